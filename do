@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The one entry point: installs what the project needs, configures, builds, and then runs the
+# word processor (./do run [FILE]) or the tests (./do test).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev libgl-dev zlib1g-dev libjpeg62-turbo-dev
+    libgtest-dev libgmock-dev googletest libbenchmark-dev
+    libhangul-dev fonts-nanum fonts-nanum-coding fontconfig
+    python3 python3-olefile python3-pil libgsf-bin
+)
+
+ensure_packages() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing packages. Install them with:" >&2
+        echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+        exit 1
+    fi
+    echo "Installing: ${missing[*]}"
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+jobs() { nproc 2>/dev/null || echo 2; }
+
+build() {  # build <dir> <cmake args...>
+    local dir=$1; shift
+    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+    cmake --build "$dir" -j "$(jobs)"
+}
+
+case "${1:-}" in
+test)
+    ensure_packages
+    build build/test -DCMAKE_BUILD_TYPE=Debug -DMELVAR_SANITIZE=ON -DMELVAR_TESTS=ON
+    cd build/test
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(jobs)"
+    ;;
+run)
+    ensure_packages
+    build build/release -DCMAKE_BUILD_TYPE=Release -DMELVAR_TESTS=OFF
+    shift
+    if [ -x build/release/app/melvar-adept ]; then
+        exec build/release/app/melvar-adept "$@"
+    fi
+    echo "Built everything in build/release; the word processor itself is not built yet."
+    ;;
+bench)
+    ensure_packages
+    build build/bench -DCMAKE_BUILD_TYPE=Release -DMELVAR_TESTS=OFF -DMELVAR_BENCH=ON
+    for b in build/bench/bench/bench_*; do [ -x "$b" ] && "$b"; done
+    ;;
+*)
+    echo "usage: ./do run [FILE] | ./do test | ./do bench" >&2
+    exit 2
+    ;;
+esac
