@@ -32,6 +32,10 @@ jobs() { nproc 2>/dev/null || echo 2; }
 
 build() {  # build <dir> <cmake args...>
     local dir=$1; shift
+    mkdir -p "$dir"
+    # Two builds in one folder at once would corrupt it: the second waits for the first.
+    exec 9>"$dir/.lock"
+    flock 9
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
     cmake --build "$dir" -j "$(jobs)"
 }
