@@ -1,0 +1,353 @@
+#include "docmodel/LzwCodec.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+constexpr UINT kHashSize = 65497;  // prime, larger than the number of writer entries
+constexpr UINT kReaderEntries = 65536;
+}  // namespace
+
+void lzw::Key::Set(const BYTE* key, UINT length)
+{
+    if (!key || length == 0) {
+        m_bytes[0] = 0;
+        m_length = 1;
+        return;
+    }
+    m_length = std::min<UINT>(length, 255);
+    std::memcpy(m_bytes, key, m_length);
+}
+
+// ---- writer ---------------------------------------------------------------------------------
+
+bool LzwWriter::Start(Sink sink, const BYTE* key, UINT keyLength)
+{
+    if (!m_prefixes) {
+        m_prefixes.reset(new (std::nothrow) WORD[lzw::kWriterLastCode + 1]);
+        m_suffixes.reset(new (std::nothrow) BYTE[lzw::kWriterLastCode + 1]);
+        m_hash.reset(new (std::nothrow) WORD[kHashSize]);
+        if (!m_prefixes || !m_suffixes || !m_hash) {
+            m_prefixes.reset();
+            m_suffixes.reset();
+            m_hash.reset();
+            return false;
+        }
+        for (UINT c = 0; c < 256; ++c)
+            m_shift[c] = static_cast<WORD>(((c ^ ((c & 7) << 7)) << 6) & 0xFFFF);
+    }
+    m_sink = std::move(sink);
+    m_key.Set(key, keyLength);
+    m_keyPos = 0;
+    m_started = false;
+    m_pendingReset = false;
+    m_prefix = 0;
+    m_groupBits = 0;
+    m_groupCodes = 0;
+    m_groupWidth = 9;
+    std::memset(m_group, 0, sizeof m_group);
+    m_block.clear();
+    m_block.reserve(lzw::kBlockSize);
+    ResetDictionary();
+    return true;
+}
+
+void LzwWriter::ResetDictionary()
+{
+    std::memset(m_hash.get(), 0, kHashSize * sizeof(WORD));
+    m_width = 9;
+    m_maxCode = 511;
+    m_nextFree = lzw::kFirstFree;
+}
+
+UINT LzwWriter::FindOrSlot(UINT prefix, BYTE c, bool& found)
+{
+    int slot = static_cast<int>(m_shift[c] ^ prefix);
+    if (slot >= static_cast<int>(kHashSize))
+        slot -= kHashSize;
+    const int step = static_cast<int>(((288 - c) << 6) & 0xFFFF);
+    for (;;) {
+        WORD code = m_hash[slot];
+        if (code == 0) {
+            found = false;
+            return static_cast<UINT>(slot);
+        }
+        if (m_suffixes[code] == c && m_prefixes[code] == prefix) {
+            found = true;
+            return static_cast<UINT>(slot);
+        }
+        slot -= step;
+        if (slot < 0)
+            slot += kHashSize;
+    }
+}
+
+void LzwWriter::Write(const BYTE* data, size_t size)
+{
+    if (!m_prefixes)
+        return;
+    for (size_t i = 0; i < size; ++i) {
+        const BYTE c = static_cast<BYTE>(data[i] ^ m_key.At(m_keyPos++));
+        if (!m_started || m_pendingReset) {
+            m_prefix = c;
+            m_started = true;
+            m_pendingReset = false;
+            continue;
+        }
+        bool found = false;
+        UINT slot = FindOrSlot(m_prefix, c, found);
+        if (found) {
+            m_prefix = m_hash[slot];
+            continue;
+        }
+        Emit(m_prefix);
+        if (m_nextFree <= lzw::kWriterLastCode) {
+            m_hash[slot] = static_cast<WORD>(m_nextFree);
+            m_prefixes[m_nextFree] = static_cast<WORD>(m_prefix);
+            m_suffixes[m_nextFree] = c;
+            if (m_nextFree > m_maxCode) {
+                m_maxCode += m_nextFree;
+                ++m_width;
+            }
+            ++m_nextFree;
+            m_prefix = c;
+        } else {
+            // Dictionary full: the byte goes out as a literal, then CLEAR, and the byte after it
+            // starts the next run (possibly in the next call).
+            Emit(c);
+            Emit(lzw::kClear);
+            ResetDictionary();
+            m_pendingReset = true;
+        }
+    }
+}
+
+void LzwWriter::Emit(UINT code)
+{
+    if (m_groupCodes > 0 && m_groupWidth != m_width)
+        FlushGroup(m_groupWidth);
+    if (m_groupCodes == 0)
+        m_groupWidth = m_width;
+    for (UINT bit = 0; bit < m_groupWidth; ++bit) {
+        if (code & (1u << bit)) {
+            UINT at = m_groupBits + bit;
+            m_group[at >> 3] |= static_cast<BYTE>(1u << (at & 7));
+        }
+    }
+    m_groupBits += m_groupWidth;
+    if (++m_groupCodes == 8)
+        FlushGroup(m_groupWidth);
+}
+
+void LzwWriter::FlushGroup(UINT bytes)
+{
+    for (UINT i = 0; i < bytes; ++i)
+        PutByte(m_group[i]);
+    std::memset(m_group, 0, sizeof m_group);
+    m_groupBits = 0;
+    m_groupCodes = 0;
+}
+
+void LzwWriter::PutByte(BYTE b)
+{
+    m_block.push_back(b);
+    if (m_block.size() == lzw::kBlockSize) {
+        if (m_sink)
+            m_sink(m_block.data(), static_cast<UINT>(m_block.size()));
+        m_block.clear();
+    }
+}
+
+void LzwWriter::Finish()
+{
+    if (!m_prefixes)
+        return;
+    if (m_started && !m_pendingReset)
+        Emit(m_prefix);
+    m_started = false;
+    m_pendingReset = false;
+    if (m_groupCodes > 0)
+        FlushGroup((m_groupBits + 7) / 8);
+    if (!m_block.empty() && m_sink)
+        m_sink(m_block.data(), static_cast<UINT>(m_block.size()));
+    m_block.clear();
+}
+
+// ---- reader ---------------------------------------------------------------------------------
+
+bool LzwReader::Start(Source source, const BYTE* key, UINT keyLength)
+{
+    if (!m_prefixes) {
+        m_prefixes.reset(new (std::nothrow) WORD[kReaderEntries]);
+        m_suffixes.reset(new (std::nothrow) BYTE[kReaderEntries]);
+        if (!m_prefixes || !m_suffixes) {
+            m_prefixes.reset();
+            m_suffixes.reset();
+            return false;
+        }
+    }
+    m_source = std::move(source);
+    m_key.Set(key, keyLength);
+    m_keyPos = 0;
+    m_started = false;
+    m_ended = false;
+    m_prevCode = 0;
+    m_firstByte = 0;
+    m_newGroup = true;
+    m_groupBits = 0;
+    m_groupPos = 0;
+    m_block.clear();
+    m_blockPos = 0;
+    m_stack.clear();
+    m_stack.reserve(512);
+    m_overflow.clear();
+    m_overflow.reserve(4096);
+    m_overflowPos = 0;
+    ResetDictionary();
+    return true;
+}
+
+void LzwReader::ResetDictionary()
+{
+    m_nextFree = lzw::kFirstFree;
+    m_width = 9;
+    m_maxCode = 511;
+    m_full = false;
+}
+
+bool LzwReader::LoadGroup()
+{
+    UINT got = 0;
+    while (got < m_width) {
+        if (m_blockPos >= m_block.size()) {
+            m_block.resize(lzw::kBlockSize);
+            UINT n = m_source ? m_source(m_block.data(), lzw::kBlockSize) : 0;
+            m_block.resize(std::min<UINT>(n, lzw::kBlockSize));
+            m_blockPos = 0;
+            if (m_block.empty())
+                break;
+        }
+        m_group[got++] = m_block[m_blockPos++];
+    }
+    m_groupBits = got * 8;
+    m_groupPos = 0;
+    m_groupWidth = m_width;
+    m_newGroup = false;
+    return got > 0;
+}
+
+bool LzwReader::ReadCode(UINT& code)
+{
+    if (m_newGroup || m_groupWidth != m_width || m_groupPos + m_width > m_groupBits) {
+        if (!LoadGroup())
+            return false;
+    }
+    if (m_groupPos + m_width > m_groupBits)
+        return false;
+    code = 0;
+    for (UINT bit = 0; bit < m_width; ++bit) {
+        UINT at = m_groupPos + bit;
+        if (m_group[at >> 3] & (1u << (at & 7)))
+            code |= 1u << bit;
+    }
+    m_groupPos += m_width;
+    return true;
+}
+
+bool LzwReader::Deliver(BYTE b, BYTE* buffer, size_t count, size_t& delivered)
+{
+    if (delivered < count) {
+        buffer[delivered++] = static_cast<BYTE>(b ^ m_key.At(m_keyPos++));
+        return true;
+    }
+    try {
+        m_overflow.push_back(b);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+size_t LzwReader::Read(BYTE* buffer, size_t count)
+{
+    size_t delivered = 0;
+    if (!m_prefixes || !buffer)
+        return 0;
+    while (m_overflowPos < m_overflow.size() && delivered < count)
+        buffer[delivered++] = static_cast<BYTE>(m_overflow[m_overflowPos++] ^ m_key.At(m_keyPos++));
+    if (m_overflowPos >= m_overflow.size()) {
+        m_overflow.clear();
+        m_overflowPos = 0;
+    }
+    if (delivered == count || m_ended)
+        return delivered;
+
+    UINT code = 0;
+    if (!m_started) {
+        m_started = true;
+        if (!ReadCode(code) || code > 255) {
+            m_ended = true;
+            return delivered;
+        }
+        m_prevCode = code;
+        m_firstByte = static_cast<BYTE>(code);
+        Deliver(m_firstByte, buffer, count, delivered);
+    }
+    while (delivered < count) {
+        if (!ReadCode(code)) {
+            m_ended = true;
+            break;
+        }
+        if (code == lzw::kClear) {
+            ResetDictionary();
+            m_newGroup = true;  // CLEAR ends its group
+            if (!ReadCode(code) || code > 255) {
+                m_ended = true;
+                break;
+            }
+            m_prevCode = code;
+            m_firstByte = static_cast<BYTE>(code);
+            Deliver(m_firstByte, buffer, count, delivered);
+            continue;
+        }
+        m_stack.clear();
+        UINT cur = code;
+        if (code >= m_nextFree && !m_full) {
+            if (code != m_nextFree) {  // damaged: the data ends here
+                m_ended = true;
+                break;
+            }
+            m_stack.push_back(m_firstByte);
+            cur = m_prevCode;
+        }
+        while (cur > 255) {
+            m_stack.push_back(m_suffixes[cur]);
+            cur = m_prefixes[cur];
+        }
+        m_firstByte = static_cast<BYTE>(cur);
+        bool ok = Deliver(m_firstByte, buffer, count, delivered);
+        for (auto it = m_stack.rbegin(); ok && it != m_stack.rend(); ++it)
+            ok = Deliver(*it, buffer, count, delivered);
+        if (!ok) {
+            m_ended = true;
+            return 0;
+        }
+        if (!m_full) {
+            m_prefixes[m_nextFree] = static_cast<WORD>(m_prevCode);
+            m_suffixes[m_nextFree] = m_firstByte;
+            if (m_nextFree == m_maxCode) {
+                if (m_maxCode < 65535) {
+                    m_maxCode = 2 * m_maxCode + 1;
+                    ++m_width;
+                } else {
+                    m_full = true;
+                }
+            }
+            if (!m_full)
+                ++m_nextFree;
+        }
+        m_prevCode = code;
+    }
+    return delivered;
+}

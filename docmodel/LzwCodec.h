@@ -1,0 +1,109 @@
+#pragma once
+// The LZW code stream under every compressed document stream: 9- to 16-bit codes packed least
+// significant bit first in groups of eight codes of one width, code 256 clearing the dictionary,
+// optionally combined with a repeating XOR key. The packing is that of the Unix compress format
+// without its three-byte header. Both sides move bytes in 4096-byte blocks.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/base/Types.h"
+
+namespace lzw {
+inline constexpr UINT kClear = 256;
+inline constexpr UINT kFirstFree = 257;
+inline constexpr UINT kWriterLastCode = 61439;  // the writer resets after this entry
+inline constexpr UINT kBlockSize = 4096;
+
+// A repeating XOR key; one zero byte (no key) leaves the data unchanged.
+class Key {
+public:
+    void Set(const BYTE* key, UINT length);
+    BYTE At(DWORD position) const { return m_bytes[position % m_length]; }
+
+private:
+    BYTE m_bytes[256] = {};
+    UINT m_length = 1;
+};
+}  // namespace lzw
+
+// Compresses what it is given and hands the packed bytes to its sink in blocks of 4096 bytes.
+class LzwWriter {
+public:
+    using Sink = std::function<void(const BYTE* data, UINT size)>;
+
+    // Starts a new code stream; false when the tables cannot be allocated.
+    bool Start(Sink sink, const BYTE* key, UINT keyLength);
+    void Write(const BYTE* data, size_t size);
+    // Emits the last prefix and the partly filled group, then the rest of the block.
+    void Finish();
+
+private:
+    void Emit(UINT code);
+    void FlushGroup(UINT bytes);
+    void PutByte(BYTE b);
+    void ResetDictionary();
+    UINT FindOrSlot(UINT prefix, BYTE c, bool& found);
+
+    Sink m_sink;
+    lzw::Key m_key;
+    DWORD m_keyPos = 0;
+    bool m_started = false;     // a prefix is held
+    bool m_pendingReset = false;
+    UINT m_prefix = 0;
+    UINT m_nextFree = lzw::kFirstFree;
+    UINT m_maxCode = 511;
+    UINT m_width = 9;
+    // The group being filled: at most 8 codes of 16 bits.
+    BYTE m_group[16] = {};
+    UINT m_groupBits = 0;
+    UINT m_groupWidth = 9;
+    UINT m_groupCodes = 0;
+    std::vector<BYTE> m_block;
+    std::unique_ptr<WORD[]> m_prefixes;
+    std::unique_ptr<BYTE[]> m_suffixes;
+    std::unique_ptr<WORD[]> m_hash;
+    WORD m_shift[256] = {};
+};
+
+// Decompresses a code stream taken from its source in blocks of up to 4096 bytes. A damaged code
+// ends the data: what was decoded before it is delivered.
+class LzwReader {
+public:
+    // Fills at most `capacity` bytes; returns how many, 0 at the end of the underlying data.
+    using Source = std::function<UINT(BYTE* buffer, UINT capacity)>;
+
+    bool Start(Source source, const BYTE* key, UINT keyLength);
+    // Delivers up to count bytes; fewer only at the end of the data.
+    size_t Read(BYTE* buffer, size_t count);
+
+private:
+    bool ReadCode(UINT& code);
+    bool LoadGroup();
+    bool Deliver(BYTE b, BYTE* buffer, size_t count, size_t& delivered);
+    void ResetDictionary();
+
+    Source m_source;
+    lzw::Key m_key;
+    DWORD m_keyPos = 0;
+    bool m_started = false;
+    bool m_ended = false;
+    UINT m_prevCode = 0;
+    BYTE m_firstByte = 0;
+    UINT m_nextFree = lzw::kFirstFree;
+    UINT m_maxCode = 511;
+    UINT m_width = 9;
+    bool m_full = false;
+    bool m_newGroup = true;
+    BYTE m_group[16] = {};
+    UINT m_groupBits = 0;  // bits held by the current group
+    UINT m_groupPos = 0;   // bits of it consumed
+    UINT m_groupWidth = 9;
+    std::vector<BYTE> m_block;
+    UINT m_blockPos = 0;
+    std::unique_ptr<WORD[]> m_prefixes;
+    std::unique_ptr<BYTE[]> m_suffixes;
+    std::vector<BYTE> m_stack;
+    std::vector<BYTE> m_overflow;  // decoded, not yet keyed, waiting for the next request
+    size_t m_overflowPos = 0;
+};

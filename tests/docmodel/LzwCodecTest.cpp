@@ -1,0 +1,219 @@
+#include "docmodel/LzwCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace {
+std::vector<BYTE> Compress(const std::vector<BYTE>& data, const BYTE* key = nullptr, UINT keyLen = 0,
+                           size_t chunk = SIZE_MAX)
+{
+    std::vector<BYTE> out;
+    LzwWriter w;
+    EXPECT_TRUE(w.Start([&](const BYTE* p, UINT n) {
+        EXPECT_LE(n, lzw::kBlockSize);
+        out.insert(out.end(), p, p + n);
+    }, key, keyLen));
+    for (size_t at = 0; at < data.size(); at += chunk)
+        w.Write(data.data() + at, std::min(chunk, data.size() - at));
+    w.Finish();
+    return out;
+}
+
+std::vector<BYTE> Decompress(const std::vector<BYTE>& packed, size_t request, const BYTE* key = nullptr,
+                             UINT keyLen = 0)
+{
+    size_t pos = 0;
+    LzwReader r;
+    EXPECT_TRUE(r.Start([&](BYTE* buf, UINT cap) {
+        UINT n = static_cast<UINT>(std::min<size_t>(cap, packed.size() - pos));
+        std::copy_n(packed.begin() + static_cast<long>(pos), n, buf);
+        pos += n;
+        return n;
+    }, key, keyLen));
+    std::vector<BYTE> out;
+    std::vector<BYTE> buf(request);
+    for (;;) {
+        size_t n = r.Read(buf.data(), request);
+        out.insert(out.end(), buf.begin(), buf.begin() + static_cast<long>(n));
+        if (n < request)
+            break;
+    }
+    return out;
+}
+
+std::vector<BYTE> VariedData(size_t size, unsigned seed)
+{
+    // Text-like data with enough variety to fill the dictionary.
+    std::mt19937 rng(seed);
+    std::vector<BYTE> data(size);
+    for (auto& b : data)
+        b = static_cast<BYTE>(rng() % 7 == 0 ? rng() : 'a' + rng() % 26);
+    return data;
+}
+
+// Reads code k (width w) of a group that starts at `at`.
+UINT CodeAt(const std::vector<BYTE>& s, size_t at, UINT k, UINT w)
+{
+    UINT code = 0;
+    for (UINT bit = 0; bit < w; ++bit) {
+        size_t b = k * w + bit;
+        if (s[at + b / 8] & (1u << (b % 8)))
+            code |= 1u << bit;
+    }
+    return code;
+}
+
+std::string TempPath(const char* name) { return ::testing::TempDir() + name; }
+
+std::vector<BYTE> ReadFile(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return std::vector<BYTE>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::vector<BYTE>& data)
+{
+    std::ofstream f(path, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+}
+}  // namespace
+
+TEST(Lzw, RoundTripsWithAndWithoutKeyInAnyRequestSize)
+{
+    const BYTE key[8] = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0};
+    const std::vector<BYTE> same(300, 'x');
+    const std::vector<BYTE> varied = VariedData(20000, 1);
+    for (const auto* data : {&same, &varied}) {
+        for (size_t request : {size_t(1), size_t(7), size_t(4096)}) {
+            EXPECT_EQ(Decompress(Compress(*data), request), *data) << request;
+            EXPECT_EQ(Decompress(Compress(*data, key, 8), request, key, 8), *data) << request;
+        }
+    }
+    const BYTE otherKey[8] = {1};
+    EXPECT_NE(Decompress(Compress(varied, key, 8), 4096, otherKey, 8), varied);
+}
+
+TEST(Lzw, EmptyStreamReadsNothing)
+{
+    EXPECT_TRUE(Compress({}).empty());
+    EXPECT_TRUE(Decompress({}, 16).empty());
+}
+
+TEST(Lzw, TheFirst256CodesAreNineBitsWide)
+{
+    // Distinct pairs make every byte after the first emit a code: 256 codes of 9 bits are
+    // exactly 32 groups of 9 bytes, then the 257th code starts a 10-bit group.
+    std::vector<BYTE> data;
+    for (int i = 0; i < 600; ++i)
+        data.push_back(static_cast<BYTE>((i * 7 + i / 256) & 0xFF));
+    auto packed = Compress(data);
+    EXPECT_EQ(Decompress(packed, 4096), data);
+    EXPECT_EQ(CodeAt(packed, 0, 0, 9), data[0]);
+    EXPECT_GE(packed.size(), 32u * 9 + 1);
+}
+
+TEST(Lzw, ResetAtFullDictionaryEmitsPrefixLiteralClearAndRoundTrips)
+{
+    const auto data = VariedData(2'000'000, 2);
+    for (size_t chunk : {size_t(4096), size_t(4093)}) {
+        auto packed = Compress(data, nullptr, 0, chunk);
+        ASSERT_EQ(Decompress(packed, 4096), data) << chunk;
+    }
+    // Find the CLEAR: it is in a 16-bit group, and the group after it is 9 bits wide.
+    auto packed = Compress(data);
+    // Sizes of the code-width regions before the first reset: 256 codes at 9 bits, 512 at 10,
+    // ..., then 16-bit codes until entry 61439 exists.
+    size_t at = 0;
+    UINT codes = 0;
+    for (UINT w = 9; w < 16; ++w) {
+        UINT n = 256u << (w - 9);
+        at += size_t(n) / 8 * w;
+        codes += n;
+    }
+    // Codes emitted before the reset: one per entry 257..61439, then prefix, literal, CLEAR.
+    UINT sixteen = (61439 - 257 + 1) - codes;  // codes that created entries, at 16 bits
+    UINT k = sixteen;                          // index of the prefix among the 16-bit codes
+    at += size_t(k / 8) * 16;
+    k %= 8;
+    UINT prefix = CodeAt(packed, at, k, 16);
+    auto next = [&](UINT& kk, size_t& aa) {
+        if (++kk == 8) {
+            kk = 0;
+            aa += 16;
+        }
+    };
+    next(k, at);
+    UINT literal = CodeAt(packed, at, k, 16);
+    next(k, at);
+    UINT clear = CodeAt(packed, at, k, 16);
+    EXPECT_GT(prefix, 255u);
+    EXPECT_LT(literal, 256u);
+    EXPECT_EQ(clear, lzw::kClear);
+    // The group holding CLEAR is written whole; the next group starts with a 9-bit literal.
+    size_t nextGroup = at + 16;
+    EXPECT_LT(CodeAt(packed, nextGroup, 0, 9), 256u);
+}
+
+TEST(Lzw, ResetFallingOnTheLastByteOfAWriteRoundTrips)
+{
+    const auto data = VariedData(700'000, 3);
+    // Write byte by byte: somewhere a reset falls on the last byte of a call.
+    auto packed = Compress(data, nullptr, 0, 1);
+    EXPECT_EQ(packed, Compress(data));
+    EXPECT_EQ(Decompress(packed, 4096), data);
+}
+
+TEST(Lzw, DamagedCodeEndsTheDataWithWhatCameBefore)
+{
+    const std::vector<BYTE> data = {'a', 'b', 'c', 'd'};
+    auto packed = Compress(data);
+    // Code 2 of the group is 'c' at 9 bits; make it 0x1FF (beyond the next free code 258).
+    for (UINT bit = 18; bit < 27; ++bit)
+        packed[bit / 8] |= static_cast<BYTE>(1u << (bit % 8));
+    auto out = Decompress(packed, 16);
+    EXPECT_EQ(out, (std::vector<BYTE>{'a', 'b'}));
+}
+
+TEST(Lzw, RandomAndTruncatedInputNeverMisbehaves)
+{
+    std::mt19937 rng(4);
+    auto packed = Compress(VariedData(50000, 5));
+    for (int round = 0; round < 200; ++round) {
+        auto damaged = packed;
+        damaged.resize(rng() % packed.size());
+        for (int flips = 0; flips < 5 && !damaged.empty(); ++flips)
+            damaged[rng() % damaged.size()] ^= static_cast<BYTE>(1u << (rng() % 8));
+        auto out = Decompress(damaged, 1 + rng() % 5000);
+        EXPECT_LE(out.size(), 50'000'000u);
+    }
+    std::vector<BYTE> noise(10000);
+    for (auto& b : noise)
+        b = static_cast<BYTE>(rng());
+    Decompress(noise, 4096);
+}
+
+TEST(Lzw, AgreesWithTheCompressFormat)
+{
+    const auto data = VariedData(1'500'000, 6);
+    // Ours, behind the three-byte header (magic 1F 9D, block mode + 16 bits), read by gzip.
+    auto ours = Compress(data);
+    ours.insert(ours.begin(), {0x1F, 0x9D, 0x90});
+    const std::string z = TempPath("lzw_ours.Z"), plain = TempPath("lzw_plain");
+    WriteFile(z, ours);
+    ASSERT_EQ(std::system(("gzip -dc < " + z + " > " + plain).c_str()), 0);
+    EXPECT_EQ(ReadFile(plain), data);
+
+    // compress(1) output without its header, read by us.
+    WriteFile(plain, data);
+    ASSERT_EQ(std::system(("compress -b16 -c < " + plain + " > " + z).c_str()), 0);
+    auto theirs = ReadFile(z);
+    ASSERT_GT(theirs.size(), 3u);
+    theirs.erase(theirs.begin(), theirs.begin() + 3);
+    EXPECT_EQ(Decompress(theirs, 4096), data);
+    std::remove(z.c_str());
+    std::remove(plain.c_str());
+}
