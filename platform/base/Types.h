@@ -48,6 +48,9 @@ using LPWORD = WORD*;
 using LPLONG = LONG*;
 
 using HANDLE = void*;
+// Windows are opaque handles; the window layer defines what they point to.
+struct HWND__;
+using HWND = HWND__*;
 
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
