@@ -58,6 +58,24 @@ void AppendAscii(std::u16string& out, const char* s)
         out.push_back(static_cast<unsigned char>(*s));
 }
 
+// printf of one value into out, however long the result (width and precision may be large).
+template <typename T>
+void AppendPrintf(std::u16string& out, const std::string& directive, T value)
+{
+    char small[128];
+    int n = std::snprintf(small, sizeof small, directive.c_str(), value);
+    if (n < 0)
+        return;
+    if (static_cast<size_t>(n) < sizeof small) {
+        AppendAscii(out, small);
+        return;
+    }
+    std::string big(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(big.data(), big.size(), directive.c_str(), value);
+    big.resize(static_cast<size_t>(n));
+    AppendAscii(out, big.c_str());
+}
+
 void AppendUtf8(std::u16string& out, const char* s)
 {
     // Narrow %S text: taken as code page 949 like the rest of the program's narrow strings.
@@ -482,6 +500,8 @@ std::u16string CString::FormatArgs(const char16_t* format, std::initializer_list
         case FormatArg::Kind::Signed: return a.i;
         case FormatArg::Kind::Unsigned: return static_cast<int64_t>(a.u);
         case FormatArg::Kind::Double: return static_cast<int64_t>(a.d);
+        // A pointer under %x or %d is its address, as in the trace lines.
+        case FormatArg::Kind::Pointer: return static_cast<int64_t>(reinterpret_cast<uintptr_t>(a.p));
         default: return 0;
         }
     };
@@ -557,12 +577,11 @@ std::u16string CString::FormatArgs(const char16_t* format, std::initializer_list
         }
         const FormatArg* a = nullptr;
         bool have = takeArg(a);
-        std::string spec = "%" + flags;
+        std::string directive = "%" + flags;
         if (width >= 0)
-            spec += std::to_string(width);
+            directive += std::to_string(width);
         if (precision >= 0)
-            spec += "." + std::to_string(precision);
-        char buf[8192];
+            directive += "." + std::to_string(precision);
         switch (conv) {
         case u'd':
         case u'i': {
@@ -571,8 +590,7 @@ std::u16string CString::FormatArgs(const char16_t* format, std::initializer_list
                 break;
             if (longs < 2)
                 v = shortSize ? static_cast<int16_t>(v) : static_cast<int32_t>(v);
-            std::snprintf(buf, sizeof buf, (spec + "lld").c_str(), static_cast<long long>(v));
-            AppendAscii(out, buf);
+            AppendPrintf(out, directive + "lld", static_cast<long long>(v));
             break;
         }
         case u'u':
@@ -584,9 +602,7 @@ std::u16string CString::FormatArgs(const char16_t* format, std::initializer_list
             uint64_t v = static_cast<uint64_t>(argAsInt(*a));
             if (longs < 2)
                 v = shortSize ? static_cast<uint16_t>(v) : static_cast<uint32_t>(v);
-            std::snprintf(buf, sizeof buf, (spec + "ll" + static_cast<char>(conv)).c_str(),
-                          static_cast<unsigned long long>(v));
-            AppendAscii(out, buf);
+            AppendPrintf(out, directive + "ll" + static_cast<char>(conv), static_cast<unsigned long long>(v));
             break;
         }
         case u'f':
@@ -598,16 +614,13 @@ std::u16string CString::FormatArgs(const char16_t* format, std::initializer_list
             if (!have)
                 break;
             double v = a->kind == FormatArg::Kind::Double ? a->d : static_cast<double>(argAsInt(*a));
-            std::snprintf(buf, sizeof buf, (spec + static_cast<char>(conv)).c_str(), v);
-            AppendAscii(out, buf);
+            AppendPrintf(out, directive + static_cast<char>(conv), v);
             break;
         }
         case u'p': {
             if (!have)
                 break;
-            std::snprintf(buf, sizeof buf, "%08llX",
-                          static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(a->p)));
-            AppendAscii(out, buf);
+            AppendPrintf(out, "%08llX", static_cast<unsigned long long>(argAsInt(*a)));
             break;
         }
         case u'c':
