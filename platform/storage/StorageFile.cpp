@@ -1,0 +1,280 @@
+#include "platform/storage/StorageFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <new>
+
+#include "platform/storage/CompoundFile.h"
+
+void (*g_storageBeforeRenameHook)(const char* tempPath) = nullptr;
+
+HRESULT StorageErrorFromErrno(int err, bool writing)
+{
+    switch (err) {
+    case ENOENT:
+        return writing ? STG_E_PATHNOTFOUND : STG_E_FILENOTFOUND;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+        return STG_E_PATHNOTFOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return STG_E_ACCESSDENIED;
+    case EMFILE:
+    case ENFILE:
+        return STG_E_TOOMANYOPENFILES;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return STG_E_MEDIUMFULL;
+    case ENOMEM:
+        return STG_E_INSUFFICIENTMEMORY;
+    default:
+        return writing ? STG_E_WRITEFAULT : STG_E_READFAULT;
+    }
+}
+
+namespace {
+
+FileIdentity IdentityOf(const struct stat& st)
+{
+    FileIdentity id;
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    id.size = static_cast<uint64_t>(st.st_size);
+    id.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return id;
+}
+
+std::string DirName(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Buffers the serialised file and writes it to a descriptor, remembering the first error.
+class FdSink : public CompoundFileSink {
+public:
+    explicit FdSink(int fd) : m_fd(fd) { m_buffer.reserve(kBuffer); }
+    bool Put(const BYTE* bytes, size_t count) override
+    {
+        if (m_error)
+            return false;
+        if (m_buffer.size() + count > kBuffer && !Flush())
+            return false;
+        if (count >= kBuffer)
+            return WriteAll(bytes, count);
+        m_buffer.insert(m_buffer.end(), bytes, bytes + count);
+        return true;
+    }
+    bool Flush()
+    {
+        if (m_error)
+            return false;
+        bool ok = WriteAll(m_buffer.data(), m_buffer.size());
+        m_buffer.clear();
+        return ok;
+    }
+    int Error() const { return m_error; }
+
+private:
+    static constexpr size_t kBuffer = 1 << 20;
+    bool WriteAll(const BYTE* p, size_t n)
+    {
+        while (n) {
+            ssize_t w = ::write(m_fd, p, n);
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0) {
+                m_error = w < 0 ? errno : ENOSPC;
+                return false;
+            }
+            p += w;
+            n -= static_cast<size_t>(w);
+        }
+        return true;
+    }
+    int m_fd;
+    int m_error = 0;
+    std::vector<BYTE> m_buffer;
+};
+
+} // namespace
+
+bool GetFileIdentity(const std::string& path, FileIdentity& id)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    id = IdentityOf(st);
+    return true;
+}
+
+std::string CanonicalPath(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved))
+        return resolved;
+    if (::realpath(DirName(path).c_str(), resolved))
+        return std::string(resolved) + "/" + BaseName(path);
+    return path;
+}
+
+HRESULT ReadWholeFile(const std::string& path, std::vector<BYTE>& bytes, FileIdentity* id)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return StorageErrorFromErrno(errno, false);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return STG_E_ACCESSDENIED;
+    }
+    HRESULT hr = S_OK;
+    try {
+        bytes.resize(static_cast<size_t>(st.st_size));
+        size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t r = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r < 0) {
+                hr = STG_E_READFAULT;
+                break;
+            }
+            if (r == 0) {
+                bytes.resize(done); // the file shrank while being read
+                break;
+            }
+            done += static_cast<size_t>(r);
+        }
+    } catch (const std::bad_alloc&) {
+        hr = STG_E_INSUFFICIENTMEMORY;
+    }
+    ::close(fd);
+    if (id)
+        *id = IdentityOf(st);
+    return hr;
+}
+
+HRESULT WriteCompoundFileAtomically(const std::string& path, const StgNode& root, FileIdentity* id)
+{
+    static std::atomic<unsigned> counter{0};
+    std::string target = path;
+    char resolved[PATH_MAX];
+    struct stat old;
+    bool exists = ::stat(path.c_str(), &old) == 0;
+    if (exists && ::realpath(path.c_str(), resolved))
+        target = resolved;
+    if (exists && !S_ISREG(old.st_mode))
+        return STG_E_ACCESSDENIED;
+
+    std::string dir = DirName(target);
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = dir + "/." + BaseName(target) + "." + std::to_string(::getpid()) + "-" +
+               std::to_string(counter++) + ".tmp";
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? (old.st_mode & 0777) : 0666);
+        if (fd < 0 && errno != EEXIST)
+            return StorageErrorFromErrno(errno, true);
+    }
+    if (fd < 0)
+        return STG_E_WRITEFAULT;
+    if (exists)
+        (void)::fchmod(fd, old.st_mode & 07777);
+
+    HRESULT hr = S_OK;
+    FdSink sink(fd);
+    try {
+        if (!WriteCompoundFile(root, sink) || !sink.Flush())
+            hr = sink.Error() ? StorageErrorFromErrno(sink.Error(), true) : STG_E_WRITEFAULT;
+    } catch (const std::bad_alloc&) {
+        hr = STG_E_INSUFFICIENTMEMORY;
+    }
+    if (SUCCEEDED(hr) && ::fsync(fd) != 0)
+        hr = StorageErrorFromErrno(errno, true);
+    if (::close(fd) != 0 && SUCCEEDED(hr))
+        hr = StorageErrorFromErrno(errno, true);
+    if (SUCCEEDED(hr) && g_storageBeforeRenameHook)
+        g_storageBeforeRenameHook(temp.c_str());
+    if (SUCCEEDED(hr) && ::rename(temp.c_str(), target.c_str()) != 0)
+        hr = StorageErrorFromErrno(errno, true);
+    if (FAILED(hr)) {
+        ::unlink(temp.c_str());
+        return hr;
+    }
+    // Make the rename itself durable.
+    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        (void)::fsync(dirFd);
+        ::close(dirFd);
+    }
+    if (id)
+        GetFileIdentity(target, *id);
+    return S_OK;
+}
+
+namespace {
+
+struct ShareEntry {
+    std::string path;
+    DWORD mode;
+};
+
+std::mutex g_shareMutex;
+std::map<uint64_t, ShareEntry> g_shares;
+uint64_t g_nextTicket = 1;
+
+bool WantsRead(DWORD mode) { return (mode & 3) != STGM_WRITE; }
+bool WantsWrite(DWORD mode) { return (mode & 3) != STGM_READ; }
+bool DeniesRead(DWORD mode)
+{
+    DWORD share = mode & 0x70;
+    return share == STGM_SHARE_EXCLUSIVE || share == STGM_SHARE_DENY_READ;
+}
+bool DeniesWrite(DWORD mode)
+{
+    DWORD share = mode & 0x70;
+    return share == STGM_SHARE_EXCLUSIVE || share == STGM_SHARE_DENY_WRITE;
+}
+
+} // namespace
+
+HRESULT AcquireFileShare(const std::string& canonicalPath, DWORD grfMode, uint64_t& ticket)
+{
+    std::lock_guard<std::mutex> lock(g_shareMutex);
+    for (const auto& [t, e] : g_shares) {
+        if (e.path != canonicalPath)
+            continue;
+        if ((WantsRead(grfMode) && DeniesRead(e.mode)) || (WantsWrite(grfMode) && DeniesWrite(e.mode)) ||
+            (WantsRead(e.mode) && DeniesRead(grfMode)) || (WantsWrite(e.mode) && DeniesWrite(grfMode)))
+            return STG_E_SHAREVIOLATION;
+    }
+    ticket = g_nextTicket++;
+    g_shares.emplace(ticket, ShareEntry{canonicalPath, grfMode});
+    return S_OK;
+}
+
+void ReleaseFileShare(uint64_t ticket)
+{
+    std::lock_guard<std::mutex> lock(g_shareMutex);
+    g_shares.erase(ticket);
+}
