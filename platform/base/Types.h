@@ -46,6 +46,10 @@ using LPBYTE = BYTE*;
 using LPDWORD = DWORD*;
 using LPWORD = WORD*;
 using LPLONG = LONG*;
+using LPINT = INT*;
+using LPUINT = UINT*;
+using LPBOOL = BOOL*;
+using PBYTE = BYTE*;
 
 using HANDLE = void*;
 // Windows are opaque handles; the window layer defines what they point to.
