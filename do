@@ -10,6 +10,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libhangul-dev fonts-nanum fonts-nanum-coding fontconfig
     python3 python3-olefile python3-pil libgsf-bin ncompress
+    imagemagick libjpeg-turbo-progs icoutils
 )
 
 ensure_packages() {
