@@ -1,6 +1,7 @@
 #pragma once
 // The constants, result codes and records of structured storage: access and share modes,
 // commit flags, element kinds and the STATSTG description of an element.
+#include "platform/base/Time.h"
 #include "platform/base/Types.h"
 
 using OLECHAR = char16_t;
@@ -9,10 +10,6 @@ using LPCOLESTR = const OLECHAR*;
 // A null-terminated array of element names.
 using SNB = OLECHAR**;
 
-struct FILETIME {
-    DWORD dwLowDateTime = 0;
-    DWORD dwHighDateTime = 0;
-};
 
 union LARGE_INTEGER {
     struct {
