@@ -124,7 +124,7 @@ public:                                                                         
 #define IMPLEMENT_SERIAL_OWN_CREATE(class_name, base_class_name, wSchema)                          \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, &class_name::CreateObject)       \
     static const AFX_CLASSINIT _init_##class_name(RUNTIME_CLASS(class_name));                      \
-    CArchive& operator>>(CArchive& ar, class_name*& pOb)                                           \
+    [[maybe_unused]] CArchive& operator>>(CArchive& ar, class_name*& pOb)                          \
     {                                                                                              \
         pOb = static_cast<class_name*>(AfxReadObjectOfClass(ar, RUNTIME_CLASS(class_name)));      \
         return ar;                                                                                 \
