@@ -1,0 +1,7 @@
+// libFuzzer target: the bmp reader on arbitrary bytes.
+#include "tests/fuzz/imaging_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return FuzzImagingReader(ImagingFuzzReader::kBmp, data, size);
+}

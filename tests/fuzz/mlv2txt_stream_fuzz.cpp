@@ -1,0 +1,33 @@
+// libFuzzer target that reaches the record walk directly: the input is the uncompressed bytes
+// of a page stream (its first byte picks the version), which is compressed and stored as the
+// only page of an otherwise valid document, and the document is converted.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "../mlv2txt/MlvBuilder.h"
+#include "mlv2txt/KVOutputLine.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace mlvtest;
+    static std::string dir = [] {
+        char pattern[] = "/tmp/mlv2txt-fuzz-XXXXXX";
+        return std::string(mkdtemp(pattern) ? pattern : "/tmp");
+    }();
+    if (size == 0)
+        return 0;
+    Document d;
+    d.version = data[0] % 3 == 0 ? Version::k901 : data[0] % 3 == 1 ? Version::k900 : Version::k500;
+    d.bodyPages.resize(1);
+    auto streams = d.Streams();
+    streams["PAGE0"] = LzwEncode(Bytes(data + 1, data + size));
+    std::string src = dir + "/input.mlv", dst = dir + "/output.txt";
+    WriteFile(src, Document::ToFile(streams));
+    int result = ConvertFile(src.c_str(), dst.c_str());
+    if (result != 1 && result != 4 && result != 7)
+        std::abort();
+    return 0;
+}
