@@ -1,0 +1,88 @@
+#include "platform/base/Profile.h"
+
+#include <gtest/gtest.h>
+
+#include "ScratchFolder.h"
+
+namespace {
+
+void Configure(CProfile& profile)
+{
+    profile.SetRegistryKey(u"TALVERN\\MelvarOrbitaCE");
+    profile.SetProfileName(u"채별 Orbita CE");
+}
+
+}  // namespace
+
+TEST(Profile, SurvivesARestart)
+{
+    ScratchFolder dir;
+    const std::string file = dir / "settings.txt";
+    {
+        SettingsStore store(file);
+        CProfile profile(&store);
+        Configure(profile);
+        EXPECT_TRUE(profile.WriteProfileInt(u"Melvar Adept", u"FontQuality", 1));
+        EXPECT_TRUE(profile.WriteProfileInt(u"Present Default", u"color dir", -6));
+        EXPECT_TRUE(profile.WriteProfileInt(u"SearchStr", u"ItemCount", 2));
+        EXPECT_TRUE(profile.WriteProfileString(u"SearchStr", u"0", u"도래채별"));
+        EXPECT_TRUE(profile.WriteProfileString(u"SearchStr", u"1", u""));
+    }
+    SettingsStore store(file);
+    CProfile profile(&store);
+    Configure(profile);
+    EXPECT_EQ(profile.GetProfileInt(u"Melvar Adept", u"FontQuality", 5), 1u);
+    EXPECT_EQ(static_cast<int>(profile.GetProfileInt(u"Present Default", u"color dir", 6)), -6);
+    EXPECT_EQ(profile.GetProfileInt(u"SearchStr", u"ItemCount", 0), 2u);
+    EXPECT_EQ(profile.GetProfileString(u"SearchStr", u"0"), CString(u"도래채별"));
+    EXPECT_EQ(profile.GetProfileString(u"SearchStr", u"1", u"default"), CString(u""));
+    // Missing entries and entries of another type give the default.
+    EXPECT_EQ(profile.GetProfileInt(u"Melvar Adept", u"Missing", 5), 5u);
+    EXPECT_EQ(profile.GetProfileInt(u"SearchStr", u"0", 9), 9u);
+    EXPECT_EQ(profile.GetProfileString(u"SearchStr", u"ItemCount", u"d"), CString(u"d"));
+    EXPECT_EQ(profile.GetProfileString(u"image import/export", u"Open Path"), CString());
+}
+
+TEST(Profile, SectionsLiveUnderTheRegistryKeyAndApplicationName)
+{
+    ScratchFolder dir;
+    ScopedEnv env("MELVAR_CONFIG_DIR", dir.Path().c_str());
+    ResetSettingsStoreForTest();
+    CProfile profile;
+    profile.SetRegistryKey(u"TALVERN\\MelvarOrbitaCE");
+    // The application name defaults to the application title of the string table.
+    CString title;
+    title.LoadString(0xE000);
+    EXPECT_EQ(profile.GetProfileName(), title);
+    profile.SetProfileName(u"채별 Orbita CE");
+    EXPECT_EQ(profile.GetSectionKey(u"Melvar Adept"),
+              CString(u"HKEY_CURRENT_USER\\Software\\TALVERN\\MelvarOrbitaCE\\채별 Orbita CE\\Melvar Adept"));
+    ASSERT_TRUE(profile.WriteProfileInt(u"Melvar Adept", u"FontQuality", 1));
+
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\TALVERN\\MelvarOrbitaCE\\채별 Orbita CE\\Melvar Adept", 0,
+                           KEY_READ, &key),
+              ERROR_SUCCESS);
+    DWORD type = 0, value = 0, size = 4;
+    EXPECT_EQ(RegQueryValueEx(key, u"FontQuality", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_DWORD);
+    EXPECT_EQ(value, 1u);
+    RegCloseKey(key);
+    ResetSettingsStoreForTest();
+}
+
+TEST(Profile, NullEntryOrValueRemoves)
+{
+    ScratchFolder dir;
+    SettingsStore store(dir / "settings.txt");
+    CProfile profile(&store);
+    Configure(profile);
+    ASSERT_TRUE(profile.WriteProfileString(u"ReplaceStr", u"0", u"a"));
+    ASSERT_TRUE(profile.WriteProfileString(u"ReplaceStr", u"1", u"b"));
+    EXPECT_TRUE(profile.WriteProfileString(u"ReplaceStr", u"0", nullptr));
+    EXPECT_EQ(profile.GetProfileString(u"ReplaceStr", u"0", u"gone"), CString(u"gone"));
+    EXPECT_EQ(profile.GetProfileString(u"ReplaceStr", u"1"), CString(u"b"));
+    EXPECT_TRUE(profile.WriteProfileString(u"ReplaceStr", nullptr, nullptr));
+    EXPECT_FALSE(store.KeyExists(profile.GetSectionKey(u"ReplaceStr").Str()));
+}
