@@ -1,0 +1,133 @@
+#include "undo/KVUndoDispatch.h"
+
+#include <algorithm>
+
+KVUndoDispatchTable::KVUndoDispatchTable(std::initializer_list<KVUndoOperation> operations)
+    : m_operations(operations)
+{
+    std::sort(m_operations.begin(), m_operations.end(),
+              [](const KVUndoOperation& a, const KVUndoOperation& b) { return a.code < b.code; });
+}
+
+const KVUndoOperation* KVUndoDispatchTable::Find(UINT code) const
+{
+    auto it = std::lower_bound(m_operations.begin(), m_operations.end(), code,
+                               [](const KVUndoOperation& op, UINT c) { return op.code < c; });
+    return it != m_operations.end() && it->code == code ? &*it : nullptr;
+}
+
+// Each line: code, undo handler, redo handler, their direction flags; the comment names the
+// record class and the handlers that fill the line when that record class is built. Until then
+// the code is known but cannot be undone or redone.
+const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
+{
+    static const KVUndoDispatchTable table = {
+        {8218, nullptr, nullptr, 0, 0},  // typing: KVUndoChars; UndoInsertChars, UndoDeleteChars
+        // pasted plain text: KVUndoChars; UndoInsertChars, UndoDeleteChars
+        {8219, nullptr, nullptr, 0, 0},
+        // deleted characters: KVUndoChars; UndoDeleteChars, UndoInsertChars
+        {8222, nullptr, nullptr, 0, 0},
+        // block deleted: KVUndoTextBlock; UndoDeleteBlock, RedoDeleteBlock
+        {8225, nullptr, nullptr, 0, 0},
+        // objects deleted: KVUndoPasteFrameItem; UndoDeleteObjects, RedoDeleteObjects
+        {8226, nullptr, nullptr, 0, 0},
+        // cell contents cleared: KVUndoDeleteSelection; UndoDeleteSelection, RedoDeleteSelection
+        {8227, nullptr, nullptr, 1, 0},
+        // text block pasted: KVUndoTextBlock; UndoPaste, UndoDeleteBlock
+        {8229, nullptr, nullptr, 0, 0},
+        // frames nudged: KVUndoFrameList; UndoMoveFrames, RedoMoveFrames
+        {8293, nullptr, nullptr, 0, 0},
+        // frames dragged: KVUndoDragFrames; UndoDragFrames, RedoDragFrames
+        {8294, nullptr, nullptr, 0, 0},
+        // cells deleted: KVUndoCellDelete; UndoCellDelete, RedoCellDelete
+        {8300, nullptr, nullptr, 0, 0},
+        // cells inserted: KVUndoCellInsert; UndoCellInsert, RedoCellInsert
+        {8303, nullptr, nullptr, 0, 0},
+        {8309, nullptr, nullptr, 0, 0},  // table fixed: KVUndoTableFix; UndoTableFix, RedoTableFix
+        // frame lock: KVUndoFrameValues; UndoFrameLock, RedoFrameLock
+        {8310, nullptr, nullptr, 0, 0},
+        // cell diagonals: KVUndoCellDiagonal; UndoCellDiagonal, RedoCellDiagonal
+        {8311, nullptr, nullptr, 0, 0},
+        // table split: KVUndoTableSplit; UndoTableSplit, RedoTableSplit
+        {8315, nullptr, nullptr, 0, 0},
+        // tables joined: KVUndoTableJoin; UndoTableJoin, RedoTableJoin
+        {8316, nullptr, nullptr, 0, 0},
+        // title rows: KVUndoTitleRows; UndoTitleRows, RedoTitleRows
+        {8317, nullptr, nullptr, 0, 0},
+        // cells merged: KVUndoCellMerge; UndoCellMerge, RedoCellMerge
+        {8318, nullptr, nullptr, 0, 0},
+        // row lines fixed: KVUndoTableLineFix; UndoTableLineFix, RedoTableLineFix
+        {8321, nullptr, nullptr, 0, 0},
+        // treat as character: KVUndoTreatAsChar; ToggleTreatAsChar both ways
+        {8362, nullptr, nullptr, 1, 0},
+        // pages inserted: KVUndoPageRange; UndoPageInsert, RedoPageInsert
+        {8398, nullptr, nullptr, 0, 0},
+        // pages deleted: KVUndoPageRange; UndoPageDelete, RedoPageDelete
+        {8399, nullptr, nullptr, 0, 0},
+        // cell colour or border: KVUndoCellBorder; UndoColorBorder, RedoColorBorder
+        {8400, nullptr, nullptr, 0, 0},
+        {8401, nullptr, nullptr, 0, 0},  // frames grouped: KVUndoFrameList; UndoGroup, RedoGroup
+        {8402, nullptr, nullptr, 0, 0},  // group dissolved: KVUndoUngroup; UndoUngroup, RedoUngroup
+        // to front: KVUndoFrameList; UndoBringToFront, RedoBringToFront
+        {8403, nullptr, nullptr, 0, 0},
+        {8404, nullptr, nullptr, 0, 0},  // to back: KVUndoFrameList; UndoSendToBack, RedoSendToBack
+        // forward: KVUndoFrameList; UndoBringForward, RedoBringForward
+        {8405, nullptr, nullptr, 0, 0},
+        // backward: KVUndoFrameList; RedoBringForward, RedoSendBackward
+        {8406, nullptr, nullptr, 0, 0},
+        // character attributes: KVUndoAttrChange; UndoCharAttr, RedoCharAttr
+        {8478, nullptr, nullptr, 0, 0},
+        // paragraph attributes: KVUndoAttrChange; UndoParaAttr, RedoParaAttr
+        {8479, nullptr, nullptr, 0, 0},
+        // frames aligned: KVUndoFrameList; UndoAlignFrames, RedoAlignFrames
+        {8480, nullptr, nullptr, 0, 0},
+        // frames sized: KVUndoFrameList; UndoSizeFrames, RedoSizeFrames
+        {8481, nullptr, nullptr, 0, 0},
+        {8486, nullptr, nullptr, 1, 0},  // cell sizes: KVUndoCellSize; UndoCellSize, RedoCellSize
+        // shape points: KVUndoPointEdit; UndoPointEdit, RedoPointEdit
+        {8487, nullptr, nullptr, 0, 0},
+        // line style: KVUndoLineStyle; UndoLineStyle, RedoLineStyle
+        {8488, nullptr, nullptr, 0, 0},
+        // shape edited: KVUndoShapeEdit; UndoShapeEdit, RedoShapeEdit
+        {8489, nullptr, nullptr, 0, 0},
+        // corner curvature: KVUndoFrameValues; UndoCurvature, RedoCurvature
+        {8490, nullptr, nullptr, 0, 0},
+        // curve or straight: KVUndoFrameValues; UndoCurveStraight, RedoCurveStraight
+        {8491, nullptr, nullptr, 0, 0},
+        {8492, nullptr, nullptr, 0, 0},  // flipped: KVUndoFrameList; UndoFlip, RedoFlip
+        {8493, nullptr, nullptr, 0, 0},  // new frame: KVUndoNewFrame; UndoNewFrame, RedoNewFrame
+        // row added by Tab: KVUndoTabAddRow; UndoTabAddRow, RedoTabAddRow
+        {8494, nullptr, nullptr, 0, 0},
+        // header or footer: KVUndoHeaderFooter; UndoHeaderFooter, RedoHeaderFooter
+        {8495, nullptr, nullptr, 0, 0},
+        {8498, nullptr, nullptr, 1, 1},  // bookmark set: RemoveBookmarkMarks, InsertBookmarkMarks
+        {8499, nullptr, nullptr, 0, 0},  // bookmark deleted: UndoBookmarkDelete, RedoBookmarkDelete
+        // inline object deleted: KVUndoInlineObject; UndoDeleteInlineObject, RedoDeleteInlineObject
+        {8500, nullptr, nullptr, 0, 0},
+        {8501, nullptr, nullptr, 0, 0},  // note inserted: UndoNoteOperation, RedoNoteOperation
+        // text added to a shape: KVUndoAddTextToShape; UndoAddTextToShape, RedoAddTextToShape
+        {8502, nullptr, nullptr, 0, 0},
+        // caption released: KVAnchorUndoRecord; UndoReleaseCaptionFrame, RedoReleaseCaptionFrame
+        {8505, nullptr, nullptr, 0, 0},
+        // bullets or outline numbers: KVUndoMarkOutline; UndoMarkOutline, RedoMarkOutline
+        {8517, nullptr, nullptr, 0, 0},
+        {8519, nullptr, nullptr, 0, 0},  // new table: KVUndoNewTable; UndoNewTable, RedoNewTable
+        {8521, nullptr, nullptr, 0, 0},  // drop into the text: KVUndoDrop; UndoDrop, RedoDrop
+        {8522, nullptr, nullptr, 1, 0},  // picture settings: KVUndoImage; UndoImage, RedoImage
+        // Hangul/Hanja conversion: KVUndoHanja; UndoHanja, RedoHanja
+        {8524, nullptr, nullptr, 0, 0},
+        // page pasted: KVUndoPageRange; UndoPagePaste, RedoPagePaste
+        {8528, nullptr, nullptr, 0, 0},
+        // frames pasted: KVUndoPasteFrameItem; UndoPasteFrames, UndoDeleteObjects
+        {8531, nullptr, nullptr, 0, 0},
+        // cells divided by the pen: KVUndoPenDivide; UndoPenDivide, RedoPenDivide
+        {8535, nullptr, nullptr, 0, 0},
+        // pen stroke: KVUndoPenStroke; UndoPenStroke, RedoPenStroke
+        {8536, nullptr, nullptr, 1, 0},
+        // vertical writing: KVUndoVerticalWriting; UndoVerticalWriting, RedoVerticalWriting
+        {8537, nullptr, nullptr, 0, 0},
+        // frame layout: KVUndoFrameLayout; UndoFrameLayout, RedoFrameLayout
+        {8544, nullptr, nullptr, 0, 0},
+    };
+    return table;
+}
