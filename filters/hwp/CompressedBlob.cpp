@@ -8,24 +8,13 @@
 
 #include "filters/hwp/GzipImage.h"
 #include "platform/base/ByteIO.h"
+#include "platform/base/CString.h"
+#include "platform/base/DebugPrint.h"
 
 namespace {
 BYTE* g_blobBuffer = nullptr;
 size_t g_blobCapacity = 0;
-
-void WriteToStandardError(const CString& line)
-{
-    std::fputs(line.ToUtf8().c_str(), stderr);
-}
-DebugOutputSink g_debugSink = &WriteToStandardError;
 }  // namespace
-
-DebugOutputSink SetDebugOutputSink(DebugOutputSink sink)
-{
-    DebugOutputSink old = g_debugSink;
-    g_debugSink = sink ? sink : &WriteToStandardError;
-    return old;
-}
 
 BYTE* GetBlobBuffer(size_t n)
 {
@@ -80,6 +69,6 @@ int CompressTraced(BYTE* destination, DWORD capacity, const BYTE* source, DWORD 
         return static_cast<int>(size);
     char line[160];
     std::snprintf(line, sizeof line, "%s error: %d\n", "compress", result);
-    g_debugSink(CString(line));
+    OutputDebugString(CString(line));
     return result;
 }

@@ -6,7 +6,6 @@
 // process: a pointer into it stays valid until the next unpack or FreeBlobBuffer.
 #include <cstddef>
 
-#include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
 inline constexpr DWORD kBlobMagic = 0x92600129;
@@ -28,8 +27,3 @@ size_t BlobBufferCapacity();
 // zlib's one-call compress: the compressed length, or zlib's negative error code (-4 memory,
 // -5 destination too small), after writing "compress error: <code>\n" to the debug output.
 int CompressTraced(BYTE* destination, DWORD capacity, const BYTE* source, DWORD sourceLength);
-
-// provisional: the platform's debug output comes with platform/base; until then the line goes
-// to a sink that tests can replace (the default writes it to standard error).
-using DebugOutputSink = void (*)(const CString& line);
-DebugOutputSink SetDebugOutputSink(DebugOutputSink sink);

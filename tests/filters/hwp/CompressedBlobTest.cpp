@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/base/ByteIO.h"
@@ -31,9 +33,6 @@ Bytes Pattern(size_t n, BYTE seed)
         data[i] = static_cast<BYTE>(seed + i * 7 + i / 13);
     return data;
 }
-
-std::vector<CString> g_lines;
-void Record(const CString& line) { g_lines.push_back(line); }
 
 struct BlobTest : ::testing::Test {
     void TearDown() override { FreeBlobBuffer(); }
@@ -135,12 +134,13 @@ TEST(CompressTraced, CompressesAndRoundTrips)
 
 TEST(CompressTraced, SmallDestinationGivesMinusFiveAndATraceLine)
 {
-    g_lines.clear();
-    DebugOutputSink old = SetDebugOutputSink(&Record);
+    // The debug print goes to standard error while MELVAR_DEBUG is set.
+    setenv("MELVAR_DEBUG", "1", 1);
     Bytes data = Pattern(3000, 8);
     Bytes packed(10);
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(CompressTraced(packed.data(), 10, data.data(), 3000), -5);
-    SetDebugOutputSink(old);
-    ASSERT_EQ(g_lines.size(), 1u);
-    EXPECT_EQ(g_lines[0], CString(u"compress error: -5\n"));
+    std::string printed = ::testing::internal::GetCapturedStderr();
+    unsetenv("MELVAR_DEBUG");
+    EXPECT_EQ(printed, "compress error: -5\n");
 }
