@@ -1,0 +1,294 @@
+// Fonts: a LOGFONTW becomes a Qt font through fontconfig. The handset's Korean face names are
+// kept in the LOGFONTW and drawn with the installed Korean families that stand in for them.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+
+#include "platform/gdi/GdiInternal.h"
+
+using namespace gdi;
+
+// fontconfig keeps a few blocks of its configuration for the life of the process; the leak
+// checker of the sanitizer builds is told so here, where fonts bring fontconfig in. The
+// sanitizer runtime calls this hook when it starts; other builds never do.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+const QString kSerif = QStringLiteral("NanumMyeongjo");
+const QString kSans = QStringLiteral("NanumGothic");
+const QString kFixed = QStringLiteral("NanumGothicCoding");
+
+struct FaceAlias {
+    const char16_t* name;
+    const QString* family;
+};
+
+// The handset faces and the families drawn for them. The fixed-pitch "체" forms all take the
+// coding face, the only fixed-pitch Korean family installed.
+const FaceAlias kAliases[] = {
+    {u"바탕", &kSerif},      {u"Batang", &kSerif},      {u"궁서", &kSerif},
+    {u"Gungsuh", &kSerif},   {u"명조", &kSerif},        {u"신명조", &kSerif},
+    {u"굴림", &kSans},       {u"Gulim", &kSans},        {u"돋움", &kSans},
+    {u"Dotum", &kSans},      {u"고딕", &kSans},         {u"System", &kSans},
+    {u"바탕체", &kFixed},    {u"BatangChe", &kFixed},   {u"궁서체", &kFixed},
+    {u"GungsuhChe", &kFixed}, {u"굴림체", &kFixed},     {u"GulimChe", &kFixed},
+    {u"돋움체", &kFixed},    {u"DotumChe", &kFixed},
+};
+
+// The handset names reported by font enumeration, in their Korean form.
+const char16_t* const kEnumeratedAliases[] = {u"바탕", u"바탕체", u"굴림", u"굴림체",
+                                              u"돋움", u"돋움체", u"궁서", u"궁서체"};
+
+QString FaceOf(const LOGFONTW& lf)
+{
+    int n = 0;
+    while (n < LF_FACESIZE && lf.lfFaceName[n])
+        ++n;
+    return QString::fromUtf16(lf.lfFaceName, n);
+}
+
+bool Installed(const QString& family)
+{
+    return QFontDatabase::hasFamily(family);
+}
+
+}  // namespace
+
+QString gdi::MappedFamily(const QString& face, BYTE pitchAndFamily)
+{
+    for (const FaceAlias& a : kAliases)
+        if (face.compare(QString::fromUtf16(a.name), Qt::CaseInsensitive) == 0)
+            return *a.family;
+    if (!face.isEmpty() && Installed(face))
+        return face;
+    if ((pitchAndFamily & 0x3) == FIXED_PITCH || (pitchAndFamily & 0xF0) == FF_MODERN)
+        return kFixed;
+    if ((pitchAndFamily & 0xF0) == FF_ROMAN)
+        return kSerif;
+    return kSans;
+}
+
+FontObj* gdi::MakeFont(const LOGFONTW& lf)
+{
+    EnsureGdiGuiApplication();
+    auto* f = new FontObj;
+    f->lf = lf;
+    f->family = MappedFamily(FaceOf(lf), lf.lfPitchAndFamily);
+    QFont q;
+    // The Korean families follow so that a character the face lacks is never a box.
+    q.setFamilies({f->family, kSans, kSerif});
+    q.setStyleStrategy(lf.lfQuality == NONANTIALIASED_QUALITY ? QFont::NoAntialias
+                                                              : QFont::PreferAntialias);
+    q.setWeight(static_cast<QFont::Weight>(std::clamp<LONG>(lf.lfWeight ? lf.lfWeight : FW_NORMAL, 1, 1000)));
+    q.setItalic(lf.lfItalic != 0);
+    q.setUnderline(lf.lfUnderline != 0);
+    q.setStrikeOut(lf.lfStrikeOut != 0);
+    q.setKerning(false);
+    // Negative heights give the character (em) height, positive ones the cell height.
+    int em = 12;
+    if (lf.lfHeight < 0) {
+        em = static_cast<int>(std::min<int64_t>(-int64_t(lf.lfHeight), 4096));
+    } else if (lf.lfHeight > 0) {
+        QFont ref = q;
+        ref.setPixelSize(100);
+        QFontMetricsF fm(ref);
+        double cell = fm.ascent() + fm.descent();
+        em = static_cast<int>(std::lround(std::min<LONG>(lf.lfHeight, 4096) * 100.0 / std::max(cell, 1.0)));
+    }
+    f->em = std::max(1, em);
+    q.setPixelSize(f->em);
+    QFontMetricsF natural(q);
+    f->korean = natural.inFont(QChar(0xAC00));
+    f->fixedPitch = f->family == kFixed || QFontInfo(q).fixedPitch();
+    int naturalAve = f->korean ? (f->em + 1) / 2 : std::max(1, static_cast<int>(std::lround(natural.averageCharWidth())));
+    if (lf.lfWidth > 0 && lf.lfWidth != naturalAve) {
+        int stretch = static_cast<int>(std::lround(lf.lfWidth * 100.0 / naturalAve));
+        q.setStretch(std::clamp(stretch, 1, 4000));
+    }
+    f->qfont = q;
+    QFontMetricsF fm(q);
+    f->ascent = static_cast<int>(std::ceil(fm.ascent()));
+    f->descent = static_cast<int>(std::ceil(fm.descent()));
+    f->aveWidth = lf.lfWidth > 0 ? lf.lfWidth : naturalAve;
+    f->maxWidth = static_cast<int>(std::ceil(fm.maxWidth()));
+    Register(f);
+    return f;
+}
+
+int gdi::CharAdvance(FontObj* font, char32_t c)
+{
+    auto it = font->advances.find(c);
+    if (it != font->advances.end())
+        return it->second;
+    QFontMetricsF fm(font->qfont);
+    char32_t one[1] = {c};
+    int w = static_cast<int>(std::lround(fm.horizontalAdvance(QString::fromUcs4(one, 1))));
+    font->advances.emplace(c, w);
+    return w;
+}
+
+HFONT CreateFontIndirectW(const LOGFONTW* font)
+{
+    if (!font)
+        return nullptr;
+    return MakeFont(*font);
+}
+
+HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
+                  DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCWSTR face)
+{
+    LOGFONTW lf;
+    lf.lfHeight = height;
+    lf.lfWidth = width;
+    lf.lfEscapement = escapement;
+    lf.lfOrientation = orientation;
+    lf.lfWeight = weight;
+    lf.lfItalic = static_cast<BYTE>(italic);
+    lf.lfUnderline = static_cast<BYTE>(underline);
+    lf.lfStrikeOut = static_cast<BYTE>(strikeOut);
+    lf.lfCharSet = static_cast<BYTE>(charSet);
+    lf.lfOutPrecision = static_cast<BYTE>(outPrecision);
+    lf.lfClipPrecision = static_cast<BYTE>(clipPrecision);
+    lf.lfQuality = static_cast<BYTE>(quality);
+    lf.lfPitchAndFamily = static_cast<BYTE>(pitchAndFamily);
+    for (int i = 0; face && i < LF_FACESIZE - 1 && face[i]; ++i)
+        lf.lfFaceName[i] = face[i];
+    return CreateFontIndirectW(&lf);
+}
+
+namespace {
+BYTE FamilyBits(const FontObj* f)
+{
+    if (f->fixedPitch)
+        return FF_MODERN;
+    return f->family == kSerif ? FF_ROMAN : FF_SWISS;
+}
+
+void FillMetrics(const FontObj* f, TEXTMETRICW& tm)
+{
+    tm = TEXTMETRICW{};
+    tm.tmAscent = f->ascent;
+    tm.tmDescent = f->descent;
+    tm.tmHeight = f->ascent + f->descent;
+    tm.tmInternalLeading = std::max(0, tm.tmHeight - f->em);
+    tm.tmExternalLeading = 0;
+    tm.tmAveCharWidth = f->aveWidth;
+    tm.tmMaxCharWidth = std::max(f->maxWidth, f->aveWidth);
+    tm.tmWeight = f->lf.lfWeight ? f->lf.lfWeight : FW_NORMAL;
+    tm.tmOverhang = 0;
+    tm.tmDigitizedAspectX = 96;
+    tm.tmDigitizedAspectY = 96;
+    tm.tmFirstChar = 0x20;
+    tm.tmLastChar = 0xFFFC;
+    tm.tmDefaultChar = 0x1F;
+    tm.tmBreakChar = 0x20;
+    tm.tmItalic = f->lf.lfItalic ? 1 : 0;
+    tm.tmUnderlined = f->lf.lfUnderline ? 1 : 0;
+    tm.tmStruckOut = f->lf.lfStrikeOut ? 1 : 0;
+    // The pitch bit is set for variable-pitch fonts, as the handset reports it.
+    tm.tmPitchAndFamily = static_cast<BYTE>(TMPF_TRUETYPE | TMPF_VECTOR |
+                                            (f->fixedPitch ? 0 : TMPF_FIXED_PITCH) | FamilyBits(f));
+    tm.tmCharSet = f->korean ? HANGUL_CHARSET : ANSI_CHARSET;
+}
+}  // namespace
+
+BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW metrics)
+{
+    DCObj* dc = ToDC(hdc);
+    if (!dc || !metrics)
+        return FALSE;
+    FillMetrics(CurrentFont(dc), *metrics);
+    return TRUE;
+}
+
+int GetTextFaceW(HDC hdc, int count, LPWSTR face)
+{
+    DCObj* dc = ToDC(hdc);
+    if (!dc)
+        return 0;
+    const LOGFONTW& lf = CurrentFont(dc)->lf;
+    int n = 0;
+    while (n < LF_FACESIZE && lf.lfFaceName[n])
+        ++n;
+    if (!face)
+        return n + 1;
+    if (count <= 0)
+        return 0;
+    int k = std::min(n, count - 1);
+    std::copy(lf.lfFaceName, lf.lfFaceName + k, face);
+    face[k] = 0;
+    return k;
+}
+
+BOOL GetCharWidth32W(HDC hdc, UINT first, UINT last, LPINT widths)
+{
+    DCObj* dc = ToDC(hdc);
+    if (!dc || !widths || last < first || last > 0x10FFFF)
+        return FALSE;
+    FontObj* f = CurrentFont(dc);
+    for (UINT c = first; c <= last; ++c)
+        widths[c - first] = CharAdvance(f, c);
+    return TRUE;
+}
+
+int EnumFontFamiliesW(HDC hdc, LPCWSTR family, FONTENUMPROCW proc, LPARAM param)
+{
+    if (!ToDC(hdc) || !proc)
+        return 0;
+    EnsureGdiGuiApplication();
+    std::vector<QString> names;
+    for (const char16_t* a : kEnumeratedAliases)
+        if (Installed(MappedFamily(QString::fromUtf16(a), 0)))
+            names.push_back(QString::fromUtf16(a));
+    for (const QString& f : QFontDatabase::families())
+        if (!QFontDatabase::isPrivateFamily(f))
+            names.push_back(f);
+    if (family) {
+        QString wanted = QString::fromUtf16(family);
+        std::vector<QString> match;
+        for (const QString& n : names)
+            if (n.compare(wanted, Qt::CaseInsensitive) == 0) {
+                match.push_back(n);
+                break;
+            }
+        names = match;
+    }
+    int result = 1;
+    for (const QString& name : names) {
+        ENUMLOGFONTW elf;
+        LOGFONTW& lf = elf.elfLogFont;
+        std::u16string u = name.toStdU16String();
+        size_t n = std::min<size_t>(u.size(), LF_FACESIZE - 1);
+        std::copy(u.begin(), u.begin() + static_cast<std::ptrdiff_t>(n), lf.lfFaceName);
+        lf.lfHeight = 16;
+        lf.lfWeight = FW_NORMAL;
+        std::unique_ptr<FontObj> probe(MakeFont(lf));
+        Unregister(probe.get());
+        lf.lfCharSet = probe->korean ? HANGUL_CHARSET : ANSI_CHARSET;
+        lf.lfOutPrecision = 3;
+        lf.lfClipPrecision = 2;
+        lf.lfQuality = 1;
+        lf.lfPitchAndFamily = static_cast<BYTE>((probe->fixedPitch ? FIXED_PITCH : VARIABLE_PITCH) |
+                                                FamilyBits(probe.get()));
+        std::copy(lf.lfFaceName, lf.lfFaceName + LF_FACESIZE, elf.elfFullName);
+        NEWTEXTMETRICW ntm;
+        FillMetrics(probe.get(), ntm);
+        ntm.ntmSizeEM = 2048;
+        ntm.ntmCellHeight = static_cast<UINT>(ntm.tmHeight);
+        ntm.ntmAvgWidth = static_cast<UINT>(ntm.tmAveCharWidth);
+        result = proc(&elf.elfLogFont, &ntm, TRUETYPE_FONTTYPE, param);
+        if (result == 0)
+            break;
+    }
+    return result;
+}

@@ -1,0 +1,202 @@
+#pragma once
+// The objects behind the handles, shared by the implementation files of the drawing layer only.
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <QFont>
+#include <QImage>
+#include <QPainterPath>
+#include <QRegion>
+
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiQt.h"
+
+class GdiRecorder;
+
+struct GdiHandle {
+    explicit GdiHandle(DWORD k) : kind(k) {}
+    virtual ~GdiHandle() = default;
+    DWORD kind;
+    bool stock = false;
+    int refs = 0;                // DC states that hold the object
+    bool pendingDelete = false;  // deleted while selected: freed when the last DC lets it go
+};
+
+struct PenObj : GdiHandle {
+    PenObj() : GdiHandle(OBJ_PEN) {}
+    LOGPEN pen;
+};
+
+struct BrushObj : GdiHandle {
+    BrushObj() : GdiHandle(OBJ_BRUSH) {}
+    UINT style = BS_SOLID;
+    COLORREF color = 0;
+    int hatch = 0;
+    QImage pattern;         // Format_RGB32; for a monochrome pattern black = 0 bits
+    bool monoPattern = false;
+    uint8_t hatchBits[8] = {};
+};
+
+struct FontObj : GdiHandle {
+    FontObj() : GdiHandle(OBJ_FONT) {}
+    LOGFONTW lf;
+    QFont qfont;
+    QString family;  // the installed family the face was mapped to
+    int em = 0;
+    int ascent = 0;
+    int descent = 0;
+    int aveWidth = 0;
+    int maxWidth = 0;
+    bool fixedPitch = false;
+    bool korean = false;
+    std::unordered_map<char32_t, int> advances;
+};
+
+struct BitmapObj : GdiHandle {
+    BitmapObj() : GdiHandle(OBJ_BITMAP) {}
+    QImage image;  // Format_RGB32; a monochrome bitmap holds only black and white
+    bool mono = false;
+};
+
+struct RegionObj : GdiHandle {
+    RegionObj() : GdiHandle(OBJ_REGION) {}
+    QRegion region;
+};
+
+struct PaletteObj : GdiHandle {
+    PaletteObj() : GdiHandle(OBJ_PAL) {}
+    std::vector<PALETTEENTRY> entries;
+};
+
+struct DCState {
+    GdiHandle* pen = nullptr;
+    GdiHandle* brush = nullptr;
+    GdiHandle* font = nullptr;
+    GdiHandle* bitmap = nullptr;
+    GdiHandle* palette = nullptr;
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF bkColor = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    int rop2 = R2_COPYPEN;
+    int polyFillMode = ALTERNATE;
+    UINT textAlign = TA_LEFT | TA_TOP;
+    int stretchMode = BLACKONWHITE;
+    POINT brushOrg;
+    POINT viewportOrg;
+    POINT windowOrg;
+    POINT pos;
+    std::optional<QRegion> clip;  // device coordinates
+};
+
+struct DCObj : GdiHandle {
+    DCObj() : GdiHandle(OBJ_DC) {}
+    DCState st;
+    std::vector<DCState> saved;
+    QImage* external = nullptr;  // the image of a window or of CreateImageDC
+    bool memory = false;
+    bool screen = false;
+    HWND wnd = nullptr;
+    std::unique_ptr<BitmapObj> defaultBitmap;  // the 1 x 1 bitmap of a fresh memory DC
+    ~DCObj() override;
+    std::shared_ptr<GdiRecorder> recorder;
+};
+
+namespace gdi {
+
+// Handle registry: every live object is known, so a stale or foreign handle is refused.
+void Register(GdiHandle* h);
+void Unregister(GdiHandle* h);
+bool IsLive(const void* h);
+template <typename T>
+T* As(const void* h, DWORD kind)
+{
+    if (!h || !IsLive(h))
+        return nullptr;
+    auto* g = static_cast<GdiHandle*>(const_cast<void*>(h));
+    if (g->kind != kind && !(kind == OBJ_DC && g->kind == OBJ_MEMDC))
+        return nullptr;
+    return static_cast<T*>(g);
+}
+inline DCObj* ToDC(HDC h) { return As<DCObj>(h, OBJ_DC); }
+void AddRef(GdiHandle* h);
+void Release(GdiHandle* h);
+void RefState(const DCState& s);
+void UnrefState(const DCState& s);
+
+GdiHandle* Stock(int index);
+void InitDCState(DCObj* dc);
+
+// The image a DC draws into, never null for a live DC.
+QImage* TargetImage(DCObj* dc);
+bool TargetIsMono(DCObj* dc);
+// The drawable area in device pixels: the image bounds within the clip region.
+QRegion DrawableRegion(DCObj* dc);
+
+// Mapping.
+inline QPoint ToDevice(DCObj* dc, int x, int y)
+{
+    return QPoint(x - dc->st.windowOrg.x + dc->st.viewportOrg.x,
+                  y - dc->st.windowOrg.y + dc->st.viewportOrg.y);
+}
+QRect ToDeviceRect(DCObj* dc, const RECT& rc);  // normalised, right and bottom exclusive
+
+// Raster operations on 24-bit colours (QRgb; alpha forced opaque).
+QRgb ApplyRop2(int rop2, QRgb pen, QRgb dst);
+QRgb ApplyRop3(DWORD rop, QRgb pat, QRgb src, QRgb dst);
+bool RopUsesSource(DWORD rop);
+bool RopUsesPattern(DWORD rop);
+QRgb SnapMono(QRgb c);
+
+// The colour of a brush at a device pixel, or nothing where a hatch brush is transparent.
+std::optional<QRgb> BrushPixel(DCObj* dc, const BrushObj* brush, int x, int y);
+BrushObj* CurrentBrush(DCObj* dc);  // null for the null brush
+PenObj* CurrentPen(DCObj* dc);      // null for the null pen
+FontObj* CurrentFont(DCObj* dc);
+
+// A coverage mask over a device rectangle: 0 nothing, kMaskFore the figure, kMaskGap the gaps
+// of a styled line (drawn in the background colour when the mode is OPAQUE).
+inline constexpr uchar kMaskFore = 255;
+inline constexpr uchar kMaskGap = 128;
+struct Mask {
+    QRect bounds;
+    QImage image;  // Format_Grayscale8, bounds.size()
+    explicit Mask(const QRect& r);
+    void Set(int x, int y, uchar v);
+};
+// Writes the covered pixels through the DC's ROP2 and clip: the pen colour for a pen mask, the
+// brush for a brush mask.
+void CompositePen(DCObj* dc, const Mask& mask, const PenObj* pen);
+void CompositeBrush(DCObj* dc, const Mask& mask, const BrushObj* brush);
+// Fills a device rectangle with a brush through a ROP3 pattern operation (PatBlt), or with the
+// DC's ROP2 when rop is 0.
+void FillDeviceRect(DCObj* dc, const QRect& r, const BrushObj* brush, DWORD rop);
+
+// Rasterising.
+void RasterLine(Mask& m, QPoint a, QPoint b, int style, int& phase, bool lastPixel = false);
+void RasterPathFill(Mask& m, const QPainterPath& path);
+void RasterPathStroke(Mask& m, const QPainterPath& path, int width, bool cosmetic);
+
+// The picture of a DIB as a top-down Format_RGB32 image, or a null image for a DIB that is not
+// drawn (compressed, unknown bit count, absurd size). pal resolves DIB_PAL_COLORS indices.
+QImage DibToImage(const BITMAPINFO* info, const void* bits, const PALETTEENTRY* pal, int palCount,
+                  UINT usage);
+
+// Fonts.
+FontObj* MakeFont(const LOGFONTW& lf);
+int CharAdvance(FontObj* font, char32_t c);
+QString MappedFamily(const QString& face, BYTE pitchAndFamily);
+
+inline void GdiBitmapImageFill(HBITMAP bm, QRgb c)
+{
+    if (QImage* img = GdiBitmapImage(bm))
+        img->fill(c);
+}
+
+// Recording.
+void Record(DCObj* dc, const char* name, std::initializer_list<int64_t> args,
+            std::u16string text = {});
+
+}  // namespace gdi

@@ -1,0 +1,272 @@
+// Pixel work shared by the drawing calls: raster operations, brush patterns, coverage masks and
+// their composition through the clip region, and the one-pixel line of the GDI rules.
+#include <cstdlib>
+
+#include <QPainter>
+
+#include "platform/gdi/GdiInternal.h"
+
+namespace gdi {
+
+QRgb ApplyRop2(int rop2, QRgb pen, QRgb dst)
+{
+    // The low four bits of (rop2 - 1) are the truth table over (pen, destination).
+    const uint32_t table = static_cast<uint32_t>(rop2 - 1) & 0xF;
+    const uint32_t p = pen, d = dst;
+    uint32_t r = 0;
+    for (int i = 0; i < 4; ++i)
+        if (table & (1u << i))
+            r |= ((i & 2) ? p : ~p) & ((i & 1) ? d : ~d);
+    return 0xFF000000u | (r & 0xFFFFFFu);
+}
+
+QRgb ApplyRop3(DWORD rop, QRgb pat, QRgb src, QRgb dst)
+{
+    // Bits 16-23 are the truth table over (pattern, source, destination).
+    const uint32_t table = (rop >> 16) & 0xFF;
+    switch (table) {
+    case 0xCC: return 0xFF000000u | src;
+    case 0xF0: return 0xFF000000u | pat;
+    case 0x00: return 0xFF000000u;
+    case 0xFF: return 0xFFFFFFFFu;
+    default: break;
+    }
+    uint32_t r = 0;
+    for (int i = 0; i < 8; ++i)
+        if (table & (1u << i))
+            r |= ((i & 4) ? pat : ~pat) & ((i & 2) ? src : ~src) & ((i & 1) ? dst : ~dst);
+    return 0xFF000000u | (r & 0xFFFFFFu);
+}
+
+bool RopUsesSource(DWORD rop)
+{
+    uint32_t t = (rop >> 16) & 0xFF;
+    return ((t >> 2) & 0x33) != (t & 0x33);
+}
+bool RopUsesPattern(DWORD rop)
+{
+    uint32_t t = (rop >> 16) & 0xFF;
+    return ((t >> 4) & 0x0F) != (t & 0x0F);
+}
+
+QRgb SnapMono(QRgb c)
+{
+    return qGray(c) >= 128 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+}
+
+namespace {
+int Mod(int a, int m)
+{
+    int r = a % m;
+    return r < 0 ? r + m : r;
+}
+}  // namespace
+
+std::optional<QRgb> BrushPixel(DCObj* dc, const BrushObj* b, int x, int y)
+{
+    switch (b->style) {
+    case BS_SOLID:
+        return ColorRefToRgb(b->color);
+    case BS_HATCHED: {
+        int px = Mod(x - dc->st.brushOrg.x, 8), py = Mod(y - dc->st.brushOrg.y, 8);
+        if (b->hatchBits[py] & (0x80 >> px))
+            return ColorRefToRgb(b->color);
+        if (dc->st.bkMode == OPAQUE)
+            return ColorRefToRgb(dc->st.bkColor);
+        return std::nullopt;
+    }
+    case BS_PATTERN:
+    case BS_DIBPATTERN:
+    case BS_DIBPATTERNPT: {
+        const QImage& pat = b->pattern;
+        int px = Mod(x - dc->st.brushOrg.x, pat.width());
+        int py = Mod(y - dc->st.brushOrg.y, pat.height());
+        QRgb c = pat.pixel(px, py);
+        if (b->monoPattern)
+            return ColorRefToRgb((c & 0xFFFFFF) ? dc->st.bkColor : dc->st.textColor);
+        return c | 0xFF000000u;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+Mask::Mask(const QRect& r) : bounds(r), image(r.size().expandedTo(QSize(1, 1)), QImage::Format_Grayscale8)
+{
+    image.fill(0);
+}
+
+void Mask::Set(int x, int y, uchar v)
+{
+    int mx = x - bounds.x(), my = y - bounds.y();
+    if (mx < 0 || my < 0 || mx >= image.width() || my >= image.height())
+        return;
+    image.scanLine(my)[mx] = v;
+}
+
+namespace {
+template <typename ColourAt>
+void Composite(DCObj* dc, const Mask& mask, int rop2, ColourAt colourAt)
+{
+    if (rop2 == R2_NOP)
+        return;
+    QImage* img = TargetImage(dc);
+    const bool mono = TargetIsMono(dc);
+    QRegion area = DrawableRegion(dc) & QRegion(mask.bounds);
+    for (const QRect& r : area) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const uchar* m = mask.image.constScanLine(y - mask.bounds.y());
+            auto* line = reinterpret_cast<QRgb*>(img->scanLine(y));
+            for (int x = r.left(); x <= r.right(); ++x) {
+                uchar v = m[x - mask.bounds.x()];
+                if (!v)
+                    continue;
+                std::optional<QRgb> c = colourAt(x, y, v);
+                if (!c)
+                    continue;
+                QRgb src = mono ? SnapMono(*c) : *c;
+                line[x] = ApplyRop2(rop2, src, line[x]);
+            }
+        }
+    }
+}
+}  // namespace
+
+void CompositePen(DCObj* dc, const Mask& mask, const PenObj* pen)
+{
+    const QRgb fore = ColorRefToRgb(pen->pen.lopnColor);
+    const QRgb gap = ColorRefToRgb(dc->st.bkColor);
+    const bool opaque = dc->st.bkMode == OPAQUE;
+    Composite(dc, mask, dc->st.rop2, [&](int, int, uchar v) -> std::optional<QRgb> {
+        if (v == kMaskFore)
+            return fore;
+        if (opaque)
+            return gap;
+        return std::nullopt;
+    });
+}
+
+void CompositeBrush(DCObj* dc, const Mask& mask, const BrushObj* brush)
+{
+    Composite(dc, mask, dc->st.rop2,
+              [&](int x, int y, uchar) { return BrushPixel(dc, brush, x, y); });
+}
+
+void FillDeviceRect(DCObj* dc, const QRect& r, const BrushObj* brush, DWORD rop)
+{
+    if (r.isEmpty())
+        return;
+    QImage* img = TargetImage(dc);
+    const bool mono = TargetIsMono(dc);
+    QRegion area = DrawableRegion(dc) & QRegion(r);
+    const bool usesPattern = rop == 0 || RopUsesPattern(rop);
+    for (const QRect& a : area) {
+        for (int y = a.top(); y <= a.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(img->scanLine(y));
+            for (int x = a.left(); x <= a.right(); ++x) {
+                QRgb pat = 0;
+                if (usesPattern) {
+                    if (!brush)
+                        continue;
+                    std::optional<QRgb> c = BrushPixel(dc, brush, x, y);
+                    if (!c)
+                        continue;
+                    pat = mono ? SnapMono(*c) : *c;
+                }
+                line[x] = rop == 0 ? ApplyRop2(dc->st.rop2, pat, line[x])
+                                   : ApplyRop3(rop, pat, 0, line[x]);
+            }
+        }
+    }
+}
+
+// The style pattern of a one-pixel line: on and off runs, in pixels.
+namespace {
+struct Dashes {
+    int runs[6];
+    int count;
+};
+const Dashes* StyleDashes(int style)
+{
+    static const Dashes dash{{18, 6}, 2}, dot{{3, 3}, 2}, dashDot{{9, 6, 3, 6}, 4},
+        dashDotDot{{9, 3, 3, 3, 3, 3}, 6};
+    switch (style) {
+    case PS_DASH: return &dash;
+    case PS_DOT: return &dot;
+    case PS_DASHDOT: return &dashDot;
+    case PS_DASHDOTDOT: return &dashDotDot;
+    default: return nullptr;
+    }
+}
+uchar StyleValue(const Dashes* d, int phase)
+{
+    if (!d)
+        return kMaskFore;
+    int total = 0;
+    for (int i = 0; i < d->count; ++i)
+        total += d->runs[i];
+    int p = phase % total;
+    for (int i = 0; i < d->count; ++i) {
+        if (p < d->runs[i])
+            return (i % 2 == 0) ? kMaskFore : kMaskGap;
+        p -= d->runs[i];
+    }
+    return kMaskFore;
+}
+}  // namespace
+
+void RasterLine(Mask& m, QPoint a, QPoint b, int style, int& phase, bool lastPixel)
+{
+    const Dashes* dashes = StyleDashes(style);
+    int x = a.x(), y = a.y();
+    const int dx = std::abs(b.x() - x), dy = std::abs(b.y() - y);
+    const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
+    int steps = std::max(dx, dy);
+    if (lastPixel)
+        ++steps;
+    // Bresenham along the major axis; the end point itself is left out.
+    int err = 0;
+    for (int i = 0; i < steps; ++i) {
+        m.Set(x, y, StyleValue(dashes, phase++));
+        if (dx >= dy) {
+            x += sx;
+            err += 2 * dy;
+            if (err > dx) {
+                y += sy;
+                err -= 2 * dx;
+            }
+        } else {
+            y += sy;
+            err += 2 * dx;
+            if (err > dy) {
+                x += sx;
+                err -= 2 * dy;
+            }
+        }
+    }
+}
+
+void RasterPathFill(Mask& m, const QPainterPath& path)
+{
+    QPainter p(&m.image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.translate(-m.bounds.x(), -m.bounds.y());
+    p.fillPath(path, QColor(kMaskFore, kMaskFore, kMaskFore));
+}
+
+void RasterPathStroke(Mask& m, const QPainterPath& path, int width, bool cosmetic)
+{
+    QPainter p(&m.image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.translate(-m.bounds.x(), -m.bounds.y());
+    QPen pen(QColor(kMaskFore, kMaskFore, kMaskFore));
+    pen.setCosmetic(cosmetic);
+    pen.setWidth(cosmetic ? 1 : width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+}
+
+}  // namespace gdi

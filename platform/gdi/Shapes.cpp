@@ -1,0 +1,479 @@
+// Lines, figures, rectangle fills and region painting, with the GDI pixel rules: a line leaves
+// out its end pixel, and a figure of (left, top, right, bottom) covers left..right-1 and
+// top..bottom-1.
+#include <cmath>
+#include <vector>
+
+#include <QPainterPath>
+
+#include "platform/gdi/GdiInternal.h"
+
+using namespace gdi;
+
+namespace {
+
+constexpr int kMaxBresenhamSteps = 1 << 16;
+
+QRect MaskBounds(DCObj* dc, const QRectF& shape, int margin)
+{
+    QRect r = shape.toAlignedRect().adjusted(-margin, -margin, margin + 1, margin + 1);
+    return r & TargetImage(dc)->rect();
+}
+
+int PenWidth(const PenObj* pen) { return std::max(1, static_cast<int>(pen->pen.lopnWidth.x)); }
+
+// Strokes device polylines with the DC's pen. Each polyline's last point is left out unless the
+// polyline is closed.
+void StrokePolylines(DCObj* dc, const std::vector<std::vector<QPoint>>& lines, bool closed)
+{
+    PenObj* pen = CurrentPen(dc);
+    if (!pen)
+        return;
+    const int width = PenWidth(pen);
+    QRectF box;
+    for (const auto& l : lines)
+        for (const QPoint& p : l)
+            box |= QRectF(p, QSizeF(1, 1));
+    QRect bounds = MaskBounds(dc, box, width);
+    if (bounds.isEmpty())
+        return;
+    Mask m(bounds);
+    for (const auto& l : lines) {
+        if (l.empty())
+            continue;
+        bool thin = width <= 1;
+        int64_t steps = 0;
+        for (size_t i = 1; i < l.size(); ++i)
+            steps += std::max(std::abs(int64_t(l[i].x()) - l[i - 1].x()),
+                              std::abs(int64_t(l[i].y()) - l[i - 1].y()));
+        if (thin && steps <= kMaxBresenhamSteps) {
+            int phase = 0;
+            for (size_t i = 1; i < l.size(); ++i)
+                RasterLine(m, l[i - 1], l[i], static_cast<int>(pen->pen.lopnStyle), phase);
+            if (closed && l.size() > 1)
+                RasterLine(m, l.back(), l.front(), static_cast<int>(pen->pen.lopnStyle), phase);
+        } else {
+            QPainterPath path(QPointF(l[0]) + QPointF(0.5, 0.5));
+            for (size_t i = 1; i < l.size(); ++i)
+                path.lineTo(QPointF(l[i]) + QPointF(0.5, 0.5));
+            if (closed)
+                path.closeSubpath();
+            RasterPathStroke(m, path, width, thin);
+        }
+    }
+    CompositePen(dc, m, pen);
+}
+
+// Strokes a curved outline given through pixel centres: one-pixel pens follow the flattened
+// curve pixel by pixel so that styles and ROP2 behave as on lines.
+void StrokeCurve(DCObj* dc, const QPainterPath& path, bool closed)
+{
+    PenObj* pen = CurrentPen(dc);
+    if (!pen)
+        return;
+    std::vector<std::vector<QPoint>> lines;
+    for (const QPolygonF& poly : path.toSubpathPolygons()) {
+        std::vector<QPoint> l;
+        for (const QPointF& p : poly) {
+            QPoint q(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
+            if (l.empty() || l.back() != q)
+                l.push_back(q);
+        }
+        lines.push_back(std::move(l));
+    }
+    if (PenWidth(pen) > 1) {
+        QRect bounds = MaskBounds(dc, path.boundingRect(), PenWidth(pen));
+        if (bounds.isEmpty())
+            return;
+        Mask m(bounds);
+        RasterPathStroke(m, path, PenWidth(pen), false);
+        CompositePen(dc, m, pen);
+        return;
+    }
+    StrokePolylines(dc, lines, closed);
+}
+
+void FillPath(DCObj* dc, const QPainterPath& path)
+{
+    BrushObj* brush = CurrentBrush(dc);
+    if (!brush)
+        return;
+    QRect bounds = MaskBounds(dc, path.boundingRect(), 1);
+    if (bounds.isEmpty())
+        return;
+    Mask m(bounds);
+    RasterPathFill(m, path);
+    CompositeBrush(dc, m, brush);
+}
+
+// The device box of a figure, normalised; right and bottom exclusive.
+QRect FigureBox(DCObj* dc, int left, int top, int right, int bottom)
+{
+    return ToDeviceRect(dc, RECT{left, top, right, bottom});
+}
+
+// The ellipse through the pixel centres of the figure box.
+QRectF CentreBox(const QRect& r)
+{
+    return QRectF(r.x() + 0.5, r.y() + 0.5, r.width() - 1, r.height() - 1);
+}
+
+// The parametric angle, in degrees, at which the ray through p leaves the centre of box.
+double RayAngle(const QRectF& box, QPointF p)
+{
+    QPointF c = box.center();
+    double rx = std::max(box.width() / 2, 1e-9), ry = std::max(box.height() / 2, 1e-9);
+    double theta = std::atan2(-(p.y() - c.y()), p.x() - c.x());
+    return std::atan2(std::sin(theta) / ry, std::cos(theta) / rx) * 180.0 / M_PI;
+}
+
+enum class ArcKind { Arc, Pie, Chord };
+
+BOOL DrawArcFigure(HDC hdc, ArcKind kind, const char* name, int left, int top, int right, int bottom,
+                   int xs, int ys, int xe, int ye)
+{
+    DCObj* dc = ToDC(hdc);
+    if (!dc)
+        return FALSE;
+    Record(dc, name, {left, top, right, bottom, xs, ys, xe, ye});
+    QRect r = FigureBox(dc, left, top, right, bottom);
+    if (r.width() < 2 || r.height() < 2)
+        return TRUE;
+    QRectF box = CentreBox(r);
+    QPointF s = QPointF(ToDevice(dc, xs, ys)) + QPointF(0.5, 0.5);
+    QPointF e = QPointF(ToDevice(dc, xe, ye)) + QPointF(0.5, 0.5);
+    double a0 = RayAngle(box, s), a1 = RayAngle(box, e);
+    double sweep = std::fmod(a1 - a0 + 720.0, 360.0);
+    if (sweep <= 1e-9)
+        sweep = 360.0;
+    QPainterPath path;
+    if (kind == ArcKind::Pie) {
+        path.moveTo(box.center());
+        path.arcTo(box, a0, sweep);
+        path.closeSubpath();
+    } else {
+        path.arcMoveTo(box, a0);
+        path.arcTo(box, a0, sweep);
+        if (kind == ArcKind::Chord)
+            path.closeSubpath();
+    }
+    if (kind != ArcKind::Arc)
+        FillPath(dc, path);
+    StrokeCurve(dc, path, kind != ArcKind::Arc);
+    return TRUE;
+}
+
+std::vector<QPoint> DevicePoints(DCObj* dc, const POINT* points, int count)
+{
+    std::vector<QPoint> v;
+    v.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        v.push_back(ToDevice(dc, points[i].x, points[i].y));
+    return v;
+}
+
+BrushObj* BrushOrSysColor(HBRUSH brush)
+{
+    // (HBRUSH)(COLOR_xxx + 1) names a system colour.
+    auto value = reinterpret_cast<uintptr_t>(brush);
+    if (value > 0 && value <= 32)
+        return As<BrushObj>(GetSysColorBrush(static_cast<int>(value - 1)), OBJ_BRUSH);
+    return As<BrushObj>(brush, OBJ_BRUSH);
+}
+
+}  // namespace
+
+BOOL LineTo(HDC hdc, int x, int y)
+{
+    DCObj* dc = ToDC(hdc);
+    if (!dc)
+        return FALSE;
+    Record(dc, "LineTo", {x, y});
+    QPoint a = ToDevice(dc, dc->st.pos.x, dc->st.pos.y), b = ToDevice(dc, x, y);
+    StrokePolylines(dc, {{a, b}}, false);
+    dc->st.pos = POINT{x, y};
+    return TRUE;
+}
+
+BOOL Polyline(HDC hdc, const POINT* points, int count)
+{
+    DCObj* dc = ToDC(hdc);
+    if (!dc || !points || count < 2)
+        return FALSE;
+    Record(dc, "Polyline", {count, points[0].x, points[0].y, points[count - 1].x, points[count - 1].y});
+    StrokePolylines(dc, {DevicePoints(dc, points, count)}, false);
+    return TRUE;
+}
+
+BOOL PolylineTo(HDC hdc, const POINT* points, int count)
+{
+    DCObj* dc = ToDC(hdc);
+    if (!dc || !points || count < 1)
+        return FALSE;
+    std::vector<QPoint> v{ToDevice(dc, dc->st.pos.x, dc->st.pos.y)};
+    for (const QPoint& p : DevicePoints(dc, points, count))
+        v.push_back(p);
+    StrokePolylines(dc, {v}, false);
+    dc->st.pos = points[count - 1];
+    return TRUE;
+}
+
+BOOL PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWORD polylines)
+{
+    DCObj* dc = ToDC(hdc);
+    if (!dc || !points || !counts)
+        return FALSE;
+    std::vector<std::vector<QPoint>> lines;
+    size_t at = 0;
+    for (DWORD i = 0; i < polylines; ++i) {
+        if (counts[i] < 2)
+            return FALSE;
+        lines.push_back(DevicePoints(dc, points + at, static_cast<int>(counts[i])));
+        at += counts[i];
+    }
+    StrokePolylines(dc, lines, false);
+    return TRUE;
+}
+
+BOOL PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons)
+{
+    DCObj* dc = ToDC(hdc);
+    if (!dc || !points || !counts || polygons <= 0)
+        return FALSE;
+    QPainterPath path;
+    path.setFillRule(dc->st.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    std::vector<std::vector<QPoint>> rings;
+    size_t at = 0;
+    for (int i = 0; i < polygons; ++i) {
+        if (counts[i] < 2)
+            return FALSE;
+        std::vector<QPoint> ring = DevicePoints(dc, points + at, counts[i]);
+        QPolygonF poly;
+        for (const QPoint& p : ring)
+            poly << QPointF(p);
+        poly << poly.first();
+        path.addPolygon(poly);
+        rings.push_back(std::move(ring));
+        at += static_cast<size_t>(counts[i]);
+    }
+    FillPath(dc, path);
+    StrokePolylines(dc, rings, true);
+    return TRUE;
+}
+
+BOOL Polygon(HDC hdc, const POINT* points, int count)
+{
+    DCObj* dc = ToDC(hdc);
+    if (!dc || !points || count < 2)
+        return FALSE;
+    Record(dc, "Polygon", {count, points[0].x, points[0].y, points[count - 1].x, points[count - 1].y});
+    INT counts[1] = {count};
+    auto rec = std::move(dc->recorder);  // one call, recorded once
+    BOOL ok = PolyPolygon(hdc, points, counts, 1);
+    dc->recorder = std::move(rec);
+    return ok;
+}
+
+BOOL PolyBezier(HDC hdc, const POINT* points, DWORD count)
+{
+    DCObj* dc = ToDC(hdc);
+    if (!dc || !points || count < 4 || (count - 1) % 3 != 0)
+        return FALSE;
+    std::vector<QPoint> v = DevicePoints(dc, points, static_cast<int>(count));
+    QPainterPath path(QPointF(v[0]) + QPointF(0.5, 0.5));
+    for (size_t i = 1; i + 2 < v.size(); i += 3)
+        path.cubicTo(QPointF(v[i]) + QPointF(0.5, 0.5), QPointF(v[i + 1]) + QPointF(0.5, 0.5),
+                     QPointF(v[i + 2]) + QPointF(0.5, 0.5));
+    StrokeCurve(dc, path, false);
+    return TRUE;
+}
+
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
+{
+    DCObj* dc = ToDC(hdc);
+    if (!dc)
+        return FALSE;
+    Record(dc, "Rectangle", {left, top, right, bottom});
+    QRect r = FigureBox(dc, left, top, right, bottom);
+    if (r.width() < 1 || r.height() < 1)
+        return TRUE;
+    PenObj* pen = CurrentPen(dc);
+    if (pen && pen->pen.lopnStyle == PS_INSIDEFRAME && PenWidth(pen) > 1) {
+        int w = PenWidth(pen);
+        r.adjust(w / 2, w / 2, -(w - 1) / 2, -(w - 1) / 2);
+    }
+    // The brush covers the box less its right column and bottom row, which the pen draws.
+    QPainterPath fill;
+    fill.addRect(QRectF(r.x(), r.y(), r.width() - 1, r.height() - 1));
+    FillPath(dc, fill);
+    int l = r.left(), t = r.top(), rr = r.left() + r.width() - 1, b = r.top() + r.height() - 1;
+    StrokePolylines(dc, {{QPoint(l, t), QPoint(rr, t), QPoint(rr, b), QPoint(l, b)}}, true);
+    return TRUE;
+}
+
+BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height)
+{
+    DCObj* dc = ToDC(hdc);
+    if (!dc)
+        return FALSE;
+    Record(dc, "RoundRect", {left, top, right, bottom, width, height});
+    QRect r = FigureBox(dc, left, top, right, bottom);
+    if (r.width() < 2 || r.height() < 2)
+        return TRUE;
+    QPainterPath path;
+    QRectF box = CentreBox(r);
+    path.addRoundedRect(box, std::min(std::abs(width) / 2.0, box.width() / 2),
+                        std::min(std::abs(height) / 2.0, box.height() / 2));
+    FillPath(dc, path);
+    StrokeCurve(dc, path, true);
+    return TRUE;
+}
+
+BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
+{
+    DCObj* dc = ToDC(hdc);
+    if (!dc)
+        return FALSE;
+    Record(dc, "Ellipse", {left, top, right, bottom});
+    QRect r = FigureBox(dc, left, top, right, bottom);
+    if (r.width() < 2 || r.height() < 2)
+        return TRUE;
+    QPainterPath path;
+    path.addEllipse(CentreBox(r));
+    FillPath(dc, path);
+    StrokeCurve(dc, path, true);
+    return TRUE;
+}
+
+BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye)
+{
+    return DrawArcFigure(dc, ArcKind::Arc, "Arc", left, top, right, bottom, xs, ys, xe, ye);
+}
+BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye)
+{
+    return DrawArcFigure(dc, ArcKind::Pie, "Pie", left, top, right, bottom, xs, ys, xe, ye);
+}
+BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye)
+{
+    return DrawArcFigure(dc, ArcKind::Chord, "Chord", left, top, right, bottom, xs, ys, xe, ye);
+}
+
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
+{
+    DCObj* dc = ToDC(hdc);
+    if (!dc)
+        return CLR_INVALID;
+    QPoint p = ToDevice(dc, x, y);
+    if (!DrawableRegion(dc).contains(p))
+        return CLR_INVALID;
+    QRgb c = ColorRefToRgb(color);
+    if (TargetIsMono(dc))
+        c = SnapMono(c);
+    TargetImage(dc)->setPixel(p, c);
+    return RgbToColorRef(c);
+}
+
+COLORREF GetPixel(HDC hdc, int x, int y)
+{
+    DCObj* dc = ToDC(hdc);
+    if (!dc)
+        return CLR_INVALID;
+    QPoint p = ToDevice(dc, x, y);
+    QImage* img = TargetImage(dc);
+    if (!img->rect().contains(p))
+        return CLR_INVALID;
+    return RgbToColorRef(img->pixel(p));
+}
+
+int FillRect(HDC hdc, const RECT* rc, HBRUSH brush)
+{
+    DCObj* dc = ToDC(hdc);
+    BrushObj* b = BrushOrSysColor(brush);
+    if (!dc || !rc || !b)
+        return 0;
+    Record(dc, "FillRect", {rc->left, rc->top, rc->right, rc->bottom});
+    if (b->style != BS_NULL)
+        FillDeviceRect(dc, ToDeviceRect(dc, *rc), b, PATCOPY);
+    return 1;
+}
+
+int FrameRect(HDC hdc, const RECT* rc, HBRUSH brush)
+{
+    DCObj* dc = ToDC(hdc);
+    BrushObj* b = BrushOrSysColor(brush);
+    if (!dc || !rc || !b)
+        return 0;
+    Record(dc, "FrameRect", {rc->left, rc->top, rc->right, rc->bottom});
+    QRect r = ToDeviceRect(dc, *rc);
+    if (r.isEmpty() || b->style == BS_NULL)
+        return 1;
+    FillDeviceRect(dc, QRect(r.left(), r.top(), r.width(), 1), b, PATCOPY);
+    FillDeviceRect(dc, QRect(r.left(), r.bottom(), r.width(), 1), b, PATCOPY);
+    FillDeviceRect(dc, QRect(r.left(), r.top() + 1, 1, r.height() - 2), b, PATCOPY);
+    FillDeviceRect(dc, QRect(r.right(), r.top() + 1, 1, r.height() - 2), b, PATCOPY);
+    return 1;
+}
+
+BOOL InvertRect(HDC hdc, const RECT* rc)
+{
+    DCObj* dc = ToDC(hdc);
+    if (!dc || !rc)
+        return FALSE;
+    Record(dc, "InvertRect", {rc->left, rc->top, rc->right, rc->bottom});
+    FillDeviceRect(dc, ToDeviceRect(dc, *rc), nullptr, DSTINVERT);
+    return TRUE;
+}
+
+namespace {
+template <typename Each>
+BOOL ForRegionRects(HDC hdc, HRGN rgn, Each each)
+{
+    DCObj* dc = ToDC(hdc);
+    auto* r = As<RegionObj>(rgn, OBJ_REGION);
+    if (!dc || !r)
+        return FALSE;
+    QPoint origin = ToDevice(dc, 0, 0);
+    for (const QRect& rect : r->region.translated(origin))
+        each(dc, rect);
+    return TRUE;
+}
+}  // namespace
+
+BOOL FillRgn(HDC hdc, HRGN rgn, HBRUSH brush)
+{
+    BrushObj* b = BrushOrSysColor(brush);
+    if (!b)
+        return FALSE;
+    return ForRegionRects(hdc, rgn, [&](DCObj* dc, const QRect& r) { FillDeviceRect(dc, r, b, PATCOPY); });
+}
+
+BOOL PaintRgn(HDC hdc, HRGN rgn)
+{
+    return ForRegionRects(hdc, rgn, [&](DCObj* dc, const QRect& r) {
+        if (BrushObj* b = CurrentBrush(dc))
+            FillDeviceRect(dc, r, b, PATCOPY);
+    });
+}
+
+BOOL InvertRgn(HDC hdc, HRGN rgn)
+{
+    return ForRegionRects(hdc, rgn, [&](DCObj* dc, const QRect& r) { FillDeviceRect(dc, r, nullptr, DSTINVERT); });
+}
+
+BOOL FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int w, int h)
+{
+    DCObj* dc = ToDC(hdc);
+    auto* r = As<RegionObj>(rgn, OBJ_REGION);
+    BrushObj* b = BrushOrSysColor(brush);
+    if (!dc || !r || !b || w < 1 || h < 1)
+        return FALSE;
+    // The frame is the region less the region shrunk by (w, h) in every direction.
+    QRegion inner = r->region;
+    for (int dx = -w; dx <= w; dx += w)
+        for (int dy = -h; dy <= h; dy += h)
+            inner &= r->region.translated(dx, dy);
+    QRegion frame = (r->region - inner).translated(ToDevice(dc, 0, 0));
+    for (const QRect& rect : frame)
+        FillDeviceRect(dc, rect, b, PATCOPY);
+    return TRUE;
+}

@@ -1,0 +1,353 @@
+// Text output and measurement. Characters advance by whole pixels, each by its own width, so
+// that what the measuring calls report is exactly where the drawing calls put the characters.
+#include <cstring>
+#include <vector>
+
+#include <QPainter>
+
+#include "platform/gdi/GdiInternal.h"
+
+using namespace gdi;
+
+namespace {
+
+struct Glyph {
+    char32_t code;
+    int units;  // UTF-16 units it takes
+};
+
+std::vector<Glyph> SplitText(LPCWSTR text, int count)
+{
+    std::vector<Glyph> out;
+    if (!text)
+        return out;
+    for (int i = 0; i < count; ++i) {
+        char16_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+            out.push_back({0x10000 + ((char32_t(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00), 2});
+            ++i;
+        } else {
+            out.push_back({c, 1});
+        }
+    }
+    return out;
+}
+
+// Leaves a DC's recorder aside while one call is carried out by others, so that it is
+// recorded once.
+class QuietRecorder {
+public:
+    explicit QuietRecorder(DCObj* dc) : m_dc(dc), m_rec(std::move(dc->recorder)) {}
+    ~QuietRecorder() { m_dc->recorder = std::move(m_rec); }
+
+private:
+    DCObj* m_dc;
+    std::shared_ptr<GdiRecorder> m_rec;
+};
+
+int StrLen16(LPCWSTR s)
+{
+    int n = 0;
+    while (s && s[n])
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR text, UINT count,
+                 const INT* dx)
+{
+    DCObj* dc = ToDC(hdc);
+    if (!dc || (count > 0 && !text) || count > (1u << 24))
+        return FALSE;
+    RECT r = rc ? *rc : RECT{};
+    Record(dc, "ExtTextOut", {x, y, options, r.left, r.top, r.right, r.bottom, count},
+           std::u16string(text ? text : u"", count));
+    FontObj* font = CurrentFont(dc);
+    QImage* img = TargetImage(dc);
+    const bool mono = TargetIsMono(dc);
+    QRegion clip = DrawableRegion(dc);
+    QRect box = rc ? ToDeviceRect(dc, *rc) : QRect();
+    if (rc && (options & ETO_CLIPPED))
+        clip &= QRegion(box);
+    QPainter p(img);
+    p.setClipRegion(clip);
+    if (rc && (options & ETO_OPAQUE)) {
+        QRgb bk = ColorRefToRgb(dc->st.bkColor);
+        p.fillRect(box, QColor(mono ? SnapMono(bk) : bk));
+    }
+    if (count == 0)
+        return TRUE;
+
+    std::vector<Glyph> glyphs = SplitText(text, static_cast<int>(count));
+    std::vector<int> advances;
+    int total = 0;
+    UINT unit = 0;
+    for (const Glyph& g : glyphs) {
+        int a = 0;
+        if (dx) {
+            for (int k = 0; k < g.units; ++k)
+                a += dx[unit + k];
+        } else {
+            a = CharAdvance(font, g.code);
+        }
+        unit += g.units;
+        advances.push_back(a);
+        total += a;
+    }
+
+    const UINT align = dc->st.textAlign;
+    POINT ref = (align & TA_UPDATECP) ? dc->st.pos : POINT{x, y};
+    QPoint origin = ToDevice(dc, ref.x, ref.y);
+    int hx = 0;
+    if ((align & TA_CENTER) == TA_CENTER)
+        hx = -total / 2;
+    else if (align & TA_RIGHT)
+        hx = -total;
+    int baseline = font->ascent;
+    if ((align & TA_BASELINE) == TA_BASELINE)
+        baseline = 0;
+    else if (align & TA_BOTTOM)
+        baseline = -font->descent;
+
+    p.translate(origin);
+    if (font->lf.lfEscapement % 3600 != 0)
+        p.rotate(-font->lf.lfEscapement / 10.0);
+    if (dc->st.bkMode == OPAQUE && !(rc && (options & ETO_OPAQUE))) {
+        QRgb bk = ColorRefToRgb(dc->st.bkColor);
+        p.fillRect(QRect(hx, baseline - font->ascent, total, font->ascent + font->descent),
+                   QColor(mono ? SnapMono(bk) : bk));
+    }
+    QFont qf = font->qfont;
+    if (mono)
+        qf.setStyleStrategy(QFont::NoAntialias);
+    p.setFont(qf);
+    QRgb fg = ColorRefToRgb(dc->st.textColor);
+    p.setPen(QColor(mono ? SnapMono(fg) : fg));
+    int pen = hx;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        char32_t c = glyphs[i].code;
+        if (c != u' ' && c != u'\t') {
+            char32_t one[1] = {c};
+            p.drawText(QPointF(pen, baseline), QString::fromUcs4(one, 1));
+        }
+        pen += advances[i];
+    }
+    p.end();
+    if (mono) {
+        QRect touched = clip.boundingRect();
+        for (int yy = touched.top(); yy <= touched.bottom(); ++yy)
+            for (int xx = touched.left(); xx <= touched.right(); ++xx)
+                img->setPixel(xx, yy, SnapMono(img->pixel(xx, yy)));
+    }
+    if (align & TA_UPDATECP) {
+        if ((align & TA_CENTER) == TA_CENTER) {
+        } else if (align & TA_RIGHT) {
+            dc->st.pos.x -= total;
+        } else {
+            dc->st.pos.x += total;
+        }
+    }
+    return TRUE;
+}
+
+BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count)
+{
+    DCObj* dc = ToDC(hdc);
+    if (!dc || count < 0)
+        return FALSE;
+    Record(dc, "TextOut", {x, y, count}, std::u16string(text ? text : u"", static_cast<size_t>(count)));
+    QuietRecorder quiet(dc);
+    return ExtTextOutW(hdc, x, y, 0, nullptr, text, static_cast<UINT>(count), nullptr);
+}
+
+BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR text, int count, int maxExtent, LPINT fit, LPINT dx,
+                           LPSIZE size)
+{
+    DCObj* dc = ToDC(hdc);
+    if (!dc || count < 0 || (count > 0 && !text))
+        return FALSE;
+    FontObj* font = CurrentFont(dc);
+    int extent = 0, fits = 0, unit = 0;
+    bool stillFits = true;
+    for (const Glyph& g : SplitText(text, count)) {
+        extent += CharAdvance(font, g.code);
+        for (int k = 0; k < g.units; ++k) {
+            if (dx)
+                dx[unit] = extent;
+            ++unit;
+        }
+        if (stillFits && extent <= maxExtent)
+            fits += g.units;
+        else
+            stillFits = false;
+    }
+    if (fit)
+        *fit = fits;
+    if (size)
+        *size = SIZE{extent, font->ascent + font->descent};
+    return TRUE;
+}
+
+BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, LPSIZE size)
+{
+    if (!size)
+        return FALSE;
+    return GetTextExtentExPointW(hdc, text, count, 0, nullptr, nullptr, size);
+}
+
+// ---- DrawText ----
+
+namespace {
+
+int Extent(FontObj* f, const std::u16string& s)
+{
+    int w = 0;
+    for (const Glyph& g : SplitText(s.data(), static_cast<int>(s.size())))
+        w += CharAdvance(f, g.code);
+    return w;
+}
+
+// Greedy word wrap: lines break after spaces; a word longer than the line is cut between
+// characters.
+std::vector<std::u16string> WrapParagraph(FontObj* f, const std::u16string& para, int width)
+{
+    std::vector<std::u16string> lines;
+    std::u16string line;
+    size_t i = 0;
+    while (i < para.size()) {
+        size_t j = i;
+        while (j < para.size() && para[j] != u' ')
+            ++j;
+        while (j < para.size() && para[j] == u' ')
+            ++j;
+        std::u16string word = para.substr(i, j - i);
+        std::u16string trimmed = word;
+        while (!trimmed.empty() && trimmed.back() == u' ')
+            trimmed.pop_back();
+        if (!line.empty() && Extent(f, line + trimmed) > width) {
+            while (!line.empty() && line.back() == u' ')
+                line.pop_back();
+            lines.push_back(line);
+            line.clear();
+        }
+        if (line.empty() && Extent(f, trimmed) > width) {
+            // Cut the word where it stops fitting, keeping at least one character a line.
+            std::u16string piece;
+            for (char16_t c : trimmed) {
+                if (!piece.empty() && Extent(f, piece + c) > width) {
+                    lines.push_back(piece);
+                    piece.clear();
+                }
+                piece += c;
+            }
+            line = piece + word.substr(trimmed.size());
+        } else {
+            line += word;
+        }
+        i = j;
+    }
+    while (!line.empty() && line.back() == u' ')
+        line.pop_back();
+    lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rc, UINT format)
+{
+    DCObj* dc = ToDC(hdc);
+    if (!dc || !rc || !text)
+        return 0;
+    if (count < 0)
+        count = StrLen16(text);
+    std::u16string raw(text, static_cast<size_t>(count));
+    Record(dc, "DrawText", {rc->left, rc->top, rc->right, rc->bottom, format}, raw);
+    QuietRecorder quiet(dc);
+    FontObj* font = CurrentFont(dc);
+
+    // Prefix characters: "&&" shows one ampersand, a lone "&" is dropped.
+    std::u16string s;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        char16_t c = raw[i];
+        if (!(format & DT_NOPREFIX) && c == u'&') {
+            if (i + 1 < raw.size() && raw[i + 1] == u'&')
+                ++i;
+            else
+                continue;
+        }
+        if (c == u'\t')
+            s += (format & DT_EXPANDTABS) ? std::u16string(8, u' ') : std::u16string(1, u' ');
+        else
+            s += raw[i];
+    }
+
+    const int width = rc->right - rc->left;
+    std::vector<std::u16string> lines;
+    if (format & DT_SINGLELINE) {
+        std::u16string one;
+        for (char16_t c : s)
+            if (c != u'\r' && c != u'\n')
+                one += c;
+        lines.push_back(one);
+    } else {
+        size_t start = 0;
+        while (start <= s.size()) {
+            size_t nl = s.find(u'\n', start);
+            std::u16string para = s.substr(start, nl == std::u16string::npos ? std::u16string::npos : nl - start);
+            if (!para.empty() && para.back() == u'\r')
+                para.pop_back();
+            if (format & DT_WORDBREAK)
+                for (auto& l : WrapParagraph(font, para, width))
+                    lines.push_back(std::move(l));
+            else
+                lines.push_back(para);
+            if (nl == std::u16string::npos)
+                break;
+            start = nl + 1;
+        }
+    }
+    if ((format & DT_END_ELLIPSIS) && (format & DT_SINGLELINE) && Extent(font, lines[0]) > width) {
+        std::u16string& l = lines[0];
+        while (!l.empty() && Extent(font, l + u"...") > width)
+            l.pop_back();
+        l += u"...";
+    }
+
+    const int lineHeight = font->ascent + font->descent;
+    const int height = lineHeight * static_cast<int>(lines.size());
+    if (format & DT_CALCRECT) {
+        int widest = 0;
+        for (const auto& l : lines)
+            widest = std::max(widest, Extent(font, l));
+        if (!(format & DT_WORDBREAK) || widest > width)
+            rc->right = rc->left + widest;
+        rc->bottom = rc->top + height;
+        return height;
+    }
+
+    int y = rc->top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER)
+            y = rc->top + (rc->bottom - rc->top - lineHeight) / 2;
+        else if (format & DT_BOTTOM)
+            y = rc->bottom - lineHeight;
+    }
+    const UINT savedAlign = dc->st.textAlign;
+    dc->st.textAlign = TA_LEFT | TA_TOP;
+    const UINT options = (format & DT_NOCLIP) ? 0 : ETO_CLIPPED;
+    for (const auto& l : lines) {
+        int lw = Extent(font, l);
+        int x = rc->left;
+        if (format & DT_CENTER)
+            x = rc->left + (width - lw) / 2;
+        else if (format & DT_RIGHT)
+            x = rc->right - lw;
+        ExtTextOutW(hdc, x, y, options, rc, l.data(), static_cast<UINT>(l.size()), nullptr);
+        y += lineHeight;
+    }
+    dc->st.textAlign = savedAlign;
+    return y - rc->top;
+}

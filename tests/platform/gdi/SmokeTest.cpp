@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "platform/gdi/Gdi.h"
+TEST(GdiSmoke, Builds) { EXPECT_NE(GetStockObject(BLACK_PEN), nullptr); }
