@@ -10,11 +10,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/base/FileSystem.h"
+
 IMPLEMENT_DYNAMIC(CFile, CObject)
 IMPLEMENT_DYNAMIC(CMemFile, CFile)
 
 namespace {
-std::string OsPath(LPCTSTR name) { return CString(name).ToUtf8(); }
+// The host form of a program path ('\\' separates, as on the handset); empty when invalid.
+std::string OsPath(LPCTSTR name) { return name ? HostPathFromHandset(name) : std::string(); }
 
 int FileNameStart(const CString& path)
 {
@@ -76,6 +79,8 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
             flags |= O_TRUNC;
     }
     const std::string path = OsPath(fileName);
+    if (path.empty())
+        return fail(CFileException::badPath, ENOENT);
     // O_TRUNC waits until the file is known to be a regular file that the share mode allows.
     const bool truncate = (flags & O_TRUNC) != 0;
     int fd = ::open(path.c_str(), flags & ~O_TRUNC, 0666);

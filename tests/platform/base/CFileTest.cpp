@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/base/CArchive.h"
+#include "platform/base/FileSystem.h"
 
 namespace {
 
@@ -169,6 +170,15 @@ TEST_F(CFileTest, Utf16PathsAreUtf8OnDiskAndNamesComeFromThePath)
     EXPECT_EQ(Contents(u"b.mlv"), "k");
     CFile::Remove(Path(u"b.mlv"));
     EXPECT_THROW(CFile::Remove(Path(u"b.mlv")), CFileException);
+
+    // The handset's backslashes name the same file.
+    CString handsetPath = HandsetPathFromHost(m_dir) + CString(u"\\c.txt");
+    {
+        CFile file(handsetPath, CFile::modeCreate | CFile::modeWrite);
+        file.Write("c", 1);
+        EXPECT_EQ(file.GetFileName(), CString(u"c.txt"));
+    }
+    EXPECT_EQ(Contents(u"c.txt"), "c");
 
     CFile named;
     named.SetFilePath(u"\\My Documents\\letter.txt");
