@@ -967,9 +967,8 @@ std::string Utf8Path(const WCHAR* name) { return CString(name).ToUtf8(); }
 
 bool CanWriteFileAt(const std::string& path)
 {
-    std::string dir = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/'));
-    if (dir.empty())
-        dir = "/";
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
     return ::access(path.c_str(), W_OK) == 0 && ::access(dir.c_str(), W_OK) == 0;
 }
 

@@ -82,10 +82,6 @@ inline constexpr DWORD STREAM_SEEK_END = 2;
 inline constexpr DWORD STGMOVE_MOVE = 0;
 inline constexpr DWORD STGMOVE_COPY = 1;
 
-inline constexpr DWORD LOCK_WRITE = 1;
-inline constexpr DWORD LOCK_EXCLUSIVE = 2;
-inline constexpr DWORD LOCK_ONLYONCE = 4;
-
 // Result codes of the storage calls.
 inline constexpr HRESULT STG_E_INVALIDFUNCTION = static_cast<HRESULT>(0x80030001u);
 inline constexpr HRESULT STG_E_FILENOTFOUND = static_cast<HRESULT>(0x80030002u);
