@@ -6,6 +6,7 @@
 
 #include "imaging/codecs/BmpFamilyReaders.h"
 #include "imaging/codecs/GifReader.h"
+#include "imaging/codecs/JpegReader.h"
 #include "imaging/codecs/KVGifAnimation.h"
 #include "imaging/codecs/KVDibPalette.h"
 #include "imaging/codecs/PngReader.h"
@@ -25,14 +26,20 @@ void ExpectWellFormed(const BYTE* dib, const std::string& what)
     EXPECT_LE(need, LocalSize(const_cast<BYTE*>(dib))) << what;
 }
 
+// Runs the reader the file's extension names over the bytes in memory.
 void LoadDamaged(const std::string& file, const std::vector<BYTE>& bytes, const std::string& what)
 {
-    std::string path = FixturePath("damaged_" + file);
-    WriteFileBytes(path, bytes);
+    KVByteSource source(bytes.data(), bytes.size());
     KVPictureLoadInfo info;
     info.wantFrames = 1;
-    std::u16string p = Utf16(path);
-    PackedDib dib = theDibPalette.LoadPictureFile(p.c_str(), nullptr, &info);
+    std::string ext = file.substr(file.rfind('.') + 1);
+    PackedDib dib = ext == "bmp"   ? ReadBmpFile(0, source, &info)
+                    : ext == "clp" ? ReadClpFile(0, source, &info)
+                    : ext == "ico" ? ReadIcoFile(0, source, &info)
+                    : ext == "cut" ? ReadCutFile(0, source)
+                    : ext == "gif" ? ReadGifFile(source, &info)
+                    : ext == "png" ? ReadPngFile(0, source)
+                                   : ReadJpegFile(&source);
     ExpectWellFormed(dib, what);
     LocalFree(dib);
     FreeGifAnimation(info.animation);
@@ -126,5 +133,24 @@ TEST(HostileInput, GifMinimumCodeSizeBelowTwoIsRefused)
         PackedDib dib = LoadPicture(path);
         EXPECT_EQ(dib != nullptr, codeSize == 2) << int(codeSize);
         LocalFree(dib);
+    }
+}
+
+// The heap running out at any allocation of a load: null or a whole picture, nothing leaked.
+TEST(HostileInput, HeapExhaustionAtEveryStep)
+{
+    for (const char* file : {"bmp8.bmp", "rle4.bmp", "second.clp", "ico32.ico", "pic.cut", "anim.gif",
+                             "int_rgb8.png", "paltrns.png", "progressive.jpg"}) {
+        std::u16string path = Utf16(FixturePath(file));
+        for (int successes = 0; successes < 12; ++successes) {
+            KVPictureLoadInfo info;
+            info.wantFrames = 1;
+            SetLocalAllocFailAfter(successes);
+            PackedDib dib = theDibPalette.LoadPictureFile(path.c_str(), nullptr, &info);
+            SetLocalAllocFailAfter(-1);
+            ExpectWellFormed(dib, std::string(file) + " after " + std::to_string(successes));
+            LocalFree(dib);
+            FreeGifAnimation(info.animation);
+        }
     }
 }
