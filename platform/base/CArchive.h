@@ -107,6 +107,26 @@ public:
     // VERSIONABLE_SCHEMA; an index that names nothing read so far is badIndex. A new object that
     // fails in its Serialize is deleted before the exception goes on.
     CObject* ReadObject(const CRuntimeClass* requested);
+    // ReadObject for an element type that may have no runtime class of its own: the object
+    // must be a T (C++'s own check). A new object of another class is deleted; badClass.
+    template <typename T>
+    T* ReadObjectAs()
+    {
+        const size_t before = m_loadArray.size();
+        CObject* object = ReadObject(nullptr);
+        T* typed = dynamic_cast<T*>(object);
+        if (object && !typed) {
+            for (size_t i = before; i < m_loadArray.size(); ++i) {
+                if (m_loadArray[i].object == object) {
+                    m_loadArray[i].object = nullptr;
+                    delete object;
+                    break;
+                }
+            }
+            Throw(CArchiveException::badClass);
+        }
+        return typed;
+    }
     void WriteClass(const CRuntimeClass* classRef);
     // Reads a class tag. Without objectTag, a tag that refers to an object is badIndex; with it,
     // such a tag answers null and its index in *objectTag.

@@ -36,15 +36,12 @@ void SerializeElements(CArchive& ar, TYPE* elements, INT_PTR count)
     using Plain = std::remove_cv_t<TYPE>;
     if constexpr (std::is_pointer_v<Plain> &&
                   std::is_base_of_v<CObject, std::remove_cv_t<std::remove_pointer_t<Plain>>>) {
-        using Pointee = std::remove_pointer_t<Plain>;
         for (INT_PTR i = 0; i < count; ++i) {
             if (ar.IsStoring()) {
                 ar.WriteObject(elements[i]);
-            } else if constexpr (std::is_same_v<std::remove_cv_t<Pointee>, CObject>) {
-                elements[i] = ar.ReadObject(nullptr);
-            } else {
-                elements[i] = static_cast<Plain>(ar.ReadObject(RUNTIME_CLASS(Pointee)));
+                continue;
             }
+            elements[i] = ar.template ReadObjectAs<std::remove_pointer_t<Plain>>();
         }
     } else if constexpr (std::is_same_v<Plain, CString>) {
         for (INT_PTR i = 0; i < count; ++i) {

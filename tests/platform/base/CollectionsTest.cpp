@@ -289,3 +289,26 @@ TEST(CMap, SetLookupRemoveAndIterate)
     EXPECT_TRUE(byName.Lookup(CString(u"가"), n));
     EXPECT_EQ(n, 1);
 }
+
+TEST(CArray, ArraysOfDerivedPointersCheckWhatTheyLoad)
+{
+    ColTestItem item;
+    CArray<ColTestItem*, ColTestItem*> items;
+    items.Add(&item);
+    CArray<ColTestItem*, ColTestItem*> back;
+    LoadBytes(back, StoredBytes(items));
+    ASSERT_EQ(back.GetSize(), 1);
+    delete back[0];
+
+    // A string array stored where items are expected: not an object of the element class.
+    CObList strings;
+    CStringList* list = new CStringList;
+    strings.AddTail(list);
+    try {
+        LoadBytes(back, StoredBytes(strings));
+        FAIL() << "no exception";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badClass);
+    }
+    delete list;
+}
