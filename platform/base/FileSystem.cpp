@@ -167,13 +167,13 @@ HANDLE FindFirstFile(LPCTSTR pathAndPattern, LPWIN32_FIND_DATA data)
     }
     std::u16string whole(pathAndPattern);
     const size_t cut = whole.find_last_of(u"\\/");
-    std::u16string folder = cut == std::u16string::npos ? u"." : whole.substr(0, cut + 1);
+    const std::u16string folder = cut == std::u16string::npos ? u"" : whole.substr(0, cut + 1);
     const std::u16string pattern = cut == std::u16string::npos ? whole : whole.substr(cut + 1);
     if (pattern.empty()) {
         FailWith(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
-    std::string hostFolder = HostPathFromHandset(folder.c_str());
+    std::string hostFolder = folder.empty() ? std::string("./") : HostPathFromHandset(folder.c_str());
     if (hostFolder.empty()) {
         FailWith(ERROR_INVALID_NAME);
         return INVALID_HANDLE_VALUE;

@@ -52,7 +52,9 @@ std::string PrivateTempFolder()
     std::lock_guard lock(g_fallbackMutex);
     if (!g_fallbackFolder.empty() && g_fallbackFolder.starts_with(base + "/") && IsPrivateFolder(g_fallbackFolder))
         return g_fallbackFolder;
-    std::string pattern = usual + ".XXXXXX";
+    // A dash, not a dot: no random suffix may make the folder's path contain ".tmp", which the
+    // text view's clean-up looks for in the paths of the files it removes.
+    std::string pattern = usual + "-XXXXXX";
     if (!mkdtemp(pattern.data()))
         return std::string();
     g_fallbackFolder = pattern;

@@ -1,5 +1,6 @@
 #include "platform/base/FileSystem.h"
 
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -123,6 +124,15 @@ TEST(FileSystem, FindOfOneFileGivesItsIdentity)
     const FILETIME mtime = FileTimeFromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
     EXPECT_EQ(FileTimeToU64(data[0].ftLastWriteTime), FileTimeToU64(mtime));
     EXPECT_NE(FileTimeToU64(data[0].ftCreationTime), 0u);
+
+    // A pattern without a folder is looked for in the current folder.
+    const auto old = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    const auto here = FindAll(u"pic.jpg");
+    const auto pattern = FindAll(u"*.JPG");
+    std::filesystem::current_path(old);
+    EXPECT_EQ(here, std::vector<std::u16string>{u"pic.jpg"});
+    EXPECT_EQ(pattern, std::vector<std::u16string>{u"pic.jpg"});
 }
 
 TEST(FileSystem, FindFailuresAreReported)
