@@ -3,6 +3,7 @@
 // through the reader its extension names. One static object, theDibPalette, serves the program.
 #include "imaging/codecs/KVPictureLoadInfo.h"
 #include "imaging/dib/PackedDib.h"
+#include "platform/base/CObject.h"
 #include "platform/base/Types.h"
 
 enum KVPictureType : int {
@@ -21,10 +22,10 @@ enum KVPictureType : int {
 // Type code of a name by the text after its last dot (the whole name when there is none).
 int PictureTypeFromExtension(LPCTSTR name);
 
-class KVDibPalette {
+class KVDibPalette : public CObject {
 public:
     KVDibPalette() = default;
-    virtual ~KVDibPalette() = default;
+    ~KVDibPalette() override = default;
     KVDibPalette(const KVDibPalette&) = delete;
     KVDibPalette& operator=(const KVDibPalette&) = delete;
 
