@@ -8,8 +8,7 @@ bool IsDebugPrintEnabled();
 void OutputDebugString(LPCTSTR text);
 
 // TRACE(u"Stream %s = %d\n", name, size): formats as CString::Format does, and only when enabled.
-template <typename... Args>
-void TRACE(const char16_t* format, const Args&... args)
+template <typename... Args> void TRACE(const char16_t* format, const Args&... args)
 {
     if (!IsDebugPrintEnabled())
         return;

@@ -17,7 +17,7 @@
 
 struct HINSTANCE__ {
     void* handle = nullptr;
-    std::string path;  // host path of the file that was loaded
+    std::string path; // host path of the file that was loaded
 };
 
 namespace {
@@ -38,7 +38,7 @@ std::string SelfPath()
     return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
 }
 
-}  // namespace
+} // namespace
 
 std::string ProgramFolder()
 {
@@ -59,8 +59,9 @@ std::string SharedLibraryFileName(LPCTSTR name)
         const std::string s(suffix);
         if (base.size() < s.size())
             return false;
-        return std::equal(s.begin(), s.end(), base.end() - static_cast<ptrdiff_t>(s.size()),
-                          [](char s, char c) { return std::tolower(static_cast<unsigned char>(c)) == s; });
+        return std::equal(
+            s.begin(), s.end(), base.end() - static_cast<ptrdiff_t>(s.size()),
+            [](char s, char c) { return std::tolower(static_cast<unsigned char>(c)) == s; });
     };
     if (endsWithNoCase(".dll"))
         base.resize(base.size() - 4);

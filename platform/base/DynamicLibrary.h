@@ -10,7 +10,8 @@
 struct HINSTANCE__;
 using HINSTANCE = HINSTANCE__*;
 using HMODULE = HINSTANCE;
-// void (*)() converts to any function type without a warning, as callers cast it to the export's type.
+// void (*)() converts to any function type without a warning, as callers cast it to the export's
+// type.
 using FARPROC = void (*)();
 
 // Null (last error ERROR_MOD_NOT_FOUND) when the library is missing or cannot be loaded.
@@ -29,5 +30,11 @@ std::string SharedLibraryFileName(LPCTSTR name);
 // The program's own folder (host form, no trailing slash); empty when it cannot be found.
 std::string ProgramFolder();
 
-inline HMODULE LoadLibraryW(LPCTSTR name) { return LoadLibrary(name); }
-inline DWORD GetModuleFileNameW(HMODULE m, LPTSTR b, DWORD s) { return GetModuleFileName(m, b, s); }
+inline HMODULE LoadLibraryW(LPCTSTR name)
+{
+    return LoadLibrary(name);
+}
+inline DWORD GetModuleFileNameW(HMODULE m, LPTSTR b, DWORD s)
+{
+    return GetModuleFileName(m, b, s);
+}

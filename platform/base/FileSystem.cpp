@@ -18,9 +18,15 @@
 
 namespace {
 
-bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
+bool IsSeparator(char16_t c)
+{
+    return c == u'\\' || c == u'/';
+}
 
-bool HasWildcard(const std::u16string& s) { return s.find_first_of(u"*?") != std::u16string::npos; }
+bool HasWildcard(const std::u16string& s)
+{
+    return s.find_first_of(u"*?") != std::u16string::npos;
+}
 
 // Fails with the errno's last error.
 BOOL FailErrno(int err)
@@ -35,18 +41,22 @@ BOOL FailWith(DWORD code)
     return FALSE;
 }
 
-FILETIME FromTimespec(int64_t sec, int64_t nsec) { return FileTimeFromUnix(sec, nsec); }
+FILETIME FromTimespec(int64_t sec, int64_t nsec)
+{
+    return FileTimeFromUnix(sec, nsec);
+}
 
 // The find data of a host entry, following a symbolic link to what it points to.
 bool FillFindData(const std::string& hostPath, const std::u16string& name, WIN32_FIND_DATA& d)
 {
     struct statx lx {};
-    if (statx(AT_FDCWD, hostPath.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &lx) != 0)
+    if (statx(AT_FDCWD, hostPath.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME,
+              &lx) != 0)
         return false;
     const bool isLink = S_ISLNK(lx.stx_mode);
     struct statx x = lx;
     if (isLink && statx(AT_FDCWD, hostPath.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &x) != 0)
-        x = lx;  // a dangling link is listed as itself
+        x = lx; // a dangling link is listed as itself
     d = WIN32_FIND_DATA{};
     DWORD attributes = 0;
     if (S_ISDIR(x.stx_mode))
@@ -60,8 +70,9 @@ bool FillFindData(const std::string& hostPath, const std::u16string& name, WIN32
     d.dwFileAttributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
     d.ftLastWriteTime = FromTimespec(x.stx_mtime.tv_sec, x.stx_mtime.tv_nsec);
     d.ftLastAccessTime = FromTimespec(x.stx_atime.tv_sec, x.stx_atime.tv_nsec);
-    d.ftCreationTime = (x.stx_mask & STATX_BTIME) ? FromTimespec(x.stx_btime.tv_sec, x.stx_btime.tv_nsec)
-                                                   : d.ftLastWriteTime;
+    d.ftCreationTime = (x.stx_mask & STATX_BTIME)
+                           ? FromTimespec(x.stx_btime.tv_sec, x.stx_btime.tv_nsec)
+                           : d.ftLastWriteTime;
     if (!S_ISDIR(x.stx_mode)) {
         d.nFileSizeHigh = static_cast<DWORD>(x.stx_size >> 32);
         d.nFileSizeLow = static_cast<DWORD>(x.stx_size & 0xFFFFFFFFu);
@@ -110,7 +121,7 @@ bool MatchUpper(std::u16string_view name, std::u16string_view pattern)
     return p == pattern.size();
 }
 
-}  // namespace
+} // namespace
 
 std::string HostPathFromHandset(LPCTSTR path)
 {
@@ -156,7 +167,8 @@ bool MatchesWildcard(LPCTSTR name, LPCTSTR pattern)
         return true;
     if (MatchUpper(n, p))
         return true;
-    return p.size() >= 2 && p.ends_with(u".*") && MatchUpper(n, std::u16string_view(p).substr(0, p.size() - 2));
+    return p.size() >= 2 && p.ends_with(u".*") &&
+           MatchUpper(n, std::u16string_view(p).substr(0, p.size() - 2));
 }
 
 HANDLE FindFirstFile(LPCTSTR pathAndPattern, LPWIN32_FIND_DATA data)
@@ -173,7 +185,8 @@ HANDLE FindFirstFile(LPCTSTR pathAndPattern, LPWIN32_FIND_DATA data)
         FailWith(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
-    std::string hostFolder = folder.empty() ? std::string("./") : HostPathFromHandset(folder.c_str());
+    std::string hostFolder =
+        folder.empty() ? std::string("./") : HostPathFromHandset(folder.c_str());
     if (hostFolder.empty()) {
         FailWith(ERROR_INVALID_NAME);
         return INVALID_HANDLE_VALUE;
@@ -187,13 +200,15 @@ HANDLE FindFirstFile(LPCTSTR pathAndPattern, LPWIN32_FIND_DATA data)
     // without regard to case.
     if (!HasWildcard(pattern)) {
         const std::string host = HostPathFromHandset((folder + pattern).c_str());
-        if (!host.empty() && pattern != u"." && pattern != u".." && FillFindData(host, pattern, entry))
+        if (!host.empty() && pattern != u"." && pattern != u".." &&
+            FillFindData(host, pattern, entry))
             state->entries.push_back(entry);
     }
     if (state->entries.empty()) {
         DIR* dir = opendir(hostFolder.c_str());
         if (!dir) {
-            FailWith(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : LastErrorFromErrno(errno));
+            FailWith(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND
+                                                         : LastErrorFromErrno(errno));
             return INVALID_HANDLE_VALUE;
         }
         while (dirent* e = readdir(dir)) {
@@ -201,7 +216,8 @@ HANDLE FindFirstFile(LPCTSTR pathAndPattern, LPWIN32_FIND_DATA data)
             if (hostName == "." || hostName == "..")
                 continue;
             const CString name = HandsetPathFromHost(hostName);
-            if (name.IsEmpty() || name.GetLength() >= MAX_PATH || !MatchesWildcard(name, pattern.c_str()))
+            if (name.IsEmpty() || name.GetLength() >= MAX_PATH ||
+                !MatchesWildcard(name, pattern.c_str()))
                 continue;
             if (FillFindData(hostFolder + std::string(hostName), name.Str(), entry))
                 state->entries.push_back(entry);
@@ -212,9 +228,10 @@ HANDLE FindFirstFile(LPCTSTR pathAndPattern, LPWIN32_FIND_DATA data)
         FailWith(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
-    std::sort(state->entries.begin(), state->entries.end(), [](const WIN32_FIND_DATA& a, const WIN32_FIND_DATA& b) {
-        return std::u16string_view(a.cFileName) < std::u16string_view(b.cFileName);
-    });
+    std::sort(state->entries.begin(), state->entries.end(),
+              [](const WIN32_FIND_DATA& a, const WIN32_FIND_DATA& b) {
+                  return std::u16string_view(a.cFileName) < std::u16string_view(b.cFileName);
+              });
     *data = state->entries[0];
     state->next = 1;
     std::lock_guard lock(g_findMutex);
@@ -323,7 +340,8 @@ BOOL CopyHostFile(const std::string& from, const std::string& to, bool failIfExi
     std::string written = to;
     int out = -1;
     if (failIfExists) {
-        out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode | S_IWUSR);
+        out =
+            open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode | S_IWUSR);
     } else {
         written = to + ".XXXXXX";
         out = mkostemp(written.data(), O_CLOEXEC);
@@ -353,7 +371,7 @@ BOOL CopyHostFile(const std::string& from, const std::string& to, bool failIfExi
     return TRUE;
 }
 
-}  // namespace
+} // namespace
 
 BOOL CopyFile(LPCTSTR existing, LPCTSTR target, BOOL failIfExists)
 {

@@ -35,13 +35,13 @@ inline constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 
 struct WIN32_FIND_DATA {
     DWORD dwFileAttributes = 0;
-    FILETIME ftCreationTime;    // UTC; the last-write time where the file system keeps no birth time
-    FILETIME ftLastAccessTime;  // UTC
-    FILETIME ftLastWriteTime;   // UTC
+    FILETIME ftCreationTime;   // UTC; the last-write time where the file system keeps no birth time
+    FILETIME ftLastAccessTime; // UTC
+    FILETIME ftLastWriteTime;  // UTC
     DWORD nFileSizeHigh = 0;
     DWORD nFileSizeLow = 0;
     DWORD dwOID = 0;
-    WCHAR cFileName[MAX_PATH] = {};  // the name only, without its folder
+    WCHAR cFileName[MAX_PATH] = {}; // the name only, without its folder
 };
 using WIN32_FIND_DATAW = WIN32_FIND_DATA;
 using LPWIN32_FIND_DATA = WIN32_FIND_DATA*;
@@ -65,20 +65,44 @@ BOOL FindNextFile(HANDLE find, LPWIN32_FIND_DATA data);
 BOOL FindClose(HANDLE find);
 
 DWORD GetFileAttributes(LPCTSTR path);
-BOOL DeleteFile(LPCTSTR path);  // files only, not folders
+BOOL DeleteFile(LPCTSTR path); // files only, not folders
 // Without failIfExists an existing target is replaced whole: the copy is written beside it and
 // renamed over it, so a failed copy leaves the old target as it was.
 BOOL CopyFile(LPCTSTR existing, LPCTSTR target, BOOL failIfExists);
 // Renames a file or folder; fails when the target exists. Files move across file systems too.
 BOOL MoveFile(LPCTSTR existing, LPCTSTR target);
 BOOL CreateDirectory(LPCTSTR path, LPSECURITY_ATTRIBUTES security);
-BOOL RemoveDirectory(LPCTSTR path);  // empty folders only
+BOOL RemoveDirectory(LPCTSTR path); // empty folders only
 
-inline HANDLE FindFirstFileW(LPCTSTR p, LPWIN32_FIND_DATA d) { return FindFirstFile(p, d); }
-inline BOOL FindNextFileW(HANDLE h, LPWIN32_FIND_DATA d) { return FindNextFile(h, d); }
-inline DWORD GetFileAttributesW(LPCTSTR p) { return GetFileAttributes(p); }
-inline BOOL DeleteFileW(LPCTSTR p) { return DeleteFile(p); }
-inline BOOL CopyFileW(LPCTSTR a, LPCTSTR b, BOOL f) { return CopyFile(a, b, f); }
-inline BOOL MoveFileW(LPCTSTR a, LPCTSTR b) { return MoveFile(a, b); }
-inline BOOL CreateDirectoryW(LPCTSTR p, LPSECURITY_ATTRIBUTES s) { return CreateDirectory(p, s); }
-inline BOOL RemoveDirectoryW(LPCTSTR p) { return RemoveDirectory(p); }
+inline HANDLE FindFirstFileW(LPCTSTR p, LPWIN32_FIND_DATA d)
+{
+    return FindFirstFile(p, d);
+}
+inline BOOL FindNextFileW(HANDLE h, LPWIN32_FIND_DATA d)
+{
+    return FindNextFile(h, d);
+}
+inline DWORD GetFileAttributesW(LPCTSTR p)
+{
+    return GetFileAttributes(p);
+}
+inline BOOL DeleteFileW(LPCTSTR p)
+{
+    return DeleteFile(p);
+}
+inline BOOL CopyFileW(LPCTSTR a, LPCTSTR b, BOOL f)
+{
+    return CopyFile(a, b, f);
+}
+inline BOOL MoveFileW(LPCTSTR a, LPCTSTR b)
+{
+    return MoveFile(a, b);
+}
+inline BOOL CreateDirectoryW(LPCTSTR p, LPSECURITY_ATTRIBUTES s)
+{
+    return CreateDirectory(p, s);
+}
+inline BOOL RemoveDirectoryW(LPCTSTR p)
+{
+    return RemoveDirectory(p);
+}

@@ -7,9 +7,12 @@
 namespace {
 // The class library's id of the application title in the string table.
 constexpr UINT kAppTitleId = 0xE000;
-}
+} // namespace
 
-void CProfile::SetRegistryKey(LPCTSTR key) { m_registryKey = key ? key : u""; }
+void CProfile::SetRegistryKey(LPCTSTR key)
+{
+    m_registryKey = key ? key : u"";
+}
 
 void CProfile::SetProfileName(LPCTSTR name)
 {
@@ -55,8 +58,8 @@ BOOL CProfile::WriteProfileInt(LPCTSTR section, LPCTSTR entry, int value)
     if (!section || !entry)
         return FALSE;
     const UINT v = static_cast<UINT>(value);
-    const BYTE bytes[4] = {static_cast<BYTE>(v), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v >> 16),
-                           static_cast<BYTE>(v >> 24)};
+    const BYTE bytes[4] = {static_cast<BYTE>(v), static_cast<BYTE>(v >> 8),
+                           static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 24)};
     const CString key = GetSectionKey(section);
     return Store().CreateKey(key.Str()) == ERROR_SUCCESS &&
            Store().SetValue(key.Str(), entry, REG_DWORD, bytes, 4) == ERROR_SUCCESS;
@@ -103,8 +106,8 @@ BOOL CProfile::WriteProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR value)
     bytes.push_back(0);
     bytes.push_back(0);
     return Store().CreateKey(key.Str()) == ERROR_SUCCESS &&
-           Store().SetValue(key.Str(), entry, REG_SZ, bytes.data(), static_cast<DWORD>(bytes.size())) ==
-               ERROR_SUCCESS;
+           Store().SetValue(key.Str(), entry, REG_SZ, bytes.data(),
+                            static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
 }
 
 CProfile& GetAppProfile()

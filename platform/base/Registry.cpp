@@ -20,7 +20,8 @@
 
 namespace {
 
-constexpr const char16_t* kRoots[] = {u"HKEY_CLASSES_ROOT", u"HKEY_CURRENT_USER", u"HKEY_LOCAL_MACHINE"};
+constexpr const char16_t* kRoots[] = {u"HKEY_CLASSES_ROOT", u"HKEY_CURRENT_USER",
+                                      u"HKEY_LOCAL_MACHINE"};
 // A settings file larger than this is not read (nor overwritten).
 constexpr off_t kMaxFileBytes = 64 << 20;
 constexpr const char* kTempInfix = ".tmp-";
@@ -46,7 +47,10 @@ bool ValidUtf16(std::u16string_view s)
     return true;
 }
 
-std::string Utf8(std::u16string_view s) { return CString{std::u16string(s)}.ToUtf8(); }
+std::string Utf8(std::u16string_view s)
+{
+    return CString{std::u16string(s)}.ToUtf8();
+}
 
 // ---- text form of names and values ----
 
@@ -54,7 +58,7 @@ void AppendQuoted(std::string& out, std::u16string_view text)
 {
     static const char hex[] = "0123456789abcdef";
     out.push_back('"');
-    size_t run = 0;  // start of the characters not yet written
+    size_t run = 0; // start of the characters not yet written
     auto flush = [&](size_t end) {
         out += Utf8(text.substr(run, end - run));
         run = end + 1;
@@ -65,11 +69,21 @@ void AppendQuoted(std::string& out, std::u16string_view text)
             continue;
         flush(i);
         switch (c) {
-        case u'\\': out += "\\\\"; break;
-        case u'"': out += "\\\""; break;
-        case u'\n': out += "\\n"; break;
-        case u'\r': out += "\\r"; break;
-        case u'\t': out += "\\t"; break;
+        case u'\\':
+            out += "\\\\";
+            break;
+        case u'"':
+            out += "\\\"";
+            break;
+        case u'\n':
+            out += "\\n";
+            break;
+        case u'\r':
+            out += "\\r";
+            break;
+        case u'\t':
+            out += "\\t";
+            break;
         default:
             out += "\\x";
             out.push_back(hex[c >> 4]);
@@ -97,11 +111,21 @@ bool ParseQuoted(std::string_view line, size_t& pos, std::u16string& out)
             return false;
         c = line[pos++];
         switch (c) {
-        case '\\': raw.push_back('\\'); break;
-        case '"': raw.push_back('"'); break;
-        case 'n': raw.push_back('\n'); break;
-        case 'r': raw.push_back('\r'); break;
-        case 't': raw.push_back('\t'); break;
+        case '\\':
+            raw.push_back('\\');
+            break;
+        case '"':
+            raw.push_back('"');
+            break;
+        case 'n':
+            raw.push_back('\n');
+            break;
+        case 'r':
+            raw.push_back('\r');
+            break;
+        case 't':
+            raw.push_back('\t');
+            break;
         case 'x': {
             if (pos + 2 > line.size())
                 return false;
@@ -114,7 +138,8 @@ bool ParseQuoted(std::string_view line, size_t& pos, std::u16string& out)
             pos += 2;
             break;
         }
-        default: return false;
+        default:
+            return false;
         }
     }
     if (pos >= line.size())
@@ -122,7 +147,7 @@ bool ParseQuoted(std::string_view line, size_t& pos, std::u16string& out)
     ++pos;
     const CString wide = CString::FromUtf8(raw);
     if (wide.ToUtf8() != raw)
-        return false;  // not UTF-8
+        return false; // not UTF-8
     out = wide.Str();
     return true;
 }
@@ -222,7 +247,7 @@ private:
     int m_fd = -1;
 };
 
-}  // namespace
+} // namespace
 
 // ---- SettingsStore ----
 
@@ -271,8 +296,12 @@ bool SettingsStore::Refresh()
     Signature now;
     struct stat st {};
     if (stat(m_path.c_str(), &st) == 0) {
-        now = Signature{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
-                        static_cast<uint64_t>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec, true};
+        now = Signature{static_cast<uint64_t>(st.st_dev),
+                        static_cast<uint64_t>(st.st_ino),
+                        static_cast<uint64_t>(st.st_size),
+                        st.st_mtim.tv_sec,
+                        st.st_mtim.tv_nsec,
+                        true};
     } else if (errno != ENOENT) {
         m_readable = false;
         return false;
@@ -319,7 +348,7 @@ bool SettingsStore::Refresh()
 
 void SettingsStore::AddKeyWithParents(Tree& tree, const std::u16string& path)
 {
-    for (size_t cut = path.find(u'\\'); ; cut = path.find(u'\\', cut + 1)) {
+    for (size_t cut = path.find(u'\\');; cut = path.find(u'\\', cut + 1)) {
         const std::u16string prefix = cut == std::u16string::npos ? path : path.substr(0, cut);
         Key& key = tree[Upper(prefix)];
         if (key.path.empty())
@@ -382,7 +411,8 @@ SettingsStore::Tree SettingsStore::Parse(std::string_view text)
             value.data = TextBytes(textValue);
         } else if (kind == "dword") {
             const std::string digits(data);
-            if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos)
+            if (digits.empty() || digits.size() > 10 ||
+                digits.find_first_not_of("0123456789") != std::string::npos)
                 continue;
             const unsigned long long v = std::strtoull(digits.c_str(), nullptr, 10);
             if (v > 0xFFFFFFFFull)
@@ -393,8 +423,8 @@ SettingsStore::Tree SettingsStore::Parse(std::string_view text)
         } else if (kind.starts_with("hex(") && kind.ends_with(")")) {
             const std::string typeDigits(kind.substr(4, kind.size() - 5));
             if (typeDigits.empty() || typeDigits.size() > 10 ||
-                typeDigits.find_first_not_of("0123456789") != std::string::npos || data.size() % 2 != 0 ||
-                data.size() / 2 > kMaxRegistryValueBytes)
+                typeDigits.find_first_not_of("0123456789") != std::string::npos ||
+                data.size() % 2 != 0 || data.size() / 2 > kMaxRegistryValueBytes)
                 continue;
             const unsigned long long type = std::strtoull(typeDigits.c_str(), nullptr, 10);
             if (type > 0xFFFFFFFFull)
@@ -420,7 +450,8 @@ SettingsStore::Tree SettingsStore::Parse(std::string_view text)
 
 std::string SettingsStore::Serialise(const Tree& tree)
 {
-    std::string out = "; Melvar settings (UTF-8): [key] lines, each followed by its \"name\"=type:data lines.\n";
+    std::string out =
+        "; Melvar settings (UTF-8): [key] lines, each followed by its \"name\"=type:data lines.\n";
     for (const auto& [upper, key] : tree) {
         // Roots and keys that only lead to others need no line of their own.
         if (key.values.empty()) {
@@ -438,7 +469,8 @@ std::string SettingsStore::Serialise(const Tree& tree)
                 AppendQuoted(out, value.name);
             out += "=";
             std::u16string text;
-            if ((value.type == REG_SZ || value.type == REG_EXPAND_SZ) && CleanText(value.data, text)) {
+            if ((value.type == REG_SZ || value.type == REG_EXPAND_SZ) &&
+                CleanText(value.data, text)) {
                 out += value.type == REG_SZ ? "sz:" : "expand_sz:";
                 AppendQuoted(out, text);
             } else if (value.type == REG_DWORD && value.data.size() == 4) {
@@ -464,7 +496,8 @@ bool SettingsStore::Save(const Tree& tree)
     if (m_path.empty())
         return false;
     const size_t slash = m_path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : m_path.substr(0, std::max<size_t>(slash, 1));
+    const std::string dir =
+        slash == std::string::npos ? "." : m_path.substr(0, std::max<size_t>(slash, 1));
     const std::string base = slash == std::string::npos ? m_path : m_path.substr(slash + 1);
 
     // Temporary files of a save that died half-way are removed (the lock is held, so no other
@@ -489,7 +522,7 @@ bool SettingsStore::Save(const Tree& tree)
     }
     if (m_failBeforeRename) {
         m_failBeforeRename = false;
-        return false;  // the temporary file stays, as after a crash
+        return false; // the temporary file stays, as after a crash
     }
     if (rename(temp.c_str(), m_path.c_str()) != 0) {
         unlink(temp.c_str());
@@ -503,8 +536,7 @@ bool SettingsStore::Save(const Tree& tree)
     return true;
 }
 
-template <typename Change>
-LONG SettingsStore::Modify(Change change)
+template <typename Change> LONG SettingsStore::Modify(Change change)
 {
     if (m_path.empty())
         return ERROR_ACCESS_DENIED;
@@ -513,18 +545,18 @@ LONG SettingsStore::Modify(Change change)
         return ERROR_ACCESS_DENIED;
     FileLock lock(m_path);
     if (!Refresh())
-        return ERROR_ACCESS_DENIED;  // never overwrite a file that could not be read
+        return ERROR_ACCESS_DENIED; // never overwrite a file that could not be read
     Tree tree = m_tree;
     bool changed = false;
     const LONG result = change(tree, changed);
     if (result != ERROR_SUCCESS || !changed)
         return result;
     if (!Save(tree)) {
-        m_everLoaded = false;  // read the file again next time
+        m_everLoaded = false; // read the file again next time
         return ERROR_WRITE_FAULT;
     }
     m_tree = std::move(tree);
-    m_everLoaded = false;  // the new file's signature is taken at the next use
+    m_everLoaded = false; // the new file's signature is taken at the next use
     return ERROR_SUCCESS;
 }
 
@@ -575,8 +607,8 @@ LONG SettingsStore::QueryValue(std::u16string_view key, std::u16string_view name
     return ERROR_SUCCESS;
 }
 
-LONG SettingsStore::SetValue(std::u16string_view key, std::u16string_view name, DWORD type, const BYTE* data,
-                             DWORD size)
+LONG SettingsStore::SetValue(std::u16string_view key, std::u16string_view name, DWORD type,
+                             const BYTE* data, DWORD size)
 {
     const std::u16string path = NormaliseKey(key);
     if (path.empty() || !ValidUtf16(name) || name.size() > 16383 || size > kMaxRegistryValueBytes ||
@@ -619,7 +651,7 @@ LONG SettingsStore::DeleteKey(std::u16string_view key)
 {
     const std::u16string path = NormaliseKey(key);
     if (path.empty() || path.find(u'\\') == std::u16string::npos)
-        return ERROR_INVALID_PARAMETER;  // a root stays
+        return ERROR_INVALID_PARAMETER; // a root stays
     return Modify([&](Tree& tree, bool& changed) {
         const std::u16string upper = Upper(path);
         const auto k = tree.find(upper);
@@ -644,7 +676,8 @@ LONG SettingsStore::EnumSubKeys(std::u16string_view key, std::vector<std::u16str
     const std::u16string prefix = Upper(path) + u'\\';
     if (path.find(u'\\') != std::u16string::npos && !m_tree.count(Upper(path)))
         return ERROR_FILE_NOT_FOUND;
-    for (auto it = m_tree.lower_bound(prefix); it != m_tree.end() && it->first.starts_with(prefix); ++it) {
+    for (auto it = m_tree.lower_bound(prefix); it != m_tree.end() && it->first.starts_with(prefix);
+         ++it) {
         const std::u16string rest = it->second.path.substr(prefix.size());
         if (rest.find(u'\\') == std::u16string::npos)
             names.push_back(rest);
@@ -662,7 +695,7 @@ namespace {
 
 std::mutex g_storeMutex;
 std::unique_ptr<SettingsStore> g_store;
-std::set<HKEY> g_handles;  // guarded by g_storeMutex
+std::set<HKEY> g_handles; // guarded by g_storeMutex
 
 // The full path of an open or predefined key, empty for an unknown handle.
 std::u16string KeyPath(HKEY key)
@@ -697,7 +730,7 @@ HKEY NewHandle(const std::u16string& path)
     return h;
 }
 
-}  // namespace
+} // namespace
 
 SettingsStore& GetSettingsStore()
 {

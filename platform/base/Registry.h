@@ -64,8 +64,10 @@ public:
 
     bool KeyExists(std::u16string_view key);
     LONG CreateKey(std::u16string_view key, bool* created = nullptr);
-    LONG QueryValue(std::u16string_view key, std::u16string_view name, DWORD& type, std::vector<BYTE>& data);
-    LONG SetValue(std::u16string_view key, std::u16string_view name, DWORD type, const BYTE* data, DWORD size);
+    LONG QueryValue(std::u16string_view key, std::u16string_view name, DWORD& type,
+                    std::vector<BYTE>& data);
+    LONG SetValue(std::u16string_view key, std::u16string_view name, DWORD type, const BYTE* data,
+                  DWORD size);
     LONG DeleteValue(std::u16string_view key, std::u16string_view name);
     // Removes the key with everything below it.
     LONG DeleteKey(std::u16string_view key);
@@ -89,14 +91,13 @@ private:
         bool operator==(const Value&) const = default;
     };
     struct Key {
-        std::u16string path;                      // as first written
-        std::map<std::u16string, Value> values;   // by upper-case name
+        std::u16string path;                    // as first written
+        std::map<std::u16string, Value> values; // by upper-case name
     };
-    using Tree = std::map<std::u16string, Key>;   // by upper-case path
+    using Tree = std::map<std::u16string, Key>; // by upper-case path
 
-    bool Refresh();  // reads the file again when it changed; false when it cannot be read
-    template <typename Change>
-    LONG Modify(Change change);
+    bool Refresh(); // reads the file again when it changed; false when it cannot be read
+    template <typename Change> LONG Modify(Change change);
     bool Save(const Tree& tree);
     static Tree Parse(std::string_view text);
     static std::string Serialise(const Tree& tree);
@@ -122,18 +123,24 @@ SettingsStore& GetSettingsStore();
 void ResetSettingsStoreForTest();
 
 LONG RegOpenKeyEx(HKEY key, LPCTSTR subKey, DWORD options, REGSAM access, PHKEY result);
-LONG RegCreateKeyEx(HKEY key, LPCTSTR subKey, DWORD reserved, LPTSTR keyClass, DWORD options, REGSAM access,
-                    void* security, PHKEY result, LPDWORD disposition);
+LONG RegCreateKeyEx(HKEY key, LPCTSTR subKey, DWORD reserved, LPTSTR keyClass, DWORD options,
+                    REGSAM access, void* security, PHKEY result, LPDWORD disposition);
 // With data null, only the type and the size are answered; a buffer too small gives
 // ERROR_MORE_DATA with the size needed in *size.
-LONG RegQueryValueEx(HKEY key, LPCTSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size);
-LONG RegSetValueEx(HKEY key, LPCTSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD size);
+LONG RegQueryValueEx(HKEY key, LPCTSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
+                     LPDWORD size);
+LONG RegSetValueEx(HKEY key, LPCTSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
+                   DWORD size);
 LONG RegDeleteValue(HKEY key, LPCTSTR valueName);
 LONG RegDeleteKey(HKEY key, LPCTSTR subKey);
 LONG RegCloseKey(HKEY key);
 
-inline LONG RegOpenKeyExW(HKEY k, LPCTSTR s, DWORD o, REGSAM a, PHKEY r) { return RegOpenKeyEx(k, s, o, a, r); }
-inline LONG RegCreateKeyExW(HKEY k, LPCTSTR s, DWORD r0, LPTSTR c, DWORD o, REGSAM a, void* sa, PHKEY r, LPDWORD d)
+inline LONG RegOpenKeyExW(HKEY k, LPCTSTR s, DWORD o, REGSAM a, PHKEY r)
+{
+    return RegOpenKeyEx(k, s, o, a, r);
+}
+inline LONG RegCreateKeyExW(HKEY k, LPCTSTR s, DWORD r0, LPTSTR c, DWORD o, REGSAM a, void* sa,
+                            PHKEY r, LPDWORD d)
 {
     return RegCreateKeyEx(k, s, r0, c, o, a, sa, r, d);
 }

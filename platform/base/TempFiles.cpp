@@ -19,7 +19,7 @@
 namespace {
 
 std::mutex g_fallbackMutex;
-std::string g_fallbackFolder;  // made by mkdtemp when the usual name is taken
+std::string g_fallbackFolder; // made by mkdtemp when the usual name is taken
 
 bool IsPrivateFolder(const std::string& path)
 {
@@ -50,7 +50,8 @@ std::string PrivateTempFolder()
             return usual;
     }
     std::lock_guard lock(g_fallbackMutex);
-    if (!g_fallbackFolder.empty() && g_fallbackFolder.starts_with(base + "/") && IsPrivateFolder(g_fallbackFolder))
+    if (!g_fallbackFolder.empty() && g_fallbackFolder.starts_with(base + "/") &&
+        IsPrivateFolder(g_fallbackFolder))
         return g_fallbackFolder;
     // A dash, not a dot: no random suffix may make the folder's path contain ".tmp", which the
     // text view's clean-up looks for in the paths of the files it removes.
@@ -75,7 +76,7 @@ uint32_t TakeNumber()
     }
 }
 
-}  // namespace
+} // namespace
 
 DWORD GetTempPath(DWORD bufferLength, LPTSTR buffer)
 {
@@ -127,14 +128,16 @@ UINT GetTempFileName(LPCTSTR path, LPCTSTR prefix, UINT unique, LPTSTR out)
             SetLastError(ERROR_INVALID_NAME);
             return 0;
         }
-        const int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd =
+            open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             close(fd);
             std::copy_n(static_cast<LPCTSTR>(name), name.GetLength() + 1, out);
             return number;
         }
         if (errno != EEXIST) {
-            SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : LastErrorFromErrno(errno));
+            SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND
+                                                             : LastErrorFromErrno(errno));
             return 0;
         }
     }
@@ -142,4 +145,7 @@ UINT GetTempFileName(LPCTSTR path, LPCTSTR prefix, UINT unique, LPTSTR out)
     return 0;
 }
 
-void SetNextTempFileNumberForTest(UINT next) { g_nextNumber.store(next); }
+void SetNextTempFileNumberForTest(UINT next)
+{
+    g_nextNumber.store(next);
+}

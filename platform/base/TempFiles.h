@@ -19,8 +19,14 @@ DWORD GetTempPath(DWORD bufferLength, LPTSTR buffer);
 // written to out then). A name is handed out only when this call created its file.
 UINT GetTempFileName(LPCTSTR path, LPCTSTR prefix, UINT unique, LPTSTR out);
 
-inline DWORD GetTempPathW(DWORD n, LPTSTR b) { return GetTempPath(n, b); }
-inline UINT GetTempFileNameW(LPCTSTR p, LPCTSTR x, UINT u, LPTSTR o) { return GetTempFileName(p, x, u, o); }
+inline DWORD GetTempPathW(DWORD n, LPTSTR b)
+{
+    return GetTempPath(n, b);
+}
+inline UINT GetTempFileNameW(LPCTSTR p, LPCTSTR x, UINT u, LPTSTR o)
+{
+    return GetTempFileName(p, x, u, o);
+}
 
 // Test hook: the next automatic number GetTempFileName tries.
 void SetNextTempFileNumberForTest(UINT next);

@@ -39,7 +39,10 @@ void CivilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d)
     y += m <= 2;
 }
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m)
 {
@@ -131,7 +134,7 @@ CString FormatTm(const std::tm& tm, LPCTSTR format)
     return CString(std::move(out));
 }
 
-}  // namespace
+} // namespace
 
 FILETIME FileTimeFromUnix(int64_t seconds, int64_t nanoseconds)
 {
@@ -158,12 +161,13 @@ BOOL SystemTimeToFileTime(const SYSTEMTIME* st, LPFILETIME ft)
 {
     if (!st || !ft)
         return FALSE;
-    if (st->wYear < 1601 || st->wYear > 30827 || st->wMonth < 1 || st->wMonth > 12 || st->wDay < 1 ||
-        st->wDay > DaysInMonth(st->wYear, st->wMonth) || st->wHour > 23 || st->wMinute > 59 ||
-        st->wSecond > 59 || st->wMilliseconds > 999)
+    if (st->wYear < 1601 || st->wYear > 30827 || st->wMonth < 1 || st->wMonth > 12 ||
+        st->wDay < 1 || st->wDay > DaysInMonth(st->wYear, st->wMonth) || st->wHour > 23 ||
+        st->wMinute > 59 || st->wSecond > 59 || st->wMilliseconds > 999)
         return FALSE;
     const int64_t days = DaysFromCivil(st->wYear, st->wMonth, st->wDay) + kDays1601To1970;
-    const int64_t seconds = days * kSecondsPerDay + st->wHour * 3600 + st->wMinute * 60 + st->wSecond;
+    const int64_t seconds =
+        days * kSecondsPerDay + st->wHour * 3600 + st->wMinute * 60 + st->wSecond;
     *ft = FileTimeFromU64(static_cast<uint64_t>(seconds) * kTicksPerSecond +
                           static_cast<uint64_t>(st->wMilliseconds) * 10000);
     return TRUE;
@@ -188,7 +192,7 @@ BOOL FileTimeToSystemTime(const FILETIME* ft, LPSYSTEMTIME st)
     st->wYear = static_cast<WORD>(y);
     st->wMonth = static_cast<WORD>(m);
     st->wDay = static_cast<WORD>(d);
-    st->wDayOfWeek = static_cast<WORD>(((days % 7) + 7 + 4) % 7);  // 1970-01-01 was a Thursday
+    st->wDayOfWeek = static_cast<WORD>(((days % 7) + 7 + 4) % 7); // 1970-01-01 was a Thursday
     st->wHour = static_cast<WORD>(rem / 3600);
     st->wMinute = static_cast<WORD>(rem / 60 % 60);
     st->wSecond = static_cast<WORD>(rem % 60);
@@ -207,7 +211,8 @@ BOOL FileTimeToLocalFileTime(const FILETIME* utc, LPFILETIME local)
     std::tm tm{};
     if (!localtime_r(&t, &tm))
         return FALSE;
-    const int64_t shifted = FileTimeToU64(*utc) + static_cast<int64_t>(tm.tm_gmtoff) * kTicksPerSecond;
+    const int64_t shifted =
+        FileTimeToU64(*utc) + static_cast<int64_t>(tm.tm_gmtoff) * kTicksPerSecond;
     if (shifted < 0)
         return FALSE;
     *local = FileTimeFromU64(static_cast<uint64_t>(shifted));
@@ -232,8 +237,9 @@ BOOL LocalFileTimeToFileTime(const FILETIME* local, LPFILETIME utc)
     if (!LocalToUtc(tm, -1, seconds))
         return FALSE;
     const int64_t localSeconds = static_cast<int64_t>(FileTimeToU64(*local) / kTicksPerSecond);
-    const int64_t shifted = static_cast<int64_t>(FileTimeToU64(*local)) +
-                            (seconds + kDays1601To1970 * kSecondsPerDay - localSeconds) * kTicksPerSecond;
+    const int64_t shifted =
+        static_cast<int64_t>(FileTimeToU64(*local)) +
+        (seconds + kDays1601To1970 * kSecondsPerDay - localSeconds) * kTicksPerSecond;
     if (shifted < 0)
         return FALSE;
     *utc = FileTimeFromU64(static_cast<uint64_t>(shifted));
@@ -250,13 +256,15 @@ DWORD GetTickCount()
 {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+    const uint64_t ms =
+        static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
     return static_cast<DWORD>(ms);
 }
 
 void Sleep(DWORD milliseconds)
 {
-    timespec ts{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+    timespec ts{static_cast<time_t>(milliseconds / 1000),
+                static_cast<long>(milliseconds % 1000) * 1000000L};
     while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
     }
 }
@@ -302,13 +310,41 @@ bool CTime::Local(std::tm& tm) const
     return localtime_r(&t, &tm) != nullptr;
 }
 
-int CTime::GetYear() const { std::tm tm; return Local(tm) ? tm.tm_year + 1900 : 0; }
-int CTime::GetMonth() const { std::tm tm; return Local(tm) ? tm.tm_mon + 1 : 0; }
-int CTime::GetDay() const { std::tm tm; return Local(tm) ? tm.tm_mday : 0; }
-int CTime::GetHour() const { std::tm tm; return Local(tm) ? tm.tm_hour : 0; }
-int CTime::GetMinute() const { std::tm tm; return Local(tm) ? tm.tm_min : 0; }
-int CTime::GetSecond() const { std::tm tm; return Local(tm) ? tm.tm_sec : 0; }
-int CTime::GetDayOfWeek() const { std::tm tm; return Local(tm) ? tm.tm_wday + 1 : 0; }
+int CTime::GetYear() const
+{
+    std::tm tm;
+    return Local(tm) ? tm.tm_year + 1900 : 0;
+}
+int CTime::GetMonth() const
+{
+    std::tm tm;
+    return Local(tm) ? tm.tm_mon + 1 : 0;
+}
+int CTime::GetDay() const
+{
+    std::tm tm;
+    return Local(tm) ? tm.tm_mday : 0;
+}
+int CTime::GetHour() const
+{
+    std::tm tm;
+    return Local(tm) ? tm.tm_hour : 0;
+}
+int CTime::GetMinute() const
+{
+    std::tm tm;
+    return Local(tm) ? tm.tm_min : 0;
+}
+int CTime::GetSecond() const
+{
+    std::tm tm;
+    return Local(tm) ? tm.tm_sec : 0;
+}
+int CTime::GetDayOfWeek() const
+{
+    std::tm tm;
+    return Local(tm) ? tm.tm_wday + 1 : 0;
+}
 
 BOOL CTime::GetAsSystemTime(SYSTEMTIME& st) const
 {

@@ -10,8 +10,8 @@
 
 struct SYSTEMTIME {
     WORD wYear = 0;
-    WORD wMonth = 0;      // 1 = January
-    WORD wDayOfWeek = 0;  // 0 = Sunday
+    WORD wMonth = 0;     // 1 = January
+    WORD wDayOfWeek = 0; // 0 = Sunday
     WORD wDay = 0;
     WORD wHour = 0;
     WORD wMinute = 0;
@@ -40,8 +40,8 @@ inline FILETIME FileTimeFromU64(uint64_t v)
 // The FILETIME of a host time (seconds and nanoseconds since 1970, UTC); zero before 1601.
 FILETIME FileTimeFromUnix(int64_t seconds, int64_t nanoseconds = 0);
 
-void GetSystemTime(LPSYSTEMTIME st);  // now, UTC
-void GetLocalTime(LPSYSTEMTIME st);   // now, in the local time zone
+void GetSystemTime(LPSYSTEMTIME st); // now, UTC
+void GetLocalTime(LPSYSTEMTIME st);  // now, in the local time zone
 
 // FALSE for fields out of range (month 1-12, the day within its month, hour < 24, minute and
 // second < 60, milliseconds < 1000, year 1601-30827). The day of the week is ignored.
@@ -65,20 +65,20 @@ public:
     CTime(int64_t t) : m_time(t) {}
     // Local time; nDST < 0 lets the library decide whether daylight saving applies.
     CTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec, int nDST = -1);
-    CTime(const SYSTEMTIME& st, int nDST = -1);  // local time
-    CTime(const FILETIME& ft, int nDST = -1);    // UTC, as file times are
+    CTime(const SYSTEMTIME& st, int nDST = -1); // local time
+    CTime(const FILETIME& ft, int nDST = -1);   // UTC, as file times are
 
     static CTime GetCurrentTime();
 
     int64_t GetTime() const { return m_time; }
     int GetYear() const;
-    int GetMonth() const;      // 1-12
-    int GetDay() const;        // 1-31
+    int GetMonth() const; // 1-12
+    int GetDay() const;   // 1-31
     int GetHour() const;
     int GetMinute() const;
     int GetSecond() const;
-    int GetDayOfWeek() const;  // 1 = Sunday
-    BOOL GetAsSystemTime(SYSTEMTIME& st) const;  // local time
+    int GetDayOfWeek() const;                   // 1 = Sunday
+    BOOL GetAsSystemTime(SYSTEMTIME& st) const; // local time
 
     // strftime conversions (%Y %m %d %H %M %S %A %B %p ...) in local time, or in UTC for
     // FormatGmt; the result is UTF-16.

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "ScratchFolder.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/LastError.h"
-#include "ScratchFolder.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ private:
     std::filesystem::path m_old;
 };
 
-}  // namespace
+} // namespace
 
 TEST(DynamicLibrary, HandsetNamesMapToSharedLibraryFiles)
 {
@@ -38,11 +38,11 @@ TEST(DynamicLibrary, HandsetNamesMapToSharedLibraryFiles)
         const char* file;
     };
     for (const auto& [name, file] : std::initializer_list<Case>{{u"mlv2txt.dll", "libmlv2txt.so"},
-                                                               {u"Ideodic.DLL", "libIdeodic.so"},
-                                                               {u"mlv2txt", "libmlv2txt.so"},
-                                                               {u"libfoo.so", "libfoo.so"},
-                                                               {u"sub\\mlv2txt.dll", ""},
-                                                               {u".dll", ""}}) {
+                                                                {u"Ideodic.DLL", "libIdeodic.so"},
+                                                                {u"mlv2txt", "libmlv2txt.so"},
+                                                                {u"libfoo.so", "libfoo.so"},
+                                                                {u"sub\\mlv2txt.dll", ""},
+                                                                {u".dll", ""}}) {
         EXPECT_EQ(SharedLibraryFileName(name), file) << file;
     }
 }

@@ -10,12 +10,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/base/LastError.h"
 #include "ScratchFolder.h"
+#include "platform/base/LastError.h"
 
 namespace {
 
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 std::string ReadText(const std::string& path)
 {
@@ -23,9 +26,13 @@ std::string ReadText(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-CString W(const std::string& host) { return HandsetPathFromHost(host); }
+CString W(const std::string& host)
+{
+    return HandsetPathFromHost(host);
+}
 
-std::vector<std::u16string> FindAll(const CString& pattern, std::vector<WIN32_FIND_DATA>* data = nullptr)
+std::vector<std::u16string> FindAll(const CString& pattern,
+                                    std::vector<WIN32_FIND_DATA>* data = nullptr)
 {
     std::vector<std::u16string> names;
     WIN32_FIND_DATA fd;
@@ -42,7 +49,7 @@ std::vector<std::u16string> FindAll(const CString& pattern, std::vector<WIN32_FI
     return names;
 }
 
-}  // namespace
+} // namespace
 
 TEST(FileSystem, HandsetPathsMapToHostPaths)
 {
@@ -73,10 +80,18 @@ TEST(FileSystem, WildcardsFollowTheHandsetRules)
         bool matches;
     };
     for (const auto& [name, pattern, matches] : std::initializer_list<Case>{
-             {u"a.mlv", u"*.mlv", true},      {u"A.MLV", u"*.mlv", true},     {u"a.mlvx", u"*.mlv", false},
-             {u"noext", u"*.*", true},        {u"noext", u"noext.*", true},   {u"noext", u"*.", false},
-             {u"ab", u"a?", true},            {u"abc", u"a?", false},         {u"x.tmp.txt", u"*.tmp", false},
-             {u"kiv1A.tmp", u"kiv*.tmp", true}, {u"문서.MLV", u"문*.mlv", true}, {u"", u"*", true},
+             {u"a.mlv", u"*.mlv", true},
+             {u"A.MLV", u"*.mlv", true},
+             {u"a.mlvx", u"*.mlv", false},
+             {u"noext", u"*.*", true},
+             {u"noext", u"noext.*", true},
+             {u"noext", u"*.", false},
+             {u"ab", u"a?", true},
+             {u"abc", u"a?", false},
+             {u"x.tmp.txt", u"*.tmp", false},
+             {u"kiv1A.tmp", u"kiv*.tmp", true},
+             {u"문서.MLV", u"문*.mlv", true},
+             {u"", u"*", true},
              {u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", u"*a*a*a*a*a*a*a*a*a*c", false}}) {
         EXPECT_EQ(MatchesWildcard(name, pattern), matches)
             << CString(name).ToUtf8() << " ~ " << CString(pattern).ToUtf8();
@@ -90,13 +105,14 @@ TEST(FileSystem, FindListsMatchingEntriesInNameOrder)
     WriteText(dir / "a.TXT", "");
     WriteText(dir / ".h.txt", "x");
     WriteText(dir / "c.doc", "x");
-    WriteText(dir / "back\\slash.txt", "x");  // not nameable in the handset's form
+    WriteText(dir / "back\\slash.txt", "x"); // not nameable in the handset's form
     mkdir((dir / "sub.txt").c_str(), 0700);
     symlink((dir / "b.txt").c_str(), (dir / "link.txt").c_str());
 
     std::vector<WIN32_FIND_DATA> data;
     const auto names = FindAll(W(dir.Path()) + u"\\*.txt", &data);
-    EXPECT_EQ(names, (std::vector<std::u16string>{u".h.txt", u"a.TXT", u"b.txt", u"link.txt", u"sub.txt"}));
+    EXPECT_EQ(names, (std::vector<std::u16string>{u".h.txt", u"a.TXT", u"b.txt", u"link.txt",
+                                                  u"sub.txt"}));
     ASSERT_EQ(data.size(), 5u);
     EXPECT_EQ(data[0].dwFileAttributes, FILE_ATTRIBUTE_HIDDEN);
     EXPECT_EQ(data[1].dwFileAttributes, FILE_ATTRIBUTE_NORMAL);
@@ -105,7 +121,7 @@ TEST(FileSystem, FindListsMatchingEntriesInNameOrder)
     EXPECT_EQ(data[3].nFileSizeLow, 5u);
     EXPECT_EQ(data[4].dwFileAttributes, FILE_ATTRIBUTE_DIRECTORY);
 
-    EXPECT_EQ(FindAll(W(dir.Path()) + u"\\*.*").size(), 6u);  // no ".", ".." nor the unnameable one
+    EXPECT_EQ(FindAll(W(dir.Path()) + u"\\*.*").size(), 6u); // no ".", ".." nor the unnameable one
 }
 
 TEST(FileSystem, FindOfOneFileGivesItsIdentity)
@@ -161,8 +177,8 @@ TEST(FileSystem, AttributesDeleteAndFolders)
     EXPECT_EQ(GetFileAttributes(folder), FILE_ATTRIBUTE_DIRECTORY);
     EXPECT_EQ(GetFileAttributes(file), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(GetFileAttributes(folder + u"\\none"), INVALID_FILE_ATTRIBUTES);
-    EXPECT_FALSE(RemoveDirectory(folder));  // not empty
-    EXPECT_FALSE(DeleteFile(folder));       // a folder is not a file
+    EXPECT_FALSE(RemoveDirectory(folder)); // not empty
+    EXPECT_FALSE(DeleteFile(folder));      // a folder is not a file
     EXPECT_TRUE(DeleteFile(file));
     EXPECT_FALSE(DeleteFile(file));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));

@@ -12,7 +12,7 @@ void Configure(CProfile& profile)
     profile.SetProfileName(u"채별 Orbita CE");
 }
 
-}  // namespace
+} // namespace
 
 TEST(Profile, SurvivesARestart)
 {
@@ -55,16 +55,20 @@ TEST(Profile, SectionsLiveUnderTheRegistryKeyAndApplicationName)
     title.LoadString(0xE000);
     EXPECT_EQ(profile.GetProfileName(), title);
     profile.SetProfileName(u"채별 Orbita CE");
-    EXPECT_EQ(profile.GetSectionKey(u"Melvar Adept"),
-              CString(u"HKEY_CURRENT_USER\\Software\\TALVERN\\MelvarOrbitaCE\\채별 Orbita CE\\Melvar Adept"));
+    EXPECT_EQ(
+        profile.GetSectionKey(u"Melvar Adept"),
+        CString(
+            u"HKEY_CURRENT_USER\\Software\\TALVERN\\MelvarOrbitaCE\\채별 Orbita CE\\Melvar Adept"));
     ASSERT_TRUE(profile.WriteProfileInt(u"Melvar Adept", u"FontQuality", 1));
 
     HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\TALVERN\\MelvarOrbitaCE\\채별 Orbita CE\\Melvar Adept", 0,
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER,
+                           u"Software\\TALVERN\\MelvarOrbitaCE\\채별 Orbita CE\\Melvar Adept", 0,
                            KEY_READ, &key),
               ERROR_SUCCESS);
     DWORD type = 0, value = 0, size = 4;
-    EXPECT_EQ(RegQueryValueEx(key, u"FontQuality", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size),
+    EXPECT_EQ(RegQueryValueEx(key, u"FontQuality", nullptr, &type, reinterpret_cast<BYTE*>(&value),
+                              &size),
               ERROR_SUCCESS);
     EXPECT_EQ(type, REG_DWORD);
     EXPECT_EQ(value, 1u);

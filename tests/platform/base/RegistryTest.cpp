@@ -7,8 +7,8 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
-#include "platform/base/LastError.h"
 #include "ScratchFolder.h"
+#include "platform/base/LastError.h"
 
 namespace {
 
@@ -44,7 +44,10 @@ int CountEntries(const std::string& folder)
 // The process-wide store in a folder of its own for one test.
 class RegistryInFolder {
 public:
-    RegistryInFolder() : m_env("MELVAR_CONFIG_DIR", m_dir.Path().c_str()) { ResetSettingsStoreForTest(); }
+    RegistryInFolder() : m_env("MELVAR_CONFIG_DIR", m_dir.Path().c_str())
+    {
+        ResetSettingsStoreForTest();
+    }
     ~RegistryInFolder() { ResetSettingsStoreForTest(); }
     std::string File() const { return m_dir / "settings.txt"; }
 
@@ -53,9 +56,10 @@ private:
     ScopedEnv m_env;
 };
 
-constexpr const char16_t* kUserKey = u"HKEY_CURRENT_USER\\Software\\TALVERN\\MelvarOrbitaCE\\채별 Orbita CE\\Melvar Adept";
+constexpr const char16_t* kUserKey =
+    u"HKEY_CURRENT_USER\\Software\\TALVERN\\MelvarOrbitaCE\\채별 Orbita CE\\Melvar Adept";
 
-}  // namespace
+} // namespace
 
 TEST(Registry, ConfigurationFolderComesFromTheEnvironment)
 {
@@ -68,7 +72,7 @@ TEST(Registry, ConfigurationFolderComesFromTheEnvironment)
         ScopedEnv xdg("XDG_CONFIG_HOME", "/x/xdg");
         EXPECT_EQ(SettingsStore::DefaultFilePath(), "/x/xdg/melvar/settings.txt");
     }
-    ScopedEnv xdg("XDG_CONFIG_HOME", "relative");  // ignored, as the convention says
+    ScopedEnv xdg("XDG_CONFIG_HOME", "relative"); // ignored, as the convention says
     ScopedEnv home("HOME", "/x/home");
     EXPECT_EQ(SettingsStore::DefaultFilePath(), "/x/home/.config/melvar/settings.txt");
 }
@@ -78,19 +82,22 @@ TEST(Registry, KeysAreCreatedOpenedAndQueried)
     RegistryInFolder registry;
     HKEY key = nullptr;
     DWORD disposition = 0;
-    EXPECT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, u"kivara.doc", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
-    ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, u"kivara.doc\\shell\\open\\command", 0, nullptr, 0, KEY_ALL_ACCESS,
-                             nullptr, &key, &disposition),
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, u"kivara.doc", 0, KEY_READ, &key),
+              ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, u"kivara.doc\\shell\\open\\command", 0, nullptr, 0,
+                             KEY_ALL_ACCESS, nullptr, &key, &disposition),
               ERROR_SUCCESS);
     EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
     const auto command = Text(u"\"/opt/melvar-adept\" \"%1\"");
-    EXPECT_EQ(RegSetValueEx(key, nullptr, 0, REG_SZ, command.data(), static_cast<DWORD>(command.size())), ERROR_SUCCESS);
+    EXPECT_EQ(
+        RegSetValueEx(key, nullptr, 0, REG_SZ, command.data(), static_cast<DWORD>(command.size())),
+        ERROR_SUCCESS);
     EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
     EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
 
     HKEY again = nullptr;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, u"KIVARA.DOC\\Shell\\Open\\Command", 0, nullptr, 0, KEY_ALL_ACCESS,
-                             nullptr, &again, &disposition),
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, u"KIVARA.DOC\\Shell\\Open\\Command", 0, nullptr, 0,
+                             KEY_ALL_ACCESS, nullptr, &again, &disposition),
               ERROR_SUCCESS);
     EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
     DWORD type = 0, size = 0;
@@ -99,22 +106,27 @@ TEST(Registry, KeysAreCreatedOpenedAndQueried)
     EXPECT_EQ(size, command.size());
     std::vector<BYTE> small(4), data(size);
     DWORD smallSize = 4;
-    EXPECT_EQ(RegQueryValueEx(again, nullptr, nullptr, &type, small.data(), &smallSize), ERROR_MORE_DATA);
+    EXPECT_EQ(RegQueryValueEx(again, nullptr, nullptr, &type, small.data(), &smallSize),
+              ERROR_MORE_DATA);
     EXPECT_EQ(smallSize, command.size());
     EXPECT_EQ(RegQueryValueEx(again, nullptr, nullptr, &type, data.data(), &size), ERROR_SUCCESS);
     EXPECT_EQ(data, command);
-    EXPECT_EQ(RegQueryValueEx(again, u"NullFile", nullptr, &type, nullptr, &size), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegQueryValueEx(again, u"NullFile", nullptr, &type, nullptr, &size),
+              ERROR_FILE_NOT_FOUND);
     RegCloseKey(again);
 
     HKEY parent = nullptr;
     ASSERT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, u"kivara.doc", 0, KEY_READ, &parent), ERROR_SUCCESS);
-    EXPECT_EQ(RegDeleteKey(HKEY_CLASSES_ROOT, u"kivara.doc"), ERROR_SUCCESS);  // with what is below it
-    EXPECT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, u"kivara.doc\\shell", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteKey(HKEY_CLASSES_ROOT, u"kivara.doc"),
+              ERROR_SUCCESS); // with what is below it
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, u"kivara.doc\\shell", 0, KEY_READ, &key),
+              ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegQueryValueEx(parent, nullptr, nullptr, &type, nullptr, &size), ERROR_KEY_DELETED);
     EXPECT_EQ(RegSetValueEx(parent, nullptr, 0, REG_SZ, command.data(), 2), ERROR_KEY_DELETED);
     RegCloseKey(parent);
     int bogus = 0;
-    EXPECT_EQ(RegSetValueEx(reinterpret_cast<HKEY>(&bogus), nullptr, 0, REG_SZ, command.data(), 2), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegSetValueEx(reinterpret_cast<HKEY>(&bogus), nullptr, 0, REG_SZ, command.data(), 2),
+              ERROR_INVALID_HANDLE);
 }
 
 TEST(Registry, EveryKindOfValueSurvivesTheFile)
@@ -146,7 +158,9 @@ TEST(Registry, EveryKindOfValueSurvivesTheFile)
         SettingsStore first(file);
         ASSERT_EQ(first.CreateKey(kUserKey), ERROR_SUCCESS);
         for (const auto& [name, type, data] : values)
-            ASSERT_EQ(first.SetValue(kUserKey, name, type, data.data(), static_cast<DWORD>(data.size())), ERROR_SUCCESS)
+            ASSERT_EQ(
+                first.SetValue(kUserKey, name, type, data.data(), static_cast<DWORD>(data.size())),
+                ERROR_SUCCESS)
                 << CString(name).ToUtf8();
     }
     SettingsStore second(file);
@@ -158,7 +172,8 @@ TEST(Registry, EveryKindOfValueSurvivesTheFile)
         EXPECT_EQ(d, data) << CString(name).ToUtf8();
     }
     const std::string text = ReadText(file);
-    EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Software\\TALVERN\\MelvarOrbitaCE\\채별 Orbita CE\\Melvar Adept]\n"),
+    EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Software\\TALVERN\\MelvarOrbitaCE\\채별 Orbita "
+                        "CE\\Melvar Adept]\n"),
               std::string::npos);
     EXPECT_NE(text.find("\"FontQuality\"=dword:5\n"), std::string::npos);
     EXPECT_NE(text.find("@=sz:\"Melvar Orbita Document\"\n"), std::string::npos);
@@ -172,7 +187,8 @@ TEST(Registry, DamagedLinesAreSkippedAndTheRestIsRead)
         << "garbage\n[HKEY_NOWHERE\\x]\n\"lost\"=dword:1\n"
         << "[HKEY_CURRENT_USER\\Software\\A]\r\n"
         << "\"ok\"=dword:7\r\n\"big\"=dword:99999999999\n\"neg\"=dword:-1\n\"hex\"=hex(3):0g\n"
-        << "\"odd\"=hex(3):012\n\"unterminated=sz:\"x\"\n\"bad escape\"=sz:\"\\q\"\n\"badutf\"=sz:\"\xff\"\n"
+        << "\"odd\"=hex(3):012\n\"unterminated=sz:\"x\"\n\"bad "
+           "escape\"=sz:\"\\q\"\n\"badutf\"=sz:\"\xff\"\n"
         << "\"s\"=sz:\"fine\"\n[unclosed\n\"after\"=dword:2\n";
     SettingsStore store(file);
     const std::u16string key = u"HKEY_CURRENT_USER\\Software\\A";
@@ -181,10 +197,13 @@ TEST(Registry, DamagedLinesAreSkippedAndTheRestIsRead)
     EXPECT_EQ(store.QueryValue(key, u"ok", type, data), ERROR_SUCCESS);
     EXPECT_EQ(data, (std::vector<BYTE>{7, 0, 0, 0}));
     EXPECT_EQ(store.QueryValue(key, u"s", type, data), ERROR_SUCCESS);
-    for (const char16_t* name : {u"big", u"neg", u"hex", u"odd", u"unterminated", u"bad escape", u"badutf", u"after"})
-        EXPECT_EQ(store.QueryValue(key, name, type, data), ERROR_FILE_NOT_FOUND) << CString(name).ToUtf8();
+    for (const char16_t* name :
+         {u"big", u"neg", u"hex", u"odd", u"unterminated", u"bad escape", u"badutf", u"after"})
+        EXPECT_EQ(store.QueryValue(key, name, type, data), ERROR_FILE_NOT_FOUND)
+            << CString(name).ToUtf8();
     EXPECT_FALSE(store.KeyExists(u"HKEY_NOWHERE\\x"));
-    EXPECT_EQ(SettingsStore::NormaliseKey(u"hkey_current_user\\\\Software\\"), u"HKEY_CURRENT_USER\\Software");
+    EXPECT_EQ(SettingsStore::NormaliseKey(u"hkey_current_user\\\\Software\\"),
+              u"HKEY_CURRENT_USER\\Software");
     EXPECT_TRUE(SettingsStore::NormaliseKey(u"HKEY_CURRENT_USER\\a\nb").empty());
 }
 
@@ -201,7 +220,7 @@ TEST(Registry, AWriteInterruptedBeforeTheRenameLeavesThePreviousFile)
     store.FailNextSaveBeforeRenameForTest();
     EXPECT_EQ(store.SetValue(kUserKey, u"FontQuality", REG_DWORD, two, 4), ERROR_WRITE_FAULT);
     EXPECT_EQ(ReadText(file), before);
-    EXPECT_EQ(CountEntries(dir.Path()), 3);  // the file, its lock and the abandoned temporary file
+    EXPECT_EQ(CountEntries(dir.Path()), 3); // the file, its lock and the abandoned temporary file
 
     for (SettingsStore* reader : {&store, new SettingsStore(file)}) {
         DWORD type = 0;
@@ -212,7 +231,7 @@ TEST(Registry, AWriteInterruptedBeforeTheRenameLeavesThePreviousFile)
             delete reader;
     }
     EXPECT_EQ(store.SetValue(kUserKey, u"FontQuality", REG_DWORD, three, 4), ERROR_SUCCESS);
-    EXPECT_EQ(CountEntries(dir.Path()), 2);  // the abandoned file was cleared away
+    EXPECT_EQ(CountEntries(dir.Path()), 2); // the abandoned file was cleared away
 }
 
 TEST(Registry, ChangesOfAnotherStoreAreSeen)
@@ -222,8 +241,10 @@ TEST(Registry, ChangesOfAnotherStoreAreSeen)
     SettingsStore a(file), b(file);
     const auto x = Text(u"from a"), y = Text(u"from b");
     ASSERT_EQ(a.CreateKey(kUserKey), ERROR_SUCCESS);
-    ASSERT_EQ(a.SetValue(kUserKey, u"A", REG_SZ, x.data(), static_cast<DWORD>(x.size())), ERROR_SUCCESS);
-    ASSERT_EQ(b.SetValue(kUserKey, u"B", REG_SZ, y.data(), static_cast<DWORD>(y.size())), ERROR_SUCCESS);
+    ASSERT_EQ(a.SetValue(kUserKey, u"A", REG_SZ, x.data(), static_cast<DWORD>(x.size())),
+              ERROR_SUCCESS);
+    ASSERT_EQ(b.SetValue(kUserKey, u"B", REG_SZ, y.data(), static_cast<DWORD>(y.size())),
+              ERROR_SUCCESS);
     DWORD type = 0;
     std::vector<BYTE> data;
     EXPECT_EQ(a.QueryValue(kUserKey, u"b", type, data), ERROR_SUCCESS);

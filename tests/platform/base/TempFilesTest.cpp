@@ -8,12 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/base/FileSystem.h"
 #include "ScratchFolder.h"
+#include "platform/base/FileSystem.h"
 
 namespace {
 
-std::string Folder(const ScratchFolder& base) { return base / ("melvar-" + std::to_string(getuid())); }
+std::string Folder(const ScratchFolder& base)
+{
+    return base / ("melvar-" + std::to_string(getuid()));
+}
 
 CString TempPath()
 {
@@ -34,7 +37,7 @@ std::string ReadText(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-}  // namespace
+} // namespace
 
 TEST(TempFiles, TempPathIsAPrivateFolderMadeOnDemand)
 {
@@ -88,9 +91,10 @@ TEST(TempFiles, NamesAreCreatedAndNeverRepeated)
         const CString n(name);
         EXPECT_EQ(n.Left(folder.GetLength() + 3), folder + u"kiv");
         EXPECT_EQ(n.Right(4), CString(u".tmp"));
-        EXPECT_EQ(GetFileAttributes(n), FILE_ATTRIBUTE_NORMAL) << "handed out a name it did not create";
+        EXPECT_EQ(GetFileAttributes(n), FILE_ATTRIBUTE_NORMAL)
+            << "handed out a name it did not create";
         EXPECT_TRUE(seen.insert(n.Str()).second) << n.ToUtf8();
-        DeleteFile(n);  // as the program does: only the name is kept
+        DeleteFile(n); // as the program does: only the name is kept
     }
 }
 

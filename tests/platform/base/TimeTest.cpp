@@ -9,7 +9,7 @@
 namespace {
 
 struct DateCase {
-    SYSTEMTIME st;  // year, month, expected day of the week, day, h, m, s, ms
+    SYSTEMTIME st; // year, month, expected day of the week, day, h, m, s, ms
     uint64_t fileTime;
 };
 
@@ -17,19 +17,19 @@ struct DateCase {
 const std::initializer_list<DateCase> kDates = {
     {{1601, 1, 1, 1, 0, 0, 0, 0}, 0ull},
     {{1601, 12, 1, 31, 0, 0, 0, 0}, 314496000000000ull},
-    {{1604, 2, 0, 29, 0, 0, 0, 0}, 997056000000000ull},             // first leap day
-    {{1900, 3, 4, 1, 0, 0, 0, 0}, 94405824000000000ull},            // 1900 is not a leap year
+    {{1604, 2, 0, 29, 0, 0, 0, 0}, 997056000000000ull},  // first leap day
+    {{1900, 3, 4, 1, 0, 0, 0, 0}, 94405824000000000ull}, // 1900 is not a leap year
     {{1970, 1, 4, 1, 0, 0, 0, 0}, 116444736000000000ull},
-    {{2000, 2, 2, 29, 12, 0, 0, 0}, 125962992000000000ull},         // 2000 is
+    {{2000, 2, 2, 29, 12, 0, 0, 0}, 125962992000000000ull}, // 2000 is
     {{2024, 2, 4, 29, 23, 59, 59, 999}, 133537247999990000ull},
     {{9999, 12, 5, 31, 23, 59, 59, 0}, 2650467743990000000ull},
 };
 
 bool SameTime(const SYSTEMTIME& a, const SYSTEMTIME& b)
 {
-    return a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDayOfWeek == b.wDayOfWeek && a.wDay == b.wDay &&
-           a.wHour == b.wHour && a.wMinute == b.wMinute && a.wSecond == b.wSecond &&
-           a.wMilliseconds == b.wMilliseconds;
+    return a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDayOfWeek == b.wDayOfWeek &&
+           a.wDay == b.wDay && a.wHour == b.wHour && a.wMinute == b.wMinute &&
+           a.wSecond == b.wSecond && a.wMilliseconds == b.wMilliseconds;
 }
 
 // Sets the local time zone for one test.
@@ -42,15 +42,18 @@ private:
     ScopedEnv m_env;
 };
 
-FILETIME Ft(uint64_t v) { return FileTimeFromU64(v); }
+FILETIME Ft(uint64_t v)
+{
+    return FileTimeFromU64(v);
+}
 
-}  // namespace
+} // namespace
 
 TEST(Time, KnownDatesConvertBothWays)
 {
     for (const auto& [st, expected] : kDates) {
         SYSTEMTIME in = st;
-        in.wDayOfWeek = 6;  // ignored on the way in
+        in.wDayOfWeek = 6; // ignored on the way in
         FILETIME ft;
         ASSERT_TRUE(SystemTimeToFileTime(&in, &ft)) << st.wYear;
         EXPECT_EQ(FileTimeToU64(ft), expected) << st.wYear << "-" << st.wMonth << "-" << st.wDay;
@@ -62,14 +65,22 @@ TEST(Time, KnownDatesConvertBothWays)
 
 TEST(Time, RejectsFieldsOutOfRange)
 {
-    for (const SYSTEMTIME& st : std::initializer_list<SYSTEMTIME>{
-             {1900, 2, 0, 29, 0, 0, 0, 0}, {2023, 2, 0, 29, 0, 0, 0, 0}, {2000, 2, 0, 30, 0, 0, 0, 0},
-             {2000, 4, 0, 31, 0, 0, 0, 0}, {2000, 13, 0, 1, 0, 0, 0, 0}, {2000, 0, 0, 1, 0, 0, 0, 0},
-             {2000, 1, 0, 0, 0, 0, 0, 0}, {2000, 1, 0, 1, 24, 0, 0, 0}, {2000, 1, 0, 1, 0, 60, 0, 0},
-             {2000, 1, 0, 1, 0, 0, 60, 0}, {2000, 1, 0, 1, 0, 0, 0, 1000}, {1600, 12, 0, 31, 0, 0, 0, 0},
-             {30828, 1, 0, 1, 0, 0, 0, 0}}) {
+    for (const SYSTEMTIME& st : std::initializer_list<SYSTEMTIME>{{1900, 2, 0, 29, 0, 0, 0, 0},
+                                                                  {2023, 2, 0, 29, 0, 0, 0, 0},
+                                                                  {2000, 2, 0, 30, 0, 0, 0, 0},
+                                                                  {2000, 4, 0, 31, 0, 0, 0, 0},
+                                                                  {2000, 13, 0, 1, 0, 0, 0, 0},
+                                                                  {2000, 0, 0, 1, 0, 0, 0, 0},
+                                                                  {2000, 1, 0, 0, 0, 0, 0, 0},
+                                                                  {2000, 1, 0, 1, 24, 0, 0, 0},
+                                                                  {2000, 1, 0, 1, 0, 60, 0, 0},
+                                                                  {2000, 1, 0, 1, 0, 0, 60, 0},
+                                                                  {2000, 1, 0, 1, 0, 0, 0, 1000},
+                                                                  {1600, 12, 0, 31, 0, 0, 0, 0},
+                                                                  {30828, 1, 0, 1, 0, 0, 0, 0}}) {
         FILETIME ft{1, 1};
-        EXPECT_FALSE(SystemTimeToFileTime(&st, &ft)) << st.wYear << "-" << st.wMonth << "-" << st.wDay;
+        EXPECT_FALSE(SystemTimeToFileTime(&st, &ft))
+            << st.wYear << "-" << st.wMonth << "-" << st.wDay;
     }
     const FILETIME topBit = Ft(0x8000000000000000ull);
     SYSTEMTIME st;
@@ -113,7 +124,9 @@ TEST(Time, LocalNowDiffersFromUtcNowByTheZoneOffset)
     FILETIME a, b;
     ASSERT_TRUE(SystemTimeToFileTime(&utc, &a));
     ASSERT_TRUE(SystemTimeToFileTime(&local, &b));
-    const int64_t seconds = (static_cast<int64_t>(FileTimeToU64(b)) - static_cast<int64_t>(FileTimeToU64(a))) / 10000000;
+    const int64_t seconds =
+        (static_cast<int64_t>(FileTimeToU64(b)) - static_cast<int64_t>(FileTimeToU64(a))) /
+        10000000;
     EXPECT_NEAR(static_cast<double>(seconds), 9 * 3600.0, 5.0);
 }
 
@@ -121,19 +134,19 @@ TEST(Time, CTimeFormatsWithStrftimeCodesIntoUtf16)
 {
     TimeZone zone("KST-9");
     const CTime t(2024, 2, 29, 13, 5, 9);
-    EXPECT_EQ(t.GetTime(), 1709179509);  // 04:05:09 UTC
-    EXPECT_EQ(t.GetDayOfWeek(), 5);      // Thursday, Sunday being 1
+    EXPECT_EQ(t.GetTime(), 1709179509); // 04:05:09 UTC
+    EXPECT_EQ(t.GetDayOfWeek(), 5);     // Thursday, Sunday being 1
     EXPECT_EQ(t.GetHour(), 13);
     struct FormatCase {
         const char16_t* pattern;
         const char16_t* expected;
     };
-    for (const auto& [pattern, expected] : std::initializer_list<FormatCase>{
-             {u"%Y-%m-%d %H:%M:%S", u"2024-02-29 13:05:09"},
-             {u"%y/%j %I %a %b", u"24/060 01 Thu Feb"},
-             {u"%Y년 %m월 %d일 😀", u"2024년 02월 29일 😀"},
-             {u"100%%", u"100%"},
-             {u"", u""}}) {
+    for (const auto& [pattern, expected] :
+         std::initializer_list<FormatCase>{{u"%Y-%m-%d %H:%M:%S", u"2024-02-29 13:05:09"},
+                                           {u"%y/%j %I %a %b", u"24/060 01 Thu Feb"},
+                                           {u"%Y년 %m월 %d일 😀", u"2024년 02월 29일 😀"},
+                                           {u"100%%", u"100%"},
+                                           {u"", u""}}) {
         EXPECT_EQ(t.Format(pattern), CString(expected)) << CString(pattern).ToUtf8();
     }
     EXPECT_EQ(t.FormatGmt(u"%H:%M"), CString(u"04:05"));
