@@ -197,7 +197,7 @@ run(CONVERT, "-delay", "7", "-dispose", "None", "-page", "37x29+0+0", path("fram
     "-delay", "12", "-dispose", "Background", "-page", "37x29+3+2", path("frame1.png"),
     "-delay", "30", "-dispose", "Previous", "-page", "37x29+20+1", path("frame2.png"),
     "-colors", "32", path("anim.gif"))
-info = run("identify", "-format", "%w %h %X %Y %T %D\n", path("anim.gif")).decode().split("\n")
+info = run("/usr/bin/identify", "-format", "%w %h %X %Y %T %D\n", path("anim.gif")).decode().split("\n")
 with open(path("gif_frames.txt"), "w") as f:
     for i, line in enumerate(l for l in info if l):
         w, h, x, y, delay, dispose = line.split()
