@@ -9,7 +9,7 @@ PACKAGES=(
     qt6-base-dev libgl-dev zlib1g-dev libjpeg62-turbo-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libhangul-dev fonts-nanum fonts-nanum-coding fontconfig
-    python3 python3-olefile python3-pil libgsf-bin ncompress
+    python3 python3-olefile python3-pil libgsf-bin ncompress antiword
     imagemagick libjpeg-turbo-progs icoutils
 )
 
