@@ -159,6 +159,7 @@ BOOL DeleteDC(HDC dc)
     for (const DCState& s : d->saved)
         UnrefState(s);
     UnrefState(d->st);
+    ForgetWrappers(d);
     Unregister(d);
     if (d->defaultBitmap)
         Unregister(d->defaultBitmap.get());

@@ -109,6 +109,8 @@ namespace gdi {
 // Handle registry: every live object is known, so a stale or foreign handle is refused.
 void Register(GdiHandle* h);
 void Unregister(GdiHandle* h);
+// Drops the class wrappers of a handle being freed.
+void ForgetWrappers(const void* h);
 bool IsLive(const void* h);
 template <typename T>
 T* As(const void* h, DWORD kind)

@@ -33,6 +33,7 @@ void Unregister(GdiHandle* h)
 }
 void Destroy(GdiHandle* h)
 {
+    ForgetWrappers(h);
     Unregister(h);
     delete h;
 }

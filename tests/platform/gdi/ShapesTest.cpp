@@ -1,0 +1,259 @@
+// The GDI pixel rules of lines, figures, brushes and ROP2 modes.
+#include <gtest/gtest.h>
+
+#include "tests/platform/gdi/GdiTestCanvas.h"
+
+namespace {
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+}  // namespace
+
+TEST(GdiShapes, RectangleCoversLeftToRightMinusOne)
+{
+    Canvas c(40, 40);
+    HBRUSH red = CreateSolidBrush(kRed);
+    HGDIOBJ oldBrush = SelectObject(c.dc, red);
+    ASSERT_TRUE(Rectangle(c.dc, 10, 10, 20, 20));
+    EXPECT_EQ(c.Ink(), QRect(QPoint(10, 10), QPoint(19, 19)));
+    // The black pen frames the box, the brush fills inside.
+    EXPECT_EQ(c.At(10, 10), kBlack);
+    EXPECT_EQ(c.At(19, 19), kBlack);
+    EXPECT_EQ(c.At(19, 14), kBlack);
+    EXPECT_EQ(c.At(15, 15), kRed);
+    SelectObject(c.dc, oldBrush);
+    DeleteObject(red);
+}
+
+TEST(GdiShapes, RectangleWithNullPenFillsOneLess)
+{
+    Canvas c(40, 40);
+    SelectObject(c.dc, GetStockObject(NULL_PEN));
+    SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+    Rectangle(c.dc, 10, 10, 20, 20);
+    EXPECT_EQ(c.Ink(), QRect(QPoint(10, 10), QPoint(18, 18)));
+}
+
+TEST(GdiShapes, FiguresStayInsideTheirBox)
+{
+    struct Case {
+        const char* name;
+        BOOL (*draw)(HDC);
+    };
+    for (auto [name, draw] : std::initializer_list<Case>{
+             {"Ellipse", [](HDC dc) { return Ellipse(dc, 10, 10, 30, 26); }},
+             {"RoundRect", [](HDC dc) { return RoundRect(dc, 10, 10, 30, 26, 8, 8); }},
+             {"Pie", [](HDC dc) { return Pie(dc, 10, 10, 30, 26, 30, 18, 20, 26); }},
+             {"Arc", [](HDC dc) { return Arc(dc, 10, 10, 30, 26, 30, 10, 10, 10); }},
+             {"Chord", [](HDC dc) { return Chord(dc, 10, 10, 30, 26, 30, 10, 10, 26); }}}) {
+        Canvas c(50, 50);
+        SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+        ASSERT_TRUE(draw(c.dc)) << name;
+        QRect ink = c.Ink();
+        EXPECT_FALSE(ink.isEmpty()) << name;
+        EXPECT_TRUE(QRect(QPoint(10, 10), QPoint(29, 25)).contains(ink)) << name << " " << ink.right()
+                                                                          << "," << ink.bottom();
+    }
+    // The full ellipse reaches every side of its box.
+    Canvas c(50, 50);
+    Ellipse(c.dc, 10, 10, 30, 26);
+    EXPECT_EQ(c.Ink(), QRect(QPoint(10, 10), QPoint(29, 25)));
+}
+
+TEST(GdiShapes, PieCoversOnlyItsQuarter)
+{
+    Canvas c(50, 50);
+    SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+    // Counter-clockwise from 3 o'clock to 12 o'clock: the upper right quarter.
+    Pie(c.dc, 10, 10, 31, 31, 40, 20, 20, 0);
+    EXPECT_EQ(c.At(25, 15), kBlack);
+    EXPECT_EQ(c.At(15, 25), kWhite);
+    EXPECT_EQ(c.At(15, 15), kWhite);
+    EXPECT_EQ(c.At(25, 25), kWhite);
+}
+
+TEST(GdiShapes, LineToLeavesItsEndPixel)
+{
+    for (auto [x0, y0, x1, y1] : std::initializer_list<std::array<int, 4>>{
+             {5, 5, 20, 5}, {5, 5, 5, 20}, {5, 5, 20, 12}, {20, 20, 5, 8}}) {
+        Canvas c(30, 30);
+        MoveToEx(c.dc, x0, y0, nullptr);
+        ASSERT_TRUE(LineTo(c.dc, x1, y1));
+        EXPECT_EQ(c.At(x0, y0), kBlack);
+        EXPECT_EQ(c.At(x1, y1), kWhite) << x1 << "," << y1;
+        POINT pos;
+        GetCurrentPositionEx(c.dc, &pos);
+        EXPECT_EQ(pos.x, x1);
+        EXPECT_EQ(pos.y, y1);
+        int expected = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+        EXPECT_EQ(c.CountNot(), expected);
+    }
+}
+
+TEST(GdiShapes, XorTwiceRestoresEveryPixel)
+{
+    Canvas c(40, 40);
+    // A background of many colours.
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            SetPixel(c.dc, x, y, RGB(x * 6, y * 6, (x * y) & 0xFF));
+    QImage before = c.Image().copy();
+    HPEN pen = CreatePen(PS_SOLID, 3, RGB(0x35, 0xC0, 0x7A));
+    HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
+    SelectObject(c.dc, pen);
+    SelectObject(c.dc, brush);
+    SetROP2(c.dc, R2_XORPEN);
+    auto draw = [&] {
+        Rectangle(c.dc, 3, 3, 30, 25);
+        MoveToEx(c.dc, 0, 39, nullptr);
+        LineTo(c.dc, 39, 0);
+        Ellipse(c.dc, 10, 10, 38, 38);
+    };
+    draw();
+    EXPECT_NE(c.Image(), before);
+    draw();
+    EXPECT_EQ(c.Image(), before);
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));
+    SelectObject(c.dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(pen);
+    DeleteObject(brush);
+}
+
+TEST(GdiShapes, Rop2NotInvertsAndCopyPenPaints)
+{
+    Canvas c(20, 20, RGB(0x10, 0x80, 0xF0));
+    SetROP2(c.dc, R2_NOT);
+    MoveToEx(c.dc, 0, 5, nullptr);
+    LineTo(c.dc, 10, 5);
+    EXPECT_EQ(c.At(3, 5), RGB(0xEF, 0x7F, 0x0F));
+    SetROP2(c.dc, R2_COPYPEN);
+    MoveToEx(c.dc, 0, 6, nullptr);
+    LineTo(c.dc, 10, 6);
+    EXPECT_EQ(c.At(3, 6), kBlack);
+}
+
+TEST(GdiShapes, PatternBrushTakesTextAndBackgroundColoursAlignedToTheOrigin)
+{
+    // Rows of the 8 x 8 pattern, padded to 16 bits.
+    const WORD rows[8] = {0xF000, 0x0F00, 0xAA00, 0x5500, 0xFF00, 0x0000, 0x8100, 0x7E00};
+    BYTE bits[16];
+    for (int i = 0; i < 8; ++i) {
+        bits[2 * i] = static_cast<BYTE>(rows[i] >> 8);
+        bits[2 * i + 1] = 0;
+    }
+    HBITMAP pattern = CreateBitmap(8, 8, 1, 1, bits);
+    HBRUSH brush = CreatePatternBrush(pattern);
+    ASSERT_NE(brush, nullptr);
+    Canvas c(40, 40);
+    SetTextColor(c.dc, kRed);
+    SetBkColor(c.dc, RGB(0, 0, 255));
+    RECT rc{3, 5, 35, 37};  // not on a multiple of 8: the pattern still starts at the origin
+    FillRect(c.dc, &rc, brush);
+    for (int y = rc.top; y < rc.bottom; ++y)
+        for (int x = rc.left; x < rc.right; ++x) {
+            bool one = (rows[y % 8] >> 8) & (0x80 >> (x % 8));
+            ASSERT_EQ(c.At(x, y), one ? RGB(0, 0, 255) : kRed) << x << "," << y;
+        }
+    EXPECT_EQ(c.At(2, 10), kWhite);
+    // Moving the brush origin moves the pattern.
+    SetBrushOrgEx(c.dc, 1, 0, nullptr);
+    FillRect(c.dc, &rc, brush);
+    bool one = (rows[8 % 8] >> 8) & (0x80 >> ((9 - 1) % 8));
+    EXPECT_EQ(c.At(9, 8), one ? RGB(0, 0, 255) : kRed);
+    DeleteObject(brush);
+    DeleteObject(pattern);
+}
+
+TEST(GdiShapes, DibPatternBrushRepeatsItsColours)
+{
+    struct {
+        BITMAPINFOHEADER h;
+        BYTE px[2 * 2 * 4];
+    } dib{};
+    dib.h.biSize = 40;
+    dib.h.biWidth = 2;
+    dib.h.biHeight = -2;
+    dib.h.biPlanes = 1;
+    dib.h.biBitCount = 32;
+    const COLORREF colours[4] = {RGB(10, 20, 30), RGB(40, 50, 60), RGB(70, 80, 90), RGB(1, 2, 3)};
+    for (int i = 0; i < 4; ++i) {
+        dib.px[4 * i] = GetBValue(colours[i]);
+        dib.px[4 * i + 1] = GetGValue(colours[i]);
+        dib.px[4 * i + 2] = GetRValue(colours[i]);
+    }
+    HBRUSH brush = CreateDIBPatternBrushPt(&dib, DIB_RGB_COLORS);
+    ASSERT_NE(brush, nullptr);
+    Canvas c(10, 10);
+    RECT rc{0, 0, 10, 10};
+    FillRect(c.dc, &rc, brush);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            ASSERT_EQ(c.At(x, y), colours[(y % 2) * 2 + x % 2]);
+    DeleteObject(brush);
+}
+
+TEST(GdiShapes, AlternateAndWindingDifferOnAStar)
+{
+    // A five-pointed star drawn in one stroke crosses itself; its centre is inside for WINDING
+    // only.
+    const POINT star[5] = {{50, 5}, {79, 95}, {2, 38}, {98, 38}, {21, 95}};
+    auto centre = [&](int mode) {
+        Canvas c(100, 100);
+        SelectObject(c.dc, GetStockObject(NULL_PEN));
+        SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+        SetPolyFillMode(c.dc, mode);
+        Polygon(c.dc, star, 5);
+        EXPECT_EQ(c.At(50, 20), kBlack);  // a point of the star is inside in both modes
+        return c.At(50, 55);
+    };
+    EXPECT_EQ(centre(ALTERNATE), kWhite);
+    EXPECT_EQ(centre(WINDING), kBlack);
+}
+
+TEST(GdiShapes, PolygonFillFollowsThePixelRule)
+{
+    Canvas c(40, 40);
+    SelectObject(c.dc, GetStockObject(NULL_PEN));
+    SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+    const POINT square[4] = {{10, 10}, {20, 10}, {20, 20}, {10, 20}};
+    Polygon(c.dc, square, 4);
+    EXPECT_EQ(c.Ink(), QRect(QPoint(10, 10), QPoint(19, 19)));
+}
+
+TEST(GdiShapes, DashedPenLeavesGapsFilledOnlyWhenOpaque)
+{
+    for (int mode : {TRANSPARENT, OPAQUE}) {
+        Canvas c(60, 5);
+        HPEN dash = CreatePen(PS_DASH, 1, kBlack);
+        SelectObject(c.dc, dash);
+        SetBkMode(c.dc, mode);
+        SetBkColor(c.dc, kRed);
+        MoveToEx(c.dc, 0, 2, nullptr);
+        LineTo(c.dc, 60, 2);
+        int black = 0, red = 0;
+        for (int x = 0; x < 60; ++x) {
+            black += c.At(x, 2) == kBlack;
+            red += c.At(x, 2) == kRed;
+        }
+        EXPECT_GT(black, 0);
+        EXPECT_LT(black, 60);
+        EXPECT_EQ(red, mode == OPAQUE ? 60 - black : 0);
+        SelectObject(c.dc, GetStockObject(BLACK_PEN));
+        DeleteObject(dash);
+    }
+}
+
+TEST(GdiShapes, InvertAndFrameRect)
+{
+    Canvas c(20, 20);
+    RECT rc{2, 2, 10, 10};
+    InvertRect(c.dc, &rc);
+    EXPECT_EQ(c.At(2, 2), kBlack);
+    EXPECT_EQ(c.At(9, 9), kBlack);
+    EXPECT_EQ(c.At(10, 10), kWhite);
+    InvertRect(c.dc, &rc);
+    EXPECT_EQ(c.CountNot(), 0);
+    FrameRect(c.dc, &rc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(c.CountNot(), 4 * 7);
+    EXPECT_EQ(c.At(5, 5), kWhite);
+}
