@@ -224,7 +224,8 @@ HRESULT Parser::ReadDirectory()
         uint32_t nameBytes = LoadU16(p + 64);
         if (nameBytes > 64 || (nameBytes & 1))
             return STG_E_DOCFILECORRUPT;
-        for (uint32_t j = 0; j < nameBytes / 2; ++j) {
+        // Names hold at most 31 units; a 32nd (a missing terminator) is not part of the name.
+        for (uint32_t j = 0; j < nameBytes / 2 && j < kMaxElementName; ++j) {
             char16_t c = LoadU16(p + 2 * j);
             if (c == 0)
                 break;
