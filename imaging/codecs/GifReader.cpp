@@ -20,7 +20,7 @@ class GifBitReader {
 public:
     explicit GifBitReader(KVByteSource& source) : m_source(source) {}
 
-    int GetCode(int width)
+    int GifGetCode(int width)
     {
         while (m_bits < width) {
             if (m_at == m_fill) {
@@ -166,7 +166,7 @@ PackedDib ReadGifImage(KVByteSource& source, int64_t width, int64_t height, cons
     };
     bool ended = false;
     while (!done) {
-        int code = bits.GetCode(codeWidth);
+        int code = bits.GifGetCode(codeWidth);
         if (code < 0)
             break;
         if (code == clear) {
@@ -216,7 +216,7 @@ PackedDib ReadGifImage(KVByteSource& source, int64_t width, int64_t height, cons
     }
     // One more code consumes the end code when the pixels came to an end first.
     if (done && !ended)
-        bits.GetCode(codeWidth);
+        bits.GifGetCode(codeWidth);
     bits.SkipRest();
     if (depth != 8) {
         for (int64_t y = 0; y < height; ++y) {

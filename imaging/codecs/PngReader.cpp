@@ -61,10 +61,10 @@ struct KVPngReader {
 
     KVPngReader() { std::memset(paletteAlpha, 255, sizeof paletteAlpha); }
 
-    bool Scan();
-    bool CreateDib();
-    bool Decode();
-    int ReadIdat(BYTE* buffer, DWORD count);
+    bool ScanPngChunks();
+    bool CreatePngDib();
+    bool DecodePngRows();
+    int ReadPngIdat(BYTE* buffer, DWORD count);
     void EmitRow(const BYTE* raw, uint64_t passWidth, uint64_t y, const Pass& pass);
 };
 
@@ -80,7 +80,7 @@ bool ValidDepth(int type, int depth)
     }
 }
 
-bool KVPngReader::Scan()
+bool KVPngReader::ScanPngChunks()
 {
     int64_t pos = start + 8;
     bool haveHeader = false;
@@ -137,7 +137,7 @@ bool KVPngReader::Scan()
     }
 }
 
-bool KVPngReader::CreateDib()
+bool KVPngReader::CreatePngDib()
 {
     dibBits = colourType == 2 || colourType == 6 ? 24 : bitDepth == 2 ? 4 : bitDepth == 16 ? 8 : colourType == 4 ? 8 : bitDepth;
     if (!DibSizeAcceptable(width, height, dibBits, file->Size()))
@@ -173,7 +173,7 @@ bool KVPngReader::CreateDib()
     return true;
 }
 
-int KVPngReader::ReadIdat(BYTE* buffer, DWORD count)
+int KVPngReader::ReadPngIdat(BYTE* buffer, DWORD count)
 {
     DWORD done = 0;
     while (done < count && !dataEnded) {
@@ -272,7 +272,7 @@ void KVPngReader::EmitRow(const BYTE* raw, uint64_t passWidth, uint64_t y, const
     }
 }
 
-bool KVPngReader::Decode()
+bool KVPngReader::DecodePngRows()
 {
     chunkLeft = 0;
     nextChunk = firstIdat;
@@ -326,7 +326,7 @@ bool KVPngReader::Decode()
     if (inflateInit(&z) != Z_OK)
         return false;
     bool complete = false;
-    auto store = [&](const BYTE* bytes, size_t count) {
+    auto StorePngRows = [&](const BYTE* bytes, size_t count) {
         while (count && !complete) {
             size_t take = std::min(count, rowBytes + 1 - filled);
             std::memcpy(filtered.data() + filled, bytes, take);
@@ -344,9 +344,12 @@ bool KVPngReader::Decode()
                 complete = true;
         }
     };
+    // A full output buffer may leave inflated bytes pending inside zlib: inflate again before
+    // asking for more input.
+    bool outputWasFull = false;
     while (!complete) {
-        if (z.avail_in == 0) {
-            int n = ReadIdat(input, kBufferSize);
+        if (z.avail_in == 0 && !outputWasFull) {
+            int n = ReadPngIdat(input, kBufferSize);
             if (n <= 0)
                 break;
             z.next_in = input;
@@ -355,7 +358,11 @@ bool KVPngReader::Decode()
         z.next_out = output;
         z.avail_out = kBufferSize;
         int rc = inflate(&z, Z_SYNC_FLUSH);
-        store(output, kBufferSize - z.avail_out);
+        size_t produced = kBufferSize - z.avail_out;
+        StorePngRows(output, produced);
+        outputWasFull = z.avail_out == 0;
+        if (rc == Z_BUF_ERROR && produced == 0 && z.avail_in == 0)
+            continue;  // nothing was pending after all: more input
         if (rc != Z_OK)
             break;
     }
@@ -431,9 +438,9 @@ PackedDib ReadPngFile(int64_t offset, KVByteSource& file)
     auto reader = std::make_unique<KVPngReader>();
     reader->file = &file;
     reader->start = offset;
-    if (!reader->Scan() || !reader->CreateDib())
+    if (!reader->ScanPngChunks() || !reader->CreatePngDib())
         return nullptr;
-    if (!reader->Decode()) {
+    if (!reader->DecodePngRows()) {
         LocalFree(reader->dib);
         return nullptr;
     }

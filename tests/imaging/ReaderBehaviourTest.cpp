@@ -284,3 +284,4 @@ TEST(ClpReader, WithoutDibFormatIsNull)
     WriteFileBytes(FixturePath("nodib.clp"), bytes);
     EXPECT_EQ(LoadPicture(FixturePath("nodib.clp")), nullptr);
 }
+
