@@ -61,7 +61,7 @@ std::vector<std::string> ExpectedSample()
     std::vector<std::string> lines;
     auto stream = [&lines](const std::string& path, const Bytes& b) {
         char buf[64];
-        std::snprintf(buf, sizeof buf, " %zu %llx -", b.size(), static_cast<unsigned long long>(Fnv(b)));
+        std::snprintf(buf, sizeof buf, " %zu %llx -", b.size(), static_cast<unsigned long long>(Checksum(b)));
         lines.push_back("stream " + path + buf);
     };
     lines.push_back("root - 0 0 " + ClsidText(kClass));
@@ -111,6 +111,28 @@ TEST(StorageCheckers, OlefileReadsEveryNameSizeAndByte)
     root->Release();
 }
 
+TEST(StorageCheckers, OlefileReadsAFileBeyondTheHeadersFatList)
+{
+    // 8 MB needs more than the 109 FAT sectors the header lists: DIFAT sectors follow.
+    TempDir dir;
+    std::string path = dir.File("big.mlv");
+    IStorage* root = nullptr;
+    ASSERT_EQ(StgCreateDocfile(U(path).c_str(), kCreate | STGM_TRANSACTED, 0, &root), S_OK);
+    Bytes big = Pattern(8 * 1024 * 1024, 3);
+    ASSERT_EQ(WriteStream(root, u"Big", big), S_OK);
+    ASSERT_EQ(WriteStream(root, u"Small", Pattern(10, 4)), S_OK);
+    ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    root->Release();
+    std::vector<std::string> expected = OlefileListing(path);
+    ASSERT_EQ(expected.size(), 3u);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "stream Big %zu %llx -", big.size(), static_cast<unsigned long long>(Checksum(big)));
+    EXPECT_EQ(expected[1], buf);
+    ASSERT_EQ(StgOpenStorage(U(path).c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &root), S_OK);
+    EXPECT_EQ(ListFile(root), expected);
+    root->Release();
+}
+
 TEST(StorageCheckers, GsfListsWhatIsWritten)
 {
     TempDir dir;
@@ -139,7 +161,7 @@ TEST(StorageCheckers, ReadsFilesWrittenByGsf)
     auto put = [&](const fs::path& rel, const Bytes& b) {
         std::ofstream((src / rel).string(), std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
         char buf[64];
-        std::snprintf(buf, sizeof buf, " %zu %llx -", b.size(), static_cast<unsigned long long>(Fnv(b)));
+        std::snprintf(buf, sizeof buf, " %zu %llx -", b.size(), static_cast<unsigned long long>(Checksum(b)));
         expected.push_back("stream " + EscapedName(U(rel.string())) + buf);
     };
     uint32_t seed = 1;

@@ -48,14 +48,21 @@ inline Bytes Pattern(size_t size, uint32_t seed)
     return b;
 }
 
-inline uint64_t Fnv(const Bytes& data)
+// The CRC-32 of zlib (and of python's zlib.crc32).
+inline uint64_t Checksum(const Bytes& data)
 {
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (BYTE b : data) {
-        h ^= b;
-        h *= 0x100000001b3ull;
-    }
-    return h;
+    static uint32_t table[256] = {};
+    if (!table[1])
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[i] = c;
+        }
+    uint32_t crc = 0xFFFFFFFFu;
+    for (BYTE b : data)
+        crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
 }
 
 inline std::string ClsidText(const CLSID& c)
@@ -132,7 +139,7 @@ inline void ListStorage(IStorage* stg, const std::string& prefix, std::vector<st
             EXPECT_EQ(ReadStream(stg, name, bytes), S_OK) << path;
             EXPECT_EQ(bytes.size(), st.cbSize.QuadPart) << path;
             char buf[64];
-            std::snprintf(buf, sizeof buf, " %zu %llx -", bytes.size(), static_cast<unsigned long long>(Fnv(bytes)));
+            std::snprintf(buf, sizeof buf, " %zu %llx -", bytes.size(), static_cast<unsigned long long>(Checksum(bytes)));
             lines.push_back("stream " + path + buf);
         } else {
             lines.push_back("storage " + path + " 0 0 " + ClsidText(st.clsid));
