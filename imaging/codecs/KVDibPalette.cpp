@@ -1,5 +1,6 @@
 #include "imaging/codecs/KVDibPalette.h"
 
+#include <new>
 #include <string>
 
 #include "imaging/codecs/KVPictureCodec.h"
@@ -77,6 +78,11 @@ PackedDib KVDibPalette::LoadPictureByType(LPCTSTR path, int type, KVPictureLoadI
         else
             dib = codec->LoadFile ? codec->LoadFile(path, info) : nullptr;
     } catch (CException&) {
+        m_loadError = 1;
+        codec->Release(codec);
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        // The readers' own scratch memory ran out: the same as the library's memory exception.
         m_loadError = 1;
         codec->Release(codec);
         return nullptr;
