@@ -131,18 +131,14 @@ KVCompoundFile::KVCompoundFile(FILE* file, const void* memory, int64_t size)
     ReadStructure();
 }
 
-KVCompoundFile::~KVCompoundFile()
-{
-    if (m_file)
-        std::fclose(m_file);
-}
+KVCompoundFile::~KVCompoundFile() = default;
 
 int KVCompoundFile::SeekTo(int64_t position)
 {
     if (position < 0)
         return 0;
     if (m_fileMode) {
-        if (std::fseek(m_file, static_cast<long>(position), SEEK_SET) != 0)
+        if (std::fseek(m_file.get(), static_cast<long>(position), SEEK_SET) != 0)
             return 0;
     } else if (position > m_size) {
         return 0;
@@ -157,7 +153,7 @@ int64_t KVCompoundFile::ReadRaw(void* destination, int64_t n)
         return 0;
     int64_t got = 0;
     if (m_fileMode) {
-        got = static_cast<int64_t>(std::fread(destination, 1, static_cast<size_t>(n), m_file));
+        got = static_cast<int64_t>(std::fread(destination, 1, static_cast<size_t>(n), m_file.get()));
     } else {
         got = std::clamp<int64_t>(m_size - m_position, 0, n);
         if (got > 0)
@@ -222,14 +218,14 @@ void KVCompoundFile::ReadStructure()
     m_position = 0;
     if (m_fileMode) {
         if (m_size == 0) {
-            if (std::fseek(m_file, 0, SEEK_END) != 0) {
+            if (std::fseek(m_file.get(), 0, SEEK_END) != 0) {
                 m_error = kNotCompound;
                 return;
             }
-            long end = std::ftell(m_file);
+            long end = std::ftell(m_file.get());
             m_size = end < 0 ? 0 : end;
         }
-        std::fseek(m_file, 0, SEEK_SET);
+        std::fseek(m_file.get(), 0, SEEK_SET);
     }
 
     BYTE header[kSectorSize];

@@ -109,7 +109,10 @@ private:
     int32_t* m_chainEnd = nullptr;
     int m_error = kNone;
     bool m_fileMode = false;
-    FILE* m_file = nullptr;
+    struct FileCloser {
+        void operator()(FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<FILE, FileCloser> m_file;  // closed even when reading the structure throws
     const BYTE* m_memory = nullptr;
     int64_t m_size = 0;
     int64_t m_position = 0;

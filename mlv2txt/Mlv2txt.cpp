@@ -47,6 +47,14 @@ FILE* OpenSource(const char* path)
     return f;
 }
 
+// True when the target names the document itself: opening it for writing would empty it.
+bool IsSameFile(FILE* source, const char* target)
+{
+    struct stat a {}, b {};
+    return ::fstat(::fileno(source), &a) == 0 && ::stat(target, &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
 // One attempt with one reader: opens both files, runs the reader, closes the target. The
 // reader closes the source.
 template <typename Reader>
@@ -55,6 +63,10 @@ int Attempt(const char* source, const char* target)
     FILE* src = OpenSource(source);
     if (!src)
         return kConvertCannotOpen;
+    if (IsSameFile(src, target)) {
+        std::fclose(src);
+        return kConvertCannotCreate;
+    }
     FilePtr dst(std::fopen(target, "wb"));
     if (!dst) {
         std::fclose(src);

@@ -173,6 +173,18 @@ TEST(Convert, ATargetInAMissingFolderGivesFiveAndNoFile)
     EXPECT_FALSE(std::filesystem::exists(dst));
 }
 
+TEST(Convert, TheDocumentItselfIsNeverTheTarget)
+{
+    TempDir dir;
+    Bytes doc = OnePage(Paragraphs({u"A"})).File();
+    std::string src = dir / "doc.mlv";
+    ASSERT_TRUE(WriteFile(src, doc));
+    std::filesystem::create_symlink(src, dir / "link.txt");
+    EXPECT_EQ(ConvertFile(src.c_str(), src.c_str()), 5);
+    EXPECT_EQ(ConvertFile(src.c_str(), (dir / "link.txt").c_str()), 5);
+    EXPECT_EQ(ReadFile(src), doc);
+}
+
 TEST(Convert, AVersion9FailureAfterSomeLinesLeavesTheOlderReadersEmptyOutput)
 {
     // The first page converts, the second is missing: the text of the first page was written
