@@ -53,7 +53,10 @@ CArchive::~CArchive() noexcept(false)
     }
 }
 
-void CArchive::Throw(int cause) const { AfxThrowArchiveException(cause, m_strFileName); }
+void CArchive::Throw(int cause) const
+{
+    AfxThrowArchiveException(cause, m_strFileName);
+}
 
 void CArchive::CheckStoring() const
 {
@@ -219,8 +222,14 @@ void CArchive::Abort()
 
 // ---- scalars ----
 
-CArchive& CArchive::operator<<(float v) { return PutScalar(std::bit_cast<DWORD>(v)); }
-CArchive& CArchive::operator<<(double v) { return PutScalar(std::bit_cast<ULONGLONG>(v)); }
+CArchive& CArchive::operator<<(float v)
+{
+    return PutScalar(std::bit_cast<DWORD>(v));
+}
+CArchive& CArchive::operator<<(double v)
+{
+    return PutScalar(std::bit_cast<ULONGLONG>(v));
+}
 
 CArchive& CArchive::operator>>(char& v)
 {
@@ -319,8 +328,7 @@ CArchive& CArchive::operator<<(const CString& s)
     } else if (length < 0xFFFE) {
         *this << static_cast<BYTE>(0xFF) << static_cast<WORD>(length);
     } else {
-        *this << static_cast<BYTE>(0xFF) << static_cast<WORD>(0xFFFF)
-              << static_cast<DWORD>(length);
+        *this << static_cast<BYTE>(0xFF) << static_cast<WORD>(0xFFFF) << static_cast<DWORD>(length);
     }
     const char16_t* text = s.Str().data();
     BYTE piece[512];

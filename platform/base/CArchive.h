@@ -71,8 +71,7 @@ public:
     CArchive& operator<<(ULONGLONG v) { return PutScalar(v); }
     // Only a real bool: a pointer that is not a CObject must not turn into one silently.
     template <typename T>
-        requires std::is_same_v<T, bool>
-    CArchive& operator<<(T v)
+    requires std::is_same_v<T, bool> CArchive& operator<<(T v)
     {
         return PutScalar(static_cast<BYTE>(v ? 1 : 0));
     }
@@ -109,8 +108,7 @@ public:
     CObject* ReadObject(const CRuntimeClass* requested);
     // ReadObject for an element type that may have no runtime class of its own: the object
     // must be a T (C++'s own check). A new object of another class is deleted; badClass.
-    template <typename T>
-    T* ReadObjectAs()
+    template <typename T> T* ReadObjectAs()
     {
         const size_t before = m_loadArray.size();
         CObject* object = ReadObject(nullptr);
@@ -148,8 +146,7 @@ public:
     CString m_strFileName;
 
 private:
-    template <typename T>
-    CArchive& PutScalar(T v)
+    template <typename T> CArchive& PutScalar(T v)
     {
         BYTE bytes[sizeof(T)];
         for (size_t i = 0; i < sizeof(T); ++i)
@@ -157,8 +154,7 @@ private:
         PutBytes(bytes, sizeof(T));
         return *this;
     }
-    template <typename T>
-    CArchive& GetScalar(T& v)
+    template <typename T> CArchive& GetScalar(T& v)
     {
         BYTE bytes[sizeof(T)];
         GetBytes(bytes, sizeof(T));

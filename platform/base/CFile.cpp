@@ -17,7 +17,10 @@ IMPLEMENT_DYNAMIC(CMemFile, CFile)
 
 namespace {
 // The host form of a program path ('\\' separates, as on the handset); empty when invalid.
-std::string OsPath(LPCTSTR name) { return name ? HostPathFromHandset(name) : std::string(); }
+std::string OsPath(LPCTSTR name)
+{
+    return name ? HostPathFromHandset(name) : std::string();
+}
 
 int FileNameStart(const CString& path)
 {
@@ -68,10 +71,17 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
 
     int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     switch (openFlags & 3) {
-    case modeRead: flags |= O_RDONLY; break;
-    case modeWrite: flags |= O_WRONLY; break;
-    case modeReadWrite: flags |= O_RDWR; break;
-    default: return fail(CFileException::genericException, EINVAL);
+    case modeRead:
+        flags |= O_RDONLY;
+        break;
+    case modeWrite:
+        flags |= O_WRONLY;
+        break;
+    case modeReadWrite:
+        flags |= O_RDWR;
+        break;
+    default:
+        return fail(CFileException::genericException, EINVAL);
     }
     if (openFlags & modeCreate) {
         flags |= O_CREAT;
@@ -99,9 +109,14 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
     int lock = 0;
     switch (openFlags & 0x70) {
     case shareExclusive:
-    case shareDenyRead: lock = LOCK_EX; break;
-    case shareDenyWrite: lock = LOCK_SH; break;
-    default: break;
+    case shareDenyRead:
+        lock = LOCK_EX;
+        break;
+    case shareDenyWrite:
+        lock = LOCK_SH;
+        break;
+    default:
+        break;
     }
     if (lock && ::flock(fd, lock | LOCK_NB) != 0) {
         int e = errno;
@@ -171,7 +186,10 @@ ULONGLONG CFile::Seek(LONGLONG offset, UINT from)
 {
     if (m_fd < 0)
         AfxThrowFileException(CFileException::invalidFile, EBADF, m_strFileName);
-    int whence = from == begin ? SEEK_SET : from == current ? SEEK_CUR : from == end ? SEEK_END : -1;
+    int whence = from == begin     ? SEEK_SET
+                 : from == current ? SEEK_CUR
+                 : from == end     ? SEEK_END
+                                   : -1;
     if (whence < 0)
         AfxThrowFileException(CFileException::badSeek, EINVAL, m_strFileName);
     off_t pos = ::lseek(m_fd, static_cast<off_t>(offset), whence);
@@ -237,7 +255,10 @@ void CFile::Abort()
     m_fd = -1;
 }
 
-CString CFile::GetFileName() const { return m_strFileName.Mid(FileNameStart(m_strFileName)); }
+CString CFile::GetFileName() const
+{
+    return m_strFileName.Mid(FileNameStart(m_strFileName));
+}
 
 CString CFile::GetFileTitle() const
 {
@@ -246,9 +267,15 @@ CString CFile::GetFileTitle() const
     return dot > 0 ? name.Left(dot) : name;
 }
 
-CString CFile::GetFilePath() const { return m_strFileName; }
+CString CFile::GetFilePath() const
+{
+    return m_strFileName;
+}
 
-void CFile::SetFilePath(LPCTSTR newName) { m_strFileName = CString(newName); }
+void CFile::SetFilePath(LPCTSTR newName)
+{
+    m_strFileName = CString(newName);
+}
 
 void CFile::Rename(LPCTSTR oldName, LPCTSTR newName)
 {
@@ -317,14 +344,20 @@ BOOL CMemFile::Open(LPCTSTR fileName, UINT, CFileException* error)
     return FALSE;
 }
 
-BYTE* CMemFile::Alloc(size_t bytes) { return static_cast<BYTE*>(std::malloc(bytes)); }
+BYTE* CMemFile::Alloc(size_t bytes)
+{
+    return static_cast<BYTE*>(std::malloc(bytes));
+}
 
 BYTE* CMemFile::Realloc(BYTE* block, size_t bytes)
 {
     return static_cast<BYTE*>(std::realloc(block, bytes));
 }
 
-void CMemFile::Free(BYTE* block) { std::free(block); }
+void CMemFile::Free(BYTE* block)
+{
+    std::free(block);
+}
 
 void CMemFile::GrowFile(size_t newLength)
 {
@@ -392,7 +425,10 @@ ULONGLONG CMemFile::Seek(LONGLONG offset, UINT from)
     return static_cast<ULONGLONG>(pos);
 }
 
-ULONGLONG CMemFile::GetLength() const { return m_nFileSize; }
+ULONGLONG CMemFile::GetLength() const
+{
+    return m_nFileSize;
+}
 
 void CMemFile::SetLength(ULONGLONG newLength)
 {
@@ -407,7 +443,10 @@ void CMemFile::SetLength(ULONGLONG newLength)
     m_nFileSize = length;
 }
 
-ULONGLONG CMemFile::GetPosition() const { return m_nPosition; }
+ULONGLONG CMemFile::GetPosition() const
+{
+    return m_nPosition;
+}
 
 void CMemFile::Flush() {}
 
@@ -422,4 +461,7 @@ void CMemFile::Close()
     m_lpBuffer = nullptr;
 }
 
-void CMemFile::Abort() { Close(); }
+void CMemFile::Abort()
+{
+    Close();
+}

@@ -1,9 +1,9 @@
 #pragma once
 // CFile: the class library's file, over a POSIX descriptor. Paths are UTF-16 (CString) and become
-// UTF-8 only at the operating system, where '\\' separates as '/' does (HostPathFromHandset). Failures throw CFileException, except Open, which answers
-// FALSE and fills the exception it is given. Every operation a stream may replace is virtual, so
-// that a compound-file stream (COleStreamFile) or a compressing file can derive from CFile and
-// be used under a CArchive.
+// UTF-8 only at the operating system, where '\\' separates as '/' does (HostPathFromHandset).
+// Failures throw CFileException, except Open, which answers FALSE and fills the exception it is
+// given. Every operation a stream may replace is virtual, so that a compound-file stream
+// (COleStreamFile) or a compressing file can derive from CFile and be used under a CArchive.
 //
 // CMemFile: a file in one growable malloc'ed block; Detach hands the block to the caller, who
 // frees it with free().

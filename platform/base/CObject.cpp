@@ -5,8 +5,8 @@
 
 #include "platform/base/Exceptions.h"
 
-CRuntimeClass CObject::classCObject = {"CObject", static_cast<int>(sizeof(CObject)), kNoSchema,
-                                       nullptr, nullptr, nullptr};
+CRuntimeClass CObject::classCObject = {
+    "CObject", static_cast<int>(sizeof(CObject)), kNoSchema, nullptr, nullptr, nullptr};
 
 namespace {
 // The registered classes, newest first. Constant-initialised, so registration from any static
@@ -83,11 +83,17 @@ CObject* CRuntimeClass::CreateObject(LPCWSTR className)
     return c ? c->CreateObject() : nullptr;
 }
 
-CRuntimeClass* CObject::GetRuntimeClass() const { return RUNTIME_CLASS(CObject); }
+CRuntimeClass* CObject::GetRuntimeClass() const
+{
+    return RUNTIME_CLASS(CObject);
+}
 
 void CObject::Serialize(CArchive&) {}
 
-BOOL CObject::IsSerializable() const { return GetRuntimeClass()->m_wSchema != kNoSchema; }
+BOOL CObject::IsSerializable() const
+{
+    return GetRuntimeClass()->m_wSchema != kNoSchema;
+}
 
 BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const
 {

@@ -26,10 +26,10 @@ inline constexpr UINT kNoSchema = 0xFFFF;
 struct CRuntimeClass {
     LPCSTR m_lpszClassName;
     int m_nObjectSize;
-    UINT m_wSchema;                    // kNoSchema for DYNAMIC and DYNCREATE classes
-    CObject* (*m_pfnCreateObject)();   // null without dynamic creation
-    CRuntimeClass* m_pBaseClass;       // the base the record names (null for CObject)
-    CRuntimeClass* m_pNextClass;       // the list of registered classes
+    UINT m_wSchema;                  // kNoSchema for DYNAMIC and DYNCREATE classes
+    CObject* (*m_pfnCreateObject)(); // null without dynamic creation
+    CRuntimeClass* m_pBaseClass;     // the base the record names (null for CObject)
+    CRuntimeClass* m_pNextClass;     // the list of registered classes
 
     // A new object, or null when the class has no dynamic creation or the creation fails.
     CObject* CreateObject() const;
@@ -95,13 +95,16 @@ public:                                                                         
 
 // The record itself; the class's own CreateObject (or null) is the factory. The record is
 // constant-initialised, so it exists before any static constructor runs.
-#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                      \
+#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                       \
     CRuntimeClass class_name::class##class_name = {                                                \
-        #class_name, static_cast<int>(sizeof(class_name)), (wSchema), (pfnNew),                  \
-        RUNTIME_CLASS(base_class_name), nullptr};                                                  \
-    CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+        #class_name, static_cast<int>(sizeof(class_name)), (wSchema),                              \
+        (pfnNew),    RUNTIME_CLASS(base_class_name),       nullptr};                               \
+    CRuntimeClass* class_name::GetRuntimeClass() const                                             \
+    {                                                                                              \
+        return RUNTIME_CLASS(class_name);                                                          \
+    }
 
-// The generated factory answers null when memory runs out, as the Parts' CreateObject does.
+// The generated factory answers null when memory runs out, so a caller can go on without one.
 #define IMPLEMENT_CREATEOBJECT(class_name)                                                         \
     CObject* class_name::CreateObject()                                                            \
     {                                                                                              \
@@ -117,20 +120,19 @@ public:                                                                         
 
 #define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                           \
     IMPLEMENT_CREATEOBJECT(class_name)                                                             \
-    IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, kNoSchema, &class_name::CreateObject)     \
+    IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, kNoSchema, &class_name::CreateObject)      \
     static const AFX_CLASSINIT _init_##class_name(RUNTIME_CLASS(class_name));
 
 // IMPLEMENT_SERIAL with a CreateObject the class writes itself.
 #define IMPLEMENT_SERIAL_OWN_CREATE(class_name, base_class_name, wSchema)                          \
-    IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, &class_name::CreateObject)       \
+    IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, &class_name::CreateObject)        \
     static const AFX_CLASSINIT _init_##class_name(RUNTIME_CLASS(class_name));                      \
     [[maybe_unused]] CArchive& operator>>(CArchive& ar, class_name*& pOb)                          \
     {                                                                                              \
-        pOb = static_cast<class_name*>(AfxReadObjectOfClass(ar, RUNTIME_CLASS(class_name)));      \
+        pOb = static_cast<class_name*>(AfxReadObjectOfClass(ar, RUNTIME_CLASS(class_name)));       \
         return ar;                                                                                 \
     }
 
 #define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                                     \
     IMPLEMENT_CREATEOBJECT(class_name)                                                             \
     IMPLEMENT_SERIAL_OWN_CREATE(class_name, base_class_name, wSchema)
-

@@ -28,8 +28,7 @@ using POSITION = PositionTag*;
 // Stores or loads count elements. Overload it for an element type of one's own; the default
 // handles CObject pointers, CString and plain (trivially copyable) types, and refuses other
 // pointers with CNotSupportedException.
-template <typename TYPE>
-void SerializeElements(CArchive& ar, TYPE* elements, INT_PTR count)
+template <typename TYPE> void SerializeElements(CArchive& ar, TYPE* elements, INT_PTR count)
 {
     if (count <= 0)
         return;
@@ -66,8 +65,7 @@ void SerializeElements(CArchive& ar, TYPE* elements, INT_PTR count)
     }
 }
 
-template <typename TYPE, typename ARG_TYPE = const TYPE&>
-class CArray : public CObject {
+template <typename TYPE, typename ARG_TYPE = const TYPE&> class CArray : public CObject {
     static_assert(!std::is_same_v<TYPE, bool>, "CArray<bool> is not supported");
 
 public:
@@ -268,8 +266,7 @@ class CStringArray : public CArray<CString, const CString&> {
 };
 
 // A doubly linked list; a POSITION names one of its elements until that element is removed.
-template <typename TYPE, typename ARG_TYPE = const TYPE&>
-class CList : public CObject {
+template <typename TYPE, typename ARG_TYPE = const TYPE&> class CList : public CObject {
     struct Node {
         Node* next;
         Node* prev;
@@ -364,7 +361,10 @@ public:
     }
     TYPE& GetAt(POSITION position) { return FromPosition(position)->data; }
     const TYPE& GetAt(POSITION position) const { return FromPosition(position)->data; }
-    void SetAt(POSITION position, ARG_TYPE newElement) { FromPosition(position)->data = newElement; }
+    void SetAt(POSITION position, ARG_TYPE newElement)
+    {
+        FromPosition(position)->data = newElement;
+    }
     void RemoveAt(POSITION position) { Unlink(FromPosition(position)); }
     // Null inserts at the head (InsertBefore) or at the tail (InsertAfter).
     POSITION InsertBefore(POSITION position, ARG_TYPE newElement)
@@ -498,8 +498,7 @@ public:
 };
 
 // Hash values of map keys; overload HashKey for a key type of one's own.
-template <typename ARG_KEY>
-UINT HashKey(ARG_KEY key)
+template <typename ARG_KEY> UINT HashKey(ARG_KEY key)
 {
     if constexpr (std::is_pointer_v<ARG_KEY>)
         return static_cast<UINT>(reinterpret_cast<uintptr_t>(key) >> 4);
@@ -513,7 +512,10 @@ inline UINT HashKey(LPCTSTR key)
         hash = (hash << 5) + hash + *key;
     return hash;
 }
-inline UINT HashKey(const CString& key) { return HashKey(static_cast<LPCTSTR>(key)); }
+inline UINT HashKey(const CString& key)
+{
+    return HashKey(static_cast<LPCTSTR>(key));
+}
 
 // A hash map of unique keys. Iteration (GetStartPosition, GetNextAssoc) runs bucket by bucket.
 template <typename KEY, typename ARG_KEY, typename VALUE, typename ARG_VALUE>

@@ -46,7 +46,10 @@ Bytes Concat(std::initializer_list<Bytes> parts)
     return all;
 }
 
-Bytes Ascii(const char* s) { return Bytes(s, s + std::strlen(s)); }
+Bytes Ascii(const char* s)
+{
+    return Bytes(s, s + std::strlen(s));
+}
 
 int ArchiveCause(const std::function<void()>& fn)
 {
@@ -144,24 +147,41 @@ TEST(CArchive, ScalarsAreLittleEndian)
              {"BYTE", [](CArchive& ar) { ar << BYTE(0xA5); }, {0xA5}, readsAs(BYTE(0xA5))},
              {"char", [](CArchive& ar) { ar << char(-2); }, {0xFE}, readsAs(char(-2))},
              {"bool", [](CArchive& ar) { ar << true << false; }, {1, 0}, readsAs(true)},
-             {"WORD", [](CArchive& ar) { ar << WORD(0x1234); }, {0x34, 0x12}, readsAs(WORD(0x1234))},
+             {"WORD",
+              [](CArchive& ar) { ar << WORD(0x1234); },
+              {0x34, 0x12},
+              readsAs(WORD(0x1234))},
              {"SHORT", [](CArchive& ar) { ar << SHORT(-2); }, {0xFE, 0xFF}, readsAs(SHORT(-2))},
              {"WCHAR", [](CArchive& ar) { ar << u'가'; }, {0x00, 0xAC}, readsAs(u'가')},
-             {"DWORD", [](CArchive& ar) { ar << DWORD(0x12345678); }, {0x78, 0x56, 0x34, 0x12},
+             {"DWORD",
+              [](CArchive& ar) { ar << DWORD(0x12345678); },
+              {0x78, 0x56, 0x34, 0x12},
               readsAs(DWORD(0x12345678))},
-             {"LONG", [](CArchive& ar) { ar << LONG(-2); }, {0xFE, 0xFF, 0xFF, 0xFF},
+             {"LONG",
+              [](CArchive& ar) { ar << LONG(-2); },
+              {0xFE, 0xFF, 0xFF, 0xFF},
               readsAs(LONG(-2))},
-             {"INT", [](CArchive& ar) { ar << INT(-300); }, {0xD4, 0xFE, 0xFF, 0xFF},
+             {"INT",
+              [](CArchive& ar) { ar << INT(-300); },
+              {0xD4, 0xFE, 0xFF, 0xFF},
               readsAs(INT(-300))},
-             {"UINT", [](CArchive& ar) { ar << UINT(0x80000001u); }, {0x01, 0x00, 0x00, 0x80},
+             {"UINT",
+              [](CArchive& ar) { ar << UINT(0x80000001u); },
+              {0x01, 0x00, 0x00, 0x80},
               readsAs(UINT(0x80000001u))},
              {"float", [](CArchive& ar) { ar << 1.5f; }, {0x00, 0x00, 0xC0, 0x3F}, readsAs(1.5f)},
-             {"double", [](CArchive& ar) { ar << -2.0; },
-              {0, 0, 0, 0, 0, 0, 0x00, 0xC0}, readsAs(-2.0)},
-             {"LONGLONG", [](CArchive& ar) { ar << LONGLONG(-2); },
-              {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, readsAs(LONGLONG(-2))},
-             {"ULONGLONG", [](CArchive& ar) { ar << ULONGLONG(0x0102030405060708ull); },
-              {8, 7, 6, 5, 4, 3, 2, 1}, readsAs(ULONGLONG(0x0102030405060708ull))},
+             {"double",
+              [](CArchive& ar) { ar << -2.0; },
+              {0, 0, 0, 0, 0, 0, 0x00, 0xC0},
+              readsAs(-2.0)},
+             {"LONGLONG",
+              [](CArchive& ar) { ar << LONGLONG(-2); },
+              {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+              readsAs(LONGLONG(-2))},
+             {"ULONGLONG",
+              [](CArchive& ar) { ar << ULONGLONG(0x0102030405060708ull); },
+              {8, 7, 6, 5, 4, 3, 2, 1},
+              readsAs(ULONGLONG(0x0102030405060708ull))},
          }) {
         Bytes bytes = Stored(c.write);
         EXPECT_EQ(bytes, c.expected) << c.name;
@@ -234,7 +254,8 @@ TEST(CArchive, StringsCarryTheUtf16MarkerAndTheLengthEscapes)
 TEST(CArchive, Utf16StringByteForByte)
 {
     Bytes bytes = Stored([](CArchive& ar) { ar << CString(u"한글 A"); });
-    EXPECT_EQ(bytes, (Bytes{0xFF, 0xFE, 0xFF, 0x04, 0x5C, 0xD5, 0x00, 0xAE, 0x20, 0x00, 0x41, 0x00}));
+    EXPECT_EQ(bytes,
+              (Bytes{0xFF, 0xFE, 0xFF, 0x04, 0x5C, 0xD5, 0x00, 0xAE, 0x20, 0x00, 0x41, 0x00}));
 }
 
 struct NarrowCase {
@@ -263,8 +284,9 @@ TEST(CArchive, NarrowStringsWithoutTheMarkerReadAsCodePage949)
 
 TEST(CArchive, CutShortStringThrowsEndOfFile)
 {
-    for (const Bytes& stored : {Bytes{0xFF, 0xFE, 0xFF, 0x03, 0x41, 0x00, 0x42}, Bytes{0xFF, 0xFE},
-                                Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, Bytes{0x09, 'a'}}) {
+    for (const Bytes& stored :
+         {Bytes{0xFF, 0xFE, 0xFF, 0x03, 0x41, 0x00, 0x42}, Bytes{0xFF, 0xFE},
+          Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, Bytes{0x09, 'a'}}) {
         EXPECT_EQ(ArchiveCause([&] {
                       Loaded(stored, [](CArchive& ar) {
                           CString s;
@@ -280,21 +302,21 @@ TEST(CArchive, CountsUseAWordOrTheDwordEscape)
     EXPECT_EQ(Stored([](CArchive& ar) { ar.WriteCount(0xFFFE); }), (Bytes{0xFE, 0xFF}));
     EXPECT_EQ(Stored([](CArchive& ar) { ar.WriteCount(0xFFFF); }),
               (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}));
-    Loaded({0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00}, [](CArchive& ar) {
-        EXPECT_EQ(ar.ReadCount(), 0x10000u);
-    });
+    Loaded({0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00},
+           [](CArchive& ar) { EXPECT_EQ(ar.ReadCount(), 0x10000u); });
 }
 
 TEST(CArchive, ObjectsOfOneClassAndTheSameObjectTwice)
 {
     ArcTestItem a(0x11), b(0x22);
-    Bytes bytes = Stored([&](CArchive& ar) { ar << &a << &b << &a << static_cast<CObject*>(nullptr); });
+    Bytes bytes =
+        Stored([&](CArchive& ar) { ar << &a << &b << &a << static_cast<CObject*>(nullptr); });
     const Bytes expected = Concat({kItemClass,
-                                   {0x11, 0, 0, 0},       // a, object 2
-                                   {0x01, 0x80},          // the class by index 1
-                                   {0x22, 0, 0, 0},       // b, object 3
-                                   {0x02, 0x00},          // a again
-                                   {0x00, 0x00}});        // null
+                                   {0x11, 0, 0, 0}, // a, object 2
+                                   {0x01, 0x80},    // the class by index 1
+                                   {0x22, 0, 0, 0}, // b, object 3
+                                   {0x02, 0x00},    // a again
+                                   {0x00, 0x00}});  // null
     EXPECT_EQ(bytes, expected);
 
     Loaded(bytes, [](CArchive& ar) {
@@ -322,8 +344,10 @@ TEST(CArchive, NestedObjectsReferBackAcrossLevels)
     node.child = new ArcTestDerived;
     node.child->value = 7;
     Bytes bytes = Stored([&](CArchive& ar) { ar << &node << node.child; });
-    const Bytes expected = Concat({{0xFF, 0xFF, 0x00, 0x00, 0x0B, 0x00}, Ascii("ArcTestNode"),
-                                   {0xFF, 0xFF, 0x01, 0x00, 0x0E, 0x00}, Ascii("ArcTestDerived"),
+    const Bytes expected = Concat({{0xFF, 0xFF, 0x00, 0x00, 0x0B, 0x00},
+                                   Ascii("ArcTestNode"),
+                                   {0xFF, 0xFF, 0x01, 0x00, 0x0E, 0x00},
+                                   Ascii("ArcTestDerived"),
                                    {0x07, 0, 0, 0},
                                    {0x04, 0x00}}); // node 1 class, 2 node, 3 class, 4 child
     EXPECT_EQ(bytes, expected);
@@ -348,9 +372,10 @@ TEST(CArchive, LargeIndexesUseTheDwordEscape)
             ar << &item;
         ar << &items.back() << &o1 << &o2;
     });
-    const Bytes tail = Concat({{0xFF, 0x7F, 0xFF, 0x7F, 0x00, 0x00},            // back to 0x7FFF
-                               {0xFF, 0xFF, 0x03, 0x00, 0x0C, 0x00}, Ascii("ArcTestOther"),
-                               {0xFF, 0x7F, 0x00, 0x80, 0x00, 0x80}});          // class 0x8000
+    const Bytes tail = Concat({{0xFF, 0x7F, 0xFF, 0x7F, 0x00, 0x00}, // back to 0x7FFF
+                               {0xFF, 0xFF, 0x03, 0x00, 0x0C, 0x00},
+                               Ascii("ArcTestOther"),
+                               {0xFF, 0x7F, 0x00, 0x80, 0x00, 0x80}}); // class 0x8000
     ASSERT_GE(bytes.size(), tail.size());
     EXPECT_EQ(Bytes(bytes.end() - static_cast<ptrdiff_t>(tail.size()), bytes.end()), tail);
 
@@ -383,7 +408,8 @@ TEST(CArchive, DamagedObjectDataThrowsItsCause)
               CArchiveException::badClass},
              {"name too long", Concat({{0xFF, 0xFF, 0x01, 0x00, 0x40, 0x00}, Bytes(64, 'A')}),
               CArchiveException::badClass},
-             {"not serializable", Concat({{0xFF, 0xFF, 0xFF, 0xFF, 0x0E, 0x00}, Ascii("ArcTestDynamic")}),
+             {"not serializable",
+              Concat({{0xFF, 0xFF, 0xFF, 0xFF, 0x0E, 0x00}, Ascii("ArcTestDynamic")}),
               CArchiveException::badClass},
              {"other schema", Concat({{0xFF, 0xFF, 0x02, 0x00, 0x0B, 0x00}, Ascii("ArcTestItem")}),
               CArchiveException::badSchema},
@@ -394,12 +420,14 @@ TEST(CArchive, DamagedObjectDataThrowsItsCause)
               CArchiveException::badIndex},
              {"cut in the tag", {0xFF}, CArchiveException::endOfFile},
              {"cut in the schema", {0xFF, 0xFF, 0x01}, CArchiveException::endOfFile},
-             {"cut in the object", Concat({kItemClass, {0x11, 0x00}}), CArchiveException::endOfFile},
+             {"cut in the object", Concat({kItemClass, {0x11, 0x00}}),
+              CArchiveException::endOfFile},
          }) {
         const int before = g_liveItems;
         EXPECT_EQ(ArchiveCause([&] {
                       Loaded(stored, [](CArchive& ar) {
-                          // Every case reads items; the last one reads a second object after a first.
+                          // Every case reads items; the last one reads a second object after a
+                          // first.
                           CObject* first = ar.ReadObject(RUNTIME_CLASS(ArcTestItem));
                           CObject* second = nullptr;
                           try {
@@ -420,8 +448,8 @@ TEST(CArchive, DamagedObjectDataThrowsItsCause)
 
 TEST(CArchive, VersionableSchemaLoadsAnyStoredSchema)
 {
-    const Bytes stored = Concat({{0xFF, 0xFF, 0x07, 0x00, 0x0C, 0x00}, Ascii("ArcTestOther"),
-                                 {0x01, 0x80}});
+    const Bytes stored =
+        Concat({{0xFF, 0xFF, 0x07, 0x00, 0x0C, 0x00}, Ascii("ArcTestOther"), {0x01, 0x80}});
     Loaded(stored, [](CArchive& ar) {
         auto* a = static_cast<ArcTestOther*>(ar.ReadObject(RUNTIME_CLASS(ArcTestOther)));
         auto* b = static_cast<ArcTestOther*>(ar.ReadObject(RUNTIME_CLASS(ArcTestOther)));

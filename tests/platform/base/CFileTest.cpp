@@ -117,7 +117,8 @@ TEST_F(CFileTest, FailedOpensAnswerFalseWithTheCause)
     const bool root = geteuid() == 0;
     for (const auto& [name, flags, cause] : std::initializer_list<OpenFailureCase>{
              {u"missing.txt", CFile::modeRead, CFileException::fileNotFound},
-             {u"nofolder/x.txt", CFile::modeCreate | CFile::modeWrite, CFileException::fileNotFound},
+             {u"nofolder/x.txt", CFile::modeCreate | CFile::modeWrite,
+              CFileException::fileNotFound},
              {u"folder", CFile::modeRead, CFileException::accessDenied},
              {u"readonly.txt", CFile::modeWrite, root ? -1 : CFileException::accessDenied},
          }) {
@@ -194,7 +195,8 @@ TEST_F(CFileTest, ArchiveOverAFileReadsBackWhatItStored)
         ar.Close();
         EXPECT_EQ(ar.m_strFileName, Path(u"arc.bin"));
     }
-    EXPECT_EQ(Contents(u"arc.bin"), std::string("\x44\x33\x22\x11\xFF\xFE\xFF\x02\xF8\xBC\x38\xBB", 12));
+    EXPECT_EQ(Contents(u"arc.bin"),
+              std::string("\x44\x33\x22\x11\xFF\xFE\xFF\x02\xF8\xBC\x38\xBB", 12));
     CFile file(Path(u"arc.bin"), CFile::modeRead);
     CArchive ar(&file, CArchive::load);
     DWORD d;

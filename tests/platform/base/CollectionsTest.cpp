@@ -15,8 +15,7 @@ struct Node8 {
     DWORD code;
 };
 
-template <typename T, typename A>
-std::vector<T> Items(const CArray<T, A>& a)
+template <typename T, typename A> std::vector<T> Items(const CArray<T, A>& a)
 {
     std::vector<T> v;
     for (INT_PTR i = 0; i < a.GetSize(); ++i)
@@ -112,7 +111,8 @@ TEST(CArray, EveryIndexOutsideTheElementsThrows)
     CArray<int> a;
     a.SetSize(3);
     const CArray<int>& ca = a;
-    for (const auto& [name, call] : std::initializer_list<std::pair<const char*, std::function<void()>>>{
+    for (const auto& [name, call] :
+         std::initializer_list<std::pair<const char*, std::function<void()>>>{
              {"GetAt -1", [&] { (void)ca.GetAt(-1); }},
              {"GetAt size", [&] { (void)ca.GetAt(3); }},
              {"operator[] size", [&] { (void)a[3]; }},
@@ -142,11 +142,11 @@ TEST(CStringArray, HoldsAndStoresStrings)
     EXPECT_EQ(names.GetSize(), 4);
     EXPECT_TRUE(names[2].IsEmpty());
     const std::vector<BYTE> bytes = StoredBytes(names);
-    EXPECT_EQ(bytes, (std::vector<BYTE>{0x04, 0x00,                                  // count
-                                        0xFF, 0xFE, 0xFF, 0x01, 0x00, 0xAC,           // 가
-                                        0xFF, 0xFE, 0xFF, 0x02, 'b', 0, 'c', 0,       // bc
-                                        0xFF, 0xFE, 0xFF, 0x00,                       // empty
-                                        0xFF, 0xFE, 0xFF, 0x01, 'd', 0}));            // d
+    EXPECT_EQ(bytes, (std::vector<BYTE>{0x04, 0x00,                                 // count
+                                        0xFF, 0xFE, 0xFF, 0x01, 0x00, 0xAC,         // 가
+                                        0xFF, 0xFE, 0xFF, 0x02, 'b',  0,    'c', 0, // bc
+                                        0xFF, 0xFE, 0xFF, 0x00,                     // empty
+                                        0xFF, 0xFE, 0xFF, 0x01, 'd',  0}));         // d
     CStringArray back;
     LoadBytes(back, bytes);
     ASSERT_EQ(back.GetSize(), 4);
