@@ -1,0 +1,323 @@
+// Fonts and text: the Korean faces, measuring, and where text lands. Widths are measured from
+// the font in use, never assumed.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/gdi/CDC.h"
+#include "tests/platform/gdi/GdiTestCanvas.h"
+
+namespace {
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+LOGFONTW Face(const std::u16string& name, LONG height)
+{
+    LOGFONTW lf;
+    lf.lfHeight = height;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = HANGUL_CHARSET;
+    std::copy(name.begin(), name.end(), lf.lfFaceName);
+    return lf;
+}
+
+// A canvas with a font selected.
+struct TextCanvas : Canvas {
+    TextCanvas(int w, int h, const LOGFONTW& lf) : Canvas(w, h)
+    {
+        font = CreateFontIndirectW(&lf);
+        oldFont = SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+    }
+    ~TextCanvas()
+    {
+        SelectObject(dc, oldFont);
+        DeleteObject(font);
+    }
+    SIZE Extent(const std::u16string& s)
+    {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, s.data(), static_cast<int>(s.size()), &size);
+        return size;
+    }
+    HFONT font;
+    HGDIOBJ oldFont;
+};
+
+QImage Draw(const LOGFONTW& lf, const std::u16string& s)
+{
+    TextCanvas c(80, 40, lf);
+    TextOutW(c.dc, 5, 5, s.data(), static_cast<int>(s.size()));
+    return c.Image().copy();
+}
+}  // namespace
+
+TEST(GdiText, KoreanFaceNamesDrawHangul)
+{
+    for (const std::u16string face : {u"굴림", u"바탕", u"돋움체", u"Gulim", u"궁서"}) {
+        LOGFONTW lf = Face(face, -20);
+        TextCanvas c(10, 10, lf);
+        TEXTMETRICW tm;
+        ASSERT_TRUE(GetTextMetricsW(c.dc, &tm));
+        EXPECT_EQ(tm.tmCharSet, HANGUL_CHARSET);
+        // The stored name stays what the document said.
+        LOGFONTW back;
+        GetObject(c.font, sizeof(back), &back);
+        EXPECT_EQ(std::u16string(back.lfFaceName), face);
+        // Distinct syllables draw distinct glyphs: a missing glyph would be the same box.
+        QImage ga = Draw(lf, u"가"), na = Draw(lf, u"나"), gak = Draw(lf, u"각");
+        EXPECT_NE(ga, na);
+        EXPECT_NE(ga, gak);
+        Canvas blank(80, 40);
+        EXPECT_NE(ga, blank.Image());
+    }
+}
+
+TEST(GdiText, FixedPitchFaceMeasuresEverySyllableAlike)
+{
+    TextCanvas c(10, 10, Face(u"굴림체", -16));
+    TEXTMETRICW tm;
+    GetTextMetricsW(c.dc, &tm);
+    // The pitch bit is clear for a fixed-pitch font.
+    EXPECT_EQ(tm.tmPitchAndFamily & TMPF_FIXED_PITCH, 0);
+    SIZE one = c.Extent(u"가"), three = c.Extent(u"가나다");
+    EXPECT_GT(one.cx, 0);
+    EXPECT_EQ(three.cx, 3 * one.cx);
+    EXPECT_EQ(three.cy, tm.tmHeight);
+    // Latin letters of the coding face are half as wide as a syllable.
+    EXPECT_EQ(2 * c.Extent(u"a").cx, one.cx);
+}
+
+TEST(GdiText, VariablePitchFaceSetsThePitchBit)
+{
+    TextCanvas c(10, 10, Face(u"굴림", -16));
+    TEXTMETRICW tm;
+    GetTextMetricsW(c.dc, &tm);
+    EXPECT_EQ(tm.tmPitchAndFamily & TMPF_FIXED_PITCH, TMPF_FIXED_PITCH);
+}
+
+TEST(GdiText, TextExtentExPointReturnsTheFitCount)
+{
+    TextCanvas c(10, 10, Face(u"굴림", -16));
+    const std::u16string s = u"가나다라마";
+    int dx[5];
+    SIZE size;
+    int fit = -1;
+    ASSERT_TRUE(GetTextExtentExPointW(c.dc, s.data(), 5, 1 << 20, &fit, dx, &size));
+    EXPECT_EQ(fit, 5);
+    EXPECT_EQ(dx[4], size.cx);
+    EXPECT_EQ(size.cx, c.Extent(s).cx);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(dx[i], c.Extent(s.substr(0, i + 1)).cx);
+    struct Case {
+        int limit, expected;
+    };
+    for (auto [limit, expected] : std::initializer_list<Case>{
+             {0, 0}, {dx[0] - 1, 0}, {dx[0], 1}, {dx[1] + 1, 2}, {dx[2] - 1, 2}, {dx[4], 5}}) {
+        GetTextExtentExPointW(c.dc, s.data(), 5, limit, &fit, nullptr, &size);
+        EXPECT_EQ(fit, expected) << limit;
+    }
+}
+
+TEST(GdiText, HeightsFollowTheSignOfLfHeight)
+{
+    TextCanvas em(10, 10, Face(u"바탕", -20));
+    TEXTMETRICW tm;
+    GetTextMetricsW(em.dc, &tm);
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 20);
+    TextCanvas cell(10, 10, Face(u"바탕", 20));
+    GetTextMetricsW(cell.dc, &tm);
+    EXPECT_NEAR(tm.tmHeight, 20, 1);
+    EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
+}
+
+TEST(GdiText, WidthNarrowsTheCharacters)
+{
+    LOGFONTW normal = Face(u"굴림", -20), narrow = normal;
+    TextCanvas n(10, 10, normal);
+    TEXTMETRICW tm;
+    GetTextMetricsW(n.dc, &tm);
+    narrow.lfWidth = tm.tmAveCharWidth / 2;
+    TextCanvas s(10, 10, narrow);
+    int wide = n.Extent(u"가나다라").cx, thin = s.Extent(u"가나다라").cx;
+    EXPECT_NEAR(thin * 2, wide, 8);
+}
+
+TEST(GdiText, ExtTextOutPlacesEachCharacterWhereTheSpacingSays)
+{
+    const LOGFONTW lf = Face(u"굴림", -16);
+    // Where the ink of one character starts relative to its origin.
+    TextCanvas single(60, 30, lf);
+    TextOutW(single.dc, 10, 5, u"가", 1);
+    QRect one = single.Ink();
+    ASSERT_FALSE(one.isEmpty());
+    const int lead = one.left() - 10;
+
+    TextCanvas c(200, 30, lf);
+    const INT dx[3] = {40, 55, 30};
+    ASSERT_TRUE(ExtTextOutW(c.dc, 10, 5, 0, nullptr, u"가가가", 3, dx));
+    int origin = 10;
+    for (int i = 0; i < 3; ++i) {
+        // The ink within this character's cell starts at the same lead.
+        int first = -1;
+        for (int x = origin; x < origin + dx[i] && first < 0; ++x)
+            for (int y = 0; y < 30; ++y)
+                if (c.At(x, y) != kWhite) {
+                    first = x;
+                    break;
+                }
+        EXPECT_EQ(first - origin, lead) << i;
+        origin += dx[i];
+    }
+}
+
+TEST(GdiText, OpaqueAndClippedRectangle)
+{
+    TextCanvas c(100, 40, Face(u"굴림", -16));
+    SetBkColor(c.dc, RGB(0, 0, 255));
+    RECT rc{5, 5, 25, 30};
+    ExtTextOutW(c.dc, 5, 5, ETO_OPAQUE | ETO_CLIPPED, &rc, u"가나다라마바", 6, nullptr);
+    EXPECT_EQ(c.At(5, 5), RGB(0, 0, 255));
+    EXPECT_EQ(c.At(24, 29), RGB(0, 0, 255));
+    QRect ink = c.Ink();
+    EXPECT_EQ(ink, QRect(QPoint(5, 5), QPoint(24, 29)));
+}
+
+TEST(GdiText, EscapementOf2700DrawsDownward)
+{
+    LOGFONTW lf = Face(u"굴림", -16);
+    lf.lfEscapement = lf.lfOrientation = 2700;
+    TextCanvas c(100, 150, lf);
+    const std::u16string s = u"가나다라";
+    SIZE extent = c.Extent(s);
+    TextOutW(c.dc, 50, 20, s.data(), 4);
+    QRect ink = c.Ink();
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.height(), 2 * ink.width());
+    EXPECT_GE(ink.top(), 19);
+    EXPECT_NEAR(ink.bottom(), 20 + extent.cx, 4);
+    // The top of the characters faces right: they hang left of the origin.
+    EXPECT_LE(ink.right(), 51);
+}
+
+TEST(GdiText, AlignmentMovesTheReferencePoint)
+{
+    const LOGFONTW lf = Face(u"굴림", -16);
+    TextCanvas top(100, 60, lf), base(100, 60, lf), right(100, 60, lf);
+    TEXTMETRICW tm;
+    GetTextMetricsW(top.dc, &tm);
+    TextOutW(top.dc, 20, 30, u"가", 1);
+    SetTextAlign(base.dc, TA_BASELINE);
+    TextOutW(base.dc, 20, 30, u"가", 1);
+    SetTextAlign(right.dc, TA_RIGHT | TA_TOP);
+    TextOutW(right.dc, 20, 30, u"가", 1);
+    EXPECT_EQ(base.Ink().translated(0, tm.tmAscent), top.Ink());
+    EXPECT_EQ(right.Ink().translated(top.Extent(u"가").cx, 0), top.Ink());
+}
+
+TEST(GdiText, UpdateCpAdvancesTheCurrentPosition)
+{
+    TextCanvas c(200, 40, Face(u"굴림", -16));
+    SetTextAlign(c.dc, TA_UPDATECP);
+    MoveToEx(c.dc, 10, 5, nullptr);
+    TextOutW(c.dc, 0, 0, u"가나", 2);
+    POINT p;
+    GetCurrentPositionEx(c.dc, &p);
+    EXPECT_EQ(p.x, 10 + c.Extent(u"가나").cx);
+    EXPECT_EQ(p.y, 5);
+}
+
+TEST(GdiText, CharWidthsMatchTheExtents)
+{
+    TextCanvas c(10, 10, Face(u"바탕", -18));
+    INT widths[3];
+    ASSERT_TRUE(GetCharWidth32W(c.dc, u'A', u'C', widths));
+    EXPECT_EQ(widths[0] + widths[1] + widths[2], c.Extent(u"ABC").cx);
+}
+
+TEST(GdiText, BoldDrawsMoreInk)
+{
+    LOGFONTW normal = Face(u"굴림", -20), bold = normal;
+    bold.lfWeight = FW_BOLD;
+    TextCanvas a(120, 40, normal), b(120, 40, bold);
+    TextOutW(a.dc, 2, 2, u"가나다", 3);
+    TextOutW(b.dc, 2, 2, u"가나다", 3);
+    EXPECT_GT(b.CountNot(), a.CountNot());
+}
+
+TEST(GdiText, DrawTextBreaksWordsAndAligns)
+{
+    TextCanvas c(300, 200, Face(u"굴림", -16));
+    TEXTMETRICW tm;
+    GetTextMetricsW(c.dc, &tm);
+    const std::u16string s = u"가나 다라 마바";
+    int word = c.Extent(u"가나 다라").cx;
+    RECT rc{0, 0, word + 2, 0};
+    int h = DrawTextW(c.dc, s.data(), -1, &rc, DT_WORDBREAK | DT_CALCRECT);
+    EXPECT_EQ(h, 2 * tm.tmHeight);
+    EXPECT_EQ(rc.bottom, 2 * tm.tmHeight);
+    EXPECT_EQ(c.CountNot(), 0);  // measuring draws nothing
+
+    RECT single{0, 0, 0, 0};
+    DrawTextW(c.dc, u"a&&b&c", -1, &single, DT_SINGLELINE | DT_CALCRECT);
+    EXPECT_EQ(single.right, c.Extent(u"a&bc").cx);
+
+    RECT box{0, 0, 200, 60};
+    DrawTextW(c.dc, u"가", -1, &box, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    QRect ink = c.Ink();
+    EXPECT_NEAR(ink.center().x(), 100, 3);
+    EXPECT_NEAR(ink.center().y(), 30, 4);
+}
+
+TEST(GdiText, EnumeratesTheKoreanFacesOnce)
+{
+    struct Seen {
+        int gulim = 0;
+        int batang = 0;
+        int calls = 0;
+    } seen;
+    HDC screen = GetDC(nullptr);
+    int r = EnumFontFamiliesW(
+        screen, nullptr,
+        [](const LOGFONTW* lf, const TEXTMETRICW*, DWORD type, LPARAM p) -> int {
+            auto* s = reinterpret_cast<Seen*>(p);
+            std::u16string name(lf->lfFaceName);
+            s->gulim += name == u"굴림";
+            s->batang += name == u"바탕";
+            ++s->calls;
+            EXPECT_EQ(type, TRUETYPE_FONTTYPE);
+            return 1;
+        },
+        reinterpret_cast<LPARAM>(&seen));
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(seen.gulim, 1);
+    EXPECT_EQ(seen.batang, 1);
+    // A callback returning 0 stops the enumeration.
+    int calls = 0;
+    EnumFontFamiliesW(
+        screen, nullptr,
+        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM p) -> int {
+            ++*reinterpret_cast<int*>(p);
+            return 0;
+        },
+        reinterpret_cast<LPARAM>(&calls));
+    EXPECT_EQ(calls, 1);
+    ReleaseDC(nullptr, screen);
+}
+
+TEST(GdiText, CDCMeasuresThroughTheSelectedFont)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CFont font;
+    LOGFONTW lf = Face(u"굴림체", -16);
+    ASSERT_TRUE(font.CreateFontIndirect(&lf));
+    CFont* old = dc.SelectObject(&font);
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(dc.GetCurrentFont(), &font);
+    CSize one = dc.GetTextExtent(u"가", 1);
+    EXPECT_EQ(dc.GetTextExtent(CString(u"가나")).cx, 2 * one.cx);
+    CString face;
+    dc.GetTextFace(face);
+    EXPECT_EQ(face.Str(), u"굴림체");
+    dc.SelectObject(old);
+}
