@@ -10,13 +10,13 @@
 #include <stdlib.h>
 #include <string.h>
 
-typedef int (*ConvertFn)(const uint16_t*, const uint16_t*, const uint16_t*, const uint16_t*);
+#include "mlv2txt/Mlv2txt.h"
 
 /* UTF-8 to UTF-16 (no validation beyond what a test needs). */
-static uint16_t* Widen(const char* s)
+static Mlv2txtChar* Widen(const char* s)
 {
     size_t n = strlen(s);
-    uint16_t* out = calloc(2 * n + 1, sizeof *out);
+    Mlv2txtChar* out = calloc(2 * n + 1, sizeof *out);
     size_t k = 0;
     for (size_t i = 0; i < n;) {
         unsigned c = (unsigned char)s[i];
@@ -31,10 +31,10 @@ static uint16_t* Widen(const char* s)
             cp = (cp << 6) | ((unsigned char)s[i] & 0x3F);
         if (cp >= 0x10000) {
             cp -= 0x10000;
-            out[k++] = (uint16_t)(0xD800 + (cp >> 10));
-            out[k++] = (uint16_t)(0xDC00 + (cp & 0x3FF));
+            out[k++] = (Mlv2txtChar)(0xD800 + (cp >> 10));
+            out[k++] = (Mlv2txtChar)(0xDC00 + (cp & 0x3FF));
         } else {
-            out[k++] = (uint16_t)cp;
+            out[k++] = (Mlv2txtChar)cp;
         }
     }
     return out;
@@ -62,17 +62,17 @@ int main(int argc, char** argv)
         fprintf(stderr, "dlopen: %s\n", dlerror());
         return 3;
     }
-    ConvertFn convert = (ConvertFn)dlsym(library, "mxConvertText");
+    MxConvertTextFn convert = (MxConvertTextFn)dlsym(library, "mxConvertText");
     if (!convert) {
         fprintf(stderr, "dlsym: %s\n", dlerror());
         return 4;
     }
-    uint16_t* id = Widen("melvar");
-    uint16_t* option = Widen("-a");
-    uint16_t* doc = Widen(argv[2]);
+    Mlv2txtChar* id = Widen("melvar");
+    Mlv2txtChar* option = Widen("-a");
+    Mlv2txtChar* doc = Widen(argv[2]);
     int failures = 0;
     for (int call = 0; call < 2; ++call) {
-        uint16_t* out = Widen(argv[3 + call]);
+        Mlv2txtChar* out = Widen(argv[3 + call]);
         int result = convert(id, option, doc, out);
         int mark = StartsWithMark(argv[3 + call]);
         printf("call %d: result %d, byte-order mark %s\n", call + 1, result, mark ? "yes" : "no");
