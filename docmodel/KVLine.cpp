@@ -1,0 +1,228 @@
+#include "docmodel/KVLine.h"
+
+#include "app/MessageBoxes.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVRecordScope.h"
+#include "docmodel/KVTextDocContext.h"
+
+IMPLEMENT_SERIAL(KVLine, CObject, 0)
+
+namespace {
+constexpr UINT kLineReadError = 9624;
+constexpr int kFlagGetError = 333;
+constexpr int kFlagSetError = 334;
+
+// Where a flag selector lives: a byte and a mask.
+struct FlagField {
+    int byte;
+    BYTE mask;
+};
+bool FindFlagField(int selector, FlagField& field)
+{
+    if (selector >= 1 && selector <= 4)
+        field = {0, static_cast<BYTE>(1u << (selector - 1))};
+    else if (selector == 5)
+        field = {0, 0x30};
+    else if (selector == 6)
+        field = {0, 0xC0};
+    else if (selector == 7)
+        field = {1, 0xFF};
+    else if (selector >= 8 && selector <= 11)
+        field = {2, static_cast<BYTE>(1u << (selector - 8))};
+    else if (selector == 12 || selector == 13)
+        field = {3, static_cast<BYTE>(1u << (selector - 12))};
+    else
+        return false;
+    return true;
+}
+
+int LowestBit(BYTE mask)
+{
+    int shift = 0;
+    while (!(mask & (1u << shift)))
+        ++shift;
+    return shift;
+}
+}  // namespace
+
+KVLine::KVLine() = default;
+
+KVLine::KVLine(KVLineList* owner) : m_pOwner(owner) {}
+
+KVLine::KVLine(const KVLine& other)
+    : CObject(other),
+      m_pOwner(other.m_pOwner),
+      m_paraAtt(other.m_paraAtt),
+      m_styleNumber(other.m_styleNumber),
+      m_position(other.m_position),
+      m_height(other.m_height),
+      m_extra(other.m_extra),
+      m_noteNumber(other.m_noteNumber),
+      m_numbering(other.m_numbering),
+      m_bulletIndex(other.m_bulletIndex),
+      m_reserved(other.m_reserved)
+{
+    for (int i = 0; i < 4; ++i)
+        m_flags[i] = other.m_flags[i];
+    if ((other.m_flags[2] & line_flag::kXPositionsValid) &&
+        !(other.m_flags[2] & line_flag::kNeedsLayout))
+        m_xPositions = other.m_xPositions;
+}
+
+KVLine::~KVLine() { delete m_pNodes; }
+
+void KVLine::RemoveAndDelete()
+{
+    if (m_pOwner)
+        m_pOwner->Unlink(this);
+    delete this;
+}
+
+int KVLine::GetFlag(int selector) const
+{
+    FlagField field;
+    if (!FindFlagField(selector, field)) {
+        ShowUnexpectedError(kFlagGetError);
+        return 0;
+    }
+    return (m_flags[field.byte] & field.mask) >> LowestBit(field.mask);
+}
+
+void KVLine::SetFlag(int selector, int value)
+{
+    FlagField field;
+    if (!FindFlagField(selector, field)) {
+        ShowUnexpectedError(kFlagSetError);
+        return;
+    }
+    const BYTE bits = static_cast<BYTE>((value << LowestBit(field.mask)) & field.mask);
+    m_flags[field.byte] = static_cast<BYTE>((m_flags[field.byte] & ~field.mask) | bits);
+}
+
+const KVCharNode* KVLine::GetFirstTextNode() const
+{
+    for (int i = 0; i < GetNodeCount(); ++i)
+        if (GetNode(i)->IsTextCarrying())
+            return GetNode(i);
+    return GetNode(0);
+}
+
+const KVCharNode* KVLine::GetSecondTextNode() const
+{
+    bool seenFirst = false;
+    for (int i = 0; i < GetNodeCount(); ++i) {
+        if (!GetNode(i)->IsTextCarrying())
+            continue;
+        if (seenFirst)
+            return GetNode(i);
+        seenFirst = true;
+    }
+    return nullptr;
+}
+
+KVCharNodeArray& KVLine::EnsureNodes()
+{
+    if (!m_pNodes)
+        m_pNodes = new KVCharNodeArray();
+    return *m_pNodes;
+}
+
+BOOL KVLine::NeedsLayout() const
+{
+    if (GetNodeCount() == 0)
+        return FALSE;
+    return m_position == kUnplaced || (m_flags[2] & line_flag::kNeedsLayout) ||
+           (m_flags[0] & line_flag::kHasAnchors);
+}
+
+BOOL KVLine::EndsWithLineFeed() const
+{
+    const KVCharNode* last = GetLastNode();
+    return last && last->IsLineFeed();
+}
+
+BOOL KVLine::EndsWithBreak() const
+{
+    const KVCharNode* last = GetLastNode();
+    return last && (last->IsPageBreak() || last->IsColumnBreak());
+}
+
+BOOL KVLine::EndsWithSoftBreak() const
+{
+    for (int i = GetNodeCount() - 1; i >= 0; --i)
+        if (GetNode(i)->IsTextCarrying())
+            return GetNode(i)->Code() == 11;
+    return FALSE;
+}
+
+int KVLine::CountLeadingFloatingAnchors(const KVTextDocContext* document, int limit) const
+{
+    int i = 0;
+    for (; i < limit; ++i) {
+        const KVCharNode* node = GetNode(i);
+        if (!node->IsObjectAnchor())
+            break;
+        // A missing frame (-1) is no floating frame; one placed in the text counts as text.
+        const int bits = document ? document->GetFrameAnchorBits(node->value) : -1;
+        if (bits != 0)
+            break;
+    }
+    return i;
+}
+
+int KVLine::GetFirstTextOffset(const KVTextDocContext* document) const
+{
+    return CountLeadingFloatingAnchors(document, GetNodeCount() - 1);
+}
+
+int KVLine::SkipFloatingAnchors(const KVTextDocContext* document) const
+{
+    return CountLeadingFloatingAnchors(document, GetNodeCount());
+}
+
+void KVLine::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        m_flags[3] &= ~line_flag::kSplitOff;
+        // An empty node array cannot be framed as a record: such a line stores "no nodes".
+        const bool withNodes = GetNodeCount() > 0;
+        ByteWriter w;
+        w.I32(m_position);
+        w.I32(m_height);
+        w.I32(m_extra);
+        w.U8(m_flags[0]);
+        w.U8(m_flags[1]);
+        w.U8(static_cast<BYTE>(m_flags[2] & ~line_flag::kXPositionsValid));
+        w.U8(m_flags[3]);
+        w.U16(m_paraAtt);
+        w.U16(m_styleNumber);
+        w.U16(m_noteNumber);
+        w.U16(m_numbering);
+        w.U8(withNodes ? 1 : 0);
+        w.U8(static_cast<BYTE>(m_reserved & 0xFF));
+        w.U16(m_bulletIndex);
+        WriteRecordBytes(ar, kRecordTag, w.Data());
+        if (withNodes)
+            m_pNodes->Serialize(ar);
+        return;
+    }
+    KVRecordPtr record = ReadRecordOrFail(ar, kRecordTag, kBodySize, kLineReadError);
+    ByteReader r = RecordBody(*record, kBodySize);
+    m_position = r.I32();
+    m_height = r.I32();
+    m_extra = r.I32();
+    for (BYTE& f : m_flags)
+        f = r.U8();
+    m_flags[3] &= ~line_flag::kSplitOff;
+    m_paraAtt = r.U16();
+    m_styleNumber = r.U16();
+    m_noteNumber = r.U16();
+    m_numbering = r.U16();
+    const bool withNodes = r.U8() != 0;
+    m_reserved = r.U8();
+    m_bulletIndex = r.U16();
+    m_xPositions.clear();
+    record.reset();
+    if (withNodes)
+        EnsureNodes().Serialize(ar);
+}

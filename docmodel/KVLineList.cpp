@@ -1,0 +1,314 @@
+#include "docmodel/KVLineList.h"
+
+#include <memory>
+#include <vector>
+
+#include "docmodel/KVRecordScope.h"
+
+IMPLEMENT_SERIAL(KVLineList, CObject, 0)
+
+namespace {
+constexpr UINT kLineListReadError = 9625;
+}
+
+KVLineList::KVLineList() : m_pSentinel(new KVLine(this)) {}
+
+KVLineList::~KVLineList()
+{
+    DeleteAll();
+    delete m_pSentinel;
+}
+
+void KVLineList::Link(KVLine* line, KVLine* before, KVLine* after)
+{
+    line->m_pPrev = before;
+    line->m_pNext = after;
+    before->m_pNext = line;
+    after->m_pPrev = line;
+    line->m_pOwner = this;
+}
+
+void KVLineList::AddTail(KVLine* line)
+{
+    if (line)
+        Link(line, m_pSentinel->m_pPrev, m_pSentinel);
+}
+
+void KVLineList::AddHead(KVLine* line)
+{
+    if (line)
+        Link(line, m_pSentinel, m_pSentinel->m_pNext);
+}
+
+void KVLineList::InsertBefore(KVLine* position, KVLine* line)
+{
+    if (!line)
+        return;
+    if (!position)
+        position = m_pSentinel->m_pNext;  // the sentinel itself when empty
+    Link(line, position->m_pPrev, position);
+}
+
+void KVLineList::InsertAfter(KVLine* position, KVLine* line)
+{
+    if (!line)
+        return;
+    if (!position)
+        position = m_pSentinel->m_pPrev;
+    Link(line, position, position->m_pNext);
+}
+
+void KVLineList::Unlink(KVLine* line)
+{
+    if (!line || line == m_pSentinel)
+        return;
+    line->m_pPrev->m_pNext = line->m_pNext;
+    line->m_pNext->m_pPrev = line->m_pPrev;
+    line->m_pNext = line->m_pPrev = line;
+}
+
+void KVLineList::DeleteAll()
+{
+    KVLine* line = m_pSentinel->m_pNext;
+    while (line != m_pSentinel) {
+        KVLine* next = line->m_pNext;
+        delete line;
+        line = next;
+    }
+    m_pSentinel->m_pNext = m_pSentinel->m_pPrev = m_pSentinel;
+}
+
+void KVLineList::UnlinkAndDelete(KVLine* line)
+{
+    if (!line || line == m_pSentinel)
+        return;
+    Unlink(line);
+    delete line;
+}
+
+void KVLineList::AppendList(KVLineList& source) { InsertListAfter(GetTail(), source); }
+
+void KVLineList::PrependList(KVLineList& source) { InsertListBefore(GetHead(), source); }
+
+void KVLineList::InsertListBefore(KVLine* position, KVLineList& source)
+{
+    if (&source == this)
+        return;
+    while (KVLine* line = source.GetHead()) {
+        source.Unlink(line);
+        InsertBefore(position, line);
+    }
+}
+
+void KVLineList::InsertListAfter(KVLine* position, KVLineList& source)
+{
+    if (&source == this)
+        return;
+    KVLine* after = position;
+    while (KVLine* line = source.GetHead()) {
+        source.Unlink(line);
+        InsertAfter(after, line);
+        after = line;
+    }
+}
+
+void KVLineList::InsertListAt(KVLine* line, int offset, KVLineList& source)
+{
+    if (!line || source.IsEmpty() || &source == this)
+        return;
+    line->m_flags[3] &= ~line_flag::kSplitOff;
+    if (KVLine* next = GetNextInFlow(line))
+        next->m_flags[3] &= ~line_flag::kSplitOff;
+    source.GetHead()->m_flags[3] &= ~line_flag::kSplitOff;
+    source.GetTail()->m_flags[3] &= ~line_flag::kSplitOff;
+
+    if (offset <= 0) {
+        InsertListBefore(line, source);
+        return;
+    }
+    if (offset < line->GetNodeCount()) {
+        auto tail = std::make_unique<KVLine>(*line);
+        tail->m_flags[2] &= ~line_flag::kXPositionsValid;
+        tail->m_xPositions.clear();
+        tail->EnsureNodes().CopyRange(line->m_pNodes, offset, line->GetNodeCount(), FALSE);
+        line->m_pNodes->RemoveAt(offset, line->GetNodeCount() - offset);
+        line->m_flags[0] &= ~line_flag::kParaEnd;
+        InsertAfter(line, tail.release());
+    }
+    InsertListAfter(line, source);
+}
+
+KVLine* KVLineList::GetHead() const
+{
+    return IsEmpty() ? nullptr : m_pSentinel->m_pNext;
+}
+
+KVLine* KVLineList::GetTail() const
+{
+    return IsEmpty() ? nullptr : m_pSentinel->m_pPrev;
+}
+
+KVLine* KVLineList::GetNext(const KVLine* line) const
+{
+    if (!line || line->m_pNext == m_pSentinel || line->m_pNext == line)
+        return nullptr;
+    return line->m_pNext;
+}
+
+KVLine* KVLineList::GetPrev(const KVLine* line) const
+{
+    if (!line || line->m_pPrev == m_pSentinel || line->m_pPrev == line)
+        return nullptr;
+    return line->m_pPrev;
+}
+
+int KVLineList::GetCount() const
+{
+    int n = 0;
+    for (KVLine* line = m_pSentinel->m_pNext; line != m_pSentinel; line = line->m_pNext)
+        ++n;
+    return n;
+}
+
+KVLine* KVLineList::GetAt(int n, int* passed) const
+{
+    int count = 0;
+    KVLine* line = GetHead();
+    while (line && count + 1 < n) {
+        line = GetNext(line);
+        ++count;
+    }
+    if (passed)
+        *passed = count;
+    return line;
+}
+
+BOOL KVLineList::GetIndexOf(const KVLine* line, int* index) const
+{
+    int i = 1;
+    for (KVLine* l = GetHead(); l; l = GetNext(l), ++i) {
+        if (l == line) {
+            if (index)
+                *index = i;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void KVLineList::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ByteWriter w;
+        w.U32(static_cast<DWORD>(GetCount()));
+        WriteRecordBytes(ar, kRecordTag, w.Data());
+        for (KVLine* line = GetHead(); line; line = GetNext(line))
+            line->Serialize(ar);
+        return;
+    }
+    KVRecordPtr record = ReadRecordOrFail(ar, kRecordTag, kBodySize, kLineListReadError);
+    ByteReader body = RecordBody(*record, kBodySize);
+    const DWORD count = body.U32();
+    record.reset();
+    // The lines are gathered first, so that a damaged list adds nothing; the count is not
+    // trusted for a reservation.
+    std::vector<std::unique_ptr<KVLine>> loaded;
+    for (DWORD i = 0; i < count; ++i) {
+        auto line = std::make_unique<KVLine>(this);
+        line->Serialize(ar);
+        loaded.push_back(std::move(line));
+    }
+    for (auto& line : loaded)
+        AddTail(line.release());
+}
+
+// ---- walks in flow ----
+
+KVLine* GetNextLineInFlow(const KVLine* line)
+{
+    return line && line->m_pOwner ? line->m_pOwner->GetNextInFlow(line) : nullptr;
+}
+
+KVLine* GetPrevLineInFlow(const KVLine* line)
+{
+    return line && line->m_pOwner ? line->m_pOwner->GetPrevInFlow(line) : nullptr;
+}
+
+KVLine* GetChainFirstLine(KVLine* line)
+{
+    while (KVLine* prev = GetPrevLineInFlow(line))
+        line = prev;
+    return line;
+}
+
+KVLine* GetChainLastLine(KVLine* line)
+{
+    while (KVLine* next = GetNextLineInFlow(line))
+        line = next;
+    return line;
+}
+
+KVLine* GetParagraphFirstLine(KVLine* line)
+{
+    while (line && !line->IsParagraphStart()) {
+        KVLine* prev = GetPrevLineInFlow(line);
+        if (!prev)
+            break;
+        line = prev;
+    }
+    return line;
+}
+
+KVLine* GetParagraphLastLine(KVLine* line)
+{
+    while (line && !line->IsParagraphEnd()) {
+        KVLine* next = GetNextLineInFlow(line);
+        if (!next)
+            break;
+        line = next;
+    }
+    return line;
+}
+
+KVLine* GetParagraphFirstLineInHolder(KVLine* line)
+{
+    if (!line || !line->m_pOwner)
+        return line;
+    const KVLineList* list = line->m_pOwner;
+    while (!line->IsParagraphStart()) {
+        KVLine* prev = list->GetPrev(line);
+        if (!prev)
+            break;
+        if ((line->m_flags[2] & line_flag::kNeedsLayout) && prev != list->GetHead())
+            break;
+        line = prev;
+    }
+    return line;
+}
+
+KVLine* KVLine::GetNextParagraphStart() const
+{
+    for (KVLine* line = GetNextLineInFlow(this); line; line = GetNextLineInFlow(line))
+        if (line->IsParagraphStart())
+            return line;
+    return nullptr;
+}
+
+KVLine* GetNoteLastLine(KVLine* line)
+{
+    while (line) {
+        KVLine* next = GetNextLineInFlow(line);
+        if (!next || next->m_noteNumber != line->m_noteNumber)
+            break;
+        line = next;
+    }
+    return line;
+}
+
+BOOL IsLineBefore(const KVLine* line, const KVLine* other)
+{
+    for (const KVLine* l = GetPrevLineInFlow(line); l; l = GetPrevLineInFlow(l))
+        if (l == other)
+            return TRUE;
+    return FALSE;
+}
