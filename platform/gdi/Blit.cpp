@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/base/Geometry.h"
 #include "platform/gdi/GdiInternal.h"
 
 using namespace gdi;
@@ -17,7 +18,16 @@ struct Span {
 };
 Span MakeSpan(int start, int extent)
 {
-    return extent < 0 ? Span{start, -1, -extent} : Span{start, 1, extent};
+    int64_t e = std::clamp<int64_t>(extent, -kDeviceLimit, kDeviceLimit);
+    return e < 0 ? Span{start, -1, static_cast<int>(-e)} : Span{start, 1, static_cast<int>(e)};
+}
+// The position of pixel i of a span, or nothing when it falls outside the 32-bit range.
+std::optional<int> SpanAt(const Span& s, int64_t i)
+{
+    int64_t v = s.start + s.step * i;
+    if (v < INT32_MIN || v > INT32_MAX)
+        return std::nullopt;
+    return static_cast<int>(v);
 }
 
 // Reads a source pixel already turned into the destination's colours; nothing when the
@@ -34,22 +44,35 @@ void Transfer(DCObj* dc, Span dx, Span dy, Span sx, Span sy, const Sampler& samp
     const bool usesPattern = RopUsesPattern(rop);
     BrushObj* brush = usesPattern ? CurrentBrush(dc) : nullptr;
     QRegion area = DrawableRegion(dc);
-    QRect box(QPoint(std::min(dx.start, dx.start + dx.step * (dx.count - 1)),
-                     std::min(dy.start, dy.start + dy.step * (dy.count - 1))),
-              QSize(dx.count, dy.count));
-    area &= QRegion(box);
+    auto lowest = [](const Span& s) {
+        return std::min<int64_t>(s.start, s.start + int64_t(s.step) * (s.count - 1));
+    };
+    const int64_t bx = lowest(dx), by = lowest(dy);
+    const QRect bounds = img->rect();
+    const int64_t l = std::max<int64_t>(bx, bounds.left()), t = std::max<int64_t>(by, bounds.top());
+    const int64_t r = std::min<int64_t>(bx + dx.count, bounds.right() + 1);
+    const int64_t b = std::min<int64_t>(by + dy.count, bounds.bottom() + 1);
+    if (l >= r || t >= b)
+        return;
+    area &= QRegion(QRect(static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l),
+                          static_cast<int>(b - t)));
     for (const QRect& r : area) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             int64_t j = (y - dy.start) * int64_t(dy.step);
             int64_t srow = (2 * j + 1) * sy.count / (2 * int64_t(dy.count));
-            int syy = sy.start + sy.step * static_cast<int>(srow);
+            std::optional<int> syy = SpanAt(sy, srow);
+            if (!syy)
+                continue;
             auto* line = reinterpret_cast<QRgb*>(img->scanLine(y));
             for (int x = r.left(); x <= r.right(); ++x) {
                 QRgb s = 0, p = 0;
                 if (usesSource) {
                     int64_t i = (x - dx.start) * int64_t(dx.step);
                     int64_t scol = (2 * i + 1) * sx.count / (2 * int64_t(dx.count));
-                    std::optional<QRgb> c = sample(sx.start + sx.step * static_cast<int>(scol), syy);
+                    std::optional<int> sxx = SpanAt(sx, scol);
+                    if (!sxx)
+                        continue;
+                    std::optional<QRgb> c = sample(*sxx, *syy);
                     if (!c)
                         continue;
                     s = *c;
@@ -77,7 +100,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
     if (!dc || RopUsesSource(rop))
         return FALSE;
     Record(dc, "PatBlt", {x, y, width, height, rop});
-    QRect r = ToDeviceRect(dc, RECT{x, y, x + width, y + height});
+    QRect r = ToDeviceRect(dc, RECT{x, y, melvar::geom::Add(x, width), melvar::geom::Add(y, height)});
     FillDeviceRect(dc, r, CurrentBrush(dc), rop);
     return TRUE;
 }
@@ -90,7 +113,7 @@ BOOL StretchBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int xSr
         return FALSE;
     Record(dc, "StretchBlt", {x, y, width, height, xSrc, ySrc, widthSrc, heightSrc, rop});
     if (!RopUsesSource(rop)) {
-        FillDeviceRect(dc, ToDeviceRect(dc, RECT{x, y, x + width, y + height}), CurrentBrush(dc), rop);
+        FillDeviceRect(dc, ToDeviceRect(dc, RECT{x, y, melvar::geom::Add(x, width), melvar::geom::Add(y, height)}), CurrentBrush(dc), rop);
         return TRUE;
     }
     DCObj* src = ToDC(hsrc);
@@ -352,9 +375,9 @@ int StretchDIBits(HDC hdc, int xDst, int yDst, int widthDst, int heightDst, int 
     // A bottom-up DIB counts ySrc from its bottom row: turn the source rows into image rows.
     Span sy = MakeSpan(ySrc, heightSrc);
     if (info->bmiHeader.biHeight > 0) {
-        int last = sy.start + sy.step * (sy.count - 1);
-        int topRow = std::max(sy.start, last);  // the source row that lands at the top
-        sy = Span{pic.height() - 1 - topRow, sy.step, sy.count};
+        int64_t last = sy.start + int64_t(sy.step) * (sy.count - 1);
+        int64_t topRow = std::max<int64_t>(sy.start, last);  // the source row that lands at the top
+        sy = Span{ClampDevice(pic.height() - 1 - topRow), sy.step, sy.count};
     }
     const bool mono = TargetIsMono(dc);
     Sampler sample = [&](int x, int y) -> std::optional<QRgb> {
@@ -409,7 +432,7 @@ int SetDIBitsToDevice(HDC hdc, int xDst, int yDst, DWORD width, DWORD height, in
         QRgb c = pic.pixel(x, iy);
         return mono ? SnapMono(c) : c;
     };
-    int topRow = bottomUp ? static_cast<int>(fullHeight - ySrc - static_cast<int64_t>(height)) : ySrc;
+    int topRow = bottomUp ? ClampDevice(fullHeight - ySrc - static_cast<int64_t>(height)) : ySrc;
     Transfer(dc, MakeSpan(d.x(), static_cast<int>(width)), MakeSpan(d.y(), static_cast<int>(height)),
              MakeSpan(xSrc, static_cast<int>(width)), MakeSpan(topRow, static_cast<int>(height)),
              sample, SRCCOPY);

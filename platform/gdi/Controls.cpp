@@ -2,6 +2,7 @@
 // DrawFrameControl.
 #include <mutex>
 
+#include "platform/base/Geometry.h"
 #include "platform/gdi/GdiInternal.h"
 
 using namespace gdi;
@@ -190,8 +191,9 @@ BOOL DrawFrameControl(HDC hdc, LPRECT rc, UINT kind, UINT state)
             if (state & DFCS_CHECKED) {
                 HBRUSH dot = CreateSolidBrush(text);
                 SelectObject(hdc, dot);
-                int w = rc->right - rc->left, h = rc->bottom - rc->top;
-                Ellipse(hdc, rc->left + w / 3, rc->top + h / 3, rc->right - w / 3, rc->bottom - h / 3);
+                int w = melvar::geom::Sub(rc->right, rc->left), h = melvar::geom::Sub(rc->bottom, rc->top);
+                Ellipse(hdc, melvar::geom::Add(rc->left, w / 3), melvar::geom::Add(rc->top, h / 3),
+                        melvar::geom::Sub(rc->right, w / 3), melvar::geom::Sub(rc->bottom, h / 3));
                 SelectObject(hdc, fill);
                 DeleteObject(dot);
             }

@@ -316,22 +316,22 @@ void CDC::FillSolidRect(LPCRECT rc, COLORREF color)
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color)
 {
-    RECT rc{x, y, x + cx, y + cy};
+    RECT rc{x, y, melvar::geom::Add(x, cx), melvar::geom::Add(y, cy)};
     FillSolidRect(&rc, color);
 }
 
 void CDC::Draw3dRect(LPCRECT rc, COLORREF topLeft, COLORREF bottomRight)
 {
     if (rc)
-        Draw3dRect(rc->left, rc->top, rc->right - rc->left, rc->bottom - rc->top, topLeft, bottomRight);
+        Draw3dRect(rc->left, rc->top, melvar::geom::Sub(rc->right, rc->left), melvar::geom::Sub(rc->bottom, rc->top), topLeft, bottomRight);
 }
 
 void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight)
 {
     FillSolidRect(x, y, cx - 1, 1, topLeft);
     FillSolidRect(x, y, 1, cy - 1, topLeft);
-    FillSolidRect(x + cx, y, -1, cy, bottomRight);
-    FillSolidRect(x, y + cy, cx, -1, bottomRight);
+    FillSolidRect(melvar::geom::Add(x, cx), y, -1, cy, bottomRight);
+    FillSolidRect(x, melvar::geom::Add(y, cy), cx, -1, bottomRight);
 }
 
 CSize CDC::GetTextExtent(LPCTSTR text, int count) const

@@ -1,5 +1,6 @@
 #pragma once
 // The objects behind the handles, shared by the implementation files of the drawing layer only.
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -138,10 +139,14 @@ bool TargetIsMono(DCObj* dc);
 QRegion DrawableRegion(DCObj* dc);
 
 // Mapping.
+// Device coordinates are held within +-2^28 so that no later sum or difference overflows; a
+// figure reaching beyond is cut there, far outside any bitmap.
+inline constexpr int64_t kDeviceLimit = int64_t(1) << 28;
+inline int ClampDevice(int64_t v) { return static_cast<int>(std::clamp(v, -kDeviceLimit, kDeviceLimit)); }
 inline QPoint ToDevice(DCObj* dc, int x, int y)
 {
-    return QPoint(x - dc->st.windowOrg.x + dc->st.viewportOrg.x,
-                  y - dc->st.windowOrg.y + dc->st.viewportOrg.y);
+    return QPoint(ClampDevice(int64_t(x) - dc->st.windowOrg.x + dc->st.viewportOrg.x),
+                  ClampDevice(int64_t(y) - dc->st.windowOrg.y + dc->st.viewportOrg.y));
 }
 QRect ToDeviceRect(DCObj* dc, const RECT& rc);  // normalised, right and bottom exclusive
 

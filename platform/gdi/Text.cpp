@@ -1,10 +1,12 @@
 // Text output and measurement. Characters advance by whole pixels, each by its own width, so
 // that what the measuring calls report is exactly where the drawing calls put the characters.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include <QPainter>
 
+#include "platform/base/Geometry.h"
 #include "platform/gdi/GdiInternal.h"
 
 using namespace gdi;
@@ -15,6 +17,8 @@ struct Glyph {
     char32_t code;
     int units;  // UTF-16 units it takes
 };
+
+int Clamp32(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 std::vector<Glyph> SplitText(LPCWSTR text, int count)
 {
@@ -82,20 +86,21 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
 
     std::vector<Glyph> glyphs = SplitText(text, static_cast<int>(count));
     std::vector<int> advances;
-    int total = 0;
+    int64_t total64 = 0;
     UINT unit = 0;
     for (const Glyph& g : glyphs) {
         int a = 0;
         if (dx) {
             for (int k = 0; k < g.units; ++k)
-                a += dx[unit + k];
+                a = ClampDevice(int64_t(a) + dx[unit + k]);
         } else {
             a = CharAdvance(font, g.code);
         }
         unit += g.units;
         advances.push_back(a);
-        total += a;
+        total64 += a;
     }
+    const int total = ClampDevice(total64);
 
     const UINT align = dc->st.textAlign;
     POINT ref = (align & TA_UPDATECP) ? dc->st.pos : POINT{x, y};
@@ -125,12 +130,12 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
     p.setFont(qf);
     QRgb fg = ColorRefToRgb(dc->st.textColor);
     p.setPen(QColor(mono ? SnapMono(fg) : fg));
-    int pen = hx;
+    int64_t pen = hx;
     for (size_t i = 0; i < glyphs.size(); ++i) {
         char32_t c = glyphs[i].code;
         if (c != u' ' && c != u'\t') {
             char32_t one[1] = {c};
-            p.drawText(QPointF(pen, baseline), QString::fromUcs4(one, 1));
+            p.drawText(QPointF(static_cast<double>(pen), baseline), QString::fromUcs4(one, 1));
         }
         pen += advances[i];
     }
@@ -144,9 +149,9 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
     if (align & TA_UPDATECP) {
         if ((align & TA_CENTER) == TA_CENTER) {
         } else if (align & TA_RIGHT) {
-            dc->st.pos.x -= total;
+            dc->st.pos.x = Clamp32(int64_t(dc->st.pos.x) - total);
         } else {
-            dc->st.pos.x += total;
+            dc->st.pos.x = Clamp32(int64_t(dc->st.pos.x) + total);
         }
     }
     return TRUE;
@@ -169,13 +174,14 @@ BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR text, int count, int maxExtent, LPIN
     if (!dc || count < 0 || (count > 0 && !text))
         return FALSE;
     FontObj* font = CurrentFont(dc);
-    int extent = 0, fits = 0, unit = 0;
+    int64_t extent = 0;
+    int fits = 0, unit = 0;
     bool stillFits = true;
     for (const Glyph& g : SplitText(text, count)) {
         extent += CharAdvance(font, g.code);
         for (int k = 0; k < g.units; ++k) {
             if (dx)
-                dx[unit] = extent;
+                dx[unit] = Clamp32(extent);
             ++unit;
         }
         if (stillFits && extent <= maxExtent)
@@ -186,7 +192,7 @@ BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR text, int count, int maxExtent, LPIN
     if (fit)
         *fit = fits;
     if (size)
-        *size = SIZE{extent, font->ascent + font->descent};
+        *size = SIZE{Clamp32(extent), font->ascent + font->descent};
     return TRUE;
 }
 
@@ -203,10 +209,10 @@ namespace {
 
 int Extent(FontObj* f, const std::u16string& s)
 {
-    int w = 0;
+    int64_t w = 0;
     for (const Glyph& g : SplitText(s.data(), static_cast<int>(s.size())))
         w += CharAdvance(f, g.code);
-    return w;
+    return Clamp32(w);
 }
 
 // Greedy word wrap: lines break after spaces; a word longer than the line is cut between
@@ -284,7 +290,7 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rc, UINT format)
             s += raw[i];
     }
 
-    const int width = rc->right - rc->left;
+    const int width = melvar::geom::Sub(rc->right, rc->left);
     std::vector<std::u16string> lines;
     if (format & DT_SINGLELINE) {
         std::u16string one;
@@ -317,23 +323,23 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rc, UINT format)
     }
 
     const int lineHeight = font->ascent + font->descent;
-    const int height = lineHeight * static_cast<int>(lines.size());
+    const int height = Clamp32(int64_t(lineHeight) * static_cast<int64_t>(lines.size()));
     if (format & DT_CALCRECT) {
         int widest = 0;
         for (const auto& l : lines)
             widest = std::max(widest, Extent(font, l));
         if (!(format & DT_WORDBREAK) || widest > width)
-            rc->right = rc->left + widest;
-        rc->bottom = rc->top + height;
+            rc->right = Clamp32(int64_t(rc->left) + widest);
+        rc->bottom = Clamp32(int64_t(rc->top) + height);
         return height;
     }
 
     int y = rc->top;
     if (format & DT_SINGLELINE) {
         if (format & DT_VCENTER)
-            y = rc->top + (rc->bottom - rc->top - lineHeight) / 2;
+            y = Clamp32(rc->top + (int64_t(rc->bottom) - rc->top - lineHeight) / 2);
         else if (format & DT_BOTTOM)
-            y = rc->bottom - lineHeight;
+            y = Clamp32(int64_t(rc->bottom) - lineHeight);
     }
     const UINT savedAlign = dc->st.textAlign;
     dc->st.textAlign = TA_LEFT | TA_TOP;
@@ -342,12 +348,12 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rc, UINT format)
         int lw = Extent(font, l);
         int x = rc->left;
         if (format & DT_CENTER)
-            x = rc->left + (width - lw) / 2;
+            x = Clamp32(rc->left + (int64_t(width) - lw) / 2);
         else if (format & DT_RIGHT)
-            x = rc->right - lw;
+            x = Clamp32(int64_t(rc->right) - lw);
         ExtTextOutW(hdc, x, y, options, rc, l.data(), static_cast<UINT>(l.size()), nullptr);
-        y += lineHeight;
+        y = Clamp32(int64_t(y) + lineHeight);
     }
     dc->st.textAlign = savedAlign;
-    return y - rc->top;
+    return Clamp32(int64_t(y) - rc->top);
 }

@@ -286,3 +286,28 @@ TEST(GdiDC, ClassWrappersShareHandles)
     dc.SelectObject(oldBitmap);
     ReleaseDC(nullptr, screen->m_hDC);
 }
+
+TEST(GdiDC, ExtremeCoordinatesAreHarmless)
+{
+    // Coordinates a damaged document could produce: nothing may overflow, hang or write outside.
+    Canvas c(20, 20);
+    const int big = INT32_MAX, small = INT32_MIN;
+    SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+    SetViewportOrgEx(c.dc, big, small, nullptr);
+    Rectangle(c.dc, small, small, big, big);
+    SetViewportOrgEx(c.dc, 0, 0, nullptr);
+    Rectangle(c.dc, small, small, big, big);
+    Ellipse(c.dc, small, 0, big, 10);
+    MoveToEx(c.dc, small, small, nullptr);
+    LineTo(c.dc, big, big);
+    const POINT far[3] = {{small, 0}, {big, 5}, {0, big}};
+    Polygon(c.dc, far, 3);
+    PatBlt(c.dc, big, big, big, big, PATINVERT);
+    StretchBlt(c.dc, 0, 0, small, big, c.dc, big, small, small, big, SRCCOPY);
+    RECT rc{small, small, big, big};
+    FillRect(c.dc, &rc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DrawTextW(c.dc, u"가나 다라", -1, &rc, DT_WORDBREAK | DT_CENTER);
+    const INT dx[2] = {big, big};
+    ExtTextOutW(c.dc, big, small, ETO_OPAQUE, &rc, u"가나", 2, dx);
+    SUCCEED();
+}
