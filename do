@@ -11,6 +11,7 @@ PACKAGES=(
     libhangul-dev fonts-nanum fonts-nanum-coding fontconfig
     python3 python3-olefile python3-pil libgsf-bin ncompress antiword
     imagemagick libjpeg-turbo-progs icoutils
+    python3-roman
 )
 
 ensure_packages() {
