@@ -16,7 +16,8 @@ QImage* GdiDCImage(HDC dc);
 // Format_RGB32 first when it has another format). DeleteDC frees the DC only.
 HDC CreateImageDC(QImage* image);
 
-// GetDC(wnd) asks this provider for the window's backing image; ReleaseDC frees the DC.
+// GetDC(wnd) asks this provider for the window's backing image, which must stay where it is
+// until ReleaseDC frees the DC.
 using WindowImageProvider = std::function<QImage*(HWND)>;
 void SetWindowImageProvider(WindowImageProvider provider);
 

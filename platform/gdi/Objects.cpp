@@ -8,7 +8,6 @@
 #include <QPolygon>
 
 #include "platform/gdi/GdiInternal.h"
-#include "platform/gdi/Recorder.h"
 
 DCObj::~DCObj() = default;
 
@@ -338,7 +337,7 @@ BitmapObj* NewBitmap(int width, int height, bool mono)
     QImage img(width, height, QImage::Format_RGB32);
     if (img.isNull())
         return nullptr;
-    img.fill(mono ? qRgb(0, 0, 0) : qRgb(0, 0, 0));
+    img.fill(qRgb(0, 0, 0));  // new bitmaps are black
     auto* b = New<BitmapObj>();
     b->image = std::move(img);
     b->mono = mono;
