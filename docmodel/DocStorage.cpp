@@ -1,0 +1,274 @@
+#include "docmodel/DocStorage.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "docmodel/DocFileLayout.h"
+#include "docmodel/KVCompressedStream.h"
+#include "docmodel/KVRecordInfo.h"
+#include "legacy/ConvertLegacyDocument.h"
+#include "platform/base/ByteIO.h"
+#include "platform/base/CArchive.h"
+#include "platform/base/CFile.h"
+#include "platform/base/CObject.h"
+#include "platform/base/Exceptions.h"
+#include "platform/storage/COleStreamFile.h"
+#include "platform/storage/Storage.h"
+#include "platform/ui/MessageBox.h"
+
+namespace {
+constexpr DWORD kDocumentInfoTag = 0x10000000;
+constexpr DWORD kDocumentInfoSize = 572;
+constexpr DWORD kAttachListTag = 0x11011100;
+constexpr DWORD kPageCountTag = 0x12000000;
+constexpr DWORD kRepairedFrameCounter = 0x7FFF;
+
+IStorage* Create(LPCTSTR path, DWORD mode)
+{
+    IStorage* storage = nullptr;
+    return SUCCEEDED(StgCreateDocfile(path, mode, 0, &storage)) ? storage : nullptr;
+}
+
+IStorage* Open(LPCTSTR path, DWORD mode)
+{
+    IStorage* storage = nullptr;
+    return SUCCEEDED(StgOpenStorage(path, nullptr, mode, nullptr, 0, &storage)) ? storage : nullptr;
+}
+
+// Writes one record whose body is `size` bytes made by fill (zero-filled first).
+template <typename Fill>
+void WriteBody(CArchive& ar, DWORD tag, DWORD size, Fill fill)
+{
+    KVRecordInfo* record = CreateRecord();
+    if (!record)
+        AfxThrowMemoryException();
+    struct Guard {
+        KVRecordInfo* r;
+        ~Guard() { DestroyRecord(r); }
+    } guard{record};
+    record->tag = tag;
+    record->bodySize = size;
+    record->body = size ? static_cast<BYTE*>(std::calloc(size, 1)) : nullptr;
+    if (size && !record->body)
+        AfxThrowMemoryException();
+    fill(record->body);
+    WriteRecord(ar, record);
+}
+
+void WriteZeroBody(CArchive& ar, DWORD tag, DWORD size)
+{
+    WriteBody(ar, tag, size, [](BYTE*) {});
+}
+
+void WriteCount(CArchive& ar, DWORD count)
+{
+    WriteBody(ar, kPageCountTag, 4, [count](BYTE* body) { StoreU32(body, count); });
+}
+}  // namespace
+
+IStorage* CreateCompoundFile(LPCTSTR path) { return Create(path, docfile::kCreateTemporary); }
+IStorage* CreateStorageFile(LPCTSTR path) { return Create(path, docfile::kCreateTemporary); }
+IStorage* OpenCompoundFile(LPCTSTR path) { return Open(path, docfile::kOpenForExport); }
+
+IStorage* OpenOrCreateStorage(LPCTSTR path)
+{
+    for (DWORD mode : {0x10012u, 0x10020u, 0x30012u, 0x30020u})
+        if (IStorage* storage = Open(path, mode))
+            return storage;
+    return nullptr;
+}
+
+ULONGLONG StorageHasStream(IStorage* storage, LPCTSTR name)
+{
+    if (!storage)
+        return 0;
+    IStream* stream = nullptr;
+    if (FAILED(storage->OpenStream(name, nullptr, docfile::kOpenStream, 0, &stream)) || !stream)
+        return 0;
+    STATSTG stat{};
+    ULONGLONG size = SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME)) ? stat.cbSize.QuadPart : 0;
+    stream->Release();
+    return size;
+}
+
+BOOL HasDocumentStreams(IStorage* storage)
+{
+    for (LPCTSTR name : {u"PAGE0", u"MasterPAGE0", docfile::kAttribute, docfile::kAnchoredFrame})
+        if (StorageHasStream(storage, name) == 0)
+            return FALSE;
+    return TRUE;
+}
+
+int CountPageStreams(IStorage* storage)
+{
+    int count = 0;
+    for (;; ++count) {
+        CString name;
+        name.Format(docfile::kPageStreamFormat, u"", count);
+        if (StorageHasStream(storage, name) == 0)
+            return count;
+    }
+}
+
+BOOL RebuildContentsStream(IStorage* storage)
+{
+    const int pages = CountPageStreams(storage);
+    if (pages < 1)
+        return FALSE;
+    COleStreamFile stream;
+    if (!stream.CreateStream(storage, docfile::kContents, docfile::kCreateStream))
+        return FALSE;
+    try {
+        CArchive ar(&stream, CArchive::store);
+        auto header = docfile::BuildHeader("5.00", 0, 7, 7);
+        ar.Write(header.data(), docfile::kHeaderSize);
+        WriteBody(ar, kDocumentInfoTag, kDocumentInfoSize, [](BYTE* body) {
+            StoreU32(body + 8, kRepairedFrameCounter);
+            StoreU32(body + 16, 0xFFFFFFFFu);  // no background colour
+        });
+        WriteZeroBody(ar, kAttachListTag, 4);
+        WriteCount(ar, 1);
+        WriteCount(ar, static_cast<DWORD>(pages));
+        ar.Close();
+        stream.Close();
+    } catch (const CException&) {
+        stream.Abort();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL IsUnicodeTextFile(LPCTSTR path)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+        return FALSE;
+    BYTE mark[2] = {};
+    UINT got = 0;
+    try {
+        got = file.Read(mark, 2);
+    } catch (const CException&) {
+        return FALSE;
+    }
+    return got == 2 && mark[0] == 0xFF && mark[1] == 0xFE;
+}
+
+int DetectDocumentVersion(LPCTSTR path)
+{
+    if (IStorage* storage = OpenOrCreateStorage(path)) {
+        IStream* contents = nullptr;
+        HRESULT hr = storage->OpenStream(docfile::kContents, nullptr, docfile::kOpenStream, 0, &contents);
+        if (FAILED(hr) || !contents) {
+            storage->Release();
+            return hr == STG_E_FILENOTFOUND ? docfile::kNoContents : docfile::kContentsUnreadable;
+        }
+        BYTE signature[docfile::kSignatureSize] = {};
+        ULONG got = 0;
+        hr = contents->Read(signature, docfile::kSignatureSize, &got);
+        // The stream must be let go before an empty one can be rebuilt.
+        contents->Release();
+        if (SUCCEEDED(hr) && got > 0) {
+            storage->Release();
+            return got == docfile::kSignatureSize ? DetectDocVersion(signature) : docfile::kUnrecognised;
+        }
+        int version = docfile::kUnrecognised;
+        if (HasDocumentStreams(storage) && RebuildContentsStream(storage) &&
+            (SUCCEEDED(storage->Commit(STGC_ONLYIFCURRENT)) ||
+             SUCCEEDED(storage->Commit(STGC_OVERWRITE))))
+            version = docfile::kVersion500;
+        storage->Release();
+        return version;
+    }
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+        return docfile::kCannotOpen;
+    BYTE signature[docfile::kSignatureSize] = {};
+    try {
+        if (file.Read(signature, docfile::kSignatureSize) < docfile::kSignatureSize)
+            return docfile::kUnrecognised;
+    } catch (const CException&) {
+        return docfile::kCannotOpen;
+    }
+    return DetectDocVersion(signature);
+}
+
+int ConvertOldDocument(LPCTSTR sourcePath, LPCTSTR targetPath)
+{
+    if (!targetPath || !*targetPath)
+        return -12;
+    int version = DetectDocumentVersion(sourcePath);
+    if (version == docfile::kVersion500 || version == docfile::kVersion600)
+        return ConvertLegacyDocument(sourcePath, targetPath);
+    return -12;
+}
+
+void WriteEmptyRecord(CArchive& ar, DWORD tag)
+{
+    switch (tag) {
+    case 0x11010300:
+    case 0x11011100:
+    case 0x11011f00:
+        WriteZeroBody(ar, tag, 4);
+        return;
+    case 0x11011e00:
+        WriteZeroBody(ar, tag, 52);
+        return;
+    case 0x20000000:
+        WriteZeroBody(ar, tag, 76);
+        WriteZeroBody(ar, 0x11012000, 8);
+        return;
+    case 0x11012000:
+        WriteZeroBody(ar, tag, 8);
+        return;
+    default:
+        AfxMessageBox(u"아직 지원하지 않는 DummyElement를 쓰려고 했습니다.");
+        WriteZeroBody(ar, tag, 0);  // an empty body: the record writer refuses it
+    }
+}
+
+BOOL ReadNamedStream(IStorage* storage, LPCTSTR name, KVCompressedStream& stream, CObject& object,
+                     const BYTE* key, UINT keyLength)
+{
+    CFileException error;
+    if (!stream.OpenStream(storage, name, docfile::kOpenStream, &error)) {
+        if (error.m_cause == CFileException::fileNotFound)
+            AfxThrowArchiveException(CArchiveException::badSchema, name);
+        throw error;
+    }
+    stream.OpenForRead(TRUE, key, keyLength);
+    CArchive ar(&stream, CArchive::load | CArchive::bNoFlushOnDelete);
+    try {
+        object.Serialize(ar);
+        ar.Close();
+        stream.Close();
+    } catch (const CException&) {
+        ar.Abort();
+        stream.Abort();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void WriteNamedStream(IStorage* storage, LPCTSTR name, KVCompressedStream& stream, CObject& object,
+                      const BYTE* key, UINT keyLength)
+{
+    CFileException error;
+    if (!stream.CreateStream(storage, name, docfile::kCreateStream, &error))
+        throw error;
+    stream.OpenForWrite(TRUE, key, keyLength);
+    {
+        CArchive ar(&stream, CArchive::store | CArchive::bNoFlushOnDelete);
+        try {
+            object.Serialize(ar);
+            ar.Close();
+        } catch (const CException&) {
+            ar.Abort();
+            stream.Abort();
+            throw;
+        }
+    }
+    stream.Close();
+    HRESULT hr = storage->Commit(STGC_ONLYIFCURRENT);
+    if (FAILED(hr))
+        AfxThrowOleException(hr);
+}

@@ -1,0 +1,3 @@
+#include "legacy/ConvertLegacyDocument.h"
+
+int ConvertLegacyDocument(LPCTSTR, LPCTSTR) { return -1; }

@@ -1,0 +1,234 @@
+#include "docmodel/DocStorage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "docmodel/DocFileLayout.h"
+#include "docmodel/KVCompressedStream.h"
+#include "platform/base/ByteIO.h"
+#include "platform/base/CArchive.h"
+#include "platform/base/CFile.h"
+#include "platform/base/CObject.h"
+#include "platform/base/Exceptions.h"
+#include "platform/storage/COleStreamFile.h"
+#include "platform/storage/Storage.h"
+#include "platform/ui/MessageBox.h"
+
+namespace {
+std::string TempFile(const char* name)
+{
+    std::string path = ::testing::TempDir() + name;
+    std::remove(path.c_str());
+    return path;
+}
+
+CString Wide(const std::string& s) { return CString::FromUtf8(s); }
+
+std::vector<BYTE> ReadAll(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return std::vector<BYTE>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+void PutStream(IStorage* storage, LPCTSTR name, const std::vector<BYTE>& bytes)
+{
+    COleStreamFile stream;
+    ASSERT_TRUE(stream.CreateStream(storage, name, docfile::kCreateStream));
+    if (!bytes.empty())
+        stream.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    stream.Close();
+}
+
+std::vector<BYTE> GetStream(IStorage* storage, LPCTSTR name)
+{
+    COleStreamFile stream;
+    EXPECT_TRUE(stream.OpenStream(storage, name, docfile::kOpenStream));
+    std::vector<BYTE> bytes(static_cast<size_t>(stream.GetLength()));
+    stream.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+// A compound file with the given streams, committed.
+void MakeFile(const std::string& path, std::initializer_list<std::pair<LPCTSTR, std::vector<BYTE>>> streams)
+{
+    IStorage* storage = CreateCompoundFile(Wide(path));
+    ASSERT_NE(storage, nullptr);
+    for (const auto& [name, bytes] : streams)
+        PutStream(storage, name, bytes);
+    ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+    storage->Release();
+}
+
+std::vector<BYTE> HeaderBytes(const char* version)
+{
+    auto header = docfile::BuildHeader(version, 0, 10, 10);
+    return std::vector<BYTE>(header.begin(), header.end());
+}
+
+class Note : public CObject {
+    DECLARE_SERIAL(Note)
+public:
+    DWORD value = 0;
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar << value;
+        else
+            ar >> value;
+    }
+};
+IMPLEMENT_SERIAL(Note, CObject, 1)
+}  // namespace
+
+TEST(DocStorage, DetectsTheVersionOfEverySignature)
+{
+    struct Case {
+        const char* version;
+        int code;
+    };
+    for (auto [version, code] :
+         {Case{"9.01", 10}, Case{"9.00", 10}, Case{"7.00", 9}, Case{"6.00", 8}, Case{"5.00", 7}, Case{"4.00", -3}}) {
+        auto path = TempFile("detect.mlv");
+        MakeFile(path, {{docfile::kContents, HeaderBytes(version)}});
+        EXPECT_EQ(DetectDocumentVersion(Wide(path)), code) << version;
+    }
+}
+
+TEST(DocStorage, DetectionFailures)
+{
+    EXPECT_EQ(DetectDocumentVersion(Wide(TempFile("missing.mlv"))), -1);
+    auto noContents = TempFile("nocontents.mlv");
+    MakeFile(noContents, {{u"Other", {1, 2, 3}}});
+    EXPECT_EQ(DetectDocumentVersion(Wide(noContents)), -4);
+    // A plain file that starts with a current signature is seen through its converted view.
+    auto plain = TempFile("plain.mlv");
+    {
+        auto bytes = HeaderBytes("9.01");
+        std::ofstream(plain, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 56);
+    }
+    EXPECT_EQ(DetectDocumentVersion(Wide(plain)), 10);
+    auto text = TempFile("plain.txt");
+    std::ofstream(text) << "hello";
+    EXPECT_EQ(DetectDocumentVersion(Wide(text)), -3);
+}
+
+TEST(DocStorage, AnEmptyContentsBesidePageStreamsIsRebuilt)
+{
+    auto path = TempFile("repair.mlv");
+    MakeFile(path, {{docfile::kContents, {}},
+                    {u"PAGE0", {1}},
+                    {u"PAGE1", {2}},
+                    {u"MasterPAGE0", {3}},
+                    {docfile::kAttribute, {4}},
+                    {docfile::kAnchoredFrame, {5}}});
+    EXPECT_EQ(DetectDocumentVersion(Wide(path)), 7);
+
+    IStorage* storage = OpenCompoundFile(Wide(path));
+    ASSERT_NE(storage, nullptr);
+    auto contents = GetStream(storage, docfile::kContents);
+    storage->Release();
+    ASSERT_EQ(contents.size(), 56u + (13 + 572) + (13 + 4) + 2 * (13 + 4));
+    auto header = docfile::BuildHeader("5.00", 0, 7, 7);
+    EXPECT_TRUE(std::equal(header.begin(), header.end(), contents.begin()));
+    ByteReader r(contents.data() + 56, contents.size() - 56);
+    EXPECT_EQ(r.U32(), 0x10000000u);
+    EXPECT_EQ(r.U32(), 572u);
+    EXPECT_EQ(r.U32(), 0u);
+    ByteReader body = r.Sub(572);
+    body.Skip(8);
+    EXPECT_EQ(body.U32(), 32767u);  // frame-number counter
+    EXPECT_EQ(body.I32(), 0);       // background picture
+    EXPECT_EQ(body.I32(), -1);      // background colour
+    r.Skip(1);
+    EXPECT_EQ(r.U32(), 0x11011100u);
+    r.Skip(4 + 4 + 4 + 1);
+    for (DWORD pages : {1u, 2u}) {
+        EXPECT_EQ(r.U32(), 0x12000000u);
+        r.Skip(8);
+        EXPECT_EQ(r.U32(), pages);
+        r.Skip(1);
+    }
+    EXPECT_FALSE(r.Failed());
+}
+
+TEST(DocStorage, AnEmptyContentsWithoutPagesIsLeftAlone)
+{
+    auto path = TempFile("norepair.mlv");
+    MakeFile(path, {{docfile::kContents, {}}, {docfile::kAttribute, {4}}});
+    auto before = ReadAll(path);
+    EXPECT_EQ(DetectDocumentVersion(Wide(path)), -3);
+    EXPECT_EQ(ReadAll(path), before);
+}
+
+TEST(DocStorage, ConvertOldDocumentTakesOnlyTheOlderVersions)
+{
+    auto current = TempFile("current.mlv");
+    MakeFile(current, {{docfile::kContents, HeaderBytes("9.01")}});
+    auto old = TempFile("old.mlv");
+    MakeFile(old, {{docfile::kContents, HeaderBytes("5.00")}});
+    auto target = TempFile("converted.mlv");
+    EXPECT_EQ(ConvertOldDocument(Wide(old), u""), -12);
+    EXPECT_EQ(ConvertOldDocument(Wide(current), Wide(target)), -12);
+    EXPECT_NE(ConvertOldDocument(Wide(old), Wide(target)), 1);  // no converter yet
+    EXPECT_TRUE(ReadAll(target).empty());
+}
+
+TEST(DocStorage, UnicodeTextFiles)
+{
+    auto yes = TempFile("u.txt"), no = TempFile("a.txt");
+    std::ofstream(yes, std::ios::binary) << "\xFF\xFE" "a";
+    std::ofstream(no, std::ios::binary) << "\xFE\xFF";
+    EXPECT_TRUE(IsUnicodeTextFile(Wide(yes)));
+    EXPECT_FALSE(IsUnicodeTextFile(Wide(no)));
+    EXPECT_FALSE(IsUnicodeTextFile(Wide(TempFile("none.txt"))));
+}
+
+TEST(DocStorage, EmptyRecords)
+{
+    struct Case {
+        DWORD tag;
+        size_t bytes;
+    };
+    for (auto [tag, bytes] : {Case{0x11010300, 17}, Case{0x11011100, 17}, Case{0x11011f00, 17},
+                              Case{0x11011e00, 65}, Case{0x20000000, 89 + 21}, Case{0x11012000, 21}}) {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        WriteEmptyRecord(ar, tag);
+        ar.Close();
+        EXPECT_EQ(file.GetLength(), bytes) << std::hex << tag;
+    }
+    RecordingMessageBoxPresenter boxes;
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    EXPECT_THROW(WriteEmptyRecord(ar, 0x11010100), CUserException);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, CString(u"아직 지원하지 않는 DummyElement를 쓰려고 했습니다."));
+}
+
+TEST(DocStorage, NamedStreamsRoundTripAndAMissingOneIsABadSchema)
+{
+    auto path = TempFile("named.mlv");
+    IStorage* storage = CreateCompoundFile(Wide(path));
+    ASSERT_NE(storage, nullptr);
+    KVCompressedStream stream;
+    const BYTE key[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    Note out;
+    out.value = 0xA5A5F00D;
+    WriteNamedStream(storage, docfile::kImageStack, stream, out, key, 8);
+    Note in;
+    EXPECT_TRUE(ReadNamedStream(storage, docfile::kImageStack, stream, in, key, 8));
+    EXPECT_EQ(in.value, 0xA5A5F00Du);
+    try {
+        ReadNamedStream(storage, docfile::kAnchoredFrame, stream, in, key, 8);
+        ADD_FAILURE();
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badSchema);
+    }
+    // A stream too short for the object: the read fails and reports FALSE.
+    PutStream(storage, docfile::kAttribute, {});
+    EXPECT_FALSE(ReadNamedStream(storage, docfile::kAttribute, stream, in, nullptr, 0));
+    storage->Release();
+}
