@@ -13,7 +13,7 @@
 namespace {
 constexpr int kMaxCodes = 4096;
 constexpr uint64_t kMaxAnimationBytes = uint64_t(1) << 30;
-constexpr uint64_t kAnimationSlack = uint64_t(64) << 20;
+constexpr uint64_t kAnimationSlack = uint64_t(16) << 20;
 
 // Codes least significant bit first, taken from the data sub-blocks of one image.
 class GifBitReader {
