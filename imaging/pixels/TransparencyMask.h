@@ -1,0 +1,13 @@
+#pragma once
+// The one-bit mask through which a picture is drawn with a transparent key colour or stippled:
+// a set bit keeps the picture's pixel, a clear bit lets the background through.
+#include "imaging/dib/PackedDib.h"
+
+inline constexpr COLORREF kNoKeyColour = 0xFFFFFFFFu;
+// The tolerance used when a frame has none of its own: the three high bits of each channel.
+inline constexpr BYTE kDefaultKeyTolerance = 0xE0;
+
+// picture is a 24-bit DIB. With a key colour, its matching pixels are made white in place.
+// Null when memory runs out (the picture is then unchanged) or the picture is not a well-formed
+// 24-bit DIB.
+PackedDib CreateTransparencyMask(BYTE* picture, COLORREF keyColour, BOOL stipple, BYTE tolerance);
