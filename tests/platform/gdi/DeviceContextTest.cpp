@@ -311,3 +311,19 @@ TEST(GdiDC, ExtremeCoordinatesAreHarmless)
     ExtTextOutW(c.dc, big, small, ETO_OPAQUE, &rc, u"가나", 2, dx);
     SUCCEED();
 }
+
+TEST(GdiDC, WindowDCDrawsIntoTheWindowImage)
+{
+    QImage backing(30, 20, QImage::Format_RGB32);
+    backing.fill(qRgb(255, 255, 255));
+    auto* wnd = reinterpret_cast<HWND>(&backing);
+    SetWindowImageProvider([&](HWND w) { return w == wnd ? &backing : nullptr; });
+    HDC dc = GetDC(wnd);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 30);
+    SetPixel(dc, 3, 4, RGB(10, 20, 30));
+    EXPECT_EQ(ReleaseDC(wnd, dc), 1);
+    EXPECT_EQ(RgbToColorRef(backing.pixel(3, 4)), RGB(10, 20, 30));
+    EXPECT_EQ(GetDC(reinterpret_cast<HWND>(&dc)), nullptr);  // a window without an image
+    SetWindowImageProvider(nullptr);
+}

@@ -182,27 +182,36 @@ TEST(GdiText, OpaqueAndClippedRectangle)
     EXPECT_EQ(ink, QRect(QPoint(5, 5), QPoint(24, 29)));
 }
 
-TEST(GdiText, EscapementOf2700DrawsDownward)
+TEST(GdiText, EscapementsTurnTheBaseline)
 {
-    LOGFONTW lf = Face(u"굴림", -16);
-    lf.lfEscapement = lf.lfOrientation = 2700;
-    TextCanvas c(100, 150, lf);
-    const std::u16string s = u"가나다라";
-    SIZE extent = c.Extent(s);
-    TextOutW(c.dc, 50, 20, s.data(), 4);
-    QRect ink = c.Ink();
-    ASSERT_FALSE(ink.isEmpty());
-    EXPECT_GT(ink.height(), 2 * ink.width());
-    EXPECT_GE(ink.top(), 19);
-    EXPECT_NEAR(ink.bottom(), 20 + extent.cx, 4);
-    // The top of the characters faces right: they hang left of the origin.
-    EXPECT_LE(ink.right(), 51);
+    // 2700 runs the text downward from the origin, its tops facing right; 900 upward, tops
+    // facing left.
+    for (LONG escapement : {2700, 900}) {
+        LOGFONTW lf = Face(u"굴림", -16);
+        lf.lfEscapement = lf.lfOrientation = escapement;
+        TextCanvas c(100, 200, lf);
+        const std::u16string s = u"가나다라";
+        SIZE extent = c.Extent(s);
+        TextOutW(c.dc, 50, 100, s.data(), 4);
+        QRect ink = c.Ink();
+        ASSERT_FALSE(ink.isEmpty()) << escapement;
+        EXPECT_GT(ink.height(), 2 * ink.width()) << escapement;
+        if (escapement == 2700) {
+            EXPECT_GE(ink.top(), 99);
+            EXPECT_NEAR(ink.bottom(), 100 + extent.cx, 4);
+            EXPECT_LE(ink.right(), 51);
+        } else {
+            EXPECT_LE(ink.bottom(), 101);
+            EXPECT_NEAR(ink.top(), 100 - extent.cx, 4);
+            EXPECT_GE(ink.left(), 49);
+        }
+    }
 }
 
 TEST(GdiText, AlignmentMovesTheReferencePoint)
 {
     const LOGFONTW lf = Face(u"굴림", -16);
-    TextCanvas top(100, 60, lf), base(100, 60, lf), right(100, 60, lf);
+    TextCanvas top(100, 60, lf), base(100, 60, lf), right(100, 60, lf), bottom(100, 60, lf);
     TEXTMETRICW tm;
     GetTextMetricsW(top.dc, &tm);
     TextOutW(top.dc, 20, 30, u"가", 1);
@@ -210,7 +219,10 @@ TEST(GdiText, AlignmentMovesTheReferencePoint)
     TextOutW(base.dc, 20, 30, u"가", 1);
     SetTextAlign(right.dc, TA_RIGHT | TA_TOP);
     TextOutW(right.dc, 20, 30, u"가", 1);
+    SetTextAlign(bottom.dc, TA_BOTTOM);
+    TextOutW(bottom.dc, 20, 30, u"가", 1);
     EXPECT_EQ(base.Ink().translated(0, tm.tmAscent), top.Ink());
+    EXPECT_EQ(bottom.Ink().translated(0, tm.tmHeight), top.Ink());
     EXPECT_EQ(right.Ink().translated(top.Extent(u"가").cx, 0), top.Ink());
 }
 
