@@ -53,6 +53,23 @@ struct BITMAPFILEHEADER {
 };
 static_assert(sizeof(BITMAPFILEHEADER) == 14);
 
+// The 12-byte header of the older bitmap files, and their 3-byte palette entry.
+struct BITMAPCOREHEADER {
+    DWORD bcSize = 0;
+    WORD bcWidth = 0;
+    WORD bcHeight = 0;
+    WORD bcPlanes = 0;
+    WORD bcBitCount = 0;
+};
+static_assert(sizeof(BITMAPCOREHEADER) == 12);
+
+struct RGBTRIPLE {
+    BYTE rgbtBlue = 0;
+    BYTE rgbtGreen = 0;
+    BYTE rgbtRed = 0;
+};
+static_assert(sizeof(RGBTRIPLE) == 3);
+
 // The palette entry of logical palettes.
 struct PALETTEENTRY {
     BYTE peRed = 0;
@@ -81,6 +98,8 @@ inline constexpr DWORD BI_RGB = 0;
 inline constexpr DWORD BI_RLE8 = 1;
 inline constexpr DWORD BI_RLE4 = 2;
 inline constexpr DWORD BI_BITFIELDS = 3;
+inline constexpr DWORD BI_JPEG = 4;
+inline constexpr DWORD BI_PNG = 5;
 
 // How the colour table of a DIB call is read.
 inline constexpr UINT DIB_RGB_COLORS = 0;
