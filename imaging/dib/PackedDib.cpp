@@ -295,8 +295,10 @@ void SetNamedPalette(PackedDib dib, const char* name)
 
 BYTE* LoadPaletteMap(int colours)
 {
-    // The maps are computed once, nearest entry by squared distance, instead of being stored as
-    // resources.
+    // The maps are computed once instead of being stored as resources: each 15-bit cell takes
+    // the entry nearest to its centre by squared distance, and every palette colour then claims
+    // its own cell, so that the palette's colours map to themselves (where two entries share a
+    // cell the later one wins: pure white is the last entry of both palettes).
     struct Maps {
         WORD map16[32768];
         WORD map256[32768];
@@ -307,7 +309,7 @@ BYTE* LoadPaletteMap(int colours)
                 int n = which ? 256 : 16;
                 WORD* map = which ? map256 : map16;
                 for (int c = 0; c < 32768; ++c) {
-                    int r = ((c >> 10) & 31) << 3, g = ((c >> 5) & 31) << 3, b = (c & 31) << 3;
+                    int r = ((c >> 10) & 31) << 3 | 4, g = ((c >> 5) & 31) << 3 | 4, b = (c & 31) << 3 | 4;
                     int best = 0, bestDist = 1 << 30;
                     for (int i = 0; i < n; ++i) {
                         int dr = r - pal[i].red, dg = g - pal[i].green, db = b - pal[i].blue;
@@ -319,6 +321,8 @@ BYTE* LoadPaletteMap(int colours)
                     }
                     map[c] = static_cast<WORD>(best);
                 }
+                for (int i = 0; i < n; ++i)
+                    map[(pal[i].red >> 3) << 10 | (pal[i].green >> 3) << 5 | (pal[i].blue >> 3)] = static_cast<WORD>(i);
             }
         }
     };

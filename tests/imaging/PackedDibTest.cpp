@@ -2,6 +2,7 @@
 // nearest palette entry.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "imaging/dib/PackedDib.h"
@@ -104,4 +105,23 @@ TEST(PackedDib, AllocationFailureGivesNull)
     EXPECT_EQ(CreateDib(256, 10, 10), nullptr);
     EXPECT_EQ(Create24BitDib(10, 10), nullptr);
     SetLocalAllocFailAfter(-1);
+}
+
+TEST(PackedDib, PaletteMapsSendPaletteColoursToThemselves)
+{
+    for (int colours : {16, 256}) {
+        BYTE* map = LoadPaletteMap(colours);
+        ASSERT_NE(map, nullptr);
+        const DibRgbQuad* pal = GetDefaultPalette(colours);
+        EXPECT_EQ(std::memcmp(map + 65536, pal, 4u * colours), 0);
+        for (int i = 0; i < colours; ++i) {
+            WORD index = LoadU16(map + 2 * ((pal[i].red >> 3) << 10 | (pal[i].green >> 3) << 5 | (pal[i].blue >> 3)));
+            ASSERT_LT(index, colours);
+            // Two entries may share a 15-bit cell ((254,254,254) and white): then within 8 levels.
+            EXPECT_LE(std::abs(pal[index].red - pal[i].red) + std::abs(pal[index].green - pal[i].green) +
+                          std::abs(pal[index].blue - pal[i].blue), 3) << colours << " entry " << i;
+        }
+        EXPECT_EQ(LoadU16(map + 2 * 32767), colours - 1);  // white is the last entry
+        std::free(map);
+    }
 }
