@@ -115,11 +115,11 @@ TEST(PackedDib, PaletteMapsSendPaletteColoursToThemselves)
         const DibRgbQuad* pal = GetDefaultPalette(colours);
         EXPECT_EQ(std::memcmp(map + 65536, pal, 4u * colours), 0);
         for (int i = 0; i < colours; ++i) {
-            WORD index = LoadU16(map + 2 * ((pal[i].red >> 3) << 10 | (pal[i].green >> 3) << 5 | (pal[i].blue >> 3)));
+            auto cell = [](const DibRgbQuad& q) { return (q.red >> 3) << 10 | (q.green >> 3) << 5 | (q.blue >> 3); };
+            WORD index = LoadU16(map + 2 * cell(pal[i]));
             ASSERT_LT(index, colours);
-            // Two entries may share a 15-bit cell ((254,254,254) and white): then within 8 levels.
-            EXPECT_LE(std::abs(pal[index].red - pal[i].red) + std::abs(pal[index].green - pal[i].green) +
-                          std::abs(pal[index].blue - pal[i].blue), 3) << colours << " entry " << i;
+            // Entries that share a 15-bit cell ((254,254,254) and white) share its index.
+            EXPECT_EQ(cell(pal[index]), cell(pal[i])) << colours << " entry " << i;
         }
         EXPECT_EQ(LoadU16(map + 2 * 32767), colours - 1);  // white is the last entry
         std::free(map);
