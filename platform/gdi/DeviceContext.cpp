@@ -97,6 +97,15 @@ void EnsureGdiGuiApplication()
     });
 }
 
+void SetScreenSize(int width, int height)
+{
+    if (width <= 0 || height <= 0 || int64_t(width) * height > (int64_t(1) << 26))
+        return;
+    QImage img(width, height, QImage::Format_RGB32);
+    img.fill(qRgb(255, 255, 255));
+    ScreenImage() = img;
+}
+
 void SetScreenLogPixels(int dpi)
 {
     if (dpi > 0)

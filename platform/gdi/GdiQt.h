@@ -25,6 +25,9 @@ void SetWindowImageProvider(WindowImageProvider provider);
 // QT_QPA_PLATFORM=offscreen, which is chosen when no platform is set).
 void EnsureGdiGuiApplication();
 
+// The size of the screen surface behind GetDC(nullptr) (480 x 800 unless set); the surface is
+// cleared to white.
+void SetScreenSize(int width, int height);
 // The logical pixels per inch of the screen DC (96 unless set).
 void SetScreenLogPixels(int dpi);
 

@@ -274,15 +274,20 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rc, UINT format)
     QuietRecorder quiet(dc);
     FontObj* font = CurrentFont(dc);
 
-    // Prefix characters: "&&" shows one ampersand, a lone "&" is dropped.
+    // Prefix characters: "&&" shows one ampersand, a lone "&" is dropped and the character
+    // after it underlined (on a single line).
     std::u16string s;
+    size_t mnemonic = std::u16string::npos;
     for (size_t i = 0; i < raw.size(); ++i) {
         char16_t c = raw[i];
         if (!(format & DT_NOPREFIX) && c == u'&') {
-            if (i + 1 < raw.size() && raw[i + 1] == u'&')
+            if (i + 1 < raw.size() && raw[i + 1] == u'&') {
                 ++i;
-            else
+            } else {
+                if (i + 1 < raw.size())
+                    mnemonic = s.size();
                 continue;
+            }
         }
         if (c == u'\t')
             s += (format & DT_EXPANDTABS) ? std::u16string(8, u' ') : std::u16string(1, u' ');
@@ -352,6 +357,19 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rc, UINT format)
         else if (format & DT_RIGHT)
             x = Clamp32(int64_t(rc->right) - lw);
         ExtTextOutW(hdc, x, y, options, rc, l.data(), static_cast<UINT>(l.size()), nullptr);
+        if ((format & DT_SINGLELINE) && mnemonic < l.size()) {
+            QPoint d = ToDevice(dc, x, y);
+            int64_t from = int64_t(d.x()) + Extent(font, l.substr(0, mnemonic));
+            BrushObj pen;
+            pen.color = dc->st.textColor;
+            QRect line(ClampDevice(from), ClampDevice(int64_t(d.y()) + font->ascent + 1),
+                       CharAdvance(font, l[mnemonic]), 1);
+            if (!(format & DT_NOCLIP)) {
+                QRect clip = ToDeviceRect(dc, *rc);
+                line &= clip;
+            }
+            FillDeviceRect(dc, line, &pen, PATCOPY);
+        }
         y = Clamp32(int64_t(y) + lineHeight);
     }
     dc->st.textAlign = savedAlign;

@@ -273,6 +273,15 @@ TEST(GdiText, DrawTextBreaksWordsAndAligns)
     DrawTextW(c.dc, u"a&&b&c", -1, &single, DT_SINGLELINE | DT_CALCRECT);
     EXPECT_EQ(single.right, c.Extent(u"a&bc").cx);
 
+    // The character after a lone ampersand is underlined below the baseline.
+    TextCanvas m(100, 40, Face(u"굴림", -16));
+    RECT mr{0, 0, 100, 40};
+    DrawTextW(m.dc, u"&A", -1, &mr, DT_SINGLELINE);
+    int underline = 0;
+    for (int x = 0; x < m.Extent(u"A").cx; ++x)
+        underline += m.At(x, tm.tmAscent + 1) != kWhite;
+    EXPECT_EQ(underline, m.Extent(u"A").cx);
+
     RECT box{0, 0, 200, 60};
     DrawTextW(c.dc, u"가", -1, &box, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     QRect ink = c.Ink();
