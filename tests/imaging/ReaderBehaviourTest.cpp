@@ -285,3 +285,65 @@ TEST(ClpReader, WithoutDibFormatIsNull)
     EXPECT_EQ(LoadPicture(FixturePath("nodib.clp")), nullptr);
 }
 
+
+TEST(GifReader, LocalTableSetsTheFrameDepth)
+{
+    std::u16string path = Utf16(FixturePath("mixed.gif"));
+    KVPictureLoadInfo info;
+    info.wantFrames = 1;
+    PackedDib first = theDibPalette.LoadPictureFile(path.c_str(), nullptr, &info);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(info.animation, nullptr);
+    auto* animation = static_cast<KVGifAnimation*>(info.animation);
+    ASSERT_EQ(animation->count, 2u);
+    struct Expect {
+        const BYTE* dib;
+        int bits, width, height;
+        int (*index)(int x, int y);
+        void (*colour)(int i, BYTE rgb[3]);
+    };
+    auto screen = [](int i, BYTE rgb[3]) {
+        rgb[0] = BYTE(i * 5);
+        rgb[1] = BYTE(255 - i);
+        rgb[2] = BYTE(i * 3);
+    };
+    auto local = [](int i, BYTE rgb[3]) {
+        static const BYTE table[4][3] = {{10, 20, 30}, {200, 0, 0}, {0, 200, 0}, {0, 0, 200}};
+        std::memcpy(rgb, table[i], 3);
+    };
+    const KVGifFrameInfo* frames = animation->Frames();
+    for (const Expect& e : std::initializer_list<Expect>{
+             {first, 8, 12, 10, [](int x, int y) { return (x * 7 + y * 3) & 255; }, screen},
+             {frames[0].dib, 4, 6, 5, [](int x, int y) { return (x + y) % 4; }, local},
+             {frames[1].dib, 8, 12, 10, [](int x, int y) { return (x * 11 + y) & 255; }, screen}}) {
+        ASSERT_NE(e.dib, nullptr);
+        EXPECT_EQ(DibHeader(e.dib).biBitCount, e.bits);
+        RgbPicture p = DibToRgb(e.dib);
+        ASSERT_EQ(p.width, e.width);
+        ASSERT_EQ(p.height, e.height);
+        for (int y = 0; y < e.height; ++y)
+            for (int x = 0; x < e.width; ++x) {
+                BYTE rgb[3];
+                e.colour(e.index(x, y), rgb);
+                const BYTE* got = &p.rgb[3 * size_t(y * e.width + x)];
+                ASSERT_TRUE(got[0] == rgb[0] && got[1] == rgb[1] && got[2] == rgb[2]) << e.bits << " " << x << "," << y;
+            }
+    }
+    EXPECT_EQ(frames[0].left, 2);
+    EXPECT_EQ(frames[0].top, 3);
+    LocalFree(first);
+    FreeGifAnimation(info.animation);
+}
+
+TEST(GifReader, InterlacedTwinDecodesToTheSameDib)
+{
+    PackedDib interlaced = LoadPicture(FixturePath("twin_interlaced.gif"));
+    PackedDib straight = LoadPicture(FixturePath("twin_straight.gif"));
+    ASSERT_NE(interlaced, nullptr);
+    ASSERT_NE(straight, nullptr);
+    EXPECT_EQ(DibHeader(interlaced).biBitCount, 1);
+    ASSERT_EQ(LocalSize(interlaced), LocalSize(straight));
+    EXPECT_EQ(std::memcmp(interlaced, straight, LocalSize(straight)), 0);
+    LocalFree(interlaced);
+    LocalFree(straight);
+}

@@ -205,6 +205,63 @@ with open(path("gif_frames.txt"), "w") as f:
         write_ref("anim%d" % i, int(w), int(h), rgb)
         f.write("%s %s %d %d %s %s\n" % (w, h, int(x), int(y), delay, dispose))
 
+# Hand-made GIFs, coded with literal codes only (a clear code before the table would widen the
+# codes): a frame with a 4-colour local table in a GIF whose screen table has 256 colours, then a
+# frame with the screen table; and a 1-bit picture stored interlaced and straight.
+def lzw_literals(pixels, min_size):
+    clear = 1 << min_size
+    width = min_size + 1
+    codes = []
+    for i, p in enumerate(pixels):
+        if i % (clear - 2) == 0:
+            codes.append(clear)
+        codes.append(p)
+    codes.append(clear + 1)
+    acc = bits = 0
+    out = bytearray()
+    for c in codes:
+        acc |= c << bits
+        bits += width
+        while bits >= 8:
+            out.append(acc & 255)
+            acc >>= 8
+            bits -= 8
+    if bits:
+        out.append(acc & 255)
+    blocks = bytearray([min_size])
+    for i in range(0, len(out), 255):
+        part = out[i:i + 255]
+        blocks += bytes([len(part)]) + part
+    return bytes(blocks + b"\0")
+
+
+def gif_image(w, h, pixels, min_size, local=None, interlaced=False, left=0, top=0):
+    packed = (0x40 if interlaced else 0)
+    table = b""
+    if local:
+        bits = max(1, (len(local) - 1).bit_length())
+        packed |= 0x80 | (bits - 1)
+        table = b"".join(bytes(c) for c in local)
+    rows = list(range(h))
+    if interlaced:
+        rows = list(range(0, h, 8)) + list(range(4, h, 8)) + list(range(2, h, 4)) + list(range(1, h, 2))
+    ordered = [pixels[y * w + x] for y in rows for x in range(w)]
+    return b"\x2c" + struct.pack("<HHHHB", left, top, w, h, packed) + table + lzw_literals(ordered, min_size)
+
+
+screen = [((i * 5) & 255, 255 - i, (i * 3) & 255) for i in range(256)]
+local4 = [(10, 20, 30), (200, 0, 0), (0, 200, 0), (0, 0, 200)]
+mixed = b"GIF89a" + struct.pack("<HHBBB", 12, 10, 0xF7, 0, 0) + b"".join(bytes(c) for c in screen)
+mixed += gif_image(12, 10, [(x * 7 + y * 3) & 255 for y in range(10) for x in range(12)], 8)
+mixed += gif_image(6, 5, [(x + y) % 4 for y in range(5) for x in range(6)], 2, local=local4, left=2, top=3)
+mixed += gif_image(12, 10, [(x * 11 + y) & 255 for y in range(10) for x in range(12)], 8)
+open(path("mixed.gif"), "wb").write(mixed + b"\x3b")
+bw = [((x * 3 + y * 5) % 7) & 1 for y in range(10) for x in range(10)]
+for name, inter in (("twin_interlaced", True), ("twin_straight", False)):
+    data = b"GIF89a" + struct.pack("<HHBBB", 10, 10, 0x80, 0, 0) + bytes((0, 0, 0, 255, 255, 255))
+    open(path(name + ".gif"), "wb").write(data + gif_image(10, 10, bw, 2, interlaced=inter) + b"\x3b")
+    ref_pillow("gif_" + name, name + ".gif")
+
 # ---- PNG ---------------------------------------------------------------------------------------
 for bits in (1, 2, 4, 8):
     run(CONVERT, path("src.png"), "-colorspace", "gray", "-define", "png:color-type=0",
