@@ -100,6 +100,9 @@ for sub in ("RGB555", "RGB565"):
 # 32 bits: Pillow writes BGRA rows without bit fields.
 src.convert("RGBA").save(path("bmp32.bmp"))
 ref_magick("bmp32", "bmp32.bmp")
+# 32 bits with alpha: a V5 header with bit-field masks; the colour channels are compared.
+run(CONVERT, path("src_alpha.png"), "BMP:" + path("argb.bmp"))
+ref_magick("argb", "argb.bmp")
 # V5 header (124 bytes) with a palette right behind it, as ImageMagick writes by default.
 run(CONVERT, path("src.png"), "-colors", "200", "-type", "palette", "-compress", "None", "BMP:" + path("v5.bmp"))
 ref_magick("v5", "v5.bmp")
