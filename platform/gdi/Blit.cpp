@@ -153,7 +153,6 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int
     if (!dc)
         return FALSE;
     auto rec = std::move(dc->recorder);
-    Record(dc, "", {});
     BOOL ok = StretchBlt(dst, x, y, width, height, src, xSrc, ySrc, width, height, rop);
     dc->recorder = std::move(rec);
     Record(dc, "BitBlt", {x, y, width, height, xSrc, ySrc, rop});

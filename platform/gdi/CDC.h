@@ -1,6 +1,6 @@
 #pragma once
-// CDC: the class library's device context, over an HDC. A CDC made with CreateCompatibleDC
-// owns its DC and deletes it when destroyed; an attached one lets go of it.
+// CDC: the class library's device context, over an HDC. A CDC deletes the DC it holds when it
+// is destroyed; Detach first to keep the DC.
 #include "platform/base/CString.h"
 #include "platform/base/Geometry.h"
 #include "platform/gdi/Gdi.h"
@@ -215,7 +215,4 @@ public:
     HDC m_hDC = nullptr;
     HDC m_hAttribDC = nullptr;
     BOOL m_bPrinting = FALSE;
-
-private:
-    bool m_owns = false;
 };

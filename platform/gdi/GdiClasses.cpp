@@ -162,13 +162,7 @@ BOOL CFont::CreatePointFont(int pointSize, LPCWSTR face, CDC* dc)
 
 // ---- CDC ----
 
-CDC::~CDC()
-{
-    if (m_owns)
-        DeleteDC();
-    else
-        Detach();
-}
+CDC::~CDC() { DeleteDC(); }
 
 CDC* CDC::FromHandle(HDC dc)
 {
@@ -209,7 +203,6 @@ HDC CDC::Detach()
             m.dcOwners.erase(o);
     }
     m_hDC = m_hAttribDC = nullptr;
-    m_owns = false;
     return h;
 }
 
@@ -218,9 +211,7 @@ BOOL CDC::CreateCompatibleDC(CDC* dc)
     HDC h = ::CreateCompatibleDC(dc ? dc->m_hDC : nullptr);
     if (!h)
         return FALSE;
-    Attach(h);
-    m_owns = true;
-    return TRUE;
+    return Attach(h);
 }
 
 BOOL CDC::DeleteDC()
