@@ -6,6 +6,7 @@
 
 #include "docmodel/KVCharNodeArray.h"
 #include "platform/base/CObject.h"
+#include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
 class KVLineList;
@@ -90,6 +91,21 @@ public:
     int GetFirstTextOffset(const KVTextDocContext* document) const;
     // The same count up to the last node, stopping at an anchor whose frame is missing.
     int SkipFloatingAnchors(const KVTextDocContext* document) const;
+    // Inserts one node. A mark inserted into a laid-out line keeps the line's x positions in
+    // step (a copy of the position at the index); any other change marks the line for layout.
+    void InsertNode(int index, const KVCharNode& node);
+    // Removes count nodes from index (cut to the nodes there); marks removed likewise.
+    void RemoveNodes(int index, int count);
+
+    // Text-carrying nodes from this line on to endLine (up to endOffset), leaving out generated
+    // numbering text and ruby text, and ending with the paragraph.
+    int CountTextChars(const KVLine* endLine, int endOffset,
+                       const KVTextDocContext* document = nullptr) const;
+    // The codes of those nodes whose counts lie in [from, to) (to -1: up to the paragraph end);
+    // generated numbering text is taken in too when asked.
+    CString& GetParagraphText(int from, int to, CString& text, BOOL includeNumbering,
+                              const KVTextDocContext* document = nullptr) const;
+
     // The next line in flow with the paragraph-start flag, or null.
     KVLine* GetNextParagraphStart() const;
     // Without anchors: height + extra.

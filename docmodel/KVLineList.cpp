@@ -1,9 +1,12 @@
 #include "docmodel/KVLineList.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "docmodel/KVRecordScope.h"
+#include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVTextDocContext.h"
 
 IMPLEMENT_SERIAL(KVLineList, CObject, 0)
 
@@ -311,4 +314,98 @@ BOOL IsLineBefore(const KVLine* line, const KVLine* other)
         if (l == other)
             return TRUE;
     return FALSE;
+}
+
+// ---- node edits and paragraph text ----
+
+namespace {
+bool XPositionsInStep(const KVLine& line)
+{
+    return (line.m_flags[2] & line_flag::kXPositionsValid) &&
+           !(line.m_flags[2] & line_flag::kNeedsLayout) &&
+           line.m_xPositions.size() == static_cast<size_t>(line.GetNodeCount()) + 1;
+}
+
+bool IsMark(const KVCharNode& node) { return !node.IsTextCarrying(); }
+
+// A node that counts as a character of the paragraph's text.
+bool CountsAsText(const KVCharNode& node, const KVTextDocContext* document, bool numbering)
+{
+    if (!node.IsTextCarrying())
+        return false;
+    if (node.kind == node_kind::kText && (node.flags & node_flag::kGenerated) && !numbering)
+        return false;
+    const KVTextAttArray* atts = document ? document->GetTextAttTable() : nullptr;
+    return !(atts && atts->GetAttOrDefault(node.attIndex).IsRubyText());
+}
+
+// Calls visit(node) for the counted nodes from line to the end line / offset or the paragraph
+// end; visit answers false to stop.
+template <typename Visit>
+void WalkParagraphText(const KVLine* line, const KVLine* endLine, int endOffset,
+                       const KVTextDocContext* document, bool numbering, Visit visit)
+{
+    for (const KVLine* l = line; l; l = GetNextLineInFlow(l)) {
+        const int last = l == endLine ? std::min(endOffset, l->GetNodeCount()) : l->GetNodeCount();
+        for (int i = 0; i < last; ++i)
+            if (CountsAsText(*l->GetNode(i), document, numbering) && !visit(*l->GetNode(i)))
+                return;
+        if (l == endLine || l->IsParagraphEnd())
+            return;
+    }
+}
+}  // namespace
+
+void KVLine::InsertNode(int index, const KVCharNode& node)
+{
+    KVCharNodeArray& nodes = EnsureNodes();
+    index = std::clamp(index, 0, nodes.Count());
+    const bool keep = IsMark(node) && XPositionsInStep(*this);
+    nodes.InsertAt(index, node);
+    if (keep)
+        m_xPositions.insert(m_xPositions.begin() + index, m_xPositions[static_cast<size_t>(index)]);
+    else
+        MarkForLayout();
+}
+
+void KVLine::RemoveNodes(int index, int count)
+{
+    if (!m_pNodes || index < 0 || index >= GetNodeCount() || count <= 0)
+        return;
+    count = std::min(count, GetNodeCount() - index);
+    bool onlyMarks = XPositionsInStep(*this);
+    for (int i = index; i < index + count && onlyMarks; ++i)
+        onlyMarks = IsMark(*GetNode(i));
+    m_pNodes->RemoveAt(index, count);
+    if (onlyMarks)
+        m_xPositions.erase(m_xPositions.begin() + index, m_xPositions.begin() + index + count);
+    else
+        MarkForLayout();
+}
+
+int KVLine::CountTextChars(const KVLine* endLine, int endOffset,
+                           const KVTextDocContext* document) const
+{
+    int count = 0;
+    WalkParagraphText(this, endLine, endOffset, document, false, [&count](const KVCharNode&) {
+        ++count;
+        return true;
+    });
+    return count;
+}
+
+CString& KVLine::GetParagraphText(int from, int to, CString& text, BOOL includeNumbering,
+                                  const KVTextDocContext* document) const
+{
+    int n = 0;
+    WalkParagraphText(this, nullptr, 0, document, includeNumbering != 0,
+                      [&](const KVCharNode& node) {
+                          if (to >= 0 && n >= to)
+                              return false;
+                          if (n >= from)
+                              text += static_cast<char16_t>(node.Code());
+                          ++n;
+                          return true;
+                      });
+    return text;
 }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "docmodel/KVFontArray.h"
+#include "docmodel/KVParaAttArray.h"
+#include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVRecordScope.h"
 #include "platform/base/CArchive.h"
 
@@ -245,6 +247,31 @@ void KVStyleAttArray::AddPredefinedStyles()
             AddHeaderFooterTabs(style.m_para.att);
         AddStyle(style);
     }
+}
+
+WORD KVStyleAttArray::GetNamedStyle(const CString& name, KVTextAttArray& textAtts,
+                                    KVParaAttArray& paraAtts, UINT* textIndex, UINT* paraIndex)
+{
+    KVStyleAtt* style = FindByName(name);
+    if (!style) {
+        KVStyleAtt created;
+        created.m_name = name;
+        created.m_textMask |= text_mask::kSizeWide | text_mask::kSizeLatin;
+        created.m_para.att.firstIndent = 0;
+        if (IsHeaderOrFooterName(name))
+            AddHeaderFooterTabs(created.m_para.att);
+        created.m_flags |= style_flag::kPredefined;
+        created.m_para.mask = para_mask::kTabInterval | para_mask::kTabs | para_mask::kFirstIndent;
+        style = FindByNumber(AddStyle(created));
+        if (!style)
+            return 0;
+    }
+    style->m_flags |= style_flag::kInUse;
+    if (textIndex)
+        *textIndex = textAtts.FindOrAdd(style->m_textAtt);
+    if (paraIndex)
+        *paraIndex = paraAtts.FindOrAdd(style->m_para.att);
+    return style->m_number;
 }
 
 void KVStyleAttArray::GetEffectiveTextAtt(const KVStyleAtt& style, KVTextAtt& att,

@@ -5,6 +5,8 @@
 #include "platform/base/Types.h"
 
 class KVFontArray;
+class KVParaAttArray;
+class KVTextAttArray;
 
 class KVStyleAttArray : public CArray<CObject*> {
     DECLARE_SERIAL(KVStyleAttArray)
@@ -41,6 +43,12 @@ public:
     void ResolveFaces(KVFontArray* fonts);
     // Adds the predefined styles the list lacks.
     void AddPredefinedStyles();
+
+    // The style of that name, created when missing (both sizes, first-line indent 0, the
+    // header and footer tab stops), marked in use; its own attributes are entered in the
+    // tables and their indexes given out. The style number, 0 when it could not be had.
+    WORD GetNamedStyle(const CString& name, KVTextAttArray& textAtts, KVParaAttArray& paraAtts,
+                       UINT* textIndex, UINT* paraIndex);
 
     // The attribute a style gives along its based-on chain, and the mask of the fields set.
     void GetEffectiveTextAtt(const KVStyleAtt& style, KVTextAtt& att, DWORD& mask) const;

@@ -99,6 +99,12 @@ struct KVTextAtt {
     int RubyMode() const { return (ruby >> 12) & 0x3; }
     // Ruby text drawn above or below its base (modes 0 and 1).
     bool IsStackedRubyText() const { return IsRubyText() && RubyMode() <= 1; }
+    // Base or ruby text of a ruby group, and the group's ends.
+    bool IsRubyPart() const { return (rubyFlags & 0x3) != 0; }
+    bool IsRubyGroupStart() const { return IsRubyPart() && (rubyFlags & 0x4); }
+    bool IsRubyGroupEnd() const { return IsRubyPart() && (rubyFlags & 0x8); }
+    // Base or ruby text in a stacked (mode 0 or 1) group.
+    bool IsStackedRuby() const { return IsRubyPart() && RubyMode() <= 1; }
 
     // Changes this attribute's fields named in the mask: mode 0 copies from source, 1 makes the
     // sizes larger, 2 smaller.

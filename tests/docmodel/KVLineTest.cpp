@@ -349,3 +349,40 @@ TEST(KVLineList, DamagedRecordsGiveTheirReadErrors)
     EXPECT_THROW(Load(promisesTwo, [&](CArchive& ar) { list.Serialize(ar); }), CArchiveException);
     EXPECT_TRUE(list.IsEmpty());
 }
+
+TEST(KVLine, NodeEditsKeepLaidOutPositionsInStep)
+{
+    KVLine line;
+    line.EnsureNodes().InsertText(CString(u"ab"), 0, 0);
+    line.m_flags[2] = line_flag::kXPositionsValid;
+    line.m_xPositions = {0, 100, 200};
+    line.InsertNode(1, KVCharNode{node_kind::kBookmark, 1, 0, 3});
+    EXPECT_EQ(line.m_xPositions, (std::vector<LONG>{0, 100, 100, 200}));
+    EXPECT_EQ(line.m_flags[2] & line_flag::kNeedsLayout, 0);
+    line.RemoveNodes(1, 1);
+    EXPECT_EQ(line.m_xPositions, (std::vector<LONG>{0, 100, 200}));
+    EXPECT_EQ(line.m_flags[2] & line_flag::kNeedsLayout, 0);
+    line.InsertNode(99, KVCharNode{0, 0, 0, u'c'});
+    EXPECT_EQ(Text(&line), u"abc");
+    EXPECT_NE(line.m_flags[2] & line_flag::kNeedsLayout, 0) << "a character needs layout";
+    line.RemoveNodes(0, 99);
+    EXPECT_EQ(line.GetNodeCount(), 0);
+}
+
+TEST(KVLine, ParagraphTextAcrossLines)
+{
+    KVLineList list;
+    KVLine* first = TextLine(u"ab", line_flag::kParaStart);
+    first->InsertNode(0, KVCharNode{0, node_flag::kGenerated, 0, u'1'});
+    first->InsertNode(1, KVCharNode{node_kind::kBookmark, 1, 0, 2});
+    list.AddTail(first);
+    list.AddTail(TextLine(u"cd\n", line_flag::kParaEnd));
+    list.AddTail(TextLine(u"next", line_flag::kParaStart | line_flag::kParaEnd));
+    KVLine* second = list.GetNext(first);
+    EXPECT_EQ(first->CountTextChars(nullptr, 0), 5) << "a b c d and the paragraph end";
+    EXPECT_EQ(first->CountTextChars(second, 1), 3);
+    CString all, part, numbered;
+    EXPECT_EQ(first->GetParagraphText(0, -1, all, FALSE), u"abcd\n");
+    EXPECT_EQ(first->GetParagraphText(1, 3, part, FALSE), u"bc");
+    EXPECT_EQ(first->GetParagraphText(0, 2, numbered, TRUE), u"1a");
+}

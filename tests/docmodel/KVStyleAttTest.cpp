@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "docmodel/KVFontArray.h"
+#include "docmodel/KVParaAttArray.h"
+#include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVStyleAttArray.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ui/MessageBox.h"
@@ -318,4 +320,27 @@ TEST(KVStyleAttArray, ResolveFacesFindsFacesByName)
     EXPECT_EQ(list.StyleAt(0)->m_textAtt.faceWide, 1);
     EXPECT_EQ(list.StyleAt(0)->m_textAtt.faceLatin, 2);
     EXPECT_EQ(fonts.GetSize(), 3);
+}
+
+TEST(KVStyleAttArray, NamedStylesAreCreatedWhenMissing)
+{
+    KVStyleAttArray list;
+    KVTextAttArray textAtts;
+    KVParaAttArray paraAtts;
+    UINT textIndex = 99, paraIndex = 99;
+    EXPECT_EQ(list.GetNamedStyle(CString(u"표준 단락"), textAtts, paraAtts, &textIndex, &paraIndex), 1);
+    EXPECT_EQ(textIndex, 0u);
+    EXPECT_EQ(paraIndex, 0u);
+
+    const WORD header = list.GetNamedStyle(CString(u"머리말"), textAtts, paraAtts, &textIndex,
+                                           &paraIndex);
+    EXPECT_EQ(header, 2);
+    KVStyleAtt* style = list.FindByNumber(header);
+    EXPECT_EQ(style->m_flags, 3);
+    EXPECT_EQ(style->m_textMask, text_mask::kSizeWide | text_mask::kSizeLatin);
+    EXPECT_EQ(style->m_para.mask, 0x2120u);
+    EXPECT_EQ(paraIndex, 1u) << "the tab stops make a new paragraph attribute";
+    EXPECT_EQ(paraAtts[1].GetTabCount(), 2);
+    EXPECT_EQ(list.GetNamedStyle(CString(u"머리말"), textAtts, paraAtts, nullptr, nullptr), header);
+    EXPECT_EQ(list.Count(), 2);
 }
