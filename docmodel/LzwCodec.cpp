@@ -129,12 +129,12 @@ void LzwWriter::Emit(UINT code)
         FlushGroup(m_groupWidth);
     if (m_groupCodes == 0)
         m_groupWidth = m_width;
-    for (UINT bit = 0; bit < m_groupWidth; ++bit) {
-        if (code & (1u << bit)) {
-            UINT at = m_groupBits + bit;
-            m_group[at >> 3] |= static_cast<BYTE>(1u << (at & 7));
-        }
-    }
+    // A code of at most 16 bits at any bit offset touches at most three bytes.
+    const UINT at = m_groupBits >> 3;
+    const DWORD shifted = static_cast<DWORD>(code) << (m_groupBits & 7);
+    m_group[at] |= static_cast<BYTE>(shifted);
+    m_group[at + 1] |= static_cast<BYTE>(shifted >> 8);
+    m_group[at + 2] |= static_cast<BYTE>(shifted >> 16);
     m_groupBits += m_groupWidth;
     if (++m_groupCodes == 8)
         FlushGroup(m_groupWidth);
@@ -245,12 +245,10 @@ bool LzwReader::ReadCode(UINT& code)
     }
     if (m_groupPos + m_width > m_groupBits)
         return false;
-    code = 0;
-    for (UINT bit = 0; bit < m_width; ++bit) {
-        UINT at = m_groupPos + bit;
-        if (m_group[at >> 3] & (1u << (at & 7)))
-            code |= 1u << bit;
-    }
+    const UINT at = m_groupPos >> 3;
+    const DWORD window = static_cast<DWORD>(m_group[at]) | (static_cast<DWORD>(m_group[at + 1]) << 8) |
+                         (static_cast<DWORD>(m_group[at + 2]) << 16);
+    code = (window >> (m_groupPos & 7)) & ((1u << m_width) - 1);
     m_groupPos += m_width;
     return true;
 }

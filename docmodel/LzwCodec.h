@@ -54,8 +54,9 @@ private:
     UINT m_nextFree = lzw::kFirstFree;
     UINT m_maxCode = 511;
     UINT m_width = 9;
-    // The group being filled: at most 8 codes of 16 bits.
-    BYTE m_group[16] = {};
+    // The group being filled: at most 8 codes of 16 bits, and two bytes of slack for the
+    // three-byte stores of the last code.
+    BYTE m_group[18] = {};
     UINT m_groupBits = 0;
     UINT m_groupWidth = 9;
     UINT m_groupCodes = 0;
@@ -95,7 +96,7 @@ private:
     UINT m_width = 9;
     bool m_full = false;
     bool m_newGroup = true;
-    BYTE m_group[16] = {};
+    BYTE m_group[18] = {};  // a group and the slack of the three-byte loads
     UINT m_groupBits = 0;  // bits held by the current group
     UINT m_groupPos = 0;   // bits of it consumed
     UINT m_groupWidth = 9;
