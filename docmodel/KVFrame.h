@@ -1,0 +1,184 @@
+#pragma once
+// Every visible thing on a page is a frame: the body text of a page, a text frame, a table and its
+// cells, a picture, a drawing object, a group, a note area, a header or footer, a connector, text
+// art. A kind byte tells which and what content object the frame owns. Frames live in the rings
+// of KVFrameList.
+#include "platform/base/CObject.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/Types.h"
+
+class CArchive;
+class CTableCell;
+class KVContents;
+class KVFrameList;
+class KVLine;
+class KVLineList;
+class KVPage;
+struct KVRecordInfo;
+
+namespace frame_kind {
+inline constexpr BYTE kGroup = 1;
+inline constexpr BYTE kBodyText = 2;
+inline constexpr BYTE kTextFrame = 3;
+inline constexpr BYTE kLine = 4;
+inline constexpr BYTE kRectangle = 5;
+inline constexpr BYTE kRoundRect = 6;  // also every picture frame
+inline constexpr BYTE kEllipse = 7;
+inline constexpr BYTE kPolygon = 8;
+inline constexpr BYTE kArc = 9;
+inline constexpr BYTE kPie = 10;
+inline constexpr BYTE kLineHolder12 = 12;  // never created; counts as a line holder
+inline constexpr BYTE kOleObject = 14;
+inline constexpr BYTE kTable = 15;
+inline constexpr BYTE kCellText = 16;
+inline constexpr BYTE kNoteArea = 18;
+inline constexpr BYTE kHeader = 19;
+inline constexpr BYTE kFooter = 20;
+inline constexpr BYTE kConnector = 21;
+inline constexpr BYTE kTextArt = 22;
+}  // namespace frame_kind
+
+namespace anchor_kind {
+inline constexpr BYTE kPage = 0;
+inline constexpr BYTE kMargins = 1;
+inline constexpr BYTE kParagraph = 2;
+}  // namespace anchor_kind
+
+class KVFrame : public CObject {
+    DECLARE_SERIAL(KVFrame)
+public:
+    static constexpr DWORD kRecordTag = 0x11010000;
+    static constexpr DWORD kBodySize = 124;
+    static constexpr LONG kNoOrder = -99999;
+    static constexpr DWORD kImageFrameBit = 0x8000;  // bit 7 of flag byte 1 in the flag word
+    static constexpr int kDefaultHandleTolerance = 60;
+
+    KVFrame();
+    ~KVFrame() override;
+    KVFrame(const KVFrame&) = delete;
+    KVFrame& operator=(const KVFrame&) = delete;
+
+    // The record 0x11010000 and what follows it. A failed read of the record shows 9606 and
+    // throws CUserException.
+    void Serialize(CArchive& ar) override;
+    // Writes the record and its trailing objects, or (loading) takes the fields from a record
+    // already read and reads the trailing objects. A content that cannot be read shows 175 and
+    // is dropped.
+    virtual void SerializeBody(CArchive& ar, KVRecordInfo* record);
+    // Takes the frame out of its owner list and deletes it.
+    virtual void RemoveAndDelete();
+
+    // Content by kind: a KVLineList for line holders, a KVFrameList for groups, else what the
+    // registered creator of the kind gives (null without one).
+    static CObject* CreateContent(KVFrame* frame, BYTE kind);
+    static CObject* CreateOutlineShape(DWORD tag);
+    // Copies the frame's own fields (not the rotation angle, the widen request or the import
+    // body) into to. Owned objects (content, outline shape, record and presentation information)
+    // and the ring links are not copied: two frames never share what each would delete.
+    static void CopyFrom(KVFrame* to, const KVFrame* from);
+    // CopyFrom into target, or into a new frame; the copy, without content.
+    virtual KVFrame* Clone(KVFrame* target = nullptr) const;
+    // The clone with its own copies of the content (lines, members, drawing object) and of the
+    // outline shape.
+    KVFrame* CloneWithContent() const;
+    // Appends other's lines to this frame's list, or takes the list whole when this has none.
+    virtual void TakeLinesFrom(KVFrame* other);
+    // Graphic frames without content become kind 6 (the border of a picture frame).
+    virtual void PrepareContent();
+
+    // Kind classes.
+    static BOOL IsGraphicKind(BYTE kind) { return (kind >= 4 && kind <= 10) || kind == 21 || kind == 22; }
+    static BOOL HoldsLinesKind(BYTE kind)
+    {
+        return kind == 2 || kind == 3 || kind == 12 || kind == 16 || (kind >= 18 && kind <= 20);
+    }
+    BOOL IsGraphicFrame() const { return IsGraphicKind(m_kind); }
+    BOOL HoldsLines() const { return HoldsLinesKind(m_kind); }
+    static DWORD GetImageFrameBit() { return kImageFrameBit; }
+    BOOL IsImageFrame() const { return (m_flags[1] & 0x80) != 0; }
+    void SetImageFlag(BOOL on);
+    DWORD GetFlagWord() const;
+    void SetFlagWord(DWORD word);
+    int GetWrapMode() const { return (m_flags[0] >> 4) & 3; }
+    void SetWrapMode(int mode) { m_flags[0] = static_cast<BYTE>((m_flags[0] & ~0x30) | ((mode & 3) << 4)); }
+    int GetAnchorBits() const { return m_flags[1] & 3; }
+    BOOL IsPlacedInText() const { return GetAnchorBits() != 0; }
+    BOOL HasTextWrap();
+
+    KVLineList* GetLineList() const;
+    KVFrameList* GetMemberList() const;
+    KVLine* GetFirstLine() const;
+    KVLine* GetLastLine() const;
+
+    // Pages: 0 body, 1 master, 2 web, -1 none; the stored page reference.
+    int GetPageArrayKind() const;
+    LONG GetPageReference() const;
+    // Stores the page; flag 4 hands it to the members of a group.
+    void SetPage(KVPage* page, int flags);
+    // The new frame takes the old one's place in the ring and its anchor line and index.
+    static void TakeListPlace(KVFrame* oldFrame, KVFrame* newFrame);
+
+    // Geometry (twips, page coordinates).
+    void SetRect(const RECT& rect, BOOL mapCorners);
+    virtual void SetRectMapped(const RECT& rect) { SetRect(rect, TRUE); }
+    virtual CRect GetOuterRect() const;
+    virtual LONG GetWidth(BOOL withMargins = FALSE) const;
+    virtual LONG GetHeight(BOOL withMargins = FALSE) const;
+    virtual BOOL IsInsideRect(const RECT& rect) const;
+    // The painted cover: mode 0 the rectangle; else as far as the content is known here.
+    virtual void GetBounds(RECT* out, int mode);
+    virtual CPoint GetHandlePoint(int handle) const;
+    // 1-4 corners, 5-8 edge middles, -1 none; a tolerance below 1 means 60 twips.
+    virtual int HitTestHandle(POINT point, int tolerance) const;
+    // The rectangle grown by the tolerance, bounds included.
+    virtual BOOL HitTest(POINT point, int tolerance) const;
+
+    // Corner points of the rotated or sheared box, clockwise from top-left.
+    void GetCorners(POINT out[4]) const;
+    void SetCorners(const POINT corners[4]);
+    void ResetCorners();
+    CRect GetCornersBounds() const;
+    void UpdateRectFromCorners();
+    void MapCornersToRect(const RECT& oldBox, const RECT& newBox);
+    void FlipCornersHorizontally(const RECT& about);
+    void FlipCornersVertically(const RECT& about);
+    virtual void RotateCorners(double angle, const POINT* centre);
+    virtual void ShearCorners(int mode, LONG a, LONG b, const POINT* reference);
+    virtual void AddRotation(double angle);
+
+    LONG m_pageNumber = 0;
+    DWORD m_frameNumber = 0;
+    DWORD m_linkId = 0;
+    BYTE m_kind = 0;
+    BYTE m_direction = 0;
+    BYTE m_anchorKind = anchor_kind::kPage;
+    BYTE m_reserved = 0;
+    BYTE m_flags[4] = {};
+    KVFrame* m_pNext = this;
+    KVFrame* m_pPrev = this;
+    CObject* m_pContent = nullptr;        // owned
+    KVFrameList* m_pOwner = nullptr;
+    KVPage* m_pPage = nullptr;
+    CObject* m_pOutlineShape = nullptr;   // owned
+    DWORD m_outlineShapeTag = 0;          // class tag the outline shape is stored under
+    CObject* m_pRecordInfo = nullptr;     // owned
+    CObject* m_pPresentInfo = nullptr;    // owned
+    POINT m_anchorOffset = {0, 0};
+    RECT m_rect = {0, 0, 0, 0};
+    RECT m_outerMargins = {0, 0, 0, 0};
+    RECT m_textMargins = {0, 0, 0, 0};
+    POINT m_corners[4];
+    double m_rotation = 0;
+    POINT m_rotationCentre = {0, 0};
+    CTableCell* m_pCell = nullptr;
+    KVLine* m_pAnchorLine = nullptr;
+    WORD m_anchorIndex = 0;
+    LONG m_order = kNoOrder;
+    LONG m_widenRequest = 0;
+    DWORD m_importId = 0;
+    KVContents* m_pImportBody = nullptr;
+
+private:
+    void ReadContent(CArchive& ar);
+    void DeleteOwned();
+};

@@ -1,0 +1,81 @@
+#pragma once
+// Frames in stacking order (first = bottom): the body and object lists of a page, the document's
+// anchored-frame lists, the members of a group, the lists of an import body. A ring through a
+// sentinel frame; the list owns and deletes its frames.
+#include "docmodel/KVFrame.h"
+#include "platform/base/CObject.h"
+#include "platform/base/Types.h"
+
+class CArchive;
+class KVContents;
+class KVPage;
+
+class KVFrameList : public CObject {
+    DECLARE_SERIAL(KVFrameList)
+public:
+    static constexpr DWORD kRecordTag = 0x11020000;
+    static constexpr DWORD kBodySize = 4;
+    // Groups read from a file nest at most this deep.
+    static constexpr int kMaxGroupDepth = 32;
+
+    KVFrameList();
+    ~KVFrameList() override;
+    KVFrameList(const KVFrameList&) = delete;
+    KVFrameList& operator=(const KVFrameList&) = delete;
+
+    // The record 0x11020000 (the frame count) and the frames' records. Loading replaces the
+    // frames; frames that find no page are dropped unless the list belongs to an import body.
+    // A failed read shows 9605 and throws CUserException; frames read so far stay.
+    void Serialize(CArchive& ar) override;
+    virtual void SerializeBody(CArchive& ar, KVRecordInfo* record);
+    // The same for the lists of an import body: every frame is kept and gets the import body.
+    virtual void SerializeImport(CArchive& ar);
+    virtual void SerializeImportBody(CArchive& ar, KVRecordInfo* record);
+
+    // Membership; every link sets the frame's owner. A null frame, a frame already in this
+    // ring, and a group that holds this list (its ring would loop) are refused: the result is
+    // false.
+    BOOL AddHead(KVFrame* frame);
+    BOOL AddTail(KVFrame* frame);
+    BOOL InsertBefore(KVFrame* position, KVFrame* frame);
+    BOOL InsertAfter(KVFrame* position, KVFrame* frame);
+    // With an order number other than -99999: stored in the frame, and the frame goes before
+    // the first frame with a greater number; else at the tail.
+    BOOL AddFrame(KVFrame* frame, LONG order);
+    virtual void Unlink(KVFrame* frame);
+    virtual void DeleteAll();
+    virtual void UnlinkAndDelete(KVFrame* frame);
+    void AppendList(KVFrameList& other);
+    void PrependList(KVFrameList& other);
+    void SetPage(KVPage* page, CObject* owner, int flags);
+
+    KVFrame* GetHead() const;
+    KVFrame* GetTail() const;
+    KVFrame* GetNext(const KVFrame* frame) const;
+    KVFrame* GetPrev(const KVFrame* frame) const;
+    int GetCount() const;
+    BOOL IsEmpty() const { return m_pSentinel->m_pNext == m_pSentinel; }
+    BOOL Contains(const KVFrame* frame) const;
+
+    // The first frame with that number, searching into groups.
+    KVFrame* FindByNumber(DWORD frameNumber) const;
+    // Class 3: a line holder or a table; 14: an embedded object; 4: a graphic frame.
+    BOOL ContainsKind(int kindClass) const;
+    CRect GetBoundingRect() const;
+    void GetBounds(RECT* out, int mode) const;
+    // Order numbers become positions, members of groups within their group.
+    void RenumberOrder();
+    // Every frame moves by minus the point, group members with it.
+    void OffsetFrames(POINT by);
+
+    KVFrame* m_pSentinel;
+    CObject* m_pOwnerObject = nullptr;
+    KVContents* m_pImportBody = nullptr;
+    // The group frame whose members this list holds; null for other lists.
+    KVFrame* m_pOwnerGroup = nullptr;
+
+private:
+    BOOL CanLink(const KVFrame* frame) const;
+    void Link(KVFrame* frame, KVFrame* before, KVFrame* after);
+    void LoadFrames(CArchive& ar, KVRecordInfo* record, BOOL import);
+};

@@ -1,0 +1,37 @@
+#pragma once
+// What frames ask of classes that live elsewhere: the content objects of drawing, table, connector
+// and text-art frames, autoshape outlines, presentation and record information (their owners
+// register creators here), and the pages of the document being read or written (the page and
+// document classes install those). Every hook may be missing; callers cope with that.
+#include "platform/base/Types.h"
+
+class CArchive;
+class CObject;
+class KVFrame;
+class KVPage;
+
+struct KVFrameServices {
+    // The content object of a frame kind that is not a line holder or a group; null when the
+    // kind's class is not there.
+    CObject* (*createContent)(BYTE kind) = nullptr;
+    // A deep copy of such a content object (the object's own clone operation), or null.
+    CObject* (*cloneContent)(const CObject* content, BYTE kind) = nullptr;
+    // The outline shape class named by a stored class tag (0x11010b00-0x11010b05), or null.
+    CObject* (*createOutlineShape)(DWORD tag) = nullptr;
+    CObject* (*cloneOutlineShape)(const CObject* shape) = nullptr;
+    // The frame's optional presentation settings and record information.
+    CObject* (*createPresentInfo)() = nullptr;
+    BOOL (*isPresentInfoDefault)(const CObject* info) = nullptr;
+    CObject* (*createRecordInfo)() = nullptr;
+
+    // 0 body, 1 master, 2 web page array of the page's document; -1 when unknown.
+    int (*getPageArrayKind)(const KVPage* page) = nullptr;
+    // The page numbered number (1-based) of an array of the document the archive carries; null
+    // without document or outside the array.
+    KVPage* (*findPage)(CArchive& ar, int arrayKind, LONG number) = nullptr;
+    // The format version of the document being read; 0 when unknown.
+    int (*getFormatVersion)(CArchive& ar) = nullptr;
+};
+
+// The process-wide hooks; the owners of the classes above fill them in at start-up.
+KVFrameServices& FrameServices();
