@@ -1,0 +1,102 @@
+#pragma once
+// The edit context: binds one document to one view and carries how that view shows it: the
+// resolution, zoom, visible pages, scroll origin and document extent, the origin of every page,
+// the current tool and pointer mode and the view options. The document keeps one stored context;
+// every view works on its own copy.
+#include <vector>
+
+#include "docmodel/KVVectorArray.h"
+#include "docmodel/KVViewOptions.h"
+#include "platform/base/CObject.h"
+#include "platform/base/Types.h"
+
+class CArchive;
+class CKivDoc;
+class CKivView;
+class KVBulletArray;
+class KVCaret;
+class KVContents;
+class KVPageArray;
+class KVParaAttArray;
+class KVSelectionSet;
+class KVStyleAttArray;
+class KVTextAttArray;
+
+class KVKivOp : public CObject {
+    DECLARE_SERIAL(KVKivOp)
+
+public:
+    static constexpr DWORD kRecordTag = 0x14000000;
+    static constexpr DWORD kBodySize = 48;
+
+    KVKivOp();
+    ~KVKivOp() override;
+    KVKivOp(const KVKivOp&) = delete;
+    KVKivOp& operator=(const KVKivOp&) = delete;
+
+    void ResetView();
+    void BindContents(KVContents* contents) { m_contents = contents; }
+    // Everything a view takes over from the document's context (not the saved visible range,
+    // the drag anchor or what the context owns besides the page origins).
+    void CopyFrom(const KVKivOp& other);
+
+    // Record 0x14000000, then the page origins. A failed read shows 9627 and throws
+    // CUserException.
+    void Serialize(CArchive& ar) override;
+
+    // 0 when n is outside 1..count.
+    LONG GetPageOriginX(int n) const { return m_pageOrigins->GetAt(n).x; }
+    LONG GetPageOriginY(int n) const { return m_pageOrigins->GetAt(n).y; }
+
+    // Page origins from page from (1-based) on, for pages of the given paper sizes: one below
+    // the other, or two side by side. Pages before from keep their origins.
+    void LayOutPageOrigins(const std::vector<SIZE>& papers, int from, bool sideBySide);
+    // The extent that holds every page with a 1 mm border; true when it changed.
+    bool UpdateExtentFor(const std::vector<SIZE>& papers);
+
+    // Bound objects, not owned.
+    CKivDoc* m_document = nullptr;
+    CKivView* m_view = nullptr;
+    KVCaret* m_caret = nullptr;
+    KVSelectionSet* m_selection = nullptr;
+    KVTextAttArray* m_textAtts = nullptr;
+    KVParaAttArray* m_paraAtts = nullptr;
+    KVStyleAttArray* m_styles = nullptr;
+    KVBulletArray* m_bullets = nullptr;
+    CObject* m_ownedObject = nullptr;  // owned
+    BYTE m_workBlock[20] = {};
+
+    int m_dpiX = 0;
+    int m_dpiY = 0;
+    KVViewOptions m_options;
+    SHORT m_zoom = 100;
+    SHORT m_firstVisiblePage = 1;
+    SHORT m_lastVisiblePage = 1;
+    LONG m_originX = 0;
+    LONG m_originY = 0;
+    LONG m_extentWidth = 0;
+    LONG m_extentHeight = 0;
+    LONG m_scrollPosX = 0;
+    LONG m_scrollPosY = 0;
+    KVVectorArray* m_pageOrigins = nullptr;  // owned, never null
+    // The other set of zoom, visible range, origin and extent, swapped in and out with master
+    // page editing.
+    SHORT m_savedZoom = 100;
+    SHORT m_savedFirstPage = 1;
+    SHORT m_savedLastPage = 1;
+    LONG m_savedOriginX = 0;
+    LONG m_savedOriginY = 0;
+    LONG m_savedExtentWidth = 0;
+    LONG m_savedExtentHeight = 0;
+    LONG m_reserved = 0;
+    SHORT m_tool = 0;
+    SHORT m_autoShapeType = 0;
+    SHORT m_mode = 0;
+    SHORT m_previousMode = 0;
+    SHORT m_currentPage = 0;
+    POINT m_dragPoint{};
+    RECT m_dragRect{};
+    LONG m_pendingCaret = 0;
+    BYTE* m_ownedBuffer = nullptr;  // malloc'ed, owned
+    KVContents* m_contents = nullptr;
+};
