@@ -91,9 +91,10 @@ ContributionTable BuildContributionTable(int64_t source, int64_t destination)
 }
 
 namespace {
-inline BYTE Fixed(int64_t sum)
+// Weights of one entry add up to at most 65,535, so a sum of weight x byte fits 32 bits.
+inline BYTE Fixed(int32_t sum)
 {
-    int64_t v = sum >> 16;
+    int32_t v = sum >> 16;
     return BYTE(v > 255 ? 255 : v < 0 ? 0 : v);
 }
 
@@ -103,11 +104,11 @@ void ResampleRow(const BYTE* src, BYTE* dst, const ContributionTable& t, int64_t
     for (int64_t i = 0; i < n; ++i) {
         const int32_t* w = t.Weights(i);
         const BYTE* p = src + 3 * int64_t(t.first[size_t(i)]);
-        int64_t b = 0, g = 0, r = 0;
+        int32_t b = 0, g = 0, r = 0;
         for (int32_t k = 0; k < t.count[size_t(i)]; ++k, p += 3) {
-            b += int64_t(w[k]) * p[0];
-            g += int64_t(w[k]) * p[1];
-            r += int64_t(w[k]) * p[2];
+            b += w[k] * p[0];
+            g += w[k] * p[1];
+            r += w[k] * p[2];
         }
         dst[3 * i] = Fixed(b);
         dst[3 * i + 1] = Fixed(g);
@@ -144,15 +145,16 @@ PackedDib ResampleDib(const BYTE* dib, LONG width, LONG height)
         // over row i never destroys a row that a later destination row still needs.
         if (height != s.height) {
             ContributionTable down = BuildContributionTable(s.height, height);
-            std::vector<int64_t> sums(size_t(width) * 3);
+            std::vector<int32_t> sums(size_t(width) * 3);
             for (int64_t i = 0; i < height; ++i) {
                 std::fill(sums.begin(), sums.end(), 0);
                 const int32_t* w = down.Weights(i);
                 for (int32_t k = 0; k < down.count[size_t(i)]; ++k) {
                     const BYTE* p = rows + uint64_t(down.first[size_t(i)] + k) * stride;
-                    int64_t weight = w[k];
-                    for (size_t c = 0; c < sums.size(); ++c)
-                        sums[c] += weight * p[c];
+                    int32_t weight = w[k];
+                    int32_t* sum = sums.data();
+                    for (size_t c = 0, n = sums.size(); c < n; ++c)
+                        sum[c] += weight * p[c];
                 }
                 BYTE* dst = rows + uint64_t(i) * stride;
                 for (size_t c = 0; c < sums.size(); ++c)
