@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "platform/base/ByteIO.h"
+#include "platform/base/CArchive.h"
+#include "platform/base/Exceptions.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/base/CodePage.h"
 
 namespace docfile {
@@ -40,6 +43,24 @@ bool AcceptHeader(const BYTE* header56, WORD& formatVersion, bool& is900)
         }
     }
     return false;
+}
+
+void ReadHeader(CArchive& ar, bool showMessage, WORD& formatVersion, bool& is900)
+{
+    BYTE header[kHeaderSize] = {};
+    if (ar.Read(header, kHeaderSize) < kHeaderSize)
+        AfxThrowArchiveException(CArchiveException::endOfFile);
+    if (!AcceptHeader(header, formatVersion, is900)) {
+        if (showMessage)
+            AfxMessageBox(kNotADocumentMessage);
+        AfxThrowUserException();
+    }
+}
+
+void WriteHeader(CArchive& ar)
+{
+    auto header = BuildHeader("9.01", 0, kCurrentFormatVersion, kCurrentFormatVersion);
+    ar.Write(header.data(), kHeaderSize);
 }
 }  // namespace docfile
 

@@ -6,10 +6,13 @@
 
 #include "platform/base/Types.h"
 
+class CArchive;
+
 namespace docfile {
 inline constexpr UINT kSignatureSize = 37;
 inline constexpr UINT kHeaderSize = 56;
 inline constexpr WORD kCurrentFormatVersion = 10;
+inline constexpr UINT kNotADocumentMessage = 9048;  // "채별 Orbita 문서가 아닙니다."
 
 // Detection results.
 inline constexpr int kVersionCurrent = 10;  // "9.00" and "9.01"
@@ -41,6 +44,13 @@ std::array<BYTE, kHeaderSize> BuildHeader(const char* versionText, WORD word40, 
 // What the reader accepts: the signature of 5.00, 9.00 or 9.01 up to and including the zero at
 // offset 37. Gives the format version (the word at 42) and whether it is a 9.00 file.
 bool AcceptHeader(const BYTE* header56, WORD& formatVersion, bool& is900);
+
+// Reads the 56-byte header of "Contents" from a loading archive. A header the reader does not
+// accept shows message 9048 (when showMessage) and raises CUserException; running out of data
+// raises the archive's end-of-file exception.
+void ReadHeader(CArchive& ar, bool showMessage, WORD& formatVersion, bool& is900);
+// Writes the header of the current version ("9.01", format version 10).
+void WriteHeader(CArchive& ar);
 }  // namespace docfile
 
 // The version code of 37 signature bytes: 10, 9, 8, 7, or -3 when unrecognised (also when the

@@ -72,3 +72,41 @@ TEST(DocFileLayout, PackMbcsText)
     EXPECT_EQ(PackMbcsText(out, "\xB0"), 1);
     EXPECT_EQ(out[0], 0xB0);
 }
+
+#include "platform/base/CArchive.h"
+#include "platform/base/CFile.h"
+#include "platform/base/Exceptions.h"
+#include "platform/ui/MessageBox.h"
+
+TEST(DocFileLayout, ReaderShowsItsMessageForAHeaderItDoesNotOpen)
+{
+    struct Case {
+        const char* version;
+        bool accepted;
+    };
+    for (auto [version, accepted] : {Case{"9.01", true}, Case{"7.00", false}, Case{"6.00", false}}) {
+        auto header = docfile::BuildHeader(version, 0, 10, 10);
+        CMemFile file(header.data(), docfile::kHeaderSize);
+        CArchive ar(&file, CArchive::load);
+        RecordingMessageBoxPresenter boxes;
+        WORD formatVersion = 0;
+        bool is900 = false;
+        if (accepted) {
+            docfile::ReadHeader(ar, true, formatVersion, is900);
+            EXPECT_EQ(formatVersion, 10);
+            EXPECT_TRUE(boxes.boxes.empty());
+        } else {
+            EXPECT_THROW(docfile::ReadHeader(ar, true, formatVersion, is900), CUserException);
+            ASSERT_EQ(boxes.boxes.size(), 1u) << version;
+            EXPECT_EQ(boxes.boxes[0].text, CString(u"채별 Orbita 문서가 아닙니다."));
+            EXPECT_EQ(boxes.boxes[0].caption, CString(u"채별 Orbita CE"));
+        }
+    }
+    CMemFile written;
+    {
+        CArchive ar(&written, CArchive::store);
+        docfile::WriteHeader(ar);
+        ar.Close();
+    }
+    EXPECT_EQ(written.GetLength(), 56u);
+}
