@@ -4,9 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "docmodel/KVFrame.h"
 #include "docmodel/KVRecordScope.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextDocContext.h"
+#include "editing/LineHolders.h"
 
 IMPLEMENT_SERIAL(KVLineList, CObject, 0)
 
@@ -163,6 +165,41 @@ KVLine* KVLineList::GetPrev(const KVLine* line) const
     if (!line || line->m_pPrev == m_pSentinel || line->m_pPrev == line)
         return nullptr;
     return line->m_pPrev;
+}
+
+namespace {
+bool ContinuesAcrossHolders(const KVFrame* frame)
+{
+    return frame && (frame->m_kind == frame_kind::kBodyText || frame->m_kind == frame_kind::kCellText ||
+                     frame->m_kind == frame_kind::kNoteArea);
+}
+}  // namespace
+
+KVLine* KVLineList::GetNextInFlow(const KVLine* line) const
+{
+    if (KVLine* next = GetNext(line))
+        return next;
+    if (!line || !ContinuesAcrossHolders(m_pOwnerFrame))
+        return nullptr;
+    // A chain that comes back to where it started has no further line.
+    for (KVFrame* holder = GetNextLineHolder(m_pOwnerFrame, 0); holder && holder != m_pOwnerFrame;
+         holder = GetNextLineHolder(holder, 0))
+        if (KVLine* first = holder->GetFirstLine())
+            return first;
+    return nullptr;
+}
+
+KVLine* KVLineList::GetPrevInFlow(const KVLine* line) const
+{
+    if (KVLine* prev = GetPrev(line))
+        return prev;
+    if (!line || !ContinuesAcrossHolders(m_pOwnerFrame))
+        return nullptr;
+    for (KVFrame* holder = GetPrevLineHolder(m_pOwnerFrame, 0); holder && holder != m_pOwnerFrame;
+         holder = GetPrevLineHolder(holder, 0))
+        if (KVLine* last = holder->GetLastLine())
+            return last;
+    return nullptr;
 }
 
 int KVLineList::GetCount() const

@@ -49,10 +49,10 @@ public:
     KVLine* GetTail() const;
     KVLine* GetNext(const KVLine* line) const;
     KVLine* GetPrev(const KVLine* line) const;
-    // As GetNext / GetPrev; the step into the next text holder of the story is taken by the
-    // frames that chain holders, which this list does not know, so the walk ends with the list.
-    KVLine* GetNextInFlow(const KVLine* line) const { return GetNext(line); }
-    KVLine* GetPrevInFlow(const KVLine* line) const { return GetPrev(line); }
+    // As GetNext / GetPrev, but past the last (first) line of a body text, cell or note holder
+    // the walk goes on with the first (last) line of the next (previous) holder that has lines.
+    KVLine* GetNextInFlow(const KVLine* line) const;
+    KVLine* GetPrevInFlow(const KVLine* line) const;
 
     int GetCount() const;
     BOOL IsEmpty() const { return m_pSentinel->m_pNext == m_pSentinel; }
