@@ -57,9 +57,15 @@ HPALETTE GetPalette(KVDibPalette* self, int bits)
     if (bits == 0)
         bits = GetScreenBitsPerPixel();
     int entries = bits == 4 ? 16 : bits == 8 ? 256 : 0;
-    HPALETTE palette = entries ? BuildPalette(entries) : nullptr;
+    HPALETTE stock = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+    if (!entries) {
+        palettes[self] = stock;
+        return stock;
+    }
+    // Without memory for the palette the object stays without one and the next call tries again.
+    HPALETTE palette = BuildPalette(entries);
     if (!palette)
-        palette = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+        return stock;
     palettes[self] = palette;
     return palette;
 }

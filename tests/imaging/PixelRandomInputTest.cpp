@@ -122,3 +122,25 @@ TEST(PixelRandomInput, HeadersThatClaimTooMuchAreRefused)
         LocalFree(dib);
     }
 }
+
+TEST(PixelRandomInput, ExtremeShapes)
+{
+    std::mt19937 rng(5);
+    struct Case {
+        int width, height, bits;
+        LONG toWidth, toHeight;
+    };
+    for (auto [width, height, bits, toWidth, toHeight] : std::initializer_list<Case>{
+             {3000, 1, 24, 1, 1}, {1, 2000, 8, 1, 1}, {2999, 3, 4, 7, 2}, {1, 1, 24, 3000, 2000}, {2, 3, 4, 2001, 1},
+             {1, 1, 8, 1, 70000}}) {
+        PackedDib dib = RandomDib(rng, width, height, bits, 0);
+        Free(ResampleDib(dib, std::min<LONG>(toWidth, width), std::min<LONG>(toHeight, height)));
+        PackedDib resized = ResizeDib(dib, toWidth, toHeight, kResizeSmooth);
+        ASSERT_NE(resized, nullptr) << width << "x" << height << " -> " << toWidth << "x" << toHeight;
+        EXPECT_EQ(DibHeader(resized).biWidth, toWidth);
+        Free(resized);
+        Free(ApplyColorMode(dib, 2));
+        Free(ReduceDibColors(dib, 256, 0x12));
+        LocalFree(dib);
+    }
+}
