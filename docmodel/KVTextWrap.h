@@ -1,0 +1,39 @@
+#pragma once
+// The free segments of a line band once the frames that text flows around are taken out. The
+// segments go into one process-wide table of 51 entries that the line composer and the frame
+// text painter read; an entry with start = end is empty.
+#include <vector>
+
+#include "platform/base/Types.h"
+
+class KVRunAroundArray;
+
+inline constexpr int kLineSegmentCount = 51;
+inline constexpr int kMaxWrapExclusions = 50;
+
+struct KVLineSegment {
+    LONG start = 0;
+    LONG end = 0;
+};
+
+// The process-wide table.
+KVLineSegment* GetLineSegmentTable();
+// Entry 0 = {start, end}.
+void SetLineSegmentBand(LONG start, LONG end);
+// The first non-empty entry from index from below count; -1 when none or from is above 50.
+int FindFilledLineSegment(int count, int from);
+// False for an index above 50.
+BOOL GetLineSegment(int index, LONG* start, LONG* length);
+
+// The exclusions of a body band from the page's run-around entries: every mode-1 entry that
+// overlaps the band (at most 50); a mode-2 entry that overlaps it replaces them all by the band.
+// Returns the number collected.
+int CollectPageWrapRects(const KVRunAroundArray* array, const RECT& band,
+                         std::vector<RECT>& exclusions);
+// Fills the table with the band's range (x, or y in vertical writing) less the exclusions, in
+// order; the number of segments, 0 when the band is fully covered.
+int SubtractWrapSegments(const RECT& band, const std::vector<RECT>& exclusions);
+int SubtractWrapSegmentsVertical(const RECT& band, const std::vector<RECT>& exclusions);
+// The segments of a band of body text on a page with the given run-around array (null: no
+// wrapping frames): collection and subtraction together.
+int GetBodyLineSegments(const KVRunAroundArray* array, const RECT& band, BOOL vertical);
