@@ -5,6 +5,7 @@
 
 #include "imaging/codecs/KVPictureCodec.h"
 #include "platform/base/Exceptions.h"
+#include "imaging/pixels/PictureServices.h"
 
 KVDibPalette theDibPalette;
 
@@ -121,3 +122,5 @@ int KVDibPalette::GetSavePictureFilter(TCHAR* buffer)
 }
 
 BOOL ReleasePictureCodec(KVPictureCodec* codec) { return codec ? TRUE : FALSE; }
+
+KVDibPalette::~KVDibPalette() { ReleasePalette(this); }

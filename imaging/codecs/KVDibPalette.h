@@ -25,7 +25,8 @@ int PictureTypeFromExtension(LPCTSTR name);
 class KVDibPalette : public CObject {
 public:
     KVDibPalette() = default;
-    ~KVDibPalette() override = default;
+    // Releases the logical palette the picture services made for this object.
+    ~KVDibPalette() override;
     KVDibPalette(const KVDibPalette&) = delete;
     KVDibPalette& operator=(const KVDibPalette&) = delete;
 
@@ -40,6 +41,8 @@ public:
 
     // 1 when a reader raised an exception during the last load.
     DWORD LoadError() const { return m_loadError; }
+    // The logical palette the picture services keep for this object (null until made).
+    HANDLE& PaletteHandle() { return m_palette; }
 
 private:
     HANDLE m_palette = nullptr;  // made on first use by the palette services

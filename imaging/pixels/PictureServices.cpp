@@ -1,6 +1,5 @@
 #include "imaging/pixels/PictureServices.h"
 
-#include <map>
 #include <vector>
 
 #include "imaging/pixels/ColorReduction.h"
@@ -10,14 +9,6 @@
 #include "platform/base/MulDiv.h"
 
 namespace {
-// The palette of each picture object. The object itself has no field for it, so the palette
-// lives beside it, keyed by the object.
-std::map<const KVDibPalette*, HPALETTE>& Palettes()
-{
-    static std::map<const KVDibPalette*, HPALETTE> palettes;
-    return palettes;
-}
-
 HPALETTE BuildPalette(int entries)
 {
     std::vector<BYTE> block(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * size_t(entries));
@@ -50,35 +41,33 @@ int GetScreenBitsPerPixel()
 
 HPALETTE GetPalette(KVDibPalette* self, int bits)
 {
-    auto& palettes = Palettes();
-    auto it = palettes.find(self);
-    if (it != palettes.end())
-        return it->second;
+    if (!self)
+        return static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+    if (self->PaletteHandle())
+        return static_cast<HPALETTE>(self->PaletteHandle());
     if (bits == 0)
         bits = GetScreenBitsPerPixel();
     int entries = bits == 4 ? 16 : bits == 8 ? 256 : 0;
     HPALETTE stock = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
     if (!entries) {
-        palettes[self] = stock;
+        self->PaletteHandle() = stock;
         return stock;
     }
     // Without memory for the palette the object stays without one and the next call tries again.
     HPALETTE palette = BuildPalette(entries);
     if (!palette)
         return stock;
-    palettes[self] = palette;
+    self->PaletteHandle() = palette;
     return palette;
 }
 
 void ReleasePalette(KVDibPalette* self)
 {
-    auto& palettes = Palettes();
-    auto it = palettes.find(self);
-    if (it == palettes.end())
+    if (!self || !self->PaletteHandle())
         return;
-    if (it->second != GetStockObject(DEFAULT_PALETTE))
-        DeleteObject(it->second);
-    palettes.erase(it);
+    if (self->PaletteHandle() != GetStockObject(DEFAULT_PALETTE))
+        DeleteObject(static_cast<HPALETTE>(self->PaletteHandle()));
+    self->PaletteHandle() = nullptr;
 }
 
 PackedDib ReduceToScreenColors(KVDibPalette*, const BYTE* dib)
