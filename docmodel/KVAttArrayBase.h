@@ -2,6 +2,7 @@
 // The shared-table behaviour of the character and paragraph attribute tables: each distinct
 // attribute is kept once, found or appended by FindOrAdd, never changed or removed while the
 // document is open. Index 0 is the default; an index beyond the table reads as the default.
+#include <algorithm>
 #include <vector>
 
 #include "docmodel/KVRecordScope.h"

@@ -10,6 +10,7 @@
 #include "platform/base/Types.h"
 
 class KVLineList;
+class KVPage;
 class KVTextDocContext;
 
 namespace line_flag {
@@ -105,6 +106,9 @@ public:
     // generated numbering text is taken in too when asked.
     CString& GetParagraphText(int from, int to, CString& text, BOOL includeNumbering,
                               const KVTextDocContext* document = nullptr) const;
+
+    // The page of the holder frame, through the owner list; null when a link is missing.
+    KVPage* GetPage() const;
 
     // The next line in flow with the paragraph-start flag, or null.
     KVLine* GetNextParagraphStart() const;

@@ -326,6 +326,12 @@ KVLine* GetParagraphFirstLineInHolder(KVLine* line)
     return line;
 }
 
+KVPage* KVLine::GetPage() const
+{
+    const KVFrame* frame = m_pOwner ? m_pOwner->m_pOwnerFrame : nullptr;
+    return frame ? frame->m_pPage : nullptr;
+}
+
 KVLine* KVLine::GetNextParagraphStart() const
 {
     for (KVLine* line = GetNextLineInFlow(this); line; line = GetNextLineInFlow(line))

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "docmodel/KVFrame.h"
 #include "docmodel/KVLineList.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ui/MessageBox.h"
@@ -385,4 +386,26 @@ TEST(KVLine, ParagraphTextAcrossLines)
     EXPECT_EQ(first->GetParagraphText(0, -1, all, FALSE), u"abcd\n");
     EXPECT_EQ(first->GetParagraphText(1, 3, part, FALSE), u"bc");
     EXPECT_EQ(first->GetParagraphText(0, 2, numbered, TRUE), u"1a");
+}
+
+TEST(KVLineList, FlowEndsWithATextFrameAndReachesThePage)
+{
+    for (BYTE kind : {frame_kind::kTextFrame, frame_kind::kBodyText}) {
+        KVFrame frame;
+        frame.m_kind = kind;
+        frame.m_pContent = KVFrame::CreateContent(&frame, kind);
+        KVLineList* lines = frame.GetLineList();
+        ASSERT_NE(lines, nullptr);
+        lines->AddTail(TextLine(u"a"));
+        lines->AddTail(TextLine(u"b"));
+        EXPECT_EQ(lines->GetNextInFlow(lines->GetHead()), lines->GetTail());
+        EXPECT_EQ(lines->GetNextInFlow(lines->GetTail()), nullptr) << int(kind);
+        EXPECT_EQ(lines->GetPrevInFlow(lines->GetHead()), nullptr) << int(kind);
+        auto* page = reinterpret_cast<KVPage*>(&frame);  // any address: only passed along
+        frame.m_pPage = page;
+        EXPECT_EQ(lines->GetHead()->GetPage(), page);
+        frame.m_pPage = nullptr;
+    }
+    KVLine free;
+    EXPECT_EQ(free.GetPage(), nullptr);
 }
