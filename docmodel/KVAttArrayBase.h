@@ -18,11 +18,9 @@ public:
     // Indexes are 16 bits wide: the table refuses to grow past this many entries.
     static constexpr INT_PTR kMaxEntries = 0xFFFF;
 
-    KVAttArrayBase()
-    {
-        this->SetSize(0, 10);
-        this->Add(m_default);
-    }
+    // The library's own growth (an eighth of the size), not a fixed step: a table grows one
+    // entry at a time to tens of thousands of entries.
+    KVAttArrayBase() { this->Add(m_default); }
 
     // The index of the entry equal (in its stored bytes) to att, appending att when there is
     // none. A full table answers 0, the default, rather than an index that would wrap.
