@@ -1,0 +1,155 @@
+#include "platform/ui/CDocument.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/base/CArchive.h"
+#include "platform/base/CFile.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/FileSystem.h"
+#include "platform/ui/MessageBox.h"
+
+IMPLEMENT_DYNAMIC(CDocument, CObject)
+
+CString AfxFormatString1(UINT textId, LPCTSTR argument)
+{
+    CString format;
+    format.LoadString(textId);
+    std::u16string text(static_cast<LPCTSTR>(format));
+    const std::u16string value(argument ? argument : u"");
+    for (size_t at = text.find(u"%1"); at != std::u16string::npos; at = text.find(u"%1", at + value.size()))
+        text.replace(at, 2, value);
+    return CString(std::move(text));
+}
+
+void CDocument::SetPathName(LPCTSTR path, BOOL)
+{
+    m_strPathName = path ? path : u"";
+    const std::u16string full(static_cast<LPCTSTR>(m_strPathName));
+    const size_t slash = full.find_last_of(u"\\/");
+    SetTitle(CString(slash == std::u16string::npos ? full : full.substr(slash + 1)));
+}
+
+BOOL CDocument::OnNewDocument()
+{
+    DeleteContents();
+    m_strPathName = CString();
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::OnOpenDocument(LPCTSTR path)
+{
+    CFile file;
+    CFileException error;
+    if (!file.Open(path, CFile::modeRead, &error)) {
+        ReportSaveLoadException(path, &error, FALSE, document_ids::kFailedToOpen);
+        return FALSE;
+    }
+    DeleteContents();
+    SetModifiedFlag(TRUE);
+    try {
+        CArchive ar(&file, CArchive::load);
+        Serialize(ar);
+        ar.Close();
+    } catch (CException& e) {
+        file.Abort();
+        DeleteContents();
+        ReportSaveLoadException(path, &e, FALSE, document_ids::kFailedToOpen);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::OnSaveDocument(LPCTSTR path)
+{
+    const CString target(path ? path : u"");
+    const CString scratch = target + u".saving";
+    try {
+        {
+            CFile file(scratch, CFile::modeCreate | CFile::modeWrite);
+            CArchive ar(&file, CArchive::store);
+            Serialize(ar);
+            ar.Close();
+            file.Close();
+        }
+        if (std::rename(HostPathFromHandset(scratch).c_str(), HostPathFromHandset(target).c_str()) != 0)
+            AfxThrowFileException(CFileException::accessDenied, -1, target);
+    } catch (CException& e) {
+        DeleteFileW(scratch);
+        ReportSaveLoadException(path, &e, TRUE, document_ids::kFailedToSave);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+void CDocument::OnCloseDocument()
+{
+    DeleteContents();
+}
+
+void CDocument::ReportSaveLoadException(LPCTSTR path, CException* e, BOOL saving, UINT defaultId)
+{
+    if (dynamic_cast<CUserException*>(e))
+        return;  // already reported
+    if (!defaultId)
+        defaultId = saving ? document_ids::kFailedToSave : document_ids::kFailedToOpen;
+    CString text;
+    if (auto* archive = dynamic_cast<CArchiveException*>(e)) {
+        switch (archive->m_cause) {
+        case CArchiveException::endOfFile:
+        case CArchiveException::badIndex:
+        case CArchiveException::badClass:
+        case CArchiveException::badSchema:
+            if (!saving)
+                text.LoadString(document_ids::kInvalidFormat);
+            break;
+        default:
+            break;
+        }
+    } else if (auto* file = dynamic_cast<CFileException*>(e)) {
+        if (!saving && (file->m_cause == CFileException::sharingViolation ||
+                        file->m_cause == CFileException::lockViolation))
+            text = AfxFormatString1(document_ids::kSharingViolation, path);
+    }
+    if (text.IsEmpty())
+        text.LoadString(defaultId);
+    AfxMessageBox(text, MB_ICONEXCLAMATION);
+}
+
+BOOL CDocument::SaveModified()
+{
+    if (!IsModified())
+        return TRUE;
+    CString name = m_strTitle;
+    if (name.IsEmpty())
+        name.LoadString(document_ids::kUntitled);
+    switch (AfxMessageBox(AfxFormatString1(document_ids::kAskToSave, name), MB_YESNOCANCEL)) {
+    case IDYES:
+        return DoFileSave();
+    case IDNO:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+BOOL CDocument::DoSave(LPCTSTR path, BOOL replace)
+{
+    // There is no save dialog in this layer: without a path the document's own is used.
+    CString target = path ? CString(path) : m_strPathName;
+    if (target.IsEmpty())
+        return FALSE;
+    if (!OnSaveDocument(target))
+        return FALSE;
+    if (replace)
+        SetPathName(target);
+    return TRUE;
+}
+
+BOOL CDocument::DoFileSave()
+{
+    return DoSave(m_strPathName.IsEmpty() ? nullptr : static_cast<LPCTSTR>(m_strPathName));
+}
