@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/CPresentFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVLineList.h"
@@ -222,6 +223,10 @@ KVFrame* KVFrame::CloneWithContent() const
         copy->m_pOutlineShape = FrameServices().cloneOutlineShape(m_pOutlineShape);
     if (!copy->m_pOutlineShape)
         copy->m_outlineShapeTag = 0;
+    if (m_pPresentInfo) {
+        copy->m_pPresentInfo = new CPresentFrameInfo;
+        copy->m_pPresentInfo->CopyFrom(*m_pPresentInfo);
+    }
     return copy.release();
 }
 
@@ -311,8 +316,7 @@ void KVFrame::Serialize(CArchive& ar)
 void KVFrame::SerializeBody(CArchive& ar, KVRecordInfo* record)
 {
     if (ar.IsStoring()) {
-        if (m_pPresentInfo && FrameServices().isPresentInfoDefault &&
-            FrameServices().isPresentInfoDefault(m_pPresentInfo)) {
+        if (m_pPresentInfo && m_pPresentInfo->IsDefault()) {
             delete m_pPresentInfo;
             m_pPresentInfo = nullptr;
         }
@@ -406,7 +410,10 @@ void KVFrame::SerializeBody(CArchive& ar, KVRecordInfo* record)
         }
         slot->Serialize(ar);
     };
-    readOptional(hasPresentInfo, FrameServices().createPresentInfo, m_pPresentInfo);
+    if (hasPresentInfo) {
+        m_pPresentInfo = new CPresentFrameInfo;
+        m_pPresentInfo->Serialize(ar);
+    }
     readOptional(hasRecordInfo, FrameServices().createRecordInfo, m_pRecordInfo);
     if (hasContent)
         ReadContent(ar);

@@ -8,6 +8,7 @@
 #include "platform/base/Types.h"
 
 class CArchive;
+class CPresentFrameInfo;
 class CTableCell;
 class KVContents;
 class KVFrameList;
@@ -146,6 +147,19 @@ public:
     virtual void ShearCorners(int mode, LONG a, LONG b, const POINT* reference);
     virtual void AddRotation(double angle);
 
+    // Anchoring in the text. The anchor line is found again by layout; a line list that deletes
+    // a line clears the anchors recorded in it, so a recorded line is never probed for life.
+    // Moves the anchor node to (line, index); nothing when it is already there.
+    BOOL ReattachAt(KVLine* line, int index);
+    // Removes the frame's anchor node when the recorded line holds it at the recorded index;
+    // the anchor is cleared either way.
+    void DetachFromText();
+    // Floating frames: the offsets from the page, its margins or the anchor paragraph.
+    void UpdateAnchorOffset();
+    // For a body text frame: the rectangle's top moved below the page's header areas (the right
+    // edge moved left of them in vertical writing).
+    void ExcludePageAreas(RECT* rect) const;
+
     LONG m_pageNumber = 0;
     DWORD m_frameNumber = 0;
     DWORD m_linkId = 0;
@@ -162,7 +176,7 @@ public:
     CObject* m_pOutlineShape = nullptr;   // owned
     DWORD m_outlineShapeTag = 0;          // class tag the outline shape is stored under
     CObject* m_pRecordInfo = nullptr;     // owned
-    CObject* m_pPresentInfo = nullptr;    // owned
+    CPresentFrameInfo* m_pPresentInfo = nullptr;  // owned
     POINT m_anchorOffset = {0, 0};
     RECT m_rect = {0, 0, 0, 0};
     RECT m_outerMargins = {0, 0, 0, 0};
@@ -179,6 +193,14 @@ public:
     KVContents* m_pImportBody = nullptr;
 
 private:
+    void InsertAnchorNode(KVLine* line, int index);
+    void ShiftLaterAnchors(KVLine* line, int index, int by) const;
     void ReadContent(CArchive& ar);
     void DeleteOwned();
 };
+
+// Where a floating frame anchored at line lies: its top-left from the anchor offsets (the frame
+// keeps its size); with margins the outer rectangle. Empty without a page; the frame's own
+// rectangle for a paragraph anchor whose paragraph is not found.
+void ComputeAnchoredFrameRect(const KVLine* line, RECT* out, const KVFrame* frame,
+                              BOOL withMargins, BOOL alignBelow);

@@ -1,6 +1,6 @@
 #pragma once
 // What frames ask of classes that live elsewhere: the content objects of drawing, table, connector
-// and text-art frames, autoshape outlines, presentation and record information (their owners
+// and text-art frames, autoshape outlines and record information (their owners
 // register creators here), and the pages of the document being read or written (the page and
 // document classes install those). Every hook may be missing; callers cope with that.
 #include "platform/base/Types.h"
@@ -8,6 +8,8 @@
 class CArchive;
 class CObject;
 class KVFrame;
+class KVFrameList;
+class KVLine;
 class KVPage;
 
 struct KVFrameServices {
@@ -19,9 +21,7 @@ struct KVFrameServices {
     // The outline shape class named by a stored class tag (0x11010b00-0x11010b05), or null.
     CObject* (*createOutlineShape)(DWORD tag) = nullptr;
     CObject* (*cloneOutlineShape)(const CObject* shape) = nullptr;
-    // The frame's optional presentation settings and record information.
-    CObject* (*createPresentInfo)() = nullptr;
-    BOOL (*isPresentInfoDefault)(const CObject* info) = nullptr;
+    // The frame's optional record information.
     CObject* (*createRecordInfo)() = nullptr;
 
     // 0 body, 1 master, 2 web page array of the page's document; -1 when unknown.
@@ -29,6 +29,15 @@ struct KVFrameServices {
     // The page numbered number (1-based) of an array of the document the archive carries; null
     // without document or outside the array.
     KVPage* (*findPage)(CArchive& ar, int arrayKind, LONG number) = nullptr;
+    // The frame with that number among the frames that can be anchored in the line's text.
+    KVFrame* (*findFrameByNumber)(const KVLine* line, DWORD frameNumber) = nullptr;
+    // The left and top margin of the page's paper; false when unknown.
+    BOOL (*getPaperMargins)(const KVPage* page, LONG* left, LONG* top) = nullptr;
+    // The spacing below a line (line spacing, and the paragraph's space after at its end).
+    LONG (*getLineGap)(const KVLine* line) = nullptr;
+    // The page's object frames (note areas, headers, footers, other objects), or null.
+    KVFrameList* (*getPageObjectFrames)(const KVPage* page) = nullptr;
+
     // The format version of the document being read; 0 when unknown.
     int (*getFormatVersion)(CArchive& ar) = nullptr;
 };

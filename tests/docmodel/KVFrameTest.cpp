@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/CPresentFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVLineList.h"
 #include "platform/base/CString.h"
@@ -346,4 +347,34 @@ TEST(KVFrame, TakeLinesFrom)
     EXPECT_EQ(empty.m_pContent, list);
     EXPECT_EQ(list->m_pOwnerFrame, &empty);
     EXPECT_EQ(a->m_pContent, nullptr);
+}
+
+TEST(KVFrame, PresentationSettingsFollowTheRecordUnlessTheyAreDefaults)
+{
+    struct Case {
+        LONG effect, delay;
+        bool stored;
+    };
+    for (auto [effect, delay, stored] : std::initializer_list<Case>{{7, 3, true}, {43, 1, false}}) {
+        KVFrame frame;
+        frame.m_kind = frame_kind::kTextFrame;
+        frame.m_pPresentInfo = new CPresentFrameInfo;
+        frame.m_pPresentInfo->m_effectType = effect;
+        frame.m_pPresentInfo->m_delay = delay;
+        frame.m_pPresentInfo->m_valueF3 = 0;
+        const std::vector<BYTE> bytes = StoredFrame(frame);
+        EXPECT_EQ(bytes[kRecordHeadSize + 120], stored ? 1 : 0) << effect;
+        EXPECT_EQ(frame.m_pPresentInfo != nullptr, stored) << effect;
+
+        KVFrame loaded;
+        Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
+        ASSERT_EQ(loaded.m_pPresentInfo != nullptr, stored) << effect;
+        if (stored) {
+            EXPECT_EQ(loaded.m_pPresentInfo->m_effectType, effect);
+            EXPECT_EQ(StoredFrame(loaded), bytes);
+            std::unique_ptr<KVFrame> copy(loaded.CloneWithContent());
+            ASSERT_NE(copy->m_pPresentInfo, nullptr);
+            EXPECT_NE(copy->m_pPresentInfo, loaded.m_pPresentInfo);
+        }
+    }
 }
