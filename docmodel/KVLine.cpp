@@ -1,6 +1,8 @@
 #include "docmodel/KVLine.h"
 
 #include "app/MessageBoxes.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameServices.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVRecordScope.h"
 #include "docmodel/KVTextDocContext.h"
@@ -71,8 +73,26 @@ KVLine::KVLine(const KVLine& other)
 
 KVLine::~KVLine() { delete m_pNodes; }
 
+void KVLine::ReleaseAnchoredFrames()
+{
+    auto find = FrameServices().findFrameByNumber;
+    if (!find)
+        return;
+    for (int i = 0; i < GetNodeCount(); ++i) {
+        const KVCharNode* node = GetNode(i);
+        if (node->kind != node_kind::kAnchor)
+            continue;
+        KVFrame* frame = find(this, node->value);
+        if (frame && frame->m_pAnchorLine == this) {
+            frame->m_pAnchorLine = nullptr;
+            frame->m_anchorIndex = 0;
+        }
+    }
+}
+
 void KVLine::RemoveAndDelete()
 {
+    ReleaseAnchoredFrames();
     if (m_pOwner)
         m_pOwner->Unlink(this);
     delete this;

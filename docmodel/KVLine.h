@@ -55,6 +55,9 @@ public:
 
     // Removes the line from its owner list, then deletes it.
     virtual void RemoveAndDelete();
+    // Frames whose anchor is recorded in this line forget it; called before an edit deletes
+    // the line, so that no frame keeps a pointer to a deleted line.
+    void ReleaseAnchoredFrames();
 
     // The record (0x11010100) and the node array's when the line has nodes. A failed read shows
     // 9624 and throws CUserException.

@@ -20,7 +20,12 @@ KVLineList::KVLineList() : m_pSentinel(new KVLine(this)) {}
 
 KVLineList::~KVLineList()
 {
-    DeleteAll();
+    // The holder goes with its frames: nothing is left to tell.
+    for (KVLine* line = m_pSentinel->m_pNext; line != m_pSentinel;) {
+        KVLine* next = line->m_pNext;
+        delete line;
+        line = next;
+    }
     delete m_pSentinel;
 }
 
@@ -77,6 +82,7 @@ void KVLineList::DeleteAll()
     KVLine* line = m_pSentinel->m_pNext;
     while (line != m_pSentinel) {
         KVLine* next = line->m_pNext;
+        line->ReleaseAnchoredFrames();
         delete line;
         line = next;
     }
@@ -87,6 +93,7 @@ void KVLineList::UnlinkAndDelete(KVLine* line)
 {
     if (!line || line == m_pSentinel)
         return;
+    line->ReleaseAnchoredFrames();
     Unlink(line);
     delete line;
 }

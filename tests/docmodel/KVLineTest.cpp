@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameServices.h"
 #include "docmodel/KVLineList.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ui/MessageBox.h"
@@ -408,4 +409,39 @@ TEST(KVLineList, FlowEndsWithATextFrameAndReachesThePage)
     }
     KVLine free;
     EXPECT_EQ(free.GetPage(), nullptr);
+}
+
+namespace {
+KVFrame* g_anchoredFrame = nullptr;
+KVFrame* FindAnchoredFrame(const KVLine*, DWORD number)
+{
+    return g_anchoredFrame && g_anchoredFrame->m_frameNumber == number ? g_anchoredFrame : nullptr;
+}
+}  // namespace
+
+TEST(KVLineList, DeletedLinesReleaseTheFramesAnchoredInThem)
+{
+    KVFrame frame;
+    frame.m_frameNumber = 12;
+    g_anchoredFrame = &frame;
+    auto previous = FrameServices().findFrameByNumber;
+    FrameServices().findFrameByNumber = &FindAnchoredFrame;
+    for (int way = 0; way < 3; ++way) {
+        KVLineList list;
+        KVLine* line = TextLine(u"ab");
+        line->InsertNode(1, KVCharNode{node_kind::kAnchor, 0, 0, 12});
+        list.AddTail(line);
+        frame.m_pAnchorLine = line;
+        frame.m_anchorIndex = 1;
+        if (way == 0)
+            list.UnlinkAndDelete(line);
+        else if (way == 1)
+            line->RemoveAndDelete();
+        else
+            list.DeleteAll();
+        EXPECT_EQ(frame.m_pAnchorLine, nullptr) << way;
+        EXPECT_EQ(frame.m_anchorIndex, 0) << way;
+    }
+    FrameServices().findFrameByNumber = previous;
+    g_anchoredFrame = nullptr;
 }
