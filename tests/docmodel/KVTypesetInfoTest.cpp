@@ -96,7 +96,7 @@ TEST(KVTypesetInfo, DamagedRecordsGiveTheirMessages)
         KVNote note;
         KVHeaderFooter hf;
         KVCapEnvArray list;
-        EXPECT_ANY_THROW(Load(c.bytes, [&](CArchive& ar) {
+        auto read = [&](CArchive& ar) {
             if (c.which == 0) {
                 note.Serialize(ar);
             } else if (c.which == 1) {
@@ -104,7 +104,8 @@ TEST(KVTypesetInfo, DamagedRecordsGiveTheirMessages)
             } else {
                 list.Serialize(ar);
             }
-        }));
+        };
+        EXPECT_ANY_THROW(Load(c.bytes, read));
         ASSERT_EQ(boxes.boxes.size(), *c.message ? 1u : 0u) << c.which;
         if (!boxes.boxes.empty())
             EXPECT_EQ(boxes.boxes[0].text.ToUtf8(), c.message);
