@@ -328,3 +328,36 @@ TEST(KVFrameList, PictureFramesNeedTheirClass)
     ASSERT_EQ(loaded.GetCount(), 1);
     EXPECT_TRUE(loaded.GetHead()->IsImageFrame());
 }
+
+TEST(KVFrameList, EveryFlippedByteAndEveryCutFailsCleanly)
+{
+    FakePages pages;
+    KVPage* page = pages.Page(0, 1);
+    KVFrameList stored;
+    stored.AddTail(TextFrame(page, 1, 1, anchor_kind::kParagraph).release());
+    stored.AddTail(Group(2, {Group(3, {TextFrame(page, 1, 4, anchor_kind::kPage).release()}, page)}, page));
+    const std::vector<BYTE> bytes = Store(stored);
+
+    // Loading either succeeds, or ends with the class library's exception, or drops a damaged
+    // content with its message; the sanitizers watch every read. Silent success on cut data
+    // would be a failure reported as success.
+    auto loadAny = [](const std::vector<BYTE>& damaged) {
+        RecordingMessageBoxPresenter boxes;
+        KVFrameList loaded;
+        try {
+            Load(damaged, [&](CArchive& ar) { loaded.Serialize(ar); });
+            return boxes.boxes.empty();
+        } catch (const CException&) {
+            return false;
+        }
+    };
+    for (size_t cut = 0; cut < bytes.size(); ++cut)
+        EXPECT_FALSE(loadAny(std::vector<BYTE>(bytes.begin(), bytes.begin() + cut))) << cut;
+    for (size_t at = 0; at < bytes.size(); ++at) {
+        for (BYTE flip : {0x01, 0x80, 0xFF}) {
+            std::vector<BYTE> damaged = bytes;
+            damaged[at] ^= flip;
+            loadAny(damaged);
+        }
+    }
+}
