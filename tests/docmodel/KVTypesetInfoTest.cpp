@@ -107,8 +107,9 @@ TEST(KVTypesetInfo, DamagedRecordsGiveTheirMessages)
         };
         EXPECT_ANY_THROW(Load(c.bytes, read));
         ASSERT_EQ(boxes.boxes.size(), *c.message ? 1u : 0u) << c.which;
-        if (!boxes.boxes.empty())
+        if (!boxes.boxes.empty()) {
             EXPECT_EQ(boxes.boxes[0].text.ToUtf8(), c.message);
+        }
         EXPECT_EQ(list.GetSize(), 0);
     }
 }
