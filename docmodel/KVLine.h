@@ -6,9 +6,11 @@
 
 #include "docmodel/KVCharNodeArray.h"
 #include "platform/base/CObject.h"
+#include "platform/base/Collections.h"
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
+class KVFrame;
 class KVLineList;
 class KVPage;
 class KVTextDocContext;
@@ -109,6 +111,25 @@ public:
     // generated numbering text is taken in too when asked.
     CString& GetParagraphText(int from, int to, CString& text, BOOL includeNumbering,
                               const KVTextDocContext* document = nullptr) const;
+
+    // Table anchors: object anchors whose frame is a table (kind 15). Each looks only at lines
+    // that need layout unless forced; without a way to find frames nothing is found.
+    // The first table; anchors of frames that no longer exist are removed on the way. The
+    // table records this line and the node index as its anchor.
+    KVFrame* FindTableFrame(BOOL force = FALSE);
+    // The last table, recorded as anchored here too.
+    KVFrame* FindLastTableFrame(BOOL force = FALSE);
+    // The first table from index on; its node index goes out.
+    KVFrame* FindTableFrameFrom(int index, BOOL force, int* foundIndex) const;
+    // A table among the last node and up to count nodes before it, looking backward.
+    KVFrame* FindTableFrameBackward(int count, BOOL force, int* foundIndex) const;
+    // The node indexes of every table anchor; their number.
+    int CollectTableAnchors(CWordArray& indexes, BOOL force) const;
+    // When the line's first table is table, its anchor node moves to offset 0.
+    BOOL MoveTableAnchorToStart(const KVFrame* table);
+    // The first / last object-anchor node and its index; null when there is none.
+    const KVCharNode* GetFirstAnchorNode(int* index = nullptr) const;
+    const KVCharNode* GetLastAnchorNode(int* index = nullptr) const;
 
     // The page of the holder frame, through the owner list; null when a link is missing.
     KVPage* GetPage() const;

@@ -445,3 +445,74 @@ TEST(KVLineList, DeletedLinesReleaseTheFramesAnchoredInThem)
     FrameServices().findFrameByNumber = previous;
     g_anchoredFrame = nullptr;
 }
+
+namespace {
+std::vector<KVFrame*> g_frames;
+KVFrame* FindListedFrame(const KVLine*, DWORD number)
+{
+    for (KVFrame* f : g_frames)
+        if (f->m_frameNumber == number)
+            return f;
+    return nullptr;
+}
+}  // namespace
+
+TEST(KVLine, TableAnchors)
+{
+    KVFrame table1, table2, picture, floating;
+    table1.m_kind = table2.m_kind = frame_kind::kTable;
+    table1.m_frameNumber = 1;
+    table2.m_frameNumber = 2;
+    picture.m_kind = frame_kind::kRectangle;
+    picture.m_frameNumber = 3;
+    floating.m_kind = frame_kind::kRectangle;
+    floating.m_frameNumber = 4;
+    g_frames = {&table1, &table2, &picture, &floating};
+    auto previous = FrameServices().findFrameByNumber;
+    FrameServices().findFrameByNumber = &FindListedFrame;
+
+    // x, gone(9), picture(3), table1, y, table2, floating(4)
+    KVLine line;
+    for (DWORD v : {DWORD(u'x'), DWORD(9), DWORD(3), DWORD(1), DWORD(u'y'), DWORD(2), DWORD(4)})
+        line.EnsureNodes().Add(KVCharNode{v < 10 ? node_kind::kAnchor : BYTE(0), 0, 0, v});
+    floating.m_pAnchorLine = &line;
+    floating.m_anchorIndex = 6;
+    line.m_position = 100;  // laid out: only forced look-ups see it
+    EXPECT_EQ(line.FindTableFrame(FALSE), nullptr);
+    line.MarkForLayout();
+
+    EXPECT_EQ(line.FindTableFrame(FALSE), &table1);
+    EXPECT_EQ(line.GetNodeCount(), 6) << "the anchor of the missing frame is removed";
+    EXPECT_EQ(table1.m_pAnchorLine, &line);
+    EXPECT_EQ(table1.m_anchorIndex, 2);
+    EXPECT_EQ(floating.m_anchorIndex, 5) << "anchors behind the removed node move down";
+
+    EXPECT_EQ(line.FindLastTableFrame(FALSE), &table2);
+    EXPECT_EQ(table2.m_anchorIndex, 4);
+    int found = -1;
+    EXPECT_EQ(line.FindTableFrameFrom(3, FALSE, &found), &table2);
+    EXPECT_EQ(found, 4);
+    EXPECT_EQ(line.FindTableFrameBackward(0, FALSE, &found), nullptr) << "only the last node";
+    EXPECT_EQ(line.FindTableFrameBackward(1, FALSE, &found), &table2);
+    CWordArray indexes;
+    EXPECT_EQ(line.CollectTableAnchors(indexes, FALSE), 2);
+    EXPECT_EQ(indexes[0], 2);
+    EXPECT_EQ(indexes[1], 4);
+    int at = -1;
+    EXPECT_EQ(line.GetFirstAnchorNode(&at)->value, 3u);
+    EXPECT_EQ(line.GetLastAnchorNode(&at)->value, 4u);
+    EXPECT_EQ(at, 5);
+
+    EXPECT_FALSE(line.MoveTableAnchorToStart(&table2));
+    EXPECT_TRUE(line.MoveTableAnchorToStart(&table1));
+    EXPECT_EQ(line.GetNode(0)->value, 1u);
+    EXPECT_EQ(line.GetNode(1)->value, u'x');
+
+    FrameServices().findFrameByNumber = nullptr;
+    KVLine keep;
+    keep.EnsureNodes().Add(KVCharNode{node_kind::kAnchor, 0, 0, 9});
+    EXPECT_EQ(keep.FindTableFrame(TRUE), nullptr);
+    EXPECT_EQ(keep.GetNodeCount(), 1) << "without a way to find frames nothing is removed";
+    FrameServices().findFrameByNumber = previous;
+    g_frames.clear();
+}
