@@ -160,6 +160,22 @@ public:
     // edge moved left of them in vertical writing).
     void ExcludePageAreas(RECT* rect) const;
 
+    // Placing objects into text: a body text frame also takes the points above and left of it,
+    // the last of its list every point, and the room down to its bottom + tolerance while the
+    // next frame starts lower; other frames their grown rectangle.
+    BOOL HitTestTextHolder(POINT point, int tolerance) const;
+    // For a table in body text: the point lies in the table's vertical range and left of its
+    // right edge, or anywhere in that range when the holder is the last of its list.
+    static BOOL IsInTableBand(const KVFrame* table, const KVFrame* holder, POINT point);
+    // 10 without an outline shape.
+    virtual int GetHandlePointerKind() const { return 10; }
+    // A picture frame gives back / takes again its image reference; nothing in the base.
+    virtual void ReleaseImageRef() {}
+    virtual void RetainImageRef() {}
+    // The same on the frame and, recursively, on every member of a group.
+    void ReleaseImageRefs();
+    void RetainImageRefs();
+
     LONG m_pageNumber = 0;
     DWORD m_frameNumber = 0;
     DWORD m_linkId = 0;
@@ -204,3 +220,10 @@ private:
 // rectangle for a paragraph anchor whose paragraph is not found.
 void ComputeAnchoredFrameRect(const KVLine* line, RECT* out, const KVFrame* frame,
                               BOOL withMargins, BOOL alignBelow);
+
+// The new frame takes the old one's place: a cell frame takes the old one's cell and stays
+// self-linked, any other goes before the old frame in its list, and the old frame leaves the
+// ring. A line holder or table without content of its own takes over the old frame's content.
+// With deleteOld the old frame is then deleted (it owns nothing the new one uses). A selection
+// entry pointing at the old frame is pointed at the new one.
+void ReplaceFrame(KVFrame** selectionEntry, KVFrame* oldFrame, KVFrame* newFrame, BOOL deleteOld);

@@ -146,6 +146,48 @@ BOOL KVFrameList::AddFrame(KVFrame* frame, LONG order)
     return TRUE;
 }
 
+BOOL KVFrameList::InsertInIdOrder(KVFrame* frame, int defaultIndex,
+                                  const std::vector<DWORD>& orderedIds)
+{
+    if (!CanLink(frame))
+        return FALSE;
+    const int count = static_cast<int>(orderedIds.size());
+    int index = defaultIndex;
+    for (int i = 0; i < count; ++i)
+        if (orderedIds[static_cast<size_t>(i)] == frame->m_importId) {
+            index = i;
+            break;
+        }
+    auto idAt = [&](int i, DWORD* id) {
+        if (i < 0 || i >= count)
+            return false;
+        *id = orderedIds[static_cast<size_t>(i)];
+        return true;
+    };
+    DWORD before = 0, after = 0;
+    const bool hasBefore = idAt(index - 1, &before);
+    const bool hasAfter = idAt(index + 1, &after);
+    for (KVFrame* f = GetHead(); f; f = GetNext(f)) {
+        if (hasBefore && f->m_importId == before)
+            return InsertAfter(f, frame);
+        if (hasAfter && f->m_importId == after)
+            return InsertBefore(f, frame);
+    }
+    auto holding = [&](DWORD id) -> KVFrame* {
+        for (KVFrame* f = GetHead(); f; f = GetNext(f))
+            if (f->m_importId == id)
+                return f;
+        return nullptr;
+    };
+    for (int i = 0; i < index && i < count; ++i)
+        if (KVFrame* f = holding(orderedIds[static_cast<size_t>(i)]))
+            return InsertAfter(f, frame);
+    for (int i = index < 0 ? 0 : index; i < count; ++i)
+        if (KVFrame* f = holding(orderedIds[static_cast<size_t>(i)]))
+            return InsertBefore(f, frame);
+    return AddTail(frame);
+}
+
 void KVFrameList::Unlink(KVFrame* frame)
 {
     if (!frame || frame == m_pSentinel || frame->m_pNext == frame)

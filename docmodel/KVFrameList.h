@@ -2,6 +2,8 @@
 // Frames in stacking order (first = bottom): the body and object lists of a page, the document's
 // anchored-frame lists, the members of a group, the lists of an import body. A ring through a
 // sentinel frame; the list owns and deletes its frames.
+#include <vector>
+
 #include "docmodel/KVFrame.h"
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
@@ -42,6 +44,11 @@ public:
     // With an order number other than -99999: stored in the frame, and the frame goes before
     // the first frame with a greater number; else at the tail.
     BOOL AddFrame(KVFrame* frame, LONG order);
+    // Places a frame by an ordered array of import ids (the frame's own index in it, or
+    // defaultIndex when its id is not there): after the frame holding the preceding id or before
+    // the one holding the following id; failing that after the first frame holding an id before
+    // the index, or before the first holding one from the index on; else at the tail.
+    BOOL InsertInIdOrder(KVFrame* frame, int defaultIndex, const std::vector<DWORD>& orderedIds);
     virtual void Unlink(KVFrame* frame);
     virtual void DeleteAll();
     virtual void UnlinkAndDelete(KVFrame* frame);
