@@ -135,7 +135,7 @@ TEST(KVParaAtt, LineGapForHeight)
 TEST(KVParaAtt, ApplyMaskedCopiesOnlyNamedFields)
 {
     KVParaAtt source;
-    source.options = 0x83;  // right aligned... keep wide words, Latin words clear
+    source.options = 0x83;  // justified, wide words kept whole, Latin words not
     source.leftIndent = 300;
     source.spaceAfter = 40;
     source.InsertTab(700, 0, 1);
