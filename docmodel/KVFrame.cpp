@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/CPresentFrame.h"
+#include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVLineList.h"
@@ -281,9 +282,27 @@ void KVFrame::SetPage(KVPage* page, int flags)
     m_pPage = page;
     if (!m_pContent)
         return;
+    // Frames anchored in each other's lines (a damaged file) must not hand the page round forever.
+    static thread_local int depth = 0;
+    if (depth >= 32)
+        return;
+    ++depth;
+    struct Leave {
+        ~Leave() { --depth; }
+    } leave;
     if ((flags & 4) != 0)
         if (KVFrameList* members = GetMemberList())
             members->SetPage(page, this, flags);
+    if ((flags & 2) != 0 && FrameServices().findFrameByNumber)
+        if (KVLineList* lines = GetLineList())
+            for (KVLine* line = lines->GetHead(); line; line = lines->GetNext(line))
+                for (int i = 0; i < line->GetNodeCount(); ++i) {
+                    const KVCharNode* node = line->GetNode(i);
+                    if (node->kind != 3 || node->value == m_frameNumber)
+                        continue;
+                    if (KVFrame* anchored = FrameServices().findFrameByNumber(line, node->value))
+                        anchored->SetPage(page, flags);
+                }
 }
 
 void KVFrame::TakeListPlace(KVFrame* oldFrame, KVFrame* newFrame)

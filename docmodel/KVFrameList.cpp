@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "docmodel/KVFrameServices.h"
 #include "docmodel/KVRecordInfo.h"
 #include "docmodel/KVRecordScope.h"
 #include "imaging/ProvisionalPictureFrame.h"
@@ -372,6 +373,53 @@ void KVFrameList::OffsetFrames(POINT by)
         f->SetRect(moved, TRUE);
         if (KVFrameList* members = f->GetMemberList())
             members->OffsetFrames(by);
+    }
+}
+
+namespace {
+// Moves one frame and its group members by (dx, dy).
+void MoveFrame(KVFrame* frame, LONG dx, LONG dy)
+{
+    RECT r = frame->m_rect;
+    r.left += dx;
+    r.right += dx;
+    r.top += dy;
+    r.bottom += dy;
+    frame->SetRect(r, TRUE);
+    if (KVFrameList* members = frame->GetMemberList())
+        for (KVFrame* m = members->GetHead(); m; m = members->GetNext(m))
+            MoveFrame(m, dx, dy);
+}
+}  // namespace
+
+void KVFrameList::FitIntoPage(KVPage* page)
+{
+    LONG width = 0, height = 0;
+    if (!page || !FrameServices().getPaperSize || !FrameServices().getPaperSize(page, &width, &height))
+        return;
+    CRect box = GetBoundingRect();
+    if (box.right > width) {
+        if (box.Width() < width) {
+            const LONG dx = (width - box.Width()) / 2 - box.left;
+            for (KVFrame* f = GetHead(); f; f = GetNext(f))
+                MoveFrame(f, dx, 0);
+        } else {
+            for (KVFrame* f = GetHead(); f; f = GetNext(f))
+                if (f->m_rect.right > width)
+                    MoveFrame(f, width - f->m_rect.right, 0);
+        }
+    }
+    box = GetBoundingRect();
+    if (box.bottom > height) {
+        if (box.Height() < height) {
+            const LONG dy = (height - box.Height()) / 2 - box.top;
+            for (KVFrame* f = GetHead(); f; f = GetNext(f))
+                MoveFrame(f, 0, dy);
+        } else {
+            for (KVFrame* f = GetHead(); f; f = GetNext(f))
+                if (f->m_rect.bottom > height)
+                    MoveFrame(f, 0, height - f->m_rect.bottom);
+        }
     }
 }
 

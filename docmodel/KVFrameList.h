@@ -75,6 +75,11 @@ public:
     // Every frame moves by minus the point, group members with it.
     void OffsetFrames(POINT by);
 
+    // Frames pasted onto a page are brought back onto its paper: a box narrower than the paper
+    // is centred on it, else each frame past the edge moves to end at it; right edge first, then
+    // the bottom. Nothing when the paper size is unknown.
+    void FitIntoPage(KVPage* page);
+
     KVFrame* m_pSentinel;
     CObject* m_pOwnerObject = nullptr;
     KVContents* m_pImportBody = nullptr;

@@ -35,6 +35,8 @@ struct KVFrameServices {
     BOOL (*getPaperMargins)(const KVPage* page, LONG* left, LONG* top) = nullptr;
     // The spacing below a line (line spacing, and the paragraph's space after at its end).
     LONG (*getLineGap)(const KVLine* line) = nullptr;
+    // The width and height of the page's paper; false when unknown.
+    BOOL (*getPaperSize)(const KVPage* page, LONG* width, LONG* height) = nullptr;
     // The page's object frames (note areas, headers, footers, other objects), or null.
     KVFrameList* (*getPageObjectFrames)(const KVPage* page) = nullptr;
 

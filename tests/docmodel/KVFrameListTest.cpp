@@ -361,3 +361,36 @@ TEST(KVFrameList, EveryFlippedByteAndEveryCutFailsCleanly)
         }
     }
 }
+
+TEST(KVFrameList, FitIntoPage)
+{
+    struct Case {
+        std::vector<RECT> frames;
+        std::vector<RECT> fitted;
+    };
+    // Paper 10000 x 20000.
+    for (const Case& c : std::initializer_list<Case>{
+             {{{9000, 100, 11000, 200}}, {{4000, 100, 6000, 200}}},                 // centred
+             {{{1000, 100, 2000, 200}}, {{1000, 100, 2000, 200}}},                  // on the paper
+             {{{-5000, 0, 1000, 10}, {8000, 0, 12000, 10}}, {{-5000, 0, 1000, 10}, {6000, 0, 10000, 10}}},
+             {{{0, 19000, 10, 21000}}, {{0, 9000, 10, 11000}}}}) {
+        FakePages pages;
+        KVFrameServices saved = FrameServices();
+        FrameServices().getPaperSize = [](const KVPage*, LONG* w, LONG* h) -> BOOL {
+            *w = 10000;
+            *h = 20000;
+            return TRUE;
+        };
+        KVFrameList list;
+        for (const RECT& r : c.frames) {
+            KVFrame* f = Plain(1);
+            f->m_rect = r;
+            list.AddTail(f);
+        }
+        list.FitIntoPage(pages.Page(0, 1));
+        size_t i = 0;
+        for (KVFrame* f = list.GetHead(); f; f = list.GetNext(f), ++i)
+            EXPECT_EQ(CRect(f->m_rect), CRect(c.fitted[i])) << i;
+        FrameServices() = saved;
+    }
+}

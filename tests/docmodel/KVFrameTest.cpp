@@ -378,3 +378,34 @@ TEST(KVFrame, PresentationSettingsFollowTheRecordUnlessTheyAreDefaults)
         }
     }
 }
+
+TEST(KVFrame, SetPageReachesGroupMembersAndAnchoredFrames)
+{
+    FakePages pages;
+    KVPage* page = pages.Page(0, 4);
+    static KVFrame* anchored = nullptr;
+    static KVFrame* outer = nullptr;
+    KVFrameServices saved = FrameServices();
+    FrameServices().findFrameByNumber = [](const KVLine*, DWORD number) {
+        return number == 30 ? anchored : number == 20 ? outer : nullptr;
+    };
+    auto holder = TextFrame(nullptr, 0, 20, anchor_kind::kPage);
+    auto inner = TextFrame(nullptr, 0, 30, anchor_kind::kParagraph);
+    anchored = inner.get();
+    outer = holder.get();
+    inner->ReattachAt(holder->GetFirstLine(), 0);
+    // The inner frame is anchored in the holder and (damaged data) the holder in the inner frame.
+    inner->GetFirstLine()->EnsureNodes().InsertAt(0, KVCharNode{3, 0, 0, 20});
+    holder->SetPage(page, 2);
+    EXPECT_EQ(inner->m_pPage, page);
+
+    KVFrame group;
+    group.m_kind = frame_kind::kGroup;
+    group.m_pContent = KVFrame::CreateContent(&group, group.m_kind);
+    group.GetMemberList()->AddTail(new KVFrame);
+    group.SetPage(page, 0);
+    EXPECT_EQ(group.GetMemberList()->GetHead()->m_pPage, nullptr);
+    group.SetPage(page, 4);
+    EXPECT_EQ(group.GetMemberList()->GetHead()->m_pPage, page);
+    FrameServices() = saved;
+}
