@@ -1,0 +1,102 @@
+#pragma once
+// A page: its paper and page definition, the body list with the text frames of its columns, the
+// object list with note, header and footer areas and other page objects, header and footer
+// settings, two lists of guide lines, and optionally a text-wrap list and slide-show settings.
+#include "docmodel/KVPageDef.h"
+#include "docmodel/KVPaperSize.h"
+#include "platform/base/CObject.h"
+#include "platform/base/Types.h"
+
+class CArchive;
+class CPresentPageInfo;
+class KVFrame;
+class KVFrameList;
+class KVHeaderFooter;
+class KVLine;
+class KVPageArray;
+class KVRunAroundArray;
+
+// Guide line positions in page twips: at most ten.
+struct KVGuideList {
+    static constexpr LONG kMaxGuides = 10;
+    LONG count = 0;
+    LONG pos[kMaxGuides] = {};
+};
+
+// While a document of the 9.00 layout is read its page records carry the older, shorter page
+// definition.
+void SetPageRecordLayout900(bool on);
+bool IsPageRecordLayout900();
+
+class KVPage : public CObject {
+    DECLARE_SERIAL(KVPage)
+
+public:
+    static constexpr DWORD kRecordTag = 0x11000000;
+    static constexpr DWORD kBodySize = 652;
+    static constexpr DWORD kBodySize900 = 436;
+
+    KVPage() : KVPage(nullptr) {}
+    explicit KVPage(KVPageArray* owner);
+    ~KVPage() override;
+    KVPage(const KVPage&) = delete;
+    KVPage& operator=(const KVPage&) = delete;
+
+    // Page and master page 1, flags 1, no guides, new header and footer settings, no text-wrap
+    // list and no slide-show settings.
+    void Reset();
+
+    void SetBodyFrameList(KVFrameList* list);
+    void SetObjectFrameList(KVFrameList* list);
+    // Body text frames for the columns of the page definition, added in text-flow order; the
+    // first frame of the body list, or null without columns.
+    KVFrame* CreateColumnFrames();
+
+    KVLine* GetFirstLine() const;
+    KVLine* GetLastLine() const;
+    KVFrame* FindFrame(DWORD frameNumber) const;
+    KVFrame* GetFirstFrame() const;
+    KVFrame* GetLastFrame() const;
+    KVFrame* GetFirstObjectFrame() const;
+    KVFrame* GetNoteArea() const;
+    // The note area of that number and the frame before it; null for a number below 1.
+    KVFrame* FindNoteArea(LONG number, KVFrame** before) const;
+    KVFrame* GetHeaderArea() const;
+    KVFrame* GetFooterArea() const;
+
+    // 1-based index of the first guide within the tolerance, 0 when none.
+    int HitHorizontalGuide(LONG position, LONG tolerance) const;
+    int HitVerticalGuide(LONG position, LONG tolerance) const;
+    // Index 0 removes every guide of the list.
+    void RemoveHorizontalGuide(int index);
+    void RemoveVerticalGuide(int index);
+    // A guide moved within half the tolerance of another is merged into it (removed).
+    void MoveHorizontalGuide(int index, LONG position, LONG tolerance);
+    void MoveVerticalGuide(int index, LONG position, LONG tolerance);
+
+    // The page record, the text-wrap list and slide-show settings when present, the header and
+    // footer settings, the body and the object list. An unreadable page record shows 9697 and
+    // throws CUserException.
+    void Serialize(CArchive& ar) override;
+
+    KVPaperSize* m_paper;
+    KVPageDef* m_pageDef;
+    KVFrameList* m_bodyList;
+    KVFrameList* m_objectList;
+    WORD m_pageNumber = 1;
+    WORD m_masterNumber = 1;  // 0: no master page
+    DWORD m_flags = 1;        // bit 0: the master page applies
+    KVGuideList m_horizontalGuides;
+    KVGuideList m_verticalGuides;
+    LONG m_storedValue1 = 0;
+    LONG m_storedValue2 = 0;
+    KVHeaderFooter* m_header = nullptr;
+    KVHeaderFooter* m_footer = nullptr;
+    KVRunAroundArray* m_runAround = nullptr;
+    CPresentPageInfo* m_present = nullptr;
+    LONG m_unstored = 0;
+    KVPageArray* m_owner = nullptr;  // not owned
+
+private:
+    void LoadRecord(CArchive& ar);
+};
