@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "app/ViewEnvironment.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
 #include "docmodel/KVRecordScope.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/MulDiv.h"
@@ -15,6 +17,18 @@ namespace {
 constexpr UINT kIdKivOpUnreadable = 9627;
 
 LONG Mm(int mm) { return MulDiv(mm, 14400, 254); }
+
+std::vector<SIZE> PaperSizes(const KVPageArray* pages)
+{
+    std::vector<SIZE> sizes;
+    if (!pages)
+        return sizes;
+    for (int i = 0; i < pages->GetSize(); ++i) {
+        const KVPage* page = pages->GetAt(i);
+        sizes.push_back(page ? SIZE{page->m_paper->m_width, page->m_paper->m_height} : SIZE{});
+    }
+    return sizes;
+}
 
 }  // namespace
 
@@ -164,3 +178,11 @@ bool KVKivOp::UpdateExtentFor(const std::vector<SIZE>& papers)
     m_extentHeight = height;
     return true;
 }
+
+void KVKivOp::ComputePagePositions(const KVPageArray* pages, int fromPage, int arrangement)
+{
+    const bool sideBySide = arrangement != 0 && (arrangement != 1 || IsFacingPagesSettingOn());
+    LayOutPageOrigins(PaperSizes(pages), fromPage, sideBySide);
+}
+
+bool KVKivOp::UpdateDocExtent(const KVPageArray* pages) { return UpdateExtentFor(PaperSizes(pages)); }

@@ -53,6 +53,10 @@ public:
     void LayOutPageOrigins(const std::vector<SIZE>& papers, int from, bool sideBySide);
     // The extent that holds every page with a 1 mm border; true when it changed.
     bool UpdateExtentFor(const std::vector<SIZE>& papers);
+    // The same for the pages of an array. arrangement is the page arrangement of the document's
+    // page numbering: 0 (and 1 while the facing-pages setting is off) one below the other.
+    void ComputePagePositions(const KVPageArray* pages, int fromPage, int arrangement = 0);
+    bool UpdateDocExtent(const KVPageArray* pages);
 
     // Bound objects, not owned.
     CKivDoc* m_document = nullptr;

@@ -8,6 +8,7 @@
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVFrameServices.h"
+#include "docmodel/KVPageArray.h"
 #include "docmodel/KVRecordScope.h"
 #include "docmodel/KVRunAroundArray.h"
 #include "docmodel/KVTypesetInfo.h"
@@ -29,9 +30,22 @@ KVPage* FindPageBeingRead(CArchive&, int, LONG) { return g_pageBeingRead; }
 
 // Frames read from a page stream find their page through the frame services unless the document
 // has installed a hook of its own.
+// 0 body, 1 master, 2 web page array, by the prefix of the page's array.
+int PageArrayKind(const KVPage* page)
+{
+    if (!page || !page->m_owner)
+        return -1;
+    const CString& prefix = page->m_owner->m_prefix;
+    if (prefix.IsEmpty())
+        return 0;
+    return prefix == CString(u"Master") ? 1 : prefix == CString(u"Web") ? 2 : -1;
+}
+
 const bool kHookInstalled = [] {
     if (!FrameServices().findPage)
         FrameServices().findPage = &FindPageBeingRead;
+    if (!FrameServices().getPageArrayKind)
+        FrameServices().getPageArrayKind = &PageArrayKind;
     return true;
 }();
 

@@ -5,6 +5,8 @@
 
 #include "app/LanguageId.h"
 #include "app/MessageBoxes.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVPage.h"
 #include "docmodel/KVPaperSize.h"
 
 namespace {
@@ -169,6 +171,16 @@ BOOL KVPageDef::FindColumnAtPoint(POINT point, int paperWidth, int& block, int& 
         }
     }
     return FALSE;
+}
+
+BOOL KVPageDef::FindColumnAt(const KVFrame* frame, int& block, int& column) const
+{
+    if (!frame || !frame->m_pPage || GetBlockCount() == 0)
+        return FALSE;
+    const RECT& r = frame->m_rect;
+    const POINT centre{Wrap(r.left + (int64_t{r.right} - r.left) / 2),
+                       Wrap(r.top + (int64_t{r.bottom} - r.top) / 2)};
+    return FindColumnAtPoint(centre, frame->m_pPage->m_paper->m_width, block, column);
 }
 
 BOOL KVPageDef::GetBlockSeparator(int block, SIZE pageSize, POINT& start, POINT& end) const

@@ -5,6 +5,7 @@
 #include "platform/base/ByteIO.h"
 #include "platform/base/Types.h"
 
+class KVFrame;
 class KVPaperSize;
 
 inline constexpr int kMaxColumnBlocks = 6;
@@ -59,6 +60,8 @@ struct KVPageDef {
     void MapColumnRects(RECT rects[kMaxColumns], int dx, int dy, float xFactor, float yFactor) const;
     // The first column whose rectangle holds the point (edges included).
     BOOL FindColumnAtPoint(POINT point, int paperWidth, int& block, int& column) const;
+    // The column that holds the centre of the frame, on the frame's page and its paper.
+    BOOL FindColumnAt(const KVFrame* frame, int& block, int& column) const;
 
     BOOL GetBlockSeparator(int block, SIZE pageSize, POINT& start, POINT& end) const;
     BOOL GetColumnSeparator(int block, int column, SIZE pageSize, POINT& start, POINT& end) const;

@@ -131,10 +131,12 @@ void KVSelectionSet::Append(const KVSelectionSet& other)
 
 void KVSelectionSet::RemoveAll(BOOL detach)
 {
-    (void)detach;
     while (KVSelectionNode* n = GetHeadNode()) {
-        if (n->m_object)
+        if (n->m_object) {
             n->m_object->m_flags[2] = static_cast<BYTE>(n->m_object->m_flags[2] & ~kSelectedMark);
+            if (detach)
+                n->m_object->DetachFromText();
+        }
         UnlinkNode(n);
         delete n;
     }
@@ -142,9 +144,12 @@ void KVSelectionSet::RemoveAll(BOOL detach)
 
 void KVSelectionSet::DetachObjects(BOOL detach)
 {
-    (void)detach;
     for (KVSelectionNode* n = GetHeadNode(); n; n = GetNextNode(n)) {
-        if (n->m_object && n->m_object->m_pOwner)
+        if (!n->m_object)
+            continue;
+        if (detach)
+            n->m_object->DetachFromText();
+        if (n->m_object->m_pOwner)
             n->m_object->m_pOwner->Unlink(n->m_object);
     }
 }

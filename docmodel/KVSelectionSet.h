@@ -49,10 +49,11 @@ public:
 
     // A new node for every node of other, in its order, null objects included.
     void Append(const KVSelectionSet& other);
-    // Clears every object's selected mark and deletes every node. Taking the objects' anchors
-    // out of the text (detach) belongs to the anchoring of frames and is not done here yet.
+    // Clears every object's selected mark (with detach also takes its anchor out of the text)
+    // and deletes every node.
     void RemoveAll(BOOL detach);
-    // Takes every object out of its frame list; the nodes stay.
+    // Takes every object (with detach also its text anchor) out of its frame list; the nodes
+    // stay.
     void DetachObjects(BOOL detach);
     // The union of the objects' bounds, all zero for an empty set.
     void GetBoundingRect(RECT* rect, int flag) const;

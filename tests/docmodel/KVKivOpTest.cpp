@@ -149,3 +149,28 @@ TEST(KVKivOp, DamagedRecordsGiveTheirMessages)
 }
 
 }  // namespace
+
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+
+namespace {
+
+TEST(KVKivOp, PositionsOfAPageArray)
+{
+    KVPageArray pages;  // A4 pages
+    pages.InsertPage(1, new KVPage);
+    pages.InsertPage(2, new KVPage);
+    pages.GetAt(1)->m_paper->SetSize(16838, 11906);  // landscape in the middle
+    KVKivOp op;
+    op.ComputePagePositions(&pages, 1);
+    EXPECT_EQ(op.GetPageOriginY(3), 57 + 16838 + 114 + 11906 + 114);
+    EXPECT_TRUE(op.UpdateDocExtent(&pages));
+    EXPECT_EQ(op.m_extentWidth, 57 + 16838 + 57);
+    // Arrangement 1 follows the facing-pages setting, which is off; 2 always pairs pages.
+    op.ComputePagePositions(&pages, 1, 1);
+    EXPECT_EQ(op.GetPageOriginX(2), 57);
+    op.ComputePagePositions(&pages, 1, 2);
+    EXPECT_EQ(op.GetPageOriginX(2), 11906 + 114);
+}
+
+}  // namespace

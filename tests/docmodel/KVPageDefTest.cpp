@@ -265,3 +265,27 @@ TEST(KVPageDef, MillimetreRoundTripOfTheDefaults)
 }
 
 }  // namespace
+
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVPage.h"
+
+namespace {
+
+TEST(KVPageDef, ColumnUnderAFrame)
+{
+    KVPage page;
+    *page.m_pageDef = TwoByThree(0);
+    page.m_paper->SetSize(10000, 20000);
+    KVFrame frame;
+    frame.SetRect(RECT{3600, 14000, 3800, 16000}, FALSE);  // centre (3700, 15000)
+    int block = -1, column = -1;
+    EXPECT_FALSE(page.m_pageDef->FindColumnAt(&frame, block, column));  // no page yet
+    frame.m_pPage = &page;
+    ASSERT_TRUE(page.m_pageDef->FindColumnAt(&frame, block, column));
+    EXPECT_EQ(block, 1);
+    EXPECT_EQ(column, 1);
+    EXPECT_FALSE(page.m_pageDef->FindColumnAt(nullptr, block, column));
+    frame.m_pPage = nullptr;
+}
+
+}  // namespace
