@@ -7,6 +7,7 @@
 #include "app/CPresentFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVRecordScope.h"
 #include "platform/base/CString.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ui/MessageBox.h"
@@ -408,4 +409,71 @@ TEST(KVFrame, SetPageReachesGroupMembersAndAnchoredFrames)
     group.SetPage(page, 4);
     EXPECT_EQ(group.GetMemberList()->GetHead()->m_pPage, page);
     FrameServices() = saved;
+}
+
+namespace {
+// Stands in for an outline shape or record information: one record of its own.
+class FakeTrailer : public CObject {
+public:
+    explicit FakeTrailer(DWORD tag) : m_tag(tag) {}
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring()) {
+            ByteWriter w;
+            w.U32(m_value);
+            WriteRecordBytes(ar, m_tag, w.Data());
+        } else {
+            KVRecordPtr record = ReadRecordOrFail(ar, m_tag, 4, 9606);
+            m_value = RecordBody(*record, 4).U32();
+        }
+    }
+    DWORD m_tag;
+    DWORD m_value = 0;
+};
+}  // namespace
+
+TEST(KVFrame, TrailingObjectsFollowInOrderAndShapesAreNamedByTheirClassTag)
+{
+    KVFrameServices saved = FrameServices();
+    static DWORD askedTag = 0;
+    // The star is named 0x11010b04 in the frame record, while its own record is 0x11010b02.
+    FrameServices().createOutlineShape = [](DWORD tag) -> CObject* {
+        askedTag = tag;
+        return new FakeTrailer(0x11010b02);
+    };
+    FrameServices().createRecordInfo = []() -> CObject* { return new FakeTrailer(0x11050000); };
+
+    KVFrame frame;
+    frame.m_kind = frame_kind::kTextFrame;
+    auto* star = new FakeTrailer(0x11010b02);
+    star->m_value = 5;
+    frame.m_pOutlineShape = star;
+    frame.m_outlineShapeTag = 0x11010b04;
+    auto* info = new FakeTrailer(0x11050000);
+    info->m_value = 6;
+    frame.m_pRecordInfo = info;
+    frame.m_pContent = KVFrame::CreateContent(&frame, frame.m_kind);
+    const std::vector<BYTE> bytes = StoredFrame(frame);
+    EXPECT_EQ(LoadU32(bytes.data() + kRecordHeadSize + 116), 0x11010b04u);
+    const size_t shapeAt = kRecordHeadSize + 124 + 1;
+    EXPECT_EQ(LoadU32(bytes.data() + shapeAt), 0x11010b02u);
+    EXPECT_EQ(LoadU32(bytes.data() + shapeAt + 17), 0x11050000u);
+    EXPECT_EQ(LoadU32(bytes.data() + shapeAt + 34), KVLineList::kRecordTag);
+
+    KVFrame loaded;
+    Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
+    EXPECT_EQ(askedTag, 0x11010b04u);
+    ASSERT_NE(loaded.m_pOutlineShape, nullptr);
+    EXPECT_EQ(static_cast<FakeTrailer*>(loaded.m_pOutlineShape)->m_value, 5u);
+    ASSERT_NE(loaded.m_pRecordInfo, nullptr);
+    EXPECT_EQ(static_cast<FakeTrailer*>(loaded.m_pRecordInfo)->m_value, 6u);
+    EXPECT_EQ(StoredFrame(loaded), bytes);
+
+    // Without the shape classes a stored shape cannot be skipped: the frame is refused.
+    FrameServices() = saved;
+    KVFrame refused;
+    LoadOutcome o = LoadFrame(bytes, refused);
+    EXPECT_TRUE(o.threw);
+    ASSERT_EQ(o.messages.size(), 1u);
+    EXPECT_EQ(o.messages[0], kFrameMessage);
 }
