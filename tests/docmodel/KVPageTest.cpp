@@ -4,7 +4,9 @@
 
 #include <map>
 
+#include "app/CPresentPage.h"
 #include "docmodel/KVFrame.h"
+#include "docmodel/KVRunAroundArray.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVTypesetInfo.h"
@@ -247,6 +249,31 @@ TEST(KVPageArray, ProgressTextAndPageEdits)
     pages.ClearMasterAssignments();
     EXPECT_EQ(pages.GetAt(0)->m_masterNumber, 0);
     EXPECT_EQ(pages.GetAt(0)->m_flags & 1, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Every shortened copy of a page stream with a text-wrap list and slide-show settings fails
+// cleanly: a message and the user exception, or the archive's end of file.
+TEST(KVPage, TruncatedStreamsFailCleanly)
+{
+    KVPage page;
+    page.CreateColumnFrames();
+    page.m_horizontalGuides.count = 2;
+    page.m_runAround = new KVRunAroundArray;
+    page.m_present = new CPresentPageInfo;
+    page.m_present->m_effect = 3;
+    auto bytes = Stored([&](CArchive& ar) { page.Serialize(ar); });
+    ASSERT_EQ(bytes[12 + 648], 1);
+    ASSERT_EQ(bytes[12 + 649], 1);
+    for (size_t n = 0; n < bytes.size(); ++n) {
+        RecordingMessageBoxPresenter boxes;
+        std::vector<BYTE> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+        KVPage loaded;
+        EXPECT_THROW(Load(cut, [&](CArchive& ar) { loaded.Serialize(ar); }), CException) << n;
+    }
 }
 
 }  // namespace
