@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/LanguageId.h"
+
 namespace {
 
 struct SequenceStyle {
@@ -120,4 +122,24 @@ int FormatNumberByStyle(int number, TCHAR* destination, int style)
     text.copy(destination, text.size());
     destination[text.size()] = 0;
     return static_cast<int>(text.size());
+}
+
+std::vector<CString> GetNumberStyleNames(int listKind)
+{
+    static const char16_t* const kKorean[] = {
+        u"1, 2, 3, 4, ...", u"Ⅰ,Ⅱ,Ⅲ,Ⅳ, ...", u"ⅰ,ⅱ,ⅲ,ⅳ, ...", u"A, B, C, D, ...",
+        u"a, b, c, d, ...", u"가,나,다,라, ...", u"ㄱ,ㄴ,ㄷ,ㄹ, ...", u"一,二,三,四, ...",
+        u"①,②,③,④, ...", u"ⓐ,ⓑ,ⓒ,ⓓ, ...", u"㉮,㉯,㉰,㉱, ...", u"㉠,㉡,㉢,㉣, ...",
+        u"⒜,⒝,⒞,⒟, ...", u"㈎,㈏,㈐,㈑, ...", u"㈀,㈁,㈂,㈃, ...", u"일,이,삼,사, ...",
+        u"강조점 문자", u"번호 없음"};
+    static const char16_t* const kOther[] = {
+        u"1, 2, 3, 4, ...", u"I, II, III, IV, ...", u"i, ii, iii, iv, ...", u"A, B, C, D, ...",
+        u"a, b, c, d, ...", u"Bullet", u"No Number"};
+    const bool korean = GetSystemLanguageId() == 1042;
+    const char16_t* const* names = korean ? kKorean : kOther;
+    const int count = listKind == 1 ? (korean ? 18 : 7) : listKind == 2 ? 3 : (korean ? 16 : 5);
+    std::vector<CString> out;
+    for (int i = 0; i < count; ++i)
+        out.emplace_back(names[i]);
+    return out;
 }

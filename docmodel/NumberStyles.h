@@ -2,6 +2,9 @@
 // Numbers as text in the numbering styles shared by bullets, page numbers, note marks and the
 // converters: decimal, Roman, letters, Hangul syllables and consonants, Hanja, circled and
 // parenthesised forms.
+#include <vector>
+
+#include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
 enum KVNumberStyle : int {
@@ -32,3 +35,8 @@ inline constexpr int kMaxNumberStyleText = 128;
 // and terminates it; returns the number of characters written. Unknown styles and numbers a
 // style cannot show (below 1 for the sequence styles) give the empty text.
 int FormatNumberByStyle(int number, TCHAR* destination, int style);
+
+// The style names a numbering style list shows, in style order: with the Korean interface every
+// style for list kind 1, the first three for kind 2 and the first sixteen otherwise; other
+// interfaces have a shorter list (seven, three or five names).
+std::vector<CString> GetNumberStyleNames(int listKind);

@@ -95,3 +95,31 @@ TEST(FormatNumberByStyle, AgreesWithPythonRomanAndLetters)
 }
 
 }  // namespace
+
+#include "app/LanguageId.h"
+
+namespace {
+
+TEST(NumberStyleNames, ListLengthsByKindAndLanguage)
+{
+    struct Case {
+        WORD language;
+        int kind;
+        size_t count;
+        const char* last;
+    };
+    const WORD saved = g_wLanguageId;
+    for (auto c : std::initializer_list<Case>{{1042, 1, 18, "번호 없음"},
+                                              {1042, 2, 3, "ⅰ,ⅱ,ⅲ,ⅳ, ..."},
+                                              {1042, 0, 16, "일,이,삼,사, ..."},
+                                              {1033, 1, 7, "No Number"},
+                                              {1033, 3, 5, "a, b, c, d, ..."}}) {
+        g_wLanguageId = c.language;
+        auto names = GetNumberStyleNames(c.kind);
+        ASSERT_EQ(names.size(), c.count) << c.language << " " << c.kind;
+        EXPECT_EQ(names.back().ToUtf8(), c.last);
+    }
+    g_wLanguageId = saved;
+}
+
+}  // namespace
