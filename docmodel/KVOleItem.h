@@ -1,0 +1,57 @@
+#pragma once
+// An object embedded by another application in a kind-14 frame: its 64-byte item record with an
+// optional presentation block, and a private copy of its "Embedding <n>" storage kept in a
+// temporary compound file while the item lives. The document does not show such objects; the
+// loader reads an item and drops it, so the frame opens without content.
+#include <vector>
+
+#include "platform/base/CObject.h"
+#include "platform/base/CString.h"
+#include "platform/base/Types.h"
+
+class CArchive;
+class IStorage;
+
+// provisional: the document class keeps the root storage of the document being serialized;
+// until it exists its owner sets it here around a load or a save.
+void SetSerializingRootStorage(IStorage* root);
+IStorage* GetSerializingRootStorage();
+
+class KVOleItem : public CObject {
+public:
+    static constexpr DWORD kRecordTag = 0x11011400;
+    static constexpr DWORD kItemSize = 64;
+    static constexpr DWORD kOpenEmbedding = 0x10012;    // transacted, exclusive, read-write
+    static constexpr DWORD kCreateEmbedding = 0x11012;  // the same, created
+    static constexpr DWORD kCreateTemporary = 0x1012;   // created, exclusive, read-write
+
+    KVOleItem() = default;
+    // Releases the temporary storage and deletes its file.
+    ~KVOleItem() override;
+    KVOleItem(const KVOleItem&) = delete;
+    KVOleItem& operator=(const KVOleItem&) = delete;
+
+    // Loading reads the record and copies the object's storage of the serializing root into a
+    // temporary compound file; storing writes the record and copies that storage back under
+    // "Embedding <n>". A failed record read throws CUserException, storage errors COleException.
+    void Serialize(CArchive& ar) override;
+
+    DWORD GetEmbeddingNumber() const;
+    const BYTE* GetItemRecord() const { return m_item; }
+    DWORD GetPresentationKind() const { return m_presentationKind; }
+    const std::vector<BYTE>& GetPresentation() const { return m_presentation; }
+    // The temporary copy's file (handset form), empty while there is none.
+    const CString& GetTempCopyPath() const { return m_tempFileName; }
+
+private:
+    void ReleaseTemporary();
+
+    BYTE m_item[kItemSize] = {};
+    IStorage* m_tempStorage = nullptr;
+    CString m_tempFileName;
+    DWORD m_presentationKind = 0;
+    std::vector<BYTE> m_presentation;
+};
+
+// "Embedding <n>".
+CString EmbeddingStorageName(DWORD number);

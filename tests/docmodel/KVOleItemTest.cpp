@@ -1,0 +1,163 @@
+#include "docmodel/KVOleItem.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/base/ByteIO.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/FileSystem.h"
+#include "platform/base/TempFiles.h"
+#include "platform/storage/Storage.h"
+#include "tests/docmodel/TextModelTestSupport.h"
+#include "tests/platform/storage/StorageTestSupport.h"
+
+using namespace textmodel_test;
+
+namespace {
+IStorage* NewRoot()
+{
+    IStorage* root = nullptr;
+    EXPECT_EQ(StgCreateDocfile(nullptr, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &root),
+              S_OK);
+    return root;
+}
+
+// A root holding "Embedding <n>" with one stream "Data".
+IStorage* RootWithEmbedding(DWORD n, const storagetest::Bytes& data)
+{
+    IStorage* root = NewRoot();
+    IStorage* emb = nullptr;
+    EXPECT_EQ(root->CreateStorage(EmbeddingStorageName(n), KVOleItem::kCreateEmbedding, 0, 0, &emb), S_OK);
+    EXPECT_EQ(storagetest::WriteStream(emb, u"Data", data), S_OK);
+    emb->Commit(STGC_DEFAULT);
+    emb->Release();
+    return root;
+}
+
+std::vector<BYTE> ItemBody(DWORD n)
+{
+    ByteWriter w;
+    w.U32(0xA1B2C3D4);
+    w.U32(n);
+    for (int i = 0; i < 56; ++i)
+        w.U8(static_cast<BYTE>(i));
+    return w.Take();
+}
+
+std::vector<BYTE> Presentation(DWORD kind, const std::vector<BYTE>& data)
+{
+    ByteWriter w;
+    w.U32(kind);
+    w.U32(static_cast<DWORD>(data.size()));
+    w.Bytes(data.data(), data.size());
+    return w.Take();
+}
+
+size_t TempFileCount()
+{
+    WCHAR folder[MAX_PATH];
+    GetTempPath(MAX_PATH, folder);
+    size_t n = 0;
+    for (auto& e : std::filesystem::directory_iterator(HostPathFromHandset(folder)))
+        n += e.is_regular_file();
+    return n;
+}
+
+struct RootScope {
+    IStorage* root;
+    explicit RootScope(IStorage* r) : root(r) { SetSerializingRootStorage(r); }
+    ~RootScope()
+    {
+        SetSerializingRootStorage(nullptr);
+        root->Release();
+    }
+};
+}  // namespace
+
+TEST(KVOleItem, CarriesItemPresentationAndStorageIntoAnotherFile)
+{
+    struct Case {
+        DWORD kind;
+        std::vector<BYTE> storedExtra;   // as in the source file
+        std::vector<BYTE> writtenExtra;  // as written back
+    };
+    const std::vector<BYTE> data{1, 2, 3, 4, 5};
+    for (const Case& c : std::initializer_list<Case>{
+             {0, {}, {}},
+             {1, Presentation(1, data), Presentation(1, data)},
+             {2, Presentation(2, data), Presentation(2, {})},
+             {3, Presentation(3, data), Presentation(3, data)},
+             {4, Presentation(4, data), Presentation(4, {})},
+         }) {
+        const size_t before = TempFileCount();
+        const std::vector<BYTE> record = Record(KVOleItem::kRecordTag, ItemBody(7), c.storedExtra);
+        std::vector<BYTE> written;
+        {
+            KVOleItem item;
+            {
+                RootScope source(RootWithEmbedding(7, {9, 8, 7}));
+                Load(record, [&](CArchive& ar) { item.Serialize(ar); });
+            }
+            EXPECT_EQ(item.GetPresentationKind(), c.kind);
+            EXPECT_EQ(item.GetEmbeddingNumber(), 7u);
+            EXPECT_EQ(TempFileCount(), before + 1) << "one private temporary copy";
+            RootScope target(NewRoot());
+            written = Stored([&](CArchive& ar) { item.Serialize(ar); });
+            IStorage* emb = nullptr;
+            ASSERT_EQ(target.root->OpenStorage(u"Embedding 7", nullptr, KVOleItem::kOpenEmbedding, nullptr,
+                                               0, &emb),
+                      S_OK);
+            storagetest::Bytes back;
+            EXPECT_EQ(storagetest::ReadStream(emb, u"Data", back), S_OK);
+            EXPECT_EQ(back, (storagetest::Bytes{9, 8, 7}));
+            emb->Release();
+        }
+        EXPECT_EQ(written, Record(KVOleItem::kRecordTag, ItemBody(7), c.writtenExtra)) << c.kind;
+        EXPECT_EQ(TempFileCount(), before) << "the copy is deleted with the item";
+    }
+}
+
+TEST(KVOleItem, FailuresThrowAndLeaveNoTemporaryFile)
+{
+    struct Case {
+        const char* what;
+        std::vector<BYTE> record;
+        DWORD embedding;  // the number present in the root
+        bool userException;
+    };
+    auto bad = Record(KVOleItem::kRecordTag, ItemBody(3));
+    bad.back() ^= 0xFF;
+    for (const Case& c : std::initializer_list<Case>{
+             {"missing storage", Record(KVOleItem::kRecordTag, ItemBody(3)), 4, false},
+             {"checksum", bad, 3, true},
+             {"presentation beyond the block",
+              Record(KVOleItem::kRecordTag, ItemBody(3), [] {
+                  auto p = Presentation(1, {1, 2});
+                  StoreU32(p.data() + 4, 0xFFFFFFF0);
+                  return p;
+              }()),
+              3, true},
+             {"presentation head cut", Record(KVOleItem::kRecordTag, ItemBody(3), {1, 0}), 3, true},
+         }) {
+        const size_t before = TempFileCount();
+        {
+            RootScope scope(RootWithEmbedding(c.embedding, {1}));
+            KVOleItem item;
+            if (c.userException)
+                EXPECT_THROW(Load(c.record, [&](CArchive& ar) { item.Serialize(ar); }), CUserException)
+                    << c.what;
+            else
+                EXPECT_THROW(Load(c.record, [&](CArchive& ar) { item.Serialize(ar); }), COleException)
+                    << c.what;
+        }
+        EXPECT_EQ(TempFileCount(), before) << c.what;
+    }
+}
+
+TEST(KVOleItem, AnItemWithoutItsStorageIsNotWritten)
+{
+    RootScope scope(NewRoot());
+    KVOleItem item;
+    EXPECT_THROW(Stored([&](CArchive& ar) { item.Serialize(ar); }), COleException);
+}
