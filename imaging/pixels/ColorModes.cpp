@@ -55,6 +55,42 @@ inline BYTE* ResultRow(BYTE* out, const DibAccess& s, int bits, int64_t y)
     return DibRows(out) + DibStride(s.width, bits) * uint64_t(y);
 }
 
+// Opens the source and makes its result; null when either fails.
+BYTE* OpenWithResult(const BYTE* dib, DibAccess& s, int bits, bool clearImportant, bool trueColourOnly = false)
+{
+    if (!OpenSource(dib, s, trueColourOnly))
+        return nullptr;
+    return NewResult(s, bits, clearImportant);
+}
+
+// Calls pixel(dst, x, y, bgr) for every pixel, dst being the result row of y.
+template <class Pixel>
+void ForEachPixel(const DibAccess& s, BYTE* out, int bits, Pixel pixel)
+{
+    for (int64_t y = 0; y < s.height; ++y) {
+        const BYTE* src = s.Row(y);
+        BYTE* dst = ResultRow(out, s, bits, y);
+        for (int64_t x = 0; x < s.width; ++x) {
+            BYTE bgr[3];
+            DibPixelBgr(s, src, x, bgr);
+            pixel(dst, x, y, bgr);
+        }
+    }
+}
+
+// Runs fill over the result; a working buffer that cannot be had frees it and yields null.
+template <class Fill>
+PackedDib FillOrRelease(BYTE* out, Fill fill)
+{
+    try {
+        fill();
+    } catch (const std::bad_alloc&) {
+        LocalFree(out);
+        return nullptr;
+    }
+    return out;
+}
+
 inline void SetBit(BYTE* row, int64_t x) { row[x >> 3] = BYTE(row[x >> 3] | (0x80 >> (x & 7))); }
 inline void PutNibble(BYTE* row, int64_t x, int v)
 {
@@ -66,21 +102,13 @@ inline int Shade(const BYTE* bgr) { return (75 * bgr[1] + 14 * bgr[0] + 38 * bgr
 PackedDib OrderedMonochrome(const BYTE* dib, const BYTE (*matrix)[8])
 {
     DibAccess s;
-    if (!OpenSource(dib, s, false))
-        return nullptr;
-    BYTE* out = NewResult(s, 1, false);
+    BYTE* out = OpenWithResult(dib, s, 1, false);
     if (!out)
         return nullptr;
-    for (int64_t y = 0; y < s.height; ++y) {
-        const BYTE* src = s.Row(y);
-        BYTE* dst = ResultRow(out, s, 1, y);
-        for (int64_t x = 0; x < s.width; ++x) {
-            BYTE bgr[3];
-            DibPixelBgr(s, src, x, bgr);
-            if (matrix[x & 7][y & 7] < DibLuma(bgr))
-                SetBit(dst, x);
-        }
-    }
+    ForEachPixel(s, out, 1, [&](BYTE* dst, int64_t x, int64_t y, const BYTE* bgr) {
+        if (matrix[x & 7][y & 7] < DibLuma(bgr))
+            SetBit(dst, x);
+    });
     return out;
 }
 
@@ -143,12 +171,10 @@ PackedDib HalftoneDibToMonochrome(const BYTE* dib) { return OrderedMonochrome(di
 PackedDib DitherDibToMonochromeDiffused(const BYTE* dib)
 {
     DibAccess s;
-    if (!OpenSource(dib, s, false))
-        return nullptr;
-    BYTE* out = NewResult(s, 1, true);
+    BYTE* out = OpenWithResult(dib, s, 1, true);
     if (!out)
         return nullptr;
-    try {
+    return FillOrRelease(out, [&] {
         std::vector<int> rows[3];
         auto load = [&](std::vector<int>& row, int64_t y) {
             row.assign(size_t(s.width + 4), 0);
@@ -194,47 +220,33 @@ PackedDib DitherDibToMonochromeDiffused(const BYTE* dib)
             std::swap(rows[1], rows[2]);
             load(rows[2], y + 3);
         }
-    } catch (const std::bad_alloc&) {
-        LocalFree(out);
-        return nullptr;
-    }
-    return out;
+    });
 }
 
 PackedDib DitherDibTo16ColorsOrdered(const BYTE* dib)
 {
     DibAccess s;
-    if (!OpenSource(dib, s, false))
-        return nullptr;
-    BYTE* out = NewResult(s, 4, true);
+    BYTE* out = OpenWithResult(dib, s, 4, true);
     if (!out)
         return nullptr;
     SetNamedPalette(out, "pcx");
-    for (int64_t y = 0; y < s.height; ++y) {
-        const BYTE* src = s.Row(y);
-        BYTE* dst = ResultRow(out, s, 4, y);
-        for (int64_t x = 0; x < s.width; ++x) {
-            BYTE bgr[3];
-            DibPixelBgr(s, src, x, bgr);
-            int brightness = std::max(0, Shade(bgr) - 40);
-            int t = kDispersedDither[x & 7][y & 7];
-            int index = (bgr[0] > t ? 4 : 0) | (bgr[1] > t ? 2 : 0) | (bgr[2] > t ? 1 : 0) | (brightness > t + 40 ? 8 : 0);
-            PutNibble(dst, x, index);
-        }
-    }
+    ForEachPixel(s, out, 4, [](BYTE* dst, int64_t x, int64_t y, const BYTE* bgr) {
+        int brightness = std::max(0, Shade(bgr) - 40);
+        int t = kDispersedDither[x & 7][y & 7];
+        int index = (bgr[0] > t ? 4 : 0) | (bgr[1] > t ? 2 : 0) | (bgr[2] > t ? 1 : 0) | (brightness > t + 40 ? 8 : 0);
+        PutNibble(dst, x, index);
+    });
     return out;
 }
 
 PackedDib DitherDibTo16ColorsDiffused(const BYTE* dib)
 {
     DibAccess s;
-    if (!OpenSource(dib, s, false))
-        return nullptr;
-    BYTE* out = NewResult(s, 4, false);
+    BYTE* out = OpenWithResult(dib, s, 4, false);
     if (!out)
         return nullptr;
     SetNamedPalette(out, "pcx");
-    try {
+    return FillOrRelease(out, [&] {
         SumRows sums(s.width);
         sums.Load(0, s, 0);
         sums.Load(1, s, 1);
@@ -255,40 +267,24 @@ PackedDib DitherDibTo16ColorsDiffused(const BYTE* dib)
             sums.rows[0].swap(sums.rows[1]);
             sums.Load(1, s, y + 2);
         }
-    } catch (const std::bad_alloc&) {
-        LocalFree(out);
-        return nullptr;
-    }
-    return out;
+    });
 }
 
 PackedDib ConvertDibToGrayscale(const BYTE* dib)
 {
     DibAccess s;
-    if (!OpenSource(dib, s, false))
-        return nullptr;
-    BYTE* out = NewResult(s, 8, false);
+    BYTE* out = OpenWithResult(dib, s, 8, false);
     if (!out)
         return nullptr;
     SetNamedPalette(out, "tiff");
-    for (int64_t y = 0; y < s.height; ++y) {
-        const BYTE* src = s.Row(y);
-        BYTE* dst = ResultRow(out, s, 8, y);
-        for (int64_t x = 0; x < s.width; ++x) {
-            BYTE bgr[3];
-            DibPixelBgr(s, src, x, bgr);
-            dst[x] = BYTE(Shade(bgr));
-        }
-    }
+    ForEachPixel(s, out, 8, [](BYTE* dst, int64_t x, int64_t, const BYTE* bgr) { dst[x] = BYTE(Shade(bgr)); });
     return out;
 }
 
 PackedDib ReduceDibByPopularity(const BYTE* dib)
 {
     DibAccess s;
-    if (!OpenSource(dib, s, true))
-        return nullptr;
-    BYTE* out = NewResult(s, 8, false);
+    BYTE* out = OpenWithResult(dib, s, 8, false, true);
     if (!out)
         return nullptr;
     // 32-bit counts: a picture may hold far more than 65,535 pixels of one colour.
@@ -344,9 +340,7 @@ PackedDib ReduceDibByPopularity(const BYTE* dib)
 PackedDib DitherDibTo332(const BYTE* dib)
 {
     DibAccess s;
-    if (!OpenSource(dib, s, false))
-        return nullptr;
-    BYTE* out = NewResult(s, 8, false);
+    BYTE* out = OpenWithResult(dib, s, 8, false);
     if (!out)
         return nullptr;
     BYTE* table = DibColorTable(out);
@@ -355,7 +349,7 @@ PackedDib DitherDibTo332(const BYTE* dib)
         table[4 * i + 1] = BYTE(((i >> 2) & 7) * 255 / 7);
         table[4 * i + 0] = BYTE((i & 3) * 85);
     }
-    try {
+    return FillOrRelease(out, [&] {
         SumRows sums(s.width);
         sums.Load(0, s, 0);
         sums.Load(1, s, 1);
@@ -375,11 +369,7 @@ PackedDib DitherDibTo332(const BYTE* dib)
             sums.rows[0].swap(sums.rows[1]);
             sums.Load(1, s, y + 2);
         }
-    } catch (const std::bad_alloc&) {
-        LocalFree(out);
-        return nullptr;
-    }
-    return out;
+    });
 }
 
 PackedDib ApplyColorMode(const BYTE* dib, int mode)
