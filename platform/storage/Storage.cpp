@@ -46,6 +46,21 @@ protected:
     ~OpenElement() = default;
 };
 
+// The answer of QueryInterface: self, counted once more, when it answers to the id asked for.
+template <class Interface>
+HRESULT HandOut(Interface* self, bool answers, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    if (answers) {
+        *ppv = self;
+        self->AddRef();
+        return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+}
+
 bool IsAccessValid(DWORD mode) { return (mode & 3) != 3; }
 bool OpensForWrite(DWORD mode) { return (mode & 3) != STGM_READ; }
 
@@ -88,15 +103,7 @@ public:
 
     HRESULT QueryInterface(REFIID riid, void** ppv) override
     {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_ISequentialStream || riid == IID_IStream) {
-            *ppv = static_cast<IStream*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
+        return HandOut(static_cast<IStream*>(this), riid == IID_IUnknown || riid == IID_ISequentialStream || riid == IID_IStream, ppv);
     }
     ULONG AddRef() override { return ++m_refs; }
     ULONG Release() override;
@@ -284,15 +291,7 @@ public:
 
     HRESULT QueryInterface(REFIID riid, void** ppv) override
     {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IEnumSTATSTG) {
-            *ppv = static_cast<IEnumSTATSTG*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
+        return HandOut(static_cast<IEnumSTATSTG*>(this), riid == IID_IUnknown || riid == IID_IEnumSTATSTG, ppv);
     }
     ULONG AddRef() override { return ++m_refs; }
     ULONG Release() override
@@ -395,15 +394,7 @@ public:
 
     HRESULT QueryInterface(REFIID riid, void** ppv) override
     {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IStorage) {
-            *ppv = static_cast<IStorage*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
+        return HandOut(static_cast<IStorage*>(this), riid == IID_IUnknown || riid == IID_IStorage, ppv);
     }
     ULONG AddRef() override { return ++m_refs; }
     ULONG Release() override
@@ -981,6 +972,22 @@ HRESULT MakeRoot(std::shared_ptr<RootState> root, StgNodePtr tree, DWORD mode, I
     return S_OK;
 }
 
+// Ends opening a file whose share is held; the share goes again when hr has failed or the root
+// object cannot be made.
+HRESULT FinishFileRoot(HRESULT hr, std::shared_ptr<RootState> root, StgNodePtr tree, DWORD mode, IStorage** out)
+{
+    if (FAILED(hr)) {
+        ReleaseFileShare(root->shareTicket);
+        return hr;
+    }
+    root->haveIdentity = true;
+    uint64_t ticket = root->shareTicket;
+    hr = MakeRoot(std::move(root), std::move(tree), mode, out);
+    if (FAILED(hr))
+        ReleaseFileShare(ticket);
+    return hr;
+}
+
 } // namespace
 
 HRESULT StgCreateDocfile(const WCHAR* pwcsName, DWORD grfMode, DWORD, IStorage** ppstgOpen)
@@ -1032,16 +1039,7 @@ HRESULT StgCreateDocfile(const WCHAR* pwcsName, DWORD grfMode, DWORD, IStorage**
             return hr;
         tree->mtime = FileTimeNow();
         hr = WriteCompoundFileAtomically(root->path, *tree, &root->identity);
-        if (FAILED(hr)) {
-            ReleaseFileShare(root->shareTicket);
-            return hr;
-        }
-        root->haveIdentity = true;
-        uint64_t ticket = root->shareTicket;
-        hr = MakeRoot(std::move(root), std::move(tree), grfMode, ppstgOpen);
-        if (FAILED(hr))
-            ReleaseFileShare(ticket);
-        return hr;
+        return FinishFileRoot(hr, std::move(root), std::move(tree), grfMode, ppstgOpen);
     } catch (const std::bad_alloc&) {
         return STG_E_INSUFFICIENTMEMORY;
     }
@@ -1087,16 +1085,7 @@ HRESULT StgOpenStorage(const WCHAR* pwcsName, IStorage*, DWORD grfMode, SNB snbE
                 hr = STG_E_INVALIDFUNCTION;
             }
         }
-        if (FAILED(hr)) {
-            ReleaseFileShare(root->shareTicket);
-            return hr;
-        }
-        root->haveIdentity = true;
-        uint64_t ticket = root->shareTicket;
-        hr = MakeRoot(std::move(root), std::move(tree), grfMode, ppstgOpen);
-        if (FAILED(hr))
-            ReleaseFileShare(ticket);
-        return hr;
+        return FinishFileRoot(hr, std::move(root), std::move(tree), grfMode, ppstgOpen);
     } catch (const std::bad_alloc&) {
         return STG_E_INSUFFICIENTMEMORY;
     }
