@@ -343,6 +343,37 @@ void DecodePixels(KVByteSource& file, BYTE* dib, const DibSource& s, bool invert
         ok = ReadPlainRows(file, rows, s, invert);
 }
 
+// Takes the file's count of colours used out of the header (the result keeps a full table) and
+// sizes the table to read from it; returns the count the file gave.
+DWORD TakeColoursUsed(DibSource& s)
+{
+    DWORD fileColoursUsed = s.header.biClrUsed;
+    s.header.biClrUsed = 0;
+    s.header.biClrImportant = 0;
+    if (s.fileBits <= 8) {
+        DWORD full = DWORD(1) << s.fileBits;
+        // A table shorter than the bit count allows ends where the file says.
+        s.paletteEntries = (fileColoursUsed > 0 && fileColoursUsed < full) ? fileColoursUsed : full;
+    }
+    return fileColoursUsed;
+}
+
+// The picture of a parsed source: its colour table and its pixels, null when the pixels fail.
+PackedDib ReadTableAndPixels(KVByteSource& file, const DibSource& s, OneBitRule rule)
+{
+    PackedDib dib = AllocateFor(s, file);
+    if (!dib)
+        return nullptr;
+    bool invert = ReadColorTable(file, dib, s, rule);
+    bool ok = true;
+    DecodePixels(file, dib, s, invert, ok);
+    if (!ok) {
+        LocalFree(dib);
+        return nullptr;
+    }
+    return dib;
+}
+
 std::u16string LowerExtension(LPCTSTR path)
 {
     std::u16string text(path);
@@ -399,31 +430,14 @@ PackedDib ReadBmpFile(int64_t start, KVByteSource& file, KVPictureLoadInfo*)
         h.biXPelsPerMeter = std::min(h.biXPelsPerMeter, kMaxPelsPerMeter);
         h.biYPelsPerMeter = std::min(h.biYPelsPerMeter, kMaxPelsPerMeter);
     }
-    DWORD fileColoursUsed = h.biClrUsed;
-    h.biClrUsed = 0;
-    h.biClrImportant = 0;
-    if (s.fileBits <= 8) {
-        DWORD full = DWORD(1) << s.fileBits;
-        // A table shorter than the bit count allows ends where the file says.
-        s.paletteEntries = (fileColoursUsed > 0 && fileColoursUsed < full) ? fileColoursUsed : full;
-    }
+    DWORD fileColoursUsed = TakeColoursUsed(s);
     if (fileHeader)
         s.pixelsAt = start + LoadU32(fh + 10);
     else if (fileColoursUsed != 0)
         s.pixelsAt = afterHeader + 4 * int64_t(fileColoursUsed);
     else
         s.pixelsAt = afterHeader + int64_t(s.paletteEntries) * s.paletteEntrySize;
-    PackedDib dib = AllocateFor(s, file);
-    if (!dib)
-        return nullptr;
-    bool invert = ReadColorTable(file, dib, s, OneBitRule::kWhiteBlack);
-    bool ok = true;
-    DecodePixels(file, dib, s, invert, ok);
-    if (!ok) {
-        LocalFree(dib);
-        return nullptr;
-    }
-    return dib;
+    return ReadTableAndPixels(file, s, OneBitRule::kWhiteBlack);
 }
 
 PackedDib ReadClpFile(int64_t start, KVByteSource& file, KVPictureLoadInfo*)
@@ -448,25 +462,9 @@ PackedDib ReadClpFile(int64_t start, KVByteSource& file, KVPictureLoadInfo*)
     int64_t afterHeader = 0;
     if (!ParseDibHeader(file, dataAt, s, afterHeader))
         return nullptr;
-    DWORD fileColoursUsed = s.header.biClrUsed;
-    s.header.biClrUsed = 0;
-    s.header.biClrImportant = 0;
-    if (s.fileBits <= 8) {
-        DWORD full = DWORD(1) << s.fileBits;
-        s.paletteEntries = (fileColoursUsed > 0 && fileColoursUsed < full) ? fileColoursUsed : full;
-    }
+    DWORD fileColoursUsed = TakeColoursUsed(s);
     s.pixelsAt = afterHeader + int64_t(fileColoursUsed ? fileColoursUsed : s.paletteEntries) * s.paletteEntrySize;
-    PackedDib dib = AllocateFor(s, file);
-    if (!dib)
-        return nullptr;
-    bool invert = ReadColorTable(file, dib, s, OneBitRule::kFirstNotBlack);
-    bool ok = true;
-    DecodePixels(file, dib, s, invert, ok);
-    if (!ok) {
-        LocalFree(dib);
-        return nullptr;
-    }
-    return dib;
+    return ReadTableAndPixels(file, s, OneBitRule::kFirstNotBlack);
 }
 
 PackedDib ReadIcoFile(int64_t start, KVByteSource& file, KVPictureLoadInfo*)
