@@ -1,6 +1,7 @@
 #include "docmodel/KVKivOp.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "app/ViewEnvironment.h"
@@ -17,6 +18,10 @@ namespace {
 constexpr UINT kIdKivOpUnreadable = 9627;
 
 LONG Mm(int mm) { return MulDiv(mm, 14400, 254); }
+
+// Page origins and extents are summed in 64 bits and wrapped back, so that damaged paper sizes
+// give wrong positions rather than undefined arithmetic.
+LONG Wrap(int64_t v) { return static_cast<LONG>(static_cast<uint32_t>(v)); }
 
 std::vector<SIZE> PaperSizes(const KVPageArray* pages)
 {
@@ -153,11 +158,11 @@ void KVKivOp::LayOutPageOrigins(const std::vector<SIZE>& papers, int from, bool 
         POINT p{g, g};
         if (!sideBySide) {
             if (n > 1)
-                p.y = origin(n - 1).y + height(n - 1) + 2 * g;
+                p.y = Wrap(int64_t{origin(n - 1).y} + height(n - 1) + 2 * g);
         } else if (n > 1 && n % 2 == 1) {
-            p.y = origin(n - 2).y + height(n - 2) + 2 * g;
+            p.y = Wrap(int64_t{origin(n - 2).y} + height(n - 2) + 2 * g);
         } else if (n % 2 == 0) {
-            p = POINT{width(n - 1) + 2 * g, origin(n - 1).y};
+            p = POINT{Wrap(int64_t{width(n - 1)} + 2 * g), origin(n - 1).y};
         }
         m_pageOrigins->SetAt(n, p);
     }
@@ -169,8 +174,8 @@ bool KVKivOp::UpdateExtentFor(const std::vector<SIZE>& papers)
     LONG width = 0, height = 0;
     for (int n = 1; n <= static_cast<int>(papers.size()); ++n) {
         const POINT p = m_pageOrigins->GetAt(n);
-        width = std::max(width, p.x + papers[static_cast<size_t>(n - 1)].cx + g);
-        height = std::max(height, p.y + papers[static_cast<size_t>(n - 1)].cy + g);
+        width = std::max(width, Wrap(int64_t{p.x} + papers[static_cast<size_t>(n - 1)].cx + g));
+        height = std::max(height, Wrap(int64_t{p.y} + papers[static_cast<size_t>(n - 1)].cy + g));
     }
     if (width == m_extentWidth && height == m_extentHeight)
         return false;

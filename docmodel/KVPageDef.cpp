@@ -17,6 +17,17 @@ constexpr WORD kLanguageUsEnglish = 1033;
 // rectangles rather than undefined arithmetic.
 LONG Wrap(int64_t v) { return static_cast<LONG>(static_cast<uint32_t>(v)); }
 
+// A scaled coordinate, saturated instead of overflowing for damaged extents.
+LONG Scale(LONG v, float factor)
+{
+    const double scaled = static_cast<double>(v) * static_cast<double>(factor);
+    if (!(scaled > -2147483648.0))
+        return INT32_MIN;
+    if (!(scaled < 2147483647.0))
+        return INT32_MAX;
+    return static_cast<LONG>(scaled);
+}
+
 void ConvertLengths(KVPageDef& def, LONG (*convert)(LONG))
 {
     def.topMargin = static_cast<WORD>(convert(def.topMargin));
@@ -147,10 +158,10 @@ void KVPageDef::MapColumnRects(RECT rects[kMaxColumns], int dx, int dy, float xF
     for (int j = 0; j < blocks; ++j) {
         for (int k = 0; k < GetColumnCount(j); ++k) {
             RECT& r = rects[j * 8 + k];
-            r.left = static_cast<LONG>(static_cast<float>(r.left) * xFactor) + dx;
-            r.right = static_cast<LONG>(static_cast<float>(r.right) * xFactor) + dx;
-            r.top = static_cast<LONG>(static_cast<float>(r.top) * yFactor) + dy;
-            r.bottom = static_cast<LONG>(static_cast<float>(r.bottom) * yFactor) + dy;
+            r.left = Wrap(int64_t{Scale(r.left, xFactor)} + dx);
+            r.right = Wrap(int64_t{Scale(r.right, xFactor)} + dx);
+            r.top = Wrap(int64_t{Scale(r.top, yFactor)} + dy);
+            r.bottom = Wrap(int64_t{Scale(r.bottom, yFactor)} + dy);
         }
     }
 }

@@ -289,3 +289,25 @@ TEST(KVPageDef, ColumnUnderAFrame)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KVPageDef, PreviewMappingScalesAndSaturates)
+{
+    KVPageDef def = TwoByThree(0);
+    RECT rects[kMaxColumns]{};
+    def.GetColumnRects(rects, 10000);
+    def.MapColumnRects(rects, 10, 20, 0.5f, 0.25f);
+    EXPECT_EQ(rects[0].left, 510);
+    EXPECT_EQ(rects[0].right, 1810);
+    EXPECT_EQ(rects[0].top, 270);
+    // Damaged extents far beyond the page: mapped without undefined arithmetic.
+    def.columnExtent[0] = INT32_MAX;
+    def.blockExtent[0] = INT32_MAX;
+    def.GetColumnRects(rects, 10000);
+    def.MapColumnRects(rects, INT32_MAX, 0, 4.0f, 4.0f);
+    EXPECT_EQ(rects[0].top, 4000);
+    EXPECT_LT(rects[0].left, 0);  // wrapped, not undefined
+}
+
+}  // namespace
