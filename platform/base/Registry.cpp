@@ -716,6 +716,16 @@ std::u16string Join(const std::u16string& key, LPCTSTR subKey)
     return key + u'\\' + subKey;
 }
 
+// The normalised path of subKey below an open or predefined key, for opening or creating it.
+LONG SubKeyPath(HKEY key, LPCTSTR subKey, std::u16string& path)
+{
+    const std::u16string base = KeyPath(key);
+    if (base.empty())
+        return ERROR_INVALID_HANDLE;
+    path = SettingsStore::NormaliseKey(Join(base, subKey));
+    return path.empty() ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
+}
+
 SettingsStore& StoreLocked()
 {
     if (!g_store)
@@ -750,12 +760,9 @@ LONG RegOpenKeyEx(HKEY key, LPCTSTR subKey, DWORD, REGSAM, PHKEY result)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
     std::lock_guard lock(g_storeMutex);
-    const std::u16string base = KeyPath(key);
-    if (base.empty())
-        return ERROR_INVALID_HANDLE;
-    const std::u16string path = SettingsStore::NormaliseKey(Join(base, subKey));
-    if (path.empty())
-        return ERROR_INVALID_PARAMETER;
+    std::u16string path;
+    if (const LONG rc = SubKeyPath(key, subKey, path); rc != ERROR_SUCCESS)
+        return rc;
     if (!StoreLocked().KeyExists(path))
         return ERROR_FILE_NOT_FOUND;
     *result = NewHandle(path);
@@ -769,12 +776,9 @@ LONG RegCreateKeyEx(HKEY key, LPCTSTR subKey, DWORD, LPTSTR, DWORD, REGSAM, void
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
     std::lock_guard lock(g_storeMutex);
-    const std::u16string base = KeyPath(key);
-    if (base.empty())
-        return ERROR_INVALID_HANDLE;
-    const std::u16string path = SettingsStore::NormaliseKey(Join(base, subKey));
-    if (path.empty())
-        return ERROR_INVALID_PARAMETER;
+    std::u16string path;
+    if (const LONG rc = SubKeyPath(key, subKey, path); rc != ERROR_SUCCESS)
+        return rc;
     bool created = false;
     const LONG rc = StoreLocked().CreateKey(path, &created);
     if (rc != ERROR_SUCCESS)
