@@ -1,6 +1,7 @@
 #include "docmodel/KVPageArray.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "app/MessageBoxes.h"
@@ -188,4 +189,17 @@ void KVPageArray::Serialize(CArchive& ar)
         m_progress = nullptr;
         m_showProgress = 0;
     }
+}
+
+void KVPageArray::SerializeForContents(CArchive& ar)
+{
+    const BYTE showProgress = m_showProgress;
+    m_showProgress = 0;
+    try {
+        Serialize(ar);
+    } catch (...) {
+        m_showProgress = showProgress;
+        throw;
+    }
+    m_showProgress = showProgress;
 }

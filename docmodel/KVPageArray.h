@@ -59,7 +59,8 @@ public:
     int SavePage(int index, const CString& prefix);
     // Every page through its stream.
     void Serialize(CArchive& ar) override;
-    virtual void SerializeForContents(CArchive& ar) { Serialize(ar); }
+    // The same for an import body, through its own streams and without the progress box.
+    virtual void SerializeForContents(CArchive& ar);
 
     CString m_prefix;  // "" body, "Master", "Web"
     CDlgProgressive* m_progress = nullptr;
