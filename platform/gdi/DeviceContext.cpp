@@ -317,43 +317,40 @@ DC_ATTR(SetBkColor, GetBkColor, bkColor, COLORREF, CLR_INVALID)
 DC_ATTR(SetTextAlign, GetTextAlign, textAlign, UINT, GDI_ERROR)
 #undef DC_ATTR
 
+namespace {
+// Sets one of the drawing modes of a DC to an allowed value, recorded under recordedAs when
+// given; the mode it had, or 0 for an unknown DC or a value not allowed.
+int SetMode(HDC dc, int DCState::*field, int mode, bool allowed, const char* recordedAs = nullptr)
+{
+    DCObj* d = ToDC(dc);
+    if (!d || !allowed)
+        return 0;
+    if (recordedAs)
+        Record(d, recordedAs, {mode});
+    return std::exchange(d->st.*field, mode);
+}
+int GetMode(HDC dc, int DCState::*field)
+{
+    DCObj* d = ToDC(dc);
+    return d ? d->st.*field : 0;
+}
+}  // namespace
+
 int SetBkMode(HDC dc, int mode)
 {
-    DCObj* d = ToDC(dc);
-    if (!d || (mode != TRANSPARENT && mode != OPAQUE))
-        return 0;
-    return std::exchange(d->st.bkMode, mode);
+    return SetMode(dc, &DCState::bkMode, mode, mode == TRANSPARENT || mode == OPAQUE);
 }
-int GetBkMode(HDC dc)
-{
-    DCObj* d = ToDC(dc);
-    return d ? d->st.bkMode : 0;
-}
+int GetBkMode(HDC dc) { return GetMode(dc, &DCState::bkMode); }
 int SetROP2(HDC dc, int mode)
 {
-    DCObj* d = ToDC(dc);
-    if (!d || mode < R2_BLACK || mode > R2_WHITE)
-        return 0;
-    Record(d, "SetROP2", {mode});
-    return std::exchange(d->st.rop2, mode);
+    return SetMode(dc, &DCState::rop2, mode, mode >= R2_BLACK && mode <= R2_WHITE, "SetROP2");
 }
-int GetROP2(HDC dc)
-{
-    DCObj* d = ToDC(dc);
-    return d ? d->st.rop2 : 0;
-}
+int GetROP2(HDC dc) { return GetMode(dc, &DCState::rop2); }
 int SetPolyFillMode(HDC dc, int mode)
 {
-    DCObj* d = ToDC(dc);
-    if (!d || (mode != ALTERNATE && mode != WINDING))
-        return 0;
-    return std::exchange(d->st.polyFillMode, mode);
+    return SetMode(dc, &DCState::polyFillMode, mode, mode == ALTERNATE || mode == WINDING);
 }
-int GetPolyFillMode(HDC dc)
-{
-    DCObj* d = ToDC(dc);
-    return d ? d->st.polyFillMode : 0;
-}
+int GetPolyFillMode(HDC dc) { return GetMode(dc, &DCState::polyFillMode); }
 int SetMapMode(HDC dc, int mode)
 {
     // Only the text mapping mode (one logical unit is one pixel) is offered.
@@ -363,13 +360,7 @@ int SetMapMode(HDC dc, int mode)
     return MM_TEXT;
 }
 int GetMapMode(HDC dc) { return ToDC(dc) ? MM_TEXT : 0; }
-int SetStretchBltMode(HDC dc, int mode)
-{
-    DCObj* d = ToDC(dc);
-    if (!d || mode <= 0)
-        return 0;
-    return std::exchange(d->st.stretchMode, mode);
-}
+int SetStretchBltMode(HDC dc, int mode) { return SetMode(dc, &DCState::stretchMode, mode, mode > 0); }
 
 namespace {
 BOOL SetPoint(HDC dc, POINT DCState::*field, int x, int y, LPPOINT previous, bool offset)
