@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/KVBookBindArray.h"
+#include "docmodel/KVBookmark.h"
 #include "docmodel/KVRecordScope.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
@@ -201,12 +202,11 @@ void KVCapEnvArray::Serialize(CArchive& ar)
 KVTypesetInfo::KVTypesetInfo()
     : m_footnote(new KVNote),
       m_endnote(new KVNote),
+      m_bookmarks(new KVBkMkArray),
       m_captions(new KVCapEnvArray),
       m_bookBinding(new KVBookBindArray)
 {
     m_endnote->SetFormatText(u"(#)");
-    if (auto create = TypesetServices().createBookmarkList)
-        m_bookmarks = create();
 }
 
 KVTypesetInfo::~KVTypesetInfo()
@@ -220,8 +220,7 @@ KVTypesetInfo::~KVTypesetInfo()
 
 void KVTypesetInfo::Serialize(CArchive& ar)
 {
-    if (m_bookmarks)
-        m_bookmarks->Serialize(ar);
+    m_bookmarks->Serialize(ar);
     m_footnote->Serialize(ar);
     m_endnote->Serialize(ar);
     m_captions->Serialize(ar);

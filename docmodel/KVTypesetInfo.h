@@ -1,7 +1,7 @@
 #pragma once
 // Typesetting settings that are not tied to one page: footnote and endnote settings, the caption
-// settings and, through their owners, the bookmark and book-binding lists; and the header and
-// footer settings that every page owns two of.
+// settings, the bookmark list and the book-binding list; and the header and footer settings that
+// every page owns two of.
 #include <vector>
 
 #include "platform/base/CObject.h"
@@ -9,15 +9,15 @@
 #include "platform/base/Types.h"
 
 class CArchive;
+class KVBkMkArray;
 class KVBookBindArray;
 
-// Objects of other parts of the program that the settings own: each hook may be missing, and
-// then the object is absent and nothing is stored for it.
+// The drawing objects the settings own: while the hook is missing the separator lines are absent
+// and nothing is stored for them.
 struct KVTypesetServices {
     // A straight-line drawing object with its defaults: the separator line of notes, headers
     // and footers.
     CObject* (*createSeparatorLine)() = nullptr;
-    CObject* (*createBookmarkList)() = nullptr;
 };
 KVTypesetServices& TypesetServices();
 
@@ -138,7 +138,7 @@ public:
 
     KVNote* m_footnote;
     KVNote* m_endnote;
-    CObject* m_bookmarks = nullptr;  // owned
+    KVBkMkArray* m_bookmarks;  // owned
     KVCapEnvArray* m_captions;
     KVBookBindArray* m_bookBinding;  // owned
     LONG m_layoutNoteNumber = 0;      // the note area being laid out; not stored
