@@ -80,18 +80,8 @@ bool KVText5Reader::ReadPage(KVLzwStream& s)
     KVRecord page;
     if (!Skip(s, KVTag::kPage, &page, kPageRecordSize))
         return false;
-    if (page.U8(432) && !Skip(s, KVTag::kRunAround))
-        return false;
-    if (page.U8(433)) {
-        KVRecord presentation;
-        if (!Skip(s, KVTag::kPresentation, &presentation))
-            return false;
-        for (DWORD i = 0, n = presentation.U32(36); i < n; ++i)
-            if (!Skip(s, KVTag::kSound))
-                return false;
-    }
-    return ReadHeaderFooter(s) && ReadHeaderFooter(s) && ReadFrameList(s) &&
-           ReadFrameList(s) && ReadFrameList(s);
+    return ReadPageExtras(s, page, 432) && ReadHeaderFooter(s) && ReadHeaderFooter(s) &&
+           ReadFrameList(s) && ReadFrameList(s) && ReadFrameList(s);
 }
 
 bool KVText5Reader::ReadOutline(KVLzwStream& s, DWORD tag)

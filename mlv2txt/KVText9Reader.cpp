@@ -57,18 +57,8 @@ bool KVText9Reader::ReadPage(KVLzwStream& s)
     KVRecord page;
     if (!Skip(s, KVTag::kPage, &page, m_version900 ? kPageRecordSize900 : kPageRecordSize901))
         return false;
-    const size_t flagsAt = m_version900 ? 432 : 648;
-    if (page.U8(flagsAt) && !Skip(s, KVTag::kRunAround))
-        return false;
-    if (page.U8(flagsAt + 1)) {
-        KVRecord presentation;
-        if (!Skip(s, KVTag::kPresentation, &presentation))
-            return false;
-        for (DWORD i = 0, n = presentation.U32(36); i < n; ++i)
-            if (!Skip(s, KVTag::kSound))
-                return false;
-    }
-    return ReadHeaderFooter(s) && ReadHeaderFooter(s) && ReadFrameList(s) && ReadFrameList(s);
+    return ReadPageExtras(s, page, m_version900 ? 432 : 648) && ReadHeaderFooter(s) &&
+           ReadHeaderFooter(s) && ReadFrameList(s) && ReadFrameList(s);
 }
 
 bool KVText9Reader::ReadOutline(KVLzwStream& s, DWORD tag)

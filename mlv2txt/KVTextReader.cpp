@@ -105,6 +105,21 @@ bool KVTextReader::ReadPages(const char* prefix, DWORD count)
     return true;
 }
 
+bool KVTextReader::ReadPageExtras(KVLzwStream& s, const KVRecord& page, size_t flagsAt)
+{
+    if (page.U8(flagsAt) && !Skip(s, KVTag::kRunAround))
+        return false;
+    if (page.U8(flagsAt + 1)) {
+        KVRecord presentation;
+        if (!Skip(s, KVTag::kPresentation, &presentation))
+            return false;
+        for (DWORD i = 0, n = presentation.U32(36); i < n; ++i)
+            if (!Skip(s, KVTag::kSound))
+                return false;
+    }
+    return true;
+}
+
 bool KVTextReader::ReadDrawingBlock(KVLzwStream& s)
 {
     for (DWORD tag : {KVTag::kDrawAttribute, KVTag::kPen, KVTag::kBrush, KVTag::kShade,

@@ -47,6 +47,9 @@ protected:
     bool ReadStreamUnit(const char* name, bool (KVTextReader::*unit)(KVLzwStream&));
     bool ReadPages(const char* prefix, DWORD count);
 
+    // What a page record's two flag bytes at flagsAt announce: a run-around record, then a
+    // presentation record with its sounds.
+    static bool ReadPageExtras(KVLzwStream& s, const KVRecord& page, size_t flagsAt);
     static bool ReadDrawingBlock(KVLzwStream& s);
     bool ReadHeaderFooter(KVLzwStream& s);
     bool ReadFrameList(KVLzwStream& s);
