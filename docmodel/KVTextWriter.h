@@ -1,0 +1,47 @@
+#pragma once
+// Writes a document's text as a plain-text file: every character node as one character, each
+// line feed as CR LF, in the ANSI code page or as UTF-16 little-endian. Body frames, floating
+// frames, then header and footer frames, page by page; master pages are not written.
+#include <string>
+
+#include "docmodel/KVDocWalker.h"
+#include "platform/base/CFile.h"
+#include "platform/base/CString.h"
+
+class KVTextWriter : public KVDocWalker {
+public:
+    KVTextWriter() = default;
+    ~KVTextWriter() override;
+
+    // provisional: takes the document's page array until the document class exists. 1 when the
+    // walk from page 1 with the present flags is ready.
+    int Begin(KVPageArray* pages);
+    // Creates the file, or empties an existing one. When it cannot be opened and report is set,
+    // shows "%s 파일을 열 수 없습니다. (오류:%d)" with the path and the error number.
+    BOOL OpenFile(LPCTSTR path, BOOL report);
+    // Bytes written once at the start (FF FE for Unicode text).
+    void SetPrefix(const BYTE* bytes, int length);
+    void SetUnicode(BOOL unicode) { m_unicode = unicode; }
+    // Runs the walk with output on: the final state, 2 when the whole text was written. Without an
+    // open file nothing is written and the result is 0, a failure.
+    int Write();
+
+    int GetLineCount() const { return m_lines; }
+
+protected:
+    void OnBegin() override;
+    void OnEnd() override;
+    void OnLineBegin(KVLine* line) override;
+    int OnNode(KVLine* line, int index, const KVCharNode* node, const KVTextPosInfo* pos) override;
+
+private:
+    void Flush();
+
+    CFile m_file;
+    BOOL m_open = FALSE;
+    BOOL m_output = FALSE;
+    BOOL m_unicode = FALSE;
+    std::string m_prefix;
+    std::string m_buffer;
+    int m_lines = 0;
+};
