@@ -8,6 +8,7 @@
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVOleItem.h"
 #include "docmodel/KVRecordInfo.h"
 #include "docmodel/KVRecordScope.h"
 #include "platform/base/CArchive.h"
@@ -454,10 +455,11 @@ void KVFrame::SerializeBody(CArchive& ar, KVRecordInfo* record)
 void KVFrame::ReadContent(CArchive& ar)
 {
     if (m_kind == frame_kind::kOleObject) {
-        // The embedded object's item is read and dropped by the object loader, which is not
-        // here; without it the item cannot be skipped.
-        AfxMessageBox(kFrameReadError);
-        AfxThrowUserException();
+        // The document does not show embedded objects: the item is read and dropped, and the
+        // frame stays without content.
+        KVOleItem item;
+        item.Serialize(ar);
+        return;
     }
     std::unique_ptr<CObject> content(CreateContent(this, m_kind));
     if (!content) {

@@ -2,6 +2,11 @@
 
 #include <utility>
 
+#include "docmodel/KVCharNode.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameServices.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
 #include "docmodel/KVRunAroundArray.h"
 
 namespace {
@@ -87,22 +92,30 @@ BOOL GetLineSegment(int index, LONG* start, LONG* length)
     return TRUE;
 }
 
-int CollectPageWrapRects(const KVRunAroundArray* array, const RECT& band,
-                         std::vector<RECT>& exclusions)
+namespace {
+bool CollectPageEntries(const KVRunAroundArray* array, const RECT& band, std::vector<RECT>& exclusions)
 {
     if (!array)
-        return static_cast<int>(exclusions.size());
+        return true;
     for (int i = 0; i < array->GetCount(); ++i) {
         const KVRunAroundEntry& e = array->GetAt(i);
         if (!Overlaps(e.rect, band))
             continue;
         if (e.wrapMode == 2) {
             exclusions.assign(1, band);
-            break;
+            return false;
         }
         if (e.wrapMode == 1 && exclusions.size() < kMaxWrapExclusions)
             exclusions.push_back(e.rect);
     }
+    return true;
+}
+}  // namespace
+
+int CollectPageWrapRects(const KVRunAroundArray* array, const RECT& band,
+                         std::vector<RECT>& exclusions)
+{
+    CollectPageEntries(array, band, exclusions);
     return static_cast<int>(exclusions.size());
 }
 
@@ -126,6 +139,114 @@ int GetBodyLineSegments(const KVRunAroundArray* array, const RECT& band, BOOL ve
 {
     std::vector<RECT> exclusions;
     CollectPageWrapRects(array, band, exclusions);
+    if (exclusions.empty()) {
+        for (KVLineSegment& s : g_segments)
+            s = {};
+        if (vertical)
+            SetLineSegmentBand(band.top, band.bottom);
+        else
+            SetLineSegmentBand(band.left, band.right);
+        return 1;
+    }
+    return vertical ? SubtractWrapSegmentsVertical(band, exclusions)
+                    : SubtractWrapSegments(band, exclusions);
+}
+
+BOOL CollectAnchoredWrapRects(const KVFrame* holder, const KVLine* line, const RECT& band,
+                              std::vector<RECT>& exclusions)
+{
+    const KVLineList* lines = holder ? holder->GetLineList() : nullptr;
+    auto find = FrameServices().findFrameByNumber;
+    if (!lines || !find)
+        return TRUE;
+    const bool vertical = holder->m_direction == 1;
+    for (const KVLine* l = lines->GetHead(); l; l = lines->GetNext(l)) {
+        const bool current = l == line;
+        if (current || (l->m_flags[0] & line_flag::kHasAnchors) != 0) {
+            for (int i = 0; i < l->GetNodeCount(); ++i) {
+                const KVCharNode* node = l->GetNode(i);
+                if (node->kind != 3)
+                    continue;
+                const KVFrame* frame = find(l, node->value);
+                if (!frame || frame->IsPlacedInText())
+                    continue;
+                const int mode = frame->GetWrapMode();
+                if (mode != 1 && mode != 2)
+                    continue;
+                RECT r;
+                ComputeAnchoredFrameRect(l, &r, frame, TRUE, FALSE);
+                if (mode == 1) {
+                    if (Overlaps(r, band) && exclusions.size() < kMaxWrapExclusions)
+                        exclusions.push_back(r);
+                    continue;
+                }
+                if (vertical) {
+                    if (r.top < band.bottom && r.bottom > band.top) {
+                        r.top = band.top;
+                        r.bottom = band.bottom;
+                    }
+                } else if (r.left < band.right && r.right > band.left) {
+                    r.left = band.left;
+                    r.right = band.right;
+                }
+                if (Overlaps(r, band)) {
+                    exclusions.assign(1, band);
+                    return FALSE;
+                }
+            }
+        }
+        if (current)
+            break;
+    }
+    // Objects placed in earlier lines that reach below their line into the band.
+    for (const KVLine* l = lines->GetHead(); l && l != line; l = lines->GetNext(l)) {
+        if ((l->m_flags[0] & line_flag::kHasAnchors) == 0)
+            continue;
+        const LONG reach = l->m_position + l->m_extra;
+        const bool intoBand = vertical ? holder->m_rect.right - reach < band.right
+                                       : holder->m_rect.top + reach > band.top;
+        if (!intoBand)
+            continue;
+        for (int i = 0; i < l->GetNodeCount(); ++i) {
+            const KVCharNode* node = l->GetNode(i);
+            if (node->kind != 3)
+                continue;
+            const KVFrame* frame = find(l, node->value);
+            if (!frame || !frame->IsPlacedInText() || ((frame->m_flags[0] >> 6) & 3) == 0)
+                continue;
+            RECT r = frame->m_rect;
+            if (vertical) {
+                r.top -= frame->m_outerMargins.top;
+                r.bottom += frame->m_outerMargins.bottom;
+            } else {
+                r.left -= frame->m_outerMargins.left;
+                r.right += frame->m_outerMargins.right;
+            }
+            if (Overlaps(r, band) && exclusions.size() < kMaxWrapExclusions)
+                exclusions.push_back(r);
+        }
+    }
+    return TRUE;
+}
+
+int GetLineSegments(const KVRunAroundArray* pageArray, const KVFrame* holder, const KVLine* line,
+                    const RECT& band)
+{
+    if (!holder)
+        return 0;
+    const bool vertical = holder->m_direction == 1;
+    std::vector<RECT> exclusions;
+    bool goOn = true;
+    if (holder->m_kind == frame_kind::kBodyText) {
+        if (!holder->m_pPage) {
+            for (KVLineSegment& s : g_segments)
+                s = {};
+            return 0;
+        }
+        goOn = CollectPageEntries(pageArray, band, exclusions);
+    }
+    if (goOn)
+        CollectAnchoredWrapRects(holder, line, band, exclusions);
     if (exclusions.empty()) {
         for (KVLineSegment& s : g_segments)
             s = {};

@@ -6,6 +6,8 @@
 
 #include "platform/base/Types.h"
 
+class KVFrame;
+class KVLine;
 class KVRunAroundArray;
 
 inline constexpr int kLineSegmentCount = 51;
@@ -37,3 +39,14 @@ int SubtractWrapSegmentsVertical(const RECT& band, const std::vector<RECT>& excl
 // The segments of a band of body text on a page with the given run-around array (null: no
 // wrapping frames): collection and subtraction together.
 int GetBodyLineSegments(const KVRunAroundArray* array, const RECT& band, BOOL vertical);
+
+// Adds the frames anchored in the holder's text up to line: floating frames of mode 1 whose
+// placed rectangle overlaps the band, a mode-2 frame across the band (which replaces all of them
+// by the band and ends the collection), and objects placed in earlier lines that reach below
+// their line into the band. False when a mode-2 frame ended the collection.
+BOOL CollectAnchoredWrapRects(const KVFrame* holder, const KVLine* line, const RECT& band,
+                              std::vector<RECT>& exclusions);
+// The segments of a band of line in holder: the page's run-around entries for body text (the
+// page's array; a body frame without page gives 0), then the frames anchored in the text.
+int GetLineSegments(const KVRunAroundArray* pageArray, const KVFrame* holder, const KVLine* line,
+                    const RECT& band);

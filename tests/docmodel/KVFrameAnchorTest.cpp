@@ -6,6 +6,7 @@
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVTextWrap.h"
 #include "tests/docmodel/FrameTestSupport.h"
 
 using namespace frames_test;
@@ -193,4 +194,40 @@ TEST(FrameAnchor, DetachLeavesALineThatNoLongerHoldsTheAnchor)
     frame->m_anchorIndex = 40;  // beyond the line
     frame->DetachFromText();
     EXPECT_EQ(line->GetNodeCount(), 3);
+}
+
+TEST(FrameAnchor, FloatingFramesAnchoredInTheTextTakeRoomFromTheBand)
+{
+    struct Case {
+        int mode;
+        int anchorLine;
+        int bandLine;
+        std::vector<std::pair<LONG, LONG>> segments;
+    };
+    // The frame lies at x 3000-4000 (with margins) and y 1000-2000 once placed; bands are the
+    // body width 1440-10000.
+    for (const Case& c : std::initializer_list<Case>{
+             {1, 0, 1, {{1440, 3000}, {4000, 10000}}},
+             {2, 0, 1, {}},
+             {0, 0, 1, {{1440, 10000}}},
+             {1, 2, 1, {{1440, 10000}}}}) {  // anchored in a later line: not yet there
+        AnchorPage page;
+        auto frame = page.Floating(5, anchor_kind::kPage, {3000, 1000, 4000, 2000});
+        frame->m_anchorOffset = {3000, 1000};
+        frame->SetWrapMode(c.mode);
+        frame->ReattachAt(page.Line(c.anchorLine), 0);
+        const RECT band = {1440, 1200, 10000, 1500};
+        const int count = GetLineSegments(nullptr, &page.body, page.Line(c.bandLine), band);
+        std::vector<std::pair<LONG, LONG>> got;
+        for (int i = 0; i < count; ++i)
+            got.emplace_back(GetLineSegmentTable()[i].start, GetLineSegmentTable()[i].end);
+        EXPECT_EQ(got, c.segments) << c.mode << " " << c.anchorLine;
+    }
+}
+
+TEST(FrameAnchor, BodyTextWithoutPageHasNoSegments)
+{
+    AnchorPage page;
+    page.body.m_pPage = nullptr;
+    EXPECT_EQ(GetLineSegments(nullptr, &page.body, page.Line(0), {0, 0, 100, 100}), 0);
 }
