@@ -1,0 +1,711 @@
+#include "docmodel/CKivDoc.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "app/CPresentObj.h"
+#include "app/KVAppEnv.h"
+#include "docmodel/DocFileLayout.h"
+#include "docmodel/DocStorage.h"
+#include "docmodel/KVAttach.h"
+#include "docmodel/KVCompressedStream.h"
+#include "docmodel/KVFieldArray.h"
+#include "docmodel/KVFontArray.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVGrapAtt.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVPagination.h"
+#include "docmodel/KVParaAttArray.h"
+#include "docmodel/KVRecordScope.h"
+#include "docmodel/KVStyleAttArray.h"
+#include "docmodel/KVSummInfo.h"
+#include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVTypesetInfo.h"
+#include "platform/base/ByteIO.h"
+#include "platform/base/CArchive.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/FileSystem.h"
+#include "platform/storage/COleStreamFile.h"
+#include "platform/storage/Storage.h"
+#include "platform/ui/MessageBox.h"
+
+IMPLEMENT_DYNCREATE(CKivDoc, CDocument)
+
+namespace {
+
+constexpr UINT kIdDocInfoUnreadable = 9641;
+constexpr UINT kIdFrameListUnreadable = 170;
+constexpr UINT kIdImageStackUnreadable = 172;
+constexpr DWORD kOpenContentsCreating = 0x1010;
+constexpr int kArchiveBuffer = 4096;
+constexpr const char16_t* kPageStreamPrefixes[3] = {u"Master", u"", u"Web"};
+
+LONG g_documentSerial = 0;
+
+// Hands a part of the document to the named-stream helpers, which serialize a CObject.
+class StreamPart : public CObject {
+public:
+    template <typename F> explicit StreamPart(F f) : m_serialize(std::move(f)) {}
+    void Serialize(CArchive& ar) override { m_serialize(ar); }
+
+private:
+    std::function<void(CArchive&)> m_serialize;
+};
+
+// Counts the message boxes shown while it lives and passes each on to the presenter before it.
+class BoxCounter : public MessageBoxPresenter {
+public:
+    BoxCounter() : m_previous(SetMessageBoxPresenter(this)) {}
+    ~BoxCounter() override { SetMessageBoxPresenter(m_previous); }
+    BoxCounter(const BoxCounter&) = delete;
+    BoxCounter& operator=(const BoxCounter&) = delete;
+
+    int Show(HWND owner, const CString& text, const CString& caption, UINT flags) override
+    {
+        ++m_count;
+        if (m_previous)
+            return m_previous->Show(owner, text, caption, flags);
+        SetMessageBoxPresenter(nullptr);
+        const int answer = MessageBoxW(owner, text, caption, flags);
+        SetMessageBoxPresenter(this);
+        return answer;
+    }
+    int Count() const { return m_count; }
+
+private:
+    MessageBoxPresenter* m_previous;
+    int m_count = 0;
+};
+
+char16_t Fold(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; }
+
+// Paths name the same file when they differ only in the case of their letters.
+bool SamePath(const CString& a, const CString& b)
+{
+    if (a.GetLength() != b.GetLength())
+        return false;
+    for (int i = 0; i < a.GetLength(); ++i)
+        if (Fold(static_cast<LPCTSTR>(a)[i]) != Fold(static_cast<LPCTSTR>(b)[i]))
+            return false;
+    return true;
+}
+
+// Writes one compressed stream without committing: the document commits once, when every
+// stream is in place, so that a failure part way leaves the file as it was.
+void WriteStream(IStorage* storage, LPCTSTR name, CObject& object, const BYTE* key, UINT keyLength)
+{
+    if (CKivDoc::s_saveStepHook)
+        CKivDoc::s_saveStepHook(name);
+    KVCompressedStream stream;
+    CFileException error;
+    if (!stream.CreateStream(storage, name, docfile::kCreateStream, &error))
+        throw error;
+    stream.OpenForWrite(TRUE, key, keyLength);
+    {
+        CArchive ar(&stream, CArchive::store | CArchive::bNoFlushOnDelete);
+        try {
+            object.Serialize(ar);
+            ar.Close();
+        } catch (const CException&) {
+            ar.Abort();
+            stream.Abort();
+            throw;
+        }
+    }
+    stream.Close();
+}
+
+// Reads one compressed stream; a stream that is missing or cannot be read ends the load.
+void ReadRequiredStream(IStorage* storage, LPCTSTR name, CObject& object, const BYTE* key,
+                        UINT keyLength)
+{
+    KVCompressedStream stream;
+    CFileException error;
+    if (!stream.OpenStream(storage, name, docfile::kOpenStream, &error)) {
+        if (error.m_cause == CFileException::fileNotFound)
+            AfxThrowArchiveException(CArchiveException::badSchema, name);
+        throw error;
+    }
+    stream.OpenForRead(TRUE, key, keyLength);
+    CArchive ar(&stream, CArchive::load | CArchive::bNoFlushOnDelete);
+    try {
+        object.Serialize(ar);
+        ar.Close();
+        stream.Close();
+    } catch (const CException&) {
+        ar.Abort();
+        stream.Abort();
+        throw;
+    }
+}
+
+// Reads an unframed-by-class record: any failure is a format error of the file.
+DWORD ReadU32Record(CArchive& ar, DWORD tag)
+{
+    KVRecordPtr record(CreateRecord());
+    if (!record)
+        AfxThrowMemoryException();
+    record->tag = tag;
+    record->bodySize = 4;
+    if (ReadRecord(ar, record.get()) == 0)
+        AfxThrowArchiveException(CArchiveException::badSchema);
+    return LoadU32(record->body);
+}
+
+void WriteU32Record(CArchive& ar, DWORD tag, DWORD value)
+{
+    ByteWriter body;
+    body.U32(value);
+    WriteRecordBytes(ar, tag, body.Data());
+}
+
+}  // namespace
+
+CKivDoc::CKivDoc()
+{
+    CreateContents();
+    ResetFields();
+}
+
+CKivDoc::~CKivDoc()
+{
+    DestroyContents();
+    ReleaseRoot();
+    if (!m_tempSourcePath.IsEmpty())
+        DeleteFileW(m_tempSourcePath);
+}
+
+void CKivDoc::CreateContents()
+{
+    m_serial = ++g_documentSerial;
+    m_summInfo = std::make_unique<KVSummInfo>();
+    m_pagination = std::make_unique<KVPagination>();
+    m_typesetInfo = std::make_unique<KVTypesetInfo>();
+    m_fonts = std::make_unique<KVFontArray>();
+    m_paraAtts = std::make_unique<KVParaAttArray>();
+    m_textAtts = std::make_unique<KVTextAttArray>();
+    KVAppEnv* env = GetAppEnv();
+    m_styles = std::make_unique<KVStyleAttArray>(env ? env->defaultStyles.get() : nullptr);
+    m_fields = std::make_unique<KVFieldArray>(this);
+    m_grapAtt = std::make_unique<KVGrapAtt>();
+    m_masterFrames = std::make_unique<KVFrameList>();
+    m_bodyFrames = std::make_unique<KVFrameList>();
+    m_attachments = std::make_unique<KVAttachArray>();
+    // The new edit context takes over the view of the old one.
+    auto kivOp = std::make_unique<KVKivOp>();
+    if (m_kivOp)
+        kivOp->m_view = m_kivOp->m_view;
+    kivOp->m_document = this;
+    m_kivOp = std::move(kivOp);
+    m_presentObj = std::make_unique<CPresentObj>();
+    for (CKivDocKeptRecord* kept : {&m_formInfo, &m_bullets, &m_tableEditor, &m_label, &m_scripts, &m_imageStack})
+        kept->Reset();
+    std::fill(std::begin(m_pageCounts), std::end(m_pageCounts), 0);
+}
+
+void CKivDoc::DestroyContents()
+{
+    m_presentObj.reset();
+    m_attachments.reset();
+    m_bodyFrames.reset();
+    m_masterFrames.reset();
+    m_grapAtt.reset();
+    m_fields.reset();
+    m_styles.reset();
+    m_textAtts.reset();
+    m_paraAtts.reset();
+    m_fonts.reset();
+    m_typesetInfo.reset();
+    m_pagination.reset();
+    m_summInfo.reset();
+}
+
+void CKivDoc::ResetFields()
+{
+    m_flags = m_flags2 = 0;
+    m_backgroundPicture = 0;
+    m_backgroundColour = static_cast<COLORREF>(-1);
+    m_backgroundRect = RECT{};
+    m_storedText = CString();
+    const BYTE optionBytes[4] = {0, 0, 1, 27};
+    std::copy(std::begin(optionBytes), std::end(optionBytes), m_optionBytes);
+    m_optionWord = 0;
+    m_frameCounter = 0;
+    m_docType = 0;
+    m_formatVersion = docfile::kCurrentFormatVersion;
+    m_bNewDocument = m_bOpened = FALSE;
+    std::fill(std::begin(m_digest), std::end(m_digest), 0);
+    m_checkByte = m_storedByte = 0;
+    m_bRemember = TRUE;
+    m_bSameFile = FALSE;
+}
+
+void CKivDoc::DeleteContents()
+{
+    // The root storage is not touched here: whoever replaces the contents releases or keeps
+    // it, so that a storage is never forgotten while still open.
+    DestroyContents();
+    CreateContents();
+    ResetFields();
+}
+
+void CKivDoc::InitDefaultPages()
+{
+    KVAppEnv* env = GetAppEnv();
+    if (!env)
+        return;
+    KVTextAtt text = env->defaultTextAtt;
+    KVFontArray& fonts = *m_fonts;
+    if (env->koreanFace[0])
+        text.faceWide = static_cast<WORD>(fonts.FindOrAddFaceName(CString(env->koreanFace)));
+    if (env->latinFace[0])
+        text.faceLatin = static_cast<WORD>(fonts.FindOrAddFaceName(CString(env->latinFace)));
+    m_textAtts->ElementAt(0) = text;
+    m_paraAtts->ElementAt(0) = env->defaultParaAtt;
+    auto setBit = [&](DWORD bit, LONG on) { m_flags = on ? (m_flags | bit) : (m_flags & ~bit); };
+    setBit(0x00000004, env->newDocFlagB);
+    setBit(0x00000008, env->newDocFlagC);
+    setBit(0x00800000, env->newDocFlagA);
+    setBit(0x01000000, env->newDocFlagD);
+}
+
+void CKivDoc::SetModifiedFlag(BOOL modified)
+{
+    CDocument::SetModifiedFlag(modified);
+    if (modified)
+        m_flags |= kivdoc_flags::kChangedSinceOpen;
+}
+
+void CKivDoc::ShowMarks(BOOL show)
+{
+    if (show)
+        m_flags &= ~kivdoc_flags::kMarksHidden;
+    else
+        m_flags |= kivdoc_flags::kMarksHidden;
+}
+
+void CKivDoc::ResetSummaryInfo()
+{
+    m_summInfo = std::make_unique<KVSummInfo>();
+    m_summInfo->StampNewDocument();
+}
+
+const BYTE* CKivDoc::Key() const { return (m_flags & kivdoc_flags::kPassword) ? m_digest : nullptr; }
+UINT CKivDoc::KeyLength() const { return (m_flags & kivdoc_flags::kPassword) ? 8 : 0; }
+
+void CKivDoc::ReleaseRoot()
+{
+    if (m_root)
+        m_root->Release();
+    m_root = nullptr;
+    m_storageFile = CString();
+}
+
+BOOL CKivDoc::OnNewDocument()
+{
+    ReleaseRoot();
+    if (!CDocument::OnNewDocument())
+        return FALSE;
+    InitDefaultPages();
+    m_styles->ResolveFaces(m_fonts.get());
+    m_summInfo->StampNewDocument();
+    m_bNewDocument = TRUE;
+    return TRUE;
+}
+
+// ---- opening ----
+
+void CKivDoc::OpenStorageAndLoad(LPCTSTR path)
+{
+    ReleaseRoot();
+    DeleteContents();
+    SetModifiedFlag(TRUE);
+    IStorage* root = OpenOrCreateStorage(path);
+    if (!root)
+        AfxThrowOleException(STG_E_FILENOTFOUND);
+    m_root = root;
+    m_storageFile = path;
+    LoadContentsStream();
+    CDocument::SetModifiedFlag(FALSE);
+}
+
+BOOL CKivDoc::OnOpenDocument(LPCTSTR path)
+{
+    BoxCounter boxes;
+    try {
+        OpenStorageAndLoad(path);
+    } catch (CException& e) {
+        ReleaseRoot();
+        DeleteContents();
+        m_is900Layout = false;
+        // A reader that gave up without a word (a record head it would not take) still must not
+        // leave the user thinking nothing happened.
+        if (dynamic_cast<CUserException*>(&e) && boxes.Count() == 0) {
+            CFileException unexplained(CFileException::genericException);
+            ReportSaveLoadException(path, &unexplained, FALSE, document_ids::kFailedToOpen);
+        } else {
+            ReportSaveLoadException(path, &e, FALSE, document_ids::kFailedToOpen);
+        }
+        return FALSE;
+    }
+    m_flags &= ~kivdoc_flags::kChangedSinceOpen;
+    m_bOpened = TRUE;
+    CDocument::SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+void CKivDoc::LoadContentsStream()
+{
+    COleStreamFile stream;
+    CFileException error;
+    if (!stream.OpenStream(m_root, docfile::kContents, docfile::kOpenStream, &error)) {
+        CFileException second;
+        if (!stream.CreateStream(m_root, docfile::kContents, kOpenContentsCreating, &second)) {
+            if (error.m_cause == CFileException::fileNotFound)
+                AfxThrowArchiveException(CArchiveException::badSchema, docfile::kContents);
+            throw error;
+        }
+    }
+    CArchive ar(&stream, CArchive::load | CArchive::bNoFlushOnDelete, kArchiveBuffer);
+    try {
+        if (stream.GetLength() != 0)
+            Serialize(ar);
+        ar.Close();
+        stream.Close();
+    } catch (const CException&) {
+        ar.Abort();
+        stream.Abort();
+        ReleaseRoot();
+        DeleteContents();
+        throw;
+    }
+}
+
+void CKivDoc::Serialize(CArchive& ar)
+{
+    ShowMarks(TRUE);
+    m_attachments->SetRootStorage(m_root);
+    if (ar.IsStoring()) {
+        StoreContents(ar);
+        WriteStreams();
+    } else {
+        try {
+            LoadContents(ar);
+            ReadStreams();
+        } catch (...) {
+            m_is900Layout = false;
+            throw;
+        }
+    }
+    m_is900Layout = false;
+}
+
+void CKivDoc::LoadContents(CArchive& ar)
+{
+    WORD version = 0;
+    bool is900 = false;
+    docfile::ReadHeader(ar, true, version, is900);
+    m_formatVersion = version;
+    m_is900Layout = is900;
+
+    KVRecordPtr info = ReadRecordOrFail(ar, kDocInfoTag, kDocInfoSize, kIdDocInfoUnreadable);
+    ByteReader r = RecordBody(*info, kDocInfoSize);
+    m_flags = r.U32();
+    m_flags2 = r.U32();
+    m_frameCounter = r.U32();
+    m_backgroundPicture = r.I32();
+    m_backgroundColour = r.U32();
+    m_backgroundRect.left = r.I32();
+    m_backgroundRect.top = r.I32();
+    m_backgroundRect.right = r.I32();
+    m_backgroundRect.bottom = r.I32();
+    for (BYTE& b : m_optionBytes)
+        b = r.U8();
+    m_optionWord = r.U16();
+    r.U16();
+    std::u16string text;
+    for (int i = 0; i < kStoredTextUnits + 1; ++i) {
+        const WORD unit = r.U16();
+        if (i < kStoredTextUnits && unit != 0 && text.size() == static_cast<size_t>(i))
+            text.push_back(static_cast<char16_t>(unit));
+    }
+    m_storedText = CString(std::move(text));
+    const BYTE formFollows = r.U8();
+    m_checkByte = r.U8();
+    m_storedByte = r.U8();
+    if (formFollows == 1)
+        m_formInfo.Serialize(ar);
+
+    if (m_flags & kivdoc_flags::kPassword) {
+        // provisional: the password check comes with the document password; until then a
+        // document with a password cannot be opened (its streams need the typed password).
+        AfxThrowArchiveException(CArchiveException::genericException);
+    }
+
+    m_attachments->Serialize(ar);
+    for (DWORD& count : m_pageCounts)
+        count = ReadU32Record(ar, kPageCountTag);
+}
+
+void CKivDoc::StoreContents(CArchive& ar)
+{
+    docfile::WriteHeader(ar);
+    ByteWriter w;
+    w.U32(m_flags);
+    w.U32(m_flags2);
+    w.U32(m_frameCounter);
+    w.I32(m_backgroundPicture);
+    w.U32(m_backgroundColour);
+    w.I32(m_backgroundRect.left);
+    w.I32(m_backgroundRect.top);
+    w.I32(m_backgroundRect.right);
+    w.I32(m_backgroundRect.bottom);
+    for (BYTE b : m_optionBytes)
+        w.U8(b);
+    w.U16(m_optionWord);
+    w.U16(0);
+    const int length = std::min(m_storedText.GetLength(), kStoredTextUnits);
+    for (int i = 0; i < kStoredTextUnits + 1; ++i)
+        w.U16(i < length ? static_cast<WORD>(static_cast<LPCTSTR>(m_storedText)[i]) : 0);
+    const bool formFollows = (m_flags & kivdoc_flags::kFormMode) != 0;
+    w.U8(formFollows ? 1 : 0);
+    w.U8(m_checkByte);
+    w.U8(m_storedByte);
+    w.Zeros(5);
+    WriteRecordBytes(ar, kDocInfoTag, w.Data());
+    if (formFollows)
+        m_formInfo.Serialize(ar);
+    m_attachments->Serialize(ar);
+    for (DWORD count : m_pageCounts)
+        WriteU32Record(ar, kPageCountTag, count);
+    // "Contents" is complete before any other stream is written.
+    ar.Flush();
+}
+
+void CKivDoc::SerializeAttribute(CArchive& ar)
+{
+    m_pagination->Serialize(ar);
+    m_typesetInfo->Serialize(ar);
+    m_fonts->Serialize(ar);
+    m_paraAtts->Serialize(ar);
+    m_textAtts->Serialize(ar);
+    if (ar.IsStoring()) {
+        m_styles->m_writeFilter = 6;
+        m_styles->Serialize(ar);
+    } else {
+        KVStyleAttArray loaded;
+        loaded.m_writeFilter = 2;
+        loaded.Serialize(ar);
+        m_styles->MergeStyles(m_fonts.get(), loaded, TRUE);
+    }
+    m_fields->Serialize(ar);
+    m_grapAtt->Serialize(ar);
+    m_bullets.Serialize(ar);
+    m_kivOp->Serialize(ar);
+    m_tableEditor.Serialize(ar);
+    m_label.Serialize(ar);
+    m_scripts.Serialize(ar);
+    m_presentObj->Serialize(ar);
+}
+
+void CKivDoc::WriteStreams()
+{
+    StreamPart attribute([this](CArchive& a) { SerializeAttribute(a); });
+    WriteStream(m_root, docfile::kAttribute, attribute, Key(), KeyLength());
+    // provisional: page streams are written once the page arrays exist (counts are 0).
+    if (s_saveStepHook)
+        s_saveStepHook(docfile::kAttachFiles);
+    {
+        CMemFile none;
+        CArchive ar(&none, CArchive::store);
+        m_attachments->ApplyPending(ar);
+        ar.Close();
+    }
+    WriteStream(m_root, docfile::kAnchoredFrame, *m_bodyFrames, Key(), KeyLength());
+    WriteStream(m_root, docfile::kMasterAnchoredFrame, *m_masterFrames, Key(), KeyLength());
+    WriteStream(m_root, docfile::kImageStack, m_imageStack, Key(), KeyLength());
+    if (s_saveStepHook)
+        s_saveStepHook(KVSummInfo::StreamName());
+    m_summInfo->SetPageCount(static_cast<LONG>(std::max<DWORD>(1, m_pageCounts[1])));
+    if (m_summInfo->Save(m_root) != 1)
+        AfxThrowOleException(STG_E_WRITEFAULT);
+}
+
+void CKivDoc::ReadStreams()
+{
+    StreamPart attribute([this](CArchive& a) { SerializeAttribute(a); });
+    ReadRequiredStream(m_root, docfile::kAttribute, attribute, Key(), KeyLength());
+    // provisional: without the page classes a file with pages cannot be read yet.
+    for (DWORD count : m_pageCounts)
+        if (count != 0)
+            AfxThrowArchiveException(CArchiveException::badSchema);
+    KVCompressedStream stream;
+    if (!ReadNamedStream(m_root, docfile::kAnchoredFrame, stream, *m_bodyFrames, Key(), KeyLength()))
+        AfxMessageBox(kIdFrameListUnreadable);
+    if (!ReadNamedStream(m_root, docfile::kMasterAnchoredFrame, stream, *m_masterFrames, Key(),
+                         KeyLength()))
+        AfxMessageBox(kIdFrameListUnreadable);
+    if (!ReadNamedStream(m_root, docfile::kImageStack, stream, m_imageStack, Key(), KeyLength())) {
+        m_imageStack.Reset();
+        AfxMessageBox(kIdImageStackUnreadable);
+    }
+    if (m_summInfo->Load(m_root) != 1)
+        ResetSummaryInfo();
+}
+
+// ---- saving ----
+
+void CKivDoc::SaveContentsStream(CObject* object)
+{
+    if (s_saveStepHook)
+        s_saveStepHook(docfile::kContents);
+    COleStreamFile stream;
+    CFileException error;
+    if (!stream.CreateStream(m_root, docfile::kContents, docfile::kCreateStream, &error))
+        throw error;
+    {
+        CArchive ar(&stream, CArchive::store | CArchive::bNoFlushOnDelete, kArchiveBuffer);
+        try {
+            if (object)
+                object->Serialize(ar);
+            else
+                Serialize(ar);
+            ar.Close();
+        } catch (const CException&) {
+            ar.Abort();
+            stream.Abort();
+            throw;
+        }
+    }
+    stream.Close();
+    const HRESULT hr = m_root->Commit(STGC_ONLYIFCURRENT);
+    if (FAILED(hr))
+        AfxThrowOleException(hr);
+}
+
+BOOL CKivDoc::SaveToStorage(LPCTSTR path)
+{
+    const CString target(path ? path : u"");
+    m_bSameFile = m_root && !m_storageFile.IsEmpty() && SamePath(target, m_storageFile);
+    IStorage* previous = m_root;
+    IStorage* created = nullptr;
+    // A new file is written beside the target and renamed over it only when complete, so that
+    // a failed save never destroys a file that was there.
+    const CString sideFile = target + u".saving~";
+    try {
+        if (!m_bSameFile) {
+            const HRESULT hr = StgCreateDocfile(sideFile, docfile::kCreateForSave, 0, &created);
+            if (FAILED(hr) || !created)
+                AfxThrowOleException(FAILED(hr) ? hr : E_FAIL);
+            m_root = created;
+        }
+        SaveContentsStream(nullptr);
+        if (created) {
+            created->Release();
+            created = nullptr;
+            m_root = previous;
+            if (std::rename(sideFile.ToUtf8().c_str(), target.ToUtf8().c_str()) != 0)
+                AfxThrowFileException(CFileException::OsErrorToException(errno), errno, target);
+            if (m_bRemember) {
+                IStorage* reopened = OpenOrCreateStorage(target);
+                if (!reopened)
+                    AfxThrowOleException(STG_E_ACCESSDENIED);
+                if (previous)
+                    previous->Release();
+                m_root = reopened;
+                m_storageFile = target;
+            }
+        }
+    } catch (CException& e) {
+        // Nothing has reached the target: drop the new storage, or undo what was written into
+        // the document's own.
+        if (created) {
+            created->Release();
+            m_root = previous;
+        }
+        if (!m_bSameFile)
+            std::remove(sideFile.ToUtf8().c_str());
+        else if (previous)
+            previous->Revert();
+        m_bRemember = TRUE;
+        ReportSaveLoadException(target, &e, TRUE, document_ids::kFailedToSave);
+        return FALSE;
+    }
+    if (m_bRemember)
+        CDocument::SetModifiedFlag(FALSE);
+    m_bRemember = TRUE;
+    m_bSameFile = TRUE;
+    return TRUE;
+}
+
+BOOL CKivDoc::OnSaveDocument(LPCTSTR path)
+{
+    // provisional: the undo history and the clipboard come with their subsystems; the save
+    // that would clear the history writes the same file.
+    const BOOL remember = m_bRemember;
+    const BOOL wasModified = IsModified();
+    if (!SaveToStorage(path))
+        return FALSE;
+    if (!remember)
+        CDocument::SetModifiedFlag(wasModified);
+    else
+        CDocument::SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CKivDoc::SaveClearingHistory(LPCTSTR path)
+{
+    m_bClearHistory = TRUE;
+    const BOOL ok = OnSaveDocument(path);
+    m_bClearHistory = FALSE;
+    return ok;
+}
+
+BOOL CKivDoc::DoSave(LPCTSTR path, BOOL replace)
+{
+    if (!replace) {
+        const CString target = path ? CString(path) : m_strPathName;
+        if (target.IsEmpty())
+            return FALSE;
+        m_bRemember = FALSE;
+        const BOOL ok = OnSaveDocument(target);
+        m_bRemember = TRUE;
+        return ok;
+    }
+    return CDocument::DoSave(path, replace);
+}
+
+BOOL CKivDoc::SaveModified()
+{
+    if (!IsModified())
+        return TRUE;
+    CString name;
+    if (!m_strPathName.IsEmpty()) {
+        const std::u16string full(static_cast<LPCTSTR>(m_strPathName));
+        const size_t slash = full.find_last_of(u'\\');
+        name = CString(slash == std::u16string::npos ? full : full.substr(slash + 1));
+    } else {
+        name = m_strTitle;
+    }
+    if (name.IsEmpty())
+        name.LoadString(document_ids::kUntitled);
+    // provisional: the ask-to-save dialog of the soft-key handsets comes with the dialogs; every
+    // platform asks with the message box until then.
+    switch (AfxMessageBox(AfxFormatString1(document_ids::kAskToSave, name), MB_YESNOCANCEL)) {
+    case IDYES:
+        return DoFileSave();
+    case IDNO:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void CKivDoc::OnCloseDocument()
+{
+    CDocument::OnCloseDocument();
+    ReleaseRoot();
+}

@@ -1,0 +1,155 @@
+#pragma once
+// The document of the word processor: owns the whole model, the edit context and, while a file
+// is open, the file's root storage; new, open, save (in place, as, copy) and close on the
+// compound-file layout of a document.
+#include <memory>
+
+#include "docmodel/CKivDocKeptRecord.h"
+#include "platform/base/CString.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/Types.h"
+#include "platform/ui/CDocument.h"
+
+class CArchive;
+class CException;
+class CPresentObj;
+class IStorage;
+class KVAttachArray;
+class KVFieldArray;
+class KVFontArray;
+class KVFrameList;
+class KVGrapAtt;
+class KVKivOp;
+class KVPagination;
+class KVParaAttArray;
+class KVStyleAttArray;
+class KVSummInfo;
+class KVTextAttArray;
+class KVTypesetInfo;
+
+namespace kivdoc_flags {
+inline constexpr DWORD kEditingMaster = 0x00000002;
+inline constexpr DWORD kPassword = 0x00000400;
+inline constexpr DWORD kReadOnly = 0x00000800;
+inline constexpr DWORD kMarksHidden = 0x00001000;
+inline constexpr DWORD kFormMode = 0x00400000;
+inline constexpr DWORD kChangedSinceOpen = 0x02000000;
+inline constexpr DWORD kWebLayout = 0x80000000;
+}  // namespace kivdoc_flags
+
+class CKivDoc : public CDocument {
+    DECLARE_DYNCREATE(CKivDoc)
+
+public:
+    static constexpr DWORD kDocInfoTag = 0x10000000;
+    static constexpr DWORD kDocInfoSize = 572;
+    static constexpr DWORD kPageCountTag = 0x12000000;
+    static constexpr DWORD kFormInfoTag = 0x13000000;
+    static constexpr int kStoredTextUnits = 259;
+
+    CKivDoc();
+    ~CKivDoc() override;
+    CKivDoc(const CKivDoc&) = delete;
+    CKivDoc& operator=(const CKivDoc&) = delete;
+
+    void Serialize(CArchive& ar) override;
+    void SetModifiedFlag(BOOL modified = TRUE) override;
+    void DeleteContents() override;
+    BOOL OnNewDocument() override;
+    BOOL OnOpenDocument(LPCTSTR path) override;
+    BOOL OnSaveDocument(LPCTSTR path) override;
+    void OnCloseDocument() override;
+    BOOL SaveModified() override;
+    // replace FALSE is a copy save: the document keeps its file, storage and modified state.
+    BOOL DoSave(LPCTSTR path, BOOL replace = TRUE) override;
+
+    virtual void SaveContentsStream(CObject* object);
+    virtual void LoadContentsStream();
+
+    // Writes the whole document to path; with the remember flag on the document then belongs
+    // to that file, else it stays with the one it had.
+    BOOL SaveToStorage(LPCTSTR path);
+    // The save that also clears the undo history (see OnSaveDocument).
+    BOOL SaveClearingHistory(LPCTSTR path);
+
+    void ShowMarks(BOOL show);
+    void ResetSummaryInfo();
+    void SetSourcePath(LPCTSTR path) { m_sourcePath = path; }
+    DWORD NextFrameNumber() { return ++m_frameCounter; }
+
+    // The file the root storage belongs to; empty for a new document.
+    const CString& GetStorageFile() const { return m_storageFile; }
+    IStorage* GetRootStorage() const { return m_root; }
+
+    // A test hook called before each stream of a save with its name; it may throw, as a full
+    // disk or a failing stream would.
+    static inline void (*s_saveStepHook)(LPCTSTR streamName) = nullptr;
+
+    LONG m_serial = 0;
+    BOOL m_bNewDocument = FALSE;
+    BOOL m_bOpened = FALSE;
+    CString m_tempSourcePath;
+    CString m_sourcePath;
+    WORD m_formatVersion = 10;
+    bool m_is900Layout = false;  // only during a load
+
+    std::unique_ptr<KVSummInfo> m_summInfo;
+    std::unique_ptr<KVPagination> m_pagination;
+    std::unique_ptr<KVTypesetInfo> m_typesetInfo;
+    std::unique_ptr<KVFontArray> m_fonts;
+    std::unique_ptr<KVParaAttArray> m_paraAtts;
+    std::unique_ptr<KVTextAttArray> m_textAtts;
+    std::unique_ptr<KVStyleAttArray> m_styles;
+    std::unique_ptr<KVFieldArray> m_fields;
+    std::unique_ptr<KVGrapAtt> m_grapAtt;
+    std::unique_ptr<KVFrameList> m_masterFrames;
+    std::unique_ptr<KVFrameList> m_bodyFrames;
+    std::unique_ptr<KVAttachArray> m_attachments;
+    std::unique_ptr<KVKivOp> m_kivOp;
+    std::unique_ptr<CPresentObj> m_presentObj;
+    // Parts of the model without classes yet, kept as records.
+    CKivDocKeptRecord m_formInfo{kFormInfoTag, 4, false, 0};
+    CKivDocKeptRecord m_bullets{0x11011000, 4, true, 9617};
+    CKivDocKeptRecord m_tableEditor{0x15000000, 4, false, 20166};
+    CKivDocKeptRecord m_label{0x11011e00, 52, false, 0};
+    CKivDocKeptRecord m_scripts{0x11011f00, 4, true, 0};
+    CKivDocKeptRecord m_imageStack{0x11011800, 4, true, 0};
+    // provisional: the page arrays come with the page classes; until then a document has no
+    // page streams and its three page counts are 0.
+    DWORD m_pageCounts[3] = {};
+
+    DWORD m_flags = 0;
+    DWORD m_flags2 = 0;
+    BYTE m_digest[8] = {};
+    BYTE m_checkByte = 0;
+    BYTE m_storedByte = 0;
+    LONG m_backgroundPicture = 0;
+    COLORREF m_backgroundColour = static_cast<COLORREF>(-1);
+    RECT m_backgroundRect{};
+    WORD m_optionWord = 0;
+    SHORT m_docType = 0;
+    DWORD m_frameCounter = 0;
+    CString m_storedText;
+    BYTE m_optionBytes[4] = {0, 0, 1, 27};
+    BOOL m_bRemember = TRUE;
+    BOOL m_bSameFile = FALSE;
+
+private:
+    void CreateContents();
+    void DestroyContents();
+    void ResetFields();
+    void InitDefaultPages();
+    void OpenStorageAndLoad(LPCTSTR path);
+    void ReleaseRoot();
+    void StoreContents(CArchive& ar);
+    void LoadContents(CArchive& ar);
+    void SerializeAttribute(CArchive& ar);
+    void WriteStreams();
+    void ReadStreams();
+    const BYTE* Key() const;
+    UINT KeyLength() const;
+
+    IStorage* m_root = nullptr;
+    CString m_storageFile;
+    BOOL m_bClearHistory = FALSE;
+};

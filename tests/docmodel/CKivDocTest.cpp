@@ -1,0 +1,311 @@
+#include "docmodel/CKivDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/CPresentObj.h"
+#include "docmodel/DocFileLayout.h"
+#include "docmodel/KVFontArray.h"
+#include "docmodel/KVPagination.h"
+#include "docmodel/KVTextAttArray.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/FileSystem.h"
+#include "platform/ui/MessageBox.h"
+
+namespace {
+
+std::string RunPython(const std::string& script, const std::string& path)
+{
+    const std::string command = std::string(MELVAR_PYTHON) + " -c '" + script + "' '" + path + "' 2>&1";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+// Every stream and storage of a compound file with a digest of its bytes, as an independent
+// reader sees them.
+std::string ListStreams(const std::string& path)
+{
+    return RunPython(
+        "import sys, olefile, hashlib\n"
+        "f = olefile.OleFileIO(sys.argv[1])\n"
+        "for e in sorted(f.listdir(streams=True, storages=True)):\n"
+        "    n = \"/\".join(e)\n"
+        "    t = f.get_type(n)\n"
+        "    d = hashlib.sha256(f.openstream(n).read()).hexdigest()[:16] if t == olefile.STGTY_STREAM else \"storage\"\n"
+        "    print(repr(n), d)\n",
+        path);
+}
+
+std::string ContentsHead(const std::string& path)
+{
+    return RunPython("import sys, olefile\n"
+                     "print(olefile.OleFileIO(sys.argv[1]).openstream(\"Contents\").read()[:56].hex())\n",
+                     path);
+}
+
+std::string Hex(const BYTE* bytes, size_t n)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string s;
+    for (size_t i = 0; i < n; ++i) {
+        s += digits[bytes[i] >> 4];
+        s += digits[bytes[i] & 15];
+    }
+    return s;
+}
+
+class CKivDocTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = std::filesystem::temp_directory_path() / ("kivdoc-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override
+    {
+        CKivDoc::s_saveStepHook = nullptr;
+        std::filesystem::remove_all(m_dir);
+    }
+    std::string Host(const char* name) const { return (m_dir / name).string(); }
+    // The storage layer takes host paths as they are.
+    CString Path(const char* name) const { return CString::FromUtf8(Host(name)); }
+    std::string Bytes(const char* name) const
+    {
+        std::ifstream in(m_dir / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void WriteBytes(const char* name, const std::string& bytes) const
+    {
+        std::ofstream(m_dir / name, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    std::unique_ptr<CKivDoc> NewDocument()
+    {
+        auto doc = std::make_unique<CKivDoc>();
+        EXPECT_TRUE(doc->OnNewDocument());
+        return doc;
+    }
+    std::filesystem::path m_dir;
+};
+
+}  // namespace
+
+TEST_F(CKivDocTest, NewDocumentSavesReopensAndSavesTheSameStreams)
+{
+    auto doc = NewDocument();
+    doc->m_storedText = u"보관된 글";
+    doc->m_presentObj->m_listA.Add(3);
+    doc->m_presentObj->m_listB.Add(4);
+    ASSERT_TRUE(doc->DoSave(Path("a.mlv")));
+    doc->OnCloseDocument();  // the open document holds its file exclusively
+    const std::string first = ListStreams(Host("a.mlv"));
+    EXPECT_NE(first.find("'Contents'"), std::string::npos) << first;
+    for (const char* name : {"'Attribute'", "'Anchored Frame'", "'Master Anchored Frame'",
+                             "'Image Stack'", "'\\x05SummaryInformation'"})
+        EXPECT_NE(first.find(name), std::string::npos) << name << "\n" << first;
+
+    const auto header = docfile::BuildHeader("9.01", 0, 10, 10);
+    EXPECT_EQ(ContentsHead(Host("a.mlv")), Hex(header.data(), header.size()) + "\n");
+
+    CKivDoc back;
+    ASSERT_TRUE(back.OnOpenDocument(Path("a.mlv")));
+    EXPECT_EQ(back.m_storedText, CString(u"보관된 글"));
+    EXPECT_EQ(back.m_presentObj->m_listB[0], 4u);
+    EXPECT_FALSE(back.IsModified());
+    ASSERT_TRUE(back.DoSave(Path("b.mlv")));
+    EXPECT_EQ(ListStreams(Host("b.mlv")), first);
+}
+
+TEST_F(CKivDocTest, SaveAsRebindsAndACopyLeavesTheDocumentAlone)
+{
+    auto doc = NewDocument();
+    ASSERT_TRUE(doc->DoSave(Path("one.mlv")));
+    EXPECT_EQ(doc->GetStorageFile(), Path("one.mlv"));
+
+    doc->SetModifiedFlag();
+    ASSERT_TRUE(doc->DoSave(Path("copy.mlv"), FALSE));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->GetPathName(), Path("one.mlv"));
+    EXPECT_EQ(doc->GetStorageFile(), Path("one.mlv"));
+
+    ASSERT_TRUE(doc->DoSave(Path("two.mlv")));
+    EXPECT_EQ(doc->GetPathName(), Path("two.mlv"));
+    EXPECT_FALSE(doc->IsModified());
+    // The following Save writes the new file, not the old one.
+    const std::string oldBytes = Bytes("one.mlv");
+    doc->m_storedText = u"later";
+    doc->SetModifiedFlag();
+    ASSERT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(Bytes("one.mlv"), oldBytes);
+    doc->OnCloseDocument();
+    CKivDoc check;
+    ASSERT_TRUE(check.OnOpenDocument(Path("two.mlv")));
+    EXPECT_EQ(check.m_storedText, CString(u"later"));
+    CKivDoc copy;
+    ASSERT_TRUE(copy.OnOpenDocument(Path("copy.mlv")));
+    EXPECT_TRUE(copy.m_storedText.IsEmpty());
+}
+
+TEST_F(CKivDocTest, ReopeningTheOpenFileReleasesItFirst)
+{
+    auto doc = NewDocument();
+    doc->m_frameCounter = 77;
+    ASSERT_TRUE(doc->DoSave(Path("open.mlv")));
+    doc->OnCloseDocument();
+    CKivDoc reader;
+    ASSERT_TRUE(reader.OnOpenDocument(Path("open.mlv")));
+    reader.m_frameCounter = 1;
+    ASSERT_TRUE(reader.OnOpenDocument(Path("open.mlv")));
+    EXPECT_EQ(reader.m_frameCounter, 77u);
+    EXPECT_TRUE(reader.m_bOpened);
+}
+
+TEST_F(CKivDocTest, ModelObjectsRoundTrip)
+{
+    auto doc = NewDocument();
+    doc->m_flags |= 0x00000800;
+    doc->m_flags2 = 0x04;
+    doc->m_backgroundRect = RECT{1, 2, 3, 4};
+    doc->m_optionWord = 0xBEEF;
+    KVTextAtt bold = doc->m_textAtts->GetDefault();
+    bold.shape = 0x8000;
+    bold.sizeWide = 320;
+    const UINT index = doc->m_textAtts->FindOrAdd(bold);
+    const int face = doc->m_fonts->FindOrAddFaceName(u"돋움");
+    ASSERT_TRUE(doc->DoSave(Path("model.mlv")));
+    const INT_PTR fontCount = doc->m_fonts->GetSize();
+    KVPagination pagination;
+    pagination.m_arrangement = doc->m_pagination->m_arrangement;
+    doc->OnCloseDocument();
+
+    CKivDoc back;
+    ASSERT_TRUE(back.OnOpenDocument(Path("model.mlv")));
+    EXPECT_EQ(back.m_flags & 0x800, 0x800u);
+    EXPECT_EQ(back.m_flags2, 0x04u);
+    EXPECT_EQ(back.m_backgroundRect.bottom, 4);
+    EXPECT_EQ(back.m_optionWord, 0xBEEF);
+    ASSERT_GT(back.m_textAtts->GetSize(), static_cast<INT_PTR>(index));
+    EXPECT_TRUE(back.m_textAtts->GetAttOrDefault(index).StoredEquals(bold));
+    EXPECT_EQ(back.m_fonts->GetSize(), fontCount);
+    EXPECT_EQ(back.m_fonts->FindOrAddFaceName(u"돋움"), face);
+    EXPECT_TRUE(back.m_pagination->Equals(&pagination));
+}
+
+TEST_F(CKivDocTest, FailedSaveLeavesFileAndDocumentSound)
+{
+    auto doc = NewDocument();
+    doc->m_storedText = u"first";
+    ASSERT_TRUE(doc->DoSave(Path("keep.mlv")));
+    const std::string saved = Bytes("keep.mlv");
+
+    // A failure at each stream of the save, as a full disk would give it.
+    static std::u16string s_failAt;
+    CKivDoc::s_saveStepHook = [](LPCTSTR name) {
+        if (s_failAt == name)
+            AfxThrowFileException(CFileException::diskFull);
+    };
+    for (const char16_t* name : {u"Contents", u"Attribute", u"AttachFiles", u"Anchored Frame",
+                                 u"Master Anchored Frame", u"Image Stack", u"\005SummaryInformation"}) {
+        s_failAt = name;
+        RecordingMessageBoxPresenter boxes;
+        doc->m_storedText = u"second";
+        doc->SetModifiedFlag();
+        EXPECT_FALSE(doc->DoFileSave());
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text, CString(u"문서를 저장하지 못했습니다."));
+        EXPECT_EQ(Bytes("keep.mlv"), saved);
+        EXPECT_TRUE(doc->IsModified());
+        // Save As to a new file fails the same way and leaves no file behind.
+        EXPECT_FALSE(doc->DoSave(Path("other.mlv")));
+        EXPECT_FALSE(std::filesystem::exists(m_dir / "other.mlv"));
+        EXPECT_EQ(doc->GetPathName(), Path("keep.mlv"));
+    }
+    s_failAt.clear();
+    // A target folder that does not exist.
+    {
+        RecordingMessageBoxPresenter boxes;
+        EXPECT_FALSE(doc->DoSave(Path("no/such/dir.mlv")));
+        EXPECT_EQ(boxes.boxes.size(), 1u);
+    }
+    // The document still saves where it belongs.
+    ASSERT_TRUE(doc->DoFileSave());
+    doc->OnCloseDocument();
+    CKivDoc back;
+    ASSERT_TRUE(back.OnOpenDocument(Path("keep.mlv")));
+    EXPECT_EQ(back.m_storedText, CString(u"second"));
+}
+
+TEST_F(CKivDocTest, DamagedFilesFailWithAMessageAndLeaveTheFile)
+{
+    auto doc = NewDocument();
+    ASSERT_TRUE(doc->DoSave(Path("good.mlv")));
+    doc.reset();
+    const std::string good = Bytes("good.mlv");
+    ASSERT_GT(good.size(), 2048u);
+    int refused = 0;
+    for (size_t cut : {size_t{0}, size_t{100}, size_t{512}, size_t{1536}, good.size() / 2, good.size() - 1}) {
+        WriteBytes("bad.mlv", good.substr(0, cut));
+        RecordingMessageBoxPresenter boxes;
+        CKivDoc bad;
+        const BOOL opened = bad.OnOpenDocument(Path("bad.mlv"));
+        if (!opened) {
+            ++refused;
+            EXPECT_FALSE(boxes.boxes.empty()) << cut;
+            EXPECT_EQ(bad.GetRootStorage(), nullptr);
+        }
+        EXPECT_EQ(Bytes("bad.mlv"), good.substr(0, cut)) << cut;
+    }
+    EXPECT_GT(refused, 0);
+    for (size_t at = 0; at < good.size(); at += 97) {
+        std::string flipped = good;
+        flipped[at] = static_cast<char>(flipped[at] ^ 0xA5);
+        WriteBytes("flip.mlv", flipped);
+        RecordingMessageBoxPresenter boxes;
+        CKivDoc bad;
+        if (!bad.OnOpenDocument(Path("flip.mlv"))) {
+            EXPECT_FALSE(boxes.boxes.empty()) << at;
+            EXPECT_EQ(bad.GetRootStorage(), nullptr);
+        }
+        EXPECT_EQ(Bytes("flip.mlv"), flipped) << at;
+    }
+}
+
+TEST_F(CKivDocTest, PlainFileAndEmptyContents)
+{
+    WriteBytes("plain.mlv", "just some text, not a compound file");
+    {
+        RecordingMessageBoxPresenter boxes;
+        CKivDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(Path("plain.mlv")));
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+    }
+    EXPECT_EQ(Bytes("plain.mlv"), "just some text, not a compound file");
+}
+
+TEST_F(CKivDocTest, SerialsAndModifiedBit)
+{
+    CKivDoc a, b;
+    EXPECT_EQ(b.m_serial, a.m_serial + 1);
+    a.SetModifiedFlag();
+    EXPECT_EQ(a.m_flags & kivdoc_flags::kChangedSinceOpen, kivdoc_flags::kChangedSinceOpen);
+    RecordingMessageBoxPresenter boxes;
+    boxes.Answer(IDCANCEL);
+    EXPECT_FALSE(a.SaveModified());
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, CString(u"제목 없음의 변경 사항을 저장하시겠습니까?"));
+}
