@@ -96,47 +96,31 @@ void KVUndoManager::MoveTop(KVUndoStack& stack, KVUndoStack& target)
     PushNode(target, PopNode(stack, FALSE));
 }
 
-int KVUndoManager::Undo(KVKivOp* context)
-{
-    bool first = true;
-    for (;;) {
-        if (!CanUndo() || !m_undoStack.top->record)
-            return first ? 0 : 1;
-        KVUndoNode* node = m_undoStack.top;
-        m_busy = 1;
-        m_replaceable = 0;
-        const int result = Dispatch(*node, context, true);
-        m_busy = 0;
-        if (result == 0 || m_clearPending) {
-            m_clearPending = 0;
-            return first ? 0 : 1;
-        }
-        MoveTop(m_undoStack, m_redoStack);
-        first = false;
-        if (node->joined != 1)
-            return 1;
-    }
-}
+int KVUndoManager::Undo(KVKivOp* context) { return Replay(m_undoStack, m_redoStack, context, true); }
 
-int KVUndoManager::Redo(KVKivOp* context)
+int KVUndoManager::Redo(KVKivOp* context) { return Replay(m_redoStack, m_undoStack, context, false); }
+
+int KVUndoManager::Replay(KVUndoStack& from, KVUndoStack& to, KVKivOp* context, bool undo)
 {
     bool first = true;
     for (;;) {
-        if (!CanRedo() || !m_redoStack.top->record)
+        if (!(undo ? CanUndo() : CanRedo()) || !from.top->record)
             return first ? 0 : 1;
-        KVUndoNode* node = m_redoStack.top;
+        KVUndoNode* node = from.top;
         m_busy = 1;
         m_replaceable = 0;
-        const int result = Dispatch(*node, context, false);
+        const int result = Dispatch(*node, context, undo);
         m_busy = 0;
         if (result == 0 || m_clearPending) {
             m_clearPending = 0;
             return first ? 0 : 1;
         }
-        MoveTop(m_redoStack, m_undoStack);
+        MoveTop(from, to);
         first = false;
-        // The later steps of a group lie below its first step.
-        if (!m_redoStack.top || m_redoStack.top->joined != 1)
+        // Undo reads the joined mark of the step just taken; redo reads it on the step now on
+        // top, as on the redo stack the later steps of a group lie below its first step.
+        const KVUndoNode* joinedBy = undo ? node : from.top;
+        if (!joinedBy || joinedBy->joined != 1)
             return 1;
     }
 }

@@ -79,6 +79,9 @@ private:
     int Dispatch(const KVUndoNode& node, KVKivOp* context, bool undo);
     // The node of `stack` that sits at the top, moved onto `target`.
     void MoveTop(KVUndoStack& stack, KVUndoStack& target);
+    // Takes back (undo) or redoes the top step of `from`, moving it onto `to`, and the steps of
+    // its group after it; 1 when at least one step was taken.
+    int Replay(KVUndoStack& from, KVUndoStack& to, KVKivOp* context, bool undo);
 
     UINT m_busy = 0;
     UINT m_clearPending = 0;
