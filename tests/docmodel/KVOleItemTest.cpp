@@ -54,14 +54,20 @@ std::vector<BYTE> Presentation(DWORD kind, const std::vector<BYTE>& data)
     return w.Take();
 }
 
-size_t TempFileCount()
+// Other test programs share the temporary folder, so the tests look for their own file by name:
+// the next temporary number is fixed, and the file "<number>.tmp" is looked for.
+constexpr UINT kTempNumber = 0xD0C5A;
+
+void FixNextTempNumber()
+{
+    SetNextTempFileNumberForTest(kTempNumber);
+}
+
+bool TempCopyExists()
 {
     WCHAR folder[MAX_PATH];
     GetTempPath(MAX_PATH, folder);
-    size_t n = 0;
-    for (auto& e : std::filesystem::directory_iterator(HostPathFromHandset(folder)))
-        n += e.is_regular_file();
-    return n;
+    return std::filesystem::exists(HostPathFromHandset(folder) + "D0C5A.tmp");
 }
 
 struct RootScope {
@@ -90,7 +96,8 @@ TEST(KVOleItem, CarriesItemPresentationAndStorageIntoAnotherFile)
              {3, Presentation(3, data), Presentation(3, data)},
              {4, Presentation(4, data), Presentation(4, {})},
          }) {
-        const size_t before = TempFileCount();
+        FixNextTempNumber();
+        ASSERT_FALSE(TempCopyExists());
         const std::vector<BYTE> record = Record(KVOleItem::kRecordTag, ItemBody(7), c.storedExtra);
         std::vector<BYTE> written;
         {
@@ -101,7 +108,7 @@ TEST(KVOleItem, CarriesItemPresentationAndStorageIntoAnotherFile)
             }
             EXPECT_EQ(item.GetPresentationKind(), c.kind);
             EXPECT_EQ(item.GetEmbeddingNumber(), 7u);
-            EXPECT_EQ(TempFileCount(), before + 1) << "one private temporary copy";
+            EXPECT_TRUE(TempCopyExists()) << "the private temporary copy";
             RootScope target(NewRoot());
             written = Stored([&](CArchive& ar) { item.Serialize(ar); });
             IStorage* emb = nullptr;
@@ -114,7 +121,7 @@ TEST(KVOleItem, CarriesItemPresentationAndStorageIntoAnotherFile)
             emb->Release();
         }
         EXPECT_EQ(written, Record(KVOleItem::kRecordTag, ItemBody(7), c.writtenExtra)) << c.kind;
-        EXPECT_EQ(TempFileCount(), before) << "the copy is deleted with the item";
+        EXPECT_FALSE(TempCopyExists()) << "the copy is deleted with the item";
     }
 }
 
@@ -140,7 +147,7 @@ TEST(KVOleItem, FailuresThrowAndLeaveNoTemporaryFile)
               3, true},
              {"presentation head cut", Record(KVOleItem::kRecordTag, ItemBody(3), {1, 0}), 3, true},
          }) {
-        const size_t before = TempFileCount();
+        FixNextTempNumber();
         {
             RootScope scope(RootWithEmbedding(c.embedding, {1}));
             KVOleItem item;
@@ -151,7 +158,7 @@ TEST(KVOleItem, FailuresThrowAndLeaveNoTemporaryFile)
                 EXPECT_THROW(Load(c.record, [&](CArchive& ar) { item.Serialize(ar); }), COleException)
                     << c.what;
         }
-        EXPECT_EQ(TempFileCount(), before) << c.what;
+        EXPECT_FALSE(TempCopyExists()) << c.what;
     }
 }
 
