@@ -1,0 +1,70 @@
+#include "docmodel/KVBookmarkMarks.h"
+
+#include "docmodel/KVCharNode.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+
+namespace {
+
+bool MayHoldMarks(const KVLine* line)
+{
+    return (line->m_flags[0] & line_flag::kHasBookmarks) || line->NeedsLayout();
+}
+
+KVLine* NextInFlow(KVLine* line)
+{
+    return line->m_pOwner ? line->m_pOwner->GetNextInFlow(line) : nullptr;
+}
+
+}  // namespace
+
+BOOL FindBookmarkMarksInFlow(KVLine* line, WORD id, KVBookmarkRange* range)
+{
+    bool haveBegin = false;
+    KVBookmarkRange found;
+    for (; line; line = NextInFlow(line)) {
+        if (!MayHoldMarks(line))
+            continue;
+        for (int i = 0; i < line->GetNodeCount(); ++i) {
+            const KVCharNode* node = line->GetNode(i);
+            if (node->kind != node_kind::kBookmark || node->Code() != id)
+                continue;
+            if (!haveBegin) {
+                found.begin = KVBookmarkPos{line, i};
+                haveBegin = true;
+                continue;
+            }
+            found.end = KVBookmarkPos{line, i};
+            if (range)
+                *range = found;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL FindBookmarkPositionsInFlow(KVLine* line, KVBookmark* bookmark)
+{
+    KVBookmarkRange range;
+    if (!bookmark || !FindBookmarkMarksInFlow(line, bookmark->m_id, &range))
+        return FALSE;
+    bookmark->m_begin = range.begin;
+    bookmark->m_end = range.end;
+    return TRUE;
+}
+
+void StripBookmarkMarks(KVFrame* frame)
+{
+    if (!frame || !frame->HoldsLines())
+        return;
+    KVLineList* lines = frame->GetLineList();
+    if (!lines)
+        return;
+    for (KVLine* line = lines->GetHead(); line; line = lines->GetNext(line)) {
+        for (int i = line->GetNodeCount() - 1; i >= 0; --i)
+            if (line->GetNode(i)->kind == node_kind::kBookmark)
+                line->RemoveNodes(i, 1);
+        line->m_flags[0] &= static_cast<BYTE>(~line_flag::kHasBookmarks);
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The mark nodes of bookmarks in the text: finding the pair of a bookmark and removing marks
+// from copied frames.
+#include "docmodel/KVBookmark.h"
+#include "platform/base/Types.h"
+
+class KVFrame;
+class KVLine;
+
+// provisional: the editing engine's KVTextRange; until it comes, the two ends of a found pair.
+struct KVBookmarkRange {
+    KVBookmarkPos begin;
+    KVBookmarkPos end;
+};
+
+// Walks the text flow from line through the lines that hold marks (or await layout): the first
+// mark of the id is the begin, the second the end. False when the pair is not completed.
+BOOL FindBookmarkMarksInFlow(KVLine* line, WORD id, KVBookmarkRange* range);
+// FindBookmarkMarksInFlow that writes the positions into the bookmark itself.
+BOOL FindBookmarkPositionsInFlow(KVLine* line, KVBookmark* bookmark);
+// Removes every bookmark mark from the lines of a frame that holds lines.
+void StripBookmarkMarks(KVFrame* frame);
