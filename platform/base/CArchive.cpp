@@ -231,61 +231,22 @@ CArchive& CArchive::operator<<(double v)
     return PutScalar(std::bit_cast<ULONGLONG>(v));
 }
 
-CArchive& CArchive::operator>>(char& v)
+template <typename Stored, typename T> CArchive& CArchive::GetBitsOf(T& v)
 {
-    BYTE b;
-    GetScalar(b);
-    v = static_cast<char>(b);
+    static_assert(sizeof(Stored) == sizeof(T));
+    Stored stored;
+    GetScalar(stored);
+    v = std::bit_cast<T>(stored);
     return *this;
 }
 
-CArchive& CArchive::operator>>(SHORT& v)
-{
-    WORD w;
-    GetScalar(w);
-    v = static_cast<SHORT>(w);
-    return *this;
-}
-
-CArchive& CArchive::operator>>(char16_t& v)
-{
-    WORD w;
-    GetScalar(w);
-    v = static_cast<char16_t>(w);
-    return *this;
-}
-
-CArchive& CArchive::operator>>(LONG& v)
-{
-    DWORD d;
-    GetScalar(d);
-    v = static_cast<LONG>(d);
-    return *this;
-}
-
-CArchive& CArchive::operator>>(float& v)
-{
-    DWORD d;
-    GetScalar(d);
-    v = std::bit_cast<float>(d);
-    return *this;
-}
-
-CArchive& CArchive::operator>>(double& v)
-{
-    ULONGLONG q;
-    GetScalar(q);
-    v = std::bit_cast<double>(q);
-    return *this;
-}
-
-CArchive& CArchive::operator>>(LONGLONG& v)
-{
-    ULONGLONG q;
-    GetScalar(q);
-    v = static_cast<LONGLONG>(q);
-    return *this;
-}
+CArchive& CArchive::operator>>(char& v) { return GetBitsOf<BYTE>(v); }
+CArchive& CArchive::operator>>(SHORT& v) { return GetBitsOf<WORD>(v); }
+CArchive& CArchive::operator>>(char16_t& v) { return GetBitsOf<WORD>(v); }
+CArchive& CArchive::operator>>(LONG& v) { return GetBitsOf<DWORD>(v); }
+CArchive& CArchive::operator>>(float& v) { return GetBitsOf<DWORD>(v); }
+CArchive& CArchive::operator>>(double& v) { return GetBitsOf<ULONGLONG>(v); }
+CArchive& CArchive::operator>>(LONGLONG& v) { return GetBitsOf<ULONGLONG>(v); }
 
 CArchive& CArchive::operator>>(bool& v)
 {

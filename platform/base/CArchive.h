@@ -164,6 +164,8 @@ private:
         v = static_cast<T>(x);
         return *this;
     }
+    // Reads the unsigned scalar Stored and gives its bits to v, a type of the same size.
+    template <typename Stored, typename T> CArchive& GetBitsOf(T& v);
     void PutBytes(const void* p, size_t n);
     // Exactly n bytes or endOfFile.
     void GetBytes(void* p, size_t n);
