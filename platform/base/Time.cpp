@@ -310,41 +310,19 @@ bool CTime::Local(std::tm& tm) const
     return localtime_r(&t, &tm) != nullptr;
 }
 
-int CTime::GetYear() const
+int CTime::LocalField(int std::tm::*field, int offset) const
 {
     std::tm tm;
-    return Local(tm) ? tm.tm_year + 1900 : 0;
+    return Local(tm) ? tm.*field + offset : 0;
 }
-int CTime::GetMonth() const
-{
-    std::tm tm;
-    return Local(tm) ? tm.tm_mon + 1 : 0;
-}
-int CTime::GetDay() const
-{
-    std::tm tm;
-    return Local(tm) ? tm.tm_mday : 0;
-}
-int CTime::GetHour() const
-{
-    std::tm tm;
-    return Local(tm) ? tm.tm_hour : 0;
-}
-int CTime::GetMinute() const
-{
-    std::tm tm;
-    return Local(tm) ? tm.tm_min : 0;
-}
-int CTime::GetSecond() const
-{
-    std::tm tm;
-    return Local(tm) ? tm.tm_sec : 0;
-}
-int CTime::GetDayOfWeek() const
-{
-    std::tm tm;
-    return Local(tm) ? tm.tm_wday + 1 : 0;
-}
+
+int CTime::GetYear() const { return LocalField(&std::tm::tm_year, 1900); }
+int CTime::GetMonth() const { return LocalField(&std::tm::tm_mon, 1); }
+int CTime::GetDay() const { return LocalField(&std::tm::tm_mday, 0); }
+int CTime::GetHour() const { return LocalField(&std::tm::tm_hour, 0); }
+int CTime::GetMinute() const { return LocalField(&std::tm::tm_min, 0); }
+int CTime::GetSecond() const { return LocalField(&std::tm::tm_sec, 0); }
+int CTime::GetDayOfWeek() const { return LocalField(&std::tm::tm_wday, 1); }
 
 BOOL CTime::GetAsSystemTime(SYSTEMTIME& st) const
 {

@@ -89,5 +89,7 @@ public:
 
 private:
     bool Local(std::tm& tm) const;
+    // One field of the local time plus offset; 0 when the time has no local form.
+    int LocalField(int std::tm::*field, int offset) const;
     int64_t m_time = 0;
 };
