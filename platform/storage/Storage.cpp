@@ -12,6 +12,7 @@
 
 #include "platform/base/ByteIO.h"
 #include "platform/base/CString.h"
+#include "platform/base/FileSystem.h"
 #include "platform/storage/CompoundFile.h"
 #include "platform/storage/StgNode.h"
 #include "platform/storage/StorageFile.h"
@@ -954,7 +955,8 @@ HRESULT CopyNodeInto(const StgNode& src, IStorage* dest, bool skipStorages, bool
     return S_OK;
 }
 
-std::string Utf8Path(const WCHAR* name) { return CString(name).ToUtf8(); }
+// Program paths use the handset's backslashes; the file system wants the host form.
+std::string Utf8Path(const WCHAR* name) { return HostPathFromHandset(name); }
 
 bool CanWriteFileAt(const std::string& path)
 {
