@@ -6,6 +6,7 @@
 #include "docmodel/KVRecordScope.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"
+#include "platform/base/CFile.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/TempFiles.h"
@@ -29,9 +30,9 @@ void Check(HRESULT hr)
         AfxThrowOleException(hr);
 }
 
-bool KeepsData(DWORD kind)
+bool KeepsData(DWORD kind, bool legacy)
 {
-    return kind >= 1 && kind <= 4;
+    return kind >= 1 && kind <= (legacy ? 3u : 4u);
 }
 }  // namespace
 
@@ -67,6 +68,49 @@ void KVOleItem::ReleaseTemporary()
     }
 }
 
+void KVOleItem::MakeTemporaryStorage()
+{
+    // The copy goes to a file of the private temporary folder that this call created itself;
+    // the item owns it from here on, so every later failure still deletes it.
+    ReleaseTemporary();
+    WCHAR folder[MAX_PATH] = {};
+    WCHAR name[MAX_PATH] = {};
+    const DWORD folderLength = GetTempPath(MAX_PATH, folder);
+    if (folderLength == 0 || folderLength >= MAX_PATH || !::GetTempFileName(folder, u"", 0, name))
+        AfxThrowOleException(STG_E_ACCESSDENIED);
+    m_tempFileName = name;
+    Check(StgCreateDocfile(m_tempFileName, kCreateTemporary, 0, &m_tempStorage));
+}
+
+void KVOleItem::CopyFromLegacy(const KVLegacyOleItem& legacy)
+{
+    if (!legacy.GetTempStorage())
+        AfxThrowOleException(E_FAIL);
+    MakeTemporaryStorage();
+    Check(legacy.GetTempStorage()->CopyTo(0, nullptr, nullptr, m_tempStorage));
+    Check(m_tempStorage->Commit(STGC_ONLYIFCURRENT));
+    std::memcpy(m_item, legacy.GetItemRecord(), kItemSize);
+    m_presentationKind = legacy.GetPresentationKind() == 2 ? 4 : legacy.GetPresentationKind();
+    m_presentation = legacy.GetPresentation();
+}
+
+BOOL KVLegacyOleItem::ReadFlat(CFile& file, FlatEntry& out)
+{
+    FlatEntry entry;
+    if (file.Read(entry.header, FlatEntry::kHeaderSize) != FlatEntry::kHeaderSize)
+        return FALSE;
+    const DWORD size = LoadU32(entry.header + 5);
+    const ULONGLONG position = file.GetPosition();
+    const ULONGLONG length = file.GetLength();
+    if (position > length || length - position < size)
+        return FALSE;
+    entry.data.resize(size);
+    if (size && file.Read(entry.data.data(), size) != size)
+        return FALSE;
+    out = std::move(entry);
+    return TRUE;
+}
+
 DWORD KVOleItem::GetEmbeddingNumber() const
 {
     return LoadU32(m_item + 4);
@@ -86,9 +130,14 @@ void KVOleItem::Serialize(CArchive& ar)
             extra.Bytes(m_presentation.data(), m_presentation.size());
             break;
         case 2:
-        case 4:
             extra.U32(m_presentationKind);
             extra.U32(0);
+            break;
+        case 4:
+            if (!m_legacy) {
+                extra.U32(m_presentationKind);
+                extra.U32(0);
+            }
             break;
         default:
             break;
@@ -121,12 +170,12 @@ void KVOleItem::Serialize(CArchive& ar)
         const DWORD size = extra.U32();
         if (extra.Failed())
             AfxThrowUserException();
-        if (KeepsData(kind) && size) {
+        if (KeepsData(kind, m_legacy) && size) {
             if (!extra.CanRead(size))
                 AfxThrowUserException();
             presentation.assign(extra.Current(), extra.Current() + size);
         }
-        if (!KeepsData(kind))
+        if (kind > 4)
             kind = 0;
     }
 
@@ -138,16 +187,7 @@ void KVOleItem::Serialize(CArchive& ar)
     Check(root->OpenStorage(EmbeddingStorageName(LoadU32(item + 4)), nullptr, kOpenEmbedding, nullptr,
                             0, &embedding.p));
 
-    // The copy goes to a file of the private temporary folder that this call created itself;
-    // the item owns it from here on, so every later failure still deletes it.
-    ReleaseTemporary();
-    WCHAR folder[MAX_PATH] = {};
-    WCHAR name[MAX_PATH] = {};
-    const DWORD folderLength = GetTempPath(MAX_PATH, folder);
-    if (folderLength == 0 || folderLength >= MAX_PATH || !::GetTempFileName(folder, u"", 0, name))
-        AfxThrowOleException(STG_E_ACCESSDENIED);
-    m_tempFileName = name;
-    Check(StgCreateDocfile(m_tempFileName, kCreateTemporary, 0, &m_tempStorage));
+    MakeTemporaryStorage();
     Check(embedding.p->CopyTo(0, nullptr, nullptr, m_tempStorage));
     Check(m_tempStorage->Commit(STGC_ONLYIFCURRENT));
 

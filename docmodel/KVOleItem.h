@@ -17,6 +17,9 @@ class IStorage;
 void SetSerializingRootStorage(IStorage* root);
 IStorage* GetSerializingRootStorage();
 
+class CFile;
+class KVLegacyOleItem;
+
 class KVOleItem : public CObject {
 public:
     static constexpr DWORD kRecordTag = 0x11011400;
@@ -42,15 +45,42 @@ public:
     const std::vector<BYTE>& GetPresentation() const { return m_presentation; }
     // The temporary copy's file (handset form), empty while there is none.
     const CString& GetTempCopyPath() const { return m_tempFileName; }
+    IStorage* GetTempStorage() const { return m_tempStorage; }
+
+    // Takes over an object of an older document: a temporary copy of its storage, its item
+    // record, and its presentation (kind 2 becomes 4). Storage errors throw COleException.
+    void CopyFromLegacy(const KVLegacyOleItem& legacy);
+
+protected:
+    // Older documents keep presentation data of kinds 1-3 and write kind 4 without a block.
+    bool m_legacy = false;
 
 private:
     void ReleaseTemporary();
+    void MakeTemporaryStorage();
 
     BYTE m_item[kItemSize] = {};
     IStorage* m_tempStorage = nullptr;
     CString m_tempFileName;
     DWORD m_presentationKind = 0;
     std::vector<BYTE> m_presentation;
+};
+
+// The same item in the model of older documents; its storages are those of the older file being
+// converted (the serializing root while it is read).
+class KVLegacyOleItem : public KVOleItem {
+public:
+    KVLegacyOleItem() { m_legacy = true; }
+
+    // An object entry of the oldest flat file format: a 37-byte header whose u32 at offset 5 is
+    // the size of the data that follows.
+    struct FlatEntry {
+        static constexpr DWORD kHeaderSize = 37;
+        BYTE header[kHeaderSize] = {};
+        std::vector<BYTE> data;
+    };
+    // TRUE with the entry; FALSE when the file holds fewer bytes than the header says.
+    static BOOL ReadFlat(CFile& file, FlatEntry& out);
 };
 
 // "Embedding <n>".

@@ -168,3 +168,74 @@ TEST(KVOleItem, AnItemWithoutItsStorageIsNotWritten)
     KVOleItem item;
     EXPECT_THROW(Stored([&](CArchive& ar) { item.Serialize(ar); }), COleException);
 }
+
+TEST(KVLegacyOleItem, KeepsKindsOneToThreeAndHandsItsObjectOver)
+{
+    const std::vector<BYTE> data{4, 5, 6};
+    struct Case {
+        DWORD kind;
+        std::vector<BYTE> legacyWritten;  // the twin's own record extra
+        DWORD convertedKind;
+        std::vector<BYTE> convertedWritten;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {1, Presentation(1, data), 1, Presentation(1, data)},
+             {2, Presentation(2, {}), 4, Presentation(4, {})},
+             {3, Presentation(3, data), 3, Presentation(3, data)},
+             {4, {}, 4, Presentation(4, {})},
+         }) {
+        FixNextTempNumber();
+        KVLegacyOleItem legacy;
+        {
+            RootScope old(RootWithEmbedding(2, {7, 7}));
+            Load(Record(KVOleItem::kRecordTag, ItemBody(2), Presentation(c.kind, data)),
+                 [&](CArchive& ar) { legacy.Serialize(ar); });
+        }
+        KVOleItem converted;
+        converted.CopyFromLegacy(legacy);
+        EXPECT_EQ(converted.GetPresentationKind(), c.convertedKind) << c.kind;
+        RootScope target(NewRoot());
+        EXPECT_EQ(Stored([&](CArchive& ar) { legacy.Serialize(ar); }),
+                  Record(KVOleItem::kRecordTag, ItemBody(2), c.legacyWritten))
+            << c.kind;
+        target.root->DestroyElement(u"Embedding 2");
+        EXPECT_EQ(Stored([&](CArchive& ar) { converted.Serialize(ar); }),
+                  Record(KVOleItem::kRecordTag, ItemBody(2), c.convertedWritten))
+            << c.kind;
+        IStorage* emb = nullptr;
+        ASSERT_EQ(target.root->OpenStorage(u"Embedding 2", nullptr, KVOleItem::kOpenEmbedding, nullptr, 0,
+                                           &emb),
+                  S_OK);
+        storagetest::Bytes back;
+        EXPECT_EQ(storagetest::ReadStream(emb, u"Data", back), S_OK);
+        EXPECT_EQ(back, (storagetest::Bytes{7, 7}));
+        emb->Release();
+    }
+}
+
+TEST(KVLegacyOleItem, ReadFlatTakesTheSizeFromTheHeaderOnlyWhenTheBytesAreThere)
+{
+    struct Case {
+        DWORD size;
+        size_t present;
+        bool ok;
+    };
+    for (const Case& c : std::initializer_list<Case>{{3, 3, true}, {0, 0, true}, {4, 3, false},
+                                                     {0xFFFFFFFF, 10, false}}) {
+        std::vector<BYTE> bytes(KVLegacyOleItem::FlatEntry::kHeaderSize, 0x11);
+        StoreU32(bytes.data() + 5, c.size);
+        for (size_t i = 0; i < c.present; ++i)
+            bytes.push_back(static_cast<BYTE>(i));
+        CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+        KVLegacyOleItem::FlatEntry entry;
+        EXPECT_EQ(KVLegacyOleItem::ReadFlat(file, entry), c.ok) << c.size;
+        if (c.ok) {
+            EXPECT_EQ(entry.data.size(), c.size);
+            EXPECT_EQ(entry.header[0], 0x11);
+        }
+    }
+    std::vector<BYTE> cut(10, 0);
+    CMemFile file(cut.data(), static_cast<UINT>(cut.size()));
+    KVLegacyOleItem::FlatEntry entry;
+    EXPECT_FALSE(KVLegacyOleItem::ReadFlat(file, entry)) << "a header cut short";
+}
