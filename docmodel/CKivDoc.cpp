@@ -10,7 +10,13 @@
 #include "app/KVAppEnv.h"
 #include "docmodel/DocFileLayout.h"
 #include "docmodel/DocStorage.h"
+#include "docmodel/CLabel.h"
 #include "docmodel/KVAttach.h"
+#include "docmodel/KVBulletArray.h"
+#include "docmodel/KVFormInfo.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPaperSize.h"
+#include "docmodel/KVScript.h"
 #include "docmodel/KVCompressedStream.h"
 #include "docmodel/KVFieldArray.h"
 #include "docmodel/KVFontArray.h"
@@ -142,26 +148,6 @@ void ReadRequiredStream(IStorage* storage, LPCTSTR name, CObject& object, const 
     }
 }
 
-// Reads an unframed-by-class record: any failure is a format error of the file.
-DWORD ReadU32Record(CArchive& ar, DWORD tag)
-{
-    KVRecordPtr record(CreateRecord());
-    if (!record)
-        AfxThrowMemoryException();
-    record->tag = tag;
-    record->bodySize = 4;
-    if (ReadRecord(ar, record.get()) == 0)
-        AfxThrowArchiveException(CArchiveException::badSchema);
-    return LoadU32(record->body);
-}
-
-void WriteU32Record(CArchive& ar, DWORD tag, DWORD value)
-{
-    ByteWriter body;
-    body.U32(value);
-    WriteRecordBytes(ar, tag, body.Data());
-}
-
 }  // namespace
 
 CKivDoc::CKivDoc()
@@ -201,13 +187,32 @@ void CKivDoc::CreateContents()
     kivOp->m_document = this;
     m_kivOp = std::move(kivOp);
     m_presentObj = std::make_unique<CPresentObj>();
-    for (CKivDocKeptRecord* kept : {&m_formInfo, &m_bullets, &m_tableEditor, &m_label, &m_scripts, &m_imageStack})
+    m_bullets = std::make_unique<KVBulletArray>();
+    m_label = std::make_unique<CLabel>();
+    m_scripts = std::make_unique<KVScriptList>();
+    m_formInfo.reset();
+    auto pages = [this](const char16_t* prefix) {
+        auto array = std::make_unique<KVPageArray>(this);
+        array->m_prefix = prefix;
+        array->m_streams = &m_namedStreams;
+        return array;
+    };
+    m_masterPages = pages(kPageStreamPrefixes[0]);
+    m_bodyPages = pages(kPageStreamPrefixes[1]);
+    m_webPages = pages(kPageStreamPrefixes[2]);
+    for (CKivDocKeptRecord* kept : {&m_tableEditor, &m_imageStack})
         kept->Reset();
-    std::fill(std::begin(m_pageCounts), std::end(m_pageCounts), 0);
 }
 
 void CKivDoc::DestroyContents()
 {
+    m_webPages.reset();
+    m_bodyPages.reset();
+    m_masterPages.reset();
+    m_formInfo.reset();
+    m_scripts.reset();
+    m_label.reset();
+    m_bullets.reset();
     m_presentObj.reset();
     m_attachments.reset();
     m_bodyFrames.reset();
@@ -255,6 +260,22 @@ void CKivDoc::DeleteContents()
 void CKivDoc::InitDefaultPages()
 {
     KVAppEnv* env = GetAppEnv();
+    for (KVPageArray* pages : {m_bodyPages.get(), m_masterPages.get(), m_webPages.get()}) {
+        KVPage* first = pages->GetAt(0);
+        if (!first)
+            continue;
+        if (env && env->defaultPaper) {
+            const KVPaperSize& paper = *env->defaultPaper;
+            first->m_paper->m_width = paper.m_width;
+            first->m_paper->m_height = paper.m_height;
+            first->m_paper->m_kind = paper.m_kind;
+            first->m_paper->m_landscape = paper.m_landscape;
+            first->m_paper->m_option = paper.m_option;
+            first->m_paper->m_margins = paper.m_margins;
+        }
+        if (!first->GetFirstFrame())
+            first->CreateColumnFrames();
+    }
     if (!env)
         return;
     KVTextAtt text = env->defaultTextAtt;
@@ -308,6 +329,8 @@ BOOL CKivDoc::OnNewDocument()
 {
     ReleaseRoot();
     if (!CDocument::OnNewDocument())
+        return FALSE;
+    if (!m_bodyPages->GetAt(0) || !m_masterPages->GetAt(0))
         return FALSE;
     InitDefaultPages();
     m_styles->ResolveFaces(m_fonts.get());
@@ -390,17 +413,20 @@ void CKivDoc::Serialize(CArchive& ar)
     m_attachments->SetRootStorage(m_root);
     if (ar.IsStoring()) {
         StoreContents(ar);
-        WriteStreams();
+        WriteStreams(ar);
     } else {
         try {
             LoadContents(ar);
-            ReadStreams();
+            SetPageRecordLayout900(m_is900Layout);
+            ReadStreams(ar);
         } catch (...) {
             m_is900Layout = false;
+            SetPageRecordLayout900(false);
             throw;
         }
     }
     m_is900Layout = false;
+    SetPageRecordLayout900(false);
 }
 
 void CKivDoc::LoadContents(CArchive& ar)
@@ -436,8 +462,11 @@ void CKivDoc::LoadContents(CArchive& ar)
     const BYTE formFollows = r.U8();
     m_checkByte = r.U8();
     m_storedByte = r.U8();
-    if (formFollows == 1)
-        m_formInfo.Serialize(ar);
+    if (formFollows == 1) {
+        auto form = std::make_unique<KVFormInfo>();
+        form->Serialize(ar);
+        m_formInfo = std::move(form);
+    }
 
     if (m_flags & kivdoc_flags::kPassword) {
         // provisional: the password check comes with the document password; until then a
@@ -446,8 +475,9 @@ void CKivDoc::LoadContents(CArchive& ar)
     }
 
     m_attachments->Serialize(ar);
-    for (DWORD& count : m_pageCounts)
-        count = ReadU32Record(ar, kPageCountTag);
+    m_masterPages->SerializeCount(ar);
+    m_bodyPages->SerializeCount(ar);
+    m_webPages->SerializeCount(ar);
 }
 
 void CKivDoc::StoreContents(CArchive& ar)
@@ -470,17 +500,18 @@ void CKivDoc::StoreContents(CArchive& ar)
     const int length = std::min(m_storedText.GetLength(), kStoredTextUnits);
     for (int i = 0; i < kStoredTextUnits + 1; ++i)
         w.U16(i < length ? static_cast<WORD>(static_cast<LPCTSTR>(m_storedText)[i]) : 0);
-    const bool formFollows = (m_flags & kivdoc_flags::kFormMode) != 0;
+    const bool formFollows = m_formInfo != nullptr;
     w.U8(formFollows ? 1 : 0);
     w.U8(m_checkByte);
     w.U8(m_storedByte);
     w.Zeros(5);
     WriteRecordBytes(ar, kDocInfoTag, w.Data());
     if (formFollows)
-        m_formInfo.Serialize(ar);
+        m_formInfo->Serialize(ar);
     m_attachments->Serialize(ar);
-    for (DWORD count : m_pageCounts)
-        WriteU32Record(ar, kPageCountTag, count);
+    m_masterPages->SerializeCount(ar);
+    m_bodyPages->SerializeCount(ar);
+    m_webPages->SerializeCount(ar);
     // "Contents" is complete before any other stream is written.
     ar.Flush();
 }
@@ -503,19 +534,21 @@ void CKivDoc::SerializeAttribute(CArchive& ar)
     }
     m_fields->Serialize(ar);
     m_grapAtt->Serialize(ar);
-    m_bullets.Serialize(ar);
+    m_bullets->Serialize(ar);
     m_kivOp->Serialize(ar);
     m_tableEditor.Serialize(ar);
-    m_label.Serialize(ar);
-    m_scripts.Serialize(ar);
+    m_label->Serialize(ar);
+    m_scripts->Serialize(ar);
     m_presentObj->Serialize(ar);
 }
 
-void CKivDoc::WriteStreams()
+void CKivDoc::WriteStreams(CArchive& ar)
 {
     StreamPart attribute([this](CArchive& a) { SerializeAttribute(a); });
     WriteStream(m_root, docfile::kAttribute, attribute, Key(), KeyLength());
-    // provisional: page streams are written once the page arrays exist (counts are 0).
+    m_masterPages->Serialize(ar);
+    m_bodyPages->Serialize(ar);
+    m_webPages->Serialize(ar);
     if (s_saveStepHook)
         s_saveStepHook(docfile::kAttachFiles);
     {
@@ -529,19 +562,18 @@ void CKivDoc::WriteStreams()
     WriteStream(m_root, docfile::kImageStack, m_imageStack, Key(), KeyLength());
     if (s_saveStepHook)
         s_saveStepHook(KVSummInfo::StreamName());
-    m_summInfo->SetPageCount(static_cast<LONG>(std::max<DWORD>(1, m_pageCounts[1])));
+    m_summInfo->SetPageCount(std::max(1, m_bodyPages->GetSize()));
     if (m_summInfo->Save(m_root) != 1)
         AfxThrowOleException(STG_E_WRITEFAULT);
 }
 
-void CKivDoc::ReadStreams()
+void CKivDoc::ReadStreams(CArchive& ar)
 {
     StreamPart attribute([this](CArchive& a) { SerializeAttribute(a); });
     ReadRequiredStream(m_root, docfile::kAttribute, attribute, Key(), KeyLength());
-    // provisional: without the page classes a file with pages cannot be read yet.
-    for (DWORD count : m_pageCounts)
-        if (count != 0)
-            AfxThrowArchiveException(CArchiveException::badSchema);
+    m_masterPages->Serialize(ar);
+    m_bodyPages->Serialize(ar);
+    m_webPages->Serialize(ar);
     KVCompressedStream stream;
     if (!ReadNamedStream(m_root, docfile::kAnchoredFrame, stream, *m_bodyFrames, Key(), KeyLength()))
         AfxMessageBox(kIdFrameListUnreadable);
@@ -709,3 +741,54 @@ void CKivDoc::OnCloseDocument()
     CDocument::OnCloseDocument();
     ReleaseRoot();
 }
+
+// ---- the page arrays' streams and the model's accessors ----
+
+int CKivDoc::DocStreams::ReadNamedStream(const CString& name, CObject* object)
+{
+    if (!object)
+        return kFailed;
+    KVCompressedStream stream;
+    CFileException error;
+    if (!stream.OpenStream(m_doc.m_root, name, docfile::kOpenStream, &error))
+        return error.m_cause == CFileException::fileNotFound ? kMissing : kFailed;
+    stream.OpenForRead(TRUE, m_doc.Key(), m_doc.KeyLength());
+    CArchive ar(&stream, CArchive::load | CArchive::bNoFlushOnDelete);
+    try {
+        object->Serialize(ar);
+        ar.Close();
+        stream.Close();
+    } catch (const CException&) {
+        ar.Abort();
+        stream.Abort();
+        return kFailed;
+    }
+    return kDone;
+}
+
+int CKivDoc::DocStreams::WriteNamedStream(const CString& name, CObject* object)
+{
+    // Failures throw, so that the save as a whole fails.
+    if (!object)
+        AfxThrowInvalidArgException();
+    WriteStream(m_doc.m_root, name, *object, m_doc.Key(), m_doc.KeyLength());
+    return kDone;
+}
+
+KVPageArray* CKivDoc::GetPageArray() const
+{
+    if (m_flags & kivdoc_flags::kWebLayout)
+        return m_webPages.get();
+    if (m_flags & kivdoc_flags::kEditingMaster)
+        return m_masterPages.get();
+    return m_bodyPages.get();
+}
+
+KVFrameList* CKivDoc::GetAnchoredFrameList() const
+{
+    return (m_flags & kivdoc_flags::kEditingMaster) ? m_masterFrames.get() : m_bodyFrames.get();
+}
+
+int CKivDoc::GetPageCount() const { return GetPageArray()->GetSize(); }
+
+WORD CKivDoc::GetBodyPageCount() const { return static_cast<WORD>(m_bodyPages->GetSize()); }

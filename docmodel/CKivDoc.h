@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "docmodel/CKivDocKeptRecord.h"
+#include "docmodel/KVPageArray.h"
 #include "platform/base/CString.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Types.h"
@@ -12,9 +13,14 @@
 
 class CArchive;
 class CException;
+class CLabel;
 class CPresentObj;
 class IStorage;
 class KVAttachArray;
+class KVBulletArray;
+class KVFormInfo;
+class KVPageArray;
+class KVScriptList;
 class KVFieldArray;
 class KVFontArray;
 class KVFrameList;
@@ -107,16 +113,22 @@ public:
     std::unique_ptr<KVAttachArray> m_attachments;
     std::unique_ptr<KVKivOp> m_kivOp;
     std::unique_ptr<CPresentObj> m_presentObj;
+    std::unique_ptr<KVBulletArray> m_bullets;
+    std::unique_ptr<CLabel> m_label;
+    std::unique_ptr<KVScriptList> m_scripts;
+    std::unique_ptr<KVFormInfo> m_formInfo;  // paper-form documents only
+    std::unique_ptr<KVPageArray> m_masterPages;
+    std::unique_ptr<KVPageArray> m_bodyPages;
+    std::unique_ptr<KVPageArray> m_webPages;
     // Parts of the model without classes yet, kept as records.
-    CKivDocKeptRecord m_formInfo{kFormInfoTag, 4, false, 0};
-    CKivDocKeptRecord m_bullets{0x11011000, 4, true, 9617};
     CKivDocKeptRecord m_tableEditor{0x15000000, 4, false, 20166};
-    CKivDocKeptRecord m_label{0x11011e00, 52, false, 0};
-    CKivDocKeptRecord m_scripts{0x11011f00, 4, true, 0};
     CKivDocKeptRecord m_imageStack{0x11011800, 4, true, 0};
-    // provisional: the page arrays come with the page classes; until then a document has no
-    // page streams and its three page counts are 0.
-    DWORD m_pageCounts[3] = {};
+
+    // The page array being edited: web, master or body pages by the flags word.
+    KVPageArray* GetPageArray() const;
+    KVFrameList* GetAnchoredFrameList() const;
+    int GetPageCount() const;
+    WORD GetBodyPageCount() const;
 
     DWORD m_flags = 0;
     DWORD m_flags2 = 0;
@@ -144,11 +156,23 @@ private:
     void StoreContents(CArchive& ar);
     void LoadContents(CArchive& ar);
     void SerializeAttribute(CArchive& ar);
-    void WriteStreams();
-    void ReadStreams();
+    void WriteStreams(CArchive& ar);
+    void ReadStreams(CArchive& ar);
     const BYTE* Key() const;
     UINT KeyLength() const;
 
+    // The named streams of the open root storage, for the page arrays.
+    class DocStreams : public KVNamedStreams {
+    public:
+        explicit DocStreams(CKivDoc& doc) : m_doc(doc) {}
+        int ReadNamedStream(const CString& name, CObject* object) override;
+        int WriteNamedStream(const CString& name, CObject* object) override;
+
+    private:
+        CKivDoc& m_doc;
+    };
+
+    DocStreams m_namedStreams{*this};
     IStorage* m_root = nullptr;
     CString m_storageFile;
     BOOL m_bClearHistory = FALSE;

@@ -15,6 +15,9 @@
 #include "app/CPresentObj.h"
 #include "docmodel/DocFileLayout.h"
 #include "docmodel/KVFontArray.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVTextAttArray.h"
 #include "platform/base/Exceptions.h"
@@ -129,6 +132,44 @@ TEST_F(CKivDocTest, NewDocumentSavesReopensAndSavesTheSameStreams)
     EXPECT_FALSE(back.IsModified());
     ASSERT_TRUE(back.DoSave(Path("b.mlv")));
     EXPECT_EQ(ListStreams(Host("b.mlv")), first);
+}
+
+TEST_F(CKivDocTest, PagesAndMasterPagesRoundTripWithTheirStreams)
+{
+    auto doc = NewDocument();
+    for (int i = 1; i < 3; ++i) {
+        auto* page = new KVPage(doc->m_bodyPages.get());
+        page->m_storedValue1 = 100 + i;
+        doc->m_bodyPages->InsertPage(i, page);
+        page->CreateColumnFrames();
+    }
+    auto* master = new KVPage(doc->m_masterPages.get());
+    master->m_flags = 0;
+    doc->m_masterPages->InsertPage(1, master);
+    master->CreateColumnFrames();
+    ASSERT_TRUE(doc->DoSave(Path("pages.mlv")));
+    doc->OnCloseDocument();
+
+    const std::string listing = ListStreams(Host("pages.mlv"));
+    for (const char* name : {"'PAGE0'", "'PAGE1'", "'PAGE2'", "'MasterPAGE0'", "'MasterPAGE1'", "'WebPAGE0'"})
+        EXPECT_NE(listing.find(name), std::string::npos) << name << "\n" << listing;
+    EXPECT_EQ(listing.find("'PAGE3'"), std::string::npos);
+
+    CKivDoc back;
+    ASSERT_TRUE(back.OnOpenDocument(Path("pages.mlv")));
+    ASSERT_EQ(back.m_bodyPages->GetSize(), 3);
+    ASSERT_EQ(back.m_masterPages->GetSize(), 2);
+    EXPECT_EQ(back.m_webPages->GetSize(), 1);
+    EXPECT_EQ(back.m_bodyPages->GetAt(2)->m_storedValue1, 102);
+    EXPECT_EQ(back.m_masterPages->GetAt(1)->m_flags, 0u);
+    EXPECT_NE(back.m_bodyPages->GetAt(1)->GetFirstFrame(), nullptr);
+    EXPECT_EQ(back.GetBodyPageCount(), 3);
+    back.m_flags |= kivdoc_flags::kEditingMaster;
+    EXPECT_EQ(back.GetPageCount(), 2);
+    back.m_flags &= ~kivdoc_flags::kEditingMaster;
+    ASSERT_TRUE(back.DoSave(Path("pages2.mlv")));
+    back.OnCloseDocument();
+    EXPECT_EQ(ListStreams(Host("pages2.mlv")), listing);
 }
 
 TEST_F(CKivDocTest, SaveAsRebindsAndACopyLeavesTheDocumentAlone)
