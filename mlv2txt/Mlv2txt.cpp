@@ -12,6 +12,7 @@
 #include "mlv2txt/KVText5Reader.h"
 #include "mlv2txt/KVText9Reader.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/FileSystem.h"
 
 namespace {
 // Set once the byte-order mark of the current output file has been written.
@@ -163,13 +164,15 @@ extern "C" MLV2TXT_EXPORT int mxConvertText(const Mlv2txtChar* identifier,
         // All four are converted; the identifier and the option are then ignored.
         auto id = ToNarrow(identifier);
         auto opt = ToNarrow(option);
-        auto src = ToNarrow(source);
-        auto dst = ToNarrow(target);
-        if (!src)
+        // The program hands over its own paths (backslashes, as its temporary folder gives
+        // them); the file system wants their host form.
+        const std::string src = source ? HostPathFromHandset(source) : std::string();
+        const std::string dst = target ? HostPathFromHandset(target) : std::string();
+        if (src.empty())
             return kConvertBadExtension;
-        if (!dst)
+        if (dst.empty())
             return kConvertCannotCreate;
-        return ConvertFile(src.get(), dst.get());
+        return ConvertFile(src.c_str(), dst.c_str());
     } catch (...) {
         return kConvertNoMemory;
     }

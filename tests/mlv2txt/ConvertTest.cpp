@@ -587,3 +587,19 @@ TEST(Convert, TheByteOrderMarkIsWrittenOnlyAtTheStartOfAFile)
     EXPECT_EQ(ReadFile(dir / "m.txt"), (Bytes{0xFF, 0xFE}));
     ClearMark();
 }
+
+TEST(Convert, TheProgramsBackslashPathsNameHostFiles)
+{
+    TempDir dir;
+    WriteFile(dir / "doc.mlv", OnePage(Paragraphs({u"가", u""})).File());
+    // The program's form of the same paths: backslashes for slashes.
+    auto programPath = [](std::string host) {
+        for (char& c : host)
+            if (c == '/')
+                c = '\\';
+        return CString::FromUtf8(host);
+    };
+    CString source = programPath(dir / "doc.mlv"), target = programPath(dir / "out.txt");
+    EXPECT_EQ(mxConvertText(u"id", u"-a", source, target), 1);
+    EXPECT_EQ(ReadFile(dir / "out.txt"), (Bytes{0xFF, 0xFE, 0x00, 0xAC, 0x0D, 0x00, 0x0A, 0x00}));
+}
