@@ -1,6 +1,7 @@
 #include "docmodel/KVFormInfo.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "docmodel/KVRecordScope.h"
 #include "platform/base/CArchive.h"
@@ -15,6 +16,12 @@ namespace {
 LONG Millimetres(int mm) { return MulDiv(mm, 14400, 254); }
 // Hundredths of a millimetre.
 LONG HundredthMillimetres(int hundredths) { return MulDiv(hundredths, 144, 254); }
+
+// Stored positions and sizes may be anything; sums of two of them are taken in 64 bits.
+LONG Saturated(int64_t v)
+{
+    return static_cast<LONG>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 constexpr LONG kTenMillimetres = 567;
 constexpr LONG kMinimumMargin = 567;
@@ -119,23 +126,23 @@ void KVFormInfo::ComputeMargins()
         m_cellHeight = kTenMillimetres;
     const bool gaps = (m_options & form_option::kRowGaps) != 0;
     const bool band = (m_options & form_option::kFootnoteBand) != 0;
-    m_rowGap = gaps ? m_gapPercent * m_cellHeight / 100 : 0;
+    m_rowGap = gaps ? static_cast<LONG>(int64_t{m_gapPercent} * m_cellHeight / 100) : 0;
 
     if (m_columns == 1) {
         m_margins.left = m_margins.right = kLetterSideMargin;
     } else {
         const int64_t e = int64_t{m_paperWidth} - int64_t{m_columns} * m_cellWidth;
-        m_margins.right = e > 0 ? static_cast<LONG>(e / 2) : 0;
-        m_margins.left = e > 0 ? static_cast<LONG>(e - e / 2) : 0;
+        m_margins.right = e > 0 ? Saturated(e / 2) : 0;
+        m_margins.left = e > 0 ? Saturated(e - e / 2) : 0;
     }
     if (m_rows == 1) {
-        const LONG m = band ? m_footnoteBand / 2 : 0;
-        m_margins.top = m_margins.bottom = kOneRowMargin - m;
+        const int64_t m = band ? m_footnoteBand / 2 : 0;
+        m_margins.top = m_margins.bottom = Saturated(kOneRowMargin - m);
     } else {
         const int64_t base = int64_t{m_paperHeight} - (band ? m_footnoteBand : 0);
         const int64_t e = base - int64_t{m_rowGap} * (m_rows + 1) - int64_t{m_rows} * m_cellHeight;
-        m_margins.bottom = e > 0 ? static_cast<LONG>(e / 2) : 0;
-        m_margins.top = e > 0 ? static_cast<LONG>(e - e / 2) : 0;
+        m_margins.bottom = e > 0 ? Saturated(e / 2) : 0;
+        m_margins.top = e > 0 ? Saturated(e - e / 2) : 0;
     }
     for (LONG* margin : {&m_margins.left, &m_margins.top, &m_margins.right, &m_margins.bottom})
         *margin = std::max(*margin, kMinimumMargin);
@@ -340,9 +347,11 @@ LONG KVFormInfo::SnapToRowBoundary(LONG y) const
 LONG KVFormInfo::GetRowBottomAtOrAfter(LONG y) const
 {
     const int rows = UsableRows();
-    for (int i = 0; i < rows; ++i)
-        if (m_rowPositions[i] + m_cellHeight >= y)
-            return m_rowPositions[i] + m_cellHeight;
+    for (int i = 0; i < rows; ++i) {
+        const int64_t bottom = int64_t{m_rowPositions[i]} + m_cellHeight;
+        if (bottom >= y)
+            return Saturated(bottom);
+    }
     return y;
 }
 
@@ -352,7 +361,7 @@ LONG KVFormInfo::GetOffsetInRow(LONG y) const
     if (rows < 0)
         return y;
     for (int i = 0; i < rows; ++i)
-        if (m_rowPositions[i] + m_cellHeight >= y)
-            return y - m_rowPositions[i];
-    return y - m_rowPositions[rows];
+        if (int64_t{m_rowPositions[i]} + m_cellHeight >= y)
+            return Saturated(int64_t{y} - m_rowPositions[i]);
+    return Saturated(int64_t{y} - m_rowPositions[rows]);
 }

@@ -177,3 +177,28 @@ TEST(KVFormInfo, RecordRoundTripsAndRefusesMismatchedCounts)
          [&](CArchive& ar) { target.Serialize(ar); });
     EXPECT_EQ(target.m_rowPositions.size(), 2u);
 }
+
+TEST(KVFormInfo, ExtremeStoredValuesDoNotOverflow)
+{
+    std::vector<BYTE> body(68, 0);
+    StoreU32(body.data() + 0, 0x7FFFFFFF);   // paper width
+    StoreU32(body.data() + 4, 0x80000000u);  // paper height
+    StoreU16(body.data() + 24, 2);
+    StoreU16(body.data() + 26, 2);
+    body[29] = 255;                           // gap percentage
+    StoreU16(body.data() + 30, 0x0A);         // gaps and footnote band
+    StoreU32(body.data() + 52, 0x7FFFFFFF);   // cell height
+    StoreU32(body.data() + 60, 0x80000000u);  // footnote band
+    StoreU16(body.data() + 64, 3);
+    StoreU16(body.data() + 66, 3);
+    std::vector<BYTE> extra(24, 0);
+    StoreU32(extra.data() + 12, 0x7FFFFFF0);
+    KVFormInfo form;
+    Load(Record(KVFormInfo::kRecordTag, body, extra), [&](CArchive& ar) { form.Serialize(ar); });
+    EXPECT_EQ(form.GetRowBottomAtOrAfter(5), 0x7FFFFFFF);
+    EXPECT_EQ(form.GetOffsetInRow(-0x7FFFFFFF), INT32_MIN);
+    form.ComputeMargins();
+    form.ComputeGrid();
+    EXPECT_EQ(form.m_rowPositions.size(), 3u);
+    EXPECT_GE(form.UsableHeight(), 1);
+}
