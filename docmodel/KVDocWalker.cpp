@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -35,6 +36,24 @@ int IsParagraphEndNode(const KVCharNode* node)
                    (node->flags == 1 || node->flags == 2)
                ? 1
                : 0;
+}
+
+int KVDocWalker::Init(CKivDoc* document, int firstPage, DWORD flags)
+{
+    if (!document)
+        return -1;
+    const DWORD effective = flags ? flags : m_flags;
+    const bool mastersFirst = (effective & walk_flag::kMasterPagesFirst) != 0;
+    KVPageArray* pages = mastersFirst ? document->m_bodyPages.get() : document->GetPageArray();
+    const int result = InitPages(pages, firstPage, flags, document->m_masterPages.get());
+    if (result != 1)
+        return result;
+    m_document = document;
+    if (mastersFirst)
+        SetAnchoredFrames(document->m_bodyFrames.get(), document->m_masterFrames.get());
+    else
+        SetAnchoredFrames(document->GetAnchoredFrameList(), nullptr);
+    return 1;
 }
 
 int KVDocWalker::InitPages(KVPageArray* pages, int firstPage, DWORD flags, KVPageArray* masterPages)

@@ -40,10 +40,12 @@ public:
     KVDocWalker() = default;
     virtual ~KVDocWalker() = default;
 
-    // provisional: the document class gives the page arrays and their anchored-frame lists; until
-    // it exists the owner hands them over here. 1 when ready; -1 without pages or with a first
-    // page outside 1..count, -2 for an empty array. Flags 0 keep the present flags; with
-    // kMasterPagesFirst the array given is the body pages.
+    // 1 when ready; -1 for a null document, no page array or a first page outside 1..count, -2
+    // for an empty array. Flags 0 keep the present flags. The pages are those being edited, or
+    // the body pages (after the master pages) with kMasterPagesFirst.
+    int Init(CKivDoc* document, int firstPage, DWORD flags);
+    // The same over page arrays without a document (an import body); with kMasterPagesFirst the
+    // array given is the body pages.
     int InitPages(KVPageArray* pages, int firstPage, DWORD flags, KVPageArray* masterPages = nullptr);
     // The anchored-frame lists of the body and master arrays: floating frames and objects
     // anchored in text are found there.

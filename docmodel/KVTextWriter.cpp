@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVDocPassword.h"
 #include "platform/base/Exceptions.h"
@@ -22,6 +23,11 @@ KVTextWriter::~KVTextWriter()
             m_file.Abort();
         }
     }
+}
+
+int KVTextWriter::Begin(CKivDoc* document)
+{
+    return Init(document, 1, 0) == 1 ? 1 : 0;
 }
 
 int KVTextWriter::Begin(KVPageArray* pages)
@@ -111,4 +117,27 @@ void KVTextWriter::Flush()
         m_file.Write(m_buffer.data(), static_cast<UINT>(m_buffer.size()));
         m_buffer.clear();
     }
+}
+
+int SaveDocumentAsText(CKivDoc* document, LPCTSTR path, BOOL unicode)
+{
+    if (!document)
+        return 0;
+    // The body (or web) pages are written even while the master pages are being edited.
+    const DWORD savedFlags = document->m_flags;
+    document->m_flags &= ~kivdoc_flags::kEditingMaster;
+    int state = 0;
+    {
+        KVTextWriter writer;
+        if (writer.Begin(document) && writer.OpenFile(path, TRUE)) {
+            if (unicode) {
+                static const BYTE kByteOrderMark[2] = {0xFF, 0xFE};
+                writer.SetPrefix(kByteOrderMark, 2);
+                writer.SetUnicode(TRUE);
+            }
+            state = writer.Write();
+        }
+    }
+    document->m_flags = savedFlags;
+    return state;
 }

@@ -13,8 +13,8 @@ public:
     KVTextWriter() = default;
     ~KVTextWriter() override;
 
-    // provisional: takes the document's page array until the document class exists. 1 when the
-    // walk from page 1 with the present flags is ready.
+    // 1 when the walk from page 1 with the present flags is ready.
+    int Begin(CKivDoc* document);
     int Begin(KVPageArray* pages);
     // Creates the file, or empties an existing one. When it cannot be opened and report is set,
     // shows "%s 파일을 열 수 없습니다. (오류:%d)" with the path and the error number.
@@ -45,3 +45,8 @@ private:
     std::string m_buffer;
     int m_lines = 0;
 };
+
+// Saves the document's text (body or web pages, master pages left out) as code-page text or as
+// UTF-16 text with FF FE. The walk's state: 2 when the whole text was written, anything else a
+// failure (an output that cannot be opened is reported and gives 0). The document is not changed.
+int SaveDocumentAsText(CKivDoc* document, LPCTSTR path, BOOL unicode);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -230,4 +231,24 @@ TEST(KVDocWalker, ParagraphEndNode)
         EXPECT_EQ(IsParagraphEndNode(&c.node), c.expected);
     }
     EXPECT_EQ(IsParagraphEndNode(nullptr), 0);
+}
+
+TEST(KVTextWriter, SaveDocumentAsTextWritesTheBodyPagesOfTheDocument)
+{
+    RecordingMessageBoxPresenter boxes;
+    TempDir dir;
+    CKivDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    KVFrame* body = doc.m_bodyPages->GetAt(0)->m_bodyList->GetHead();
+    ASSERT_NE(body, nullptr);
+    body->GetLineList()->DeleteAll();
+    body->GetLineList()->AddTail(Line(u"ab\n"));
+    doc.m_flags |= kivdoc_flags::kEditingMaster;
+    const std::string path = dir.File("doc.txt");
+    EXPECT_EQ(SaveDocumentAsText(&doc, CString::FromUtf8(path), TRUE), 2);
+    EXPECT_EQ(ReadFile(path), Bytes({0xFF, 0xFE, 0x61, 0, 0x62, 0, 0x0D, 0, 0x0A, 0}));
+    EXPECT_TRUE(doc.m_flags & kivdoc_flags::kEditingMaster) << "the editing mode is restored";
+    EXPECT_EQ(SaveDocumentAsText(&doc, CString::FromUtf8(dir.File("no/such/dir.txt")), TRUE), 0);
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+    doc.m_flags &= ~kivdoc_flags::kEditingMaster;
 }
