@@ -2,6 +2,7 @@
 
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 
@@ -17,7 +18,30 @@ KVLine* NextInFlow(KVLine* line)
     return line->m_pOwner ? line->m_pOwner->GetNextInFlow(line) : nullptr;
 }
 
+BOOL FindInFrames(const KVFrameList* frames, WORD id, KVBookmarkRange* range, int depth)
+{
+    if (!frames || depth > KVFrameList::kMaxGroupDepth)
+        return FALSE;
+    for (KVFrame* frame = frames->GetHead(); frame; frame = frames->GetNext(frame)) {
+        if (frame->HoldsLines()) {
+            KVLineList* lines = frame->GetLineList();
+            if (lines && FindBookmarkMarksInFlow(lines->GetHead(), id, range))
+                return TRUE;
+        } else if (frame->m_kind == frame_kind::kGroup) {
+            const auto* members = dynamic_cast<const KVFrameList*>(frame->m_pContent);
+            if (FindInFrames(members, id, range, depth + 1))
+                return TRUE;
+        }
+    }
+    return FALSE;
+}
+
 }  // namespace
+
+BOOL FindBookmarkMarksInFrames(const KVFrameList* frames, WORD id, KVBookmarkRange* range)
+{
+    return FindInFrames(frames, id, range, 0);
+}
 
 BOOL FindBookmarkMarksInFlow(KVLine* line, WORD id, KVBookmarkRange* range)
 {

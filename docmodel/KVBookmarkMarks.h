@@ -5,6 +5,7 @@
 #include "platform/base/Types.h"
 
 class KVFrame;
+class KVFrameList;
 class KVLine;
 
 // provisional: the editing engine's KVTextRange; until it comes, the two ends of a found pair.
@@ -18,5 +19,8 @@ struct KVBookmarkRange {
 BOOL FindBookmarkMarksInFlow(KVLine* line, WORD id, KVBookmarkRange* range);
 // FindBookmarkMarksInFlow that writes the positions into the bookmark itself.
 BOOL FindBookmarkPositionsInFlow(KVLine* line, KVBookmark* bookmark);
+// The same over every frame of a list that holds lines and, recursively, the members of groups.
+// Tables are not searched yet: their cells come with the table classes.
+BOOL FindBookmarkMarksInFrames(const KVFrameList* frames, WORD id, KVBookmarkRange* range);
 // Removes every bookmark mark from the lines of a frame that holds lines.
 void StripBookmarkMarks(KVFrame* frame);

@@ -4,6 +4,7 @@
 
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 
@@ -55,4 +56,33 @@ TEST(BookmarkMarks, FindsTheFirstCompletePairAndStrips)
     EXPECT_EQ(first->m_flags[0] & line_flag::kHasBookmarks, 0);
     EXPECT_FALSE(FindBookmarkMarksInFlow(first, 7, &range));
     StripBookmarkMarks(nullptr);
+}
+
+TEST(BookmarkMarks, FramesAreSearchedIntoGroups)
+{
+    auto textFrame = [](std::initializer_list<KVCharNode> nodes) {
+        auto* frame = new KVFrame;
+        frame->m_kind = frame_kind::kTextFrame;
+        auto* lines = static_cast<KVLineList*>(KVFrame::CreateContent(frame, frame->m_kind));
+        frame->m_pContent = lines;
+        lines->AddTail(Line(nodes, true));
+        return frame;
+    };
+    KVFrameList frames;
+    frames.AddTail(textFrame({Mark(1, 3)}));  // a begin without its end
+    auto* group = new KVFrame;
+    group->m_kind = frame_kind::kGroup;
+    auto* members = dynamic_cast<KVFrameList*>(KVFrame::CreateContent(group, group->m_kind));
+    ASSERT_NE(members, nullptr);
+    group->m_pContent = members;
+    KVFrame* inner = textFrame({Char('x'), Mark(1, 3), Mark(2, 3)});
+    members->AddTail(inner);
+    frames.AddTail(group);
+    KVBookmarkRange range;
+    ASSERT_TRUE(FindBookmarkMarksInFrames(&frames, 3, &range));
+    EXPECT_EQ(range.begin.line, inner->GetLineList()->GetHead());
+    EXPECT_EQ(range.begin.offset, 1);
+    EXPECT_EQ(range.end.offset, 2);
+    EXPECT_FALSE(FindBookmarkMarksInFrames(&frames, 4, &range));
+    EXPECT_FALSE(FindBookmarkMarksInFrames(nullptr, 3, &range));
 }
