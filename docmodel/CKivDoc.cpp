@@ -34,6 +34,7 @@
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/FileSystem.h"
+#include "platform/base/MulDiv.h"
 #include "platform/storage/COleStreamFile.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/MessageBox.h"
@@ -792,3 +793,44 @@ KVFrameList* CKivDoc::GetAnchoredFrameList() const
 int CKivDoc::GetPageCount() const { return GetPageArray()->GetSize(); }
 
 WORD CKivDoc::GetBodyPageCount() const { return static_cast<WORD>(m_bodyPages->GetSize()); }
+
+void CKivDoc::OffsetDuplicateFrame(KVPage* page, KVFrame* frame)
+{
+    KVFrameList* list = GetAnchoredFrameList();
+    if (!page || !frame || !list)
+        return;
+    const KVAppEnv* env = GetAppEnv();
+    LONG dx = MulDiv(env ? env->shiftStep1Mm : 2, 14400, 254);
+    LONG dy = MulDiv(env ? env->shiftStep2Mm : 2, 14400, 254);
+    const LONG width = page->m_paper ? page->m_paper->m_width : 0;
+    const LONG height = page->m_paper ? page->m_paper->m_height : 0;
+    auto hasTwin = [&] {
+        for (KVFrame* other = list->GetHead(); other; other = list->GetNext(other))
+            if (other != frame && other->m_pageNumber == frame->m_pageNumber &&
+                EqualRect(&other->m_rect, &frame->m_rect))
+                return true;
+        return false;
+    };
+    // Either move can be blocked on a small page, and reversed moves can come back to a twin:
+    // the tries are bounded so that the loop always ends.
+    for (int tries = list->GetCount() + 1; tries > 0 && hasTwin(); --tries) {
+        RECT r = frame->m_rect;
+        bool moved = false;
+        auto step = [&](LONG& delta, LONG RECT::*low, LONG RECT::*high, LONG limit) {
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                if (r.*low + delta >= 0 && r.*high + delta <= limit) {
+                    r.*low += delta;
+                    r.*high += delta;
+                    moved = true;
+                    return;
+                }
+                delta = -delta;
+            }
+        };
+        step(dx, &RECT::left, &RECT::right, width);
+        step(dy, &RECT::top, &RECT::bottom, height);
+        if (!moved)
+            break;
+        frame->SetRect(r, TRUE);
+    }
+}

@@ -23,7 +23,9 @@ class KVPageArray;
 class KVScriptList;
 class KVFieldArray;
 class KVFontArray;
+class KVFrame;
 class KVFrameList;
+class KVPage;
 class KVGrapAtt;
 class KVKivOp;
 class KVPagination;
@@ -77,6 +79,11 @@ public:
     BOOL SaveToStorage(LPCTSTR path);
     // The save that also clears the undo history (see OnSaveDocument).
     BOOL SaveClearingHistory(LPCTSTR path);
+
+    // After a paste: moves the frame by the paste offsets of the settings while its rectangle
+    // equals that of another anchored frame of its page; a move that would leave the page goes
+    // the other way. Ends when no move is possible or every frame of the list has been tried.
+    void OffsetDuplicateFrame(KVPage* page, KVFrame* frame);
 
     void ShowMarks(BOOL show);
     void ResetSummaryInfo();

@@ -18,6 +18,8 @@
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/KVPaperSize.h"
+#include "docmodel/KVFrameList.h"
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVTextAttArray.h"
 #include "platform/base/Exceptions.h"
@@ -271,17 +273,22 @@ TEST_F(CKivDocTest, FailedSaveLeavesFileAndDocumentSound)
         EXPECT_EQ(boxes.boxes[0].text, CString(u"문서를 저장하지 못했습니다."));
         EXPECT_EQ(Bytes("keep.mlv"), saved);
         EXPECT_TRUE(doc->IsModified());
-        // Save As to a new file fails the same way and leaves no file behind.
+        // Save As fails the same way: no file is left behind, and a file that was at the
+        // target is not harmed.
+        EXPECT_FALSE(doc->DoSave(Path("new.mlv")));
+        EXPECT_FALSE(std::filesystem::exists(m_dir / "new.mlv"));
+        WriteBytes("other.mlv", "precious");
         EXPECT_FALSE(doc->DoSave(Path("other.mlv")));
-        EXPECT_FALSE(std::filesystem::exists(m_dir / "other.mlv"));
+        EXPECT_EQ(Bytes("other.mlv"), "precious");
         EXPECT_EQ(doc->GetPathName(), Path("keep.mlv"));
     }
     s_failAt.clear();
-    // A target folder that does not exist.
-    {
+    // A target folder that does not exist, and a place where nobody may write.
+    for (const CString& target : {Path("no/such/dir.mlv"), CString(u"/proc/kivdoc.mlv")}) {
         RecordingMessageBoxPresenter boxes;
-        EXPECT_FALSE(doc->DoSave(Path("no/such/dir.mlv")));
+        EXPECT_FALSE(doc->DoSave(target));
         EXPECT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(doc->GetPathName(), Path("keep.mlv"));
     }
     // The document still saves where it belongs.
     ASSERT_TRUE(doc->DoFileSave());
@@ -349,4 +356,40 @@ TEST_F(CKivDocTest, SerialsAndModifiedBit)
     EXPECT_FALSE(a.SaveModified());
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, CString(u"제목 없음의 변경 사항을 저장하시겠습니까?"));
+}
+
+TEST(CKivDocPaste, DuplicateFramesMoveOffTheirTwinsAndTheLoopEnds)
+{
+    struct Case {
+        LONG paperWidth, paperHeight;
+        RECT at;
+        int twins;       // frames already lying at at, at + step, at + 2 step ...
+        RECT expected;
+    };
+    const LONG d = 113;  // 2 mm in twips
+    for (const Case& c : std::initializer_list<Case>{
+             {11906, 16838, {1000, 1000, 2000, 2000}, 1, {1000 + d, 1000 + d, 2000 + d, 2000 + d}},
+             {11906, 16838, {1000, 1000, 2000, 2000}, 2, {1000 + 2 * d, 1000 + 2 * d, 2000 + 2 * d, 2000 + 2 * d}},
+             {2000, 2000, {1000, 1000, 2000, 2000}, 1, {1000 - d, 1000 - d, 2000 - d, 2000 - d}},
+             {1000, 1000, {0, 0, 1000, 1000}, 1, {0, 0, 1000, 1000}},  // both moves blocked
+         }) {
+        CKivDoc doc;
+        KVPage* page = doc.m_bodyPages->GetAt(0);
+        ASSERT_NE(page, nullptr);
+        page->m_paper->m_width = c.paperWidth;
+        page->m_paper->m_height = c.paperHeight;
+        for (int i = 0; i < c.twins; ++i) {
+            auto* twin = new KVFrame();
+            twin->m_pageNumber = 1;
+            twin->m_rect = {c.at.left + i * d, c.at.top + i * d, c.at.right + i * d, c.at.bottom + i * d};
+            doc.m_bodyFrames->AddTail(twin);
+        }
+        auto* pasted = new KVFrame();
+        pasted->m_pageNumber = 1;
+        pasted->m_rect = c.at;
+        doc.m_bodyFrames->AddTail(pasted);
+        doc.OffsetDuplicateFrame(page, pasted);
+        EXPECT_TRUE(EqualRect(&pasted->m_rect, &c.expected))
+            << pasted->m_rect.left << "," << pasted->m_rect.top << " twins " << c.twins;
+    }
 }
