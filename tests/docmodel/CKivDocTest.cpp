@@ -119,10 +119,12 @@ TEST_F(CKivDocTest, NewDocumentSavesReopensAndSavesTheSameStreams)
     ASSERT_TRUE(doc->DoSave(Path("a.mlv")));
     doc->OnCloseDocument();  // the open document holds its file exclusively
     const std::string first = ListStreams(Host("a.mlv"));
-    EXPECT_NE(first.find("'Contents'"), std::string::npos) << first;
-    for (const char* name : {"'Attribute'", "'Anchored Frame'", "'Master Anchored Frame'",
-                             "'Image Stack'", "'\\x05SummaryInformation'"})
-        EXPECT_NE(first.find(name), std::string::npos) << name << "\n" << first;
+    EXPECT_EQ(RunPython("import sys, olefile\n"
+                        "f = olefile.OleFileIO(sys.argv[1])\n"
+                        "print(sorted(\"/\".join(e) for e in f.listdir(streams=True, storages=True)))\n",
+                        Host("a.mlv")),
+              "['\\x05SummaryInformation', 'Anchored Frame', 'Attribute', 'Contents', 'Image Stack', "
+              "'Master Anchored Frame', 'MasterPAGE0', 'PAGE0', 'WebPAGE0']\n");
 
     const auto header = docfile::BuildHeader("9.01", 0, 10, 10);
     EXPECT_EQ(ContentsHead(Host("a.mlv")), Hex(header.data(), header.size()) + "\n");
