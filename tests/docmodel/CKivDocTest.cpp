@@ -24,6 +24,7 @@
 #include "docmodel/KVTextAttArray.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/FileSystem.h"
+#include "platform/storage/Storage.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {
@@ -394,4 +395,47 @@ TEST(CKivDocPaste, DuplicateFramesMoveOffTheirTwinsAndTheLoopEnds)
         EXPECT_TRUE(EqualRect(&pasted->m_rect, &c.expected))
             << pasted->m_rect.left << "," << pasted->m_rect.top << " twins " << c.twins;
     }
+}
+
+TEST_F(CKivDocTest, HeaderOfAnotherVersionIsRefusedAndEmptyContentsOpensEmpty)
+{
+    {
+        auto doc = NewDocument();
+        ASSERT_TRUE(doc->DoSave(Path("v7.mlv")));
+        doc->OnCloseDocument();
+    }
+    // The independent reader rewrites the version text in place: "9.01" becomes "7.00".
+    const std::string out = RunPython(
+        "import sys, olefile\n"
+        "f = olefile.OleFileIO(sys.argv[1], write_mode=True)\n"
+        "d = bytearray(f.openstream(\"Contents\").read())\n"
+        "d[17:21] = b\"7.00\"\n"
+        "f.write_stream(\"Contents\", bytes(d))\n"
+        "f.close()\n",
+        Host("v7.mlv"));
+    ASSERT_EQ(out, "");
+    {
+        RecordingMessageBoxPresenter boxes;
+        CKivDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(Path("v7.mlv")));
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text, CString(u"채별 Orbita 문서가 아닙니다."));
+    }
+    // A compound file whose "Contents" is empty.
+    RunPython("import sys\n"
+              "open(sys.argv[1], \"wb\").close()\n", Host("empty.mlv"));
+    {
+        IStorage* storage = nullptr;
+        ASSERT_EQ(StgCreateDocfile(Path("empty.mlv"), 0x11012, 0, &storage), S_OK);
+        IStream* stream = nullptr;
+        ASSERT_EQ(storage->CreateStream(u"Contents", 0x1012, 0, 0, &stream), S_OK);
+        stream->Release();
+        ASSERT_EQ(storage->Commit(0), S_OK);
+        storage->Release();
+    }
+    RecordingMessageBoxPresenter boxes;
+    CKivDoc doc;
+    EXPECT_TRUE(doc.OnOpenDocument(Path("empty.mlv")));
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(doc.m_bodyPages->GetSize(), 1);
 }
