@@ -304,6 +304,12 @@ TEST_F(CKivDocTest, FailedSaveLeavesFileAndDocumentSound)
 TEST_F(CKivDocTest, DamagedFilesFailWithAMessageAndLeaveTheFile)
 {
     auto doc = NewDocument();
+    for (int i = 1; i < 3; ++i) {
+        auto* page = new KVPage(doc->m_bodyPages.get());
+        doc->m_bodyPages->InsertPage(i, page);
+        page->CreateColumnFrames();
+    }
+    doc->m_presentObj->m_sounds.AddSound(1, 2, u"소리", reinterpret_cast<const BYTE*>("abc"), 3);
     ASSERT_TRUE(doc->DoSave(Path("good.mlv")));
     doc.reset();
     const std::string good = Bytes("good.mlv");
@@ -322,7 +328,7 @@ TEST_F(CKivDocTest, DamagedFilesFailWithAMessageAndLeaveTheFile)
         EXPECT_EQ(Bytes("bad.mlv"), good.substr(0, cut)) << cut;
     }
     EXPECT_GT(refused, 0);
-    for (size_t at = 0; at < good.size(); at += 97) {
+    for (size_t at = 0; at < good.size(); at += 31) {
         std::string flipped = good;
         flipped[at] = static_cast<char>(flipped[at] ^ 0xA5);
         WriteBytes("flip.mlv", flipped);
