@@ -237,3 +237,57 @@ TEST_F(KVContentsTest, HeadersOfOtherSystemsOrVersionsAreRefusedWithoutAMessage)
         EXPECT_TRUE(boxes.boxes.empty());
     }
 }
+
+TEST_F(KVContentsTest, DamagedAttributeIsPassedOverButMissingOrDamagedFrameListsFailTheLoad)
+{
+    enum Damage { kJunk, kRemoved };
+    struct Case {
+        const char16_t* stream;
+        Damage damage;
+        bool loads;
+    } const cases[] = {
+        {docfile::kAttribute, kJunk, true},
+        {docfile::kAttribute, kRemoved, false},
+        {docfile::kAnchoredFrame, kJunk, false},
+        {docfile::kAnchoredFrame, kRemoved, false},
+        {docfile::kMasterAnchoredFrame, kRemoved, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.stream).ToUtf8() + (c.damage == kJunk ? " junk" : " removed"));
+        RecordingMessageBoxPresenter boxes;
+        {
+            // What an importer leaves: two body pages with their column frames.
+            KVContents body;
+            for (int i = 0; i < 2; ++i) {
+                auto* page = new KVPage(body.m_bodyPages.get());
+                page->m_storedValue1 = 10 + i;
+                body.m_bodyPages->InsertPage(i, page);
+                page->CreateColumnFrames();
+            }
+            WriteBody(body, Path("d.mlv"));
+        }
+        {
+            IStorage* root = OpenOrCreateStorage(Path("d.mlv"));
+            ASSERT_NE(root, nullptr);
+            if (c.damage == kRemoved) {
+                ASSERT_EQ(root->DestroyElement(c.stream), S_OK);
+            } else {
+                COleStreamFile stream;
+                ASSERT_TRUE(stream.CreateStream(root, c.stream));
+                const std::string junk(300, '\xA7');
+                stream.Write(junk.data(), static_cast<UINT>(junk.size()));
+                stream.Close();
+            }
+            ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+            root->Release();
+        }
+        KVContents body;
+        if (c.loads) {
+            ASSERT_NO_THROW(ReadBody(body, Path("d.mlv")));
+            ASSERT_EQ(body.m_bodyPages->GetSize(), 2);
+            EXPECT_EQ(body.m_bodyPages->GetAt(1)->m_storedValue1, 11);
+        } else {
+            EXPECT_ANY_THROW(ReadBody(body, Path("d.mlv")));
+        }
+    }
+}
