@@ -21,6 +21,7 @@
 #include "docmodel/KVFieldArray.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVFrameList.h"
+#include "docmodel/KVFrameServices.h"
 #include "docmodel/KVGrapAtt.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPagination.h"
@@ -148,6 +149,49 @@ void ReadRequiredStream(IStorage* storage, LPCTSTR name, CObject& object, const 
         throw;
     }
 }
+
+// The anchored-frame lists are read outside any page stream: their frames find their page in the
+// document being loaded, by page array and 1-based number. A frame whose page is not there is
+// dropped by its list.
+class AnchoredFramePages {
+public:
+    explicit AnchoredFramePages(CKivDoc& doc) : m_previous(FrameServices().findPage), m_saved(s_doc)
+    {
+        s_previous = m_previous;
+        s_doc = &doc;
+        FrameServices().findPage = &Find;
+    }
+    ~AnchoredFramePages()
+    {
+        FrameServices().findPage = m_previous;
+        s_previous = m_previous;
+        s_doc = m_saved;
+    }
+    AnchoredFramePages(const AnchoredFramePages&) = delete;
+    AnchoredFramePages& operator=(const AnchoredFramePages&) = delete;
+
+private:
+    static KVPage* Find(CArchive& ar, int arrayKind, LONG number)
+    {
+        if (s_previous)
+            if (KVPage* page = s_previous(ar, arrayKind, number))
+                return page;
+        if (!s_doc)
+            return nullptr;
+        KVPageArray* pages = arrayKind == 0   ? s_doc->m_bodyPages.get()
+                             : arrayKind == 1 ? s_doc->m_masterPages.get()
+                             : arrayKind == 2 ? s_doc->m_webPages.get()
+                                              : nullptr;
+        if (!pages || number < 1 || number > pages->GetSize())
+            return nullptr;
+        return pages->GetAt(static_cast<int>(number - 1));
+    }
+
+    static inline CKivDoc* s_doc = nullptr;
+    static inline KVPage* (*s_previous)(CArchive&, int, LONG) = nullptr;
+    KVPage* (*m_previous)(CArchive&, int, LONG);
+    CKivDoc* m_saved;
+};
 
 }  // namespace
 
@@ -576,6 +620,7 @@ void CKivDoc::ReadStreams(CArchive& ar)
     m_bodyPages->Serialize(ar);
     m_webPages->Serialize(ar);
     KVCompressedStream stream;
+    AnchoredFramePages framePages(*this);
     if (!ReadNamedStream(m_root, docfile::kAnchoredFrame, stream, *m_bodyFrames, Key(), KeyLength()))
         AfxMessageBox(kIdFrameListUnreadable);
     if (!ReadNamedStream(m_root, docfile::kMasterAnchoredFrame, stream, *m_masterFrames, Key(),
