@@ -18,6 +18,7 @@
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVScript.h"
 #include "docmodel/KVCompressedStream.h"
+#include "docmodel/KVDocPassword.h"
 #include "docmodel/KVFieldArray.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVFrameList.h"
@@ -513,10 +514,13 @@ void CKivDoc::LoadContents(CArchive& ar)
         m_formInfo = std::move(form);
     }
 
+    // The streams of a protected document are keyed with the digest of its password, which
+    // the file does not hold: it comes from the entry, checked against the stored check byte.
+    // A refused entry shows its message and ends the load with the archive exception.
+    std::fill(std::begin(m_digest), std::end(m_digest), 0);
     if (m_flags & kivdoc_flags::kPassword) {
-        // provisional: the password check comes with the document password; until then a
-        // document with a password cannot be opened (its streams need the typed password).
-        AfxThrowArchiveException(CArchiveException::genericException);
+        KVDocPassword password(CreatePasswordDialog());
+        password.RequireOnOpen(m_digest, m_checkByte);
     }
 
     m_attachments->Serialize(ar);
@@ -632,6 +636,11 @@ void CKivDoc::ReadStreams(CArchive& ar)
     }
     if (m_summInfo->Load(m_root) != 1)
         ResetSummaryInfo();
+}
+
+std::unique_ptr<KVPasswordDlg> CKivDoc::CreatePasswordDialog()
+{
+    return std::make_unique<KVPasswordDlg>();
 }
 
 // ---- saving ----

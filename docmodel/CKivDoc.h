@@ -30,6 +30,7 @@ class KVGrapAtt;
 class KVKivOp;
 class KVPagination;
 class KVParaAttArray;
+class KVPasswordDlg;
 class KVStyleAttArray;
 class KVSummInfo;
 class KVTextAttArray;
@@ -72,6 +73,8 @@ public:
     BOOL DoSave(LPCTSTR path, BOOL replace = TRUE) override;
 
     virtual void SaveContentsStream(CObject* object);
+    // The entry that asks for the password of a protected document being opened.
+    virtual std::unique_ptr<KVPasswordDlg> CreatePasswordDialog();
     virtual void LoadContentsStream();
 
     // Writes the whole document to path; with the remember flag on the document then belongs
