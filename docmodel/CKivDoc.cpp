@@ -19,6 +19,7 @@
 #include "docmodel/KVScript.h"
 #include "docmodel/KVCompressedStream.h"
 #include "docmodel/KVDocPassword.h"
+#include "docmodel/KVDrawLine.h"
 #include "docmodel/KVFieldArray.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVFrameList.h"
@@ -212,6 +213,9 @@ CKivDoc::~CKivDoc()
 
 void CKivDoc::CreateContents()
 {
+    // The settings of the pages and notes own a separator line whose records every document
+    // carries.
+    KVDrawLine::InstallAsSeparatorLine();
     m_serial = ++g_documentSerial;
     m_summInfo = std::make_unique<KVSummInfo>();
     m_pagination = std::make_unique<KVPagination>();

@@ -1,4 +1,5 @@
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/KVDrawLine.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,10 @@ TEST(KVHeaderFooter, NewRecordBytes)
     ByteWriter body;
     body.I32(1134); body.I32(57); body.I32(0); body.I32(2835);
     body.U8(0); body.U8(1); body.U16(0);
-    EXPECT_EQ(bytes, Record(KVHeaderFooter::kRecordTag, body.Data()));
+    // The records of the separator line follow the settings' own.
+    KVDrawLine line;
+    const auto separator = Stored([&](CArchive& ar) { line.Serialize(ar); });
+    EXPECT_EQ(bytes, Concat({Record(KVHeaderFooter::kRecordTag, body.Data()), separator}));
 }
 
 TEST(KVTypesetInfo, RoundTripsByteForByte)
