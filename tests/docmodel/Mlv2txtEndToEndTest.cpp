@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVDocPassword.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVTextAttArray.h"
 #include "mlv2txt/Mlv2txt.h"
@@ -131,4 +132,24 @@ TEST_F(Mlv2txtEndToEnd, DocumentsConvertToExactlyTheirText)
         EXPECT_EQ(ReadAll(text), Utf16Lines(c.lines)) << c.what;
         EXPECT_TRUE(boxes.boxes.empty()) << c.what;
     }
+}
+
+TEST_F(Mlv2txtEndToEnd, AProtectedDocumentGivesNoText)
+{
+    const std::string document = (m_dir / "locked.mlv").string();
+    {
+        CKivDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        OneParagraph(doc);
+        const BYTE password[] = "s3cret-word";
+        ASSERT_EQ(KVDocPassword::ComputeDigest(password, sizeof password - 1, doc.m_digest, &doc.m_checkByte), 1);
+        KVDocPassword::ApplyToDocument(doc.m_digest, doc.m_flags, doc.m_checkByte);
+        ASSERT_TRUE(doc.DoSave(CString::FromUtf8(document)));
+        doc.OnCloseDocument();
+    }
+    const CString source = CString::FromUtf8(document);
+    const CString target = CString::FromUtf8((m_dir / "locked.txt").string());
+    // The current reader stops at the password; the older one then refuses the signature.
+    EXPECT_EQ(mxConvertText(u"", u"", source, target), 4);
+    EXPECT_EQ(ReadAll(m_dir / "locked.txt"), "");
 }
