@@ -40,11 +40,19 @@
 #include "platform/base/MulDiv.h"
 #include "platform/storage/COleStreamFile.h"
 #include "platform/storage/Storage.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/MessageBox.h"
 
 IMPLEMENT_DYNCREATE(CKivDoc, CDocument)
 
 namespace {
+// Documents whose pictures reach this size keep their undo history when saved.
+constexpr ULONGLONG kKeepHistoryPictureBytes = 10'000'000;
+
+// provisional: the image stack comes with the picture frames; the stack the document keeps until
+// then holds no pictures.
+ULONGLONG ImageStackPictureBytes() { return 0; }
+
 
 constexpr UINT kIdDocInfoUnreadable = 9641;
 constexpr UINT kIdFrameListUnreadable = 170;
@@ -197,7 +205,7 @@ private:
 
 }  // namespace
 
-CKivDoc::CKivDoc()
+CKivDoc::CKivDoc() : m_undoManager(std::make_unique<KVUndoManager>(512))
 {
     CreateContents();
     ResetFields();
@@ -734,8 +742,12 @@ BOOL CKivDoc::SaveToStorage(LPCTSTR path)
 
 BOOL CKivDoc::OnSaveDocument(LPCTSTR path)
 {
-    // provisional: the undo history and the clipboard come with their subsystems; the save
-    // that would clear the history writes the same file.
+    // A save also forgets the undo history, unless Shift is held, the pictures are large, or
+    // this is a copy. provisional: clipboard data still rendering from this document is handed
+    // over first once the clipboard exists; until then nothing renders lazily.
+    if (ImageStackPictureBytes() < kKeepHistoryPictureBytes && GetKeyState(VK_SHIFT) >= 0 &&
+        m_bRemember)
+        m_undoManager->Clear();
     const BOOL remember = m_bRemember;
     const BOOL wasModified = IsModified();
     if (!SaveToStorage(path))
@@ -745,14 +757,6 @@ BOOL CKivDoc::OnSaveDocument(LPCTSTR path)
     else
         CDocument::SetModifiedFlag(FALSE);
     return TRUE;
-}
-
-BOOL CKivDoc::SaveClearingHistory(LPCTSTR path)
-{
-    m_bClearHistory = TRUE;
-    const BOOL ok = OnSaveDocument(path);
-    m_bClearHistory = FALSE;
-    return ok;
 }
 
 BOOL CKivDoc::DoSave(LPCTSTR path, BOOL replace)

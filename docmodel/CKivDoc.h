@@ -10,6 +10,7 @@
 #include "platform/base/Geometry.h"
 #include "platform/base/Types.h"
 #include "platform/ui/CDocument.h"
+#include "undo/KVUndoManager.h"
 
 class CArchive;
 class CException;
@@ -80,8 +81,8 @@ public:
     // Writes the whole document to path; with the remember flag on the document then belongs
     // to that file, else it stays with the one it had.
     BOOL SaveToStorage(LPCTSTR path);
-    // The save that also clears the undo history (see OnSaveDocument).
-    BOOL SaveClearingHistory(LPCTSTR path);
+    // The document's undo and redo history (depth 512).
+    KVUndoManager* GetUndoManager() const { return m_undoManager.get(); }
 
     // After a paste: moves the frame by the paste offsets of the settings while its rectangle
     // equals that of another anchored frame of its page; a move that would leave the page goes
@@ -185,5 +186,5 @@ private:
     DocStreams m_namedStreams{*this};
     IStorage* m_root = nullptr;
     CString m_storageFile;
-    BOOL m_bClearHistory = FALSE;
+    std::unique_ptr<KVUndoManager> m_undoManager;
 };

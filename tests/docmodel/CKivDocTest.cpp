@@ -1,4 +1,5 @@
 #include "docmodel/CKivDoc.h"
+#include "platform/ui/Keyboard.h"
 
 #include <gtest/gtest.h>
 
@@ -444,4 +445,27 @@ TEST_F(CKivDocTest, HeaderOfAnotherVersionIsRefusedAndEmptyContentsOpensEmpty)
     EXPECT_TRUE(doc.OnOpenDocument(Path("empty.mlv")));
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(doc.m_bodyPages->GetSize(), 1);
+}
+
+namespace {
+struct EditRecord : CObject {};
+}  // namespace
+
+TEST_F(CKivDocTest, ASaveForgetsTheUndoHistoryUnlessShiftIsHeldOrItIsACopy)
+{
+    struct Case {
+        bool shift;
+        bool copy;
+        bool historyKept;
+    };
+    for (auto [shift, copy, historyKept] :
+         {Case{false, false, false}, Case{true, false, true}, Case{false, true, true}}) {
+        auto doc = NewDocument();
+        ASSERT_EQ(doc->GetUndoManager()->Push(1, new EditRecord), 1);
+        SetKeyState(VK_SHIFT, shift);
+        const BOOL saved = copy ? doc->DoSave(Path("history.mlv"), FALSE) : doc->DoSave(Path("history.mlv"));
+        SetKeyState(VK_SHIFT, false);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(doc->GetUndoManager()->CanUndo(), historyKept) << shift << copy;
+    }
 }
