@@ -706,7 +706,8 @@ BOOL CKivDoc::SaveToStorage(LPCTSTR path)
             created->Release();
             created = nullptr;
             m_root = previous;
-            if (std::rename(sideFile.ToUtf8().c_str(), target.ToUtf8().c_str()) != 0)
+            if (std::rename(HostPathFromHandset(sideFile).c_str(), HostPathFromHandset(target).c_str()) !=
+                0)
                 AfxThrowFileException(CFileException::OsErrorToException(errno), errno, target);
             if (m_bRemember) {
                 IStorage* reopened = OpenOrCreateStorage(target);
@@ -726,7 +727,7 @@ BOOL CKivDoc::SaveToStorage(LPCTSTR path)
             m_root = previous;
         }
         if (!m_bSameFile)
-            std::remove(sideFile.ToUtf8().c_str());
+            std::remove(HostPathFromHandset(sideFile).c_str());
         else if (previous)
             previous->Revert();
         m_bRemember = TRUE;

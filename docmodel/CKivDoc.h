@@ -47,6 +47,20 @@ inline constexpr DWORD kChangedSinceOpen = 0x02000000;
 inline constexpr DWORD kWebLayout = 0x80000000;
 }  // namespace kivdoc_flags
 
+// The format codes of a save target (the document type member and the save dialog's choice).
+namespace kivdoc_formats {
+inline constexpr int kDocument = 0;
+inline constexpr int kFormDocument = 1;
+inline constexpr int kOlderVersion7 = 4;
+inline constexpr int kHwp = 5;
+inline constexpr int kCodePageText = 7;
+inline constexpr int kWord = 10;
+inline constexpr int kHtml = 11;
+inline constexpr int kUnicodeText = 23;
+inline constexpr int kAllDocuments = 25;
+inline constexpr int kOlderVersion56 = 28;
+}  // namespace kivdoc_formats
+
 class CKivDoc : public CDocument {
     DECLARE_DYNCREATE(CKivDoc)
 
@@ -77,6 +91,11 @@ public:
     // The entry that asks for the password of a protected document being opened.
     virtual std::unique_ptr<KVPasswordDlg> CreatePasswordDialog();
     virtual void LoadContentsStream();
+
+    // Writes the document to path in the format of the code (kivdoc_formats): the own format
+    // natively, HWP and Word through their exporters from a temporary native file, text through
+    // the text writer. TRUE on success; an unknown code fails.
+    BOOL SaveAs(LPCTSTR path, int formatCode);
 
     // Writes the whole document to path; with the remember flag on the document then belongs
     // to that file, else it stays with the one it had.
@@ -161,6 +180,7 @@ private:
     void CreateContents();
     void DestroyContents();
     void ResetFields();
+    BOOL ExportThroughNativeFile(LPCTSTR path, int formatCode);
     void InitDefaultPages();
     void OpenStorageAndLoad(LPCTSTR path);
     void ReleaseRoot();

@@ -1,0 +1,6 @@
+#include "filters/hwp/KVHwp3Writer.h"
+
+int KVHwp3Writer::Export(LPCTSTR, LPCTSTR)
+{
+    return 0;
+}

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVCharNode.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+#include "platform/base/FileSystem.h"
+#include "platform/base/TempFiles.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/platform/storage/StorageTestSupport.h"
+
+using storagetest::TempDir;
+
+namespace {
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void SetBodyText(CKivDoc& doc, const std::u16string& text)
+{
+    KVFrame* body = doc.m_bodyPages->GetAt(0)->m_bodyList->GetHead();
+    ASSERT_NE(body, nullptr);
+    body->GetLineList()->DeleteAll();
+    auto* line = new KVLine;
+    for (char16_t c : text)
+        line->EnsureNodes().Add(KVCharNode{0, 0, 0, c});
+    body->GetLineList()->AddTail(line);
+}
+
+// The "kiv" temporary files in the private temporary folder.
+int TempExportFiles()
+{
+    TCHAR folder[MAX_PATH] = {};
+    if (GetTempPath(MAX_PATH, folder) == 0)
+        return 0;
+    int count = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(HostPathFromHandset(folder), ec))
+        if (entry.path().filename().string().rfind("kiv", 0) == 0)
+            ++count;
+    return count;
+}
+}  // namespace
+
+TEST(CKivDocSaveAs, TextTargetsGetTheDocumentTextInTheirEncoding)
+{
+    RecordingMessageBoxPresenter boxes;
+    TempDir dir;
+    CKivDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    SetBodyText(doc, u"ab\n");
+    struct Case {
+        int code;
+        std::string bytes;
+    } cases[] = {
+        {kivdoc_formats::kUnicodeText, std::string("\xFF\xFE\x61\0\x62\0\x0D\0\x0A\0", 10)},
+        {kivdoc_formats::kCodePageText, "\x61\x62\x0D\x0A"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.File("out" + std::to_string(c.code) + ".txt");
+        EXPECT_TRUE(doc.SaveAs(CString::FromUtf8(path), c.code)) << c.code;
+        EXPECT_EQ(ReadFile(path), c.bytes) << c.code;
+    }
+    EXPECT_FALSE(doc.SaveAs(CString::FromUtf8(dir.File("no/such/dir.txt")),
+                            kivdoc_formats::kCodePageText))
+        << "an output that cannot be opened is a failed save";
+    EXPECT_TRUE(doc.GetPathName().IsEmpty()) << "a text save does not bind the document";
+}
+
+TEST(CKivDocSaveAs, OwnFormatWritesACompoundFileAndOtherTargetsFail)
+{
+    RecordingMessageBoxPresenter boxes;
+    TempDir dir;
+    CKivDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    SetBodyText(doc, u"ab\n");
+    const std::string native = dir.File("doc.kiv");
+    ASSERT_TRUE(doc.SaveAs(CString::FromUtf8(native), kivdoc_formats::kDocument));
+    EXPECT_EQ(ReadFile(native).substr(0, 4), std::string("\xD0\xCF\x11\xE0"));
+
+    for (int code : {kivdoc_formats::kHtml, kivdoc_formats::kOlderVersion7,
+                     kivdoc_formats::kOlderVersion56, 6, 99, -1}) {
+        const std::string path = dir.File("other" + std::to_string(code));
+        EXPECT_FALSE(doc.SaveAs(CString::FromUtf8(path), code)) << code;
+        EXPECT_FALSE(std::filesystem::exists(path)) << code;
+    }
+}
+
+TEST(CKivDocSaveAs, FailedExportReportsFailureAndLeavesTheDocumentAsItWas)
+{
+    RecordingMessageBoxPresenter boxes;
+    TempDir dir;
+    CKivDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    SetBodyText(doc, u"ab\n");
+    doc.SetModifiedFlag(TRUE);
+    doc.m_flags |= kivdoc_flags::kPassword;
+    doc.m_checkByte = 0x5A;
+    const int tempsBefore = TempExportFiles();
+    for (int code : {kivdoc_formats::kHwp, kivdoc_formats::kWord}) {
+        const std::string path = dir.File("export" + std::to_string(code));
+        EXPECT_FALSE(doc.SaveAs(CString::FromUtf8(path), code)) << code;
+        EXPECT_FALSE(std::filesystem::exists(path)) << code;
+        EXPECT_EQ(TempExportFiles(), tempsBefore) << "the temporary native file is removed";
+        EXPECT_TRUE(doc.IsModified()) << code;
+        EXPECT_TRUE(doc.m_bRemember) << code;
+        EXPECT_TRUE(doc.m_flags & kivdoc_flags::kPassword) << "the protection is kept";
+        EXPECT_EQ(doc.m_checkByte, 0x5A) << code;
+        EXPECT_TRUE(doc.GetStorageFile().IsEmpty()) << "the document stays without a file";
+    }
+}
