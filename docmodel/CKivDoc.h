@@ -3,6 +3,7 @@
 // is open, the file's root storage; new, open, save (in place, as, copy) and close on the
 // compound-file layout of a document.
 #include <memory>
+#include <string>
 
 #include "docmodel/CKivDocKeptRecord.h"
 #include "docmodel/KVPageArray.h"
@@ -97,6 +98,13 @@ public:
     // the text writer. TRUE on success; an unknown code fails.
     BOOL SaveAs(LPCTSTR path, int formatCode);
 
+    // Fill this new, empty document with the text of a UTF-16 file (after its FF FE) or of a
+    // file in the system code page; line breaks (CR LF, CR or LF) end paragraphs and NUL
+    // characters are passed over. The document, or null when the file is of the other kind,
+    // cannot be read or is too large.
+    CKivDoc* ImportUnicodeText(LPCTSTR path);
+    CKivDoc* ImportCodePageText(LPCTSTR path);
+
     // Writes the whole document to path; with the remember flag on the document then belongs
     // to that file, else it stays with the one it had.
     BOOL SaveToStorage(LPCTSTR path);
@@ -181,6 +189,7 @@ private:
     void DestroyContents();
     void ResetFields();
     BOOL ExportThroughNativeFile(LPCTSTR path, int formatCode);
+    void InsertImportedText(const std::u16string& text);
     void InitDefaultPages();
     void OpenStorageAndLoad(LPCTSTR path);
     void ReleaseRoot();
