@@ -118,22 +118,7 @@ void WriteStream(IStorage* storage, LPCTSTR name, CObject& object, const BYTE* k
     if (CKivDoc::s_saveStepHook)
         CKivDoc::s_saveStepHook(name);
     KVCompressedStream stream;
-    CFileException error;
-    if (!stream.CreateStream(storage, name, docfile::kCreateStream, &error))
-        throw error;
-    stream.OpenForWrite(TRUE, key, keyLength);
-    {
-        CArchive ar(&stream, CArchive::store | CArchive::bNoFlushOnDelete);
-        try {
-            object.Serialize(ar);
-            ar.Close();
-        } catch (const CException&) {
-            ar.Abort();
-            stream.Abort();
-            throw;
-        }
-    }
-    stream.Close();
+    WriteCompressedStream(storage, name, stream, object, key, keyLength);
 }
 
 // Reads one compressed stream; a stream that is missing or cannot be read ends the load.

@@ -249,8 +249,8 @@ BOOL ReadNamedStream(IStorage* storage, LPCTSTR name, KVCompressedStream& stream
     return TRUE;
 }
 
-void WriteNamedStream(IStorage* storage, LPCTSTR name, KVCompressedStream& stream, CObject& object,
-                      const BYTE* key, UINT keyLength)
+void WriteCompressedStream(IStorage* storage, LPCTSTR name, KVCompressedStream& stream,
+                           CObject& object, const BYTE* key, UINT keyLength)
 {
     CFileException error;
     if (!stream.CreateStream(storage, name, docfile::kCreateStream, &error))
@@ -268,6 +268,12 @@ void WriteNamedStream(IStorage* storage, LPCTSTR name, KVCompressedStream& strea
         }
     }
     stream.Close();
+}
+
+void WriteNamedStream(IStorage* storage, LPCTSTR name, KVCompressedStream& stream, CObject& object,
+                      const BYTE* key, UINT keyLength)
+{
+    WriteCompressedStream(storage, name, stream, object, key, keyLength);
     HRESULT hr = storage->Commit(STGC_ONLYIFCURRENT);
     if (FAILED(hr))
         AfxThrowOleException(hr);

@@ -53,3 +53,6 @@ BOOL ReadNamedStream(IStorage* storage, LPCTSTR name, KVCompressedStream& stream
                      const BYTE* key, UINT keyLength);
 void WriteNamedStream(IStorage* storage, LPCTSTR name, KVCompressedStream& stream, CObject& object,
                       const BYTE* key, UINT keyLength);
+// The same without the commit, for a save that commits once when every stream is in place.
+void WriteCompressedStream(IStorage* storage, LPCTSTR name, KVCompressedStream& stream,
+                           CObject& object, const BYTE* key, UINT keyLength);
