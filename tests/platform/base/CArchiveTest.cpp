@@ -243,10 +243,11 @@ TEST(CArchive, StringsCarryTheUtf16MarkerAndTheLengthEscapes)
             expected.push_back(0);
         }
         EXPECT_EQ(bytes, expected) << length;
+        const auto shownLength = length;  // lambdas may not capture structured bindings on every compiler
         Loaded(bytes, [&](CArchive& ar) {
             CString back;
             ar >> back;
-            EXPECT_EQ(back, s) << length;
+            EXPECT_EQ(back, s) << shownLength;
         });
     }
 }
@@ -274,10 +275,11 @@ TEST(CArchive, NarrowStringsWithoutTheMarkerReadAsCodePage949)
              {{0x04, 0xB0, 0xA1, 0xC7, 0xD1}, u"가한"},
              {longNarrow, longText.c_str()},
          }) {
+        const CString expectedText(text);
         Loaded(stored, [&](CArchive& ar) {
             CString back;
             ar >> back;
-            EXPECT_EQ(back, CString(text));
+            EXPECT_EQ(back, expectedText);
         });
     }
 }
@@ -424,8 +426,9 @@ TEST(CArchive, DamagedObjectDataThrowsItsCause)
               CArchiveException::endOfFile},
          }) {
         const int before = g_liveItems;
+        const auto& storedBytes = stored;
         EXPECT_EQ(ArchiveCause([&] {
-                      Loaded(stored, [](CArchive& ar) {
+                      Loaded(storedBytes, [](CArchive& ar) {
                           // Every case reads items; the last one reads a second object after a
                           // first.
                           CObject* first = ar.ReadObject(RUNTIME_CLASS(ArcTestItem));
