@@ -9,6 +9,7 @@
 #include "app/CPresentObj.h"
 #include "app/KVAppEnv.h"
 #include "docmodel/DocFileLayout.h"
+#include "docmodel/DocInfoRecord.h"
 #include "docmodel/DocStorage.h"
 #include "docmodel/CLabel.h"
 #include "docmodel/KVAttach.h"
@@ -482,29 +483,7 @@ void CKivDoc::LoadContents(CArchive& ar)
 
     KVRecordPtr info = ReadRecordOrFail(ar, kDocInfoTag, kDocInfoSize, kIdDocInfoUnreadable);
     ByteReader r = RecordBody(*info, kDocInfoSize);
-    m_flags = r.U32();
-    m_flags2 = r.U32();
-    m_frameCounter = r.U32();
-    m_backgroundPicture = r.I32();
-    m_backgroundColour = r.U32();
-    m_backgroundRect.left = r.I32();
-    m_backgroundRect.top = r.I32();
-    m_backgroundRect.right = r.I32();
-    m_backgroundRect.bottom = r.I32();
-    for (BYTE& b : m_optionBytes)
-        b = r.U8();
-    m_optionWord = r.U16();
-    r.U16();
-    std::u16string text;
-    for (int i = 0; i < kStoredTextUnits + 1; ++i) {
-        const WORD unit = r.U16();
-        if (i < kStoredTextUnits && unit != 0 && text.size() == static_cast<size_t>(i))
-            text.push_back(static_cast<char16_t>(unit));
-    }
-    m_storedText = CString(std::move(text));
-    const BYTE formFollows = r.U8();
-    m_checkByte = r.U8();
-    m_storedByte = r.U8();
+    const BYTE formFollows = DocInfoRecord<CKivDoc>::Load(*this, r);
     if (formFollows == 1) {
         auto form = std::make_unique<KVFormInfo>();
         form->Serialize(ar);
@@ -529,29 +508,8 @@ void CKivDoc::LoadContents(CArchive& ar)
 void CKivDoc::StoreContents(CArchive& ar)
 {
     docfile::WriteHeader(ar);
-    ByteWriter w;
-    w.U32(m_flags);
-    w.U32(m_flags2);
-    w.U32(m_frameCounter);
-    w.I32(m_backgroundPicture);
-    w.U32(m_backgroundColour);
-    w.I32(m_backgroundRect.left);
-    w.I32(m_backgroundRect.top);
-    w.I32(m_backgroundRect.right);
-    w.I32(m_backgroundRect.bottom);
-    for (BYTE b : m_optionBytes)
-        w.U8(b);
-    w.U16(m_optionWord);
-    w.U16(0);
-    const int length = std::min(m_storedText.GetLength(), kStoredTextUnits);
-    for (int i = 0; i < kStoredTextUnits + 1; ++i)
-        w.U16(i < length ? static_cast<WORD>(static_cast<LPCTSTR>(m_storedText)[i]) : 0);
     const bool formFollows = m_formInfo != nullptr;
-    w.U8(formFollows ? 1 : 0);
-    w.U8(m_checkByte);
-    w.U8(m_storedByte);
-    w.Zeros(5);
-    WriteRecordBytes(ar, kDocInfoTag, w.Data());
+    WriteRecordBytes(ar, kDocInfoTag, DocInfoRecord<CKivDoc>::Store(*this, formFollows));
     if (formFollows)
         m_formInfo->Serialize(ar);
     m_attachments->Serialize(ar);

@@ -168,6 +168,7 @@ public:
     int GetPageCount() const;
     WORD GetBodyPageCount() const;
 
+    template <class> friend struct DocInfoRecord;
     DWORD m_flags = 0;
     DWORD m_flags2 = 0;
     BYTE m_digest[8] = {};

@@ -93,6 +93,7 @@ public:
     std::unique_ptr<CPresentObj> m_presentObj;
 
     // The fields of the document-information record.
+    template <class> friend struct DocInfoRecord;
     DWORD m_flags = 0;
     DWORD m_flags2 = 0;
     DWORD m_frameCounter = 0;
