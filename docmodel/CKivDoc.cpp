@@ -127,23 +127,7 @@ void ReadRequiredStream(IStorage* storage, LPCTSTR name, CObject& object, const 
                         UINT keyLength)
 {
     KVCompressedStream stream;
-    CFileException error;
-    if (!stream.OpenStream(storage, name, docfile::kOpenStream, &error)) {
-        if (error.m_cause == CFileException::fileNotFound)
-            AfxThrowArchiveException(CArchiveException::badSchema, name);
-        throw error;
-    }
-    stream.OpenForRead(TRUE, key, keyLength);
-    CArchive ar(&stream, CArchive::load | CArchive::bNoFlushOnDelete);
-    try {
-        object.Serialize(ar);
-        ar.Close();
-        stream.Close();
-    } catch (const CException&) {
-        ar.Abort();
-        stream.Abort();
-        throw;
-    }
+    ReadCompressedStream(storage, name, stream, object, key, keyLength);
 }
 
 // The anchored-frame lists are read outside any page stream: their frames find their page in the

@@ -226,8 +226,11 @@ void WriteEmptyRecord(CArchive& ar, DWORD tag)
     }
 }
 
-BOOL ReadNamedStream(IStorage* storage, LPCTSTR name, KVCompressedStream& stream, CObject& object,
-                     const BYTE* key, UINT keyLength)
+namespace {
+// Opens a named stream for decompressing; a stream that cannot be opened raises the file
+// exception (the bad-schema archive exception when it does not exist).
+void OpenForReading(IStorage* storage, LPCTSTR name, KVCompressedStream& stream, const BYTE* key,
+                    UINT keyLength)
 {
     CFileException error;
     if (!stream.OpenStream(storage, name, docfile::kOpenStream, &error)) {
@@ -236,6 +239,12 @@ BOOL ReadNamedStream(IStorage* storage, LPCTSTR name, KVCompressedStream& stream
         throw error;
     }
     stream.OpenForRead(TRUE, key, keyLength);
+}
+
+// Serializes the object from the opened stream; on an exception aborts archive and stream and
+// raises it again.
+void LoadFromStream(KVCompressedStream& stream, CObject& object)
+{
     CArchive ar(&stream, CArchive::load | CArchive::bNoFlushOnDelete);
     try {
         object.Serialize(ar);
@@ -244,6 +253,25 @@ BOOL ReadNamedStream(IStorage* storage, LPCTSTR name, KVCompressedStream& stream
     } catch (const CException&) {
         ar.Abort();
         stream.Abort();
+        throw;
+    }
+}
+}  // namespace
+
+void ReadCompressedStream(IStorage* storage, LPCTSTR name, KVCompressedStream& stream,
+                          CObject& object, const BYTE* key, UINT keyLength)
+{
+    OpenForReading(storage, name, stream, key, keyLength);
+    LoadFromStream(stream, object);
+}
+
+BOOL ReadNamedStream(IStorage* storage, LPCTSTR name, KVCompressedStream& stream, CObject& object,
+                     const BYTE* key, UINT keyLength)
+{
+    OpenForReading(storage, name, stream, key, keyLength);
+    try {
+        LoadFromStream(stream, object);
+    } catch (const CException&) {
         return FALSE;
     }
     return TRUE;

@@ -51,6 +51,9 @@ void WriteEmptyRecord(CArchive& ar, DWORD tag);
 // archive and gives FALSE. Writing: exceptions end the save; the storage is committed.
 BOOL ReadNamedStream(IStorage* storage, LPCTSTR name, KVCompressedStream& stream, CObject& object,
                      const BYTE* key, UINT keyLength);
+// As ReadNamedStream, but an exception while reading is raised again (after the abort).
+void ReadCompressedStream(IStorage* storage, LPCTSTR name, KVCompressedStream& stream,
+                          CObject& object, const BYTE* key, UINT keyLength);
 void WriteNamedStream(IStorage* storage, LPCTSTR name, KVCompressedStream& stream, CObject& object,
                       const BYTE* key, UINT keyLength);
 // The same without the commit, for a save that commits once when every stream is in place.
