@@ -466,9 +466,12 @@ void KVPageDef::Store(ByteWriter& w) const
     w.I32(blockLineColor);
 }
 
-KVPageDef KVPageDef::Load(ByteReader& r)
+namespace {
+// The fields of both stored page definitions; they differ only in how block and column lengths
+// are stored (readLength reads one).
+template <typename ReadLength>
+void LoadPageDefFields(KVPageDef& d, ByteReader& r, ReadLength readLength)
 {
-    KVPageDef d{NoDefaults{}};
     d.topMargin = r.U16();
     d.bottomMargin = r.U16();
     d.leftMargin = r.U16();
@@ -476,10 +479,10 @@ KVPageDef KVPageDef::Load(ByteReader& r)
     r.Bytes(d.columnCount, sizeof d.columnCount);
     d.vertical = r.U8();
     d.reserved15 = r.U8();
-    for (LONG& v : d.blockExtent) v = r.I32();
-    for (LONG& v : d.blockGap) v = r.I32();
-    for (LONG& v : d.columnExtent) v = r.I32();
-    for (LONG& v : d.columnGap) v = r.I32();
+    for (LONG& v : d.blockExtent) v = readLength(r);
+    for (LONG& v : d.blockGap) v = readLength(r);
+    for (LONG& v : d.columnExtent) v = readLength(r);
+    for (LONG& v : d.columnGap) v = readLength(r);
     r.Bytes(d.columnOrder, sizeof d.columnOrder);
     d.columnLineStyle = r.U8();
     d.blockLineStyle = r.U8();
@@ -488,30 +491,19 @@ KVPageDef KVPageDef::Load(ByteReader& r)
     d.blockLineWidth = r.I32();
     d.columnLineColor = r.I32();
     d.blockLineColor = r.I32();
+}
+}  // namespace
+
+KVPageDef KVPageDef::Load(ByteReader& r)
+{
+    KVPageDef d{NoDefaults{}};
+    LoadPageDefFields(d, r, [](ByteReader& in) -> LONG { return in.I32(); });
     return d;
 }
 
 void KVPageDef::ConvertFrom300(KVPageDef& d, ByteReader& r)
 {
     d = KVPageDef{NoDefaults{}};
-    d.topMargin = r.U16();
-    d.bottomMargin = r.U16();
-    d.leftMargin = r.U16();
-    d.rightMargin = r.U16();
-    r.Bytes(d.columnCount, sizeof d.columnCount);
-    d.vertical = r.U8();
-    d.reserved15 = r.U8();
     // The older lengths are unsigned 16-bit values: widened without sign.
-    for (LONG& v : d.blockExtent) v = r.U16();
-    for (LONG& v : d.blockGap) v = r.U16();
-    for (LONG& v : d.columnExtent) v = r.U16();
-    for (LONG& v : d.columnGap) v = r.U16();
-    r.Bytes(d.columnOrder, sizeof d.columnOrder);
-    d.columnLineStyle = r.U8();
-    d.blockLineStyle = r.U8();
-    d.reserved498 = r.U16();
-    d.columnLineWidth = r.I32();
-    d.blockLineWidth = r.I32();
-    d.columnLineColor = r.I32();
-    d.blockLineColor = r.I32();
+    LoadPageDefFields(d, r, [](ByteReader& in) -> LONG { return in.U16(); });
 }
