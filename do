@@ -12,6 +12,7 @@ PACKAGES=(
     python3 python3-olefile python3-pil libgsf-bin ncompress antiword
     imagemagick libjpeg-turbo-progs icoutils
     python3-roman
+    xdg-utils
 )
 
 ensure_packages() {
