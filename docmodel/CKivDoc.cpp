@@ -34,6 +34,7 @@
 #include "docmodel/KVSummInfo.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "editing/FileNameServices.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
@@ -627,6 +628,10 @@ BOOL CKivDoc::SaveToStorage(LPCTSTR path)
             if (FAILED(hr) || !created)
                 AfxThrowOleException(FAILED(hr) ? hr : E_FAIL);
             m_root = created;
+            // The attached files' streams move along into the new file before the list that
+            // names them is written (the write stores this session's new attachments there).
+            if (previous && m_attachments->GetSize() > 0)
+                CopyAttachFiles(previous);
         }
         SaveContentsStream(nullptr);
         if (created) {
@@ -687,32 +692,16 @@ BOOL CKivDoc::OnSaveDocument(LPCTSTR path)
     return TRUE;
 }
 
-BOOL CKivDoc::DoSave(LPCTSTR path, BOOL replace)
-{
-    if (!replace) {
-        const CString target = path ? CString(path) : m_strPathName;
-        if (target.IsEmpty())
-            return FALSE;
-        m_bRemember = FALSE;
-        const BOOL ok = OnSaveDocument(target);
-        m_bRemember = TRUE;
-        return ok;
-    }
-    return CDocument::DoSave(path, replace);
-}
-
 BOOL CKivDoc::SaveModified()
 {
     if (!IsModified())
         return TRUE;
     CString name;
-    if (!m_strPathName.IsEmpty()) {
-        const std::u16string full(static_cast<LPCTSTR>(m_strPathName));
-        const size_t slash = full.find_last_of(u'\\');
-        name = CString(slash == std::u16string::npos ? full : full.substr(slash + 1));
-    } else {
+    TCHAR fileName[MAX_PATH] = {};
+    if (m_strPathName.IsEmpty())
         name = m_strTitle;
-    }
+    else if (GetFileNameFromPath(m_strPathName, fileName, MAX_PATH))
+        name = fileName;
     if (name.IsEmpty())
         name.LoadString(document_ids::kUntitled);
     // provisional: the ask-to-save dialog of the soft-key handsets comes with the dialogs; every

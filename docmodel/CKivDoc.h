@@ -30,6 +30,7 @@ class KVFrameList;
 class KVPage;
 class KVGrapAtt;
 class KVKivOp;
+class KVLine;
 class KVPagination;
 class KVParaAttArray;
 class KVPasswordDlg;
@@ -47,6 +48,12 @@ inline constexpr DWORD kFormMode = 0x00400000;
 inline constexpr DWORD kChangedSinceOpen = 0x02000000;
 inline constexpr DWORD kWebLayout = 0x80000000;
 }  // namespace kivdoc_flags
+
+// Bits of the second flags word.
+namespace kivdoc_flags2 {
+// Save As refused; a read-only document with this bit may still be saved in place and mailed.
+inline constexpr DWORD kRestricted = 0x20;
+}  // namespace kivdoc_flags2
 
 // The format codes of a save target (the document type member and the save dialog's choice).
 namespace kivdoc_formats {
@@ -97,6 +104,32 @@ public:
     // natively, HWP and Word through their exporters from a temporary native file, text through
     // the text writer. TRUE on success; an unknown code fails.
     BOOL SaveAs(LPCTSTR path, int formatCode);
+
+    // The Save command (the view sets m_bSaveCommand around it): nothing for a read-only
+    // document unless it is restricted or a document is being opened; a backup (".sav", ".bkg")
+    // is saved under a new name instead of over itself. TRUE when a save ran and succeeded.
+    BOOL SaveDocument();
+    // The Save As command: nothing for a restricted document; a read-only document writes a copy
+    // and stays bound to its own file.
+    BOOL SaveDocumentAs();
+
+    // The mail command (57612): sends a copy of the document (or, for a document without a
+    // file, the document saved under a name asked for) as the attachment of a new mail.
+    void OnFileSendMail();
+    void SendByMail();
+
+    // Moves the document into a scratch storage that belongs to no file; it keeps its title (of
+    // path, or of its own path when path is null) but has no path until it is saved.
+    void RehomeToTempStorage(LPCTSTR path);
+    // Copies the attachment storage of oldRoot into the document's root storage.
+    void CopyAttachFiles(IStorage* oldRoot);
+
+    // The first line of the first page of the array being edited that has body text.
+    KVLine* GetFirstTextLine() const;
+    // The name a save proposes for a document without a file: its first paragraph of more than
+    // one character when that holds only text (at most 22 characters), else its title; cut
+    // before the first character a file name cannot hold.
+    CString ProposeSaveName() const;
 
     // Fill this new, empty document with the text of a UTF-16 file (after its FF FE) or of a
     // file in the system code page; line breaks (CR LF, CR or LF) end paragraphs and NUL
@@ -184,12 +217,21 @@ public:
     BYTE m_optionBytes[4] = {0, 0, 1, 27};
     BOOL m_bRemember = TRUE;
     BOOL m_bSameFile = FALSE;
+    SHORT m_dialogType = 0;     // the format chosen in the save dialog
+    BOOL m_bTempSave = FALSE;   // a native save to a temporary file runs
+    BOOL m_bSaving = FALSE;     // DoSave runs
+    BOOL m_bSaveCommand = FALSE;
 
 private:
     void CreateContents();
     void DestroyContents();
     void ResetFields();
     BOOL ExportThroughNativeFile(LPCTSTR path, int formatCode);
+    BOOL SaveAsOlderVersion(int formatCode);
+    // A native save to a temporary file: unkeyed, not remembered, as document type docType.
+    BOOL SaveTemporaryCopy(LPCTSTR path, SHORT docType);
+    // Chooses the target of a save that must ask for one; FALSE when the user cancelled.
+    BOOL AskSaveTarget(BOOL replace, CString& target);
     void InsertImportedText(const std::u16string& text);
     void InitDefaultPages();
     void OpenStorageAndLoad(LPCTSTR path);

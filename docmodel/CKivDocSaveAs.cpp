@@ -1,13 +1,24 @@
 // The routing of a save by the format of its target.
+#include <vector>
+
+#include "app/MessageBoxes.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVOleItem.h"
 #include "docmodel/KVTextWriter.h"
+#include "editing/ActiveDocument.h"
+#include "editing/FileNameServices.h"
 #include "filters/hwp/KVHwp3Writer.h"
 #include "filters/word/KVWordFilter.h"
+#include "platform/base/Exceptions.h"
 #include "platform/base/FileSystem.h"
-#include "platform/base/TempFiles.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
+constexpr UINT kIdConversionFailed = 161;
+constexpr UINT kIdOlderVersionDropsPassword = 163;
+constexpr UINT kIdTemporarySaveFailed = 165;
+constexpr UINT kIdTargetInUse = 176;
+
 bool IsOwnFormat(int code)
 {
     switch (code) {
@@ -21,24 +32,56 @@ bool IsOwnFormat(int code)
 // The walk's final state when the whole text reached the file.
 constexpr int kTextWritten = 2;
 
-// A new, empty file in the private temporary folder; empty when none can be made.
-CString MakeTempFileName(LPCTSTR prefix)
-{
-    TCHAR folder[MAX_PATH] = {};
-    const DWORD length = GetTempPath(MAX_PATH, folder);
-    if (length == 0 || length >= MAX_PATH)
-        return CString();
-    TCHAR name[MAX_PATH] = {};
-    if (GetTempFileName(folder, prefix, 0, name) == 0)
-        return CString();
-    return CString(name);
-}
+// Puts a member back to its value when the scope ends, however it ends.
+template <typename T> class Restore {
+public:
+    explicit Restore(T& member) : m_member(member), m_value(member) {}
+    ~Restore() { m_member = m_value; }
+    Restore(const Restore&) = delete;
+    Restore& operator=(const Restore&) = delete;
+
+private:
+    T& m_member;
+    T m_value;
+};
+
+// The temporary files of one save, deleted when it ends.
+class TemporaryFiles {
+public:
+    TemporaryFiles() = default;
+    ~TemporaryFiles()
+    {
+        for (const CString& name : m_names)
+            DeleteFile(name);
+    }
+    TemporaryFiles(const TemporaryFiles&) = delete;
+    TemporaryFiles& operator=(const TemporaryFiles&) = delete;
+
+    // A new name in the temporary folder, with the extension when one is given; empty when
+    // none can be made.
+    CString Make(LPCTSTR prefix, LPCTSTR extension = nullptr)
+    {
+        CString name;
+        if (!MakeTempFileName(name, prefix))
+            return CString();
+        if (extension)
+            ReplaceFileExtension(name, extension);
+        m_names.push_back(name);
+        return name;
+    }
+
+private:
+    std::vector<CString> m_names;
+};
 }  // namespace
 
 BOOL CKivDoc::SaveAs(LPCTSTR path, int formatCode)
 {
     BOOL ok = FALSE;
-    if (path && *path) {
+    CKivDoc* other = path ? FindActiveDocByPath(path) : nullptr;
+    if (other && other != this) {
+        MessageBoxById(kIdTargetInUse, 0, MB_ICONEXCLAMATION);
+    } else if (path && *path) {
         if (IsOwnFormat(formatCode))
             ok = OnSaveDocument(path);
         else if (formatCode == kivdoc_formats::kHwp || formatCode == kivdoc_formats::kWord)
@@ -47,48 +90,74 @@ BOOL CKivDoc::SaveAs(LPCTSTR path, int formatCode)
                  formatCode == kivdoc_formats::kUnicodeText)
             ok = SaveDocumentAsText(this, path, formatCode == kivdoc_formats::kUnicodeText) ==
                  kTextWritten;
-        // Older versions, HTML and unknown codes have no writer here: the save fails.
+        else if (formatCode == kivdoc_formats::kOlderVersion7 ||
+                 formatCode == kivdoc_formats::kOlderVersion56)
+            ok = SaveAsOlderVersion(formatCode);
+        // HTML and unknown codes have no writer: the save fails.
     }
     SetSerializingRootStorage(nullptr);
     return ok;
 }
 
-BOOL CKivDoc::ExportThroughNativeFile(LPCTSTR path, int formatCode)
+BOOL CKivDoc::SaveTemporaryCopy(LPCTSTR path, SHORT docType)
 {
-    const CString temp = MakeTempFileName(u"kiv");
-    if (temp.IsEmpty())
-        return FALSE;
-    // The temporary copy is not keyed, so the exporter can read it; the document itself stays
-    // protected and bound to its own file.
-    const BOOL remember = m_bRemember;
-    const DWORD flags = m_flags;
-    const BYTE checkByte = m_checkByte;
-    m_bRemember = FALSE;
+    // The temporary file is not keyed, so that its reader can read it; the document itself
+    // stays protected and bound to its own file.
+    Restore<DWORD> flags(m_flags);
+    Restore<BYTE> checkByte(m_checkByte);
+    Restore<BOOL> remember(m_bRemember);
+    Restore<BOOL> tempSave(m_bTempSave);
+    Restore<SHORT> type(m_docType);
     m_flags &= ~kivdoc_flags::kPassword;
     m_checkByte = 0;
+    m_bRemember = FALSE;
+    m_bTempSave = TRUE;
+    m_docType = docType;
+    // provisional: with a view the whole document is laid out before it is written; there is no
+    // layout yet, so the pages are written as they are.
+    return OnSaveDocument(path);
+}
+
+BOOL CKivDoc::ExportThroughNativeFile(LPCTSTR path, int formatCode)
+{
+    TemporaryFiles temporary;
+    const CString temp = temporary.Make(u"kiv");
+    if (temp.IsEmpty() || !SaveTemporaryCopy(temp, m_docType))
+        return FALSE;
+    if (formatCode == kivdoc_formats::kHwp) {
+        KVHwp3Writer writer;
+        return writer.Export(temp, path) != 0;
+    }
+    KVWordFilter filter;
+    return filter.Export(temp, path) != 0;
+}
+
+BOOL CKivDoc::SaveAsOlderVersion(int formatCode)
+{
+    if ((m_flags & kivdoc_flags::kPassword) &&
+        MessageBoxById(kIdOlderVersionDropsPassword, 0, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return FALSE;
+    TemporaryFiles temporary;
     BOOL saved = FALSE;
     try {
-        saved = OnSaveDocument(temp);
-    } catch (...) {
-        m_flags = flags;
-        m_checkByte = checkByte;
-        m_bRemember = remember;
-        DeleteFile(temp);
-        throw;
+        if (!m_strPathName.IsEmpty() &&
+            (formatCode == kivdoc_formats::kOlderVersion7 || m_bRemember))
+            RehomeToTempStorage(nullptr);
+        const CString current = temporary.Make(u"TempFile", u"m90");
+        if (formatCode == kivdoc_formats::kOlderVersion7)
+            temporary.Make(u"TempFile", u"m70");
+        saved = !current.IsEmpty() && SaveTemporaryCopy(current, kivdoc_formats::kDocument);
+    } catch (const CException&) {
+        saved = FALSE;  // the document could not move into its scratch storage
     }
-    m_flags = flags;
-    m_checkByte = checkByte;
-    m_bRemember = remember;
-    int exported = 0;
-    if (saved) {
-        if (formatCode == kivdoc_formats::kHwp) {
-            KVHwp3Writer writer;
-            exported = writer.Export(temp, path);
-        } else {
-            KVWordFilter filter;
-            exported = filter.Export(temp, path);
-        }
+    if (!saved) {
+        MessageBoxById(kIdTemporarySaveFailed, 0, MB_ICONEXCLAMATION);
+        return FALSE;
     }
-    DeleteFile(temp);
-    return saved && exported != 0;
+    // The writers of the older versions are not part of this system: the current-format file
+    // exists, and turning it into the target is the step that fails.
+    MessageBoxById(kIdConversionFailed, 0, MB_ICONEXCLAMATION);
+    if (formatCode == kivdoc_formats::kOlderVersion7)
+        MessageBoxById(kIdConversionFailed, 0, MB_ICONEXCLAMATION);
+    return FALSE;
 }

@@ -138,10 +138,11 @@ BOOL CDocument::SaveModified()
 
 BOOL CDocument::DoSave(LPCTSTR path, BOOL replace)
 {
-    // There is no save dialog in this layer: without a path the document's own is used.
-    CString target = path ? CString(path) : m_strPathName;
-    if (target.IsEmpty())
+    // This layer has no save dialog: a save that has to ask for a name fails; a document that
+    // asks overrides DoSave.
+    if (!path || !*path)
         return FALSE;
+    const CString target(path);
     if (!OnSaveDocument(target))
         return FALSE;
     if (replace)
@@ -151,5 +152,10 @@ BOOL CDocument::DoSave(LPCTSTR path, BOOL replace)
 
 BOOL CDocument::DoFileSave()
 {
-    return DoSave(m_strPathName.IsEmpty() ? nullptr : static_cast<LPCTSTR>(m_strPathName));
+    // A file that is gone or read-only is not written in place: the save asks for a name.
+    const DWORD attributes =
+        m_strPathName.IsEmpty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributes(m_strPathName);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY))
+        return DoSave(nullptr);
+    return DoSave(m_strPathName);
 }
