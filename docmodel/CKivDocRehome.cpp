@@ -1,15 +1,13 @@
 // Moving a document into a storage of its own: a scratch storage that belongs to no file, and
 // the attached files carried from one root storage into another.
 #include "docmodel/CKivDoc.h"
+#include "docmodel/DocStorage.h"
 #include "docmodel/KVAttach.h"
 #include "platform/base/Exceptions.h"
 #include "platform/storage/ComRef.h"
 #include "platform/storage/Storage.h"
 
 namespace {
-// Transacted, created, exclusive, read-write, and gone when released.
-constexpr DWORD kScratchStorage = 0x4011012;
-
 void ThrowIfFailed(HRESULT hr)
 {
     if (FAILED(hr))
@@ -21,7 +19,7 @@ void CKivDoc::RehomeToTempStorage(LPCTSTR path)
 {
     const CString name = path ? CString(path) : m_strPathName;
     ComRef<IStorage> scratch;
-    ThrowIfFailed(StgCreateDocfile(nullptr, kScratchStorage, 0, scratch.Out()));
+    ThrowIfFailed(StgCreateDocfile(nullptr, docfile::kCreateScratch, 0, scratch.Out()));
     IStorage* old = m_root;
     const CString oldFile = m_storageFile;
     m_root = scratch.Get();

@@ -143,7 +143,7 @@ TEST_F(CDocumentTest, SaveModifiedFollowsTheAnswer)
     };
     for (auto [answer, result, saved] :
          {Case{IDYES, TRUE, true}, Case{IDNO, TRUE, false}, Case{IDCANCEL, FALSE, false}}) {
-        std::filesystem::remove(m_dir / "ask.doc");
+        Write("ask.doc", "old");
         TextDocument doc;
         doc.SetPathName(Path("ask.doc"));
         doc.SetModifiedFlag();
@@ -153,7 +153,21 @@ TEST_F(CDocumentTest, SaveModifiedFollowsTheAnswer)
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].text, CString(u"ask.doc의 변경 사항을 저장하시겠습니까?"));
         EXPECT_EQ(boxes.boxes[0].flags & MB_TYPEMASK, MB_YESNOCANCEL);
-        EXPECT_EQ(std::filesystem::exists(m_dir / "ask.doc"), saved);
+        EXPECT_EQ(Bytes("ask.doc") != "old", saved);
+    }
+    // A file that is gone, or read-only, is not saved in place: the save asks for a name, and
+    // this layer has no dialog to ask with.
+    for (bool readOnly : {false, true}) {
+        std::filesystem::remove(m_dir / "ask.doc");
+        if (readOnly) {
+            Write("ask.doc", "old");
+            std::filesystem::permissions(m_dir / "ask.doc", std::filesystem::perms::owner_read);
+        }
+        TextDocument doc;
+        doc.SetPathName(Path("ask.doc"));
+        doc.SetModifiedFlag();
+        EXPECT_FALSE(doc.DoFileSave()) << readOnly;
+        EXPECT_EQ(Bytes("ask.doc"), readOnly ? "old" : "");
     }
     TextDocument clean;
     RecordingMessageBoxPresenter boxes;
