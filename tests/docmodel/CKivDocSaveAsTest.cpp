@@ -16,6 +16,7 @@
 #include "platform/base/FileSystem.h"
 #include "platform/base/TempFiles.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/docmodel/TempFolderSupport.h"
 #include "tests/platform/storage/StorageTestSupport.h"
 
 using storagetest::TempDir;
@@ -38,19 +39,6 @@ void SetBodyText(CKivDoc& doc, const std::u16string& text)
     body->GetLineList()->AddTail(line);
 }
 
-// The "kiv" temporary files in the private temporary folder.
-int TempExportFiles()
-{
-    TCHAR folder[MAX_PATH] = {};
-    if (GetTempPath(MAX_PATH, folder) == 0)
-        return 0;
-    int count = 0;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(HostPathFromHandset(folder), ec))
-        if (entry.path().filename().string().rfind("kiv", 0) == 0)
-            ++count;
-    return count;
-}
 }  // namespace
 
 TEST(CKivDocSaveAs, TextTargetsGetTheDocumentTextInTheirEncoding)
@@ -107,12 +95,12 @@ TEST(CKivDocSaveAs, FailedExportReportsFailureAndLeavesTheDocumentAsItWas)
     doc.SetModifiedFlag(TRUE);
     doc.m_flags |= kivdoc_flags::kPassword;
     doc.m_checkByte = 0x5A;
-    const int tempsBefore = TempExportFiles();
+    const int tempsBefore = CountTemporaryFiles("kiv");
     for (int code : {kivdoc_formats::kHwp, kivdoc_formats::kWord}) {
         const std::string path = dir.File("export" + std::to_string(code));
         EXPECT_FALSE(doc.SaveAs(CString::FromUtf8(path), code)) << code;
         EXPECT_FALSE(std::filesystem::exists(path)) << code;
-        EXPECT_EQ(TempExportFiles(), tempsBefore) << "the temporary native file is removed";
+        EXPECT_EQ(CountTemporaryFiles("kiv"), tempsBefore) << "the temporary native file is removed";
         EXPECT_TRUE(doc.IsModified()) << code;
         EXPECT_TRUE(doc.m_bRemember) << code;
         EXPECT_TRUE(doc.m_flags & kivdoc_flags::kPassword) << "the protection is kept";

@@ -16,6 +16,7 @@
 #include "platform/base/TempFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/docmodel/DocumentBuilderSupport.h"
+#include "tests/docmodel/TempFolderSupport.h"
 #include "tests/platform/storage/StorageTestSupport.h"
 
 using storagetest::TempDir;
@@ -35,19 +36,6 @@ void WriteFile(const std::string& path, const std::string& bytes)
 }
 
 std::string Utf8(const CString& text) { return text.ToUtf8(); }
-
-// The files of the private temporary folder whose names begin with prefix.
-int TemporaryFiles(const std::string& prefix)
-{
-    TCHAR folder[MAX_PATH] = {};
-    if (GetTempPath(MAX_PATH, folder) == 0)
-        return 0;
-    int count = 0;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(HostPathFromHandset(folder), ec))
-        count += entry.path().filename().string().rfind(prefix, 0) == 0;
-    return count;
-}
 
 // Installs a save dialog that records what it was offered and answers from a script; with
 // nothing scripted it cancels.
@@ -325,7 +313,7 @@ TEST_F(SaveCommandsTest, OlderVersionTargets)
 {
     SaveAndBind("current.mlv");
     const std::string current = ReadFile(m_dir.File("current.mlv"));
-    const int temporaryBefore = TemporaryFiles("Tem");
+    const int temporaryBefore = CountTemporaryFiles("Tem");
 
     // Choosing an older version asks first; No cancels.
     m_boxes.Answer(IDNO);
@@ -366,7 +354,7 @@ TEST_F(SaveCommandsTest, OlderVersionTargets)
         m_doc.m_flags &= ~kivdoc_flags::kPassword;
     }
     EXPECT_EQ(ReadFile(m_dir.File("current.mlv")), current);
-    EXPECT_EQ(TemporaryFiles("Tem"), temporaryBefore) << "the temporary files are removed";
+    EXPECT_EQ(CountTemporaryFiles("Tem"), temporaryBefore) << "the temporary files are removed";
 }
 
 TEST_F(SaveCommandsTest, TheSaveCommandWritesAnOlderVersionDocumentInTheCurrentFormat)
