@@ -8,6 +8,7 @@
 
 #include "app/CPresentObj.h"
 #include "app/KVAppEnv.h"
+#include "app/ProcessFlags.h"
 #include "docmodel/DocFileLayout.h"
 #include "docmodel/DocInfoRecord.h"
 #include "docmodel/DocStorage.h"
@@ -480,8 +481,17 @@ void CKivDoc::LoadContents(CArchive& ar)
     // A refused entry shows its message and ends the load with the archive exception.
     std::fill(std::begin(m_digest), std::end(m_digest), 0);
     if (m_flags & kivdoc_flags::kPassword) {
+        // The prompt takes input: the busy state of an opening is lifted while it shows.
+        const BYTE busy = g_documentBusy;
+        g_documentBusy = 0;
         KVDocPassword password(CreatePasswordDialog());
-        password.RequireOnOpen(m_digest, m_checkByte);
+        try {
+            password.RequireOnOpen(m_digest, m_checkByte);
+        } catch (...) {
+            g_documentBusy = busy;
+            throw;
+        }
+        g_documentBusy = busy;
     }
 
     m_attachments->Serialize(ar);

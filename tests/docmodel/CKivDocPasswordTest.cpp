@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "app/ProcessFlags.h"
 #include "docmodel/KVDocPassword.h"
 #include "docmodel/KVFrameList.h"
 #include "platform/ui/MessageBox.h"
@@ -24,11 +25,15 @@ using Entries = std::deque<std::optional<std::u16string>>;
 
 class ScriptedEntry : public KVPasswordDlg {
 public:
-    explicit ScriptedEntry(Entries* entries) : m_entries(entries) {}
+    ScriptedEntry(Entries* entries, std::vector<BYTE>* busyWhileAsked)
+        : m_entries(entries), m_busyWhileAsked(busyWhileAsked)
+    {
+    }
 
 protected:
     BOOL GetEntry(CString& entry) override
     {
+        m_busyWhileAsked->push_back(g_documentBusy);
         if (m_entries->empty())
             return FALSE;
         const std::optional<std::u16string> next = m_entries->front();
@@ -41,6 +46,7 @@ protected:
 
 private:
     Entries* m_entries;
+    std::vector<BYTE>* m_busyWhileAsked;
 };
 
 class PasswordDoc : public CKivDoc {
@@ -48,10 +54,11 @@ public:
     std::unique_ptr<KVPasswordDlg> CreatePasswordDialog() override
     {
         ++asked;
-        return std::make_unique<ScriptedEntry>(&entries);
+        return std::make_unique<ScriptedEntry>(&entries, &busyWhileAsked);
     }
     Entries entries;
     int asked = 0;
+    std::vector<BYTE> busyWhileAsked;
 };
 
 constexpr char kPassword[] = "s3cret-word";
@@ -118,6 +125,21 @@ TEST_F(CKivDocPassword, OpensWithItsPasswordOnlyAndAWrongOneIsReported)
         EXPECT_EQ(boxes.boxes[1].text, CString(u"문서를 열지 못했습니다.")) << c.what;
         // Nothing of the protected document is left in the one that failed to open.
         EXPECT_EQ(docbuild::FrameText(doc.m_bodyPages->GetAt(0)->GetFirstFrame()), u"") << c.what;
+    }
+}
+
+TEST_F(CKivDocPassword, TheBusyStateOfAnOpeningIsLiftedWhileThePromptShows)
+{
+    const std::u16string right(kPassword, kPassword + std::strlen(kPassword));
+    for (const Entries& entries : {Entries{u"wrong-one", right}, Entries{std::nullopt}}) {
+        RecordingMessageBoxPresenter boxes;
+        PasswordDoc doc;
+        doc.entries = entries;
+        g_documentBusy = 1;
+        doc.OnOpenDocument(Path("locked.mlv"));
+        EXPECT_EQ(g_documentBusy, 1) << "restored after the prompt";
+        g_documentBusy = 0;
+        EXPECT_EQ(doc.busyWhileAsked, std::vector<BYTE>(entries.size(), 0));
     }
 }
 
