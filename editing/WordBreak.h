@@ -1,14 +1,14 @@
 #pragma once
-// The word and line break test of the text engine.
+// The word and line break tests of the text engine.
 #include "platform/base/Types.h"
 
-// provisional: the break lists of the settings (the user's separators and the hanging, line-start
-// and line-end lists) come with the text engine; until then only the fixed codes break: 9-12, 32
-// and 129-151 always, 128 only for node flags 2.
-inline BOOL IsWordBreakChar(UINT code, UINT nodeFlags, BOOL strict)
-{
-    (void)strict;
-    if ((code >= 9 && code <= 12) || code == 32 || (code >= 129 && code <= 151))
-        return TRUE;
-    return code == 128 && nodeFlags == 2;
-}
+class KVAppEnv;
+
+// Tab, line feed, vertical tab, form feed (9-12), space and the codes 129-151 always break words,
+// 128 only in a node whose flag byte is 2. Without strict, so do the codes of the settings'
+// word-end punctuation and of its lists of characters kept off a line start or a line end.
+BOOL IsWordBreakChar(UINT code, UINT nodeFlags, BOOL strict);
+
+// The code is in the first list of characters kept off a line end, or, while the system language
+// is Japanese or Chinese (1041, 2052), in the second one. False without settings.
+BOOL IsInLineBreakList(const KVAppEnv* settings, UINT code);
