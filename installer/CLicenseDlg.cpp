@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -31,6 +32,23 @@ QFont DialogFont()
     return font;
 }
 
+// The agreement box keeps Return to itself, so that a reader pressing it does not agree by the
+// dialog's default button.
+class AgreementBox : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            event->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+};
+
 // Waits without handling the user's input, which stays queued until the wait is over.
 void WaitWithoutInput(int milliseconds)
 {
@@ -56,7 +74,7 @@ CLicenseDlg::CLicenseDlg(QWidget* parent, InstallerStarter startInstaller)
     const DialogBaseUnits base = BaseUnitsOf(font());
     setFixedSize(DialogUnitsToPixels(0, 0, kTemplateWidth, kTemplateHeight, base).size());
 
-    m_edit = new QPlainTextEdit(this);
+    m_edit = new AgreementBox(this);
     m_edit->setGeometry(DialogUnitsToPixels(7, 7, 305, 133, base));
     m_edit->setReadOnly(true);
     // Read only, but the keys still move through the text.

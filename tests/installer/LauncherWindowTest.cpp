@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -107,6 +108,22 @@ TEST(LicenseWindow, WithoutAnAgreementFileTheBoxIsEmptyAndTheButtonsWork)
     shown.dialog.AgreeButton()->click();
     EXPECT_EQ(starts, 1);
     EXPECT_FALSE(shown.dialog.isVisible());
+}
+
+TEST(LicenseWindow, ReturnInTheAgreementBoxDoesNotAgree)
+{
+    ScopedScratchFolder folder;
+    folder.Write(kLicenseFileName, QByteArrayLiteral("terms\n"));
+    int starts = 0;
+    ShownLicenseDialog shown([&starts] { return ++starts, true; });
+    QPlainTextEdit* edit = shown.dialog.AgreementEdit();
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(edit, &press);
+    }
+    EXPECT_EQ(starts, 0);
+    EXPECT_TRUE(shown.dialog.isVisible());
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("terms\n"));
 }
 
 TEST(LicenseWindow, AgreeingStartsTheInstallerAndEndsTheDialog)
