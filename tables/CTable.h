@@ -1,0 +1,88 @@
+#pragma once
+// The content of a table frame (kind 15): one part of a table, a chain of rows of cells. A table
+// cut across pages has one CTable per part, all with the same table id. The geometry lives in
+// the frames; the table keeps only the area to repaint after an edit.
+#include "platform/base/CObject.h"
+#include "platform/base/Collections.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/Types.h"
+#include "tables/CTableCell.h"
+#include "tables/CTableRow.h"
+
+class CKivDoc;
+class KVFrame;
+class KVPage;
+class KVSelectionSet;
+
+namespace table_flags {
+inline constexpr DWORD kSizesLocked = 0x04;
+}
+
+class CTable : public CObject {
+    DECLARE_SERIAL(CTable)
+public:
+    static constexpr DWORD kRecordTag = 0x11011900;
+    // How far a cell edge on the table's outline reaches out for a hit.
+    static constexpr LONG kEdgeHitMargin = 30;
+
+    CTable();
+    // Deletes every row.
+    ~CTable() override;
+    CTable(const CTable&) = delete;
+    CTable& operator=(const CTable&) = delete;
+
+    // Sets the first row and makes it and every later row belong to this table.
+    void SetFirstRow(CTableRow* row);
+    void SetFrameRect(const RECT& rect);
+    CRect GetFrameRect() const;
+    KVPage* GetFramePage() const;
+
+    CTableCell* GetFirstCell() const;
+    CTableCell* GetLastCell() const;
+    CTableRow* GetLastRow() const;
+    int GetRowCount() const;
+    CTableRow* GetRow(int n) const;
+    // Unlinks a row; the row is not deleted.
+    void RemoveRow(CTableRow* row);
+
+    CTableRow* FindRowByTop(LONG y) const;
+    // The first cell whose left edge is x and whose vertical span holds y: top <= y < bottom
+    // (flag 0) or top < y <= bottom (flag 1).
+    CTableCell* FindCellOnVerticalEdge(LONG x, LONG y, int flag) const;
+    // The cell under the point (page twips); edges on the table's outline reach 30 twips out.
+    CTableCell* HitTestCell(LONG x, LONG y, int* rowIndex, int* cellIndex) const;
+    // From the last row back, each row from the right: the last cell whose frame holds a line.
+    CTableCell* GetLastCellWithText() const;
+    // The cells whose bottom is the table frame's bottom, ordered by left edge.
+    void CollectBottomCells(CPtrArray& cells) const;
+    BOOL HasSplitPieces() const;
+    BOOL HasStringPairs() const;
+    void ClearStringPairs();
+    BOOL IsCellResizable(const CTableCell* cell) const;
+
+    // The smallest non-zero line-based extent of the first row's first lines; 0 without rows.
+    LONG GetMinRowExtent(CKivDoc* document, int flag) const;
+    // The smallest non-zero minimum height of the first row, limited to the height of the
+    // holder of the table's anchor line less 1.
+    LONG GetMinFirstRowHeight() const;
+    // Where to cut the part at or above y (no higher than lowerBound): at a row boundary, moved
+    // up to the last line of text that still fits in each cell crossing it, or to the boundary
+    // itself when a cell's minimum height would be cut.
+    void FindCutPosition(CKivDoc* document, LONG* y, LONG lowerBound, BOOL withMargin,
+                         BOOL stopAtBottom) const;
+    // Joins every first or middle piece with the later pieces of its chain in this part.
+    void JoinCellPieces(CKivDoc* document);
+    // Sorts the cell frames by the edge at y: those reaching it from above (and empty ones on
+    // it) into above, those at or below it into below. False when a set is missing.
+    BOOL SplitCellsAtEdge(KVSelectionSet* above, KVSelectionSet* below, LONG y) const;
+    // kind 1: a's left and b's right line; 2: a's top and b's bottom line; 6: all four lines of
+    // both; each set to the table pen's line. A null cell is skipped.
+    void SetEdgeToDefaultLine(int kind, CTableCell* a, CTableCell* b) const;
+
+    CTableRow* m_pFirstRow = nullptr;  // owned, with the chain behind it
+    KVFrame* m_pOwnerFrame = nullptr;
+    LONG m_tableId = -1;
+    LONG m_titleRowCount = 0;
+    DWORD m_flags = 0;
+    RECT m_redrawRect = {0, 0, 0, 0};
+};

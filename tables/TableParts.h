@@ -1,0 +1,17 @@
+#pragma once
+// The parts of a table cut across line holders: table frames that share the table id and follow
+// each other in the text flow.
+class CKivDoc;
+class CTable;
+class KVFrame;
+
+// The table of a table frame (kind 15), or null.
+CTable* GetFrameTable(const KVFrame* frame);
+
+// provisional: the table layout across pages keeps the chain of parts; until it does, the next
+// (previous) part is the next (previous) table with the same id anchored in the text flow after
+// (before) this part's recorded anchor. Null at the ends, without an anchor or without an id.
+KVFrame* GetNextTablePart(CKivDoc* document, const KVFrame* part);
+KVFrame* GetPrevTablePart(CKivDoc* document, const KVFrame* part);
+KVFrame* GetFirstTablePart(CKivDoc* document, KVFrame* part);
+KVFrame* GetLastTablePart(CKivDoc* document, KVFrame* part);
