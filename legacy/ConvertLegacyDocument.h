@@ -1,7 +1,21 @@
 #pragma once
-// Conversion of documents of the older versions 5.00 and 6.00 into the current format.
+// Conversion of documents of the older versions 5.00 and 6.00 into a file of the current format,
+// which the document class then opens in place of the source.
 #include "platform/base/Types.h"
 
-// provisional: the older-version converter is not built yet. Until it is, every document is
-// reported as not convertible (-1) and neither file is touched.
+// Result codes of the conversion.
+namespace legacy_result {
+inline constexpr int kConverted = 1;
+inline constexpr int kNotACompoundFile = -1;
+inline constexpr int kNoContents = -4;
+inline constexpr int kContentsUnreadable = -5;
+inline constexpr int kFailed = -10;          // wrong version, or any failure of load, mapping, writing
+inline constexpr int kTargetNotCreated = -11;
+inline constexpr int kNoMemory = -14;
+inline constexpr int kPasswordRefused = -100;
+}  // namespace legacy_result
+
+// Converts sourcePath into a new file at targetPath and answers one of the codes above. The
+// source file is never changed; the target exists (possibly empty) once it could be created,
+// whatever happens after.
 int ConvertLegacyDocument(LPCTSTR sourcePath, LPCTSTR targetPath);

@@ -1,0 +1,41 @@
+#pragma once
+// The converter's graphic attributes and drawing objects: the pen, brush and shade records of a
+// frame or style object and the drawing-object record with its two arrowheads, written as the
+// current format lays them out.
+#include "legacy/KVConvRecordHolder.h"
+
+class CArchive;
+
+class KVConvGrapAtt {
+public:
+    KVConvGrapAtt();
+    virtual ~KVConvGrapAtt() = default;
+
+    // 0x11010400 roundness, 0x11010500 pen, 0x11010600 brush (with its colours when held),
+    // 0x11010700 shade.
+    virtual void Serialize(CArchive& ar) const;
+
+    KVConvRecordHolder m_roundness;
+    KVConvRecordHolder m_pen;
+    KVConvRecordHolder m_brush;
+    KVConvRecordHolder m_shade;
+};
+
+// provisional: the autoshape, connector and text-art holders derive from this class and come
+// with the drawing mapping; until then only plain drawing objects and style objects exist.
+class KVConvDrawObj : public KVConvGrapAtt {
+public:
+    KVConvDrawObj();
+
+    // The attribute records, then 0x11010900 (its points when held) and the start and end
+    // arrow records 0x11010800.
+    void Serialize(CArchive& ar) const override;
+
+    KVConvRecordHolder m_object;
+    KVConvRecordHolder m_startArrow;
+    KVConvRecordHolder m_endArrow;
+};
+
+// The style object of a header or footer that has no source: zeroed blocks, with the level
+// bytes of pen, brush and shade at 255, roundness 0 and no points or colours.
+void InitBlankAttributes(KVConvDrawObj& object);

@@ -1,0 +1,154 @@
+#include "legacy/KVLegacyDoc.h"
+
+#include <cstring>
+#include <new>
+
+#include "app/ProcessFlags.h"
+#include "docmodel/DocFileLayout.h"
+#include "docmodel/DocStorage.h"
+#include "docmodel/KVCompressedStream.h"
+#include "docmodel/KVDocPassword.h"
+#include "docmodel/KVOleItem.h"
+#include "legacy/KVConvertedDoc.h"
+#include "legacy/LegacyContents.h"
+#include "platform/base/CArchive.h"
+#include "platform/base/CString.h"
+#include "platform/base/Exceptions.h"
+#include "platform/storage/COleStreamFile.h"
+
+std::function<std::unique_ptr<KVPasswordDlg>()> KVLegacyDoc::s_passwordDialogFactory;
+
+namespace {
+constexpr int kArchiveBuffer = 4096;
+
+// The embedded objects of frames find their "Embedding <n>" storages in the serializing root:
+// the source storage while it is read, and what was there before once the load ends.
+class SerializingSource {
+public:
+    explicit SerializingSource(IStorage* root) : m_previous(GetSerializingRootStorage())
+    {
+        SetSerializingRootStorage(root);
+    }
+    ~SerializingSource() { SetSerializingRootStorage(m_previous); }
+    SerializingSource(const SerializingSource&) = delete;
+    SerializingSource& operator=(const SerializingSource&) = delete;
+
+private:
+    IStorage* m_previous;
+};
+
+// The busy state of an opening is lifted while the password prompt takes input.
+class PromptNotBusy {
+public:
+    PromptNotBusy() : m_busy(g_documentBusy) { g_documentBusy = 0; }
+    ~PromptNotBusy() { g_documentBusy = m_busy; }
+    PromptNotBusy(const PromptNotBusy&) = delete;
+    PromptNotBusy& operator=(const PromptNotBusy&) = delete;
+
+private:
+    BYTE m_busy;
+};
+}  // namespace
+
+KVLegacyDoc::KVLegacyDoc() = default;
+
+KVLegacyDoc::~KVLegacyDoc()
+{
+    SecureZero(m_digest, sizeof m_digest);
+}
+
+bool KVLegacyDoc::CreateStreams()
+{
+    m_readStream.reset(new (std::nothrow) KVCompressedStream);
+    m_writeStream.reset(new (std::nothrow) KVCompressedStream);
+    return m_readStream && m_writeStream;
+}
+
+bool KVLegacyDoc::HasPassword() const { return (m_docFlags & kDocFlagHasPassword) != 0; }
+
+void KVLegacyDoc::ReadStream(LPCTSTR name, CObject& receiver)
+{
+    if (!m_readStream)
+        AfxThrowUserException();
+    const BYTE* key = HasPassword() ? m_digest : nullptr;
+    ReadCompressedStream(m_sourceStorage, name, *m_readStream, receiver, key,
+                         key ? kPasswordDigestSize : 0);
+}
+
+void KVLegacyDoc::ReadPages(CArchive& contents, LPCTSTR prefix,
+                            std::vector<std::unique_ptr<KVLegacyPage>>& pages)
+{
+    const int count = legacy_contents::ReadPageCount(contents);
+    for (int i = 0; i < count; ++i) {
+        CString name;
+        name.Format(docfile::kPageStreamFormat, prefix, i);
+        auto page = std::make_unique<KVLegacyPage>();
+        ReadStream(name, *page);
+        pages.push_back(std::move(page));
+    }
+}
+
+int KVLegacyDoc::Load()
+{
+    m_loadPhase = LoadPhase::kNone;
+    if (!m_sourceStorage)
+        AfxThrowUserException();
+    SerializingSource source(m_sourceStorage);
+
+    COleStreamFile contents;
+    CFileException error;
+    if (!contents.OpenStream(m_sourceStorage, docfile::kContents, docfile::kOpenStream, &error)) {
+        if (error.m_cause == CFileException::fileNotFound)
+            AfxThrowArchiveException(CArchiveException::badSchema, docfile::kContents);
+        throw error;
+    }
+    CArchive ar(&contents, CArchive::load | CArchive::bNoFlushOnDelete, kArchiveBuffer);
+    try {
+        legacy_contents::ReadHeader(ar);
+        m_docRecord = legacy_contents::ReadDocRecord(ar);
+        m_docFlags = LoadU32(m_docRecord.data());
+        if (m_docRecord[legacy_contents::kFormFollowsOffset] != 0)
+            m_formInfo = legacy_contents::ReadFormInfo(ar);
+
+        if (HasPassword()) {
+            int accepted = 0;
+            {
+                PromptNotBusy prompt;
+                KVDocPassword password(s_passwordDialogFactory ? s_passwordDialogFactory() : nullptr);
+                accepted = password.CheckOnOpen(m_digest, m_docRecord[legacy_contents::kPasswordCheckOffset]);
+            }
+            if (accepted == 0) {
+                ar.Close();
+                contents.Close();
+                return 0;
+            }
+        }
+
+        // A damaged "Attribute" does not stop the load: what was read before the damage stays.
+        if (!m_readStream)
+            AfxThrowUserException();
+        ReadNamedStream(m_sourceStorage, docfile::kAttribute, *m_readStream, m_attributes,
+                        HasPassword() ? m_digest : nullptr, HasPassword() ? kPasswordDigestSize : 0);
+
+        legacy_contents::AttachList attachments = legacy_contents::ReadAttachList(ar);
+        m_attachHeader = std::move(attachments.header);
+        m_attachItems = std::move(attachments.items);
+
+        ReadPages(ar, docfile::kMasterPrefix, m_masterPages);
+        ReadPages(ar, u"", m_bodyPages);
+
+        m_loadPhase = LoadPhase::kAnchoredFrames;
+        ReadStream(docfile::kAnchoredFrame, m_anchoredFrames);
+        m_loadPhase = LoadPhase::kImageStack;
+        ReadStream(docfile::kImageStack, m_imageStack);
+        m_loadPhase = LoadPhase::kNone;
+
+        ar.Close();
+    } catch (...) {
+        ar.Abort();
+        contents.Abort();
+        throw;
+    }
+    contents.Close();
+    return 1;
+}

@@ -1,0 +1,217 @@
+#pragma once
+// Builds small documents of the older version (5.00 / 6.00) for the conversion tests: a
+// "Contents" stream with its header, document record, form information, attachment list and
+// page counts, the compressed streams beside it, and an "AttachFiles" storage.
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "docmodel/DocFileLayout.h"
+#include "docmodel/DocStorage.h"
+#include "docmodel/KVCompressedStream.h"
+#include "docmodel/KVRecordScope.h"
+#include "platform/base/ByteIO.h"
+#include "platform/base/CArchive.h"
+#include "platform/base/CObject.h"
+#include "platform/base/CString.h"
+#include "platform/storage/COleStreamFile.h"
+#include "platform/storage/ComRef.h"
+#include "platform/storage/Storage.h"
+
+namespace legacy_fixture {
+
+struct Attachment {
+    DWORD streamNumber = 1;
+    DWORD state = 0;
+    std::string path;  // code page 949 bytes
+    std::string name;
+};
+
+struct Document {
+    std::string version = "5.00";
+    DWORD flags = 0;
+    DWORD frameCounter = 7;
+    std::string title = "\xC1\xA6\xB8\xF1";  // "제목"
+    std::optional<std::vector<BYTE>> formBody;  // 68 bytes
+    std::vector<BYTE> formTail;
+    std::vector<Attachment> attachments;
+    int masterPages = 1;
+    int bodyPages = 1;
+    bool attribute = true;
+    bool anchoredFrame = true;
+    bool imageStack = true;
+    std::vector<BYTE> digest;  // keys the compressed streams when set
+    BYTE checkByte = 0;
+    std::string attachFileData;  // the stream "File1" of "AttachFiles" when not empty
+    // Bytes that replace "Contents" when set.
+    std::optional<std::vector<BYTE>> rawContents;
+    DWORD docRecordSize = 304;
+};
+
+inline std::vector<BYTE> Record(DWORD tag, const std::vector<BYTE>& body, const std::vector<BYTE>& extra = {})
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        WriteRecordBytes(ar, tag, body, extra);
+        ar.Close();
+    }
+    const auto length = static_cast<size_t>(file.GetLength());
+    BYTE* block = file.Detach();
+    std::vector<BYTE> bytes(block, block + length);
+    std::free(block);
+    return bytes;
+}
+
+inline void Append(std::vector<BYTE>& to, const std::vector<BYTE>& bytes)
+{
+    to.insert(to.end(), bytes.begin(), bytes.end());
+}
+
+inline std::vector<BYTE> DocRecordBody(const Document& doc)
+{
+    std::vector<BYTE> body(doc.docRecordSize, 0);
+    if (body.size() >= 304) {
+        StoreU32(body.data(), doc.flags);
+        StoreU32(body.data() + 4, doc.frameCounter);
+        for (int i = 0; i < 6; ++i)
+            StoreU32(body.data() + 8 + 4 * i, static_cast<DWORD>(100 + i));
+        for (int i = 0; i < 4; ++i)
+            body[32 + i] = static_cast<BYTE>(0xA0 + i);
+        StoreU16(body.data() + 36, 0x1234);
+        std::copy(doc.title.begin(), doc.title.end(), body.begin() + 40);
+        body[300] = doc.formBody ? 1 : 0;
+        body[301] = doc.checkByte;
+    }
+    return body;
+}
+
+inline std::vector<BYTE> ContentsBytes(const Document& doc)
+{
+    const auto header = docfile::BuildHeader(doc.version.c_str(), 0, 7, 7);
+    std::vector<BYTE> bytes(header.begin(), header.end());
+    Append(bytes, Record(0x10000000, DocRecordBody(doc)));
+    if (doc.formBody)
+        Append(bytes, Record(0x13000000, *doc.formBody, doc.formTail));
+    ByteWriter list;
+    list.U16(static_cast<WORD>(doc.attachments.size()));
+    list.U16(0);
+    Append(bytes, Record(0x11011100, list.Data()));
+    for (const Attachment& item : doc.attachments) {
+        ByteWriter body;
+        body.U32(item.streamNumber);
+        body.U32(item.state);
+        body.U16(static_cast<WORD>(item.path.size()));
+        body.U16(static_cast<WORD>(item.name.size()));
+        std::vector<BYTE> tail(item.path.begin(), item.path.end());
+        tail.insert(tail.end(), item.name.begin(), item.name.end());
+        Append(bytes, Record(0x11011101, body.Data(), tail));
+    }
+    for (int count : {doc.masterPages, doc.bodyPages}) {
+        ByteWriter body;
+        body.I32(count);
+        Append(bytes, Record(0x12000000, body.Data()));
+    }
+    return bytes;
+}
+
+// An object that writes some records into a compressed stream (what the readers receive).
+class SomeRecords : public CObject {
+public:
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            WriteRecordBytes(ar, 0x11020000, {0, 0, 0, 0});
+    }
+};
+
+inline void PutPlainStream(IStorage* storage, LPCTSTR name, const std::vector<BYTE>& bytes)
+{
+    COleStreamFile stream;
+    if (!stream.CreateStream(storage, name, docfile::kCreateStream))
+        return;
+    if (!bytes.empty())
+        stream.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    stream.Close();
+}
+
+inline void PutCompressedStream(IStorage* storage, LPCTSTR name, const Document& doc)
+{
+    KVCompressedStream stream;
+    SomeRecords records;
+    const BYTE* key = doc.digest.empty() ? nullptr : doc.digest.data();
+    WriteCompressedStream(storage, name, stream, records, key, static_cast<UINT>(doc.digest.size()));
+}
+
+inline bool Build(const std::string& path, const Document& doc)
+{
+    std::remove(path.c_str());
+    ComRef<IStorage> storage(CreateCompoundFile(CString::FromUtf8(path)));
+    if (!storage)
+        return false;
+    PutPlainStream(storage.Get(), docfile::kContents, doc.rawContents ? *doc.rawContents : ContentsBytes(doc));
+    if (doc.attribute)
+        PutCompressedStream(storage.Get(), docfile::kAttribute, doc);
+    for (auto [prefix, count] : {std::pair<const char16_t*, int>{u"Master", doc.masterPages}, {u"", doc.bodyPages}}) {
+        for (int i = 0; i < count; ++i) {
+            CString name;
+            name.Format(u"%sPAGE%d", prefix, i);
+            PutCompressedStream(storage.Get(), name, doc);
+        }
+    }
+    if (doc.anchoredFrame)
+        PutCompressedStream(storage.Get(), docfile::kAnchoredFrame, doc);
+    if (doc.imageStack)
+        PutCompressedStream(storage.Get(), docfile::kImageStack, doc);
+    if (!doc.attachFileData.empty()) {
+        ComRef<IStorage> files;
+        if (FAILED(storage->CreateStorage(u"AttachFiles", 0x11012, 0, 0, files.Out())))
+            return false;
+        PutPlainStream(files.Get(), u"File1", std::vector<BYTE>(doc.attachFileData.begin(), doc.attachFileData.end()));
+        if (FAILED(files->Commit(STGC_DEFAULT)))
+            return false;
+    }
+    return SUCCEEDED(storage->Commit(STGC_DEFAULT));
+}
+
+inline std::string RunPython(const std::string& script, const std::string& path)
+{
+    const std::string command = std::string(MELVAR_PYTHON) + " -c '" + script + "' '" + path + "' 2>&1";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+// A private folder for one test.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        static int serial = 0;
+        m_dir = std::filesystem::temp_directory_path() /
+                ("legacy-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+        std::filesystem::create_directories(m_dir);
+    }
+    ~TempFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+    std::string Host(const char* name) const { return (m_dir / name).string(); }
+    CString Path(const char* name) const { return CString::FromUtf8(Host(name)); }
+
+private:
+    std::filesystem::path m_dir;
+};
+
+}  // namespace legacy_fixture
