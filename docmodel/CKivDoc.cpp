@@ -35,6 +35,7 @@
 #include "docmodel/KVSummInfo.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "imaging/KVImgStack.h"
 #include "editing/FileNameServices.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"
@@ -52,14 +53,11 @@ namespace {
 // Documents whose pictures reach this size keep their undo history when saved.
 constexpr ULONGLONG kKeepHistoryPictureBytes = 10'000'000;
 
-// provisional: the image stack comes with the picture frames; the stack the document keeps until
-// then holds no pictures.
-ULONGLONG ImageStackPictureBytes() { return 0; }
-
 
 constexpr UINT kIdDocInfoUnreadable = 9641;
 constexpr UINT kIdFrameListUnreadable = 170;
 constexpr UINT kIdImageStackUnreadable = 172;
+constexpr UINT kIdImageStackUnwritable = 173;
 constexpr DWORD kOpenContentsCreating = 0x1010;
 constexpr int kArchiveBuffer = 4096;
 constexpr const char16_t* kPageStreamPrefixes[3] = {u"Master", u"", u"Web"};
@@ -230,12 +228,13 @@ void CKivDoc::CreateContents()
     m_masterPages = pages(kPageStreamPrefixes[0]);
     m_bodyPages = pages(kPageStreamPrefixes[1]);
     m_webPages = pages(kPageStreamPrefixes[2]);
-    for (CKivDocKeptRecord* kept : {&m_tableEditor, &m_imageStack})
-        kept->Reset();
+    m_imageStack = std::make_unique<KVImgStack>();
+    m_tableEditor.Reset();
 }
 
 void CKivDoc::DestroyContents()
 {
+    m_imageStack.reset();
     m_webPages.reset();
     m_bodyPages.reset();
     m_masterPages.reset();
@@ -558,7 +557,14 @@ void CKivDoc::WriteStreams(CArchive& ar)
     }
     WriteStream(m_root, docfile::kAnchoredFrame, *m_bodyFrames, Key(), KeyLength());
     WriteStream(m_root, docfile::kMasterAnchoredFrame, *m_masterFrames, Key(), KeyLength());
-    WriteStream(m_root, docfile::kImageStack, m_imageStack, Key(), KeyLength());
+    try {
+        WriteStream(m_root, docfile::kImageStack, *m_imageStack, Key(), KeyLength());
+    } catch (const CUserException&) {
+        throw;
+    } catch (const CException&) {
+        AfxMessageBox(kIdImageStackUnwritable);
+        AfxThrowUserException();
+    }
     if (s_saveStepHook)
         s_saveStepHook(KVSummInfo::StreamName());
     m_summInfo->SetPageCount(std::max(1, m_bodyPages->GetSize()));
@@ -580,10 +586,13 @@ void CKivDoc::ReadStreams(CArchive& ar)
     if (!ReadNamedStream(m_root, docfile::kMasterAnchoredFrame, stream, *m_masterFrames, Key(),
                          KeyLength()))
         AfxMessageBox(kIdFrameListUnreadable);
-    if (!ReadNamedStream(m_root, docfile::kImageStack, stream, m_imageStack, Key(), KeyLength())) {
-        m_imageStack.Reset();
+    if (!ReadNamedStream(m_root, docfile::kImageStack, stream, *m_imageStack, Key(), KeyLength())) {
+        m_imageStack->RemoveAll();
         AfxMessageBox(kIdImageStackUnreadable);
     }
+    // provisional: the picture frames (which give every embedding frame a stored image, empty
+    // when its own is missing) come with the picture subsystem; no frame of a loaded document is
+    // a picture frame yet, so there is nothing to check.
     if (m_summInfo->Load(m_root) != 1)
         ResetSummaryInfo();
 }
@@ -623,6 +632,33 @@ void CKivDoc::SaveContentsStream(CObject* object)
         AfxThrowOleException(hr);
 }
 
+void CKivDoc::LoadUnreadImages()
+{
+    if (!m_root)
+        return;
+    for (int i = 0; i < m_imageStack->GetSize(); ++i) {
+        KVImgItem* item = m_imageStack->GetAt(i);
+        if (item->m_embeddedRefs != 0 && item->IsUnread())
+            LoadImageFromStorage(docfile::kImageStack, m_imageStack.get(), item->GetId());
+    }
+}
+
+int CKivDoc::LoadImageFromStorage(LPCTSTR streamName, KVImgStack* images, LONG id)
+{
+    if (!m_root || !images)
+        return 0;
+    PackedDib image = nullptr;
+    StreamPart reader([&](CArchive& ar) { image = images->LoadDIB(ar, id); });
+    KVCompressedStream stream;
+    try {
+        if (!ReadNamedStream(m_root, streamName, stream, reader, Key(), KeyLength()))
+            return 0;
+    } catch (const CException&) {
+        return 0;
+    }
+    return image ? 1 : 0;
+}
+
 BOOL CKivDoc::SaveToStorage(LPCTSTR path)
 {
     const CString target(path ? path : u"");
@@ -633,6 +669,9 @@ BOOL CKivDoc::SaveToStorage(LPCTSTR path)
     // a failed save never destroys a file that was there.
     const CString sideFile = target + u".saving~";
     try {
+        // The stored images still in the document's own file are read before another file
+        // takes its place.
+        LoadUnreadImages();
         if (!m_bSameFile) {
             const HRESULT hr = StgCreateDocfile(sideFile, docfile::kCreateForSave, 0, &created);
             if (FAILED(hr) || !created)
@@ -673,9 +712,16 @@ BOOL CKivDoc::SaveToStorage(LPCTSTR path)
         else if (previous)
             previous->Revert();
         m_bRemember = TRUE;
+        m_imageStack->DiscardWrittenRecords();
         ReportSaveLoadException(target, &e, TRUE, document_ids::kFailedToSave);
         return FALSE;
     }
+    // The stored images are read later from the file the document keeps: the new one only when
+    // it is remembered (a copy leaves the document with its own file).
+    if (m_bRemember || m_bSameFile)
+        m_imageStack->AdoptWrittenRecords();
+    else
+        m_imageStack->DiscardWrittenRecords();
     if (m_bRemember)
         CDocument::SetModifiedFlag(FALSE);
     m_bRemember = TRUE;
@@ -688,7 +734,7 @@ BOOL CKivDoc::OnSaveDocument(LPCTSTR path)
     // A save also forgets the undo history, unless Shift is held, the pictures are large, or
     // this is a copy. provisional: clipboard data still rendering from this document is handed
     // over first once the clipboard exists; until then nothing renders lazily.
-    if (ImageStackPictureBytes() < kKeepHistoryPictureBytes && GetKeyState(VK_SHIFT) >= 0 &&
+    if (m_imageStack->EstimateStoredSize() < kKeepHistoryPictureBytes && GetKeyState(VK_SHIFT) >= 0 &&
         m_bRemember)
         m_undoManager->Clear();
     const BOOL remember = m_bRemember;

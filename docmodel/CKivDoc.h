@@ -29,6 +29,7 @@ class KVFrame;
 class KVFrameList;
 class KVPage;
 class KVGrapAtt;
+class KVImgStack;
 class KVKivOp;
 class KVLine;
 class KVPagination;
@@ -124,6 +125,10 @@ public:
     // Copies the attachment storage of oldRoot into the document's root storage.
     void CopyAttachFiles(IStorage* oldRoot);
 
+    // Reads the data of one stored image from the named stream of the document's file into the
+    // image list; 1 when it is read, 0 on any failure.
+    int LoadImageFromStorage(LPCTSTR streamName, KVImgStack* images, LONG id);
+
     // The first line of the first page of the array being edited that has body text.
     KVLine* GetFirstTextLine() const;
     // The name a save proposes for a document without a file: its first paragraph of more than
@@ -191,9 +196,9 @@ public:
     std::unique_ptr<KVPageArray> m_masterPages;
     std::unique_ptr<KVPageArray> m_bodyPages;
     std::unique_ptr<KVPageArray> m_webPages;
-    // Parts of the model without classes yet, kept as records.
+    // The table editor has no class yet: its record is kept as read.
     CKivDocKeptRecord m_tableEditor{0x15000000, 4, false, 20166};
-    CKivDocKeptRecord m_imageStack{0x11011800, 4, true, 0};
+    std::unique_ptr<KVImgStack> m_imageStack;
 
     // The page array being edited: web, master or body pages by the flags word.
     KVPageArray* GetPageArray() const;
@@ -236,6 +241,9 @@ private:
     void InitDefaultPages();
     void OpenStorageAndLoad(LPCTSTR path);
     void ReleaseRoot();
+    // Reads every embedded stored image whose data is still only in the file, so that a save
+    // (which writes what is in memory) loses none.
+    void LoadUnreadImages();
     void StoreContents(CArchive& ar);
     void LoadContents(CArchive& ar);
     void SerializeAttribute(CArchive& ar);

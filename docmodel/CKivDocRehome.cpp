@@ -3,6 +3,7 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/DocStorage.h"
 #include "docmodel/KVAttach.h"
+#include "imaging/KVImgStack.h"
 #include "platform/base/Exceptions.h"
 #include "platform/storage/ComRef.h"
 #include "platform/storage/Storage.h"
@@ -18,6 +19,7 @@ void ThrowIfFailed(HRESULT hr)
 void CKivDoc::RehomeToTempStorage(LPCTSTR path)
 {
     const CString name = path ? CString(path) : m_strPathName;
+    LoadUnreadImages();
     ComRef<IStorage> scratch;
     ThrowIfFailed(StgCreateDocfile(nullptr, docfile::kCreateScratch, 0, scratch.Out()));
     IStorage* old = m_root;
@@ -34,8 +36,10 @@ void CKivDoc::RehomeToTempStorage(LPCTSTR path)
         // The document stays where it was.
         m_root = old;
         m_storageFile = oldFile;
+        m_imageStack->DiscardWrittenRecords();
         throw;
     }
+    m_imageStack->AdoptWrittenRecords();
     m_root = scratch.Detach();
     if (old)
         old->Release();

@@ -28,6 +28,7 @@
 #include "docmodel/KVStyleAttArray.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "imaging/KVImgStack.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
@@ -65,6 +66,7 @@ KVContents::KVContents()
       m_masterFrames(std::make_unique<KVFrameList>()),
       m_bodyFrames(std::make_unique<KVFrameList>()),
       m_bullets(std::make_unique<KVBulletArray>()),
+      m_imageStack(std::make_unique<KVImgStack>()),
       m_attachments(std::make_unique<KVAttachArray>()),
       m_kivOp(std::make_unique<KVKivOp>()),
       m_label(std::make_unique<CLabel>()),
@@ -128,7 +130,7 @@ void KVContents::Serialize(CArchive& ar)
         m_webPages->SerializeForContents(ar);
         WriteStream(docfile::kAnchoredFrame, bodyFrames);
         WriteStream(docfile::kMasterAnchoredFrame, masterFrames);
-        WriteStream(docfile::kImageStack, m_imageStack);
+        WriteStream(docfile::kImageStack, *m_imageStack);
         return;
     }
     LoadContents(ar);
@@ -138,7 +140,7 @@ void KVContents::Serialize(CArchive& ar)
     m_webPages->SerializeForContents(ar);
     ReadStream(docfile::kAnchoredFrame, bodyFrames);
     ReadStream(docfile::kMasterAnchoredFrame, masterFrames);
-    ReadStream(docfile::kImageStack, m_imageStack);
+    ReadStream(docfile::kImageStack, *m_imageStack);
 }
 
 // ---- "Contents" ----

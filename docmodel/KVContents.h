@@ -31,6 +31,7 @@ class KVFormInfo;
 class KVFrame;
 class KVFrameList;
 class KVGrapAtt;
+class KVImgStack;
 class KVKivOp;
 class KVLine;
 class KVPagination;
@@ -83,10 +84,10 @@ public:
     std::unique_ptr<KVPageArray> m_bodyPages;
     std::unique_ptr<KVPageArray> m_webPages;
     std::unique_ptr<KVBulletArray> m_bullets;
-    // Parts of the model without classes yet, kept as the records a file brings.
-    CKivDocKeptRecord m_imageStack{0x11011800, 4, true, 0};
+    std::unique_ptr<KVImgStack> m_imageStack;
     std::unique_ptr<KVAttachArray> m_attachments;
     std::unique_ptr<KVKivOp> m_kivOp;
+    // The table editor has no class yet: its record is kept as a file brings it.
     CKivDocKeptRecord m_tableEditor{0x15000000, 4, false, 20166};
     std::unique_ptr<CLabel> m_label;
     std::unique_ptr<KVScriptList> m_scripts;

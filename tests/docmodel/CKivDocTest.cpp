@@ -274,7 +274,11 @@ TEST_F(CKivDocTest, FailedSaveLeavesFileAndDocumentSound)
         doc->SetModifiedFlag();
         EXPECT_FALSE(doc->DoFileSave());
         ASSERT_EQ(boxes.boxes.size(), 1u);
-        EXPECT_EQ(boxes.boxes[0].text, CString(u"문서를 저장하지 못했습니다."));
+        // The image list says in its own words that it could not be written.
+        EXPECT_EQ(boxes.boxes[0].text,
+                  CString(name == std::u16string(u"Image Stack")
+                              ? u"이미지 리스트(ImgStack List)를 저장하는 중 오류가 발생했습니다."
+                              : u"문서를 저장하지 못했습니다."));
         EXPECT_EQ(Bytes("keep.mlv"), saved);
         EXPECT_TRUE(doc->IsModified());
         // Save As fails the same way: no file is left behind, and a file that was at the
