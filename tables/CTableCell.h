@@ -10,7 +10,9 @@ class CKivDoc;
 class CTable;
 class CTableRow;
 class KVCellStringPair;
+class KVClipData;
 class KVFrame;
+class KVPage;
 
 namespace cell_flags {
 inline constexpr WORD kPieceMask = 0x03;  // 0 whole, 1 first, 2 middle, 3 last piece
@@ -83,6 +85,26 @@ public:
     // the frame grows by the piece's height and the piece state combines. False when either cell
     // is whole or has no frame.
     BOOL JoinSplitPiece(CTableCell* piece);
+
+    // Makes the cell's frame (a text frame of kind 16, or a clone of a picture-like source)
+    // with the rectangle normalised; the frame gets new numbers unless clip data copies it as it
+    // is, and with copySettings the page, alignment, wrap and margins of the source.
+    KVFrame* CreateFrame(CKivDoc* document, KVPage* page, const RECT* rect, const KVFrame* source,
+                         BOOL copySettings, KVClipData* clip);
+    // Copies the chosen parts of the source cell's frame into this cell's (made from the source
+    // when the cell has none): text, first-line attributes, geometry, outline shape; always the
+    // writing direction and vertical alignment.
+    void CopyFrameContent(CKivDoc* document, const CTableCell* source, BOOL cloneText,
+                          BOOL copyFirstLine, BOOL copyGeometry, BOOL copyShape, const RECT* rect,
+                          KVClipData* clip, int cloneMode);
+    // An empty copy of source in the same row: borders, diagonals, minimum height and flags, a
+    // new frame, and with withContent the first-line, geometry and shape parts of its content.
+    void CopyFrom(CKivDoc* document, const CTableCell* source, BOOL withContent);
+    // Minimum height, flags, diagonals (when the source has them), borders, the string pair when
+    // asked, and the chosen content parts; the links are cleared.
+    void CopyParts(CKivDoc* document, const CTableCell* source, BOOL withStringPair,
+                   BOOL cloneText, BOOL copyFirstLine, BOOL copyGeometry, BOOL copyShape,
+                   const RECT* rect, KVClipData* clip, int cloneMode);
 
     CTableCell* m_pNext = nullptr;
     CTableCell* m_pPrev = nullptr;

@@ -116,4 +116,37 @@ private:
     std::map<DWORD, KVFrame*> m_frames;
 };
 
+// Two parts of one table anchored one after the other in a body line.
+struct TwoParts {
+    TwoParts()
+    {
+        body.m_kind = frame_kind::kBodyText;
+        body.m_pContent = KVFrame::CreateContent(&body, body.m_kind);
+        line = AnchorLine({100, 200, 300});
+        body.GetLineList()->AddTail(line);
+        first = MakeTable({0, 0, 2000, 600}, {{{0, 0, 1000, 300}, {1000, 0, 2000, 600}},
+                                               {{0, 300, 1000, 600}}}, 100, 1000);
+        second = MakeTable({0, 1000, 2000, 1500}, {{{0, 1000, 1000, 1500}, {1000, 1000, 2000, 1500}}},
+                           200, 2000);
+        other = MakeTable({0, 2000, 2000, 2500}, {{{0, 2000, 2000, 2500}}}, 300, 3000);
+        TableOf(first)->m_tableId = TableOf(second)->m_tableId = 7;
+        TableOf(other)->m_tableId = 8;
+        int index = 0;
+        for (KVFrame* part : {first.get(), second.get(), other.get()}) {
+            part->m_pAnchorLine = line;
+            part->m_anchorIndex = static_cast<WORD>(index++);
+            finder.Add(part);
+        }
+    }
+    ~TwoParts()
+    {
+        for (KVFrame* part : {first.get(), second.get(), other.get()})
+            part->m_pAnchorLine = nullptr;
+    }
+    FrameFinder finder;
+    KVFrame body;
+    KVLine* line = nullptr;
+    std::unique_ptr<KVFrame> first, second, other;
+};
+
 }  // namespace tables_test
