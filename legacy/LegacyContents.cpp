@@ -58,12 +58,6 @@ void ReadHeader(CArchive& ar)
         AfxThrowUserException();
 }
 
-std::vector<BYTE> Build500Header()
-{
-    const auto header = docfile::BuildHeader("5.00", 0, kFormatVersion, kFormatVersion);
-    return std::vector<BYTE>(header.begin(), header.end());
-}
-
 std::vector<BYTE> ReadDocRecord(CArchive& ar)
 {
     KVRecordPtr record = ReadTagged(ar, kDocRecordTag, kDocRecordSize);

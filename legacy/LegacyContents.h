@@ -22,13 +22,10 @@ inline constexpr size_t kFormInfoSize = 68;
 inline constexpr DWORD kAttachListTag = 0x11011100;
 inline constexpr DWORD kAttachItemTag = 0x11011101;
 inline constexpr DWORD kPageCountTag = 0x12000000;
-inline constexpr WORD kFormatVersion = 7;
 
 // Reads the 56-byte header and accepts only the signatures of 5.00 and 6.00; anything else
 // raises the user exception, a short stream the archive's end-of-file exception.
 void ReadHeader(CArchive& ar);
-// The header a 5.00 file starts with.
-std::vector<BYTE> Build500Header();
 
 // The document record: its first 304 bytes, zero-filled when the stored body is shorter. A
 // record that cannot be read raises the user exception.

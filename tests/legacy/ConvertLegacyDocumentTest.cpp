@@ -11,6 +11,7 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVDocPassword.h"
 #include "legacy/KVLegacyDoc.h"
+#include "platform/ui/MessageBox.h"
 
 using converted_file::ParseRecords;
 using converted_file::Tags;
@@ -332,6 +333,8 @@ TEST(ConvertLegacyDocument, ConvertedDocumentOpens)
     doc.attachFileData = "attached bytes";
     ASSERT_TRUE(legacy_fixture::Build(folder.Host("old.mlv"), doc));
     ASSERT_EQ(ConvertLegacyDocument(folder.Path("old.mlv"), folder.Path("new.mlv")), 1);
+    RecordingMessageBoxPresenter boxes;
     CKivDoc opened;
     EXPECT_TRUE(opened.OnOpenDocument(folder.Path("new.mlv")));
+    EXPECT_TRUE(boxes.boxes.empty());
 }
