@@ -14,6 +14,8 @@ namespace {
 // Tables nest through their cells; a damaged file could anchor a table inside itself, so the
 // searches into nested tables stop at this depth.
 constexpr int kMaxNesting = 64;
+// No table has this many rows; walks along a damaged chain of parts stop there.
+constexpr int kMaxRows = 1 << 20;
 
 KVFrame* AnchoredFrame(const KVLine* line, const KVCharNode& node)
 {
@@ -34,7 +36,8 @@ const CTableCell* FirstPieceOf(const CTableCell* piece)
     if (piece->GetPieceState() == cell_piece::kFirst || !piece->m_pFrame)
         return piece;
     const DWORD chain = piece->m_pFrame->m_linkId;
-    for (const CTableRow* row = piece->m_pRow; row; row = row->GetPrevRow(TRUE))
+    int steps = 0;
+    for (const CTableRow* row = piece->m_pRow; row && steps < kMaxRows; row = row->GetPrevRow(TRUE), ++steps)
         for (const CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
             if (cell->GetPieceState() == cell_piece::kFirst && cell->m_pFrame &&
                 cell->m_pFrame->m_frameNumber == chain)
