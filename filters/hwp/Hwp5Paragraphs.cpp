@@ -1,0 +1,391 @@
+// Paragraphs of a section: the paragraph header, its text, character runs and line segments,
+// and the lines of character nodes built from them. Section and column controls are read here;
+// the records of every other control in the text are passed over whole, so that the text after
+// them stays in step.
+#include <algorithm>
+#include <memory>
+
+#include "docmodel/KVCharNode.h"
+#include "docmodel/KVCharNodeArray.h"
+#include "docmodel/KVContents.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+#include "docmodel/KVParaAtt.h"
+#include "docmodel/KVParaAttArray.h"
+#include "docmodel/KVTextAtt.h"
+#include "docmodel/KVTextAttArray.h"
+#include "filters/hwp/HwpCodes.h"
+#include "filters/hwp/KVHwp5Reader.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/MulDiv.h"
+
+namespace {
+
+constexpr int kMaxNesting = 8;
+// A line holds at most this many nodes: node indexes are 16 bits wide.
+constexpr DWORD kMaxUnits = 0xFFFF;
+constexpr DWORD kLineSegSize = 36;
+
+// Codes 1 to 9, 11, 12 and 14 to 23 are controls of 8 units.
+bool IsExtendedControl(WORD code)
+{
+    return (code >= 1 && code <= 9) || code == 11 || code == 12 || (code >= 14 && code <= 23);
+}
+
+LONG Clamp32(LONGLONG v) { return static_cast<LONG>(std::clamp<LONGLONG>(v, -0x7FFFFFFFLL, 0x7FFFFFFFLL)); }
+
+void AppendNode(KVLine* line, BYTE kind, BYTE flags, WORD att, DWORD value)
+{
+    if (line)
+        line->EnsureNodes().Add(KVCharNode{kind, flags, att, value});
+}
+
+}  // namespace
+
+KVLine* KVHwp5Reader::ReadParagraph()
+{
+    WORD tag = 0, level = 0;
+    DWORD size = 0;
+    if (!ReadRecordHeader(tag, level, size))
+        return nullptr;
+    if (tag == hwp5_tag::kParaHeader) {
+        const uint64_t end = uint64_t{StreamPosition()} + size;
+        RecordWindow window(*this, end);
+        m_charCount = ReadDWord();
+        m_controlMask = ReadDWord();
+        m_paraShapeNumber = ReadWord();
+        m_styleNumber = ReadByte();
+        m_breakKind = ReadByte();
+        m_charShapeCount = ReadWord();
+        m_rangeTagCount = ReadWord();
+        m_lineSegCount = ReadWord();
+        if (size != 22)
+            Skip(4);
+        m_instance = ReadDWord();
+        if (m_charCount & 0x80000000)
+            m_charCount &= 0x4FFFFFFF;
+        SkipTo(end);
+    }
+
+    std::unique_ptr<KVLine> text;
+    if (m_charCount == 1) {
+        text = std::make_unique<KVLine>();
+        AppendNode(text.get(), node_kind::kText, 0, 0, 13);
+    } else if (m_charCount != 0) {
+        if (!ReadRecordHeader(tag, level, size))
+            return nullptr;
+        if (tag == hwp5_tag::kParaText) {
+            const uint64_t end = uint64_t{StreamPosition()} + size;
+            RecordWindow window(*this, end);
+            text = std::make_unique<KVLine>();
+            KVCharNodeArray& nodes = text->EnsureNodes();
+            DWORD taken = 0;
+            while (taken < m_charCount && taken < kMaxUnits && !AtStreamEnd()) {
+                const WORD code = ReadWord();
+                const int units = IsExtendedControl(code) ? 8 : 1;
+                nodes.Add(KVCharNode{0, 0, 0, code});
+                for (int i = 1; i < units; ++i)
+                    nodes.Add(KVCharNode{0, 0, 0, ReadWord()});
+                taken += units;
+            }
+            m_charCount = static_cast<DWORD>(nodes.Count());
+            SkipTo(end);
+        } else {
+            UnreadRecordHeader();
+        }
+    }
+
+    if (m_charShapeCount != 0) {
+        if (!ReadRecordHeader(tag, level, size))
+            return nullptr;
+        if (tag == hwp5_tag::kParaCharShape) {
+            const uint64_t end = uint64_t{StreamPosition()} + size;
+            RecordWindow window(*this, end);
+            m_runs.clear();
+            const INT_PTR atts = m_body->m_textAtts->GetSize();
+            for (DWORD i = 0; i < m_charShapeCount && !AtStreamEnd(); ++i) {
+                const DWORD start = ReadDWord();
+                const DWORD shape = ReadDWord();
+                if (shape >= 0xFFFF || static_cast<INT_PTR>(shape) + 1 >= atts)
+                    AfxThrowInvalidArgException();
+                m_runs.emplace_back(start, static_cast<WORD>(shape + 1));
+            }
+            m_runs.emplace_back(m_charCount, 0);
+            SkipTo(end);
+        } else {
+            UnreadRecordHeader();
+        }
+        ConvertStyle(m_styleNumber);
+        ConvertParaShape(m_paraShapeNumber);
+    }
+
+    if (m_lineSegCount != 0) {
+        if (!ReadRecordHeader(tag, level, size))
+            return nullptr;
+        if (tag == hwp5_tag::kParaLineSeg) {
+            const uint64_t end = uint64_t{StreamPosition()} + size;
+            RecordWindow window(*this, end);
+            const KVParaAtt& att = m_body->m_paraAtts->GetAttOrDefault(m_paraAttIndex);
+            for (DWORD i = 0; i < m_lineSegCount && uint64_t{StreamPosition()} + kLineSegSize <= end &&
+                              StreamPosition() + kLineSegSize <= StreamSize();
+                 ++i) {
+                DWORD fields[9];
+                for (DWORD& field : fields)
+                    field = ReadDWord();
+                if (att.GetSpacingKind() != 1)
+                    continue;
+                const LONG height =
+                    MulDiv(MulDiv(static_cast<LONG>(fields[3]), 20, 100), att.lineSpacing, 100);
+                m_runningHeight = Clamp32(LONGLONG{m_runningHeight} + height);
+                m_bandHeight = Clamp32(LONGLONG{m_bandHeight} + height);
+                ++m_bandLineCount;
+                m_lastLineHeight = height;
+            }
+            SkipTo(end);
+        } else {
+            UnreadRecordHeader();
+        }
+    }
+
+    if (m_rangeTagCount != 0) {
+        if (!ReadRecordHeader(tag, level, size))
+            return nullptr;
+        if (tag == hwp5_tag::kParaRangeTag)
+            SkipTo(uint64_t{StreamPosition()} + size);  // 12 bytes per range tag, not used
+        else
+            UnreadRecordHeader();
+    }
+
+    if (!text || !text->m_pNodes || text->m_pNodes->Count() == 0)
+        return nullptr;
+    return text.release();
+}
+
+void KVHwp5Reader::SkipControl()
+{
+    WORD tag = 0, level = 0;
+    DWORD size = 0;
+    if (!ReadRecordHeader(tag, level, size))
+        return;
+    if (tag != hwp5_tag::kCtrlHeader) {
+        UnreadRecordHeader();
+        return;
+    }
+    // The control's own records lie deeper than its header.
+    const WORD controlLevel = level;
+    SkipTo(uint64_t{StreamPosition()} + size);
+    while (ReadRecordHeader(tag, level, size)) {
+        if (level <= controlLevel) {
+            UnreadRecordHeader();
+            return;
+        }
+        SkipTo(uint64_t{StreamPosition()} + size);
+    }
+}
+
+void KVHwp5Reader::MarkPageBreak(KVLine* line)
+{
+    if (!line)
+        return;
+    KVCharNodeArray& nodes = line->EnsureNodes();
+    if (nodes.Count() == 0) {
+        nodes.Add(KVCharNode{node_kind::kText, node_flag::kPageBreak, 0, 10});
+        return;
+    }
+    KVCharNode& last = nodes.ElementAt(nodes.Count() - 1);
+    last.kind = node_kind::kText;
+    last.flags = node_flag::kPageBreak;
+}
+
+void KVHwp5Reader::ApplyBreakKind(KVLine* current)
+{
+    KVLine* previous = current ? GetPrevLineInFlow(current) : nullptr;
+    if (m_breakKind & 0x01) {
+        const KVPageArray& pages = *m_body->m_bodyPages;
+        if (m_currentPage && m_currentPage->m_pageNumber != 1 && pages.GetSize() >= 2)
+            MarkPageBreak(pages.GetAt(pages.GetSize() - 2)->GetLastLine());
+    } else if (m_breakKind & 0x04) {
+        MarkPageBreak(previous);
+    } else if (m_breakKind & 0x08) {
+        if (previous && previous->m_pNodes && previous->m_pNodes->Count() > 0) {
+            KVCharNode& last = previous->m_pNodes->ElementAt(previous->m_pNodes->Count() - 1);
+            last.kind = node_kind::kText;
+            last.flags = node_flag::kColumnBreak;
+        }
+    }
+}
+
+KVLine* KVHwp5Reader::StartLine(KVFrame* frame)
+{
+    if (!m_columnDef && !frame)
+        return nullptr;
+    KVLineList* lines = GetFrameLines(frame);
+    if (!lines)
+        return nullptr;
+    auto* line = new KVLine;
+    line->EnsureNodes();
+    line->m_paraAtt = m_paraAttIndex;
+    line->m_styleNumber = m_styleIndex;
+    line->m_flags[2] |= 0x03;
+    if (m_pendingBulletLine)
+        AttachBulletLine(lines);
+    lines->AddTail(line);
+    return line;
+}
+
+BOOL KVHwp5Reader::BuildParagraphLines(KVLine* text, KVFrame* frame)
+{
+    KVLine* line = StartLine(frame);
+    const KVCharNodeArray* units = text ? text->m_pNodes : nullptr;
+    const int count = units ? units->Count() : 0;
+    KVTextAttArray& textAtts = *m_body->m_textAtts;
+    size_t run = 0;
+    bool dropping = false;  // inside a field, whose text is not kept
+    for (int p = 0; p < count; ++p) {
+        while (run + 1 < m_runs.size() && static_cast<DWORD>(p) >= m_runs[run + 1].first)
+            ++run;
+        const WORD att = m_runs.empty() ? 0 : m_runs[run].second;
+        WORD code = units->GetAt(p).Code();
+        if (IsExtendedControl(code))
+            p += 7;
+        switch (code) {
+        case 0: case 25: case 26: case 27: case 28: case 29:
+            continue;
+        case 1: case 12: case 14: case 11: case 15:
+            SkipControl();
+            AppendNode(line, node_kind::kText, 0, att, code);
+            continue;
+        case 2: {
+            if (line)
+                MarkPageBreak(GetPrevLineInFlow(line));
+            if (line && (!line->m_pNodes || line->m_pNodes->Count() == 0)) {
+                line->m_pOwner->UnlinkAndDelete(line);
+                line = nullptr;
+            }
+            if (m_nesting < kMaxNesting) {
+                ++m_nesting;
+                ReadSectionControl();
+                --m_nesting;
+            } else {
+                SkipControl();
+            }
+            if (m_pageLimitReached)
+                return FALSE;
+            if (m_columnDef)
+                line = StartLine(nullptr);
+            continue;
+        }
+        case 3:
+            SkipControl();
+            dropping = true;
+            continue;
+        case 4:
+            dropping = false;
+            continue;
+        case 16: case 17: case 18: case 21: case 22: case 23:
+        case 5: case 6: case 7: case 8: case 19: case 20:
+            SkipControl();
+            continue;
+        case 9:
+            break;
+        case 10:
+            code = 11;
+            break;
+        case 13:
+            ApplyBreakKind(line);
+            code = 10;
+            break;
+        case 24:
+            code = u'-';
+            break;
+        case 30: case 31:
+            code = u' ';
+            AppendNode(line, node_kind::kText, 0, att, code);
+            continue;
+        case 32: {
+            KVTextAtt half = textAtts.GetAttOrDefault(att);
+            half.widthWide = static_cast<BYTE>(half.widthWide >> 1);
+            AppendNode(line, node_kind::kText, 0, static_cast<WORD>(textAtts.FindOrAdd(half)), code);
+            continue;
+        }
+        default:
+            break;
+        }
+        if (dropping)
+            continue;
+        BYTE kind = node_kind::kText;
+        DWORD value = code;
+        if (code >= 0xDB80 && code <= 0xDB8F) {
+            // The first unit of an old-Hangul pair: the pair selects an HWP code.
+            const WORD second = p + 1 < count ? units->GetAt(p + 1).Code() : 0;
+            ++p;
+            const UINT index = (code & 0xFu) * 1024u + static_cast<UINT>(second) - 0xDC00u;
+            kind = node_kind::kSymbol;
+            value = OldHangulToHwpCode(index < kOldHangulCount ? index : kOldHangulCount);
+        } else if (code > 0xA000) {
+            switch (code) {
+            case 0xA095: kind = node_kind::kSymbol; value = 0x97B1; break;
+            case 0xA319: kind = node_kind::kSymbol; value = 0x9DE9; break;
+            case 0xA832: kind = node_kind::kSymbol; value = 0x9DA4; break;
+            case 0xA80F: value = 0x2013; break;
+            default: break;
+            }
+        } else if (code == 0x2024) {
+            value = 0x00B7;
+        }
+        AppendNode(line, kind, 0, att, value);
+    }
+    if (line && (!line->m_pNodes || line->m_pNodes->Count() == 0))
+        line->m_pOwner->UnlinkAndDelete(line);
+    m_runs.clear();
+    return TRUE;
+}
+
+BOOL KVHwp5Reader::ReadParagraphList(KVFrame* frame, DWORD count)
+{
+    if (m_nesting >= kMaxNesting)
+        return FALSE;
+    const auto savedRuns = std::move(m_runs);
+    m_runs.clear();
+    const DWORD savedCharCount = m_charCount;
+    const WORD savedParaShape = m_paraShapeNumber, savedCharShapes = m_charShapeCount;
+    const WORD savedRangeTags = m_rangeTagCount, savedLineSegs = m_lineSegCount;
+    const BYTE savedStyle = m_styleNumber, savedBreak = m_breakKind;
+    const WORD savedParaAtt = m_paraAttIndex;
+    ++m_nesting;
+    BOOL ok = TRUE;
+    if (count == 0) {
+        WORD tag = 0, level = 0;
+        DWORD size = 0;
+        if (ReadRecordHeader(tag, level, size)) {
+            if (tag == hwp5_tag::kListHeader) {
+                const uint64_t end = uint64_t{StreamPosition()} + size;
+                RecordWindow window(*this, end);
+                count = ReadDWord();
+                ReadDWord();
+                SkipTo(end);
+            } else {
+                UnreadRecordHeader();
+            }
+        }
+    }
+    for (DWORD i = 0; i < count && ok; ++i) {
+        std::unique_ptr<KVLine> text(ReadParagraph());
+        ok = text && BuildParagraphLines(text.get(), frame);
+    }
+    --m_nesting;
+    if (m_runs.empty())
+        m_runs = savedRuns;
+    m_charCount = savedCharCount;
+    m_paraShapeNumber = savedParaShape;
+    m_charShapeCount = savedCharShapes;
+    m_rangeTagCount = savedRangeTags;
+    m_lineSegCount = savedLineSegs;
+    m_styleNumber = savedStyle;
+    m_breakKind = savedBreak;
+    m_paraAttIndex = savedParaAtt;
+    return ok;
+}

@@ -1,0 +1,290 @@
+#pragma once
+// Reads an HWP 5.0 document (a compound file with "FileHeader", "DocInfo", the storage
+// "BodyText" with one stream per section, and "BinData") into a new document body and writes
+// that body as the "Contents" stream of a new compound file, which the program then opens as
+// its own document. Built on the caller's stack, used for one Import.
+//
+// Every stream is read whole into memory (compressed ones inflated first) and parsed from
+// there; every read is checked against the bytes really there, so a damaged file ends the
+// import with 0 or with the class library's invalid-argument exception, never with a read
+// outside the data.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "filters/hwp/Hwp5DocInfoTables.h"
+#include "platform/base/CString.h"
+#include "platform/base/Types.h"
+
+class IStorage;
+class IStream;
+class KVContents;
+class KVFrame;
+class KVFrameList;
+class KVLine;
+class KVLineList;
+class KVPage;
+struct KVPageDef;
+
+namespace hwp5_tag {
+inline constexpr WORD kDocumentProperties = 16;
+inline constexpr WORD kIdMappings = 17;
+inline constexpr WORD kBinData = 18;
+inline constexpr WORD kFaceName = 19;
+inline constexpr WORD kBorderFill = 20;
+inline constexpr WORD kCharShape = 21;
+inline constexpr WORD kTabDef = 22;
+inline constexpr WORD kNumbering = 23;
+inline constexpr WORD kBullet = 24;
+inline constexpr WORD kParaShape = 25;
+inline constexpr WORD kStyle = 26;
+inline constexpr WORD kDocData = 27;
+inline constexpr WORD kForbiddenChar = 94;
+inline constexpr WORD kParaHeader = 66;
+inline constexpr WORD kParaText = 67;
+inline constexpr WORD kParaCharShape = 68;
+inline constexpr WORD kParaLineSeg = 69;
+inline constexpr WORD kParaRangeTag = 70;
+inline constexpr WORD kCtrlHeader = 71;
+inline constexpr WORD kListHeader = 72;
+inline constexpr WORD kPageDef = 73;
+inline constexpr WORD kFootnoteShape = 74;
+inline constexpr WORD kPageBorderFill = 75;
+inline constexpr WORD kCtrlData = 87;
+}  // namespace hwp5_tag
+
+// A control identifier: four characters, the first in the highest byte ("secd" = 0x73656364).
+constexpr DWORD Hwp5CtrlId(const char (&id)[5])
+{
+    return (DWORD(BYTE(id[0])) << 24) | (DWORD(BYTE(id[1])) << 16) | (DWORD(BYTE(id[2])) << 8) |
+           DWORD(BYTE(id[3]));
+}
+
+// HWP lengths are 1/7200 inch: twips = MulDiv(x, 1440, 7200).
+LONG Hwp5UnitToTwips(LONG hwpUnits);
+// HWP border line type -> the program's line style.
+BYTE Hwp5LineStyle(int hwpLineType);
+// HWP thickness code -> twips (the millimetre value, truncated); 0 for an unknown code.
+LONG Hwp5ThicknessTwips(int thicknessCode);
+// HWP hatch kind -> the program's fill pattern.
+BYTE Hwp5HatchPattern(LONG hatch);
+// HWP number style of a numbering level -> the bullet level's format.
+BYTE Hwp5NumberFormat(int numberStyle);
+// The paper kind of a paper size in twips (as the PAGE_DEF gives it, before any turn).
+BYTE Hwp5PaperKind(LONG width, LONG height);
+
+// The page setup of the last PAGE_DEF, in twips.
+struct Hwp5PageSetup {
+    LONG paperWidth = 0;
+    LONG paperHeight = 0;
+    LONG leftMargin = 0;
+    LONG rightMargin = 0;
+    LONG topMargin = 0;
+    LONG bottomMargin = 0;
+    LONG headerLength = 0;
+    LONG footerLength = 0;
+    LONG gutter = 0;
+    DWORD attribute = 0;  // bit 0 landscape
+    bool Landscape() const { return (attribute & 1) != 0; }
+};
+
+// The last "cold" control of the section.
+struct Hwp5ColumnDef {
+    WORD attribute = 0;
+    LONG gap = 0;               // twips
+    std::vector<LONG> widths;   // twips
+    BYTE dividerType = 0;
+    BYTE dividerThickness = 0;
+    DWORD dividerColour = 0;
+    // Attribute bits 2-9.
+    int Count() const { return (attribute >> 2) & 0xFF; }
+    bool SameWidth() const { return (attribute & 0x1000) != 0; }
+};
+
+class KVHwp5Reader {
+public:
+    // At most this many pages are made: a damaged file cannot make the body grow without end.
+    static constexpr int kMaxPages = 10000;
+
+    KVHwp5Reader();
+    virtual ~KVHwp5Reader();
+    KVHwp5Reader(const KVHwp5Reader&) = delete;
+    KVHwp5Reader& operator=(const KVHwp5Reader&) = delete;
+
+    // 1 when the HWP file at source became a native file at temporary, 0 otherwise. The class
+    // library's exceptions (a stream that cannot be created, a number beyond a table) reach the
+    // caller.
+    int Import(LPCTSTR source, LPCTSTR temporary);
+
+    BOOL ReadFileHeader();
+    BOOL LoadDocInfo();
+    BOOL ConvertDocInfo();
+    BOOL ReadBodyText();
+    BOOL ReadBinData();
+
+    // Stream access.
+    // The stream name of storage opened for reading, or null when it is missing.
+    static IStream* OpenSubStream(IStorage* storage, LPCTSTR name);
+    // The whole stream; FALSE when it cannot be sized or read.
+    static BOOL ReadWholeStream(IStream* stream, std::vector<BYTE>& data);
+    // Makes data the current stream, inflated when the document is compressed; FALSE when it
+    // inflates to nothing.
+    BOOL LoadStream(std::vector<BYTE> data);
+    // Replaces the current stream with bytes already in their final form.
+    void SetCurrentStream(std::vector<BYTE> data);
+    void CloseStream();
+    // n when n bytes were copied, 0 at the end of the stream, -1 when fewer than n remain.
+    int ReadBytes(void* buffer, DWORD n);
+    void Skip(LONGLONG n);
+    BYTE ReadByte();    // 255 on failure
+    WORD ReadWord();    // 0xFFFF on failure
+    DWORD ReadDWord();  // 0xFFFFFFFF on failure
+    LONG ReadLong();    // -1 on failure
+    // A u16 count and that many UTF-16 units; at most maxUnits are kept, the rest skipped.
+    CString ReadString(int maxUnits = 0x7FFF);
+    BOOL ReadRecordHeader(WORD& tag, WORD& level, DWORD& size);
+    // Back to the start of the last header read.
+    void UnreadRecordHeader();
+    size_t StreamPosition() const { return m_position; }
+    size_t StreamSize() const { return m_stream.size(); }
+    bool AtStreamEnd() const { return m_position >= std::min(m_limit, m_stream.size()); }
+    // Skips to offset end of the stream when the position is before it.
+    void SkipTo(uint64_t end);
+    // While it lives, reads end at offset end (or the stream's end): a record reader cannot run
+    // into the next record, and fields beyond its size read as failures.
+    class RecordWindow {
+    public:
+        RecordWindow(KVHwp5Reader& reader, uint64_t end);
+        ~RecordWindow();
+        RecordWindow(const RecordWindow&) = delete;
+        RecordWindow& operator=(const RecordWindow&) = delete;
+
+    private:
+        KVHwp5Reader& m_reader;
+        size_t m_saved;
+    };
+
+    // Document information (attribute conversion).
+    int FindOrAddFont(const CString& name);
+    void ConvertParaShape(int paraShape);
+    void ConvertStyle(int style);
+    KVLine* MakeBulletLine(int level, const Hwp5Bullet* bullet, Hwp5Numbering* numbering);
+    void AttachBulletLine(KVLineList* lines);
+
+    // Sections, pages and columns.
+    BOOL ReadSection();
+    void ReadSectionControl();
+    void NewPage(int bodyFlag);
+    void SetupPageDefinition(KVPageDef& pageDef);
+    void MakeColumnFrames(KVFrameList* bodyFrames);
+    void StartColumnBand();
+    KVFrame* NewFrame(BYTE kind, const RECT& rect, BOOL anchored, BOOL makeContent);
+    // The line list of a frame (the current column frame without one), made when missing.
+    KVLineList* GetFrameLines(KVFrame* frame);
+
+    // Paragraphs.
+    KVLine* ReadParagraph();
+    BOOL BuildParagraphLines(KVLine* text, KVFrame* frame);
+    BOOL ReadParagraphList(KVFrame* frame, DWORD count);
+
+    // Reader state; the other HWP 5.0 parts of the reader use these names.
+    IStorage* m_source = nullptr;
+    std::unique_ptr<KVContents> m_body;
+    bool m_compressed = false;
+    std::vector<DWORD> m_idMappings;
+    WORD m_sectionCount = 0;
+    std::vector<CString> m_koreanFaces;
+    std::vector<CString> m_englishFaces;
+    std::vector<Hwp5BinData> m_binData;
+    std::vector<Hwp5BorderFill> m_borderFills;
+    std::vector<Hwp5TabDef> m_tabDefs;
+    std::vector<Hwp5Numbering> m_numberings;
+    std::vector<Hwp5Bullet> m_bullets;
+    std::vector<Hwp5ParaShape> m_paraShapes;
+    std::vector<Hwp5Style> m_styles;
+    WCHAR m_sectionName[255] = {};
+    int m_sectionIndex = 0;
+
+    // The current paragraph header.
+    DWORD m_charCount = 0;
+    DWORD m_controlMask = 0;
+    WORD m_paraShapeNumber = 0;
+    BYTE m_styleNumber = 0;
+    BYTE m_breakKind = 0;
+    WORD m_charShapeCount = 0;
+    WORD m_rangeTagCount = 0;
+    WORD m_lineSegCount = 0;
+    DWORD m_instance = 0;
+    // The current paragraph's runs: (start position, character attribute index).
+    std::vector<std::pair<DWORD, WORD>> m_runs;
+    WORD m_paraAttIndex = 0;
+    WORD m_styleIndex = 1;
+
+    Hwp5PageSetup m_page;
+    std::unique_ptr<Hwp5ColumnDef> m_columnDef;
+    KVPage* m_currentPage = nullptr;
+    int m_columnBand = 0;
+    KVFrame* m_columnFrame = nullptr;
+    LONG m_runningHeight = 0;
+    LONG m_pageCapacity = 0;
+    LONG m_bandHeight = 0;
+    LONG m_bandLineCount = 0;
+    LONG m_lastLineHeight = 0;
+
+    KVFrame* m_footnoteArea = nullptr;  // owned until placed
+    KVFrame* m_endnoteFrame = nullptr;  // owned
+    std::vector<CString> m_pictureNames;
+    KVLine* m_pendingBulletLine = nullptr;  // owned
+    bool m_pendingIsBullet = false;
+
+    bool m_readingMasterPage = false;
+    bool m_readingNested = false;  // a cell or text box
+    bool m_firstColumnDef = true;
+    LONG m_lastHeaderFooter = -1;
+
+private:
+    // DocInfo records.
+    BOOL ReadDocumentProperties(DWORD size);
+    BOOL ReadIdMappings(DWORD size);
+    void ReadBinDataEntry(uint64_t end);
+    BOOL ReadFaceNames();
+    BOOL ReadBorderFill(uint64_t start, uint64_t end);
+    void ReadCharShape(uint64_t end);
+    void ReadTabDef(DWORD size, uint64_t end);
+    void ReadNumbering(uint64_t end);
+    void ReadBullet(uint64_t end);
+    void ReadParaShape(uint64_t end);
+    void ReadStyle(uint64_t end);
+    void ReadFace(int group);
+
+    // Sections.
+    void ReadSectionDefinition(uint64_t end);
+    void ReadColumnDefinition(uint64_t end);
+    void BreakPages();
+    void FillBand(KVPageDef& pageDef, int band, LONG paperWidth) const;
+    void AddColumnFrames(int band, LONG top, LONG bottom);
+
+    // Paragraphs.
+    void SkipControl();
+    void MarkPageBreak(KVLine* line);
+    void ApplyBreakKind(KVLine* current);
+    KVLine* StartLine(KVFrame* frame);
+
+    // Import end.
+    void PlaceFootnoteArea();
+    void MoveEndnotes();
+    void LayOutPageOrigins();
+    BOOL WriteTemporaryFile(LPCTSTR temporary);
+
+    std::vector<BYTE> m_stream;
+    size_t m_position = 0;
+    // Reads stop here: the end of the record being read, or the end of the stream.
+    size_t m_limit = SIZE_MAX;
+    size_t m_lastHeaderPosition = 0;
+    int m_pageCount = 0;
+    bool m_pageLimitReached = false;
+    // Controls that hold paragraphs that hold controls: at most this deep.
+    int m_nesting = 0;
+};

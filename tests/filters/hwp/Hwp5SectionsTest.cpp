@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "docmodel/KVContents.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+#include "docmodel/KVPageDef.h"
+#include "docmodel/KVPaperSize.h"
+#include "filters/hwp/KVHwp5Reader.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/MulDiv.h"
+#include "tests/filters/hwp/Hwp5FixtureSupport.h"
+
+using namespace hwp5test;
+
+namespace {
+
+// A4 with 30 mm sides, 20 mm top, 15 mm bottom and 15 mm header and footer: the body text
+// runs from 850 + 1134 to 16838 - 850 - 850, 13154 twips.
+constexpr LONG kA4Capacity = 13154;
+
+class Hwp5SectionsTest : public ::testing::Test {
+protected:
+    Hwp5SectionsTest()
+    {
+        m_reader.m_body = std::make_unique<KVContents>();
+        m_reader.SetCurrentStream(StandardDocInfo());
+        EXPECT_TRUE(m_reader.ConvertDocInfo());
+    }
+
+    BOOL ReadSection(const SectionBuilder& section)
+    {
+        m_reader.SetCurrentStream(section.bytes);
+        return m_reader.ReadSection();
+    }
+
+    KVPageArray& BodyPages() { return *m_reader.m_body->m_bodyPages; }
+    KVPageArray& MasterPages() { return *m_reader.m_body->m_masterPages; }
+
+    static CString FrameText(const KVFrame* frame)
+    {
+        CString text;
+        for (KVLine* line = frame->GetFirstLine(); line; line = line->m_pOwner->GetNext(line))
+            for (int i = 0; i < line->GetNodeCount(); ++i)
+                text += static_cast<WCHAR>(line->GetNode(i)->Code());
+        return text;
+    }
+
+    KVHwp5Reader m_reader;
+};
+
+}  // namespace
+
+TEST_F(Hwp5SectionsTest, TheFirstColumnDefinitionMakesAMasterAndABodyPageWithOneColumn)
+{
+    SectionBuilder s;
+    s.SectionStart(PageDef{}, OneColumn(), false, u"첫");
+    s.Paragraph(u"둘째 문단");
+    ASSERT_TRUE(ReadSection(s));
+    ASSERT_EQ(MasterPages().GetSize(), 1);
+    ASSERT_EQ(BodyPages().GetSize(), 1);
+    const KVPage* page = BodyPages().GetAt(0);
+    EXPECT_EQ(page->m_pageNumber, 1);
+    EXPECT_EQ(page->m_masterNumber, 1);
+    EXPECT_EQ(page->m_flags & 1, 1u);
+    EXPECT_EQ(page->m_paper->m_width, 11906);
+    EXPECT_EQ(page->m_paper->m_height, 16838);
+    EXPECT_EQ(page->m_paper->m_kind, 0);
+    const KVPageDef& def = *page->m_pageDef;
+    EXPECT_EQ(def.topMargin, 850 + 1134);
+    EXPECT_EQ(def.bottomMargin, 850 + 850);
+    EXPECT_EQ(def.leftMargin, 1701);
+    EXPECT_EQ(def.rightMargin, 1701);
+    EXPECT_EQ(def.columnCount[0], 1);
+    EXPECT_EQ(def.columnCount[1], 0);
+    EXPECT_EQ(def.blockExtent[0], kA4Capacity);
+    EXPECT_EQ(def.columnExtent[0], 11906 - 2 * 1701);
+    EXPECT_EQ(def.columnOrder[0], 1);
+    ASSERT_EQ(page->m_bodyList->GetCount(), 1);
+    const KVFrame* frame = page->m_bodyList->GetHead();
+    EXPECT_EQ(frame->m_kind, frame_kind::kBodyText);
+    EXPECT_EQ(frame->m_rect.left, 1701);
+    EXPECT_EQ(frame->m_rect.top, 1984);
+    EXPECT_EQ(frame->m_rect.right, 11906 - 1701);
+    EXPECT_EQ(frame->m_rect.bottom, 16838 - 1700);
+    EXPECT_EQ(m_reader.m_pageCapacity, kA4Capacity);
+    // Text before the first column definition has no frame to go to; the rest of that
+    // paragraph and the next one do.
+    EXPECT_EQ(FrameText(frame), CString(u"첫\n둘째 문단\n"));
+    EXPECT_EQ(m_reader.m_columnDef, nullptr);  // freed at the end of the section
+}
+
+TEST_F(Hwp5SectionsTest, AMasterPageInTheSectionDefinitionLeavesOnlyTheBodyPageToTheColumns)
+{
+    SectionBuilder s;
+    s.SectionStart(PageDef{}, OneColumn(), true, u"본문");
+    ASSERT_TRUE(ReadSection(s));
+    ASSERT_EQ(MasterPages().GetSize(), 1);
+    ASSERT_EQ(BodyPages().GetSize(), 1);
+    // The master page has no column frames and its text was dropped.
+    EXPECT_EQ(MasterPages().GetAt(0)->m_bodyList->GetCount(), 0);
+    EXPECT_EQ(FrameText(BodyPages().GetAt(0)->m_bodyList->GetHead()), CString(u"본문\n"));
+}
+
+TEST_F(Hwp5SectionsTest, ColumnsOfTheSameWidthShareTheTextWidth)
+{
+    PageDef page;
+    page.left = page.right = 5670;  // 1134 twips
+    SectionBuilder s;
+    s.SectionStart(page, ColumnDefinitionBody(2, 2835, true, {0}, 1, 4, 0x112233));
+    ASSERT_TRUE(ReadSection(s));
+    ASSERT_EQ(BodyPages().GetSize(), 1);
+    const KVPage* p = BodyPages().GetAt(0);
+    const KVPageDef& def = *p->m_pageDef;
+    EXPECT_EQ(def.columnCount[0], 2);
+    EXPECT_EQ(def.columnExtent[0], 4535);
+    EXPECT_EQ(def.columnExtent[1], 4535);
+    EXPECT_EQ(def.columnGap[1], 567);
+    EXPECT_EQ(def.columnOrder[1], 2);
+    EXPECT_EQ(def.columnLineStyle, 1);
+    EXPECT_EQ(def.columnLineWidth, 14);
+    EXPECT_EQ(def.columnLineColor, 0x112233);
+    ASSERT_EQ(p->m_bodyList->GetCount(), 2);
+    const KVFrame* first = p->m_bodyList->GetHead();
+    const KVFrame* second = p->m_bodyList->GetNext(first);
+    EXPECT_EQ(first->m_rect.left, 1134);
+    EXPECT_EQ(first->m_rect.right, 1134 + 4535);
+    EXPECT_EQ(second->m_rect.left, 1134 + 4535 + 567);
+    EXPECT_EQ(second->m_rect.right, 1134 + 4535 + 567 + 4535);
+    EXPECT_EQ(m_reader.m_pageCapacity, 2 * kA4Capacity);
+    EXPECT_EQ(m_reader.m_columnFrame, first);
+}
+
+TEST_F(Hwp5SectionsTest, ColumnsOfStoredWidthsKeepThemOnLaterPages)
+{
+    SectionBuilder s;
+    s.SectionStart(PageDef{}, ColumnDefinitionBody(2, 2835, false, {20000, 15000}));
+    s.Paragraph(u"긴 문단", {5 * 2 * kA4Capacity});  // fills this page: one more page
+    ASSERT_TRUE(ReadSection(s));
+    ASSERT_EQ(BodyPages().GetSize(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const KVPageDef& def = *BodyPages().GetAt(i)->m_pageDef;
+        EXPECT_EQ(def.columnExtent[0], 4000) << i;
+        EXPECT_EQ(def.columnExtent[1], 3000) << i;
+        EXPECT_EQ(BodyPages().GetAt(i)->m_bodyList->GetCount(), 2) << i;
+    }
+}
+
+TEST_F(Hwp5SectionsTest, PagesBreakByTheHeightOfTheLinesRead)
+{
+    SectionBuilder s;
+    s.SectionStart(PageDef{}, OneColumn());
+    // 2.5 pages of line height (HWP units: 5 per twip) after the first paragraph's 200 twips.
+    s.Paragraph(u"가", {static_cast<DWORD>(5 * (kA4Capacity * 5 / 2 - 200))});
+    ASSERT_TRUE(ReadSection(s));
+    EXPECT_EQ(BodyPages().GetSize(), 3);
+    EXPECT_EQ(m_reader.m_runningHeight, kA4Capacity / 2);
+    EXPECT_EQ(m_reader.m_bandHeight, 0);
+    EXPECT_EQ(BodyPages().GetAt(2)->m_pageNumber, 3);
+    // Only lines of percent spacing are counted.
+    KVHwp5Reader fixed;
+    fixed.m_body = std::make_unique<KVContents>();
+    fixed.SetCurrentStream(StandardDocInfo(1, ParaShape{1, 0, 0, 0, 0, 0, 1000}));
+    ASSERT_TRUE(fixed.ConvertDocInfo());
+    fixed.SetCurrentStream(s.bytes);
+    ASSERT_TRUE(fixed.ReadSection());
+    EXPECT_EQ(fixed.m_body->m_bodyPages->GetSize(), 1);
+}
+
+TEST_F(Hwp5SectionsTest, ColumnBandsStackOnAPageUntilTheSixthStartsANewPage)
+{
+    SectionBuilder s;
+    s.SectionStart(PageDef{}, OneColumn());
+    for (int band = 1; band <= 6; ++band)
+        s.ColumnParagraph(ColumnDefinitionBody(2, 0, true, {100}), u"단", {1000, 1000});
+    ASSERT_TRUE(ReadSection(s));
+    ASSERT_EQ(BodyPages().GetSize(), 2);
+    const KVPage* first = BodyPages().GetAt(0);
+    const KVPageDef& def = *first->m_pageDef;
+    // Band 0 held the first paragraph (200 twips) and the second's lines (400); its odd line
+    // count adds the last line once more before it turns into two columns.
+    EXPECT_EQ(def.columnCount[0], 1);
+    EXPECT_EQ(def.blockExtent[0], 800);
+    for (int band = 1; band < 6; ++band)
+        EXPECT_EQ(def.columnCount[band], 2) << band;
+    // Each later band held two lines of 200 in two columns: 200 high.
+    EXPECT_EQ(def.blockExtent[1], 200);
+    EXPECT_EQ(def.blockExtent[5], kA4Capacity - 800 - 4 * 200);
+    EXPECT_EQ(def.blockLineColor, -1);
+    // One frame for band 0, two for each later band, stacked below each other.
+    ASSERT_EQ(first->m_bodyList->GetCount(), 1 + 5 * 2);
+    const KVFrame* top = first->m_bodyList->GetHead();
+    const KVFrame* next = first->m_bodyList->GetNext(top);
+    EXPECT_EQ(top->m_rect.bottom, 1984 + 800);
+    EXPECT_EQ(next->m_rect.top, 1984 + 800);
+    EXPECT_EQ(next->m_rect.bottom, 1984 + 1000);
+    EXPECT_EQ(BodyPages().GetAt(1)->m_pageDef->columnCount[0], 2);
+}
+
+TEST_F(Hwp5SectionsTest, PaperKindsAndTurnedPages)
+{
+    struct Case {
+        LONG widthMm, heightMm;
+        bool landscape;
+        BYTE kind;
+    };
+    for (const Case& c : {Case{210, 297, true, 0}, Case{257, 364, false, 3}, Case{335, 279, false, 14},
+                          Case{216, 279, false, 4}, Case{182, 257, false, 2}, Case{216, 355, false, 5},
+                          Case{297, 420, false, 1}, Case{100, 100, false, 6}}) {
+        KVHwp5Reader reader;
+        reader.m_body = std::make_unique<KVContents>();
+        const LONG width = MulDiv(c.widthMm, 14400, 254), height = MulDiv(c.heightMm, 14400, 254);
+        reader.m_page.paperWidth = width;
+        reader.m_page.paperHeight = height;
+        reader.m_page.attribute = c.landscape ? 1 : 0;
+        reader.m_page.gutter = 300;
+        reader.NewPage(1);
+        ASSERT_EQ(reader.m_body->m_bodyPages->GetSize(), 1);
+        const KVPaperSize& paper = *reader.m_body->m_bodyPages->GetAt(0)->m_paper;
+        EXPECT_EQ(paper.m_kind, c.kind) << c.widthMm << "x" << c.heightMm;
+        EXPECT_EQ(paper.m_landscape, c.landscape ? 1 : 0);
+        EXPECT_EQ(paper.m_width, c.landscape ? height : width);
+        EXPECT_EQ(paper.m_height, c.landscape ? width : height);
+        EXPECT_EQ(paper.m_margins.left, 300);
+    }
+    EXPECT_EQ(MulDiv(297, 14400, 254), 16838);
+}
+
+TEST_F(Hwp5SectionsTest, PageBreakBitsMarkTheLineBefore)
+{
+    SectionBuilder s;
+    s.SectionStart(PageDef{}, OneColumn());
+    s.Paragraph(u"가");
+    s.Paragraph(u"나", {1000}, 0x04);  // page break before this paragraph
+    s.Paragraph(u"다", {1000}, 0x08);  // column break before this one
+    ASSERT_TRUE(ReadSection(s));
+    const KVFrame* frame = BodyPages().GetAt(0)->m_bodyList->GetHead();
+    const KVLineList& lines = *frame->GetLineList();
+    ASSERT_EQ(lines.GetCount(), 4);  // the section's first paragraph, then the three
+    const KVLine* first = lines.GetNext(lines.GetHead());
+    const KVLine* second = lines.GetNext(first);
+    EXPECT_TRUE(first->GetNode(first->GetNodeCount() - 1)->IsPageBreak());
+    EXPECT_TRUE(second->GetNode(second->GetNodeCount() - 1)->IsColumnBreak());
+}
+
+TEST_F(Hwp5SectionsTest, DamagedSectionsEndWithoutReadingOutsideTheirData)
+{
+    SectionBuilder s;
+    s.SectionStart(PageDef{}, ColumnDefinitionBody(8, 100, false, {1, 2, 3, 4, 5, 6, 7, 8}));
+    s.Paragraph(u"가나다", {1000, 2000});
+    for (size_t cut = 0; cut < s.bytes.size(); ++cut) {
+        KVHwp5Reader reader;
+        reader.m_body = std::make_unique<KVContents>();
+        reader.SetCurrentStream(StandardDocInfo());
+        ASSERT_TRUE(reader.ConvertDocInfo());
+        Bytes damaged(s.bytes.begin(), s.bytes.begin() + cut);
+        reader.SetCurrentStream(damaged);
+        try {
+            reader.ReadSection();
+        } catch (const CInvalidArgException&) {
+        }
+        for (int i = 0; i < reader.m_body->m_bodyPages->GetSize(); ++i)
+            EXPECT_LE(reader.m_body->m_bodyPages->GetAt(i)->m_pageDef->columnCount[0], 8);
+    }
+}
