@@ -94,10 +94,10 @@ void KVLegacyDoc::ConvertAttachments()
             break;
         }
         item->SetBody(older->BodyIfAny(), older->BodySize());
-        if (older->HasExtra()) {
+        const WORD pathBytes = LoadU16(older->BodyIfAny() + 8);
+        const WORD nameBytes = LoadU16(older->BodyIfAny() + 10);
+        if (older->HasExtra() && older->Extra().size() >= static_cast<size_t>(pathBytes) + nameBytes) {
             const BYTE* texts = older->Extra().data();
-            const WORD pathBytes = LoadU16(older->BodyIfAny() + 8);
-            const WORD nameBytes = LoadU16(older->BodyIfAny() + 10);
             std::u16string path = WidenLegacyText(texts, pathBytes);
             std::u16string name = WidenLegacyText(texts + pathBytes, nameBytes);
             // The lengths count bytes of UTF-16 in a u16: a text too long for that is cut.

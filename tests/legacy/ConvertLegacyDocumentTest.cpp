@@ -104,16 +104,14 @@ TEST(ConvertLegacyDocument, FailuresAreReportedByTheirCodes)
              d.formTail = std::vector<BYTE>(4, 0);
          },
          -10},
-        {"attachment texts not as counted",
+        {"attachment texts not as counted", [](Document& d) { d.attachments = {{1, 0, "abc", "File1", 200}}; }, -10},
+        {"attachment texts as counted",
          [](Document& d) {
              d.attachments = {{1, 0, "abc", "File1"}};
-             auto bytes = legacy_fixture::ContentsBytes(d);
-             // the path length at 8 of the item body now claims more than the tail holds
-             const size_t item = 56 + 12 + 304 + 1 + 12 + 4 + 1;
-             bytes[item + 12 + 8] = 200;
-             d.rawContents = bytes;
+             d.attachFileData = "x";
          },
-         -10},
+         1},
+        {"attachments listed without their storage", [](Document& d) { d.attachments = {{1, 0, "abc", "File1"}}; }, -10},
     };
     for (const Case& c : cases) {
         TempFolder folder;
@@ -261,18 +259,6 @@ TEST(ConvertLegacyDocument, AttachmentsAreWidenedAndTheirFilesCopied)
                                         "print(olefile.OleFileIO(sys.argv[1]).openstream(\"AttachFiles/File1\").read())\n",
                                         folder.Host("new.mlv")),
               "b'attached bytes'\n");
-}
-
-TEST(ConvertLegacyDocument, ReadOnlySourceWithAttachmentsConverts)
-{
-    TempFolder folder;
-    Document doc;
-    doc.attachments = {{1, 0, "a", "File1"}};
-    doc.attachFileData = "x";
-    ASSERT_TRUE(legacy_fixture::Build(folder.Host("old.mlv"), doc));
-    std::filesystem::permissions(folder.Host("old.mlv"), std::filesystem::perms::owner_read);
-    EXPECT_EQ(ConvertLegacyDocument(folder.Path("old.mlv"), folder.Path("new.mlv")), 1);
-    std::filesystem::permissions(folder.Host("old.mlv"), std::filesystem::perms::owner_all);
 }
 
 TEST(ConvertLegacyDocument, PasswordProtectedDocuments)

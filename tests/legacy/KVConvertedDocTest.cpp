@@ -174,8 +174,9 @@ TEST(KVConvertedDoc, FormInformationOnlyWhenTheDocumentRecordSaysSo)
         const auto contents = ParseRecords(writer.Written().Plain(u"Contents"), 56);
         ASSERT_GE(contents.size(), 2u);
         EXPECT_EQ(contents[1].tag == 0x13000000, follows == 1);
-        if (follows)
+        if (follows) {
             EXPECT_EQ(contents[1].extra, (std::vector<BYTE>{5, 0, 0, 0}));
+        }
     }
     TempFolder folder;
     WriterFixture writer(folder);
@@ -275,8 +276,9 @@ TEST(KVConvFrame, WritesWhatItsFlagsAnnounce)
         const auto records = ParseRecords(bytes);
         EXPECT_EQ(Tags(records), c.tags) << c.what;
         EXPECT_EQ(LoadU32(records[0].body.data()), 1u) << c.what;
-        if (c.withRecInf)
+        if (c.withRecInf) {
             EXPECT_EQ(records.back().extra.size(), 4u);
+        }
     }
     // Content announced but not held: refused instead of a file that promises a record.
     KVConvFrame frame;

@@ -29,6 +29,7 @@ struct Attachment {
     DWORD state = 0;
     std::string path;  // code page 949 bytes
     std::string name;
+    int pathLengthOverride = -1;  // a stored length other than the text's
 };
 
 struct Document {
@@ -105,7 +106,7 @@ inline std::vector<BYTE> ContentsBytes(const Document& doc)
         ByteWriter body;
         body.U32(item.streamNumber);
         body.U32(item.state);
-        body.U16(static_cast<WORD>(item.path.size()));
+        body.U16(static_cast<WORD>(item.pathLengthOverride >= 0 ? item.pathLengthOverride : item.path.size()));
         body.U16(static_cast<WORD>(item.name.size()));
         std::vector<BYTE> tail(item.path.begin(), item.path.end());
         tail.insert(tail.end(), item.name.begin(), item.name.end());
