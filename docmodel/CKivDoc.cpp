@@ -302,6 +302,8 @@ void CKivDoc::InitDefaultPages()
             first->m_paper->m_option = paper.m_option;
             first->m_paper->m_margins = paper.m_margins;
         }
+        if (pages == m_webPages.get())
+            ApplyWebPaper(first);
         if (!first->GetFirstFrame())
             first->CreateColumnFrames();
     }

@@ -4,6 +4,7 @@
 // compound-file layout of a document.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "docmodel/CKivDocKeptRecord.h"
 #include "docmodel/KVPageArray.h"
@@ -33,10 +34,12 @@ class KVImgStack;
 class KVKivOp;
 class KVLine;
 class KVPagination;
+class KVParaAtt;
 class KVParaAttArray;
 class KVPasswordDlg;
 class KVStyleAttArray;
 class KVSummInfo;
+class KVTextAtt;
 class KVTextAttArray;
 class KVTypesetInfo;
 
@@ -131,6 +134,33 @@ public:
 
     // The first line of the first page of the array being edited that has body text.
     KVLine* GetFirstTextLine() const;
+
+    BOOL IsMasterPage(const KVPage* page) const;
+    // The frame with that number: first among the frames of the given object's page (without
+    // one, in the anchored-frame list being edited), then in the master and body anchored-frame
+    // lists; groups are searched inside. Null when there is none.
+    KVFrame* FindFrameById(DWORD frameNumber, const KVFrame* object = nullptr) const;
+    // A new frame of the kind with its content, numbered from the document's counter.
+    KVFrame* NewFrame(BYTE kind);
+    // The defaults held in the attribute tables (their first entries) and the default graphic
+    // attributes.
+    const KVParaAtt& GetDefaultParaAtt() const;
+    const KVTextAtt& GetDefaultTextAtt() const;
+    KVGrapAtt* GetDefaultGrapAtt() const { return m_grapAtt.get(); }
+    void SetDefaultParaAtt(const KVParaAtt& att);
+    void SetDefaultTextAtt(const KVTextAtt& att);
+    WORD GetEndnoteCount() const;
+    WORD GetFootnoteCount() const;
+    LONG GetLayoutNoteNumber() const;
+    void SetLayoutNoteNumber(LONG number);
+    // Paper-form mode is on and the form is not of the kind that lays nothing out (4).
+    BOOL IsFormLayoutActive() const;
+    // Every frame of both anchored-frame lists that is a picture frame.
+    int GetAnimatedImageFrames(std::vector<KVFrame*>& frames) const;
+    // Bookmarks, footnotes, caption entries, anchored body frames or bullets.
+    BOOL HasSharedItems() const;
+    // Gives the document its web page when it has none.
+    void EnsureWebPage();
     // The name a save proposes for a document without a file: its first paragraph of more than
     // one character when that holds only text (at most 22 characters), else its title; cut
     // before the first character a file name cannot hold.
@@ -239,6 +269,8 @@ private:
     BOOL AskSaveTarget(BOOL replace, CString& target);
     void InsertImportedText(const std::u16string& text);
     void InitDefaultPages();
+    // The web page's paper: the settings' paper, 1000 x 297 mm high, 113-twip margins.
+    static void ApplyWebPaper(KVPage* page);
     void OpenStorageAndLoad(LPCTSTR path);
     void ReleaseRoot();
     // Reads every embedded stored image whose data is still only in the file, so that a save
