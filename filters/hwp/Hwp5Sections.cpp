@@ -30,11 +30,13 @@ WORD ToWord(LONGLONG v) { return static_cast<WORD>(std::clamp<LONGLONG>(v, 0, 0x
 
 BOOL KVHwp5Reader::ReadBodyText()
 {
-    IStorage* bodyText = nullptr;
+    IStorage* opened = nullptr;
     if (FAILED(m_source->OpenStorage(u"BodyText", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr,
-                                     0, &bodyText)) ||
-        !bodyText)
+                                     0, &opened)) ||
+        !opened)
         return FALSE;
+    // Released on every way out: a damaged section may raise the invalid-argument exception.
+    std::unique_ptr<IStorage, void (*)(IStorage*)> bodyText(opened, [](IStorage* s) { s->Release(); });
     m_body->m_masterPages->RemoveAll();
     m_body->m_bodyPages->RemoveAll();
     BOOL result = FALSE;
@@ -44,21 +46,18 @@ BOOL KVHwp5Reader::ReadBodyText()
         const int length = std::min(name.GetLength(), 254);
         std::fill(std::begin(m_sectionName), std::end(m_sectionName), 0);
         std::copy_n(static_cast<LPCTSTR>(name), length, m_sectionName);
-        IStream* stream = OpenSubStream(bodyText, m_sectionName);
+        IStream* stream = OpenSubStream(bodyText.get(), m_sectionName);
         if (!stream)
             continue;
         std::vector<BYTE> data;
         const BOOL read = ReadWholeStream(stream, data);
         stream->Release();
-        if (!read) {
-            bodyText->Release();
+        if (!read)
             return FALSE;
-        }
         m_sectionIndex = i;
         result = LoadStream(std::move(data)) && ReadSection();
         CloseStream();
     }
-    bodyText->Release();
     return result;
 }
 

@@ -281,6 +281,7 @@ struct File {
     std::optional<Bytes> docInfo;
     bool withBodyText = true;
     std::map<int, Bytes> sections;
+    std::map<int, Bytes> storedSections;  // written as they are, never deflated
 };
 
 inline Bytes FileHeaderBytes(const File& f)
@@ -327,6 +328,11 @@ inline bool WriteFile(const CString& path, const File& f)
             name.Format(u"Section%d", index);
             ok = ok && body && PutStream(body, name, pack(bytes));
         }
+        for (const auto& [index, bytes] : f.storedSections) {
+            CString name;
+            name.Format(u"Section%d", index);
+            ok = ok && body && PutStream(body, name, bytes);
+        }
         if (body)
             body->Release();
     }
@@ -372,9 +378,9 @@ struct SectionBuilder {
     // The first paragraph of a section: "secd" with its page definition (and a master page
     // with one paragraph when asked), then "cold".
     void SectionStart(const PageDef& page, const Bytes& columns, bool masterPage = false,
-                      std::u16string text = u"")
+                      std::u16string text = u"", BYTE breakKind = 0)
     {
-        Paragraph(Control(2, CtrlId("secd")) + Control(2, CtrlId("cold")) + text, {1000});
+        Paragraph(Control(2, CtrlId("secd")) + Control(2, CtrlId("cold")) + text, {1000}, breakKind);
         Record(bytes, 71, 1, SectionDefinitionBody());
         Record(bytes, 73, 2, PageDefBody(page));
         Record(bytes, 74, 2, Bytes(28, 0));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 #include "docmodel/KVContents.h"
 #include "docmodel/KVFrame.h"
@@ -266,5 +267,30 @@ TEST_F(Hwp5SectionsTest, DamagedSectionsEndWithoutReadingOutsideTheirData)
         }
         for (int i = 0; i < reader.m_body->m_bodyPages->GetSize(); ++i)
             EXPECT_LE(reader.m_body->m_bodyPages->GetAt(i)->m_pageDef->columnCount[0], 8);
+    }
+}
+
+TEST_F(Hwp5SectionsTest, ChangedBytesInDocInfoAndSectionsNeverReadOutsideTheData)
+{
+    SectionBuilder s;
+    s.SectionStart(PageDef{}, ColumnDefinitionBody(3, 100, false, {1000, 2000, 3000}), true, u"가");
+    s.ColumnParagraph(ColumnDefinitionBody(2, 0, true, {100}), u"나다", {1000, 1000});
+    s.Paragraph(u"라", {50000}, 0x05);
+    const Bytes docInfo = StandardDocInfo();
+    std::mt19937 random(99);
+    for (int round = 0; round < 600; ++round) {
+        Bytes info = docInfo, section = s.bytes;
+        Bytes& target = round % 3 ? section : info;
+        for (int i = 0; i < 1 + round % 4; ++i)
+            target[random() % target.size()] = static_cast<BYTE>(random());
+        KVHwp5Reader reader;
+        reader.m_body = std::make_unique<KVContents>();
+        try {
+            reader.SetCurrentStream(info);
+            reader.ConvertDocInfo();
+            reader.SetCurrentStream(section);
+            reader.ReadSection();
+        } catch (const CInvalidArgException&) {
+        }
     }
 }

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include <unistd.h>
+
+#include "docmodel/DocStorage.h"
+#include "docmodel/KVContents.h"
+#include "docmodel/KVFontArray.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+#include "docmodel/KVPaperSize.h"
+#include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVVectorArray.h"
+#include "filters/hwp/KVHwp5Reader.h"
+#include "platform/base/CArchive.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/FileSystem.h"
+#include "platform/base/TempFiles.h"
+#include "platform/storage/COleStreamFile.h"
+#include "tests/filters/hwp/Hwp5FixtureSupport.h"
+
+using namespace hwp5test;
+
+namespace {
+
+std::string RunPython(const std::string& script, const std::string& path)
+{
+    const std::string command = std::string(MELVAR_PYTHON) + " -c '" + script + "' '" + path + "' 2>&1";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+int CountTemporaryFiles(const std::string& prefix)
+{
+    TCHAR folder[MAX_PATH] = {};
+    if (GetTempPath(MAX_PATH, folder) == 0)
+        return 0;
+    int count = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(HostPathFromHandset(folder), ec))
+        count += entry.path().filename().string().rfind(prefix, 0) == 0;
+    return count;
+}
+
+CString LineText(const KVLine* line)
+{
+    CString text;
+    for (int i = 0; i < line->GetNodeCount(); ++i)
+        text += static_cast<WCHAR>(line->GetNode(i)->Code());
+    return text;
+}
+
+// Two sections: the first on A4 with a master page and Korean text, the second in landscape.
+File StandardFile(bool compressed)
+{
+    File f;
+    f.compressed = compressed;
+    f.docInfo = StandardDocInfo(2);
+    SectionBuilder first;
+    first.SectionStart(PageDef{}, OneColumn(), true, u"안녕하세요");
+    first.Paragraph(u"둘째 줄");
+    SectionBuilder second;
+    PageDef turned;
+    turned.attribute = 1;
+    second.SectionStart(turned, OneColumn(), false, u"가로", 0x01);  // a section break
+    f.sections[0] = first.bytes;
+    f.sections[1] = second.bytes;
+    return f;
+}
+
+class Hwp5ImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = std::filesystem::temp_directory_path() / ("hwp5import-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    std::string Host(const char* name) const { return (m_dir / name).string(); }
+    CString Path(const char* name) const { return CString::FromUtf8(Host(name)); }
+
+    // Each file under a name of its own: a reader keeps its source open while it lives.
+    int Import(const File& f, KVHwp5Reader& reader)
+    {
+        const std::string name = "in" + std::to_string(++m_files) + ".hwp";
+        EXPECT_TRUE(WriteFile(Path(name.c_str()), f));
+        return reader.Import(Path(name.c_str()), Path("out.mlv"));
+    }
+    int Import(const File& f)
+    {
+        KVHwp5Reader reader;
+        return Import(f, reader);
+    }
+
+    // The native file read back as the exporters read it.
+    static void ReadBody(KVContents& body, const CString& path)
+    {
+        body.m_root = OpenCompoundFile(path);
+        ASSERT_NE(body.m_root, nullptr);
+        COleStreamFile contents;
+        ASSERT_TRUE(contents.OpenStream(body.m_root, u"Contents", docfile::kOpenStream));
+        {
+            CArchive ar(&contents, CArchive::load, 4096);
+            body.Serialize(ar);
+            ar.Close();
+        }
+        contents.Close();
+        body.m_root->Release();
+        body.m_root = nullptr;
+    }
+
+    std::filesystem::path m_dir;
+    int m_files = 0;
+};
+
+}  // namespace
+
+TEST_F(Hwp5ImportTest, ADocumentBecomesANativeFileWithItsPagesAndText)
+{
+    for (bool compressed : {true, false}) {
+        const int temporaryFiles = CountTemporaryFiles("kiv");
+        ASSERT_EQ(Import(StandardFile(compressed)), 1) << compressed;
+        EXPECT_EQ(CountTemporaryFiles("kiv"), temporaryFiles);
+        EXPECT_EQ(RunPython("import sys, olefile\n"
+                            "f = olefile.OleFileIO(sys.argv[1])\n"
+                            "print(f.exists(\"Contents\"), f.exists(\"PAGE0\"), f.exists(\"PAGE1\"), "
+                            "f.exists(\"MasterPAGE0\"), f.exists(\"PAGE2\"))\n",
+                            Host("out.mlv")),
+                  "True True True True False\n");
+
+        KVContents body;
+        ReadBody(body, Path("out.mlv"));
+        ASSERT_EQ(body.m_masterPages->GetSize(), 1);
+        ASSERT_EQ(body.m_bodyPages->GetSize(), 2);
+        const KVPage* portrait = body.m_bodyPages->GetAt(0);
+        const KVPage* landscape = body.m_bodyPages->GetAt(1);
+        EXPECT_EQ(portrait->m_paper->m_width, 11906);
+        EXPECT_EQ(landscape->m_paper->m_width, 16838);
+        EXPECT_EQ(landscape->m_paper->m_landscape, 1);
+        EXPECT_EQ(landscape->m_pageNumber, 2);
+        const KVLineList* lines = portrait->m_bodyList->GetHead()->GetLineList();
+        ASSERT_NE(lines, nullptr);
+        ASSERT_EQ(lines->GetCount(), 2);
+        EXPECT_EQ(LineText(lines->GetHead()), CString(u"안녕하세요\n"));
+        EXPECT_EQ(LineText(lines->GetTail()), CString(u"둘째 줄\n"));
+        // The new section starts a new page: the line before it ends with a page break.
+        EXPECT_TRUE(lines->GetTail()->GetNode(lines->GetTail()->GetNodeCount() - 1)->IsPageBreak());
+        EXPECT_EQ(LineText(landscape->m_bodyList->GetHead()->GetFirstLine()), CString(u"가로\n"));
+        // The character shape became attribute 1, in the face of the file.
+        const KVLine* first = lines->GetHead();
+        EXPECT_EQ(first->GetNode(0)->attIndex, 1);
+        const KVTextAtt& att = body.m_textAtts->GetAt(1);
+        EXPECT_EQ(CString(body.m_fonts->GetAt(att.faceWide).logFont.lfFaceName), CString(u"바탕"));
+    }
+}
+
+TEST_F(Hwp5ImportTest, PageOriginsStackTheBodyPagesOneBelowTheOther)
+{
+    File f;
+    f.docInfo = StandardDocInfo(1);
+    SectionBuilder s;
+    s.SectionStart(PageDef{}, OneColumn());
+    s.Paragraph(u"가", {5 * (13154 * 5 / 2 - 200)});
+    f.sections[0] = s.bytes;
+    KVHwp5Reader reader;
+    ASSERT_EQ(Import(f, reader), 1);
+    const KVKivOp& op = *reader.m_body->m_kivOp;
+    ASSERT_EQ(op.m_pageOrigins->GetSize(), 3);
+    EXPECT_EQ(op.GetPageOriginX(1), 57);
+    EXPECT_EQ(op.GetPageOriginY(1), 57);
+    EXPECT_EQ(op.GetPageOriginX(2), 57);
+    EXPECT_EQ(op.GetPageOriginY(2), 57 + 16838 + 114);
+    EXPECT_EQ(op.GetPageOriginY(3), 57 + 2 * 16838 + 2 * 114);
+    EXPECT_EQ(op.m_extentWidth, 11906 + 114);
+    EXPECT_EQ(op.m_extentHeight, 3 * 16838 + 4 * 57);
+}
+
+TEST_F(Hwp5ImportTest, AMissingSectionIsSkippedAndTheLastPresentOneDecides)
+{
+    File f;
+    f.docInfo = StandardDocInfo(3);
+    SectionBuilder s;
+    s.SectionStart(PageDef{}, OneColumn(), false, u"셋째");
+    f.sections[2] = s.bytes;
+    KVHwp5Reader reader;
+    ASSERT_EQ(Import(f, reader), 1);
+    EXPECT_EQ(reader.m_body->m_bodyPages->GetSize(), 1);
+    // A section that does not inflate is passed over, unless it is the last one present.
+    File first = f;
+    first.storedSections[0] = {0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(Import(first), 1);
+    File last = f;
+    last.storedSections[3] = {0xFF, 0xFF, 0xFF};
+    last.docInfo = StandardDocInfo(4);
+    EXPECT_EQ(Import(last), 0);
+}
+
+TEST_F(Hwp5ImportTest, FilesThatAreNotReadableHwp5DocumentsAreRefused)
+{
+    struct Case {
+        const char* what;
+        File file;
+    };
+    std::vector<Case> cases;
+    auto with = [&](const char* what, auto change) {
+        File f = StandardFile(true);
+        change(f);
+        cases.push_back({what, f});
+    };
+    with("no FileHeader and no DocInfo", [](File& f) {
+        f.withFileHeader = false;
+        f.docInfo.reset();
+    });
+    with("no DocInfo", [](File& f) { f.docInfo.reset(); });
+    with("signature followed by a space", [](File& f) { f.signature = "HWP Document File "; });
+    with("other signature", [](File& f) { f.signature = "HWP Document Fil"; });
+    with("password", [](File& f) { f.extraFlags = 2; });
+    with("password, uncompressed", [](File& f) {
+        f.compressed = false;
+        f.extraFlags = 2;
+    });
+    with("no BodyText", [](File& f) { f.withBodyText = false; });
+    with("no sections", [](File& f) { f.sections.clear(); });
+    with("unknown DocInfo record", [](File& f) { Record(*f.docInfo, 99, 0, Bytes(4, 0)); });
+    for (const Case& c : cases)
+        EXPECT_EQ(Import(c.file), 0) << c.what;
+
+    // Not a compound file at all, and no file.
+    FILE* plain = std::fopen(Host("plain.hwp").c_str(), "wb");
+    ASSERT_NE(plain, nullptr);
+    std::fputs("HWP Document File V3.00", plain);
+    std::fclose(plain);
+    KVHwp5Reader reader;
+    EXPECT_EQ(reader.Import(Path("plain.hwp"), Path("out.mlv")), 0);
+    KVHwp5Reader other;
+    EXPECT_EQ(other.Import(Path("missing.hwp"), Path("out.mlv")), 0);
+}
+
+TEST_F(Hwp5ImportTest, AFileWithoutFileHeaderIsReadAsUncompressed)
+{
+    File f = StandardFile(false);
+    f.withFileHeader = false;
+    EXPECT_EQ(Import(f), 1);
+}
+
+TEST_F(Hwp5ImportTest, DamagedStreamsFailCleanly)
+{
+    const File good = StandardFile(false);
+    std::mt19937 random(1234);
+    int imported = 0, refused = 0;
+    auto attempt = [&](const File& f) {
+        try {
+            (Import(f) == 1 ? imported : refused)++;
+        } catch (const CInvalidArgException&) {
+            ++refused;
+        }
+    };
+    // Cuts of DocInfo and of the first section, and bytes changed at random; the parsers meet
+    // many more damaged records in the section tests, without files.
+    for (size_t cut = 0; cut < good.docInfo->size(); cut += good.docInfo->size() / 12 + 1) {
+        File f = good;
+        f.docInfo->resize(cut);
+        attempt(f);
+    }
+    for (size_t cut = 0; cut < good.sections.at(0).size(); cut += good.sections.at(0).size() / 12 + 1) {
+        File f = good;
+        f.sections[0].resize(cut);
+        attempt(f);
+    }
+    for (int round = 0; round < 24; ++round) {
+        File f = good;
+        Bytes& target = round % 2 ? f.sections[0] : *f.docInfo;
+        for (int i = 0; i < 4; ++i)
+            target[random() % target.size()] = static_cast<BYTE>(random());
+        attempt(f);
+    }
+    EXPECT_GT(imported, 0);
+    EXPECT_GT(refused, 0);
+}
