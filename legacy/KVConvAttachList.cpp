@@ -2,6 +2,7 @@
 
 #include "docmodel/KVAttach.h"
 #include "legacy/KVConvertedDoc.h"
+#include "legacy/KVLegacyDoc.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/storage/ComRef.h"
@@ -38,7 +39,7 @@ void KVConvAttachList::SerializeList(CArchive& ar) const
     }
 }
 
-void KVConvAttachList::CopyAttachFiles(CArchive& ar, IStorage* sourceRoot)
+void KVConvAttachList::CopyAttachFiles(CArchive& ar, const KVLegacyDoc* source)
 {
     if (!ar.IsStoring())
         return;
@@ -54,7 +55,7 @@ void KVConvAttachList::CopyAttachFiles(CArchive& ar, IStorage* sourceRoot)
         return;
     }
     try {
-        CopyStorage(sourceRoot);
+        CopyStorage(source);
     } catch (...) {
         m_targetAttachFiles->Release();
         m_targetAttachFiles = nullptr;
@@ -64,9 +65,10 @@ void KVConvAttachList::CopyAttachFiles(CArchive& ar, IStorage* sourceRoot)
     m_targetAttachFiles = nullptr;
 }
 
-void KVConvAttachList::CopyStorage(IStorage* sourceRoot)
+void KVConvAttachList::CopyStorage(const KVLegacyDoc* sourceDoc)
 {
-    if (!sourceRoot || !m_targetAttachFiles)
+    IStorage* sourceRoot = sourceDoc ? sourceDoc->GetSourceStorage() : nullptr;
+    if (!m_owner || !sourceRoot || !m_targetAttachFiles)
         return;
     // The source is only read: it is opened for reading and never committed, so converting a
     // document leaves its file as it was, and a read-only source converts as well.

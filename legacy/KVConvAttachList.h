@@ -9,6 +9,7 @@
 class CArchive;
 class IStorage;
 class KVConvertedDoc;
+class KVLegacyDoc;
 
 class KVConvAttachList {
 public:
@@ -29,8 +30,8 @@ public:
     // Storing only: creates "AttachFiles" in the target and copies the source's into it. A
     // target sub-storage that cannot be created copies nothing; a source one that cannot be
     // opened, or a copy that cannot be committed, raises the OLE exception.
-    void CopyAttachFiles(CArchive& ar, IStorage* sourceRoot);
-    void CopyStorage(IStorage* sourceRoot);
+    void CopyAttachFiles(CArchive& ar, const KVLegacyDoc* source);
+    void CopyStorage(const KVLegacyDoc* source);
 
     WORD Count() const { return LoadU16(m_header.BodyIfAny()); }
 

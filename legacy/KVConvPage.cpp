@@ -93,7 +93,7 @@ void KVConvPageArray::SerializeCount(CArchive& ar) const
     count.Store(ar);
 }
 
-int KVConvPageArray::SerializePages(LPCTSTR prefix) const
+int KVConvPageArray::SerializePages(CArchive&, LPCTSTR prefix) const
 {
     int result = 1;
     for (int i = 0; i < GetSize(); ++i)

@@ -81,7 +81,7 @@ public:
     void SerializeCount(CArchive& ar) const;
     // Every page into its stream "%sPAGE%d" (prefix, index from 0); the result of the last page
     // (1 when the list is empty).
-    int SerializePages(LPCTSTR prefix) const;
+    int SerializePages(CArchive& ar, LPCTSTR prefix) const;
     int SavePage(int index, LPCTSTR prefix) const;
 
     int GetSize() const { return static_cast<int>(m_pages.size()); }

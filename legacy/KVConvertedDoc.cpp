@@ -127,11 +127,11 @@ void KVConvertedDoc::Save()
     try {
         WriteContents(ar);
         SaveAttributeStream();
-        m_masterPages.SerializePages(docfile::kMasterPrefix);
-        m_bodyPages.SerializePages(u"");
-        m_webPages.SerializePages(docfile::kWebPrefix);
+        m_masterPages.SerializePages(ar, docfile::kMasterPrefix);
+        m_bodyPages.SerializePages(ar, u"");
+        m_webPages.SerializePages(ar, docfile::kWebPrefix);
         if (m_sourceDoc && m_attachments.m_header.HasBody() && m_attachments.Count() != 0)
-            m_attachments.CopyAttachFiles(ar, m_sourceDoc->GetSourceStorage());
+            m_attachments.CopyAttachFiles(ar, m_sourceDoc);
         if (SaveNamedStream(docfile::kAnchoredFrame, &m_bodyFrames) == 0 ||
             SaveNamedStream(docfile::kMasterAnchoredFrame, &m_masterFrames) == 0 ||
             SaveNamedStream(docfile::kImageStack, &m_imageStack) == 0)

@@ -95,6 +95,7 @@ TEST(ConvertLegacyDocument, FailuresAreReportedByTheirCodes)
         {"header only", [](Document& d) { d.rawContents = legacy_fixture::ContentsBytes(d); d.rawContents->resize(56); }, -10},
         {"short document record", [](Document& d) { d.docRecordSize = 200; }, 1},
         {"missing Attribute", [](Document& d) { d.attribute = false; }, -10},
+        {"damaged Attribute", [](Document& d) { d.rawAttribute = std::vector<BYTE>(300, 0xEE); }, 1},
         {"missing page stream", [](Document& d) { d.bodyPages = 3; d.rawContents = legacy_fixture::ContentsBytes(d); d.bodyPages = 2; }, -10},
         {"negative page count", [](Document& d) { d.masterPages = -1; }, -10},
         {"form tail not as counted",
@@ -323,4 +324,53 @@ TEST(ConvertLegacyDocument, ConvertedDocumentOpens)
     CKivDoc opened;
     EXPECT_TRUE(opened.OnOpenDocument(folder.Path("new.mlv")));
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST(ConvertLegacyDocument, EveryCutOfContentsIsRefusedCleanly)
+{
+    Document doc;
+    doc.formBody = std::vector<BYTE>(68, 0);
+    StoreU16(doc.formBody->data() + 64, 1);
+    doc.formTail = {1, 0, 0, 0};
+    doc.attachments = {{1, 0, "a", "File1"}};
+    doc.attachFileData = "x";
+    const std::vector<BYTE> whole = legacy_fixture::ContentsBytes(doc);
+    for (size_t length = 0; length < whole.size(); length += 13) {
+        TempFolder folder;
+        doc.rawContents = std::vector<BYTE>(whole.begin(), whole.begin() + static_cast<long>(length));
+        ASSERT_TRUE(legacy_fixture::Build(folder.Host("old.mlv"), doc));
+        EXPECT_EQ(ConvertLegacyDocument(folder.Path("old.mlv"), folder.Path("new.mlv")), -10) << length;
+    }
+    TempFolder folder;
+    doc.rawContents = whole;
+    ASSERT_TRUE(legacy_fixture::Build(folder.Host("old.mlv"), doc));
+    EXPECT_EQ(ConvertLegacyDocument(folder.Path("old.mlv"), folder.Path("new.mlv")), 1);
+}
+
+TEST(ConvertLegacyDocument, DamagedCountsAndSizesInContentsAreRefused)
+{
+    Document doc;
+    doc.attachments = {{1, 0, "a", "File1"}};
+    const std::vector<BYTE> whole = legacy_fixture::ContentsBytes(doc);
+    // The tag, sizes and first body word (the counts) of every record, set to values a damaged
+    // file may hold; the checksum is left as it was, as damage would leave it.
+    std::vector<size_t> offsets;
+    size_t start = 56;
+    for (const auto& record : ParseRecords(whole, 56)) {
+        for (size_t field : {0, 4, 8, 12})
+            offsets.push_back(start + field);
+        start += 13 + record.body.size() + record.extra.size();
+    }
+    ASSERT_EQ(start, whole.size());
+    for (size_t offset : offsets) {
+        for (DWORD value : {0u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+            TempFolder folder;
+            std::vector<BYTE> damaged = whole;
+            StoreU32(damaged.data() + offset, value);
+            doc.rawContents = damaged;
+            ASSERT_TRUE(legacy_fixture::Build(folder.Host("old.mlv"), doc));
+            const int result = ConvertLegacyDocument(folder.Path("old.mlv"), folder.Path("new.mlv"));
+            EXPECT_TRUE(result == -10 || result == 1) << offset << " " << value << " " << result;
+        }
+    }
 }

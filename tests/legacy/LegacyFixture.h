@@ -51,6 +51,8 @@ struct Document {
     // Bytes that replace "Contents" when set.
     std::optional<std::vector<BYTE>> rawContents;
     DWORD docRecordSize = 304;
+    // Stored bytes of "Attribute" (not compressed) when set.
+    std::optional<std::vector<BYTE>> rawAttribute;
 };
 
 inline std::vector<BYTE> Record(DWORD tag, const std::vector<BYTE>& body, const std::vector<BYTE>& extra = {})
@@ -155,7 +157,9 @@ inline bool Build(const std::string& path, const Document& doc)
     if (!storage)
         return false;
     PutPlainStream(storage.Get(), docfile::kContents, doc.rawContents ? *doc.rawContents : ContentsBytes(doc));
-    if (doc.attribute)
+    if (doc.rawAttribute)
+        PutPlainStream(storage.Get(), docfile::kAttribute, *doc.rawAttribute);
+    else if (doc.attribute)
         PutCompressedStream(storage.Get(), docfile::kAttribute, doc);
     for (auto [prefix, count] : {std::pair<const char16_t*, int>{u"Master", doc.masterPages}, {u"", doc.bodyPages}}) {
         for (int i = 0; i < count; ++i) {
