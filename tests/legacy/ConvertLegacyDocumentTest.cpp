@@ -374,3 +374,16 @@ TEST(ConvertLegacyDocument, DamagedCountsAndSizesInContentsAreRefused)
         }
     }
 }
+
+TEST(ConvertLegacyDocument, DocumentOpeningReachesTheConverter)
+{
+    for (const char* version : {"5.00", "6.00"}) {
+        TempFolder folder;
+        Document doc;
+        doc.version = version;
+        ASSERT_TRUE(legacy_fixture::Build(folder.Host("old.mlv"), doc));
+        EXPECT_EQ(ConvertOldDocument(folder.Path("old.mlv"), folder.Path("new.mlv")), 1) << version;
+        converted_file::File file(folder.Path("new.mlv"));
+        EXPECT_FALSE(file.Plain(u"Contents").empty()) << version;
+    }
+}
