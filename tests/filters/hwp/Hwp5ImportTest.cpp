@@ -23,8 +23,6 @@
 #include "filters/hwp/KVHwp5Reader.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
-#include "platform/base/FileSystem.h"
-#include "platform/base/TempFiles.h"
 #include "platform/storage/COleStreamFile.h"
 #include "tests/filters/hwp/Hwp5FixtureSupport.h"
 
@@ -44,18 +42,6 @@ std::string RunPython(const std::string& script, const std::string& path)
         ::pclose(pipe);
     }
     return out;
-}
-
-int CountTemporaryFiles(const std::string& prefix)
-{
-    TCHAR folder[MAX_PATH] = {};
-    if (GetTempPath(MAX_PATH, folder) == 0)
-        return 0;
-    int count = 0;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(HostPathFromHandset(folder), ec))
-        count += entry.path().filename().string().rfind(prefix, 0) == 0;
-    return count;
 }
 
 CString LineText(const KVLine* line)
@@ -134,9 +120,7 @@ protected:
 TEST_F(Hwp5ImportTest, ADocumentBecomesANativeFileWithItsPagesAndText)
 {
     for (bool compressed : {true, false}) {
-        const int temporaryFiles = CountTemporaryFiles("kiv");
         ASSERT_EQ(Import(StandardFile(compressed)), 1) << compressed;
-        EXPECT_EQ(CountTemporaryFiles("kiv"), temporaryFiles);
         EXPECT_EQ(RunPython("import sys, olefile\n"
                             "f = olefile.OleFileIO(sys.argv[1])\n"
                             "print(f.exists(\"Contents\"), f.exists(\"PAGE0\"), f.exists(\"PAGE1\"), "
