@@ -52,8 +52,8 @@ BOOL KVHwp5Reader::ConvertDocInfo()
             ok = ReadIdMappings(size);
             break;
         case hwp5_tag::kBinData:
-            ok = HasRoom(m_binData);
-            ReadBinDataEntry(end);
+            if ((ok = HasRoom(m_binData)))
+                ReadBinDataEntry(end);
             break;
         case hwp5_tag::kFaceName:
             if (facesRead) {
@@ -67,28 +67,28 @@ BOOL KVHwp5Reader::ConvertDocInfo()
             ok = HasRoom(m_borderFills) && ReadBorderFill(start, end);
             break;
         case hwp5_tag::kCharShape:
-            ok = m_body->m_textAtts->GetSize() < static_cast<INT_PTR>(kMaxTableEntries);
-            ReadCharShape(end);
+            if ((ok = m_body->m_textAtts->GetSize() < static_cast<INT_PTR>(kMaxTableEntries)))
+                ReadCharShape(end);
             break;
         case hwp5_tag::kTabDef:
-            ok = HasRoom(m_tabDefs);
-            ReadTabDef(size, end);
+            if ((ok = HasRoom(m_tabDefs)))
+                ReadTabDef(size, end);
             break;
         case hwp5_tag::kNumbering:
-            ok = HasRoom(m_numberings);
-            ReadNumbering(end);
+            if ((ok = HasRoom(m_numberings)))
+                ReadNumbering(end);
             break;
         case hwp5_tag::kBullet:
-            ok = HasRoom(m_bullets);
-            ReadBullet(end);
+            if ((ok = HasRoom(m_bullets)))
+                ReadBullet(end);
             break;
         case hwp5_tag::kParaShape:
-            ok = HasRoom(m_paraShapes);
-            ReadParaShape(end);
+            if ((ok = HasRoom(m_paraShapes)))
+                ReadParaShape(end);
             break;
         case hwp5_tag::kStyle:
-            ok = HasRoom(m_styles);
-            ReadStyle(end);
+            if ((ok = HasRoom(m_styles)))
+                ReadStyle(end);
             break;
         case hwp5_tag::kDocData:
         case hwp5_tag::kForbiddenChar:

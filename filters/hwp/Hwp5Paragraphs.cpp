@@ -68,6 +68,10 @@ KVLine* KVHwp5Reader::ReadParagraph()
         if (m_charCount & 0x80000000)
             m_charCount &= 0x4FFFFFFF;
         SkipTo(end);
+    } else {
+        // A record out of place: the previous header values stand, and its body is passed
+        // over rather than taken for the records that follow.
+        SkipTo(uint64_t{StreamPosition()} + size);
     }
 
     std::unique_ptr<KVLine> text;
