@@ -294,3 +294,33 @@ TEST_F(Hwp5SectionsTest, ChangedBytesInDocInfoAndSectionsNeverReadOutsideTheData
         }
     }
 }
+
+TEST_F(Hwp5SectionsTest, HugeCountsAndHeightsEndTheSectionInsteadOfGrowingWithoutEnd)
+{
+    // Margins that leave one twip of text: one tall line would ask for millions of pages.
+    PageDef narrow;
+    narrow.header = narrow.footer = 0;
+    narrow.top = 0;
+    narrow.bottom = 84188 - 5;
+    SectionBuilder s;
+    s.SectionStart(narrow, OneColumn());
+    s.Paragraph(u"가", {0x7FFFFFF0});
+    EXPECT_FALSE(ReadSection(s));
+    EXPECT_EQ(BodyPages().GetSize() + MasterPages().GetSize(), KVHwp5Reader::kMaxPages);
+
+    // A face count far beyond the records there ends at the end of the stream.
+    Bytes info;
+    Record(info, 16, 0, DocumentProperties(1));
+    Record(info, 17, 0, IdMappings({0, 0xFFFFFFFF, 0xFFFFFFFF}));
+    Record(info, 19, 1, FaceName(u"바탕"));
+    ByteWriter tabs;
+    tabs.U32(0);
+    tabs.U32(0xFFFFFFFF);
+    tabs.Zeros(16);
+    Record(info, 22, 1, tabs.Take());
+    KVHwp5Reader reader;
+    reader.m_body = std::make_unique<KVContents>();
+    reader.SetCurrentStream(info);
+    reader.ConvertDocInfo();
+    EXPECT_LE(reader.m_koreanFaces.size(), 4u);
+}
