@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "docmodel/CKivDoc.h"
 #include "docmodel/DocStorage.h"
 #include "docmodel/KVContents.h"
 #include "docmodel/KVFontArray.h"
@@ -24,6 +25,7 @@
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/storage/COleStreamFile.h"
+#include "platform/ui/MessageBox.h"
 #include "tests/filters/hwp/Hwp5FixtureSupport.h"
 
 using namespace hwp5test;
@@ -151,6 +153,14 @@ TEST_F(Hwp5ImportTest, ADocumentBecomesANativeFileWithItsPagesAndText)
         EXPECT_EQ(first->GetNode(0)->attIndex, 1);
         const KVTextAtt& att = body.m_textAtts->GetAt(1);
         EXPECT_EQ(CString(body.m_fonts->GetAt(att.faceWide).logFont.lfFaceName), CString(u"바탕"));
+
+        // The program opens it as its own document, without a message.
+        RecordingMessageBoxPresenter boxes;
+        CKivDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(Path("out.mlv")));
+        EXPECT_EQ(doc.m_bodyPages->GetSize(), 2);
+        doc.OnCloseDocument();
+        EXPECT_TRUE(boxes.boxes.empty());
     }
 }
 
