@@ -121,11 +121,8 @@ void KVHwp5Reader::ReadSectionControl()
 
 void KVHwp5Reader::ReadSectionDefinition(uint64_t end)
 {
-    {
-        // Attribute, gaps, tab width, numbering: read and not used.
-        RecordWindow window(*this, end);
-        SkipTo(end);
-    }
+    // Attribute, gaps, tab width and numbering are not used.
+    SkipTo(end);
     WORD tag = 0, level = 0;
     DWORD size = 0;
     while (ReadRecordHeader(tag, level, size)) {

@@ -287,3 +287,40 @@ TEST_F(Hwp5ImportTest, DamagedStreamsFailCleanly)
     EXPECT_GT(imported, 0);
     EXPECT_GT(refused, 0);
 }
+
+TEST_F(Hwp5ImportTest, NotesCollectedDuringTheImportAreLinkedToTheLastPageAndItsText)
+{
+    File f;
+    f.docInfo = StandardDocInfo(1);
+    SectionBuilder s;
+    s.SectionStart(PageDef{}, OneColumn(), false, u"본문");
+    f.sections[0] = s.bytes;
+    KVHwp5Reader reader;
+    // The note readers leave the note area and the endnote frame for the end of the import.
+    reader.m_footnoteArea = new KVFrame;
+    reader.m_footnoteArea->m_kind = frame_kind::kNoteArea;
+    reader.m_footnoteArea->m_frameNumber = 900;
+    reader.m_endnoteFrame = new KVFrame;
+    reader.m_endnoteFrame->m_kind = 18;
+    auto* notes = new KVLineList;
+    reader.m_endnoteFrame->m_pContent = notes;
+    auto* note = new KVLine;
+    note->EnsureNodes().Add(KVCharNode{0, 0, 0, u'주'});
+    note->m_noteNumber = 3;
+    notes->AddTail(note);
+    ASSERT_EQ(Import(f, reader), 1);
+    EXPECT_EQ(reader.m_footnoteArea, nullptr);
+    EXPECT_EQ(reader.m_endnoteFrame, nullptr);
+    const KVPage* page = reader.m_body->m_bodyPages->GetAt(0);
+    const KVFrame* text = page->m_bodyList->GetHead();
+    const KVFrame* area = page->m_objectList->GetHead();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->m_frameNumber, 900u);
+    EXPECT_EQ(area->m_linkId, text->m_frameNumber);
+    EXPECT_EQ(text->m_linkId, 900u);
+    EXPECT_EQ(area->m_pageNumber, 1);
+    const KVLine* moved = text->GetLastLine();
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(LineText(moved), CString(u"주"));
+    EXPECT_EQ(moved->m_noteNumber, 3);
+}
