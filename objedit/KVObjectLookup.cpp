@@ -1,0 +1,417 @@
+#include "objedit/KVObjectLookup.h"
+
+#include "app/ProcessFlags.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVCharNode.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+#include "tables/CTable.h"
+#include "tables/CTableCell.h"
+#include "tables/CTableRow.h"
+
+namespace {
+
+// Objects nest in each other's text, groups and cells. A stored document can make them nest
+// in a loop (a frame whose text anchors itself or an ancestor), so the walks give up this deep.
+constexpr int kMaxNesting = 64;
+
+class NestingGuard {
+public:
+    NestingGuard() { ++s_depth; }
+    ~NestingGuard() { --s_depth; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+    bool TooDeep() const { return s_depth > kMaxNesting; }
+
+private:
+    static inline thread_local int s_depth = 0;
+};
+
+constexpr BYTE kPlacementBits = 0x03;
+
+LONG MasterFlags(LONG flags) { return (flags & ~0x1F0000) | find_flags::kFloatingFrames; }
+
+bool EditingMaster(const CKivDoc* doc) { return (doc->m_flags & kivdoc_flags::kEditingMaster) != 0; }
+
+// The document's floating-frame list that the page's floating frames belong to.
+KVFrameList* FloatingListOf(const CKivDoc* doc, const KVPage* page)
+{
+    if (!page || !page->m_owner)
+        return nullptr;
+    return page->m_owner == doc->m_masterPages.get() ? doc->m_masterFrames.get() : doc->m_bodyFrames.get();
+}
+
+// The frame a node of the line names; the line's holder gives the page to search first.
+KVFrame* ResolveNodeObject(CKivDoc* doc, DWORD number, const KVLine* line)
+{
+    const KVFrame* holder = line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
+    return doc->FindFrameById(number, holder);
+}
+
+CTable* TableOf(KVFrame* frame)
+{
+    if (!frame || frame->m_kind != frame_kind::kTable)
+        return nullptr;
+    frame->PrepareContent();
+    return dynamic_cast<CTable*>(frame->m_pContent);
+}
+
+KVFrameList* MembersOf(KVFrame* frame)
+{
+    if (!frame || frame->m_kind != frame_kind::kGroup)
+        return nullptr;
+    frame->PrepareContent();
+    return frame->GetMemberList();
+}
+
+template <class Visit>
+bool ForEachCellFrame(KVFrame* table, Visit visit)
+{
+    CTable* content = TableOf(table);
+    if (!content)
+        return false;
+    for (CTableRow* row = content->m_pFirstRow; row; row = row->m_pNext)
+        for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
+            if (cell->m_pFrame && visit(cell->m_pFrame))
+                return true;
+    return false;
+}
+
+// Searches inside one frame's content: a group's members, a table's cells or its own text.
+KVFrame* FindObjectInside(CKivDoc* doc, KVFrame* frame, DWORD id, KVTextPos* pos)
+{
+    if (KVFrameList* members = MembersOf(frame))
+        return FindObjectInFrameList(doc, members, id, pos);
+    if (frame->m_kind == frame_kind::kTable)
+        return FindObjectInTable(doc, frame, id, pos);
+    if (frame->HoldsLines())
+        return FindObjectInText(doc, frame, id, pos);
+    return nullptr;
+}
+
+BOOL FindIdInside(CKivDoc* doc, KVFrame* frame, DWORD id, KVTextPos* pos, LONG flags)
+{
+    if (KVFrameList* members = MembersOf(frame))
+        return FindIdInFrameList(doc, members, id, pos, flags);
+    if (frame->m_kind == frame_kind::kTable)
+        return FindIdInTable(doc, frame, id, pos, flags);
+    if (frame->HoldsLines())
+        return FindIdInText(doc, frame, id, pos, flags);
+    return FALSE;
+}
+
+// While a document loads, a table found by number takes its page again, with its cells.
+void RepageLoadedTable(KVFrame* table, KVPage* page)
+{
+    table->SetPage(page, 7);
+    if (CTable* content = TableOf(table))
+        for (CTableRow* row = content->m_pFirstRow; row; row = row->m_pNext)
+            row->SetCellsPage(page);
+}
+
+void SetPos(KVTextPos* pos, KVLine* line, int index)
+{
+    if (pos)
+        pos->Set(line, index);
+}
+
+}  // namespace
+
+KVFrame* FindObjectById(CKivDoc* doc, DWORD id)
+{
+    KVTextPos pos;
+    return FindObjectInDoc(doc, id, &pos, find_flags::kEverywhere);
+}
+
+KVFrame* FindObjectInDoc(CKivDoc* doc, DWORD id, KVTextPos* pos, LONG flags)
+{
+    if (!doc || id == 0)
+        return nullptr;
+    KVPageArray* masters = doc->m_masterPages.get();
+    if (flags < 0) {
+        if (EditingMaster(doc))
+            return FindObjectInPageArray(doc, masters, id, pos, MasterFlags(flags));
+        return FindObjectInPageArray(doc, doc->GetPageArray(), id, pos, flags);
+    }
+    if ((flags & find_flags::kMasterFirst) && masters && masters->GetSize() > 0)
+        if (KVFrame* found = FindObjectInPageArray(doc, masters, id, pos, MasterFlags(flags)))
+            return found;
+    if (!(flags & find_flags::kPageArray))
+        return nullptr;
+    return FindObjectInPageArray(doc, doc->GetPageArray(), id, pos, flags);
+}
+
+KVFrame* FindObjectInPageArray(CKivDoc* doc, KVPageArray* pages, DWORD id, KVTextPos* pos, LONG flags)
+{
+    if (!doc || !pages || id == 0)
+        return nullptr;
+    for (int i = 0; i < pages->GetSize(); ++i) {
+        KVPage* page = pages->GetAt(i);
+        KVFrame* found = FindObjectOnPage(doc, page, id, pos, flags);
+        if (!found)
+            continue;
+        if (g_documentBusy && found->m_kind == frame_kind::kTable)
+            RepageLoadedTable(found, page);
+        return found;
+    }
+    return nullptr;
+}
+
+KVFrame* FindObjectOnPage(CKivDoc* doc, KVPage* page, DWORD id, KVTextPos* pos, LONG flags)
+{
+    if (!doc || !page || id == 0)
+        return nullptr;
+    KVFrame* found = nullptr;
+    if (flags & find_flags::kFloatingFrames) {
+        // The floating-frame list is shared by every page of the array.
+        const KVTextPos before = pos ? *pos : KVTextPos{};
+        found = FindObjectInFrameList(doc, FloatingListOf(doc, page), id, pos);
+        if (found && found->m_pPage != page) {
+            found = nullptr;
+            if (pos)
+                *pos = before;
+        }
+    }
+    if (!found && (flags & find_flags::kOwnFrames))
+        found = FindObjectInFrameList(doc, page->m_bodyList, id, pos);
+    if (!found && (flags & find_flags::kSecondFrames))
+        found = FindObjectInFrameList(doc, page->m_objectList, id, pos);
+    return found;
+}
+
+KVFrame* FindObjectInFrameList(CKivDoc* doc, KVFrameList* list, DWORD id, KVTextPos* pos)
+{
+    NestingGuard guard;
+    if (!doc || !list || id == 0 || guard.TooDeep())
+        return nullptr;
+    for (KVFrame* frame = list->GetHead(); frame; frame = list->GetNext(frame)) {
+        if (frame->m_frameNumber == id)
+            return frame;
+        if (KVFrame* found = FindObjectInside(doc, frame, id, pos))
+            return found;
+    }
+    return nullptr;
+}
+
+KVFrame* FindObjectInTable(CKivDoc* doc, KVFrame* table, DWORD id, KVTextPos* pos)
+{
+    NestingGuard guard;
+    if (!doc || id == 0 || guard.TooDeep())
+        return nullptr;
+    KVFrame* found = nullptr;
+    ForEachCellFrame(table, [&](KVFrame* cell) {
+        found = cell->m_frameNumber == id ? cell : FindObjectInText(doc, cell, id, pos);
+        return found != nullptr;
+    });
+    return found;
+}
+
+KVFrame* FindObjectInText(CKivDoc* doc, KVFrame* holder, DWORD id, KVTextPos* pos)
+{
+    NestingGuard guard;
+    if (!doc || !holder || id == 0 || !holder->HoldsLines() || guard.TooDeep())
+        return nullptr;
+    KVLineList* lines = holder->GetLineList();
+    if (!lines)
+        return nullptr;
+    for (KVLine* line = lines->GetHead(); line; line = lines->GetNext(line)) {
+        if (!line->NeedsLayout())
+            continue;
+        for (int i = 0; i < line->GetNodeCount(); ++i) {
+            const KVCharNode* node = line->GetNode(i);
+            if (!node->IsObjectAnchor())
+                continue;
+            KVFrame* object = ResolveNodeObject(doc, node->value, line);
+            if (!object)
+                continue;
+            if (object->m_frameNumber == id) {
+                SetPos(pos, line, i);
+                return object;
+            }
+            if (KVFrame* found = FindObjectInside(doc, object, id, pos)) {
+                // Found inside an object of this text (a group member, say): the position is
+                // that of the object's node unless a deeper text gave one.
+                if (pos && !pos->IsValid())
+                    pos->Set(line, i);
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+BOOL FindIdInDoc(CKivDoc* doc, DWORD id, KVTextPos* pos, LONG flags)
+{
+    if (!doc || id == 0)
+        return FALSE;
+    KVPageArray* masters = doc->m_masterPages.get();
+    if (flags < 0) {
+        if (EditingMaster(doc))
+            return FindIdInPageArray(doc, masters, id, pos, MasterFlags(flags));
+        return FindIdInPageArray(doc, doc->GetPageArray(), id, pos, flags);
+    }
+    if ((flags & find_flags::kMasterFirst) && masters && masters->GetSize() > 0 &&
+        FindIdInPageArray(doc, masters, id, pos, MasterFlags(flags)))
+        return TRUE;
+    if (!(flags & find_flags::kPageArray))
+        return FALSE;
+    return FindIdInPageArray(doc, doc->GetPageArray(), id, pos, flags);
+}
+
+BOOL FindIdInPageArray(CKivDoc* doc, KVPageArray* pages, DWORD id, KVTextPos* pos, LONG flags)
+{
+    if (!doc || !pages || id == 0)
+        return FALSE;
+    for (int i = 0; i < pages->GetSize(); ++i)
+        if (FindIdOnPage(doc, pages->GetAt(i), id, pos, flags))
+            return TRUE;
+    return FALSE;
+}
+
+BOOL FindIdOnPage(CKivDoc* doc, KVPage* page, DWORD id, KVTextPos* pos, LONG flags)
+{
+    if (!doc || !page || id == 0)
+        return FALSE;
+    if ((flags & find_flags::kFloatingFrames) && FindIdInFloatingFrames(doc, page, id, pos, flags))
+        return TRUE;
+    if ((flags & find_flags::kOwnFrames) && FindIdInFrameList(doc, page->m_bodyList, id, pos, flags))
+        return TRUE;
+    if ((flags & find_flags::kSecondFrames) && FindIdInFrameList(doc, page->m_objectList, id, pos, flags))
+        return TRUE;
+    return FALSE;
+}
+
+BOOL FindIdInFloatingFrames(CKivDoc* doc, KVPage* page, DWORD id, KVTextPos* pos, LONG flags)
+{
+    if (!doc || !page || id == 0)
+        return FALSE;
+    KVFrameList* list = FloatingListOf(doc, page);
+    if (!list)
+        return FALSE;
+    for (KVFrame* frame = list->GetHead(); frame; frame = list->GetNext(frame)) {
+        if (frame->m_pPage != page || !FindIdInside(doc, frame, id, pos, flags))
+            continue;
+        if (pos && !pos->IsValid())
+            pos->Set(frame->m_pAnchorLine, frame->m_anchorIndex);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL FindIdInFrameList(CKivDoc* doc, KVFrameList* list, DWORD id, KVTextPos* pos, LONG flags)
+{
+    NestingGuard guard;
+    if (!doc || !list || id == 0 || guard.TooDeep())
+        return FALSE;
+    for (KVFrame* frame = list->GetHead(); frame; frame = list->GetNext(frame))
+        if (FindIdInside(doc, frame, id, pos, flags))
+            return TRUE;
+    return FALSE;
+}
+
+BOOL FindIdInTable(CKivDoc* doc, KVFrame* table, DWORD id, KVTextPos* pos, LONG flags)
+{
+    NestingGuard guard;
+    if (!doc || id == 0 || guard.TooDeep())
+        return FALSE;
+    return ForEachCellFrame(table, [&](KVFrame* cell) { return FindIdInText(doc, cell, id, pos, flags) != FALSE; });
+}
+
+BOOL FindIdInText(CKivDoc* doc, KVFrame* holder, DWORD id, KVTextPos* pos, LONG flags)
+{
+    NestingGuard guard;
+    if (!doc || !holder || id == 0 || !holder->HoldsLines() || guard.TooDeep())
+        return FALSE;
+    KVLineList* lines = holder->GetLineList();
+    if (!lines)
+        return FALSE;
+    for (KVLine* line = lines->GetHead(); line; line = lines->GetNext(line)) {
+        if (!line->NeedsLayout())
+            continue;
+        int i = 0;
+        while (i < line->GetNodeCount()) {
+            const KVCharNode* node = line->GetNode(i);
+            if (!node->IsObjectAnchor()) {
+                ++i;
+                continue;
+            }
+            const DWORD number = node->value;
+            KVFrame* object = ResolveNodeObject(doc, number, line);
+            if (!object) {
+                // A stale anchor: its frame is gone. The next node moves up to this index.
+                line->RemoveNodes(i, 1);
+                line->MarkForLayout();
+                continue;
+            }
+            if (number == id) {
+                SetPos(pos, line, i);
+                return TRUE;
+            }
+            if (FindIdInside(doc, object, id, pos, flags))
+                return TRUE;
+            ++i;
+        }
+    }
+    return FALSE;
+}
+
+KVFrame* FindAnchorOwner(CKivDoc* doc, KVFrame* object)
+{
+    if (!doc || !object || !(object->m_flags[1] & kPlacementBits))
+        return nullptr;
+    KVTextPos pos;
+    FindIdOnPage(doc, object->m_pPage, object->m_frameNumber, &pos, find_flags::kAnchorOwner);
+    if (!pos.IsValid() || !pos.m_line->m_pOwner)
+        return nullptr;
+    return pos.m_line->m_pOwner->m_pOwnerFrame;
+}
+
+KVFrame* FindInlineObjectHolder(CKivDoc* doc, KVFrame* object)
+{
+    if (!doc || !object || !object->m_pPage || !object->m_pPage->m_bodyList)
+        return nullptr;
+    if (!(object->m_flags[1] & kPlacementBits) && object->m_kind != frame_kind::kCellText)
+        return nullptr;
+    KVFrameList* own = object->m_pPage->m_bodyList;
+    for (KVFrame* holder = own->GetHead(); holder; holder = own->GetNext(holder)) {
+        holder->PrepareContent();
+        KVLineList* lines = holder->GetLineList();
+        if (!lines)
+            continue;
+        for (KVLine* line = lines->GetHead(); line && line->m_position != KVLine::kUnplaced;
+             line = lines->GetNext(line)) {
+            if (!(line->m_flags[0] & line_flag::kHasAnchors))
+                continue;
+            for (int i = 0; i < line->GetNodeCount(); ++i) {
+                const KVCharNode* node = line->GetNode(i);
+                if (node->IsObjectAnchor() && node->value == object->m_frameNumber)
+                    return holder;
+            }
+        }
+    }
+    return nullptr;
+}
+
+KVFrame* FindCellAtPoint(KVKivOp* /*op*/, KVFrame* table, KVFrame* excluded, POINT point)
+{
+    KVFrame* fallback = nullptr;
+    KVFrame* hit = nullptr;
+    ForEachCellFrame(table, [&](KVFrame* cell) {
+        if (cell == excluded || !cell->GetFirstLine())
+            return false;
+        const RECT& r = cell->m_rect;
+        const bool spansY = r.top <= point.y && point.y <= r.bottom;
+        if (spansY && r.right >= point.x) {
+            hit = cell;
+            return true;
+        }
+        if (spansY || !fallback)
+            fallback = cell;
+        return false;
+    });
+    return hit ? hit : fallback;
+}

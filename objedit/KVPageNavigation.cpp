@@ -1,0 +1,178 @@
+#include "objedit/KVPageNavigation.h"
+
+#include <utility>
+
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+#include "docmodel/KVPagination.h"
+#include "docmodel/KVSelectionSet.h"
+#include "editing/ProvisionalEditServices.h"
+#include "objedit/KVCoordinateMapping.h"
+#include "objedit/ObjectEditing.h"
+#include "objedit/ProvisionalDocServices.h"
+#include "objedit/ProvisionalViewServices.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/MulDiv.h"
+#include "platform/ui/Keyboard.h"
+
+namespace {
+
+constexpr int kCaretInText = 1;
+constexpr int kCaretBlock = 2;
+constexpr int kScrollBarHorz = 0;
+constexpr int kScrollBarVert = 1;
+constexpr int kBothScrollBars = 3;
+constexpr int kVirtualKeyLeftButton = 0x01;
+// How far beyond the edge the pen scrolls slowly.
+constexpr LONG kSlowBand = 100;
+
+LONG PageMarginTwips() { return MulDiv(1, 14400, 254); }
+
+// The view's scroll limit takes the place of a target beyond it.
+LONG LimitTarget(LONG target, LONG limit) { return (limit > 1 && limit < target) ? limit : target; }
+
+int StepToward(LONG beyond, int step, bool slow)
+{
+    return (slow && beyond < kSlowBand) ? step / 10 + 1 : step;
+}
+
+}  // namespace
+
+void GotoPage(KVKivOp& op, UINT n)
+{
+    CKivDoc* doc = op.m_document;
+    if (!doc)
+        return;
+    const UINT count = static_cast<UINT>(doc->GetPageCount());
+    const UINT number = n == 0 ? 1 : (n > count ? count : n);
+    op.m_currentPage = static_cast<SHORT>(number);
+    KVPage* page = GetDocPage(static_cast<int>(number), doc);
+    if (!page)
+        return;
+
+    const int caretMode = GetCaretMode(op.m_caret);
+    ClearSelection(op);
+
+    const int pageNumber = static_cast<int>(number);
+    LONG targetX = melvar::geom::Sub(op.GetPageOriginX(pageNumber), PageMarginTwips());
+    LONG targetY = melvar::geom::Sub(op.GetPageOriginY(pageNumber), PageMarginTwips());
+    if (targetX == op.m_originX && targetY == op.m_originY)
+        return;
+    op.m_originX = LimitTarget(targetX, GetViewScrollLimit(op.m_view, kScrollBarHorz));
+    op.m_originY = LimitTarget(targetY, GetViewScrollLimit(op.m_view, kScrollBarVert));
+    AdjustScrollOrigin(op);
+    UpdateViewScrollBars(op.m_view, kBothScrollBars);
+    ReflowToPage(op, op.m_lastVisiblePage, 0);
+
+    if (caretMode == kCaretInText || caretMode == kCaretBlock) {
+        if (KVLine* first = GetPageFirstLine(page)) {
+            SetCaretTextPos(op.m_caret, first, 0, kCaretInText, TRUE, FALSE);
+            UpdateTextCaret(op.m_caret);
+        }
+    }
+    InvalidateViewRect(op.m_view, nullptr, FALSE);
+}
+
+int ToggleMasterPage(KVKivOp& op, int flag)
+{
+    op.m_currentPage = 0;
+    op.m_dragPoint = POINT{0, 0};
+    CKivDoc* doc = op.m_document;
+    if (!doc)
+        return 0;
+    const bool editingMaster = (doc->m_flags & kivdoc_flags::kEditingMaster) != 0;
+    if ((flag != 0) == editingMaster)
+        return 0;
+
+    if (op.m_selection)
+        op.m_selection->RemoveAll(FALSE);
+    HideTextCaret(op.m_caret);
+    ResetCaretModes(op.m_caret);
+
+    if (flag)
+        doc->m_flags |= kivdoc_flags::kEditingMaster;
+    else
+        doc->m_flags &= ~kivdoc_flags::kEditingMaster;
+    if (KVPageArray* masters = doc->m_masterPages.get())
+        for (int i = 0; i < masters->GetSize(); ++i)
+            ClearPageLayoutMarks(masters->GetAt(i));
+
+    std::swap(op.m_zoom, op.m_savedZoom);
+    std::swap(op.m_firstVisiblePage, op.m_savedFirstPage);
+    std::swap(op.m_lastVisiblePage, op.m_savedLastPage);
+    std::swap(op.m_originX, op.m_savedOriginX);
+    std::swap(op.m_originY, op.m_savedOriginY);
+    std::swap(op.m_extentWidth, op.m_savedExtentWidth);
+    std::swap(op.m_extentHeight, op.m_savedExtentHeight);
+
+    const int arrangement = doc->m_pagination ? doc->m_pagination->m_arrangement : 0;
+    op.ComputePagePositions(doc->GetPageArray(), 1, arrangement);
+    if (op.UpdateDocExtent(doc->GetPageArray()))
+        UpdateViewScrollBars(op.m_view, kBothScrollBars);
+    KeepViewAnchorAfterZoom(op.m_view);
+    return 1;
+}
+
+void AutoScrollAt(KVKivOp& op, CDC* /*dc*/, POINT point, int stepX, int stepY, BOOL slowNearEdge)
+{
+    if (!op.m_view)
+        return;
+    if (stepY == -1)
+        stepY = stepX;
+    RECT client;
+    GetViewClientRect(op.m_view, &client);
+    const bool penDown = slowNearEdge && GetKeyState(kVirtualKeyLeftButton) < 0;
+    using melvar::geom::Neg;
+    using melvar::geom::Sub;
+
+    int dx = 0;
+    if (point.x >= client.right && DocXToDevice(op, op.m_extentWidth) > client.right)
+        dx = StepToward(Sub(point.x, client.right), stepX, penDown);
+    else if (point.x <= client.left && DocXToDevice(op, 0) < client.left)
+        dx = Neg(StepToward(Sub(client.left, point.x), stepX, penDown));
+
+    int dy = 0;
+    if (point.y >= client.bottom && DocYToDevice(op, op.m_extentHeight) > client.bottom)
+        dy = StepToward(Sub(point.y, client.bottom), stepY, penDown);
+    else if (point.y <= client.top && DocYToDevice(op, 0) < client.top)
+        dy = Neg(StepToward(Sub(client.top, point.y), stepY, penDown));
+
+    if (dx == 0 && dy == 0)
+        return;
+    KVTrackState& track = TrackState();
+    track.last.x = melvar::geom::Add(track.last.x, dx);
+    track.last.y = melvar::geom::Add(track.last.y, dy);
+    ScrollViewBy(op.m_view, dx, dy, TRUE);
+    if (GetCaretMode(op.m_caret) == kCaretInText)
+        MoveViewImeWindowToCaret(op.m_view);
+}
+
+void ScrollIntoView(KVKivOp& op, LONG x, LONG y)
+{
+    RECT client;
+    GetViewClientRect(op.m_view, &client);
+    const LONG w = DeviceToDocX(op, client.right - client.left);
+    const LONG h = DeviceToDocY(op, client.bottom - client.top);
+    bool changed = false;
+    // 64 bits: an origin near the end of the range plus the window must not wrap.
+    auto place = [&changed](LONG& origin, LONG v, LONG extent, LONG size) {
+        if (v >= extent || (v >= origin && int64_t{v} <= int64_t{origin} + size))
+            return;
+        const LONG target = int64_t{v} + size > extent ? static_cast<LONG>(int64_t{extent} - size) : v;
+        if (target != origin) {
+            origin = target;
+            changed = true;
+        }
+    };
+    // A negative origin centres a document smaller than the window: nothing to scroll there.
+    if (op.m_originX >= 0)
+        place(op.m_originX, x, op.m_extentWidth, w);
+    if (op.m_originY >= 0)
+        place(op.m_originY, y, op.m_extentHeight, h);
+    if (changed) {
+        UpdateViewScrollBars(op.m_view, kBothScrollBars);
+        InvalidateViewRect(op.m_view, nullptr, FALSE);
+    }
+}

@@ -1,0 +1,7 @@
+#include "objedit/ObjectEditing.h"
+
+KVTrackState& TrackState()
+{
+    static KVTrackState state;
+    return state;
+}
