@@ -165,7 +165,9 @@ TEST(KVBullet, LevelCharacterFormatGoesToTheMark)
     b.ApplyLevelCharAttr(&fonts, att, 0, TRUE, FALSE);
     EXPECT_EQ(att.sizeWide, 400);                      // sizes only on request
     EXPECT_EQ(att.textColor, 0x123456);                // merge keeps a colour the level lacks
-    EXPECT_EQ(fonts[att.faceLatin].logFont.lfFaceName, std::u16string(u"WingDings"));
+    // The mark's face is the installed face found for its name (the default face when missing).
+    EXPECT_EQ(fonts[att.faceLatin].logFont.lfFaceName,
+              std::u16string(FindFontRecord(u"WingDings")->logFont.lfFaceName));
     EXPECT_EQ(fonts[att.faceWide].logFont.lfFaceName, std::u16string(u"굴림"));
     b.ApplyLevelCharAttr(&fonts, att, 0, FALSE, TRUE);
     EXPECT_EQ(att.sizeWide, 200);

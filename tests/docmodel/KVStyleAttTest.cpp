@@ -315,7 +315,7 @@ TEST(KVStyleAttArray, ResolveFacesFindsFacesByName)
     KVFontArray fonts;
     KVStyleAttArray list;
     list.StyleAt(0)->m_faceWide = CString(u"돋움");
-    list.StyleAt(0)->m_faceLatin = CString(u"Courier");
+    list.StyleAt(0)->m_faceLatin = CString(u"굴림");
     list.ResolveFaces(&fonts);
     EXPECT_EQ(list.StyleAt(0)->m_textAtt.faceWide, 1);
     EXPECT_EQ(list.StyleAt(0)->m_textAtt.faceLatin, 2);

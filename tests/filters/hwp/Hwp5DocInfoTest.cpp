@@ -336,7 +336,7 @@ TEST_F(Hwp5DocInfoTest, ABulletParagraphGetsAWingdingsBulletLineBeforeIt)
     EXPECT_EQ(line->GetNode(1)->Code(), u' ');
     EXPECT_EQ(line->GetNode(0)->flags, node_flag::kGenerated);
     const KVTextAtt& att = m_reader.m_body->m_textAtts->GetAttOrDefault(line->GetNode(0)->attIndex);
-    EXPECT_EQ(FontName(att.faceWide), CString(u"Wingdings"));
+    EXPECT_EQ(FontName(att.faceWide), CString(FindFontRecord(u"Wingdings")->logFont.lfFaceName));
     const KVBullet* b = m_reader.m_body->m_bullets->GetAt(0);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->m_first, 11);
