@@ -1,0 +1,18 @@
+#pragma once
+// The character properties (CHP) of one Word run as the import folds them.
+#include "platform/base/Types.h"
+
+// provisional: the character property set with its sprm handler comes with its own step; until then
+// a character sprm is measured and skipped, and the set only remembers the last one it was given.
+class KVWordChp {
+public:
+    virtual ~KVWordChp() = default;
+
+    void SetDefaults() { *this = KVWordChp(); }
+    void CopyFrom(const KVWordChp& other) { *this = other; }
+    // Applies one character sprm; returns the operand size, 0 for a sprm of another group.
+    int ApplySprm(WORD sprm, const BYTE* data, size_t offset, size_t size);
+
+    WORD lastSprm = 0;
+    int appliedCount = 0;
+};
