@@ -27,7 +27,7 @@ public:
     WORD iStartAt = 0;
     WORD dxaIndent = 0;
     WORD dxaSpace = 0;
-    WORD flags16 = 0;  // fNumber1, fNumberAcross
-    WORD flags18 = 0;  // fRestartHdn, spare
+    WORD flags16 = 0; // fNumber1, fNumberAcross
+    WORD flags18 = 0; // fRestartHdn, spare
     WORD rgxch[kTextChars] = {};
 };

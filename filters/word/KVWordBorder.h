@@ -15,13 +15,13 @@ public:
     bool Parse(const BYTE* data, size_t size, size_t offset);
     void CopyFrom(const KVWordBorder& other) { *this = other; }
 
-    WORD width = 0;    // eighths of a point
-    WORD type = 0;     // 0 none
-    DWORD colour = 0;  // ico index (Word 97) or RGB (Word 2000)
-    WORD space = 0;    // points
+    WORD width = 0;   // eighths of a point
+    WORD type = 0;    // 0 none
+    DWORD colour = 0; // ico index (Word 97) or RGB (Word 2000)
+    WORD space = 0;   // points
     WORD shadow = 0;
     WORD frame = 0;
-    WORD reserved = 0;  // the last bit of the BRC, kept so that a border writes back as read
+    WORD reserved = 0; // the last bit of the BRC, kept so that a border writes back as read
 };
 
 // The Word 97 BRC of a border: each field cut to its width in the 32 bits.
@@ -46,7 +46,7 @@ public:
     WORD fVertMerge = 0;
     WORD fVertRestart = 0;
     WORD vertAlign = 0;
-    WORD fUnused = 0;  // bits 9-15 of the flag word
-    WORD wUnused = 0;  // the word at offset 2
+    WORD fUnused = 0; // bits 9-15 of the flag word
+    WORD wUnused = 0; // the word at offset 2
     KVWordBorder brcTop, brcLeft, brcBottom, brcRight;
 };

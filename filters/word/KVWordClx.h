@@ -22,8 +22,8 @@ public:
     WORD fNoParaLast = 0;
     WORD fR1 = 0;
     WORD fDirty = 0;
-    WORD fR2Low = 10;  // the low 5 bits of the 13-bit fR2
-    WORD fR2High = 0;  // its high 8 bits
+    WORD fR2Low = 10; // the low 5 bits of the 13-bit fR2
+    WORD fR2High = 0; // its high 8 bits
     DWORD fc = 0x00000400;
     WORD fComplex = 0;
     WORD isprm = 0;

@@ -23,7 +23,7 @@ public:
     const std::vector<WCHAR>& Name() const { return m_name; }
 
     BYTE cbFfnM1 = 41;
-    BYTE flags = 0x16;  // prq 2, TrueType, roman family
+    BYTE flags = 0x16; // prq 2, TrueType, roman family
     WORD wWeight = 400;
     BYTE chs = 0;
     BYTE ixchSzAlt = 0;
@@ -32,5 +32,5 @@ public:
     DWORD fsCsb[2] = {};
 
 private:
-    std::vector<WCHAR> m_name;  // with its terminator
+    std::vector<WCHAR> m_name; // with its terminator
 };

@@ -25,7 +25,7 @@ bool EqualsAnyCase(std::u16string_view a, std::u16string_view b)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 LONG KVWordField::Classify()
 {

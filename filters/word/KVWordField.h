@@ -21,6 +21,6 @@ public:
 
     LONG kind = -1;
     CString argument;
-    const WCHAR* instruction = nullptr;  // not owned
+    const WCHAR* instruction = nullptr; // not owned
     WORD instructionLength = 0;
 };

@@ -11,7 +11,7 @@ int BlockLength(const KVWordPropRecord& entry)
     return entry.HasEmptyBlock() ? 0 : entry.block[0];
 }
 
-}  // namespace
+} // namespace
 
 void KVWordEntryFkpBuilder::TakeBackLast(int& pageBytes, int& blockBytes)
 {
@@ -109,7 +109,8 @@ void KVWordEntryFkpBuilder::LayOut(int& pageBytes, int& blockBytes)
         if (position >= headerEnd) {
             for (int b = 0; b <= w; ++b) {
                 const size_t from = static_cast<size_t>(b);
-                m_page[static_cast<size_t>(position + b)] = from < entry.block.size() ? entry.block[from] : 0;
+                m_page[static_cast<size_t>(position + b)] =
+                    from < entry.block.size() ? entry.block[from] : 0;
             }
         }
         m_offsets[j] = static_cast<BYTE>(position / 2);

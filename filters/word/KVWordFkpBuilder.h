@@ -26,12 +26,13 @@ public:
 
     int EntryCount() const { return static_cast<int>(m_entries.size()); }
 
-    std::vector<LONG> m_fc;       // one more than the page has entries
-    std::vector<BYTE> m_shared;   // per entry: uses the block of an earlier entry
-    std::vector<BYTE> m_pad;      // per entry: a zero byte follows its block
-    LONG m_filePosition = kFirstTextFc;  // of the page's first character; the next page's after LayOut
-    std::vector<DWORD> m_entries;     // indexes into the source list
-    std::vector<DWORD> m_charCounts;  // characters of each placed entry
+    std::vector<LONG> m_fc;     // one more than the page has entries
+    std::vector<BYTE> m_shared; // per entry: uses the block of an earlier entry
+    std::vector<BYTE> m_pad;    // per entry: a zero byte follows its block
+    LONG m_filePosition =
+        kFirstTextFc;                // of the page's first character; the next page's after LayOut
+    std::vector<DWORD> m_entries;    // indexes into the source list
+    std::vector<DWORD> m_charCounts; // characters of each placed entry
 };
 
 // The pages of the writer's paragraph-end entries (the records AddParagraphEntry makes): each
@@ -48,12 +49,12 @@ public:
     // page downward, the entry count in the last byte. Complete after LayOut.
     const std::array<BYTE, kPageSize>& Page() const { return m_page; }
 
-    std::vector<BYTE> m_offsets;  // word offset of each entry's block, 0 for none
+    std::vector<BYTE> m_offsets; // word offset of each entry's block, 0 for none
 
 private:
     void TakeBackLast(int& pageBytes, int& blockBytes);
 
     KVWordPropRecordArray& m_source;
-    std::vector<int> m_blockCosts;  // of each placed entry, as CountFit counted it
+    std::vector<int> m_blockCosts; // of each placed entry, as CountFit counted it
     std::array<BYTE, kPageSize> m_page{};
 };

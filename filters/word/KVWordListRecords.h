@@ -34,7 +34,7 @@ public:
     LONG lsid = 0;
     LONG reserved1 = 0;
     LONG reserved2 = 0;
-    BYTE clfolvl = 0;  // number of override levels
+    BYTE clfolvl = 0; // number of override levels
 };
 
 class KVWordLvl {
@@ -55,14 +55,14 @@ public:
     BYTE fNoRestart = 0;
     BYTE fIndentSav = 0;
     BYTE fConverted = 0;
-    BYTE fTentative = 0;  // bit 6 of the flag byte
+    BYTE fTentative = 0; // bit 6 of the flag byte
     BYTE rgbxchNums[9] = {};
-    BYTE ixchFollow = 0;  // what follows the number
+    BYTE ixchFollow = 0; // what follows the number
     LONG dxaIndentSav = 0;
     LONG reserved = 0;
     BYTE cbGrpprlChpx = 0;
     BYTE cbGrpprlPapx = 0;
-    std::vector<BYTE> grpprlPapx;  // empty when the level has none
+    std::vector<BYTE> grpprlPapx; // empty when the level has none
     std::vector<BYTE> grpprlChpx;
     std::vector<WCHAR> numberText;
 };

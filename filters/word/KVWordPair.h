@@ -8,7 +8,7 @@ struct KVWordPair {
     virtual ~KVWordPair() = default;
 
     LONG value = 0;
-    void* pointer = nullptr;  // not owned
+    void* pointer = nullptr; // not owned
 };
 
 inline void AddPair(std::vector<KVWordPair>& array, LONG value, void* pointer)

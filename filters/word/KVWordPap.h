@@ -38,13 +38,13 @@ public:
     BYTE pcVert = 0, pcHorz = 0;
     BYTE brcp = 0, brcl = 0;
     BYTE fBiDi = 0;
-    BYTE ilvl = 9;  // 9: not in a list
+    BYTE ilvl = 9; // 9: not in a list
     BYTE fNoLnn = 0;
-    WORD ilfo = 0;  // 0: no list
+    WORD ilfo = 0; // 0: no list
     BYTE fSideBySide = 0, fNoAutoHyph = 0;
     BYTE fWidowControl = 1;
     LONG dxaRight = 0, dxaLeft = 0, dxaLeft1 = 0;
-    LONG dxaLeftNew = -1, dxcLeftNeg = -1, dxaLeft1New = -1;  // -1: not given
+    LONG dxaLeftNew = -1, dxcLeftNeg = -1, dxaLeft1New = -1; // -1: not given
     SHORT dyaLine = 240;
     SHORT fMultLinespace = 1;
     LONG dyaBefore = 0, dyaAfter = 0;
@@ -59,7 +59,7 @@ public:
     BYTE fLocked = 0;
     LONG dxaAbs = 0, dyaAbs = 0, dxaWidth = 0;
     LONG dxaFromText = 0, dyaFromText = 0;
-    DWORD wHeightAbs = 0;  // height in bits 0-14, fMinHeight in bit 31
+    DWORD wHeightAbs = 0; // height in bits 0-14, fMinHeight in bit 31
     WORD dcs = 0;
     BYTE lvl = 0;
     BYTE fNumRMIns = 0;
@@ -74,7 +74,7 @@ public:
     KVWordBorder brcTop, brcLeft, brcBottom, brcRight, brcBetween, brcBar;
     KVWordAnld anld;
     KVWordNumRM numrm;
-    std::optional<KVWordShading> shd;  // created when a shading sprm is met
+    std::optional<KVWordShading> shd; // created when a shading sprm is met
 
 private:
     void ChangeTabs(const BYTE* operand, size_t length);

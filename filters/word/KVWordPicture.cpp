@@ -49,9 +49,9 @@ int KVWordPicture::Write(CArchive& ar) const
         ar << v;
     ar << dxaGoal << dyaGoal << mx << my << dxaCropLeft << dyaCropTop << dxaCropRight
        << dyaCropBottom;
-    const WORD flags = static_cast<WORD>((brcl & 0xF) | ((fFrameEmpty & 1) << 4) |
-                                         ((fBitmap & 1) << 5) | ((fDrawHatch & 1) << 6) |
-                                         ((fError & 1) << 7) | (bpp << 8));
+    const WORD flags =
+        static_cast<WORD>((brcl & 0xF) | ((fFrameEmpty & 1) << 4) | ((fBitmap & 1) << 5) |
+                          ((fDrawHatch & 1) << 6) | ((fError & 1) << 7) | (bpp << 8));
     ar << flags << PackBrc80(brcTop) << PackBrc80(brcLeft) << PackBrc80(brcBottom)
        << PackBrc80(brcRight) << dxaOrigin << dyaOrigin << cProps;
     return static_cast<int>(kSize);

@@ -32,7 +32,7 @@ public:
     WORD xExt = 0;
     WORD yExt = 0;
     WORD swHMF = 0;
-    WORD rcWinMFFirst = 0;  // rcWinMF: one 16-bit value, then three 32-bit values
+    WORD rcWinMFFirst = 0; // rcWinMF: one 16-bit value, then three 32-bit values
     DWORD rcWinMFRest[3] = {};
     WORD dxaCropLeft = 0;
     WORD dyaCropTop = 0;
@@ -49,5 +49,5 @@ public:
     KVWordBorder brcTop, brcLeft, brcBottom, brcRight;
     LONG identifier = 0;
     CString fileName;
-    KVImgItem* pictureRecord = nullptr;  // not owned
+    KVImgItem* pictureRecord = nullptr; // not owned
 };

@@ -20,10 +20,10 @@ public:
     BYTE fR1 = 0;
     BYTE fDirty = 0;
     BYTE fR2 = 0;
-    DWORD fc = 0;  // as stored, with the compression flag
-    WORD prm = 0;  // as stored
+    DWORD fc = 0; // as stored, with the compression flag
+    WORD prm = 0; // as stored
     BYTE fComplex = 0;
-    BYTE isprm = 0;  // bits 1-7; with fComplex, these and val make the Prc index
+    BYTE isprm = 0; // bits 1-7; with fComplex, these and val make the Prc index
     BYTE val = 0;
 };
 
@@ -36,7 +36,7 @@ public:
     // The 22-byte FTXBXS at data + offset; false (unchanged) when it is not all there.
     bool Parse(const BYTE* data, size_t size, size_t offset);
 
-    LONG cTxbx = 0;  // or iNextReuse
+    LONG cTxbx = 0; // or iNextReuse
     LONG cReusable = 0;
     SHORT fReusable = 0;
     LONG reserved = 0;

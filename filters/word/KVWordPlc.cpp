@@ -4,7 +4,8 @@
 #include "platform/base/CArchive.h"
 
 KVWordPlc::KVWordPlc(const LONG* cps, int count)
-    : data(static_cast<size_t>(count > 0 ? count : 0), 0), m_cps(cps), m_count(count > 0 ? count : 0)
+    : data(static_cast<size_t>(count > 0 ? count : 0), 0), m_cps(cps),
+      m_count(count > 0 ? count : 0)
 {
 }
 
@@ -18,8 +19,7 @@ int KVWordPlc::Write(CArchive& ar) const
 }
 
 KVWordBkdPlc::KVWordBkdPlc(int capacity)
-    : m_capacity(capacity > 0 ? capacity : 0),
-      m_cps(static_cast<size_t>(m_capacity) + 1, 0),
+    : m_capacity(capacity > 0 ? capacity : 0), m_cps(static_cast<size_t>(m_capacity) + 1, 0),
       m_bkds(static_cast<size_t>(m_capacity), std::array<BYTE, 6>{})
 {
 }

@@ -17,7 +17,7 @@ public:
     // Appends the CPs and the elements; returns 8n + 4.
     int Write(CArchive& ar) const;
 
-    std::vector<DWORD> data;  // n elements, zero until set
+    std::vector<DWORD> data; // n elements, zero until set
 
 private:
     const LONG* m_cps;

@@ -18,11 +18,19 @@ KVWordPropRecord& AddParagraphEntry(KVWordPropRecordArray& array, BYTE runKind, 
         known = known || other->identifier == record->identifier;
     if (!known) {
         switch (record->identifier) {
-        case 0xFF02: record->block = {4, 3, 1, 5, 10}; break;
-        case 0xFF03: record->block = {2, 3, 1}; break;
+        case 0xFF02:
+            record->block = {4, 3, 1, 5, 10};
+            break;
+        case 0xFF03:
+            record->block = {2, 3, 1};
+            break;
         case 0xFF05:
-        case 0xFF06: record->block = {2, 1, 1}; break;
-        default: record->block = {0}; break;
+        case 0xFF06:
+            record->block = {2, 1, 1};
+            break;
+        default:
+            record->block = {0};
+            break;
         }
     }
     array.push_back(std::move(record));

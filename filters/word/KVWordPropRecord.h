@@ -18,7 +18,7 @@ public:
     WORD identifier = 0;
     WORD identifier2 = 0;
     LONG value = 0;
-    std::vector<BYTE> block;  // first byte: the length of what follows; empty: no block
+    std::vector<BYTE> block; // first byte: the length of what follows; empty: no block
 };
 
 using KVWordPropRecordArray = std::vector<std::unique_ptr<KVWordPropRecord>>;

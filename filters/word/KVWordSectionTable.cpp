@@ -15,7 +15,7 @@ void KVWordSepx::Add(WORD sprm, LONG operand)
 void KVWordSepx::Build(const KVWordPageSetup& pageInfo, BOOL useDefaultA4)
 {
     m_length = 0;
-    Add(0x9031, 360);  // line pitch
+    Add(0x9031, 360); // line pitch
     if (useDefaultA4) {
         Add(0xB01F, 11906);
         Add(0xB020, 16838);
@@ -25,15 +25,15 @@ void KVWordSepx::Build(const KVWordPageSetup& pageInfo, BOOL useDefaultA4)
         Add(0xB021, pageInfo.leftMargin);
         Add(0xB022, pageInfo.rightMargin);
     }
-    Add(0x5032, 0);  // column mode
+    Add(0x5032, 0); // column mode
     if (!useDefaultA4) {
         Add(0x9023, pageInfo.topMargin);
         Add(0x9024, pageInfo.bottomMargin);
         Add(0xB025, pageInfo.gutter);
     }
-    Add(0xB017, 851);  // header distance
-    Add(0xB018, 992);  // footer distance
-    Add(0x900C, 425);  // column spacing
+    Add(0xB017, 851); // header distance
+    Add(0xB018, 992); // footer distance
+    Add(0x900C, 425); // column spacing
 }
 
 int KVWordSepx::Write(CArchive& ar) const

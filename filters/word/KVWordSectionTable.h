@@ -86,7 +86,7 @@ public:
     int Write(CArchive& ar) const;
 
     DWORD cp = 1;
-    WORD flags = 0x2004;  // bkc 2 and bit 2
+    WORD flags = 0x2004; // bkc 2 and bit 2
     WORD lnn = 0xFFFF;
     WORD pgn = 1;
     DWORD dym = 0;

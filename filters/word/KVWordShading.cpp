@@ -9,7 +9,7 @@ COLORREF AutoWhenZero(COLORREF colour)
     return colour == 0 ? KVWordShading::kAuto : colour;
 }
 
-}  // namespace
+} // namespace
 
 bool KVWordShading::ParseShd80(const BYTE* data, size_t size, size_t offset)
 {

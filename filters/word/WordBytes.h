@@ -7,10 +7,19 @@
 class CArchive;
 
 // Signed 16 bits at a byte offset; the same as ReadLEShort.
-inline SHORT ReadLEShortW(const BYTE* buffer, size_t offset) { return ReadLEShort(buffer, offset); }
+inline SHORT ReadLEShortW(const BYTE* buffer, size_t offset)
+{
+    return ReadLEShort(buffer, offset);
+}
 
-inline void PutLEDWord(BYTE* p, DWORD value) { StoreU32(p, value); }
-inline void PutLEWord(BYTE* p, WORD value) { StoreU16(p, value); }
+inline void PutLEDWord(BYTE* p, DWORD value)
+{
+    StoreU32(p, value);
+}
+inline void PutLEWord(BYTE* p, WORD value)
+{
+    StoreU16(p, value);
+}
 
 // Writes n zero bytes; returns n.
 int WriteZeroBytes(CArchive& ar, int n);

@@ -11,13 +11,18 @@ int GetSprmOperandSize(int spra)
 {
     switch (spra) {
     case 0:
-    case 1: return 1;
+    case 1:
+        return 1;
     case 2:
     case 4:
-    case 5: return 2;
-    case 3: return 4;
-    case 7: return 3;
-    default: return 0;
+    case 5:
+        return 2;
+    case 3:
+        return 4;
+    case 7:
+        return 3;
+    default:
+        return 0;
     }
 }
 
@@ -40,11 +45,16 @@ int SprmOperandLength(WORD sprm, const BYTE* data, size_t offset, size_t size)
 LONG SprmOperand::Value() const
 {
     switch (length) {
-    case 0: return 0;
-    case 1: return U8(0);
-    case 2: return I16(0);
-    case 3: return static_cast<LONG>(U16(0) | (static_cast<DWORD>(U8(2)) << 16));
-    default: return static_cast<LONG>(U32(0));
+    case 0:
+        return 0;
+    case 1:
+        return U8(0);
+    case 2:
+        return I16(0);
+    case 3:
+        return static_cast<LONG>(U16(0) | (static_cast<DWORD>(U8(2)) << 16));
+    default:
+        return static_cast<LONG>(U32(0));
     }
 }
 
@@ -68,7 +78,8 @@ int ApplySprm(WORD sprm, const BYTE* data, size_t offset, size_t size)
         if (g_pWordTap)
             consumed = g_pWordTap->ApplySprm(sprm, data, offset, size);
         break;
-    default: break;
+    default:
+        break;
     }
     return consumed > 0 ? consumed : SprmOperandLength(sprm, data, offset, size);
 }

@@ -10,11 +10,20 @@ inline constexpr int kPicture = 3;
 inline constexpr int kSection = 4;
 inline constexpr int kTable = 5;
 inline constexpr int kVariable = 6;
-}  // namespace wordsprm
+} // namespace wordsprm
 
-inline int SprmIspmd(WORD sprm) { return sprm & 0x1FF; }
-inline int SprmSgc(WORD sprm) { return (sprm >> 10) & 7; }
-inline int SprmSpra(WORD sprm) { return sprm >> 13; }
+inline int SprmIspmd(WORD sprm)
+{
+    return sprm & 0x1FF;
+}
+inline int SprmSgc(WORD sprm)
+{
+    return (sprm >> 10) & 7;
+}
+inline int SprmSpra(WORD sprm)
+{
+    return sprm >> 13;
+}
 
 // The operand size of a fixed-size spra; 0 for the variable spra 6, whose operand is its
 // length byte plus that many bytes.
@@ -47,8 +56,7 @@ int ApplySprm(WORD sprm, const BYTE* data, size_t offset, size_t size);
 // Walks a property list (grpprl) from start while more than 2 bytes remain: apply(sprm,
 // operand offset) answers the operand size it consumed, or 0 to have it measured. Stops at a
 // sprm whose operand runs past the end.
-template <typename Apply>
-void WalkGrpprl(const BYTE* data, size_t size, size_t start, Apply apply)
+template <typename Apply> void WalkGrpprl(const BYTE* data, size_t size, size_t start, Apply apply)
 {
     size_t at = start;
     while (at < size && size - at > 2) {

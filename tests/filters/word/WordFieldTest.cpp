@@ -11,21 +11,21 @@ TEST(KVWordField, ClassifiesByTheFirstWord)
         LONG kind;
         std::u16string argument;
     };
-    for (const auto& c : std::initializer_list<Case>{
-             {u" hyperlink \\l \"_Toc1\" ", 23, u"_Toc1\""},
-             {u"HYPERLINK \"http://x\"", 23, u"HYPERLINK \"http://x\""},
-             {u"PAGEREF Mark1 \\h", 44, u"PAGEREF Mark1 \\h"},
-             {u"pageref _Ref5", 44, u"_Ref5"},
-             {u"TOC \\o", 67, u""},
-             {u"toc \\o", -1, u""},
-             {u"PAGE ", 43, u""},
-             {u"page \\* MERGEFORMAT", 43, u""},
-             {u"PAGE", -1, u""},
-             {u"  INCLUDEPICTURE \"a.png\"", 25, u""},
-             {u"EQ \\o(a,b)", 18, u""},
-             {u"eq \\o", -1, u""},
-             {u"DATE \\@", -1, u""},
-             {u"", -1, u""}}) {
+    for (const auto& c :
+         std::initializer_list<Case>{{u" hyperlink \\l \"_Toc1\" ", 23, u"_Toc1\""},
+                                     {u"HYPERLINK \"http://x\"", 23, u"HYPERLINK \"http://x\""},
+                                     {u"PAGEREF Mark1 \\h", 44, u"PAGEREF Mark1 \\h"},
+                                     {u"pageref _Ref5", 44, u"_Ref5"},
+                                     {u"TOC \\o", 67, u""},
+                                     {u"toc \\o", -1, u""},
+                                     {u"PAGE ", 43, u""},
+                                     {u"page \\* MERGEFORMAT", 43, u""},
+                                     {u"PAGE", -1, u""},
+                                     {u"  INCLUDEPICTURE \"a.png\"", 25, u""},
+                                     {u"EQ \\o(a,b)", 18, u""},
+                                     {u"eq \\o", -1, u""},
+                                     {u"DATE \\@", -1, u""},
+                                     {u"", -1, u""}}) {
         KVWordField field;
         field.instruction = c.instruction.data();
         field.instructionLength = static_cast<WORD>(c.instruction.size());

@@ -20,7 +20,7 @@ void AddEntry(KVWordPropRecordArray& list, WORD identifier, LONG chars, int bloc
     list.push_back(std::move(record));
 }
 
-}  // namespace
+} // namespace
 
 TEST(AddParagraphEntry, FirstEntryOfAnIdentifierGetsItsDefaultBlock)
 {
@@ -75,9 +75,9 @@ TEST(KVWordEntryFkpBuilder, LastEntryStaysAtExactly511AndGoesBackAbove)
 TEST(KVWordEntryFkpBuilder, SameIdentifierSharesOneBlock)
 {
     KVWordPropRecordArray list;
-    AddParagraphEntry(list, 4, 3);  // 0xFF02 with its block
-    AddParagraphEntry(list, 4, 2);  // same identifier: no block of its own
-    AddParagraphEntry(list, 5, 7);  // 0xFF03
+    AddParagraphEntry(list, 4, 3); // 0xFF02 with its block
+    AddParagraphEntry(list, 4, 2); // same identifier: no block of its own
+    AddParagraphEntry(list, 5, 7); // 0xFF03
     KVWordEntryFkpBuilder builder(list);
     builder.m_filePosition = 2048;
     int next = 0, page = 0, block = 0;
@@ -121,7 +121,7 @@ TEST(KVWordEntryFkpBuilder, EntryOnALaterPageBorrowsTheFirstBlockOfItsIdentifier
 TEST(KVWordEntryFkpBuilder, EntriesWithoutPropertiesTakeNoBlock)
 {
     KVWordPropRecordArray list;
-    AddParagraphEntry(list, 2, 4);  // an identifier without default properties: length 0
+    AddParagraphEntry(list, 2, 4); // an identifier without default properties: length 0
     AddParagraphEntry(list, 3, 4);
     KVWordEntryFkpBuilder builder(list);
     int next = 0, page = 0, block = 0;

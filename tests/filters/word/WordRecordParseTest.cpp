@@ -6,8 +6,8 @@
 #include "filters/word/KVWordBorder.h"
 #include "filters/word/KVWordFbse.h"
 #include "filters/word/KVWordListRecords.h"
-#include "filters/word/KVWordPieceDesc.h"
 #include "filters/word/KVWordPicture.h"
+#include "filters/word/KVWordPieceDesc.h"
 #include "filters/word/KVWordShading.h"
 
 TEST(KVWordBorder, ParsesWord97Brc)
@@ -18,10 +18,10 @@ TEST(KVWordBorder, ParsesWord97Brc)
         DWORD colour;
         WORD space, shadow, frame;
     };
-    for (const auto& c : std::initializer_list<Case>{
-             {{0x08, 0x01, 0x06, 0x00}, 8, 1, 6, 0, 0, 0},
-             {{0xFF, 0x14, 0x10, 0x1F}, 255, 20, 16, 31, 0, 0},
-             {{0x04, 0x03, 0x01, 0x65}, 4, 3, 1, 5, 1, 1}}) {
+    for (const auto& c :
+         std::initializer_list<Case>{{{0x08, 0x01, 0x06, 0x00}, 8, 1, 6, 0, 0, 0},
+                                     {{0xFF, 0x14, 0x10, 0x1F}, 255, 20, 16, 31, 0, 0},
+                                     {{0x04, 0x03, 0x01, 0x65}, 4, 3, 1, 5, 1, 1}}) {
         KVWordBorder border;
         ASSERT_TRUE(border.Parse(c.bytes.data(), c.bytes.size(), 0));
         EXPECT_EQ(border.width, c.width);
@@ -52,7 +52,8 @@ TEST(KVWordBorder, InitWithFlagLeavesSpaceUnset)
 TEST(KVWordTc, ParsesFlagsAndFourBorders)
 {
     std::vector<BYTE> tc;
-    AppendU16(tc, 0x0001 | 0x0020 | 0x0040 | (2 << 7));  // first merged, vert merge + restart, bottom
+    AppendU16(tc,
+              0x0001 | 0x0020 | 0x0040 | (2 << 7)); // first merged, vert merge + restart, bottom
     AppendU16(tc, 0xBEEF);
     for (BYTE type : {1, 2, 3, 4}) {
         tc.push_back(8);
@@ -87,14 +88,21 @@ TEST(WordRecords, RefuseRecordsCutShort)
         bool (*parse)(const BYTE*, size_t, size_t);
     };
     for (const auto& c : std::initializer_list<Case>{
-             {"BRC", 4, [](const BYTE* d, size_t s, size_t o) { return KVWordBorder().Parse(d, s, o); }},
-             {"TC", 20, [](const BYTE* d, size_t s, size_t o) { return KVWordTc().Parse(d, s, o); }},
-             {"FBSE", 36, [](const BYTE* d, size_t s, size_t o) { return KVWordFbse().Parse(d, s, o); }},
-             {"PCD", 8, [](const BYTE* d, size_t s, size_t o) { return KVWordPieceDesc().Parse(d, s, o); }},
-             {"FTXBXS", 22, [](const BYTE* d, size_t s, size_t o) { return KVWordTextBox().Parse(d, s, o); }},
-             {"SHD", 10, [](const BYTE* d, size_t s, size_t o) { return KVWordShading().ParseShd(d, s, o); }},
-             {"PICF", 68, [](const BYTE* d, size_t s, size_t o) { return KVWordPicture().Parse(d, s, o); }},
-             {"NUMRM", 128, [](const BYTE* d, size_t s, size_t o) { return KVWordNumRM().Parse(d, s, o) != 0; }},
+             {"BRC", 4,
+              [](const BYTE*d, size_t s, size_t o) { return KVWordBorder().Parse(d, s, o); }},
+             {"TC", 20, [](const BYTE*d, size_t s, size_t o) { return KVWordTc().Parse(d, s, o); }},
+             {"FBSE", 36,
+              [](const BYTE*d, size_t s, size_t o) { return KVWordFbse().Parse(d, s, o); }},
+             {"PCD", 8,
+              [](const BYTE*d, size_t s, size_t o) { return KVWordPieceDesc().Parse(d, s, o); }},
+             {"FTXBXS", 22,
+              [](const BYTE*d, size_t s, size_t o) { return KVWordTextBox().Parse(d, s, o); }},
+             {"SHD", 10,
+              [](const BYTE*d, size_t s, size_t o) { return KVWordShading().ParseShd(d, s, o); }},
+             {"PICF", 68,
+              [](const BYTE*d, size_t s, size_t o) { return KVWordPicture().Parse(d, s, o); }},
+             {"NUMRM", 128,
+              [](const BYTE*d, size_t s, size_t o) { return KVWordNumRM().Parse(d, s, o) != 0; }},
          }) {
         EXPECT_TRUE(c.parse(bytes.data(), c.needed + 3, 3)) << c.name;
         EXPECT_FALSE(c.parse(bytes.data(), c.needed + 2, 3)) << c.name;
@@ -107,9 +115,9 @@ TEST(WordRecords, RefuseRecordsCutShort)
 TEST(KVWordPieceDesc, CompressedPieceStartsAtHalfItsPosition)
 {
     std::vector<BYTE> pcd;
-    AppendU16(pcd, 0x0305);  // fNoParaLast, fDirty, fR2 3
+    AppendU16(pcd, 0x0305); // fNoParaLast, fDirty, fR2 3
     AppendU32(pcd, 0x40000800);
-    AppendU16(pcd, 0x1A0B);  // complex, Prc index bits
+    AppendU16(pcd, 0x1A0B); // complex, Prc index bits
     KVWordPieceDesc piece;
     ASSERT_TRUE(piece.Parse(pcd.data(), pcd.size(), 0));
     EXPECT_TRUE(piece.IsCompressed());
@@ -156,19 +164,19 @@ TEST(KVWordShading, IndexZeroIsAutomatic)
 TEST(KVWordNumRM, ReadsEveryFieldAndAnswersTheNextOffset)
 {
     std::vector<BYTE> bytes(4, 0xEE);
-    bytes.push_back(1);                 // fNumRM
-    bytes.push_back(0);                 // Spare1
-    AppendU16(bytes, 7);                // ibstNumRM
-    AppendU32(bytes, 0x12345678);       // dttmNumRM
+    bytes.push_back(1);           // fNumRM
+    bytes.push_back(0);           // Spare1
+    AppendU16(bytes, 7);          // ibstNumRM
+    AppendU32(bytes, 0x12345678); // dttmNumRM
     for (BYTE i = 0; i < 9; ++i)
-        bytes.push_back(i);             // rgbxchNums
+        bytes.push_back(i); // rgbxchNums
     for (BYTE i = 0; i < 9; ++i)
-        bytes.push_back(static_cast<BYTE>(20 + i));  // rgnfc
-    AppendU16(bytes, 0);                // Spare2
+        bytes.push_back(static_cast<BYTE>(20 + i)); // rgnfc
+    AppendU16(bytes, 0);                            // Spare2
     for (DWORD i = 0; i < 9; ++i)
-        AppendU32(bytes, 0xFFFFFFF0 + i);  // PNBR
+        AppendU32(bytes, 0xFFFFFFF0 + i); // PNBR
     for (WORD i = 0; i < 32; ++i)
-        AppendU16(bytes, static_cast<WORD>(u'a' + i));  // xst
+        AppendU16(bytes, static_cast<WORD>(u'a' + i)); // xst
     KVWordNumRM numrm;
     EXPECT_EQ(numrm.Parse(bytes.data(), bytes.size(), 4), 132u);
     EXPECT_EQ(numrm.fNumRM, 1);
@@ -212,13 +220,13 @@ std::vector<BYTE> MakeLvl(const std::vector<BYTE>& papx, const std::vector<BYTE>
                           const std::u16string& text)
 {
     std::vector<BYTE> lvl;
-    AppendU32(lvl, 3);             // iStartAt
-    lvl.push_back(23);             // nfc
-    lvl.push_back(0x01 | 0x08 | 0x40 | 0x80);  // jc 1, fNoRestart, bit 6, bit 7
+    AppendU32(lvl, 3);                        // iStartAt
+    lvl.push_back(23);                        // nfc
+    lvl.push_back(0x01 | 0x08 | 0x40 | 0x80); // jc 1, fNoRestart, bit 6, bit 7
     for (BYTE i = 0; i < 9; ++i)
-        lvl.push_back(i);          // rgbxchNums
-    lvl.push_back(2);              // follows: nothing
-    AppendU32(lvl, static_cast<DWORD>(-360));  // dxaIndentSav
+        lvl.push_back(i);                     // rgbxchNums
+    lvl.push_back(2);                         // follows: nothing
+    AppendU32(lvl, static_cast<DWORD>(-360)); // dxaIndentSav
     AppendU32(lvl, 0);
     lvl.push_back(static_cast<BYTE>(chpx.size()));
     lvl.push_back(static_cast<BYTE>(papx.size()));
@@ -232,7 +240,7 @@ std::vector<BYTE> MakeLvl(const std::vector<BYTE>& papx, const std::vector<BYTE>
     return lvl;
 }
 
-}  // namespace
+} // namespace
 
 TEST(KVWordLvl, ReadsLevelListsAndNumberText)
 {
@@ -287,13 +295,13 @@ TEST(KVWordLvl, RefusesALevelWhosePartsRunPastTheEnd)
 TEST(KVWordLstfLfo, ReadAndAdvance)
 {
     std::vector<BYTE> bytes;
-    AppendU32(bytes, 0x11223344);  // lsid
-    AppendU32(bytes, 0x55);        // tplc
+    AppendU32(bytes, 0x11223344); // lsid
+    AppendU32(bytes, 0x55);       // tplc
     for (WORD i = 0; i < 9; ++i)
         AppendU16(bytes, static_cast<WORD>(0x0FFF - i));
-    bytes.push_back(0x03);  // fSimpleList, fRestartHdn
+    bytes.push_back(0x03); // fSimpleList, fRestartHdn
     bytes.push_back(0);
-    AppendU32(bytes, 0x11223344);  // LFO lsid
+    AppendU32(bytes, 0x11223344); // LFO lsid
     AppendU32(bytes, 0);
     AppendU32(bytes, 0);
     bytes.insert(bytes.end(), {2, 0, 0, 0});
@@ -339,10 +347,11 @@ TEST(KVWordPicture, WrittenAndReadBackGivesTheSameDescriptor)
     picture.cProps = 2;
 
     int written = 0;
-    const std::vector<BYTE> bytes = WrittenBytes([&](CArchive& ar) { return picture.Write(ar); }, &written);
+    const std::vector<BYTE> bytes =
+        WrittenBytes([&](CArchive& ar) { return picture.Write(ar); }, &written);
     ASSERT_EQ(bytes.size(), 68u);
     EXPECT_EQ(written, 68);
-    EXPECT_EQ(LoadU16(bytes.data() + 14), 2);  // rcWinMF
+    EXPECT_EQ(LoadU16(bytes.data() + 14), 2); // rcWinMF
     EXPECT_EQ(LoadU16(bytes.data() + 28), 1440);
 
     KVWordPicture read;

@@ -20,7 +20,7 @@ std::vector<BYTE> Bytes(std::initializer_list<DWORD> u32s)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(KVWordClx, DefaultPieceWithTextLength)
 {
@@ -55,7 +55,7 @@ TEST(KVWordBkdPlc, OneDescriptorWithItsValue)
 {
     KVWordBkdPlc plc(1);
     plc.Add(42, 0x1234);
-    plc.Add(50, 0x9999);  // full: ignored
+    plc.Add(50, 0x9999); // full: ignored
     int written = 0;
     const auto bytes = WrittenBytes([&](CArchive& ar) { return plc.Write(ar); }, &written);
     std::vector<BYTE> expected = Bytes({0, 42});
@@ -87,7 +87,7 @@ TEST(KVWordFfn, FiveLetterNameRecord)
     EXPECT_EQ(bytes[0], 51);
     EXPECT_EQ(bytes[1], 0x16);
     EXPECT_EQ(LoadU16(bytes.data() + 2), 400);
-    EXPECT_EQ(bytes[6], 2);  // panose
+    EXPECT_EQ(bytes[6], 2); // panose
     EXPECT_EQ(bytes[15], 4);
     EXPECT_EQ(LoadU32(bytes.data() + 16), 0x00003A87u);
     EXPECT_EQ(LoadU32(bytes.data() + 32), 0x000000FFu);
@@ -107,7 +107,7 @@ TEST(KVWordFfn, SetNameResetsFieldsAndKeepsTheLengthInOneByte)
     ffn.SetName(longName.c_str());
     const auto bytes = WrittenBytes([&](CArchive& ar) { return ffn.Write(ar); });
     EXPECT_EQ(bytes.size(), static_cast<size_t>(ffn.cbFfnM1) + 1);
-    EXPECT_EQ(LoadU16(bytes.data() + bytes.size() - 2), 0);  // still terminated
+    EXPECT_EQ(LoadU16(bytes.data() + bytes.size() - 2), 0); // still terminated
 }
 
 TEST(KVWordSepx, DefaultA4AndOwnPage)
@@ -125,8 +125,8 @@ TEST(KVWordSepx, DefaultA4AndOwnPage)
     a4.Build(page, TRUE);
     int written = 0;
     const auto a4Bytes = WrittenBytes([&](CArchive& ar) { return a4.Write(ar); }, &written);
-    const std::vector<WORD> a4Words = {28,     0x9031, 360, 0xB01F, 11906, 0xB020, 16838, 0x5032,
-                                       0,      0xB017, 851, 0xB018, 992,   0x900C, 425};
+    const std::vector<WORD> a4Words = {28, 0x9031, 360, 0xB01F, 11906, 0xB020, 16838, 0x5032,
+                                       0,  0xB017, 851, 0xB018, 992,   0x900C, 425};
     std::vector<BYTE> expected;
     for (WORD w : a4Words)
         AppendU16(expected, w);
@@ -152,7 +152,7 @@ TEST(KVWordSectionTable, SectionsWithTheirCpsAndSeds)
     table.AddSection(page, 10);
     table.AddToLastCp(5);
     table.SetFcSepx(1, 0x1234);
-    table.SetFcSepx(2, 0x9999);  // no such section
+    table.SetFcSepx(2, 0x9999); // no such section
     EXPECT_EQ(table.Cps(), (std::vector<LONG>{0, 10, 15}));
     EXPECT_EQ(table.Sepx(0).Length(), 28);
 
@@ -189,10 +189,19 @@ TEST(WordValueMaps, ColourIndexes)
         COLORREF colour;
         BYTE ico;
     };
-    for (auto [colour, ico] : std::initializer_list<Case>{
-             {0x000000, 0}, {0xFFFF00, 0}, {0x0000FF, 6}, {0xFF0000, 2}, {0x00FF00, 4},
-             {0xFFFFFF, 8}, {0xC0C0C0, 16}, {0x808080, 15}, {0x000080, 13}, {0x800080, 12},
-             {0xC0C000, 3}, {0xFF0000FF, 6}, {0x123456, 0}}) {
+    for (auto [colour, ico] : std::initializer_list<Case>{{0x000000, 0},
+                                                          {0xFFFF00, 0},
+                                                          {0x0000FF, 6},
+                                                          {0xFF0000, 2},
+                                                          {0x00FF00, 4},
+                                                          {0xFFFFFF, 8},
+                                                          {0xC0C0C0, 16},
+                                                          {0x808080, 15},
+                                                          {0x000080, 13},
+                                                          {0x800080, 12},
+                                                          {0xC0C000, 3},
+                                                          {0xFF0000FF, 6},
+                                                          {0x123456, 0}}) {
         EXPECT_EQ(ColorToIco(colour), ico) << std::hex << colour;
     }
 }

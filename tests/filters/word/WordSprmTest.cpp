@@ -57,7 +57,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(WordSprm, OperandSizes)
 {
@@ -154,9 +154,9 @@ TEST_F(WordSprmTest, OldNumberingThenJustificationBothTakeEffect)
     AppendU16(list.bytes, 0xC63E);
     list.bytes.push_back(84);
     std::vector<BYTE> anld(84, 0);
-    anld[0] = 4;        // nfc
-    anld[3] = 0x01;     // jc 1
-    anld[10] = 7;       // iStartAt
+    anld[0] = 4;    // nfc
+    anld[3] = 0x01; // jc 1
+    anld[10] = 7;   // iStartAt
     anld[20] = u'(';
     list.bytes.insert(list.bytes.end(), anld.begin(), anld.end());
     list.Add(0x2403, {2});
@@ -196,7 +196,7 @@ void Apply(KVWordPap& pap, const std::vector<BYTE>& bytes)
     pap.ApplyGrpprl(KVWordRecordBytes(bytes.data(), bytes.size()));
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(WordSprmTest, TabChangesKeepStopsSortedAndAtMost64)
 {
@@ -260,14 +260,15 @@ TEST_F(WordSprmTest, CutOperandIsNotAppliedAndEndsTheWalk)
 
 TEST_F(WordSprmTest, DispatcherRoutesEachGroupToItsSet)
 {
-    const Grpprl papx = Grpprl()
-                            .Add(0x2403, {2})
-                            .Add16(0x9601, 100)                                  // table
-                            .Add(0xD608, {0x04, 0x00, 1, 2, 3})  // table, 16-bit length counting itself less one
-                            .Add(0x0835, {1})                                    // character
-                            .Add16(0x4C05, 1)  // picture: skipped
-                            .Add(0x3005, {1})                                    // section
-                            .Add(0x2416, {1});
+    const Grpprl papx =
+        Grpprl()
+            .Add(0x2403, {2})
+            .Add16(0x9601, 100)                 // table
+            .Add(0xD608, {0x04, 0x00, 1, 2, 3}) // table, 16-bit length counting itself less one
+            .Add(0x0835, {1})                   // character
+            .Add16(0x4C05, 1)                   // picture: skipped
+            .Add(0x3005, {1})                   // section
+            .Add(0x2416, {1});
     Dispatch(papx.bytes);
     EXPECT_EQ(g_pWordPap->jc, 2);
     EXPECT_EQ(g_pWordPap->fInTable, 1);
@@ -314,8 +315,9 @@ public:
         EXPECT_EQ(StgCreateDocfile(nullptr, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
                                    m_storage.Out()),
                   S_OK);
-        EXPECT_EQ(m_storage->CreateStream(u"Data", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
-                                          0, 0, m_stream.Out()),
+        EXPECT_EQ(m_storage->CreateStream(u"Data",
+                                          STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
+                                          m_stream.Out()),
                   S_OK);
         ULONG written = 0;
         m_stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
@@ -327,7 +329,7 @@ private:
     ComRef<IStream> m_stream;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(WordSprmTest, HugePapxWithoutDataChangesNothing)
 {
