@@ -2,8 +2,8 @@
 // The character properties (CHP) of one Word run as the import folds them.
 #include "platform/base/Types.h"
 
-// provisional: the character property set with its sprm handler comes with its own step; until then
-// a character sprm is measured and skipped, and the set only remembers the last one it was given.
+// provisional: the character property fields and their sprm handler are still to come; until
+// then a character sprm is measured and skipped, and the set only remembers the last one given.
 class KVWordChp {
 public:
     virtual ~KVWordChp() = default;

@@ -2,8 +2,8 @@
 // The section properties (SEP) of one Word section.
 #include "platform/base/Types.h"
 
-// provisional: the section property set with its sprm handler comes with its own step; until then
-// a section sprm is measured and skipped, and the set only remembers the last one it was given.
+// provisional: the section property fields and their sprm handler are still to come; until
+// then a section sprm is measured and skipped, and the set only remembers the last one given.
 class KVWordSep {
 public:
     virtual ~KVWordSep() = default;

@@ -2,8 +2,8 @@
 // The table-row properties (TAP) of one Word table row.
 #include "platform/base/Types.h"
 
-// provisional: the table property set with its sprm handler comes with its own step; until then
-// a table sprm is measured and skipped, and the set only remembers the last one it was given.
+// provisional: the table property fields and their sprm handler are still to come; until
+// then a table sprm is measured and skipped, and the set only remembers the last one given.
 class KVWordTap {
 public:
     virtual ~KVWordTap() = default;
