@@ -234,7 +234,6 @@ void CKivDoc::CreateContents()
 
 void CKivDoc::DestroyContents()
 {
-    m_imageStack.reset();
     m_webPages.reset();
     m_bodyPages.reset();
     m_masterPages.reset();
@@ -255,6 +254,7 @@ void CKivDoc::DestroyContents()
     m_typesetInfo.reset();
     m_pagination.reset();
     m_summInfo.reset();
+    m_imageStack.reset();  // last: picture frames give their references back to it
 }
 
 void CKivDoc::ResetFields()

@@ -1,0 +1,165 @@
+// Picture frames inside a document: saved with it and opened again with their pictures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "docmodel/CKivDoc.h"
+#include "docmodel/DocFileLayout.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVPageArray.h"
+#include "imaging/CAnimateImage.h"
+#include "imaging/KVImgObj.h"
+#include "imaging/KVImgStack.h"
+#include "imaging/codecs/KVGifAnimation.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/imaging/PictureFrameSupport.h"
+#include "tests/platform/storage/StorageTestSupport.h"
+
+using namespace picframetest;
+using storagetest::TempDir;
+
+namespace {
+HLOCAL OneFrameGif(PackedDib dib)
+{
+    auto* gif = static_cast<KVGifAnimation*>(LocalAlloc(LMEM_ZEROINIT, KVGifAnimation::BlockSize(1)));
+    new (gif) KVGifAnimation;
+    gif->count = gif->capacity = 1;
+    KVGifFrameInfo& info = *new (gif->Frames()) KVGifFrameInfo;
+    info.width = 4;
+    info.height = 3;
+    info.delay = 50;
+    info.dib = dib;
+    return gif;
+}
+
+class PictureFrameDocumentTest : public ::testing::Test {
+protected:
+    CString Path(const std::string& name) const { return CString::FromUtf8(m_dir.File(name)); }
+
+    // A picture frame floating on the first body page of doc.
+    KVImgObj* AddPicture(CKivDoc& doc, PackedDib picture, BOOL embedded)
+    {
+        const LONG id = doc.m_imageStack->AddDIB(picture, embedded);
+        auto* frame = new KVImgObj(u"\\My Documents\\꽃.bmp", doc.m_imageStack.get(), id, embedded);
+        frame->m_frameNumber = doc.NextFrameNumber();
+        frame->m_pageNumber = 1;
+        frame->SetPage(doc.m_bodyPages->GetAt(0), 0);
+        doc.m_bodyFrames->AddTail(frame);
+        return frame;
+    }
+
+    static KVImgObj* FirstPicture(const CKivDoc& doc)
+    {
+        for (KVFrame* f = doc.m_bodyFrames->GetHead(); f; f = doc.m_bodyFrames->GetNext(f))
+            if (auto* picture = dynamic_cast<KVImgObj*>(f))
+                return picture;
+        return nullptr;
+    }
+
+    RecordingMessageBoxPresenter m_boxes;
+    TempDir m_dir;
+};
+}  // namespace
+
+TEST_F(PictureFrameDocumentTest, SavedPictureOpensAgainWithItsPicture)
+{
+    PackedDib original = Picture(12, 9, 3);
+    std::unique_ptr<BYTE, void (*)(BYTE*)> kept(static_cast<BYTE*>(LocalAlloc(LMEM_FIXED, LocalSize(original))),
+                                               [](BYTE* p) { LocalFree(p); });
+    std::memcpy(kept.get(), original, LocalSize(original));
+    {
+        CKivDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        KVImgObj* frame = AddPicture(doc, original, TRUE);
+        frame->m_crop = RECT{0, 0, 50000, 100000};
+        frame->m_brightness = -20;
+        frame->SetRotationAngle(90);
+        ASSERT_TRUE(doc.DoSave(Path("picture.mlv")));
+    }
+    CKivDoc back;
+    ASSERT_TRUE(back.OnOpenDocument(Path("picture.mlv")));
+    EXPECT_TRUE(m_boxes.boxes.empty());
+    KVImgObj* frame = FirstPicture(back);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetImageStack(), back.m_imageStack.get()) << "bound to the document's list";
+    EXPECT_EQ(frame->m_fileName, CString(u"\\My Documents\\꽃.bmp"));
+    EXPECT_EQ(frame->m_brightness, -20);
+    EXPECT_EQ(frame->m_crop.right, 50000);
+    EXPECT_EQ(frame->GetRotationAngle(), 90);
+    ASSERT_EQ(back.LoadImageFromStorage(docfile::kImageStack, back.m_imageStack.get(), frame->m_imageId), 1);
+    EXPECT_TRUE(SamePicture(back.m_imageStack->GetDIB(frame->m_imageId), kept.get()));
+    EXPECT_EQ(back.m_imageStack->FindItem(frame->m_imageId)->m_refs, 1);
+
+    // Closing the document gives the frame's reference back before the list goes.
+    back.DeleteContents();
+    EXPECT_EQ(back.m_imageStack->GetSize(), 0);
+}
+
+TEST_F(PictureFrameDocumentTest, AnimatedPictureKeepsItsFramesAcrossASave)
+{
+    {
+        CKivDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        KVImgObj* frame = AddPicture(doc, Picture(4, 3, 1), TRUE);
+        HLOCAL block = OneFrameGif(Picture(4, 3, 99));
+        frame->SetAnimatedGif(block, 20);
+        LocalFree(block);
+        ASSERT_TRUE(frame->IsAnimated());
+        ASSERT_TRUE(doc.DoSave(Path("moving.mlv")));
+    }
+    CKivDoc back;
+    ASSERT_TRUE(back.OnOpenDocument(Path("moving.mlv")));
+    KVImgObj* frame = FirstPicture(back);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->IsAnimated());
+    EXPECT_EQ(frame->GetAnimation()->GetImageStack(), back.m_imageStack.get());
+    EXPECT_EQ(frame->AnimationTick(), 1) << "20 hundredths are over after one tick";
+    frame->AdvanceAnimation();
+    const LONG shown = frame->GetCurrentImageId();
+    EXPECT_NE(shown, frame->m_imageId);
+    ASSERT_EQ(back.LoadImageFromStorage(docfile::kImageStack, back.m_imageStack.get(), shown), 1);
+    PackedDib expected = Picture(4, 3, 99);
+    EXPECT_TRUE(SamePicture(back.m_imageStack->GetDIB(shown), expected));
+    LocalFree(expected);
+}
+
+TEST_F(PictureFrameDocumentTest, LinkedPictureIsReadFromItsFileAgain)
+{
+    // The picture file beside the document: a BMP written from a packed DIB.
+    PackedDib dib = Picture(5, 4, 7);
+    const size_t dibSize = LocalSize(dib);
+    std::vector<BYTE> bmp(14, 0);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    StoreU32(bmp.data() + 2, static_cast<DWORD>(14 + dibSize));
+    StoreU32(bmp.data() + 10, 14 + 40);
+    bmp.insert(bmp.end(), dib, dib + dibSize);
+    LocalFree(dib);
+    {
+        std::FILE* out = std::fopen(m_dir.File("linked.bmp").c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fwrite(bmp.data(), 1, bmp.size(), out);
+        std::fclose(out);
+    }
+    {
+        CKivDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        KVImgObj* frame = AddPicture(doc, Picture(5, 4, 7), FALSE);
+        frame->SetFileName(Path("linked.bmp"));
+        ASSERT_TRUE(doc.DoSave(Path("linked.mlv")));
+    }
+    CKivDoc back;
+    ASSERT_TRUE(back.OnOpenDocument(Path("linked.mlv")));
+    KVImgObj* frame = FirstPicture(back);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->m_imageId, 0);
+    EXPECT_EQ(back.m_imageStack->GetSize(), 0) << "a linked picture is not stored";
+    const LONG id = frame->LoadLinkedImage(&back);
+    ASSERT_GT(id, 0);
+    PackedDib picture = back.m_imageStack->GetDIB(id);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(DibHeader(picture).biWidth, 5);
+    EXPECT_EQ(frame->LoadLinkedImage(&back), id) << "once read it is there";
+}
