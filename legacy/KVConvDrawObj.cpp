@@ -16,6 +16,41 @@ void KVConvGrapAtt::Serialize(CArchive& ar) const
     m_shade.Store(ar);
 }
 
+void KVConvGrapAtt::InitDefaults()
+{
+    m_roundness.SetBody(nullptr, 0);
+    StoreU32(m_roundness.Body(), 200);
+    m_pen.SetBody(nullptr, 0);
+    BYTE* pen = m_pen.Body();
+    StoreU32(pen + 0, 5);
+    StoreU32(pen + 8, 0x00FFFFFF);
+    StoreU16(pen + 14, 1);
+    pen[18] = 2;
+    m_brush.SetBody(nullptr, 0);
+    m_brush.DropExtra();
+    BYTE* brush = m_brush.Body();
+    StoreU32(brush + 4, 50);
+    StoreU32(brush + 8, 50);
+    StoreU32(brush + 20, 0x00FFFFFF);
+    brush[32] = 2;
+    m_shade.SetBody(nullptr, 0);
+    BYTE* shade = m_shade.Body();
+    StoreU32(shade + 0, 0x808080);
+    shade[10] = 2;
+}
+
+void KVConvDrawObj::InitDefaults()
+{
+    KVConvGrapAtt::InitDefaults();
+    m_object.SetBody(nullptr, 0);
+    m_object.DropExtra();
+    for (KVConvRecordHolder* arrow : {&m_startArrow, &m_endArrow}) {
+        arrow->SetBody(nullptr, 0);
+        StoreU32(arrow->Body() + 16, 50);
+        StoreU32(arrow->Body() + 20, 40);
+    }
+}
+
 KVConvDrawObj::KVConvDrawObj()
     : m_object(0x11010900, 76, extra_rule::U32Times(68, 8)),
       m_startArrow(0x11010800, 28),

@@ -14,6 +14,9 @@ public:
     // 0x11010400 roundness, 0x11010500 pen, 0x11010600 brush (with its colours when held),
     // 0x11010700 shade.
     virtual void Serialize(CArchive& ar) const;
+    // The attributes new objects get: roundness 200, a solid pen 5 twips wide, a white brush
+    // without fill, a grey shade that is off.
+    virtual void InitDefaults();
 
     KVConvRecordHolder m_roundness;
     KVConvRecordHolder m_pen;
@@ -30,6 +33,9 @@ public:
     // The attribute records, then 0x11010900 (its points when held) and the start and end
     // arrow records 0x11010800.
     void Serialize(CArchive& ar) const override;
+    // The default attributes, a zeroed object record without points and two arrowheads of
+    // 50 % width and 40 % length.
+    void InitDefaults() override;
 
     KVConvRecordHolder m_object;
     KVConvRecordHolder m_startArrow;

@@ -55,7 +55,8 @@ std::unique_ptr<KVConvRecordHolder> KVConvertedDoc::NewFormInfo()
 
 KVConvertedDoc::KVConvertedDoc()
     : m_pagination(0x11012100, 8, extra_rule::U16Product(2, 4)),
-      m_tableEditorRecord(0x15000000, 4),
+      m_paraAtts(0x11011500, 100, 0x11011501, 96),
+      m_textAtts(0x11011200, 44, 0x11011201, 40),
       m_scripts(0x11011f00, 4),
       m_attachments(this),
       m_masterPages(this),
@@ -157,7 +158,7 @@ void KVConvertedDoc::WriteAttributeRecords(CArchive& ar)
     m_grapAtt.Serialize(ar);
     m_bullets.Serialize(ar);
     m_kivOp.Serialize(ar);
-    m_tableEditorRecord.Store(ar);
+    m_tableEditorRecord.Serialize(ar);
     m_label.Serialize(ar);
     // Scripts are never carried over: the list is always written empty.
     StoreU32(m_scripts.Body(), 0);

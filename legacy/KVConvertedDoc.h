@@ -8,6 +8,7 @@
 #include "legacy/KVConvAttachList.h"
 #include "legacy/KVConvAttributeRecords.h"
 #include "legacy/KVConvDrawObj.h"
+#include "legacy/KVConvFields.h"
 #include "legacy/KVConvFrame.h"
 #include "legacy/KVConvPage.h"
 #include "legacy/KVConvRecordHolder.h"
@@ -55,7 +56,7 @@ public:
     KVConvGrapAtt m_grapAtt;
     KVConvBulletArray m_bullets;
     KVConvKivOp m_kivOp;
-    KVConvRecordHolder m_tableEditorRecord;
+    KVConvTableEditorRecord m_tableEditorRecord;
     KVConvLabel m_label;
     KVConvRecordHolder m_scripts;
     KVConvPresentObj m_presentObj;

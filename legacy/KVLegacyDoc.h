@@ -7,12 +7,19 @@
 #include <vector>
 
 #include "legacy/KVConvRecordHolder.h"
+#include "legacy/KVLegacyAttributes.h"
 #include "legacy/KVLegacyParts.h"
 #include "platform/base/Types.h"
 
 class CArchive;
 class IStorage;
 class KVCompressedStream;
+class KVConvBullet;
+class KVConvCharNodes;
+class KVConvDrawObj;
+class KVConvField;
+class KVConvGrapAtt;
+class KVConvNote;
 class KVConvertedDoc;
 class KVPasswordDlg;
 
@@ -49,6 +56,36 @@ public:
     void ConvertImageStack();
     void ConvertSplitTableBorders();
 
+    // The attribute steps, in the order ConvertAttributeRecords runs them.
+    void ConvertPagination();
+    void ConvertTypeset();
+    void ConvertFontTable();
+    void ConvertParaAttTable();
+    void ConvertTextAttTable();
+    void ConvertStyles();
+    void ConvertFields();
+    void ConvertDefaultGrapAtt();
+    void ConvertBullets();
+    void ConvertKivOp();
+    void ConvertTableEditorRecord();
+    void ConvertLabel();
+    void ConvertScripts();
+    void ConvertPresentObj();
+
+    void ConvertNoteSettings(KVConvNote& target, const KVLegacyNote* older);
+    std::unique_ptr<KVConvBullet> ConvertBullet(const KVLegacyBullet& older);
+    std::unique_ptr<KVConvField> ConvertFieldKind(const KVLegacyField& older);
+    void ConvertDrawObj(KVConvDrawObj& target, const KVOldDrawObjRec& older);
+    void ConvertGrapAttBlocks(KVConvGrapAtt& target, const KVOldGrapAttRec& older);
+    static void ConvertPen(KVConvRecordHolder& target, const KVConvRecordHolder* older);
+    static void ConvertBrush(KVConvRecordHolder& target, const KVConvRecordHolder* older);
+    static void ConvertShade(KVConvRecordHolder& target, const KVConvRecordHolder* older);
+    // Older nodes (8 bytes each) into the converted run: codes into UTF-16, anchors collected.
+    void ConvertCharNodes(const std::vector<BYTE>& older, KVConvCharNodes& target);
+    void FixSymbolAttribute(const BYTE* olderNode, BYTE* node);
+    // The code page of the converted font at faceIndex (949 when there is none).
+    UINT CodePageOfFace(WORD faceIndex) const;
+
     IStorage* GetSourceStorage() const { return m_sourceStorage; }
     void SetSourceStorage(IStorage* storage) { m_sourceStorage = storage; }
     LoadPhase GetLoadPhase() const { return m_loadPhase; }
@@ -74,6 +111,10 @@ public:
     // body text and of the master pages' text, in text order.
     std::vector<DWORD> m_bodyAnchors;
     std::vector<DWORD> m_masterAnchors;
+    // Lines that hold a node of kind 0 with flags 2: how many were met, and whether the line
+    // being converted holds one.
+    bool m_markedLine = false;
+    DWORD m_markedCount = 0;
 
 private:
     void ReadStream(LPCTSTR name, CObject& receiver);

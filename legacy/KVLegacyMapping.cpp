@@ -7,7 +7,6 @@
 #include "legacy/KVLegacyDoc.h"
 #include "legacy/LegacyContents.h"
 #include "legacy/LegacyText.h"
-#include "legacy/ProvisionalAttributeDefaults.h"
 
 void KVLegacyDoc::ConvertAndSave()
 {
@@ -66,13 +65,6 @@ void KVLegacyDoc::ConvertDocRecord()
         m_formInfo->DropExtra();  // the tail now belongs to the converted holder
         m_convertedDoc->m_formInfo = std::move(form);
     }
-}
-
-// provisional: the older "Attribute" records are not read yet, so their mapping has nothing to
-// carry over; the converted tables are those of an empty document.
-void KVLegacyDoc::ConvertAttributeRecords()
-{
-    FillEmptyDocumentAttributes(*m_convertedDoc);
 }
 
 namespace {

@@ -59,3 +59,18 @@ UINT CodePageOfCharSet(BYTE charSet)
         return 949;
     }
 }
+
+size_t AppendUtf16(std::vector<BYTE>& to, const std::u16string& text)
+{
+    to.reserve(to.size() + 2 * text.size());
+    for (char16_t unit : text) {
+        to.push_back(static_cast<BYTE>(unit & 0xFF));
+        to.push_back(static_cast<BYTE>(unit >> 8));
+    }
+    return text.size();
+}
+
+size_t AppendWidened(std::vector<BYTE>& to, const BYTE* text, size_t length, UINT codePage)
+{
+    return AppendUtf16(to, WidenLegacyText(text, length, codePage));
+}

@@ -23,3 +23,8 @@ WORD ConvertLegacyCharCode(WORD code, UINT codePage = 949);
 // The code page of a font's character set byte: 128 gives 932, 129 gives 949, 134 gives 936,
 // any other value 949.
 UINT CodePageOfCharSet(BYTE charSet);
+
+// Appends text as UTF-16 little-endian bytes; returns the number of units appended.
+size_t AppendUtf16(std::vector<BYTE>& to, const std::u16string& text);
+// Widens a stored byte text (the rule above) and appends it; returns its unit count.
+size_t AppendWidened(std::vector<BYTE>& to, const BYTE* text, size_t length, UINT codePage = 949);

@@ -323,7 +323,8 @@ TEST(ConvertLegacyDocument, ConvertedDocumentOpens)
     RecordingMessageBoxPresenter boxes;
     CKivDoc opened;
     EXPECT_TRUE(opened.OnOpenDocument(folder.Path("new.mlv")));
-    EXPECT_TRUE(boxes.boxes.empty());
+    for (const auto& box : boxes.boxes)
+        ADD_FAILURE() << box.text.ToUtf8();
 }
 
 TEST(ConvertLegacyDocument, EveryCutOfContentsIsRefusedCleanly)

@@ -5,7 +5,7 @@
 #include "ConvertedFileReader.h"
 #include "LegacyFixture.h"
 #include "docmodel/KVCompressedStream.h"
-#include "legacy/ProvisionalAttributeDefaults.h"
+#include "legacy/KVLegacyDoc.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CFile.h"
 #include "platform/base/Exceptions.h"
@@ -25,7 +25,10 @@ public:
         doc.m_targetStorage = m_target.Get();
         doc.m_stream = &m_stream;
         doc.m_docRecord.assign(KVConvertedDoc::kDocRecordSize, 0);
-        FillEmptyDocumentAttributes(doc);
+        // The attribute records of a document whose "Attribute" held nothing.
+        KVLegacyDoc empty;
+        empty.m_convertedDoc = &doc;
+        empty.ConvertAttributeRecords();
     }
     // Releases the target so that it can be read.
     converted_file::File Written()
@@ -206,7 +209,7 @@ TEST(KVConvertedDoc, AnUnwritableAttributeRecordCutsTheStreamButNotTheSave)
 {
     TempFolder folder;
     WriterFixture writer(folder);
-    writer.doc.m_fonts.m_records.clear();
+    writer.doc.m_fonts.m_record.DropBody();
     writer.doc.Save();
     converted_file::File file = writer.Written();
     const auto tags = Tags(ParseRecords(file.Decompressed(u"Attribute")));

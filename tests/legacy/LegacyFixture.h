@@ -53,6 +53,8 @@ struct Document {
     DWORD docRecordSize = 304;
     // Stored bytes of "Attribute" (not compressed) when set.
     std::optional<std::vector<BYTE>> rawAttribute;
+    // The records of "Attribute" (compressed when written); a minimal valid stream when unset.
+    std::optional<std::vector<BYTE>> attributeRecords;
 };
 
 inline std::vector<BYTE> Record(DWORD tag, const std::vector<BYTE>& body, const std::vector<BYTE>& extra = {})
@@ -122,13 +124,113 @@ inline std::vector<BYTE> ContentsBytes(const Document& doc)
     return bytes;
 }
 
-// An object that writes some records into a compressed stream (what the readers receive).
-class SomeRecords : public CObject {
+// An object that writes given bytes into a compressed stream (what the readers receive).
+class RawRecords : public CObject {
 public:
+    explicit RawRecords(std::vector<BYTE> bytes) : m_bytes(std::move(bytes)) {}
     void Serialize(CArchive& ar) override
     {
-        if (ar.IsStoring())
-            WriteRecordBytes(ar, 0x11020000, {0, 0, 0, 0});
+        if (ar.IsStoring() && !m_bytes.empty())
+            ar.Write(m_bytes.data(), static_cast<UINT>(m_bytes.size()));
+    }
+
+private:
+    std::vector<BYTE> m_bytes;
+};
+
+inline std::vector<BYTE> Zeros(size_t size) { return std::vector<BYTE>(size, 0); }
+
+inline std::vector<BYTE> WithU16(std::vector<BYTE> body, size_t at, WORD value)
+{
+    StoreU16(body.data() + at, value);
+    return body;
+}
+
+inline std::vector<BYTE> WithU32(std::vector<BYTE> body, size_t at, DWORD value)
+{
+    StoreU32(body.data() + at, value);
+    return body;
+}
+
+inline std::vector<BYTE> Bytes(const std::string& text) { return std::vector<BYTE>(text.begin(), text.end()); }
+
+// The older attribute group: corner word, pen, brush, shade.
+inline std::vector<BYTE> OldGrapAttGroup()
+{
+    std::vector<BYTE> bytes = Record(0x11010400, WithU32(Zeros(4), 0, 200));
+    Append(bytes, Record(0x11010500, WithU16(WithU32(Zeros(20), 0, 5), 12, 1)));
+    Append(bytes, Record(0x11010600, WithU32(Zeros(32), 20, 0xFFFFFF)));
+    Append(bytes, Record(0x11010700, WithU32(Zeros(12), 0, 0x808080)));
+    return bytes;
+}
+
+// The older drawing-object group: the attributes, the object record and two arrowheads.
+inline std::vector<BYTE> OldDrawObjGroup()
+{
+    std::vector<BYTE> bytes = OldGrapAttGroup();
+    Append(bytes, Record(0x11010900, Zeros(76)));
+    Append(bytes, Record(0x11010800, Zeros(28)));
+    Append(bytes, Record(0x11010800, Zeros(28)));
+    return bytes;
+}
+
+// An older font entry: LOGFONT numbers, the character set at 23 and the face at 28.
+inline std::vector<BYTE> OldFont(BYTE charSet, const std::string& face)
+{
+    std::vector<BYTE> entry(64, 0);
+    StoreU32(entry.data(), static_cast<DWORD>(-200));
+    entry[23] = charSet;
+    std::copy(face.begin(), face.end(), entry.begin() + 28);
+    entry[60] = 1;
+    return entry;
+}
+
+// The sections of an older "Attribute" stream, each its records; a test replaces a section to
+// put its case in place.
+struct OldAttributes {
+    std::vector<BYTE> pagination = Record(0x11012100, WithU16(WithU16(Zeros(8), 2, 1), 4, 176), Zeros(176));
+    std::vector<BYTE> bookmarks = Record(0x11010d00, Zeros(4));
+    std::vector<BYTE> footnote = Record(0x11010d02, Zeros(20));
+    std::vector<BYTE> endnote = Record(0x11010d02, WithU16(Zeros(20), 14, 3), Bytes("(#)"));
+    std::vector<BYTE> captions = Record(0x11010e00, Zeros(8));
+    std::vector<BYTE> bookBinding = Record(0x11010f00, Zeros(4));
+    std::vector<std::vector<BYTE>> fonts = {OldFont(129, "\xB1\xBC\xB8\xB2")};  // 굴림
+    std::vector<BYTE> paraAtts = Record(0x11011500, Zeros(100));
+    std::vector<BYTE> textAtts = Record(0x11011200, Zeros(44));
+    std::vector<BYTE> styles = Record(0x11011a00, Zeros(4));
+    std::vector<BYTE> fields = Record(0x11010300, Zeros(4));
+    std::vector<BYTE> bullets = Record(0x11011000, Zeros(4));
+    std::vector<BYTE> trailer = []() {
+        std::vector<BYTE> bytes = Record(0x14000000, Zeros(48));
+        Append(bytes, Record(0x11011b00, Zeros(4)));
+        Append(bytes, Record(0x15000000, WithU32(Zeros(4), 0, 5)));
+        Append(bytes, Record(0x11011e00, Zeros(52)));
+        Append(bytes, Record(0x11011f00, Zeros(4)));
+        Append(bytes, Record(0x20000000, Zeros(76)));
+        Append(bytes, Record(0x11012000, Zeros(4)));
+        return bytes;
+    }();
+
+    std::vector<BYTE> Stream() const
+    {
+        std::vector<BYTE> bytes = pagination;
+        for (const auto* part : {&bookmarks, &footnote})
+            Append(bytes, *part);
+        Append(bytes, OldDrawObjGroup());
+        Append(bytes, endnote);
+        Append(bytes, OldDrawObjGroup());
+        Append(bytes, captions);
+        Append(bytes, bookBinding);
+        std::vector<BYTE> fontTail;
+        for (const auto& font : fonts)
+            Append(fontTail, font);
+        Append(bytes, Record(0x11011600, WithU32(Zeros(4), 0, static_cast<DWORD>(fonts.size())), fontTail));
+        for (const auto* part : {&paraAtts, &textAtts, &styles, &fields})
+            Append(bytes, *part);
+        Append(bytes, OldGrapAttGroup());
+        Append(bytes, bullets);
+        Append(bytes, trailer);
+        return bytes;
     }
 };
 
@@ -142,10 +244,11 @@ inline void PutPlainStream(IStorage* storage, LPCTSTR name, const std::vector<BY
     stream.Close();
 }
 
-inline void PutCompressedStream(IStorage* storage, LPCTSTR name, const Document& doc)
+inline void PutCompressedStream(IStorage* storage, LPCTSTR name, const Document& doc,
+                                std::vector<BYTE> bytes = Record(0x11020000, {0, 0, 0, 0}))
 {
     KVCompressedStream stream;
-    SomeRecords records;
+    RawRecords records(std::move(bytes));
     const BYTE* key = doc.digest.empty() ? nullptr : doc.digest.data();
     WriteCompressedStream(storage, name, stream, records, key, static_cast<UINT>(doc.digest.size()));
 }
@@ -160,7 +263,8 @@ inline bool Build(const std::string& path, const Document& doc)
     if (doc.rawAttribute)
         PutPlainStream(storage.Get(), docfile::kAttribute, *doc.rawAttribute);
     else if (doc.attribute)
-        PutCompressedStream(storage.Get(), docfile::kAttribute, doc);
+        PutCompressedStream(storage.Get(), docfile::kAttribute, doc,
+                            doc.attributeRecords ? *doc.attributeRecords : OldAttributes{}.Stream());
     for (auto [prefix, count] : {std::pair<const char16_t*, int>{u"Master", doc.masterPages}, {u"", doc.bodyPages}}) {
         for (int i = 0; i < count; ++i) {
             CString name;
