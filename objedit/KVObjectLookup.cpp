@@ -1,5 +1,7 @@
 #include "objedit/KVObjectLookup.h"
 
+#include <unordered_set>
+
 #include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
@@ -16,7 +18,9 @@
 namespace {
 
 // Objects nest in each other's text, groups and cells. A stored document can make them nest
-// in a loop (a frame whose text anchors itself or an ancestor), so the walks give up this deep.
+// in a loop (a frame whose text anchors itself or an ancestor) or name one object from many
+// nodes, so within one page's search each frame's content is searched once, and the walks give
+// up this deep.
 constexpr int kMaxNesting = 64;
 
 class NestingGuard {
@@ -29,6 +33,35 @@ public:
 
 private:
     static inline thread_local int s_depth = 0;
+};
+
+// The frames whose content one search has looked into. A page's search starts its own set;
+// a walk entered from outside a search starts one too, any other joins the running set.
+class SearchScope {
+public:
+    explicit SearchScope(bool fresh)
+    {
+        if (fresh || !s_searched) {
+            m_saved = s_searched;
+            s_searched = &m_own;
+            m_owns = true;
+        }
+    }
+    ~SearchScope()
+    {
+        if (m_owns)
+            s_searched = m_saved;
+    }
+    SearchScope(const SearchScope&) = delete;
+    SearchScope& operator=(const SearchScope&) = delete;
+    // False when the frame's content was looked into already.
+    static bool FirstVisit(const KVFrame* frame) { return !s_searched || s_searched->insert(frame).second; }
+
+private:
+    static inline thread_local std::unordered_set<const KVFrame*>* s_searched = nullptr;
+    std::unordered_set<const KVFrame*> m_own;
+    std::unordered_set<const KVFrame*>* m_saved = nullptr;
+    bool m_owns = false;
 };
 
 constexpr BYTE kPlacementBits = 0x03;
@@ -84,6 +117,8 @@ bool ForEachCellFrame(KVFrame* table, Visit visit)
 // Searches inside one frame's content: a group's members, a table's cells or its own text.
 KVFrame* FindObjectInside(CKivDoc* doc, KVFrame* frame, DWORD id, KVTextPos* pos)
 {
+    if (!SearchScope::FirstVisit(frame))
+        return nullptr;
     if (KVFrameList* members = MembersOf(frame))
         return FindObjectInFrameList(doc, members, id, pos);
     if (frame->m_kind == frame_kind::kTable)
@@ -95,6 +130,8 @@ KVFrame* FindObjectInside(CKivDoc* doc, KVFrame* frame, DWORD id, KVTextPos* pos
 
 BOOL FindIdInside(CKivDoc* doc, KVFrame* frame, DWORD id, KVTextPos* pos, LONG flags)
 {
+    if (!SearchScope::FirstVisit(frame))
+        return FALSE;
     if (KVFrameList* members = MembersOf(frame))
         return FindIdInFrameList(doc, members, id, pos, flags);
     if (frame->m_kind == frame_kind::kTable)
@@ -163,6 +200,7 @@ KVFrame* FindObjectInPageArray(CKivDoc* doc, KVPageArray* pages, DWORD id, KVTex
 
 KVFrame* FindObjectOnPage(CKivDoc* doc, KVPage* page, DWORD id, KVTextPos* pos, LONG flags)
 {
+    SearchScope scope(true);
     if (!doc || !page || id == 0)
         return nullptr;
     KVFrame* found = nullptr;
@@ -186,6 +224,7 @@ KVFrame* FindObjectOnPage(CKivDoc* doc, KVPage* page, DWORD id, KVTextPos* pos, 
 KVFrame* FindObjectInFrameList(CKivDoc* doc, KVFrameList* list, DWORD id, KVTextPos* pos)
 {
     NestingGuard guard;
+    SearchScope scope(false);
     if (!doc || !list || id == 0 || guard.TooDeep())
         return nullptr;
     for (KVFrame* frame = list->GetHead(); frame; frame = list->GetNext(frame)) {
@@ -200,6 +239,7 @@ KVFrame* FindObjectInFrameList(CKivDoc* doc, KVFrameList* list, DWORD id, KVText
 KVFrame* FindObjectInTable(CKivDoc* doc, KVFrame* table, DWORD id, KVTextPos* pos)
 {
     NestingGuard guard;
+    SearchScope scope(false);
     if (!doc || id == 0 || guard.TooDeep())
         return nullptr;
     KVFrame* found = nullptr;
@@ -213,6 +253,7 @@ KVFrame* FindObjectInTable(CKivDoc* doc, KVFrame* table, DWORD id, KVTextPos* po
 KVFrame* FindObjectInText(CKivDoc* doc, KVFrame* holder, DWORD id, KVTextPos* pos)
 {
     NestingGuard guard;
+    SearchScope scope(false);
     if (!doc || !holder || id == 0 || !holder->HoldsLines() || guard.TooDeep())
         return nullptr;
     KVLineList* lines = holder->GetLineList();
@@ -274,6 +315,7 @@ BOOL FindIdInPageArray(CKivDoc* doc, KVPageArray* pages, DWORD id, KVTextPos* po
 
 BOOL FindIdOnPage(CKivDoc* doc, KVPage* page, DWORD id, KVTextPos* pos, LONG flags)
 {
+    SearchScope scope(true);
     if (!doc || !page || id == 0)
         return FALSE;
     if ((flags & find_flags::kFloatingFrames) && FindIdInFloatingFrames(doc, page, id, pos, flags))
@@ -292,6 +334,7 @@ BOOL FindIdInFloatingFrames(CKivDoc* doc, KVPage* page, DWORD id, KVTextPos* pos
     KVFrameList* list = FloatingListOf(doc, page);
     if (!list)
         return FALSE;
+    SearchScope scope(false);
     for (KVFrame* frame = list->GetHead(); frame; frame = list->GetNext(frame)) {
         if (frame->m_pPage != page || !FindIdInside(doc, frame, id, pos, flags))
             continue;
@@ -305,6 +348,7 @@ BOOL FindIdInFloatingFrames(CKivDoc* doc, KVPage* page, DWORD id, KVTextPos* pos
 BOOL FindIdInFrameList(CKivDoc* doc, KVFrameList* list, DWORD id, KVTextPos* pos, LONG flags)
 {
     NestingGuard guard;
+    SearchScope scope(false);
     if (!doc || !list || id == 0 || guard.TooDeep())
         return FALSE;
     for (KVFrame* frame = list->GetHead(); frame; frame = list->GetNext(frame))
@@ -316,6 +360,7 @@ BOOL FindIdInFrameList(CKivDoc* doc, KVFrameList* list, DWORD id, KVTextPos* pos
 BOOL FindIdInTable(CKivDoc* doc, KVFrame* table, DWORD id, KVTextPos* pos, LONG flags)
 {
     NestingGuard guard;
+    SearchScope scope(false);
     if (!doc || id == 0 || guard.TooDeep())
         return FALSE;
     return ForEachCellFrame(table, [&](KVFrame* cell) { return FindIdInText(doc, cell, id, pos, flags) != FALSE; });
@@ -324,6 +369,7 @@ BOOL FindIdInTable(CKivDoc* doc, KVFrame* table, DWORD id, KVTextPos* pos, LONG 
 BOOL FindIdInText(CKivDoc* doc, KVFrame* holder, DWORD id, KVTextPos* pos, LONG flags)
 {
     NestingGuard guard;
+    SearchScope scope(false);
     if (!doc || !holder || id == 0 || !holder->HoldsLines() || guard.TooDeep())
         return FALSE;
     KVLineList* lines = holder->GetLineList();
