@@ -19,8 +19,8 @@ namespace {
 
 // Objects nest in each other's text, groups and cells. A stored document can make them nest
 // in a loop (a frame whose text anchors itself or an ancestor) or name one object from many
-// nodes, so within one page's search each frame's content is searched once, and the walks give
-// up this deep.
+// nodes, so within one page's search an object reached through a node is searched once, and
+// the walks give up this deep.
 constexpr int kMaxNesting = 64;
 
 class NestingGuard {
@@ -35,8 +35,10 @@ private:
     static inline thread_local int s_depth = 0;
 };
 
-// The frames whose content one search has looked into. A page's search starts its own set;
-// a walk entered from outside a search starts one too, any other joins the running set.
+// The objects named by text nodes whose content one search has looked into. Lists, groups and
+// tables form a tree; only the nodes can lead back or lead twice to the same object. An anchor
+// search of a page starts its own set; a walk entered from outside a search starts one too,
+// any other joins the running set.
 class SearchScope {
 public:
     explicit SearchScope(bool fresh)
@@ -117,8 +119,6 @@ bool ForEachCellFrame(KVFrame* table, Visit visit)
 // Searches inside one frame's content: a group's members, a table's cells or its own text.
 KVFrame* FindObjectInside(CKivDoc* doc, KVFrame* frame, DWORD id, KVTextPos* pos)
 {
-    if (!SearchScope::FirstVisit(frame))
-        return nullptr;
     if (KVFrameList* members = MembersOf(frame))
         return FindObjectInFrameList(doc, members, id, pos);
     if (frame->m_kind == frame_kind::kTable)
@@ -130,8 +130,6 @@ KVFrame* FindObjectInside(CKivDoc* doc, KVFrame* frame, DWORD id, KVTextPos* pos
 
 BOOL FindIdInside(CKivDoc* doc, KVFrame* frame, DWORD id, KVTextPos* pos, LONG flags)
 {
-    if (!SearchScope::FirstVisit(frame))
-        return FALSE;
     if (KVFrameList* members = MembersOf(frame))
         return FindIdInFrameList(doc, members, id, pos, flags);
     if (frame->m_kind == frame_kind::kTable)
@@ -198,9 +196,10 @@ KVFrame* FindObjectInPageArray(CKivDoc* doc, KVPageArray* pages, DWORD id, KVTex
     return nullptr;
 }
 
+// Each list walk keeps its own set of searched objects: a hit of the floating walk that is
+// dropped must not hide what the page's own lists lead to.
 KVFrame* FindObjectOnPage(CKivDoc* doc, KVPage* page, DWORD id, KVTextPos* pos, LONG flags)
 {
-    SearchScope scope(true);
     if (!doc || !page || id == 0)
         return nullptr;
     KVFrame* found = nullptr;
@@ -273,6 +272,8 @@ KVFrame* FindObjectInText(CKivDoc* doc, KVFrame* holder, DWORD id, KVTextPos* po
                 SetPos(pos, line, i);
                 return object;
             }
+            if (!SearchScope::FirstVisit(object))
+                continue;
             if (KVFrame* found = FindObjectInside(doc, object, id, pos)) {
                 // Found inside an object of this text (a group member, say): the position is
                 // that of the object's node unless a deeper text gave one.
@@ -397,7 +398,7 @@ BOOL FindIdInText(CKivDoc* doc, KVFrame* holder, DWORD id, KVTextPos* pos, LONG 
                 SetPos(pos, line, i);
                 return TRUE;
             }
-            if (FindIdInside(doc, object, id, pos, flags))
+            if (SearchScope::FirstVisit(object) && FindIdInside(doc, object, id, pos, flags))
                 return TRUE;
             ++i;
         }
