@@ -14,6 +14,7 @@
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ui/MessageBox.h"
+#include "tables/TableFrameContent.h"
 
 IMPLEMENT_SERIAL(KVFrame, CObject, 0)
 
@@ -142,6 +143,8 @@ CObject* KVFrame::CreateContent(KVFrame* frame, BYTE kind)
         members->m_pOwnerObject = frame;
         return members;
     }
+    if (kind == frame_kind::kTable)
+        return CreateTableContent(frame);
     if (FrameServices().createContent)
         return FrameServices().createContent(kind);
     return nullptr;

@@ -3,6 +3,7 @@
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVLineList.h"
+#include "tables/CTableCell.h"
 
 BOOL KVFrame::HitTestTextHolder(POINT point, int tolerance) const
 {
@@ -51,6 +52,8 @@ void ReplaceFrame(KVFrame** selectionEntry, KVFrame* oldFrame, KVFrame* newFrame
         return;
     if (oldFrame->m_kind == frame_kind::kCellText) {
         newFrame->m_pCell = oldFrame->m_pCell;
+        if (newFrame->m_pCell)
+            newFrame->m_pCell->m_pFrame = newFrame;
         newFrame->m_pNext = newFrame->m_pPrev = newFrame;
     } else if (KVFrameList* list = oldFrame->m_pOwner; list && list->Contains(oldFrame)) {
         if (newFrame->m_pOwner && newFrame->m_pOwner->Contains(newFrame))

@@ -9,6 +9,7 @@
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
 
+class CArchive;
 class CKivDoc;
 class KVFrame;
 class KVPage;
@@ -78,6 +79,27 @@ public:
     // kind 1: a's left and b's right line; 2: a's top and b's bottom line; 6: all four lines of
     // both; each set to the table pen's line. A null cell is skipped.
     void SetEdgeToDefaultLine(int kind, CTableCell* a, CTableCell* b) const;
+
+    // Stores the table record and every row with its cells, or loads them into a new chain of
+    // rows that replaces the old one and then, with an owner frame, repairs the geometry. A table
+    // record that cannot be read shows 20166, anything below it 20164; then CUserException.
+    void Serialize(CArchive& ar) override;
+    // Puts loaded geometry into shape: the frame aligned to the first cell, rows ordered by top,
+    // zero-width cells dropped, cells moved into the row of their top, cells ordered by left
+    // edge, empty rows dropped, and free cell sides extended to their neighbours or the frame.
+    // Nothing without an owner frame.
+    void RepairAfterLoad();
+    // Moves the cell into the first other row whose top lies on the same 96-dpi pixel, unless a
+    // cell of that row has the same span or holds one of its edges; the cell then takes the
+    // row's top, and the bottoms that met its old top follow.
+    void MoveCellToRowByTop(CTableCell* cell);
+    // The sides of the cell (1 left, 2 top, 4 right, 8 bottom) that touch neither the frame's
+    // outline nor another cell. A cell of the same span that starts inside this one and reaches
+    // at least its bottom cuts this cell's bottom back to its top.
+    int GetFreeSides(CTableCell* cell, const RECT& frameRect) const;
+    // Moves one free side (4 right, 8 bottom, 2 top) to the first neighbour in line with it, or
+    // for the right and bottom sides to the frame's outline when there is none.
+    void ExtendCellToNeighbours(CTableCell* cell, int side) const;
 
     CTableRow* m_pFirstRow = nullptr;  // owned, with the chain behind it
     KVFrame* m_pOwnerFrame = nullptr;

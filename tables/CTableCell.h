@@ -6,6 +6,7 @@
 #include "tables/KVCellBorders.h"
 #include "tables/KVCellDiagonalInfo.h"
 
+class CArchive;
 class CKivDoc;
 class CTable;
 class CTableRow;
@@ -30,6 +31,11 @@ class CTableCell {
 public:
     CTableCell();
     explicit CTableCell(CTableRow* row);
+    // The cell record, then the diagonal and string-pair records when the cell has them, then
+    // the cell frame. Loading reads a picture frame when the frame record says so, makes a piece
+    // without chain id the first of its own chain, and binds the frame to the cell. A record
+    // that cannot be read shows 20164 and throws CUserException.
+    void Serialize(CArchive& ar);
     // Frees the diagonals and the string pair and deletes the cell frame.
     virtual ~CTableCell();
     CTableCell(const CTableCell&) = delete;

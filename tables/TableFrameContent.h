@@ -1,6 +1,7 @@
 #pragma once
 // The content a table frame (kind 15) is created with.
-class CTable;
+#include "tables/CTable.h"
+
 class KVFrame;
 
 // A new empty table whose owner frame is frame; the frame owns it once it is its content.

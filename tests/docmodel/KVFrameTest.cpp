@@ -292,9 +292,9 @@ TEST(KVFrame, DamagedRecordsGiveTheFrameMessages)
         EXPECT_EQ(loaded.m_frameNumber, 9u);
     }
     {   // Content of a kind whose class is not there cannot be skipped.
-        KVFrame table;
-        table.m_kind = frame_kind::kTable;
-        std::vector<BYTE> stored = StoredFrame(table);
+        KVFrame textArt;
+        textArt.m_kind = frame_kind::kTextArt;
+        std::vector<BYTE> stored = StoredFrame(textArt);
         std::vector<BYTE> body(stored.begin() + kRecordHeadSize, stored.begin() + kRecordHeadSize + 124);
         body[122] = 1;
         KVFrame loaded;
