@@ -1,25 +1,48 @@
 #pragma once
 // The parts of an older document that live in its compressed streams beside "Attribute": the
-// pages, the anchored frames and the stored pictures.
-//
-// provisional: the readers of these streams come with the older page, frame and picture
-// records. Until then each receiver takes its stream as given and keeps nothing of it:
-// the stream must exist and open (a missing one fails the load as it will then), and the
-// conversion carries no text, frames or pictures over.
+// pages with their frames, and the stored pictures.
+#include <memory>
+#include <vector>
+
+#include "legacy/KVConvRecordHolder.h"
+#include "legacy/KVLegacyFrames.h"
+#include "legacy/KVOldDrawRecords.h"
 #include "platform/base/CObject.h"
 
 class CArchive;
 
+// A header or footer: its record and the drawing object of its frame style.
+struct KVLegacyHeaderFooter {
+    std::unique_ptr<KVConvRecordHolder> record;  // 0x11011300, 20
+    KVOldShapeRec style;
+};
+
+// One page stream: the page record, the run-around entries and presentation page when the
+// record announces them, header, footer, and the floating, body and object frame lists.
 class KVLegacyPage : public CObject {
 public:
+    static constexpr DWORD kRecordSize = 436;
+
+    // Loading only.
     void Serialize(CArchive& ar) override;
+
+    const BYTE* Record() const { return m_record ? m_record->BodyIfAny() : nullptr; }
+
+    std::unique_ptr<KVConvRecordHolder> m_record;   // 0x11000000, 436
+    std::unique_ptr<KVConvRecordHolder> m_runAround;  // 0x11011700, 4 (count)
+    std::vector<std::vector<BYTE>> m_runAroundEntries;  // 24 bytes each
+    std::unique_ptr<KVConvRecordHolder> m_presentPage;  // 0x16000000, 69
+    // One per announced item; an item whose checksum failed is left empty.
+    std::vector<std::vector<BYTE>> m_presentItems;
+    KVLegacyHeaderFooter m_header;
+    KVLegacyHeaderFooter m_footer;
+    KVLegacyFrameList m_floatingFrames;
+    KVLegacyFrameList m_bodyFrames;
+    KVLegacyFrameList m_objectFrames;
 };
 
-class KVLegacyFrameList : public CObject {
-public:
-    void Serialize(CArchive& ar) override;
-};
-
+// provisional: the stored pictures of "Image Stack" come with the older picture records; until
+// then the stream must exist and open, and no picture is carried over.
 class KVLegacyImgStack : public CObject {
 public:
     void Serialize(CArchive& ar) override;

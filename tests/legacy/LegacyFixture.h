@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -55,6 +56,9 @@ struct Document {
     std::optional<std::vector<BYTE>> rawAttribute;
     // The records of "Attribute" (compressed when written); a minimal valid stream when unset.
     std::optional<std::vector<BYTE>> attributeRecords;
+    // The records of each page stream, by list; an empty page when a list has fewer.
+    std::vector<std::vector<BYTE>> masterPageRecords;
+    std::vector<std::vector<BYTE>> bodyPageRecords;
 };
 
 inline std::vector<BYTE> Record(DWORD tag, const std::vector<BYTE>& body, const std::vector<BYTE>& extra = {})
@@ -185,6 +189,103 @@ inline std::vector<BYTE> OldFont(BYTE charSet, const std::string& face)
     return entry;
 }
 
+// An older frame list of the given frames (each its records).
+inline std::vector<BYTE> OldFrameList(const std::vector<std::vector<BYTE>>& frames)
+{
+    std::vector<BYTE> bytes = Record(0x11020000, WithU32(Zeros(4), 0, static_cast<DWORD>(frames.size())));
+    for (const auto& frame : frames)
+        Append(bytes, frame);
+    return bytes;
+}
+
+// An older node run of text nodes (kind 0) with the given codes and attribute index.
+inline std::vector<BYTE> OldTextNodes(const std::vector<WORD>& codes, WORD attribute = 0)
+{
+    std::vector<BYTE> nodes;
+    for (WORD code : codes) {
+        std::vector<BYTE> node(8, 0);
+        StoreU16(node.data() + 2, attribute);
+        StoreU16(node.data() + 4, code);
+        Append(nodes, node);
+    }
+    return nodes;
+}
+
+// An older line list: one line per node run (an empty run: a line without nodes).
+inline std::vector<BYTE> OldLineList(const std::vector<std::vector<BYTE>>& lines)
+{
+    std::vector<BYTE> bytes = Record(0x11010200, WithU32(Zeros(4), 0, static_cast<DWORD>(lines.size())));
+    for (const auto& nodes : lines) {
+        std::vector<BYTE> line(28, 0);
+        StoreU32(line.data(), 100);
+        line[24] = nodes.empty() ? 0 : 1;
+        Append(bytes, Record(0x11010100, line));
+        if (!nodes.empty())
+            Append(bytes, Record(0x11010101, nodes));
+    }
+    return bytes;
+}
+
+// An older frame record of a kind on a page; content says whether a content follows.
+inline std::vector<BYTE> OldFrameRecord(BYTE kind, LONG page, DWORD number, bool content)
+{
+    std::vector<BYTE> record(128, 0);
+    StoreU32(record.data(), static_cast<DWORD>(page));
+    StoreU32(record.data() + 4, number);
+    record[12] = kind;
+    for (auto [at, value] : {std::pair<size_t, LONG>{24, 1134}, {28, 1417}, {32, 10772}, {36, 15421}})
+        StoreU32(record.data() + at, static_cast<DWORD>(value));
+    record[122] = content ? 1 : 0;
+    record[124] = 0x5A;
+    return Record(0x11010000, record);
+}
+
+// An older text frame (body text by default) holding the lines.
+inline std::vector<BYTE> OldTextFrame(const std::vector<std::vector<BYTE>>& lines, BYTE kind = 2, LONG page = 1)
+{
+    std::vector<BYTE> bytes = OldFrameRecord(kind, page, 1, true);
+    Append(bytes, OldLineList(lines));
+    return bytes;
+}
+
+// An older page stream: the 436-byte record, header and footer, and the three frame lists.
+struct OldPage {
+    std::vector<BYTE> record = []() {
+        std::vector<BYTE> body(436, 0);
+        StoreU32(body.data(), 11906);
+        StoreU32(body.data() + 4, 16838);
+        StoreU16(body.data() + 28, 1);
+        StoreU16(body.data() + 30, 1);
+        StoreU32(body.data() + 32, 1);
+        for (size_t at : {0, 2})
+            StoreU16(body.data() + 132 + at, 1417);
+        for (size_t at : {4, 6})
+            StoreU16(body.data() + 132 + at, 1134);
+        body[132 + 8] = 1;
+        StoreU16(body.data() + 132 + 16, 14004);
+        StoreU16(body.data() + 132 + 40, 9638);
+        body[132 + 232] = 1;
+        return body;
+    }();
+    std::vector<BYTE> flaggedRecords;  // run-around and presentation page, when the record says so
+    std::vector<BYTE> floatingFrames = OldFrameList({});
+    std::vector<BYTE> bodyFrames = OldFrameList({});
+    std::vector<BYTE> objectFrames = OldFrameList({});
+
+    std::vector<BYTE> Stream() const
+    {
+        std::vector<BYTE> bytes = Record(0x11000000, record);
+        Append(bytes, flaggedRecords);
+        for (int i = 0; i < 2; ++i) {
+            Append(bytes, Record(0x11011300, Zeros(20)));
+            Append(bytes, OldDrawObjGroup());
+        }
+        for (const auto* list : {&floatingFrames, &bodyFrames, &objectFrames})
+            Append(bytes, *list);
+        return bytes;
+    }
+};
+
 // The sections of an older "Attribute" stream, each its records; a test replaces a section to
 // put its case in place.
 struct OldAttributes {
@@ -265,11 +366,14 @@ inline bool Build(const std::string& path, const Document& doc)
     else if (doc.attribute)
         PutCompressedStream(storage.Get(), docfile::kAttribute, doc,
                             doc.attributeRecords ? *doc.attributeRecords : OldAttributes{}.Stream());
-    for (auto [prefix, count] : {std::pair<const char16_t*, int>{u"Master", doc.masterPages}, {u"", doc.bodyPages}}) {
+    for (auto [prefix, count, records] :
+         {std::tuple<const char16_t*, int, const std::vector<std::vector<BYTE>>*>{u"Master", doc.masterPages, &doc.masterPageRecords},
+          {u"", doc.bodyPages, &doc.bodyPageRecords}}) {
         for (int i = 0; i < count; ++i) {
             CString name;
             name.Format(u"%sPAGE%d", prefix, i);
-            PutCompressedStream(storage.Get(), name, doc);
+            PutCompressedStream(storage.Get(), name, doc,
+                                i < static_cast<int>(records->size()) ? (*records)[i] : OldPage{}.Stream());
         }
     }
     if (doc.anchoredFrame)
