@@ -11,6 +11,7 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
 #include "objedit/ObjectEditing.h"
+#include "objedit/ProvisionalDocServices.h"
 #include "platform/ui/Keyboard.h"
 #include "tests/objedit/ObjEditTestSupport.h"
 
@@ -274,6 +275,33 @@ TEST(ScrollIntoView, BringsAPointOfTheDocumentIntoTheWindow)
         EXPECT_EQ(nav.op.m_originX, newX) << x << "," << y;
         EXPECT_EQ(nav.op.m_originY, newY) << x << "," << y;
         EXPECT_EQ(nav.view.invalidations, scrolled ? 1 : 0) << x << "," << y;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdjustScrollOrigin, KeepsTheOriginInsideTheDocument)
+{
+    // Client 240 x 320 pixels = 3600 x 4800 twips.
+    struct Case {
+        LONG extentX, extentY, originX, originY, newX, newY;
+    };
+    for (auto [extentX, extentY, originX, originY, newX, newY] : std::initializer_list<Case>{
+             {2000, 10000, 500, 100, -800, 100},    // narrower than the window: centred
+             {10000, 10000, -50, -50, 0, 0},
+             {10000, 10000, 9000, 9000, 6400, 5200},  // past the end: the last window
+             {10000, 3000, 100, 2000, 100, 0},      // lower than the window: the top
+         }) {
+        Navigation nav;
+        nav.op.m_extentWidth = extentX;
+        nav.op.m_extentHeight = extentY;
+        nav.op.m_originX = originX;
+        nav.op.m_originY = originY;
+        AdjustScrollOrigin(nav.op);
+        EXPECT_EQ(nav.op.m_originX, newX) << extentX << " " << originX;
+        EXPECT_EQ(nav.op.m_originY, newY) << extentY << " " << originY;
     }
 }
 
