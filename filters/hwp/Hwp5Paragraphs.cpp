@@ -1,7 +1,8 @@
 // Paragraphs of a section: the paragraph header, its text, character runs and line segments,
-// and the lines of character nodes built from them. Section and column controls are read here;
-// the records of every other control in the text are passed over whole, so that the text after
-// them stays in step.
+// and the lines of character nodes built from them. The controls met in the text are read by
+// their own readers (sections here and in the section reader, the other paragraph controls in
+// the control reader); tables and objects are passed over whole and leave a plain code 11, so
+// that the text after them stays in step.
 #include <algorithm>
 #include <memory>
 
@@ -25,7 +26,7 @@
 namespace {
 
 constexpr int kMaxNesting = 8;
-// A line holds at most this many nodes: node indexes are 16 bits wide.
+// A paragraph takes at most this many units: node indexes are 16 bits wide.
 constexpr DWORD kMaxUnits = 0xFFFF;
 constexpr DWORD kLineSegSize = 36;
 
@@ -39,11 +40,19 @@ LONG Clamp32(LONGLONG v) { return static_cast<LONG>(std::clamp<LONGLONG>(v, -0x7
 
 void AppendNode(KVLine* line, BYTE kind, BYTE flags, WORD att, DWORD value)
 {
-    if (line)
-        line->EnsureNodes().Add(KVCharNode{kind, flags, att, value});
+    Hwp5AppendNode(line, kind, flags, att, value);
 }
 
 }  // namespace
+
+void Hwp5AppendNode(KVLine* line, BYTE kind, BYTE flags, WORD att, DWORD value)
+{
+    if (!line)
+        return;
+    KVCharNodeArray& nodes = line->EnsureNodes();
+    if (static_cast<DWORD>(nodes.Count()) < kMaxUnits)
+        nodes.Add(KVCharNode{kind, flags, att, value});
+}
 
 KVLine* KVHwp5Reader::ReadParagraph()
 {
@@ -178,9 +187,15 @@ void KVHwp5Reader::SkipControl()
         UnreadRecordHeader();
         return;
     }
-    // The control's own records lie deeper than its header.
-    const WORD controlLevel = level;
     SkipTo(uint64_t{StreamPosition()} + size);
+    SkipRecordsBelow(level);
+}
+
+void KVHwp5Reader::SkipRecordsBelow(WORD controlLevel)
+{
+    // The control's own records lie deeper than its header.
+    WORD tag = 0, level = 0;
+    DWORD size = 0;
     while (ReadRecordHeader(tag, level, size)) {
         if (level <= controlLevel) {
             UnreadRecordHeader();
@@ -188,6 +203,7 @@ void KVHwp5Reader::SkipControl()
         }
         SkipTo(uint64_t{StreamPosition()} + size);
     }
+    UnreadRecordHeader();
 }
 
 void KVHwp5Reader::MarkPageBreak(KVLine* line)
@@ -240,6 +256,33 @@ KVLine* KVHwp5Reader::StartLine(KVFrame* frame)
     return line;
 }
 
+void KVHwp5Reader::AppendCharacter(KVLine* line, WORD code, WORD att)
+{
+    if (m_field.state == Hwp5OpenField::kDropped)
+        return;
+    BYTE kind = node_kind::kText;
+    BYTE flags = 0;
+    DWORD value = code;
+    if (m_field.state == Hwp5OpenField::kKept) {
+        kind = node_kind::kField;
+        flags = 0xC4;
+        if (m_field.text.GetLength() < static_cast<int>(kMaxUnits))
+            m_field.text += static_cast<char16_t>(code);
+    }
+    if (code > 0xA000) {
+        switch (code) {
+        case 0xA095: kind = node_kind::kSymbol; flags = 0; value = 0x97B1; break;
+        case 0xA319: kind = node_kind::kSymbol; flags = 0; value = 0x9DE9; break;
+        case 0xA832: kind = node_kind::kSymbol; flags = 0; value = 0x9DA4; break;
+        case 0xA80F: value = 0x2013; break;
+        default: break;
+        }
+    } else if (code == 0x2024) {
+        value = 0x00B7;
+    }
+    AppendNode(line, kind, flags, att, value);
+}
+
 BOOL KVHwp5Reader::BuildParagraphLines(KVLine* text, KVFrame* frame)
 {
     KVLine* line = StartLine(frame);
@@ -247,7 +290,6 @@ BOOL KVHwp5Reader::BuildParagraphLines(KVLine* text, KVFrame* frame)
     const int count = units ? units->Count() : 0;
     KVTextAttArray& textAtts = *m_body->m_textAtts;
     size_t run = 0;
-    bool dropping = false;  // inside a field, whose text is not kept
     for (int p = 0; p < count; ++p) {
         while (run + 1 < m_runs.size() && static_cast<DWORD>(p) >= m_runs[run + 1].first)
             ++run;
@@ -258,8 +300,17 @@ BOOL KVHwp5Reader::BuildParagraphLines(KVLine* text, KVFrame* frame)
         switch (code) {
         case 0: case 25: case 26: case 27: case 28: case 29:
             continue;
-        case 1: case 12: case 14: case 11: case 15:
+        case 1: case 12: case 14:
+            ReadPageControl();
+            AppendNode(line, node_kind::kText, 0, att, code);
+            continue;
+        case 11:
+            // Tables and objects are not imported yet: their records are passed over.
             SkipControl();
+            AppendNode(line, node_kind::kText, 0, att, code);
+            continue;
+        case 15:
+            ReadHiddenComment();
             AppendNode(line, node_kind::kText, 0, att, code);
             continue;
         case 2: {
@@ -283,64 +334,73 @@ BOOL KVHwp5Reader::BuildParagraphLines(KVLine* text, KVFrame* frame)
             continue;
         }
         case 3:
-            SkipControl();
-            dropping = true;
+            StartField();
             continue;
         case 4:
-            dropping = false;
+            EndField(line, att);
             continue;
-        case 16: case 17: case 18: case 21: case 22: case 23:
+        case 16:
+            ReadHeaderFooter();
+            continue;
+        case 17:
+            ReadNote();
+            AppendNoteMark(line, att);
+            continue;
+        case 18:
+            if (ReadAutoNumber())
+                AppendAutoNumber(line, att);
+            else
+                AppendNode(line, node_kind::kText, 0, att, code);
+            continue;
+        case 21:
+            ReadPageControl();
+            continue;
+        case 22:
+            ReadBookmarkControl();
+            continue;
+        case 23:
+            ReadOverlapControl(line ? &line->EnsureNodes() : nullptr, att);
+            continue;
         case 5: case 6: case 7: case 8: case 19: case 20:
             SkipControl();
             continue;
-        case 9:
-            break;
-        case 10:
-            code = 11;
-            break;
         case 13:
+            // The paragraph mark stays a plain mark, also inside a field.
             ApplyBreakKind(line);
-            code = 10;
-            break;
+            AppendNode(line, node_kind::kText, 0, att, 10);
+            continue;
+        case 10:
+            AppendCharacter(line, 11, att);
+            continue;
         case 24:
-            code = u'-';
-            break;
+            AppendCharacter(line, u'-', att);
+            continue;
         case 30: case 31:
-            code = u' ';
-            AppendNode(line, node_kind::kText, 0, att, code);
+            AppendCharacter(line, u' ', att);
             continue;
         case 32: {
             KVTextAtt half = textAtts.GetAttOrDefault(att);
             half.widthWide = static_cast<BYTE>(half.widthWide >> 1);
-            AppendNode(line, node_kind::kText, 0, static_cast<WORD>(textAtts.FindOrAdd(half)), code);
+            AppendCharacter(line, code, static_cast<WORD>(textAtts.FindOrAdd(half)));
             continue;
         }
         default:
             break;
         }
-        if (dropping)
-            continue;
-        BYTE kind = node_kind::kText;
-        DWORD value = code;
         if (code >= 0xDB80 && code <= 0xDB8F) {
             // The first unit of an old-Hangul pair: the pair selects an HWP code.
             const WORD second = p + 1 < count ? units->GetAt(p + 1).Code() : 0;
             ++p;
+            if (m_field.state == Hwp5OpenField::kDropped)
+                continue;
+            if (m_field.state == Hwp5OpenField::kKept && m_field.text.GetLength() < static_cast<int>(kMaxUnits))
+                m_field.text += static_cast<char16_t>(code);
             const UINT index = (code & 0xFu) * 1024u + static_cast<UINT>(second) - 0xDC00u;
-            kind = node_kind::kSymbol;
-            value = OldHangulToHwpCode(index < kOldHangulCount ? index : kOldHangulCount);
-        } else if (code > 0xA000) {
-            switch (code) {
-            case 0xA095: kind = node_kind::kSymbol; value = 0x97B1; break;
-            case 0xA319: kind = node_kind::kSymbol; value = 0x9DE9; break;
-            case 0xA832: kind = node_kind::kSymbol; value = 0x9DA4; break;
-            case 0xA80F: value = 0x2013; break;
-            default: break;
-            }
-        } else if (code == 0x2024) {
-            value = 0x00B7;
+            AppendNode(line, node_kind::kSymbol, 0, att,
+                       OldHangulToHwpCode(index < kOldHangulCount ? index : kOldHangulCount));
+            continue;
         }
-        AppendNode(line, kind, 0, att, value);
+        AppendCharacter(line, code, att);
     }
     if (line && (!line->m_pNodes || line->m_pNodes->Count() == 0))
         line->m_pOwner->UnlinkAndDelete(line);
@@ -359,6 +419,9 @@ BOOL KVHwp5Reader::ReadParagraphList(KVFrame* frame, DWORD count)
     const WORD savedRangeTags = m_rangeTagCount, savedLineSegs = m_lineSegCount;
     const BYTE savedStyle = m_styleNumber, savedBreak = m_breakKind;
     const WORD savedParaAtt = m_paraAttIndex;
+    // A field open in the text around the list is not continued inside it.
+    Hwp5OpenField savedField = std::move(m_field);
+    m_field = {};
     ++m_nesting;
     BOOL ok = TRUE;
     if (count == 0) {
@@ -391,5 +454,6 @@ BOOL KVHwp5Reader::ReadParagraphList(KVFrame* frame, DWORD count)
     m_styleNumber = savedStyle;
     m_breakKind = savedBreak;
     m_paraAttIndex = savedParaAtt;
+    m_field = std::move(savedField);
     return ok;
 }

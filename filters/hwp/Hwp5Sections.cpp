@@ -230,8 +230,11 @@ void KVHwp5Reader::NewPage(int bodyFlag)
     m_currentPage = page;
     SetupPageDefinition(*page->m_pageDef);
     m_columnBand = 0;
-    if (bodyFlag)
+    if (bodyFlag) {
         MakeColumnFrames(page->m_bodyList);
+        if (m_lastHeaderFooter != -1)
+            CopyHeaderFooter();
+    }
 }
 
 void KVHwp5Reader::FillBand(KVPageDef& def, int band, LONG paperWidth) const

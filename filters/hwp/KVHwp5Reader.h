@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -20,7 +21,9 @@
 
 class IStorage;
 class IStream;
+class KVCharNodeArray;
 class KVContents;
+class KVField;
 class KVFrame;
 class KVFrameList;
 class KVLine;
@@ -101,6 +104,25 @@ struct Hwp5ColumnDef {
     // Attribute bits 2-9.
     int Count() const { return (attribute >> 2) & 0xFF; }
     bool SameWidth() const { return (attribute & 0x1000) != 0; }
+};
+
+// The last "atno" control: what the next note mark or number of the text becomes.
+struct Hwp5AutoNumber {
+    bool pending = false;
+    int kind = 0;  // 0 page, 1 footnote, 2 endnote, 3 figure, 4 table, 5 equation
+    WORD number = 0;
+    WORD userSymbol = 0;  // read and not used, like the prefix and suffix
+    WORD prefix = 0;
+    WORD suffix = 0;
+};
+
+// The field between a field start and its end in the text.
+struct Hwp5OpenField {
+    enum State { kNone, kKept, kDropped };
+    State state = kNone;
+    DWORD id = 0;
+    CString command;
+    CString text;  // the characters shown inside the field
 };
 
 class KVHwp5Reader {
@@ -189,6 +211,24 @@ public:
     BOOL BuildParagraphLines(KVLine* text, KVFrame* frame);
     BOOL ReadParagraphList(KVFrame* frame, DWORD count);
 
+    // Paragraph controls other than sections, tables and objects. Each reads a CTRL_HEADER
+    // and the records beneath it; a missing or unexpected record is left for the next read and
+    // the paragraph goes on.
+    void ReadHeaderFooter();
+    void ReadNote();
+    // FALSE when no "atno" control was there; otherwise it is the pending auto number.
+    BOOL ReadAutoNumber();
+    // The command of a kept field ("%clk", "%hlk", "%fmu") without a final ';', or none for a
+    // field whose text is dropped.
+    std::optional<CString> ReadFieldControl(DWORD* id = nullptr);
+    void ReadBookmarkControl();
+    void ReadPageControl();
+    void ReadHiddenComment();
+    // Overlapping characters and dutmal append their characters to nodes (none: dropped).
+    void ReadOverlapControl(KVCharNodeArray* nodes, WORD att);
+    // The previous body page's header and footer, copied onto the current page.
+    void CopyHeaderFooter();
+
     // Reader state; the other HWP 5.0 parts of the reader use these names.
     IStorage* m_source = nullptr;
     std::unique_ptr<KVContents> m_body;
@@ -243,6 +283,8 @@ public:
     bool m_readingNested = false;  // a cell or text box
     bool m_firstColumnDef = true;
     LONG m_lastHeaderFooter = -1;
+    Hwp5AutoNumber m_autoNumber;
+    Hwp5OpenField m_field;
 
 private:
     // DocInfo records.
@@ -271,6 +313,19 @@ private:
     void MarkPageBreak(KVLine* line);
     void ApplyBreakKind(KVLine* current);
     KVLine* StartLine(KVFrame* frame);
+    void AppendCharacter(KVLine* line, WORD code, WORD att);
+    void AppendNoteMark(KVLine* line, WORD att);
+    void AppendAutoNumber(KVLine* line, WORD att);
+    void StartField();
+    void EndField(KVLine* line, WORD att);
+    KVField* MakeImportedField(LONG number) const;
+    // Reads a CTRL_HEADER (with a body when sizeRequired) and its identifier; any other record
+    // is left unread and gives FALSE. end is the end of the header's body.
+    BOOL ReadControlHeader(bool sizeRequired, uint64_t& end, WORD& level, DWORD& id);
+    // Passes over the records that lie deeper than a control header of that level.
+    void SkipRecordsBelow(WORD level);
+    void ReadDutmal(KVCharNodeArray* nodes, WORD att);
+    KVFrame* CopyHeaderFooterFrame(const KVFrame& from);
 
     // Import end.
     void PlaceFootnoteArea();
@@ -287,4 +342,11 @@ private:
     bool m_pageLimitReached = false;
     // Controls that hold paragraphs that hold controls: at most this deep.
     int m_nesting = 0;
+    // Header and footer copies stop at this many nodes in all: a short header on a huge number
+    // of pages cannot make the body grow without end.
+    size_t m_copiedHeaderNodes = 0;
 };
+
+// A line holds at most this many nodes: node indexes are 16 bits wide; further nodes are
+// dropped.
+void Hwp5AppendNode(KVLine* line, BYTE kind, BYTE flags, WORD att, DWORD value);
