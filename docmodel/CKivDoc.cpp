@@ -36,6 +36,7 @@
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "imaging/KVImgStack.h"
+#include "imaging/ProvisionalPictureFrame.h"
 #include "editing/FileNameServices.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"
@@ -592,9 +593,9 @@ void CKivDoc::ReadStreams(CArchive& ar)
         m_imageStack->RemoveAll();
         AfxMessageBox(kIdImageStackUnreadable);
     }
-    // provisional: the picture frames (which give every embedding frame a stored image, empty
-    // when its own is missing) come with the picture subsystem; no frame of a loaded document is
-    // a picture frame yet, so there is nothing to check.
+    // Every embedding picture frame gets a stored image, empty when its own is missing.
+    if (PictureFrameServices().ensureImages)
+        PictureFrameServices().ensureImages(this);
     if (m_summInfo->Load(m_root) != 1)
         ResetSummaryInfo();
 }

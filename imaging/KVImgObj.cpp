@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrameList.h"
@@ -30,16 +31,9 @@ constexpr size_t kOffReserved = 520, kOffFlags = 524, kOffEdge = 526, kOffTransp
 // Picture-type codes of metafiles, which an image list keeps as they are.
 constexpr int kTypeEmf = 23, kTypeWmf = 24;
 
-// The frame list reads a picture frame through these hooks.
+// The frame list reads picture frames through these hooks from start-up on.
 const bool kServicesRegistered = [] {
-    KVPictureFrameServices& services = PictureFrameServices();
-    if (!services.create)
-        services.create = []() -> KVFrame* { return new (std::nothrow) KVImgObj; };
-    if (!services.setImageStack)
-        services.setImageStack = [](KVFrame* frame, KVFrameList* list, CArchive&) {
-            if (auto* picture = dynamic_cast<KVImgObj*>(frame))
-                picture->SetImageStack(ImageStackForFrame(frame, list));
-        };
+    RegisterPictureFrameServices();
     return true;
 }();
 
@@ -55,6 +49,20 @@ CString NameFromBody(const BYTE* body)
     return CString(name.c_str());
 }
 }  // namespace
+
+void RegisterPictureFrameServices()
+{
+    KVPictureFrameServices& services = PictureFrameServices();
+    if (!services.create)
+        services.create = []() -> KVFrame* { return new (std::nothrow) KVImgObj; };
+    if (!services.setImageStack)
+        services.setImageStack = [](KVFrame* frame, KVFrameList* list, CArchive&) {
+            if (auto* picture = dynamic_cast<KVImgObj*>(frame))
+                picture->SetImageStack(ImageStackForFrame(frame, list));
+        };
+    if (!services.ensureImages)
+        services.ensureImages = &EnsurePictureImages;
+}
 
 CKivDoc* DocumentOfFrame(const KVFrame* frame)
 {

@@ -3,6 +3,7 @@
 // the path of a linked picture file), shown cropped, mirrored, with a transparent colour, colour
 // effects, tiled or, for animated GIF pictures, stepping through an animation.
 #include <memory>
+#include <vector>
 
 #include "docmodel/KVFrame.h"
 #include "imaging/dib/PackedDib.h"
@@ -157,5 +158,9 @@ private:
 
 // The document a frame belongs to through its page; null when it is in none.
 CKivDoc* DocumentOfFrame(const KVFrame* frame);
+// Every picture frame of the document, on its pages, floating, and inside groups.
+void CollectPictureFrames(CKivDoc* document, std::vector<KVImgObj*>& frames);
+// After a load: an embedding picture frame whose id names no stored image gets an empty one.
+void EnsurePictureImages(CKivDoc* document);
 // The image list a frame of that list binds to: the document's or the import body's.
 KVImgStack* ImageStackForFrame(const KVFrame* frame, const KVFrameList* list);

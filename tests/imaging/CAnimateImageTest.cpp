@@ -259,6 +259,13 @@ TEST(CAnimateImage, DamagedAnimationRecordsFailWithTheirMessage)
         EXPECT_EQ(boxes.boxes[0].text, Message(animimage::kReadError)) << c.what;
         EXPECT_FALSE(back.IsAnimated()) << c.what;
     }
+    for (size_t cut = head; cut < bytes.size(); ++cut) {
+        RecordingMessageBoxPresenter boxes;
+        KVImgObj back;
+        const std::vector<BYTE> shorter(bytes.begin(), bytes.begin() + static_cast<long>(cut));
+        EXPECT_NE(TryLoad(shorter, [&](CArchive& ar) { back.Serialize(ar); }), LoadEnd::kLoaded) << cut;
+        EXPECT_FALSE(back.IsAnimated()) << cut;
+    }
     // A frame count the stream does not hold fails at the first missing record.
     std::vector<BYTE> counted = bytes;
     StoreU32(counted.data() + head + kRecordHeadSize + 4, 0xFFFFFFFFu);

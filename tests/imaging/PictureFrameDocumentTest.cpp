@@ -163,3 +163,25 @@ TEST_F(PictureFrameDocumentTest, LinkedPictureIsReadFromItsFileAgain)
     EXPECT_EQ(DibHeader(picture).biWidth, 5);
     EXPECT_EQ(frame->LoadLinkedImage(&back), id) << "once read it is there";
 }
+
+TEST_F(PictureFrameDocumentTest, PictureWhoseStoredImageIsMissingGetsAnEmptyOne)
+{
+    {
+        CKivDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        KVImgObj* frame = AddPicture(doc, Picture(4, 4, 1), TRUE);
+        // The frame names an image the list does not hold, as in a file whose list was lost.
+        doc.m_imageStack->ReleaseItem(frame->m_imageId, TRUE, FALSE);
+        frame->m_imageId = 7;
+        ASSERT_TRUE(doc.DoSave(Path("lost.mlv")));
+        frame->m_imageId = 0;
+    }
+    CKivDoc back;
+    ASSERT_TRUE(back.OnOpenDocument(Path("lost.mlv")));
+    KVImgObj* frame = FirstPicture(back);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(back.m_imageStack->FindItem(frame->m_imageId), nullptr);
+    EXPECT_EQ(back.m_imageStack->GetDIB(frame->m_imageId), nullptr) << "the stored image is empty";
+    const LONG added = back.m_imageStack->AddDIB(Picture(3, 3, 2), TRUE);
+    EXPECT_NE(added, frame->m_imageId) << "a new picture never takes the frame's id";
+}
