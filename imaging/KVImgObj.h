@@ -160,7 +160,8 @@ private:
 CKivDoc* DocumentOfFrame(const KVFrame* frame);
 // Every picture frame of the document, on its pages, floating, and inside groups.
 void CollectPictureFrames(CKivDoc* document, std::vector<KVImgObj*>& frames);
-// After a load: an embedding picture frame whose id names no stored image gets an empty one.
+// After a load: binds every picture frame to the document's image list, and gives an embedding
+// one whose id names no stored image an empty one.
 void EnsurePictureImages(CKivDoc* document);
 // The image list a frame of that list binds to: the document's or the import body's.
 KVImgStack* ImageStackForFrame(const KVFrame* frame, const KVFrameList* list);

@@ -1,5 +1,5 @@
-// The picture frames of a document as a whole: finding them all, and giving every embedding one
-// a stored image after a load.
+// The picture frames of a document as a whole: finding them all, binding them to the image list
+// and giving every embedding one a stored image after a load.
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
@@ -50,11 +50,13 @@ void EnsurePictureImages(CKivDoc* document)
     std::vector<KVImgObj*> frames;
     CollectPictureFrames(document, frames);
     for (KVImgObj* frame : frames) {
+        // Frames of page streams are read before their page knows its document: every frame is
+        // bound here, once the whole document is there.
+        frame->SetImageStack(images);
         if (!frame->IsEmbedded() || images->FindItem(frame->m_imageId))
             continue;
         // A later picture would otherwise be given the same id and be shown, and released, by
         // this frame too.
         frame->m_imageId = images->AddEmptyItem();
-        frame->SetImageStack(images);
     }
 }

@@ -11,10 +11,12 @@ class KVFrameList;
 struct KVPictureFrameServices {
     // A new, empty picture frame (the image-frame flag set), or null.
     KVFrame* (*create)() = nullptr;
-    // Binds a loaded picture frame to the image stack of the list's document or import body.
+    // Binds a loaded picture frame to the image stack of its document. Frames of an import body
+    // stay unbound: the body destroys its image stack before its frames.
     void (*setImageStack)(KVFrame* frame, KVFrameList* list, CArchive& ar) = nullptr;
-    // After a document is read: every picture frame that embeds its picture gets a stored image
-    // (an empty one when its own is missing), so that its id never names another picture.
+    // After a document is read: every picture frame is bound to the document's image stack, and
+    // every one that embeds its picture gets a stored image (an empty one when its own is
+    // missing), so that its id never names another picture.
     void (*ensureImages)(CKivDoc* document) = nullptr;
 };
 

@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/DocFileLayout.h"
 #include "docmodel/KVFrameList.h"
+#include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "imaging/CAnimateImage.h"
 #include "imaging/KVImgObj.h"
@@ -95,6 +97,37 @@ TEST_F(PictureFrameDocumentTest, SavedPictureOpensAgainWithItsPicture)
     // Closing the document gives the frame's reference back before the list goes.
     back.DeleteContents();
     EXPECT_EQ(back.m_imageStack->GetSize(), 0);
+}
+
+TEST_F(PictureFrameDocumentTest, PicturesOnPagesAndInGroupsAreReadBackToo)
+{
+    {
+        CKivDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        KVPage* page = doc.m_bodyPages->GetAt(0);
+        KVImgObj* onPage = AddPicture(doc, Picture(6, 6, 1), TRUE);
+        doc.m_bodyFrames->Unlink(onPage);
+        page->m_objectList->AddTail(onPage);
+        KVFrame* group = doc.NewFrame(frame_kind::kGroup);
+        group->m_pageNumber = 1;
+        KVImgObj* member = AddPicture(doc, Picture(7, 7, 2), TRUE);
+        doc.m_bodyFrames->Unlink(member);
+        group->GetMemberList()->AddTail(member);
+        group->SetPage(page, 4);
+        doc.m_bodyFrames->AddTail(group);
+        ASSERT_TRUE(doc.DoSave(Path("placed.mlv")));
+    }
+    CKivDoc back;
+    ASSERT_TRUE(back.OnOpenDocument(Path("placed.mlv")));
+    std::vector<KVImgObj*> frames;
+    CollectPictureFrames(&back, frames);
+    ASSERT_EQ(frames.size(), 2u);
+    for (KVImgObj* frame : frames) {
+        EXPECT_EQ(frame->GetImageStack(), back.m_imageStack.get());
+        ASSERT_EQ(back.LoadImageFromStorage(docfile::kImageStack, back.m_imageStack.get(), frame->m_imageId), 1);
+    }
+    EXPECT_EQ(DibHeader(back.m_imageStack->GetDIB(frames[0]->m_imageId)).biWidth, 7) << "the group member";
+    EXPECT_EQ(DibHeader(back.m_imageStack->GetDIB(frames[1]->m_imageId)).biWidth, 6) << "the page object";
 }
 
 TEST_F(PictureFrameDocumentTest, AnimatedPictureKeepsItsFramesAcrossASave)
