@@ -356,9 +356,48 @@ inline Bytes StandardDocInfo(WORD sections = 1, const ParaShape& paraShape = {0,
     return s;
 }
 
+// A CTRL_HEADER body: the identifier, then the control's own fields.
+inline Bytes CtrlBody(const char (&id)[5], const Bytes& fields = {})
+{
+    ByteWriter w;
+    w.U32(CtrlId(id));
+    w.Bytes(fields.data(), fields.size());
+    return w.Take();
+}
+
+inline Bytes ListHeaderBody(DWORD paragraphs)
+{
+    ByteWriter w;
+    w.U32(paragraphs);
+    w.U32(0);
+    w.Zeros(26);
+    return w.Take();
+}
+
 // The records of a section stream, paragraph by paragraph.
 struct SectionBuilder {
     Bytes bytes;
+    // The level of the paragraph headers: 0 in the section, deeper in a control's list.
+    WORD level = 0;
+
+    // A paragraph whose records nest one level deeper than the controls holding them.
+    SectionBuilder Nested() const
+    {
+        SectionBuilder inner;
+        inner.level = static_cast<WORD>(level + 2);
+        return inner;
+    }
+
+    // A CTRL_HEADER beneath the last paragraph, and records beneath it.
+    void ControlRecord(const Bytes& body) { Record(bytes, 71, static_cast<WORD>(level + 1), body); }
+    void ControlData(WORD tag, const Bytes& body) { Record(bytes, tag, static_cast<WORD>(level + 2), body); }
+    // A control with a list of paragraphs beneath it.
+    void ControlWithList(const Bytes& body, const SectionBuilder& paragraphs, DWORD count)
+    {
+        ControlRecord(body);
+        ControlData(72, ListHeaderBody(count));
+        bytes.insert(bytes.end(), paragraphs.bytes.begin(), paragraphs.bytes.end());
+    }
 
     // A paragraph of text (units as given, 13 appended) with one run of character shape 0 and
     // one line segment per text height (HWP units).
@@ -366,13 +405,14 @@ struct SectionBuilder {
                    BYTE breakKind = 0)
     {
         text += u'\r';
-        Record(bytes, 66, 0,
+        const WORD inner = static_cast<WORD>(level + 1);
+        Record(bytes, 66, level,
                ParaHeader(static_cast<DWORD>(text.size()), 0, 1,
                           static_cast<WORD>(textHeights.size()), breakKind));
-        Record(bytes, 67, 1, Units(text));
-        Record(bytes, 68, 1, Bytes(8, 0));
+        Record(bytes, 67, inner, Units(text));
+        Record(bytes, 68, inner, Bytes(8, 0));
         if (textHeights.size())
-            Record(bytes, 69, 1, LineSegs(textHeights));
+            Record(bytes, 69, inner, LineSegs(textHeights));
     }
 
     // The first paragraph of a section: "secd" with its page definition (and a master page
