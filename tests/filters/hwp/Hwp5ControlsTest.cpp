@@ -28,33 +28,6 @@ constexpr LONG kBand = 850;
 constexpr LONG kPaperHeight = 16838;
 constexpr LONG kA4Capacity = 13154;
 
-Bytes HeaderFooterBody(const char (&id)[5])
-{
-    ByteWriter w;
-    w.U32(0);
-    return CtrlBody(id, w.Take());
-}
-
-Bytes NoteBody(const char (&id)[5]) { return CtrlBody(id, Bytes(12, 0)); }
-
-Bytes AutoNumberBody(DWORD kind, WORD number)
-{
-    ByteWriter w;
-    w.U32(kind);
-    w.U16(number);
-    w.Zeros(6);
-    return CtrlBody("atno", w.Take());
-}
-
-Bytes TextControlBody(const char (&id)[5], std::vector<std::u16string_view> texts, size_t tail)
-{
-    ByteWriter w;
-    for (auto text : texts)
-        String(w, text);
-    w.Zeros(tail);
-    return CtrlBody(id, w.Take());
-}
-
 CString Text(const KVLine* line)
 {
     CString text;

@@ -374,6 +374,39 @@ inline Bytes ListHeaderBody(DWORD paragraphs)
     return w.Take();
 }
 
+// Control bodies of headers and footers, notes, auto numbers, fields and controls of strings.
+inline Bytes HeaderFooterBody(const char (&id)[5]) { return CtrlBody(id, Bytes(4, 0)); }
+inline Bytes NoteBody(const char (&id)[5]) { return CtrlBody(id, Bytes(12, 0)); }
+
+inline Bytes AutoNumberBody(DWORD kind, WORD number)
+{
+    ByteWriter w;
+    w.U32(kind);
+    w.U16(number);
+    w.Zeros(6);
+    return CtrlBody("atno", w.Take());
+}
+
+// A field control: identifier, attribute, a byte, the command.
+inline Bytes FieldBody(const char (&id)[5], std::u16string_view command)
+{
+    ByteWriter w;
+    w.U32(0);
+    w.U8(0);
+    String(w, command);
+    w.U32(0);
+    return CtrlBody(id, w.Take());
+}
+
+inline Bytes TextControlBody(const char (&id)[5], std::vector<std::u16string_view> texts, size_t tail)
+{
+    ByteWriter w;
+    for (auto text : texts)
+        String(w, text);
+    w.Zeros(tail);
+    return CtrlBody(id, w.Take());
+}
+
 // The records of a section stream, paragraph by paragraph.
 struct SectionBuilder {
     Bytes bytes;

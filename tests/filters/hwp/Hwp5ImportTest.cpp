@@ -10,6 +10,8 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/DocStorage.h"
 #include "docmodel/KVContents.h"
+#include "docmodel/KVFieldArray.h"
+#include "docmodel/KVFieldKinds.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -20,6 +22,7 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVTypesetInfo.h"
 #include "docmodel/KVVectorArray.h"
 #include "filters/hwp/KVHwp5Reader.h"
 #include "platform/base/CArchive.h"
@@ -323,4 +326,64 @@ TEST_F(Hwp5ImportTest, NotesCollectedDuringTheImportAreLinkedToTheLastPageAndIts
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(LineText(moved), CString(u"주"));
     EXPECT_EQ(moved->m_noteNumber, 3);
+}
+
+TEST_F(Hwp5ImportTest, HeadersNotesAndFieldsComeThroughTheNativeFile)
+{
+    File f;
+    f.docInfo = StandardDocInfo(1);
+    SectionBuilder s;
+    s.SectionStart(PageDef{}, OneColumn(), false, Control(16, CtrlId("head")) + u"본문");
+    SectionBuilder header = s.Nested();
+    header.Paragraph(u"머리말");
+    s.ControlWithList(HeaderFooterBody("head"), header, 1);
+    s.Paragraph(u"각주" + Control(17, CtrlId("fn  ")) + u" 미주" + Control(17, CtrlId("en  ")));
+    for (const char* kind : {"fn  ", "en  "}) {
+        const bool foot = kind[0] == 'f';
+        SectionBuilder note = s.Nested();
+        note.Paragraph(Control(18, CtrlId("atno")) + (foot ? u"아래 주" : u"끝 주"));
+        note.ControlRecord(AutoNumberBody(foot ? 1 : 2, 1));
+        s.ControlWithList(NoteBody(foot ? "fn  " : "en  "), note, 1);
+    }
+    s.Paragraph(Control(3, CtrlId("%hlk")) + u"링크" + Control(4, CtrlId("%hlk")));
+    s.ControlRecord(FieldBody("%hlk", u"http\\://a.kr;1;0;0;"));
+    f.sections[0] = s.bytes;
+    ASSERT_EQ(Import(f), 1);
+
+    KVContents body;
+    ReadBody(body, Path("out.mlv"));
+    ASSERT_EQ(body.m_bodyPages->GetSize(), 1);
+    const KVPage* page = body.m_bodyPages->GetAt(0);
+    ASSERT_NE(page->GetHeaderArea(), nullptr);
+    EXPECT_EQ(LineText(page->GetHeaderArea()->GetFirstLine()), CString(u"머리말\n"));
+    const KVFrame* text = page->m_bodyList->GetHead();
+    const KVFrame* notes = page->GetNoteArea();
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->m_linkId, text->m_frameNumber);
+    EXPECT_EQ(text->m_linkId, notes->m_frameNumber);
+    EXPECT_EQ(body.m_typesetInfo->m_footnote->m_noteCount, 1);
+    EXPECT_EQ(body.m_typesetInfo->m_endnote->m_noteCount, 1);
+
+    // Body text: the section's line, the note anchors, the field, then the endnote's text.
+    const KVLineList& lines = *text->GetLineList();
+    ASSERT_EQ(lines.GetCount(), 4);
+    const KVLine* anchors = lines.GetNext(lines.GetHead());
+    EXPECT_EQ(anchors->GetNode(2)->flags, node_flag::kFootnoteAnchor);
+    EXPECT_EQ(anchors->GetNode(6)->flags, node_flag::kEndnoteAnchor);
+    const KVLine* link = lines.GetNext(anchors);
+    ASSERT_EQ(link->GetNodeCount(), 4);
+    EXPECT_EQ(link->GetNode(2)->flags, 0xC2);
+    const auto* field = dynamic_cast<const KVField_Hyper*>(body.m_fields->FindByNumber(link->GetNode(2)->value));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->m_link[0], CString(u"http\\://a.kr;1;0;0"));
+    const KVLine* endnote = lines.GetTail();
+    EXPECT_EQ(endnote->m_noteNumber, 1);
+    EXPECT_EQ(LineText(endnote).Mid(1), CString(u"끝 주\n"));
+    EXPECT_EQ(LineText(notes->GetFirstLine()).Mid(1), CString(u"아래 주\n"));
+
+    RecordingMessageBoxPresenter boxes;
+    CKivDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(Path("out.mlv")));
+    doc.OnCloseDocument();
+    EXPECT_TRUE(boxes.boxes.empty());
 }

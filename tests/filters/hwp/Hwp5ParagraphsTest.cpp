@@ -24,17 +24,6 @@ using namespace hwp5test;
 
 namespace {
 
-// A field control: identifier, attribute, a byte, the command.
-Bytes FieldBody(const char (&id)[5], std::u16string_view command)
-{
-    ByteWriter w;
-    w.U32(0);
-    w.U8(0);
-    String(w, command);
-    w.U32(0);
-    return CtrlBody(id, w.Take());
-}
-
 class Hwp5ParagraphsTest : public ::testing::Test {
 protected:
     Hwp5ParagraphsTest()
