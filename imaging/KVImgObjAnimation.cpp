@@ -1,5 +1,6 @@
 // The animation of a picture frame made from an animated GIF: building it from the GIF reader's
 // frames, stepping it at the view's timer and drawing the step.
+#include <cstdint>
 #include <cstdlib>
 
 #include "imaging/CAnimateImage.h"
@@ -84,7 +85,9 @@ void KVImgObj::MapAnimationRect(RECT& rect) const
     BYTE header[DibInfoHeader::kSize] = {};
     m_images->GetDibHeader(m_imageId, header);
     const DibInfoHeader h = DibInfoHeader::Load(header);
-    m_animation->MapFrameRect(rect, h.biWidth, std::abs(h.biHeight));
+    // A top-down picture has a negative height; the screen is as tall.
+    const LONG height = h.biHeight == INT32_MIN ? INT32_MAX : std::abs(h.biHeight);
+    m_animation->MapFrameRect(rect, h.biWidth, height);
 }
 
 void KVImgObj::DrawAnimationFrame(HDC dc, const RECT& deviceRect)
