@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "docmodel/KVCharNode.h"
@@ -15,6 +16,7 @@
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "filters/hwp/KVHwp5Reader.h"
+#include "platform/base/Exceptions.h"
 #include "tests/filters/hwp/Hwp5FixtureSupport.h"
 
 using namespace hwp5test;
@@ -313,4 +315,47 @@ TEST_F(Hwp5ControlsTest, MissingControlRecordsLeaveTheNextRecordsToTheParagraphs
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(Text(lines[0]), CString(u"가\x11\x12\n"));
     EXPECT_EQ(Text(lines[1]), CString(u"나\n"));
+}
+
+TEST_F(Hwp5ControlsTest, DamagedControlsNeverReadOutsideTheData)
+{
+    m_section.Paragraph(Control(16, CtrlId("head")) + Control(16, CtrlId("foot")) + u"가" +
+                        Control(3, CtrlId("%hlk")) + u"링크" + Control(4, CtrlId("%hlk")) +
+                        Control(23, CtrlId("tdut")) + Control(22, CtrlId("bokm")));
+    SectionBuilder text = m_section.Nested();
+    text.Paragraph(u"머리말");
+    m_section.ControlWithList(HeaderFooterBody("head"), text, 1);
+    m_section.ControlWithList(HeaderFooterBody("foot"), text, 1);
+    m_section.ControlRecord(FieldBody("%hlk", u"http://a.kr;"));
+    m_section.ControlRecord(TextControlBody("tdut", {u"AB", u"x"}, 20));
+    m_section.ControlRecord(CtrlBody("bokm"));
+    m_section.ControlData(87, Bytes(20, 0));
+    Footnote(u"나", 1, u"주석");
+    m_section.Paragraph(u"넘김", {5 * (kA4Capacity + 200)});
+    m_section.Paragraph(u"끝");
+    const Bytes good = m_section.bytes;
+
+    auto attempt = [](const Bytes& section) {
+        KVHwp5Reader reader;
+        reader.m_body = std::make_unique<KVContents>();
+        reader.SetCurrentStream(StandardDocInfo());
+        ASSERT_TRUE(reader.ConvertDocInfo());
+        reader.SetCurrentStream(section);
+        try {
+            reader.ReadSection();
+        } catch (const CInvalidArgException&) {
+            // a character shape number beyond the table
+        }
+    };
+    for (size_t cut = 0; cut < good.size(); cut += 7) {
+        SCOPED_TRACE(cut);
+        attempt(Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut)));
+    }
+    std::mt19937 random(77);
+    for (int round = 0; round < 300; ++round) {
+        Bytes damaged = good;
+        for (int i = 0; i < 3; ++i)
+            damaged[random() % damaged.size()] = static_cast<BYTE>(random());
+        attempt(damaged);
+    }
 }
