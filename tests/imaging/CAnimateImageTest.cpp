@@ -162,6 +162,7 @@ TEST(CAnimateImage, AGifBecomesAnAnimationOfStoredImages)
     EXPECT_EQ(rect.left, 20);
     EXPECT_EQ(rect.bottom, 120);
 
+    EXPECT_FALSE(frame.IsUncropped()) << "an animated picture never counts as uncropped";
     EXPECT_FALSE(frame.FlipHorizontal()) << "an animated picture is not mirrored";
     const POINT corner = frame.m_corners[1];
     frame.Rotate(45, nullptr);
