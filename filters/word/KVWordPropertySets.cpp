@@ -3,18 +3,23 @@
 #include "filters/word/KVWordChp.h"
 #include "filters/word/KVWordPap.h"
 #include "filters/word/KVWordSep.h"
+#include "filters/word/KVWordStshi.h"
 #include "filters/word/KVWordTap.h"
 
 KVWordPap* g_pWordPap = nullptr;
 KVWordChp* g_pWordChp = nullptr;
 KVWordSep* g_pWordSep = nullptr;
 KVWordTap* g_pWordTap = nullptr;
+KVWordStshi* g_pWordStshi = nullptr;
 IStream* g_pWordDataStream = nullptr;
 
 void CreateWordPropertySets()
 {
     if (!g_pWordSep)
         g_pWordSep = new KVWordSep;
+    // Before the character set, whose default fonts it gives.
+    if (!g_pWordStshi)
+        g_pWordStshi = new KVWordStshi;
     if (!g_pWordPap)
         g_pWordPap = new KVWordPap;
     if (!g_pWordChp)
@@ -27,6 +32,8 @@ void DeleteWordPropertySets()
 {
     delete g_pWordSep;
     g_pWordSep = nullptr;
+    delete g_pWordStshi;
+    g_pWordStshi = nullptr;
     delete g_pWordPap;
     g_pWordPap = nullptr;
     delete g_pWordChp;

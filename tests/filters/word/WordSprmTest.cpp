@@ -263,19 +263,20 @@ TEST_F(WordSprmTest, DispatcherRoutesEachGroupToItsSet)
     const Grpprl papx =
         Grpprl()
             .Add(0x2403, {2})
-            .Add16(0x9601, 100)                 // table
+            .Add16(0x9407, 100)                 // table
             .Add(0xD608, {0x04, 0x00, 1, 2, 3}) // table, 16-bit length counting itself less one
             .Add(0x0835, {1})                   // character
             .Add16(0x4C05, 1)                   // picture: skipped
-            .Add(0x3005, {1})                   // section
+            .Add(0x3005, {0})                   // section
             .Add(0x2416, {1});
     Dispatch(papx.bytes);
     EXPECT_EQ(g_pWordPap->jc, 2);
     EXPECT_EQ(g_pWordPap->fInTable, 1);
-    EXPECT_EQ(g_pWordTap->appliedCount, 2);
-    EXPECT_EQ(g_pWordTap->lastSprm, 0xD608);
-    EXPECT_EQ(g_pWordChp->appliedCount, 1);
-    EXPECT_EQ(g_pWordSep->appliedCount, 1);
+    EXPECT_EQ(g_pWordTap->dyaRowHeight, 100);
+    EXPECT_EQ(g_pWordTap->itcMac, 1);
+    EXPECT_EQ(g_pWordTap->rgdxaCenter[0], 0x0302);
+    EXPECT_EQ(g_pWordChp->fBold, 1);
+    EXPECT_EQ(g_pWordSep->fEvenlySpaced, 0);
 }
 
 TEST_F(WordSprmTest, DispatcherWithoutPropertySetsOnlyMeasures)
@@ -336,7 +337,7 @@ TEST_F(WordSprmTest, HugePapxWithoutDataChangesNothing)
     const Grpprl papx = Grpprl().Add32(0x6646, 0x10).Add(0x2403, {1});
     Dispatch(papx.bytes);
     EXPECT_EQ(g_pWordPap->jc, 1);
-    EXPECT_EQ(g_pWordTap->appliedCount, 0);
+    EXPECT_EQ(g_pWordTap->rgdxaCenter[0], 0);
 }
 
 TEST_F(WordSprmTest, HugePapxAppliesTheListKeptInData)
@@ -356,7 +357,7 @@ TEST_F(WordSprmTest, HugePapxAppliesTheListKeptInData)
         EXPECT_EQ(g_pWordPap->fKeep, 1) << opcode;
         EXPECT_EQ(g_pWordPap->dxaRight, 360) << opcode;
         EXPECT_EQ(g_pWordPap->jc, 1) << opcode;
-        EXPECT_EQ(g_pWordTap->appliedCount, 1) << opcode;
+        EXPECT_EQ(g_pWordTap->rgdxaCenter[0], 50) << opcode;
     }
 }
 
