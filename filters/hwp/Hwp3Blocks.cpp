@@ -1,0 +1,77 @@
+// HWP 3.0 import: the face names and styles at the start of the body and the extra information
+// blocks after the text.
+#include "filters/hwp/HwpCodes.h"
+#include "filters/hwp/KVHwp3Reader.h"
+
+namespace {
+
+// A Korean face name shorter than this is dropped.
+constexpr int kShortestKoreanFace = 2;
+constexpr int kKoreanGroup = 0;
+constexpr int kLatinGroup = 1;
+
+}  // namespace
+
+BOOL KVHwp3Reader::ReadFaceNames()
+{
+    std::vector<CString> korean;
+    std::vector<CString> latin;
+    for (int group = 0; group < hwp3::kFaceGroupCount; ++group) {
+        const WORD count = ReadWord();
+        if (m_readFailed)
+            return FALSE;
+        if (group != kKoreanGroup && group != kLatinGroup) {
+            const LONGLONG bytes = LONGLONG{count} * hwp3::kFaceNameSize;
+            if (Skip(bytes) != bytes)
+                return FALSE;
+            continue;
+        }
+        for (WORD i = 0; i < count; ++i) {
+            BYTE name[hwp3::kFaceNameSize];
+            if (ReadBytes(name, sizeof name) != static_cast<LONGLONG>(sizeof name))
+                return FALSE;
+            CString face;
+            HwpBytesToString(face, name, 0, sizeof name);
+            if (group == kLatinGroup)
+                latin.push_back(face);
+            else if (face.GetLength() >= kShortestKoreanFace)
+                korean.push_back(face);
+        }
+    }
+    m_koreanFaces = std::move(korean);
+    m_latinFaces = std::move(latin);
+    return TRUE;
+}
+
+BOOL KVHwp3Reader::ReadStyles()
+{
+    const WORD count = ReadWord();
+    if (m_readFailed)
+        return FALSE;
+    constexpr LONGLONG kShapes = hwp3::kStyleRecordSize - hwp3::kStyleNameSize;
+    for (WORD i = 0; i < count; ++i) {
+        BYTE name[hwp3::kStyleNameSize];
+        if (ReadBytes(name, sizeof name) != static_cast<LONGLONG>(sizeof name) || Skip(kShapes) != kShapes)
+            return FALSE;
+        CString style;
+        HwpBytesToString(style, name, 0, sizeof name);
+        m_styleNames.push_back(style);
+    }
+    return TRUE;
+}
+
+int KVHwp3Reader::ReadExtraBlock()
+{
+    // After a cut text the bytes are no longer in step with the blocks.
+    if (m_readFailed)
+        return 0;
+    const DWORD id = ReadDWord();
+    const DWORD length = ReadDWord();
+    if (m_readFailed || id > hwp3::extra_block::kLastKnown)
+        return 0;
+    if (id == hwp3::extra_block::kEnd && length == 0)
+        return 0;
+    // Embedded pictures, OLE objects and hyperlink targets are taken once their frames and
+    // fields are imported; until then every block is passed over by its length.
+    return Skip(length) == LONGLONG{length} ? 1 : 0;
+}

@@ -1,0 +1,291 @@
+#include "filters/hwp/KVHwp3Reader.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "docmodel/DocStorage.h"
+#include "docmodel/KVCharNodeArray.h"
+#include "docmodel/KVContents.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+#include "docmodel/KVVectorArray.h"
+#include "filters/hwp/GzipImage.h"
+#include "platform/base/CArchive.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/MulDiv.h"
+#include "platform/storage/COleStreamFile.h"
+#include "platform/storage/StorageInterfaces.h"
+
+namespace {
+
+LONG Clamp32(LONGLONG v) { return static_cast<LONG>(std::clamp<LONGLONG>(v, -0x7FFFFFFF, 0x7FFFFFFF)); }
+
+// The fit-mode field of the view options (byte 1, high four bits).
+constexpr int kFitModeOption = 14;
+constexpr int kImportedFitMode = 4;
+
+}  // namespace
+
+KVHwp3Reader::KVHwp3Reader() = default;
+
+KVHwp3Reader::~KVHwp3Reader()
+{
+    if (m_fileOpen)
+        m_file.Abort();
+    m_footnoteLines.reset();
+    m_endnoteLines.reset();
+    m_body.reset();
+}
+
+int KVHwp3Reader::Import(LPCTSTR source, LPCTSTR temporary)
+{
+    m_body = std::make_unique<KVContents>();
+    if (!m_file.Open(source, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
+        return 0;
+    m_fileOpen = TRUE;
+    try {
+        m_fileSize = m_file.GetLength();
+        m_file.SeekToBegin();
+    } catch (const CException&) {
+        return 0;
+    }
+    if (!ReadHeader() || !ReadBody())
+        return 0;
+    if (m_endnoteLines)
+        MoveEndnotes();
+    return WriteTemporaryFile(temporary) ? 1 : 0;
+}
+
+LONGLONG KVHwp3Reader::ReadBytes(void* buffer, LONGLONG n)
+{
+    if (n <= 0)
+        return 0;
+    if (m_hasInflated && m_position < m_inflated.size()) {
+        if (static_cast<ULONGLONG>(n) > m_inflated.size() - m_position) {
+            Fail();
+            return -1;
+        }
+        std::memcpy(buffer, m_inflated.data() + m_position, static_cast<size_t>(n));
+        m_position += static_cast<size_t>(n);
+        m_consumed += static_cast<ULONGLONG>(n);
+        return n;
+    }
+    if (!m_fileOpen) {
+        Fail();
+        return 0;
+    }
+    LONGLONG done = 0;
+    try {
+        auto* p = static_cast<BYTE*>(buffer);
+        while (done < n) {
+            const UINT piece = static_cast<UINT>(std::min<LONGLONG>(n - done, 1 << 20));
+            const UINT got = m_file.Read(p + done, piece);
+            done += got;
+            if (got < piece)
+                break;
+        }
+    } catch (const CException&) {
+        Fail();
+        return -1;
+    }
+    m_consumed += static_cast<ULONGLONG>(done);
+    if (done < n)
+        Fail();
+    return done;
+}
+
+LONGLONG KVHwp3Reader::Skip(LONGLONG n)
+{
+    if (n <= 0)
+        return 0;
+    if (m_hasInflated && m_position < m_inflated.size()) {
+        if (static_cast<ULONGLONG>(n) > m_inflated.size() - m_position) {
+            Fail();
+            return -1;
+        }
+        m_position += static_cast<size_t>(n);
+        m_consumed += static_cast<ULONGLONG>(n);
+        return n;
+    }
+    if (!m_fileOpen) {
+        Fail();
+        return 0;
+    }
+    // Passed over by seeking, never beyond the end of the file.
+    LONGLONG done = 0;
+    try {
+        const ULONGLONG at = m_file.GetPosition();
+        const ULONGLONG left = at < m_fileSize ? m_fileSize - at : 0;
+        done = static_cast<LONGLONG>(std::min<ULONGLONG>(static_cast<ULONGLONG>(n), left));
+        m_file.Seek(done, CFile::current);
+    } catch (const CException&) {
+        Fail();
+        return -1;
+    }
+    m_consumed += static_cast<ULONGLONG>(done);
+    if (done < n)
+        Fail();
+    return done;
+}
+
+BYTE KVHwp3Reader::ReadByte()
+{
+    BYTE b = 0;
+    return ReadBytes(&b, 1) == 1 ? b : 255;
+}
+
+SHORT KVHwp3Reader::ReadShort()
+{
+    BYTE b[2];
+    return ReadBytes(b, 2) == 2 ? static_cast<SHORT>(LoadU16(b)) : SHORT{-1};
+}
+
+WORD KVHwp3Reader::ReadWord()
+{
+    BYTE b[2];
+    return ReadBytes(b, 2) == 2 ? LoadU16(b) : WORD{0xFFFF};
+}
+
+DWORD KVHwp3Reader::ReadDWord()
+{
+    BYTE b[4];
+    return ReadBytes(b, 4) == 4 ? LoadU32(b) : 0xFFFFFFFFu;
+}
+
+LONG KVHwp3Reader::ReadLong() { return static_cast<LONG>(ReadDWord()); }
+
+BOOL KVHwp3Reader::ReadHeader()
+{
+    BYTE signature[hwp3::kSignatureSize];
+    if (ReadBytes(signature, sizeof signature) != static_cast<LONGLONG>(sizeof signature) ||
+        !hwp3::IsV300Signature(signature, sizeof signature))
+        return FALSE;
+    BYTE info[hwp3::kDocInfoSize];
+    if (ReadBytes(info, sizeof info) != static_cast<LONGLONG>(sizeof info))
+        return FALSE;
+    ByteReader r(info, sizeof info);
+    m_docInfo = hwp3::DocInfo::Load(r);
+    if (!m_docInfo.IsReadable())
+        return FALSE;
+    if (Skip(hwp3::kSummarySize) != static_cast<LONGLONG>(hwp3::kSummarySize))
+        return FALSE;
+    if (Skip(m_docInfo.extraLength) != m_docInfo.extraLength)
+        return FALSE;
+    return m_docInfo.IsCompressed() ? InflateBody() : TRUE;
+}
+
+BOOL KVHwp3Reader::InflateBody()
+{
+    std::vector<BYTE> raw;
+    try {
+        const ULONGLONG at = m_file.GetPosition();
+        const ULONGLONG rest = at < m_fileSize ? m_fileSize - at : 0;
+        if (rest > 0xFFFFFFFFu)
+            return FALSE;
+        raw.resize(static_cast<size_t>(rest));
+        if (rest && m_file.Read(raw.data(), static_cast<UINT>(rest)) != rest)
+            return FALSE;
+    } catch (const CException&) {
+        return FALSE;
+    }
+    m_file.Abort();
+    m_fileOpen = FALSE;
+    BYTE* out = nullptr;
+    const DWORD size = InflateRawDeflate(raw.data(), raw.size(), &out);
+    if (size == 0) {
+        std::free(out);
+        return FALSE;
+    }
+    m_inflated.assign(out, out + size);
+    std::free(out);
+    m_hasInflated = TRUE;
+    m_position = 0;
+    return TRUE;
+}
+
+BOOL KVHwp3Reader::ReadBody()
+{
+    if (!ReadFaceNames() || !ReadStyles())
+        return FALSE;
+    m_body->m_masterPages->RemoveAll();
+    m_body->m_bodyPages->RemoveAll();
+    NewPage(FALSE, nullptr);
+    while (ReadParagraph()) {
+    }
+    while (ReadExtraBlock()) {
+    }
+    LayOutPageOrigins();
+    return TRUE;
+}
+
+void KVHwp3Reader::MoveEndnotes()
+{
+    const int pages = m_body->m_bodyPages->GetSize();
+    KVPage* last = pages > 0 ? m_body->m_bodyPages->GetAt(pages - 1) : nullptr;
+    KVFrame* target = last ? last->m_bodyList->GetHead() : nullptr;
+    KVLineList* to = target ? target->GetLineList() : nullptr;
+    if (to && m_endnoteLines) {
+        for (KVLine* line = m_endnoteLines->GetHead(); line; line = m_endnoteLines->GetNext(line)) {
+            auto* moved = new KVLine;
+            moved->m_pNodes = line->m_pNodes;
+            line->m_pNodes = nullptr;
+            to->AddTail(moved);
+        }
+    }
+    m_endnoteLines.reset();
+}
+
+void KVHwp3Reader::LayOutPageOrigins()
+{
+    const KVPageArray& pages = *m_body->m_bodyPages;
+    if (pages.GetSize() == 0)
+        return;
+    const LONG mm = MulDiv(1, 14400, 254);
+    KVKivOp& op = *m_body->m_kivOp;
+    LONGLONG y = mm;
+    LONGLONG widest = 0;
+    LONGLONG heights = 0;
+    for (int i = 0; i < pages.GetSize(); ++i) {
+        const KVPaperSize& paper = *pages.GetAt(i)->m_paper;
+        if (i > 0) {
+            y += LONGLONG{pages.GetAt(i - 1)->m_paper->m_height} + 2 * mm;
+            op.m_pageOrigins->Add(POINT{mm, Clamp32(y)});
+        }
+        widest = std::max<LONGLONG>(widest, paper.m_width);
+        heights += paper.m_height;
+    }
+    op.m_extentWidth = Clamp32(widest + 2 * mm);
+    op.m_extentHeight = Clamp32(heights + LONGLONG{pages.GetSize() + 1} * mm);
+    op.m_options.Set(kFitModeOption, kImportedFitMode);
+}
+
+BOOL KVHwp3Reader::WriteTemporaryFile(LPCTSTR temporary)
+{
+    IStorage* root = CreateCompoundFile(temporary);
+    if (!root)
+        return FALSE;
+    m_body->m_root = root;
+    try {
+        COleStreamFile contents;
+        CFileException error;
+        if (!contents.CreateStream(root, u"Contents", docfile::kCreateStream, &error))
+            AfxThrowFileException(error.m_cause, error.m_lOsError, temporary);
+        CArchive ar(&contents, CArchive::store, 4096);
+        m_body->Serialize(ar);
+        ar.Close();
+        contents.Close();
+    } catch (...) {
+        m_body->m_root = nullptr;
+        root->Release();
+        throw;
+    }
+    m_body->m_root = nullptr;
+    root->Release();
+    return TRUE;
+}

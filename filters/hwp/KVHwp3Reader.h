@@ -1,0 +1,138 @@
+#pragma once
+// Reads an HWP 3.0 document into a new document body and writes that body as the "Contents"
+// stream of a new compound file, which the program then opens as its own document. Created with
+// new by the open command, used for one Import and deleted; the body stays owned by the reader.
+//
+// The source is read from the file, or from the inflated body when the file is compressed.
+// Every read is checked against the bytes really there: a short read sets a sticky failure that
+// ends the text where it was cut, so a damaged file gives 0 or a shorter document, never a read
+// outside the data or an endless loop.
+#include <memory>
+#include <vector>
+
+#include "filters/hwp/Hwp3Layout.h"
+#include "filters/hwp/Hwp3ParagraphLayout.h"
+#include "platform/base/CFile.h"
+#include "platform/base/CString.h"
+#include "platform/base/Types.h"
+
+class KVContents;
+class KVFrame;
+class KVLine;
+class KVLineList;
+class KVPage;
+
+class KVHwp3Reader {
+public:
+    // At most this many pages are made; the text after them is dropped, so a small damaged file
+    // cannot make the body grow without end.
+    static constexpr int kMaxPages = 10000;
+    // Texts inside controls inside texts are passed over at most this deep.
+    static constexpr int kMaxNesting = 16;
+
+    KVHwp3Reader();
+    virtual ~KVHwp3Reader();
+    KVHwp3Reader(const KVHwp3Reader&) = delete;
+    KVHwp3Reader& operator=(const KVHwp3Reader&) = delete;
+
+    // 1 when the HWP 3.0 file at source became a native file at temporary, else 0 (the caller
+    // then tries the HWP 5.0 reader). A "Contents" stream that cannot be created raises the class
+    // library's file exception.
+    int Import(LPCTSTR source, LPCTSTR temporary);
+
+    // Byte readers. From the inflated body while its read position is before its end: n bytes,
+    // or -1 and nothing read when fewer remain. Otherwise from the file: 0 without a file or at
+    // its end, else the count read (short at the end), -1 on a read error. Any short read sets
+    // the sticky failure.
+    LONGLONG ReadBytes(void* buffer, LONGLONG n);
+    // n <= 0 gives 0; else what ReadBytes of n bytes would give, without copying them.
+    LONGLONG Skip(LONGLONG n);
+    BYTE ReadByte();    // 255 on failure
+    SHORT ReadShort();  // -1 on failure
+    WORD ReadWord();    // 0xFFFF on failure
+    DWORD ReadDWord();  // 0xFFFFFFFF on failure
+    LONG ReadLong();    // -1 on failure
+    bool ReadFailed() const { return m_readFailed; }
+    // Every byte ReadBytes and Skip delivered so far.
+    ULONGLONG BytesConsumed() const { return m_consumed; }
+
+    // The signature, document information, summary and extra information block 1; the body
+    // inflated when the file is compressed. FALSE for a file that is no readable HWP 3.0 file.
+    BOOL ReadHeader();
+    // Face names, styles, the master page, the text and the trailing blocks.
+    BOOL ReadBody();
+    BOOL ReadFaceNames();
+    BOOL ReadStyles();
+
+    // Pages and paragraphs.
+    // A page of the body (or master) list becomes the current page; a body page gets its column
+    // frames from the column data, or the previous body page's columns without it.
+    void NewPage(BOOL bodyPage, const hwp3::ColumnData* columns);
+    // One paragraph of the document text, into the current text frame (a new page first when
+    // there is none); 0 at the end of the list or on a failed read, else 1.
+    int ReadParagraph();
+    // One paragraph passed over; 0 at the end of the list or on a failed read.
+    int SkipParagraph();
+    // A whole paragraph list passed over; FALSE on a failed read or when nested too deep.
+    BOOL SkipParagraphList();
+    // A new line at the end of lines, with an empty node array and its layout flags set.
+    static KVLine* NewTextLine(KVLineList* lines);
+    // Reads the data behind a control character and appends what it stands for to line (none:
+    // nothing is appended): tabs, paragraph ends and blanks become text nodes; the other controls
+    // are passed over by their layout. 0 for a code that is no control character or when its
+    // data cannot be read, else 1 with the units it occupies beyond its code word.
+    int ReadControl(WORD code, WORD att, KVLine* line, int& extraUnits);
+    // One trailing block; 0 at the end of the sequence, else 1.
+    int ReadExtraBlock();
+
+    // The end of the import.
+    // Endnote lines follow the text of the last body page's first frame.
+    void MoveEndnotes();
+    // Page origins and extent of the body's edit context for the body pages.
+    void LayOutPageOrigins();
+    BOOL WriteTemporaryFile(LPCTSTR temporary);
+
+    // Reader state; the other HWP 3.0 parts of the reader use these names.
+    hwp3::DocInfo m_docInfo;
+    std::vector<CString> m_koreanFaces;
+    std::vector<CString> m_latinFaces;
+    std::vector<CString> m_styleNames;
+    std::vector<CString> m_oleNames;
+    std::unique_ptr<KVContents> m_body;
+    KVPage* m_currentPage = nullptr;
+    KVFrame* m_textFrame = nullptr;  // none: the next paragraph starts a new page
+    LONGLONG m_runningHeight = 0;    // twips placed on the current page
+    LONGLONG m_pageCapacity = 0;     // twips the page's column frames hold
+    LONG m_columnWidth = 0;
+    WORD m_paraAttIndex = 0;
+    std::unique_ptr<KVLineList> m_footnoteLines;
+    std::unique_ptr<KVLineList> m_endnoteLines;
+    LONG m_headerFooterMarker = -1;
+    BOOL m_pageNumberFlag = TRUE;
+
+private:
+    // Reads the rest of the file behind the gzip header and inflates it; FALSE when nothing
+    // inflates.
+    BOOL InflateBody();
+    // The 516-byte page definition and the column frames of the current page.
+    void SetupPageDefinition(BOOL bodyPage, const hwp3::ColumnData* columns);
+    void MakeColumnFrames();
+    KVFrame* NewColumnFrame(const RECT& rect);
+    // Character shapes of the paragraph: one attribute index per unit.
+    BOOL ReadCharShapes(const hwp3::ParaHeader& header, std::vector<WORD>& atts);
+    // The character stream of n units into line (none: passed over).
+    BOOL ReadCharStream(const hwp3::ParaHeader& header, const std::vector<WORD>& atts,
+                        KVLine* line);
+    void Fail() { m_readFailed = true; }
+
+    CFile m_file;
+    BOOL m_fileOpen = FALSE;
+    ULONGLONG m_fileSize = 0;
+    std::vector<BYTE> m_inflated;
+    BOOL m_hasInflated = FALSE;
+    size_t m_position = 0;
+    bool m_readFailed = false;
+    ULONGLONG m_consumed = 0;
+    int m_pageCount = 0;
+    int m_nesting = 0;
+};
