@@ -82,3 +82,9 @@ void InitBlankAttributes(KVConvDrawObj& object)
     object.m_shade.SetBody(nullptr, 0);
     object.m_shade.Body()[4] = 255;
 }
+
+void KVConvLinker::Serialize(CArchive& ar) const
+{
+    KVConvDrawObj::Serialize(ar);
+    m_linker.Store(ar);
+}

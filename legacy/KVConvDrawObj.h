@@ -3,17 +3,17 @@
 // frame or style object and the drawing-object record with its two arrowheads, written as the
 // current format lays them out.
 #include "legacy/KVConvRecordHolder.h"
+#include "legacy/KVConvStorable.h"
 
 class CArchive;
 
-class KVConvGrapAtt {
+class KVConvGrapAtt : public KVConvStorable {
 public:
     KVConvGrapAtt();
-    virtual ~KVConvGrapAtt() = default;
 
     // 0x11010400 roundness, 0x11010500 pen, 0x11010600 brush (with its colours when held),
     // 0x11010700 shade.
-    virtual void Serialize(CArchive& ar) const;
+    void Serialize(CArchive& ar) const override;
     // The attributes new objects get: roundness 200, a solid pen 5 twips wide, a white brush
     // without fill, a grey shade that is off.
     virtual void InitDefaults();
@@ -24,8 +24,8 @@ public:
     KVConvRecordHolder m_shade;
 };
 
-// provisional: the autoshape, connector and text-art holders derive from this class and come
-// with the drawing mapping; until then only plain drawing objects and style objects exist.
+// provisional: the autoshape and text-art holders derive from this class and come with the
+// drawing mapping; until then only plain drawing objects, connectors and style objects exist.
 class KVConvDrawObj : public KVConvGrapAtt {
 public:
     KVConvDrawObj();
@@ -45,3 +45,12 @@ public:
 // The style object of a header or footer that has no source: zeroed blocks, with the level
 // bytes of pen, brush and shade at 255, roundness 0 and no points or colours.
 void InitBlankAttributes(KVConvDrawObj& object);
+
+// A connector: the drawing object, then record 0x11010a00 (40 bytes).
+class KVConvLinker : public KVConvDrawObj {
+public:
+    KVConvLinker() : m_linker(0x11010a00, 40) {}
+    void Serialize(CArchive& ar) const override;
+
+    KVConvRecordHolder m_linker;
+};

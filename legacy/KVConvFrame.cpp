@@ -35,6 +35,21 @@ void KVConvFrame::SerializeBody(CArchive& ar) const
     }
 }
 
+void KVConvImageFrame::SerializeBody(CArchive& ar) const
+{
+    KVConvFrame::SerializeBody(ar);
+    m_picture.Store(ar);
+    if (!m_animation.HasBody())
+        return;
+    m_animation.Store(ar);
+    const DWORD frames = LoadU32(m_animation.BodyIfAny() + 4);
+    for (DWORD i = 0; i < frames; ++i) {
+        if (i >= m_animationFrames.size())
+            AfxThrowInvalidArgException();
+        m_animationFrames[i]->Store(ar);
+    }
+}
+
 KVConvFrameList::KVConvFrameList(KVConvPage* owner) : m_count(kRecordTag, 4), m_ownerPage(owner)
 {
     m_count.Body();

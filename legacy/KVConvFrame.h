@@ -10,10 +10,9 @@
 class CArchive;
 class KVConvPage;
 
-// What a frame holds, written after its record when byte 122 of the record is set.
-// provisional: the line lists, tables, drawing objects and embedded objects that fill frames
-// come with the frame mapping; until then a converted frame holds nothing but its record.
-class KVConvFrameContent : public KVConvStorable {};
+// What a frame holds, written after its record when byte 122 of the record is set: a line
+// list, a frame list, a drawing object, a connector or an embedded object.
+using KVConvFrameContent = KVConvStorable;
 
 class KVConvFrame {
 public:
@@ -30,11 +29,24 @@ public:
 
     KVConvRecordHolder m_record;
     std::unique_ptr<KVConvFrameContent> m_content;
-    // provisional: outline shapes come with the drawing mapping.
-    std::unique_ptr<KVConvFrameContent> m_outlineShape;
+    // provisional: outline shapes come with the autoshape mapping; until then a converted frame
+    // has none (its class tag at 116 is cleared).
+    std::unique_ptr<KVConvStorable> m_outlineShape;
     KVConvRecordHolder m_presentInfo;
     KVConvRecordHolder m_recInf;
     void* m_owner = nullptr;
+};
+
+// A picture frame: the frame's records, then the picture record 0x11030000 (568 bytes) and its
+// animation (0x11040000 with 8 bytes, then one 0x11050000 of 28 bytes per counted frame).
+class KVConvImageFrame : public KVConvFrame {
+public:
+    KVConvImageFrame() : m_picture(0x11030000, 568), m_animation(0x11040000, 8) {}
+    void SerializeBody(CArchive& ar) const override;
+
+    KVConvRecordHolder m_picture;
+    KVConvRecordHolder m_animation;  // written when it holds its body
+    std::vector<std::unique_ptr<KVConvRecordHolder>> m_animationFrames;
 };
 
 class KVConvFrameList : public KVConvStorable {

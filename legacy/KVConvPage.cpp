@@ -4,6 +4,7 @@
 
 #include "docmodel/DocFileLayout.h"
 #include "legacy/KVConvertedDoc.h"
+#include "docmodel/KVRecordScope.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/Exceptions.h"
 
@@ -75,15 +76,47 @@ void KVConvPage::Serialize(CArchive& ar) const
     w.U32(m_word124);
     w.U32(m_word128);
     w.Bytes(m_pageDef.data(), m_pageDef.size());
-    w.U8(0);  // no run-around records follow
-    w.U8(0);  // no presentation page record follows
+    w.U8(m_runAround ? 1 : 0);
+    w.U8(m_presentPage ? 1 : 0);
     w.U16(0);
     record.SetBody(w.Data().data(), w.Data().size());
     record.Store(ar);
+    if (m_runAround)
+        m_runAround->Serialize(ar);
+    if (m_presentPage)
+        m_presentPage->Serialize(ar);
     m_header.Serialize(ar);
     m_footer.Serialize(ar);
     m_bodyFrames.Serialize(ar);
     m_objectFrames.Serialize(ar);
+}
+
+void KVConvRunAround::Serialize(CArchive& ar) const
+{
+    std::vector<BYTE> extra;
+    for (const auto& entry : m_entries)
+        extra.insert(extra.end(), entry.begin(), entry.end());
+    ByteWriter count;
+    count.U32(static_cast<DWORD>(m_entries.size()));
+    WriteRecordBytes(ar, 0x11011700, count.Data(), extra);
+}
+
+void KVConvPresentPage::Serialize(CArchive& ar) const
+{
+    ByteWriter body;
+    body.Bytes(m_record.data(), m_record.size());
+    body.PatchU32(36, static_cast<DWORD>(m_items.size()));
+    for (char16_t unit : m_caption)
+        body.U16(unit);
+    body.U16(0);
+    WriteRecordBytes(ar, 0x16000000, body.Data());
+    for (const auto& item : m_items) {
+        // An item is written with the size its own count gives; a shorter block is refused.
+        const uint64_t size = item.size() >= 12 ? (uint64_t{LoadU32(item.data() + 8)} + 3) * 8 : 0;
+        if (size == 0 || size > item.size())
+            AfxThrowUserException();
+        WriteRecordBytes(ar, 0x11011802, std::vector<BYTE>(item.begin(), item.begin() + static_cast<long>(size)));
+    }
 }
 
 void KVConvPageArray::SerializeCount(CArchive& ar) const

@@ -4,6 +4,7 @@
 // stream of its own.
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "legacy/KVConvDrawObj.h"
@@ -45,6 +46,24 @@ public:
     std::unique_ptr<KVConvDrawObj> m_style;
 };
 
+// The run-around entries of a page: record 0x11011700 with the count, extra 24 x count.
+class KVConvRunAround {
+public:
+    void Serialize(CArchive& ar) const;
+    std::vector<std::array<BYTE, 24>> m_entries;
+};
+
+// The presentation settings of a page: record 0x16000000 (68 fixed bytes and the caption in
+// UTF-16 with its terminator; the u32 at 36 counts the items), then one 0x11011802 per item of
+// (u32 at 8 + 3) x 8 bytes.
+class KVConvPresentPage {
+public:
+    void Serialize(CArchive& ar) const;
+    std::array<BYTE, 68> m_record{};
+    std::u16string m_caption;
+    std::vector<std::vector<BYTE>> m_items;
+};
+
 class KVConvPage : public KVConvStorable {
 public:
     static constexpr DWORD kRecordTag = 0x11000000;
@@ -52,9 +71,9 @@ public:
 
     explicit KVConvPage(KVConvPageArray* owner = nullptr);
 
-    // The 652-byte page record, the header and footer holders, then the body and object frame
-    // lists. provisional: run-around and presentation page records come with the page mapping;
-    // until then a converted page has neither and says so in bytes 648 and 649.
+    // The 652-byte page record, the run-around and presentation page records when the page has
+    // them (bytes 648 and 649 say so), the header and footer holders, then the body and object
+    // frame lists.
     void Serialize(CArchive& ar) const override;
 
     KVConvPageArray* m_owner;
@@ -71,6 +90,8 @@ public:
     DWORD m_flags = 1;
     std::array<BYTE, 44> m_position1{};
     std::array<BYTE, 44> m_position2{};
+    std::unique_ptr<KVConvRunAround> m_runAround;
+    std::unique_ptr<KVConvPresentPage> m_presentPage;
 };
 
 class KVConvPageArray {

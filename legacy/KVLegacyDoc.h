@@ -21,6 +21,15 @@ class KVConvField;
 class KVConvGrapAtt;
 class KVConvNote;
 class KVConvertedDoc;
+class KVConvFrame;
+class KVConvFrameList;
+class KVConvHeaderFooter;
+class KVConvImageFrame;
+class KVConvLine;
+class KVConvLineList;
+class KVConvPage;
+class KVConvRecordHolder;
+struct KVLegacyHeaderFooter;
 class KVPasswordDlg;
 
 class KVLegacyDoc {
@@ -86,6 +95,24 @@ public:
     // The code page of the converted font at faceIndex (949 when there is none).
     UINT CodePageOfFace(WORD faceIndex) const;
 
+    // Pages and frames.
+    void ConvertPage(KVConvPage& target, const KVLegacyPage* older, size_t index);
+    static void ConvertPageDef(BYTE* target, const BYTE* older);
+    void ConvertHeaderFooter(KVConvHeaderFooter& target, const KVLegacyHeaderFooter& older);
+    void ConvertPageBodyFrames(KVConvPage& target, const KVLegacyPage& older, size_t index);
+    void ConvertPageObjectFrames(KVConvFrameList& target, const KVLegacyFrameList& older);
+    void AddParagraphMarkAfterTrailingObject(KVConvPage& target);
+    // Converts every frame of older (picture or plain) and adds it to target; with no target
+    // each is dropped once converted (what its text anchors is still collected).
+    void ConvertFramesInto(KVConvFrameList* target, const KVLegacyFrameList& older);
+    void ConvertFrame(const KVLegacyFrame& older, KVConvFrame& target);
+    void ConvertPicture(KVConvImageFrame& target, const KVLegacyFrame& older);
+    static void ConvertRecInf(KVConvRecordHolder& target, const KVConvRecordHolder& older);
+    void ConvertGroup(const KVLegacyFrameList& older, KVConvFrameList& target);
+    void ConvertLineList(const KVLegacyLineList& older, KVConvLineList& target);
+    void ConvertLine(const KVLegacyLine& older, KVConvLine& target);
+    void ClearMarkedLines();
+
     IStorage* GetSourceStorage() const { return m_sourceStorage; }
     void SetSourceStorage(IStorage* storage) { m_sourceStorage = storage; }
     LoadPhase GetLoadPhase() const { return m_loadPhase; }
@@ -115,6 +142,7 @@ public:
     // being converted holds one.
     bool m_markedLine = false;
     DWORD m_markedCount = 0;
+    std::vector<size_t> m_markedLines;
 
 private:
     void ReadStream(LPCTSTR name, CObject& receiver);

@@ -114,10 +114,6 @@ void KVLegacyDoc::ConvertAttachments()
     }
 }
 
-// provisional: the older page streams are not read yet (their receivers keep nothing), so no
-// page is carried over and the converted page lists stay empty.
-void KVLegacyDoc::ConvertPageList(bool) {}
-
 // provisional: the older anchored frames are not read yet; the anchored frame lists stay empty.
 void KVLegacyDoc::ConvertAnchoredFrames() {}
 

@@ -161,7 +161,7 @@ TEST(ConvertLegacyDocument, ConvertedFileHasTheStreamsOfTheCurrentFormat)
     EXPECT_EQ(ReadAll(folder.Host("old.mlv")), source);
     EXPECT_EQ(StreamNames(folder.Host("new.mlv")),
               "['Anchored Frame', 'Attribute', 'Contents', 'Image Stack', 'Master Anchored Frame', "
-              "'WebPAGE0']\n"
+              "'MasterPAGE0', 'MasterPAGE1', 'PAGE0', 'PAGE1', 'PAGE2', 'WebPAGE0']\n"
               "89F415C0-07BE-11D0-BDC0-0000F061043F\n");
 }
 
@@ -199,9 +199,9 @@ TEST(ConvertLegacyDocument, ContentsCarriesTheDocumentRecord)
     EXPECT_EQ(LoadU16(body + 46), 0xBAA9);  // 목
     EXPECT_EQ(LoadU16(body + 48), 0);
     EXPECT_EQ(body[564], 0);
-    // Page counts: master and body are not carried over yet; the web list has its one page.
-    EXPECT_EQ(LoadU32(records[2].body.data()), 0u);
-    EXPECT_EQ(LoadU32(records[3].body.data()), 0u);
+    // Page counts: one master and one body page as in the source; the web list has its one page.
+    EXPECT_EQ(LoadU32(records[2].body.data()), 1u);
+    EXPECT_EQ(LoadU32(records[3].body.data()), 1u);
     EXPECT_EQ(LoadU32(records[4].body.data()), 1u);
     EXPECT_EQ(LoadU16(records[1].body.data()), 0u);
 }

@@ -227,9 +227,10 @@ inline std::vector<BYTE> OldLineList(const std::vector<std::vector<BYTE>>& lines
 }
 
 // An older frame record of a kind on a page; content says whether a content follows.
-inline std::vector<BYTE> OldFrameRecord(BYTE kind, LONG page, DWORD number, bool content)
+inline std::vector<BYTE> OldFrameRecord(BYTE kind, LONG page, DWORD number, bool content, BYTE anchorKind = 0)
 {
     std::vector<BYTE> record(128, 0);
+    record[14] = anchorKind;
     StoreU32(record.data(), static_cast<DWORD>(page));
     StoreU32(record.data() + 4, number);
     record[12] = kind;

@@ -1,0 +1,155 @@
+// Pages, frames and text of an older document arriving in the converted file and in the
+// document that opens it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "ConvertedFileReader.h"
+#include "LegacyFixture.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVTextWriter.h"
+#include "legacy/ConvertLegacyDocument.h"
+#include "platform/ui/MessageBox.h"
+
+using converted_file::ParseRecords;
+using ParsedRecord = converted_file::Record;
+using converted_file::Tags;
+using namespace legacy_fixture;
+
+namespace {
+std::vector<BYTE> Concat(std::initializer_list<std::vector<BYTE>> parts)
+{
+    std::vector<BYTE> bytes;
+    for (const auto& part : parts)
+        Append(bytes, part);
+    return bytes;
+}
+
+// A character attribute entry: Hangul and Latin faces 0, size 200.
+std::vector<BYTE> TextAttribute(WORD face = 0, WORD secondFace = 0)
+{
+    std::vector<BYTE> entry(40, 0);
+    StoreU16(entry.data(), face);
+    StoreU16(entry.data() + 2, secondFace);
+    StoreU16(entry.data() + 4, 200);
+    StoreU16(entry.data() + 6, 200);
+    entry[8] = 100;
+    entry[9] = 100;
+    return entry;
+}
+
+std::vector<BYTE> AttributesWithTextEntries(const std::vector<std::vector<BYTE>>& entries)
+{
+    OldAttributes old;
+    old.textAtts = Record(0x11011200, WithU32(Zeros(44), 0, static_cast<DWORD>(entries.size())));
+    for (const auto& entry : entries)
+        Append(old.textAtts, Record(0x11011201, entry));
+    old.paraAtts = Concat({Record(0x11011500, WithU32(Zeros(100), 0, 1)), Record(0x11011501, Zeros(96))});
+    return old.Stream();
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::u16string Utf16File(const std::string& path)
+{
+    const std::string bytes = ReadAll(path);
+    std::u16string text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        text.push_back(static_cast<char16_t>(static_cast<BYTE>(bytes[i]) | (static_cast<BYTE>(bytes[i + 1]) << 8)));
+    return text;
+}
+
+const std::vector<WORD> kHangulLine = {0xB0A1, 0xB3AA, 0xB4D9, 10};  // 가나다 and a paragraph end
+const std::vector<WORD> kLatinLine = {'A', 'B', 'C', 10};
+}  // namespace
+
+TEST(LegacyTextPages, TheTextOfAnOlderDocumentOpensInTheConvertedDocument)
+{
+    for (const char* version : {"5.00", "6.00"}) {
+        TempFolder folder;
+        Document doc;
+        doc.version = version;
+        doc.attributeRecords = AttributesWithTextEntries({TextAttribute()});
+        OldPage body;
+        body.bodyFrames = OldFrameList({OldTextFrame({OldTextNodes(kHangulLine), OldTextNodes(kLatinLine)})});
+        doc.bodyPageRecords = {body.Stream()};
+        ASSERT_TRUE(Build(folder.Host("old.mlv"), doc));
+        ASSERT_EQ(ConvertLegacyDocument(folder.Path("old.mlv"), folder.Path("new.mlv")), 1) << version;
+
+        RecordingMessageBoxPresenter boxes;
+        CKivDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(folder.Path("new.mlv"))) << version;
+        for (const auto& box : boxes.boxes)
+            ADD_FAILURE() << box.text.ToUtf8();
+        EXPECT_EQ(opened.GetBodyPageCount(), 1);
+        ASSERT_EQ(SaveDocumentAsText(&opened, folder.Path("text.txt"), TRUE), 2);
+        EXPECT_EQ(Utf16File(folder.Host("text.txt")), u"가나다\r\nABC\r\n") << version;
+    }
+}
+
+TEST(LegacyTextPages, FramesAndLinesTakeTheCurrentLayout)
+{
+    TempFolder folder;
+    Document doc;
+    doc.attributeRecords = AttributesWithTextEntries({TextAttribute(), TextAttribute(0, 0xFFFF), TextAttribute(0, 1)});
+    OldPage master;
+    master.bodyFrames = OldFrameList({OldTextFrame({OldTextNodes({'M', 10})}, 2, 3)});
+    std::vector<BYTE> anchored = OldFrameRecord(3, 2, 7, true, 2);
+    Append(anchored, OldLineList({OldTextNodes({0x0041, 0xA1A4}, 2), {}, OldTextNodes({0xB0A1}, 1)}));
+    // A record byte set for kind 11 reads no content; a group nests a drawing object.
+    std::vector<BYTE> group = OldFrameRecord(1, 2, 8, true);
+    Append(group, OldFrameList({Concat({OldFrameRecord(5, 2, 9, true), OldDrawObjGroup()}), OldFrameRecord(11, 2, 10, true)}));
+    OldPage body;
+    body.bodyFrames = OldFrameList({anchored});
+    body.objectFrames = OldFrameList({group});
+    doc.masterPageRecords = {master.Stream()};
+    doc.bodyPageRecords = {body.Stream()};
+    ASSERT_TRUE(Build(folder.Host("old.mlv"), doc));
+    ASSERT_EQ(ConvertLegacyDocument(folder.Path("old.mlv"), folder.Path("new.mlv")), 1);
+
+    converted_file::File file(folder.Path("new.mlv"));
+    const auto masterRecords = ParseRecords(file.Decompressed(u"MasterPAGE0"));
+    ASSERT_GE(masterRecords.size(), 1u);
+    EXPECT_EQ(masterRecords[0].tag, 0x11000000u);
+    EXPECT_EQ(masterRecords[0].body.size(), 652u);
+    const auto masterFrame = std::find_if(masterRecords.begin(), masterRecords.end(),
+                                          [](const ParsedRecord& r) { return r.tag == 0x11010000; });
+    ASSERT_NE(masterFrame, masterRecords.end());
+    EXPECT_EQ(static_cast<LONG>(LoadU32(masterFrame->body.data())), -3);
+    EXPECT_EQ(masterFrame->body.size(), 124u);
+
+    const auto records = ParseRecords(file.Decompressed(u"PAGE0"));
+    std::vector<const ParsedRecord*> frames, nodes;
+    for (const ParsedRecord& r : records) {
+        if (r.tag == 0x11010000)
+            frames.push_back(&r);
+        if (r.tag == 0x11010101)
+            nodes.push_back(&r);
+    }
+    ASSERT_EQ(frames.size(), 4u);  // the text frame, the group and its two members
+    EXPECT_EQ(LoadU32(frames[0]->body.data()), 2u);
+    EXPECT_EQ(frames[0]->body[14], 3);
+    EXPECT_EQ(frames[3]->body[12], 11);
+    EXPECT_EQ(frames[3]->body[122], 0);  // no content for kind 11
+    ASSERT_EQ(nodes.size(), 2u);  // the line without nodes writes none
+    EXPECT_EQ(LoadU16(nodes[0]->body.data() + 4), 0x0041);
+    EXPECT_EQ(LoadU16(nodes[0]->body.data() + 12), 0x00B7);
+    EXPECT_EQ(LoadU16(nodes[1]->body.data() + 4), 0xAC00);
+    // The symbol takes the first attribute whose second face is its first face (entry 0 here).
+    EXPECT_EQ(LoadU16(nodes[0]->body.data() + 2), 2);
+    EXPECT_EQ(LoadU16(nodes[0]->body.data() + 10), 0);
+    const auto attribute = ParseRecords(file.Decompressed(u"Attribute"));
+    std::vector<const ParsedRecord*> textAtts;
+    for (const ParsedRecord& r : attribute)
+        if (r.tag == 0x11011201)
+            textAtts.push_back(&r);
+    ASSERT_EQ(textAtts.size(), 3u);
+    EXPECT_EQ(LoadU16(textAtts[1]->body.data() + 2), 0);  // 0xFFFF became 0
+    const std::vector<DWORD> tags = Tags(records);
+    EXPECT_NE(std::find(tags.begin(), tags.end(), 0x11010900u), tags.end());  // the group's rectangle
+}
