@@ -10,6 +10,7 @@
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVContents.h"
 #include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
@@ -206,6 +207,29 @@ void KVHwp5Reader::SkipRecordsBelow(WORD controlLevel)
     UnreadRecordHeader();
 }
 
+KVFrame* KVHwp5Reader::ReadObject()
+{
+    // Tables, drawing objects and equations are not imported yet: their records are passed
+    // over and the text keeps the plain code.
+    SkipControl();
+    return nullptr;
+}
+
+void KVHwp5Reader::AddAnchoredFrame(KVFrame* frame)
+{
+    if (!frame)
+        return;
+    KVFrameList& list = m_readingMasterPage ? *m_body->m_masterFrames : *m_body->m_bodyFrames;
+    KVFrame* at = list.GetTail();
+    for (int steps = list.GetCount(); at && steps > 0 && at->m_order >= frame->m_order; --steps)
+        at = list.GetPrev(at);
+    // Below every frame of the list when none lies lower.
+    if (at)
+        list.InsertAfter(at, frame);
+    else
+        list.AddHead(frame);
+}
+
 void KVHwp5Reader::MarkPageBreak(KVLine* line)
 {
     if (!line)
@@ -305,9 +329,12 @@ BOOL KVHwp5Reader::BuildParagraphLines(KVLine* text, KVFrame* frame)
             AppendNode(line, node_kind::kText, 0, att, code);
             continue;
         case 11:
-            // Tables and objects are not imported yet: their records are passed over.
-            SkipControl();
-            AppendNode(line, node_kind::kText, 0, att, code);
+            if (KVFrame* object = ReadObject()) {
+                AppendNode(line, node_kind::kAnchor, 0, att, object->m_frameNumber);
+                AddAnchoredFrame(object);
+            } else {
+                AppendNode(line, node_kind::kText, 0, att, code);
+            }
             continue;
         case 15:
             ReadHiddenComment();

@@ -229,6 +229,13 @@ public:
     // The previous body page's header and footer, copied onto the current page.
     void CopyHeaderFooter();
 
+    // Objects in the text (code 11). The frame of a table, drawing object or equation, or none
+    // when the control does not give one; its records are read either way.
+    KVFrame* ReadObject();
+    // Puts a frame anchored in the text into the master or the body anchored-frame list, in
+    // stacking order: before the frames whose order is at least its own.
+    void AddAnchoredFrame(KVFrame* frame);
+
     // Reader state; the other HWP 5.0 parts of the reader use these names.
     IStorage* m_source = nullptr;
     std::unique_ptr<KVContents> m_body;

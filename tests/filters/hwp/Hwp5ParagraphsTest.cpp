@@ -161,3 +161,33 @@ TEST_F(Hwp5ParagraphsTest, KeptFieldsMarkTheirTextAndOthersDropIt)
     EXPECT_EQ(link->m_link[0], CString(u"http\\://a.kr;1;0;0"));
     EXPECT_EQ(link->GetResultText(), CString(u"링크"));
 }
+
+TEST_F(Hwp5ParagraphsTest, AnchoredFramesGoIntoTheirListInStackingOrder)
+{
+    struct Case {
+        std::vector<LONG> orders;  // as the frames come
+        std::vector<LONG> listed;  // the list from its first frame
+    } cases[] = {
+        {{1, 2, 3}, {1, 2, 3}},
+        {{3, 2, 1}, {1, 2, 3}},
+        {{2, 5, 1, 4, 3}, {1, 2, 3, 4, 5}},
+        {{2, 2, 1}, {1, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        KVContents& body = *m_reader.m_body;
+        body.m_bodyFrames->DeleteAll();
+        for (LONG order : c.orders) {
+            auto* frame = new KVFrame;
+            frame->m_order = order;
+            m_reader.AddAnchoredFrame(frame);
+        }
+        std::vector<LONG> listed;
+        for (KVFrame* f = body.m_bodyFrames->GetHead(); f; f = body.m_bodyFrames->GetNext(f))
+            listed.push_back(f->m_order);
+        EXPECT_EQ(listed, c.listed);
+    }
+    // While a master page is read, the master list takes them.
+    m_reader.m_readingMasterPage = true;
+    m_reader.AddAnchoredFrame(new KVFrame);
+    EXPECT_EQ(m_reader.m_body->m_masterFrames->GetCount(), 1);
+}
