@@ -72,8 +72,8 @@ public:
     WORD ibstDispFldRMark = 0;
     DWORD dttmDispFldRMark = 0;
     WORD xstDispFldRMark[16] = {};
-    DWORD brc = 0;          // the Word 97 BRC as stored
-    DWORD cv = 0xFFFFFFFF;  // all ones: automatic
-    LONG fFtcAsciiSet = 0;  // 1 once the ASCII font was given
+    DWORD brc = 0;                    // the Word 97 BRC as stored
+    DWORD cv = 0xFFFFFFFF;            // all ones: automatic
+    LONG fFtcAsciiSet = 0;            // 1 once the ASCII font was given
     std::optional<KVWordShading> shd; // created when a shading sprm is met
 };

@@ -238,9 +238,9 @@ void KVWordStyle::SetName(const WCHAR* text, int length)
 
 int KVWordStyle::Write(CArchive& ar)
 {
-    const WORD w0 = static_cast<WORD>((sti & 0x0FFF) | (fScratch & 1) << 12 |
-                                      (fInvalHeight & 1) << 13 | (fHasUpe & 1) << 14 |
-                                      (fMassCopy & 1) << 15);
+    const WORD w0 =
+        static_cast<WORD>((sti & 0x0FFF) | (fScratch & 1) << 12 | (fInvalHeight & 1) << 13 |
+                          (fHasUpe & 1) << 14 | (fMassCopy & 1) << 15);
     const WORD w1 = static_cast<WORD>((stk & 0x0F) | istdBase << 4);
     const WORD w2 = static_cast<WORD>((cupx & 0x0F) | istdNext << 4);
     const WORD grfstd = static_cast<WORD>(grfstdLow | grfstdHigh << 8);

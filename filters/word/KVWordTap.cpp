@@ -293,8 +293,8 @@ void KVWordTap::DefineTable(const BYTE* operand, size_t length)
     for (int i = 0; i <= cells; ++i)
         rgdxaCenter[i] = op.I16(3 + 2 * static_cast<size_t>(i));
     const int tcBytes = cb - 2 * (op.U8(2) + 1);
-    const int tcCount = std::min(tcBytes > 0 ? tcBytes / static_cast<int>(KVWordTc::kSize) : 0,
-                                 kMaxCells);
+    const int tcCount =
+        std::min(tcBytes > 0 ? tcBytes / static_cast<int>(KVWordTc::kSize) : 0, kMaxCells);
     const size_t tcStart = 3 + 2 * (static_cast<size_t>(op.U8(2)) + 1);
     for (int i = 0; i < tcCount; ++i)
         if (!rgtc[i].Parse(operand, length, tcStart + KVWordTc::kSize * static_cast<size_t>(i)))

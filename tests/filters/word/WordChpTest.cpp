@@ -34,14 +34,14 @@ TEST(WordChp, FontSizes)
         WORD hps;
     };
     const Case cases[] = {
-        {SprmList().Add16(0x4A43, 19), 19},             // sprmCHps as given
-        {SprmList().Add(0x2A44, {0}), 20},              // sprmCHpsInc 0
-        {SprmList().Add(0x2A44, {15}), 14},             // odd small sizes go one down
-        {SprmList().Add16(0x4A4D, 19), 18},             // sprmCHpsMul
-        {SprmList().Add16(0x4A4D, 21), 21},             // not below 21: kept
-        {SprmList().Add(0xCA49, {2, 0, 0}), 20},        // sprmCHpsNew50 0: unchanged
+        {SprmList().Add16(0x4A43, 19), 19},      // sprmCHps as given
+        {SprmList().Add(0x2A44, {0}), 20},       // sprmCHpsInc 0
+        {SprmList().Add(0x2A44, {15}), 14},      // odd small sizes go one down
+        {SprmList().Add16(0x4A4D, 19), 18},      // sprmCHpsMul
+        {SprmList().Add16(0x4A4D, 21), 21},      // not below 21: kept
+        {SprmList().Add(0xCA49, {2, 0, 0}), 20}, // sprmCHpsNew50 0: unchanged
         {SprmList().Add(0xCA49, {2, 48, 0}), 48},
-        {SprmList().Add(0xCA4A, {2, 17, 0}), 16},       // sprmCHpsInc1
+        {SprmList().Add(0xCA4A, {2, 17, 0}), 16},            // sprmCHpsInc1
         {SprmList().Add16(0x4A43, 48).Add(0x2A32, {0}), 48}, // sprmCPlain keeps the size
     };
     for (const Case& c : cases) {

@@ -60,8 +60,8 @@ TEST(WordHostileInput, PropertySetsAndStylesStayInsideTheirBuffer)
     std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<int> length(0, 600);
     // Groups and structured sprms whose inner counts are the risky part.
-    const WORD leads[] = {0xD608, 0xD605, 0xD613, 0xD609, 0xD612, 0xD620, 0xD632, 0x7621,
-                          0x7623, 0xD61A, 0xCA62, 0xF203, 0x0835};
+    const WORD leads[] = {0xD608, 0xD605, 0xD613, 0xD609, 0xD612, 0xD620, 0xD632,
+                          0x7621, 0x7623, 0xD61A, 0xCA62, 0xF203, 0x0835};
     auto tap = std::make_unique<KVWordTap>();
     KVWordStyleTable styles;
     for (int round = 0; round < 2000; ++round) {

@@ -15,7 +15,7 @@ std::vector<BYTE> Std(WORD sti, WORD istdBase, WORD cupx, const std::u16string& 
                       const std::vector<BYTE>& upx = {})
 {
     std::vector<BYTE> std;
-    AppendU16(std, static_cast<WORD>(sti | 0x4000));   // fHasUpe
+    AppendU16(std, static_cast<WORD>(sti | 0x4000));      // fHasUpe
     AppendU16(std, static_cast<WORD>(1 | istdBase << 4)); // paragraph style
     AppendU16(std, static_cast<WORD>(cupx | 0 << 4));
     AppendU16(std, 0x0032);
@@ -59,8 +59,8 @@ protected:
 
 TEST(WordStshi, ReadAndWrittenByteForByte)
 {
-    const std::vector<BYTE> stored = {0x0F, 0, 10, 0, 0x03, 0x80, 91, 0, 15, 0,
-                                      2,    0, 1, 0, 3,    0,    5,  0};
+    const std::vector<BYTE> stored = {0x0F, 0, 10, 0, 0x03, 0x80, 91, 0, 15,
+                                      0,    2, 0,  1, 0,    3,    0,  5, 0};
     KVWordStshi stshi;
     ASSERT_TRUE(stshi.Parse(stored.data(), stored.size(), 0));
     EXPECT_EQ(stshi.cstd, 15);
@@ -130,10 +130,10 @@ TEST_F(WordStyleTest, NameOfTheLongerBase)
 TEST_F(WordStyleTest, PropertiesStartFromAnEarlierBaseAndTakeTheirGroupOnly)
 {
     KVWordStyleTable table;
-    table.push_back(Parsed(Std(0, 4095, 2, u"Normal",
-                               Upx(0, SprmList().Add(0x2403, {1}).Add16(0xA413, 120),
-                                   SprmList().Add16(0x4A43, 24))),
-                           table));
+    table.push_back(Parsed(
+        Std(0, 4095, 2, u"Normal",
+            Upx(0, SprmList().Add(0x2403, {1}).Add16(0xA413, 120), SprmList().Add16(0x4A43, 24))),
+        table));
     table.push_back(nullptr); // an empty slot
     // A character sprm among the paragraph sprms is passed over; a paragraph sprm among the
     // character sprms too.
@@ -196,8 +196,7 @@ TEST_F(WordStyleTest, UpxLengthsBeyondTheRecordStopAtItsEnd)
 
 TEST_F(WordStyleTest, ParsedStyleWritesBackByteForByte)
 {
-    const std::vector<BYTE> upx =
-        Upx(5, SprmList().Add(0x2403, {1}), SprmList().Add16(0x4A43, 24));
+    const std::vector<BYTE> upx = Upx(5, SprmList().Add(0x2403, {1}), SprmList().Add16(0x4A43, 24));
     const std::vector<BYTE> std = Std(0x0010, 0, 2, u"본문", upx);
     auto style = Parsed(std, {});
     style->SetCbStd(static_cast<LONG>(std.size()));
@@ -218,11 +217,12 @@ TEST(WordStyleWrite, BuiltinStyles)
         WORD sti;
         std::vector<BYTE> upx;
     };
-    std::vector<BYTE> normal = {11, 0, 0, 0, 0x03, 0x24, 3, 0x31, 0x24, 0, 0x34, 0x24, 0, 0,
-                                16, 0, 0x4B, 0x48, 2, 0, 0x50, 0x4A, 0, 0, 0x6D, 0x48, 0x09, 0x04,
-                                0x6E, 0x48, 0x12, 0x04};
+    std::vector<BYTE> normal = {11,   0, 0,    0,    0x03, 0x24, 3,    0x31, 0x24, 0,    0x34,
+                                0x24, 0, 0,    16,   0,    0x4B, 0x48, 2,    0,    0x50, 0x4A,
+                                0,    0, 0x6D, 0x48, 0x09, 0x04, 0x6E, 0x48, 0x12, 0x04};
     normal.resize(normal.size() + 17 + 1, 0);
-    const std::vector<BYTE> tabs = {0x47, 0x24, 0, 0x0D, 0xC6, 8, 0, 2, 0x9C, 0x10, 0x38, 0x21, 1, 2};
+    const std::vector<BYTE> tabs = {0x47, 0x24, 0,    0x0D, 0xC6, 8, 0,
+                                    2,    0x9C, 0x10, 0x38, 0x21, 1, 2};
     std::vector<BYTE> header = {16, 0, 15, 0};
     header.insert(header.end(), tabs.begin(), tabs.end());
     header.insert(header.end(), {0, 0, 0});
@@ -233,7 +233,8 @@ TEST(WordStyleWrite, BuiltinStyles)
         KVWordStyleProps props;
         props.SetBuiltin(c.sti);
         int result = 0;
-        const auto written = WrittenBytes([&](CArchive& ar) { return props.WriteUpx(ar); }, &result);
+        const auto written =
+            WrittenBytes([&](CArchive& ar) { return props.WriteUpx(ar); }, &result);
         EXPECT_EQ(written, c.upx) << c.sti;
         EXPECT_EQ(result, static_cast<int>(c.upx.size())) << c.sti;
     }
@@ -260,8 +261,9 @@ TEST(WordStyleWrite, WrittenStyleWithItsName)
     AppendU16(expected, 0);
     EXPECT_EQ(result, 14 + 2 * 7 + 21);
     ASSERT_EQ(written.size(), expected.size() + 21);
-    EXPECT_EQ(std::vector<BYTE>(written.begin(), written.begin() + static_cast<long>(expected.size())),
-              expected);
+    EXPECT_EQ(
+        std::vector<BYTE>(written.begin(), written.begin() + static_cast<long>(expected.size())),
+        expected);
 }
 
 TEST_F(WordStyleTest, WrittenNormalStyleReadsBack)
