@@ -1,5 +1,6 @@
 // Storing and loading a table part: the table record, each row's record and cells, each cell's
 // record, its optional diagonal and string-pair records and its frame.
+#include <cstdint>
 #include <memory>
 
 #include "app/MessageBoxes.h"
@@ -234,6 +235,8 @@ void SerializeCellRows(CTableRow* row, CArchive& ar)
     record.reset();
     // The count is not trusted ahead: every cell takes records of its own, so a count the stream
     // cannot hold ends at the first record that is not there.
+    if (count > kMaxPartCells)
+        FailRead(kCellReadError);
     CTableCell* last = row->GetLastCell();
     for (DWORD i = 0; i < count; ++i) {
         auto cell = std::make_unique<CTableCell>(row);
@@ -270,12 +273,18 @@ void CTable::Serialize(CArchive& ar)
     const DWORD rowCount = r.U32();
     record.reset();
 
+    if (rowCount > kMaxPartRows)
+        FailRead(kTableReadError);
     RowChain rows;
+    uint64_t cells = 0;
     for (DWORD i = 0; i < rowCount; ++i) {
         auto row = std::make_unique<CTableRow>();
         row->m_pTable = this;
         SerializeCellRows(row.get(), ar);
+        cells += static_cast<uint64_t>(row->GetCellCount());
         rows.Append(std::move(row));
+        if (cells > kMaxPartCells)
+            FailRead(kTableReadError);
     }
 
     CTableRow* old = m_pFirstRow;

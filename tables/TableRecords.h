@@ -29,10 +29,16 @@ inline constexpr UINT kCellReadError = 20164;
 // Tables stored inside cell frames inside tables are not something the editor makes; a damaged
 // file could nest them without end, so loading refuses them beyond this depth.
 inline constexpr int kMaxLoadNesting = 16;
+// A part holds at most a page of rows; the repair after a load compares every cell with every
+// other, so a part claiming more than this many rows or cells is refused as damaged rather than
+// keeping the program busy for minutes.
+inline constexpr DWORD kMaxPartRows = 4096;
+inline constexpr DWORD kMaxPartCells = 4096;
 }  // namespace table_records
 
 // The row record (its cell count) and the row's cells. Loading fills an empty row: each cell
-// read is linked after the previous one. A failed record shows 20164 and throws CUserException.
+// read is linked after the previous one. A failed record, or a row of more cells than a part may
+// hold, shows 20164 and throws CUserException.
 void SerializeCellRows(CTableRow* row, CArchive& ar);
 // The diagonal record: the reverse line, the forward line and the kind. A failed read shows 20164
 // and throws CUserException, leaving the diagonals as they were.

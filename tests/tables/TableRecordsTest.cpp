@@ -352,13 +352,49 @@ TEST(TableRecords, CountsBeyondTheDataEndTheLoad)
         RecordingMessageBoxPresenter boxes;
         EXPECT_THROW(LoadedTable(Bytes(good.begin(), good.begin() + length)), CException) << length;
     }
-    // Counts far beyond what the stream holds end at the first record that is not there.
-    for (auto [table, row] : std::initializer_list<std::pair<DWORD, DWORD>>{{0x7FFFFFFF, 2}, {2, 0xFFFFFFFF}}) {
-        const Bytes bad = Concat({Record(table_records::kTableTag, Body({1, 0, 0, table})),
-                                  Record(table_records::kRowTag, Body({row}))});
+    // Counts beyond what the stream holds end at the first record that is not there; counts
+    // beyond what a part can hold are refused before anything is read for them.
+    struct Case {
+        DWORD rows, cells;
+        UINT message;  // 0: the data simply ends
+    };
+    for (auto [rows, cells, message] : std::initializer_list<Case>{
+             {2, 3, 0},
+             {table_records::kMaxPartRows, 2, 0},
+             {table_records::kMaxPartRows + 1, 2, table_records::kTableReadError},
+             {0x7FFFFFFF, 2, table_records::kTableReadError},
+             {2, table_records::kMaxPartCells + 1, table_records::kCellReadError},
+             {2, 0xFFFFFFFF, table_records::kCellReadError}}) {
+        const Bytes bad = Concat({Record(table_records::kTableTag, Body({1, 0, 0, rows})),
+                                  Record(table_records::kRowTag, Body({cells}))});
         RecordingMessageBoxPresenter boxes;
-        EXPECT_THROW(LoadedTable(bad), CException) << table << " " << row;
+        EXPECT_THROW(LoadedTable(bad), CException) << rows << " " << cells;
+        EXPECT_EQ(BoxText(boxes, 0), message ? Text(message) : u"<none>") << rows << " " << cells;
     }
+}
+
+TEST(TableRecords, PartOfTooManyCellsIsRefused)
+{
+    // Rows of one cell each, one cell more than a part may hold, with nothing behind the last
+    // row record: the refusal comes before the stream runs out.
+    KVFrame cellFrame;
+    cellFrame.m_kind = frame_kind::kCellText;
+    const Bytes cell = Concat({Record(table_records::kCellTag, Bytes(96, 0)),
+                               Stored([&](CArchive& ar) { cellFrame.Serialize(ar); })});
+    const Bytes row = Concat({Record(table_records::kRowTag, Body({1024})), [&] {
+                                  Bytes cells;
+                                  for (int i = 0; i < 1024; ++i)
+                                      cells.insert(cells.end(), cell.begin(), cell.end());
+                                  return cells;
+                              }()});
+    Bytes bytes = Record(table_records::kTableTag, Body({1, 0, 0, table_records::kMaxPartCells / 1024 + 1}));
+    static_assert(table_records::kMaxPartCells % 1024 == 0);
+    for (DWORD i = 0; i < table_records::kMaxPartCells / 1024; ++i)
+        bytes.insert(bytes.end(), row.begin(), row.end());
+    bytes = Concat({bytes, Record(table_records::kRowTag, Body({1})), cell});
+    RecordingMessageBoxPresenter boxes;
+    EXPECT_THROW(LoadedTable(bytes), CUserException);
+    EXPECT_EQ(BoxText(boxes, 0), Text(table_records::kTableReadError));
 }
 
 TEST(TableRecords, TablesNestedInCellFramesStopAtALimit)
