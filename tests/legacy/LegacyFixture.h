@@ -142,6 +142,12 @@ private:
     std::vector<BYTE> m_bytes;
 };
 
+inline std::vector<BYTE> Concat2(std::vector<BYTE> first, const std::vector<BYTE>& second)
+{
+    Append(first, second);
+    return first;
+}
+
 inline std::vector<BYTE> Zeros(size_t size) { return std::vector<BYTE>(size, 0); }
 
 inline std::vector<BYTE> WithU16(std::vector<BYTE> body, size_t at, WORD value)
