@@ -235,6 +235,10 @@ void CKivDoc::CreateContents()
 
 void CKivDoc::DestroyContents()
 {
+    // The history refers to the lines and frames about to go (and gives retired pictures back
+    // to the image list): it goes first.
+    if (m_undoManager)
+        m_undoManager->Clear();
     m_webPages.reset();
     m_bodyPages.reset();
     m_masterPages.reset();

@@ -56,7 +56,8 @@ private:
 }  // namespace
 
 KVContents::KVContents()
-    : m_pagination(std::make_unique<KVPagination>()),
+    : m_imageStack(std::make_unique<KVImgStack>()),
+      m_pagination(std::make_unique<KVPagination>()),
       m_typesetInfo(std::make_unique<KVTypesetInfo>()),
       m_fonts(std::make_unique<KVFontArray>()),
       m_paraAtts(std::make_unique<KVParaAttArray>()),
@@ -66,7 +67,6 @@ KVContents::KVContents()
       m_masterFrames(std::make_unique<KVFrameList>()),
       m_bodyFrames(std::make_unique<KVFrameList>()),
       m_bullets(std::make_unique<KVBulletArray>()),
-      m_imageStack(std::make_unique<KVImgStack>()),
       m_attachments(std::make_unique<KVAttachArray>()),
       m_kivOp(std::make_unique<KVKivOp>()),
       m_label(std::make_unique<CLabel>()),

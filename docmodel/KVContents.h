@@ -70,6 +70,8 @@ public:
     IStorage* m_root = nullptr;  // not owned
     WORD m_formatVersion = 10;
 
+    // First, so that it outlives the frames that hold references on its pictures.
+    std::unique_ptr<KVImgStack> m_imageStack;
     std::unique_ptr<KVPagination> m_pagination;
     std::unique_ptr<KVTypesetInfo> m_typesetInfo;
     std::unique_ptr<KVFontArray> m_fonts;
@@ -84,7 +86,6 @@ public:
     std::unique_ptr<KVPageArray> m_bodyPages;
     std::unique_ptr<KVPageArray> m_webPages;
     std::unique_ptr<KVBulletArray> m_bullets;
-    std::unique_ptr<KVImgStack> m_imageStack;
     std::unique_ptr<KVAttachArray> m_attachments;
     std::unique_ptr<KVKivOp> m_kivOp;
     // The table editor has no class yet: its record is kept as a file brings it.

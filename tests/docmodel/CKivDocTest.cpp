@@ -473,3 +473,11 @@ TEST_F(CKivDocTest, ASaveForgetsTheUndoHistoryUnlessShiftIsHeldOrItIsACopy)
         EXPECT_EQ(doc->GetUndoManager()->CanUndo(), historyKept) << shift << copy;
     }
 }
+
+TEST_F(CKivDocTest, NewContentsStartWithoutTheOldHistory)
+{
+    auto doc = NewDocument();
+    ASSERT_EQ(doc->GetUndoManager()->Push(1, new EditRecord), 1);
+    ASSERT_TRUE(doc->OnNewDocument());
+    EXPECT_FALSE(doc->GetUndoManager()->CanUndo()) << "its records named the old lines";
+}
