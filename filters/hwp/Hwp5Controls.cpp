@@ -213,6 +213,9 @@ void KVHwp5Reader::AppendNoteMark(KVLine* line, WORD att)
 {
     const Hwp5AutoNumber number = m_autoNumber;
     m_autoNumber.pending = false;
+    // The counters count the marks in the text: text that has nowhere to go has none.
+    if (!line)
+        return;
     if (number.pending && !m_readingNested && (number.kind == 1 || number.kind == 2)) {
         KVNote& note = number.kind == 1 ? *m_body->m_typesetInfo->m_footnote
                                         : *m_body->m_typesetInfo->m_endnote;

@@ -64,6 +64,8 @@ BOOL KVHwp5Reader::ReadBodyText()
 BOOL KVHwp5Reader::ReadSection()
 {
     m_firstColumnDef = true;
+    // A field left open by the previous section does not reach into this one.
+    m_field = {};
     BOOL ok = TRUE;
     while (KVLine* text = ReadParagraph()) {
         std::unique_ptr<KVLine> owned(text);
