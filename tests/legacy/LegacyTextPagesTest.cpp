@@ -153,3 +153,70 @@ TEST(LegacyTextPages, FramesAndLinesTakeTheCurrentLayout)
     const std::vector<DWORD> tags = Tags(records);
     EXPECT_NE(std::find(tags.begin(), tags.end(), 0x11010900u), tags.end());  // the group's rectangle
 }
+
+TEST(LegacyTextPages, PageRecordsTakeTheCurrentLayout)
+{
+    TempFolder folder;
+    Document doc;
+    doc.bodyPages = 2;
+    OldPage first;
+    first.record[432] = 1;
+    first.record[433] = 1;
+    StoreU16(first.record.data() + 132 + 40 + 2, 0xFFFF);  // the second column width
+    std::vector<BYTE> run(24, 0x44);
+    std::vector<BYTE> present = WithU32(WithU32(WithU32(Zeros(69), 0, 1), 4, 0x800000), 36, 1);
+    first.flaggedRecords = Concat({Record(0x11011700, WithU32(Zeros(4), 0, 1), run), Record(0x16000000, present),
+                                   Record(0x11011802, WithU32(Zeros(32), 8, 1))});
+    // The text ends with an anchored object; the next page does not start with one.
+    std::vector<BYTE> anchor(8, 0);
+    anchor[0] = 3;
+    StoreU16(anchor.data() + 2, 0);
+    StoreU32(anchor.data() + 4, 77);
+    first.bodyFrames = OldFrameList({OldTextFrame({Concat({OldTextNodes({'A'}), anchor})})});
+    OldPage second;
+    second.record[28] = 2;
+    second.bodyFrames = OldFrameList({OldTextFrame({OldTextNodes({'B', 10})})});
+    doc.bodyPageRecords = {first.Stream(), second.Stream()};
+    ASSERT_TRUE(Build(folder.Host("old.mlv"), doc));
+    ASSERT_EQ(ConvertLegacyDocument(folder.Path("old.mlv"), folder.Path("new.mlv")), 1);
+
+    converted_file::File file(folder.Path("new.mlv"));
+    const auto records = ParseRecords(file.Decompressed(u"PAGE0"));
+    ASSERT_GE(records.size(), 4u);
+    const std::vector<BYTE>& page = records[0].body;
+    ASSERT_EQ(page.size(), 652u);
+    EXPECT_EQ(LoadU32(page.data()), 11906u);
+    EXPECT_EQ(LoadU16(page.data() + 132), 1417);
+    EXPECT_EQ(LoadU32(page.data() + 132 + 16), 14004u);
+    EXPECT_EQ(LoadU32(page.data() + 132 + 64), 9638u);
+    EXPECT_EQ(LoadU32(page.data() + 132 + 68), 65535u);
+    EXPECT_EQ(page[132 + 448], 1);
+    EXPECT_EQ(page[648], 1);
+    EXPECT_EQ(page[649], 1);
+    EXPECT_EQ(records[1].tag, 0x11011700u);
+    ASSERT_EQ(records[1].extra.size(), 24u);
+    EXPECT_EQ(records[1].extra[22], 0x44);
+    EXPECT_EQ(records[1].extra[23], 0);
+    EXPECT_EQ(records[2].tag, 0x16000000u);
+    ASSERT_EQ(records[2].body.size(), 70u);
+    EXPECT_EQ(LoadU32(records[2].body.data() + 4), 0xFFFFFFu);
+    EXPECT_EQ(LoadU32(records[2].body.data() + 8), 0xFFFFFFu);
+    EXPECT_EQ(records[3].tag, 0x11011802u);
+    EXPECT_EQ(records[3].body.size(), 32u);
+
+    std::vector<const ParsedRecord*> nodes;
+    for (const ParsedRecord& r : records)
+        if (r.tag == 0x11010101)
+            nodes.push_back(&r);
+    ASSERT_EQ(nodes.size(), 1u);
+    ASSERT_EQ(nodes[0]->body.size(), 24u);  // 'A', the anchor and the paragraph mark added
+    EXPECT_EQ(nodes[0]->body[16], 0);
+    EXPECT_EQ(LoadU16(nodes[0]->body.data() + 20), 10);
+    // The last page never gets one.
+    const auto last = ParseRecords(file.Decompressed(u"PAGE1"));
+    for (const ParsedRecord& r : last) {
+        if (r.tag == 0x11010101) {
+            EXPECT_EQ(r.body.size(), 16u);
+        }
+    }
+}
