@@ -1,7 +1,9 @@
 // Documents with tables: saved, opened again and saved once more, they come back byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/KVRecordInfo.h"
+#include "platform/base/Exceptions.h"
 #include "platform/storage/ComRef.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/MessageBox.h"
@@ -157,4 +161,30 @@ TEST_F(TableDocument, OpensAndSavesBackByteForByte)
     EXPECT_EQ(StreamBytes(m_dir / "second.mlv", docfile::kAnchoredFrame), firstStream);
     back.OnCloseDocument();
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(TableDocument, DamagedTableRecordEndsTheLoadOfTheFrames)
+{
+    CKivDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    KVPage* page = doc.m_bodyPages->GetAt(0);
+    doc.m_bodyFrames->AddTail(MakeDocumentTable(doc, page, 50, {1440, 2000, 7200, 3000}, 1));
+    doc.m_bodyFrames->AddTail(MakeDocumentTable(doc, page, 51, {1440, 4000, 5000, 5200}, 2));
+    Bytes bytes = docbuild::StoredBytes([&](CArchive& ar) { doc.m_bodyFrames->Serialize(ar); });
+    // The first table record: its tag followed by its 16-byte length; spoil its checksum.
+    const BYTE head[] = {0x00, 0x19, 0x01, 0x11, 16, 0, 0, 0, 0, 0, 0, 0};
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(head), std::end(head));
+    ASSERT_NE(at, bytes.end());
+    at[kRecordHeadSize + 16] ^= 0x01;
+
+    RecordingMessageBoxPresenter boxes;
+    KVFrameList frames;
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    ar.m_pDocument = &doc;
+    EXPECT_THROW(frames.Serialize(ar), CException);
+    ASSERT_FALSE(boxes.boxes.empty());
+    CString expected;
+    expected.LoadString(20166);
+    EXPECT_EQ(boxes.boxes[0].text.Str(), expected.Str());
 }
