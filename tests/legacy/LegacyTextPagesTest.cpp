@@ -220,3 +220,41 @@ TEST(LegacyTextPages, PageRecordsTakeTheCurrentLayout)
         }
     }
 }
+
+TEST(LegacyTextPages, CodedCharactersAndMarkedLines)
+{
+    auto node = [](BYTE kind, BYTE flags, WORD low, WORD high) {
+        std::vector<BYTE> bytes(8, 0);
+        bytes[0] = kind;
+        bytes[1] = flags;
+        StoreU16(bytes.data() + 4, low);
+        StoreU16(bytes.data() + 6, high);
+        return bytes;
+    };
+    TempFolder folder;
+    Document doc;
+    OldPage body;
+    // Three lines ending in a marked node: all but the last lose the mark; coded characters of
+    // flags 4 become their code, kind 4 without the object bits is text.
+    body.bodyFrames = OldFrameList({OldTextFrame({Concat({node(5, 4, 0xEEEE, 0x3042), node(0, 2, 'a', 0)}),
+                                                  Concat({node(4, 0, 0xB0A1, 0), node(0, 2, 'b', 0)}),
+                                                  Concat({node(5, 9, 0x1234, 0x5678), node(0, 2, 'c', 0)})})});
+    doc.bodyPageRecords = {body.Stream()};
+    ASSERT_TRUE(Build(folder.Host("old.mlv"), doc));
+    ASSERT_EQ(ConvertLegacyDocument(folder.Path("old.mlv"), folder.Path("new.mlv")), 1);
+    converted_file::File file(folder.Path("new.mlv"));
+    std::vector<std::vector<BYTE>> lines;
+    for (const ParsedRecord& r : ParseRecords(file.Decompressed(u"PAGE0")))
+        if (r.tag == 0x11010101)
+            lines.push_back(r.body);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0][0], 0);
+    EXPECT_EQ(lines[0][1], 0);
+    EXPECT_EQ(LoadU32(lines[0].data() + 4), 0x3042u);
+    EXPECT_EQ(LoadU16(lines[1].data() + 4), 0xAC00);
+    EXPECT_EQ(lines[1][0], 4);
+    EXPECT_EQ(LoadU32(lines[2].data() + 4), 0x56781234u);  // other flags keep the value
+    EXPECT_EQ(lines[0][8 + 1], 0);
+    EXPECT_EQ(lines[1][8 + 1], 0);
+    EXPECT_EQ(lines[2][8 + 1], 2);
+}
