@@ -84,10 +84,10 @@ protected:
 
 TEST_F(Hwp5ControlsTest, HeadersAndFootersGrowWithTheirTextAndRepeatOnLaterPages)
 {
-    // A header of one short line and a footer of six lines (1200 twips, more than its band).
+    // A header of five lines and a footer of six (1000 and 1200 twips, more than their bands).
     m_section.Paragraph(Control(16, CtrlId("head")) + Control(16, CtrlId("foot")) + u"본문");
     SectionBuilder header = m_section.Nested();
-    header.Paragraph(u"머리말", {1000});
+    header.Paragraph(u"머리말", {1000, 1000, 1000, 1000, 1000});
     m_section.ControlWithList(HeaderFooterBody("head"), header, 1);
     SectionBuilder footer = m_section.Nested();
     footer.Paragraph(u"꼬리말", {1000, 1000, 1000, 1000, 1000, 1000});
@@ -104,7 +104,7 @@ TEST_F(Hwp5ControlsTest, HeadersAndFootersGrowWithTheirTextAndRepeatOnLaterPages
     ASSERT_NE(head, nullptr);
     ASSERT_NE(foot, nullptr);
     EXPECT_EQ(head->m_rect.top, kTopMargin);
-    EXPECT_EQ(head->m_rect.bottom, kTopMargin + kBand);  // 200 twips of text fit
+    EXPECT_EQ(head->m_rect.bottom, kTopMargin + 1000);
     EXPECT_EQ(foot->m_rect.bottom, kPaperHeight - kBand);
     EXPECT_EQ(foot->m_rect.top, kPaperHeight - kBand - 1200);
     EXPECT_EQ(head->m_rect.left, 1701);
