@@ -1,6 +1,6 @@
 // The mapping of an older document onto the converter's model of the current format: the
-// driver, the document record and the attachments. The steps whose older records are not read
-// yet are provisional hooks (see each one).
+// driver, the document record and the attachments. The steps that are not built yet are
+// provisional hooks (see each one).
 #include <cstring>
 
 #include "legacy/KVConvertedDoc.h"
@@ -114,10 +114,12 @@ void KVLegacyDoc::ConvertAttachments()
     }
 }
 
-// provisional: the older anchored frames are not read yet; the anchored frame lists stay empty.
+// provisional: the matching of the frames of "Anchored Frame" against the objects the text
+// anchors comes with the anchored-frame mapping; until then the anchored frame lists stay empty.
 void KVLegacyDoc::ConvertAnchoredFrames() {}
 
-// provisional: comes with the page mapping; pages carry no floating frames until then.
+// provisional: comes with the anchored-frame mapping; until then the floating frames of the pages
+// (read, and converted for the objects their text anchors) do not reach the anchored lists.
 void KVLegacyDoc::ConvertPageFloatingFrames() {}
 
 // provisional: the older stored pictures are not read yet; the image stack stays empty.
