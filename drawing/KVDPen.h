@@ -68,6 +68,43 @@ public:
     // Whether dash unit k (pixel steps so far / dashStep) is painted.
     BOOL IsDashOn(LONG k, DashMode mode) const { return IsDashUnitOn(style, k, mode); }
 
+    // Strokes of the solid (1) and dashed (2-5) styles over device points, each bracketed by
+    // BeginDraw and EndDraw. Apart from thin solid pens, which use the platform's lines, thick
+    // segments are filled rotated rectangles, corners get filled wedges and curves are chains
+    // of discs; dashes come from counting pixel steps. Fewer than two points draw nothing.
+    void DrawSolidPolyline(CDC* dc, const POINT* points, int count);
+    void DrawDashedPolyline(CDC* dc, const POINT* points, int count);
+    // Closed rings: the last point joins the first.
+    void DrawSolidPolygon(CDC* dc, const POINT* points, int count);
+    void DrawDashedPolygon(CDC* dc, const POINT* points, int count);
+    // Chains of many short segments (ellipses, arcs, flattened curves).
+    void DrawSolidCurve(CDC* dc, const POINT* points, int count);
+    void DrawDashedCurve(CDC* dc, const POINT* points, int count);
+
+    // The building blocks, used between BeginDraw and EndDraw.
+    // Where a dashed stroke stands: whether a dash is open, where it began, and the pixel steps
+    // taken so far along the whole path.
+    struct DashRunState {
+        BOOL open = FALSE;
+        POINT start = {};
+        LONG counter = 0;
+    };
+    // One segment, in the direction of p1 to p2 or in the given one (degrees).
+    void DrawThickSegment(CDC* dc, POINT p1, POINT p2);
+    void DrawThickSegmentAt(CDC* dc, POINT p1, POINT p2, double direction);
+    // The wedge at vertex between the segments from prev and to next: mitred for a clear turn,
+    // bevelled for a nearly straight or folded one.
+    void DrawStrokeJoin(CDC* dc, POINT prev, POINT vertex, POINT next);
+    // A disc at every pixel step from p towards q (not at q).
+    void DrawDotRun(CDC* dc, POINT p, POINT q);
+    // The same for a dashed pen, counting the steps.
+    void DrawDashedDotRun(CDC* dc, POINT p, POINT q, LONG* counter);
+    // Visits the pixel steps from p up to one short of q, opening and closing dashes; a dash
+    // still open at q stays open for the caller.
+    void StepDashRuns(CDC* dc, POINT p, POINT q, DashRunState* state);
+    // One polyline for a thin solid pen, else a dot run along every segment.
+    void DrawDotPolyline(CDC* dc, const POINT* points, int count);
+
     LONG style = kSolid;
     LONG width = 6;                  // twips; device pixels in a drawing-time copy
     COLORREF foreColor = 0x000000;

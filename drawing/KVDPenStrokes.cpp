@@ -1,0 +1,296 @@
+// The solid and dashed strokes of the line attribute.
+#include <cstdlib>
+
+#include "drawing/DrawGeometry.h"
+#include "drawing/KVDPen.h"
+#include "platform/gdi/CDC.h"
+
+namespace {
+// More than one pixel apart on either axis: the run is halved again.
+bool IsFar(POINT p, POINT q)
+{
+    return std::llabs(static_cast<int64_t>(q.x) - p.x) > 1 ||
+           std::llabs(static_cast<int64_t>(q.y) - p.y) > 1;
+}
+
+POINT Midpoint(POINT p, POINT q)
+{
+    return {static_cast<LONG>((static_cast<int64_t>(p.x) + q.x) / 2),
+            static_cast<LONG>((static_cast<int64_t>(p.y) + q.y) / 2)};
+}
+
+// The first point after i that differs from point i; -1 when there is none.
+int NextDistinct(const POINT* points, int count, int i)
+{
+    for (int j = i + 1; j < count; ++j)
+        if (!(points[j] == points[i]))
+            return j;
+    return -1;
+}
+
+// The first point that differs from the last one; -1 when all are equal. A ring's last vertex
+// joins towards it, so that a ring whose last point repeats its first still gets that corner.
+int FirstDistinctFromLast(const POINT* points, int count)
+{
+    for (int i = 0; i < count - 1; ++i)
+        if (!(points[i] == points[count - 1]))
+            return i;
+    return -1;
+}
+
+// A corner between these directions gets a mitre; nearly straight or folded ones a bevel.
+bool IsMitredTurn(POINT prev, POINT vertex, POINT next)
+{
+    double back = 0, ahead = 0;
+    LineAngle(vertex.x, vertex.y, prev.x, prev.y, &back);
+    LineAngle(vertex.x, vertex.y, next.x, next.y, &ahead);
+    const int t = std::abs(static_cast<int>(back) - static_cast<int>(ahead)) % 360;
+    return (t >= 31 && t <= 149) || (t >= 211 && t <= 329);
+}
+
+// The two edge points of a stroke end at p, turned with the segment's direction about p.
+void EdgePoints(POINT p, double direction, LONG h, LONG g, POINT* upper, POINT* lower)
+{
+    RotatePoint(p.x, p.y, p.x, p.y - h, upper, direction);
+    RotatePoint(p.x, p.y, p.x, p.y + h + g, lower, direction);
+}
+}  // namespace
+
+void KVDPen::DrawThickSegment(CDC* dc, POINT p1, POINT p2)
+{
+    double direction = 0;
+    LineAngle(p1.x, p1.y, p2.x, p2.y, &direction);
+    DrawThickSegmentAt(dc, p1, p2, direction);
+}
+
+void KVDPen::DrawThickSegmentAt(CDC* dc, POINT p1, POINT p2, double direction)
+{
+    if (IsThinSolid()) {
+        dc->MoveTo(p1);
+        dc->LineTo(p2);
+        return;
+    }
+    POINT quad[4];
+    EdgePoints(p1, direction, halfWidth, oddWidth, &quad[0], &quad[3]);
+    EdgePoints(p2, direction, halfWidth, oddWidth, &quad[1], &quad[2]);
+    dc->Polygon(quad, 4);
+}
+
+void KVDPen::DrawStrokeJoin(CDC* dc, POINT prev, POINT vertex, POINT next)
+{
+    if (vertex == prev || vertex == next)
+        return;
+    double in = 0, out = 0;
+    LineAngle(prev.x, prev.y, vertex.x, vertex.y, &in);
+    LineAngle(vertex.x, vertex.y, next.x, next.y, &out);
+    POINT a, a2, c, c2, d, d2, e, e2;
+    EdgePoints(prev, in, halfWidth, oddWidth, &a, &a2);
+    EdgePoints(vertex, in, halfWidth, oddWidth, &c, &c2);
+    EdgePoints(vertex, out, halfWidth, oddWidth, &d, &d2);
+    EdgePoints(next, out, halfWidth, oddWidth, &e, &e2);
+    if (IsMitredTurn(prev, vertex, next)) {
+        const POINT ca[2] = {c, a}, de[2] = {d, e};
+        const POINT ca2[2] = {c2, a2}, de2[2] = {d2, e2};
+        POINT x, x2;
+        SegmentIntersection(ca, de, &x);
+        SegmentIntersection(ca2, de2, &x2);
+        const POINT mitre[6] = {c, x, d, d2, x2, c2};
+        dc->Polygon(mitre, 6);
+    } else {
+        const POINT bevel[4] = {c, d, c2, d2};
+        dc->Polygon(bevel, 4);
+    }
+}
+
+void KVDPen::DrawDotRun(CDC* dc, POINT p, POINT q)
+{
+    while (IsFar(p, q)) {
+        const POINT m = Midpoint(p, q);
+        DrawDotRun(dc, p, m);
+        p = m;
+    }
+    dc->Ellipse(p.x - halfWidth, p.y - halfWidth, p.x + halfWidth + oddWidth + 1,
+                p.y + halfWidth + oddWidth + 1);
+}
+
+void KVDPen::DrawDashedDotRun(CDC* dc, POINT p, POINT q, LONG* counter)
+{
+    if (p == q)
+        return;
+    if (IsFar(p, q)) {
+        const POINT m = Midpoint(p, q);
+        DrawDashedDotRun(dc, p, m, counter);
+        DrawDashedDotRun(dc, m, q, counter);
+        return;
+    }
+    ++*counter;
+    if (dashStep == 0)
+        dashStep = 1;
+    if (!IsDashOn(*counter / dashStep, DashMode::Dot))
+        return;
+    if (IsThinSolid()) {
+        dc->MoveTo(p);
+        dc->LineTo(q);
+    } else {
+        dc->Ellipse(p.x - halfWidth, p.y - halfWidth, p.x + halfWidth + oddWidth + 1,
+                    p.y + halfWidth + oddWidth + 1);
+    }
+}
+
+void KVDPen::StepDashRuns(CDC* dc, POINT p, POINT q, DashRunState* state)
+{
+    if (p == q)
+        return;
+    if (IsFar(p, q)) {
+        const POINT m = Midpoint(p, q);
+        StepDashRuns(dc, p, m, state);
+        StepDashRuns(dc, m, q, state);
+        return;
+    }
+    ++state->counter;
+    // A pen whose metrics were never computed still dashes, one unit per step.
+    const LONG step = dashStep > 0 ? dashStep : 1;
+    const BOOL on = IsDashOn(state->counter / step, DashMode::Run);
+    if (on && !state->open) {
+        state->open = TRUE;
+        state->start = p;
+    } else if (!on && state->open) {
+        state->open = FALSE;
+        DrawThickSegmentAt(dc, state->start, p, angle);
+    }
+}
+
+void KVDPen::DrawDotPolyline(CDC* dc, const POINT* points, int count)
+{
+    if (IsThinSolid()) {
+        dc->Polyline(points, count);
+        return;
+    }
+    for (int i = 0; i + 1 < count; ++i)
+        DrawDotRun(dc, points[i], points[i + 1]);
+}
+
+void KVDPen::DrawSolidPolyline(CDC* dc, const POINT* points, int count)
+{
+    if (!points || count < 2)
+        return;
+    BeginDraw(dc);
+    DrawThickSegment(dc, points[0], points[1]);
+    if (GetEffectiveWidth(FALSE) > 2) {
+        POINT prev = points[0];
+        for (int i = NextDistinct(points, count, 0); i != -1;) {
+            const int next = NextDistinct(points, count, i);
+            if (next == -1)
+                break;
+            DrawStrokeJoin(dc, prev, points[i], points[next]);
+            prev = points[i];
+            i = next;
+        }
+    }
+    for (int i = 1; i + 1 < count; ++i)
+        DrawThickSegment(dc, points[i], points[i + 1]);
+    EndDraw(dc);
+}
+
+void KVDPen::DrawDashedPolyline(CDC* dc, const POINT* points, int count)
+{
+    if (!points || count < 2)
+        return;
+    BeginDraw(dc);
+    const bool joins = GetEffectiveWidth(FALSE) > 2;
+    DashRunState state;
+    POINT prev = points[0];
+    for (int i = NextDistinct(points, count, 0); i != -1;) {
+        const POINT cur = points[i];
+        const int next = NextDistinct(points, count, i);
+        LineAngle(prev.x, prev.y, cur.x, cur.y, &angle);
+        StepDashRuns(dc, prev, cur, &state);
+        if (state.open) {
+            // The dash goes on round the corner: paint it so far and start it again here.
+            DrawThickSegmentAt(dc, state.start, cur, angle);
+            state.start = cur;
+            if (joins && next != -1)
+                DrawStrokeJoin(dc, prev, cur, points[next]);
+        }
+        prev = cur;
+        i = next;
+    }
+    if (state.open)
+        DrawThickSegmentAt(dc, state.start, points[count - 1], angle);
+    EndDraw(dc);
+}
+
+void KVDPen::DrawSolidPolygon(CDC* dc, const POINT* points, int count)
+{
+    if (!points || count < 2)
+        return;
+    BeginDraw(dc);
+    if (IsThinSolid()) {
+        HGDIOBJ oldBrush = dc->SelectObject(GetStockObject(NULL_BRUSH));
+        dc->Polygon(points, count);
+        dc->SelectObject(oldBrush);
+        EndDraw(dc);
+        return;
+    }
+    if (GetEffectiveWidth(FALSE) > 2) {
+        const int first = FirstDistinctFromLast(points, count);
+        POINT prev = points[count - 1];
+        for (int i = first; i != -1;) {
+            const int next = NextDistinct(points, count, i);
+            DrawStrokeJoin(dc, prev, points[i], next == -1 ? points[first] : points[next]);
+            prev = points[i];
+            i = next;
+        }
+    }
+    for (int i = 0; i < count; ++i)
+        DrawThickSegment(dc, points[i], points[(i + 1) % count]);
+    EndDraw(dc);
+}
+
+void KVDPen::DrawDashedPolygon(CDC* dc, const POINT* points, int count)
+{
+    if (!points || count < 2)
+        return;
+    BeginDraw(dc);
+    const bool joins = GetEffectiveWidth(FALSE) > 2;
+    DashRunState state;
+    const int first = FirstDistinctFromLast(points, count);
+    POINT prev = points[count - 1];
+    for (int i = first; i != -1;) {
+        const POINT cur = points[i];
+        const int next = NextDistinct(points, count, i);
+        LineAngle(prev.x, prev.y, cur.x, cur.y, &angle);
+        StepDashRuns(dc, prev, cur, &state);
+        if (state.open) {
+            DrawThickSegmentAt(dc, state.start, cur, angle);
+            state.start = cur;
+            if (joins)
+                DrawStrokeJoin(dc, prev, cur, next == -1 ? points[first] : points[next]);
+        }
+        prev = cur;
+        i = next;
+    }
+    if (state.open)
+        DrawThickSegmentAt(dc, state.start, points[count - 1], angle);
+    EndDraw(dc);
+}
+
+void KVDPen::DrawSolidCurve(CDC* dc, const POINT* points, int count)
+{
+    if (!points || count < 2)
+        return;
+    BeginDraw(dc);
+    DrawDotPolyline(dc, points, count);
+    EndDraw(dc);
+}
+
+void KVDPen::DrawDashedCurve(CDC* dc, const POINT* points, int count)
+{
+    if (!points || count < 2)
+        return;
+    BeginDraw(dc);
+    LONG counter = 0;
+    for (int i = 0; i + 1 < count; ++i)
+        DrawDashedDotRun(dc, points[i], points[i + 1], &counter);
+    EndDraw(dc);
+}

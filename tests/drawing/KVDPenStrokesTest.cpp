@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "drawing/KVDPen.h"
+#include "platform/gdi/RecordingDC.h"
+#include "tests/drawing/DrawingTestSupport.h"
+
+namespace {
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+void SetUpPen(KVDPen& pen, LONG style, LONG width)
+{
+    pen.style = style;
+    pen.width = width;
+    pen.pattern = 2;
+    pen.foreColor = kBlack;
+    pen.UpdateWidthMetrics();
+}
+
+int CountCalls(HDC dc, const std::string& name, int64_t firstArg = -1)
+{
+    int n = 0;
+    for (const GdiCall& c : GetRecordedCalls(dc))
+        n += c.name == name && (firstArg < 0 || (!c.args.empty() && c.args[0] == firstArg));
+    return n;
+}
+
+// The painted x positions along row y from x0 to x1.
+std::string Row(const Canvas& canvas, int y, int x0, int x1)
+{
+    std::string s;
+    for (int x = x0; x <= x1; ++x)
+        s += canvas.At(x, y) == kWhite ? '.' : '#';
+    return s;
+}
+
+// The painted y positions along column x from y0 to y1.
+std::string Column(const Canvas& canvas, int x, int y0, int y1)
+{
+    std::string s;
+    for (int y = y0; y <= y1; ++y)
+        s += canvas.At(x, y) == kWhite ? '.' : '#';
+    return s;
+}
+
+using Stroke = void (KVDPen::*)(CDC*, const POINT*, int);
+}  // namespace
+
+TEST(KVDPenStrokes, ThinSolidPenUsesPlatformLinesOnly)
+{
+    const POINT points[] = {{5, 5}, {30, 5}, {30, 20}};
+    for (Stroke stroke : {&KVDPen::DrawSolidPolyline, &KVDPen::DrawSolidCurve,
+                          &KVDPen::DrawSolidPolygon}) {
+        Canvas canvas(40, 40);
+        CanvasDC cdc(canvas);
+        StartRecording(canvas.dc);
+        const DCState before = DCState::Of(canvas.dc);
+        KVDPen pen;
+        SetUpPen(pen, KVDPen::kSolid, 1);
+        (pen.*stroke)(&cdc.dc, points, 3);
+        EXPECT_EQ(CountCalls(canvas.dc, "Ellipse"), 0);
+        EXPECT_EQ(CountCalls(canvas.dc, "Polygon") + CountCalls(canvas.dc, "LineTo") +
+                      CountCalls(canvas.dc, "Polyline"),
+                  stroke == &KVDPen::DrawSolidPolyline ? 2 : 1);
+        EXPECT_EQ(canvas.At(15, 5), kBlack);
+        EXPECT_EQ(canvas.At(20, 15), kWhite);  // a polygon of a thin pen is not filled
+        EXPECT_TRUE(DCState::Of(canvas.dc) == before);
+    }
+}
+
+TEST(KVDPenStrokes, ThickSegmentIsARectangleAboutItsCentreLine)
+{
+    struct Case { LONG width; const char* column; };
+    // Column x = 15 from y = 3 to 17 of a line at y = 10: h above, h + g below.
+    for (auto [width, column] : std::initializer_list<Case>{{6, "....#######...."},
+                                                            {5, ".....######...."},
+                                                            {2, "......###......"}}) {
+        Canvas canvas(30, 30);
+        CanvasDC cdc(canvas);
+        StartRecording(canvas.dc);
+        KVDPen pen;
+        SetUpPen(pen, KVDPen::kSolid, width);
+        const POINT points[] = {{10, 10}, {20, 10}};
+        pen.DrawSolidPolyline(&cdc.dc, points, 2);
+        EXPECT_EQ(Column(canvas, 15, 3, 17), column) << width;
+        const std::vector<GdiCall> calls = GetRecordedCalls(canvas.dc);
+        ASSERT_EQ(CountCalls(canvas.dc, "Polygon"), 1);
+        for (const GdiCall& c : calls) {
+            if (c.name == "Polygon" && width == 6) {
+                EXPECT_EQ(c.args, (std::vector<int64_t>{4, 10, 7, 10, 13}));
+            }
+        }
+    }
+}
+
+TEST(KVDPenStrokes, CornersAreMitredOrBevelledByTheirTurn)
+{
+    struct Case { const char* what; POINT next; int mitres, bevels; };
+    const Case cases[] = {
+        {"right angle", {40, 60}, 1, 0},
+        {"folded back", {10, 22}, 0, 1},
+        {"nearly straight", {70, 28}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(80, 80);
+        CanvasDC cdc(canvas);
+        StartRecording(canvas.dc);
+        KVDPen pen;
+        SetUpPen(pen, KVDPen::kSolid, 10);
+        const POINT points[] = {{10, 20}, {40, 20}, {40, 20}, c.next};  // a repeated vertex
+        pen.DrawSolidPolyline(&cdc.dc, points, 4);
+        EXPECT_EQ(CountCalls(canvas.dc, "Polygon", 6), c.mitres) << c.what;
+        // Three segments (one of them empty) and the bevel.
+        EXPECT_EQ(CountCalls(canvas.dc, "Polygon", 4), 3 + c.bevels) << c.what;
+    }
+    // The mitre fills the outer corner square.
+    Canvas canvas(80, 80);
+    CanvasDC cdc(canvas);
+    KVDPen pen;
+    SetUpPen(pen, KVDPen::kSolid, 10);
+    const POINT points[] = {{10, 20}, {40, 20}, {40, 60}};
+    pen.DrawSolidPolyline(&cdc.dc, points, 3);
+    EXPECT_EQ(canvas.At(44, 16), kBlack);
+    EXPECT_EQ(canvas.At(47, 13), kWhite);
+}
+
+TEST(KVDPenStrokes, DashesStartShortAndThenAlternateSixSteps)
+{
+    // A one-pixel style-2 pen steps 3 pixels per dash unit; units 0 and 1 of every 4 are on.
+    const POINT points[] = {{0, 5}, {36, 5}};
+    for (Stroke stroke : {&KVDPen::DrawDashedPolyline, &KVDPen::DrawDashedCurve}) {
+        Canvas canvas(40, 10);
+        CanvasDC cdc(canvas);
+        const DCState before = DCState::Of(canvas.dc);
+        KVDPen pen;
+        SetUpPen(pen, KVDPen::kDash, 1);
+        ASSERT_EQ(pen.dashStep, 3);
+        (pen.*stroke)(&cdc.dc, points, 2);
+        EXPECT_EQ(Row(canvas, 5, 0, 36), "#####......######......######......#.");
+        EXPECT_TRUE(DCState::Of(canvas.dc) == before);
+    }
+}
+
+TEST(KVDPenStrokes, DashRunsOnAcrossACornerWithItsJoin)
+{
+    Canvas canvas(60, 60);
+    CanvasDC cdc(canvas);
+    StartRecording(canvas.dc);
+    KVDPen pen;
+    SetUpPen(pen, KVDPen::kDash, 6);  // dash step 6: the first 11 steps are on
+    const POINT points[] = {{14, 10}, {20, 10}, {20, 40}};
+    pen.DrawDashedPolyline(&cdc.dc, points, 3);
+    EXPECT_EQ(CountCalls(canvas.dc, "Polygon", 6), 1);
+    EXPECT_EQ(canvas.At(22, 8), kBlack);    // the mitre outside the corner
+    EXPECT_EQ(canvas.At(20, 13), kBlack);   // the same dash after the corner
+    EXPECT_EQ(canvas.At(20, 22), kWhite);   // then a gap
+    EXPECT_EQ(canvas.At(20, 35), kBlack);   // and the next dash
+}
+
+TEST(KVDPenStrokes, ThickPolygonRingIsClosedWithItsCorners)
+{
+    for (Stroke stroke : {&KVDPen::DrawSolidPolygon, &KVDPen::DrawDashedPolygon}) {
+        Canvas canvas(60, 60);
+        CanvasDC cdc(canvas);
+        const DCState before = DCState::Of(canvas.dc);
+        KVDPen pen;
+        SetUpPen(pen, stroke == &KVDPen::DrawSolidPolygon ? KVDPen::kSolid : KVDPen::kDash, 4);
+        const POINT ring[] = {{10, 10}, {50, 10}, {50, 50}, {10, 50}, {10, 10}};
+        (pen.*stroke)(&cdc.dc, ring, 5);
+        EXPECT_EQ(canvas.At(30, 30), kWhite);  // no fill
+        EXPECT_EQ(canvas.At(8, 8), kBlack);    // corner joins, the closing one too
+        EXPECT_EQ(canvas.At(52, 52), kBlack);
+        EXPECT_EQ(canvas.At(12, 10), kBlack);
+        EXPECT_TRUE(DCState::Of(canvas.dc) == before);
+    }
+}
+
+TEST(KVDPenStrokes, CurvesAreChainsOfDiscs)
+{
+    Canvas canvas(40, 40);
+    CanvasDC cdc(canvas);
+    StartRecording(canvas.dc);
+    KVDPen pen;
+    SetUpPen(pen, KVDPen::kSolid, 5);
+    const POINT points[] = {{5, 20}, {15, 20}, {15, 30}};
+    pen.DrawSolidCurve(&cdc.dc, points, 3);
+    EXPECT_EQ(CountCalls(canvas.dc, "Ellipse"), 20);  // one disc per pixel step
+    EXPECT_EQ(CountCalls(canvas.dc, "Polygon"), 0);
+    EXPECT_EQ(canvas.At(10, 18), kBlack);
+    EXPECT_EQ(canvas.At(10, 17), kWhite);
+    EXPECT_EQ(canvas.At(10, 23), kBlack);
+
+    ClearRecordedCalls(canvas.dc);
+    pen.style = KVDPen::kDash;
+    pen.DrawDashedCurve(&cdc.dc, points, 3);
+    // Dot mode with step 5: units 0 and 1 of every 4 on: steps 1-9 and 20.
+    EXPECT_EQ(CountCalls(canvas.dc, "Ellipse"), 9 + 1);
+}
+
+TEST(KVDPenStrokes, FewerThanTwoPointsDrawNothing)
+{
+    const POINT one[] = {{5, 5}};
+    for (Stroke stroke : {&KVDPen::DrawSolidPolyline, &KVDPen::DrawDashedPolyline,
+                          &KVDPen::DrawSolidPolygon, &KVDPen::DrawDashedPolygon,
+                          &KVDPen::DrawSolidCurve, &KVDPen::DrawDashedCurve}) {
+        Canvas canvas(10, 10);
+        CanvasDC cdc(canvas);
+        StartRecording(canvas.dc);
+        KVDPen pen;
+        SetUpPen(pen, KVDPen::kSolid, 4);
+        (pen.*stroke)(&cdc.dc, one, 1);
+        (pen.*stroke)(&cdc.dc, nullptr, 3);
+        EXPECT_TRUE(GetRecordedCalls(canvas.dc).empty());
+    }
+}
