@@ -1,0 +1,732 @@
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "docmodel/CKivDoc.h"
+#include "docmodel/DocStorage.h"
+#include "docmodel/KVCharNodeArray.h"
+#include "docmodel/KVContents.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+#include "docmodel/KVPageDef.h"
+#include "docmodel/KVPaperSize.h"
+#include "docmodel/KVVectorArray.h"
+#include "filters/hwp/Hwp3Layout.h"
+#include "filters/hwp/Hwp3ParagraphLayout.h"
+#include "filters/hwp/HwpCodes.h"
+#include "filters/hwp/KVHwp3Reader.h"
+#include "platform/base/CArchive.h"
+#include "platform/storage/COleStreamFile.h"
+#include "platform/storage/StorageInterfaces.h"
+#include "platform/ui/MessageBox.h"
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+// Paper 11904 x 16832 twips, margins 1440 (top, bottom) and 1800 (sides), header and footer
+// 720: column frames run from 2160 to 14672, a capacity of 12512 twips.
+hwp3::DocInfo StandardDocInfo()
+{
+    hwp3::DocInfo d;
+    d.paperKind = 3;
+    d.paperLength = 21040;
+    d.paperWidth = 14880;
+    d.topMargin = d.bottomMargin = 1800;
+    d.leftMargin = d.rightMargin = 2250;
+    d.headerLength = d.footerLength = 900;
+    d.bindingMargin = 125;
+    return d;
+}
+
+// One paragraph of a paragraph list: units are counted as they are added.
+struct Para {
+    std::optional<hwp3::ParaShape> shape;
+    std::vector<WORD> segments;  // line heights, HWP units
+    BYTE breakFlags = 0;
+    bool charShapes = false;
+    bool controls = false;
+    ByteWriter stream;
+    WORD units = 0;
+
+    Para& Text(std::u16string_view text)
+    {
+        for (char16_t c : text)
+            Code(UnicodeToHwpCode(c));
+        return *this;
+    }
+    Para& Code(WORD code)
+    {
+        stream.U16(code);
+        ++units;
+        return *this;
+    }
+    // A control character: its code, the bytes that follow it and the units it occupies.
+    Para& Control(WORD code, const Bytes& after)
+    {
+        controls = true;
+        stream.U16(code);
+        stream.Bytes(after.data(), after.size());
+        units = static_cast<WORD>(units + hwp3::ControlUnits(code));
+        return *this;
+    }
+    Para& End() { return Code(13); }
+};
+
+void Emit(ByteWriter& w, const Para& p)
+{
+    hwp3::ParaHeader h;
+    h.inheritShape = p.shape ? 0 : 1;
+    h.charCount = p.units;
+    h.lineSegmentCount = static_cast<WORD>(p.segments.size());
+    h.hasCharShapes = p.charShapes ? 1 : 0;
+    h.breakFlags = p.breakFlags;
+    h.controlFlags = p.controls ? 0x2000 : 0;
+    h.Store(w);
+    if (p.shape)
+        p.shape->Store(w);
+    for (WORD height : p.segments) {
+        hwp3::LineSegment s;
+        s.height = height;
+        s.Store(w);
+    }
+    if (p.charShapes) {
+        for (WORD i = 0; i < p.units; ++i) {
+            if (i == 1) {
+                w.U8(0);
+                hwp3::CharShape().Store(w);
+            } else {
+                w.U8(hwp3::kSameCharShape);
+            }
+        }
+    }
+    w.Bytes(p.stream.Data().data(), p.stream.Size());
+}
+
+void EndList(ByteWriter& w) { hwp3::ParaHeader().Store(w); }
+
+Bytes ParagraphList(const std::vector<Para>& paras)
+{
+    ByteWriter w;
+    for (const Para& p : paras)
+        Emit(w, p);
+    EndList(w);
+    return w.Take();
+}
+
+Bytes Join(std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const Bytes& b : parts)
+        out.insert(out.end(), b.begin(), b.end());
+    return out;
+}
+
+Bytes Zeros(size_t n) { return Bytes(n, 0); }
+Bytes U16(WORD v) { return {BYTE(v), BYTE(v >> 8)}; }
+Bytes U32(DWORD v) { return {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)}; }
+
+struct File {
+    hwp3::DocInfo docInfo = StandardDocInfo();
+    Bytes extra1;
+    std::vector<std::vector<std::u16string>> faces{{u"바탕"}, {u"Times"}, {}, {}, {}, {}, {}};
+    std::vector<std::u16string> styles{u"Normal"};
+    std::vector<Para> paras;
+    Bytes trailing = Join({U32(0), U32(0)});
+    std::optional<Bytes> rawBody;  // in place of the body built from the fields above
+
+    Bytes Body() const
+    {
+        if (rawBody)
+            return *rawBody;
+        ByteWriter w;
+        for (const auto& group : faces) {
+            w.U16(static_cast<WORD>(group.size()));
+            for (const auto& face : group) {
+                Bytes name = EncodeHwpString(face, true);
+                name.resize(hwp3::kFaceNameSize, 0);
+                w.Bytes(name.data(), name.size());
+            }
+        }
+        w.U16(static_cast<WORD>(styles.size()));
+        for (const auto& style : styles) {
+            Bytes name = EncodeHwpString(style, true);
+            name.resize(hwp3::kStyleNameSize, 0);
+            w.Bytes(name.data(), name.size());
+            w.Zeros(hwp3::kStyleRecordSize - hwp3::kStyleNameSize);
+        }
+        for (const Para& p : paras)
+            Emit(w, p);
+        EndList(w);
+        w.Bytes(trailing.data(), trailing.size());
+        return w.Take();
+    }
+
+    Bytes Build() const
+    {
+        ByteWriter w;
+        BYTE signature[hwp3::kSignatureSize];
+        hwp3::GetSignature(0, signature);
+        w.Bytes(signature, sizeof signature);
+        hwp3::DocInfo info = docInfo;
+        info.extraLength = static_cast<WORD>(extra1.size());
+        info.Store(w);
+        w.Zeros(hwp3::kSummarySize);
+        w.Bytes(extra1.data(), extra1.size());
+        Bytes body = Body();
+        if (docInfo.compressed)
+            body = RawDeflate(body);
+        w.Bytes(body.data(), body.size());
+        return w.Take();
+    }
+
+    static Bytes RawDeflate(const Bytes& data)
+    {
+        z_stream z{};
+        deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+        Bytes out(deflateBound(&z, static_cast<uLong>(data.size())) + 16);
+        z.next_in = const_cast<Bytef*>(data.data());
+        z.avail_in = static_cast<uInt>(data.size());
+        z.next_out = out.data();
+        z.avail_out = static_cast<uInt>(out.size());
+        deflate(&z, Z_FINISH);
+        out.resize(z.total_out);
+        deflateEnd(&z);
+        return out;
+    }
+};
+
+Para TextPara(std::u16string_view text)
+{
+    Para p;
+    p.Text(text).End();
+    return p;
+}
+
+CString LineText(const KVLine* line)
+{
+    CString text;
+    for (int i = 0; i < line->GetNodeCount(); ++i)
+        text += static_cast<WCHAR>(line->GetNode(i)->Code());
+    return text;
+}
+
+const KVLineList* FirstFrameLines(const KVContents& body, int page)
+{
+    const KVPage* p = body.m_bodyPages->GetAt(page);
+    return p && p->m_bodyList->GetHead() ? p->m_bodyList->GetHead()->GetLineList() : nullptr;
+}
+
+std::string RunPython(const std::string& script, const std::string& path)
+{
+    const std::string command = std::string(MELVAR_PYTHON) + " -c '" + script + "' '" + path + "' 2>&1";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+class Hwp3ImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = std::filesystem::temp_directory_path() / ("hwp3import-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    std::string Host(const char* name) const { return (m_dir / name).string(); }
+    CString Path(const char* name) const { return CString::FromUtf8(Host(name)); }
+
+    int ImportBytes(const Bytes& bytes, KVHwp3Reader& reader)
+    {
+        const std::string name = "in" + std::to_string(++m_files) + ".hwp";
+        std::ofstream(Host(name.c_str()), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return reader.Import(Path(name.c_str()), Path("out.mlv"));
+    }
+    int Import(const File& f, KVHwp3Reader& reader) { return ImportBytes(f.Build(), reader); }
+    int Import(const File& f)
+    {
+        KVHwp3Reader reader;
+        return Import(f, reader);
+    }
+
+    static void ReadBody(KVContents& body, const CString& path)
+    {
+        body.m_root = OpenCompoundFile(path);
+        ASSERT_NE(body.m_root, nullptr);
+        COleStreamFile contents;
+        ASSERT_TRUE(contents.OpenStream(body.m_root, u"Contents", docfile::kOpenStream));
+        {
+            CArchive ar(&contents, CArchive::load, 4096);
+            body.Serialize(ar);
+            ar.Close();
+        }
+        contents.Close();
+        body.m_root->Release();
+        body.m_root = nullptr;
+    }
+
+    std::filesystem::path m_dir;
+    int m_files = 0;
+};
+
+}  // namespace
+
+TEST_F(Hwp3ImportTest, ADocumentBecomesANativeFileWithItsPageAndText)
+{
+    for (BYTE compressed : {0, 1}) {
+        File f;
+        f.docInfo.compressed = compressed;
+        f.paras = {TextPara(u"안녕"), TextPara(u"AB")};
+        ASSERT_EQ(Import(f), 1) << int(compressed);
+        EXPECT_EQ(RunPython("import sys, olefile\n"
+                            "f = olefile.OleFileIO(sys.argv[1])\n"
+                            "print(f.exists(\"Contents\"), f.exists(\"PAGE0\"), f.exists(\"MasterPAGE0\"), "
+                            "f.exists(\"PAGE1\"))\n",
+                            Host("out.mlv")),
+                  "True True True False\n");
+
+        KVContents body;
+        ReadBody(body, Path("out.mlv"));
+        ASSERT_EQ(body.m_masterPages->GetSize(), 1);
+        ASSERT_EQ(body.m_bodyPages->GetSize(), 1);
+        const KVPage& page = *body.m_bodyPages->GetAt(0);
+        EXPECT_EQ(page.m_paper->m_width, 11904);
+        EXPECT_EQ(page.m_paper->m_height, 16832);
+        EXPECT_EQ(page.m_paper->m_kind, 0);
+        EXPECT_EQ(page.m_paper->m_margins.left, 100);
+        EXPECT_EQ(page.m_pageDef->topMargin, 2160);
+        EXPECT_EQ(page.m_pageDef->bottomMargin, 2160);
+        EXPECT_EQ(page.m_pageDef->leftMargin, 1800);
+        EXPECT_EQ(page.m_pageDef->columnExtent[0], 11904 - 3600);
+        ASSERT_EQ(page.m_bodyList->GetCount(), 1);
+        const KVFrame& column = *page.m_bodyList->GetHead();
+        EXPECT_EQ(column.m_kind, frame_kind::kBodyText);
+        EXPECT_EQ(column.m_rect.left, 1800);
+        EXPECT_EQ(column.m_rect.top, 2160);
+        EXPECT_EQ(column.m_rect.right, 11904 - 1800);
+        EXPECT_EQ(column.m_rect.bottom, 16832 - 2160);
+        const KVLineList* lines = column.GetLineList();
+        ASSERT_NE(lines, nullptr);
+        ASSERT_EQ(lines->GetCount(), 2);
+        EXPECT_EQ(LineText(lines->GetHead()), CString(u"안녕\n"));
+        EXPECT_EQ(LineText(lines->GetTail()), CString(u"AB\n"));
+        EXPECT_EQ(body.m_masterPages->GetAt(0)->m_pageDef->columnCount[0], 1);
+
+        // The program opens it as its own document, without a message.
+        RecordingMessageBoxPresenter boxes;
+        CKivDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(Path("out.mlv")));
+        EXPECT_EQ(doc.m_bodyPages->GetSize(), 1);
+        doc.OnCloseDocument();
+        EXPECT_TRUE(boxes.boxes.empty());
+    }
+}
+
+TEST_F(Hwp3ImportTest, FilesThatAreNoReadableHwp3FilesAreRefused)
+{
+    struct Case {
+        const char* what;
+        std::function<Bytes()> make;
+    };
+    auto with = [](auto change) {
+        return [change] {
+            File f;
+            f.paras = {TextPara(u"A")};
+            change(f);
+            return f.Build();
+        };
+    };
+    const std::vector<Case> cases{
+        {"an older signature", [] {
+             File f;
+             Bytes b = f.Build();
+             hwp3::GetSignature(1, b.data());
+             return b;
+         }},
+        {"a password", with([](File& f) { f.docInfo.password = 1; })},
+        {"sub-revision 0", with([](File& f) { f.docInfo.subRevision = 0; })},
+        {"sub-revision 2", with([](File& f) { f.docInfo.subRevision = 2; })},
+        {"cut in the document information", [] { Bytes b = File().Build(); b.resize(100); return b; }},
+        {"cut in the summary", [] { Bytes b = File().Build(); b.resize(30 + 128 + 500); return b; }},
+        {"an extra block longer than the file", [] {
+             File f;
+             f.rawBody = Bytes{};
+             Bytes b = f.Build();
+             b[30 + 126] = 0x10;  // 16 bytes of block 1, none there
+             return b;
+         }},
+        {"a compressed body that inflates to nothing", with([](File& f) {
+             f.docInfo.compressed = 1;
+             f.rawBody = Bytes{};
+         })},
+        {"a compressed body of garbage", [] {
+             File f;
+             f.docInfo.compressed = 1;
+             Bytes b = f.Build();
+             b.resize(30 + 128 + 1008);
+             b.insert(b.end(), {0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+             return b;
+         }},
+        {"face names cut", with([](File& f) { f.rawBody = Join({U16(3), Zeros(50)}); })},
+        {"styles cut", with([](File& f) {
+             f.rawBody = Join({U16(0), U16(0), U16(0), U16(0), U16(0), U16(0), U16(0), U16(2), Zeros(238)});
+         })},
+        {"an empty file", [] { return Bytes{}; }},
+    };
+    for (const Case& c : cases) {
+        KVHwp3Reader reader;
+        EXPECT_EQ(ImportBytes(c.make(), reader), 0) << c.what;
+    }
+}
+
+TEST_F(Hwp3ImportTest, ExtraBlockOneIsSkippedWhateverItsLength)
+{
+    for (size_t length : {size_t{0}, size_t{5}, size_t{300}}) {
+        File f;
+        f.extra1 = Bytes(length, 0xEE);
+        f.paras = {TextPara(u"가")};
+        KVHwp3Reader reader;
+        ASSERT_EQ(Import(f, reader), 1) << length;
+        EXPECT_EQ(LineText(FirstFrameLines(*reader.m_body, 0)->GetHead()), CString(u"가\n"));
+    }
+}
+
+TEST_F(Hwp3ImportTest, FaceNamesAndStyleNamesAreKept)
+{
+    File f;
+    f.faces = {{u"명조", u"X", u"HY신명조"}, {u"A", u"Arial"}, {u"s"}, {}, {u"t", u"u"}, {}, {}};
+    f.styles = {u"바탕글", u"개요 1"};
+    f.paras = {TextPara(u"가")};
+    KVHwp3Reader reader;
+    ASSERT_EQ(Import(f, reader), 1);
+    // A Korean name shorter than two characters is dropped; Latin names are all kept.
+    ASSERT_EQ(reader.m_koreanFaces.size(), 2u);
+    EXPECT_EQ(reader.m_koreanFaces[0], CString(u"명조"));
+    EXPECT_EQ(reader.m_koreanFaces[1], CString(u"신명조체"));
+    ASSERT_EQ(reader.m_latinFaces.size(), 2u);
+    EXPECT_EQ(reader.m_latinFaces[0], CString(u"A"));
+    ASSERT_EQ(reader.m_styleNames.size(), 2u);
+    EXPECT_EQ(reader.m_styleNames[1], CString(u"개요 1"));
+}
+
+TEST_F(Hwp3ImportTest, BreaksAndLineHeightsStartNewPages)
+{
+    File f;
+    Para first = TextPara(u"1");
+    first.breakFlags = hwp3::ParaHeader::kPageBreakAfter;
+    Para before = TextPara(u"3");
+    before.breakFlags = hwp3::ParaHeader::kPageBreakBefore;
+    Para column = TextPara(u"4");
+    column.breakFlags = hwp3::ParaHeader::kColumnBreakAfter;
+    // 12512 twips fill a page: 10000 HWP units are 8000 twips, so two such lines fill it and
+    // 3488 twips are carried over to the next page.
+    Para tall = TextPara(u"5");
+    tall.segments = {10000};
+    Para taller = TextPara(u"6");
+    taller.segments = {10000};
+    f.paras = {first, TextPara(u"2"), before, column, tall, taller, TextPara(u"7")};
+    KVHwp3Reader reader;
+    ASSERT_EQ(Import(f, reader), 1);
+    const KVContents& body = *reader.m_body;
+    ASSERT_EQ(body.m_bodyPages->GetSize(), 4);
+    const KVLineList* p1 = FirstFrameLines(body, 0);
+    ASSERT_EQ(p1->GetCount(), 1);
+    EXPECT_TRUE(p1->GetHead()->GetLastNode()->IsPageBreak());
+    const KVLineList* p2 = FirstFrameLines(body, 1);
+    ASSERT_EQ(p2->GetCount(), 1);
+    EXPECT_EQ(LineText(p2->GetHead()), CString(u"2\n"));
+    EXPECT_TRUE(p2->GetHead()->GetLastNode()->IsPageBreak());  // the break before "3"
+    const KVLineList* p3 = FirstFrameLines(body, 2);
+    ASSERT_EQ(p3->GetCount(), 4);
+    EXPECT_TRUE(p3->GetAt(2, nullptr)->GetLastNode()->IsColumnBreak());
+    EXPECT_EQ(LineText(p3->GetTail()), CString(u"6\n"));
+    EXPECT_EQ(LineText(FirstFrameLines(body, 3)->GetHead()), CString(u"7\n"));
+    EXPECT_EQ(reader.m_runningHeight, 16000 - 12512);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(body.m_bodyPages->GetAt(i)->m_pageNumber, i + 1);
+}
+
+TEST_F(Hwp3ImportTest, ColumnDataOfThePageStartMakesColumnFrames)
+{
+    struct Case {
+        BYTE count;
+        BYTE separator;
+        int frames;
+        BYTE lineStyle;
+        LONG lineWidth;
+    };
+    for (auto [count, separator, frames, lineStyle, lineWidth] : std::initializer_list<Case>{
+             {0, 0, 1, 1, 0}, {1, 4, 1, 1, 0}, {2, 0, 2, 0, 0}, {3, 3, 3, 3, 0}, {2, 4, 2, 6, 60},
+             {12, 1, 8, 1, 0}}) {
+        File f;
+        Para first = TextPara(u"a");
+        first.shape = hwp3::ParaShape{};
+        first.shape->columnCount = count;
+        first.shape->columnSeparator = separator;
+        first.shape->columnGap = 500;  // 400 twips
+        first.breakFlags = hwp3::ParaHeader::kPageBreakAfter;
+        f.paras = {first, TextPara(u"b")};  // the second page has no shape of its own
+        KVHwp3Reader reader;
+        ASSERT_EQ(Import(f, reader), 1);
+        const KVContents& body = *reader.m_body;
+        ASSERT_EQ(body.m_bodyPages->GetSize(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const KVPage& page = *body.m_bodyPages->GetAt(i);
+            ASSERT_EQ(page.m_bodyList->GetCount(), frames) << int(count) << " page " << i;
+            EXPECT_EQ(page.m_pageDef->columnLineStyle, lineStyle) << int(count);
+            EXPECT_EQ(page.m_pageDef->columnLineWidth, lineWidth) << int(count);
+            if (frames > 1) {
+                const LONG width = (8304 - (frames - 1) * 400) / frames;
+                const KVFrame* second = page.m_bodyList->GetNext(page.m_bodyList->GetHead());
+                EXPECT_EQ(page.m_bodyList->GetHead()->m_rect.left, 1800);
+                EXPECT_EQ(page.m_bodyList->GetHead()->GetWidth(), width);
+                EXPECT_EQ(second->m_rect.left, 1800 + width + 400);
+                EXPECT_EQ(reader.m_columnWidth, width);
+            }
+        }
+        EXPECT_EQ(reader.m_pageCapacity, LONGLONG{frames} * 12512) << int(count);
+    }
+}
+
+TEST_F(Hwp3ImportTest, LandscapeSwapsThePaperAndUnknownKindsAreUserDefined)
+{
+    File f;
+    f.docInfo.orientation = 1;
+    f.docInfo.paperKind = 9;
+    f.paras = {TextPara(u"a")};
+    KVHwp3Reader reader;
+    ASSERT_EQ(Import(f, reader), 1);
+    const KVPaperSize& paper = *reader.m_body->m_bodyPages->GetAt(0)->m_paper;
+    EXPECT_EQ(paper.m_landscape, 1);
+    EXPECT_EQ(paper.m_width, 16832);
+    EXPECT_EQ(paper.m_height, 11904);
+    EXPECT_EQ(paper.m_kind, kPaperKindUser);
+}
+
+TEST_F(Hwp3ImportTest, ControlCharactersArePassedOverWithTheTextsInside)
+{
+    File f;
+    Para cell = TextPara(u"셀");
+    // A hidden comment inside a cell: texts inside controls inside texts.
+    Para nested;
+    nested.Text(u"x").Control(hwp3::control::kHiddenComment,
+                              Join({U32(0), U16(15), Zeros(8), ParagraphList({TextPara(u"숨김")})}))
+        .End();
+    Bytes boxInfo = Zeros(hwp3::control::kBoxInfoSize);
+    boxInfo[80] = 2;  // two cells of a table
+    Bytes pictureInfo = Zeros(hwp3::control::kPictureInfoSize);
+    pictureInfo[0] = 5;  // five bytes of picture data
+    Para p;
+    p.Text(u"A")
+        .Control(9, Join({U16(100), U16(0), U16(9)}))
+        .Control(hwp3::control::kBox, Join({U32(0), U16(10), boxInfo, Zeros(2 * 27),
+                                            ParagraphList({cell}), ParagraphList({nested}),
+                                            ParagraphList({TextPara(u"캡션")})}))
+        .Control(hwp3::control::kPicture, Join({U32(0), U16(11), pictureInfo, Zeros(5), ParagraphList({})}))
+        .Control(hwp3::control::kField, Join({U32(3), U16(5), Zeros(3)}))
+        .Control(hwp3::control::kCrossReference, Join({Zeros(37), U16(1), Zeros(6)}))
+        .Control(hwp3::control::kHeaderFooter, Join({U32(0), U16(16), Zeros(10), ParagraphList({TextPara(u"머리")})}))
+        .Control(hwp3::control::kNote, Join({U32(0), U16(17), Zeros(14), ParagraphList({TextPara(u"주")})}))
+        .Control(hwp3::control::kDateCode, Zeros(94))
+        .Control(3, Join({U32(4), Zeros(6)}))
+        .Control(hwp3::control::kTiedBlank, U16(30))
+        .Text(u"B")
+        .End();
+    Para shaped = TextPara(u"CD");
+    shaped.charShapes = true;
+    shaped.controls = true;
+    f.paras = {p, shaped, TextPara(u"끝")};
+    KVHwp3Reader reader;
+    ASSERT_EQ(Import(f, reader), 1);
+    const KVLineList* lines = FirstFrameLines(*reader.m_body, 0);
+    ASSERT_EQ(lines->GetCount(), 3);
+    EXPECT_EQ(LineText(lines->GetHead()), CString(u"A\t B\n"));
+    EXPECT_EQ(LineText(lines->GetAt(2, nullptr)), CString(u"CD\n"));
+    EXPECT_EQ(LineText(lines->GetTail()), CString(u"끝\n"));
+    EXPECT_FALSE(reader.ReadFailed());
+}
+
+TEST_F(Hwp3ImportTest, AMarkInAPlainParagraphMakesTheRestSymbols)
+{
+    File f;
+    Para p;
+    p.Text(u"a").Code(0x37FA).Text(u"b").End();
+    f.paras = {p};
+    KVHwp3Reader reader;
+    ASSERT_EQ(Import(f, reader), 1);
+    const KVLine* line = FirstFrameLines(*reader.m_body, 0)->GetHead();
+    ASSERT_EQ(line->GetNodeCount(), 4);
+    EXPECT_EQ(line->GetNode(0)->kind, node_kind::kText);
+    EXPECT_EQ(line->GetNode(1)->kind, node_kind::kSymbol);
+    EXPECT_EQ(line->GetNode(2)->kind, node_kind::kSymbol);
+    EXPECT_EQ(line->GetNode(2)->flags, 8);
+    EXPECT_EQ(line->GetNode(3)->kind, node_kind::kText);
+    EXPECT_EQ(line->GetNode(3)->Code(), 10);
+}
+
+TEST_F(Hwp3ImportTest, TrailingBlocksAreReadUntilTheirEnd)
+{
+    const std::vector<Para> paras{TextPara(u"a")};
+    struct Case {
+        const char* what;
+        Bytes trailing;
+        size_t read;  // bytes of the trailing sequence the reader takes
+    };
+    const Bytes end = Join({U32(0), U32(0)});
+    const std::vector<Case> cases{
+        {"the end block", end, 8},
+        {"skipped blocks", Join({U32(4), U32(3), Zeros(3), U32(0), U32(2), Zeros(2), U32(10), U32(0), end}),
+         8 + 3 + 8 + 2 + 8 + 8},
+        {"a hyperlink block without hyperlink fields", Join({U32(3), U32(617), Zeros(617), end}), 8 + 617 + 8},
+        {"identifier 11", Join({U32(1), U32(40), Zeros(40), U32(11), U32(0), Zeros(50)}), 8 + 40 + 8},
+        {"the data ending", Join({U32(2), U32(4), U32(hwp3::extra_block::kOleSignature)}), 12},
+        {"a block longer than the data", Join({U32(5), U32(1000), Zeros(10)}), 8 + 10},
+    };
+    File base;
+    base.paras = paras;
+    base.trailing = {};
+    const size_t before = base.Build().size();
+    for (const Case& c : cases) {
+        File f;
+        f.paras = paras;
+        f.trailing = c.trailing;
+        KVHwp3Reader reader;
+        ASSERT_EQ(Import(f, reader), 1) << c.what;
+        EXPECT_EQ(reader.BytesConsumed(), before + c.read) << c.what;
+    }
+}
+
+TEST_F(Hwp3ImportTest, EndnoteLinesFollowTheTextOfTheLastPage)
+{
+    File f;
+    Para first = TextPara(u"1");
+    first.breakFlags = hwp3::ParaHeader::kPageBreakAfter;
+    f.paras = {first, TextPara(u"2")};
+    KVHwp3Reader reader;
+    ASSERT_EQ(Import(f, reader), 1);
+    reader.m_endnoteLines = std::make_unique<KVLineList>();
+    for (const char16_t* text : {u"n1\n", u"n2\n"}) {
+        KVLine* line = KVHwp3Reader::NewTextLine(reader.m_endnoteLines.get());
+        line->m_pNodes->InsertText(CString(text), 0, 0);
+    }
+    reader.MoveEndnotes();
+    EXPECT_EQ(reader.m_endnoteLines, nullptr);
+    const KVLineList* lines = FirstFrameLines(*reader.m_body, 1);
+    ASSERT_EQ(lines->GetCount(), 3);
+    EXPECT_EQ(LineText(lines->GetAt(2, nullptr)), CString(u"n1\n"));
+    EXPECT_EQ(LineText(lines->GetTail()), CString(u"n2\n"));
+    EXPECT_EQ(FirstFrameLines(*reader.m_body, 0)->GetCount(), 1);
+}
+
+TEST_F(Hwp3ImportTest, PageOriginsStackTheBodyPagesForTheView)
+{
+    for (int pages : {1, 3}) {
+        File f;
+        for (int i = 0; i < pages; ++i) {
+            Para p = TextPara(u"p");
+            p.breakFlags = i + 1 < pages ? hwp3::ParaHeader::kPageBreakAfter : 0;
+            f.paras.push_back(p);
+        }
+        KVHwp3Reader reader;
+        ASSERT_EQ(Import(f, reader), 1);
+        const KVKivOp& op = *reader.m_body->m_kivOp;
+        // The first page's origin is there from the start; one is added for each later page.
+        ASSERT_EQ(op.m_pageOrigins->GetSize(), pages);
+        for (int i = 1; i < pages; ++i) {
+            EXPECT_EQ(op.GetPageOriginX(i + 1), 57);
+            EXPECT_EQ(op.GetPageOriginY(i + 1), 57 + i * (16832 + 114));
+        }
+        EXPECT_EQ(op.m_extentWidth, 11904 + 114);
+        EXPECT_EQ(op.m_extentHeight, pages * 16832 + (pages + 1) * 57);
+        EXPECT_EQ(op.m_options.Get(14), 4);
+    }
+}
+
+TEST_F(Hwp3ImportTest, DamagedFilesEndCleanly)
+{
+    File f;
+    Para p;
+    p.Text(u"가").Control(hwp3::control::kHiddenComment,
+                          Join({U32(0), U16(15), Zeros(8), ParagraphList({TextPara(u"숨")})}))
+        .Control(9, Zeros(6))
+        .End();
+    Para shaped = TextPara(u"CD");
+    shaped.charShapes = true;
+    shaped.shape = hwp3::ParaShape{};
+    shaped.segments = {100, 200};
+    f.paras = {p, shaped, TextPara(u"끝")};
+    f.trailing = Join({U32(4), U32(2), Zeros(2), U32(0), U32(0)});
+    for (BYTE compressed : {0, 1}) {
+        f.docInfo.compressed = compressed;
+        const Bytes good = f.Build();
+        // Every cut (in the text every third one: each success writes a native file), and bytes
+        // flipped at random.
+        const size_t textStart = 30 + 128 + 1008 + 94 + 240;
+        for (size_t size = 0; size < good.size(); size += size < textStart ? 1 : 3) {
+            KVHwp3Reader reader;
+            const Bytes cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(size));
+            const int result = ImportBytes(cut, reader);
+            // Header, face names and styles must all be there; the text may be cut.
+            if (!compressed) {
+                EXPECT_EQ(result, size >= textStart ? 1 : 0) << size;
+            }
+        }
+        std::mt19937 random(7 + compressed);
+        for (int round = 0; round < 40; ++round) {
+            Bytes bad = good;
+            for (int i = 0; i < 4; ++i)
+                bad[30 + 128 + 1008 + random() % (bad.size() - 30 - 128 - 1008)] = static_cast<BYTE>(random());
+            KVHwp3Reader reader;
+            ImportBytes(bad, reader);
+        }
+    }
+    // Lengths and counts far beyond the data, and texts nested without end.
+    Bytes nested = ParagraphList({TextPara(u"z")});
+    for (int depth = 0; depth < 40; ++depth) {
+        Para q;
+        q.Control(hwp3::control::kHiddenComment, Join({U32(0), U16(15), Zeros(8), nested})).End();
+        nested = ParagraphList({q});
+    }
+    const std::vector<Para> hostile{
+        Para().Control(hwp3::control::kField, Join({U32(0xFFFFFFFF), U16(5)})).End(),
+        Para().Control(1, Join({U32(0xFFFFFFFE)})).End(),
+        Para().Control(hwp3::control::kHiddenComment, Join({U32(0), U16(15), Zeros(8), nested})).End(),
+    };
+    for (const Para& h : hostile) {
+        for (BYTE compressed : {0, 1}) {
+            File g;
+            g.docInfo.compressed = compressed;
+            g.paras = {TextPara(u"앞"), h, TextPara(u"뒤")};
+            KVHwp3Reader reader;
+            ASSERT_EQ(Import(g, reader), 1);
+            EXPECT_TRUE(reader.ReadFailed());
+            const KVLineList* lines = FirstFrameLines(*reader.m_body, 0);
+            ASSERT_NE(lines, nullptr);
+            EXPECT_EQ(LineText(lines->GetHead()), CString(u"앞\n"));
+        }
+    }
+}
