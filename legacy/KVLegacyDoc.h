@@ -4,6 +4,7 @@
 // current format and written by it (ConvertAndSave).
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "legacy/KVConvRecordHolder.h"
@@ -143,6 +144,8 @@ public:
     bool m_markedLine = false;
     DWORD m_markedCount = 0;
     std::vector<size_t> m_markedLines;
+    // The attribute each older attribute index takes for a symbol character, once looked up.
+    std::unordered_map<WORD, WORD> m_symbolAttributes;
 
 private:
     void ReadStream(LPCTSTR name, CObject& receiver);

@@ -41,12 +41,20 @@ void KVLegacyDoc::FixSymbolAttribute(const BYTE* olderNode, BYTE* node)
     const WORD index = LoadU16(node + 2);
     if (index >= attributes.Count())
         return;
+    // One search per attribute: a text of many symbols must not search the table for each.
+    if (const auto known = m_symbolAttributes.find(index); known != m_symbolAttributes.end()) {
+        StoreU16(node + 2, known->second);
+        return;
+    }
     BYTE copy[40];
     std::memcpy(copy, attributes.Item(index), sizeof copy);
-    if (LoadU16(copy) == LoadU16(copy + 2))
-        return;
-    StoreU16(copy + 2, LoadU16(copy));
-    StoreU16(node + 2, static_cast<WORD>(attributes.FindOrAppend(copy)));
+    WORD fixed = index;
+    if (LoadU16(copy) != LoadU16(copy + 2)) {
+        StoreU16(copy + 2, LoadU16(copy));
+        fixed = static_cast<WORD>(attributes.FindOrAppend(copy));
+    }
+    m_symbolAttributes[index] = fixed;
+    StoreU16(node + 2, fixed);
 }
 
 void KVLegacyDoc::ConvertCharNodes(const std::vector<BYTE>& older, KVConvCharNodes& target)
@@ -63,6 +71,8 @@ void KVLegacyDoc::ConvertCharNodes(const std::vector<BYTE>& older, KVConvCharNod
         const WORD index = LoadU16(from + 2);
         if ((i == 0 || index != LoadU16(from - KVConvCharNodes::kNodeSize + 2)) && index < attributes.Count()) {
             BYTE* attribute = attributes.Item(index);
+            if (LoadU16(attribute) == 0xFFFF || LoadU16(attribute + 2) == 0xFFFF)
+                m_symbolAttributes.clear();  // an entry changes: earlier answers may not hold
             if (LoadU16(attribute) == 0xFFFF)
                 StoreU16(attribute, 0);
             if (LoadU16(attribute + 2) == 0xFFFF)

@@ -258,3 +258,33 @@ TEST(LegacyTextPages, CodedCharactersAndMarkedLines)
     EXPECT_EQ(lines[1][8 + 1], 0);
     EXPECT_EQ(lines[2][8 + 1], 2);
 }
+
+TEST(LegacyTextPages, SymbolsTakeAnAttributeWithTheirFirstFaceTwice)
+{
+    TempFolder folder;
+    Document doc;
+    std::vector<BYTE> larger = TextAttribute(0, 1);
+    StoreU16(larger.data() + 6, 300);
+    doc.attributeRecords = AttributesWithTextEntries({TextAttribute(), larger});
+    OldPage body;
+    body.bodyFrames = OldFrameList({OldTextFrame({OldTextNodes({0xA1A4, 'x', 0xA8A1, 10}, 1)})});
+    doc.bodyPageRecords = {body.Stream()};
+    ASSERT_TRUE(Build(folder.Host("old.mlv"), doc));
+    ASSERT_EQ(ConvertLegacyDocument(folder.Path("old.mlv"), folder.Path("new.mlv")), 1);
+    converted_file::File file(folder.Path("new.mlv"));
+    std::vector<BYTE> nodes;
+    for (const ParsedRecord& r : ParseRecords(file.Decompressed(u"PAGE0")))
+        if (r.tag == 0x11010101)
+            nodes = r.body;
+    ASSERT_EQ(nodes.size(), 32u);
+    for (auto [at, attribute] : {std::pair<size_t, WORD>{0, 2}, {1, 1}, {2, 2}, {3, 1}})
+        EXPECT_EQ(LoadU16(nodes.data() + 8 * at + 2), attribute) << at;
+    std::vector<std::vector<BYTE>> attributes;
+    for (const ParsedRecord& r : ParseRecords(file.Decompressed(u"Attribute")))
+        if (r.tag == 0x11011201)
+            attributes.push_back(r.body);
+    ASSERT_EQ(attributes.size(), 3u);
+    std::vector<BYTE> expected = larger;
+    StoreU16(expected.data() + 2, 0);
+    EXPECT_EQ(attributes[2], expected);
+}
