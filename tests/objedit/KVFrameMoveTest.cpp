@@ -219,6 +219,25 @@ TEST(MoveAnchoredObjects, FramesAnchoredInTheirOwnTextMoveOnce)
     EXPECT_EQ(b->m_rect.left, 2100);
 }
 
+TEST(MoveAnchoredObjects, AFloatingFrameAnchoredToALineIsPlacedFromItAgain)
+{
+    Doc d;
+    FakeMoveServices fake;
+    KVFrame* holder = d.Frame(frame_kind::kTextFrame, {2000, 2000, 5000, 4000});
+    KVFrame* floating = d.Frame(frame_kind::kRectangle, {2500, 2500, 3000, 3000});
+    floating->m_anchorKind = anchor_kind::kParagraph;
+    floating->m_pAnchorLine = AddLine(holder, {Object(floating->m_frameNumber)}, 300);
+    floating->UpdateAnchorOffset();
+    KVFrame* pageAnchored = d.Frame(frame_kind::kEllipse, {3500, 2500, 4000, 3000});
+    pageAnchored->m_pAnchorLine = holder->GetFirstLine();
+    holder->GetFirstLine()->EnsureNodes().Add(Object(pageAnchored->m_frameNumber));
+    holder->GetFirstLine()->m_xPositions.push_back(200);
+
+    MoveFrameOnPage(&d.doc, d.Page(), holder, 100, 200, TRUE);
+    EXPECT_EQ(floating->m_rect, (RECT{2600, 2700, 3100, 3200}));
+    EXPECT_EQ(pageAnchored->m_rect, (RECT{3500, 2500, 4000, 3000})) << "anchored to the page, it stays";
+}
+
 TEST(MoveFrameTo, PlacesTheCornerOrDuringLazyLayoutOnlyTheOffsets)
 {
     Doc d;
