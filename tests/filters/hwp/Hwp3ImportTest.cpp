@@ -730,3 +730,14 @@ TEST_F(Hwp3ImportTest, DamagedFilesEndCleanly)
         }
     }
 }
+
+TEST_F(Hwp3ImportTest, ADocumentWithoutTextStillOpens)
+{
+    File f;  // the text is only the end of the list
+    ASSERT_EQ(Import(f), 1);
+    RecordingMessageBoxPresenter boxes;
+    CKivDoc doc;
+    EXPECT_TRUE(doc.OnOpenDocument(Path("out.mlv")));
+    EXPECT_TRUE(boxes.boxes.empty());
+    doc.OnCloseDocument();
+}
