@@ -1,9 +1,11 @@
 #pragma once
-// What the table records ask of the autoshape base before the drawing objects offer it.
-class CObject;
+// What the table records ask of the autoshape base: a loaded cell frame's outline shape starts
+// again from shape type 0.
+#include "drawing/KVTemplate.h"
 
-// provisional: a loaded cell frame's outline shape has its shape type set back to 0
-// (KVTemplate::GetShapeType, then KVTemplate::SetShapeType with its second flag) once the
-// autoshape base exists. Until then no outline shape class is registered, so a frame never loads
-// one and there is no shape type to reset.
-inline void ResetOutlineShapeType(CObject* /*shape*/) {}
+inline void ResetOutlineShapeType(CObject* shape)
+{
+    auto* outline = dynamic_cast<KVTemplate*>(shape);
+    if (outline && outline->GetShapeType() != 0)
+        outline->SetShapeType(0, TRUE);
+}

@@ -1,0 +1,208 @@
+#pragma once
+// The common base of every autoshape (basic, flowchart, placard, star, callout and block-arrow
+// shapes). It keeps what a shape family built: three outlines of points with point kinds (the
+// stroked lines, the filled figures and the shaded faces), the adjust-handle points, the text
+// box, up to four connection points and the connectors attached to them. A family subclass
+// knows how to build those from its shape type code; storing, copying, scaling, flipping and
+// walking the outlines happen here without knowing the family.
+#include <vector>
+
+#include "drawing/KVDrawObj.h"
+#include "platform/base/Collections.h"
+#include "platform/base/Types.h"
+
+class CArchive;
+
+using KVPointArray = CArray<POINT, POINT>;
+
+// One connector glued to the shape: the connector's frame number and the side it is glued to.
+struct KVConnectorAttachment {
+    LONG frameNumber = 0;
+    LONG side = 0;
+    bool operator==(const KVConnectorAttachment&) const = default;
+};
+using KVAttachmentArray = CArray<KVConnectorAttachment, const KVConnectorAttachment&>;
+
+class KVTemplate : public KVDrawObj {
+    DECLARE_SERIAL(KVTemplate)
+public:
+    static constexpr DWORD kRecordTag = 0x11010b00;
+    static constexpr DWORD kBodySize = 76;
+    static constexpr UINT kReadError = 465;
+    static constexpr int kMaxConnectionPoints = 4;
+    static constexpr INT_PTR kArrayGrowth = 10;
+
+    // Point kinds of the outlines.
+    static constexpr BYTE kKindClose = 1;   // last point of a closed figure
+    static constexpr BYTE kKindLine = 2;    // straight line to this point
+    static constexpr BYTE kKindCurve = 4;   // curve control point
+    static constexpr BYTE kKindStart = 6;   // first point of a figure
+
+    // Connection sides.
+    static constexpr LONG kSideTop = 1;
+    static constexpr LONG kSideRight = 2;
+    static constexpr LONG kSideBottom = 3;
+    static constexpr LONG kSideLeft = 4;
+
+    static constexpr LONG kHandlePointerKind = 29;
+
+    KVTemplate();
+    ~KVTemplate() override;
+
+    // Stores or loads the drawing-object part, then the autoshape record. Loading never
+    // rebuilds the outlines. A damaged record shows 465 and throws CUserException; the caller
+    // discards the object.
+    void Serialize(CArchive& ar) override;
+    DWORD GetRecordSize() const override;
+
+    KVTemplate* Clone() const override;
+    // Back to an empty shape: type 0, no outlines, no connectors. The drawing-object part other
+    // than its kind and closed flag is left as it is.
+    void Init() override;
+    // The text margins stand in for the drawing object's second rectangle.
+    RECT GetBoundRect() const override { return m_textMargins; }
+
+    // The base part of another autoshape; the copy is never attached to connectors.
+    void CopyFrom(const KVTemplate& source);
+    // The same, as the operation the families call to copy their base part.
+    virtual void CopyShape(const KVTemplate& source);
+
+    LONG GetShapeType() const { return m_shapeType; }
+    // Nothing when code is not -1 and already the type; otherwise stores it (-1 too), empties
+    // the attachments when asked, and rebuilds.
+    virtual void SetShapeType(LONG code, BOOL dropAttachments);
+    // Places the shape in rect with that type, the text box starting as the whole rect.
+    virtual void CreateShape(const RECT& rect, LONG code);
+    // Clear outlines, handles and connection points, then the family's defaults, outline,
+    // fill outline and connection points.
+    void Rebuild();
+
+    // The steps of a rebuild.
+    virtual void ClearOutlines();
+    virtual void ClearHandles();
+    virtual void ClearConnectionPoints();
+    // The family's part of a rebuild; nothing in the base.
+    virtual void SetDefaults() {}
+    virtual void BuildOutline() {}
+    virtual void BuildFillOutline() {}
+    virtual void BuildConnectionPoints() {}
+    virtual void ResetAdjustValues() {}
+    virtual BOOL HasAdjustHandles() const { return FALSE; }
+
+    // The adjust-handle drag of the families; nothing in the base.
+    virtual void ConstrainHandle(POINT* /*point*/, int /*index*/) {}
+    virtual void DrawHandleFeedback(CDC* /*dc*/, const RECT& /*textRect*/, POINT /*point*/,
+                                    int /*index*/) {}
+    virtual void ApplyHandle(POINT /*point*/, int /*index*/) {}
+    virtual LONG GetHandlePointerKind(int /*index*/) const { return kHandlePointerKind; }
+
+    // Copies of outline 1 (stroke), 3 (shading), 2 (fill) and the handle points into the
+    // caller's arrays, and replacements from them.
+    virtual void GetStrokeOutline(KVPointArray& points, CByteArray& kinds) const;
+    virtual void GetShadingOutline(KVPointArray& points, CByteArray& kinds) const;
+    virtual void GetFillOutline(KVPointArray& points, CByteArray& kinds) const;
+    virtual void GetHandleArray(KVPointArray& points) const;
+    virtual void SetStrokeOutline(const KVPointArray& points, const CByteArray& kinds);
+    virtual void SetShadingOutline(const KVPointArray& points, const CByteArray& kinds);
+    virtual void SetFillOutline(const KVPointArray& points, const CByteArray& kinds);
+    virtual void SetHandleArray(const KVPointArray& points);
+    // A copy of the handle points (null when there are none) and their count.
+    PointBuffer GetHandlePoints(int* count) const;
+
+    // Text box.
+    virtual void GetTextRect(RECT* rect) const { *rect = m_textRect; }
+    virtual void SetTextRect(LONG left, LONG top, LONG right, LONG bottom);
+    virtual void GetTextMargins(RECT* rect) const { *rect = m_textMargins; }
+    virtual void SetTextMargins(LONG left, LONG top, LONG right, LONG bottom);
+    // Distances from the object's rectangle to the text area, margins included; never negative.
+    virtual void GetTextInsets(RECT* insets) const;
+    // Scales insets that equal GetTextInsets to the new text box; 1 when scaled, else 0.
+    virtual BOOL ScaleTextInsets(const RECT& box, RECT* insets) const;
+
+    // Connection points (at most four, each with its side code) and attached connectors.
+    PointBuffer GetConnectionPoints(int* count) const;
+    // Refuses (FALSE) a count outside 0..4 or points missing for a positive count.
+    BOOL SetConnectionPoints(const POINT* points, int count);
+    // The four side codes as stored (u16); *count becomes 4.
+    std::vector<WORD> GetConnectionSides(int* count) const;
+    void SetConnectionSides(const WORD sides[4], BOOL apply);
+    void GetAttachments(KVAttachmentArray& out) const { out.Copy(m_attachments); }
+    void SetAttachments(const KVAttachmentArray& in) { m_attachments.Copy(in); }
+    virtual void SetHighlightedPoint(LONG index) { m_highlightedPoint = index; }
+    virtual void SetUpdateSuppressed(LONG flag) { m_updateSuppressed = flag; }
+    virtual LONG IsUpdateSuppressed() const { return m_updateSuppressed; }
+    virtual void SetConnectorsPending(LONG flag) { m_connectorsPending = flag; }
+    virtual LONG AreConnectorsPending() const { return m_connectorsPending; }
+
+    // Size. ScaleToRect scales every stored coordinate to r (rebuilding when the current size
+    // is zero); SetBounds scales, or rebuilds at r keeping the user's attributes.
+    virtual void ScaleToRect(const RECT& r);
+    virtual void SetBounds(const RECT& r, BOOL rebuild);
+    virtual void SetBoundsIfResized(const RECT& r, BOOL rebuild);
+
+    // Mirrors outlines, connection points and corners; handles and text box are rebuilt later.
+    virtual void FlipHorizontal();
+    virtual void FlipVertical();
+
+    // A copy of outlines and connection points kept around a drag, with the drawing object's
+    // own rectangle and corners. A second save, or a restore without a save, does nothing.
+    virtual void SaveGeometry();
+    virtual void RestoreGeometry();
+
+    // Path walking. NextFigure appends the flattened points of the figure at *index to the
+    // scratch polygon and advances *index past it.
+    void NextFigure(const POINT* points, const BYTE* kinds, int count, int* index);
+    void FlushCurve();
+    void AppendCurvePiece(POINT p0, POINT p1, POINT p2);
+    // Every flattened point of outline 2, figure after figure; null with *count 0 when none.
+    PointBuffer GetFlatFillOutline(int* count);
+    // The same, building outline 2 for the call when it is empty.
+    PointBuffer GetFillOutlinePoints(int* count);
+
+    // Arc points for the families' builders, half a step inside the ends, with kind 4 each.
+    void AppendArcForward(KVPointArray& points, CByteArray& kinds, int cx, int cy, double radius,
+                          double sx, double sy, double a0, double a1, double step);
+    void AppendArcBackward(KVPointArray& points, CByteArray& kinds, int cx, int cy,
+                           double radius, double sx, double sy, double a0, double a1,
+                           double step);
+    // p with x replaced by newX when it equals oldX, and y by newY when it equals oldY.
+    static void ReplaceMatchingCoords(POINT p, LONG oldX, LONG oldY, LONG newX, LONG newY,
+                                      POINT* out);
+
+    // The rectangle the shape paints: outline 1 widened by the pen, and the text box.
+    void GetPaintBounds(RECT* out) const;
+
+    DWORD m_classTag = kRecordTag;
+    LONG m_shapeType = 0;
+    LONG m_pointsShown = 0;
+    KVPointArray m_outline;            // 1: stroked
+    CByteArray m_outlineKinds;
+    KVPointArray m_fillOutline;        // 2: filled
+    CByteArray m_fillOutlineKinds;
+    KVPointArray m_shadingOutline;     // 3: hatched faces
+    CByteArray m_shadingOutlineKinds;
+    LONG m_shadingMode = 0;            // 1: each shading figure takes the next hatch
+    KVPointArray m_handles;
+    RECT m_textRect = {};
+    RECT m_textMargins = {};
+    LONG m_reserved = 0;
+    LONG m_connectionCount = 0;
+    PointBuffer m_connectionPoints;
+    LONG m_connectionSides[kMaxConnectionPoints] = {};
+    KVAttachmentArray m_attachments;
+    LONG m_highlightedPoint = -1;
+    LONG m_updateSuppressed = 0;
+    LONG m_connectorsPending = 0;
+    KVPointArray m_savedOutline;
+    KVPointArray m_savedShadingOutline;
+    KVPointArray m_savedFillOutline;
+    PointBuffer m_savedConnectionPoints;
+    KVPointArray m_scratch;            // the flattened figure while a path is walked
+    KVPointArray m_curvePoints;        // control points of the pending curve
+
+private:
+    void LoadRecord(CArchive& ar);
+    void StoreRecord(CArchive& ar) const;
+    // Applies f to every point of the three outlines, the connection points and the corners.
+    template <typename F> void ForEachTransformedPoint(F f);
+};
