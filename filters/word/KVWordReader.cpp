@@ -129,6 +129,7 @@ void KVWordReader::Init()
     currentPapxRun = -1;
     currentStyle = 0;
     std::fill(std::begin(chpxPage), std::end(chpxPage), BYTE{0});
+    logFont = LOGFONT();
 }
 
 IStream* KVWordReader::OpenStream(const WCHAR* name)

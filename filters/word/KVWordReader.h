@@ -15,6 +15,7 @@
 #include "filters/word/KVWordStyle.h"
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
+#include "platform/gdi/Gdi.h"
 
 class IStorage;
 class IStream;
@@ -42,6 +43,27 @@ public:
     IStream* OpenStream(const WCHAR* name);
     // 1 when the whole file was read, 0 at the first failure.
     int Read();
+
+    // Formatting in force while the text is converted. Each run lookup loads the formatted page
+    // that covers a file position and answers where the run ends, -1 when no page covers it.
+    LONG FindChpxRun(LONG fc);
+    LONG FindPapxRun(LONG fc, LONG pieceIndex);
+    // Folds the paragraph's style, the run's sprms and the piece modifier into the character
+    // set; returns the converter's character-attribute index.
+    int BuildRunProperties();
+    // With useCurrent, the converter's paragraph-attribute index of the paragraph set as it
+    // stands; otherwise fills the paragraph and table sets for the current paragraph run and
+    // returns 0 (-1 when the run has no properties at all).
+    int BuildParagraphProperties(BOOL useCurrent);
+    void ApplyPieceModifier();
+    // A modifier of one sprm: a value byte for one property field.
+    void ApplyPrm0(int isprm, BYTE val);
+    // Makes current the section that starts after the section mark at cp; 1 when found.
+    int SwitchSection(LONG cp);
+    // The first style named exactly name, or null.
+    KVWordStyle* FindStyleByName(const WCHAR* name);
+    // The font description of font i, or null when there is no such font.
+    LOGFONT* GetFontInfo(int i);
 
     // The FIB's 32-bit value at offset (0 past the bytes read).
     DWORD FibDWord(size_t offset) const;
@@ -117,6 +139,7 @@ public:
     LONG currentPapxRun = -1;
     WORD currentStyle = 0;
     BYTE chpxPage[kPageSize] = {};
+    LOGFONT logFont;
 
 private:
     void Init();
@@ -136,6 +159,12 @@ private:
     int LoadBookmarks();
     int LoadLists();
     int LoadDop();
+
+    // Reads page pn of "WordDocument" into page; false (page unchanged) when it is not there.
+    bool ReadFkpPage(LONG pn, BYTE* page) const;
+    // The character or paragraph properties a paragraph of style istd starts from.
+    void StyleCharacterProps(WORD istd, KVWordChp& chp) const;
+    void StyleParagraphProps(WORD istd, KVWordPap& pap) const;
 };
 
 // A wide name as a narrow string of the system code page and back: characters up to 255 as
