@@ -144,6 +144,23 @@ public:
     virtual void FlipHorizontal();
     virtual void FlipVertical();
 
+    // Turning and skewing of outlines, connection points and corners; the handles and the text
+    // box follow at the next rebuild. RotateByPoints turns by the angle from centre->p2 to
+    // centre->p1 and answers it in degrees; the Remove/Reapply pairs undo each other.
+    virtual double RotateByPoints(POINT centre, POINT p1, POINT p2);
+    virtual void RemoveCornerSkew();
+    virtual void RemoveCornerRotation();
+    virtual void ReapplySkew();
+    virtual void ReapplyRotation();
+    // Skews by dragging side 0-3 from one point to another: sides 0 and 1 take the vertical
+    // distance and grow the rectangle at the bottom, sides 2 and 3 the horizontal one and grow
+    // it at the right.
+    virtual void SkewSide(int side, POINT from, POINT to);
+
+    // Whether pt (twips from the frame's top-left) lies within the object's rectangle widened
+    // by half the pen and one millimetre at the view's scale.
+    virtual BOOL HitTestBounds(const KVKivOp* view, POINT pt) const;
+
     // A copy of outlines and connection points kept around a drag, with the drawing object's
     // own rectangle and corners. A second save, or a restore without a save, does nothing.
     virtual void SaveGeometry();
@@ -203,6 +220,19 @@ public:
 private:
     void LoadRecord(CArchive& ar);
     void StoreRecord(CArchive& ar) const;
-    // Applies f to every point of the three outlines, the connection points and the corners.
-    template <typename F> void ForEachTransformedPoint(F f);
+    // Applies f to every point of the three outlines (outline true), the connection points
+    // and the corners (outline false).
+    template <typename F> void ForEachTransformedPoint(F f)
+    {
+        for (KVPointArray* a : {&m_outline, &m_fillOutline, &m_shadingOutline})
+            for (INT_PTR i = 0; i < a->GetSize(); ++i)
+                f((*a)[i], true);
+        for (LONG i = 0; i < m_connectionCount; ++i)
+            f(m_connectionPoints[i], false);
+        for (POINT& p : m_corners)
+            f(p, false);
+    }
+    void RotateAbout(POINT centre, double radians);
+    void SkewAbout(POINT centre, double kx, double ky);
+    void MoveToRectOrigin();
 };

@@ -3,10 +3,10 @@
 // copy kept around a drag.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "drawing/DrawGeometry.h"
 #include "drawing/KVTemplate.h"
+#include "drawing/KVTemplateMath.h"
 #include "platform/base/MulDiv.h"
 
 namespace {
@@ -20,16 +20,6 @@ LONG Width(const RECT& r)
 LONG Height(const RECT& r)
 {
     return r.bottom - r.top;
-}
-
-// Truncation toward zero that cannot leave the 32-bit range (a NaN gives 0).
-LONG TruncToLong(double v)
-{
-    if (!(v == v))
-        return 0;
-    constexpr double lo = std::numeric_limits<LONG>::min();
-    constexpr double hi = std::numeric_limits<LONG>::max();
-    return static_cast<LONG>(std::clamp(std::trunc(v), lo, hi));
 }
 
 LONG RoundHalfAway(float v)
@@ -100,17 +90,6 @@ void ScalePoint(POINT& p, LONG toW, LONG fromW, LONG toH, LONG fromH)
     p.y = MulDiv(p.y, toH, fromH);
 }
 }  // namespace
-
-template <typename F> void KVTemplate::ForEachTransformedPoint(F f)
-{
-    for (KVPointArray* a : {&m_outline, &m_fillOutline, &m_shadingOutline})
-        for (INT_PTR i = 0; i < a->GetSize(); ++i)
-            f((*a)[i]);
-    for (LONG i = 0; i < m_connectionCount; ++i)
-        f(m_connectionPoints[i]);
-    for (POINT& p : m_corners)
-        f(p);
-}
 
 void KVTemplate::NextFigure(const POINT* points, const BYTE* kinds, int count, int* index)
 {
@@ -272,7 +251,7 @@ void KVTemplate::ScaleToRect(const RECT& r)
         ScalePoint(tl, W, w, H, h);
         ScalePoint(br, W, w, H, h);
         m_textRect = {tl.x, tl.y, br.x, br.y};
-        ForEachTransformedPoint([&](POINT& p) { ScalePoint(p, W, w, H, h); });
+        ForEachTransformedPoint([&](POINT& p, bool) { ScalePoint(p, W, w, H, h); });
         for (INT_PTR i = 0; i < m_handles.GetSize(); ++i)
             ScalePoint(m_handles[i], W, w, H, h);
     }
@@ -311,13 +290,13 @@ void KVTemplate::FlipHorizontal()
 {
     // The axis sum keeps the integer mirror inside the rectangle for odd and even widths.
     const LONG s = ((m_rect.left + m_rect.right) & ~1) + ((Width(m_rect) & 1) == 0 ? 1 : 0);
-    ForEachTransformedPoint([s](POINT& p) { p.x = s - p.x; });
+    ForEachTransformedPoint([s](POINT& p, bool) { p.x = s - p.x; });
 }
 
 void KVTemplate::FlipVertical()
 {
     const LONG s = ((m_rect.top + m_rect.bottom) & ~1) + ((Height(m_rect) & 1) == 0 ? 1 : 0);
-    ForEachTransformedPoint([s](POINT& p) { p.y = s - p.y; });
+    ForEachTransformedPoint([s](POINT& p, bool) { p.y = s - p.y; });
 }
 
 void KVTemplate::SaveGeometry()
