@@ -3,11 +3,13 @@
 // information block, text, section properties and formatted pages, and a table stream with the
 // tables the block points to, in a compound file held in memory or saved to a path.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "WordTestSupport.h"
 #include "filters/word/KVWordFfn.h"
+#include "filters/word/KVWordReader.h"
 #include "platform/base/CString.h"
 #include "platform/storage/ComRef.h"
 #include "platform/storage/Storage.h"
@@ -324,6 +326,20 @@ struct Document {
     Bytes extraStyles; // STDs after the two built-in ones
     Bytes prcs;        // Prc entries before the piece table
     WORD pieceModifier = 0;
+};
+
+// A built file opened and read; the process-wide streams are released before the storage goes.
+struct Opened {
+    ComRef<IStorage> storage;
+    std::unique_ptr<KVWordReader> reader;
+    int result = 0;
+
+    explicit Opened(const Builder& builder)
+        : storage(builder.Storage()), reader(std::make_unique<KVWordReader>(storage.Get()))
+    {
+        result = reader->Read();
+    }
+    ~Opened() { ReleaseWordStreams(); }
 };
 
 } // namespace wordfile

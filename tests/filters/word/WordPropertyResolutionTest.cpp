@@ -22,19 +22,6 @@ namespace {
 
 constexpr DWORD kText = Builder::kTextStart; // "Hello world\r" runs from here to kText + 12
 
-struct Opened {
-    ComRef<IStorage> storage;
-    std::unique_ptr<KVWordReader> reader;
-    int result = 0;
-
-    explicit Opened(const Builder& builder)
-        : storage(builder.Storage()), reader(std::make_unique<KVWordReader>(storage.Get()))
-    {
-        result = reader->Read();
-    }
-    ~Opened() { ReleaseWordStreams(); }
-};
-
 class WordProperties : public ::testing::Test {
 protected:
     void SetUp() override { CreateWordPropertySets(); }
@@ -399,7 +386,8 @@ TEST_F(WordProperties, DamagedPagesNeverReadOutsideThem)
         r.chpxPage[511] = static_cast<BYTE>(round % 130);
         r.currentChpxRun = round % 7;
         r.currentPapxRun = round % 5;
-        r.BuildParagraphProperties(FALSE);
-        r.BuildRunProperties();
+        const int paragraph = r.BuildParagraphProperties(FALSE);
+        EXPECT_TRUE(paragraph == 0 || paragraph == -1) << round;
+        EXPECT_EQ(r.BuildRunProperties(), 0) << round; // no converter: the default attribute
     }
 }

@@ -16,20 +16,6 @@ using namespace wordfile;
 
 namespace {
 
-// A storage and the reader that read it; the process-wide streams go first.
-struct Opened {
-    ComRef<IStorage> storage;
-    std::unique_ptr<KVWordReader> reader;
-    int result = 0;
-
-    explicit Opened(const Builder& builder)
-        : storage(builder.Storage()), reader(std::make_unique<KVWordReader>(storage.Get()))
-    {
-        result = reader->Read();
-    }
-    ~Opened() { ReleaseWordStreams(); }
-};
-
 class WordReader : public ::testing::Test {
 protected:
     void SetUp() override { CreateWordPropertySets(); }
@@ -483,7 +469,7 @@ TEST_F(WordReader, DamagedTablesNeverReadOutsideTheirBytes)
             Builder b = rich;
             b.Table()[at] = value;
             Opened file(b);
-            (void)file.result;
+            EXPECT_TRUE(file.result == 0 || file.result == 1) << at;
         }
     }
 }
