@@ -359,7 +359,10 @@ int KVWordReader::LoadStyleSheet()
         g_pWordStshi->Parse(stsh.data(), std::min(stsh.size(), cbStshi + 2), 2);
 
     size_t at = cbStshi + 2;
-    while (HasBytes(stsh.size(), at, 2)) {
+    // Style records name each other by 12-bit indexes, so no stylesheet has more slots than
+    // that; a longer walk would only turn a few bytes per slot into a whole style each.
+    constexpr size_t kMaxStyles = 4095;
+    while (HasBytes(stsh.size(), at, 2) && styles.size() < kMaxStyles) {
         const size_t cbStd = ReadLEWord(stsh.data(), at);
         if (!HasBytes(stsh.size(), at + 2, cbStd))
             return 0;

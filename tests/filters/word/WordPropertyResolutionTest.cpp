@@ -136,6 +136,12 @@ TEST_F(WordProperties, FindsTheRunThatHoldsAPosition)
         }
         EXPECT_EQ(r.FindPapxRun(fc, 0), papxEnd) << fc;
     }
+    // Past the last paragraph page the paragraph is looked up where the next piece starts.
+    KVWordPieceDesc next;
+    next.fc = KVWordPieceDesc::kCompressed | (kText + 6) * 2;
+    r.pieces.push_back(next);
+    EXPECT_EQ(r.FindPapxRun(LONG{kText} + 100, 0), LONG{kText} + 12);
+    EXPECT_EQ(r.FindPapxRun(LONG{kText} + 100, 1), -1); // no piece after the last
 }
 
 TEST_F(WordProperties, RunsTakeTheirParagraphStyleTheirSprmsAndThePieceModifier)

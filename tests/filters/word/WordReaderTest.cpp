@@ -431,6 +431,17 @@ TEST_F(WordReader, RefusesDamagedFiles)
     }
 }
 
+TEST_F(WordReader, StylesheetsKeepAtMostTheSlotsAStyleCanName)
+{
+    Document doc;
+    for (int i = 0; i < 5000; ++i)
+        AppendU16(doc.extraStyles, 0);
+    Opened file(doc.Build());
+    ASSERT_EQ(file.result, 1);
+    EXPECT_EQ(file.reader->styles.size(), 4095u);
+    EXPECT_EQ(file.reader->styles[0]->name, CString(u"Normal"));
+}
+
 TEST_F(WordReader, RefusesAFileWithoutItsMainStream)
 {
     ComRef<IStorage> storage;
