@@ -67,6 +67,9 @@ public:
     // The same, as the operation the families call to copy their base part.
     virtual void CopyShape(const KVTemplate& source);
 
+    // The graphic attributes, as the families' attribute slot sets them.
+    virtual void SetGrapAttAlias(const KVGrapAtt& attributes) { SetAttributes(attributes); }
+
     LONG GetShapeType() const { return m_shapeType; }
     // Nothing when code is not -1 and already the type; otherwise stores it (-1 too), empties
     // the attachments when asked, and rebuilds.
