@@ -210,19 +210,32 @@ KVLine* KVHwp3Reader::NewTextLine(KVLineList* lines)
     return line;
 }
 
-BOOL KVHwp3Reader::ReadCharShapes(const hwp3::ParaHeader& header, std::vector<WORD>& atts)
+BOOL KVHwp3Reader::ReadCharShapes(const hwp3::ParaHeader& header, std::vector<WORD>& atts, bool convert)
 {
-    // Shapes become attributes once the attribute conversion is there; until then every unit
-    // takes the default attribute 0, and the shapes are read to keep the stream in step.
-    atts.assign(header.charCount, 0);
+    auto attributeOf = [this](const hwp3::CharShape& shape) {
+        KVTextAtt att;
+        ConvertCharShape(att, shape);
+        return FindOrAddTextAtt(att);
+    };
+    const WORD representative = convert ? attributeOf(header.charShape) : WORD{0};
+    atts.assign(header.charCount, representative);
     if (!header.hasCharShapes)
         return TRUE;
+    WORD previous = representative;
     for (WORD i = 0; i < header.charCount; ++i) {
         const BYTE flag = ReadByte();
         if (m_readFailed)
             return FALSE;
-        if (flag != hwp3::kSameCharShape && Skip(hwp3::kCharShapeSize) != LONGLONG{hwp3::kCharShapeSize})
-            return FALSE;
+        if (flag != hwp3::kSameCharShape) {
+            BYTE bytes[hwp3::kCharShapeSize];
+            if (ReadBytes(bytes, sizeof bytes) != static_cast<LONGLONG>(sizeof bytes))
+                return FALSE;
+            if (convert) {
+                ByteReader r(bytes, sizeof bytes);
+                previous = attributeOf(hwp3::CharShape::Load(r));
+            }
+        }
+        atts[i] = previous;
     }
     return TRUE;
 }
@@ -287,12 +300,13 @@ int KVHwp3Reader::ReadParagraph()
         return 0;
 
     hwp3::ColumnData columns;
+    hwp3::ParaShape paraShape;
     if (header.HasOwnShape()) {
         BYTE shape[hwp3::kParaShapeSize];
         if (ReadBytes(shape, sizeof shape) != static_cast<LONGLONG>(sizeof shape))
             return 0;
         ByteReader s(shape, sizeof shape);
-        const hwp3::ParaShape paraShape = hwp3::ParaShape::Load(s);
+        paraShape = hwp3::ParaShape::Load(s);
         columns = hwp3::ColumnData{paraShape.columnCount, paraShape.columnSeparator, paraShape.columnGap};
     }
     if (!m_textFrame) {
@@ -301,18 +315,27 @@ int KVHwp3Reader::ReadParagraph()
             return 0;  // the page limit is reached: the text ends here
     }
 
+    LONG largestLineHeight = 0;
     for (WORD i = 0; i < header.lineSegmentCount; ++i) {
         BYTE segment[hwp3::kLineSegmentSize];
         if (ReadBytes(segment, sizeof segment) != static_cast<LONGLONG>(sizeof segment))
             return 0;
         ByteReader s(segment, sizeof segment);
-        m_runningHeight += HwpUnitToTwips(hwp3::LineSegment::Load(s).height);
+        const LONG height = HwpUnitToTwips(hwp3::LineSegment::Load(s).height);
+        m_runningHeight += height;
+        largestLineHeight = std::max(largestLineHeight, height);
+    }
+    // A paragraph without a shape of its own keeps the attribute of the one before.
+    if (header.HasOwnShape()) {
+        KVParaAtt att;
+        ConvertParaShape(att, paraShape, largestLineHeight);
+        m_paraAttIndex = FindOrAddParaAtt(att);
     }
 
     KVLine* line = NewTextLine(m_textFrame->GetLineList());
     line->m_paraAtt = m_paraAttIndex;
     std::vector<WORD> atts;
-    if (!ReadCharShapes(header, atts) || !ReadCharStream(header, atts, line))
+    if (!ReadCharShapes(header, atts, true) || !ReadCharStream(header, atts, line))
         return 0;
 
     if (header.breakFlags & hwp3::ParaHeader::kColumnBreakAfter)
@@ -345,7 +368,7 @@ int KVHwp3Reader::SkipParagraph()
     if (Skip(segments) != segments)
         return 0;
     std::vector<WORD> atts;
-    if (!ReadCharShapes(header, atts) || !ReadCharStream(header, atts, nullptr))
+    if (!ReadCharShapes(header, atts, false) || !ReadCharStream(header, atts, nullptr))
         return 0;
     return 1;
 }

@@ -10,8 +10,11 @@
 #include <memory>
 #include <vector>
 
+#include "docmodel/KVParaAtt.h"
+#include "docmodel/KVTextAtt.h"
 #include "filters/hwp/Hwp3Layout.h"
 #include "filters/hwp/Hwp3ParagraphLayout.h"
+#include "filters/hwp/Hwp3TableLookup.h"
 #include "platform/base/CFile.h"
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
@@ -64,6 +67,22 @@ public:
     BOOL ReadFaceNames();
     BOOL ReadStyles();
 
+    // Shapes into attributes.
+    // A fresh attribute from a character shape: faces of the Korean and Latin lists (a font
+    // byte beyond its list takes the list's first name), size, width ratio, letter spacing,
+    // colours and attribute bits. Either list empty raises the invalid-argument exception.
+    void ConvertCharShape(KVTextAtt& att, const hwp3::CharShape& shape);
+    // A fresh attribute from a paragraph shape: margins, indent, line spacing (an absolute one
+    // as a percentage of the paragraph's largest line height, twips), spacing, alignment, the
+    // first ten tab stops and the border.
+    void ConvertParaShape(KVParaAtt& att, const hwp3::ParaShape& shape, LONG largestLineHeight);
+    // The index of a face name in the body's font table, ignoring case; appended when missing;
+    // 0 for an empty name.
+    int FindOrAddFont(const CString& name);
+    // The index of an attribute in the body's tables, appended when missing.
+    WORD FindOrAddTextAtt(const KVTextAtt& att);
+    WORD FindOrAddParaAtt(const KVParaAtt& att);
+
     // Pages and paragraphs.
     // A page of the body (or master) list becomes the current page; a body page gets its column
     // frames from the column data, or the previous body page's columns without it.
@@ -109,6 +128,9 @@ public:
     std::unique_ptr<KVLineList> m_endnoteLines;
     LONG m_headerFooterMarker = -1;
     BOOL m_pageNumberFlag = TRUE;
+    // Set by the box reader while the text of a box is read: margins wider than the box go.
+    BOOL m_inBox = FALSE;
+    LONG m_boxWidth = 0;  // twips
 
 private:
     // Reads the rest of the file behind the gzip header and inflates it; FALSE when nothing
@@ -118,8 +140,10 @@ private:
     void SetupPageDefinition(BOOL bodyPage, const hwp3::ColumnData* columns);
     void MakeColumnFrames();
     KVFrame* NewColumnFrame(const RECT& rect);
-    // Character shapes of the paragraph: one attribute index per unit.
-    BOOL ReadCharShapes(const hwp3::ParaHeader& header, std::vector<WORD>& atts);
+    // Character shapes of the paragraph: one attribute index per unit (the representative
+    // shape's for a unit that repeats the one before it, the first included). Without convert
+    // the shapes are only read past and every index is 0.
+    BOOL ReadCharShapes(const hwp3::ParaHeader& header, std::vector<WORD>& atts, bool convert);
     // The character stream of n units into line (none: passed over).
     BOOL ReadCharStream(const hwp3::ParaHeader& header, const std::vector<WORD>& atts,
                         KVLine* line);
@@ -135,4 +159,7 @@ private:
     ULONGLONG m_consumed = 0;
     int m_pageCount = 0;
     int m_nesting = 0;
+    Hwp3FontLookup m_fontLookup;
+    Hwp3AttLookup<KVTextAtt> m_textAttLookup;
+    Hwp3AttLookup<KVParaAtt> m_paraAttLookup;
 };
