@@ -35,6 +35,7 @@
 #include "docmodel/KVSummInfo.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "drawing/OutlineShapeServices.h"
 #include "imaging/KVImgStack.h"
 #include "imaging/ProvisionalPictureFrame.h"
 #include "editing/FileNameServices.h"
@@ -195,6 +196,9 @@ void CKivDoc::CreateContents()
     // The settings of the pages and notes own a separator line whose records every document
     // carries.
     KVDrawLine::InstallAsSeparatorLine();
+    // Frames read or copied with the document create their outline shapes through the drawing
+    // library.
+    InstallOutlineShapeServices();
     m_serial = ++g_documentSerial;
     m_summInfo = std::make_unique<KVSummInfo>();
     m_pagination = std::make_unique<KVPagination>();
@@ -230,7 +234,7 @@ void CKivDoc::CreateContents()
     m_bodyPages = pages(kPageStreamPrefixes[1]);
     m_webPages = pages(kPageStreamPrefixes[2]);
     m_imageStack = std::make_unique<KVImgStack>();
-    m_tableEditor.Reset();
+    m_tableEditor.OnContentsDiscarded();
 }
 
 void CKivDoc::DestroyContents()
