@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "docmodel/CKivDocKeptRecord.h"
+#include "tables/KVTableEditor.h"
 #include "docmodel/KVPageArray.h"
 #include "platform/base/CString.h"
 #include "platform/base/Geometry.h"
@@ -226,8 +227,7 @@ public:
     std::unique_ptr<KVPageArray> m_masterPages;
     std::unique_ptr<KVPageArray> m_bodyPages;
     std::unique_ptr<KVPageArray> m_webPages;
-    // The table editor has no class yet: its record is kept as read.
-    CKivDocKeptRecord m_tableEditor{0x15000000, 4, false, 20166};
+    KVTableEditor m_tableEditor;
     std::unique_ptr<KVImgStack> m_imageStack;
 
     // The page array being edited: web, master or body pages by the flags word.

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "docmodel/CKivDocKeptRecord.h"
+#include "tables/KVTableEditor.h"
 #include "docmodel/KVCompressedStream.h"
 #include "docmodel/KVPageArray.h"
 #include "platform/base/CString.h"
@@ -88,8 +89,7 @@ public:
     std::unique_ptr<KVBulletArray> m_bullets;
     std::unique_ptr<KVAttachArray> m_attachments;
     std::unique_ptr<KVKivOp> m_kivOp;
-    // The table editor has no class yet: its record is kept as a file brings it.
-    CKivDocKeptRecord m_tableEditor{0x15000000, 4, false, 20166};
+    KVTableEditor m_tableEditor;
     std::unique_ptr<CLabel> m_label;
     std::unique_ptr<KVScriptList> m_scripts;
     std::unique_ptr<CPresentObj> m_presentObj;

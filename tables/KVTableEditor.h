@@ -1,0 +1,205 @@
+#pragma once
+// The object that edits the tables of a document: which table the user works in, the selected
+// block of cells, the grid of the current table, the state of a cell-edge drag, the settings of
+// the next new table and the cells waiting to be laid out again. The document and the import
+// body each hold one; its one stored record is the counter that numbers new tables.
+#include <memory>
+#include <vector>
+
+#include "platform/base/CString.h"
+#include "platform/base/Collections.h"
+#include "platform/base/Types.h"
+
+class CArchive;
+class CKivDoc;
+class CTable;
+class CTableCell;
+class CTableRow;
+class KVCaret;
+class KVFrame;
+class KVKivOp;
+class KVLine;
+class KVPage;
+class KVSelectionSet;
+class KVTablePenStroke;
+
+// Two ints: a cell coordinate {row index over all parts, index in the row} or a grid position
+// {row boundary index, column boundary index}.
+class KVCellCoord {
+public:
+    KVCellCoord() = default;
+    KVCellCoord(int row, int column) : m_row(row), m_column(column) {}
+    KVCellCoord(const KVCellCoord&) = default;
+    KVCellCoord& operator=(const KVCellCoord&) = default;
+    virtual ~KVCellCoord() = default;
+
+    void Set(int row, int column)
+    {
+        m_row = row;
+        m_column = column;
+    }
+    bool operator==(const KVCellCoord& other) const { return m_row == other.m_row && m_column == other.m_column; }
+
+    int m_row = 0;
+    int m_column = 0;
+};
+
+// Caret-movement directions of KVTableEditor::CanMoveFromCell.
+namespace cell_move {
+inline constexpr int kLeft = 2;
+inline constexpr int kRight = 3;
+inline constexpr int kUp = 4;
+inline constexpr int kDown = 5;
+inline constexpr int kRowStart = 6;
+inline constexpr int kRowEnd = 7;
+inline constexpr int kTableTop = 8;
+inline constexpr int kTableBottom = 9;
+}  // namespace cell_move
+
+class KVTableEditor {
+public:
+    static constexpr DWORD kRecordTag = 0x15000000;
+    static constexpr DWORD kBodySize = 4;
+    static constexpr UINT kReadError = 20166;
+    // The kinds of every list FindFrameByIdOfKinds searches for a table.
+    static constexpr LONG kAllLists = 0x31F0300;
+
+    KVTableEditor();
+    virtual ~KVTableEditor();
+    KVTableEditor(const KVTableEditor&) = delete;
+    KVTableEditor& operator=(const KVTableEditor&) = delete;
+
+    // Everything back to the state of a new editor; only the constructor runs it.
+    void InitState();
+    // The document's contents are going: the cell selection is emptied and every pointer into
+    // the old model (the current table, the cells, the re-layout list, the view context) is
+    // forgotten. The table-id counter stays; the bytes kept from the file that was read go.
+    void OnContentsDiscarded();
+
+    // Record 0x15000000 with the table-id counter. A body longer than 4 bytes and an extra block
+    // are written back as they were read. A record that cannot be read shows 20166 and throws
+    // CUserException.
+    void Serialize(CArchive& ar);
+
+    // The counter, then counts on; the value handed out is remembered as the new table id.
+    int NewTableId();
+    int GetTableIdCounter() const { return m_tableIdCounter; }
+    CKivDoc* GetDocument() const;
+    KVCaret* GetCaret() const;
+    KVTablePenStroke* GetPenStroke();
+    void ClearPendingFlag() { m_pendingExtension = 0; }
+    // The view context that asked for the editor last; its document and caret are the editor's.
+    void SetViewContext(KVKivOp* op) { m_viewContext = op; }
+    KVKivOp* GetViewContext() const { return m_viewContext; }
+
+    // The selection sets of the selected rows are deleted and the array emptied; the selection
+    // state is left to the caller.
+    void ClearCellSelection();
+    void SetSelectionState(int state);
+
+    // Current table.
+    int SetCurrentTable(int tableId, KVFrame* tableFrame);
+    void SetCurrentTableById(int tableId);
+    int AttachToCellFrame(KVFrame* frame);
+    CTable* GetCurrentTable() const { return m_currentTable; }
+    int GetCurrentTableId() const { return m_currentTableId; }
+    // Forgets the current table (id -1).
+    void ForgetCurrentTable();
+
+    // Counting and lookup over every part of a table.
+    CTableRow* GetNextRowAcrossParts(const CTableRow* row) const;
+    CTableRow* GetPrevRowAcrossParts(const CTableRow* row) const;
+    int GetRowIndexBackward(const CTableRow* row) const;
+    int GetTotalRowCount(const CTable* table) const;
+    int GetRowIndex(const CTableRow* row) const;
+    int GetMaxRowCellCount(const CTable* table) const;
+    int GetIndexInRow(const CTableCell* cell) const;
+    CTableCell* GetCellAt(int rowIndex, int cellIndex) const;
+    CTableRow* GetRowAt(const CTable* table, int rowIndex) const;
+    void GetCellPosition(const CTableCell* cell, KVCellCoord* coord) const;
+    int GetCellCoord(KVCellCoord* coord, const CTableCell* cell) const;
+    int IsCellFrameOfTable(const KVFrame* tableFrame, const KVFrame* cellFrame) const;
+    int CellsShareTable(const KVFrame* first, const KVFrame* second) const;
+    CTableRow* CutRowsFrom(CTable* table, CTableRow* row) const;
+    int CanAppendRow(const CTableCell* cell) const;
+
+    // provisional: the grid of the current table belongs with the cell spans; until they come,
+    // the boundaries are the distinct cell edges of the current part relative to its frame.
+    int BuildGridLines(int dropFlag);
+    const CArray<LONG, LONG>& GetRowBoundaries() const { return m_rowBoundaries; }
+    const CArray<LONG, LONG>& GetColumnBoundaries() const { return m_columnBoundaries; }
+    // provisional: the grid position of a cell (the boundaries its left and top edges lie on).
+    void GetCellGridPos(const CTableCell* cell, KVCellCoord* pos) const;
+
+    // The caret's cell.
+    CTableCell* GetCaretCell() const;
+    CTableCell* GetCaretCellAnyMode() const;
+    CTableCell* TakeCaretCell();
+    void ShowCaretForMode();
+    void SetActiveCell(const CTableCell* cell);
+
+    // Re-layout list.
+    void AddTableToRelayoutList(const CTable* table);
+    void AddCellToRelayoutList(CTableCell* cell);
+    void RelayoutTouchedCells(int relayoutParts);
+    const CPtrArray& GetRelayoutList() const { return m_relayoutCells; }
+
+    // After a document was opened.
+    void RepairTablesAfterLoad();
+
+    // State the later table operations share; named as the data model lists them.
+    int m_inversionGuard = 0;
+    KVKivOp* m_viewContext = nullptr;
+    CTable* m_currentTable = nullptr;
+    int m_currentTableId = -1;
+    int m_selectionState = 0;
+    int m_tableIdCounter = 0;
+    int m_newTableRows = 0;
+    int m_newTableColumns = 0;
+    int m_newTableId = 0;
+    int m_dragKind = 0;
+    int m_trackPhase = 0;
+    int m_dragVariant = 0;
+    int m_dragMode = 0;
+    int m_dragStart = 0;
+    int m_dragCurrent = 0;
+    int m_dragLowerLimit = 0;
+    int m_dragUpperLimit = 0;
+    KVPage* m_dragPage = nullptr;
+    CTableCell* m_dragCell = nullptr;
+    CTableCell* m_dragStartCell = nullptr;
+    CTableCell* m_anchorCell = nullptr;
+    CTableCell* m_cursorCell = nullptr;
+    std::unique_ptr<KVTablePenStroke> m_penStroke;
+    int m_newTableWidthMode = 0;
+    int m_newTableHeightMode = 0;
+    int m_newTableWidth = 0;
+    int m_newTableHeight = 0;
+    int m_pendingExtension = 0;
+    CTable* m_firstSelectedPart = nullptr;
+    CTable* m_lastSelectedPart = nullptr;
+    CPtrArray m_relayoutCells;   // CTableCell*, not owned
+    CPtrArray m_selectedRows;    // KVSelectionSet*, owned
+    RECT m_selectionBounds = {0, 0, 0, 0};
+    int m_unevenBlock = 0;
+    CString m_statusText;
+    KVCellCoord m_activeCell;
+    KVCellCoord m_lastCell;
+    KVCellCoord m_savedFirstGridPos;
+    KVCellCoord m_savedLastGridPos;
+    CArray<LONG, LONG> m_rowBoundaries;
+    CArray<LONG, LONG> m_columnBoundaries;
+    KVCellCoord m_firstGridPos;
+    KVCellCoord m_lastGridPos;
+
+private:
+    // The body and extra block of the record as a file brought them, and the counter they gave.
+    std::vector<BYTE> m_storedBody;
+    std::vector<BYTE> m_storedExtra;
+    int m_loadedCounter = 0;
+};
+
+// provisional: the edit context hands out its document's editor (KVKivOp::GetTableEditor); until
+// the context has that operation, this points the editor at the context and returns it. Null
+// without context, document or editor.
+KVTableEditor* GetTableEditor(KVKivOp* op);

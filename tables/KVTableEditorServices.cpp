@@ -1,0 +1,132 @@
+#include "tables/KVTableEditorServices.h"
+
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "editing/ProvisionalEditServices.h"
+#include "tables/CTable.h"
+#include "tables/CTableCell.h"
+#include "tables/TableParts.h"
+
+KVTableEditorServices& TableEditorServices()
+{
+    static KVTableEditorServices services;
+    return services;
+}
+
+KVLine* TableCaretLine(const KVCaret* caret)
+{
+    auto hook = TableEditorServices().getCaretLine;
+    return caret && hook ? hook(caret) : nullptr;
+}
+
+int TableCaretOffset(const KVCaret* caret)
+{
+    auto hook = TableEditorServices().getCaretOffset;
+    return caret && hook ? hook(caret) : 0;
+}
+
+KVFrame* TableCaretFrame(const KVCaret* caret)
+{
+    if (!caret)
+        return nullptr;
+    if (auto hook = TableEditorServices().getCaretFrame)
+        return hook(caret);
+    const KVLine* line = TableCaretLine(caret);
+    return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
+}
+
+void TableLoadCharAttr(KVCaret* caret)
+{
+    if (auto hook = TableEditorServices().loadCharAttr; caret && hook)
+        hook(caret);
+}
+
+void TableRedrawBlock(KVCaret* caret)
+{
+    if (auto hook = TableEditorServices().redrawBlock; caret && hook)
+        hook(caret);
+}
+
+void TableScrollToTextPos(KVKivOp* op, KVLine* line, int offset, int placement, int flag)
+{
+    if (auto hook = TableEditorServices().scrollToTextPos; op && hook)
+        hook(op, line, offset, placement, flag);
+}
+
+void TableHideCaretAndBlock(KVKivOp* op)
+{
+    if (!op)
+        return;
+    if (auto hook = TableEditorServices().hideCaretAndBlock) {
+        hook(op);
+        return;
+    }
+    HideTextCaret(op->m_caret);
+    ResetCaretModes(op->m_caret);
+}
+
+KVFrame* TableFindFrameByIdOfKinds(CKivDoc* doc, int tableId, LONG kinds)
+{
+    if (!doc)
+        return nullptr;
+    if (auto hook = TableEditorServices().findFrameByIdOfKinds)
+        return hook(doc, tableId, kinds);
+    const KVFrameList* list = doc->GetAnchoredFrameList();
+    for (KVFrame* frame = list ? list->GetHead() : nullptr; frame; frame = list->GetNext(frame)) {
+        const CTable* table = GetFrameTable(frame);
+        if (table && table->m_tableId == tableId)
+            return frame;
+    }
+    return nullptr;
+}
+
+int TableLocateSplitFrameAnchor(CKivDoc* doc, KVFrame* frame)
+{
+    if (!frame)
+        return 0;
+    if (auto hook = TableEditorServices().locateSplitFrameAnchor)
+        return hook(doc, frame);
+    return frame->m_pAnchorLine ? 1 : 0;
+}
+
+void TableReflowFrame(CKivDoc* doc, KVFrame* frame)
+{
+    if (auto hook = TableEditorServices().reflowFrame; frame && hook)
+        hook(doc, frame);
+}
+
+LONG TableGetCellTextHeight(CKivDoc* doc, KVPage* page, KVFrame* tableFrame, KVFrame* cellFrame,
+                            BOOL atLeastMinimum)
+{
+    if (!cellFrame)
+        return 0;
+    if (auto hook = TableEditorServices().getCellTextHeight)
+        return hook(doc, page, tableFrame, cellFrame, atLeastMinimum);
+    return cellFrame->GetHeight();
+}
+
+int TableRelayoutParts(CKivDoc* doc, KVFrame* part, int wrapFlag)
+{
+    if (auto hook = TableEditorServices().relayoutTableParts)
+        return hook(doc, part, wrapFlag);
+    return 1;
+}
+
+void TableMoveCellEdge(CTableCell* cell, LONG edgeY, LONG dy, LONG pullUp)
+{
+    if (auto hook = TableEditorServices().moveCellEdge; cell && hook)
+        hook(cell, edgeY, dy, pullUp);
+}
+
+LONG TableGetCellShrink(CTableCell* cell, LONG* total)
+{
+    if (total)
+        *total = 0;
+    if (auto hook = TableEditorServices().getCellShrink; cell && hook)
+        return hook(cell, total);
+    return 0;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// provisional: what the table editor needs of the caret, the view, the text layout and the cell
+// resizer before those exist. Each is a hook with the least behaviour the editor relies on when
+// it is not set; the owners (and the tests) install the real operations. The caret mode, caret
+// placement, showing and hiding go through the editing engine's hooks (EditServices).
+#include "platform/base/Types.h"
+
+class CKivDoc;
+class CTableCell;
+class KVCaret;
+class KVFrame;
+class KVKivOp;
+class KVLine;
+class KVPage;
+
+struct KVTableEditorServices {
+    // The caret's line and offset (KVCaret fields); null and 0 without a caret.
+    KVLine* (*getCaretLine)(const KVCaret* caret) = nullptr;
+    int (*getCaretOffset)(const KVCaret* caret) = nullptr;
+    // KVCaret::GetFrame: the frame holding the caret line; default: the line's holder frame.
+    KVFrame* (*getCaretFrame)(const KVCaret* caret) = nullptr;
+    // KVCaret::LoadCharAttr and KVCaret::RedrawBlock; default: nothing.
+    void (*loadCharAttr)(KVCaret* caret) = nullptr;
+    void (*redrawBlock)(KVCaret* caret) = nullptr;
+    // KVKivOp::ScrollToTextPos; default: nothing.
+    void (*scrollToTextPos)(KVKivOp* op, KVLine* line, int offset, int placement, int flag) = nullptr;
+    // KVKivOp::HideCaretAndBlock; default: the caret is hidden and its mode becomes 0.
+    void (*hideCaretAndBlock)(KVKivOp* op) = nullptr;
+
+    // CKivDoc::FindFrameByIdOfKinds: the table frame with the table id; default: the first
+    // table frame of that id in the document's anchored-frame list being edited.
+    KVFrame* (*findFrameByIdOfKinds)(CKivDoc* doc, int tableId, LONG kinds) = nullptr;
+    // CKivDoc::LocateSplitFrameAnchor: records the anchor line of a frame in the text flow;
+    // default: 1 when the frame has an anchor line recorded, else 0.
+    int (*locateSplitFrameAnchor)(CKivDoc* doc, KVFrame* frame) = nullptr;
+    // CKivDoc::ReflowFrame; default: nothing.
+    void (*reflowFrame)(CKivDoc* doc, KVFrame* frame) = nullptr;
+    // CKivDoc::GetCellTextHeight: the height a cell's text needs; default: the frame's own
+    // height (the text is taken to fit).
+    LONG (*getCellTextHeight)(CKivDoc* doc, KVPage* page, KVFrame* tableFrame, KVFrame* cellFrame,
+                              BOOL atLeastMinimum) = nullptr;
+    // CKivDoc::RelayoutTableParts; default: nothing, 1.
+    int (*relayoutTableParts)(CKivDoc* doc, KVFrame* part, int wrapFlag) = nullptr;
+    // KVCellResizer bound to a cell: MoveEdge(edge y, dy, 0, 0, pull-up amount) and GetShrink
+    // (which also reports the total); default: nothing moves and nothing may shrink.
+    void (*moveCellEdge)(CTableCell* cell, LONG edgeY, LONG dy, LONG pullUp) = nullptr;
+    LONG (*getCellShrink)(CTableCell* cell, LONG* total) = nullptr;
+};
+
+KVTableEditorServices& TableEditorServices();
+
+// The hooks with their defaults.
+KVLine* TableCaretLine(const KVCaret* caret);
+int TableCaretOffset(const KVCaret* caret);
+KVFrame* TableCaretFrame(const KVCaret* caret);
+void TableLoadCharAttr(KVCaret* caret);
+void TableRedrawBlock(KVCaret* caret);
+void TableScrollToTextPos(KVKivOp* op, KVLine* line, int offset, int placement, int flag);
+void TableHideCaretAndBlock(KVKivOp* op);
+KVFrame* TableFindFrameByIdOfKinds(CKivDoc* doc, int tableId, LONG kinds);
+int TableLocateSplitFrameAnchor(CKivDoc* doc, KVFrame* frame);
+void TableReflowFrame(CKivDoc* doc, KVFrame* frame);
+LONG TableGetCellTextHeight(CKivDoc* doc, KVPage* page, KVFrame* tableFrame, KVFrame* cellFrame,
+                            BOOL atLeastMinimum);
+int TableRelayoutParts(CKivDoc* doc, KVFrame* part, int wrapFlag);
+void TableMoveCellEdge(CTableCell* cell, LONG edgeY, LONG dy, LONG pullUp);
+LONG TableGetCellShrink(CTableCell* cell, LONG* total);
