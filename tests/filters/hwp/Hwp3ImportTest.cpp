@@ -32,7 +32,11 @@
 #include "filters/hwp/Hwp3ParagraphLayout.h"
 #include "filters/hwp/HwpCodes.h"
 #include "filters/hwp/KVHwp3Reader.h"
+#include "docmodel/KVFontArray.h"
+#include "docmodel/KVParaAttArray.h"
+#include "docmodel/KVTextAttArray.h"
 #include "platform/base/CArchive.h"
+#include "platform/base/Exceptions.h"
 #include "platform/storage/COleStreamFile.h"
 #include "platform/storage/StorageInterfaces.h"
 #include "platform/ui/MessageBox.h"
@@ -63,6 +67,10 @@ struct Para {
     BYTE breakFlags = 0;
     bool charShapes = false;
     bool controls = false;
+    hwp3::CharShape representative;
+    // With charShapes, one entry per unit (none: the shape of the unit before); when empty, the
+    // second unit alone has a shape of its own, a default one.
+    std::vector<std::optional<hwp3::CharShape>> unitShapes;
     ByteWriter stream;
     WORD units = 0;
 
@@ -99,6 +107,7 @@ void Emit(ByteWriter& w, const Para& p)
     h.hasCharShapes = p.charShapes ? 1 : 0;
     h.breakFlags = p.breakFlags;
     h.controlFlags = p.controls ? 0x2000 : 0;
+    h.charShape = p.representative;
     h.Store(w);
     if (p.shape)
         p.shape->Store(w);
@@ -107,7 +116,14 @@ void Emit(ByteWriter& w, const Para& p)
         s.height = height;
         s.Store(w);
     }
-    if (p.charShapes) {
+    if (p.charShapes && !p.unitShapes.empty()) {
+        for (WORD i = 0; i < p.units; ++i) {
+            const bool own = i < p.unitShapes.size() && p.unitShapes[i];
+            w.U8(own ? 0 : hwp3::kSameCharShape);
+            if (own)
+                p.unitShapes[i]->Store(w);
+        }
+    } else if (p.charShapes) {
         for (WORD i = 0; i < p.units; ++i) {
             if (i == 1) {
                 w.U8(0);
@@ -701,7 +717,11 @@ TEST_F(Hwp3ImportTest, DamagedFilesEndCleanly)
             for (int i = 0; i < 4; ++i)
                 bad[30 + 128 + 1008 + random() % (bad.size() - 30 - 128 - 1008)] = static_cast<BYTE>(random());
             KVHwp3Reader reader;
-            ImportBytes(bad, reader);
+            // Face names flipped away leave text without faces: refused by its exception.
+            try {
+                ImportBytes(bad, reader);
+            } catch (const CInvalidArgException&) {
+            }
         }
     }
     // Lengths and counts far beyond the data, and texts nested without end.
@@ -740,4 +760,94 @@ TEST_F(Hwp3ImportTest, ADocumentWithoutTextStillOpens)
     EXPECT_TRUE(doc.OnOpenDocument(Path("out.mlv")));
     EXPECT_TRUE(boxes.boxes.empty());
     doc.OnCloseDocument();
+}
+
+TEST_F(Hwp3ImportTest, ShapesReachTheOpenedDocumentAsTheAttributesOfNodesAndLines)
+{
+    File f;
+    f.faces = {{u"바탕", u"돋움"}, {u"Times", u"Arial"}, {}, {}, {}, {}, {}};
+    hwp3::CharShape bold;
+    bold.size = 250;
+    bold.fonts[0] = bold.fonts[1] = 1;
+    bold.attributes = 0x02;
+    bold.textColour = 1;
+    hwp3::CharShape italic = bold;
+    italic.size = 300;
+    italic.attributes = 0x01;
+
+    // Own paragraph shape, the header's shape for the first unit, one shape taken by the rest.
+    Para first = TextPara(u"가나다");
+    first.shape = hwp3::ParaShape{};
+    first.shape->alignment = 3;
+    first.shape->leftMargin = 1800;
+    first.shape->lineSpacing = 0x8000 | 500;
+    first.segments = {1000};
+    first.representative = bold;
+    first.charShapes = true;
+    first.unitShapes = {std::nullopt, italic};
+    // No shapes of its own: the paragraph attribute before and the header's shape throughout.
+    Para second = TextPara(u"AB");
+    second.representative = italic;
+    // Controls: the tab takes the shape of its first unit.
+    Para third;
+    third.Text(u"x").Control(9, Join({U16(100), U16(0), U16(9)})).End();
+    third.shape = hwp3::ParaShape{};
+    third.representative = italic;
+    third.charShapes = true;
+    third.unitShapes = {std::nullopt, bold};
+    f.paras = {first, second, third};
+    ASSERT_EQ(Import(f), 1);
+
+    RecordingMessageBoxPresenter boxes;
+    CKivDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(Path("out.mlv")));
+    EXPECT_TRUE(boxes.boxes.empty());
+    const KVLineList* lines = doc.m_bodyPages->GetAt(0)->m_bodyList->GetHead()->GetLineList();
+    ASSERT_EQ(lines->GetCount(), 3);
+    auto textAtt = [&doc](const KVLine* line, int node) {
+        return doc.m_textAtts->GetAttOrDefault(line->GetNode(node)->attIndex);
+    };
+    auto face = [&doc](WORD index) { return CString(doc.m_fonts->GetAt(index).logFont.lfFaceName); };
+
+    const KVLine* one = lines->GetHead();
+    const KVTextAtt b = textAtt(one, 0);
+    EXPECT_EQ(b.shape, text_shape::kBold);
+    EXPECT_EQ(b.sizeWide, 200);
+    EXPECT_EQ(face(b.faceWide), CString(u"돋움"));
+    EXPECT_EQ(face(b.faceLatin), CString(u"Arial"));
+    EXPECT_EQ(b.textColor, static_cast<LONG>(RGB(0, 0, 255)));
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(textAtt(one, i).shape, text_shape::kItalic) << i;
+        EXPECT_EQ(textAtt(one, i).sizeLatin, 240) << i;
+    }
+    const KVParaAtt& p1 = doc.m_paraAtts->GetAttOrDefault(one->m_paraAtt);
+    EXPECT_NE(one->m_paraAtt, 0);
+    EXPECT_EQ(p1.GetAlignment(), 2);
+    EXPECT_EQ(p1.leftIndent, 1440);
+    EXPECT_EQ(p1.lineSpacing, 50);
+
+    const KVLine* two = lines->GetAt(2, nullptr);
+    EXPECT_EQ(two->m_paraAtt, one->m_paraAtt);
+    for (int i = 0; i < two->GetNodeCount(); ++i)
+        EXPECT_EQ(two->GetNode(i)->attIndex, one->GetNode(1)->attIndex) << i;
+
+    const KVLine* three = lines->GetTail();
+    EXPECT_NE(three->m_paraAtt, one->m_paraAtt);
+    EXPECT_EQ(doc.m_paraAtts->GetAttOrDefault(three->m_paraAtt).GetAlignment(), 0);
+    ASSERT_EQ(LineText(three), CString(u"x\t\n"));
+    EXPECT_EQ(three->GetNode(0)->attIndex, one->GetNode(1)->attIndex);
+    EXPECT_EQ(three->GetNode(1)->attIndex, one->GetNode(0)->attIndex);
+    EXPECT_EQ(three->GetNode(2)->attIndex, one->GetNode(0)->attIndex);
+    // The default entry and one entry for each of the two shapes.
+    EXPECT_EQ(doc.m_textAtts->GetSize(), 3);
+    doc.OnCloseDocument();
+}
+
+TEST_F(Hwp3ImportTest, TextWithoutKoreanFacesEndsTheImportWithItsException)
+{
+    File f;
+    f.faces = {{u"X"}, {u"Times"}, {}, {}, {}, {}, {}};  // a one-letter Korean name is dropped
+    f.paras = {TextPara(u"a")};
+    KVHwp3Reader reader;
+    EXPECT_THROW(Import(f, reader), CInvalidArgException);
 }
