@@ -1,46 +1,98 @@
 #pragma once
-// provisional: the shadow attribute of drawn things, with only what the frame model needs (its
-// fields, stored size and record 0x11010700). The drawing subsystem replaces this with the full
-// shade (shadow painting).
-#include "docmodel/KVRecordScope.h"
-#include "platform/base/CArchive.h"
+// The shadow attribute of a graphic attribute set: whether a drawn thing casts a shadow, in
+// which colour or pattern and how far it is moved, stored as record 0x11010700. An object
+// without fill has its shadow painted here: its outline, moved by the offsets, is filled and
+// stroked in the shadow colour with the object's own line style and width.
+#include "drawing/KVDPen.h"
+#include "platform/base/CObject.h"
 #include "platform/base/Types.h"
 
-class KVDShade {
+class CArchive;
+class CDC;
+
+class KVDShade : public CObject {
+    DECLARE_SERIAL(KVDShade)
 public:
     static constexpr DWORD kRecordTag = 0x11010700;
     static constexpr DWORD kBodySize = 16;
     static constexpr UINT kReadError = 473;
+    // The distance, in twips, of the shadows the importer's direction codes stand for.
+    static constexpr SHORT kImportDistance = 120;
+
+    KVDShade() = default;
+    KVDShade(const KVDShade&) = delete;
+    KVDShade& operator=(const KVDShade&) = delete;
+
+    // Stores or loads the record. A short or damaged record shows 473 and throws
+    // CUserException; an unacceptable head throws without the message.
+    void Serialize(CArchive& ar) override;
+    virtual void GetValues(COLORREF* color, int8_t* patternOut, SHORT* dx, SHORT* dy,
+                           DWORD* on) const;
+    virtual void SetValues(COLORREF color, int8_t patternIn, SHORT dx, SHORT dy, DWORD on);
+    // What the graphic attribute set counts for a shade when it reports its size.
+    virtual DWORD GetStoredSize() const { return 40; }
+
+    // The offsets from the importer's shadow kind, position and direction signs; this shade.
+    KVDShade* SetOffsetFromDirection();
+
+    // The device pixels of the shadow outline: 0 for no line, the row counts of the
+    // multi-stroke styles (6, not 8, for the triple line on the screen), else outlineWidth.
+    LONG GetEffectiveWidth(BOOL printing) const;
+    BOOL IsDashOn(LONG k, DashMode mode) const { return IsDashUnitOn(outlineStyle, k, mode); }
+
+    // Fills the parts of the outline (device points, one count per part), moved by the
+    // offsets, in the shadow colour or pattern and strokes them with the object's line style
+    // and pixel width, multi-stroke styles as one solid stroke. Nothing while the shadow is off.
+    void PaintShadow(CDC* dc, const POINT* points, const INT* counts, int parts, LONG penStyle,
+                     LONG penWidth, BOOL closed, BOOL curve);
+    // The same for an outline of one part.
+    void PaintOutlineShadow(CDC* dc, const POINT* points, int count, LONG penStyle,
+                            LONG penWidth, BOOL closed, BOOL curve);
+
+    // The stroke routines of the shadow outline. They paint with the brush PaintShadow selected
+    // and no pen, across outlineWidth; fewer than two points draw nothing.
+    void DrawOutlinePolyline(CDC* dc, const POINT* points, int count);
+    void DrawDashedOutlinePolyline(CDC* dc, const POINT* points, int count);
+    void DrawOutlinePolygon(CDC* dc, const POINT* points, int count);
+    void DrawDashedOutlinePolygon(CDC* dc, const POINT* points, int count);
+    // Curves: a disc at every pixel step.
+    void DrawDotPolyline(CDC* dc, const POINT* points, int count);
+    void DrawDashedDotPolyline(CDC* dc, const POINT* points, int count);
+    void DrawDotPolygon(CDC* dc, const POINT* points, int count);
+    void DrawDashedDotPolygon(CDC* dc, const POINT* points, int count);
+
+    // The building blocks.
+    // A horizontal or vertical segment is a rectangle, any other a turned four-point polygon.
+    void DrawThickSegment(CDC* dc, POINT p1, POINT p2);
+    // The wedge at vertex: mitred for turns of 31 to 329 degrees, bevelled otherwise.
+    void DrawStrokeJoin(CDC* dc, POINT prev, POINT vertex, POINT next);
+    void StepDashRuns(CDC* dc, POINT p, POINT q, KVDPen::DashRunState* state);
+    void DrawDotRun(CDC* dc, POINT p, POINT q);
+    void DrawDashedDotRun(CDC* dc, POINT p, POINT q, LONG* counter);
 
     COLORREF foreColor = 0x808080;
-    int8_t pattern = 2;
-    SHORT offsetX = 0;
+    int8_t pattern = 2;       // below 2 a solid brush of foreColor, else that pattern
+    SHORT offsetX = 0;        // twips; device pixels in the copy the drawing object paints
     SHORT offsetY = 0;
     DWORD shadowOn = 0;
 
-    DWORD GetStoredSize() const { return 40; }
+    // Drawing-time outline metrics, set by PaintShadow.
+    LONG outlineStyle = 0;
+    LONG outlineWidth = 0;
+    LONG halfWidth = 0;       // outlineWidth / 2
+    LONG oddWidth = 0;        // outlineWidth % 2
+    LONG dashStep = 1;        // pixel steps per dash unit; 0 counts as 1
 
-    void Serialize(CArchive& ar)
-    {
-        if (ar.IsStoring()) {
-            ByteWriter w;
-            w.U32(foreColor);
-            w.Zeros(2);
-            w.I16(offsetX);
-            w.I16(offsetY);
-            w.I8(pattern);
-            w.U8(static_cast<BYTE>(shadowOn));
-            w.Zeros(4);
-            WriteRecordBytes(ar, kRecordTag, w.Data());
-            return;
-        }
-        KVRecordPtr record = ReadRecordOrFail(ar, kRecordTag, kBodySize, kReadError);
-        ByteReader r = RecordBody(*record, kBodySize);
-        foreColor = r.U32();
-        r.Skip(2);
-        offsetX = r.I16();
-        offsetY = r.I16();
-        pattern = r.I8();
-        shadowOn = r.U8();
-    }
+    // What the document importer hands over for SetOffsetFromDirection.
+    LONG importKind = 0;      // 0..5
+    LONG importX = 0;
+    LONG importY = 0;
+    LONG importSignA = 0;     // only the signs of the three count
+    LONG importSignB = 0;
+    LONG importSignC = 0;
+
+private:
+    LONG StepsPerUnit() const { return dashStep > 0 ? dashStep : 1; }
+    void Disc(CDC* dc, POINT p);
+    void JoinsAlongPolyline(CDC* dc, const POINT* points, int count);
 };

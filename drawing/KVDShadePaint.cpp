@@ -1,0 +1,356 @@
+// Painting of the shadow of an object without fill: the moved outline filled, then stroked with
+// the object's line style by the shade's own stroke routines, which paint with one brush and no
+// pen.
+#include <climits>
+#include <cstdlib>
+
+#include "autoshapes/ProvisionalPointArrays.h"
+#include "drawing/DashPattern.h"
+#include "drawing/DrawGeometry.h"
+#include "drawing/KVDShade.h"
+#include "drawing/ProvisionalPolygonDrawing.h"
+#include "platform/base/Collections.h"
+#include "platform/gdi/CDC.h"
+
+namespace {
+bool IsFar(POINT p, POINT q)
+{
+    return std::llabs(static_cast<int64_t>(q.x) - p.x) > 1 ||
+           std::llabs(static_cast<int64_t>(q.y) - p.y) > 1;
+}
+
+POINT Midpoint(POINT p, POINT q)
+{
+    return {static_cast<LONG>((static_cast<int64_t>(p.x) + q.x) / 2),
+            static_cast<LONG>((static_cast<int64_t>(p.y) + q.y) / 2)};
+}
+
+// The first point after i that differs from point i; -1 when there is none.
+int NextDistinct(const POINT* points, int count, int i)
+{
+    for (int j = i + 1; j < count; ++j)
+        if (!(points[j] == points[i]))
+            return j;
+    return -1;
+}
+
+// The first point that differs from the last one; -1 when all are equal.
+int FirstDistinctFromLast(const POINT* points, int count)
+{
+    for (int i = 0; i < count - 1; ++i)
+        if (!(points[i] == points[count - 1]))
+            return i;
+    return -1;
+}
+
+void EdgePoints(POINT p, double direction, LONG h, LONG g, POINT* upper, POINT* lower)
+{
+    RotatePoint(p.x, p.y, p.x, p.y - h, upper, direction);
+    RotatePoint(p.x, p.y, p.x, p.y + h + g, lower, direction);
+}
+
+bool IsDashedStyle(LONG style) { return style >= KVDPen::kDash && style <= KVDPen::kDashDotDot; }
+}  // namespace
+
+void KVDShade::PaintShadow(CDC* dc, const POINT* points, const INT* counts, int parts,
+                           LONG penStyle, LONG penWidth, BOOL closed, BOOL curve)
+{
+    if (!shadowOn || parts <= 0 || !dc || !points || !counts)
+        return;
+    int64_t total = 0;
+    for (int i = 0; i < parts; ++i) {
+        if (counts[i] < 0)
+            return;
+        total += counts[i];
+        if (total > INT_MAX)
+            return;
+    }
+    CArray<POINT, POINT> work;
+    work.SetSize(static_cast<INT_PTR>(total));
+    for (INT_PTR i = 0; i < work.GetSize(); ++i)
+        work[i] = points[i];
+
+    const BOOL printing = dc->IsPrinting();
+    outlineStyle = penStyle;
+    outlineWidth = penWidth;
+    const LONG n = GetEffectiveWidth(printing);
+    outlineWidth = n;
+    halfWidth = n / 2;
+    oddWidth = n % 2;
+
+    CBitmap bitmap;
+    CBrush brush;
+    if (pattern < 2) {
+        brush.CreateSolidBrush(foreColor);
+    } else {
+        PatternRows bits = GetDashPattern(static_cast<int8_t>(pattern) - 1, printing);
+        CreatePatternBitmap(&bitmap, bits.get());
+        brush.CreatePatternBrush(&bitmap);  // its 1 bits take the context's background colour
+    }
+    const HGDIOBJ oldPen = dc->SelectObject(GetStockObject(NULL_PEN));
+    const COLORREF oldText = dc->SetTextColor(foreColor);
+    const HGDIOBJ oldBrush = dc->SelectObject(static_cast<HGDIOBJ>(brush.m_hObject));
+
+    OffsetPointArray(work, offsetX, offsetY);
+    DrawPolyPolygon(dc, work.GetData(), counts, parts);
+
+    if (outlineStyle != KVDPen::kNoLine) {
+        const bool dashed = IsDashedStyle(outlineStyle);
+        const POINT* part = work.GetData();
+        for (int i = 0; i < parts; ++i) {
+            const int count = counts[i];
+            if (curve && closed)
+                dashed ? DrawDashedDotPolygon(dc, part, count) : DrawDotPolygon(dc, part, count);
+            else if (curve)
+                dashed ? DrawDashedDotPolyline(dc, part, count) : DrawDotPolyline(dc, part, count);
+            else if (closed)
+                dashed ? DrawDashedOutlinePolygon(dc, part, count)
+                       : DrawOutlinePolygon(dc, part, count);
+            else
+                dashed ? DrawDashedOutlinePolyline(dc, part, count)
+                       : DrawOutlinePolyline(dc, part, count);
+            part += count;
+        }
+    }
+
+    dc->SetTextColor(oldText);
+    if (oldPen)
+        dc->SelectObject(oldPen);
+    if (oldBrush)
+        dc->SelectObject(oldBrush);
+}
+
+void KVDShade::PaintOutlineShadow(CDC* dc, const POINT* points, int count, LONG penStyle,
+                                  LONG penWidth, BOOL closed, BOOL curve)
+{
+    if (!shadowOn || count <= 0)
+        return;
+    const INT counts[1] = {count};
+    PaintShadow(dc, points, counts, 1, penStyle, penWidth, closed, curve);
+}
+
+void KVDShade::DrawThickSegment(CDC* dc, POINT p1, POINT p2)
+{
+    const LONG h = halfWidth, g = oddWidth;
+    if (p1.y == p2.y) {
+        dc->Rectangle(p1.x, p1.y - h, p2.x, p2.y + h + g);
+        return;
+    }
+    if (p1.x == p2.x) {
+        dc->Rectangle(p1.x - h, p1.y, p2.x + h + g, p2.y);
+        return;
+    }
+    double direction = 0;
+    LineAngle(p1.x, p1.y, p2.x, p2.y, &direction);
+    POINT quad[4];
+    EdgePoints(p1, direction, h, g, &quad[0], &quad[3]);
+    EdgePoints(p2, direction, h, g, &quad[1], &quad[2]);
+    dc->Polygon(quad, 4);
+}
+
+void KVDShade::DrawStrokeJoin(CDC* dc, POINT prev, POINT vertex, POINT next)
+{
+    if (vertex == prev || vertex == next)
+        return;
+    double in = 0, out = 0, back = 0, ahead = 0;
+    LineAngle(prev.x, prev.y, vertex.x, vertex.y, &in);
+    LineAngle(vertex.x, vertex.y, next.x, next.y, &out);
+    LineAngle(vertex.x, vertex.y, prev.x, prev.y, &back);
+    LineAngle(vertex.x, vertex.y, next.x, next.y, &ahead);
+    const int turn = std::abs(static_cast<int>(back - ahead)) % 360;
+    POINT a, a2, c, c2, d, d2, e, e2;
+    EdgePoints(prev, in, halfWidth, oddWidth, &a, &a2);
+    EdgePoints(vertex, in, halfWidth, oddWidth, &c, &c2);
+    EdgePoints(vertex, out, halfWidth, oddWidth, &d, &d2);
+    EdgePoints(next, out, halfWidth, oddWidth, &e, &e2);
+    if (turn >= 31 && turn <= 329) {
+        const POINT ca[2] = {c, a}, de[2] = {d, e};
+        const POINT ca2[2] = {c2, a2}, de2[2] = {d2, e2};
+        POINT x, x2;
+        SegmentIntersection(ca, de, &x);
+        SegmentIntersection(ca2, de2, &x2);
+        const POINT mitre[6] = {c, x, d, c2, x2, d2};
+        dc->Polygon(mitre, 6);
+    } else {
+        const POINT bevel[4] = {c, d, c2, d2};
+        dc->Polygon(bevel, 4);
+    }
+}
+
+void KVDShade::Disc(CDC* dc, POINT p)
+{
+    dc->Ellipse(p.x - halfWidth, p.y - halfWidth, p.x + halfWidth + oddWidth,
+                p.y + halfWidth + oddWidth);
+}
+
+void KVDShade::DrawDotRun(CDC* dc, POINT p, POINT q)
+{
+    while (IsFar(p, q)) {
+        const POINT m = Midpoint(p, q);
+        DrawDotRun(dc, p, m);
+        p = m;
+    }
+    Disc(dc, p);
+}
+
+void KVDShade::DrawDashedDotRun(CDC* dc, POINT p, POINT q, LONG* counter)
+{
+    if (p == q)
+        return;
+    if (IsFar(p, q)) {
+        const POINT m = Midpoint(p, q);
+        DrawDashedDotRun(dc, p, m, counter);
+        DrawDashedDotRun(dc, m, q, counter);
+        return;
+    }
+    ++*counter;
+    if (IsDashOn(*counter / StepsPerUnit(), DashMode::Dot))
+        Disc(dc, p);
+}
+
+void KVDShade::StepDashRuns(CDC* dc, POINT p, POINT q, KVDPen::DashRunState* state)
+{
+    if (p == q)
+        return;
+    if (IsFar(p, q)) {
+        const POINT m = Midpoint(p, q);
+        StepDashRuns(dc, p, m, state);
+        StepDashRuns(dc, m, q, state);
+        return;
+    }
+    ++state->counter;
+    const BOOL on = IsDashOn(state->counter / StepsPerUnit(), DashMode::Run);
+    if (on && !state->open) {
+        state->open = TRUE;
+        state->start = p;
+    } else if (!on && state->open) {
+        state->open = FALSE;
+        DrawThickSegment(dc, state->start, p);
+    }
+}
+
+void KVDShade::JoinsAlongPolyline(CDC* dc, const POINT* points, int count)
+{
+    POINT prev = points[0];
+    for (int i = NextDistinct(points, count, 0); i != -1;) {
+        const int next = NextDistinct(points, count, i);
+        if (next == -1)
+            break;
+        DrawStrokeJoin(dc, prev, points[i], points[next]);
+        prev = points[i];
+        i = next;
+    }
+}
+
+void KVDShade::DrawOutlinePolyline(CDC* dc, const POINT* points, int count)
+{
+    if (!points || count < 2)
+        return;
+    DrawThickSegment(dc, points[0], points[1]);
+    if (GetEffectiveWidth(FALSE) > 2)
+        JoinsAlongPolyline(dc, points, count);
+    for (int i = 1; i + 1 < count; ++i)
+        DrawThickSegment(dc, points[i], points[i + 1]);
+}
+
+void KVDShade::DrawDashedOutlinePolyline(CDC* dc, const POINT* points, int count)
+{
+    if (!points || count < 2)
+        return;
+    const bool joins = GetEffectiveWidth(FALSE) > 2;
+    KVDPen::DashRunState state;
+    POINT prev = points[0];
+    for (int i = NextDistinct(points, count, 0); i != -1;) {
+        const POINT cur = points[i];
+        const int next = NextDistinct(points, count, i);
+        StepDashRuns(dc, prev, cur, &state);
+        if (state.open) {
+            DrawThickSegment(dc, state.start, cur);
+            state.start = cur;
+            if (joins && next != -1)
+                DrawStrokeJoin(dc, prev, cur, points[next]);
+        }
+        prev = cur;
+        i = next;
+    }
+    if (state.open)
+        DrawThickSegment(dc, state.start, points[count - 1]);
+}
+
+void KVDShade::DrawOutlinePolygon(CDC* dc, const POINT* points, int count)
+{
+    if (!points || count < 2)
+        return;
+    if (GetEffectiveWidth(FALSE) > 2) {
+        const int first = FirstDistinctFromLast(points, count);
+        POINT prev = points[count - 1];
+        for (int i = first; i != -1;) {
+            const int next = NextDistinct(points, count, i);
+            DrawStrokeJoin(dc, prev, points[i], next == -1 ? points[first] : points[next]);
+            prev = points[i];
+            i = next;
+        }
+    }
+    for (int i = 0; i < count; ++i)
+        DrawThickSegment(dc, points[i], points[(i + 1) % count]);
+}
+
+void KVDShade::DrawDashedOutlinePolygon(CDC* dc, const POINT* points, int count)
+{
+    if (!points || count < 2)
+        return;
+    const bool joins = GetEffectiveWidth(FALSE) > 2;
+    KVDPen::DashRunState state;
+    const int first = FirstDistinctFromLast(points, count);
+    POINT prev = points[count - 1];
+    for (int i = first; i != -1;) {
+        const POINT cur = points[i];
+        const int next = NextDistinct(points, count, i);
+        StepDashRuns(dc, prev, cur, &state);
+        if (state.open) {
+            DrawThickSegment(dc, state.start, cur);
+            state.start = cur;
+            if (joins)
+                DrawStrokeJoin(dc, prev, cur, next == -1 ? points[first] : points[next]);
+        }
+        prev = cur;
+        i = next;
+    }
+    if (state.open)
+        DrawThickSegment(dc, state.start, points[count - 1]);
+}
+
+void KVDShade::DrawDotPolyline(CDC* dc, const POINT* points, int count)
+{
+    if (!points || count < 2)
+        return;
+    for (int i = 0; i + 1 < count; ++i)
+        DrawDotRun(dc, points[i], points[i + 1]);
+}
+
+void KVDShade::DrawDashedDotPolyline(CDC* dc, const POINT* points, int count)
+{
+    if (!points || count < 2)
+        return;
+    LONG counter = 0;
+    for (int i = 0; i + 1 < count; ++i)
+        DrawDashedDotRun(dc, points[i], points[i + 1], &counter);
+}
+
+void KVDShade::DrawDotPolygon(CDC* dc, const POINT* points, int count)
+{
+    if (!points || count < 2)
+        return;
+    DrawDotRun(dc, points[count - 1], points[0]);
+    DrawDotPolyline(dc, points, count);
+}
+
+void KVDShade::DrawDashedDotPolygon(CDC* dc, const POINT* points, int count)
+{
+    if (!points || count < 2)
+        return;
+    LONG counter = 0;
+    DrawDashedDotRun(dc, points[count - 1], points[0], &counter);
+    for (int i = 0; i + 1 < count; ++i)
+        DrawDashedDotRun(dc, points[i], points[i + 1], &counter);
+}

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawing/KVDShade.h"
+#include "platform/gdi/RecordingDC.h"
+#include "tests/drawing/DrawingTestSupport.h"
+
+namespace {
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+void TurnOn(KVDShade& shade, COLORREF color = kRed, int8_t pattern = 2)
+{
+    shade.SetValues(color, pattern, 0, 0, 1);
+}
+
+std::vector<GdiCall> Calls(HDC dc, const std::string& name)
+{
+    std::vector<GdiCall> out;
+    for (const GdiCall& c : GetRecordedCalls(dc))
+        if (c.name == name)
+            out.push_back(c);
+    return out;
+}
+
+// An unfilled box from (10, 10) to (40, 30), as a closed outline.
+const POINT kBox[] = {{10, 10}, {40, 10}, {40, 30}, {10, 30}};
+}  // namespace
+
+TEST(KVDShadePaint, ShadowOffOrNoOutlinePaintsNothing)
+{
+    struct Case { DWORD on; int count; };
+    for (auto [on, count] : std::initializer_list<Case>{{0, 4}, {1, 0}, {1, -4}}) {
+        Canvas canvas(60, 60);
+        CanvasDC cdc(canvas);
+        KVDShade shade;
+        TurnOn(shade);
+        shade.shadowOn = on;
+        const INT counts[1] = {count};
+        shade.PaintShadow(&cdc.dc, kBox, counts, 1, KVDPen::kSolid, 3, TRUE, FALSE);
+        shade.PaintOutlineShadow(&cdc.dc, kBox, count, KVDPen::kSolid, 3, TRUE, FALSE);
+        EXPECT_EQ(canvas.CountNot(kWhite), 0) << on << " " << count;
+    }
+}
+
+TEST(KVDShadePaint, MultiStrokePenGivesOneSolidStrokeOfItsRowCount)
+{
+    struct Case { LONG style; BOOL printing; LONG span; };
+    for (auto [style, printing, span] : std::initializer_list<Case>{
+             {KVDPen::kDouble, FALSE, 4}, {KVDPen::kTriple, FALSE, 6}, {KVDPen::kThickThin, FALSE, 5},
+             {KVDPen::kDouble, TRUE, 16}, {KVDPen::kSolid, FALSE, 3}}) {
+        Canvas canvas(60, 60);
+        CanvasDC cdc(canvas, printing);
+        StartRecording(canvas.dc);
+        const DCState before = DCState::Of(canvas.dc);
+        KVDShade shade;
+        TurnOn(shade);
+        shade.PaintOutlineShadow(&cdc.dc, kBox, 4, style, 3, TRUE, FALSE);
+        const std::vector<GdiCall> rects = Calls(canvas.dc, "Rectangle");
+        ASSERT_EQ(rects.size(), 4u) << style;
+        // Every edge is at least 20 long, so the shorter side of its rectangle is across it.
+        for (const GdiCall& r : rects) {
+            const int64_t across =
+                std::min(std::llabs(r.args[2] - r.args[0]), std::llabs(r.args[3] - r.args[1]));
+            EXPECT_EQ(across, span) << style << " " << printing;
+        }
+        EXPECT_EQ(canvas.At(25, 20), kRed) << "the outline is filled";
+        EXPECT_EQ(canvas.At(25, 10 - span / 2), kRed) << style;
+        EXPECT_EQ(canvas.At(25, 10 - span / 2 - 1), kWhite) << style;
+        EXPECT_EQ(canvas.At(10 - span / 2, 20), kRed) << style;
+        EXPECT_EQ(canvas.At(10 - span / 2 - 1, 20), kWhite) << style;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                ASSERT_TRUE(canvas.At(x, y) == kRed || canvas.At(x, y) == kWhite);
+        EXPECT_TRUE(DCState::Of(canvas.dc) == before);
+    }
+}
+
+TEST(KVDShadePaint, PatternBelowTwoIsSolidLikeTwoAndOthersMixTheColours)
+{
+    auto paint = [](int8_t pattern) {
+        auto canvas = std::make_unique<Canvas>(60, 60);
+        CanvasDC cdc(*canvas);
+        KVDShade shade;
+        TurnOn(shade, kRed, pattern);
+        shade.PaintOutlineShadow(&cdc.dc, kBox, 4, KVDPen::kNoLine, 3, TRUE, FALSE);
+        return canvas;
+    };
+    const auto solid = paint(2);
+    EXPECT_EQ(solid->At(20, 20), kRed);
+    for (int8_t pattern : {int8_t(1), int8_t(0), int8_t(-5)}) {
+        const auto other = paint(pattern);
+        EXPECT_TRUE(other->Image() == solid->Image()) << int(pattern);
+    }
+    // Pattern 5 is a checkerboard: the 0 bits in the shadow colour, the 1 bits in the
+    // context's background colour.
+    const auto checker = paint(5);
+    EXPECT_NE(checker->At(20, 20), checker->At(21, 20));
+    EXPECT_EQ(checker->At(20, 20), checker->At(21, 21));
+    EXPECT_TRUE(checker->At(20, 20) == kRed || checker->At(21, 20) == kRed);
+}
+
+TEST(KVDShadePaint, OffsetsMoveTheWholeShadow)
+{
+    auto ink = [](SHORT dx, SHORT dy, LONG style) {
+        Canvas canvas(80, 80);
+        CanvasDC cdc(canvas);
+        KVDShade shade;
+        TurnOn(shade);
+        shade.offsetX = dx;
+        shade.offsetY = dy;
+        shade.PaintOutlineShadow(&cdc.dc, kBox, 4, style, 4, TRUE, FALSE);
+        return canvas.Ink();
+    };
+    for (LONG style : {KVDPen::kNoLine, KVDPen::kSolid, KVDPen::kDash}) {
+        const QRect still = ink(0, 0, style);
+        EXPECT_FALSE(still.isEmpty());
+        EXPECT_EQ(ink(5, 5, style), still.translated(5, 5)) << style;
+        EXPECT_EQ(ink(-3, 7, style), still.translated(-3, 7)) << style;
+    }
+}
+
+TEST(KVDShadePaint, EveryPartIsFilledAndStroked)
+{
+    Canvas canvas(100, 60);
+    CanvasDC cdc(canvas);
+    KVDShade shade;
+    TurnOn(shade);
+    const POINT points[] = {{10, 10}, {30, 10}, {30, 30}, {10, 30},
+                            {60, 10}, {90, 10}, {90, 40}};
+    const INT counts[] = {4, 3};
+    shade.PaintShadow(&cdc.dc, points, counts, 2, KVDPen::kSolid, 4, FALSE, FALSE);
+    EXPECT_EQ(canvas.At(20, 20), kRed);
+    EXPECT_EQ(canvas.At(85, 15), kRed);
+    EXPECT_EQ(canvas.At(20, 9), kRed);   // the first part's outline, half a width out
+    EXPECT_EQ(canvas.At(75, 9), kRed);   // the second part's
+    EXPECT_EQ(canvas.At(45, 20), kWhite);
+}
+
+TEST(KVDShadePaint, JoinsAreMitredUnlessNearlyFolded)
+{
+    struct Case { const char* what; POINT next; int mitres, bevels; };
+    for (const Case& c : std::initializer_list<Case>{{"right angle", {40, 60}, 1, 0},
+                                                     {"straight on", {70, 20}, 1, 0},
+                                                     {"folded back", {10, 22}, 0, 1}}) {
+        Canvas canvas(80, 80);
+        CanvasDC cdc(canvas);
+        StartRecording(canvas.dc);
+        KVDShade shade;
+        shade.halfWidth = 5;
+        shade.outlineStyle = KVDPen::kSolid;
+        shade.outlineWidth = 10;
+        const POINT points[] = {{10, 20}, {40, 20}, c.next};
+        shade.DrawOutlinePolyline(&cdc.dc, points, 3);
+        int six = 0, four = 0;
+        for (const GdiCall& p : Calls(canvas.dc, "Polygon")) {
+            six += p.args[0] == 6;
+            four += p.args[0] == 4;
+        }
+        EXPECT_EQ(six, c.mitres) << c.what;
+        // Level and upright segments are rectangles; only the folded one is a turned polygon.
+        const int turned = c.bevels;
+        EXPECT_EQ(four, c.bevels + turned) << c.what;
+    }
+}
+
+TEST(KVDShadePaint, DashedCurveCountsStepsAlongTheWholeCurve)
+{
+    Canvas canvas(60, 30);
+    CanvasDC cdc(canvas);
+    StartRecording(canvas.dc);
+    KVDShade shade;
+    TurnOn(shade);
+    std::vector<POINT> curve;
+    for (int x = 0; x <= 24; x += 3)
+        curve.push_back({x + 10, 10});
+    shade.PaintOutlineShadow(&cdc.dc, curve.data(), static_cast<int>(curve.size()),
+                             KVDPen::kDash, 4, FALSE, TRUE);
+    // Dash units of one step, two on and two off; the first step counts 1.
+    std::vector<int64_t> discs;
+    for (const GdiCall& e : Calls(canvas.dc, "Ellipse")) {
+        EXPECT_EQ(e.args[2] - e.args[0], 4);
+        discs.push_back(e.args[0] + 2 - 10);
+    }
+    EXPECT_EQ(discs, (std::vector<int64_t>{0, 3, 4, 7, 8, 11, 12, 15, 16, 19, 20, 23}));
+}
+
+TEST(KVDShadePaint, SolidCurveAndRingPutADiscOnEveryStep)
+{
+    struct Case { BOOL closed; int discs; };
+    const POINT ring[] = {{10, 10}, {20, 10}, {20, 20}, {10, 20}};
+    for (auto [closed, discs] : std::initializer_list<Case>{{FALSE, 30}, {TRUE, 40}}) {
+        Canvas canvas(40, 40);
+        CanvasDC cdc(canvas);
+        StartRecording(canvas.dc);
+        KVDShade shade;
+        TurnOn(shade);
+        shade.PaintOutlineShadow(&cdc.dc, ring, 4, KVDPen::kSolid, 3, closed, TRUE);
+        EXPECT_EQ(Calls(canvas.dc, "Ellipse").size(), static_cast<size_t>(discs)) << closed;
+    }
+}
