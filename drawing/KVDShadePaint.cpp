@@ -152,12 +152,12 @@ void KVDShade::DrawStrokeJoin(CDC* dc, POINT prev, POINT vertex, POINT next)
 {
     if (vertex == prev || vertex == next)
         return;
-    double in = 0, out = 0, back = 0, ahead = 0;
+    double in = 0, out = 0, back = 0;
     LineAngle(prev.x, prev.y, vertex.x, vertex.y, &in);
     LineAngle(vertex.x, vertex.y, next.x, next.y, &out);
     LineAngle(vertex.x, vertex.y, prev.x, prev.y, &back);
-    LineAngle(vertex.x, vertex.y, next.x, next.y, &ahead);
-    const int turn = std::abs(static_cast<int>(back - ahead)) % 360;
+    // Unlike the line's own joins, only nearly folded turns are bevelled.
+    const int turn = std::abs(static_cast<int>(back - out)) % 360;
     POINT a, a2, c, c2, d, d2, e, e2;
     EdgePoints(prev, in, halfWidth, oddWidth, &a, &a2);
     EdgePoints(vertex, in, halfWidth, oddWidth, &c, &c2);
