@@ -105,6 +105,27 @@ public:
     // One polyline for a thin solid pen, else a dot run along every segment.
     void DrawDotPolyline(CDC* dc, const POINT* points, int count);
 
+    // Multi-stroke lines (styles 6 to 9) over device points: a bundle of one-pixel rows across
+    // the centre line, row 0 on the left of the direction of travel, each in foreColor, in
+    // backColor or left out by a table of the style, with more rows when printing. Every row is
+    // cut and mitred at the vertices on its own. Paths of fewer than two distinct points and
+    // other styles draw nothing. The screen routines hand a printing context to the print
+    // ones, which take the row count of the context and the print tables.
+    void DrawMultiStrokePolyline(CDC* dc, const POINT* points, int count);
+    void DrawMultiStrokePolylinePrint(CDC* dc, const POINT* points, int count);
+    void DrawMultiStrokePolygon(CDC* dc, const POINT* points, int count);
+    void DrawMultiStrokePolygonPrint(CDC* dc, const POINT* points, int count);
+    // Row i between its two end points in the colour of the screen or the print table.
+    void DrawMultiStrokeRow(CDC* dc, int row, const POINT ends[2], BOOL printTable) const;
+    // The end points of the row lying offset pixels across the centre line: on the first
+    // segment from its point at start to its join at vertex (the path going on to next); and
+    // between its joins at from and to, given the vertices before and after them (null where
+    // the path ends, and the row ends square there).
+    static void RowStrokeToJoin(LONG offset, POINT start, POINT vertex, POINT next,
+                                POINT ends[2]);
+    static void RowStrokeBetweenJoins(LONG offset, const POINT* before, POINT from, POINT to,
+                                      const POINT* after, POINT ends[2]);
+
     LONG style = kSolid;
     LONG width = 6;                  // twips; device pixels in a drawing-time copy
     COLORREF foreColor = 0x000000;
