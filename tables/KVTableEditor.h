@@ -138,6 +138,24 @@ public:
     void ShowCaretForMode();
     void SetActiveCell(const CTableCell* cell);
 
+    // Caret movement from cell to cell: each puts the caret into the target cell, makes it the
+    // active cell and returns it; null when there is no target (the caret stays, unless the leave
+    // flag lets it step out of a table in the text flow).
+    int CanMoveFromCell(const CTableCell* cell, int direction) const;
+    CTableCell* GoToPrevCell(CTableCell* cell, int leave);
+    CTableCell* GoToNextCell(CTableCell* cell, int leave);
+    CTableCell* GoToCellAbove(CTableCell* cell, int leave);
+    CTableCell* GoToCellBelow(CTableCell* cell, int leave);
+    CTableCell* GoToFirstCellInRow(CTableCell* cell);
+    CTableCell* GoToLastCellInRow(CTableCell* cell);
+    CTableCell* GoToCellInFirstRow(CTableCell* cell);
+    CTableCell* GoToCellInLastRow(CTableCell* cell);
+    CTableCell* GoToPrevCellPiece(CTableCell* cell);
+    CTableCell* GoToNextCellPiece(CTableCell* cell);
+    // From row on up (down) across parts: the first cell whose span holds cell's left edge.
+    CTableCell* FindCellAbove(const CTableRow* row, const CTableCell* cell) const;
+    CTableCell* FindCellBelow(const CTableRow* row, const CTableCell* cell) const;
+
     // Re-layout list.
     void AddTableToRelayoutList(const CTable* table);
     void AddCellToRelayoutList(CTableCell* cell);
@@ -193,6 +211,15 @@ public:
     KVCellCoord m_lastGridPos;
 
 private:
+    CTableCell* PlaceCaret(CTableCell* cell, KVLine* line, int offset);
+    // The offset in line under the remembered caret column, taking the column from the caret
+    // first when it is unset.
+    int OffsetUnderCaretX(KVLine* line);
+    CTableCell* PrevPiece(const CTableCell* cell) const;
+    CTableCell* NextPiece(const CTableCell* cell) const;
+    KVLine* ChainLastLine(const CTableCell* cell) const;
+    void LeaveForward(CTableCell* cell, KVLine* from);
+
     // The body and extra block of the record as a file brought them, and the counter they gave.
     std::vector<BYTE> m_storedBody;
     std::vector<BYTE> m_storedExtra;

@@ -130,3 +130,46 @@ LONG TableGetCellShrink(CTableCell* cell, LONG* total)
         return hook(cell, total);
     return 0;
 }
+
+int& RememberedCaretX()
+{
+    static int x = -1;
+    return x;
+}
+
+int TableStepIntoPartForward(KVKivOp* op, KVLine* line, int offset)
+{
+    auto hook = TableEditorServices().stepIntoTablePartForward;
+    return op && hook ? hook(op, line, offset) : 0;
+}
+
+int TableStepIntoPartBackward(KVKivOp* op, KVLine* line, int offset)
+{
+    auto hook = TableEditorServices().stepIntoTablePartBackward;
+    return op && hook ? hook(op, line, offset) : 0;
+}
+
+int TableOffsetAtX(KVCaret* caret, KVLine* line, LONG x)
+{
+    auto hook = TableEditorServices().getOffsetAtX;
+    return caret && line && hook ? hook(caret, line, x) : 0;
+}
+
+LONG TableCharX(CKivDoc* doc, KVLine* line, int offset)
+{
+    auto hook = TableEditorServices().getCharX;
+    return line && hook ? hook(doc, line, offset) : 0;
+}
+
+KVLine* TableFindAnchorOfFrame(CKivDoc* doc, KVFrame* frame, int* offset)
+{
+    if (offset)
+        *offset = 0;
+    if (!frame)
+        return nullptr;
+    if (auto hook = TableEditorServices().findAnchorOfFrame)
+        return hook(doc, frame, offset);
+    if (offset)
+        *offset = frame->m_anchorIndex;
+    return frame->m_pAnchorLine;
+}

@@ -26,6 +26,16 @@ struct KVTableEditorServices {
     void (*scrollToTextPos)(KVKivOp* op, KVLine* line, int offset, int placement, int flag) = nullptr;
     // KVKivOp::HideCaretAndBlock; default: the caret is hidden and its mode becomes 0.
     void (*hideCaretAndBlock)(KVKivOp* op) = nullptr;
+    // KVKivOp::StepIntoTablePartForward / Backward from a text position: 1 when the caret
+    // entered or left an object anchored in the text; default: 0.
+    int (*stepIntoTablePartForward)(KVKivOp* op, KVLine* line, int offset) = nullptr;
+    int (*stepIntoTablePartBackward)(KVKivOp* op, KVLine* line, int offset) = nullptr;
+    // KVCaret::GetOffsetAtX and CKivDoc::GetCharX; default: offset 0 and x 0.
+    int (*getOffsetAtX)(KVCaret* caret, KVLine* line, LONG x) = nullptr;
+    LONG (*getCharX)(CKivDoc* doc, KVLine* line, int offset) = nullptr;
+    // FindAnchorOfFrame: the line holding a frame's anchor and the anchor's offset; default: the
+    // anchor the frame recorded.
+    KVLine* (*findAnchorOfFrame)(CKivDoc* doc, KVFrame* frame, int* offset) = nullptr;
 
     // CKivDoc::FindFrameByIdOfKinds: the table frame with the table id; default: the first
     // table frame of that id in the document's anchored-frame list being edited.
@@ -49,6 +59,9 @@ struct KVTableEditorServices {
 
 KVTableEditorServices& TableEditorServices();
 
+// RememberedCaretX: the caret-movement column of vertical moves, -1 while unset.
+int& RememberedCaretX();
+
 // The hooks with their defaults.
 KVLine* TableCaretLine(const KVCaret* caret);
 int TableCaretOffset(const KVCaret* caret);
@@ -57,6 +70,11 @@ void TableLoadCharAttr(KVCaret* caret);
 void TableRedrawBlock(KVCaret* caret);
 void TableScrollToTextPos(KVKivOp* op, KVLine* line, int offset, int placement, int flag);
 void TableHideCaretAndBlock(KVKivOp* op);
+int TableStepIntoPartForward(KVKivOp* op, KVLine* line, int offset);
+int TableStepIntoPartBackward(KVKivOp* op, KVLine* line, int offset);
+int TableOffsetAtX(KVCaret* caret, KVLine* line, LONG x);
+LONG TableCharX(CKivDoc* doc, KVLine* line, int offset);
+KVLine* TableFindAnchorOfFrame(CKivDoc* doc, KVFrame* frame, int* offset);
 KVFrame* TableFindFrameByIdOfKinds(CKivDoc* doc, int tableId, LONG kinds);
 int TableLocateSplitFrameAnchor(CKivDoc* doc, KVFrame* frame);
 void TableReflowFrame(CKivDoc* doc, KVFrame* frame);
