@@ -2,6 +2,7 @@
 // the object's line style by the shade's own stroke routines, which paint with one brush and no
 // pen.
 #include <climits>
+#include <utility>
 #include <cstdlib>
 
 #include "autoshapes/ProvisionalPointArrays.h"
@@ -132,12 +133,17 @@ void KVDShade::PaintOutlineShadow(CDC* dc, const POINT* points, int count, LONG 
 void KVDShade::DrawThickSegment(CDC* dc, POINT p1, POINT p2)
 {
     const LONG h = halfWidth, g = oddWidth;
-    if (p1.y == p2.y) {
-        dc->Rectangle(p1.x, p1.y - h, p2.x, p2.y + h + g);
-        return;
-    }
-    if (p1.x == p2.x) {
-        dc->Rectangle(p1.x - h, p1.y, p2.x + h + g, p2.y);
+    if (p1.y == p2.y || p1.x == p2.x) {
+        RECT r = p1.y == p2.y ? RECT{p1.x, p1.y - h, p2.x, p2.y + h + g}
+                              : RECT{p1.x - h, p1.y, p2.x + h + g, p2.y};
+        if (r.left > r.right)
+            std::swap(r.left, r.right);
+        if (r.top > r.bottom)
+            std::swap(r.top, r.bottom);
+        // Without a pen a rectangle leaves out its right column and bottom row; one more on
+        // each keeps level and upright pieces as wide as slanted ones, and a one-pixel outline
+        // from vanishing.
+        dc->Rectangle(r.left, r.top, r.right + 1, r.bottom + 1);
         return;
     }
     double direction = 0;

@@ -61,23 +61,38 @@ TEST(KVDShadePaint, MultiStrokePenGivesOneSolidStrokeOfItsRowCount)
         KVDShade shade;
         TurnOn(shade);
         shade.PaintOutlineShadow(&cdc.dc, kBox, 4, style, 3, TRUE, FALSE);
-        const std::vector<GdiCall> rects = Calls(canvas.dc, "Rectangle");
-        ASSERT_EQ(rects.size(), 4u) << style;
-        // Every edge is at least 20 long, so the shorter side of its rectangle is across it.
-        for (const GdiCall& r : rects) {
-            const int64_t across =
-                std::min(std::llabs(r.args[2] - r.args[0]), std::llabs(r.args[3] - r.args[1]));
-            EXPECT_EQ(across, span) << style << " " << printing;
-        }
+        ASSERT_EQ(Calls(canvas.dc, "Rectangle").size(), 4u) << style;
         EXPECT_EQ(canvas.At(25, 20), kRed) << "the outline is filled";
         EXPECT_EQ(canvas.At(25, 10 - span / 2), kRed) << style;
         EXPECT_EQ(canvas.At(25, 10 - span / 2 - 1), kWhite) << style;
         EXPECT_EQ(canvas.At(10 - span / 2, 20), kRed) << style;
         EXPECT_EQ(canvas.At(10 - span / 2 - 1, 20), kWhite) << style;
+        // Half a width out, the odd pixel on the right and below.
+        const int beyond = span - span / 2 - 1;
+        EXPECT_EQ(canvas.At(25, 30 + beyond), kRed) << style;
+        EXPECT_EQ(canvas.At(25, 30 + beyond + 1), kWhite) << style;
+        EXPECT_EQ(canvas.At(40 + beyond, 20), kRed) << style;
+        EXPECT_EQ(canvas.At(40 + beyond + 1, 20), kWhite) << style;
         for (int y = 0; y < 60; ++y)
             for (int x = 0; x < 60; ++x)
                 ASSERT_TRUE(canvas.At(x, y) == kRed || canvas.At(x, y) == kWhite);
         EXPECT_TRUE(DCState::Of(canvas.dc) == before);
+    }
+}
+
+TEST(KVDShadePaint, OnePixelLinesCastTheirShadowAtAnySlant)
+{
+    struct Case { POINT to; int pixels; };
+    for (auto [to, pixels] : std::initializer_list<Case>{{{40, 10}, 30}, {{10, 40}, 30},
+                                                         {{40, 40}, 30}}) {
+        Canvas canvas(60, 60);
+        CanvasDC cdc(canvas);
+        KVDShade shade;
+        TurnOn(shade);
+        const POINT line[] = {{10, 10}, to};
+        shade.PaintOutlineShadow(&cdc.dc, line, 2, KVDPen::kSolid, 1, FALSE, FALSE);
+        EXPECT_GE(canvas.CountNot(kWhite), pixels - 1) << to.x << " " << to.y;
+        EXPECT_LE(canvas.CountNot(kWhite), 2 * pixels) << to.x << " " << to.y;
     }
 }
 
