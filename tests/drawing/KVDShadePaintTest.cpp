@@ -184,6 +184,25 @@ TEST(KVDShadePaint, JoinsAreMitredUnlessNearlyFolded)
     }
 }
 
+TEST(KVDShadePaint, DashedOutlineRunsAreCountedInPixelSteps)
+{
+    Canvas canvas(40, 20);
+    CanvasDC cdc(canvas);
+    KVDShade shade;
+    TurnOn(shade);
+    const POINT line[] = {{10, 10}, {30, 10}};
+    shade.PaintOutlineShadow(&cdc.dc, line, 2, KVDPen::kDash, 2, FALSE, FALSE);
+    // Two units on, two off, one step a unit; the first step counts 1. The dash still open at
+    // the end is drawn up to the last point.
+    for (int y : {9, 10}) {
+        std::string row;
+        for (int x = 10; x <= 30; ++x)
+            row += canvas.At(x, y) == kRed ? '#' : '.';
+        EXPECT_EQ(row, "#..##..##..##..##..#.") << y;
+    }
+    EXPECT_EQ(canvas.Ink(), QRect(10, 9, 20, 2));
+}
+
 TEST(KVDShadePaint, DashedCurveCountsStepsAlongTheWholeCurve)
 {
     Canvas canvas(60, 30);
