@@ -21,7 +21,8 @@ KVTableEditor::KVTableEditor() { InitState(); }
 KVTableEditor::~KVTableEditor()
 {
     m_penStroke.reset();
-    ClearCellSelection();
+    // The document's frames may be gone already.
+    ForgetSelectedRows();
 }
 
 void KVTableEditor::InitState()
@@ -61,7 +62,7 @@ void KVTableEditor::InitState()
 
 void KVTableEditor::OnContentsDiscarded()
 {
-    ClearCellSelection();
+    ForgetSelectedRows();
     m_selectionState = 0;
     m_pendingExtension = 0;
     // The tables, cells and pages these point to are about to be deleted, and the document's
@@ -128,6 +129,20 @@ void KVTableEditor::ClearCellSelection()
 {
     for (INT_PTR i = 0; i < m_selectedRows.GetSize(); ++i)
         delete static_cast<KVSelectionSet*>(m_selectedRows[i]);
+    m_selectedRows.RemoveAll();
+}
+
+void KVTableEditor::ForgetSelectedRows()
+{
+    for (INT_PTR i = 0; i < m_selectedRows.GetSize(); ++i) {
+        auto* set = static_cast<KVSelectionSet*>(m_selectedRows[i]);
+        // Emptying a set clears its frames' selected marks; these frames may have been deleted.
+        while (KVSelectionNode* node = set->GetHeadNode()) {
+            set->UnlinkNode(node);
+            delete node;
+        }
+        delete set;
+    }
     m_selectedRows.RemoveAll();
 }
 

@@ -211,6 +211,8 @@ public:
     KVCellCoord m_lastGridPos;
 
 private:
+    // Frees the selected-row sets without touching the frames they name.
+    void ForgetSelectedRows();
     CTableCell* PlaceCaret(CTableCell* cell, KVLine* line, int offset);
     // The offset in line under the remembered caret column, taking the column from the caret
     // first when it is unset.

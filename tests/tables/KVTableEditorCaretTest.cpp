@@ -180,6 +180,34 @@ TEST(TableEditorCaret, LeavingATableInTheTextStepsOutFromItsLastLine)
     EXPECT_EQ(t.hooks.forward.size(), 2u);
 }
 
+TEST(TableEditorCaret, BeforeTheFirstCellTheCaretGoesToTheTablesAnchor)
+{
+    Table t;
+    t.body.m_pPage = &t.page;
+    t.PutCaret(t.Cell(0, 0, 0), 1);
+    static int backwardSteps;
+    backwardSteps = 0;
+    TableEditorServices().stepIntoTablePartBackward = [](KVKivOp*, KVLine*, int) { return backwardSteps++ == 0 ? 1 : 0; };
+    // The step back took the caret out: nothing else moves it.
+    EXPECT_EQ(t.editor.GoToPrevCell(t.Cell(0, 0, 0), 1), nullptr);
+    EXPECT_EQ(t.caret.line, t.Cell(0, 0, 0)->m_pFrame->GetFirstLine());
+    // It did not: the caret goes to the anchor in the page's first body line.
+    EXPECT_EQ(t.editor.GoToPrevCell(t.Cell(0, 0, 0), 1), nullptr);
+    EXPECT_EQ(t.caret.line, t.anchor);
+    EXPECT_EQ(t.caret.offset, 0);
+}
+
+TEST(TableEditorCaret, EditContextReachesItsDocumentsEditor)
+{
+    Table t;
+    KVKivOp other;
+    other.m_document = &t.doc;
+    EXPECT_EQ(GetTableEditor(&other), &t.doc.m_tableEditor);
+    EXPECT_EQ(t.doc.m_tableEditor.GetViewContext(), &other);
+    KVKivOp lone;
+    EXPECT_EQ(GetTableEditor(&lone), nullptr);
+}
+
 TEST(TableEditorCaret, UpAndDownKeepTheCaretColumn)
 {
     Table t;

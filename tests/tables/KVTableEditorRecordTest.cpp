@@ -11,6 +11,8 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/DocFileLayout.h"
 #include "docmodel/KVContents.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVSelectionSet.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CFile.h"
 #include "platform/base/Exceptions.h"
@@ -142,6 +144,30 @@ TEST(TableEditorRecord, DiscardedContentsKeepTheCounterButNotTheFileBytes)
     EXPECT_EQ(Stored(editor), Record({5, 0, 0, 0}));
     EXPECT_EQ(editor.GetViewContext(), nullptr);
     EXPECT_EQ(editor.GetCurrentTableId(), -1);
+}
+
+TEST(TableEditorRecord, DiscardedContentsDoNotTouchTheDeletedCellFrames)
+{
+    // The document deletes its frames before the editor hears that its contents went.
+    auto* frame = new KVFrame;
+    auto* row = new KVSelectionSet;
+    row->AddTail(frame);
+    KVTableEditor editor;
+    editor.m_selectedRows.Add(row);
+    editor.SetSelectionState(1);
+    delete frame;
+    editor.OnContentsDiscarded();
+    EXPECT_EQ(editor.m_selectedRows.GetSize(), 0);
+    EXPECT_EQ(editor.m_selectionState, 0);
+
+    auto* alive = new KVFrame;
+    auto* again = new KVSelectionSet;
+    again->AddTail(alive);
+    {
+        KVTableEditor dying;
+        dying.m_selectedRows.Add(again);
+        delete alive;
+    }
 }
 
 // ---- whole documents ----
