@@ -165,7 +165,7 @@ public:
     // After a document was opened.
     void RepairTablesAfterLoad();
 
-    // State the later table operations share; named as the data model lists them.
+    // State the other table operations (selection, grid, edge drags, new tables) share.
     int m_inversionGuard = 0;
     KVKivOp* m_viewContext = nullptr;
     CTable* m_currentTable = nullptr;

@@ -173,6 +173,29 @@ TEST(TableEditorRelayout, RepairAfterLoadDropsEmptyRowsAndFitsEveryCell)
     table->m_pAnchorLine = nullptr;
 }
 
+TEST(TableEditorRelayout, TableIsFoundByItsIdAmongTheAnchoredFrames)
+{
+    Editor e;
+    KVPage page;
+    KVFrame* table = MakeTable({0, 0, 1000, 300}, {{{0, 0, 1000, 300}}}).release();
+    static_cast<CTable*>(table->m_pContent)->m_tableId = 5;
+    table->m_pPage = &page;
+    e.doc.GetAnchoredFrameList()->AddTail(table);
+    static int hidden;
+    hidden = 0;
+    TableEditorServices().hideCaretAndBlock = [](KVKivOp*) { ++hidden; };
+    e.op.m_tool = 1;
+    e.editor.SetCurrentTableById(5);
+    EXPECT_EQ(e.editor.GetCurrentTable(), table->m_pContent);
+    EXPECT_EQ(hidden, 1);
+    e.op.m_tool = 0;
+    e.editor.SetCurrentTableById(6);
+    EXPECT_EQ(e.editor.GetCurrentTableId(), 5) << "no table 6: the editor is unchanged";
+    EXPECT_EQ(hidden, 1);
+    TableEditorServices() = KVTableEditorServices();
+    table->m_pPage = nullptr;
+}
+
 // ---- the caret's cell ----
 
 struct FakeCaret {
