@@ -67,16 +67,14 @@ bool MakeMailCopyFolder(MailCopy& copy, const CString& documentPath)
 
 void CKivDoc::OnFileSendMail()
 {
-    IStorage* published = GetSerializingRootStorage();
+    ScopedSerializingRoot published(GetSerializingRootStorage());
     m_bRemember = FALSE;
     try {
         SendByMail();
     } catch (...) {
-        SetSerializingRootStorage(published);
         m_bRemember = TRUE;
         throw;
     }
-    SetSerializingRootStorage(published);
     m_bRemember = TRUE;
 }
 

@@ -17,6 +17,21 @@ class IStorage;
 void SetSerializingRootStorage(IStorage* root);
 IStorage* GetSerializingRootStorage();
 
+// Publishes root as the serializing root storage while it lives, then puts the previous one back.
+class ScopedSerializingRoot {
+public:
+    explicit ScopedSerializingRoot(IStorage* root) : m_previous(GetSerializingRootStorage())
+    {
+        SetSerializingRootStorage(root);
+    }
+    ~ScopedSerializingRoot() { SetSerializingRootStorage(m_previous); }
+    ScopedSerializingRoot(const ScopedSerializingRoot&) = delete;
+    ScopedSerializingRoot& operator=(const ScopedSerializingRoot&) = delete;
+
+private:
+    IStorage* m_previous;
+};
+
 class CFile;
 class KVLegacyOleItem;
 

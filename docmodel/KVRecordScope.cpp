@@ -15,7 +15,8 @@ KVRecordPtr ReadRecordOrFail(CArchive& ar, DWORD tag, DWORD bodySize, UINT messa
     record->tag = tag;
     record->bodySize = bodySize;
     if (ReadRecord(ar, record.get()) == 0) {
-        AfxMessageBox(messageId);
+        if (messageId)
+            AfxMessageBox(messageId);
         AfxThrowUserException();
     }
     return record;

@@ -17,8 +17,8 @@ struct KVRecordDeleter {
 using KVRecordPtr = std::unique_ptr<KVRecordInfo, KVRecordDeleter>;
 
 // Reads one record with the expected tag and the caller's body size. When the record cannot be
-// read, shows string messageId and throws CUserException (an unacceptable head throws without
-// the message, as ReadRecord does).
+// read, shows string messageId (none for 0) and throws CUserException (an unacceptable head
+// throws without the message, as ReadRecord does).
 KVRecordPtr ReadRecordOrFail(CArchive& ar, DWORD tag, DWORD bodySize, UINT messageId);
 
 // The body of a record read with ReadRecordOrFail: at least the caller's body size.

@@ -24,21 +24,6 @@ constexpr LONG kWebMargin = 113;
     AfxThrowFileException(error.m_cause, error.m_lOsError, name);
 }
 
-// The embedded-object records find the storage being written through the serializing root;
-// it points at the target only while the converted document writes itself.
-class SerializingRoot {
-public:
-    explicit SerializingRoot(IStorage* root) : m_previous(GetSerializingRootStorage())
-    {
-        SetSerializingRootStorage(root);
-    }
-    ~SerializingRoot() { SetSerializingRootStorage(m_previous); }
-    SerializingRoot(const SerializingRoot&) = delete;
-    SerializingRoot& operator=(const SerializingRoot&) = delete;
-
-private:
-    IStorage* m_previous;
-};
 
 void CommitTarget(IStorage* storage)
 {
@@ -118,7 +103,8 @@ void KVConvertedDoc::Save()
 {
     if (!m_targetStorage)
         AfxThrowUserException();
-    SerializingRoot root(m_targetStorage);
+    // The embedded-object records find the storage being written through the serializing root.
+    ScopedSerializingRoot root(m_targetStorage);
 
     COleStreamFile contents;
     CFileException error;

@@ -21,21 +21,6 @@ std::function<std::unique_ptr<KVPasswordDlg>()> KVLegacyDoc::s_passwordDialogFac
 namespace {
 constexpr int kArchiveBuffer = 4096;
 
-// The embedded objects of frames find their "Embedding <n>" storages in the serializing root:
-// the source storage while it is read, and what was there before once the load ends.
-class SerializingSource {
-public:
-    explicit SerializingSource(IStorage* root) : m_previous(GetSerializingRootStorage())
-    {
-        SetSerializingRootStorage(root);
-    }
-    ~SerializingSource() { SetSerializingRootStorage(m_previous); }
-    SerializingSource(const SerializingSource&) = delete;
-    SerializingSource& operator=(const SerializingSource&) = delete;
-
-private:
-    IStorage* m_previous;
-};
 
 // The busy state of an opening is lifted while the password prompt takes input.
 class PromptNotBusy {
@@ -93,7 +78,8 @@ int KVLegacyDoc::Load()
     m_loadPhase = LoadPhase::kNone;
     if (!m_sourceStorage)
         AfxThrowUserException();
-    SerializingSource source(m_sourceStorage);
+    // The embedded objects of frames find their "Embedding <n>" storages in the source.
+    ScopedSerializingRoot source(m_sourceStorage);
 
     COleStreamFile contents;
     CFileException error;

@@ -12,16 +12,10 @@
 
 namespace legacy_contents {
 namespace {
+// A record the older reader cannot read ends the conversion without a message of its own.
 KVRecordPtr ReadTagged(CArchive& ar, DWORD tag, DWORD bodySize)
 {
-    KVRecordPtr record(CreateRecord());
-    if (!record)
-        AfxThrowMemoryException();
-    record->tag = tag;
-    record->bodySize = bodySize;
-    if (ReadRecord(ar, record.get()) == 0)
-        AfxThrowUserException();
-    return record;
+    return ReadRecordOrFail(ar, tag, bodySize, 0);
 }
 
 std::unique_ptr<KVConvRecordHolder> HolderOf(const KVRecordInfo& record, DWORD tag, DWORD bodySize,

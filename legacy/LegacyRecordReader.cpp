@@ -8,16 +8,10 @@
 #include "platform/base/Exceptions.h"
 
 namespace {
+// A record the older reader cannot read ends the conversion without a message of its own.
 KVRecordPtr ReadTagged(CArchive& ar, DWORD tag, DWORD bodySize)
 {
-    KVRecordPtr record(CreateRecord());
-    if (!record)
-        AfxThrowMemoryException();
-    record->tag = tag;
-    record->bodySize = bodySize;
-    if (ReadRecord(ar, record.get()) == 0)
-        AfxThrowUserException();
-    return record;
+    return ReadRecordOrFail(ar, tag, bodySize, 0);
 }
 }  // namespace
 
