@@ -30,6 +30,35 @@ LONG PageToDeviceY(const KVKivOp& op, POINT origin, LONG v) { return ToDeviceY(o
 LONG DeviceToPageX(const KVKivOp& op, POINT origin, LONG v) { return Sub(Add(ToTwipsX(op, v), op.m_originX), origin.x); }
 LONG DeviceToPageY(const KVKivOp& op, POINT origin, LONG v) { return Sub(Add(ToTwipsY(op, v), op.m_originY), origin.y); }
 
+// One axis of a page <-> device mapping, given the page's origin in the document.
+using PageAxisMap = LONG (*)(const KVKivOp&, POINT, LONG);
+
+// The page-relative conversions below all leave their input as it is when there is no page.
+void MapPageRect(const KVKivOp& op, const KVPage* page, RECT& rect, PageAxisMap mapX, PageAxisMap mapY)
+{
+    if (!page)
+        return;
+    const POINT o = OriginOf(op, *page);
+    rect.left = mapX(op, o, rect.left);
+    rect.top = mapY(op, o, rect.top);
+    rect.right = mapX(op, o, rect.right);
+    rect.bottom = mapY(op, o, rect.bottom);
+}
+
+void MapPageXY(const KVKivOp& op, const KVPage* page, LONG& x, LONG& y, PageAxisMap mapX, PageAxisMap mapY)
+{
+    if (!page)
+        return;
+    const POINT o = OriginOf(op, *page);
+    x = mapX(op, o, x);
+    y = mapY(op, o, y);
+}
+
+LONG MapPageValue(const KVKivOp& op, const KVPage* page, LONG v, PageAxisMap map)
+{
+    return page ? map(op, OriginOf(op, *page), v) : v;
+}
+
 // A range whose high end lies below its low end (a damaged paper size) holds only its low end.
 LONG Clamp(LONG v, LONG low, LONG high)
 {
@@ -88,67 +117,33 @@ LONG DocYToDevice(const KVKivOp& op, LONG v) { return ToDeviceY(op, Sub(v, op.m_
 
 void PageRectToDevice(const KVKivOp& op, const KVPage* page, RECT& rect)
 {
-    if (!page)
-        return;
-    const POINT o = OriginOf(op, *page);
-    rect.left = PageToDeviceX(op, o, rect.left);
-    rect.top = PageToDeviceY(op, o, rect.top);
-    rect.right = PageToDeviceX(op, o, rect.right);
-    rect.bottom = PageToDeviceY(op, o, rect.bottom);
+    MapPageRect(op, page, rect, PageToDeviceX, PageToDeviceY);
 }
 
 void PagePointToDevice(const KVKivOp& op, const KVPage* page, POINT& point) { PageXYToDevice(op, page, point.x, point.y); }
 
 void PageXYToDevice(const KVKivOp& op, const KVPage* page, LONG& x, LONG& y)
 {
-    if (!page)
-        return;
-    const POINT o = OriginOf(op, *page);
-    x = PageToDeviceX(op, o, x);
-    y = PageToDeviceY(op, o, y);
+    MapPageXY(op, page, x, y, PageToDeviceX, PageToDeviceY);
 }
 
-LONG PageXToDevice(const KVKivOp& op, const KVPage* page, LONG v)
-{
-    return page ? PageToDeviceX(op, OriginOf(op, *page), v) : v;
-}
-
-LONG PageYToDevice(const KVKivOp& op, const KVPage* page, LONG v)
-{
-    return page ? PageToDeviceY(op, OriginOf(op, *page), v) : v;
-}
+LONG PageXToDevice(const KVKivOp& op, const KVPage* page, LONG v) { return MapPageValue(op, page, v, PageToDeviceX); }
+LONG PageYToDevice(const KVKivOp& op, const KVPage* page, LONG v) { return MapPageValue(op, page, v, PageToDeviceY); }
 
 void DeviceRectToPage(const KVKivOp& op, const KVPage* page, RECT& rect)
 {
-    if (!page)
-        return;
-    const POINT o = OriginOf(op, *page);
-    rect.left = DeviceToPageX(op, o, rect.left);
-    rect.top = DeviceToPageY(op, o, rect.top);
-    rect.right = DeviceToPageX(op, o, rect.right);
-    rect.bottom = DeviceToPageY(op, o, rect.bottom);
+    MapPageRect(op, page, rect, DeviceToPageX, DeviceToPageY);
 }
 
 void DevicePointToPage(const KVKivOp& op, const KVPage* page, POINT& point) { DeviceXYToPage(op, page, point.x, point.y); }
 
 void DeviceXYToPage(const KVKivOp& op, const KVPage* page, LONG& x, LONG& y)
 {
-    if (!page)
-        return;
-    const POINT o = OriginOf(op, *page);
-    x = DeviceToPageX(op, o, x);
-    y = DeviceToPageY(op, o, y);
+    MapPageXY(op, page, x, y, DeviceToPageX, DeviceToPageY);
 }
 
-LONG DeviceXToPage(const KVKivOp& op, const KVPage* page, LONG v)
-{
-    return page ? DeviceToPageX(op, OriginOf(op, *page), v) : v;
-}
-
-LONG DeviceYToPage(const KVKivOp& op, const KVPage* page, LONG v)
-{
-    return page ? DeviceToPageY(op, OriginOf(op, *page), v) : v;
-}
+LONG DeviceXToPage(const KVKivOp& op, const KVPage* page, LONG v) { return MapPageValue(op, page, v, DeviceToPageX); }
+LONG DeviceYToPage(const KVKivOp& op, const KVPage* page, LONG v) { return MapPageValue(op, page, v, DeviceToPageY); }
 
 void PageToFramePoint(const KVFrame& frame, LONG& x, LONG& y)
 {
