@@ -44,12 +44,10 @@ void KVWordChp::ApplyGrpprl(const KVWordRecordBytes& record)
 
 int KVWordChp::ApplySprm(WORD sprm, const BYTE* data, size_t offset, size_t size)
 {
-    if (SprmSgc(sprm) != wordsprm::kCharacter)
-        return 0;
-    const int length = SprmOperandLength(sprm, data, offset, size);
-    if (!HasBytes(size, offset, static_cast<uint64_t>(length)))
+    int length = 0;
+    SprmOperand op;
+    if (!TakeSprmOperand(sprm, wordsprm::kCharacter, data, offset, size, length, op))
         return length;
-    const SprmOperand op{data + offset, static_cast<size_t>(length)};
     // A one-byte operand fills the low byte of a 16-bit field and clears the high byte.
     const WORD word = length >= 2 ? op.U16(0) : op.U8(0);
     const BYTE byte = op.U8(0);

@@ -39,12 +39,10 @@ void KVWordPap::ApplyGrpprl(const KVWordRecordBytes& record)
 
 int KVWordPap::ApplySprm(WORD sprm, const BYTE* data, size_t offset, size_t size)
 {
-    if (SprmSgc(sprm) != wordsprm::kParagraph)
-        return 0;
-    const int length = SprmOperandLength(sprm, data, offset, size);
-    if (!HasBytes(size, offset, static_cast<uint64_t>(length)))
+    int length = 0;
+    SprmOperand op;
+    if (!TakeSprmOperand(sprm, wordsprm::kParagraph, data, offset, size, length, op))
         return length;
-    const SprmOperand op{data + offset, static_cast<size_t>(length)};
     const LONG value = op.Value();
 
     if (sprm == 0x6645) { // the Word 97 opcode of sprmPHugePapx

@@ -19,12 +19,10 @@ int KVWordSep::ApplySepx(const BYTE* grpprl, size_t length)
 
 int KVWordSep::ApplySprm(WORD sprm, const BYTE* data, size_t offset, size_t size)
 {
-    if (SprmSgc(sprm) != wordsprm::kSection)
-        return 0;
-    const int length = SprmOperandLength(sprm, data, offset, size);
-    if (!HasBytes(size, offset, static_cast<uint64_t>(length)))
+    int length = 0;
+    SprmOperand op;
+    if (!TakeSprmOperand(sprm, wordsprm::kSection, data, offset, size, length, op))
         return length;
-    const SprmOperand op{data + offset, static_cast<size_t>(length)};
     // 16-bit operands whole, sign-extended into the signed 32-bit fields.
     const LONG value = op.Value();
     const WORD word = length >= 2 ? op.U16(0) : op.U8(0);

@@ -119,12 +119,10 @@ void KVWordTap::SetPadding(int cell, Side side, WORD value)
 
 int KVWordTap::ApplySprm(WORD sprm, const BYTE* data, size_t offset, size_t size)
 {
-    if (SprmSgc(sprm) != wordsprm::kTable)
-        return 0;
-    const int length = SprmOperandLength(sprm, data, offset, size);
-    if (!HasBytes(size, offset, static_cast<uint64_t>(length)))
+    int length = 0;
+    SprmOperand op;
+    if (!TakeSprmOperand(sprm, wordsprm::kTable, data, offset, size, length, op))
         return length;
-    const SprmOperand op{data + offset, static_cast<size_t>(length)};
     const LONG value = op.Value();
     const BYTE cb = op.U8(0); // the length byte of a variable operand
 

@@ -58,6 +58,19 @@ LONG SprmOperand::Value() const
     }
 }
 
+bool TakeSprmOperand(WORD sprm, int sgc, const BYTE* data, size_t offset, size_t size, int& length,
+                     SprmOperand& op)
+{
+    length = 0;
+    if (SprmSgc(sprm) != sgc)
+        return false;
+    length = SprmOperandLength(sprm, data, offset, size);
+    if (!HasBytes(size, offset, static_cast<uint64_t>(length)))
+        return false;
+    op = SprmOperand{data + offset, static_cast<size_t>(length)};
+    return true;
+}
+
 int ApplySprm(WORD sprm, const BYTE* data, size_t offset, size_t size)
 {
     int consumed = 0;

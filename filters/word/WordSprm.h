@@ -48,6 +48,13 @@ struct SprmOperand {
     LONG Value() const;
 };
 
+// Takes the operand of a sprm that a property set of group sgc applies. Answers false when
+// there is nothing to apply, with length 0 for a sprm of another group (so the caller measures
+// it) or the measured size for an operand that runs past the size bytes of data; otherwise op
+// holds the whole operand and length its size.
+bool TakeSprmOperand(WORD sprm, int sgc, const BYTE* data, size_t offset, size_t size, int& length,
+                     SprmOperand& op);
+
 // Routes one sprm by its group to the process-wide property set it changes: paragraph,
 // character, section or table. Returns the operand size; a sprm whose operand does not lie
 // inside the size bytes of data changes nothing.
