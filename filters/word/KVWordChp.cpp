@@ -36,10 +36,7 @@ KVWordChp::KVWordChp()
 
 void KVWordChp::ApplyGrpprl(const KVWordRecordBytes& record)
 {
-    const BYTE* data = record.Data();
-    const size_t size = record.bytes.size();
-    WalkGrpprl(data, size, 0,
-               [&](WORD sprm, size_t operand) { return ApplySprm(sprm, data, operand, size); });
+    ApplyGrpprlTo(*this, record.Data(), record.bytes.size());
 }
 
 int KVWordChp::ApplySprm(WORD sprm, const BYTE* data, size_t offset, size_t size)

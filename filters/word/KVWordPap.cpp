@@ -31,10 +31,7 @@ void KVWordPap::SetDefaults()
 
 void KVWordPap::ApplyGrpprl(const KVWordRecordBytes& record)
 {
-    const BYTE* data = record.Data();
-    const size_t size = record.bytes.size();
-    WalkGrpprl(data, size, 0,
-               [&](WORD sprm, size_t operand) { return ApplySprm(sprm, data, operand, size); });
+    ApplyGrpprlTo(*this, record.Data(), record.bytes.size());
 }
 
 int KVWordPap::ApplySprm(WORD sprm, const BYTE* data, size_t offset, size_t size)

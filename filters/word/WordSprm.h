@@ -75,3 +75,11 @@ template <typename Apply> void WalkGrpprl(const BYTE* data, size_t size, size_t 
         at = operand + static_cast<size_t>(consumed);
     }
 }
+
+// Applies every sprm of a property list to one property set through its own ApplySprm; a sprm
+// of another group is measured and passed over.
+template <typename PropertySet> void ApplyGrpprlTo(PropertySet& set, const BYTE* data, size_t size)
+{
+    WalkGrpprl(data, size, 0,
+               [&](WORD sprm, size_t operand) { return set.ApplySprm(sprm, data, operand, size); });
+}

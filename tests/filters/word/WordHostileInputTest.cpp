@@ -79,9 +79,7 @@ TEST(WordHostileInput, PropertySetsAndStylesStayInsideTheirBuffer)
         KVWordSep sep;
         sep.ApplySepx(bytes.data(), bytes.size());
         tap->SetDefaults();
-        WalkGrpprl(bytes.data(), bytes.size(), 0, [&](WORD sprm, size_t operand) {
-            return tap->ApplySprm(sprm, bytes.data(), operand, bytes.size());
-        });
+        ApplyGrpprlTo(*tap, bytes.data(), bytes.size());
         ASSERT_LE(tap->itcMac, KVWordTap::kMaxCells);
 
         auto style = std::make_unique<KVWordStyle>();

@@ -39,7 +39,5 @@ struct SprmList {
 // Applies every sprm of list to set through its own handler.
 template <typename Set> void ApplyAll(Set& set, const SprmList& list)
 {
-    WalkGrpprl(list.bytes.data(), list.bytes.size(), 0, [&](WORD sprm, size_t operand) {
-        return set.ApplySprm(sprm, list.bytes.data(), operand, list.bytes.size());
-    });
+    ApplyGrpprlTo(set, list.bytes.data(), list.bytes.size());
 }
