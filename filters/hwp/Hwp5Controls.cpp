@@ -69,6 +69,23 @@ BOOL KVHwp5Reader::ReadControlHeader(bool sizeRequired, uint64_t& end, WORD& lev
     return TRUE;
 }
 
+template <class ReadBody>
+BOOL KVHwp5Reader::ReadLeafControl(bool sizeRequired, ReadBody&& readBody)
+{
+    uint64_t end = 0;
+    WORD level = 0;
+    DWORD id = 0;
+    if (!ReadControlHeader(sizeRequired, end, level, id))
+        return FALSE;
+    {
+        RecordWindow window(*this, end);
+        readBody(id);
+    }
+    SkipTo(end);
+    SkipRecordsBelow(level);
+    return TRUE;
+}
+
 void KVHwp5Reader::ReadHeaderFooter()
 {
     uint64_t end = 0;
@@ -231,14 +248,10 @@ void KVHwp5Reader::AppendNoteMark(KVLine* line, WORD att)
 
 BOOL KVHwp5Reader::ReadAutoNumber()
 {
-    uint64_t end = 0;
-    WORD level = 0;
-    DWORD id = 0;
-    if (!ReadControlHeader(true, end, level, id))
-        return FALSE;
     BOOL read = FALSE;
-    if (id == kAutoNumber) {
-        RecordWindow window(*this, end);
+    ReadLeafControl(true, [&](DWORD id) {
+        if (id != kAutoNumber)
+            return;
         Hwp5AutoNumber number;
         number.pending = true;
         number.kind = static_cast<int>(ReadDWord() & 0xF);
@@ -248,9 +261,7 @@ BOOL KVHwp5Reader::ReadAutoNumber()
         number.suffix = ReadWord();
         m_autoNumber = number;
         read = TRUE;
-    }
-    SkipTo(end);
-    SkipRecordsBelow(level);
+    });
     return read;
 }
 
@@ -287,16 +298,11 @@ void KVHwp5Reader::AppendAutoNumber(KVLine* line, WORD att)
 
 std::optional<CString> KVHwp5Reader::ReadFieldControl(DWORD* idOut)
 {
-    uint64_t end = 0;
-    WORD level = 0;
-    DWORD id = 0;
-    if (!ReadControlHeader(true, end, level, id))
-        return std::nullopt;
-    if (idOut)
-        *idOut = id;
+    // The field's data ("%clk" and "%bmk" have a CTRL_DATA) lies beneath its header.
     std::optional<CString> command;
-    {
-        RecordWindow window(*this, end);
+    ReadLeafControl(true, [&](DWORD id) {
+        if (idOut)
+            *idOut = id;
         ReadDWord();  // attribute
         ReadByte();
         CString text = ReadString();
@@ -306,10 +312,7 @@ std::optional<CString> KVHwp5Reader::ReadFieldControl(DWORD* idOut)
             command = text;
         }
         ReadDWord();  // not used
-    }
-    SkipTo(end);
-    // The field's data ("%clk" and "%bmk" have a CTRL_DATA) lies beneath its header.
-    SkipRecordsBelow(level);
+    });
     return command;
 }
 
@@ -358,61 +361,38 @@ void KVHwp5Reader::EndField(KVLine* line, WORD att)
 
 void KVHwp5Reader::ReadBookmarkControl()
 {
-    uint64_t end = 0;
-    WORD level = 0;
-    DWORD id = 0;
-    if (!ReadControlHeader(true, end, level, id))
-        return;
-    if (id == kIndexMark) {
-        RecordWindow window(*this, end);
+    // A bookmark's name lies in the CTRL_DATA beneath it.
+    ReadLeafControl(true, [&](DWORD id) {
+        if (id != kIndexMark)
+            return;
         ReadString();  // first key
         ReadString();  // second key
         ReadDWord();
-    }
-    SkipTo(end);
-    // A bookmark's name lies in the CTRL_DATA beneath it.
-    SkipRecordsBelow(level);
+    });
 }
 
 void KVHwp5Reader::ReadPageControl()
 {
-    uint64_t end = 0;
-    WORD level = 0;
-    DWORD id = 0;
-    if (!ReadControlHeader(true, end, level, id))
-        return;
-    if (id == kPageNumberPosition) {
-        RecordWindow window(*this, end);
+    ReadLeafControl(true, [&](DWORD id) {
+        if (id != kPageNumberPosition)
+            return;
         ReadDWord();  // attribute
         for (int i = 0; i < 4; ++i)
             ReadWord();
-    }
-    SkipTo(end);
-    SkipRecordsBelow(level);
+    });
 }
 
 void KVHwp5Reader::ReadHiddenComment()
 {
-    uint64_t end = 0;
-    WORD level = 0;
-    DWORD id = 0;
-    if (!ReadControlHeader(false, end, level, id))
-        return;
-    SkipTo(end);
     // The comment's paragraphs follow beneath the control; a hidden comment is not shown, so
     // they are passed over with it.
-    SkipRecordsBelow(level);
+    ReadLeafControl(false, [](DWORD) {});
 }
 
 void KVHwp5Reader::ReadOverlapControl(KVCharNodeArray* nodes, WORD att)
 {
-    uint64_t end = 0;
-    WORD level = 0;
-    DWORD id = 0;
-    if (!ReadControlHeader(true, end, level, id))
-        return;
-    {
-        RecordWindow window(*this, end);
+    // A comment ("tcmt") brings its own paragraphs beneath the control; they are not shown.
+    ReadLeafControl(true, [&](DWORD id) {
         if (id == kOverlap) {
             const WORD count = ReadWord();
             for (WORD i = 0; i < count && count != 0xFFFF && !AtStreamEnd(); ++i) {
@@ -422,10 +402,7 @@ void KVHwp5Reader::ReadOverlapControl(KVCharNodeArray* nodes, WORD att)
         } else if (id == kDutmal) {
             ReadDutmal(nodes, att);
         }
-    }
-    SkipTo(end);
-    // A comment ("tcmt") brings its own paragraphs beneath the control; they are not shown.
-    SkipRecordsBelow(level);
+    });
 }
 
 void KVHwp5Reader::ReadDutmal(KVCharNodeArray* nodes, WORD att)

@@ -331,6 +331,10 @@ private:
     BOOL ReadControlHeader(bool sizeRequired, uint64_t& end, WORD& level, DWORD& id);
     // Passes over the records that lie deeper than a control header of that level.
     void SkipRecordsBelow(WORD level);
+    // Reads a control whose text, if any, is not kept: its header, then readBody(id) within the
+    // header's body, then past the body and every record beneath it. FALSE when no header.
+    template <class ReadBody>
+    BOOL ReadLeafControl(bool sizeRequired, ReadBody&& readBody);
     void ReadDutmal(KVCharNodeArray* nodes, WORD att);
     KVFrame* CopyHeaderFooterFrame(const KVFrame& from);
 
