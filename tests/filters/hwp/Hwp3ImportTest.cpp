@@ -32,6 +32,7 @@
 #include "filters/hwp/Hwp3ParagraphLayout.h"
 #include "filters/hwp/HwpCodes.h"
 #include "filters/hwp/KVHwp3Reader.h"
+#include "tests/filters/hwp/HwpImportSupport.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
@@ -236,48 +237,19 @@ Para TextPara(std::u16string_view text)
     return p;
 }
 
-CString LineText(const KVLine* line)
-{
-    CString text;
-    for (int i = 0; i < line->GetNodeCount(); ++i)
-        text += static_cast<WCHAR>(line->GetNode(i)->Code());
-    return text;
-}
-
 const KVLineList* FirstFrameLines(const KVContents& body, int page)
 {
     const KVPage* p = body.m_bodyPages->GetAt(page);
     return p && p->m_bodyList->GetHead() ? p->m_bodyList->GetHead()->GetLineList() : nullptr;
 }
 
-std::string RunPython(const std::string& script, const std::string& path)
-{
-    const std::string command = std::string(MELVAR_PYTHON) + " -c '" + script + "' '" + path + "' 2>&1";
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
-}
-
-class Hwp3ImportTest : public ::testing::Test {
+class Hwp3ImportTest : public NativeImportTest {
 protected:
-    void SetUp() override
-    {
-        m_dir = std::filesystem::temp_directory_path() / ("hwp3import-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-    std::string Host(const char* name) const { return (m_dir / name).string(); }
-    CString Path(const char* name) const { return CString::FromUtf8(Host(name)); }
+    Hwp3ImportTest() : NativeImportTest("hwp3import-") {}
 
     int ImportBytes(const Bytes& bytes, KVHwp3Reader& reader)
     {
-        const std::string name = "in" + std::to_string(++m_files) + ".hwp";
+        const std::string name = NextSourceName();
         std::ofstream(Host(name.c_str()), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return reader.Import(Path(name.c_str()), Path("out.mlv"));
@@ -289,24 +261,6 @@ protected:
         return Import(f, reader);
     }
 
-    static void ReadBody(KVContents& body, const CString& path)
-    {
-        body.m_root = OpenCompoundFile(path);
-        ASSERT_NE(body.m_root, nullptr);
-        COleStreamFile contents;
-        ASSERT_TRUE(contents.OpenStream(body.m_root, u"Contents", docfile::kOpenStream));
-        {
-            CArchive ar(&contents, CArchive::load, 4096);
-            body.Serialize(ar);
-            ar.Close();
-        }
-        contents.Close();
-        body.m_root->Release();
-        body.m_root = nullptr;
-    }
-
-    std::filesystem::path m_dir;
-    int m_files = 0;
 };
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/KVVectorArray.h"
 #include "filters/hwp/KVHwp5Reader.h"
+#include "tests/filters/hwp/HwpImportSupport.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/storage/COleStreamFile.h"
@@ -34,28 +35,6 @@
 using namespace hwp5test;
 
 namespace {
-
-std::string RunPython(const std::string& script, const std::string& path)
-{
-    const std::string command = std::string(MELVAR_PYTHON) + " -c '" + script + "' '" + path + "' 2>&1";
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
-}
-
-CString LineText(const KVLine* line)
-{
-    CString text;
-    for (int i = 0; i < line->GetNodeCount(); ++i)
-        text += static_cast<WCHAR>(line->GetNode(i)->Code());
-    return text;
-}
 
 // Two sections: the first on A4 with a master page and Korean text, the second in landscape.
 File StandardFile(bool compressed)
@@ -75,21 +54,13 @@ File StandardFile(bool compressed)
     return f;
 }
 
-class Hwp5ImportTest : public ::testing::Test {
+class Hwp5ImportTest : public NativeImportTest {
 protected:
-    void SetUp() override
-    {
-        m_dir = std::filesystem::temp_directory_path() / ("hwp5import-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-    std::string Host(const char* name) const { return (m_dir / name).string(); }
-    CString Path(const char* name) const { return CString::FromUtf8(Host(name)); }
+    Hwp5ImportTest() : NativeImportTest("hwp5import-") {}
 
-    // Each file under a name of its own: a reader keeps its source open while it lives.
     int Import(const File& f, KVHwp5Reader& reader)
     {
-        const std::string name = "in" + std::to_string(++m_files) + ".hwp";
+        const std::string name = NextSourceName();
         EXPECT_TRUE(WriteFile(Path(name.c_str()), f));
         return reader.Import(Path(name.c_str()), Path("out.mlv"));
     }
@@ -99,25 +70,6 @@ protected:
         return Import(f, reader);
     }
 
-    // The native file read back as the exporters read it.
-    static void ReadBody(KVContents& body, const CString& path)
-    {
-        body.m_root = OpenCompoundFile(path);
-        ASSERT_NE(body.m_root, nullptr);
-        COleStreamFile contents;
-        ASSERT_TRUE(contents.OpenStream(body.m_root, u"Contents", docfile::kOpenStream));
-        {
-            CArchive ar(&contents, CArchive::load, 4096);
-            body.Serialize(ar);
-            ar.Close();
-        }
-        contents.Close();
-        body.m_root->Release();
-        body.m_root = nullptr;
-    }
-
-    std::filesystem::path m_dir;
-    int m_files = 0;
 };
 
 }  // namespace
