@@ -16,10 +16,9 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVVectorArray.h"
 #include "filters/hwp/GzipImage.h"
-#include "platform/base/CArchive.h"
+#include "filters/hwp/HwpNativeFile.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/MulDiv.h"
-#include "platform/storage/COleStreamFile.h"
 #include "platform/storage/StorageInterfaces.h"
 
 namespace {
@@ -267,25 +266,5 @@ void KVHwp3Reader::LayOutPageOrigins()
 
 BOOL KVHwp3Reader::WriteTemporaryFile(LPCTSTR temporary)
 {
-    IStorage* root = CreateCompoundFile(temporary);
-    if (!root)
-        return FALSE;
-    m_body->m_root = root;
-    try {
-        COleStreamFile contents;
-        CFileException error;
-        if (!contents.CreateStream(root, u"Contents", docfile::kCreateStream, &error))
-            AfxThrowFileException(error.m_cause, error.m_lOsError, temporary);
-        CArchive ar(&contents, CArchive::store, 4096);
-        m_body->Serialize(ar);
-        ar.Close();
-        contents.Close();
-    } catch (...) {
-        m_body->m_root = nullptr;
-        root->Release();
-        throw;
-    }
-    m_body->m_root = nullptr;
-    root->Release();
-    return TRUE;
+    return WriteNativeFile(*m_body, temporary);
 }

@@ -13,10 +13,9 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVVectorArray.h"
-#include "platform/base/CArchive.h"
+#include "filters/hwp/HwpNativeFile.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/MulDiv.h"
-#include "platform/storage/COleStreamFile.h"
 #include "platform/storage/StorageInterfaces.h"
 
 namespace {
@@ -182,25 +181,5 @@ void KVHwp5Reader::LayOutPageOrigins()
 
 BOOL KVHwp5Reader::WriteTemporaryFile(LPCTSTR temporary)
 {
-    IStorage* root = CreateCompoundFile(temporary);
-    if (!root)
-        return FALSE;
-    m_body->m_root = root;
-    try {
-        COleStreamFile contents;
-        CFileException error;
-        if (!contents.CreateStream(root, u"Contents", docfile::kCreateStream, &error))
-            AfxThrowFileException(error.m_cause, error.m_lOsError, temporary);
-        CArchive ar(&contents, CArchive::store, 4096);
-        m_body->Serialize(ar);
-        ar.Close();
-        contents.Close();
-    } catch (...) {
-        m_body->m_root = nullptr;
-        root->Release();
-        throw;
-    }
-    m_body->m_root = nullptr;
-    root->Release();
-    return TRUE;
+    return WriteNativeFile(*m_body, temporary);
 }

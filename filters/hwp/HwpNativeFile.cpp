@@ -1,0 +1,33 @@
+#include "filters/hwp/HwpNativeFile.h"
+
+#include "docmodel/DocStorage.h"
+#include "docmodel/KVContents.h"
+#include "platform/base/CArchive.h"
+#include "platform/base/Exceptions.h"
+#include "platform/storage/COleStreamFile.h"
+#include "platform/storage/StorageInterfaces.h"
+
+BOOL WriteNativeFile(KVContents& body, LPCTSTR path)
+{
+    IStorage* root = CreateCompoundFile(path);
+    if (!root)
+        return FALSE;
+    body.m_root = root;
+    try {
+        COleStreamFile contents;
+        CFileException error;
+        if (!contents.CreateStream(root, u"Contents", docfile::kCreateStream, &error))
+            AfxThrowFileException(error.m_cause, error.m_lOsError, path);
+        CArchive ar(&contents, CArchive::store, 4096);
+        body.Serialize(ar);
+        ar.Close();
+        contents.Close();
+    } catch (...) {
+        body.m_root = nullptr;
+        root->Release();
+        throw;
+    }
+    body.m_root = nullptr;
+    root->Release();
+    return TRUE;
+}
