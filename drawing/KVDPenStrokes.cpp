@@ -3,40 +3,15 @@
 
 #include "drawing/DrawGeometry.h"
 #include "drawing/KVDPen.h"
+#include "drawing/StrokeSteps.h"
 #include "platform/gdi/CDC.h"
 
 namespace {
-// More than one pixel apart on either axis: the run is halved again.
-bool IsFar(POINT p, POINT q)
-{
-    return std::llabs(static_cast<int64_t>(q.x) - p.x) > 1 ||
-           std::llabs(static_cast<int64_t>(q.y) - p.y) > 1;
-}
-
-POINT Midpoint(POINT p, POINT q)
-{
-    return {static_cast<LONG>((static_cast<int64_t>(p.x) + q.x) / 2),
-            static_cast<LONG>((static_cast<int64_t>(p.y) + q.y) / 2)};
-}
-
-// The first point after i that differs from point i; -1 when there is none.
-int NextDistinct(const POINT* points, int count, int i)
-{
-    for (int j = i + 1; j < count; ++j)
-        if (!(points[j] == points[i]))
-            return j;
-    return -1;
-}
-
-// The first point that differs from the last one; -1 when all are equal. A ring's last vertex
-// joins towards it, so that a ring whose last point repeats its first still gets that corner.
-int FirstDistinctFromLast(const POINT* points, int count)
-{
-    for (int i = 0; i < count - 1; ++i)
-        if (!(points[i] == points[count - 1]))
-            return i;
-    return -1;
-}
+using stroke::EdgePoints;
+using stroke::FirstDistinctFromLast;
+using stroke::IsFar;
+using stroke::Midpoint;
+using stroke::NextDistinct;
 
 // A corner between these directions gets a mitre; nearly straight or folded ones a bevel.
 bool IsMitredTurn(POINT prev, POINT vertex, POINT next)
@@ -46,13 +21,6 @@ bool IsMitredTurn(POINT prev, POINT vertex, POINT next)
     LineAngle(vertex.x, vertex.y, next.x, next.y, &ahead);
     const int t = std::abs(static_cast<int>(back) - static_cast<int>(ahead)) % 360;
     return (t >= 31 && t <= 149) || (t >= 211 && t <= 329);
-}
-
-// The two edge points of a stroke end at p, turned with the segment's direction about p.
-void EdgePoints(POINT p, double direction, LONG h, LONG g, POINT* upper, POINT* lower)
-{
-    RotatePoint(p.x, p.y, p.x, p.y - h, upper, direction);
-    RotatePoint(p.x, p.y, p.x, p.y + h + g, lower, direction);
 }
 }  // namespace
 

@@ -10,45 +10,16 @@
 #include "drawing/DrawGeometry.h"
 #include "drawing/KVDShade.h"
 #include "drawing/ProvisionalPolygonDrawing.h"
+#include "drawing/StrokeSteps.h"
 #include "platform/base/Collections.h"
 #include "platform/gdi/CDC.h"
 
 namespace {
-bool IsFar(POINT p, POINT q)
-{
-    return std::llabs(static_cast<int64_t>(q.x) - p.x) > 1 ||
-           std::llabs(static_cast<int64_t>(q.y) - p.y) > 1;
-}
-
-POINT Midpoint(POINT p, POINT q)
-{
-    return {static_cast<LONG>((static_cast<int64_t>(p.x) + q.x) / 2),
-            static_cast<LONG>((static_cast<int64_t>(p.y) + q.y) / 2)};
-}
-
-// The first point after i that differs from point i; -1 when there is none.
-int NextDistinct(const POINT* points, int count, int i)
-{
-    for (int j = i + 1; j < count; ++j)
-        if (!(points[j] == points[i]))
-            return j;
-    return -1;
-}
-
-// The first point that differs from the last one; -1 when all are equal.
-int FirstDistinctFromLast(const POINT* points, int count)
-{
-    for (int i = 0; i < count - 1; ++i)
-        if (!(points[i] == points[count - 1]))
-            return i;
-    return -1;
-}
-
-void EdgePoints(POINT p, double direction, LONG h, LONG g, POINT* upper, POINT* lower)
-{
-    RotatePoint(p.x, p.y, p.x, p.y - h, upper, direction);
-    RotatePoint(p.x, p.y, p.x, p.y + h + g, lower, direction);
-}
+using stroke::EdgePoints;
+using stroke::FirstDistinctFromLast;
+using stroke::IsFar;
+using stroke::Midpoint;
+using stroke::NextDistinct;
 
 bool IsDashedStyle(LONG style) { return style >= KVDPen::kDash && style <= KVDPen::kDashDotDot; }
 }  // namespace
