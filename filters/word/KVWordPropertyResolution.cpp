@@ -65,6 +65,28 @@ void Toggle(WORD& field, BYTE val)
     field = (field & val) ? 0 : val;
 }
 
+// One property set of a style: a missing style gives the defaults. A base later in the
+// stylesheet was not known when the style was read, so the base's properties are taken now and
+// the style's own kept sprms applied on top.
+template <typename Props>
+void ResolveStyleProps(const KVWordStyleTable& styles, WORD istd, Props& props,
+                       Props KVWordStyleProps::*own,
+                       std::unique_ptr<KVWordRecordBytes> KVWordStyleProps::*upx)
+{
+    if (istd >= styles.size() || !styles[istd]) {
+        props = Props();
+        return;
+    }
+    const KVWordStyle& style = *styles[istd];
+    if (style.istdBase > istd && style.istdBase < styles.size() && styles[style.istdBase]) {
+        props.CopyFrom((*styles[style.istdBase]->props).*own);
+        if (const auto& kept = (*style.props).*upx)
+            props.ApplyGrpprl(*kept);
+        return;
+    }
+    props.CopyFrom((*style.props).*own);
+}
+
 } // namespace
 
 bool KVWordReader::ReadFkpPage(LONG pn, BYTE* page) const
@@ -131,35 +153,12 @@ LONG KVWordReader::FindPapxRun(LONG fc, LONG pieceIndex)
 
 void KVWordReader::StyleCharacterProps(WORD istd, KVWordChp& chp) const
 {
-    if (istd >= styles.size() || !styles[istd]) {
-        chp = KVWordChp();
-        return;
-    }
-    const KVWordStyle& style = *styles[istd];
-    // A base later in the stylesheet was not known when the style was read: resolve it now.
-    if (style.istdBase > istd && style.istdBase < styles.size() && styles[style.istdBase]) {
-        chp.CopyFrom(styles[style.istdBase]->props->chp);
-        if (style.props->chpUpx)
-            chp.ApplyGrpprl(*style.props->chpUpx);
-        return;
-    }
-    chp.CopyFrom(style.props->chp);
+    ResolveStyleProps(styles, istd, chp, &KVWordStyleProps::chp, &KVWordStyleProps::chpUpx);
 }
 
 void KVWordReader::StyleParagraphProps(WORD istd, KVWordPap& pap) const
 {
-    if (istd >= styles.size() || !styles[istd]) {
-        pap.SetDefaults();
-        return;
-    }
-    const KVWordStyle& style = *styles[istd];
-    if (style.istdBase > istd && style.istdBase < styles.size() && styles[style.istdBase]) {
-        pap.CopyFrom(styles[style.istdBase]->props->pap);
-        if (style.props->papUpx)
-            pap.ApplyGrpprl(*style.props->papUpx);
-        return;
-    }
-    pap.CopyFrom(style.props->pap);
+    ResolveStyleProps(styles, istd, pap, &KVWordStyleProps::pap, &KVWordStyleProps::papUpx);
 }
 
 int KVWordReader::BuildRunProperties()
