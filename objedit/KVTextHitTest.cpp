@@ -130,10 +130,7 @@ public:
     // The text frame placed as a character under the point inside the holder, or null.
     KVFrame* TextFrameIn(KVFrame* holder, POINT point)
     {
-        if (!FirstVisit(holder))
-            return nullptr;
-        holder->PrepareContent();
-        KVLineList* lines = holder->GetLineList();
+        KVLineList* lines = LinesOnFirstVisit(holder);
         if (!lines)
             return nullptr;
         for (KVLine* line = lines->GetHead(); line; line = lines->GetNext(line)) {
@@ -172,10 +169,9 @@ public:
 
     KVFrame* ObjectIn(KVFrame* holder, POINT point)
     {
-        if (!holder || !holder->HoldsLines() || !FirstVisit(holder))
+        if (!holder || !holder->HoldsLines())
             return nullptr;
-        holder->PrepareContent();
-        KVLineList* lines = holder->GetLineList();
+        KVLineList* lines = LinesOnFirstVisit(holder);
         if (!lines)
             return nullptr;
         for (KVLine* line = lines->GetHead(); line; line = lines->GetNext(line)) {
@@ -235,6 +231,14 @@ private:
     }
 
     bool FirstVisit(const KVFrame* frame) { return m_visited.insert(frame).second; }
+    // The holder's lines, laid out, the first time the walk looks into it; null after that.
+    KVLineList* LinesOnFirstVisit(KVFrame* holder)
+    {
+        if (!FirstVisit(holder))
+            return nullptr;
+        holder->PrepareContent();
+        return holder->GetLineList();
+    }
 
     KVFrame* TextFrameOfObject(KVFrame* holder, const KVLine* line, KVFrame* object, POINT point)
     {
