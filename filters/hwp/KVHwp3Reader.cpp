@@ -61,20 +61,33 @@ int KVHwp3Reader::Import(LPCTSTR source, LPCTSTR temporary)
     return WriteTemporaryFile(temporary) ? 1 : 0;
 }
 
+LONGLONG KVHwp3Reader::TakeInflated(void* buffer, LONGLONG n)
+{
+    if (static_cast<ULONGLONG>(n) > m_inflated.size() - m_position) {
+        Fail();
+        return -1;
+    }
+    if (buffer)
+        std::memcpy(buffer, m_inflated.data() + m_position, static_cast<size_t>(n));
+    m_position += static_cast<size_t>(n);
+    m_consumed += static_cast<ULONGLONG>(n);
+    return n;
+}
+
+LONGLONG KVHwp3Reader::CountFileBytes(LONGLONG done, LONGLONG n)
+{
+    m_consumed += static_cast<ULONGLONG>(done);
+    if (done < n)
+        Fail();
+    return done;
+}
+
 LONGLONG KVHwp3Reader::ReadBytes(void* buffer, LONGLONG n)
 {
     if (n <= 0)
         return 0;
-    if (m_hasInflated && m_position < m_inflated.size()) {
-        if (static_cast<ULONGLONG>(n) > m_inflated.size() - m_position) {
-            Fail();
-            return -1;
-        }
-        std::memcpy(buffer, m_inflated.data() + m_position, static_cast<size_t>(n));
-        m_position += static_cast<size_t>(n);
-        m_consumed += static_cast<ULONGLONG>(n);
-        return n;
-    }
+    if (ReadsInflated())
+        return TakeInflated(buffer, n);
     if (!m_fileOpen) {
         Fail();
         return 0;
@@ -93,25 +106,15 @@ LONGLONG KVHwp3Reader::ReadBytes(void* buffer, LONGLONG n)
         Fail();
         return -1;
     }
-    m_consumed += static_cast<ULONGLONG>(done);
-    if (done < n)
-        Fail();
-    return done;
+    return CountFileBytes(done, n);
 }
 
 LONGLONG KVHwp3Reader::Skip(LONGLONG n)
 {
     if (n <= 0)
         return 0;
-    if (m_hasInflated && m_position < m_inflated.size()) {
-        if (static_cast<ULONGLONG>(n) > m_inflated.size() - m_position) {
-            Fail();
-            return -1;
-        }
-        m_position += static_cast<size_t>(n);
-        m_consumed += static_cast<ULONGLONG>(n);
-        return n;
-    }
+    if (ReadsInflated())
+        return TakeInflated(nullptr, n);
     if (!m_fileOpen) {
         Fail();
         return 0;
@@ -127,10 +130,7 @@ LONGLONG KVHwp3Reader::Skip(LONGLONG n)
         Fail();
         return -1;
     }
-    m_consumed += static_cast<ULONGLONG>(done);
-    if (done < n)
-        Fail();
-    return done;
+    return CountFileBytes(done, n);
 }
 
 BYTE KVHwp3Reader::ReadByte()

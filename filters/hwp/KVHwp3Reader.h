@@ -50,6 +50,12 @@ public:
     LONGLONG ReadBytes(void* buffer, LONGLONG n);
     // n <= 0 gives 0; else what ReadBytes of n bytes would give, without copying them.
     LONGLONG Skip(LONGLONG n);
+    // The inflated body's part of ReadBytes and Skip (buffer null: nothing copied), for n > 0
+    // while ReadsInflated.
+    bool ReadsInflated() const { return m_hasInflated && m_position < m_inflated.size(); }
+    LONGLONG TakeInflated(void* buffer, LONGLONG n);
+    // What the file delivered of n bytes: counted, and a short count sets the sticky failure.
+    LONGLONG CountFileBytes(LONGLONG done, LONGLONG n);
     BYTE ReadByte();    // 255 on failure
     SHORT ReadShort();  // -1 on failure
     WORD ReadWord();    // 0xFFFF on failure
