@@ -286,11 +286,9 @@ BOOL KVHwp3Reader::ReadCharStream(const hwp3::ParaHeader& header, const std::vec
 
 int KVHwp3Reader::ReadParagraph()
 {
-    BYTE bytes[hwp3::kParaHeaderSize];
-    if (ReadBytes(bytes, sizeof bytes) != static_cast<LONGLONG>(sizeof bytes))
+    hwp3::ParaHeader header;
+    if (!ReadRecord<hwp3::ParaHeader, hwp3::kParaHeaderSize>(header))
         return 0;
-    ByteReader r(bytes, sizeof bytes);
-    const hwp3::ParaHeader header = hwp3::ParaHeader::Load(r);
 
     if ((header.breakFlags & hwp3::ParaHeader::kPageBreakBefore) && m_textFrame) {
         MarkLastLineFeed(m_textFrame->GetLastLine(), node_flag::kPageBreak);
@@ -302,11 +300,8 @@ int KVHwp3Reader::ReadParagraph()
     hwp3::ColumnData columns;
     hwp3::ParaShape paraShape;
     if (header.HasOwnShape()) {
-        BYTE shape[hwp3::kParaShapeSize];
-        if (ReadBytes(shape, sizeof shape) != static_cast<LONGLONG>(sizeof shape))
+        if (!ReadRecord<hwp3::ParaShape, hwp3::kParaShapeSize>(paraShape))
             return 0;
-        ByteReader s(shape, sizeof shape);
-        paraShape = hwp3::ParaShape::Load(s);
         columns = hwp3::ColumnData{paraShape.columnCount, paraShape.columnSeparator, paraShape.columnGap};
     }
     if (!m_textFrame) {
@@ -317,11 +312,10 @@ int KVHwp3Reader::ReadParagraph()
 
     LONG largestLineHeight = 0;
     for (WORD i = 0; i < header.lineSegmentCount; ++i) {
-        BYTE segment[hwp3::kLineSegmentSize];
-        if (ReadBytes(segment, sizeof segment) != static_cast<LONGLONG>(sizeof segment))
+        hwp3::LineSegment segment;
+        if (!ReadRecord<hwp3::LineSegment, hwp3::kLineSegmentSize>(segment))
             return 0;
-        ByteReader s(segment, sizeof segment);
-        const LONG height = HwpUnitToTwips(hwp3::LineSegment::Load(s).height);
+        const LONG height = HwpUnitToTwips(segment.height);
         m_runningHeight += height;
         largestLineHeight = std::max(largestLineHeight, height);
     }
@@ -355,11 +349,9 @@ int KVHwp3Reader::ReadParagraph()
 
 int KVHwp3Reader::SkipParagraph()
 {
-    BYTE bytes[hwp3::kParaHeaderSize];
-    if (ReadBytes(bytes, sizeof bytes) != static_cast<LONGLONG>(sizeof bytes))
+    hwp3::ParaHeader header;
+    if (!ReadRecord<hwp3::ParaHeader, hwp3::kParaHeaderSize>(header))
         return 0;
-    ByteReader r(bytes, sizeof bytes);
-    const hwp3::ParaHeader header = hwp3::ParaHeader::Load(r);
     if (header.charCount == 0 || header.charCount == 0xFFFF)
         return 0;
     if (header.HasOwnShape() && Skip(hwp3::kParaShapeSize) != LONGLONG{hwp3::kParaShapeSize})

@@ -165,12 +165,7 @@ BOOL KVHwp3Reader::ReadHeader()
     if (ReadBytes(signature, sizeof signature) != static_cast<LONGLONG>(sizeof signature) ||
         !hwp3::IsV300Signature(signature, sizeof signature))
         return FALSE;
-    BYTE info[hwp3::kDocInfoSize];
-    if (ReadBytes(info, sizeof info) != static_cast<LONGLONG>(sizeof info))
-        return FALSE;
-    ByteReader r(info, sizeof info);
-    m_docInfo = hwp3::DocInfo::Load(r);
-    if (!m_docInfo.IsReadable())
+    if (!ReadRecord<hwp3::DocInfo, hwp3::kDocInfoSize>(m_docInfo) || !m_docInfo.IsReadable())
         return FALSE;
     if (Skip(hwp3::kSummarySize) != static_cast<LONGLONG>(hwp3::kSummarySize))
         return FALSE;

@@ -61,6 +61,18 @@ public:
     WORD ReadWord();    // 0xFFFF on failure
     DWORD ReadDWord();  // 0xFFFFFFFF on failure
     LONG ReadLong();    // -1 on failure
+    // A record of its fixed size, loaded by its own layout; FALSE and record untouched when
+    // fewer bytes remain.
+    template <class Record, size_t size>
+    BOOL ReadRecord(Record& record)
+    {
+        BYTE bytes[size];
+        if (ReadBytes(bytes, size) != static_cast<LONGLONG>(size))
+            return FALSE;
+        ByteReader r(bytes, size);
+        record = Record::Load(r);
+        return TRUE;
+    }
     bool ReadFailed() const { return m_readFailed; }
     // Every byte ReadBytes and Skip delivered so far.
     ULONGLONG BytesConsumed() const { return m_consumed; }
