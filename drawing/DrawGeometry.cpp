@@ -264,6 +264,15 @@ void ThickPolylineBounds(const POINT* points, int count, int w, RECT* rc)
     }
 }
 
+PointBuffer CopyPoints(const POINT* points, int count)
+{
+    if (!points || count <= 0)
+        return nullptr;
+    PointBuffer copy(new POINT[static_cast<size_t>(count)]);
+    std::copy(points, points + count, copy.get());
+    return copy;
+}
+
 PointBuffer ConcatPoints(PointBuffer a, int countA, PointBuffer b, int countB, int* countOut)
 {
     countA = std::max(countA, 0);

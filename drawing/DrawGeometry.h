@@ -52,6 +52,8 @@ inline void GetPolylineBounds(RECT* rc, const POINT* points, int count, int w)
 // a then b. An absent buffer gives the other one as it is; otherwise both are consumed into a
 // new buffer. Negative counts count as 0.
 PointBuffer ConcatPoints(PointBuffer a, int countA, PointBuffer b, int countB, int* countOut);
+// A new buffer holding the first count points; none for no points or a count <= 0.
+PointBuffer CopyPoints(const POINT* points, int count);
 // Reverses the first count points in place.
 void ReversePoints(POINT* points, int count);
 

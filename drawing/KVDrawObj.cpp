@@ -5,6 +5,7 @@
 #include <new>
 
 #include "docmodel/KVRecordScope.h"
+#include "drawing/RectFields.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/MulDiv.h"
@@ -17,33 +18,6 @@
 IMPLEMENT_SERIAL(KVDrawObj, CObject, 0)
 
 namespace {
-PointBuffer CopyOf(const POINT* points, int count)
-{
-    if (!points || count <= 0)
-        return nullptr;
-    PointBuffer copy(new POINT[static_cast<size_t>(count)]);
-    std::copy(points, points + count, copy.get());
-    return copy;
-}
-
-void StoreRect(ByteWriter& w, const RECT& rc)
-{
-    w.I32(rc.left);
-    w.I32(rc.top);
-    w.I32(rc.right);
-    w.I32(rc.bottom);
-}
-
-RECT LoadRect(ByteReader& r)
-{
-    RECT rc;
-    rc.left = r.I32();
-    rc.top = r.I32();
-    rc.right = r.I32();
-    rc.bottom = r.I32();
-    return rc;
-}
-
 [[noreturn]] void FailLoad()
 {
     AfxMessageBox(KVDrawObj::kReadError);
@@ -104,7 +78,7 @@ void KVDrawObj::CopyFrom(const KVDrawObj& source)
     m_closed = source.m_closed;
     m_rect = source.m_rect;
     m_freeForm = source.m_freeForm;
-    PointBuffer points = CopyOf(source.m_points.get(), source.m_pointCount);
+    PointBuffer points = CopyPoints(source.m_points.get(), source.m_pointCount);
     m_points = std::move(points);
     m_pointCount = m_points ? source.m_pointCount : 0;
     std::copy(std::begin(source.m_corners), std::end(source.m_corners), m_corners);
@@ -262,8 +236,8 @@ void KVDrawObj::BeginTracking()
     if (m_tracking)
         return;
     m_savedRect = m_rect;
-    m_savedCorners = CopyOf(m_corners, 4);
-    m_savedPoints = CopyOf(m_points.get(), m_pointCount);
+    m_savedCorners = CopyPoints(m_corners, 4);
+    m_savedPoints = CopyPoints(m_points.get(), m_pointCount);
     m_tracking = TRUE;
 }
 
@@ -332,7 +306,7 @@ LONG KVDrawObj::GetMaxY(const POINT* points, int count)
 PointBuffer KVDrawObj::GetCornerPoints(int* count) const
 {
     *count = 4;
-    return CopyOf(m_corners, 4);
+    return CopyPoints(m_corners, 4);
 }
 
 BOOL KVDrawObj::SetCornerPoints(const POINT* points, int count)
@@ -346,12 +320,12 @@ BOOL KVDrawObj::SetCornerPoints(const POINT* points, int count)
 PointBuffer KVDrawObj::GetPoints(int* count) const
 {
     *count = m_pointCount;
-    return CopyOf(m_points.get(), m_pointCount);
+    return CopyPoints(m_points.get(), m_pointCount);
 }
 
 BOOL KVDrawObj::SetPoints(const POINT* points, int count)
 {
-    PointBuffer copy = CopyOf(points, count);
+    PointBuffer copy = CopyPoints(points, count);
     m_points = std::move(copy);
     m_pointCount = m_points ? count : 0;
     return TRUE;

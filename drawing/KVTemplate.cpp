@@ -4,6 +4,7 @@
 #include <new>
 
 #include "docmodel/KVRecordScope.h"
+#include "drawing/RectFields.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
@@ -16,33 +17,6 @@ namespace {
 {
     AfxMessageBox(KVTemplate::kReadError);
     AfxThrowUserException();
-}
-
-PointBuffer CopyOf(const POINT* points, int count)
-{
-    if (!points || count <= 0)
-        return nullptr;
-    PointBuffer copy(new POINT[static_cast<size_t>(count)]);
-    std::copy(points, points + count, copy.get());
-    return copy;
-}
-
-void StoreRect(ByteWriter& w, const RECT& rc)
-{
-    w.I32(rc.left);
-    w.I32(rc.top);
-    w.I32(rc.right);
-    w.I32(rc.bottom);
-}
-
-RECT LoadRect(ByteReader& r)
-{
-    RECT rc;
-    rc.left = r.I32();
-    rc.top = r.I32();
-    rc.right = r.I32();
-    rc.bottom = r.I32();
-    return rc;
 }
 
 void StorePoints(ByteWriter& w, const KVPointArray& points)
@@ -261,7 +235,7 @@ void KVTemplate::SetHandleArray(const KVPointArray& points)
 PointBuffer KVTemplate::GetHandlePoints(int* count) const
 {
     *count = static_cast<int>(m_handles.GetSize());
-    return CopyOf(m_handles.GetData(), *count);
+    return CopyPoints(m_handles.GetData(), *count);
 }
 
 void KVTemplate::SetTextRect(LONG left, LONG top, LONG right, LONG bottom)
@@ -277,14 +251,14 @@ void KVTemplate::SetTextMargins(LONG left, LONG top, LONG right, LONG bottom)
 PointBuffer KVTemplate::GetConnectionPoints(int* count) const
 {
     *count = m_connectionCount;
-    return CopyOf(m_connectionPoints.get(), m_connectionCount);
+    return CopyPoints(m_connectionPoints.get(), m_connectionCount);
 }
 
 BOOL KVTemplate::SetConnectionPoints(const POINT* points, int count)
 {
     if (count < 0 || count > kMaxConnectionPoints || (count > 0 && !points))
         return FALSE;
-    m_connectionPoints = CopyOf(points, count);
+    m_connectionPoints = CopyPoints(points, count);
     m_connectionCount = count;
     return TRUE;
 }
