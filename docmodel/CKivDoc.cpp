@@ -512,17 +512,7 @@ void CKivDoc::LoadContents(CArchive& ar)
 
 void CKivDoc::StoreContents(CArchive& ar)
 {
-    docfile::WriteHeader(ar);
-    const bool formFollows = m_formInfo != nullptr;
-    WriteRecordBytes(ar, kDocInfoTag, DocInfoRecord<CKivDoc>::Store(*this, formFollows));
-    if (formFollows)
-        m_formInfo->Serialize(ar);
-    m_attachments->Serialize(ar);
-    m_masterPages->SerializeCount(ar);
-    m_bodyPages->SerializeCount(ar);
-    m_webPages->SerializeCount(ar);
-    // "Contents" is complete before any other stream is written.
-    ar.Flush();
+    DocInfoRecord<CKivDoc>::StoreContents(ar, *this, kDocInfoTag);
 }
 
 void CKivDoc::SerializeAttribute(CArchive& ar)

@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "docmodel/DocFileLayout.h"
+#include "docmodel/KVAttach.h"
+#include "docmodel/KVFormInfo.h"
+#include "docmodel/KVPageArray.h"
+#include "docmodel/KVRecordScope.h"
 #include "platform/base/ByteIO.h"
+#include "platform/base/CArchive.h"
 #include "platform/base/CString.h"
 
 template <class Body>
@@ -68,5 +74,22 @@ struct DocInfoRecord {
         b.m_checkByte = r.U8();
         b.m_storedByte = r.U8();
         return formFollows;
+    }
+
+    // "Contents" of a document or an import body: the header, this record, the paper form when
+    // there is one, the attachment list and the three page counts, complete before any other
+    // stream is written.
+    static void StoreContents(CArchive& ar, Body& b, DWORD tag)
+    {
+        docfile::WriteHeader(ar);
+        const bool formFollows = b.m_formInfo != nullptr;
+        WriteRecordBytes(ar, tag, Store(b, formFollows));
+        if (formFollows)
+            b.m_formInfo->Serialize(ar);
+        b.m_attachments->Serialize(ar);
+        b.m_masterPages->SerializeCount(ar);
+        b.m_bodyPages->SerializeCount(ar);
+        b.m_webPages->SerializeCount(ar);
+        ar.Flush();
     }
 };

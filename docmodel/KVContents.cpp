@@ -176,17 +176,7 @@ void KVContents::LoadContents(CArchive& ar)
 
 void KVContents::StoreContents(CArchive& ar)
 {
-    docfile::WriteHeader(ar);
-    const bool formFollows = m_formInfo != nullptr;
-    WriteRecordBytes(ar, kDocInfoTag, DocInfoRecord<KVContents>::Store(*this, formFollows));
-    if (formFollows)
-        m_formInfo->Serialize(ar);
-    m_attachments->Serialize(ar);
-    m_masterPages->SerializeCount(ar);
-    m_bodyPages->SerializeCount(ar);
-    m_webPages->SerializeCount(ar);
-    // "Contents" is complete before any other stream is written.
-    ar.Flush();
+    DocInfoRecord<KVContents>::StoreContents(ar, *this, kDocInfoTag);
 }
 
 // ---- "Attribute" ----
