@@ -13,6 +13,7 @@ PACKAGES=(
     imagemagick libjpeg-turbo-progs icoutils
     python3-roman
     xdg-utils
+    libreoffice-writer catdoc
 )
 
 ensure_packages() {
