@@ -428,7 +428,37 @@ int KVWordReader::LoadPieceTable()
     const size_t pcds = cps + 4 * (count + 1);
     for (size_t i = 0; i < count; ++i)
         pieces[i].Parse(clx.data(), size, pcds + KVWordPieceDesc::kSize * i);
-    return 1;
+    return FitPiecesToText() ? 1 : 0;
+}
+
+bool KVWordReader::FitPiecesToText()
+{
+    ULARGE_INTEGER end{};
+    if (!g_pWordDocumentStream ||
+        FAILED(g_pWordDocumentStream->Seek(MakeLargeInteger(0), STREAM_SEEK_END, &end)))
+        return false;
+    const uint64_t textBytes = end.QuadPart;
+    if (pieceCps.empty() || pieceCps[0] < 0)
+        return false;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        // Characters are walked one by one from piece to piece: a piece that runs backwards or
+        // past the text it names would send the walk through billions of characters that are
+        // not there.
+        if (pieceCps[i + 1] < pieceCps[i])
+            return false;
+        const uint64_t chars = uint64_t(pieceCps[i + 1]) - uint64_t(pieceCps[i]);
+        const uint64_t width = pieces[i].IsCompressed() ? 1 : 2;
+        const uint64_t start = pieces[i].TextPosition();
+        const uint64_t available = start < textBytes ? (textBytes - start) / width : 0;
+        if (chars <= available)
+            continue;
+        // The last piece is cut to the text there is; one in the middle would shift every later
+        // character position, so the file is refused.
+        if (i + 1 != pieces.size())
+            return false;
+        pieceCps[i + 1] = static_cast<LONG>(uint64_t(pieceCps[i]) + available);
+    }
+    return true;
 }
 
 int KVWordReader::LoadTextBoxes()

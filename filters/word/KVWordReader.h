@@ -154,6 +154,9 @@ private:
     int LoadFonts();
     int LoadStyleSheet();
     int LoadPieceTable();
+    // Refuses pieces whose positions run backwards or whose text lies past "WordDocument";
+    // the last piece is cut to the characters there are.
+    bool FitPiecesToText();
     int LoadDrawingGroup();
     int LoadTextBoxes();
     int LoadBookmarks();

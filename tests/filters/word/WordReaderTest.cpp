@@ -484,3 +484,59 @@ TEST_F(WordReader, DamagedTablesNeverReadOutsideTheirBytes)
         }
     }
 }
+
+namespace {
+
+// A piece table of 8-bit pieces: n + 1 CPs and one descriptor per text position.
+Bytes PieceTable(std::initializer_list<DWORD> cps, std::initializer_list<DWORD> textPositions)
+{
+    Bytes pieces;
+    for (DWORD cp : cps)
+        AppendU32(pieces, cp);
+    for (DWORD position : textPositions) {
+        AppendU16(pieces, 0);
+        AppendU32(pieces, 0x40000000 | (position * 2));
+        AppendU16(pieces, 0);
+    }
+    Bytes clx{2};
+    AppendU32(clx, static_cast<DWORD>(pieces.size()));
+    Append(clx, pieces);
+    return clx;
+}
+
+} // namespace
+
+// Pieces are checked against the text of "WordDocument" before anything walks them: a piece
+// that runs backwards, or one before the last that reaches past the text, refuses the file; the
+// last piece is cut to the characters there are.
+TEST_F(WordReader, PiecesReachingPastTheTextAreRefusedOrCut)
+{
+    constexpr DWORD kText = Builder::kTextStart;
+    struct Case {
+        const char* what;
+        Bytes clx;
+        int result;
+        LONG lastCp; // when read
+    };
+    // "WordDocument" holds 4608 bytes: 3584 8-bit characters from the text start.
+    const Case cases[] = {
+        {"a sound table", PieceTable({0, 6, 12}, {kText, kText + 6}), 1, 12},
+        {"the last piece ends at character 2,131,000,376",
+         PieceTable({0, 6, 2131000376}, {kText, kText + 6}), 1, 6 + 3578},
+        {"the last piece starts past the text", PieceTable({0, 6, 12}, {kText, 0x100000}), 1, 6},
+        {"a middle piece reaches past the text",
+         PieceTable({0, 2131000000, 2131000006}, {kText, kText + 6}), 0, 0},
+        {"a middle piece starts past the text", PieceTable({0, 6, 12}, {0x7FFFFFF, kText}), 0, 0},
+        {"positions running backwards", PieceTable({0, 12, 6}, {kText, kText + 6}), 0, 0},
+        {"a negative first position", PieceTable({0xFFFFFFF0, 6}, {kText}), 0, 0},
+    };
+    for (const Case& c : cases) {
+        Document doc;
+        Builder& b = doc.Build();
+        b.Place(kClx, c.clx);
+        Opened file(b);
+        EXPECT_EQ(file.result, c.result) << c.what;
+        if (file.result == 1)
+            EXPECT_EQ(file.reader->pieceCps.back(), c.lastCp) << c.what;
+    }
+}
