@@ -4,6 +4,7 @@
 // compound-file layout of a document.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "docmodel/CKivDocKeptRecord.h"
@@ -21,6 +22,11 @@ class CLabel;
 class CPresentObj;
 class IStorage;
 class KVAttachArray;
+class KVCharNodeArray;
+class KVClipData;
+class KVSelectionSet;
+class KVLineList;
+struct KVCharNode;
 class KVBulletArray;
 class KVFormInfo;
 class KVPageArray;
@@ -189,6 +195,54 @@ public:
     void ResetSummaryInfo();
     void SetSourcePath(LPCTSTR path) { m_sourcePath = path; }
     DWORD NextFrameNumber() { return ++m_frameCounter; }
+
+    // Pages (editing/CKivDocPages.cpp): new frames and pages, page deletion with its undo and
+    // refusals, and text and footnotes running over onto the next holder or page.
+    int InitFrameLines(KVFrame* frame, BOOL pageBreak);
+    KVFrame* CreateTextFrame(KVPage* page, const RECT& rect);
+    KVFrame* InsertPage(int pageNumber, BOOL before);
+    void RealignFacingPages(int fromPage);
+    int DeletePages(int firstPage, int lastPage, BOOL recordUndo);
+    BOOL CheckPagesDeletable(int firstPage, int lastPage);
+    int MoveOverflowToNextHolder(KVPage* page, KVFrame* holder, KVLine* line);
+    int MoveOverflowToNextPage(KVPage* page, KVFrame* holder, KVLine* line);
+    int MoveFootnoteToNextPage(KVPage* page, LONG noteNumber);
+    int RelocateFootnote(KVPage* page, KVFrame* bodyFrame, LONG noteNumber);
+    void ForEachFrameInList(KVFrameList* frames, void (*callback)(KVFrame* frame));
+    // The number shown on the page of that 0-based index.
+    int GetShownPageNumber(int pageIndex) const;
+
+    // Control nodes (editing/ControlNodes.cpp): the object anchors, bookmark marks, note
+    // anchors and field begins of frames, selections and pages; 1 when anything was collected.
+    int CollectFrameControlNodes(KVFrame* frame, KVCharNodeArray* bookmarkNodes,
+                                 KVCharNodeArray* noteNodes, KVCharNodeArray* objectNodes,
+                                 KVCharNodeArray* fieldNodes = nullptr);
+    int CollectFrameListControlNodes(KVFrameList* frames, KVCharNodeArray* bookmarkNodes,
+                                     KVCharNodeArray* noteNodes, KVCharNodeArray* objectNodes,
+                                     KVCharNodeArray* fieldNodes = nullptr);
+    int CollectSelectionControlNodes(KVSelectionSet* selection, KVCharNodeArray* bookmarkNodes,
+                                     KVCharNodeArray* noteNodes, KVCharNodeArray* objectNodes,
+                                     KVCharNodeArray* fieldNodes = nullptr);
+    int CollectPageControlNodes(KVPage* page, KVCharNodeArray* bookmarkNodes,
+                                KVCharNodeArray* noteNodes, KVCharNodeArray* objectNodes,
+                                KVCharNodeArray* fieldNodes = nullptr);
+    BOOL CollectControlNodes(KVLineList* lines, KVCharNodeArray* bookmarkNodes,
+                             KVCharNodeArray* noteNodes, KVCharNodeArray* objectNodes,
+                             KVCharNodeArray* fieldNodes);
+    int DetachInlineObjects(const KVCharNodeArray* nodes, KVFrameList* target);
+    int IsSuperscriptNoteMark(const KVCharNode* node) const;
+    void FormatPageNumber(int pageIndex, int numberStyle, TCHAR* buffer) const;
+    // Footnote marks (types 1, 2) and endnote marks (4, 8) as text; output holds at least
+    // kMaxNoteMarkText + 1 units.
+    static constexpr int kMaxNoteMarkText = 160;
+    void FormatNoteMark(DWORD noteValue, TCHAR* output, int markType) const;
+
+    // Cloning (editing/Cloning.cpp). pairs collects (old, new) numbers of linked frames.
+    KVFrame* CloneFrameForPaste(KVFrame* frame, KVClipData* clip,
+                                std::vector<std::pair<DWORD, DWORD>>* pairs);
+    KVFrame* CloneFrameForCopy(KVFrame* frame, KVClipData* clip);
+    KVLineList* CloneLines(KVLineList* lines, KVClipData* clip,
+                           std::vector<std::pair<DWORD, DWORD>>* pairs);
 
     // The file the root storage belongs to; empty for a new document.
     const CString& GetStorageFile() const { return m_storageFile; }
