@@ -204,7 +204,7 @@ void KVLegacyDoc::ConvertNoteSettings(KVConvNote& target, const KVLegacyNote* ol
 namespace {
 // A list whose items each carry one text (byte length u16 at lengthAt) that is widened, the
 // length becoming its unit count; the header's count (u16 at countAt) is the items read.
-void ConvertTextItems(KVConvHolderList& target, const KVLegacyTable& older, DWORD headerSize, size_t countAt,
+void ConvertTextItems(KVConvHolderList& target, const KVLegacyCountedRecords& older, DWORD headerSize, size_t countAt,
                       size_t lengthAt)
 {
     target.m_header = target.NewHeader();
@@ -278,7 +278,7 @@ void KVLegacyDoc::ConvertFontTable()
 void KVLegacyDoc::ConvertParaAttTable()
 {
     KVConvAttTable& target = m_convertedDoc->m_paraAtts;
-    const KVLegacyTable& older = m_attributes.m_paraAtts;
+    const KVLegacyCountedRecords& older = m_attributes.m_paraAtts;
     target.m_items.clear();
     target.m_header.SetBody(nullptr, 100);
     if (older.header)
@@ -294,7 +294,7 @@ void KVLegacyDoc::ConvertParaAttTable()
 void KVLegacyDoc::ConvertTextAttTable()
 {
     KVConvAttTable& target = m_convertedDoc->m_textAtts;
-    const KVLegacyTable& older = m_attributes.m_textAtts;
+    const KVLegacyCountedRecords& older = m_attributes.m_textAtts;
     target.m_items.clear();
     target.m_header.SetBody(nullptr, 44);
     if (older.header)

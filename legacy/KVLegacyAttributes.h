@@ -18,7 +18,7 @@ class CArchive;
 using KVLegacyHolder = std::unique_ptr<KVConvRecordHolder>;
 
 // A count record and the items read after it (never more than the bytes held).
-struct KVLegacyTable {
+struct KVLegacyCountedRecords {
     KVLegacyHolder header;
     std::vector<KVLegacyHolder> items;
 };
@@ -42,18 +42,21 @@ inline constexpr int kMaxBulletLevels = 9;
 
 class KVLegacyAttributes : public CObject {
 public:
-    // Loading only; a record that fails raises its exception with the members read so far kept.
+    // Loading: a record that fails raises its exception with the members read so far kept.
+    // Storing writes the 5.00 layout; every count record says how many items follow, and the
+    // label, scripts and presentation settings go as their empty records.
     void Serialize(CArchive& ar) override;
+    void Store(CArchive& ar) const;
 
     KVLegacyHolder m_pagination;  // 0x11012100, 8; tail entries x entry size
-    KVLegacyTable m_bookmarks;
+    KVLegacyCountedRecords m_bookmarks;
     std::unique_ptr<KVLegacyNote> m_footnote;
     std::unique_ptr<KVLegacyNote> m_endnote;
-    KVLegacyTable m_captions;
+    KVLegacyCountedRecords m_captions;
     KVLegacyHolder m_bookBinding;  // 0x11010f00, 4; tail: n u16 lengths, then the texts
     KVLegacyHolder m_fonts;        // 0x11011600, 4; tail: count x 64
-    KVLegacyTable m_paraAtts;
-    KVLegacyTable m_textAtts;
+    KVLegacyCountedRecords m_paraAtts;
+    KVLegacyCountedRecords m_textAtts;
     KVLegacyHolder m_styleCount;
     std::vector<KVLegacyStyle> m_styles;
     KVLegacyHolder m_fieldCount;

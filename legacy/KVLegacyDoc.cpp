@@ -1,5 +1,6 @@
 #include "legacy/KVLegacyDoc.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -9,6 +10,7 @@
 #include "docmodel/KVCompressedStream.h"
 #include "docmodel/KVDocPassword.h"
 #include "docmodel/KVOleItem.h"
+#include "docmodel/KVRecordScope.h"
 #include "legacy/KVConvertedDoc.h"
 #include "legacy/LegacyContents.h"
 #include "platform/base/CArchive.h"
@@ -137,4 +139,71 @@ int KVLegacyDoc::Load()
     }
     contents.Close();
     return 1;
+}
+
+void KVLegacyDoc::WriteStream(LPCTSTR name, CObject& object)
+{
+    if (!m_readStream)
+        AfxThrowUserException();
+    WriteNamedStream(m_sourceStorage, name, *m_readStream, object, nullptr, 0);
+}
+
+void KVLegacyDoc::Save()
+{
+    if (!m_sourceStorage)
+        AfxThrowUserException();
+    ScopedSerializingRoot root(m_sourceStorage);
+
+    COleStreamFile contents;
+    CFileException error;
+    if (!contents.CreateStream(m_sourceStorage, docfile::kContents, docfile::kCreateStream, &error)) {
+        if (error.m_cause == CFileException::fileNotFound)
+            AfxThrowArchiveException(CArchiveException::badSchema, docfile::kContents);
+        throw error;
+    }
+    CArchive ar(&contents, CArchive::store | CArchive::bNoFlushOnDelete, kArchiveBuffer);
+    try {
+        const auto header = docfile::BuildHeader("5.00", 0, 7, 7);
+        ar.Write(header.data(), static_cast<UINT>(header.size()));
+        std::vector<BYTE> record(legacy_contents::kDocRecordSize, 0);
+        std::copy_n(m_docRecord.begin(), std::min(m_docRecord.size(), record.size()), record.begin());
+        WriteRecordBytes(ar, legacy_contents::kDocRecordTag, record);
+        if (record[legacy_contents::kFormFollowsOffset] && m_formInfo)
+            m_formInfo->Store(ar);
+
+        WriteStream(docfile::kAttribute, m_attributes);
+
+        std::vector<BYTE> list(4, 0);
+        if (m_attachHeader && m_attachHeader->HasBody())
+            std::copy_n(m_attachHeader->BodyIfAny(), 4, list.begin());
+        StoreU16(list.data(), static_cast<WORD>(m_attachItems.size()));
+        WriteRecordBytes(ar, legacy_contents::kAttachListTag, list);
+        for (const auto& item : m_attachItems)
+            item->Store(ar);
+
+        for (auto [prefix, pages] : {std::pair<LPCTSTR, std::vector<std::unique_ptr<KVLegacyPage>>*>{docfile::kMasterPrefix, &m_masterPages},
+                                     {u"", &m_bodyPages}}) {
+            std::vector<BYTE> count(4, 0);
+            StoreU32(count.data(), static_cast<DWORD>(pages->size()));
+            WriteRecordBytes(ar, legacy_contents::kPageCountTag, count);
+            for (size_t i = 0; i < pages->size(); ++i) {
+                if (!(*pages)[i])
+                    AfxThrowUserException();
+                CString name;
+                name.Format(docfile::kPageStreamFormat, prefix, static_cast<int>(i));
+                WriteStream(name, *(*pages)[i]);
+            }
+        }
+        WriteStream(docfile::kAnchoredFrame, m_anchoredFrames);
+        WriteStream(docfile::kImageStack, m_imageStack);
+        ar.Close();
+    } catch (...) {
+        ar.Abort();
+        contents.Abort();
+        throw;
+    }
+    contents.Close();
+    const HRESULT hr = m_sourceStorage->Commit(STGC_ONLYIFCURRENT);
+    if (FAILED(hr))
+        AfxThrowOleException(hr);
 }

@@ -30,6 +30,10 @@ class KVConvLine;
 class KVConvLineList;
 class KVConvPage;
 class KVConvRecordHolder;
+class KVConvTable;
+class KVConvTableCell;
+class KVLegacyTable;
+struct KVLegacyTableCell;
 struct KVLegacyHeaderFooter;
 class KVPasswordDlg;
 
@@ -52,12 +56,20 @@ public:
     // exceptions (user, archive, file).
     int Load();
 
+    // Writes the model as a 5.00 document into the storage set with SetSourceStorage, without a
+    // key: "Contents", "Attribute", the page streams, "Anchored Frame" and "Image Stack", the
+    // storage committed after each stream. Every failure leaves as an exception.
+    void Save();
+
     // Maps the model onto the converted document and lets it write itself.
     void ConvertAndSave();
     void ConvertObjects();
 
     // The mapping steps, in the order ConvertObjects runs them.
     void ConvertDocRecord();
+    // The form information with position tables the current reader accepts; none when its
+    // counts cannot be held.
+    std::unique_ptr<KVConvRecordHolder> ConvertFormInfo(KVConvRecordHolder& older);
     void ConvertAttributeRecords();
     void ConvertAttachments();
     void ConvertPageList(bool master);
@@ -106,6 +118,12 @@ public:
     // Converts every frame of older (picture or plain) and adds it to target; with no target
     // each is dropped once converted (what its text anchors is still collected).
     void ConvertFramesInto(KVConvFrameList* target, const KVLegacyFrameList& older);
+    // The same for floating frames: a frame anchored to the page also takes its rectangle's
+    // left and top as its anchor offsets.
+    void ConvertFrameList(KVConvFrameList* target, const KVLegacyFrameList& older);
+    // The frames of "Anchored Frame" that the text anchors (by frame number), into target.
+    void MatchAnchoredFrames(KVConvFrameList& target, bool master);
+    std::unique_ptr<KVConvFrame> ConvertAnchoredFrame(const KVLegacyFrame& older);
     void ConvertFrame(const KVLegacyFrame& older, KVConvFrame& target);
     void ConvertPicture(KVConvImageFrame& target, const KVLegacyFrame& older);
     static void ConvertRecInf(KVConvRecordHolder& target, const KVConvRecordHolder& older);
@@ -113,6 +131,14 @@ public:
     void ConvertLineList(const KVLegacyLineList& older, KVConvLineList& target);
     void ConvertLine(const KVLegacyLine& older, KVConvLine& target);
     void ClearMarkedLines();
+
+    // Tables: the visible cells of an older table row by row, the parts of a table split
+    // across pages joined, and cell edges that lie within 4 twips of each other aligned. rect
+    // is the table frame's rectangle (left, top, right, bottom), which the table may replace.
+    void ConvertTable(const KVLegacyTable& older, KVConvTable& target, LONG (&rect)[4]);
+    void ConvertCell(const BYTE* olderRecord, const KVLegacyTableCell& older, KVConvTableCell& target);
+    static void ConvertBorder(BYTE* target20, const BYTE* older16);
+    void ZeroCellLineSpacing(KVConvFrame& cellFrame);
 
     IStorage* GetSourceStorage() const { return m_sourceStorage; }
     void SetSourceStorage(IStorage* storage) { m_sourceStorage = storage; }
@@ -144,11 +170,21 @@ public:
     bool m_markedLine = false;
     DWORD m_markedCount = 0;
     std::vector<size_t> m_markedLines;
+    // The parts of tables split across pages: a table number, the frame numbers each column's
+    // open block continues in, and the table's column edges.
+    struct SplitTable {
+        LONG number = 0;
+        std::vector<DWORD> continuation;
+        const KVLegacyTable* table = nullptr;
+        std::vector<LONG> edges;
+    };
+    std::vector<SplitTable> m_splitTables;
     // The attribute each older attribute index takes for a symbol character, once looked up.
     std::unordered_map<WORD, WORD> m_symbolAttributes;
 
 private:
     void ReadStream(LPCTSTR name, CObject& receiver);
+    void WriteStream(LPCTSTR name, CObject& object);
     void ReadPages(CArchive& contents, LPCTSTR prefix, std::vector<std::unique_ptr<KVLegacyPage>>& pages);
     bool HasPassword() const;
 

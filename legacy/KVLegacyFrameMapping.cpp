@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "docmodel/KVOleItem.h"
+#include "legacy/KVConvTable.h"
 #include "legacy/KVConvertedDoc.h"
+#include "legacy/KVLegacyTable.h"
 #include "legacy/KVLegacyDoc.h"
 #include "legacy/LegacyText.h"
 #include "platform/base/ByteIO.h"
@@ -146,6 +148,15 @@ void KVLegacyDoc::ConvertFrame(const KVLegacyFrame& older, KVConvFrame& target)
         auto drawing = std::make_unique<KVConvDrawObj>();
         ConvertDrawObj(*drawing, *older.m_drawing);
         target.m_content = std::move(drawing);
+    } else if (older.m_table && kind == 15) {
+        auto table = std::make_unique<KVConvTable>();
+        LONG rect[4];
+        for (int i = 0; i < 4; ++i)
+            rect[i] = static_cast<LONG>(LoadU32(record + 24 + 4 * i));
+        ConvertTable(*older.m_table, *table, rect);
+        for (int i = 0; i < 4; ++i)
+            StoreU32(record + 24 + 4 * i, static_cast<DWORD>(rect[i]));
+        target.m_content = std::move(table);
     } else if (older.m_ole) {
         auto item = std::make_unique<KVOleItem>();
         item->CopyFromLegacy(*older.m_ole);

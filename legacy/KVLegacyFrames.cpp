@@ -3,6 +3,7 @@
 #include "docmodel/KVOleItem.h"
 #include "docmodel/KVRecordInfo.h"
 #include "docmodel/KVRecordScope.h"
+#include "legacy/KVLegacyTable.h"
 #include "legacy/LegacyRecordReader.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
@@ -30,6 +31,13 @@ std::optional<std::vector<BYTE>> ReadPresentBlock(CArchive& ar)
     return std::vector<BYTE>(record->body, record->body + 24);
 }
 
+std::vector<BYTE> CountBody(size_t count)
+{
+    std::vector<BYTE> body(4, 0);
+    StoreU32(body.data(), static_cast<DWORD>(count));
+    return body;
+}
+
 bool IsTextKind(BYTE kind)
 {
     return kind == 2 || kind == 3 || kind == 16 || kind == 18 || kind == 19 || kind == 20;
@@ -48,6 +56,18 @@ std::unique_ptr<KVLegacyLineList> ReadLegacyLineList(CArchive& ar)
         list->lines.push_back(std::move(line));
     }
     return list;
+}
+
+void KVLegacyLineList::Store(CArchive& ar) const
+{
+    WriteRecordBytes(ar, 0x11010200, CountBody(lines.size()));
+    for (const KVLegacyLine& line : lines) {
+        if (!line.record)
+            AfxThrowUserException();
+        line.record->Store(ar);
+        if (line.record->BodyIfAny()[24] != 0 && line.nodes)
+            WriteRecordBytes(ar, 0x11010101, *line.nodes);
+    }
 }
 
 KVLegacyFrame::KVLegacyFrame() = default;
@@ -97,9 +117,11 @@ void KVLegacyFrame::ReadParts(CArchive& ar, int depth)
             ole->Serialize(ar);
             m_ole = std::move(ole);
         } else if (kind == 15) {
-            // provisional: the older table records are not read yet; a table's content cannot
-            // be stepped over, so a document holding one is refused as unreadable.
-            AfxThrowUserException();
+            if (depth >= KVLegacyFrameList::kMaxDepth)
+                AfxThrowUserException();
+            auto table = std::make_unique<KVLegacyTable>(depth + 1);
+            table->Serialize(ar);
+            m_table = std::move(table);
         }
     }
     if (IsPicture()) {
@@ -115,16 +137,66 @@ void KVLegacyFrame::ReadParts(CArchive& ar, int depth)
     }
 }
 
+std::unique_ptr<KVLegacyFrame> KVLegacyFrame::Read(CArchive& ar, int depth)
+{
+    auto frame = std::make_unique<KVLegacyFrame>();
+    frame->m_record = ReadLegacyHolder(ar, 0, 128);
+    frame->ReadParts(ar, depth);
+    return frame;
+}
+
+void KVLegacyFrame::Store(CArchive& ar) const
+{
+    if (!m_record || !m_record->HasBody())
+        AfxThrowUserException();
+    const BYTE* record = Record();
+    WriteRecordBytes(ar, 0x11010000, std::vector<BYTE>(record, record + 128));
+    if (LoadU32(record + 116) != 0 && m_shape)
+        m_shape->Serialize(ar);
+    if (record[120] && m_present)
+        WriteRecordBytes(ar, 0x11060000, *m_present);
+    if (record[121] && m_recInf)
+        m_recInf->Store(ar);
+    if (record[122]) {
+        if (m_group)
+            m_group->Serialize(ar);
+        else if (m_lines)
+            m_lines->Store(ar);
+        else if (m_drawing)
+            m_drawing->Serialize(ar);
+        else if (m_ole)
+            m_ole->Serialize(ar);
+        else if (m_table)
+            m_table->Serialize(ar);
+    }
+    if (!IsPicture())
+        return;
+    if (!m_picture)
+        AfxThrowUserException();
+    m_picture->Store(ar);
+    if ((m_picture->BodyIfAny()[264] & 0x40) && m_animation) {
+        std::vector<BYTE> header(m_animation->BodyIfAny(), m_animation->BodyIfAny() + 8);
+        StoreU32(header.data() + 4, static_cast<DWORD>(m_animationFrames.size()));
+        WriteRecordBytes(ar, 0x11040000, header);
+        for (const auto& frame : m_animationFrames)
+            frame->Store(ar);
+    }
+}
+
 void KVLegacyFrameList::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
-        AfxThrowNotSupportedException();
+    if (ar.IsStoring()) {
+        WriteRecordBytes(ar, 0x11020000, CountBody(m_frames.size()));
+        for (const auto& frame : m_frames)
+            frame->Store(ar);
+        return;
+    }
     m_frames.clear();
     const DWORD count = ReadCount(ar, 0x11020000);
-    for (DWORD i = 0; i < count; ++i) {
-        auto frame = std::make_unique<KVLegacyFrame>();
-        frame->m_record = ReadLegacyHolder(ar, 0, 128);
-        frame->ReadParts(ar, m_depth);
-        m_frames.push_back(std::move(frame));
-    }
+    for (DWORD i = 0; i < count; ++i)
+        m_frames.push_back(KVLegacyFrame::Read(ar, m_depth));
+    // A table part that lost its rows or columns is no frame of the list.
+    std::erase_if(m_frames, [](const std::unique_ptr<KVLegacyFrame>& frame) {
+        return frame->Kind() == 15 && frame->m_table && frame->m_table->IsVoid();
+    });
 }

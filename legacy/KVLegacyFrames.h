@@ -12,6 +12,7 @@
 
 class CArchive;
 class KVLegacyOleItem;
+class KVLegacyTable;
 
 struct KVLegacyLine {
     std::unique_ptr<KVConvRecordHolder> record;  // 0x11010100, 28
@@ -19,6 +20,9 @@ struct KVLegacyLine {
 };
 
 struct KVLegacyLineList {
+    // The count record 0x11010200, then every line with its node run when byte 24 announces it.
+    void Store(CArchive& ar) const;
+
     std::vector<KVLegacyLine> lines;
 };
 
@@ -33,8 +37,12 @@ public:
     KVLegacyFrame(const KVLegacyFrame&) = delete;
     KVLegacyFrame& operator=(const KVLegacyFrame&) = delete;
 
+    // A frame record (any tag) and its parts.
+    static std::unique_ptr<KVLegacyFrame> Read(CArchive& ar, int depth);
     // The sub-records the frame record announces, then, for a picture frame, the picture.
     void ReadParts(CArchive& ar, int depth);
+    // The frame record (tag 0x11010000) and every part its flags announce and the frame holds.
+    void Store(CArchive& ar) const;
 
     const BYTE* Record() const { return m_record->BodyIfAny(); }
     BYTE Kind() const { return Record()[12]; }
@@ -49,6 +57,7 @@ public:
     std::unique_ptr<KVLegacyLineList> m_lines;
     std::unique_ptr<KVOldDrawObjRec> m_drawing;
     std::unique_ptr<KVLegacyOleItem> m_ole;
+    std::unique_ptr<KVLegacyTable> m_table;
     // A picture frame's picture record and animation.
     std::unique_ptr<KVConvRecordHolder> m_picture;  // 0x11030000, 568
     std::unique_ptr<KVConvRecordHolder> m_animation;  // 0x11040000, 8
@@ -61,7 +70,8 @@ public:
     static constexpr int kMaxDepth = 32;
 
     explicit KVLegacyFrameList(int depth = 0) : m_depth(depth) {}
-    // Loading only: the count record and every frame with its parts.
+    // The count record and every frame with its parts. A table that announces negative rows
+    // or columns is dropped once the list is read.
     void Serialize(CArchive& ar) override;
 
     std::vector<std::unique_ptr<KVLegacyFrame>> m_frames;

@@ -1,6 +1,7 @@
 // The mapping of an older document onto the converter's model of the current format: the
 // driver, the document record and the attachments. The steps that are not built yet are
 // provisional hooks (see each one).
+#include <algorithm>
 #include <cstring>
 
 #include "legacy/KVConvertedDoc.h"
@@ -54,17 +55,41 @@ void KVLegacyDoc::ConvertDocRecord()
     StoreU16(current + 40, LoadU16(older + 36));
     const std::vector<BYTE> title = WidenLegacyField(older + kTitleOffset, kTitleSize);
     std::memcpy(current + 44, title.data(), title.size());
-    const bool hasForm = m_formInfo && m_formInfo->HasBody();
-    current[KVConvertedDoc::kFormFollowsOffset] = hasForm ? 1 : 0;
+    std::unique_ptr<KVConvRecordHolder> form;
+    if (m_formInfo && m_formInfo->HasBody())
+        form = ConvertFormInfo(*m_formInfo);
+    current[KVConvertedDoc::kFormFollowsOffset] = form ? 1 : 0;
     m_convertedDoc->m_docRecord = std::move(record);
-    if (hasForm) {
-        auto form = KVConvertedDoc::NewFormInfo();
-        form->SetBody(m_formInfo->BodyIfAny(), m_formInfo->BodySize());
-        if (m_formInfo->HasExtra())
-            form->SetExtra(m_formInfo->Extra());
-        m_formInfo->DropExtra();  // the tail now belongs to the converted holder
-        m_convertedDoc->m_formInfo = std::move(form);
+    m_convertedDoc->m_formInfo = std::move(form);
+}
+
+std::unique_ptr<KVConvRecordHolder> KVLegacyDoc::ConvertFormInfo(KVConvRecordHolder& older)
+{
+    auto form = KVConvertedDoc::NewFormInfo();
+    form->SetBody(older.BodyIfAny(), older.BodySize());
+    BYTE* body = form->Body();
+    const DWORD columns = LoadU16(body + 24);
+    const DWORD rows = LoadU16(body + 26);
+    if (LoadU16(body + 64) == columns + 1 && LoadU16(body + 66) == rows + 1) {
+        if (older.HasExtra())
+            form->SetExtra(older.Extra());
+        older.DropExtra();  // the tail now belongs to the converted holder
+        return form;
     }
+    // An older form may store no positions (or counts that do not fit its grid); the current
+    // reader looks the grid up by the counts, so the tables are built anew from the body.
+    if (columns >= 0xFFFF || rows >= 0xFFFF)
+        return nullptr;  // counts the current record cannot hold
+    std::vector<BYTE> tail;
+    legacy_contents::ComputeFormPositions(body, tail);
+    if (LoadU16(body + 64) != columns + 1 || LoadU16(body + 66) != rows + 1) {
+        // No columns or no rows: one position at 0 for each counted edge.
+        StoreU16(body + 64, static_cast<WORD>(columns + 1));
+        StoreU16(body + 66, static_cast<WORD>(rows + 1));
+        tail.assign(4 * (size_t{columns} + 1 + rows + 1), 0);
+    }
+    form->SetExtra(std::move(tail));
+    return form;
 }
 
 namespace {
@@ -114,16 +139,25 @@ void KVLegacyDoc::ConvertAttachments()
     }
 }
 
-// provisional: the matching of the frames of "Anchored Frame" against the objects the text
-// anchors comes with the anchored-frame mapping; until then the anchored frame lists stay empty.
-void KVLegacyDoc::ConvertAnchoredFrames() {}
-
-// provisional: comes with the anchored-frame mapping; until then the floating frames of the pages
-// (read, and converted for the objects their text anchors) do not reach the anchored lists.
-void KVLegacyDoc::ConvertPageFloatingFrames() {}
-
-// provisional: the older stored pictures are not read yet; the image stack stays empty.
-void KVLegacyDoc::ConvertImageStack() {}
-
-// provisional: comes with the table mapping; without converted tables there is nothing to close.
-void KVLegacyDoc::ConvertSplitTableBorders() {}
+void KVLegacyDoc::ConvertImageStack()
+{
+    KVConvImgStack& target = m_convertedDoc->m_imageStack;
+    target.m_items.clear();
+    // Only the items read reach the converted stack, also after a read that ended early.
+    for (const auto& older : m_imageStack.m_items) {
+        auto item = std::make_unique<KVConvImgItem>();
+        item->m_record.SetBody(older->BodyIfAny(), 56);
+        const std::vector<BYTE> empty;
+        const std::vector<BYTE>& tail = older->HasExtra() ? older->Extra() : empty;
+        const size_t nameBytes = std::min<size_t>(LoadU16(older->BodyIfAny() + 52), tail.size());
+        std::vector<BYTE> extra;
+        size_t units = 0;
+        if (nameBytes != 0)
+            units = AppendWidened(extra, tail.data(), nameBytes);
+        extra.insert(extra.end(), tail.begin() + static_cast<long>(nameBytes), tail.end());
+        StoreU16(item->m_record.Body() + 52, static_cast<WORD>(std::min<size_t>(units, 0xFFFF)));
+        item->m_record.SetExtra(std::move(extra));
+        target.m_items.push_back(std::move(item));
+    }
+    StoreU32(target.m_count.Body(), static_cast<DWORD>(target.m_items.size()));
+}

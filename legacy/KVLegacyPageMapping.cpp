@@ -121,7 +121,7 @@ void KVLegacyDoc::ConvertPageBodyFrames(KVConvPage& target, const KVLegacyPage& 
     // Floating frames reach the document's anchored lists on their own; converting them here
     // collects the objects their text anchors.
     if (!older.m_floatingFrames.m_frames.empty())
-        ConvertFramesInto(nullptr, older.m_floatingFrames);
+        ConvertFrameList(nullptr, older.m_floatingFrames);
 }
 
 void KVLegacyDoc::AddParagraphMarkAfterTrailingObject(KVConvPage& target)

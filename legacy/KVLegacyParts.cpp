@@ -31,10 +31,45 @@ std::vector<BYTE> ReadPresentItem(CArchive& ar)
 }
 }  // namespace
 
+void KVLegacyPage::Store(CArchive& ar)
+{
+    if (!m_record)
+        AfxThrowUserException();
+    m_record->Store(ar);
+    const BYTE* record = m_record->BodyIfAny();
+    if (record[432] && m_runAround) {
+        std::vector<BYTE> tail;
+        for (const auto& entry : m_runAroundEntries)
+            tail.insert(tail.end(), entry.begin(), entry.end());
+        std::vector<BYTE> body(4, 0);
+        StoreU32(body.data(), static_cast<DWORD>(m_runAroundEntries.size()));
+        WriteRecordBytes(ar, 0x11011700, body, tail);
+    }
+    if (record[433] && m_presentPage) {
+        std::vector<BYTE> body(m_presentPage->BodyIfAny(), m_presentPage->BodyIfAny() + 69);
+        StoreU32(body.data() + 36, static_cast<DWORD>(m_presentItems.size()));
+        WriteRecordBytes(ar, 0x16000000, body);
+        // An item whose checksum failed was kept empty: it goes back as an item of no entries.
+        for (const auto& item : m_presentItems)
+            WriteRecordBytes(ar, 0x11011802, item.empty() ? std::vector<BYTE>(24, 0) : item);
+    }
+    for (KVLegacyHeaderFooter* area : {&m_header, &m_footer}) {
+        if (!area->record)
+            AfxThrowUserException();
+        area->record->Store(ar);
+        area->style.Serialize(ar);
+    }
+    m_floatingFrames.Serialize(ar);
+    m_bodyFrames.Serialize(ar);
+    m_objectFrames.Serialize(ar);
+}
+
 void KVLegacyPage::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
-        AfxThrowNotSupportedException();
+    if (ar.IsStoring()) {
+        Store(ar);
+        return;
+    }
     m_record = ReadLegacyHolder(ar, 0x11000000, kRecordSize);
     const BYTE* record = m_record->BodyIfAny();
     if (record[432]) {
@@ -66,4 +101,24 @@ void KVLegacyPage::Serialize(CArchive& ar)
     m_objectFrames.Serialize(ar);
 }
 
-void KVLegacyImgStack::Serialize(CArchive&) {}
+void KVLegacyImgStack::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        std::vector<BYTE> count(4, 0);
+        StoreU32(count.data(), static_cast<DWORD>(m_items.size()));
+        WriteRecordBytes(ar, 0x11011800, count);
+        for (const auto& item : m_items)
+            item->Store(ar);
+        return;
+    }
+    m_items.clear();
+    m_count = ReadLegacyHolder(ar, 0x11011800, 4);
+    const LONG count = static_cast<LONG>(LoadU32(m_count->BodyIfAny()));
+    if (count < 0)
+        AfxThrowUserException();
+    // Read one by one: after a failure the items read before it stay for the conversion.
+    for (LONG i = 0; i < count; ++i)
+        m_items.push_back(ReadLegacyHolderChecked(ar, 0x11011801, 56, [](const BYTE* body, const std::vector<BYTE>& tail) {
+            return tail.size() >= LoadU16(body + 52);
+        }));
+}

@@ -23,8 +23,9 @@ class KVLegacyPage : public CObject {
 public:
     static constexpr DWORD kRecordSize = 436;
 
-    // Loading only.
+    // Reads or writes the page stream; writing writes the flagged records the page holds.
     void Serialize(CArchive& ar) override;
+    void Store(CArchive& ar);
 
     const BYTE* Record() const { return m_record ? m_record->BodyIfAny() : nullptr; }
 
@@ -41,9 +42,12 @@ public:
     KVLegacyFrameList m_objectFrames;
 };
 
-// provisional: the stored pictures of "Image Stack" come with the older picture records; until
-// then the stream must exist and open, and no picture is carried over.
+// The stored pictures of "Image Stack": the count record, then one item per picture whose tail
+// is its 8-bit name (byte length u16 at 52) followed by the picture data.
 class KVLegacyImgStack : public CObject {
 public:
     void Serialize(CArchive& ar) override;
+
+    std::unique_ptr<KVConvRecordHolder> m_count;  // 0x11011800, 4
+    std::vector<std::unique_ptr<KVConvRecordHolder>> m_items;  // 0x11011801, 56
 };

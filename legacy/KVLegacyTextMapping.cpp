@@ -6,6 +6,7 @@
 
 #include "legacy/KVConvertedDoc.h"
 #include "legacy/KVLegacyDoc.h"
+#include "legacy/LegacyCharTables.h"
 #include "legacy/LegacyText.h"
 #include "platform/base/ByteIO.h"
 
@@ -27,10 +28,11 @@ bool IsTextNode(BYTE kind, BYTE flags)
     return kind == 4 && (flags & 0x3) == 0 && (flags & 0x24) != 0x24;
 }
 
-// provisional: the tables of the older symbol and Hanja codes are data of the older character
-// sets that this system does not have yet; a coded character looked up in them becomes the
-// replacement character.
-WORD LookUpCodedCharacter(BYTE, WORD) { return 0xFFFD; }
+// A coded character: flags 1 a symbol, 2 a Hanja of the older Hanja code.
+WORD LookUpCodedCharacter(BYTE flags, WORD code)
+{
+    return flags == 1 ? legacy_chars::SymbolCharacter(code) : legacy_chars::HanjaCharacter(code);
+}
 }  // namespace
 
 void KVLegacyDoc::FixSymbolAttribute(const BYTE* olderNode, BYTE* node)

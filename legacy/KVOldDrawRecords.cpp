@@ -35,16 +35,22 @@ DWORD ExtensionSize(DWORD shapeTag)
     }
 }
 
-void RequireLoading(const CArchive& ar)
+// Writes a held record; a missing one is refused, as the record writer refuses an empty body.
+void StoreHeld(CArchive& ar, const std::unique_ptr<KVConvRecordHolder>& holder)
 {
-    if (ar.IsStoring())
-        AfxThrowNotSupportedException();
+    if (!holder)
+        AfxThrowUserException();
+    holder->Store(ar);
 }
 }  // namespace
 
 void KVOldGrapAttRec::Serialize(CArchive& ar)
 {
-    RequireLoading(ar);
+    if (ar.IsStoring()) {
+        for (const auto* holder : {&m_corner, &m_pen, &m_brush, &m_shade})
+            StoreHeld(ar, *holder);
+        return;
+    }
     ReleaseBlocks();
     m_corner = ReadLegacyHolder(ar, 0x11010400, 4);
     m_pen = ReadLegacyHolder(ar, 0x11010500, 20);
@@ -90,6 +96,11 @@ void KVOldGrapAttRec::ReleaseBlocks()
 void KVOldDrawObjRec::Serialize(CArchive& ar)
 {
     KVOldGrapAttRec::Serialize(ar);
+    if (ar.IsStoring()) {
+        for (const auto* holder : {&m_object, &m_startArrow, &m_endArrow})
+            StoreHeld(ar, *holder);
+        return;
+    }
     m_object = ReadLegacyHolder(ar, 0x11010900, 76, U32Lengths({68}, 8));
     m_startArrow = ReadLegacyHolder(ar, 0x11010800, 28);
     m_endArrow = ReadLegacyHolder(ar, 0x11010800, 28);
@@ -106,6 +117,12 @@ void KVOldDrawObjRec::SetDefaults()
 void KVOldTemplateRec::Serialize(CArchive& ar)
 {
     KVOldDrawObjRec::Serialize(ar);
+    if (ar.IsStoring()) {
+        StoreHeld(ar, m_shape);
+        if (ExtensionSize(m_shapeTag))
+            StoreHeld(ar, m_extension);
+        return;
+    }
     m_shape = ReadLegacyHolder(ar, 0x11010b00, 72, [](const BYTE* body) {
         const uint64_t nines = uint64_t{LoadU32(body + 4)} + LoadU32(body + 8) + LoadU32(body + 12);
         const uint64_t eights = uint64_t{LoadU32(body + 16)} + LoadU32(body + 20) + LoadU32(body + 24);
@@ -118,12 +135,20 @@ void KVOldTemplateRec::Serialize(CArchive& ar)
 void KVOldLinkerRec::Serialize(CArchive& ar)
 {
     KVOldDrawObjRec::Serialize(ar);
+    if (ar.IsStoring()) {
+        StoreHeld(ar, m_linker);
+        return;
+    }
     m_linker = ReadLegacyHolder(ar, 0x11010a00, 40);
 }
 
 void KVOldTextureRec::Serialize(CArchive& ar)
 {
     KVOldDrawObjRec::Serialize(ar);
+    if (ar.IsStoring()) {
+        StoreHeld(ar, m_texture);
+        return;
+    }
     const DWORD points = LoadU32(m_object->BodyIfAny() + 68);
     m_texture = ReadLegacyHolderChecked(ar, 0x11010c00, 92, [points](const BYTE*, const std::vector<BYTE>& tail) {
         return tail.size() >= points && tail.size() - points <= 0xFFFF;

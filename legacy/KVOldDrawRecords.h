@@ -12,7 +12,7 @@ class CArchive;
 
 class KVOldGrapAttRec : public CObject {
 public:
-    // Loading reads the group in its order; storing is not offered (the converter only reads).
+    // Reads or writes the group in its order; writing needs every record of the group.
     void Serialize(CArchive& ar) override;
     // Fresh blocks with the older defaults (corner 200, pen width 5, solid, white brush, grey
     // shade off); marks them as owned by the defaults.

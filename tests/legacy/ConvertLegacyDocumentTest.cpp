@@ -212,6 +212,7 @@ TEST(ConvertLegacyDocument, FormInformationFollowsTheDocumentRecord)
     Document doc;
     doc.formBody = std::vector<BYTE>(68, 0);
     (*doc.formBody)[0] = 0x11;
+    (*doc.formBody)[24] = 1;  // one column and no rows: two column positions and one row position
     (*doc.formBody)[28] = 4;
     StoreU16(doc.formBody->data() + 64, 2);
     StoreU16(doc.formBody->data() + 66, 1);

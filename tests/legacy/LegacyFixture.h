@@ -59,6 +59,9 @@ struct Document {
     // The records of each page stream, by list; an empty page when a list has fewer.
     std::vector<std::vector<BYTE>> masterPageRecords;
     std::vector<std::vector<BYTE>> bodyPageRecords;
+    // The records of "Anchored Frame" and "Image Stack"; an empty list when unset.
+    std::optional<std::vector<BYTE>> anchoredFrameRecords;
+    std::optional<std::vector<BYTE>> imageStackRecords;
 };
 
 inline std::vector<BYTE> Record(DWORD tag, const std::vector<BYTE>& body, const std::vector<BYTE>& extra = {})
@@ -384,9 +387,11 @@ inline bool Build(const std::string& path, const Document& doc)
         }
     }
     if (doc.anchoredFrame)
-        PutCompressedStream(storage.Get(), docfile::kAnchoredFrame, doc);
+        PutCompressedStream(storage.Get(), docfile::kAnchoredFrame, doc,
+                            doc.anchoredFrameRecords ? *doc.anchoredFrameRecords : Record(0x11020000, {0, 0, 0, 0}));
     if (doc.imageStack)
-        PutCompressedStream(storage.Get(), docfile::kImageStack, doc);
+        PutCompressedStream(storage.Get(), docfile::kImageStack, doc,
+                            doc.imageStackRecords ? *doc.imageStackRecords : Record(0x11011800, Zeros(4)));
     if (!doc.attachFileData.empty()) {
         ComRef<IStorage> files;
         if (FAILED(storage->CreateStorage(u"AttachFiles", 0x11012, 0, 0, files.Out())))
