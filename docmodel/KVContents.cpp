@@ -260,6 +260,8 @@ void KVContents::StoreAttribute()
 
 void KVContents::Commit()
 {
+    if (!m_commitEachStream)
+        return;
     const HRESULT hr = m_root->Commit(STGC_ONLYIFCURRENT);
     if (FAILED(hr))
         AfxThrowOleException(hr);

@@ -69,6 +69,9 @@ public:
     KVLine* GetFirstTextLine() const;
 
     IStorage* m_root = nullptr;  // not owned
+    // Each named stream written is committed at once; an importer that writes a whole new file
+    // clears it and commits the root once at its end, so the file is not rewritten per stream.
+    bool m_commitEachStream = true;
     WORD m_formatVersion = 10;
 
     // First, so that it outlives the frames that hold references on its pictures.

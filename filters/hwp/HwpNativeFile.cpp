@@ -13,6 +13,7 @@ BOOL WriteNativeFile(KVContents& body, LPCTSTR path)
     if (!root)
         return FALSE;
     body.m_root = root;
+    body.m_commitEachStream = false;
     try {
         COleStreamFile contents;
         CFileException error;
@@ -22,11 +23,17 @@ BOOL WriteNativeFile(KVContents& body, LPCTSTR path)
         body.Serialize(ar);
         ar.Close();
         contents.Close();
+        // The whole file reaches the disk once, with every stream in it.
+        const HRESULT hr = root->Commit(STGC_ONLYIFCURRENT);
+        if (FAILED(hr))
+            AfxThrowOleException(hr);
     } catch (...) {
+        body.m_commitEachStream = true;
         body.m_root = nullptr;
         root->Release();
         throw;
     }
+    body.m_commitEachStream = true;
     body.m_root = nullptr;
     root->Release();
     return TRUE;

@@ -6,5 +6,5 @@ class KVContents;
 
 // Creates the compound file at `path` and stores the body in its "Contents" stream. FALSE when
 // the file cannot be created; a failing stream throws its file exception. The body's root is
-// set only while it is serialized.
+// set only while it is serialized, and the file is committed once, after every stream is written.
 BOOL WriteNativeFile(KVContents& body, LPCTSTR path);
