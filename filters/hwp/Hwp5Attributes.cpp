@@ -23,6 +23,9 @@ namespace {
 SHORT ToShort(LONG v) { return static_cast<SHORT>(std::clamp<LONG>(v, -32768, 32767)); }
 WORD ToWord(LONG v) { return static_cast<WORD>(std::clamp<LONG>(v, 0, 0xFFFF)); }
 
+// A symbol font's bullet by its code in the font; any other bullet as the character it is.
+WORD BulletCharacter(WORD c) { return Hwp5IsSymbolFontBullet(c) ? static_cast<WORD>(c & 0xFF) : c; }
+
 WORD TabLeader(BYTE leader)
 {
     switch (leader) {
@@ -127,8 +130,10 @@ void KVHwp5Reader::ConvertParaShape(int paraShape)
         const size_t index = shape.numbering - 1u;
         if (kind == 3 && index < m_bullets.size()) {
             MakeBulletLine(level, &m_bullets[index], nullptr);
-            m_pendingIsBullet = true;
+            // A bullet of a symbol font is shown in that font; any other is a character of its own.
+            m_pendingIsBullet = Hwp5IsSymbolFontBullet(m_bullets[index].character);
         } else if (kind == 2 && index < m_numberings.size()) {
+            m_numberings[index].Advance(level);
             MakeBulletLine(level, nullptr, &m_numberings[index]);
             ++m_numberings[index].startNumber;
         }
@@ -170,7 +175,7 @@ KVLine* KVHwp5Reader::MakeBulletLine(int level, const Hwp5Bullet* bullet, Hwp5Nu
     definition->Init();
     if (bullet) {
         auto symbol = std::make_unique<KVBulletLevel>();
-        symbol->m_symbol = static_cast<WORD>(bullet->character & 0xFF);
+        symbol->m_symbol = BulletCharacter(bullet->character);
         symbol->m_format = bullet_format::kSymbol;
         definition->AddLevel(std::move(symbol));
     } else {
@@ -190,14 +195,13 @@ KVLine* KVHwp5Reader::MakeBulletLine(int level, const Hwp5Bullet* bullet, Hwp5Nu
     KVCharNodeArray& nodes = *line->m_pNodes;
     auto append = [&nodes](WORD code) { nodes.Add(KVCharNode{0, 0, 0, code}); };
     if (bullet) {
-        append(static_cast<WORD>(bullet->character & 0xFF));
+        append(BulletCharacter(bullet->character));
     } else if (numbering) {
         line->m_noteNumber = numbering->startNumber;
-        const CString& format = numbering->formats[std::min(level, Hwp5Numbering::kLevels - 1)];
-        for (int i = 0; i < format.GetLength(); ++i) {
-            if (format[i] != u'^')
-                append(format[i]);
-        }
+        // The paragraph's own number, and those of the levels above it where the format asks.
+        const CString text = numbering->Text(level);
+        for (int i = 0; i < text.GetLength(); ++i)
+            append(text[i]);
     }
     append(u' ');
     append(u' ');

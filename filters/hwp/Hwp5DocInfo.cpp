@@ -348,16 +348,19 @@ void KVHwp5Reader::ReadNumbering(uint64_t end)
 {
     RecordWindow window(*this, end);
     Hwp5Numbering numbering;
-    for (CString& format : numbering.formats) {
-        // Paragraph head information: not used.
-        ReadWord();
+    for (int i = 0; i < Hwp5Numbering::kLevels; ++i) {
+        // Paragraph head information: only the number shape (bits 5-8) is used.
+        const WORD head = ReadWord();
         ReadWord();
         ReadDWord();
         ReadDWord();
-        format = ReadString();
-        format.Remove(u'^');
+        numbering.shapes[i] = head == 0xFFFF ? 0 : static_cast<BYTE>((head >> 5) & 0xF);
+        numbering.patterns[i] = ReadString();
+        numbering.formats[i] = numbering.patterns[i];
+        numbering.formats[i].Remove(u'^');
     }
     numbering.startNumber = ReadWord();
+    numbering.firstNumber = numbering.startNumber == 0 || numbering.startNumber == 0xFFFF ? 1 : numbering.startNumber;
     m_numberings.push_back(std::move(numbering));
     SkipTo(end);
 }

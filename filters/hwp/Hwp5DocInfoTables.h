@@ -52,7 +52,18 @@ struct Hwp5TabDef {
 struct Hwp5Numbering {
     static constexpr int kLevels = 7;
     std::array<CString, kLevels> formats;  // every "^" removed
+    // As stored: "^n" stands for the number of level n.
+    std::array<CString, kLevels> patterns;
+    std::array<BYTE, kLevels> shapes{};    // number shape of each level
     WORD startNumber = 0;                  // counts up as numbered paragraphs use it
+    WORD firstNumber = 1;                  // the stored start number (1 for a stored 0)
+    std::array<WORD, kLevels> current{};   // each level's last number; 0 not used yet
+
+    // Counts a paragraph of level (0-based): its level's number grows (or starts), the levels
+    // below it start again.
+    void Advance(int level);
+    // The level's pattern with each "^n" replaced by the number of level n in its shape.
+    CString Text(int level) const;
 };
 
 struct Hwp5Bullet {

@@ -1,8 +1,7 @@
 // Paragraphs of a section: the paragraph header, its text, character runs and line segments,
 // and the lines of character nodes built from them. The controls met in the text are read by
 // their own readers (sections here and in the section reader, the other paragraph controls in
-// the control reader); tables and objects are passed over whole and leave a plain code 11, so
-// that the text after them stays in step.
+// the control reader, tables and objects in theirs).
 #include <algorithm>
 #include <memory>
 
@@ -207,14 +206,6 @@ void KVHwp5Reader::SkipRecordsBelow(WORD controlLevel)
     UnreadRecordHeader();
 }
 
-KVFrame* KVHwp5Reader::ReadObject()
-{
-    // Tables, drawing objects and equations are not imported yet: their records are passed
-    // over and the text keeps the plain code.
-    SkipControl();
-    return nullptr;
-}
-
 void KVHwp5Reader::AddAnchoredFrame(KVFrame* frame)
 {
     if (!frame)
@@ -332,6 +323,10 @@ BOOL KVHwp5Reader::BuildParagraphLines(KVLine* text, KVFrame* frame)
             if (KVFrame* object = ReadObject()) {
                 AppendNode(line, node_kind::kAnchor, 0, att, object->m_frameNumber);
                 AddAnchoredFrame(object);
+                if (KVFrame* caption = TakeTrailingFrame()) {
+                    AppendNode(line, node_kind::kAnchor, 0, att, caption->m_frameNumber);
+                    AddAnchoredFrame(caption);
+                }
             } else {
                 AppendNode(line, node_kind::kText, 0, att, code);
             }

@@ -13,6 +13,7 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVPageDef.h"
 #include "docmodel/KVPaperSize.h"
+#include "filters/hwp/Hwp5Distribution.h"
 #include "filters/hwp/KVHwp5Reader.h"
 #include "imaging/ProvisionalPictureFrame.h"
 #include "platform/storage/StorageInterfaces.h"
@@ -31,8 +32,8 @@ WORD ToWord(LONGLONG v) { return static_cast<WORD>(std::clamp<LONGLONG>(v, 0, 0x
 BOOL KVHwp5Reader::ReadBodyText()
 {
     IStorage* opened = nullptr;
-    if (FAILED(m_source->OpenStorage(u"BodyText", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr,
-                                     0, &opened)) ||
+    if (FAILED(m_source->OpenStorage(m_distribution ? u"ViewText" : u"BodyText", nullptr,
+                                     STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &opened)) ||
         !opened)
         return FALSE;
     // Released on every way out: a damaged section may raise the invalid-argument exception.
@@ -54,6 +55,14 @@ BOOL KVHwp5Reader::ReadBodyText()
         stream->Release();
         if (!read)
             return FALSE;
+        // A section that cannot be deciphered refuses the document: its placeholder text is not
+        // the document.
+        if (m_distribution) {
+            std::vector<BYTE> records;
+            if (!Hwp5DecodeViewTextStream(data, records))
+                return FALSE;
+            data = std::move(records);
+        }
         m_sectionIndex = i;
         result = LoadStream(std::move(data)) && ReadSection();
         CloseStream();

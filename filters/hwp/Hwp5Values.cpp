@@ -1,5 +1,8 @@
 // HWP 5.0 values as the program takes them: lengths, border lines, hatches, number styles and
-// paper kinds.
+// paper kinds; list numbers in their number shapes.
+#include <algorithm>
+#include <string>
+
 #include "filters/hwp/KVHwp5Reader.h"
 #include "platform/base/MulDiv.h"
 
@@ -53,4 +56,96 @@ BYTE Hwp5PaperKind(LONG width, LONG height)
             return p.kind;
     }
     return 6;
+}
+
+namespace {
+
+CString RomanNumber(int n, bool upper)
+{
+    static constexpr struct {
+        int value;
+        const char16_t* text;
+    } kParts[] = {{1000, u"m"}, {900, u"cm"}, {500, u"d"}, {400, u"cd"}, {100, u"c"}, {90, u"xc"},
+                  {50, u"l"},   {40, u"xl"},  {10, u"x"},  {9, u"ix"},   {5, u"v"},   {4, u"iv"}, {1, u"i"}};
+    CString out;
+    for (const auto& part : kParts)
+        while (n >= part.value) {
+            out += part.text;
+            n -= part.value;
+        }
+    if (upper)
+        out.MakeUpper();
+    return out;
+}
+
+}  // namespace
+
+CString Hwp5FormatNumber(int number, int shape)
+{
+    static constexpr char16_t kSyllables[] = u"가나다라마바사아자차카타파하";
+    static constexpr char16_t kConsonants[] = u"ㄱㄴㄷㄹㅁㅂㅅㅇㅈㅊㅋㅌㅍㅎ";
+    static constexpr char16_t kHanja[] = u"一二三四五六七八九十";
+    CString out;
+    if (number >= 1) {
+        switch (shape) {
+        case 1:
+            if (number <= 20)
+                return CString(std::u16string(1, static_cast<char16_t>(0x2460 + number - 1)));
+            break;
+        case 2:
+        case 3:
+            if (number < 4000)
+                return RomanNumber(number, shape == 2);
+            break;
+        case 4:
+        case 5:
+            if (number <= 26)
+                return CString(std::u16string(1, static_cast<char16_t>((shape == 4 ? u'A' : u'a') + number - 1)));
+            break;
+        case 8:
+            if (number <= 14)
+                return CString(std::u16string(1, kSyllables[number - 1]));
+            break;
+        case 10:
+            if (number <= 14)
+                return CString(std::u16string(1, kConsonants[number - 1]));
+            break;
+        case 12:
+            if (number <= 10)
+                return CString(std::u16string(1, kHanja[number - 1]));
+            break;
+        default:
+            break;
+        }
+    }
+    out.Format(u"%d", number);
+    return out;
+}
+
+void Hwp5Numbering::Advance(int level)
+{
+    level = std::clamp(level, 0, kLevels - 1);
+    WORD& number = current[static_cast<size_t>(level)];
+    number = number == 0 ? firstNumber : static_cast<WORD>(std::min<int>(number + 1, 0xFFFF));
+    for (int deeper = level + 1; deeper < kLevels; ++deeper)
+        current[static_cast<size_t>(deeper)] = 0;
+}
+
+CString Hwp5Numbering::Text(int level) const
+{
+    level = std::clamp(level, 0, kLevels - 1);
+    const CString& pattern = patterns[static_cast<size_t>(level)];
+    CString out;
+    for (int i = 0; i < pattern.GetLength(); ++i) {
+        const char16_t c = pattern.GetAt(i);
+        if (c == u'^' && i + 1 < pattern.GetLength() && pattern.GetAt(i + 1) >= u'1' &&
+            pattern.GetAt(i + 1) <= u'7') {
+            const size_t of = static_cast<size_t>(pattern.GetAt(i + 1) - u'1');
+            out += Hwp5FormatNumber(current[of] == 0 ? firstNumber : current[of], shapes[of]);
+            ++i;
+        } else if (c != u'^') {
+            out += c;
+        }
+    }
+    return out;
 }

@@ -25,6 +25,7 @@ constexpr size_t kSignatureSize = 32;
 constexpr size_t kFileHeaderFieldsEnd = 40;  // signature, u32 version, u32 flags
 constexpr DWORD kFlagCompressed = 0x1;
 constexpr DWORD kFlagPassword = 0x2;
+constexpr DWORD kFlagDistribution = 0x4;
 
 void ReleaseStream(IStream* stream)
 {
@@ -42,6 +43,7 @@ KVHwp5Reader::~KVHwp5Reader()
     delete m_pendingBulletLine;
     delete m_footnoteArea;
     delete m_endnoteFrame;
+    delete m_trailingFrame;
     if (m_source)
         m_source->Release();
     m_body.reset();
@@ -85,6 +87,8 @@ BOOL KVHwp5Reader::ReadFileHeader()
     if (flags & kFlagPassword)
         return FALSE;
     m_compressed = (flags & kFlagCompressed) != 0;
+    // A distribution document's "BodyText" holds only a placeholder: its text is in "ViewText".
+    m_distribution = (flags & kFlagDistribution) != 0;
     return TRUE;
 }
 
@@ -104,12 +108,6 @@ BOOL KVHwp5Reader::LoadDocInfo()
     if (!LoadStream(std::move(data)))
         CloseStream();
     return TRUE;
-}
-
-BOOL KVHwp5Reader::ReadBinData()
-{
-    // Pictures and embedded objects are not imported yet: their frames stay without an image.
-    return FALSE;
 }
 
 void KVHwp5Reader::PlaceFootnoteArea()

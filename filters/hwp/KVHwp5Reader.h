@@ -19,6 +19,8 @@
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
+class CObject;
+class CTableCell;
 class IStorage;
 class IStream;
 class KVCharNodeArray;
@@ -55,6 +57,7 @@ inline constexpr WORD kListHeader = 72;
 inline constexpr WORD kPageDef = 73;
 inline constexpr WORD kFootnoteShape = 74;
 inline constexpr WORD kPageBorderFill = 75;
+inline constexpr WORD kTable = 77;
 inline constexpr WORD kCtrlData = 87;
 }  // namespace hwp5_tag
 
@@ -75,6 +78,12 @@ LONG Hwp5ThicknessTwips(int thicknessCode);
 BYTE Hwp5HatchPattern(LONG hatch);
 // HWP number style of a numbering level -> the bullet level's format.
 BYTE Hwp5NumberFormat(int numberStyle);
+// A list number in an HWP number shape (0 digits, 1 circled, 2 and 3 Roman, 4 and 5 letters,
+// 8 syllables, 10 consonants, 12 Chinese numerals); digits where the shape has no sign for it.
+CString Hwp5FormatNumber(int number, int shape);
+// A bullet character of a symbol font (the private-use page the symbol fonts map to): its low
+// byte is the font's code.
+inline bool Hwp5IsSymbolFontBullet(WORD c) { return c >= 0xF000 && c <= 0xF0FF; }
 // The paper kind of a paper size in twips (as the PAGE_DEF gives it, before any turn).
 BYTE Hwp5PaperKind(LONG width, LONG height);
 
@@ -114,6 +123,44 @@ struct Hwp5AutoNumber {
     WORD userSymbol = 0;  // read and not used, like the prefix and suffix
     WORD prefix = 0;
     WORD suffix = 0;
+};
+
+// The common header of an object control (table, drawing object, equation, form).
+struct Hwp5ObjectHeader {
+    DWORD attribute = 0;
+    LONG verticalOffset = 0;    // HWP units
+    LONG horizontalOffset = 0;  // HWP units
+    LONG width = 0;
+    LONG height = 0;
+    LONG order = 0;
+    WORD margins[4] = {};  // left, right, top, bottom, HWP units
+    // The object rectangle in twips.
+    RECT Rect() const;
+};
+
+// A cell's LIST_HEADER.
+struct Hwp5CellHeader {
+    DWORD paragraphs = 0;
+    DWORD attribute = 0;
+    WORD column = 0;
+    WORD row = 0;
+    WORD columnSpan = 1;
+    WORD rowSpan = 1;
+    LONGLONG width = 0;   // HWP units
+    LONGLONG height = 0;  // HWP units; a stored 0 counts as 282
+    bool storedHeight = false;
+    WORD margins[4] = {};  // left, right, top, bottom
+    WORD borderFill = 0;   // from 1
+    // Working rectangle, HWP units, then twips.
+    LONGLONG left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// What a caption's LIST_HEADER says.
+struct Hwp5CaptionInfo {
+    DWORD direction = 3;  // 0 left, 1 right, 2 top, 3 bottom
+    LONG width = 0;       // twips
+    LONG gap = 0;         // twips
+    LONG height = 0;      // twips, the growth of the running height
 };
 
 // The field between a field start and its end in the text.
@@ -235,11 +282,42 @@ public:
     // Puts a frame anchored in the text into the master or the body anchored-frame list, in
     // stacking order: before the frames whose order is at least its own.
     void AddAnchoredFrame(KVFrame* frame);
+    // The frame read by ReadObject that goes into the text after it (a table's caption), or none.
+    KVFrame* TakeTrailingFrame();
+
+    // Objects.
+    void PlaceObject(const Hwp5ObjectHeader& header, KVFrame* frame);
+    KVFrame* ReadShapeComponent(const RECT& topRect, int level);
+    KVFrame* ReadShapeBody(const RECT& componentRect, const RECT& topRect, int level, bool& fit);
+    KVFrame* ReadGroup(WORD count, const RECT& rect, int level);
+    KVFrame* ReadTextBox(DWORD size, const RECT& componentRect, int level);
+    KVFrame* ReadEquation(const RECT& rect);
+    // A caption's paragraphs in a text frame (kind 3, not anchored); size is its LIST_HEADER's.
+    KVFrame* ReadCaption(DWORD size, Hwp5CaptionInfo& info);
+    void FitToRect(KVFrame* frame, const RECT& rect);
+    // An outline autoshape placed in rect with a shape code, or none for a code not made here.
+    CObject* MakeAutoShape(const RECT& rect, LONG code);
+
+    // Tables.
+    KVFrame* ReadTableControl(const RECT& rect);
+    KVFrame* BuildTable(WORD rows, WORD columns, const std::vector<WORD>& cellsPerRow,
+                        const WORD* zone, const RECT& rect);
+    BOOL ReadCellHeader(Hwp5CellHeader& header);
+    void ApplyCellBorderFill(const Hwp5CellHeader& header, CTableCell* cell);
+
+    // Pictures and embedded objects.
+    CString GetBinDataName(int entry) const;
+    KVFrame* ReadPicture(const RECT& componentRect);
+    KVFrame* ReadOleObject(const RECT& componentRect);
+    // The picture bytes of an embedded object's compound file, or an empty vector.
+    static std::vector<BYTE> ExtractOlePresentation(LPCTSTR path);
+    KVFrame* AttachPicture(const CString& name, std::vector<BYTE> bytes);
 
     // Reader state; the other HWP 5.0 parts of the reader use these names.
     IStorage* m_source = nullptr;
     std::unique_ptr<KVContents> m_body;
     bool m_compressed = false;
+    bool m_distribution = false;  // sections in "ViewText", each deciphered first
     std::vector<DWORD> m_idMappings;
     WORD m_sectionCount = 0;
     std::vector<CString> m_koreanFaces;
@@ -353,6 +431,8 @@ private:
     bool m_pageLimitReached = false;
     // Controls that hold paragraphs that hold controls: at most this deep.
     int m_nesting = 0;
+    KVFrame* m_trailingFrame = nullptr;  // owned until put into the text
+    LONG m_nextTableId = 0;
     // Header and footer copies stop at this many nodes in all: a short header on a huge number
     // of pages cannot make the body grow without end.
     size_t m_copiedHeaderNodes = 0;

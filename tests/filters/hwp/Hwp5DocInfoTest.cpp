@@ -362,6 +362,7 @@ TEST_F(Hwp5DocInfoTest, NumberedParagraphsGetTheirFormatTextAndCountOn)
     p.numbering = 1;
     Record(s, 25, 1, ParaShapeBody(p));
     ASSERT_TRUE(Convert(s));
+    // Each numbered paragraph shows its own number, counted on from the stored start.
     for (WORD expected : {4, 5}) {
         m_reader.m_runs = {{0, 1}, {3, 0}};
         m_reader.ConvertParaShape(0);
@@ -373,11 +374,80 @@ TEST_F(Hwp5DocInfoTest, NumberedParagraphsGetTheirFormatTextAndCountOn)
         CString text;
         for (int i = 0; i < line->GetNodeCount(); ++i)
             text += static_cast<WCHAR>(line->GetNode(i)->Code());
-        EXPECT_EQ(text, CString(u"1.  "));
+        EXPECT_EQ(text, expected == 4 ? CString(u"4.  ") : CString(u"5.  "));
         EXPECT_EQ(line->GetNode(0)->attIndex, 1);
     }
     const KVBullet* b = m_reader.m_body->m_bullets->GetAt(1);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->m_levelCount, 7);
     EXPECT_EQ(b->m_first, 11);
+}
+
+TEST_F(Hwp5DocInfoTest, BulletsOutsideTheSymbolFontsKeepTheirWholeCharacter)
+{
+    for (WORD character : {WORD{0x2600}, WORD{0x25B6}, WORD{0x2022}}) {
+        Bytes s = FaceTable(0, 1);
+        Record(s, 21, 1, CharShapeBody(CharShape{}));
+        ByteWriter bullet;
+        bullet.Zeros(12);
+        bullet.U16(character);
+        Record(s, 24, 1, bullet.Take());
+        ParaShape p;
+        p.attribute = 3u << 23;
+        p.numbering = 1;
+        Record(s, 25, 1, ParaShapeBody(p));
+        KVHwp5Reader reader;
+        reader.m_body = std::make_unique<KVContents>();
+        reader.SetCurrentStream(s);
+        ASSERT_TRUE(reader.ConvertDocInfo());
+        reader.m_runs = {{0, 1}, {5, 0}};
+        reader.ConvertParaShape(0);
+        KVLineList lines;
+        reader.AttachBulletLine(&lines);
+        ASSERT_EQ(lines.GetCount(), 1);
+        const KVLine* line = lines.GetHead();
+        ASSERT_GE(line->GetNodeCount(), 1);
+        EXPECT_EQ(line->GetNode(0)->Code(), character);
+        const KVBullet* b = reader.m_body->m_bullets->GetAt(0);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->GetLevel(0)->m_symbol, character);
+        // The character is shown in the paragraph's own face, not in a symbol font.
+        EXPECT_NE(b->GetLevel(0)->m_face1, CString(u"Wingdings"));
+    }
+}
+
+TEST_F(Hwp5DocInfoTest, NumbersOfNestedLevelsCountOnAndStartAgainBelow)
+{
+    Bytes s = FaceTable(0, 1);
+    Record(s, 21, 1, CharShapeBody(CharShape{}));
+    ByteWriter numbering;
+    for (int level = 0; level < 7; ++level) {
+        // Level 2 in lower-case letters (shape 5 in bits 5-8 of the head information).
+        numbering.U16(level == 1 ? 5u << 5 : 0);
+        numbering.Zeros(10);
+        String(numbering, level == 0 ? u"^1." : u"^1-^2");
+    }
+    numbering.U16(0);  // a stored 0 starts at 1
+    Record(s, 23, 1, numbering.Take());
+    for (int level : {0, 1}) {
+        ParaShape p;
+        p.attribute = (2u << 23) | (DWORD(level) << 25);
+        p.numbering = 1;
+        Record(s, 25, 1, ParaShapeBody(p));
+    }
+    ASSERT_TRUE(Convert(s));
+    std::vector<CString> texts;
+    for (int shape : {0, 1, 1, 0, 1}) {
+        m_reader.m_runs = {{0, 1}, {3, 0}};
+        m_reader.ConvertParaShape(shape);
+        KVLineList lines;
+        m_reader.AttachBulletLine(&lines);
+        ASSERT_EQ(lines.GetCount(), 1);
+        CString text;
+        for (int i = 0; i < lines.GetHead()->GetNodeCount(); ++i)
+            text += static_cast<WCHAR>(lines.GetHead()->GetNode(i)->Code());
+        texts.push_back(text);
+    }
+    const std::vector<CString> expected{u"1.  ", u"1-a  ", u"1-b  ", u"2.  ", u"2-a  "};
+    EXPECT_EQ(texts, expected);
 }

@@ -282,6 +282,7 @@ struct File {
     bool withBodyText = true;
     std::map<int, Bytes> sections;
     std::map<int, Bytes> storedSections;  // written as they are, never deflated
+    std::map<int, Bytes> viewText;        // "ViewText/Section%d" of a distribution document, as they are
 };
 
 inline Bytes FileHeaderBytes(const File& f)
@@ -335,6 +336,18 @@ inline bool WriteFile(const CString& path, const File& f)
         }
         if (body)
             body->Release();
+    }
+    if (!f.viewText.empty()) {
+        IStorage* view = nullptr;
+        ok = ok && SUCCEEDED(root->CreateStorage(u"ViewText", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
+                                                 0, 0, &view));
+        for (const auto& [index, bytes] : f.viewText) {
+            CString name;
+            name.Format(u"Section%d", index);
+            ok = ok && view && PutStream(view, name, bytes);
+        }
+        if (view)
+            view->Release();
     }
     ok = ok && SUCCEEDED(root->Commit(0));
     root->Release();

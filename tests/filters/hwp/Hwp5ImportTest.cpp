@@ -186,6 +186,18 @@ TEST_F(Hwp5ImportTest, FilesThatAreNotReadableHwp5DocumentsAreRefused)
     });
     with("no BodyText", [](File& f) { f.withBodyText = false; });
     with("no sections", [](File& f) { f.sections.clear(); });
+    // A distribution document's placeholder text is never taken for the document.
+    with("distribution document without its text", [](File& f) { f.extraFlags = 4; });
+    with("distribution document whose text has no key record", [](File& f) {
+        f.extraFlags = 4;
+        f.viewText[0] = Bytes(600, 0x5A);
+    });
+    with("distribution document with a short key record", [](File& f) {
+        f.extraFlags = 4;
+        Bytes cut;
+        Record(cut, 28, 0, Bytes(100, 0));
+        f.viewText[0] = cut;
+    });
     with("unknown DocInfo record", [](File& f) { Record(*f.docInfo, 99, 0, Bytes(4, 0)); });
     for (const Case& c : cases)
         EXPECT_EQ(Import(c.file), 0) << c.what;

@@ -1,0 +1,247 @@
+// Pictures and embedded objects: picture frames are made with the names of their data while the
+// body text is read; after it, the data is read from the "BinData" storage (or a linked file)
+// and attached to the frames by name through the picture store.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "docmodel/KVContents.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "drawing/KVTemplate.h"
+#include "editing/FileNameServices.h"
+#include "filters/hwp/GzipImage.h"
+#include "filters/hwp/HwpDrawingAttributes.h"
+#include "filters/hwp/HwpPictureKinds.h"
+#include "filters/hwp/KVHwp5Reader.h"
+#include "imaging/KVImgObj.h"
+#include "platform/base/ByteIO.h"
+#include "platform/base/CFile.h"
+#include "platform/storage/Storage.h"
+#include "platform/storage/StorageInterfaces.h"
+
+namespace {
+
+constexpr BYTE kPictureFrameKind = 11;
+// Linked pictures larger than this are not read.
+constexpr ULONGLONG kMaxLinkedFile = 256ull << 20;
+
+void Release(IUnknown* object)
+{
+    if (object)
+        object->Release();
+}
+
+// The frame's outline shape of code 200 over its own rectangle.
+KVTemplate* GiveOutline(KVHwp5Reader& reader, KVFrame* frame)
+{
+    const RECT own{0, 0, frame->m_rect.right - frame->m_rect.left, frame->m_rect.bottom - frame->m_rect.top};
+    auto* shape = static_cast<KVTemplate*>(reader.MakeAutoShape(own, 200));
+    if (shape) {
+        frame->m_pOutlineShape = shape;
+        frame->m_outlineShapeTag = KVTemplate::kRecordTag;
+    }
+    return shape;
+}
+
+KVFrame* FindPictureFrame(KVFrameList& list, const CString& name, int depth)
+{
+    for (KVFrame* f = list.GetHead(); f; f = list.GetNext(f)) {
+        if (f->m_kind == frame_kind::kGroup && depth < 16) {
+            if (KVFrameList* members = f->GetMemberList())
+                if (KVFrame* found = FindPictureFrame(*members, name, depth + 1))
+                    return found;
+            continue;
+        }
+        auto* picture = dynamic_cast<KVImgObj*>(f);
+        if (picture && f->IsImageFrame() && picture->m_imageId == 0 &&
+            picture->m_fileName.CompareNoCase(name) == 0)
+            return f;
+    }
+    return nullptr;
+}
+
+std::vector<BYTE> ReadWholeFile(LPCTSTR path)
+{
+    std::vector<BYTE> bytes;
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
+        return bytes;
+    const ULONGLONG length = file.GetLength();
+    if (length == 0 || length > kMaxLinkedFile)
+        return bytes;
+    bytes.resize(static_cast<size_t>(length));
+    if (file.Read(bytes.data(), static_cast<UINT>(length)) != length)
+        bytes.clear();
+    return bytes;
+}
+
+}  // namespace
+
+CString KVHwp5Reader::GetBinDataName(int entry) const
+{
+    if (entry < 1)
+        AfxThrowInvalidArgException();
+    const Hwp5BinData& data = Hwp5TableAt(m_binData, static_cast<size_t>(entry - 1));
+    if (data.kind == 0)
+        return data.absolutePath;
+    CString name;
+    name.Format(u"BIN%04x.", static_cast<unsigned>(data.number));
+    return name + data.extension;
+}
+
+KVFrame* KVHwp5Reader::ReadPicture(const RECT& componentRect)
+{
+    const DWORD borderColour = ReadDWord();
+    const LONG thickness = ReadLong();
+    ReadWord();
+    const WORD lineType = ReadWord();
+    for (int i = 0; i < 8 + 4; ++i)
+        ReadLong();  // corners and cropping
+    for (int i = 0; i < 4; ++i)
+        ReadWord();  // inner margins
+    ReadByte();
+    ReadByte();
+    ReadByte();
+    const WORD number = ReadWord();
+    if (number == 0xFFFF)
+        return nullptr;
+    const CString name = GetBinDataName(number);
+    KVFrame* frame = NewFrame(kPictureFrameKind, componentRect, TRUE, FALSE);
+    if (!frame)
+        return nullptr;
+    if (KVTemplate* shape = GiveOutline(*this, frame)) {
+        if (lineType != 0 && lineType != 0xFFFF)
+            Hwp5SetPen(*shape, Hwp5LineStyle(lineType), Hwp5ThicknessTwips(thickness & 0xFF), borderColour);
+        else
+            Hwp5SetNoPen(*shape);
+    }
+    m_pictureNames.push_back(name);
+    if (auto* picture = dynamic_cast<KVImgObj*>(frame))
+        picture->SetFileName(name);
+    return frame;
+}
+
+KVFrame* KVHwp5Reader::ReadOleObject(const RECT& componentRect)
+{
+    ReadDWord();  // attribute
+    ReadLong();
+    ReadLong();  // extents
+    const WORD number = ReadWord();
+    if (number == 0xFFFF)
+        return nullptr;
+    const CString name = GetBinDataName(number);
+    KVFrame* frame = NewFrame(kPictureFrameKind, componentRect, TRUE, FALSE);
+    if (!frame)
+        return nullptr;
+    if (KVTemplate* shape = GiveOutline(*this, frame))
+        Hwp5SetNoPen(*shape);
+    m_pictureNames.push_back(name);
+    if (auto* picture = dynamic_cast<KVImgObj*>(frame))
+        picture->SetFileName(name);
+    return frame;
+}
+
+BOOL KVHwp5Reader::ReadBinData()
+{
+    IStorage* storage = nullptr;
+    if (!m_source || FAILED(m_source->OpenStorage(u"BinData", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE,
+                                                  nullptr, 0, &storage)))
+        return FALSE;
+    BOOL ok = TRUE;
+    for (const CString& name : m_pictureNames) {
+        std::vector<BYTE> bytes;
+        if (IStream* stream = OpenSubStream(storage, name)) {
+            std::vector<BYTE> raw;
+            const BOOL read = ReadWholeStream(stream, raw);
+            Release(stream);
+            if (!read) {
+                ok = FALSE;
+                break;
+            }
+            if (m_compressed) {
+                BYTE* inflated = nullptr;
+                const DWORD size = raw.empty() ? 0 : InflateRawDeflate(raw.data(), raw.size(), &inflated);
+                if (size == 0) {
+                    std::free(inflated);
+                    ok = FALSE;
+                    break;
+                }
+                bytes.assign(inflated, inflated + size);
+                std::free(inflated);
+            } else {
+                bytes = std::move(raw);
+            }
+            if (name.Find(u"OLE") >= 0) {
+                CString temporary;
+                if (!MakeTempFileName(temporary) || bytes.size() < 4)
+                    break;
+                {
+                    CFile file;
+                    if (!file.Open(temporary, CFile::modeCreate | CFile::modeWrite))
+                        break;
+                    file.Write(bytes.data() + 4, static_cast<UINT>(bytes.size() - 4));
+                    file.Close();
+                }
+                bytes = ExtractOlePresentation(temporary);
+                CFile::Remove(temporary);
+            }
+        } else if (!name.IsEmpty()) {
+            bytes = ReadWholeFile(name);
+        }
+        if (!bytes.empty())
+            AttachPicture(name, std::move(bytes));
+    }
+    Release(storage);
+    return ok;
+}
+
+std::vector<BYTE> KVHwp5Reader::ExtractOlePresentation(LPCTSTR path)
+{
+    std::vector<BYTE> result;
+    IStorage* storage = nullptr;
+    if (FAILED(StgOpenStorage(path, nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &storage)) || !storage)
+        return result;
+    const char16_t presentation[] = u"\x0002OlePres000";
+    const char16_t native[] = u"\x0001Ole10Native";
+    struct Source {
+        const char16_t* name;
+        size_t skip;
+    } const sources[] = {{presentation, 40}, {native, 4}, {u"CONTENTS", 0}};
+    for (const Source& source : sources) {
+        IStream* stream = OpenSubStream(storage, source.name);
+        if (!stream)
+            continue;
+        std::vector<BYTE> bytes;
+        const BOOL read = ReadWholeStream(stream, bytes);
+        Release(stream);
+        if (read && bytes.size() > source.skip)
+            result.assign(bytes.begin() + static_cast<ptrdiff_t>(source.skip), bytes.end());
+        break;
+    }
+    Release(storage);
+    return result;
+}
+
+KVFrame* KVHwp5Reader::AttachPicture(const CString& name, std::vector<BYTE> bytes)
+{
+    KVFrame* frame = FindPictureFrame(*m_body->m_bodyFrames, name, 0);
+    auto* picture = dynamic_cast<KVImgObj*>(frame);
+    if (!picture)
+        return nullptr;
+    int kind = PictureKindFromExtension(name);
+    if (kind == -1)
+        kind = PictureKindFromData(bytes.data(), bytes.size());
+    size_t skip = 0;
+    if (kind == 0 && bytes.size() >= 14 && LoadU32(bytes.data()) != 40)
+        skip = 14;
+    if (bytes.size() <= skip)
+        return nullptr;
+    const LONG id = picture->SetImageFromMemory(m_body->m_imageStack.get(), kind, bytes.data() + skip,
+                                                static_cast<DWORD>(bytes.size() - skip), name);
+    if (id <= 0)
+        return nullptr;
+    frame->SetImageFlag(TRUE);
+    picture->m_pictureFlags |= imgobj::kEmbedded;
+    return frame;
+}
