@@ -1,21 +1,268 @@
 #pragma once
-// Carries a document between the Word records and the document body.
+// Carries a document between the Word records read by the reader and the document body: the
+// import walks the Word stories into pages, frames, lines and attributes of a KVContents.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "docmodel/KVCharNode.h"
+#include "docmodel/KVCharNodeArray.h"
+#include "docmodel/KVParaAtt.h"
+#include "docmodel/KVTextAtt.h"
+#include "filters/word/KVWordPap.h"
+#include "filters/word/KVWordPropRecord.h"
+#include "filters/word/KVWordSep.h"
+#include "filters/word/KVWordTap.h"
+#include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
+class CTable;
+class KVContents;
+class KVFrame;
+class KVLine;
+class KVLineList;
+class KVPage;
+class KVWordBorder;
 class KVWordChp;
-class KVWordPap;
+class KVWordField;
+class KVWordReader;
+class KVWordShading;
+class KVWordWriter;
+class KVWordTable;
+class KVDPen;
+struct KVPageDef;
+struct KVPageNumberInfo;
+struct KVWordHeaderStory;
 
-// provisional: the converter comes with the conversion of Word properties into the body's
-// attribute tables; until then it offers only what the reader asks of it while properties are
-// resolved, and every run and paragraph gets the body's default attribute 0.
+// One registered list: the override it belongs to and a counter with its flags per level.
+struct KVWordListCounters {
+    LONG ilfo = 0;
+    LONG counter[9] = {};
+    BYTE flags[9] = {}; // 0x20 a restart is pending, 0x10 copied to the line
+};
+
+// The column blocks of a page that continuous sections share.
+struct KVWordColumnBlocks {
+    LONG pageHoldsBlock = 0;
+    LONG block = 0;
+    LONG lineCount = -1;
+    LONG height = 0;
+};
+
+// The text cursor SeekCp fills.
+struct KVWordTextCursor {
+    LONG cp = 0;
+    LONG piece = 0;
+    LONG fc = 0;
+    LONG charsLeft = 0;
+    LONG wide = 0;
+};
+
+// The working members the nested stories (cells, framed paragraphs, text boxes, headers) save
+// and restore around themselves.
+struct KVWordStoryState {
+    LONG largestSize = 0;
+    LONG newParagraph = 1;
+    LONG lineWidth = 0;
+    LONG previousListLevel = -1;
+    LONG previousListOverride = -1;
+    LONG spaceSize = 0;
+    LONG lastSize = 0;
+    LONG usedHeight = 0;
+    LONG lineCounter = 0;
+    WORD paraAtt = 0;
+    LONG widthLimit = 0;
+};
+
+// A field being imported: its classification, instruction and result text, and the number its
+// start and end nodes carry.
+struct KVWordOpenField {
+    std::unique_ptr<KVWordField> field;
+    std::u16string instruction;
+    std::u16string result;
+    LONG inInstruction = 1;
+    LONG firstResultChar = -1;
+    LONG fieldNumber = -1;
+    LONG startNode = -1;
+    KVLine* startLine = nullptr;
+    CString target;
+};
+
 class KVWordConverter {
 public:
-    virtual ~KVWordConverter() = default;
+    static constexpr LONG kLargest = 0x7FFFFFFF;
+    // A damaged file must not make pages without end: the import stops adding pages here.
+    static constexpr int kMaxPages = 20000;
 
-    // The body's character-attribute index for these character properties, found or added.
-    virtual int TextAttIndexFor(const KVWordChp&) { return 0; }
-    // The body's paragraph-attribute index for these paragraph properties, found or added.
-    virtual int ParaAttIndexFor(const KVWordPap&) { return 0; }
-    // The converter's position counter, recorded where a section begins.
-    virtual LONG PositionCounter() const { return 0; }
+    KVWordConverter();
+    virtual ~KVWordConverter();
+    KVWordConverter(const KVWordConverter&) = delete;
+    KVWordConverter& operator=(const KVWordConverter&) = delete;
+
+    void SetReader(KVWordReader* wordReader) { reader = wordReader; }
+    void SetWriter(KVWordWriter* wordWriter) { writer = wordWriter; }
+    KVContents* Body() const { return body.get(); }
+
+    // 1 when the body was built, 0 when the document has no fonts.
+    int ImportDocument();
+
+    // What the reader asks while properties are resolved: the body's attribute index for the
+    // property set, found or added, and the number of body pages made so far.
+    virtual int FindOrAddTextAtt(const KVWordChp& chp);
+    virtual int FindOrAddParaAtt(const KVWordPap& pap);
+    virtual LONG GetBodyPageCount() const;
+
+    // Value mappings.
+    static COLORREF MapColorIndex(DWORD ico);
+    static int MapJustification(int jc);
+    static int MapBorderStyle(int brcType);
+    static int MapNumberFormat(int nfc);
+    static int MapNumberStyleToWord(int style);
+    static COLORREF ShadingToGrey(int ipat);
+    static LONG HalfPointsToTwips(LONG hps);
+    static LONG EighthsToTwips(LONG width);
+    static LONG EmuToTwips(LONG emu);
+    static LONG EmuLineWidthToTwips(LONG emu);
+    // Fills the pen from the border; 0 (the pen unchanged) without a pen.
+    static int ConvertBorder(const KVWordBorder* border, KVDPen* pen, BOOL rgb);
+    // The border as the model's style, width (twips, -1 none) and colour (-1 none).
+    struct BorderLine {
+        int style = 0;
+        LONG width = 5;
+        LONG colour = -1;
+    };
+    static int ConvertBorder(const KVWordBorder* border, BorderLine* line, BOOL rgb);
+    // Fills the colours and pattern of a paragraph's border-and-shading block.
+    void ConvertShading(const KVWordShading* shd, KVParaAtt& att) const;
+    static BOOL IsDarkShading(const KVWordShading& shd, BOOL rgb);
+
+    // Property conversion.
+    void ConvertCharProps(KVTextAtt& att, const KVWordChp& chp);
+    void ConvertParaProps(KVParaAtt& att, const KVWordPap& pap);
+    LONG ComputeLineSpacing(const KVWordPap& pap, LONG size, int* percent);
+    LONG LineHeightOnGrid(LONG height, double factor, int* snapped) const;
+    int MapFontIndex(int ftc) const;
+    int MapStyleIndex(int istd) const;
+    LONG GetParaLineHeight(int index, LONG size) const;
+    LONG GetParaLineGap(int index, LONG size) const;
+    // count UTF-16 units from "WordDocument" at fc; fewer at the end of the stream.
+    std::vector<WCHAR> ReadTextChars(LONG fc, LONG count, BOOL wide) const;
+    int SeekCp(LONG cp, KVWordTextCursor& cursor);
+    int FindNoteIndex(LONG cp) const;
+    KVWordListCounters* RegisterParagraphList();
+
+    // Sections and pages.
+    void BuildPageDef(KVPageDef& def);
+    KVPage* AddPage(BOOL bodyFlag, BOOL webFlag);
+    int CreateNoteArea();
+    void ApplyPageNumberField(int attIndex);
+    static int CompareHeaderFooter(KVPage* a, KVPage* b);
+    void FinishPages();
+
+    // Text.
+    int ImportRun(LONG firstCp, LONG count, KVLineList* lines, const WCHAR* chars);
+    int MakeNodeForChar(LONG cp, WCHAR c, KVCharNode& node);
+    int MakeNoteRefNode(LONG cp, KVCharNode& node);
+    WCHAR MapSymbolFontChar(WCHAR c, int attIndex) const;
+    void FinishParagraph(const KVCharNode& node, KVLineList* lines, KVLine* firstLine, LONG cp);
+    KVLine* MakeAnchorLine(KVFrame* frame, BOOL withParagraphEnd);
+    int ApplyListNumber(KVLineList* lines);
+    int ImportFieldChar(LONG cp, WCHAR c, KVCharNode& node, KVLine* line);
+
+    // Tables.
+    LONG CollectTableRows(LONG cp, LONG runEnd, int depth, KVWordTable* collector);
+    KVFrame* FlushPendingTable(KVLineList* lines, KVWordTable* collector);
+    KVFrame* BuildTable(KVWordTable& table);
+    int FinishTableCells(CTable* table, KVWordTable& rows);
+
+    // Headers, footers, framed paragraphs.
+    void ImportHeadersFooters();
+    int ImportHeaderStory(DWORD flags, KVWordHeaderStory& story, int firstPage, int endPage,
+                          const KVWordSep& sep);
+    LONG ImportFramedParagraphs(LONG cp, KVLineList* outer);
+    void ApplyFramePosition(const KVWordPap& pap, KVFrame* frame);
+
+    // Working state (public for the tests and for the reader's property resolution).
+    KVWordReader* reader = nullptr; // not owned
+    KVWordWriter* writer = nullptr; // not owned
+    std::unique_ptr<KVContents> body;
+
+    LONG inContents = 0;
+    LONG runSize = 0;
+    WORD paraAtt = 0;
+    LONG spaceSize = 0, lastSize = 0, largestSize = 0;
+    std::unique_ptr<KVParaAtt> previousParaAtt;
+    KVPage* currentPage = nullptr;
+    KVFrame* currentFrame = nullptr;
+    LONG widthLimit = 0;
+    LONG pageBodyHeight = 0;
+    std::unique_ptr<KVWordColumnBlocks> columnBlocks;
+    LONG usedHeight = 0;
+    LONG currentCp = 0;
+    LONG currentAtt = -1;
+    LONG lineWidth = 0;
+    LONG tallestObject = 0;
+    LONG newParagraph = 1;
+    LONG lineCounter = 0;
+    LONG previousListLevel = -1;
+    LONG previousListOverride = -1;
+    std::vector<KVWordListCounters> lists;
+    std::vector<WORD> levelBullets; // the bullet made for each list level record, 0 none
+    LONG pageNumberFlag = 0;
+    LONG pageNumberPending = 1;
+    LONG pageNumberFieldFlag = 0;
+    std::vector<KVWordOpenField> openFields;
+    LONG borderSuppress = 0;
+    LONG inCell = 0;
+    LONG inTextBox = 0;
+    LONG inTable = 0;
+    LONG inFrame = 0;
+    LONG inField = 0;
+    LONG separatorFlag = 0;
+    LONG headerFlag = 0;
+    LONG suppressFlag = 0;
+    LONG tabCounter = 0;
+    LONG sectionBreak = 0;
+    LONG swapFont = 0;
+    LONG widestLine = 0;
+    LONG holdsFloatingObject = 0;
+    LONG tablePlacement = 0;
+    KVFrame* nestedStoryFrame = nullptr;
+    std::unique_ptr<KVWordTable> pendingTable;
+    std::unique_ptr<KVCharNodeArray> pendingAnchor;
+    size_t bookmarkCursor = 0;
+    std::vector<std::pair<size_t, WORD>> openBookmarks;
+    LONG pictureFillIndex = -1;
+    RECT wrapDistances = {180, 0, 180, 0};
+    LONG pageLimitReached = 0;
+    KVLine* paragraphFirstLine = nullptr;
+    LONG paragraphHadTabs = 0;
+
+private:
+    int ImportFonts();
+    void ImportStyles();
+    void ConvertStyle(class KVStyleAtt& style, const class KVWordStyle& wordStyle, WORD number);
+    void ImportMainText();
+    // The story the CP lies in: 0 main, 1 footnotes, 2 headers, 3 endnotes, 4 the rest.
+    int StoryOf(LONG cp) const;
+    LONG EndnoteStart() const;
+    KVLineList* GetFrameLineList();
+    void CreateColumnFrames(class KVFrameList* list);
+    KVFrame* NewFrame(BYTE kind, const RECT& rect, BOOL inlineFlag, BOOL content);
+    void AddPagesForUsedHeight(KVLineList*& lines);
+    void MoveToNextPageBoundary();
+    void SetPageNumberAlign(KVPageNumberInfo& info);
+    // Reads and imports span characters at the reader's position into lines.
+    void ImportSpan(LONG span, KVLineList* lines);
+    // Walks the text from the reader's position up to endCp, as the main walk does.
+    int ImportStoryText(LONG cp, LONG endCp, KVLineList*& lines, BOOL mainText);
+    void SaveStory(KVWordStoryState& state) const;
+    void RestoreStory(const KVWordStoryState& state);
+    void StartBookmarks(KVLine* line, const KVCharNode& node);
+    void EndBookmarks(KVLine* line, WORD attIndex);
+    LONG MeasureCellHeight(KVWordTable& table, size_t row, size_t cell, LONG width);
+    void ConvertCellBorders(const KVWordTap& tap, int cell, class CTableCell* tableCell);
+    void ApplyTablePosition(const KVWordTap& tap, KVFrame* frame);
+    void EndField(KVLine* line);
+    void ImportRuby(struct KVWordOpenField& field, KVLine* line, const KVCharNode& node);
 };

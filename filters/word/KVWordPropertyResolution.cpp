@@ -182,14 +182,14 @@ int KVWordReader::BuildRunProperties()
         }
     }
     ApplyPieceModifier();
-    return converter ? converter->TextAttIndexFor(*g_pWordChp) : 0;
+    return converter ? converter->FindOrAddTextAtt(*g_pWordChp) : 0;
 }
 
 int KVWordReader::BuildParagraphProperties(BOOL useCurrent)
 {
     CreateWordPropertySets();
     if (useCurrent)
-        return converter ? converter->ParaAttIndexFor(*g_pWordPap) : 0;
+        return converter ? converter->FindOrAddParaAtt(*g_pWordPap) : 0;
 
     const size_t crun = RunCount(papxPage, kBxSize);
     if (currentPapxRun < 0 || static_cast<size_t>(currentPapxRun) >= crun)
@@ -212,7 +212,7 @@ int KVWordReader::BuildParagraphProperties(BOOL useCurrent)
     g_pWordTap->SetDefaults();
     StyleParagraphProps(istd, *g_pWordPap);
     g_pWordPap->istd = istd;
-    currentStyleAtt = static_cast<SHORT>(converter ? converter->ParaAttIndexFor(*g_pWordPap) : 0);
+    currentStyleAtt = static_cast<SHORT>(converter ? converter->FindOrAddParaAtt(*g_pWordPap) : 0);
     currentStyle = istd;
 
     WalkGrpprl(data, size, 2, [&](WORD sprm, size_t operand) {
@@ -317,7 +317,7 @@ int KVWordReader::SwitchSection(LONG cp)
         ++i;
     if (i == 0)
         return 0;
-    sectionStartValues[i] = converter ? converter->PositionCounter() : 0;
+    sectionStartValues[i] = converter ? converter->GetBodyPageCount() : 0;
     if (static_cast<LONG>(i) == currentSection)
         return 0;
     const bool found = i < count;

@@ -79,17 +79,17 @@ Bytes Chpx(const Bytes& sprms)
 // Records what it was asked and answers fixed indexes.
 class RecordingConverter : public KVWordConverter {
 public:
-    int TextAttIndexFor(const KVWordChp& chp) override
+    int FindOrAddTextAtt(const KVWordChp& chp) override
     {
         lastBold = chp.fBold;
         return 7;
     }
-    int ParaAttIndexFor(const KVWordPap& pap) override
+    int FindOrAddParaAtt(const KVWordPap& pap) override
     {
         lastJc = pap.jc;
         return 5;
     }
-    LONG PositionCounter() const override { return 42; }
+    LONG GetBodyPageCount() const override { return 42; }
 
     WORD lastBold = 0xFFFF;
     BYTE lastJc = 0xFF;

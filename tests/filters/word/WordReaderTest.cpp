@@ -536,7 +536,8 @@ TEST_F(WordReader, PiecesReachingPastTheTextAreRefusedOrCut)
         b.Place(kClx, c.clx);
         Opened file(b);
         EXPECT_EQ(file.result, c.result) << c.what;
-        if (file.result == 1)
+        if (file.result == 1) {
             EXPECT_EQ(file.reader->pieceCps.back(), c.lastCp) << c.what;
+        }
     }
 }

@@ -1,0 +1,333 @@
+// Word sections as pages: the page definition and paper of the section in force, the body text
+// frames of its columns, the note area under the body, the page-numbering record a page-number
+// field makes, the comparison of two pages' headers and footers, and the finishing pass that
+// places the pages one under another.
+#include <algorithm>
+#include <cstdlib>
+
+#include "docmodel/KVContents.h"
+#include "docmodel/KVFontArray.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+#include "docmodel/KVPageDef.h"
+#include "docmodel/KVPagination.h"
+#include "docmodel/KVPaperSize.h"
+#include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVVectorArray.h"
+#include "filters/word/KVWordConverter.h"
+#include "filters/word/KVWordPropertySets.h"
+#include "filters/word/KVWordReader.h"
+#include "platform/base/MulDiv.h"
+
+namespace {
+
+LONG Clamp32(LONGLONG v) { return static_cast<LONG>(std::clamp<LONGLONG>(v, -0x7FFFFFFFLL, 0x7FFFFFFFLL)); }
+WORD Clamp16(LONGLONG v) { return static_cast<WORD>(std::clamp<LONGLONG>(v, 0, 0xFFFF)); }
+
+KVWordSep& Sep()
+{
+    CreateWordPropertySets();
+    return *g_pWordSep;
+}
+
+int ColumnCount(const KVWordSep& sep) { return std::clamp<int>(sep.ccolM1 + 1, 1, kMaxBlockColumns); }
+
+BYTE PaperKind(WORD dmPaperReq)
+{
+    switch (dmPaperReq) {
+    case 0: case 9: return 0;
+    case 8: return 1;
+    case 13: return 2;
+    case 12: return 3;
+    case 1: return 4;
+    case 5: return 5;
+    case 11: return 7;
+    default: return 6;
+    }
+}
+
+LONG LeftEdge(const KVWordSep& sep) { return Clamp32(std::llabs(LONGLONG{sep.dxaLeft} + sep.dzaGutter)); }
+
+// The widths and gaps of a section's columns into block b of the page definition.
+void FillColumns(KVPageDef& def, int block, KVWordSep& sep)
+{
+    const int count = ColumnCount(sep);
+    const int base = block * kMaxBlockColumns;
+    const LONGLONG margins = LONGLONG{def.leftMargin} + def.rightMargin;
+    def.columnCount[block] = static_cast<BYTE>(count);
+    for (int c = 0; c < count; ++c)
+        def.columnOrder[base + c] = static_cast<BYTE>(block * kMaxBlockColumns + c + 1);
+    if (count > 1 && sep.fEvenlySpaced) {
+        const LONG width = Clamp32(static_cast<LONGLONG>(
+            (static_cast<double>(sep.xaPage) - static_cast<double>(sep.ccolM1) * sep.dxaColumns -
+             static_cast<double>(margins)) / count));
+        for (int c = 0; c < count; ++c) {
+            def.columnExtent[base + c] = width;
+            def.columnGap[base + c] = sep.dxaColumns;
+            if (2 * c + 1 < KVWordSep::kColumnEntries) {
+                sep.rgdxaColumnWidthSpacing[2 * c] = width;
+                sep.rgdxaColumnWidthSpacing[2 * c + 1] = sep.dxaColumns;
+            }
+        }
+    } else if (count > 1) {
+        for (int c = 0; c < count; ++c) {
+            def.columnExtent[base + c] = sep.rgdxaColumnWidthSpacing[2 * c];
+            def.columnGap[base + c] = sep.rgdxaColumnWidthSpacing[2 * c + 1];
+        }
+    } else {
+        def.columnExtent[base] = Clamp32(LONGLONG{sep.xaPage} - margins);
+        def.columnGap[base] = sep.dxaColumns;
+    }
+}
+
+} // namespace
+
+void KVWordConverter::BuildPageDef(KVPageDef& def)
+{
+    KVWordSep& sep = Sep();
+    def.topMargin = Clamp16(std::llabs(LONGLONG{sep.dyaTop}));
+    def.bottomMargin = Clamp16(std::llabs(LONGLONG{sep.dyaBottom}));
+    def.leftMargin = Clamp16(LeftEdge(sep));
+    def.rightMargin = Clamp16(std::llabs(LONGLONG{sep.dxaRight}));
+    std::fill(std::begin(def.columnCount), std::end(def.columnCount), BYTE{0});
+    def.vertical = 0;
+    def.blockExtent[0] = Clamp32(LONGLONG{sep.yaPage} - def.bottomMargin - def.topMargin);
+    def.blockGap[0] = 0;
+    FillColumns(def, 0, sep);
+    if (sep.fLBetween) {
+        def.columnLineStyle = def.blockLineStyle = 1;
+        def.columnLineWidth = def.blockLineWidth = 1;
+        def.columnLineColor = def.blockLineColor = 0;
+    } else {
+        def.columnLineStyle = def.blockLineStyle = 0;
+        def.columnLineWidth = def.blockLineWidth = 0;
+        def.columnLineColor = def.blockLineColor = -1;
+    }
+}
+
+LONG KVWordConverter::GetBodyPageCount() const
+{
+    return body ? body->m_bodyPages->GetSize() : 0;
+}
+
+KVFrame* KVWordConverter::NewFrame(BYTE kind, const RECT& rect, BOOL inlineFlag, BOOL content)
+{
+    auto* frame = new KVFrame;
+    frame->m_pageNumber = currentPage ? currentPage->m_pageNumber : 1;
+    frame->m_frameNumber = ++body->m_frameCounter;
+    frame->m_linkId = 0;
+    frame->m_kind = kind;
+    frame->m_anchorOffset = POINT{0, 0};
+    frame->SetRect(rect, TRUE);
+    if (currentPage)
+        frame->SetPage(currentPage, 5);
+    frame->m_flags[1] = static_cast<BYTE>((frame->m_flags[1] & ~3) | (inlineFlag ? 1 : 0));
+    if (content && !frame->m_pContent)
+        frame->m_pContent = KVFrame::CreateContent(frame, kind);
+    return frame;
+}
+
+void KVWordConverter::CreateColumnFrames(KVFrameList* list)
+{
+    KVWordSep& sep = Sep();
+    widthLimit = 0;
+    pageBodyHeight = 0;
+    const int count = ColumnCount(sep);
+    const LONG top = Clamp32(std::llabs(LONGLONG{sep.dyaTop}));
+    const LONG bottom = Clamp32(LONGLONG{sep.yaPage} - std::llabs(LONGLONG{sep.dyaBottom}));
+    LONGLONG left = LeftEdge(sep);
+    LONGLONG right = 0;
+    for (int c = 0; c < count; ++c) {
+        if (c > 0)
+            left = right + sep.rgdxaColumnWidthSpacing[2 * c - 1];
+        right = count == 1 ? LONGLONG{sep.xaPage} - std::llabs(LONGLONG{sep.dxaRight})
+                           : left + sep.rgdxaColumnWidthSpacing[2 * c];
+        KVFrame* frame = NewFrame(frame_kind::kBodyText, RECT{Clamp32(left), top, Clamp32(right), bottom},
+                                  FALSE, TRUE);
+        frame->m_pageNumber = GetBodyPageCount();
+        widthLimit = std::max<LONG>(frame->GetWidth(FALSE), 1);
+        pageBodyHeight = Clamp32(LONGLONG{pageBodyHeight} + frame->GetHeight(FALSE));
+        if (sep.dyaBottom < sep.dyaHdrBottom + 284)
+            pageBodyHeight = Clamp32(LONGLONG{pageBodyHeight} - sep.dyaHdrBottom);
+        list->AddFrame(frame, KVFrame::kNoOrder);
+    }
+    // A page with no room at all would break after every line; it takes at least one twip.
+    pageBodyHeight = std::max<LONG>(pageBodyHeight, 1);
+    currentFrame = list->GetHead();
+}
+
+KVPage* KVWordConverter::AddPage(BOOL bodyFlag, BOOL webFlag)
+{
+    if (GetBodyPageCount() >= kMaxPages) {
+        pageLimitReached = 1;
+        return nullptr;
+    }
+    KVWordSep& sep = Sep();
+    KVPageArray& pages = webFlag ? *body->m_webPages : bodyFlag ? *body->m_bodyPages : *body->m_masterPages;
+    auto* page = new KVPage(&pages);
+    pages.InsertPage(pages.GetSize(), page);
+    KVPaperSize& paper = *page->m_paper;
+    paper.m_width = sep.xaPage;
+    paper.m_height = sep.yaPage;
+    paper.m_kind = PaperKind(sep.dmPaperReq);
+    paper.m_landscape = sep.yaPage < sep.xaPage ? 1 : 0;
+    paper.m_margins = RECT{sep.dzaGutter, 0, 0, 0};
+    page->m_pageNumber = static_cast<WORD>(pages.GetSize());
+    page->m_masterNumber = 1;
+    BuildPageDef(*page->m_pageDef);
+    if (bodyFlag) {
+        currentPage = page;
+        page->m_flags &= ~DWORD{1};
+        CreateColumnFrames(page->m_bodyList);
+        if (columnBlocks) {
+            columnBlocks->pageHoldsBlock = 0;
+            columnBlocks->block = 0;
+        }
+    }
+    return page;
+}
+
+KVLineList* KVWordConverter::GetFrameLineList()
+{
+    if (!currentFrame)
+        return nullptr;
+    if (!currentFrame->GetLineList() && currentFrame->HoldsLines() && !currentFrame->m_pContent)
+        currentFrame->m_pContent = KVFrame::CreateContent(currentFrame, currentFrame->m_kind);
+    return currentFrame->GetLineList();
+}
+
+int KVWordConverter::CreateNoteArea()
+{
+    if (!currentFrame || currentFrame->m_kind != frame_kind::kBodyText || !currentPage)
+        return 0;
+    const RECT r = currentFrame->m_rect;
+    KVFrame* note = NewFrame(frame_kind::kNoteArea, RECT{r.left, r.bottom - r.top / 2, r.right, r.bottom},
+                             FALSE, FALSE);
+    note->m_pageNumber = currentFrame->m_pageNumber;
+    note->m_linkId = currentFrame->m_frameNumber;
+    currentFrame->m_linkId = note->m_frameNumber;
+    currentPage->m_objectList->AddFrame(note, KVFrame::kNoOrder);
+    currentFrame = note;
+    return 1;
+}
+
+void KVWordConverter::SetPageNumberAlign(KVPageNumberInfo& info)
+{
+    info.distance = Clamp16(usedHeight);
+    pageNumberFlag = 1;
+    const LONG dxaAbs = g_pWordPap ? g_pWordPap->dxaAbs : 0;
+    const bool even = currentFrame && (currentFrame->m_pageNumber % 2) == 0;
+    int code = 0;
+    switch (dxaAbs) {
+    case -4: code = 1; break;
+    case -8: code = 2; break;
+    case -12: code = even ? 0 : 2; break;
+    case -16: code = even ? 2 : 0; break;
+    default: code = 0; break;
+    }
+    if (dxaAbs == 0 && widthLimit / 2 < lineWidth)
+        code = 2;
+    info.alignment = static_cast<BYTE>(code);
+}
+
+void KVWordConverter::ApplyPageNumberField(int attIndex)
+{
+    const KVTextAtt& att = body->m_textAtts->GetAttOrDefault(static_cast<UINT>(std::max(attIndex, 0)));
+    KVPagination& pagination = *body->m_pagination;
+    KVPageNumberInfo info;
+    if (const KVPageNumberInfo* found = pagination.FindInfo(GetBodyPageCount()))
+        info = *found;
+    info.options |= 1;
+    if (att.faceLatin < body->m_fonts->GetSize())
+        info.SetFaceName((*body->m_fonts)[att.faceLatin].logFont.lfFaceName);
+    info.fontSize = att.sizeLatin;
+    info.textColor = att.textColor;
+    if (pageNumberPending) {
+        info.firstPage = static_cast<SHORT>(currentPage ? currentPage->m_pageNumber : 1);
+        pageNumberPending = 0;
+    }
+    const KVWordSep& sep = Sep();
+    info.startNumber = static_cast<SHORT>(sep.pgnStart);
+    info.numberStyle = static_cast<BYTE>(sep.nfcPgn >= 1 && sep.nfcPgn <= 4 ? sep.nfcPgn : 0);
+    SetPageNumberAlign(info);
+    pagination.ApplyInfo(info, pagination.GetCount() <= 1);
+}
+
+namespace {
+
+int SameParagraphText(KVFrame* a, KVFrame* b)
+{
+    KVLineList* first = a->GetLineList();
+    KVLineList* second = b->GetLineList();
+    if (!first || !second)
+        return first == second;
+    if (first->GetCount() != second->GetCount())
+        return 0;
+    for (KVLine *x = first->GetHead(), *y = second->GetHead(); x && y;
+         x = first->GetNext(x), y = second->GetNext(y)) {
+        if (x->GetNodeCount() != y->GetNodeCount())
+            return 0;
+        for (int i = 0; i < x->GetNodeCount(); ++i) {
+            const KVCharNode* m = x->GetNode(i);
+            const KVCharNode* n = y->GetNode(i);
+            if (m->attIndex != n->attIndex || m->Code() != n->Code())
+                return 0;
+        }
+    }
+    return 1;
+}
+
+} // namespace
+
+int KVWordConverter::CompareHeaderFooter(KVPage* a, KVPage* b)
+{
+    if (!a || !b)
+        return 1;
+    KVFrame* areas[2][2] = {{a->GetHeaderArea(), b->GetHeaderArea()},
+                            {a->GetFooterArea(), b->GetFooterArea()}};
+    for (auto& pair : areas) {
+        if (!pair[0] != !pair[1])
+            return 0;
+        if (pair[0] && !SameParagraphText(pair[0], pair[1]))
+            return 0;
+    }
+    return 1;
+}
+
+void KVWordConverter::FinishPages()
+{
+    const KVWordSep& sep = Sep();
+    KVPageArray& pages = *body->m_bodyPages;
+    for (int i = 0; i < pages.GetSize(); ++i) {
+        KVPage* page = pages.GetAt(i);
+        if (page->m_pageDef->bottomMargin == Clamp16(sep.dyaBottom))
+            continue;
+        page->m_pageDef->bottomMargin = Clamp16(sep.dyaBottom);
+        const LONG bottom = Clamp32(LONGLONG{page->m_paper->m_height} - std::llabs(LONGLONG{sep.dyaBottom}));
+        for (KVFrame* f = page->m_bodyList->GetHead(); f; f = page->m_bodyList->GetNext(f)) {
+            RECT r = f->m_rect;
+            r.bottom = std::max(bottom, r.top);
+            f->SetRect(r, TRUE);
+        }
+    }
+    constexpr LONG kGap = 57;
+    KVKivOp& op = *body->m_kivOp;
+    op.m_pageOrigins->RemoveAll();
+    LONGLONG y = kGap;
+    LONGLONG widest = 0;
+    LONGLONG heights = 0;
+    for (int i = 0; i < pages.GetSize(); ++i) {
+        const KVPaperSize& paper = *pages.GetAt(i)->m_paper;
+        op.m_pageOrigins->Add(POINT{kGap, Clamp32(y)});
+        y += LONGLONG{paper.m_height} + 2 * kGap;
+        widest = std::max<LONGLONG>(widest, paper.m_width);
+        heights += paper.m_height;
+    }
+    op.m_extentWidth = Clamp32(widest + 2 * kGap);
+    op.m_extentHeight = Clamp32(heights + LONGLONG{kGap} * (pages.GetSize() + 1));
+}

@@ -1,0 +1,470 @@
+// Word text as lines of character nodes: where a line begins, what node each Word character
+// becomes (note references, pictures, drawn objects, breaks, symbols, punctuation), bookmark
+// starts and ends, and the end of a paragraph with its attribute, position and number.
+#include <algorithm>
+
+#include "docmodel/KVBookmark.h"
+#include "docmodel/KVContents.h"
+#include "docmodel/KVFontArray.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVParaAttArray.h"
+#include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVTypesetInfo.h"
+#include "filters/word/KVWordChp.h"
+#include "filters/word/KVWordConverter.h"
+#include "filters/word/KVWordPropertySets.h"
+#include "filters/word/KVWordReader.h"
+#include "filters/word/WordBytes.h"
+
+namespace {
+
+constexpr int kMaxLineNodes = 1000;
+
+bool IsWideChar(WCHAR c)
+{
+    return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x3400 && c <= 0x4DBF) ||
+           (c >= 0x4E00 && c <= 0x9FAF) || (c >= 0xF900 && c <= 0xFAFF);
+}
+
+KVLine* NewTextLine()
+{
+    auto* line = new KVLine;
+    line->m_pNodes = new KVCharNodeArray();
+    return line;
+}
+
+void AppendNode(KVLine* line, const KVCharNode& node)
+{
+    line->EnsureNodes().Add(node);
+}
+
+LONG AddClamped(LONG a, LONGLONG b)
+{
+    return static_cast<LONG>(std::clamp<LONGLONG>(LONGLONG{a} + b, 0, 0x7FFFFFFE));
+}
+
+} // namespace
+
+WCHAR KVWordConverter::MapSymbolFontChar(WCHAR c, int attIndex) const
+{
+    const KVTextAtt& att = body->m_textAtts->GetAttOrDefault(static_cast<UINT>(attIndex));
+    if (att.faceLatin < body->m_fonts->GetSize()) {
+        const CString face((*body->m_fonts)[att.faceLatin].logFont.lfFaceName);
+        if (face == CString(u"Wingdings") || face == CString(u"Symbol"))
+            return static_cast<WCHAR>(c & 0xFF);
+    }
+    return c;
+}
+
+int KVWordConverter::MakeNoteRefNode(LONG cp, KVCharNode& node)
+{
+    const auto position = [](const std::vector<LONG>& cps, LONG value) -> int {
+        // The last entry of a text table closes it and names no note.
+        for (size_t i = 0; i < cps.size(); ++i) {
+            if (cps[i] == value)
+                return static_cast<int>(i + 1);
+        }
+        return 0;
+    };
+    int n = 0;
+    BYTE flag = 0;
+    if (cp < reader->ccpText) {
+        // A reference table holds n + 1 CPs and then n 2-byte descriptors: only the CPs count.
+        const auto refs = [](const std::vector<LONG>& plc) {
+            // The table's byte count was cut to whole 32-bit values: n = (lcb - 4) / 6.
+            const size_t n = plc.empty() ? 0 : (plc.size() * 4 - 1) / 6;
+            return std::vector<LONG>(plc.begin(), plc.begin() + static_cast<std::ptrdiff_t>(std::min(n, plc.size())));
+        };
+        if ((n = position(refs(reader->footnoteRefs), cp)) != 0)
+            flag = 1;
+        else if ((n = position(refs(reader->endnoteRefs), cp)) != 0)
+            flag = 4;
+    }
+    if (!n && reader->ccpFtn > 0 && cp >= reader->ccpText && cp < reader->ccpText + reader->ccpFtn) {
+        if ((n = position(reader->footnoteTexts, cp - reader->ccpText)) != 0)
+            flag = 2;
+    }
+    if (!n && reader->ccpEdn > 0 && cp >= EndnoteStart() && cp < EndnoteStart() + reader->ccpEdn) {
+        if ((n = position(reader->endnoteTexts, cp - EndnoteStart())) != 0)
+            flag = 8;
+    }
+    if (!n)
+        return 0;
+    if (flag == 1 || flag == 4) {
+        const WORD ftn = reader->dop.size() >= 494 ? ReadLEWord(reader->dop.data(), 492) : 0;
+        const WORD edn = reader->dop.size() >= 496 ? ReadLEWord(reader->dop.data(), 494) : 0;
+        KVNote* note = flag == 1 ? body->m_typesetInfo->m_footnote : body->m_typesetInfo->m_endnote;
+        if (note) {
+            ++note->m_noteCount;
+            const WORD format = flag == 1 ? ftn : edn;
+            note->m_numberStyle = static_cast<BYTE>(ftn > 4 || edn > 4 ? 0 : format);
+        }
+    }
+    KVCharNode made{node_kind::kNote, flag, static_cast<WORD>(std::max<LONG>(currentAtt, 0)),
+                    static_cast<DWORD>(n)};
+    if (g_pWordPap && g_pWordPap->fInTable == 1) {
+        pendingAnchor = std::make_unique<KVCharNodeArray>();
+        pendingAnchor->Add(made);
+        return 0;
+    }
+    node = made;
+    return 1;
+}
+
+int KVWordConverter::MakeNodeForChar(LONG cp, WCHAR c, KVCharNode& node)
+{
+    node.kind = node_kind::kText;
+    node.flags = 0;
+    node.value = c;
+    if (separatorFlag && c != 4)
+        return -1;
+    if (g_pWordChp && reader->footnoteRefStyle >= 0 && g_pWordChp->istd == reader->footnoteRefStyle &&
+        MakeNoteRefNode(cp, node))
+        return 0;
+    switch (c) {
+    case 1:
+        // provisional: inline pictures come with the picture import of the drawing layer; the
+        // picture character makes no node until then.
+        return -1;
+    case 2:
+        if (g_pWordPap && g_pWordPap->fInTable == 1) {
+            node.value = u'#';
+            return 0;
+        }
+        if (MakeNoteRefNode(cp, node))
+            return 0;
+        if (g_pWordPap && g_pWordPap->fInTable == 1)
+            return -1; // the reference waits in the pending anchor
+        // A reference mark that names no note stays a mark without a number, not text.
+        node.kind = node_kind::kNote;
+        node.value = 0;
+        return 0;
+    case 3:
+        if (headerFlag)
+            separatorFlag = 1;
+        return -1;
+    case 4:
+        separatorFlag = 0;
+        return -1;
+    case 7:
+    case 13:
+        if (c == 13 && headerFlag && suppressFlag)
+            suppressFlag = 0;
+        node.value = 10;
+        return 0;
+    case 8:
+        // provisional: drawn objects come with the drawing layer's shapes; until then the
+        // anchor character makes no node.
+        return -1;
+    case 9:
+        if (headerFlag && ++tabCounter > 2)
+            suppressFlag = 1;
+        paragraphHadTabs = 1;
+        return 0;
+    case 11:
+        return 0;
+    case 12:
+        break;
+    case 14:
+        node.flags = node_flag::kColumnBreak;
+        node.value = 10;
+        return 0;
+    case 145: node.value = 0x2018; swapFont = 1; return 0;
+    case 146: node.value = 0x2019; swapFont = 1; return 0;
+    case 147: node.value = 0x201C; swapFont = 1; return 0;
+    case 148: node.value = 0x201D; swapFont = 1; return 0;
+    case 150: node.value = 0x2013; swapFont = 1; return 0;
+    case 151: node.value = 0x2014; swapFont = 1; return 0;
+    case 169:
+    case 174:
+        swapFont = 1;
+        return 0;
+    case 160:
+    case 0xD920:
+    case 0xF06C:
+    case 0xFFA0:
+        node.value = 32;
+        return 0;
+    default:
+        if (c == 40 && g_pWordChp && g_pWordChp->fSpec) {
+            node.value = g_pWordChp->xchSym & 0xFF;
+            return 0;
+        }
+        if (c >= 0xF000 && c <= 0xF0FF) {
+            const WCHAR mapped = MapSymbolFontChar(c, std::max<LONG>(currentAtt, 0));
+            if (mapped != c)
+                swapFont = 1;
+            node.value = mapped;
+        }
+        return 0;
+    }
+
+    // A break: a section break when a section starts after this character.
+    const KVWordSep previous = *g_pWordSep;
+    if (reader->SwitchSection(cp)) {
+        switch (g_pWordSep->bkc) {
+        case 1:
+            node.flags = node_flag::kColumnBreak;
+            node.value = 10;
+            if (currentPage && currentPage->m_bodyList->GetCount() <= 1) {
+                sectionBreak = 1;
+                MoveToNextPageBoundary();
+            }
+            return 0;
+        case 0:
+            if (g_pWordSep->ccolM1 != previous.ccolM1) {
+                if (!columnBlocks) {
+                    columnBlocks = std::make_unique<KVWordColumnBlocks>();
+                    columnBlocks->pageHoldsBlock = 1;
+                    columnBlocks->block = 1;
+                } else {
+                    ++columnBlocks->block;
+                }
+                columnBlocks->lineCount = -1;
+                columnBlocks->height = 0;
+                lineWidth = 0;
+                // provisional: the shared page of continuous sections keeps one column block;
+                // a change of columns inside a page takes the page's column layout as it is.
+                if (columnBlocks->block < 6)
+                    return -1;
+            } else {
+                return -1;
+            }
+            [[fallthrough]];
+        default:
+            node.flags = node_flag::kPageBreak;
+            node.value = 10;
+            sectionBreak = 1;
+            MoveToNextPageBoundary();
+            return 0;
+        }
+    }
+    if (g_pWordPap && g_pWordPap->fInTable == 1)
+        return -1;
+    node.flags = node_flag::kPageBreak;
+    node.value = 10;
+    sectionBreak = 1;
+    MoveToNextPageBoundary();
+    return 0;
+}
+
+void KVWordConverter::StartBookmarks(KVLine* line, const KVCharNode& node)
+{
+    KVBkMkArray* marks = body->m_typesetInfo->m_bookmarks;
+    if (!marks || static_cast<size_t>(marks->GetSize()) >= reader->bookmarkNames.size())
+        return;
+    while (bookmarkCursor < reader->bookmarkStarts.size() &&
+           bookmarkCursor < reader->bookmarkNames.size()) {
+        const LONG start = reader->bookmarkStarts[bookmarkCursor];
+        if (start > currentCp)
+            break;
+        if (start == currentCp) {
+            KVBookmark* mark = marks->AddNew(reader->bookmarkNames[bookmarkCursor]);
+            const WORD number = mark ? mark->m_id : 0;
+            openBookmarks.emplace_back(bookmarkCursor, number);
+            AppendNode(line, KVCharNode{node_kind::kBookmark, 0xC1, node.attIndex, number});
+        }
+        ++bookmarkCursor;
+    }
+}
+
+void KVWordConverter::EndBookmarks(KVLine* line, WORD attIndex)
+{
+    for (auto it = openBookmarks.begin(); it != openBookmarks.end();) {
+        const size_t index = it->first;
+        if (index >= reader->bookmarkEnds.size() || reader->bookmarkEnds[index] != currentCp) {
+            ++it;
+            continue;
+        }
+        const KVCharNode end{node_kind::kBookmark, 0xC2, attIndex, it->second};
+        const int count = line->GetNodeCount();
+        const KVCharNode* last = line->GetLastNode();
+        if (last && last->Code() == 10 && last->kind == node_kind::kText && count > 2)
+            line->EnsureNodes().InsertAt(count - 2, end);
+        else
+            AppendNode(line, end);
+        it = openBookmarks.erase(it);
+    }
+}
+
+int KVWordConverter::ImportRun(LONG firstCp, LONG count, KVLineList* lines, const WCHAR* chars)
+{
+    if (!lines || count <= 0)
+        return 1;
+    currentCp = firstCp;
+    reader->currentChpxRun = 0;
+    const LONG width = reader->currentPieceWide ? 2 : 1;
+    LONG fc = reader->currentFc;
+    LONG done = 0;
+    while (done < count) {
+        const LONG runEnd = reader->FindChpxRun(fc);
+        LONG take = runEnd > fc ? (runEnd - fc) / width : count - done;
+        take = std::clamp<LONG>(take, 1, count - done);
+        const int index = reader->BuildRunProperties();
+        const LONG attIndex = index >= 0 && index < body->m_textAtts->GetSize() ? index : 0;
+        if (chars[done] != 21)
+            currentAtt = attIndex;
+        const LONG size = g_pWordChp->hps;
+        runSize = size;
+        for (LONG k = 0; k < take; ++k) {
+            const WCHAR c = chars[done + k];
+            if (size > largestSize && c != 1 && c != 8 && c != 11) {
+                if (newParagraph ? c != 32 : (c != 13 && c != 32))
+                    largestSize = size;
+            }
+            if (c == 32 && size > spaceSize)
+                spaceSize = size;
+            else
+                lastSize = size;
+
+            KVLine* line = lines->GetTail();
+            const bool continues = (lineWidth != 0 && lineWidth <= widthLimit && line &&
+                                    line->GetNodeCount() <= kMaxLineNodes) ||
+                                   inField || separatorFlag;
+            if (continues) {
+                const KVCharNode* last = line ? line->GetLastNode() : nullptr;
+                if (!line || (last && last->kind == node_kind::kText && last->Code() == 10)) {
+                    line = NewTextLine();
+                    lines->AddTail(line);
+                }
+            } else {
+                line = NewTextLine();
+                lines->AddTail(line);
+                lineWidth = lineWidth > widthLimit ? lineWidth - widthLimit : 0;
+                if (newParagraph) {
+                    tallestObject = 0;
+                    lineWidth = 0;
+                    if (c != 8)
+                        newParagraph = 0;
+                    paragraphFirstLine = line;
+                    paragraphHadTabs = 0;
+                    if (g_pWordPap->ilfo != 0)
+                        lineWidth = std::max<LONG>(g_pWordPap->dxaLeft, 0);
+                }
+            }
+
+            KVCharNode node{node_kind::kText, 0, static_cast<WORD>(currentAtt < 0 ? 0 : currentAtt), c};
+            int result = -1;
+            if (c == 19)
+                inField = 1;
+            if (inField) {
+                result = ImportFieldChar(currentCp, c, node, line);
+            } else {
+                const KVTextAtt& att = body->m_textAtts->GetAttOrDefault(node.attIndex);
+                const WCHAR shown = (att.memoryOnly[0] || att.memoryOnly[1]) && c >= u'a' && c <= u'z'
+                                        ? static_cast<WCHAR>(c - u'a' + u'A')
+                                        : c;
+                result = MakeNodeForChar(currentCp, shown, node);
+            }
+            if (swapFont) {
+                KVTextAtt att = body->m_textAtts->GetAttOrDefault(node.attIndex);
+                att.faceWide = att.faceLatin;
+                node.attIndex = static_cast<WORD>(body->m_textAtts->FindOrAdd(att));
+                swapFont = 0;
+            }
+            if (result != -1) {
+                StartBookmarks(line, node);
+                if (c != 21 && !suppressFlag)
+                    AppendNode(line, node);
+                const KVTextAtt& att = body->m_textAtts->GetAttOrDefault(node.attIndex);
+                lineWidth = AddClamped(lineWidth, IsWideChar(static_cast<WCHAR>(node.value)) ? att.sizeWide : att.sizeLatin);
+                if (inFrame && c != 13)
+                    widestLine = std::max(widestLine, lineWidth);
+            }
+            if (c == 7 || c == 13 || (c == 12 && sectionBreak)) {
+                FinishParagraph(node, lines, paragraphFirstLine, currentCp);
+                spaceSize = lastSize = largestSize = 0;
+            }
+            if (c == 21 && g_pWordChp->fSpec && openFields.empty())
+                inField = 0;
+            EndBookmarks(line, node.attIndex);
+            ++currentCp;
+        }
+        done += take;
+        fc += take * width;
+    }
+    return 1;
+}
+
+void KVWordConverter::FinishParagraph(const KVCharNode& node, KVLineList* lines, KVLine* firstLine, LONG cp)
+{
+    const WORD saved = paraAtt;
+    paraAtt = static_cast<WORD>(std::max(reader->BuildParagraphProperties(TRUE), 0));
+    if (g_pWordPap->ilfo != 0 && !sectionBreak && !node.IsPageBreak())
+        ApplyListNumber(lines);
+    if (sectionBreak) {
+        KVParaAtt att = body->m_paraAtts->GetAttOrDefault(paraAtt);
+        att.spaceBefore = att.spaceAfter = 0;
+        paraAtt = static_cast<WORD>(body->m_paraAtts->FindOrAdd(att));
+    }
+    const LONG size = std::max<LONG>(largestSize, 1);
+    const LONG height = std::max<LONG>(GetParaLineHeight(paraAtt, size), 0);
+    const LONG gap = GetParaLineGap(paraAtt, size);
+    if (headerFlag && paragraphHadTabs) {
+        const KVParaAtt& att = body->m_paraAtts->GetAttOrDefault(paraAtt);
+        const int tab = std::clamp<int>(tabCounter, 0, KVParaAtt::kMaxTabs - 1);
+        if (att.tabPos[tab] >= widthLimit)
+            usedHeight = AddClamped(usedHeight, height);
+        tabCounter = 0;
+    }
+    const WORD note = static_cast<WORD>(FindNoteIndex(cp));
+    int index = 0;
+    for (KVLine* line = lines->GetHead(); line;) {
+        KVLine* next = lines->GetNext(line);
+        if (++index > lineCounter) {
+            if (line->GetNodeCount() == 0 && !inTable) {
+                if (line == paragraphFirstLine)
+                    paragraphFirstLine = nullptr;
+                lines->UnlinkAndDelete(line);
+                --index;
+            } else {
+                line->m_paraAtt = paraAtt;
+                line->m_flags[2] |= 0x03;
+                line->m_noteNumber = note;
+                line->m_position = usedHeight - gap;
+                if (!sectionBreak) {
+                    usedHeight = AddClamped(usedHeight, height);
+                    if (columnBlocks) {
+                        ++columnBlocks->lineCount;
+                        columnBlocks->height = AddClamped(columnBlocks->height, height);
+                    }
+                }
+            }
+        }
+        line = next;
+    }
+    const KVParaAtt& att = body->m_paraAtts->GetAttOrDefault(paraAtt);
+    if ((att.spacingKind & 0x40) && firstLine) {
+        MoveToNextPageBoundary();
+        if (KVLine* before = lines->GetPrev(firstLine)) {
+            if (before->GetNodeCount() > 0) {
+                KVCharNode last = *before->GetLastNode();
+                if (last.kind == node_kind::kText && last.Code() == 10) {
+                    last.flags = node_flag::kPageBreak;
+                    before->m_pNodes->SetAt(before->GetNodeCount() - 1, last);
+                }
+            }
+        }
+    }
+    newParagraph = 1;
+    lineWidth = 0;
+    sectionBreak = 0;
+    lineCounter = lines->GetCount();
+    previousParaAtt = std::make_unique<KVParaAtt>(att);
+    paraAtt = saved;
+}
+
+KVLine* KVWordConverter::MakeAnchorLine(KVFrame* frame, BOOL withParagraphEnd)
+{
+    auto* line = NewTextLine();
+    line->m_flags[2] |= 0x03;
+    line->m_reserved = 255;
+    AppendNode(line, KVCharNode{node_kind::kAnchor, 0, 0, frame ? frame->m_frameNumber : 0});
+    if (withParagraphEnd)
+        AppendNode(line, KVCharNode{node_kind::kText, 0, 0, 10});
+    return line;
+}

@@ -1,0 +1,442 @@
+// The Word import end to end: the filter's refusals, files built here, damaged files, and Word
+// files LibreOffice writes, whose text antiword and catdoc confirm and whose properties the
+// document LibreOffice converts them back to confirms.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "WordFileBuilder.h"
+#include "WordImportSupport.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVBulletArray.h"
+#include "docmodel/KVPageDef.h"
+#include "docmodel/KVPaperSize.h"
+#include "docmodel/KVParaAttArray.h"
+#include "docmodel/KVTextAttArray.h"
+#include "filters/hwp/HwpNativeFile.h"
+#include "filters/word/KVWordConverter.h"
+#include "filters/word/KVWordFilter.h"
+#include "filters/word/KVWordPropertySets.h"
+#include "platform/ui/MessageBox.h"
+#include "tables/CTable.h"
+#include "tables/CTableCell.h"
+#include "tables/CTableRow.h"
+
+using namespace wordfile;
+using namespace wordimport;
+
+namespace {
+
+class WordImport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = std::filesystem::temp_directory_path() / ("wordimport" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    std::string Host(const std::string& name) const { return (m_dir / name).string(); }
+    CString Path(const std::string& name) const { return CString::FromUtf8(Host(name)); }
+
+    // Imports the Word file into a native file and reads that back; false when refused.
+    bool Import(const std::string& source, KVContents& body)
+    {
+        const std::string native = Host("native" + std::to_string(++m_count) + ".mlv");
+        int result = 0;
+        {
+            KVWordFilter filter;
+            result = filter.Import(CString::FromUtf8(source), CString::FromUtf8(native));
+        }
+        if (!result) {
+            EXPECT_FALSE(std::filesystem::exists(native));
+            return false;
+        }
+        ReadBody(body, CString::FromUtf8(native));
+        m_lastNative = native;
+        return true;
+    }
+
+    std::filesystem::path m_dir;
+    std::string m_lastNative;
+    int m_count = 0;
+};
+
+std::string Utf8(const std::u16string& text) { return CString(text).ToUtf8(); }
+
+} // namespace
+
+TEST_F(WordImport, RefusesWhatIsNoWordFile)
+{
+    WriteFile(Host("plain.doc"), "not a compound file at all");
+    KVContents body;
+    EXPECT_FALSE(Import(Host("plain.doc"), body));
+    EXPECT_FALSE(Import(Host("missing.doc"), body));
+}
+
+TEST_F(WordImport, ImportsABuiltDocumentTwiceInARow)
+{
+    Document doc;
+    ASSERT_TRUE(doc.Build().Save(Host("built.doc")));
+    for (int round = 0; round < 2; ++round) {
+        KVContents body;
+        ASSERT_TRUE(Import(Host("built.doc"), body)) << round;
+        EXPECT_EQ(Utf8(BodyText(body)), "Hello world\n");
+        ASSERT_EQ(body.m_bodyPages->GetSize(), 1);
+        EXPECT_EQ(body.m_bodyPages->GetAt(0)->m_paper->m_width, 11906);
+        EXPECT_EQ(body.m_bodyPages->GetAt(0)->m_paper->m_height, 16838);
+        EXPECT_EQ(g_pWordPap, nullptr); // the filter's destructor deleted the property sets
+    }
+}
+
+TEST_F(WordImport, RefusesANegativeLinePitchInTheFirstSection)
+{
+    Document doc;
+    AppendU16(doc.sepx, 0x9031); // sprmSDyaLinePitch
+    AppendU16(doc.sepx, static_cast<WORD>(-100));
+    ASSERT_TRUE(doc.Build().Save(Host("pitch.doc")));
+    KVContents body;
+    EXPECT_FALSE(Import(Host("pitch.doc"), body));
+}
+
+// A long paragraph fills pages: as many as its height needs, never without end.
+TEST_F(WordImport, ALongParagraphAddsThePagesItFills)
+{
+    Document doc;
+    doc.text = std::string(20000, 'x') + "\r";
+    ASSERT_TRUE(doc.Build().Save(Host("long.doc")));
+    KVContents body;
+    ASSERT_TRUE(Import(Host("long.doc"), body));
+    EXPECT_GT(body.m_bodyPages->GetSize(), 1);
+    EXPECT_LT(body.m_bodyPages->GetSize(), 200);
+    EXPECT_EQ(BodyText(body).size(), 20001u);
+}
+
+// The damaged piece tables of the reader's refusals reach the whole import the same way: the one
+// whose last piece ends two billion characters on imports the characters there are.
+TEST_F(WordImport, DamagedPiecesAreNeverWalkedPastTheText)
+{
+    Document doc;
+    Builder& b = doc.Build();
+    Bytes clx{2};
+    AppendU32(clx, 16);
+    AppendU32(clx, 0);
+    AppendU32(clx, 2131000376);
+    AppendU16(clx, 0);
+    AppendU32(clx, 0x40000000 | (Builder::kTextStart * 2));
+    AppendU16(clx, 0);
+    b.Place(kClx, clx);
+    ASSERT_TRUE(b.Save(Host("cut.doc")));
+    KVContents body;
+    ASSERT_TRUE(Import(Host("cut.doc"), body));
+    EXPECT_LE(BodyText(body).size(), 4096u);
+}
+
+// Changed bytes anywhere in the streams of a small document: every import ends, refused or not.
+TEST_F(WordImport, DamagedCopiesImportOrAreRefused)
+{
+    Document doc;
+    const Builder sound = doc.Build();
+    std::mt19937 random(1512);
+    for (int round = 0; round < 80; ++round) {
+        Builder b = sound;
+        Bytes& target = round % 2 ? b.Table() : b.Document();
+        for (int k = 0; k < 4; ++k)
+            target[random() % target.size()] = static_cast<BYTE>(random());
+        ComRef<IStorage> storage(b.Storage());
+        KVWordFilter filter;
+        const int result = filter.ImportStorage(storage.Get(), Path("fuzz.mlv"));
+        EXPECT_TRUE(result == 0 || result == 1);
+    }
+}
+
+namespace {
+
+const char* kRunsHtml = R"(<html><head><meta charset="utf-8"></head><body>
+<p>First paragraph in Latin.</p>
+<p>한글 문단입니다. 두 번째 문장.</p>
+<p><b>bold</b> and <i>italic</i> and <span style="font-size:20pt">big</span> <span style="color:#ff0000">red</span></p>
+<p align="center">centred</p>
+<p style="margin-left:2cm">indented</p>
+</body></html>
+)";
+
+const char* kListsHtml = R"(<html><head><meta charset="utf-8"></head><body>
+<ol><li>one</li><li>two<ol><li>two-a</li><li>two-b</li></ol></li><li>three</li></ol>
+<ul><li>dot</li></ul>
+</body></html>
+)";
+
+const char* kTableHtml = R"(<html><head><meta charset="utf-8"></head><body>
+<p>before</p>
+<table border="1"><tr><td rowspan="2">A</td><td>B</td></tr><tr><td>C</td></tr><tr><td>D</td><td>E</td></tr></table>
+<p>after table</p>
+</body></html>
+)";
+
+const char* kStoriesFodt = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" xmlns:xlink="http://www.w3.org/1999/xlink" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:automatic-styles>
+<style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="14.8cm" fo:page-height="21cm" fo:margin-top="2cm" fo:margin-bottom="2cm" fo:margin-left="2cm" fo:margin-right="2cm"><style:columns fo:column-count="2" fo:column-gap="1cm"/></style:page-layout-properties><style:header-style/><style:footer-style/></style:page-layout>
+</office:automatic-styles>
+<office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1"><style:header><text:p>Header text</text:p></style:header><style:footer><text:p>Footer <text:page-number text:select-page="current">1</text:page-number></text:p></style:footer></style:master-page></office:master-styles>
+<office:body><office:text>
+<text:p>Body with a note<text:note text:id="n1" text:note-class="footnote"><text:note-citation>1</text:note-citation><text:note-body><text:p>The note text.</text:p></text:note-body></text:note> and more.</text:p>
+<text:p>A <text:a xlink:type="simple" xlink:href="http://example.com/">link</text:a> here.</text:p>
+</office:text></office:body></office:document>
+)";
+
+// The main-story words catdoc prints, without field instructions.
+std::vector<std::u16string> ReferenceWords(const std::string& doc)
+{
+    std::vector<std::u16string> words;
+    bool skipQuoted = false;
+    for (const std::u16string& w : Words(CString::FromUtf8(Run("catdoc -w -d utf-8 '" + doc + "'")).Str())) {
+        if (w == u"HYPERLINK" || w == u"PAGE") {
+            skipQuoted = w == u"HYPERLINK";
+            continue;
+        }
+        if (skipQuoted && w.size() > 1 && w.front() == u'"') {
+            skipQuoted = false;
+            continue;
+        }
+        words.push_back(w);
+    }
+    return words;
+}
+
+// The first n words of the reference: the main story comes first in catdoc's text.
+void ExpectMainTextMatches(const KVContents& body, const std::string& doc)
+{
+    const std::vector<std::u16string> ours = Words(BodyText(body));
+    const std::vector<std::u16string> reference = ReferenceWords(doc);
+    ASSERT_LE(ours.size(), reference.size()) << doc;
+    for (size_t i = 0; i < ours.size(); ++i)
+        EXPECT_EQ(Utf8(ours[i]), Utf8(reference[i])) << doc << " word " << i;
+    EXPECT_FALSE(ours.empty());
+}
+
+// The attribute of the first node that starts the word.
+const KVTextAtt* AttOfWord(const KVContents& body, const std::u16string& word, const KVParaAtt** para = nullptr)
+{
+    for (int p = 0; p < body.m_bodyPages->GetSize(); ++p) {
+        KVPage* page = body.m_bodyPages->GetAt(p);
+        for (KVFrame* f = page->m_bodyList->GetHead(); f; f = page->m_bodyList->GetNext(f)) {
+            KVLineList* lines = f->GetLineList();
+            for (KVLine* line = lines ? lines->GetHead() : nullptr; line; line = lines->GetNext(line)) {
+                std::u16string text;
+                for (int i = 0; i < line->GetNodeCount(); ++i)
+                    text += static_cast<char16_t>(line->GetNode(i)->Code());
+                const size_t at = text.find(word);
+                if (at == std::u16string::npos)
+                    continue;
+                if (para)
+                    *para = &body.m_paraAtts->GetAttOrDefault(line->m_paraAtt);
+                return &body.m_textAtts->GetAttOrDefault(line->GetNode(static_cast<int>(at))->attIndex);
+            }
+        }
+    }
+    return nullptr;
+}
+
+// The text of the page frames of a kind on the first page (notes, headers, footers).
+std::u16string ObjectText(const KVContents& body, BYTE kind)
+{
+    std::u16string text;
+    KVPage* page = body.m_bodyPages->GetAt(0);
+    for (KVFrame* f = page->m_objectList->GetHead(); f; f = page->m_objectList->GetNext(f)) {
+        if (f->m_kind == kind)
+            AppendText(f->GetLineList(), text);
+    }
+    return text;
+}
+
+// The sizes LibreOffice gives a document converted back, as twips.
+LONG FodtLength(const std::string& fodt, const std::string& attribute)
+{
+    const size_t at = fodt.find(attribute + "=\"");
+    if (at == std::string::npos)
+        return -1;
+    const double value = std::atof(fodt.c_str() + at + attribute.size() + 2);
+    const std::string unit = fodt.substr(fodt.find_first_not_of("0123456789.", at + attribute.size() + 2), 2);
+    return static_cast<LONG>(value * (unit == "in" ? 1440 : unit == "cm" ? 1440 / 2.54 : 56.7) + 0.5);
+}
+
+} // namespace
+
+class WordPeerImport : public WordImport {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!HasProgram("soffice") || !HasProgram("catdoc"))
+            return;
+        s_cache = std::filesystem::current_path() / "word_peer_fixtures";
+        s_ready = MakeWordFiles(s_cache, {{"runs.html", kRunsHtml},
+                                          {"lists.html", kListsHtml},
+                                          {"table.html", kTableHtml},
+                                          {"stories.fodt", kStoriesFodt}});
+    }
+    void SetUp() override
+    {
+        WordImport::SetUp();
+        if (!s_ready)
+            GTEST_SKIP() << "LibreOffice Writer or catdoc is not installed";
+    }
+    static std::string Doc(const char* name) { return (s_cache / name).string(); }
+    // LibreOffice's own reading of the Word file, converted back to a flat document.
+    static std::string Reference(const char* name)
+    {
+        const auto out = s_cache / "back";
+        const auto fodt = out / (std::filesystem::path(name).stem().string() + ".fodt");
+        if (!std::filesystem::exists(fodt) ||
+            std::filesystem::last_write_time(fodt) < std::filesystem::last_write_time(Doc(name)))
+            wordimport::Run("soffice --headless -env:UserInstallation=file://" + (s_cache / "profile").string() +
+                " --convert-to fodt --outdir '" + out.string() + "' '" + Doc(name) + "'");
+        return ReadFile(fodt);
+    }
+
+    static inline std::filesystem::path s_cache;
+    static inline bool s_ready = false;
+};
+
+TEST_F(WordPeerImport, TextAndRunsMatchThePeers)
+{
+    KVContents body;
+    ASSERT_TRUE(Import(Doc("runs.doc"), body));
+    ExpectMainTextMatches(body, Doc("runs.doc"));
+    const std::string reference = Reference("runs.doc");
+    ASSERT_NE(reference.find("fo:font-weight=\"bold\""), std::string::npos);
+    const KVTextAtt* bold = AttOfWord(body, u"bold");
+    ASSERT_NE(bold, nullptr);
+    EXPECT_TRUE(bold->shape & 0x8000);
+    const KVTextAtt* italic = AttOfWord(body, u"italic");
+    ASSERT_NE(italic, nullptr);
+    EXPECT_TRUE(italic->shape & 0x4000);
+    EXPECT_FALSE(italic->shape & 0x8000);
+    const KVTextAtt* big = AttOfWord(body, u"big");
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->sizeLatin, 400);
+    const KVTextAtt* red = AttOfWord(body, u"red");
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->textColor & 0xFFFFFF, 0x0000FF); // red as 0x00BBGGRR
+    const KVParaAtt* centred = nullptr;
+    ASSERT_NE(AttOfWord(body, u"centred", &centred), nullptr);
+    ASSERT_NE(reference.find("fo:text-align=\"center\""), std::string::npos);
+    EXPECT_EQ(centred->GetAlignment(), 2);
+    const KVParaAtt* indented = nullptr;
+    ASSERT_NE(AttOfWord(body, u"indented", &indented), nullptr);
+    EXPECT_NEAR(indented->leftIndent, 1134, 2) << indented->firstIndent; // 2 cm
+    const LONG width = FodtLength(reference, "fo:page-width");
+    EXPECT_NEAR(body.m_bodyPages->GetAt(0)->m_paper->m_width, width, 3);
+}
+
+TEST_F(WordPeerImport, ListNumbersCountByLevel)
+{
+    KVContents body;
+    ASSERT_TRUE(Import(Doc("lists.doc"), body));
+    ExpectMainTextMatches(body, Doc("lists.doc"));
+    std::vector<std::u16string> numbers;
+    KVPage* page = body.m_bodyPages->GetAt(0);
+    KVLineList* lines = page->m_bodyList->GetHead()->GetLineList();
+    for (KVLine* line = lines->GetHead(); line; line = lines->GetNext(line)) {
+        std::u16string number;
+        for (int i = 0; i < line->GetNodeCount() && (line->GetNode(i)->flags & 0x08); ++i)
+            number += static_cast<char16_t>(line->GetNode(i)->Code());
+        if (!number.empty())
+            numbers.push_back(number);
+    }
+    ASSERT_EQ(numbers.size(), 6u);
+    EXPECT_EQ(Utf8(numbers[0]).substr(0, 1), "1");
+    EXPECT_EQ(Utf8(numbers[1]).substr(0, 1), "2");
+    EXPECT_EQ(Utf8(numbers[4]).substr(0, 1), "3");
+    EXPECT_NE(numbers[2], numbers[3]); // the second level counts on
+    EXPECT_GE(body.m_bullets->GetSize(), 2);
+}
+
+TEST_F(WordPeerImport, TablesKeepTheirCellsAndMerges)
+{
+    KVContents body;
+    ASSERT_TRUE(Import(Doc("table.doc"), body));
+    KVFrame* tableFrame = nullptr;
+    for (KVFrame* f = body.m_bodyFrames->GetHead(); f; f = body.m_bodyFrames->GetNext(f)) {
+        if (f->m_kind == 15)
+            tableFrame = f;
+    }
+    ASSERT_NE(tableFrame, nullptr);
+    auto* table = static_cast<CTable*>(tableFrame->m_pContent);
+    ASSERT_EQ(table->GetRowCount(), 3);
+    EXPECT_EQ(table->GetRow(0)->GetCellCount(), 2);
+    EXPECT_EQ(table->GetRow(1)->GetCellCount(), 1); // the merged cell's lower part is gone
+    EXPECT_EQ(table->GetRow(2)->GetCellCount(), 2);
+    CTableCell* merged = table->GetRow(0)->GetCell(0);
+    EXPECT_EQ(merged->GetBottom(), table->GetRow(1)->GetCell(0)->GetBottom());
+    std::u16string cells;
+    for (int r = 0; r < table->GetRowCount(); ++r) {
+        for (int c = 0; c < table->GetRow(r)->GetCellCount(); ++c)
+            AppendText(table->GetRow(r)->GetCell(c)->m_pFrame->GetLineList(), cells);
+    }
+    EXPECT_EQ(Words(cells), Words(u"A B C D E"));
+    const std::u16string text = BodyText(body);
+    EXPECT_LT(text.find(u"before"), text.find(u"after table"));
+}
+
+TEST_F(WordPeerImport, NotesHeadersFootersAndColumns)
+{
+    KVContents body;
+    ASSERT_TRUE(Import(Doc("stories.doc"), body));
+    ExpectMainTextMatches(body, Doc("stories.doc"));
+    EXPECT_EQ(Words(ObjectText(body, 18)), Words(u"The note text."));
+    EXPECT_EQ(Words(ObjectText(body, 19)), Words(u"Header text"));
+    EXPECT_EQ(Words(ObjectText(body, 20)).at(0), u"Footer");
+    const std::string reference = Reference("stories.doc");
+    KVPage* page = body.m_bodyPages->GetAt(0);
+    EXPECT_NEAR(page->m_paper->m_width, FodtLength(reference, "fo:page-width"), 3);
+    EXPECT_NEAR(page->m_paper->m_height, FodtLength(reference, "fo:page-height"), 3);
+    ASSERT_NE(reference.find("fo:column-count=\"2\""), std::string::npos);
+    EXPECT_EQ(page->m_pageDef->columnCount[0], 2);
+    EXPECT_EQ(page->m_bodyList->GetCount(), 2);
+    // The note reference and the link's marks.
+    bool reference1 = false, linkStart = false, linkEnd = false;
+    KVLineList* lines = page->m_bodyList->GetHead()->GetLineList();
+    for (KVLine* line = lines->GetHead(); line; line = lines->GetNext(line)) {
+        for (int i = 0; i < line->GetNodeCount(); ++i) {
+            const KVCharNode& n = *line->GetNode(i);
+            reference1 |= n.kind == 2 && n.flags == 1 && n.value == 1;
+            linkStart |= n.kind == 4 && n.flags == 0xC1;
+            linkEnd |= n.kind == 4 && n.flags == 0xC2;
+        }
+    }
+    EXPECT_TRUE(reference1);
+    EXPECT_TRUE(linkStart && linkEnd);
+}
+
+// An imported document opened and saved, then reopened and saved again, gives the same streams
+// byte for byte.
+TEST_F(WordPeerImport, ImportedDocumentsSaveAndReopenByteIdentically)
+{
+    RecordingMessageBoxPresenter boxes;
+    const std::string dump = std::string(MELVAR_PYTHON) +
+                             " -c 'import olefile,sys,hashlib\n"
+                             "o=olefile.OleFileIO(sys.argv[1])\n"
+                             "for s in sorted(o.listdir()):\n"
+                             " if not s[0].startswith(chr(5)): print(\"/\".join(s), hashlib.md5(o.openstream(s).read()).hexdigest())' ";
+    for (const char* name : {"runs.doc", "lists.doc", "table.doc", "stories.doc"}) {
+        KVContents body;
+        ASSERT_TRUE(Import(Doc(name), body)) << name;
+        const std::string saved = Host(std::string("saved-") + name);
+        const std::string again = Host(std::string("again-") + name);
+        {
+            CKivDoc doc;
+            ASSERT_TRUE(doc.OnOpenDocument(CString::FromUtf8(m_lastNative))) << name;
+            ASSERT_TRUE(doc.OnSaveDocument(CString::FromUtf8(saved))) << name;
+        }
+        {
+            CKivDoc doc;
+            ASSERT_TRUE(doc.OnOpenDocument(CString::FromUtf8(saved))) << name;
+            ASSERT_TRUE(doc.OnSaveDocument(CString::FromUtf8(again))) << name;
+        }
+        const std::string a = wordimport::Run(dump + "'" + saved + "'");
+        const std::string b = wordimport::Run(dump + "'" + again + "'");
+        EXPECT_NE(a.find("Contents"), std::string::npos) << name;
+        EXPECT_EQ(a, b) << name;
+    }
+}
