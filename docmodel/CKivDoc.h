@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "docmodel/CKivDocKeptRecord.h"
+#include "docmodel/DocumentFieldServices.h"
 #include "tables/KVTableEditor.h"
 #include "docmodel/KVPageArray.h"
 #include "platform/base/CString.h"
@@ -302,6 +303,7 @@ public:
     WORD m_optionWord = 0;
     SHORT m_docType = 0;
     DWORD m_frameCounter = 0;
+    RECT m_defaultInnerMargins = {0, 0, 0, 0};  // of new text frames; not stored
     CString m_storedText;
     BYTE m_optionBytes[4] = {0, 0, 1, 27};
     BOOL m_bRemember = TRUE;
@@ -353,4 +355,5 @@ private:
     IStorage* m_root = nullptr;
     CString m_storageFile;
     std::unique_ptr<KVUndoManager> m_undoManager;
+    KVDocumentFieldServices m_fieldServices{this};
 };

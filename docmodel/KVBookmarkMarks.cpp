@@ -5,6 +5,7 @@
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "tables/CTable.h"
 
 namespace {
 
@@ -16,6 +17,23 @@ bool MayHoldMarks(const KVLine* line)
 KVLine* NextInFlow(KVLine* line)
 {
     return line->m_pOwner ? line->m_pOwner->GetNextInFlow(line) : nullptr;
+}
+
+BOOL FindInFrames(const KVFrameList* frames, WORD id, KVBookmarkRange* range, int depth);
+
+BOOL FindInTable(const KVFrame* frame, WORD id, KVBookmarkRange* range, int depth)
+{
+    const auto* table = frame && frame->m_kind == frame_kind::kTable ? dynamic_cast<const CTable*>(frame->m_pContent)
+                                                                     : nullptr;
+    if (!table || depth > KVFrameList::kMaxGroupDepth)
+        return FALSE;
+    for (const CTableRow* row = table->m_pFirstRow; row; row = row->m_pNext)
+        for (const CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext) {
+            const KVLineList* lines = cell->m_pFrame ? cell->m_pFrame->GetLineList() : nullptr;
+            if (lines && FindBookmarkMarksInFlow(lines->GetHead(), id, range))
+                return TRUE;
+        }
+    return FALSE;
 }
 
 BOOL FindInFrames(const KVFrameList* frames, WORD id, KVBookmarkRange* range, int depth)
@@ -31,6 +49,8 @@ BOOL FindInFrames(const KVFrameList* frames, WORD id, KVBookmarkRange* range, in
             const auto* members = dynamic_cast<const KVFrameList*>(frame->m_pContent);
             if (FindInFrames(members, id, range, depth + 1))
                 return TRUE;
+        } else if (FindInTable(frame, id, range, depth + 1)) {
+            return TRUE;
         }
     }
     return FALSE;
@@ -41,6 +61,21 @@ BOOL FindInFrames(const KVFrameList* frames, WORD id, KVBookmarkRange* range, in
 BOOL FindBookmarkMarksInFrames(const KVFrameList* frames, WORD id, KVBookmarkRange* range)
 {
     return FindInFrames(frames, id, range, 0);
+}
+
+BOOL FindBookmarkMarksInTable(const KVFrame* tableFrame, WORD id, KVBookmarkRange* range)
+{
+    return FindInTable(tableFrame, id, range, 0);
+}
+
+BOOL FindBookmarkPositionsInTable(const KVFrame* tableFrame, KVBookmark* bookmark)
+{
+    KVBookmarkRange range;
+    if (!bookmark || !FindBookmarkMarksInTable(tableFrame, bookmark->m_id, &range))
+        return FALSE;
+    bookmark->m_begin = range.begin;
+    bookmark->m_end = range.end;
+    return TRUE;
 }
 
 BOOL FindBookmarkMarksInFlow(KVLine* line, WORD id, KVBookmarkRange* range)

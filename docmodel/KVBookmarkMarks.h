@@ -19,8 +19,11 @@ struct KVBookmarkRange {
 BOOL FindBookmarkMarksInFlow(KVLine* line, WORD id, KVBookmarkRange* range);
 // FindBookmarkMarksInFlow that writes the positions into the bookmark itself.
 BOOL FindBookmarkPositionsInFlow(KVLine* line, KVBookmark* bookmark);
-// The same over every frame of a list that holds lines and, recursively, the members of groups.
-// Tables are not searched yet: their cells come with the table classes.
+// The same over every frame of a list that holds lines and, recursively, the members of groups
+// and the cells of tables.
 BOOL FindBookmarkMarksInFrames(const KVFrameList* frames, WORD id, KVBookmarkRange* range);
+// The same over the text of every cell of a table frame, row after row.
+BOOL FindBookmarkMarksInTable(const KVFrame* tableFrame, WORD id, KVBookmarkRange* range);
+BOOL FindBookmarkPositionsInTable(const KVFrame* tableFrame, KVBookmark* bookmark);
 // Removes every bookmark mark from the lines of a frame that holds lines.
 void StripBookmarkMarks(KVFrame* frame);

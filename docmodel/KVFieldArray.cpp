@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "docmodel/DocumentFieldServices.h"
 #include "docmodel/KVFieldKinds.h"
 #include "docmodel/KVRecordScope.h"
 #include "platform/base/CArchive.h"
@@ -10,6 +11,33 @@
 #include "platform/ui/MessageBox.h"
 
 IMPLEMENT_SERIAL(KVFieldArray, CObject, 0)
+
+namespace {
+
+// While the table stores its fields the archive names the table's document, unless it names one
+// already: a hyperlink asks that document whether its picture frame is still there.
+class ArchiveDocument {
+public:
+    ArchiveDocument(CArchive& ar, const CKivDoc* document)
+        : m_ar(ar), m_set(!ar.m_pDocument && FindLiveDocument(document))
+    {
+        if (m_set)
+            m_ar.m_pDocument = FindLiveDocument(document);
+    }
+    ~ArchiveDocument()
+    {
+        if (m_set)
+            m_ar.m_pDocument = nullptr;
+    }
+    ArchiveDocument(const ArchiveDocument&) = delete;
+    ArchiveDocument& operator=(const ArchiveDocument&) = delete;
+
+private:
+    CArchive& m_ar;
+    bool m_set;
+};
+
+}  // namespace
 
 KVFieldArray::KVFieldArray() : KVFieldArray(nullptr) {}
 
@@ -40,6 +68,7 @@ KVField* KVFieldArray::CreateField(DWORD kind) const { return CreateFieldOfKind(
 void KVFieldArray::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
+        ArchiveDocument named(ar, m_pOwner);
         ByteWriter body;
         body.U32(static_cast<DWORD>(m_fields.size()));
         WriteRecordBytes(ar, kRecordTag, body.Take());

@@ -7,8 +7,8 @@
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "editing/Cloning.h"
 #include "editing/KVClipData.h"
-#include "editing/ProvisionalCellFrameServices.h"
 #include "tables/CTableCell.h"
 
 namespace {
@@ -71,7 +71,7 @@ KVFrame* CTableCell::CreateFrame(CKivDoc* document, KVPage* page, const RECT* re
 
     if (copySettings && source) {
         frame->m_pPage = source->m_pPage;
-        CopyFrameExtras(document, frame, source);
+        CopyFrameExtras(frame, source);
         CopyBits(frame, source, kVerticalAlignment);
         frame->SetRect(box, TRUE);
         frame->SetFlagWord(frame->GetFlagWord() & ~kSelected);
@@ -81,7 +81,8 @@ KVFrame* CTableCell::CreateFrame(CKivDoc* document, KVPage* page, const RECT* re
     } else {
         frame->m_pPage = page;
         frame->SetRect(box, TRUE);
-        InitFrameLines(document, frame, 0);
+        if (document)
+            document->InitFrameLines(frame, FALSE);
     }
     frame->m_pCell = this;
     if (m_pFrame != frame)
@@ -117,7 +118,10 @@ void CTableCell::CopyFrameContent(CKivDoc* document, const CTableCell* source, B
     CopyBits(frame, from, kVerticalAlignment);
 
     if (cloneText) {
-        if (KVLineList* lines = CloneLines(document, from->GetLineList(), clip, cloneMode)) {
+        (void)cloneMode;
+        KVLineList* lines = document ? document->CloneLines(from->GetLineList(), clip, nullptr)
+                                     : CloneLineList(from->GetLineList());
+        if (lines) {
             if (frame->HoldsLines()) {
                 delete frame->m_pContent;
                 lines->m_pOwnerFrame = frame;

@@ -143,7 +143,8 @@ TEST(CellCopy, ContentPartsAsChosen)
     EXPECT_EQ(first->m_styleNumber, 5);
     EXPECT_EQ(first->m_bulletIndex, 6);
     EXPECT_EQ(first->GetNode(0)->attIndex, 9);  // from the node after the marker
-    EXPECT_EQ(first->GetNode(0)->value, u'z');
+    EXPECT_EQ(first->GetNode(0)->Code(), 10);  // the new cell's paragraph end
+    EXPECT_EQ(first->GetNode(1)->value, u'z');
     EXPECT_EQ(CRect(copy.m_pFrame->m_rect), CRect(rect));
     EXPECT_EQ(CRect(copy.m_pFrame->m_textMargins), CRect(5, 6, 7, 8));
     EXPECT_EQ(copy.m_pFrame->m_direction, 1);
@@ -153,7 +154,8 @@ TEST(CellCopy, ContentPartsAsChosen)
     const KVLineList* lines = copy.m_pFrame->GetLineList();
     ASSERT_EQ(lines->GetCount(), 2);
     EXPECT_EQ(lines->m_pOwnerFrame, copy.m_pFrame);
-    EXPECT_EQ(lines->GetHead()->GetNodeCount(), 2);  // the anchor is not cloned
+    // A placed line without the anchors flag is copied node for node.
+    EXPECT_EQ(lines->GetHead()->GetNodeCount(), 3);
     EXPECT_NE(lines->GetHead(), s.cell->m_pFrame->GetFirstLine());
 }
 
