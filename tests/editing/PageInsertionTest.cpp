@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "app/KVAppEnv.h"
+#include "docmodel/KVPagination.h"
+#include "docmodel/KVParaAttArray.h"
+#include "docmodel/KVTextAttArray.h"
+#include "editing/PageOperations.h"
+#include "tests/editing/PageTestSupport.h"
+
+namespace {
+
+using page_test::Document;
+using page_test::LineText;
+using page_test::TextLine;
+
+// Facing pages: master page 1 gives odd pages 30/10 mm side margins, master page 2 even pages
+// 10/30 mm; the body pages are told apart by their top margins.
+struct FacingPages : Document {
+    explicit FacingPages(int pages) : Document(pages)
+    {
+        doc.m_pagination->m_arrangement = 1;
+        while (doc.m_masterPages->GetSize() < 2)
+            doc.m_masterPages->InsertPage(doc.m_masterPages->GetSize(), new KVPage(doc.m_masterPages.get()));
+        SetSides(*doc.m_masterPages->GetAt(0), 1700, 570);
+        SetSides(*doc.m_masterPages->GetAt(1), 570, 1700);
+        doc.m_masterPages->GetAt(1)->m_pageDef->topMargin = 2222;
+        for (int n = 1; n <= pages; ++n) {
+            Page(n)->m_pageDef->topMargin = static_cast<WORD>(1000 + n);
+            if (n % 2)
+                SetSides(*Page(n), 1700, 570);
+            else
+                SetSides(*Page(n), 570, 1700);
+        }
+    }
+    static void SetSides(KVPage& page, WORD left, WORD right)
+    {
+        page.m_pageDef->leftMargin = left;
+        page.m_pageDef->rightMargin = right;
+    }
+};
+
+TEST(InsertPage, CopiesTheLayoutOfThePageOfTheSameParity)
+{
+    struct Case {
+        int n;
+        BOOL before;
+        WORD top;   // the top margin the new page copied
+        int newNumber;
+    };
+    for (auto [n, before, top, newNumber] : std::initializer_list<Case>{
+             {1, TRUE, 1001, 1}, {1, FALSE, 2222, 2}, {2, TRUE, 1002, 2}, {2, FALSE, 1001, 3},
+             {3, FALSE, 1002, 4}}) {
+        FacingPages d(3);
+        KVFrame* body = d.doc.InsertPage(n, before);
+        ASSERT_NE(body, nullptr) << n << " " << before;
+        KVPage* page = d.Page(newNumber);
+        EXPECT_EQ(body->m_pPage, page);
+        EXPECT_EQ(page->m_pageDef->topMargin, top) << n << " " << before;
+        EXPECT_EQ(d.doc.GetPageCount(), 4);
+        EXPECT_NE(body->m_frameNumber, 0u);
+        EXPECT_EQ(page->m_pageNumber, newNumber);
+    }
+}
+
+TEST(InsertPage, WithoutFacingPagesThePageItselfIsCopiedAndNumberZeroRefused)
+{
+    Document d(2);
+    d.Page(2)->m_pageDef->topMargin = 1234;
+    d.Page(2)->m_masterNumber = 2;
+    ASSERT_NE(d.doc.InsertPage(2, FALSE), nullptr);
+    EXPECT_EQ(d.Page(3)->m_pageDef->topMargin, 1234);
+    EXPECT_EQ(d.Page(3)->m_masterNumber, 2);
+    EXPECT_EQ(d.doc.InsertPage(0, TRUE), nullptr);
+    EXPECT_EQ(d.doc.InsertPage(9, TRUE), nullptr);
+    EXPECT_EQ(d.doc.GetPageCount(), 3);
+}
+
+TEST(RealignFacingPages, PagesThatChangedParityTakeTheirMastersMarginsAndTheirFramesMove)
+{
+    FacingPages d(2);
+    // Page 2 becomes page 3: an odd page with the even page's margins.
+    KVFrame* body = d.Body(2);
+    const LONG left = body->m_rect.left;
+    d.doc.InsertPage(1, FALSE);
+    KVPage* moved = d.Page(3);
+    EXPECT_EQ(moved->m_pageDef->leftMargin, 1700);
+    EXPECT_EQ(moved->m_pageDef->rightMargin, 570);
+    EXPECT_EQ(body->m_rect.left, left + 1700 - 570);
+}
+
+TEST(CreateTextFrame, ASmallRectangleGrowsToHoldALineAndTheFrameGetsItsFirstLine)
+{
+    Document d;
+    KVTextAtt att = d.doc.GetDefaultTextAtt();
+    att.sizeWide = 200;
+    att.sizeLatin = 300;
+    d.doc.SetDefaultTextAtt(att);
+    d.doc.m_flags |= (1u << 14) | 0x20;
+    d.doc.m_defaultInnerMargins = {1, 2, 3, 4};
+    KVFrame* frame = d.doc.CreateTextFrame(d.Page(1), RECT{110, 110, 100, 100});
+    ASSERT_NE(frame, nullptr);
+    std::unique_ptr<KVFrame> owned(frame);
+    EXPECT_EQ(frame->m_kind, frame_kind::kTextFrame);
+    EXPECT_EQ(frame->m_rect.left, 100);
+    EXPECT_EQ(frame->m_rect.top, 100);
+    EXPECT_EQ(frame->m_rect.right - frame->m_rect.left, 361);  // 300 * 1.2 + 1
+    EXPECT_EQ(frame->m_rect.bottom - frame->m_rect.top, 361);
+    EXPECT_EQ(frame->m_direction, 1);
+    EXPECT_EQ(frame->GetWrapMode(), 2);
+    EXPECT_EQ(CRect(frame->m_textMargins), CRect(1, 2, 3, 4));
+    ASSERT_NE(frame->GetFirstLine(), nullptr);
+    EXPECT_EQ(LineText(frame->GetFirstLine()), u"\n");
+    EXPECT_EQ(d.doc.CreateTextFrame(nullptr, RECT{}), nullptr);
+}
+
+TEST(InitFrameLines, GivesAHolderOneParagraphEndOrAPageBreakInBodyText)
+{
+    struct Case {
+        BYTE kind;
+        BOOL pageBreak;
+        BYTE flag;
+    };
+    for (auto [kind, pageBreak, flag] : std::initializer_list<Case>{
+             {frame_kind::kBodyText, TRUE, node_flag::kPageBreak}, {frame_kind::kBodyText, FALSE, 0},
+             {frame_kind::kTextFrame, TRUE, 0}, {frame_kind::kCellText, FALSE, 0}}) {
+        Document d;
+        std::unique_ptr<KVFrame> frame(new KVFrame);
+        frame->m_kind = kind;
+        EXPECT_EQ(d.doc.InitFrameLines(frame.get(), pageBreak), 1);
+        KVLine* line = frame->GetFirstLine();
+        ASSERT_NE(line, nullptr);
+        ASSERT_EQ(line->GetNodeCount(), 1);
+        EXPECT_TRUE(line->GetNode(0)->IsLineFeed());
+        EXPECT_EQ(line->GetNode(0)->flags, flag);
+        EXPECT_TRUE(line->IsParagraphStart() && line->IsParagraphEnd());
+        EXPECT_TRUE(line->m_flags[2] & line_flag::kNeedsLayout);
+        EXPECT_EQ(line->m_height, 200);
+        // A second call leaves a line that has nodes alone.
+        EXPECT_EQ(d.doc.InitFrameLines(frame.get(), FALSE), 1);
+        EXPECT_EQ(frame->GetLineList()->GetCount(), 1);
+        EXPECT_EQ(frame->GetFirstLine()->GetNodeCount(), 1);
+    }
+    Document d;
+    std::unique_ptr<KVFrame> picture(new KVFrame);
+    picture->m_kind = frame_kind::kEllipse;
+    EXPECT_EQ(d.doc.InitFrameLines(picture.get(), FALSE), 0);
+    EXPECT_EQ(d.doc.InitFrameLines(nullptr, FALSE), 0);
+}
+
+TEST(InitFrameLines, ACellLineTakesTheCellAlignmentAndAtLeastTwentyTwipsOfLine)
+{
+    struct Case {
+        BYTE spacingKind;
+        SHORT spacing;
+        WORD size;
+        SHORT expected;
+    };
+    for (auto [spacingKind, spacing, size, expected] : std::initializer_list<Case>{
+             {1, 160, 200, 160}, {1, 5, 200, 10}, {2, -190, 200, 20}, {2, 0, 200, 0}}) {
+        Document d;
+        KVParaAtt para = d.doc.GetDefaultParaAtt();
+        para.spacingKind = spacingKind;
+        para.lineSpacing = spacing;
+        d.doc.SetDefaultParaAtt(para);
+        KVTextAtt text = d.doc.GetDefaultTextAtt();
+        text.sizeWide = text.sizeLatin = size;
+        d.doc.SetDefaultTextAtt(text);
+        std::unique_ptr<KVFrame> cell(new KVFrame);
+        cell->m_kind = frame_kind::kCellText;
+        d.doc.InitFrameLines(cell.get(), FALSE);
+        const KVParaAtt& got = d.doc.m_paraAtts->ElementAt(cell->GetFirstLine()->m_paraAtt);
+        EXPECT_EQ(got.lineSpacing, expected) << int(spacingKind) << " " << spacing;
+        if (KVAppEnv* env = GetAppEnv())
+            EXPECT_EQ(got.GetAlignment(), env->cellDefaults.alignment & 0x0F);
+    }
+}
+
+}  // namespace
