@@ -483,3 +483,31 @@ KVPageArray* CloneClipPages(const KVPageArray* pages)
     copy->RenumberPages(1);
     return copy;
 }
+
+// ---- savers
+
+int SaveParaAttrIndexes(KVLine* startLine, int startOffset, KVLine* endLine, int endOffset,
+                        CWordArray& indexes, BOOL restore)
+{
+    if (!startLine || !endLine || startOffset < 0 || startOffset > startLine->GetNodeCount() ||
+        endOffset < 0 || endOffset > endLine->GetNodeCount())
+        return 0;
+    INT_PTR next = 0;
+    WORD current = startLine->m_paraAtt;
+    for (KVLine* line = startLine; line; line = GetNextLineInFlow(line)) {
+        if (!restore) {
+            if (line->IsParagraphStart() || line == startLine)
+                indexes.Add(line->m_paraAtt);
+        } else {
+            if ((line->IsParagraphStart() || line == startLine) && next < indexes.GetSize())
+                current = indexes[next++];
+            if (line->m_paraAtt != current) {
+                line->m_paraAtt = current;
+                line->MarkForLayout();
+            }
+        }
+        if (line == endLine)
+            return 1;
+    }
+    return 0;
+}

@@ -6,12 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/Collections.h"
 #include "platform/base/Types.h"
 
 class CKivDoc;
 class KVClipData;
 class KVFrame;
 class KVFrameList;
+class KVLine;
 class KVLineList;
 class KVPage;
 class KVPageArray;
@@ -40,6 +42,12 @@ KVFrameList* CloneFrameListForCopy(CKivDoc* document, const KVFrameList* frames,
 // settings, body frames and object frames; the floating frames on the page join the clip data's
 // inline objects.
 KVPage* ClonePageForCopy(CKivDoc* document, KVPage* page, int pageNumber, KVClipData* clip);
+// The paragraph attribute indexes of the paragraphs from startLine (a paragraph's first line) to
+// endLine: saving appends the index of every paragraph start; restoring gives every line the
+// index saved for its paragraph. 1 when endLine was reached, 0 on a bad position.
+int SaveParaAttrIndexes(KVLine* startLine, int startOffset, KVLine* endLine, int endOffset,
+                        CWordArray& indexes, BOOL restore);
+
 // Plain copies of clip-data pages.
 KVPage* CloneClipPage(const KVPage* page);
 KVPageArray* CloneClipPages(const KVPageArray* pages);

@@ -218,3 +218,33 @@ TEST(ClonePageForCopy, CopiesThePageAndItsFloatingFramesIntoTheClipData)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SaveParaAttrIndexes, SavesOneIndexPerParagraphAndRestoresItOnEveryLine)
+{
+    page_test::Document d;
+    std::vector<KVLine*> lines;
+    // Two paragraphs: two lines, then one line.
+    for (int i = 0; i < 3; ++i)
+        lines.push_back(d.Add(1, page_test::TextLine(u"ab")));
+    lines[0]->m_flags[0] = line_flag::kParaStart;
+    lines[1]->m_flags[0] = line_flag::kParaEnd;
+    lines[0]->m_paraAtt = lines[1]->m_paraAtt = 4;
+    lines[2]->m_paraAtt = 7;
+    CWordArray saved;
+    EXPECT_EQ(SaveParaAttrIndexes(lines[0], 0, lines[2], 1, saved, FALSE), 1);
+    ASSERT_EQ(saved.GetSize(), 2);
+    EXPECT_EQ(saved[0], 4);
+    EXPECT_EQ(saved[1], 7);
+    for (KVLine* line : lines)
+        line->m_paraAtt = 9;
+    EXPECT_EQ(SaveParaAttrIndexes(lines[0], 0, lines[2], 1, saved, TRUE), 1);
+    EXPECT_EQ(lines[0]->m_paraAtt, 4);
+    EXPECT_EQ(lines[1]->m_paraAtt, 4);
+    EXPECT_EQ(lines[2]->m_paraAtt, 7);
+    EXPECT_EQ(SaveParaAttrIndexes(lines[0], 5, lines[2], 1, saved, FALSE), 0);
+    EXPECT_EQ(SaveParaAttrIndexes(lines[2], 0, lines[0], 0, saved, FALSE), 0) << "the end lies before";
+}
+
+}  // namespace
