@@ -65,8 +65,22 @@ bench)
     build build/bench -DCMAKE_BUILD_TYPE=Release -DMELVAR_TESTS=OFF -DMELVAR_BENCH=ON
     for b in build/bench/bench/bench_*; do [ -x "$b" ] && "$b"; done
     ;;
+fuzz)
+    # The libFuzzer targets with their seed corpora, each for SECONDS (default 60), as many at a
+    # time as FUZZ_JOBS says (default: every core). Not part of the tests.
+    PACKAGES+=(clang)
+    ensure_packages
+    seconds=${2:-60}
+    mkdir -p build/fuzz
+    exec 9>build/fuzz/.lock
+    flock 9
+    cmake -S . -B build/fuzz -G Ninja -DMELVAR_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+    cmake --build build/fuzz --target fuzz_all -j "${FUZZ_JOBS:-$(jobs)}"
+    tests/fuzz/run_all.sh build/fuzz "$seconds" "${FUZZ_JOBS:-$(jobs)}"
+    ;;
 *)
-    echo "usage: ./do run [FILE] | ./do test | ./do bench" >&2
+    echo "usage: ./do run [FILE] | ./do test | ./do bench | ./do fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac

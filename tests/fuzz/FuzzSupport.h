@@ -1,0 +1,57 @@
+#pragma once
+// What the file-reading fuzz targets share: a private scratch folder, the input written to a
+// file there, and a silent message-box presenter (a damaged file is reported by a box, which a
+// fuzz run must neither print nor wait for).
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/base/CString.h"
+#include "platform/ui/MessageBox.h"
+
+namespace fuzz {
+
+class SilentMessageBoxes : public MessageBoxPresenter {
+public:
+    int Show(HWND, const CString&, const CString&, UINT flags) override { return CautiousAnswer(flags); }
+};
+
+// The process's scratch folder, in memory when /dev/shm is there; made once.
+inline const std::string& ScratchDir()
+{
+    static const std::string dir = [] {
+        std::string pattern = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
+        pattern += "/melvar-fuzz-XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        return std::string(mkdtemp(buffer.data()) ? buffer.data() : "/tmp");
+    }();
+    return dir;
+}
+
+inline std::string ScratchFile(const char* name) { return ScratchDir() + "/" + name; }
+
+inline bool WriteBytes(const std::string& path, const uint8_t* data, size_t size)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+    return std::fclose(f) == 0 && ok;
+}
+
+// Once per process: headless Qt, no boxes.
+inline void InitFileTarget()
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static SilentMessageBoxes boxes;
+    SetMessageBoxPresenter(&boxes);
+}
+
+inline CString WidePath(const std::string& path) { return CString::FromUtf8(path); }
+
+}  // namespace fuzz

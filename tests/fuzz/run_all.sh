@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of a built fuzz folder for SECONDS each, at most JOBS at a time, each
+# with its seed corpora and dictionary (the folder's fuzz-targets.txt), and prints per target the
+# executions, the coverage reached and the findings. Inputs that add coverage are kept in
+# fuzz-runs/<target>/corpus for the next run; findings (crash-, leak-, timeout-, oom- files) in
+# fuzz-runs/<target>/findings, each a reproducer: run the target with the file as its argument.
+# Exit status 1 when any target has a finding.
+#   tests/fuzz/run_all.sh BUILD_FOLDER SECONDS JOBS [TARGET...]
+# For measurements: FUZZ_RUNS names another folder than fuzz-runs (emptied first), and
+# FUZZ_BARE=1 runs without seeds and dictionaries, from an empty corpus.
+set -uo pipefail
+
+build=$1 seconds=$2 jobs=$3
+shift 3
+list="$build/fuzz-targets.txt"
+[ -f "$list" ] || { echo "no $list: build the fuzz folder first" >&2; exit 2; }
+runs="$build/fuzz-runs"
+if [ -n "${FUZZ_RUNS:-}" ]; then
+    runs="$build/$FUZZ_RUNS"
+    rm -rf "$runs"
+fi
+
+run_one() {  # run_one NAME DICT SEEDS...
+    local name=$1 dict=$2
+    shift 2
+    local dir="$runs/$name"
+    mkdir -p "$dir/corpus" "$dir/findings"
+    local seeds=() options=(-dict="$dict")
+    for s in "$@"; do [ -d "$s" ] && seeds+=("$s"); done
+    if [ "${FUZZ_BARE:-0}" = 1 ]; then
+        seeds=()
+        options=()
+    fi
+    # A hang is a finding after 25 s on one input; more than 2 GB is an unjustified allocation.
+    QT_QPA_PLATFORM=offscreen \
+    ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+        "$build/tests/fuzz/$name" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
+        -malloc_limit_mb=2048 -print_final_stats=1 "${options[@]}" -artifact_prefix="$dir/findings/" \
+        "$dir/corpus" "${seeds[@]}" >"$dir/log.txt" 2>&1
+    echo $? >"$dir/status"
+}
+
+report() {  # report NAME
+    local dir="$runs/$1" log="$runs/$1/log.txt"
+    local execs cov ft findings status
+    execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
+    # The last status line that gives coverage; before any input was run there is none.
+    cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
+    ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
+    findings=$(find "$dir/findings" -type f | wc -l)
+    status=$(cat "$dir/status" 2>/dev/null || echo "?")
+    printf '%-26s %12s %8s %8s %9s %7s\n' "$1" "${execs:-?}" "${cov:-?}" "${ft:-?}" "$findings" "$status"
+    if [ "$findings" -gt 0 ]; then
+        find "$dir/findings" -type f -printf '    %p\n'
+        grep -m1 -E 'ERROR: |runtime error|SUMMARY' "$log" | sed 's/^/    /'
+    fi
+}
+
+names=()
+pids=()
+while read -r name dict seeds; do
+    [ -n "$name" ] || continue
+    if [ $# -gt 0 ] && ! printf '%s\n' "$@" | grep -qx "$name"; then
+        continue
+    fi
+    [ -x "$build/tests/fuzz/$name" ] || { echo "skipped $name: not built" >&2; continue; }
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+        wait -n
+    done
+    # shellcheck disable=SC2086
+    run_one "$name" "$dict" $seeds &
+    names+=("$name")
+done <"$list"
+wait
+
+printf '%-26s %12s %8s %8s %9s %7s\n' target executions coverage features findings status
+total=0
+for name in "${names[@]}"; do
+    report "$name"
+    total=$((total + $(find "$runs/$name/findings" -type f | wc -l)))
+done
+echo "logs and corpora: $runs"
+[ "$total" -eq 0 ]

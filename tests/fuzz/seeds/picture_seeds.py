@@ -1,0 +1,95 @@
+#!/usr/bin/python3
+"""Writes the seed corpora of the picture fuzz targets into OUT/<reader>/.
+
+The pictures are the imaging tests' own fixtures (tests/imaging/make_fixtures.py: every kind and
+depth the readers take), sorted by reader; the clipboard reader also gets every DIB of the BMP
+fixtures wrapped as a clipboard file, the CUT reader a few more pictures of run and copy
+packets, and the PNG chunk target (imaging_png_chunks_fuzz.cpp) every PNG with its image data
+inflated into one IDAT chunk and its checksums zeroed.
+usage: picture_seeds.py MAKE_FIXTURES_SCRIPT OUT
+"""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+SCRIPT, OUT = sys.argv[1], sys.argv[2]
+READERS = {".bmp": "bmp", ".clp": "clp", ".ico": "ico", ".cut": "cut", ".gif": "gif",
+           ".jpg": "jpeg", ".png": "png"}
+
+
+def out_dir(reader):
+    d = os.path.join(OUT, reader)
+    os.makedirs(d, exist_ok=True)
+    return d
+
+
+def clipboard(dib, dib_first):
+    text = b"clipboard text\0"
+    names = b"\0" * 79
+    first_at = 4 + 2 * 89
+    formats = [(8, dib), (1, text)] if dib_first else [(1, text), (8, dib)]
+    entries, at = b"", first_at
+    for fmt, data in formats:
+        entries += struct.pack("<HII", fmt, len(data), at) + names
+        at += len(data)
+    return struct.pack("<HH", 0xC350, 2) + entries + b"".join(d for _, d in formats)
+
+
+def cut_picture(width, height, seed):
+    data = struct.pack("<HHH", width, height, 0)
+    for y in range(height):
+        line = bytearray()
+        x = 0
+        while x < width:
+            n = min(width - x, 1 + (seed + y + x) % 5)
+            if (x + y) % 2:
+                line += bytes([0x80 | n, (seed * 31 + y * 7 + x) % 256])
+            else:
+                line += bytes([n]) + bytes((seed + y * 13 + x + i) % 256 for i in range(n))
+            x += n
+        line += b"\0"
+        data += struct.pack("<H", len(line)) + line
+    return data
+
+
+def png_chunks(png):
+    """The chunks with the image data inflated into the first IDAT, checksums zeroed."""
+    at, chunks, image = 8, [], b""
+    while at + 12 <= len(png):
+        length, kind = struct.unpack(">I4s", png[at:at + 8])
+        body = png[at + 8:at + 8 + length]
+        if kind == b"IDAT":
+            image += body
+        chunks.append((kind, body))
+        at += 12 + length
+    out, written = png[:8], False
+    for kind, body in chunks:
+        if kind == b"IDAT":
+            if written:
+                continue
+            body, written = zlib.decompress(image), True
+        out += struct.pack(">I4s", len(body), kind) + body + b"\0\0\0\0"
+    return out
+
+
+with tempfile.TemporaryDirectory() as fixtures:
+    subprocess.run(["/usr/bin/python3", SCRIPT, fixtures], check=True, stdout=subprocess.DEVNULL)
+    for name in sorted(os.listdir(fixtures)):
+        reader = READERS.get(os.path.splitext(name)[1])
+        if not reader:
+            continue
+        source = os.path.join(fixtures, name)
+        shutil.copyfile(source, os.path.join(out_dir(reader), name))
+        data = open(source, "rb").read()
+        if reader == "bmp" and data[:2] == b"BM":
+            for first in (False, True):
+                tag = "first" if first else "second"
+                open(os.path.join(out_dir("clp"), f"{name}.{tag}.clp"), "wb").write(clipboard(data[14:], first))
+        if reader == "png":
+            open(os.path.join(out_dir("png_chunks"), name), "wb").write(png_chunks(data))
+for i, (w, h) in enumerate([(1, 1), (8, 3), (17, 9), (64, 2)]):
+    open(os.path.join(out_dir("cut"), f"made{i}.cut"), "wb").write(cut_picture(w, h, i))
