@@ -154,6 +154,10 @@ public:
     // Removes the frame's anchor node when the recorded line holds it at the recorded index;
     // the anchor is cleared either way.
     void DetachFromText();
+    // Anchors the frame in the text under its top-left corner: a floating frame at the start of
+    // that paragraph in its holder, a frame placed in the text at the character there. False
+    // (and no anchor) when no text lies under the frame.
+    BOOL AttachToText();
     // Floating frames: the offsets from the page, its margins or the anchor paragraph.
     void UpdateAnchorOffset();
     // For a body text frame: the rectangle's top moved below the page's header areas (the right

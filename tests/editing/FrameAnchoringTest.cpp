@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "docmodel/KVTextAttArray.h"
+#include "tests/editing/PageTestSupport.h"
+
+namespace {
+
+using page_test::Document;
+using page_test::TextLine;
+
+// Body text of three laid-out lines 200 twips high: two paragraphs, the second of two lines.
+struct LaidOut : Document {
+    KVLine* lines[3];
+    LaidOut()
+    {
+        const RECT body = Body(1)->m_rect;
+        for (int i = 0; i < 3; ++i) {
+            lines[i] = Add(1, TextLine(u"abcd"));
+            lines[i]->m_position = 200 * (i + 1);
+            lines[i]->m_height = 200;
+            lines[i]->m_flags[2] |= line_flag::kXPositionsValid;
+            for (int x = 0; x <= 4; ++x)
+                lines[i]->m_xPositions.push_back(100 * x);
+        }
+        lines[1]->m_flags[0] = line_flag::kParaStart;
+        lines[2]->m_flags[0] = line_flag::kParaEnd;
+        top = body.top;
+        left = body.left;
+    }
+    KVFrame* Floating(LONG x, LONG y)
+    {
+        KVFrame* frame = doc.NewFrame(frame_kind::kTextFrame);
+        frame->SetPage(Page(1), 0);
+        frame->SetRect(RECT{x, y, x + 500, y + 500}, TRUE);
+        doc.m_bodyFrames->AddTail(frame);
+        return frame;
+    }
+    LONG top = 0, left = 0;
+};
+
+TEST(AttachToText, AFloatingFrameAnchorsAtTheStartOfTheParagraphUnderIt)
+{
+    struct Case {
+        LONG dy;       // below the body's top
+        int line;      // the line that takes the anchor
+    };
+    for (auto [dy, line] : std::initializer_list<Case>{{50, 0}, {450, 1}, {550, 1}, {5000, 1}}) {
+        LaidOut d;
+        KVFrame* frame = d.Floating(d.left + 150, d.top + dy);
+        ASSERT_TRUE(frame->AttachToText()) << dy;
+        EXPECT_EQ(frame->m_pAnchorLine, d.lines[line]) << dy;
+        EXPECT_EQ(frame->m_anchorIndex, 0);
+        const KVCharNode* node = d.lines[line]->GetNode(0);
+        EXPECT_EQ(node->kind, node_kind::kAnchor);
+        EXPECT_EQ(node->value, frame->m_frameNumber);
+        EXPECT_TRUE(d.lines[line]->m_flags[0] & line_flag::kHasAnchors);
+        EXPECT_EQ(d.lines[line]->m_xPositions.size(), 6u);
+    }
+}
+
+TEST(AttachToText, AFramePlacedInTheTextAnchorsAtTheCharacterUnderIt)
+{
+    LaidOut d;
+    KVFrame* frame = d.Floating(d.left + 150, d.top + 250);
+    frame->m_flags[1] |= 1;  // placed in the text
+    ASSERT_TRUE(frame->AttachToText());
+    EXPECT_EQ(frame->m_pAnchorLine, d.lines[1]);
+    EXPECT_EQ(frame->m_anchorIndex, 2);
+    EXPECT_EQ(d.lines[1]->GetNode(2)->value, frame->m_frameNumber);
+}
+
+TEST(AttachToText, TheAnchorDropsTheRubyMarksOfTheFirstNodesAttribute)
+{
+    LaidOut d;
+    KVTextAtt ruby = d.doc.GetDefaultTextAtt();
+    ruby.rubyFlags = 0x05;
+    const WORD rubyIndex = static_cast<WORD>(d.doc.m_textAtts->FindOrAdd(ruby));
+    d.lines[0]->m_pNodes->GetAt(0).attIndex = rubyIndex;
+    KVFrame* frame = d.Floating(d.left, d.top + 10);
+    ASSERT_TRUE(frame->AttachToText());
+    const KVTextAtt& used = d.doc.m_textAtts->ElementAt(d.lines[0]->GetNode(0)->attIndex);
+    EXPECT_FALSE(used.IsRubyPart());
+    EXPECT_NE(d.lines[0]->GetNode(0)->attIndex, rubyIndex);
+}
+
+TEST(AttachToText, NoTextUnderTheFrameLeavesItUnanchored)
+{
+    Document d;
+    d.Lines(1)->DeleteAll();
+    KVFrame* frame = d.doc.NewFrame(frame_kind::kTextFrame);
+    frame->SetPage(d.Page(1), 0);
+    d.doc.m_bodyFrames->AddTail(frame);
+    EXPECT_FALSE(frame->AttachToText());
+    EXPECT_EQ(frame->m_pAnchorLine, nullptr);
+    KVFrame loose;
+    EXPECT_FALSE(loose.AttachToText());
+}
+
+}  // namespace
