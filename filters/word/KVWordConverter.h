@@ -9,6 +9,7 @@
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVTextAtt.h"
+#include "filters/word/KVWordChp.h"
 #include "filters/word/KVWordPap.h"
 #include "filters/word/KVWordPropRecord.h"
 #include "filters/word/KVWordSep.h"
@@ -17,13 +18,14 @@
 #include "platform/base/Types.h"
 
 class CTable;
+class IStream;
+class KVWordFbse;
 class KVContents;
 class KVFrame;
 class KVLine;
 class KVLineList;
 class KVPage;
 class KVWordBorder;
-class KVWordChp;
 class KVWordField;
 class KVWordReader;
 class KVWordShading;
@@ -87,6 +89,35 @@ struct KVWordOpenField {
     KVLine* startLine = nullptr;
     CString target;
 };
+
+// Where a floating shape goes: its offsets, what they are relative to (horizontal 0 margin,
+// 1 page, 2 column; vertical 0 margin, 1 page, 2 paragraph, 3 line), Word's wrap kind, the
+// below-text bit and the wrap side.
+struct KVWordPlacement {
+    LONG x = 0;
+    LONG y = 0;
+    SHORT horizontal = 0;
+    SHORT vertical = 0;
+    SHORT wrap = 0;
+    BYTE belowText = 0;
+    BYTE wrapSide = 0;
+};
+
+// The reader's place in the text and the property sets, kept around a nested story.
+struct KVWordPlaceData {
+    LONG piece = 0, charsLeft = 0, fc = 0;
+    BOOL wide = FALSE;
+    LONG chpxRun = -1, papxRun = -1;
+    BYTE chpx[512] = {}, papx[512] = {};
+    WORD style = 0;
+    SHORT styleAtt = 0;
+    KVWordPap pap;
+    KVWordChp chp;
+    KVWordTap tap;
+    LONG cp = 0, att = -1, lineCounter = 0, newParagraph = 1, lineWidth = 0, runSize = 0;
+    KVLine* firstLine = nullptr;
+};
+using KVWordPlace = std::unique_ptr<KVWordPlaceData>;
 
 class KVWordConverter {
 public:
@@ -175,6 +206,19 @@ public:
     KVFrame* BuildTable(KVWordTable& table);
     int FinishTableCells(CTable* table, KVWordTable& rows);
 
+    // Shapes and pictures.
+    static int MapShapeType(int wordType);
+    static int MapFillPatternIndex(int index);
+    // The picture bits of a picture-store entry in a new zeroed local block, or null.
+    void* ReadBlip(const KVWordFbse& entry, IStream* stream, BOOL fromData) const;
+    KVFrame* CreatePictureFrame(const RECT& rect, const CString* name, const KVWordFbse* fbse,
+                                IStream* stream, BOOL fromData);
+    KVFrame* ImportFloatingShape(LONG cp);
+    KVFrame* ImportInlinePicture();
+    void ApplyShapePlacement(KVFrame* frame, const KVWordPlacement& placement);
+    // 1 when a text-box story of the shape was imported into the frame.
+    int AttachTextBoxText(KVFrame* frame, DWORD spid);
+
     // Headers, footers, framed paragraphs.
     void ImportHeadersFooters();
     int ImportHeaderStory(DWORD flags, KVWordHeaderStory& story, int firstPage, int endPage,
@@ -239,6 +283,8 @@ public:
     LONG paragraphHadTabs = 0;
 
 private:
+    KVWordPlace SaveReaderPlace() const;
+    void RestoreReaderPlace(const KVWordPlace& place);
     int ImportFonts();
     void ImportStyles();
     void ConvertStyle(class KVStyleAtt& style, const class KVWordStyle& wordStyle, WORD number);

@@ -2,6 +2,7 @@
 // becomes (note references, pictures, drawn objects, breaks, symbols, punctuation), bookmark
 // starts and ends, and the end of a paragraph with its attribute, position and number.
 #include <algorithm>
+#include <cstring>
 
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVContents.h"
@@ -18,6 +19,7 @@
 #include "filters/word/KVWordConverter.h"
 #include "filters/word/KVWordPropertySets.h"
 #include "filters/word/KVWordReader.h"
+#include "filters/word/KVWordTap.h"
 #include "filters/word/WordBytes.h"
 
 namespace {
@@ -48,6 +50,56 @@ LONG AddClamped(LONG a, LONGLONG b)
 }
 
 } // namespace
+
+KVWordPlace KVWordConverter::SaveReaderPlace() const
+{
+    auto place = std::make_unique<KVWordPlaceData>();
+    place->piece = reader->currentPiece;
+    place->charsLeft = reader->charsLeftInPiece;
+    place->fc = reader->currentFc;
+    place->wide = reader->currentPieceWide;
+    place->chpxRun = reader->currentChpxRun;
+    place->papxRun = reader->currentPapxRun;
+    std::memcpy(place->chpx, reader->chpxPage, sizeof place->chpx);
+    std::memcpy(place->papx, reader->papxPage, sizeof place->papx);
+    place->style = reader->currentStyle;
+    place->styleAtt = reader->currentStyleAtt;
+    place->pap = *g_pWordPap;
+    place->chp = *g_pWordChp;
+    place->tap.CopyFrom(*g_pWordTap);
+    place->cp = currentCp;
+    place->att = currentAtt;
+    place->firstLine = paragraphFirstLine;
+    place->lineCounter = lineCounter;
+    place->newParagraph = newParagraph;
+    place->lineWidth = lineWidth;
+    place->runSize = runSize;
+    return place;
+}
+
+void KVWordConverter::RestoreReaderPlace(const KVWordPlace& place)
+{
+    reader->currentPiece = place->piece;
+    reader->charsLeftInPiece = place->charsLeft;
+    reader->currentFc = place->fc;
+    reader->currentPieceWide = place->wide;
+    reader->currentChpxRun = place->chpxRun;
+    reader->currentPapxRun = place->papxRun;
+    std::memcpy(reader->chpxPage, place->chpx, sizeof place->chpx);
+    std::memcpy(reader->papxPage, place->papx, sizeof place->papx);
+    reader->currentStyle = place->style;
+    reader->currentStyleAtt = place->styleAtt;
+    *g_pWordPap = place->pap;
+    *g_pWordChp = place->chp;
+    g_pWordTap->CopyFrom(place->tap);
+    currentCp = place->cp;
+    currentAtt = place->att;
+    paragraphFirstLine = place->firstLine;
+    lineCounter = place->lineCounter;
+    newParagraph = place->newParagraph;
+    lineWidth = place->lineWidth;
+    runSize = place->runSize;
+}
 
 WCHAR KVWordConverter::MapSymbolFontChar(WCHAR c, int attIndex) const
 {
@@ -126,10 +178,26 @@ int KVWordConverter::MakeNodeForChar(LONG cp, WCHAR c, KVCharNode& node)
         MakeNoteRefNode(cp, node))
         return 0;
     switch (c) {
-    case 1:
-        // provisional: inline pictures come with the picture import of the drawing layer; the
-        // picture character makes no node until then.
-        return -1;
+    case 1: {
+        if (!g_pWordChp || !g_pWordChp->fSpec)
+            return -1; // a picture mark without its picture shows nothing
+        KVFrame* frame = ImportInlinePicture();
+        if (!frame)
+            return -1;
+        body->m_bodyFrames->AddFrame(frame, KVFrame::kNoOrder);
+        node.kind = node_kind::kAnchor;
+        node.value = frame->m_frameNumber;
+        const LONG height = frame->GetHeight(FALSE);
+        usedHeight = AddClamped(usedHeight, height);
+        if (height > tallestObject) {
+            lineWidth = AddClamped(lineWidth, LONGLONG{frame->GetWidth(FALSE)} + g_pWordPap->dxaLeft);
+            if (lineWidth < widthLimit)
+                tallestObject = height;
+        }
+        if (inFrame)
+            widestLine = AddClamped(widestLine, frame->GetWidth(FALSE));
+        return 0;
+    }
     case 2:
         if (g_pWordPap && g_pWordPap->fInTable == 1) {
             node.value = u'#';
@@ -156,10 +224,30 @@ int KVWordConverter::MakeNodeForChar(LONG cp, WCHAR c, KVCharNode& node)
             suppressFlag = 0;
         node.value = 10;
         return 0;
-    case 8:
-        // provisional: drawn objects come with the drawing layer's shapes; until then the
-        // anchor character makes no node.
-        return -1;
+    case 8: {
+        KVFrame* frame = nullptr;
+        {
+            // A text box imports its own story: the place in the text and the property sets
+            // are kept around it.
+            const KVWordPlace place = SaveReaderPlace();
+            frame = ImportFloatingShape(cp);
+            RestoreReaderPlace(place);
+        }
+        if (!frame)
+            return -1;
+        body->m_bodyFrames->AddFrame(frame, KVFrame::kNoOrder);
+        node.kind = node_kind::kAnchor;
+        node.value = frame->m_frameNumber;
+        if (frame->IsPlacedInText()) {
+            usedHeight = AddClamped(usedHeight, frame->GetHeight(FALSE));
+            lineWidth = AddClamped(lineWidth, frame->GetWidth(FALSE));
+        } else if (inTable) {
+            holdsFloatingObject = 1;
+        }
+        if (inFrame)
+            widestLine = AddClamped(widestLine, frame->GetWidth(FALSE));
+        return 0;
+    }
     case 9:
         if (headerFlag && ++tabCounter > 2)
             suppressFlag = 1;
