@@ -48,6 +48,14 @@ KVPage* ClonePageForCopy(CKivDoc* document, KVPage* page, int pageNumber, KVClip
 int SaveParaAttrIndexes(KVLine* startLine, int startOffset, KVLine* endLine, int endOffset,
                         CWordArray& indexes, BOOL restore);
 
+// Outline numbers around a numbering change: saving appends, for every paragraph from the first
+// line of from's paragraph to to, a copy of its first line holding only its generated number
+// characters (or an empty line with its attribute, bullet words and outline level); restoring
+// takes each paragraph's generated characters out and puts the saved ones, attribute, bullet
+// words and level back. 1 when to was reached.
+int SaveOutlineNumberNodes(KVLine* from, KVLine* to, KVLineList* target);
+int RestoreOutlineNumberNodes(CKivDoc* document, KVLine* from, KVLine* to, KVLineList* saved);
+
 // Plain copies of clip-data pages.
 KVPage* CloneClipPage(const KVPage* page);
 KVPageArray* CloneClipPages(const KVPageArray* pages);

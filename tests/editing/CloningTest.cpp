@@ -248,3 +248,66 @@ TEST(SaveParaAttrIndexes, SavesOneIndexPerParagraphAndRestoresItOnEveryLine)
 }
 
 }  // namespace
+
+namespace {
+
+// Two numbered paragraphs "1.ab" (two lines) and "2.c", then one without a number.
+struct Numbered : page_test::Document {
+    KVLine* lines[4];
+    Numbered()
+    {
+        const char16_t* texts[4] = {u"1.a", u"b\n", u"2.c\n", u"d\n"};
+        for (int i = 0; i < 4; ++i)
+            lines[i] = Add(1, page_test::TextLine(texts[i]));
+        lines[0]->m_flags[0] = line_flag::kParaStart;
+        lines[1]->m_flags[0] = line_flag::kParaEnd;
+        for (int i : {0, 2})
+            for (int k = 0; k < 2; ++k)
+                lines[i]->m_pNodes->GetAt(k).flags = node_flag::kGenerated;
+        for (int i = 0; i < 3; ++i) {
+            lines[i]->m_paraAtt = 5;
+            lines[i]->m_bulletIndex = 2;
+            lines[i]->m_numbering = 11;
+            lines[i]->m_flags[2] |= 0x10;  // outline level 1
+        }
+    }
+};
+
+TEST(OutlineNumberNodes, SavingAndRestoringAroundANumberingChangePutsEverythingBack)
+{
+    Numbered d;
+    KVLineList saved;
+    EXPECT_EQ(SaveOutlineNumberNodes(d.lines[1], d.lines[3], &saved), 1);
+    ASSERT_EQ(saved.GetCount(), 3);
+    EXPECT_EQ(LineText(saved.GetHead()), u"1.");
+    EXPECT_EQ(LineText(saved.GetNext(saved.GetHead())), u"2.");
+    EXPECT_EQ(saved.GetTail()->GetNodeCount(), 0) << "a paragraph without number";
+
+    // A numbering change: other numbers, no bullet, another level.
+    for (KVLine* line : d.lines) {
+        line->m_paraAtt = 1;
+        line->m_bulletIndex = 0;
+        line->m_flags[2] &= static_cast<BYTE>(~line_flag::kOutlineLevel);
+    }
+    d.lines[0]->m_pNodes->GetAt(0).value = u'9';
+    d.lines[2]->RemoveNodes(0, 2);
+
+    EXPECT_EQ(RestoreOutlineNumberNodes(&d.doc, d.lines[0], d.lines[3], &saved), 1);
+    EXPECT_EQ(LineText(d.lines[0]), u"1.a");
+    EXPECT_EQ(LineText(d.lines[1]), u"b\n");
+    EXPECT_EQ(LineText(d.lines[2]), u"2.c\n");
+    EXPECT_EQ(LineText(d.lines[3]), u"d\n");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(d.lines[i]->m_paraAtt, 5) << i;
+        EXPECT_EQ(d.lines[i]->m_bulletIndex, 2) << i;
+        EXPECT_EQ(d.lines[i]->m_flags[2] & line_flag::kOutlineLevel, 0x10) << i;
+    }
+    EXPECT_EQ(d.lines[3]->m_paraAtt, 0);
+    EXPECT_EQ(d.lines[2]->GetNode(0)->flags, node_flag::kGenerated);
+
+    KVLineList empty;
+    EXPECT_EQ(RestoreOutlineNumberNodes(&d.doc, d.lines[0], d.lines[3], &empty), 0);
+    EXPECT_EQ(SaveOutlineNumberNodes(d.lines[3], d.lines[0], &empty), 0) << "to lies before from";
+}
+
+}  // namespace
