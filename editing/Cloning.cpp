@@ -296,6 +296,7 @@ void CopyFrameExtras(KVFrame* clone, const KVFrame* source)
     CopyPresentation(clone, source);
     CopyShape(clone, source);
     clone->m_pContent = nullptr;
+    clone->m_pOwner = nullptr;  // the clone is in no list until its caller puts it in one
     if (depth.TooDeep())
         return;
     if (const KVFrameList* members = source->GetMemberList())
