@@ -1,6 +1,11 @@
 // HWP 3.0 import: the face names and styles at the start of the body and the extra information
 // blocks after the text.
+#include "docmodel/KVContents.h"
+#include "docmodel/KVFrameList.h"
 #include "filters/hwp/HwpCodes.h"
+#include "filters/hwp/HwpPictureFrames.h"
+#include "filters/hwp/HwpPictureKinds.h"
+#include "imaging/KVImgStack.h"
 #include "filters/hwp/KVHwp3Reader.h"
 
 namespace {
@@ -71,7 +76,25 @@ int KVHwp3Reader::ReadExtraBlock()
         return 0;
     if (id == hwp3::extra_block::kEnd && length == 0)
         return 0;
-    // Embedded pictures, OLE objects and hyperlink targets are taken once their frames and
-    // fields are imported; until then every block is passed over by its length.
+    if (id == hwp3::extra_block::kPicture && length >= 32 && length - 32 <= BytesLeft()) {
+        BYTE name[hwp3::extra_block::kPictureNameSize];
+        BYTE type[hwp3::extra_block::kPictureTypeSize];
+        std::vector<BYTE> data(length - 32);
+        if (ReadBytes(name, sizeof name) != static_cast<LONGLONG>(sizeof name) ||
+            ReadBytes(type, sizeof type) != static_cast<LONGLONG>(sizeof type) ||
+            (!data.empty() && ReadBytes(data.data(), static_cast<LONGLONG>(data.size())) != static_cast<LONGLONG>(data.size())))
+            return 0;
+        CString pictureName;
+        HwpBytesToString(pictureName, name, 0, sizeof name);
+        const int kind = PictureKindFromData(data.data(), data.size());
+        // Metafiles are not taken into the picture store.
+        if (kind != 23 && kind != 24)
+            if (KVFrame* frame = FindPictureFrameByName(*m_body->m_bodyFrames, pictureName))
+                AttachPictureBytes(frame, m_body->m_imageStack.get(), pictureName, data, kind);
+        return 1;
+    }
+    // OLE objects (block 2) are not kept: nothing would read them again. Hyperlink targets
+    // (block 3) belong to hyperlink fields, which this reader does not make. The others carry
+    // nothing the document shows.
     return Skip(length) == LONGLONG{length} ? 1 : 0;
 }

@@ -97,8 +97,8 @@ void KVHwp3Reader::NewPage(BOOL bodyPage, const hwp3::ColumnData* columns)
     if (bodyPage) {
         page->m_flags |= 1;
         MakeColumnFrames();
-        // The previous page's header and footer are carried over once headers and footers are
-        // read; until then the marker stays -1.
+        if (m_headerFooterMarker != -1)
+            CopyHeaderFooter();
     }
 }
 
@@ -261,6 +261,8 @@ BOOL KVHwp3Reader::ReadCharStream(const hwp3::ParaHeader& header, const std::vec
                 kind = node_kind::kSymbol;
                 flags = node_flag::kGenerated;
             }
+            if (m_noteMode && value == u')')
+                continue;
             AppendNode(line, kind, flags, atts[static_cast<size_t>(i)], value);
         }
         AppendNode(line, node_kind::kText, 0, atts[static_cast<size_t>(n - 1)], kParagraphMark);
@@ -277,20 +279,29 @@ BOOL KVHwp3Reader::ReadCharStream(const hwp3::ParaHeader& header, const std::vec
                 return FALSE;
             i += 1 + extra;
         } else {
-            AppendNode(line, node_kind::kText, 0, att, HwpCharToUnicode(code));
+            const WCHAR c = HwpCharToUnicode(code);
+            if (!(m_noteMode && c == u')')) {
+                // Text of a marked bookmark block, in paragraphs that carry their shapes.
+                if (m_bookmarkBlock && header.hasCharShapes)
+                    AppendNode(line, node_kind::kBookmark, 4, att, c);
+                else
+                    AppendNode(line, node_kind::kText, 0, att, c);
+            }
             ++i;
         }
     }
     return TRUE;
 }
 
-int KVHwp3Reader::ReadParagraph()
+int KVHwp3Reader::ReadParagraph(KVLineList* target)
 {
     hwp3::ParaHeader header;
     if (!ReadRecord<hwp3::ParaHeader, hwp3::kParaHeaderSize>(header))
         return 0;
+    // Pages are made and broken only by the document text; the texts inside it stay whole.
+    const bool documentText = target == nullptr;
 
-    if ((header.breakFlags & hwp3::ParaHeader::kPageBreakBefore) && m_textFrame) {
+    if (documentText && (header.breakFlags & hwp3::ParaHeader::kPageBreakBefore) && m_textFrame) {
         MarkLastLineFeed(m_textFrame->GetLastLine(), node_flag::kPageBreak);
         m_textFrame = nullptr;
     }
@@ -304,7 +315,7 @@ int KVHwp3Reader::ReadParagraph()
             return 0;
         columns = hwp3::ColumnData{paraShape.columnCount, paraShape.columnSeparator, paraShape.columnGap};
     }
-    if (!m_textFrame) {
+    if (documentText && !m_textFrame) {
         NewPage(TRUE, header.HasOwnShape() ? &columns : nullptr);
         if (!m_textFrame)
             return 0;  // the page limit is reached: the text ends here
@@ -326,7 +337,9 @@ int KVHwp3Reader::ReadParagraph()
         m_paraAttIndex = FindOrAddParaAtt(att);
     }
 
-    KVLine* line = NewTextLine(m_textFrame->GetLineList());
+    KVLineList* lines = documentText ? m_textFrame->GetLineList() : target;
+    // A note is one line: its paragraphs continue it.
+    KVLine* line = m_noteMode && lines->GetTail() ? lines->GetTail() : NewTextLine(lines);
     line->m_paraAtt = m_paraAttIndex;
     std::vector<WORD> atts;
     if (!ReadCharShapes(header, atts, true) || !ReadCharStream(header, atts, line))
@@ -336,15 +349,29 @@ int KVHwp3Reader::ReadParagraph()
         MarkLastLineFeed(line, node_flag::kColumnBreak);
     if (header.breakFlags & hwp3::ParaHeader::kPageBreakAfter) {
         MarkLastLineFeed(line, node_flag::kPageBreak);
-        m_textFrame = nullptr;
+        if (documentText)
+            m_textFrame = nullptr;
     }
     // Line heights that fill the page start the next paragraph on a new page; what is over is
     // counted there. A page without room breaks only where the file breaks it.
-    if (m_pageCapacity > 0 && m_runningHeight >= m_pageCapacity) {
+    if (documentText && m_pageCapacity > 0 && m_runningHeight >= m_pageCapacity) {
         m_runningHeight %= m_pageCapacity;
         m_textFrame = nullptr;
     }
     return 1;
+}
+
+BOOL KVHwp3Reader::ReadParagraphList(KVLineList* target)
+{
+    if (!target || m_nesting >= kMaxNesting) {
+        Fail();
+        return FALSE;
+    }
+    ++m_nesting;
+    while (ReadParagraph(target)) {
+    }
+    --m_nesting;
+    return !m_readFailed;
 }
 
 int KVHwp3Reader::SkipParagraph()

@@ -12,7 +12,7 @@
 #include "editing/FileNameServices.h"
 #include "filters/hwp/GzipImage.h"
 #include "filters/hwp/HwpDrawingAttributes.h"
-#include "filters/hwp/HwpPictureKinds.h"
+#include "filters/hwp/HwpPictureFrames.h"
 #include "filters/hwp/KVHwp5Reader.h"
 #include "imaging/KVImgObj.h"
 #include "platform/base/ByteIO.h"
@@ -23,8 +23,6 @@
 namespace {
 
 constexpr BYTE kPictureFrameKind = 11;
-// Linked pictures larger than this are not read.
-constexpr ULONGLONG kMaxLinkedFile = 256ull << 20;
 
 void Release(IUnknown* object)
 {
@@ -42,38 +40,6 @@ KVTemplate* GiveOutline(KVHwp5Reader& reader, KVFrame* frame)
         frame->m_outlineShapeTag = KVTemplate::kRecordTag;
     }
     return shape;
-}
-
-KVFrame* FindPictureFrame(KVFrameList& list, const CString& name, int depth)
-{
-    for (KVFrame* f = list.GetHead(); f; f = list.GetNext(f)) {
-        if (f->m_kind == frame_kind::kGroup && depth < 16) {
-            if (KVFrameList* members = f->GetMemberList())
-                if (KVFrame* found = FindPictureFrame(*members, name, depth + 1))
-                    return found;
-            continue;
-        }
-        auto* picture = dynamic_cast<KVImgObj*>(f);
-        if (picture && f->IsImageFrame() && picture->m_imageId == 0 &&
-            picture->m_fileName.CompareNoCase(name) == 0)
-            return f;
-    }
-    return nullptr;
-}
-
-std::vector<BYTE> ReadWholeFile(LPCTSTR path)
-{
-    std::vector<BYTE> bytes;
-    CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
-        return bytes;
-    const ULONGLONG length = file.GetLength();
-    if (length == 0 || length > kMaxLinkedFile)
-        return bytes;
-    bytes.resize(static_cast<size_t>(length));
-    if (file.Read(bytes.data(), static_cast<UINT>(length)) != length)
-        bytes.clear();
-    return bytes;
 }
 
 }  // namespace
@@ -187,7 +153,7 @@ BOOL KVHwp5Reader::ReadBinData()
                 CFile::Remove(temporary);
             }
         } else if (!name.IsEmpty()) {
-            bytes = ReadWholeFile(name);
+            bytes = ReadLinkedPictureFile(name);
         }
         if (!bytes.empty())
             AttachPicture(name, std::move(bytes));
@@ -225,23 +191,6 @@ std::vector<BYTE> KVHwp5Reader::ExtractOlePresentation(LPCTSTR path)
 
 KVFrame* KVHwp5Reader::AttachPicture(const CString& name, std::vector<BYTE> bytes)
 {
-    KVFrame* frame = FindPictureFrame(*m_body->m_bodyFrames, name, 0);
-    auto* picture = dynamic_cast<KVImgObj*>(frame);
-    if (!picture)
-        return nullptr;
-    int kind = PictureKindFromExtension(name);
-    if (kind == -1)
-        kind = PictureKindFromData(bytes.data(), bytes.size());
-    size_t skip = 0;
-    if (kind == 0 && bytes.size() >= 14 && LoadU32(bytes.data()) != 40)
-        skip = 14;
-    if (bytes.size() <= skip)
-        return nullptr;
-    const LONG id = picture->SetImageFromMemory(m_body->m_imageStack.get(), kind, bytes.data() + skip,
-                                                static_cast<DWORD>(bytes.size() - skip), name);
-    if (id <= 0)
-        return nullptr;
-    frame->SetImageFlag(TRUE);
-    picture->m_pictureFlags |= imgobj::kEmbedded;
-    return frame;
+    KVFrame* frame = FindPictureFrameByName(*m_body->m_bodyFrames, name);
+    return frame && AttachPictureBytes(frame, m_body->m_imageStack.get(), name, bytes) ? frame : nullptr;
 }

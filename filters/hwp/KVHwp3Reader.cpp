@@ -37,6 +37,7 @@ KVHwp3Reader::~KVHwp3Reader()
 {
     if (m_fileOpen)
         m_file.Abort();
+    delete m_caption;
     m_footnoteLines.reset();
     m_endnoteLines.reset();
     m_body.reset();
@@ -72,6 +73,13 @@ LONGLONG KVHwp3Reader::TakeInflated(void* buffer, LONGLONG n)
     m_position += static_cast<size_t>(n);
     m_consumed += static_cast<ULONGLONG>(n);
     return n;
+}
+
+ULONGLONG KVHwp3Reader::BytesLeft() const
+{
+    if (ReadsInflated())
+        return m_inflated.size() - m_position;
+    return m_fileSize > m_consumed ? m_fileSize - m_consumed : 0;
 }
 
 LONGLONG KVHwp3Reader::CountFileBytes(LONGLONG done, LONGLONG n)
@@ -214,6 +222,8 @@ BOOL KVHwp3Reader::ReadBody()
     }
     while (ReadExtraBlock()) {
     }
+    if (m_footnoteLines)
+        MakeFootnoteArea();
     LayOutPageOrigins();
     return TRUE;
 }

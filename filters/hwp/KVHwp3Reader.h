@@ -12,6 +12,7 @@
 
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVTextAtt.h"
+#include "filters/hwp/Hwp3ControlBlocks.h"
 #include "filters/hwp/Hwp3Layout.h"
 #include "filters/hwp/Hwp3ParagraphLayout.h"
 #include "filters/hwp/Hwp3TableLookup.h"
@@ -19,6 +20,7 @@
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
+class CTableCell;
 class KVContents;
 class KVFrame;
 class KVLine;
@@ -76,6 +78,8 @@ public:
     bool ReadFailed() const { return m_readFailed; }
     // Every byte ReadBytes and Skip delivered so far.
     ULONGLONG BytesConsumed() const { return m_consumed; }
+    // The bytes still there to read.
+    ULONGLONG BytesLeft() const;
 
     // The signature, document information, summary and extra information block 1; the body
     // inflated when the file is compressed. FALSE for a file that is no readable HWP 3.0 file.
@@ -105,9 +109,13 @@ public:
     // A page of the body (or master) list becomes the current page; a body page gets its column
     // frames from the column data, or the previous body page's columns without it.
     void NewPage(BOOL bodyPage, const hwp3::ColumnData* columns);
-    // One paragraph of the document text, into the current text frame (a new page first when
-    // there is none); 0 at the end of the list or on a failed read, else 1.
-    int ReadParagraph();
+    // One paragraph into target, or without one into the current text frame of the document
+    // text (a new page first when there is none); 0 at the end of the list or on a failed read,
+    // else 1.
+    int ReadParagraph(KVLineList* target = nullptr);
+    // A whole paragraph list into target (cells, boxes, headers, footers, notes, captions);
+    // FALSE on a failed read or when nested too deep.
+    BOOL ReadParagraphList(KVLineList* target);
     // One paragraph passed over; 0 at the end of the list or on a failed read.
     int SkipParagraph();
     // A whole paragraph list passed over; FALSE on a failed read or when nested too deep.
@@ -121,6 +129,27 @@ public:
     int ReadControl(WORD code, WORD att, KVLine* line, int& extraUnits);
     // One trailing block; 0 at the end of the sequence, else 1.
     int ReadExtraBlock();
+
+    // Frames of the objects in the text.
+    // A new frame of a kind (11: a picture frame) with its number, page and rectangle.
+    KVFrame* CreateFrame(BYTE kind, const RECT& rect, BOOL inText, BOOL makeContent);
+    // Positions a frame that is not in the text by its anchor (1 the line, 2 the margins, 3 the
+    // paper) and its text flow.
+    void PlaceFrame(KVFrame* frame, BYTE flow, BYTE anchor, SHORT x, SHORT y);
+    // A table, text box, equation or button with its texts; none when it cannot be read. A
+    // caption comes back through TakeCaption.
+    KVFrame* ReadBox(KVLine* line, BOOL& known);
+    KVFrame* ReadPicture();
+    // The caption frame read with the last box or picture, to go into the text after it.
+    KVFrame* TakeCaption();
+    // The area of a header or footer on the current page, with its text.
+    BOOL ReadHeaderFooter();
+    // A note: its anchor into line, its text into the note lines.
+    BOOL ReadNote(KVLine* line, WORD att);
+    // The footnote lines in one note area on the last page, linked with its body text.
+    void MakeFootnoteArea();
+    // The previous body page's header and footer areas, copied onto the current page.
+    void CopyHeaderFooter();
 
     // The end of the import.
     // Endnote lines follow the text of the last body page's first frame.
@@ -149,6 +178,12 @@ public:
     // Set by the box reader while the text of a box is read: margins wider than the box go.
     BOOL m_inBox = FALSE;
     LONG m_boxWidth = 0;  // twips
+    // While a note's text is read every paragraph continues the note's line, number codes
+    // give nothing and ")" is dropped.
+    bool m_noteMode = false;
+    // Between a block-start and a block-end bookmark.
+    bool m_bookmarkBlock = false;
+    LONG m_nextTableId = 0;
 
 private:
     // Reads the rest of the file behind the gzip header and inflates it; FALSE when nothing
@@ -166,6 +201,19 @@ private:
     BOOL ReadCharStream(const hwp3::ParaHeader& header, const std::vector<WORD>& atts,
                         KVLine* line);
     void Fail() { m_readFailed = true; }
+    // The controls of a paragraph passed over: their data read past, nothing made.
+    int SkipControlData(WORD code, int extraUnits);
+    // The text of a field (ruby), a bookmark, a date code, an outline number.
+    BOOL ReadField(WORD att, KVLine* line);
+    BOOL ReadBookmark(KVLine* line, WORD att);
+    BOOL ReadDateCode(KVLine* line, WORD att);
+    BOOL ReadOutlineNumber(KVLine* line, WORD att);
+    // Tables and text boxes of a box.
+    KVFrame* BuildTable(hwp3::BoxInfo& box, const std::vector<hwp3::CellRecord>& cells);
+    KVFrame* ReadTextBox(const hwp3::BoxInfo& box, const std::vector<hwp3::CellRecord>& cells);
+    void ApplyCellRecord(CTableCell* cell, const hwp3::CellRecord& record);
+    // A caption list read into a text frame of the given width (none when it holds no text).
+    KVFrame* ReadCaptionList(LONG width);
 
     CFile m_file;
     BOOL m_fileOpen = FALSE;
@@ -177,6 +225,7 @@ private:
     ULONGLONG m_consumed = 0;
     int m_pageCount = 0;
     int m_nesting = 0;
+    KVFrame* m_caption = nullptr;  // owned until put into the text
     Hwp3FontLookup m_fontLookup;
     Hwp3AttLookup<KVTextAtt> m_textAttLookup;
     Hwp3AttLookup<KVParaAtt> m_paraAttLookup;

@@ -28,10 +28,12 @@
 #include "docmodel/KVPageDef.h"
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVVectorArray.h"
+#include "tables/CTable.h"
 #include "filters/hwp/Hwp3Layout.h"
 #include "filters/hwp/Hwp3ParagraphLayout.h"
 #include "filters/hwp/HwpCodes.h"
 #include "filters/hwp/KVHwp3Reader.h"
+#include "tests/filters/hwp/Hwp3FixtureSupport.h"
 #include "tests/filters/hwp/HwpImportSupport.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVParaAttArray.h"
@@ -44,198 +46,7 @@
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
-
-// Paper 11904 x 16832 twips, margins 1440 (top, bottom) and 1800 (sides), header and footer
-// 720: column frames run from 2160 to 14672, a capacity of 12512 twips.
-hwp3::DocInfo StandardDocInfo()
-{
-    hwp3::DocInfo d;
-    d.paperKind = 3;
-    d.paperLength = 21040;
-    d.paperWidth = 14880;
-    d.topMargin = d.bottomMargin = 1800;
-    d.leftMargin = d.rightMargin = 2250;
-    d.headerLength = d.footerLength = 900;
-    d.bindingMargin = 125;
-    return d;
-}
-
-// One paragraph of a paragraph list: units are counted as they are added.
-struct Para {
-    std::optional<hwp3::ParaShape> shape;
-    std::vector<WORD> segments;  // line heights, HWP units
-    BYTE breakFlags = 0;
-    bool charShapes = false;
-    bool controls = false;
-    hwp3::CharShape representative;
-    // With charShapes, one entry per unit (none: the shape of the unit before); when empty, the
-    // second unit alone has a shape of its own, a default one.
-    std::vector<std::optional<hwp3::CharShape>> unitShapes;
-    ByteWriter stream;
-    WORD units = 0;
-
-    Para& Text(std::u16string_view text)
-    {
-        for (char16_t c : text)
-            Code(UnicodeToHwpCode(c));
-        return *this;
-    }
-    Para& Code(WORD code)
-    {
-        stream.U16(code);
-        ++units;
-        return *this;
-    }
-    // A control character: its code, the bytes that follow it and the units it occupies.
-    Para& Control(WORD code, const Bytes& after)
-    {
-        controls = true;
-        stream.U16(code);
-        stream.Bytes(after.data(), after.size());
-        units = static_cast<WORD>(units + hwp3::ControlUnits(code));
-        return *this;
-    }
-    Para& End() { return Code(13); }
-};
-
-void Emit(ByteWriter& w, const Para& p)
-{
-    hwp3::ParaHeader h;
-    h.inheritShape = p.shape ? 0 : 1;
-    h.charCount = p.units;
-    h.lineSegmentCount = static_cast<WORD>(p.segments.size());
-    h.hasCharShapes = p.charShapes ? 1 : 0;
-    h.breakFlags = p.breakFlags;
-    h.controlFlags = p.controls ? 0x2000 : 0;
-    h.charShape = p.representative;
-    h.Store(w);
-    if (p.shape)
-        p.shape->Store(w);
-    for (WORD height : p.segments) {
-        hwp3::LineSegment s;
-        s.height = height;
-        s.Store(w);
-    }
-    if (p.charShapes && !p.unitShapes.empty()) {
-        for (WORD i = 0; i < p.units; ++i) {
-            const bool own = i < p.unitShapes.size() && p.unitShapes[i];
-            w.U8(own ? 0 : hwp3::kSameCharShape);
-            if (own)
-                p.unitShapes[i]->Store(w);
-        }
-    } else if (p.charShapes) {
-        for (WORD i = 0; i < p.units; ++i) {
-            if (i == 1) {
-                w.U8(0);
-                hwp3::CharShape().Store(w);
-            } else {
-                w.U8(hwp3::kSameCharShape);
-            }
-        }
-    }
-    w.Bytes(p.stream.Data().data(), p.stream.Size());
-}
-
-void EndList(ByteWriter& w) { hwp3::ParaHeader().Store(w); }
-
-Bytes ParagraphList(const std::vector<Para>& paras)
-{
-    ByteWriter w;
-    for (const Para& p : paras)
-        Emit(w, p);
-    EndList(w);
-    return w.Take();
-}
-
-Bytes Join(std::initializer_list<Bytes> parts)
-{
-    Bytes out;
-    for (const Bytes& b : parts)
-        out.insert(out.end(), b.begin(), b.end());
-    return out;
-}
-
-Bytes Zeros(size_t n) { return Bytes(n, 0); }
-Bytes U16(WORD v) { return {BYTE(v), BYTE(v >> 8)}; }
-Bytes U32(DWORD v) { return {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)}; }
-
-struct File {
-    hwp3::DocInfo docInfo = StandardDocInfo();
-    Bytes extra1;
-    std::vector<std::vector<std::u16string>> faces{{u"바탕"}, {u"Times"}, {}, {}, {}, {}, {}};
-    std::vector<std::u16string> styles{u"Normal"};
-    std::vector<Para> paras;
-    Bytes trailing = Join({U32(0), U32(0)});
-    std::optional<Bytes> rawBody;  // in place of the body built from the fields above
-
-    Bytes Body() const
-    {
-        if (rawBody)
-            return *rawBody;
-        ByteWriter w;
-        for (const auto& group : faces) {
-            w.U16(static_cast<WORD>(group.size()));
-            for (const auto& face : group) {
-                Bytes name = EncodeHwpString(face, true);
-                name.resize(hwp3::kFaceNameSize, 0);
-                w.Bytes(name.data(), name.size());
-            }
-        }
-        w.U16(static_cast<WORD>(styles.size()));
-        for (const auto& style : styles) {
-            Bytes name = EncodeHwpString(style, true);
-            name.resize(hwp3::kStyleNameSize, 0);
-            w.Bytes(name.data(), name.size());
-            w.Zeros(hwp3::kStyleRecordSize - hwp3::kStyleNameSize);
-        }
-        for (const Para& p : paras)
-            Emit(w, p);
-        EndList(w);
-        w.Bytes(trailing.data(), trailing.size());
-        return w.Take();
-    }
-
-    Bytes Build() const
-    {
-        ByteWriter w;
-        BYTE signature[hwp3::kSignatureSize];
-        hwp3::GetSignature(0, signature);
-        w.Bytes(signature, sizeof signature);
-        hwp3::DocInfo info = docInfo;
-        info.extraLength = static_cast<WORD>(extra1.size());
-        info.Store(w);
-        w.Zeros(hwp3::kSummarySize);
-        w.Bytes(extra1.data(), extra1.size());
-        Bytes body = Body();
-        if (docInfo.compressed)
-            body = RawDeflate(body);
-        w.Bytes(body.data(), body.size());
-        return w.Take();
-    }
-
-    static Bytes RawDeflate(const Bytes& data)
-    {
-        z_stream z{};
-        deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-        Bytes out(deflateBound(&z, static_cast<uLong>(data.size())) + 16);
-        z.next_in = const_cast<Bytef*>(data.data());
-        z.avail_in = static_cast<uInt>(data.size());
-        z.next_out = out.data();
-        z.avail_out = static_cast<uInt>(out.size());
-        deflate(&z, Z_FINISH);
-        out.resize(z.total_out);
-        deflateEnd(&z);
-        return out;
-    }
-};
-
-Para TextPara(std::u16string_view text)
-{
-    Para p;
-    p.Text(text).End();
-    return p;
-}
+using namespace hwp3test;
 
 const KVLineList* FirstFrameLines(const KVContents& body, int page)
 {
@@ -497,7 +308,7 @@ TEST_F(Hwp3ImportTest, LandscapeSwapsThePaperAndUnknownKindsAreUserDefined)
     EXPECT_EQ(paper.m_kind, kPaperKindUser);
 }
 
-TEST_F(Hwp3ImportTest, ControlCharactersArePassedOverWithTheTextsInside)
+TEST_F(Hwp3ImportTest, ControlCharactersBringTheTextsInsideThemIntoTheModel)
 {
     File f;
     Para cell = TextPara(u"셀");
@@ -534,10 +345,55 @@ TEST_F(Hwp3ImportTest, ControlCharactersArePassedOverWithTheTextsInside)
     ASSERT_EQ(Import(f, reader), 1);
     const KVLineList* lines = FirstFrameLines(*reader.m_body, 0);
     ASSERT_EQ(lines->GetCount(), 3);
-    EXPECT_EQ(LineText(lines->GetHead()), CString(u"A\t B\n"));
+    // The text around the controls, and a node for each object and note.
+    CString text;
+    std::vector<const KVCharNode*> marks;
+    for (int i = 0; i < lines->GetHead()->GetNodeCount(); ++i) {
+        const KVCharNode* node = lines->GetHead()->GetNode(i);
+        if (node->kind == node_kind::kText)
+            text += static_cast<WCHAR>(node->Code());
+        else
+            marks.push_back(node);
+    }
+    EXPECT_EQ(text, CString(u"A\t B\n"));
     EXPECT_EQ(LineText(lines->GetAt(2, nullptr)), CString(u"CD\n"));
     EXPECT_EQ(LineText(lines->GetTail()), CString(u"끝\n"));
     EXPECT_FALSE(reader.ReadFailed());
+
+    // The table with the texts of its cells (the hidden comment passed over), and its caption.
+    ASSERT_GE(marks.size(), 3u);
+    ASSERT_EQ(marks[0]->kind, node_kind::kAnchor);
+    const KVFrame* table = reader.m_body->m_bodyFrames->FindByNumber(marks[0]->value);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->m_kind, frame_kind::kTable);
+    std::vector<CString> cells;
+    const auto* content = dynamic_cast<const CTable*>(table->m_pContent);
+    ASSERT_NE(content, nullptr);
+    for (CTableRow* row = content->m_pFirstRow; row; row = row->m_pNext)
+        for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
+            cells.push_back(LineText(cell->m_pFrame->GetFirstLine()));
+    EXPECT_EQ(cells, (std::vector<CString>{u"셀\n", u"x\n"}));
+    ASSERT_EQ(marks[1]->kind, node_kind::kAnchor);
+    const KVFrame* caption = reader.m_body->m_bodyFrames->FindByNumber(marks[1]->value);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(LineText(caption->GetFirstLine()), CString(u"캡션\n"));
+    // The footnote's anchor, its text in the note area; the header on the page.
+    const KVCharNode* note = marks.back();
+    EXPECT_EQ(note->kind, node_kind::kNote);
+    EXPECT_EQ(note->flags, node_flag::kFootnoteAnchor);
+    const KVPage* page = reader.m_body->m_bodyPages->GetAt(0);
+    ASSERT_NE(page->GetHeaderArea(), nullptr);
+    EXPECT_EQ(LineText(page->GetHeaderArea()->GetFirstLine()), CString(u"머리\n"));
+    const KVFrame* area = nullptr;
+    for (KVFrame* frame = page->m_objectList->GetHead(); frame; frame = page->m_objectList->GetNext(frame))
+        if (frame->m_kind == frame_kind::kNoteArea)
+            area = frame;
+    ASSERT_NE(area, nullptr);
+    const KVLine* noteLine = area->GetFirstLine();
+    ASSERT_NE(noteLine, nullptr);
+    ASSERT_GT(noteLine->GetNodeCount(), 1);
+    EXPECT_EQ(noteLine->GetNode(0)->flags, node_flag::kFootnoteMark);
+    EXPECT_EQ(noteLine->GetNode(1)->Code(), u'주');
 }
 
 TEST_F(Hwp3ImportTest, AMarkInAPlainParagraphMakesTheRestSymbols)

@@ -164,10 +164,10 @@ inline size_t MatchStory(const std::u16string& reference, size_t i, const std::u
         return std::u16string::npos;
     while (j < story.size()) {
         if (i >= reference.size())
-            return story.size() - j <= kMostGenerated ? i : std::u16string::npos;
+            return std::u16string::npos;
         const size_t next = FindNext(story, j, reference[i]);
         if (next == std::u16string::npos)
-            return story.size() - j <= kMostGenerated ? i : std::u16string::npos;
+            return std::u16string::npos;
         j = next;
         ++i;
     }
