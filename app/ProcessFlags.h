@@ -5,3 +5,9 @@
 // Set while a document is being opened by type: pointer input and painting are ignored, and the
 // read-only refusals of saving and sending are waived.
 inline BYTE g_documentBusy = 0;
+
+// Set while a document is opened or imported: no undo record is made (the node operations clear
+// the history instead).
+inline BYTE g_undoSuspended = 0;
+// Set while the program itself fills a document: read-only refusals are waived.
+inline BYTE g_internalEdit = 0;

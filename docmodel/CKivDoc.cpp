@@ -8,6 +8,7 @@
 
 #include "app/CPresentObj.h"
 #include "app/KVAppEnv.h"
+#include "app/KFCache.h"
 #include "app/ProcessFlags.h"
 #include "docmodel/DocFileLayout.h"
 #include "docmodel/DocInfoRecord.h"
@@ -28,6 +29,7 @@
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVGrapAtt.h"
 #include "docmodel/KVKivOp.h"
+#include "editing/KVCaret.h"
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVRecordScope.h"
@@ -177,7 +179,10 @@ private:
 
 }  // namespace
 
-CKivDoc::CKivDoc() : m_undoManager(std::make_unique<KVUndoManager>(512))
+CKivDoc::CKivDoc()
+    : m_undoManager(std::make_unique<KVUndoManager>(512)),
+      m_caret(std::make_unique<KVCaret>()),
+      m_fontCache(std::make_unique<KVFontCache>())
 {
     CreateContents();
     ResetFields();
@@ -243,6 +248,11 @@ void CKivDoc::DestroyContents()
     // to the image list): it goes first.
     if (m_undoManager)
         m_undoManager->Clear();
+    // The caret and the insertion position name lines about to go.
+    if (m_caret)
+        m_caret->Reset();
+    m_insertLine = nullptr;
+    m_insertOffset = 0;
     m_webPages.reset();
     m_bodyPages.reset();
     m_masterPages.reset();

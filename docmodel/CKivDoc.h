@@ -18,6 +18,13 @@
 #include "undo/KVUndoManager.h"
 
 class CArchive;
+class CDC;
+class CFont;
+class KVCaret;
+class KVCharNodeArray;
+class KVFontCache;
+class KVTextPos;
+struct KVCharNode;
 class CException;
 class CLabel;
 class CPresentObj;
@@ -139,6 +146,66 @@ public:
     // Reads the data of one stored image from the named stream of the document's file into the
     // image list; 1 when it is read, 0 on any failure.
     int LoadImageFromStorage(LPCTSTR streamName, KVImgStack* images, LONG id);
+
+    // ---- The text engine: character nodes in lines (editing/CKivDocNodes.cpp) ----
+    // Undo modes: 1 records undo, 0 clears the history, any other value leaves undo to the
+    // caller. While undo is suspended the mode is 0.
+    BOOL InsertNode(KVLine* line, int index, const KVCharNode& node, int undoMode);
+    BOOL DeleteNodes(KVLine* line, int offset, int count, int direction, int undoMode);
+    BOOL ReplaceNodes(KVLine* line, int offset, int count, const KVCharNodeArray* newNodes,
+                      BOOL recordUndo, BOOL moveCaret);
+    // Puts the lines of a holder from line on in order before their paragraphs are broken again.
+    void PrepareLinesForLayout(KVFrame* holder, KVLine* line);
+    // Flow-relative positions (paragraph ends passed, characters since the last one).
+    BOOL LocateInTextFlow(KVFrame* holder, const KVLine* line, int offset, DWORD* paragraphs,
+                          DWORD* characters) const;
+    BOOL FindInTextFlow(KVLine* firstLine, DWORD paragraphs, DWORD characters, KVTextPos* out,
+                        BOOL clamp) const;
+    // Containment of a line in objects, frame lists and pages.
+    BOOL TextObjectContainsLine(KVFrame* object, const KVLine* line);
+    BOOL ObjectContainsLine(KVFrame* object, const KVLine* line);
+    BOOL FrameListContainsLine(KVFrameList* list, const KVLine* line);
+    BOOL PageContainsLine(KVPage* page, const KVLine* line);
+
+    // ---- Measuring (editing/CKivDocMeasure.cpp); widths in twips ----
+    CFont* GetFont(int faceIndex, int size, WORD attributeBits, WORD widthRatio, int extra);
+    CFont* GetFontForFaceCode(int faceCode, int size, WORD attributeBits, WORD widthRatio, int extra);
+    int MeasureChar(const KVTextAtt* attribute, WORD code, const KVCharNode* node,
+                    const KVCharNodeArray* nodes, int index);
+    int MeasureNode(KVPage* page, const KVCharNode* node, BOOL vertical, const KVCharNodeArray* nodes,
+                    int index);
+    int MeasureNodeAt(KVLine* line, int index);
+    int MeasureAutoText(KVPage* page, const KVTextAtt* attribute, const KVCharNode* node);
+    int MeasureString(const WCHAR* text, int faceIndex, int size, WORD attributeBits, WORD widthRatio);
+    int GetNodeHeight(KVLine* line, int index);
+    int CountHangingNodes(KVFrame* holder, const KVCharNodeArray* nodes, int index, BOOL withOutlineChars);
+    KVFontCache* GetFontCache() const { return m_fontCache.get(); }
+    // The number of the body page being painted, for page numbers on master pages.
+    int m_paintedBodyPage = 1;
+
+    // ---- Line geometry and character groups (editing/CKivDocLineGeometry.cpp) ----
+    BOOL GetLineExtent(KVFrame* holder, KVLine* line, LONG* start, LONG* width, BOOL firstLineRule);
+    BOOL GetLineBand(KVFrame* holder, KVLine* line, RECT* out);
+    BOOL GetLineRect(KVFrame* holder, KVLine* line, RECT* out);
+    BOOL GetCharRangeRect(KVFrame* holder, KVLine* line, int from, int to, RECT* out);
+    BOOL GetLineUpdateRect(KVFrame* holder, KVLine* line, RECT* out);
+    LONG GetLineGap(const KVLine* line, BOOL withoutParagraphSpace);
+    LONG GetCharX(KVLine* line, int index);
+    int GetCharGroupFlags(KVLine* line, int index, int* start, int* end);
+    BOOL IsInsideCharGroup(KVLine* line, int offset);
+    BOOL FindCharGroupEnd(KVTextPos& position);
+    BOOL FindCharGroupStart(KVTextPos& position);
+    BOOL SkipCharGroup(KVTextPos& position);
+    BOOL IsCaretSkipChar(KVLine* line, int index);
+    // The character attribute of a node (the table's fallback for an index past its end).
+    const KVTextAtt* GetNodeTextAtt(const KVCharNode& node) const;
+
+    // The document's one caret.
+    KVCaret* GetCaret() const { return m_caret.get(); }
+    // The remembered insertion position of the next object placed at a text position; the node
+    // operations move it like the caret.
+    KVLine* m_insertLine = nullptr;
+    WORD m_insertOffset = 0;
 
     // The first line of the first page of the array being edited that has body text.
     KVLine* GetFirstTextLine() const;
@@ -356,4 +423,6 @@ private:
     CString m_storageFile;
     std::unique_ptr<KVUndoManager> m_undoManager;
     KVDocumentFieldServices m_fieldServices{this};
+    std::unique_ptr<KVCaret> m_caret;
+    std::unique_ptr<KVFontCache> m_fontCache;
 };

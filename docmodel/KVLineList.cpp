@@ -8,7 +8,7 @@
 #include "docmodel/KVRecordScope.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextDocContext.h"
-#include "editing/LineHolders.h"
+#include "editing/TextFlow.h"
 
 IMPLEMENT_SERIAL(KVLineList, CObject, 0)
 
@@ -189,8 +189,8 @@ KVLine* KVLineList::GetNextInFlow(const KVLine* line) const
     if (!line || !ContinuesAcrossHolders(m_pOwnerFrame))
         return nullptr;
     // A chain that comes back to where it started has no further line.
-    for (KVFrame* holder = GetNextLineHolder(m_pOwnerFrame, 0); holder && holder != m_pOwnerFrame;
-         holder = GetNextLineHolder(holder, 0))
+    for (KVFrame* holder = GetNextLineHolder(m_pOwnerFrame); holder && holder != m_pOwnerFrame;
+         holder = GetNextLineHolder(holder))
         if (KVLine* first = holder->GetFirstLine())
             return first;
     return nullptr;
@@ -202,8 +202,8 @@ KVLine* KVLineList::GetPrevInFlow(const KVLine* line) const
         return prev;
     if (!line || !ContinuesAcrossHolders(m_pOwnerFrame))
         return nullptr;
-    for (KVFrame* holder = GetPrevLineHolder(m_pOwnerFrame, 0); holder && holder != m_pOwnerFrame;
-         holder = GetPrevLineHolder(holder, 0))
+    for (KVFrame* holder = GetPrevLineHolder(m_pOwnerFrame); holder && holder != m_pOwnerFrame;
+         holder = GetPrevLineHolder(holder))
         if (KVLine* last = holder->GetLastLine())
             return last;
     return nullptr;

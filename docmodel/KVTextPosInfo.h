@@ -4,6 +4,11 @@
 // bookmark records; never written to a file.
 #include "platform/base/Types.h"
 
+class CKivDoc;
+class KVFrame;
+class KVLine;
+class KVTextPos;
+
 struct KVTextPosInfo {
     BYTE holderKind = 0;   // frame kind of the holder (2 body text, 16 cell, 18 note area ...)
     BYTE anchorBits = 0;   // the holder's placed-in-text bits
@@ -21,6 +26,12 @@ struct KVTextPosInfo {
         kInsideRun = 3,
         kBeforeRun = 4,
     };
+
+    // Describes (line, offset) of the holder; 0 when the line is not in the holder's flow.
+    BOOL Set(CKivDoc* document, KVFrame* holder, KVLine* line, int offset);
+    // The line and offset again; 0 when the holder or the paragraph no longer exists. Flag 1
+    // clamps a paragraph that became shorter to its end.
+    BOOL Resolve(CKivDoc* document, KVTextPos* out, int flags) const;
 
     // All fields but the offset equal.
     static BOOL IsSameParagraph(const KVTextPosInfo& a, const KVTextPosInfo& b);

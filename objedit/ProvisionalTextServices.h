@@ -3,7 +3,7 @@
 // the text position under a point calls before their owners offer them. Each owner fills in its
 // hook when it exists (the tests install fakes); a missing hook does the least described at each
 // function below.
-#include "editing/ProvisionalTextPos.h"
+#include "editing/KVTextPos.h"
 #include "platform/base/Types.h"
 
 class CKivDoc;

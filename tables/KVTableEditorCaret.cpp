@@ -36,22 +36,6 @@ CTableCell* CellOfLine(const KVLine* line)
     return frame && frame->m_kind == frame_kind::kCellText ? frame->m_pCell : nullptr;
 }
 
-DWORD ChainId(const CTableCell* cell)
-{
-    const KVFrame* frame = cell ? cell->m_pFrame : nullptr;
-    return frame ? (frame->m_linkId ? frame->m_linkId : frame->m_frameNumber) : 0;
-}
-
-// The piece of the chain in the part, or null.
-CTableCell* PieceInPart(const CTable* part, DWORD chain)
-{
-    for (const CTableRow* row = part ? part->m_pFirstRow : nullptr; row; row = row->m_pNext)
-        for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
-            if (cell->IsSplitPiece() && ChainId(cell) == chain)
-                return cell;
-    return nullptr;
-}
-
 bool InTextFlow(const CTableCell* cell)
 {
     const KVFrame* frame = cell ? cell->GetTableFrame() : nullptr;
@@ -61,20 +45,12 @@ bool InTextFlow(const CTableCell* cell)
 
 CTableCell* KVTableEditor::PrevPiece(const CTableCell* cell) const
 {
-    const int state = cell ? cell->GetPieceState() : 0;
-    if (state != cell_piece::kMiddle && state != cell_piece::kLast)
-        return nullptr;
-    const KVFrame* part = cell->GetTableFrame();
-    return part ? PieceInPart(GetFrameTable(GetPrevTablePart(GetDocument(), part)), ChainId(cell)) : nullptr;
+    return GetPrevCellPiece(GetDocument(), cell);
 }
 
 CTableCell* KVTableEditor::NextPiece(const CTableCell* cell) const
 {
-    const int state = cell ? cell->GetPieceState() : 0;
-    if (state != cell_piece::kFirst && state != cell_piece::kMiddle)
-        return nullptr;
-    const KVFrame* part = cell->GetTableFrame();
-    return part ? PieceInPart(GetFrameTable(GetNextTablePart(GetDocument(), part)), ChainId(cell)) : nullptr;
+    return GetNextCellPiece(GetDocument(), cell);
 }
 
 // provisional: the last line over every piece of a cut cell, as the split-table layout will

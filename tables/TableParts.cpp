@@ -5,6 +5,8 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "tables/CTable.h"
+#include "tables/CTableCell.h"
+#include "tables/CTableRow.h"
 
 namespace {
 // The part anchored at a node of line, when it is a table with that id other than self.
@@ -28,6 +30,22 @@ LONG PartId(const KVFrame* part)
 // Parts cannot outnumber the frames of a document; the bound keeps a damaged chain of anchors
 // (two parts anchored in each other's text) from walking forever.
 constexpr int kMaxParts = 100000;
+
+DWORD ChainId(const CTableCell* cell)
+{
+    const KVFrame* frame = cell ? cell->m_pFrame : nullptr;
+    return frame ? (frame->m_linkId ? frame->m_linkId : frame->m_frameNumber) : 0;
+}
+
+// The piece of the chain in the part, or null.
+CTableCell* PieceInPart(const CTable* part, DWORD chain)
+{
+    for (const CTableRow* row = part ? part->m_pFirstRow : nullptr; row; row = row->m_pNext)
+        for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
+            if (cell->IsSplitPiece() && ChainId(cell) == chain)
+                return cell;
+    return nullptr;
+}
 }  // namespace
 
 CTable* GetFrameTable(const KVFrame* frame)
@@ -87,4 +105,22 @@ KVFrame* GetLastTablePart(CKivDoc* document, KVFrame* part)
         part = next;
     }
     return part;
+}
+
+CTableCell* GetNextCellPiece(CKivDoc* document, const CTableCell* cell)
+{
+    const int state = cell ? cell->GetPieceState() : 0;
+    if (state != cell_piece::kFirst && state != cell_piece::kMiddle)
+        return nullptr;
+    const KVFrame* part = cell->GetTableFrame();
+    return part ? PieceInPart(GetFrameTable(GetNextTablePart(document, part)), ChainId(cell)) : nullptr;
+}
+
+CTableCell* GetPrevCellPiece(CKivDoc* document, const CTableCell* cell)
+{
+    const int state = cell ? cell->GetPieceState() : 0;
+    if (state != cell_piece::kMiddle && state != cell_piece::kLast)
+        return nullptr;
+    const KVFrame* part = cell->GetTableFrame();
+    return part ? PieceInPart(GetFrameTable(GetPrevTablePart(document, part)), ChainId(cell)) : nullptr;
 }

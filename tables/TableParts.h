@@ -3,6 +3,7 @@
 // each other in the text flow.
 class CKivDoc;
 class CTable;
+class CTableCell;
 class KVFrame;
 
 // The table of a table frame (kind 15), or null.
@@ -15,3 +16,9 @@ KVFrame* GetNextTablePart(CKivDoc* document, const KVFrame* part);
 KVFrame* GetPrevTablePart(CKivDoc* document, const KVFrame* part);
 KVFrame* GetFirstTablePart(CKivDoc* document, KVFrame* part);
 KVFrame* GetLastTablePart(CKivDoc* document, KVFrame* part);
+
+// The pieces of a cell cut across the parts of a split table (one chain id): the piece of the
+// next (previous) part; null for a whole cell, past the last (first) piece, or when the part
+// holds no piece of the chain.
+CTableCell* GetNextCellPiece(CKivDoc* document, const CTableCell* cell);
+CTableCell* GetPrevCellPiece(CKivDoc* document, const CTableCell* cell);

@@ -1,0 +1,316 @@
+// The document's node operations: every edit of text reaches the model through these, which
+// mark lines for layout, set the modified flag and record undo (or clear the history).
+#include <algorithm>
+
+#include "app/ProcessFlags.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVCharNodeArray.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+#include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVTextPosInfo.h"
+#include "objedit/KVObjectLookup.h"
+#include "editing/KVCaret.h"
+#include "editing/KVTextPos.h"
+#include "editing/LineNodes.h"
+#include "editing/TextFlow.h"
+#include "objedit/KVFrameMove.h"
+#include "tables/CTableCell.h"
+#include "tables/TableParts.h"
+#include "undo/ProvisionalUndo.h"
+
+namespace {
+KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
+
+int EffectiveUndoMode(int mode) { return g_undoSuspended ? 0 : mode; }
+
+// The first line of a flow that a holder's line belongs to, for flow-relative positions.
+KVLine* FlowStart(const CKivDoc& doc, KVFrame* holder, const KVLine* line)
+{
+    switch (holder->m_kind) {
+    case frame_kind::kBodyText:
+        return doc.GetFirstTextLine();
+    case frame_kind::kNoteArea: {
+        // The note's text: the lines before it that carry the same note number.
+        KVLine* first = const_cast<KVLine*>(line);
+        for (KVLine* prev = GetPrevLineInFlow(first); prev && prev->m_noteNumber == line->m_noteNumber;
+             prev = GetPrevLineInFlow(prev))
+            first = prev;
+        return first;
+    }
+    case frame_kind::kCellText: {
+        const CTableCell* cell = holder->m_pCell;
+        if (cell && cell->IsSplitPiece()) {
+            CKivDoc* self = const_cast<CKivDoc*>(&doc);
+            const CTableCell* first = cell;
+            for (int i = 0; i < 100000; ++i) {
+                const CTableCell* prev = GetPrevCellPiece(self, first);
+                if (!prev)
+                    break;
+                first = prev;
+            }
+            for (int i = 0; first && i < 100000; ++i, first = GetNextCellPiece(self, first))
+                if (KVLine* l = first->m_pFrame ? first->m_pFrame->GetFirstLine() : nullptr)
+                    return l;
+        }
+        return holder->GetFirstLine();
+    }
+    default:
+        return holder->GetFirstLine();
+    }
+}
+}  // namespace
+
+const KVTextAtt* CKivDoc::GetNodeTextAtt(const KVCharNode& node) const
+{
+    return m_textAtts ? &m_textAtts->GetAttOrDefault(node.attIndex) : nullptr;
+}
+
+BOOL CKivDoc::InsertNode(KVLine* line, int index, const KVCharNode& node, int undoMode)
+{
+    if (!line)
+        return FALSE;
+    KVCharNodeArray& nodes = line->EnsureNodes();
+    nodes.InsertAt(std::clamp(index, 0, nodes.Count()), node);
+    line->m_flags[2] |= line_flag::kNeedsLayout;
+    SetModifiedFlag(TRUE);
+    if (KVUndoManager* undo = GetUndoManager()) {
+        const int mode = EffectiveUndoMode(undoMode);
+        if (mode == 1)
+            RecordTyping(undo, this, HolderOf(line), line, index, 1);
+        else if (mode == 0)
+            undo->Clear();
+    }
+    return TRUE;
+}
+
+BOOL CKivDoc::DeleteNodes(KVLine* line, int offset, int count, int direction, int undoMode)
+{
+    if (!line)
+        return FALSE;
+    const int mode = EffectiveUndoMode(undoMode);
+    KVUndoManager* undo = GetUndoManager();
+    if (mode == 1 && undo && RecordDeletedChars(undo, this, HolderOf(line), line, offset, count, direction))
+        return TRUE;
+    if (mode == 0 && undo)
+        undo->Clear();
+    KVCharNodeArray scratch;
+    if (!ExtractLineNodes(line, offset, count, &scratch, TRUE))
+        return FALSE;
+    SetModifiedFlag(TRUE);
+    return TRUE;
+}
+
+BOOL CKivDoc::ReplaceNodes(KVLine* line, int offset, int count, const KVCharNodeArray* newNodes, BOOL recordUndo,
+                           BOOL moveCaret)
+{
+    KVCaret* caret = GetCaret();
+    if (!line || !caret)
+        return FALSE;
+    KVCharNodeArray removed;
+    if (count > 0) {
+        if (!ExtractLineNodes(line, offset, count, &removed, TRUE))
+            return FALSE;
+        if (moveCaret)
+            caret->SetPos(line, offset, KVCaret::kKeepMode);
+    }
+    if (newNodes && newNodes->Count() > 0) {
+        if (!line->m_pNodes)
+            return FALSE;
+        line->m_pNodes->InsertAt(std::clamp(offset, 0, line->GetNodeCount()), newNodes);
+        MarkLineForLayout(line);
+        if (moveCaret)
+            caret->SetPos(line, offset + newNodes->Count(), KVCaret::kKeepMode);
+    }
+    // provisional: the Hanja replacement record (code 8524) comes with the Hanja conversion;
+    // until then the replaced nodes are dropped and the history cleared, as when no record can
+    // be made.
+    (void)recordUndo;
+    if (KVUndoManager* undo = GetUndoManager())
+        undo->Clear();
+    SetModifiedFlag(TRUE);
+    return TRUE;
+}
+
+void CKivDoc::PrepareLinesForLayout(KVFrame* holder, KVLine* line)
+{
+    KVLineList* lines = holder ? holder->GetLineList() : nullptr;
+    if (!lines || !line || line->m_pOwner != lines)
+        return;
+    for (KVLine* l = line; l;) {
+        KVLine* next = lines->GetNext(l);
+        if (l->GetNodeCount() == 0) {
+            RemoveEmptyLine(l, GetCaret(), FALSE);
+            l = next;
+            continue;
+        }
+        l->m_flags[2] |= line_flag::kNeedsLayout;
+        l->m_position = KVLine::kUnplaced;
+        l->m_flags[0] &= static_cast<BYTE>(~(line_flag::kParaStart | line_flag::kParaEnd));
+        KVLine* prev = lines->GetPrev(l);
+        if (!prev || prev->IsParagraphEnd())
+            l->m_flags[0] |= line_flag::kParaStart;
+        for (int i = 0; i < l->GetNodeCount(); ++i) {
+            const KVCharNode* node = l->GetNode(i);
+            if (node->IsLineFeed()) {
+                l->m_flags[0] |= line_flag::kParaEnd;
+                if (i + 1 < l->GetNodeCount()) {
+                    SplitLineAt(l, i + 1, next, GetCaret());
+                    next = lines->GetNext(l);
+                }
+                break;
+            }
+            if (!node->IsObjectAnchor())
+                continue;
+            KVFrame* frame = FindFrameById(node->value, holder);
+            if (!frame || frame->m_pAnchorLine == l)
+                continue;
+            frame->m_pAnchorLine = l;
+            frame->m_anchorIndex = static_cast<WORD>(i);
+            if (frame->IsPlacedInText())
+                MoveFrameTo(this, GetHolderPage(holder), frame, -100000, -100000, FALSE);
+        }
+        l = next;
+    }
+}
+
+BOOL CKivDoc::LocateInTextFlow(KVFrame* holder, const KVLine* line, int offset, DWORD* paragraphs,
+                               DWORD* characters) const
+{
+    if (!holder || !line)
+        return FALSE;
+    DWORD paras = 0;
+    DWORD chars = 0;
+    for (const KVLine* l = FlowStart(*this, holder, line); l; l = GetNextLineInFlow(l)) {
+        if (l == line) {
+            if (paragraphs)
+                *paragraphs = paras;
+            if (characters)
+                *characters = chars + static_cast<DWORD>(std::max(offset, 0));
+            return TRUE;
+        }
+        if (l->IsParagraphEnd()) {
+            ++paras;
+            chars = 0;
+        } else {
+            chars += static_cast<DWORD>(l->GetNodeCount());
+        }
+    }
+    return FALSE;
+}
+
+BOOL CKivDoc::FindInTextFlow(KVLine* firstLine, DWORD paragraphs, DWORD characters, KVTextPos* out,
+                             BOOL clamp) const
+{
+    if (!firstLine || !out)
+        return FALSE;
+    if (paragraphs == 0 && characters == 0)
+        return out->Set(firstLine, 0);
+    KVLine* line = firstLine;
+    for (DWORD passed = 0; passed < paragraphs;) {
+        const bool ends = line->IsParagraphEnd();
+        KVLine* next = GetNextLineInFlow(line);
+        if (!next)
+            return clamp ? out->Set(line, line->GetNodeCount()) : FALSE;
+        if (ends)
+            ++passed;
+        line = next;
+    }
+    DWORD before = 0;
+    while (before + static_cast<DWORD>(line->GetNodeCount()) < characters) {
+        KVLine* next = line->IsParagraphEnd() ? nullptr : GetNextLineInFlow(line);
+        if (!next)
+            return clamp ? out->Set(line, std::max(line->GetNodeCount() - 1, 0)) : FALSE;
+        before += static_cast<DWORD>(line->GetNodeCount());
+        line = next;
+    }
+    return out->Set(line, static_cast<int>(characters - before));
+}
+
+BOOL CKivDoc::TextObjectContainsLine(KVFrame* object, const KVLine* line)
+{
+    return ::TextObjectContainsLine(this, object, line);
+}
+
+BOOL CKivDoc::ObjectContainsLine(KVFrame* object, const KVLine* line) { return ::ObjectContainsLine(this, object, line); }
+
+BOOL CKivDoc::FrameListContainsLine(KVFrameList* list, const KVLine* line)
+{
+    for (KVFrame* f = list ? list->GetHead() : nullptr; f; f = list->GetNext(f))
+        if (ObjectContainsLine(f, line))
+            return TRUE;
+    return FALSE;
+}
+
+BOOL CKivDoc::PageContainsLine(KVPage* page, const KVLine* line)
+{
+    return page && (FrameListContainsLine(page->m_bodyList, line) || FrameListContainsLine(page->m_objectList, line));
+}
+
+namespace {
+DWORD HolderNumber(const KVFrame* holder)
+{
+    if (holder->m_kind == frame_kind::kCellText && holder->m_pCell && holder->m_pCell->IsSplitPiece() && holder->m_linkId)
+        return holder->m_linkId;
+    return holder->m_frameNumber;
+}
+
+// The first line of a note's text in the note areas of the pages being edited.
+KVLine* FindNoteFirstLine(CKivDoc* doc, DWORD note)
+{
+    KVPageArray* pages = doc->GetPageArray();
+    for (int i = 0; pages && i < pages->GetSize(); ++i) {
+        KVFrameList* objects = pages->GetAt(i)->m_objectList;
+        for (KVFrame* f = objects ? objects->GetHead() : nullptr; f; f = objects->GetNext(f)) {
+            if (f->m_kind != frame_kind::kNoteArea)
+                continue;
+            const KVLineList* lines = f->GetLineList();
+            for (KVLine* l = lines ? lines->GetHead() : nullptr; l; l = lines->GetNext(l))
+                if (l->m_noteNumber == note) {
+                    KVLine* prev = GetPrevLineInFlow(l);
+                    if (!prev || prev->m_noteNumber != note)
+                        return l;
+                }
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
+BOOL KVTextPosInfo::Set(CKivDoc* document, KVFrame* holder, KVLine* line, int offset)
+{
+    if (!document || !holder || !line)
+        return FALSE;
+    DWORD paras = 0;
+    DWORD chars = 0;
+    if (!document->LocateInTextFlow(holder, line, offset, &paras, &chars))
+        return FALSE;
+    holderKind = holder->m_kind;
+    anchorBits = static_cast<BYTE>(holder->GetAnchorBits());
+    const int page = GetPageIndex(GetHolderPage(holder));
+    pageNumber = static_cast<SHORT>(page >= 0 ? page + 1 : 1);
+    frameNumber = HolderNumber(holder);
+    noteNumber = holder->m_kind == frame_kind::kNoteArea ? line->m_noteNumber : 0;
+    paragraphIndex = paras;
+    charOffset = chars;
+    return TRUE;
+}
+
+BOOL KVTextPosInfo::Resolve(CKivDoc* document, KVTextPos* out, int flags) const
+{
+    if (!document || !out)
+        return FALSE;
+    KVLine* first = nullptr;
+    if (holderKind == frame_kind::kBodyText) {
+        first = document->GetFirstTextLine();
+    } else if (holderKind == frame_kind::kNoteArea) {
+        first = FindNoteFirstLine(document, noteNumber);
+    } else if (KVFrame* holder = FindObjectById(document, frameNumber)) {
+        first = holder->GetFirstLine() ? FlowStart(*document, holder, holder->GetFirstLine()) : nullptr;
+    }
+    return first && document->FindInTextFlow(first, paragraphIndex, charOffset, out, (flags & 1) != 0);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The line operations through which edits and the line composer move character nodes: taking
+// nodes out across the flow, cutting text into a line list, splitting lines, moving head nodes,
+// removing empty lines and moving lines between holders. The caret, its anchor and the
+// document's remembered insertion position keep naming the same characters.
+#include "platform/base/Types.h"
+
+class CKivDoc;
+class KVCaret;
+class KVCharNodeArray;
+class KVFrame;
+class KVLine;
+class KVLineList;
+class KVTextPos;
+struct KVCharNode;
+
+// Marks a line for layout: needs layout, position table no longer valid.
+void MarkLineForLayout(KVLine* line);
+
+// Appends count nodes from (line, offset) on, across the flow and the pieces of a split cell,
+// to target; with remove they leave their lines. 1 when count nodes were taken.
+BOOL ExtractLineNodes(KVLine* line, int offset, int count, KVCharNodeArray* target, BOOL remove);
+// Cuts the text between two positions of one flow into a line list; 1 when toLine was reached.
+BOOL MoveTextToLineList(KVLine* fromLine, KVLine* toLine, int fromOffset, int toOffset,
+                        KVLineList* targetList);
+// Splits the nodes [offset, end) off the line into target (in front of its nodes) or a new line
+// after it; the line that received them, null for an offset outside the line.
+KVLine* SplitLineAt(KVLine* line, int offset, KVLine* target, KVCaret* caret);
+// Moves the first count nodes to the end of target; target, or null when the line holds fewer.
+KVLine* MoveHeadNodesToLine(KVLine* line, int count, KVLine* target, KVCaret* caret);
+// Removes a line without nodes that belongs to a holder; pullBack refills its holder from the next.
+BOOL RemoveEmptyLine(KVLine* line, KVCaret* caret, BOOL pullBack);
+BOOL RemoveEmptyLines(KVLine* line, KVCaret* caret, BOOL pullBack);
+KVLine* GetPrevNonEmptyLine(KVLine* line);
+KVLine* GetNextNonEmptyLine(KVLine* line);
+// Moves the line and every later line of its list to the head of the holder's list.
+BOOL MoveLinesToHolder(KVLine* line, KVFrame* holder, BOOL invalidate);
+// Pulls text back from the following holder(s) into holder.
+BOOL AppendHolderLines(KVFrame* holder, KVFrame* source);
+// 2 when the line holds a page break, 1 a column break, 0 neither.
+int GetLineBreakKind(const KVLine* line);

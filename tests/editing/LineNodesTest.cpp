@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "app/ProcessFlags.h"
+#include "docmodel/KVCharNodeArray.h"
+#include "editing/KVCaret.h"
+#include "editing/LineNodes.h"
+#include "editing/TextFlow.h"
+#include "tests/editing/PageTestSupport.h"
+
+namespace {
+
+using page_test::Document;
+using page_test::LineText;
+using page_test::TextLine;
+
+KVLine* SoftLine(const std::u16string& text)
+{
+    KVLine* line = TextLine(text);
+    line->m_flags[0] = line_flag::kParaStart;
+    return line;
+}
+
+TEST(LineNodes, InsertingCreatesTheArrayAndPutsALaterInsertFirst)
+{
+    Document d;
+    auto* line = new KVLine;
+    d.Lines(1)->AddTail(line);
+    ASSERT_TRUE(d.doc.InsertNode(line, 0, MakeCharNode(u'a', 0, 0, 0), -1));
+    ASSERT_TRUE(d.doc.InsertNode(line, 0, MakeCharNode(u'b', 0, 0, 0), -1));
+    EXPECT_EQ(LineText(line), u"ba");
+    EXPECT_TRUE(line->m_flags[2] & line_flag::kNeedsLayout);
+    EXPECT_TRUE(d.doc.IsModified());
+}
+
+TEST(LineNodes, WhileUndoIsSuspendedTypingClearsTheHistory)
+{
+    Document d;
+    KVLine* line = d.Add(1, TextLine(u"\n"));
+    d.doc.GetUndoManager()->Push(1, new KVCharNodeArray);
+    g_undoSuspended = 1;
+    d.doc.InsertNode(line, 0, MakeCharNode(u'x', 0, 0, 0), -1);
+    g_undoSuspended = 0;
+    EXPECT_FALSE(d.doc.GetUndoManager()->CanUndo());
+}
+
+TEST(LineNodes, DeletingRunsOnIntoTheNextLineOfTheFlow)
+{
+    Document d(2);
+    KVLine* first = d.Add(1, SoftLine(u"abc"));
+    KVLine* second = d.Add(2, TextLine(u"def\n"));
+    ASSERT_TRUE(d.doc.DeleteNodes(first, 2, 3, 1, 0));
+    EXPECT_EQ(LineText(first), u"ab");
+    EXPECT_EQ(LineText(second), u"f\n");
+    EXPECT_FALSE(d.doc.DeleteNodes(second, 0, 5, 1, 0));
+}
+
+TEST(LineNodes, SplittingMovesTheTailAndTheCaret)
+{
+    struct Case {
+        int splitAt;
+        int caretAt;
+        std::u16string head;
+        std::u16string tail;
+        bool caretMoves;
+        int caretOffset;
+    };
+    for (const auto& c : std::initializer_list<Case>{
+             {0, 2, u"", u"abcd", true, 2}, {2, 2, u"ab", u"cd", true, 0}, {2, 1, u"ab", u"cd", false, 1}}) {
+        Document d;
+        KVLine* line = d.Add(1, TextLine(u"abcd"));
+        KVCaret* caret = d.doc.GetCaret();
+        caret->SetPos(line, c.caretAt, caret_mode::kCaret);
+        KVLine* tail = SplitLineAt(line, c.splitAt, nullptr, caret);
+        ASSERT_NE(tail, nullptr);
+        EXPECT_EQ(LineText(line), c.head);
+        EXPECT_EQ(LineText(tail), c.tail);
+        EXPECT_EQ(caret->m_line, c.caretMoves ? tail : line);
+        EXPECT_EQ(caret->m_offset, c.caretOffset);
+    }
+    Document d;
+    KVLine* line = d.Add(1, TextLine(u"ab"));
+    EXPECT_EQ(SplitLineAt(line, 2, nullptr, nullptr), nullptr);
+}
+
+TEST(LineNodes, MovingHeadNodesTakesACaretAtTheirEndToTheTargetsEnd)
+{
+    Document d;
+    KVLine* target = d.Add(1, TextLine(u"xy"));
+    KVLine* line = d.Add(1, TextLine(u"abcd"));
+    KVCaret* caret = d.doc.GetCaret();
+    caret->SetPos(line, 2, caret_mode::kCaret);
+    ASSERT_EQ(MoveHeadNodesToLine(line, 2, target, caret), target);
+    EXPECT_EQ(LineText(target), u"xyab");
+    EXPECT_EQ(LineText(line), u"cd");
+    EXPECT_EQ(caret->m_line, target);
+    EXPECT_EQ(caret->m_offset, 4);
+}
+
+TEST(LineNodes, RemovingTheOnlyLineUnderTheCaretReportsAndClearsTheCaret)
+{
+    Document d;
+    auto* line = new KVLine;
+    d.Lines(1)->AddTail(line);
+    KVCaret* caret = d.doc.GetCaret();
+    caret->SetPos(line, 0, caret_mode::kCaret);
+    ASSERT_TRUE(RemoveEmptyLine(line, caret, FALSE));
+    EXPECT_EQ(caret->m_mode, caret_mode::kNone);
+    ASSERT_EQ(d.boxes.boxes.size(), 1u);
+    EXPECT_NE(d.boxes.boxes[0].text.Str().find(u"1601"), std::u16string::npos);
+}
+
+TEST(LineNodes, RemoveEmptyLinesStopsAtTheNextLineWithNodes)
+{
+    Document d;
+    KVLine* start = d.Add(1, TextLine(u"a"));
+    d.Lines(1)->AddTail(new KVLine);
+    d.Lines(1)->AddTail(new KVLine);
+    KVLine* kept = d.Add(1, TextLine(u"b\n"));
+    d.Lines(1)->AddTail(new KVLine);
+    EXPECT_TRUE(RemoveEmptyLines(start, d.doc.GetCaret(), FALSE));
+    EXPECT_EQ(d.Lines(1)->GetNext(start), kept);
+    EXPECT_EQ(d.Lines(1)->GetCount(), 3);
+}
+
+TEST(LineNodes, PreparingSplitsALineAfterItsParagraphEnd)
+{
+    Document d;
+    KVLine* line = d.Add(1, TextLine(u"ab\nde"));
+    KVLine* next = d.Add(1, TextLine(u"f\n"));
+    d.doc.PrepareLinesForLayout(d.Body(1), line);
+    EXPECT_EQ(LineText(line), u"ab\n");
+    EXPECT_TRUE(line->IsParagraphEnd());
+    EXPECT_EQ(LineText(next), u"def\n");
+    EXPECT_EQ(line->m_position, KVLine::kUnplaced);
+    EXPECT_TRUE(next->IsParagraphStart());
+}
+
+TEST(LineNodes, CuttingTextIntoALineListTakesWholeLinesBetween)
+{
+    Document d;
+    KVLine* a = d.Add(1, TextLine(u"abc\n"));
+    d.Add(1, TextLine(u"middle\n"));
+    KVLine* c = d.Add(1, TextLine(u"xyz\n"));
+    KVLineList cut;
+    ASSERT_TRUE(MoveTextToLineList(a, c, 1, 2, &cut));
+    ASSERT_EQ(cut.GetCount(), 3);
+    EXPECT_EQ(LineText(cut.GetHead()), u"bc\n");
+    EXPECT_EQ(LineText(cut.GetNext(cut.GetHead())), u"middle\n");
+    EXPECT_EQ(LineText(cut.GetTail()), u"xy");
+    EXPECT_EQ(LineText(a), u"a");
+    EXPECT_EQ(LineText(c), u"z\n");
+}
+
+TEST(LineNodes, PullingBackAPageBreakLineFromTheNextColumnOfThePageStopsThere)
+{
+    Document d;
+    KVFrame* column2 = d.doc.NewFrame(frame_kind::kBodyText);
+    column2->SetPage(d.Page(1), 0);
+    d.Page(1)->m_bodyList->AddTail(column2);
+    KVLine* breakLine = TextLine(u"p");
+    breakLine->EnsureNodes().Add(MakeCharNode(10, 0, node_kind::kText, node_flag::kPageBreak));
+    column2->GetLineList()->AddTail(breakLine);
+    KVLine* after = TextLine(u"q\n");
+    column2->GetLineList()->AddTail(after);
+    d.Add(1, TextLine(u"a\n"));
+    ASSERT_TRUE(AppendHolderLines(d.Body(1), column2));
+    EXPECT_EQ(d.Lines(1)->GetTail(), breakLine);
+    EXPECT_EQ(column2->GetFirstLine(), after);
+    EXPECT_EQ(GetLineBreakKind(breakLine), 2);
+}
+
+}  // namespace
