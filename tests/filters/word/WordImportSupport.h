@@ -140,7 +140,7 @@ inline std::vector<std::u16string> Words(const std::u16string& text)
     std::vector<std::u16string> words;
     std::u16string word;
     for (char16_t c : text) {
-        if (c == u' ' || c == u'\n' || c == u'\r' || c == u'\t' || c == u'|' || c == 0xA0) {
+        if (c == u' ' || c == u'\n' || c == u'\r' || c == u'\t' || c == u'\f' || c == u'|' || c == 0xA0) {
             if (!word.empty())
                 words.push_back(word);
             word.clear();

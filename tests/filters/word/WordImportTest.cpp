@@ -199,6 +199,23 @@ const char* kPicturesFodt = R"(<?xml version="1.0" encoding="UTF-8"?>
 </office:text></office:body></office:document>
 )";
 
+const char* kSectionsFodt = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:automatic-styles>
+<style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm" fo:margin-top="2cm" fo:margin-bottom="2cm" fo:margin-left="2cm" fo:margin-right="2cm"/></style:page-layout>
+<style:page-layout style:name="pm2"><style:page-layout-properties fo:page-width="21cm" fo:page-height="14.8cm" fo:margin-top="1cm" fo:margin-bottom="1cm" fo:margin-left="3cm" fo:margin-right="3cm"><style:columns fo:column-count="3" fo:column-gap="0.5cm"/></style:page-layout-properties></style:page-layout>
+<style:style style:name="P2" style:family="paragraph" style:master-page-name="Wide"/>
+</office:automatic-styles>
+<office:master-styles>
+<style:master-page style:name="Standard" style:page-layout-name="pm1"/>
+<style:master-page style:name="Wide" style:page-layout-name="pm2"/>
+</office:master-styles>
+<office:body><office:text>
+<text:p>First section on A4.</text:p>
+<text:p text:style-name="P2">Second section landscape in three columns.</text:p>
+</office:text></office:body></office:document>
+)";
+
 // The main-story words catdoc prints, without field instructions.
 std::vector<std::u16string> ReferenceWords(const std::string& doc)
 {
@@ -288,7 +305,8 @@ protected:
                                           {"lists.html", kListsHtml},
                                           {"table.html", kTableHtml},
                                           {"stories.fodt", kStoriesFodt},
-                                          {"pictures.fodt", kPicturesFodt}});
+                                          {"pictures.fodt", kPicturesFodt},
+                                          {"sections.fodt", kSectionsFodt}});
     }
     void SetUp() override
     {
@@ -424,6 +442,32 @@ TEST_F(WordPeerImport, NotesHeadersFootersAndColumns)
     EXPECT_TRUE(linkStart && linkEnd);
 }
 
+// A section that starts on a new page with another paper and columns gets a page of its own
+// with that paper, margins and column frames.
+TEST_F(WordPeerImport, SectionsMakeTheirOwnPages)
+{
+    KVContents body;
+    ASSERT_TRUE(Import(Doc("sections.doc"), body));
+    ExpectMainTextMatches(body, Doc("sections.doc"));
+    const std::string reference = Reference("sections.doc");
+    ASSERT_NE(reference.find("fo:column-count=\"3\""), std::string::npos);
+    ASSERT_EQ(body.m_bodyPages->GetSize(), 2);
+    KVPage* first = body.m_bodyPages->GetAt(0);
+    KVPage* second = body.m_bodyPages->GetAt(1);
+    EXPECT_NEAR(first->m_paper->m_height, 16838, 3);
+    EXPECT_NEAR(second->m_paper->m_height, 8391, 3);
+    EXPECT_NEAR(second->m_pageDef->leftMargin, 1701, 3);
+    EXPECT_EQ(second->m_pageDef->columnCount[0], 3);
+    EXPECT_EQ(second->m_bodyList->GetCount(), 3);
+    std::u16string firstText, secondText;
+    for (KVFrame* f = first->m_bodyList->GetHead(); f; f = first->m_bodyList->GetNext(f))
+        AppendText(f->GetLineList(), firstText);
+    for (KVFrame* f = second->m_bodyList->GetHead(); f; f = second->m_bodyList->GetNext(f))
+        AppendText(f->GetLineList(), secondText);
+    EXPECT_EQ(Words(firstText), Words(u"First section on A4."));
+    EXPECT_EQ(Words(secondText), Words(u"Second section landscape in three columns."));
+}
+
 // Pictures become picture frames with their image in the picture store, anchored where the
 // text holds them; a text box becomes a text frame holding its story.
 TEST_F(WordPeerImport, PicturesAndTextBoxes)
@@ -491,7 +535,8 @@ TEST_F(WordPeerImport, ImportedDocumentsSaveAndReopenByteIdentically)
         const char* leftOut;
     };
     for (auto [name, leftOut] : {Case{"runs.doc", ""}, Case{"lists.doc", ""}, Case{"table.doc", ""},
-                                 Case{"stories.doc", ""}, Case{"pictures.doc", "Image Stack"}}) {
+                                 Case{"stories.doc", ""}, Case{"sections.doc", ""},
+                                 Case{"pictures.doc", "Image Stack"}}) {
         KVContents body;
         ASSERT_TRUE(Import(Doc(name), body)) << name;
         const std::string saved = Host(std::string("saved-") + name);
