@@ -16,6 +16,7 @@ class CKivView;
 class KVBulletArray;
 class KVCaret;
 class KVContents;
+class KVDrawContext;
 class KVPageArray;
 class KVParaAttArray;
 class KVSelectionSet;
@@ -57,6 +58,9 @@ public:
     // page numbering: 0 (and 1 while the facing-pages setting is off) one below the other.
     void ComputePagePositions(const KVPageArray* pages, int fromPage, int arrangement = 0);
     bool UpdateDocExtent(const KVPageArray* pages);
+    // Fills a painting context from this one: resolutions, zoom, document and view options,
+    // origin (0, 0) and frame pass 0; the device kind is left as it is.
+    void GetPaintInfo(KVDrawContext* context) const;
 
     // Bound objects, not owned.
     CKivDoc* m_document = nullptr;

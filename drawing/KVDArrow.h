@@ -65,8 +65,8 @@ public:
     void DrawHeadShape(CDC* dc, const POINT* points, int count, COLORREF color, COLORREF second,
                        int8_t pattern, int zoom) const;
 
-    POINT m_tip;
-    POINT m_direction;
+    POINT m_tip = {};
+    POINT m_direction = {};
     LONG m_length = 50;    // along the line
     LONG m_width = 40;     // across the line; the diameter of round heads, the side of square ones
     float m_lengthFactor = 1618.034f;  // per mille of the base size

@@ -132,6 +132,20 @@ void KVTemplate::CopyFrom(const KVTemplate& source)
     m_attachments.RemoveAll();
 }
 
+void KVTemplate::CopyOutlinesFrom(const KVTemplate& source)
+{
+    CopyOutline(m_outline, m_outlineKinds, source.m_outline, source.m_outlineKinds);
+    CopyOutline(m_fillOutline, m_fillOutlineKinds, source.m_fillOutline,
+                source.m_fillOutlineKinds);
+    CopyOutline(m_shadingOutline, m_shadingOutlineKinds, source.m_shadingOutline,
+                source.m_shadingOutlineKinds);
+    m_handles.Copy(source.m_handles);
+    SetConnectionPoints(source.m_connectionPoints.get(), source.m_connectionCount);
+    std::copy(std::begin(source.m_connectionSides), std::end(source.m_connectionSides),
+              m_connectionSides);
+    m_textRect = source.m_textRect;
+}
+
 void KVTemplate::CopyShape(const KVTemplate& source)
 {
     CopyFrom(source);

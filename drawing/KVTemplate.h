@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "drawing/KVDrawObj.h"
+#include "drawing/KVPointArray.h"
 #include "platform/base/Collections.h"
 #include "platform/base/Types.h"
 
 class CArchive;
+class CKivDoc;
+class KVDrawContext;
+class KVFrame;
 
-using KVPointArray = CArray<POINT, POINT>;
 
 // One connector glued to the shape: the connector's frame number and the side it is glued to.
 struct KVConnectorAttachment {
@@ -80,6 +83,9 @@ public:
     // fill outline and connection points.
     void Rebuild();
 
+    // The outlines, handles, connection points with their sides and the text box of another
+    // shape (not its attributes, rectangle or attachments).
+    void CopyOutlinesFrom(const KVTemplate& source);
     // The steps of a rebuild.
     virtual void ClearOutlines();
     virtual void ClearHandles();
@@ -191,6 +197,78 @@ public:
 
     // The rectangle the shape paints: outline 1 widened by the pen, and the text box.
     void GetPaintBounds(RECT* out) const;
+
+    // The factory: a new autoshape of the class that owns this shape's type code, copied from
+    // this one; the replaced shape (if any) is deleted. Null when no class owns the code.
+    virtual KVTemplate* CreateTypedCopy(KVTemplate* replaced) const;
+
+    // Outline 2 flattened, in device pixels at the device position of rect (twips), moved by
+    // (1, 1); and as device polygons placed at (x, y) for the frame that owns the shape.
+    PointBuffer GetDeviceFillOutline(int* count, const KVDrawContext& context, const RECT& rect);
+    void GetDevicePolygons(KVPointArray& points, CArray<INT, INT>& counts, int* n,
+                           const KVDrawContext& context, LONG x, LONG y, const RECT& rect,
+                           int mode);
+
+    // Connection points: point n mod 4 (1 when it exists), its side, the first point within
+    // tol of (x, y) on both axes (-1 none), and snapping a point to it.
+    virtual BOOL GetConnectionPoint(POINT* out, int n) const;
+    virtual LONG GetConnectionSide(int n) const;
+    virtual int HitTestConnectionPoint(LONG x, LONG y, LONG tol) const;
+    virtual BOOL SnapToConnectionPoint(POINT* point, LONG tol) const;
+    // The attachment list: {connector frame number, side} pairs in the order attached.
+    virtual void AttachConnector(LONG number, LONG side);
+    // The side of the first connection point within 30 twips of (x, y); recorded when 1-4.
+    virtual LONG AttachConnectorAt(const KVFrame* connector, LONG x, LONG y);
+    virtual LONG FindAttachment(LONG number) const;
+    virtual BOOL DetachConnector(const KVFrame* connector);
+    virtual BOOL HasAttachments() const { return m_attachments.GetSize() > 0; }
+    virtual LONG AttachConnectorBySide(LONG number, LONG value);
+    // Where the connector with that number ends: the first point of its side (outline twips).
+    virtual BOOL GetConnectorAnchor(LONG number, POINT* out) const;
+    // Following, self being the frame whose outline shape this is.
+    virtual void DetachAllConnectors(KVFrame* self);
+    virtual void FollowConnectors(KVKivOp* view, KVFrame* self, LONG exceptId);
+    virtual void SetBoundsFollowing(KVFrame* self, const RECT& r, BOOL rebuild);
+    virtual void SetBoundsFollowingMoved(KVKivOp* view, KVFrame* self, const RECT& r,
+                                         BOOL rebuild);
+    // Detaches every listed connector from the frame; 0 (after message 6005) when one is not a
+    // connector any more.
+    virtual BOOL ReleaseAttachments(CKivDoc* doc, KVFrame* frame);
+    // Aliases of the two move flags under the connectors' names.
+    void SetRefusesConnectors(LONG value) { m_updateSuppressed = value; }
+    LONG RefusesConnectors() const { return m_updateSuppressed; }
+    void SetNeedsConnectorUpdate(LONG value) { m_connectorsPending = value; }
+    LONG NeedsConnectorUpdate() const { return m_connectorsPending; }
+    void SetHighlightedSite(LONG value) { m_highlightedPoint = value; }
+
+    // Screen feedback of the connection points, in XOR.
+    virtual void DrawConnectionPoints(CDC* dc);
+    virtual void DrawConnectionPointsAt(CDC* dc, KVKivOp* view, KVFrame* frame);
+    virtual void ShowConnectionPoints(CDC* dc, KVKivOp* view, KVFrame* frame);
+    virtual void HideConnectionPoints(CDC* dc, KVKivOp* view, KVFrame* frame);
+    virtual void MarkPointsShown() { m_pointsShown = 1; }
+    virtual void MarkPointsHidden() { m_pointsShown = 0; }
+    // 1 when a connection point lies within tol of (x, y) (frame twips), highlighting it.
+    virtual int TrackConnectionPoint(CDC* dc, KVKivOp* view, KVFrame* frame, LONG x, LONG y,
+                                     LONG tol);
+
+    // Painting: DrawAt converts the shape to device pixels for the twip rectangle under the
+    // context (rebuilding first when needed) and paints it with Draw.
+    virtual int DrawAt(CDC* dc, LONG left, LONG top, LONG right, LONG bottom,
+                       const KVDrawContext& context, LONG mode);
+    int DrawWithMode(CDC* dc, LONG left, LONG top, LONG right, LONG bottom,
+                     const KVDrawContext& context, LONG mode) override
+    {
+        return DrawAt(dc, left, top, right, bottom, context, mode);
+    }
+    void Draw(CDC* dc) override;
+    using KVDrawObj::FillPath;
+    using KVDrawObj::StrokePath;
+    virtual void StrokePath(CDC* dc, const POINT* points, const BYTE* kinds, int count);
+    virtual void FillPath(CDC* dc, const POINT* points, const BYTE* kinds, int count);
+    virtual void FillShading(CDC* dc, const POINT* points, const BYTE* kinds, int count,
+                             int pattern, COLORREF fore, COLORREF back, int mode);
+    virtual void DrawSilhouette(CDC* dc, const RECT& r, COLORREF color);
 
     DWORD m_classTag = kRecordTag;
     LONG m_shapeType = 0;

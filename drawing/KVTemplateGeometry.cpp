@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drawing/CurveGenerators.h"
 #include "drawing/DrawGeometry.h"
 #include "drawing/KVTemplate.h"
 #include "drawing/KVTemplateMath.h"
@@ -20,53 +21,6 @@ LONG Width(const RECT& r)
 LONG Height(const RECT& r)
 {
     return r.bottom - r.top;
-}
-
-LONG RoundHalfAway(float v)
-{
-    return static_cast<LONG>(v < 0 ? -std::floor(-v + 0.5f) : std::floor(v + 0.5f));
-}
-
-// Half the larger coordinate difference of a leg (each difference below 2 counting as 1),
-// limited to 1..64: the step count one leg of a quadratic curve asks for.
-int LegSteps(POINT a, POINT b)
-{
-    auto span = [](LONG d) {
-        const int64_t m = d < 0 ? -static_cast<int64_t>(d) : d;
-        return m < 2 ? int64_t{1} : m;
-    };
-    const int64_t m = std::max(span(b.x - a.x), span(b.y - a.y)) >> 1;
-    return static_cast<int>(std::clamp<int64_t>(m, 1, 64));
-}
-
-// provisional: QuadBezierPoints comes with the curve generators of the drawing layer; until
-// then this evaluates the one quadratic span the same way (single precision, step count from
-// the legs, repeated points dropped).
-void QuadBezierPoints(POINT p0, POINT p1, POINT p2, KVPointArray& out)
-{
-    const int steps = std::min({64, LegSteps(p0, p1), LegSteps(p1, p2)});
-    POINT last = p0;
-    out.Add(p0);
-    for (int j = 0; j <= steps; ++j) {
-        const float wa = static_cast<float>(steps - j);
-        const float wb = static_cast<float>(j);
-        const float s = static_cast<float>(steps);
-        float x[3] = {static_cast<float>(p0.x), static_cast<float>(p1.x),
-                      static_cast<float>(p2.x)};
-        float y[3] = {static_cast<float>(p0.y), static_cast<float>(p1.y),
-                      static_cast<float>(p2.y)};
-        for (int d = 2; d > 0; --d) {
-            for (int i = 0; i < d; ++i) {
-                x[i] = (x[i] * wa + x[i + 1] * wb) / s;
-                y[i] = (y[i] * wa + y[i + 1] * wb) / s;
-            }
-        }
-        const POINT p = {RoundHalfAway(x[0]), RoundHalfAway(y[0])};
-        if (p.x != last.x || p.y != last.y) {
-            out.Add(p);
-            last = p;
-        }
-    }
 }
 
 POINT Mid(POINT a, POINT b)
@@ -173,7 +127,10 @@ void KVTemplate::FlushCurve()
 
 void KVTemplate::AppendCurvePiece(POINT p0, POINT p1, POINT p2)
 {
-    QuadBezierPoints(p0, p1, p2, m_scratch);
+    int n = 0;
+    PointBuffer piece = QuadBezierPoints(p0, p1, p2, &n);
+    for (int i = 0; i < n; ++i)
+        m_scratch.Add(piece[i]);
 }
 
 PointBuffer KVTemplate::GetFlatFillOutline(int* count)

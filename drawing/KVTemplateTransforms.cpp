@@ -15,51 +15,6 @@ double TurnRadians(double degrees)
     return degrees * (1.0 / 180) * kDrawPi;
 }
 
-// provisional: KVDrawObj::GetShearExtent comes with the drawing object's geometry; until then
-// this measures the drag the same way: vertical for the top and bottom sides, horizontal for
-// the left and right ones.
-LONG GetShearExtent(int side, POINT p, POINT q)
-{
-    if (side == 0 || side == 1)
-        return q.y - p.y;
-    if (side == 2 || side == 3)
-        return q.x - p.x;
-    return 0;
-}
-
-// provisional: KVDrawObj::ComputeShear comes with the drawing object's geometry; until then
-// this sets the two factors the same way, from the bounding box of the four corners.
-void ComputeShear(KVDrawObj& obj, int side, LONG distance)
-{
-    LONG minX = obj.m_corners[0].x, maxX = minX, minY = obj.m_corners[0].y, maxY = minY;
-    for (const POINT& p : obj.m_corners) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    auto extent = [](LONG e) { return e == 0 ? 1.0 : static_cast<double>(e); };
-    switch (side) {
-    case 0:
-        obj.m_shearY = distance / extent(maxX - minX);
-        obj.m_shearX = 0;
-        break;
-    case 1:
-        obj.m_shearY = distance / extent(minX - maxX);
-        obj.m_shearX = 0;
-        break;
-    case 2:
-        obj.m_shearX = distance / extent(minY - maxY);
-        obj.m_shearY = 0;
-        break;
-    case 3:
-        obj.m_shearX = distance / extent(maxY - minY);
-        obj.m_shearY = 0;
-        break;
-    default:
-        break;
-    }
-}
 }  // namespace
 
 void KVTemplate::RotateAbout(POINT c, double radians)
@@ -124,7 +79,7 @@ void KVTemplate::ReapplyRotation()
 
 void KVTemplate::RemoveCornerSkew()
 {
-    ComputeShear(*this, 2, m_corners[0].x - m_corners[3].x);
+    ComputeShear(2, m_corners[0].x - m_corners[3].x);
     SkewAbout(m_rotationCentre, -m_shearX, m_shearY);
     m_shearX = -m_shearX;
 }
@@ -147,7 +102,7 @@ void KVTemplate::SkewSide(int side, POINT from, POINT to)
         centre = {m_rect.right, m_rect.top};
     else if (side == 2)
         centre = {m_rect.left, m_rect.bottom};
-    ComputeShear(*this, side, d);
+    ComputeShear(side, d);
     SkewAbout(centre, m_shearX, m_shearY);
     m_shearX = 0;
     m_shearY = 0;

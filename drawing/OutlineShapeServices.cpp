@@ -1,18 +1,47 @@
 #include "drawing/OutlineShapeServices.h"
 
 #include "docmodel/KVFrameServices.h"
+#include "docmodel/KVTypesetInfo.h"
+#include "drawing/KVSimpleShapes.h"
 #include "drawing/KVTemplate.h"
+#include "drawing/KVTemplateFactory.h"
 
 void InstallOutlineShapeServices()
 {
     KVFrameServices& services = FrameServices();
     if (!services.createOutlineShape)
         services.createOutlineShape = [](DWORD tag) -> CObject* {
-            return tag == KVTemplate::kRecordTag ? new KVTemplate : nullptr;
+            return CreateOutlineShapeByTag(tag);
         };
     if (!services.cloneOutlineShape)
         services.cloneOutlineShape = [](const CObject* shape) -> CObject* {
             const auto* outline = dynamic_cast<const KVTemplate*>(shape);
             return outline ? outline->Clone() : nullptr;
         };
+    if (!services.createContent)
+        services.createContent = [](BYTE kind) -> CObject* {
+            return CreateDrawObjectForFrameKind(kind);
+        };
+    if (!services.cloneContent)
+        services.cloneContent = [](const CObject* content, BYTE /*kind*/) -> CObject* {
+            const auto* object = dynamic_cast<const KVDrawObj*>(content);
+            return object ? object->Clone() : nullptr;
+        };
+    KVDrawLine::InstallAsSeparatorLine();
+    InstallAutoShapeFamilies();
 }
+
+void KVDrawLine::InstallAsSeparatorLine()
+{
+    if (!TypesetServices().createSeparatorLine)
+        TypesetServices().createSeparatorLine = []() -> CObject* { return new KVDrawLine; };
+}
+
+namespace {
+// Every writer of pages and notes (the document and the import body alike) must store the same
+// records, so the hooks are in place before any settings are made.
+const bool kInstalled = [] {
+    InstallOutlineShapeServices();
+    return true;
+}();
+}  // namespace

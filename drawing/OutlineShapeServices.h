@@ -1,6 +1,8 @@
 #pragma once
-// Lets the frame model create and copy the outline shapes of frames (the autoshape base class).
+// Lets the frame model create and copy the drawing objects of graphic frames, the outline
+// shapes of frames (the autoshape base and the families registered with the factory) and the
+// separator line of note and header/footer settings.
 
-// Fills the frame model's outline-shape hooks unless something else has. The shape families
-// (stored under the tags after the base's) are not there yet: such shapes still cannot be read.
+// Fills the frame model's hooks unless something else has, and registers the autoshape
+// families with the factory.
 void InstallOutlineShapeServices();

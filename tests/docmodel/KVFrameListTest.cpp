@@ -305,8 +305,12 @@ TEST(KVFrameList, PictureFramesNeedTheirClass)
               0x8000u);
 
     {
+        // Whatever the program links in, the class is not there for this load.
+        KVPictureFrameServices linked = PictureFrameServices();
+        PictureFrameServices().create = nullptr;
         KVFrameList loaded;
         LoadOutcome o = LoadList(bytes, loaded);
+        PictureFrameServices() = linked;
         EXPECT_TRUE(o.threw);
         ASSERT_EQ(o.messages.size(), 1u);
         EXPECT_EQ(o.messages[0], kListMessage);

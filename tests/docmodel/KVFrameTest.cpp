@@ -292,6 +292,8 @@ TEST(KVFrame, DamagedRecordsGiveTheFrameMessages)
         EXPECT_EQ(loaded.m_frameNumber, 9u);
     }
     {   // Content of a kind whose class is not there cannot be skipped.
+        KVFrameServices saved = FrameServices();
+        FrameServices().createContent = nullptr;
         KVFrame textArt;
         textArt.m_kind = frame_kind::kTextArt;
         std::vector<BYTE> stored = StoredFrame(textArt);
@@ -299,6 +301,7 @@ TEST(KVFrame, DamagedRecordsGiveTheFrameMessages)
         body[122] = 1;
         KVFrame loaded;
         LoadOutcome o = LoadFrame(Record(KVFrame::kRecordTag, body), loaded);
+        FrameServices() = saved;
         EXPECT_TRUE(o.threw);
         ASSERT_EQ(o.messages.size(), 1u);
         EXPECT_EQ(o.messages[0], kFrameMessage);
@@ -471,8 +474,10 @@ TEST(KVFrame, TrailingObjectsFollowInOrderAndShapesAreNamedByTheirClassTag)
 
     // Without the shape classes a stored shape cannot be skipped: the frame is refused.
     FrameServices() = saved;
+    FrameServices().createOutlineShape = nullptr;
     KVFrame refused;
     LoadOutcome o = LoadFrame(bytes, refused);
+    FrameServices() = saved;
     EXPECT_TRUE(o.threw);
     ASSERT_EQ(o.messages.size(), 1u);
     EXPECT_EQ(o.messages[0], kFrameMessage);

@@ -1,0 +1,92 @@
+#pragma once
+// The five autoshape families as classes on the autoshape base: what each is made with (its
+// class tag and adjust values, all -1 when new), how it copies and stores its own values. The
+// outlines of each family's shape codes are built by the family's own builders.
+#include "drawing/KVTemplate.h"
+
+// Basic shapes and flowchart symbols (codes 0-128, 200-241, 313, 318).
+class KVBorder : public KVTemplate {
+    DECLARE_SERIAL(KVBorder)
+public:
+    static constexpr DWORD kFamilyTag = 0x11010b01;
+    static constexpr UINT kFamilyReadError = 467;
+    explicit KVBorder(LONG flag = 0);
+    void Serialize(CArchive& ar) override;
+    KVTemplate* Clone() const override;
+    void ResetAdjustValues() override;
+    // The base part, and with withLinks the attachment list as well.
+    void CopyFromWithLinks(const KVTemplate& source, BOOL withLinks);
+
+    LONG m_flag = 0;  // not stored
+    LONG m_adjust[8] = {};
+};
+
+// Placards and banners (codes 129, 300-302, 305-307, 310-312, 315, 316).
+class KVPlacard : public KVTemplate {
+    DECLARE_SERIAL(KVPlacard)
+public:
+    static constexpr DWORD kFamilyTag = 0x11010b02;
+    static constexpr UINT kFamilyReadError = 472;
+    KVPlacard();
+    void Serialize(CArchive& ar) override;
+    KVTemplate* Clone() const override;
+    void ResetAdjustValues() override;
+    // The base part, then the measure when the source is a placard or a callout.
+    void CopyShape(const KVTemplate& source) override;
+    BOOL HasAdjustHandles() const override { return TRUE; }
+
+    LONG m_measure = 0;
+    LONG m_adjust[4] = {};
+};
+
+// Callouts (codes 400-436).
+class KVTag : public KVTemplate {
+    DECLARE_SERIAL(KVTag)
+public:
+    static constexpr DWORD kFamilyTag = 0x11010b03;
+    static constexpr UINT kFamilyReadError = 474;
+    KVTag();
+    void Serialize(CArchive& ar) override;
+    KVTemplate* Clone() const override;
+    void ResetAdjustValues() override;
+    void CopyShape(const KVTemplate& source) override;
+    BOOL HasAdjustHandles() const override { return TRUE; }
+
+    LONG m_tipIndex = 0;
+    LONG m_adjust[4] = {};
+};
+
+// Stars (codes 303, 304, 308, 309, 314, 317, 319). Its class tag is 0x11010b04, but its own
+// record carries the placard's tag 0x11010b02, as stored documents have it.
+class KVStar : public KVTemplate {
+    DECLARE_SERIAL(KVStar)
+public:
+    static constexpr DWORD kClassTag = 0x11010b04;
+    static constexpr DWORD kFamilyTag = 0x11010b02;
+    static constexpr UINT kFamilyReadError = 467;
+    KVStar();
+    void Serialize(CArchive& ar) override;
+    KVTemplate* Clone() const override;
+    void ResetAdjustValues() override;
+    BOOL HasAdjustHandles() const override { return TRUE; }
+
+    LONG m_adjust[4] = {};
+};
+
+// Block arrows (codes 500-571, 600-621): six measures, then eight adjust values.
+class KVBlockArrow : public KVTemplate {
+    DECLARE_SERIAL(KVBlockArrow)
+public:
+    static constexpr DWORD kFamilyTag = 0x11010b05;
+    static constexpr UINT kFamilyReadError = 468;
+    KVBlockArrow();
+    void Serialize(CArchive& ar) override;
+    KVTemplate* Clone() const override;
+    void ResetAdjustValues() override;
+    // The base part and the six measures when the source is a block arrow.
+    void CopyShape(const KVTemplate& source) override;
+    BOOL HasAdjustHandles() const override { return TRUE; }
+
+    LONG m_measures[6] = {};
+    LONG m_adjust[8] = {};
+};

@@ -1,0 +1,25 @@
+#pragma once
+// The device-space copies one document-road painting of a drawing object works with: its
+// outline and fill paths, pen, fill, shadow and arrowheads, the device roundness and bounds.
+#include <vector>
+
+#include "drawing/KVDArrow.h"
+#include "drawing/KVDBrush.h"
+#include "drawing/KVDPen.h"
+#include "drawing/KVDShade.h"
+#include "drawing/KVDrawObj.h"
+#include "drawing/KVPathData.h"
+
+struct KVDrawObj::DeviceCopies {
+    KVPathData outline;
+    KVPathData fill;
+    KVDPen pen;
+    KVDBrush brush;
+    KVDShade shade;
+    KVDArrow start;   // m_tip and m_direction hold the unshortened end and its neighbour
+    KVDArrow end;
+    LONG roundness = 0;
+    RECT bounds = {};
+    std::vector<POINT> points;   // mapped and shortened
+    POINT corners[4] = {};
+};
