@@ -24,6 +24,7 @@ class KVCaret;
 class KVCharNodeArray;
 class KVFontCache;
 class KVTextPos;
+class KVTextRange;
 struct KVCharNode;
 class CException;
 class CLabel;
@@ -304,6 +305,11 @@ public:
     // kMaxNoteMarkText + 1 units.
     static constexpr int kMaxNoteMarkText = 160;
     void FormatNoteMark(DWORD noteValue, TCHAR* output, int markType) const;
+
+    // The stretch between the begin and end marks of a bookmark: the body text, the footnote
+    // areas, every text holder, the headers and footers, then the anchored frames. FALSE when
+    // the pair is not found.
+    BOOL FindBookmarkRange(WORD id, KVTextRange* range);
 
     // Cloning (editing/Cloning.cpp). pairs collects (old, new) numbers of linked frames.
     KVFrame* CloneFrameForPaste(KVFrame* frame, KVClipData* clip,
