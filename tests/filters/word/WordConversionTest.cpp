@@ -1,0 +1,366 @@
+// The converter's property conversions, line spacing, page geometry and character import on
+// small inputs built here.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "WordFileBuilder.h"
+#include "docmodel/KVContents.h"
+#include "docmodel/KVFontArray.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+#include "docmodel/KVPaperSize.h"
+#include "docmodel/KVParaAttArray.h"
+#include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVVectorArray.h"
+#include "filters/word/KVWordChp.h"
+#include "filters/word/KVWordConverter.h"
+#include "filters/word/KVWordPropertySets.h"
+#include "filters/word/KVWordReader.h"
+
+using namespace wordfile;
+
+namespace {
+
+// A converter over the reader of a small built document, its first page made.
+class WordConversion : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CreateWordPropertySets();
+        m_file = std::make_unique<Opened>(m_doc.Build());
+        ASSERT_EQ(m_file->result, 1);
+        m_converter.SetReader(m_file->reader.get());
+        m_file->reader->SetConverter(&m_converter);
+        m_converter.body->m_bodyPages->RemoveAll();
+        ASSERT_NE(m_converter.AddPage(TRUE, FALSE), nullptr);
+    }
+    void TearDown() override
+    {
+        m_file.reset();
+        DeleteWordPropertySets();
+    }
+
+    std::u16string ImportText(const std::u16string& text, KVLineList& lines)
+    {
+        m_converter.ImportRun(0, static_cast<LONG>(text.size()), &lines, text.data());
+        std::u16string out;
+        for (KVLine* line = lines.GetHead(); line; line = lines.GetNext(line)) {
+            for (int i = 0; i < line->GetNodeCount(); ++i)
+                out += static_cast<char16_t>(line->GetNode(i)->Code());
+        }
+        return out;
+    }
+
+    Document m_doc;
+    std::unique_ptr<Opened> m_file;
+    KVWordConverter m_converter;
+};
+
+} // namespace
+
+TEST_F(WordConversion, CharacterPropertiesBecomeAttributeBits)
+{
+    struct Case {
+        WORD KVWordChp::*field;
+        WORD shape;
+    };
+    for (auto [field, shape] : std::initializer_list<Case>{{&KVWordChp::fStrike, 0x1000},
+                                                           {&KVWordChp::fDStrike, 0x1000},
+                                                           {&KVWordChp::fBold, 0x8000},
+                                                           {&KVWordChp::fShadow, 0x0800},
+                                                           {&KVWordChp::fOutline, 0x0080},
+                                                           {&KVWordChp::kul, 0x2000}}) {
+        KVWordChp chp;
+        chp.*field = 1;
+        KVTextAtt att;
+        att.SetDefault();
+        m_converter.ConvertCharProps(att, chp);
+        EXPECT_EQ(att.shape, shape);
+    }
+    KVWordChp chp;
+    chp.fItalic = 1;
+    chp.fDStrike = 1;
+    chp.hps = 21;
+    KVTextAtt att;
+    att.SetDefault();
+    m_converter.ConvertCharProps(att, chp);
+    EXPECT_EQ(att.shape, 0x5000);
+    EXPECT_EQ(att.sizeWide, 210);
+    EXPECT_EQ(att.sizeLatin, 210);
+    chp = KVWordChp();
+    chp.dxaSpace = 20;
+    chp.hps = 20;
+    chp.iss = 2;
+    chp.ico = 6;
+    m_converter.ConvertCharProps(att, chp);
+    EXPECT_EQ(att.letterSpacing, 20);
+    EXPECT_EQ(att.shape, 0x0002);
+    EXPECT_EQ(att.textColor, 0x0000FF);
+}
+
+TEST_F(WordConversion, AutomaticTextOnADarkRunIsWhite)
+{
+    KVWordChp chp;
+    chp.shd = KVWordShading();
+    KVTextAtt att;
+    att.SetDefault();
+    att.backColor = 0x202020;
+    m_converter.ConvertCharProps(att, chp);
+    EXPECT_EQ(att.backgroundOn, 1);
+    EXPECT_EQ(att.textColor, 0xFFFFFF);
+    att.backColor = 0xF0F0F0;
+    m_converter.ConvertCharProps(att, chp);
+    EXPECT_EQ(att.textColor, 0);
+}
+
+TEST_F(WordConversion, ParagraphAlignmentIndentsAndTabs)
+{
+    KVWordPap pap;
+    pap.jc = 2;
+    pap.fWordWrap = 1;
+    pap.dxaLeft = 720;
+    pap.dxaLeft1 = -360;
+    pap.itbdMac = 11;
+    for (int i = 0; i < 11; ++i)
+        pap.rgdxaTab[i] = static_cast<SHORT>(100 * (i + 1));
+    pap.rgtbd[0].tlc = 1;
+    pap.rgtbd[0].jc = 1;
+    KVParaAtt att;
+    att.byte68 = 0;
+    m_converter.ConvertParaProps(att, pap);
+    EXPECT_EQ(att.GetAlignment(), 1);
+    EXPECT_TRUE(att.options & 0x80);
+    EXPECT_EQ(att.firstIndent, -360);
+    EXPECT_EQ(att.leftIndent, 720);
+    EXPECT_EQ(att.tabPos[0], 100);
+    EXPECT_EQ(att.tabPos[9], 1000); // the eleventh stop is dropped
+    EXPECT_EQ(att.tabFill[0], u'.');
+    EXPECT_EQ(att.tabKind[0], 2);
+}
+
+TEST_F(WordConversion, LineSpacingWithoutAndOnTheGrid)
+{
+    struct Case {
+        SHORT dyaLine;
+        SHORT mult;
+        LONG spacing;
+    };
+    g_pWordSep->clm = 0;
+    for (auto [dyaLine, mult, spacing] : std::initializer_list<Case>{{240, 1, 130}, {360, 1, 195}, {480, 1, 260}, {400, 0, 200}}) {
+        KVWordPap pap;
+        pap.dyaLine = dyaLine;
+        pap.fMultLinespace = mult;
+        int percent = 0;
+        EXPECT_EQ(m_converter.ComputeLineSpacing(pap, 20, &percent), spacing) << dyaLine;
+        EXPECT_EQ(percent, 1);
+    }
+    g_pWordSep->dyaLinePitch = 360;
+    g_pWordSep->yaPage = 14400 + 2880;
+    g_pWordSep->dyaTop = g_pWordSep->dyaBottom = 1440;
+    int snapped = 0;
+    EXPECT_EQ(m_converter.LineHeightOnGrid(200, 1.0, &snapped), 360);
+    EXPECT_EQ(snapped, 0);
+    EXPECT_EQ(m_converter.LineHeightOnGrid(400, 1.0, &snapped), 720);
+    EXPECT_EQ(snapped, 1);
+}
+
+TEST_F(WordConversion, PagesFromTheSection)
+{
+    struct Case {
+        WORD dmPaperReq;
+        BYTE kind;
+    };
+    for (auto [request, kind] : std::initializer_list<Case>{{0, 0}, {9, 0}, {8, 1}, {11, 7}, {1, 4}, {70, 6}}) {
+        g_pWordSep->dmPaperReq = request;
+        KVPage* page = m_converter.AddPage(TRUE, FALSE);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->m_paper->m_kind, kind) << request;
+    }
+    // A one-column section whose bottom margin lies close to its footer loses the footer's room.
+    g_pWordSep->dmPaperReq = 0;
+    g_pWordSep->xaPage = 12240;
+    g_pWordSep->yaPage = 15840;
+    g_pWordSep->dyaTop = 1440;
+    g_pWordSep->dyaBottom = 1440;
+    g_pWordSep->dyaHdrBottom = 1200;
+    g_pWordSep->ccolM1 = 0;
+    KVPage* page = m_converter.AddPage(TRUE, FALSE);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(m_converter.pageBodyHeight, 12960 - 1200);
+    EXPECT_EQ(page->m_bodyList->GetCount(), 1);
+    EXPECT_EQ(m_converter.currentFrame, page->m_bodyList->GetHead());
+}
+
+TEST_F(WordConversion, PagesLieOneUnderAnother)
+{
+    m_converter.body->m_bodyPages->RemoveAll();
+    g_pWordSep->yaPage = 15840;
+    for (int i = 0; i < 3; ++i)
+        m_converter.AddPage(TRUE, FALSE);
+    m_converter.FinishPages();
+    const KVKivOp& op = *m_converter.body->m_kivOp;
+    EXPECT_EQ(op.GetPageOriginY(1), 57);
+    EXPECT_EQ(op.GetPageOriginY(2), 16011);
+    EXPECT_EQ(op.GetPageOriginY(3), 31965);
+    EXPECT_EQ(op.GetPageOriginX(2), 57);
+}
+
+TEST_F(WordConversion, NoteAreaUnderTheBody)
+{
+    KVFrame* body = m_converter.currentFrame;
+    ASSERT_EQ(m_converter.CreateNoteArea(), 1);
+    KVFrame* note = m_converter.currentFrame;
+    EXPECT_EQ(note->m_kind, 18);
+    EXPECT_EQ(note->m_rect.bottom, body->m_rect.bottom);
+    EXPECT_EQ(note->m_rect.top, body->m_rect.bottom - body->m_rect.top / 2);
+    EXPECT_EQ(note->m_linkId, body->m_frameNumber);
+    EXPECT_EQ(body->m_linkId, note->m_frameNumber);
+    EXPECT_EQ(m_converter.CreateNoteArea(), 0); // a note area is no body text
+}
+
+TEST_F(WordConversion, SpecialCharactersBecomeTheirNodes)
+{
+    KVLineList lines;
+    m_converter.widthLimit = KVWordConverter::kLargest;
+    const std::u16string text = ImportText(u"\x91q\x92\x93w\x94\x96\x97\xA0\x0B", lines);
+    EXPECT_EQ(text, u"\u2018q\u2019\u201Cw\u201D\u2013\u2014 \x0B");
+    // The quotes take the Latin face as their wide face.
+    const KVLine* line = lines.GetHead();
+    const KVTextAtt& quote = m_converter.body->m_textAtts->GetAttOrDefault(line->GetNode(0)->attIndex);
+    EXPECT_EQ(quote.faceWide, quote.faceLatin);
+}
+
+TEST_F(WordConversion, SymbolFontsKeepTheLowByte)
+{
+    KVTextAtt att;
+    att.SetDefault();
+    KVFontRecord record{};
+    const std::u16string wingdings = u"Wingdings";
+    std::copy(wingdings.begin(), wingdings.end(), record.logFont.lfFaceName);
+    att.faceLatin = static_cast<WORD>(m_converter.body->m_fonts->Add(record));
+    const int symbol = static_cast<int>(m_converter.body->m_textAtts->FindOrAdd(att));
+    EXPECT_EQ(m_converter.MapSymbolFontChar(0xF04A, symbol), 0x4A);
+    att.faceLatin = 0;
+    const int plain = static_cast<int>(m_converter.body->m_textAtts->FindOrAdd(att));
+    EXPECT_EQ(m_converter.MapSymbolFontChar(0xF04A, plain), 0xF04A);
+}
+
+TEST_F(WordConversion, LongParagraphsInCellsBreakAtTheNodeLimit)
+{
+    KVLineList lines;
+    m_converter.widthLimit = KVWordConverter::kLargest;
+    m_converter.ImportRun(0, 2500, &lines, std::u16string(2500, u'x').data());
+    ASSERT_EQ(lines.GetCount(), 3);
+    EXPECT_EQ(lines.GetAt(1, nullptr)->GetNodeCount(), 1001);
+    EXPECT_EQ(lines.GetAt(2, nullptr)->GetNodeCount(), 1001);
+    EXPECT_EQ(lines.GetAt(3, nullptr)->GetNodeCount(), 498);
+}
+
+TEST_F(WordConversion, AFooterDropsWhatFollowsTheThirdTab)
+{
+    KVLineList lines;
+    m_converter.headerFlag = 1;
+    m_converter.widthLimit = KVWordConverter::kLargest;
+    EXPECT_EQ(ImportText(u"a\tb\tc\td\te\rf", lines), u"a\tb\tc\nf");
+}
+
+TEST_F(WordConversion, FieldsAndTheirResults)
+{
+    struct Case {
+        std::u16string word;
+        std::u16string text;
+    };
+    for (const auto& [word, text] : std::initializer_list<Case>{
+             {u"\x13 HYPERLINK \"http://example.com/\" \x14link\x15", u"link"},
+             {u"\x13 PAGE \x14" u"7\x15 page", u"7 page"},
+             {u"\x13 eq \\o\\ac(\u25CB,1)\x15", u"1"},
+             {u"a\x13 TOC \x14\x13 HYPERLINK \\l \"_Toc1\" \x14One\x15\x15", u"aOne"}}) {
+        KVLineList lines;
+        m_converter.widthLimit = KVWordConverter::kLargest;
+        std::u16string shown;
+        m_converter.ImportRun(0, static_cast<LONG>(word.size()), &lines, word.data());
+        for (KVLine* line = lines.GetHead(); line; line = lines.GetNext(line)) {
+            for (int i = 0; i < line->GetNodeCount(); ++i) {
+                if (line->GetNode(i)->IsTextLike())
+                    shown += static_cast<char16_t>(line->GetNode(i)->Code());
+            }
+        }
+        EXPECT_EQ(shown, text);
+        EXPECT_TRUE(m_converter.openFields.empty());
+        m_converter.inField = 0;
+    }
+}
+
+TEST_F(WordConversion, HeadersAndFootersCompareByTheirNodes)
+{
+    KVPage* a = m_converter.AddPage(TRUE, FALSE);
+    KVPage* b = m_converter.AddPage(TRUE, FALSE);
+    EXPECT_EQ(KVWordConverter::CompareHeaderFooter(a, nullptr), 1);
+    EXPECT_EQ(KVWordConverter::CompareHeaderFooter(a, b), 1);
+    auto header = [](KVPage* page, char16_t c) {
+        auto* frame = new KVFrame;
+        frame->m_kind = 19;
+        frame->m_pContent = KVFrame::CreateContent(frame, 19);
+        auto* line = new KVLine;
+        line->EnsureNodes().Add(KVCharNode{0, 0, 0, c});
+        frame->GetLineList()->AddTail(line);
+        page->m_objectList->AddTail(frame);
+    };
+    header(a, u'x');
+    EXPECT_EQ(KVWordConverter::CompareHeaderFooter(a, b), 0);
+    header(b, u'x');
+    EXPECT_EQ(KVWordConverter::CompareHeaderFooter(a, b), 1);
+    KVLine* line = b->GetHeaderArea()->GetFirstLine();
+    line->m_pNodes->SetAt(0, KVCharNode{0, 0, 0, u'y'});
+    EXPECT_EQ(KVWordConverter::CompareHeaderFooter(a, b), 0);
+}
+
+TEST_F(WordConversion, FramedParagraphsFromThePage)
+{
+    g_pWordSep->yaPage = 15840;
+    auto* frame = new KVFrame;
+    frame->SetRect(RECT{0, 0, 2000, 1000}, TRUE);
+    KVWordPap pap;
+    pap.pcVert = 1; // page
+    pap.dyaAbs = -8;
+    pap.wr = 1;
+    const LONG used = m_converter.usedHeight;
+    m_converter.ApplyFramePosition(pap, frame);
+    EXPECT_EQ(frame->m_anchorKind, 0);
+    EXPECT_EQ(frame->m_anchorOffset.y, 7420);
+    EXPECT_EQ(frame->GetWrapMode(), 2);
+    EXPECT_EQ(m_converter.usedHeight, used + 1000);
+    delete frame;
+}
+
+TEST_F(WordConversion, ShapeTypesAndFillPatterns)
+{
+    for (auto [word, model] : std::initializer_list<std::pair<int, int>>{
+             {1, 200}, {2, 207}, {14, 0}, {202, 200}, {188, 312}, {0, 0}, {500, 0}})
+        EXPECT_EQ(KVWordConverter::MapShapeType(word), model) << word;
+    EXPECT_EQ(KVWordConverter::MapFillPatternIndex(0), 3);
+    EXPECT_EQ(KVWordConverter::MapFillPatternIndex(47), 39);
+    EXPECT_EQ(KVWordConverter::MapFillPatternIndex(48), 0);
+}
+
+TEST_F(WordConversion, SquareWrapTakesTheGapToTheReferenceWidth)
+{
+    auto* frame = new KVFrame;
+    const LONG width = m_converter.currentPage->m_paper->m_width;
+    frame->SetRect(RECT{1000, 0, width - 300, 500}, TRUE);
+    KVWordPlacement placement;
+    placement.horizontal = 1;
+    placement.vertical = 1;
+    placement.wrap = 2;
+    placement.x = 1000;
+    m_converter.ApplyShapePlacement(frame, placement);
+    EXPECT_EQ(frame->m_outerMargins.right, 1701); // 300 x 14400 / 2540
+    EXPECT_EQ(frame->GetWrapMode(), 1);
+    delete frame;
+}
