@@ -31,9 +31,12 @@ namespace {
 // view to repaint yet, so nothing is done.
 void InvalidateFrame(KVFrame* /*frame*/) {}
 
-// provisional: KVFrame::AttachToText anchors a floating frame to the text line under it again
-// after a move; until the line composer places frames, the frame keeps its anchor.
-void AttachToText(KVFrame* /*frame*/) {}
+// A floating frame moved with its connector is anchored again in the text under it.
+void AttachToText(KVFrame* frame)
+{
+    if (frame)
+        frame->AttachToText();
+}
 
 // provisional: MoveAnchoredObjects (document, frame, dx, dy, shift-lines flag) moves what is
 // anchored in a moved frame's lines; until object editing offers it, only the frame moves.
