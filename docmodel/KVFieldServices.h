@@ -9,11 +9,12 @@ class KVStyleAttArray;
 
 // The hooks that the document class and the settings object fill in. Every hook may be missing.
 struct KVFieldServices {
-    // provisional: the document class owns the style table; until it exists the table-of-contents
-    // field finds no heading styles unless a hook is installed.
+    // The owner document's style table; every document installs it (KVDocumentFieldServices).
+    // Without it the table-of-contents field finds no heading styles.
     const KVStyleAttArray* (*getStyleTable)(const CKivDoc* document) = nullptr;
-    // provisional: CKivDoc::FindFrameById over the archive's document. Without the hook every
-    // frame number counts as present, so a hyperlink's picture link is kept rather than lost.
+    // CKivDoc::FindFrameById over the archive's document, installed by every document. Without
+    // the hook, or without a document in the archive, every frame number counts as present, so a
+    // hyperlink's picture link is kept rather than lost.
     BOOL (*findFrameById)(CArchive& ar, DWORD frameNumber) = nullptr;
     // provisional: the settings object keeps the three colours; until it exists, the defaults.
     COLORREF fieldShadeColor = 0xC0C0C0;
