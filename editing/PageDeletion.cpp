@@ -96,7 +96,7 @@ bool OnPageOfRange(const KVFrame* object, const KVPageArray& pages, int first, i
 int CKivDoc::DeletePages(int firstPage, int lastPage, BOOL recordUndo)
 {
     KVKivOp* op = m_kivOp.get();
-    if (!op || !op->m_caret || !op->m_selection || firstPage <= 0 || lastPage < firstPage)
+    if (!op || !GetCaret() || !op->m_selection || firstPage <= 0 || lastPage < firstPage)
         return 0;
     ReflowToPage(*op, lastPage, 0);
     KVPageArray* pages = GetPageArray();

@@ -146,8 +146,9 @@ TEST(DeletePages, RefusesBadRangesWithoutMessage)
         EXPECT_TRUE(d.Shown().empty());
     }
     ThreePages d;
-    d.doc.m_kivOp->m_caret = nullptr;
+    d.doc.m_kivOp->m_selection = nullptr;
     EXPECT_EQ(d.doc.DeletePages(1, 1, TRUE), 0);
+    EXPECT_EQ(d.doc.GetPageCount(), 3);
 }
 
 TEST(CheckPageInsertable, RefusesWhatWouldBeCutAndShowsTheMessageOnlyWhenAsked)

@@ -1,7 +1,7 @@
 #pragma once
 // A small document for the page and cloning tests: body pages with one body frame each whose
-// lines are built from short node descriptions, an edit context with a caret and a selection
-// set, and the texts of the message boxes shown meanwhile.
+// lines are built from short node descriptions, an edit context with the document's caret and a
+// selection set, and the texts of the message boxes shown meanwhile.
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -42,7 +42,6 @@ inline KVLine* AddNode(KVLine* line, BYTE kind, BYTE flags, DWORD value, int ind
 
 struct Document {
     CKivDoc doc;
-    int caretStandIn = 0;  // the deletion only asks whether the context has a caret
     KVSelectionSet selection;
     RecordingMessageBoxPresenter boxes;
 
@@ -58,7 +57,7 @@ struct Document {
         for (int i = 0; i < doc.m_bodyPages->GetSize(); ++i)
             for (KVFrame* f = Page(i + 1)->m_bodyList->GetHead(); f; f = Page(i + 1)->m_bodyList->GetNext(f))
                 f->m_frameNumber = doc.NextFrameNumber();
-        doc.m_kivOp->m_caret = reinterpret_cast<KVCaret*>(&caretStandIn);
+        doc.m_kivOp->m_caret = doc.GetCaret();
         doc.m_kivOp->m_selection = &selection;
     }
     KVPage* Page(int n) const { return doc.m_bodyPages->GetAt(n - 1); }
