@@ -1,5 +1,6 @@
 #include "platform/ui/CDocument.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -7,9 +8,12 @@
 #include "platform/base/CFile.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/FileSystem.h"
+#include "platform/ui/CDocTemplate.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CView.h"
 #include "platform/ui/MessageBox.h"
 
-IMPLEMENT_DYNAMIC(CDocument, CObject)
+IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
 CString AfxFormatString1(UINT textId, LPCTSTR argument)
 {
@@ -85,9 +89,80 @@ BOOL CDocument::OnSaveDocument(LPCTSTR path)
     return TRUE;
 }
 
+CDocument::~CDocument()
+{
+    for (CView* view : m_viewList)
+        view->m_pDocument = nullptr;
+    if (m_pDocTemplate)
+        m_pDocTemplate->RemoveDocument(this);
+}
+
 void CDocument::OnCloseDocument()
 {
+    // Destroying a frame removes its view from the list, so the list is read afresh each time.
+    const BOOL autoDelete = m_bAutoDelete;
+    m_bAutoDelete = FALSE;
+    while (!m_viewList.empty()) {
+        CView* view = m_viewList.front();
+        CFrameWnd* frame = view->GetParentFrame();
+        if (frame && frame->m_hWnd)
+            frame->DestroyWindow();
+        else
+            view->DestroyWindow();
+        if (!m_viewList.empty() && m_viewList.front() == view)
+            RemoveView(view);  // a view whose window was already gone
+    }
+    m_bAutoDelete = autoDelete;
     DeleteContents();
+    if (m_bAutoDelete && m_pDocTemplate)
+        delete this;
+}
+
+void CDocument::AddView(CView* view)
+{
+    if (!view || std::find(m_viewList.begin(), m_viewList.end(), view) != m_viewList.end())
+        return;
+    m_viewList.push_back(view);
+    view->m_pDocument = this;
+}
+
+void CDocument::RemoveView(CView* view)
+{
+    auto it = std::find(m_viewList.begin(), m_viewList.end(), view);
+    if (it == m_viewList.end())
+        return;
+    m_viewList.erase(it);
+    view->m_pDocument = nullptr;
+    OnChangedViewList();
+}
+
+void CDocument::OnChangedViewList()
+{
+    if (m_viewList.empty() && m_bAutoDelete && m_pDocTemplate)
+        OnCloseDocument();
+}
+
+void CDocument::UpdateAllViews(CView* sender, LPARAM hint, CObject* hintObject)
+{
+    const std::vector<CView*> views = m_viewList;
+    for (CView* view : views)
+        if (view != sender)
+            view->OnUpdate(sender, hint, hintObject);
+}
+
+BOOL CDocument::CanCloseFrame(CFrameWnd* frame)
+{
+    for (CView* view : m_viewList)
+        if (view->GetParentFrame() != frame)
+            return TRUE;  // another frame still shows it
+    return SaveModified();
+}
+
+BOOL CDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
+{
+    if (CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return m_pDocTemplate && m_pDocTemplate->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 void CDocument::ReportSaveLoadException(LPCTSTR path, CException* e, BOOL saving, UINT defaultId)

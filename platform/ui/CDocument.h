@@ -1,11 +1,17 @@
 #pragma once
 // The document of the document/view framework: its file path and title, the modified flag, and
 // the new, open, save and close steps that a concrete document overrides.
+#include <vector>
+
 #include "platform/base/CObject.h"
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
+#include "platform/ui/CCmdTarget.h"
 
 class CException;
+class CDocTemplate;
+class CView;
+class CFrameWnd;
 
 namespace document_ids {
 inline constexpr UINT kFailedToOpen = 61697;     // "문서를 열지 못했습니다."
@@ -19,12 +25,12 @@ inline constexpr UINT kSharingViolation = 61731; // "%1을(를) 읽을 수 없�
 // Replaces every "%1" of a message text by the argument.
 CString AfxFormatString1(UINT textId, LPCTSTR argument);
 
-class CDocument : public CObject {
+class CDocument : public CCmdTarget {
     DECLARE_DYNAMIC(CDocument)
 
 public:
     CDocument() = default;
-    ~CDocument() override = default;
+    ~CDocument() override;
 
     const CString& GetTitle() const { return m_strTitle; }
     virtual void SetTitle(LPCTSTR title) { m_strTitle = title; }
@@ -44,6 +50,8 @@ public:
     // Writes the document through Serialize into a new file put in place of the old one only
     // when complete, so that a failed save leaves the file as it was.
     virtual BOOL OnSaveDocument(LPCTSTR path);
+    // Destroys the frames of the document's views, empties it, and deletes a document that a
+    // template made (with auto-delete).
     virtual void OnCloseDocument();
     // Shows the message of a failed load or save: nothing for a failure already reported (the
     // user exception), the format message for a damaged archive, the sharing message for a
@@ -55,7 +63,27 @@ public:
     virtual BOOL DoSave(LPCTSTR path, BOOL replace = TRUE);
     virtual BOOL DoFileSave();
 
+    // The views that show the document, in the order they were added.
+    virtual void AddView(CView* view);
+    virtual void RemoveView(CView* view);
+    // A document of a template that lost its last view closes.
+    virtual void OnChangedViewList();
+    const std::vector<CView*>& GetViews() const { return m_viewList; }
+    // Calls OnUpdate of every view except the sender.
+    void UpdateAllViews(CView* sender, LPARAM hint = 0, CObject* hintObject = nullptr);
+    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+    // Asks whether the frame may close: the last frame of a document asks SaveModified.
+    virtual BOOL CanCloseFrame(CFrameWnd* frame);
+    // Commands reach the document after its view, then its template.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
+
+    // A document of a template is deleted by its last closing (OnCloseDocument).
+    BOOL m_bAutoDelete = TRUE;
+    BOOL m_bEmbedded = FALSE;
+    CDocTemplate* m_pDocTemplate = nullptr;
+
 protected:
+    std::vector<CView*> m_viewList;
     CString m_strTitle;
     CString m_strPathName;
     BOOL m_bModified = FALSE;

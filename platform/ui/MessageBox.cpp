@@ -49,8 +49,6 @@ int AfxMessageBox(UINT textId, UINT flags, UINT helpId)
     return AfxMessageBox(text, flags, helpId);
 }
 
-HWND GetActiveWindow() { return nullptr; }
-
 int RecordingMessageBoxPresenter::Show(HWND owner, const CString& text, const CString& caption,
                                        UINT flags)
 {

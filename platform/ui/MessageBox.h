@@ -60,8 +60,7 @@ inline int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT flags)
 int AfxMessageBox(LPCTSTR text, UINT flags = MB_OK, UINT helpId = 0);
 int AfxMessageBox(UINT textId, UINT flags = MB_OK, UINT helpId = 0);
 
-// provisional: the window layer owns the notion of the active window; until it exists no window
-// is ever active and boxes have no owner.
+// The active top-level window of the program (CWnd.h), the owner of the class library's boxes.
 HWND GetActiveWindow();
 
 // Records every box and answers from a script (then with the cautious answer); installs itself

@@ -1,0 +1,114 @@
+#include "platform/ui/QtPresenters.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/WindowInternal.h"
+
+namespace {
+QString ToQ(const CString& s) { return QString::fromUtf16(static_cast<LPCTSTR>(s)); }
+
+QWidget* OwnerWidget(HWND owner)
+{
+    if (!ui_internal::IsLive(owner) || !owner->widget)
+        return nullptr;
+    return owner->widget->window();
+}
+
+struct ButtonSpec {
+    int id;
+    const char16_t* text;
+};
+}  // namespace
+
+int QtMessageBoxPresenter::Show(HWND owner, const CString& text, const CString& caption, UINT flags)
+{
+    QMessageBox box(OwnerWidget(owner));
+    box.setWindowTitle(ToQ(caption));
+    box.setText(ToQ(text));
+    switch (flags & MB_ICONMASK) {
+    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    std::vector<ButtonSpec> buttons;
+    switch (flags & MB_TYPEMASK) {
+    case MB_OKCANCEL: buttons = {{IDOK, u"확인"}, {IDCANCEL, u"취소"}}; break;
+    case MB_ABORTRETRYIGNORE: buttons = {{IDABORT, u"중단"}, {IDRETRY, u"다시 시도"}, {IDIGNORE, u"무시"}}; break;
+    case MB_YESNOCANCEL: buttons = {{IDYES, u"예"}, {IDNO, u"아니요"}, {IDCANCEL, u"취소"}}; break;
+    case MB_YESNO: buttons = {{IDYES, u"예"}, {IDNO, u"아니요"}}; break;
+    case MB_RETRYCANCEL: buttons = {{IDRETRY, u"다시 시도"}, {IDCANCEL, u"취소"}}; break;
+    default: buttons = {{IDOK, u"확인"}}; break;
+    }
+    std::vector<std::pair<QPushButton*, int>> made;
+    for (const ButtonSpec& b : buttons) {
+        const auto role = b.id == IDCANCEL || b.id == IDNO ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+        made.emplace_back(box.addButton(QString::fromUtf16(b.text), role), b.id);
+    }
+    const size_t defaultIndex = (flags & MB_DEFBUTTON2) && made.size() > 1 ? 1 : 0;
+    box.setDefaultButton(made[defaultIndex].first);
+    // Esc: cancel where there is one, else the cautious answer.
+    const int cautious = CautiousAnswer(flags);
+    for (auto& [button, id] : made)
+        if (id == cautious)
+            box.setEscapeButton(button);
+    // Messages of the program go on being dispatched while the box is up, as in a dialog.
+    const int outer = ui_internal::PumpDepth();
+    ui_internal::PumpDepth() = 0;
+    box.exec();
+    ui_internal::PumpDepth() = outer;
+    for (auto& [button, id] : made)
+        if (box.clickedButton() == button)
+            return id;
+    return cautious;
+}
+
+namespace {
+void Fill(QMenu* into, const std::vector<MenuItemView>& items, size_t& at, int depth)
+{
+    while (at < items.size() && items[at].depth == depth) {
+        const MenuItemView& item = items[at++];
+        if (item.separator) {
+            into->addSeparator();
+        } else if (item.popup) {
+            QMenu* sub = into->addMenu(ToQ(item.text));
+            sub->setEnabled(item.enabled);
+            Fill(sub, items, at, depth + 1);
+        } else {
+            QAction* action = into->addAction(ToQ(item.text));
+            action->setData(static_cast<uint>(item.id));
+            action->setEnabled(item.enabled);
+            action->setCheckable(item.checked);
+            action->setChecked(item.checked);
+        }
+    }
+}
+}  // namespace
+
+UINT QtPopupMenuPresenter::Track(HMENU menu, UINT flags, POINT at, HWND owner)
+{
+    QMenu popup(OwnerWidget(owner));
+    const std::vector<MenuItemView> items = DescribeMenu(menu);
+    size_t index = 0;
+    Fill(&popup, items, index, 0);
+    const QSize size = popup.sizeHint();
+    QPoint pos(at.x, at.y);
+    if (flags & TPM_RIGHTALIGN)
+        pos.rx() -= size.width();
+    else if (flags & TPM_CENTERALIGN)
+        pos.rx() -= size.width() / 2;
+    if (flags & TPM_BOTTOMALIGN)
+        pos.ry() -= size.height();
+    else if (flags & TPM_VCENTERALIGN)
+        pos.ry() -= size.height() / 2;
+    const int outer = ui_internal::PumpDepth();
+    ui_internal::PumpDepth() = 0;
+    QAction* chosen = popup.exec(pos);
+    ui_internal::PumpDepth() = outer;
+    return chosen ? chosen->data().toUInt() : 0;
+}

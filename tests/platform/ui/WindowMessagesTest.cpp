@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "platform/ui/CWnd.h"
+#include "platform/ui/Ime.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/MessageLoop.h"
+#include "tests/platform/ui/UiTestSupport.h"
+
+namespace {
+
+// A window that writes down every message its handlers see.
+class LogWnd : public CWnd {
+public:
+    std::vector<std::string> log;
+    std::vector<UINT> chars;
+    std::vector<UINT> keys;
+    CPoint lastPoint;
+    UINT lastFlags = 0;
+    int timerTicks = 0;
+    bool killTimerOnTick = false;
+    std::u16string composition, result;
+
+    void OnKeyDown(UINT key, UINT, UINT) override
+    {
+        keys.push_back(key);
+        log.push_back("keydown");
+    }
+    void OnKeyUp(UINT, UINT, UINT) override { log.push_back("keyup"); }
+    void OnChar(UINT ch, UINT, UINT) override
+    {
+        chars.push_back(ch);
+        log.push_back("char");
+    }
+    void OnLButtonDown(UINT flags, CPoint point) override
+    {
+        lastPoint = point;
+        lastFlags = flags;
+        log.push_back("lbuttondown");
+    }
+    void OnLButtonUp(UINT, CPoint) override { log.push_back("lbuttonup"); }
+    void OnTimer(UINT_PTR id) override
+    {
+        ++timerTicks;
+        if (killTimerOnTick)
+            KillTimer(id);
+    }
+    LRESULT OnUser(WPARAM wParam, LPARAM) { log.push_back("user" + std::to_string(wParam)); return 7; }
+    LRESULT OnIme(WPARAM, LPARAM lParam)
+    {
+        const UINT message = m_pCurrentMsg->message;
+        if (message == WM_IME_STARTCOMPOSITION)
+            log.push_back("start");
+        else if (message == WM_IME_ENDCOMPOSITION)
+            log.push_back("end");
+        else {
+            HIMC himc = ImmGetContext(m_hWnd);
+            auto read = [himc](DWORD part) {
+                const LONG bytes = ImmGetCompositionStringW(himc, part, nullptr, 0);
+                std::u16string s(static_cast<size_t>(bytes / 2), u'\0');
+                ImmGetCompositionStringW(himc, part, s.data(), static_cast<DWORD>(bytes));
+                return s;
+            };
+            if (lParam & GCS_RESULTSTR)
+                result = read(GCS_RESULTSTR);
+            if (lParam & GCS_COMPSTR)
+                composition = read(GCS_COMPSTR);
+            log.push_back(std::string("comp") + ((lParam & GCS_RESULTSTR) ? "R" : "") + ((lParam & GCS_COMPSTR) ? "C" : ""));
+        }
+        return 0;
+    }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(LogWnd, CWnd)
+    ON_MESSAGE(WM_USER + 5, OnUser)
+    ON_MESSAGE(WM_IME_STARTCOMPOSITION, OnIme)
+    ON_MESSAGE(WM_IME_COMPOSITION, OnIme)
+    ON_MESSAGE(WM_IME_ENDCOMPOSITION, OnIme)
+END_MESSAGE_MAP()
+
+class WindowMessages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        uitest::Init();
+        ASSERT_TRUE(wnd.CreateEx(0, u"TestWindow", u"test", WS_VISIBLE, RECT{0, 0, 200, 100}, nullptr, 0));
+    }
+    LogWnd wnd;
+};
+
+TEST_F(WindowMessages, KeyPressBecomesKeyDownThenCharThenKeyUp)
+{
+    uitest::Send(wnd, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+    uitest::Send(wnd, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a"));
+    EXPECT_EQ(wnd.log, (std::vector<std::string>{"keydown", "char", "keyup"}));
+    EXPECT_EQ(wnd.keys, std::vector<UINT>{'A'});
+    EXPECT_EQ(wnd.chars, std::vector<UINT>{'a'});
+}
+
+TEST_F(WindowMessages, KeysMapToVirtualKeysAndControlCharacters)
+{
+    struct Case {
+        Qt::Key key;
+        QString text;
+        UINT vk;
+        std::vector<UINT> chars;
+    };
+    for (const Case& c : std::initializer_list<Case>{{Qt::Key_Return, "\r", VK_RETURN, {13}},
+                                                    {Qt::Key_Escape, "\x1b", VK_ESCAPE, {27}},
+                                                    {Qt::Key_Backspace, "\b", VK_BACK, {8}},
+                                                    {Qt::Key_PageDown, "", VK_NEXT, {}},
+                                                    {Qt::Key_Left, "", VK_LEFT, {}},
+                                                    {Qt::Key_Context1, "", VK_TSOFT1, {}},
+                                                    {Qt::Key_unknown, QString::fromUtf16(u"한"), 0, {0xD55C}}}) {
+        wnd.keys.clear();
+        wnd.chars.clear();
+        uitest::Send(wnd, new QKeyEvent(QEvent::KeyPress, c.key, Qt::NoModifier, c.text));
+        EXPECT_EQ(wnd.keys, c.vk ? std::vector<UINT>{c.vk} : std::vector<UINT>{}) << c.key;
+        EXPECT_EQ(wnd.chars, c.chars) << c.key;
+    }
+}
+
+TEST_F(WindowMessages, ShiftHeldIsSeenByGetKeyState)
+{
+    uitest::Send(wnd, new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier));
+    EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+    uitest::Send(wnd, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier));
+    EXPECT_EQ(GetKeyState(VK_SHIFT), 0);
+}
+
+TEST_F(WindowMessages, MousePressCarriesClientPointAndButtonFlags)
+{
+    uitest::Send(wnd, new QMouseEvent(QEvent::MouseButtonPress, QPointF(12, 34), QPointF(12, 34), Qt::LeftButton,
+                                      Qt::LeftButton, Qt::ShiftModifier));
+    EXPECT_EQ(wnd.lastPoint.x, 12);
+    EXPECT_EQ(wnd.lastPoint.y, 34);
+    EXPECT_EQ(wnd.lastFlags, MK_LBUTTON | MK_SHIFT);
+}
+
+TEST_F(WindowMessages, MessageMapEntryAnswersSendMessage)
+{
+    EXPECT_EQ(wnd.SendMessage(WM_USER + 5, 3, 0), 7);
+    EXPECT_EQ(wnd.log.back(), "user3");
+}
+
+TEST_F(WindowMessages, PostedMessageArrivesOnlyThroughTheEventLoop)
+{
+    ASSERT_TRUE(wnd.PostMessage(WM_USER + 5, 9, 0));
+    EXPECT_TRUE(wnd.log.empty());
+    EXPECT_TRUE(uitest::RunUntil([&] { return !wnd.log.empty(); }));
+    EXPECT_EQ(wnd.log.back(), "user9");
+}
+
+TEST_F(WindowMessages, TimerTicksUntilKilledFromItsOwnHandler)
+{
+    wnd.killTimerOnTick = true;
+    ASSERT_NE(wnd.SetTimer(1289, 5), 0u);
+    EXPECT_TRUE(uitest::RunUntil([&] { return wnd.timerTicks > 0; }));
+    uitest::RunUntil([] { return false; }, 60);
+    EXPECT_EQ(wnd.timerTicks, 1);
+    EXPECT_FALSE(wnd.KillTimer(1289));
+}
+
+TEST_F(WindowMessages, ReplacedWindowProcedureSeesMessagesFirstAndPassesThemOn)
+{
+    static WNDPROC previous = nullptr;
+    static int seen = 0;
+    seen = 0;
+    WNDPROC mine = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_USER + 5)
+            ++seen;
+        return CallWindowProcW(previous, h, m, w, l);
+    };
+    previous = reinterpret_cast<WNDPROC>(SetWindowLongW(wnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(mine)));
+    EXPECT_EQ(wnd.SendMessage(WM_USER + 5, 1, 0), 7);
+    EXPECT_EQ(seen, 1);
+    SetWindowLongW(wnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+}
+
+TEST_F(WindowMessages, GetMessageHandsOverPointerMessagesUndispatched)
+{
+    QCoreApplication::postEvent(wnd.GetWidget(), new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 6), QPointF(5, 6),
+                                                                 Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, WM_LBUTTONDOWN);
+    EXPECT_EQ(msg.hwnd, wnd.m_hWnd);
+    EXPECT_EQ(GET_X_LPARAM(msg.lParam), 5);
+    EXPECT_TRUE(wnd.log.empty());  // not dispatched
+    DispatchMessage(&msg);
+    EXPECT_EQ(wnd.log, std::vector<std::string>{"lbuttondown"});
+}
+
+TEST_F(WindowMessages, PeekMessageFindsAPendingKeyAndLeavesItWithoutRemove)
+{
+    QCoreApplication::postEvent(wnd.GetWidget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b"));
+    MSG msg;
+    EXPECT_TRUE(PeekMessage(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));
+    EXPECT_EQ(msg.wParam, static_cast<WPARAM>(VK_ESCAPE));
+    EXPECT_TRUE(PeekMessage(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    EXPECT_TRUE(PeekMessage(&msg, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE));
+}
+
+TEST_F(WindowMessages, ModalLoopEndsWithTheCodeGivenFromAMessageHandler)
+{
+    QTimer::singleShot(0, [] { EndModalLoop(42); });
+    EXPECT_EQ(RunModalLoop(), 42);
+    EXPECT_EQ(ModalLoopDepth(), 0);
+}
+
+TEST_F(WindowMessages, PreeditBecomesCompositionAndCommitTheResult)
+{
+    auto preedit = [&](const char16_t* text) {
+        uitest::Send(wnd, new QInputMethodEvent(QString::fromUtf16(text), {}));
+    };
+    preedit(u"ㅎ");
+    preedit(u"하");
+    EXPECT_EQ(wnd.composition, u"하");
+    auto* commit = new QInputMethodEvent(QString(), {});
+    commit->setCommitString(QString::fromUtf16(u"한"));
+    uitest::Send(wnd, commit);
+    EXPECT_EQ(wnd.result, u"한");
+    EXPECT_EQ(wnd.log, (std::vector<std::string>{"start", "compC", "compC", "compR", "end"}));
+}
+
+TEST_F(WindowMessages, ErasedPreeditEndsTheCompositionWithAnEmptyString)
+{
+    uitest::Send(wnd, new QInputMethodEvent(QString::fromUtf16(u"ㄱ"), {}));
+    uitest::Send(wnd, new QInputMethodEvent(QString(), {}));
+    EXPECT_EQ(wnd.composition, u"");
+    EXPECT_EQ(wnd.log, (std::vector<std::string>{"start", "compC", "compC", "end"}));
+}
+
+TEST_F(WindowMessages, CompletingTheCompositionCommitsTheUnfinishedSyllable)
+{
+    uitest::Send(wnd, new QInputMethodEvent(QString::fromUtf16(u"가"), {}));
+    HIMC himc = ImmGetContext(wnd);
+    ImmNotifyIME(himc, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
+    ImmReleaseContext(wnd, himc);
+    EXPECT_EQ(wnd.result, u"가");
+    EXPECT_EQ(wnd.log.back(), "end");
+}
+
+// A window that leaves the input method to the default processing types the result.
+class PlainTyping : public CWnd {
+public:
+    std::u16string typed;
+    void OnChar(UINT ch, UINT, UINT) override { typed.push_back(static_cast<char16_t>(ch)); }
+};
+
+TEST(WindowDefaults, UnhandledResultStringArrivesAsCharacters)
+{
+    uitest::Init();
+    PlainTyping wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, u"TestWindow", nullptr, 0, RECT{0, 0, 50, 50}, nullptr, 0));
+    auto* commit = new QInputMethodEvent(QString(), {});
+    commit->setCommitString(QString::fromUtf16(u"한글"));
+    uitest::Send(wnd, commit);
+    EXPECT_EQ(wnd.typed, u"한글");
+}
+
+TEST(WindowDefaults, CloseDestroysTheWindowAndForgetsTheHandle)
+{
+    uitest::Init();
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, u"TestWindow", u"closing", 0, RECT{0, 0, 50, 50}, nullptr, 0));
+    HWND h = wnd.m_hWnd;
+    EXPECT_EQ(FindWindow(nullptr, u"closing"), h);
+    wnd.SendMessage(WM_CLOSE);
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(wnd.m_hWnd, nullptr);
+    EXPECT_EQ(FindWindow(nullptr, u"closing"), nullptr);
+}
+
+TEST(WindowDefaults, SendingToADestroyedHandleDoesNothing)
+{
+    uitest::Init();
+    HWND h;
+    {
+        CWnd wnd;
+        ASSERT_TRUE(wnd.CreateEx(0, u"TestWindow", nullptr, 0, RECT{0, 0, 10, 10}, nullptr, 0));
+        h = wnd.m_hWnd;
+    }
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(SendMessage(h, WM_USER, 0, 0), 0);
+    EXPECT_FALSE(PostMessage(h, WM_USER, 0, 0));
+}
+
+}  // namespace
