@@ -311,3 +311,25 @@ TEST(OutlineNumberNodes, SavingAndRestoringAroundANumberingChangePutsEverythingB
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CloneFrameForPaste, AFrameAnchoredInItsOwnTextIsClonedToALimitedDepth)
+{
+    page_test::Document d;
+    KVFrame* frame = d.doc.NewFrame(frame_kind::kTextFrame);
+    frame->SetPage(d.Page(1), 0);
+    d.doc.m_bodyFrames->AddTail(frame);
+    KVLine* line = page_test::TextLine(u"x", line_flag::kHasAnchors);
+    page_test::AddNode(line, node_kind::kAnchor, 0, frame->m_frameNumber);
+    frame->GetLineList()->AddTail(line);
+    KVClipData clip;
+    clip.m_mode = KVClipData::kCopyMode;
+    clip.m_pInlineObjects = std::make_unique<KVFrameList>();
+    std::unique_ptr<KVFrame> clone(d.doc.CloneFrameForPaste(frame, &clip, nullptr));
+    ASSERT_TRUE(clone);
+    EXPECT_GT(clip.m_pInlineObjects->GetCount(), 0);
+    EXPECT_LT(clip.m_pInlineObjects->GetCount(), 64);
+}
+
+}  // namespace
