@@ -75,6 +75,27 @@ TEST(InsertPage, WithoutFacingPagesThePageItselfIsCopiedAndNumberZeroRefused)
     EXPECT_EQ(d.doc.GetPageCount(), 3);
 }
 
+TEST(InsertPage, TheNewPageGetsCopiesOfTheSourcePagesHeaderAndFooter)
+{
+    Document d(1);
+    for (BYTE kind : {frame_kind::kHeader, frame_kind::kFooter}) {
+        KVFrame* area = d.doc.NewFrame(kind);
+        area->SetPage(d.Page(1), 0);
+        area->GetLineList()->AddTail(TextLine(kind == frame_kind::kHeader ? u"head" : u"foot"));
+        d.Page(1)->m_objectList->AddTail(area);
+    }
+    ASSERT_NE(d.doc.InsertPage(1, FALSE), nullptr);
+    KVFrame* header = d.Page(2)->GetHeaderArea();
+    KVFrame* footer = d.Page(2)->GetFooterArea();
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(footer, nullptr);
+    EXPECT_NE(header, d.Page(1)->GetHeaderArea());
+    EXPECT_EQ(header->m_pPage, d.Page(2));
+    EXPECT_EQ(LineText(header->GetFirstLine()), u"head");
+    EXPECT_EQ(LineText(footer->GetFirstLine()), u"foot");
+    EXPECT_NE(header->m_frameNumber, d.Page(1)->GetHeaderArea()->m_frameNumber);
+}
+
 TEST(RealignFacingPages, PagesThatChangedParityTakeTheirMastersMarginsAndTheirFramesMove)
 {
     FacingPages d(2);
