@@ -294,6 +294,13 @@ private:
     LONG EndnoteStart() const;
     KVLineList* GetFrameLineList();
     void CreateColumnFrames(class KVFrameList* list);
+    // Column frames of the section in force from top to bottom, appended to the list (reuse, when
+    // given, becomes the first column); the first of them becomes the current frame.
+    void AddBlockFrames(class KVFrameList* list, LONG top, LONG bottom, KVFrame* reuse);
+    // A continuous section with other columns: the page's current column block ends where its
+    // text ends and a block of the section's columns follows. 1 when a block was started, 0
+    // when nothing changes, -1 when the page holds no further block.
+    int StartColumnBlock();
     KVFrame* NewFrame(BYTE kind, const RECT& rect, BOOL inlineFlag, BOOL content);
     void AddPagesForUsedHeight(KVLineList*& lines);
     void MoveToNextPageBoundary();

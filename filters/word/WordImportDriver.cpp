@@ -304,6 +304,12 @@ int KVWordConverter::ImportStoryText(LONG cp, LONG endCp, KVLineList*& lines, BO
         if (import && lines) {
             currentCp = cp;
             ImportSpan(span, lines);
+            // A continuous section may have moved the text on into a new column block.
+            if (currentFrame && currentFrame->GetLineList() && currentFrame->GetLineList() != lines &&
+                story == 0) {
+                lines = currentFrame->GetLineList();
+                lineCounter = lines->GetCount();
+            }
         }
         reader->currentFc = fc + span * width;
         reader->charsLeftInPiece -= span;

@@ -4,6 +4,7 @@
 // places the pages one under another.
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "docmodel/KVContents.h"
 #include "docmodel/KVFontArray.h"
@@ -132,33 +133,128 @@ KVFrame* KVWordConverter::NewFrame(BYTE kind, const RECT& rect, BOOL inlineFlag,
     return frame;
 }
 
-void KVWordConverter::CreateColumnFrames(KVFrameList* list)
+void KVWordConverter::AddBlockFrames(KVFrameList* list, LONG top, LONG bottom, KVFrame* reuse)
 {
     KVWordSep& sep = Sep();
-    widthLimit = 0;
-    pageBodyHeight = 0;
     const int count = ColumnCount(sep);
-    const LONG top = Clamp32(std::llabs(LONGLONG{sep.dyaTop}));
-    const LONG bottom = Clamp32(LONGLONG{sep.yaPage} - std::llabs(LONGLONG{sep.dyaBottom}));
     LONGLONG left = LeftEdge(sep);
     LONGLONG right = 0;
+    KVFrame* first = nullptr;
     for (int c = 0; c < count; ++c) {
         if (c > 0)
             left = right + sep.rgdxaColumnWidthSpacing[2 * c - 1];
         right = count == 1 ? LONGLONG{sep.xaPage} - std::llabs(LONGLONG{sep.dxaRight})
                            : left + sep.rgdxaColumnWidthSpacing[2 * c];
-        KVFrame* frame = NewFrame(frame_kind::kBodyText, RECT{Clamp32(left), top, Clamp32(right), bottom},
-                                  FALSE, TRUE);
-        frame->m_pageNumber = GetBodyPageCount();
+        const RECT rect{Clamp32(left), top, Clamp32(right), bottom};
+        KVFrame* frame = c == 0 ? reuse : nullptr;
+        if (frame) {
+            frame->SetRect(rect, TRUE);
+        } else {
+            frame = NewFrame(frame_kind::kBodyText, rect, FALSE, TRUE);
+            frame->m_pageNumber = GetBodyPageCount();
+            list->AddFrame(frame, KVFrame::kNoOrder);
+        }
         widthLimit = std::max<LONG>(frame->GetWidth(FALSE), 1);
-        pageBodyHeight = Clamp32(LONGLONG{pageBodyHeight} + frame->GetHeight(FALSE));
+        if (!first)
+            first = frame;
+    }
+    currentFrame = first;
+}
+
+void KVWordConverter::CreateColumnFrames(KVFrameList* list)
+{
+    KVWordSep& sep = Sep();
+    widthLimit = 0;
+    pageBodyHeight = 0;
+    const LONG top = Clamp32(std::llabs(LONGLONG{sep.dyaTop}));
+    const LONG bottom = Clamp32(LONGLONG{sep.yaPage} - std::llabs(LONGLONG{sep.dyaBottom}));
+    AddBlockFrames(list, top, bottom, nullptr);
+    for (KVFrame* f = list->GetHead(); f; f = list->GetNext(f)) {
+        pageBodyHeight = Clamp32(LONGLONG{pageBodyHeight} + f->GetHeight(FALSE));
         if (sep.dyaBottom < sep.dyaHdrBottom + 284)
             pageBodyHeight = Clamp32(LONGLONG{pageBodyHeight} - sep.dyaHdrBottom);
-        list->AddFrame(frame, KVFrame::kNoOrder);
     }
     // A page with no room at all would break after every line; it takes at least one twip.
     pageBodyHeight = std::max<LONG>(pageBodyHeight, 1);
     currentFrame = list->GetHead();
+}
+
+int KVWordConverter::StartColumnBlock()
+{
+    if (!currentPage)
+        return 0;
+    if (!columnBlocks)
+        columnBlocks = std::make_unique<KVWordColumnBlocks>();
+    KVWordColumnBlocks& state = *columnBlocks;
+    KVPageDef& def = *currentPage->m_pageDef;
+    KVFrameList& frames = *currentPage->m_bodyList;
+    const int b = std::clamp<int>(state.block, 0, kMaxColumnBlocks - 1);
+    const int previousCount = std::max<int>(def.columnCount[b], 1);
+    LONGLONG blockTop = def.topMargin;
+    for (int i = 0; i < b; ++i)
+        blockTop += def.blockExtent[i];
+    const LONGLONG textHeight = LONGLONG{currentPage->m_paper->m_height} - def.bottomMargin - def.topMargin;
+    // What the block holds: the paragraphs finished in it, and the one the section mark ends,
+    // whose lines are not yet counted (an estimate of 130 % of its largest size per line).
+    const KVLineList* lines = currentFrame ? currentFrame->GetLineList() : nullptr;
+    LONGLONG pendingLines = 0;
+    if (lines) {
+        int index = 0;
+        for (const KVLine* line = lines->GetHead(); line; line = lines->GetNext(line)) {
+            if (++index > lineCounter && line->GetNodeCount() > 0)
+                ++pendingLines;
+        }
+    }
+    const LONGLONG placed = std::max<LONGLONG>(LONGLONG{usedHeight} - state.height, 0) +
+                            pendingLines * std::max<LONG>(largestSize, 20) * 13;
+    // The frames of the block that ends are the last ones of the page.
+    std::vector<KVFrame*> blockFrames;
+    for (KVFrame* f = frames.GetTail(); f && static_cast<int>(blockFrames.size()) < previousCount; f = frames.GetPrev(f))
+        blockFrames.push_back(f);
+    KVFrame* reuse = nullptr;
+    if (placed == 0) {
+        // Nothing was placed in the block: the new section's columns take its place, the frame
+        // that holds the text so far becoming their first.
+        if (std::find(blockFrames.begin(), blockFrames.end(), currentFrame) == blockFrames.end())
+            return 0;
+        reuse = currentFrame;
+        for (KVFrame* f : blockFrames) {
+            if (f != reuse && (!f->GetLineList() || f->GetLineList()->IsEmpty()))
+                frames.UnlinkAndDelete(f);
+        }
+    } else {
+        if (b + 1 >= kMaxColumnBlocks)
+            return -1; // the page holds no further block: the section starts a new page
+        // The text of the finished block is shared out over its columns.
+        const LONG height = Clamp32(std::min<LONGLONG>(placed / previousCount + 1, textHeight - (blockTop - def.topMargin)));
+        def.blockExtent[b] = height;
+        def.blockGap[b] = 0;
+        for (KVFrame* f : blockFrames) {
+            RECT r = f->m_rect;
+            r.bottom = Clamp32(blockTop + height);
+            f->SetRect(r, TRUE);
+        }
+        blockTop += height;
+        state.block = b + 1;
+    }
+    const int block = state.block;
+    def.blockExtent[block] = Clamp32(std::max<LONGLONG>(textHeight - (blockTop - def.topMargin), 1));
+    def.blockGap[block] = 0;
+    FillColumns(def, block, Sep());
+    AddBlockFrames(&frames, Clamp32(blockTop), Clamp32(blockTop + def.blockExtent[block]), reuse);
+    // The earlier blocks are full: the text goes on at the start of the new block's frames.
+    LONGLONG capacity = 0, before = 0;
+    for (KVFrame* f = frames.GetHead(); f; f = frames.GetNext(f)) {
+        capacity += f->GetHeight(FALSE);
+        if (f->m_rect.top < blockTop)
+            before += f->GetHeight(FALSE);
+    }
+    pageBodyHeight = std::max<LONG>(Clamp32(capacity), 1);
+    usedHeight = Clamp32(before);
+    state.height = usedHeight;
+    state.lineCount = -1;
+    lineWidth = 0;
+    return 1;
 }
 
 KVPage* KVWordConverter::AddPage(BOOL bodyFlag, BOOL webFlag)
@@ -187,6 +283,7 @@ KVPage* KVWordConverter::AddPage(BOOL bodyFlag, BOOL webFlag)
         if (columnBlocks) {
             columnBlocks->pageHoldsBlock = 0;
             columnBlocks->block = 0;
+            columnBlocks->height = 0;
         }
     }
     return page;

@@ -304,23 +304,14 @@ int KVWordConverter::MakeNodeForChar(LONG cp, WCHAR c, KVCharNode& node)
             }
             return 0;
         case 0:
-            if (g_pWordSep->ccolM1 != previous.ccolM1) {
-                if (!columnBlocks) {
-                    columnBlocks = std::make_unique<KVWordColumnBlocks>();
-                    columnBlocks->pageHoldsBlock = 1;
-                    columnBlocks->block = 1;
-                } else {
-                    ++columnBlocks->block;
-                }
-                columnBlocks->lineCount = -1;
-                columnBlocks->height = 0;
-                lineWidth = 0;
-                // provisional: the shared page of continuous sections keeps one column block;
-                // a change of columns inside a page takes the page's column layout as it is.
-                if (columnBlocks->block < 6)
-                    return -1;
-            } else {
-                return -1;
+            // A continuous section goes on on the same page, in a column block of its own when
+            // its columns differ; a page without room for another block starts a new page.
+            // The section mark ends its paragraph as any paragraph mark does.
+            if (g_pWordSep->ccolM1 == previous.ccolM1 || inTable || headerFlag || inTextBox ||
+                StartColumnBlock() >= 0) {
+                node.value = 10;
+                sectionBreak = 1;
+                return 0;
             }
             [[fallthrough]];
         default:
@@ -516,10 +507,8 @@ void KVWordConverter::FinishParagraph(const KVCharNode& node, KVLineList* lines,
                 line->m_position = usedHeight - gap;
                 if (!sectionBreak) {
                     usedHeight = AddClamped(usedHeight, height);
-                    if (columnBlocks) {
+                    if (columnBlocks)
                         ++columnBlocks->lineCount;
-                        columnBlocks->height = AddClamped(columnBlocks->height, height);
-                    }
                 }
             }
         }

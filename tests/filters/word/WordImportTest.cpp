@@ -216,6 +216,18 @@ const char* kSectionsFodt = R"(<?xml version="1.0" encoding="UTF-8"?>
 </office:text></office:body></office:document>
 )";
 
+const char* kColumnsFodt = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:automatic-styles>
+<style:style style:name="Sect1" style:family="section"><style:section-properties><style:columns fo:column-count="2" fo:column-gap="1cm"/></style:section-properties></style:style>
+</office:automatic-styles>
+<office:body><office:text>
+<text:p>One column before.</text:p>
+<text:section text:style-name="Sect1" text:name="Two"><text:p>Left and right columns here.</text:p></text:section>
+<text:p>One column after.</text:p>
+</office:text></office:body></office:document>
+)";
+
 // The main-story words catdoc prints, without field instructions.
 std::vector<std::u16string> ReferenceWords(const std::string& doc)
 {
@@ -306,7 +318,8 @@ protected:
                                           {"table.html", kTableHtml},
                                           {"stories.fodt", kStoriesFodt},
                                           {"pictures.fodt", kPicturesFodt},
-                                          {"sections.fodt", kSectionsFodt}});
+                                          {"sections.fodt", kSectionsFodt},
+                                          {"columns.fodt", kColumnsFodt}});
     }
     void SetUp() override
     {
@@ -468,6 +481,34 @@ TEST_F(WordPeerImport, SectionsMakeTheirOwnPages)
     EXPECT_EQ(Words(secondText), Words(u"Second section landscape in three columns."));
 }
 
+// Continuous sections with other columns share the page in column blocks, one under another.
+TEST_F(WordPeerImport, ContinuousSectionsShareThePageInColumnBlocks)
+{
+    KVContents body;
+    ASSERT_TRUE(Import(Doc("columns.doc"), body));
+    ExpectMainTextMatches(body, Doc("columns.doc"));
+    ASSERT_NE(Reference("columns.doc").find("fo:column-count=\"2\""), std::string::npos);
+    ASSERT_EQ(body.m_bodyPages->GetSize(), 1);
+    KVPage* page = body.m_bodyPages->GetAt(0);
+    const KVPageDef& def = *page->m_pageDef;
+    EXPECT_EQ(def.columnCount[0], 1);
+    EXPECT_EQ(def.columnCount[1], 2);
+    EXPECT_EQ(def.columnCount[2], 1);
+    ASSERT_EQ(page->m_bodyList->GetCount(), 4);
+    std::vector<std::u16string> texts;
+    LONG lastTop = -1;
+    for (KVFrame* f = page->m_bodyList->GetHead(); f; f = page->m_bodyList->GetNext(f)) {
+        std::u16string text;
+        AppendText(f->GetLineList(), text);
+        texts.push_back(text);
+        EXPECT_GE(f->m_rect.top, lastTop);
+        lastTop = f->m_rect.top;
+    }
+    EXPECT_EQ(Words(texts[0]), Words(u"One column before."));
+    EXPECT_EQ(Words(texts[1]), Words(u"Left and right columns here."));
+    EXPECT_EQ(Words(texts[3]), Words(u"One column after."));
+}
+
 // Pictures become picture frames with their image in the picture store, anchored where the
 // text holds them; a text box becomes a text frame holding its story.
 TEST_F(WordPeerImport, PicturesAndTextBoxes)
@@ -535,7 +576,7 @@ TEST_F(WordPeerImport, ImportedDocumentsSaveAndReopenByteIdentically)
         const char* leftOut;
     };
     for (auto [name, leftOut] : {Case{"runs.doc", ""}, Case{"lists.doc", ""}, Case{"table.doc", ""},
-                                 Case{"stories.doc", ""}, Case{"sections.doc", ""},
+                                 Case{"stories.doc", ""}, Case{"sections.doc", ""}, Case{"columns.doc", ""},
                                  Case{"pictures.doc", "Image Stack"}}) {
         KVContents body;
         ASSERT_TRUE(Import(Doc(name), body)) << name;
