@@ -185,15 +185,7 @@ int KVHwp3Reader::ReadControl(WORD code, WORD att, KVLine* line, int& extraUnits
                 AppendText(line, att, code);
             break;
         }
-        line->EnsureNodes().Add(KVCharNode{node_kind::kAnchor, 0, att, frame->m_frameNumber});
-        if (frame->m_kind == frame_kind::kTable)
-            line->m_flags[1] |= line_flag::kHasTable;
-        line->m_flags[0] |= line_flag::kHasAnchors;
-        m_body->m_bodyFrames->AddTail(frame);
-        if (KVFrame* caption = TakeCaption()) {
-            line->EnsureNodes().Add(KVCharNode{node_kind::kAnchor, 0, att, caption->m_frameNumber});
-            m_body->m_bodyFrames->AddTail(caption);
-        }
+        AnchorObject(line, att, frame);
         break;
     }
     case kPicture: {
@@ -202,13 +194,7 @@ int KVHwp3Reader::ReadControl(WORD code, WORD att, KVLine* line, int& extraUnits
             ok = !m_readFailed;
             break;
         }
-        line->EnsureNodes().Add(KVCharNode{node_kind::kAnchor, 0, att, frame->m_frameNumber});
-        line->m_flags[0] |= line_flag::kHasAnchors;
-        m_body->m_bodyFrames->AddTail(frame);
-        if (KVFrame* caption = TakeCaption()) {
-            line->EnsureNodes().Add(KVCharNode{node_kind::kAnchor, 0, att, caption->m_frameNumber});
-            m_body->m_bodyFrames->AddTail(caption);
-        }
+        AnchorObject(line, att, frame);
         break;
     }
     case kLine:
@@ -254,6 +240,20 @@ int KVHwp3Reader::ReadControl(WORD code, WORD att, KVLine* line, int& extraUnits
         line->m_pNodes = nullptr;
     }
     return ok && !m_readFailed ? 1 : 0;
+}
+
+void KVHwp3Reader::AnchorObject(KVLine* line, WORD att, KVFrame* frame)
+{
+    line->EnsureNodes().Add(KVCharNode{node_kind::kAnchor, 0, att, frame->m_frameNumber});
+    if (frame->m_kind == frame_kind::kTable)
+        line->m_flags[1] |= line_flag::kHasTable;
+    line->m_flags[0] |= line_flag::kHasAnchors;
+    m_body->m_bodyFrames->AddTail(frame);
+    // The caption read with the object follows it in the text.
+    if (KVFrame* caption = TakeCaption()) {
+        line->EnsureNodes().Add(KVCharNode{node_kind::kAnchor, 0, att, caption->m_frameNumber});
+        m_body->m_bodyFrames->AddTail(caption);
+    }
 }
 
 BOOL KVHwp3Reader::ReadField(WORD att, KVLine* line)

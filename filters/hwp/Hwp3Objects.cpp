@@ -19,19 +19,18 @@
 #include "drawing/KVTemplate.h"
 #include "filters/hwp/HwpCodes.h"
 #include "filters/hwp/HwpDrawingAttributes.h"
+#include "filters/hwp/HwpFrames.h"
 #include "filters/hwp/HwpPictureFrames.h"
 #include "filters/hwp/HwpUnits.h"
 #include "filters/hwp/KVHwp3Reader.h"
 #include "filters/hwp/KVHwp5Reader.h"
 #include "imaging/KVImgObj.h"
-#include "imaging/ProvisionalPictureFrame.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
 
 namespace {
 
-constexpr BYTE kPictureFrameKind = 11;
 constexpr BYTE kOleFrameKind = 14;
 // More cells than this in one box are refused: 27 bytes each would be there, but not the texts.
 constexpr WORD kMaxCells = 4096;
@@ -51,52 +50,11 @@ void SetBorder(KVBorderLineInfo& line, BYTE kind)
         line.lineColor = KVBorderLineInfo::kNoColor;
 }
 
-// An outline shape of a code over the frame's own rectangle.
-KVTemplate* GiveOutline(KVFrame* frame, LONG code)
-{
-    // provisional: the basic autoshape family (KVBorder) builds the outline of its shape code;
-    // until it exists the autoshape base keeps the code, its rectangle and its pen and brush.
-    auto* shape = new KVTemplate;
-    shape->CreateShape(RECT{0, 0, frame->m_rect.right - frame->m_rect.left, frame->m_rect.bottom - frame->m_rect.top},
-                       code);
-    shape->SetShapeType(code, TRUE);
-    delete frame->m_pOutlineShape;
-    frame->m_pOutlineShape = shape;
-    frame->m_outlineShapeTag = KVTemplate::kRecordTag;
-    return shape;
-}
-
-void SetVerticalAlignment(KVFrame* frame, int align)
-{
-    frame->m_flags[0] = static_cast<BYTE>((frame->m_flags[0] & ~0x0C) | ((align & 3) << 2));
-}
-
 }  // namespace
 
 KVFrame* KVHwp3Reader::CreateFrame(BYTE kind, const RECT& rect, BOOL inText, BOOL makeContent)
 {
-    KVFrame* frame = nullptr;
-    if (kind == kPictureFrameKind) {
-        if (!PictureFrameServices().create || !(frame = PictureFrameServices().create()))
-            return nullptr;
-        kind = frame_kind::kRectangle;
-    } else {
-        frame = new KVFrame;
-    }
-    frame->m_pageNumber = m_currentPage ? m_currentPage->m_pageNumber : 1;
-    frame->m_frameNumber = ++m_body->m_frameCounter;
-    frame->m_linkId = 0;
-    frame->m_kind = kind;
-    frame->m_direction = 0;
-    frame->m_anchorKind = anchor_kind::kPage;
-    frame->m_anchorOffset = POINT{0, 0};
-    frame->SetRect(rect, TRUE);
-    if (m_currentPage)
-        frame->SetPage(m_currentPage, 5);
-    frame->m_flags[1] = static_cast<BYTE>((frame->m_flags[1] & ~1) | (inText ? 1 : 0));
-    if (makeContent && !frame->m_pContent)
-        frame->m_pContent = KVFrame::CreateContent(frame, kind);
-    return frame;
+    return HwpNewFrame(*m_body, m_currentPage, kind, rect, inText, makeContent);
 }
 
 void KVHwp3Reader::PlaceFrame(KVFrame* frame, BYTE flow, BYTE anchor, SHORT x, SHORT y)
@@ -175,7 +133,7 @@ KVFrame* KVHwp3Reader::ReadCaptionList(LONG width)
         return nullptr;
     RECT r = frame->m_rect;
     r.bottom = Clamp32(r.top + height);
-    frame->SetRect(r, TRUE);
+    frame->SetRect(HwpSaneRect(r), TRUE);
     return frame.release();
 }
 
@@ -226,7 +184,7 @@ KVFrame* KVHwp3Reader::ReadBox(KVLine* line, BOOL& known)
     if (caption) {
         RECT r = caption->m_rect;
         OffsetRect(&r, frame->m_rect.left - r.left, frame->m_rect.bottom - r.top);
-        caption->SetRect(r, TRUE);
+        caption->SetRect(HwpSaneRect(r), TRUE);
         caption->m_flags[1] = frame->m_flags[1];
         delete m_caption;
         m_caption = caption;
@@ -253,13 +211,13 @@ void KVHwp3Reader::ApplyCellRecord(CTableCell* cell, const hwp3::CellRecord& rec
     }
     const COLORREF shade = HwpColorToRgb(record.shadeRatio, record.shadeColour);
     if (shade != static_cast<COLORREF>(-1) && shade != 0xFFFFFF) {
-        KVTemplate* outline = GiveOutline(cell->m_pFrame, 200);
+        KVTemplate* outline = HwpGiveOutline(cell->m_pFrame, 200);
         Hwp5SetNoPen(*outline);
         Hwp5SetSolidFill(*outline, shade);
     }
     if (record.wantedHeight != 0)
         cell->m_minHeight = Twips(std::max(record.textHeight, record.wantedHeight));
-    SetVerticalAlignment(cell->m_pFrame, record.verticalAlign != 0 ? 1 : 0);
+    HwpSetVerticalAlignment(cell->m_pFrame, record.verticalAlign != 0 ? 1 : 0);
 }
 
 KVFrame* KVHwp3Reader::BuildTable(hwp3::BoxInfo& box, const std::vector<hwp3::CellRecord>& cells)
@@ -290,7 +248,7 @@ KVFrame* KVHwp3Reader::BuildTable(hwp3::BoxInfo& box, const std::vector<hwp3::Ce
     table->m_pOwnerFrame = frame.get();
     table->m_flags |= 2;
     table->m_tableId = m_nextTableId++;
-    table->SetFrameRect(rect);
+    table->SetFrameRect(HwpSaneRect(rect));
     auto* row = new CTableRow;
     row->m_pTable = table;
     table->SetFirstRow(row);
@@ -355,9 +313,9 @@ KVFrame* KVHwp3Reader::ReadTextBox(const hwp3::BoxInfo& box, const std::vector<h
     rect.right = rect.left + Twips(box.width);
     rect.bottom = rect.top + Twips(std::max(box.height, first.wantedHeight));
     std::unique_ptr<KVFrame> frame(CreateFrame(frame_kind::kTextFrame, rect, box.anchor == 0, TRUE));
-    KVTemplate* outline = GiveOutline(frame.get(), 200);
+    KVTemplate* outline = HwpGiveOutline(frame.get(), 200);
     frame->m_textMargins = RECT{Twips(box.inner[0]), Twips(box.inner[2]), Twips(box.inner[1]), Twips(box.inner[3])};
-    SetVerticalAlignment(frame.get(), first.verticalAlign != 0 ? 1 : 0);
+    HwpSetVerticalAlignment(frame.get(), first.verticalAlign != 0 ? 1 : 0);
     const bool fieldBox = (box.options & 0x10) != 0;
     if (fieldBox && first.borders[0] != 0)
         Hwp5SetPen(*outline, KVDPen::kSolid, 6, 0);
@@ -384,7 +342,7 @@ KVFrame* KVHwp3Reader::ReadPicture()
     const RECT rect{Twips(info.x), Twips(info.y), Twips(LONG{info.x} + info.width), Twips(LONG{info.y} + info.height)};
     std::unique_ptr<KVFrame> frame;
     if (info.kind == 0 || info.kind == 2) {
-        frame.reset(CreateFrame(kPictureFrameKind, rect, info.anchor == 0, FALSE));
+        frame.reset(CreateFrame(kHwpPictureFrameKind, rect, info.anchor == 0, FALSE));
         if (auto* picture = dynamic_cast<KVImgObj*>(frame.get())) {
             picture->SetFileName(name);
             // An external file is read when it is there and is a picture.
@@ -411,7 +369,7 @@ KVFrame* KVHwp3Reader::ReadPicture()
     if (caption) {
         RECT r = caption->m_rect;
         OffsetRect(&r, frame->m_rect.left - r.left, frame->m_rect.bottom - r.top);
-        caption->SetRect(r, TRUE);
+        caption->SetRect(HwpSaneRect(r), TRUE);
         caption->m_flags[1] = frame->m_flags[1];
         PlaceFrame(caption, info.flow, info.anchor, info.x, info.y);
         delete m_caption;

@@ -15,6 +15,7 @@
 #include "docmodel/KVPaperSize.h"
 #include "filters/hwp/HwpCodes.h"
 #include "filters/hwp/HwpUnits.h"
+#include "filters/hwp/HwpFrames.h"
 #include "filters/hwp/KVHwp3Reader.h"
 
 namespace {
@@ -167,7 +168,7 @@ KVFrame* KVHwp3Reader::NewColumnFrame(const RECT& rect)
     frame->m_frameNumber = ++m_body->m_frameCounter;
     frame->m_kind = frame_kind::kBodyText;
     frame->m_anchorKind = anchor_kind::kPage;
-    frame->SetRect(rect, TRUE);
+    frame->SetRect(HwpSaneRect(rect), TRUE);
     frame->m_pContent = KVFrame::CreateContent(frame, frame_kind::kBodyText);
     frame->SetPage(m_currentPage, 5);
     return frame;

@@ -25,6 +25,7 @@
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "filters/hwp/HwpFrames.h"
 #include "filters/hwp/KVHwp5Reader.h"
 
 namespace {
@@ -133,7 +134,7 @@ void KVHwp5Reader::ReadHeaderFooter()
             grown.bottom = Clamp32(grown.top + growth);
         else
             grown.top = Clamp32(grown.bottom - growth);
-        frame->SetRect(grown, TRUE);
+        frame->SetRect(HwpSaneRect(grown), TRUE);
     }
     if (!unplaced)
         m_lastHeaderFooter = static_cast<LONG>(frame->m_frameNumber);
@@ -212,7 +213,7 @@ void KVHwp5Reader::ReadNote()
     if (id == kFootnote && growth > 0) {
         RECT rect = frame->m_rect;
         rect.top = Clamp32(rect.top - growth);
-        frame->SetRect(rect, TRUE);
+        frame->SetRect(HwpSaneRect(rect), TRUE);
     }
     // The number inside the note marks only its first line; every line of the note belongs
     // to it.

@@ -18,6 +18,7 @@
 #include "docmodel/KVPaperSize.h"
 #include "drawing/KVTemplate.h"
 #include "filters/hwp/HwpDrawingAttributes.h"
+#include "filters/hwp/HwpFrames.h"
 #include "filters/hwp/KVHwp5Reader.h"
 
 namespace {
@@ -53,16 +54,6 @@ RECT TwipsRect(LONGLONG x, LONGLONG y, LONGLONG width, LONGLONG height)
 {
     auto t = [](LONGLONG v) { return Hwp5UnitToTwips(Clamp32(v)); };
     return RECT{t(x), t(y), t(x + width), t(y + height)};
-}
-
-void SetVerticalAlignment(KVFrame* frame, DWORD attribute)
-{
-    int align = 0;
-    if (attribute & 0x40)
-        align = 2;
-    else if (attribute & 0x20)
-        align = 1;
-    frame->m_flags[0] = static_cast<BYTE>((frame->m_flags[0] & ~0x0C) | (align << 2));
 }
 
 }  // namespace
@@ -240,7 +231,7 @@ KVFrame* KVHwp5Reader::ReadCaption(DWORD size, Hwp5CaptionInfo& info)
     info.height = std::max<LONG>(Clamp32(LONGLONG{m_runningHeight} - before), 0);
     RECT r = frame->m_rect;
     r.bottom = r.top + info.height;
-    frame->SetRect(r, TRUE);
+    frame->SetRect(HwpSaneRect(r), TRUE);
     return frame.release();
 }
 
@@ -325,7 +316,7 @@ KVFrame* KVHwp5Reader::ReadShapeComponent(const RECT& topRect, int level)
     case 2: c.bottom = o.top - captionInfo.gap; c.top = c.bottom - ch; break;
     default: c.top = o.bottom + captionInfo.gap; c.bottom = c.top + ch; break;
     }
-    caption->SetRect(c, TRUE);
+    caption->SetRect(HwpSaneRect(c), TRUE);
     RECT all{std::min(o.left, c.left), std::min(o.top, c.top), std::max(o.right, c.right), std::max(o.bottom, c.bottom)};
     KVFrame* group = NewFrame(frame_kind::kGroup, all, TRUE, TRUE);
     KVFrameList* members = group->GetMemberList();
@@ -447,7 +438,7 @@ KVFrame* KVHwp5Reader::ReadTextBox(DWORD size, const RECT& componentRect, int le
     if (LONGLONG{frame->m_rect.bottom} - frame->m_rect.top < height) {
         RECT r = frame->m_rect;
         r.bottom = Clamp32(LONGLONG{r.top} + height);
-        frame->SetRect(r, TRUE);
+        frame->SetRect(HwpSaneRect(r), TRUE);
     }
     // The shape that holds the text gives the outline: a rectangle (rounded or not), or none.
     WORD tag = 0, l = 0;
@@ -474,7 +465,7 @@ KVFrame* KVHwp5Reader::ReadTextBox(DWORD size, const RECT& componentRect, int le
     }
     frame->m_textMargins = RECT{Hwp5UnitToTwips(margins[0]), Hwp5UnitToTwips(margins[2]),
                                 Hwp5UnitToTwips(margins[1]), Hwp5UnitToTwips(margins[3])};
-    SetVerticalAlignment(frame.get(), attribute);
+    HwpSetVerticalAlignment(frame.get(), Hwp5VerticalAlignment(attribute));
     return frame.release();
 }
 
@@ -530,7 +521,7 @@ void KVHwp5Reader::FitToRect(KVFrame* frame, const RECT& rect)
         r = RECT{scale(r.left, sx), scale(r.top, sy), scale(r.right, sx), scale(r.bottom, sy)};
     }
     OffsetRect(&r, rect.left - r.left, rect.top - r.top);
-    frame->SetRect(r, TRUE);
+    frame->SetRect(HwpSaneRect(r), TRUE);
 }
 
 CObject* KVHwp5Reader::MakeAutoShape(const RECT& rect, LONG code)
@@ -539,14 +530,8 @@ CObject* KVHwp5Reader::MakeAutoShape(const RECT& rect, LONG code)
     const bool flowchart = code >= 200 && code <= 241;
     if (!basic && !flowchart)
         return nullptr;
-    // provisional: the basic autoshape family (KVBorder) builds the outline of its shape code;
-    // until it exists the autoshape base keeps the code, its rectangle and its pen and brush.
-    auto* shape = new KVTemplate;
-    if (flowchart)
-        shape->CreateShape(rect, -1);
-    shape->CreateShape(rect, code);
+    KVTemplate* shape = HwpMakeAutoShape(rect, code);
     if (code == 201 || code == 202 || code == 208 || code == 209)
         Hwp5SetSolidFill(*shape, 0xFFFFFF);
-    shape->SetShapeType(code, TRUE);
     return shape;
 }

@@ -12,6 +12,7 @@
 #include "editing/FileNameServices.h"
 #include "filters/hwp/GzipImage.h"
 #include "filters/hwp/HwpDrawingAttributes.h"
+#include "filters/hwp/HwpFrames.h"
 #include "filters/hwp/HwpPictureFrames.h"
 #include "filters/hwp/KVHwp5Reader.h"
 #include "imaging/KVImgObj.h"
@@ -22,24 +23,25 @@
 
 namespace {
 
-constexpr BYTE kPictureFrameKind = 11;
-
 void Release(IUnknown* object)
 {
     if (object)
         object->Release();
 }
 
-// The frame's outline shape of code 200 over its own rectangle.
-KVTemplate* GiveOutline(KVHwp5Reader& reader, KVFrame* frame)
+// A picture frame over the rectangle named after the bin-data entry, with an outline of code
+// 200; the name goes to the reader's picture names.
+KVFrame* NewBinDataFrame(KVHwp5Reader& reader, const RECT& rect, WORD number, KVTemplate*& outline)
 {
-    const RECT own{0, 0, frame->m_rect.right - frame->m_rect.left, frame->m_rect.bottom - frame->m_rect.top};
-    auto* shape = static_cast<KVTemplate*>(reader.MakeAutoShape(own, 200));
-    if (shape) {
-        frame->m_pOutlineShape = shape;
-        frame->m_outlineShapeTag = KVTemplate::kRecordTag;
-    }
-    return shape;
+    const CString name = reader.GetBinDataName(number);
+    KVFrame* frame = reader.NewFrame(kHwpPictureFrameKind, rect, TRUE, FALSE);
+    if (!frame)
+        return nullptr;
+    outline = HwpGiveOutline(frame, 200);
+    reader.m_pictureNames.push_back(name);
+    if (auto* picture = dynamic_cast<KVImgObj*>(frame))
+        picture->SetFileName(name);
+    return frame;
 }
 
 }  // namespace
@@ -72,19 +74,14 @@ KVFrame* KVHwp5Reader::ReadPicture(const RECT& componentRect)
     const WORD number = ReadWord();
     if (number == 0xFFFF)
         return nullptr;
-    const CString name = GetBinDataName(number);
-    KVFrame* frame = NewFrame(kPictureFrameKind, componentRect, TRUE, FALSE);
+    KVTemplate* shape = nullptr;
+    KVFrame* frame = NewBinDataFrame(*this, componentRect, number, shape);
     if (!frame)
         return nullptr;
-    if (KVTemplate* shape = GiveOutline(*this, frame)) {
-        if (lineType != 0 && lineType != 0xFFFF)
-            Hwp5SetPen(*shape, Hwp5LineStyle(lineType), Hwp5ThicknessTwips(thickness & 0xFF), borderColour);
-        else
-            Hwp5SetNoPen(*shape);
-    }
-    m_pictureNames.push_back(name);
-    if (auto* picture = dynamic_cast<KVImgObj*>(frame))
-        picture->SetFileName(name);
+    if (lineType != 0 && lineType != 0xFFFF)
+        Hwp5SetPen(*shape, Hwp5LineStyle(lineType), Hwp5ThicknessTwips(thickness & 0xFF), borderColour);
+    else
+        Hwp5SetNoPen(*shape);
     return frame;
 }
 
@@ -96,15 +93,10 @@ KVFrame* KVHwp5Reader::ReadOleObject(const RECT& componentRect)
     const WORD number = ReadWord();
     if (number == 0xFFFF)
         return nullptr;
-    const CString name = GetBinDataName(number);
-    KVFrame* frame = NewFrame(kPictureFrameKind, componentRect, TRUE, FALSE);
-    if (!frame)
-        return nullptr;
-    if (KVTemplate* shape = GiveOutline(*this, frame))
+    KVTemplate* shape = nullptr;
+    KVFrame* frame = NewBinDataFrame(*this, componentRect, number, shape);
+    if (frame)
         Hwp5SetNoPen(*shape);
-    m_pictureNames.push_back(name);
-    if (auto* picture = dynamic_cast<KVImgObj*>(frame))
-        picture->SetFileName(name);
     return frame;
 }
 

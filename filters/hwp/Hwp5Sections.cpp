@@ -14,15 +14,14 @@
 #include "docmodel/KVPageDef.h"
 #include "docmodel/KVPaperSize.h"
 #include "filters/hwp/Hwp5Distribution.h"
+#include "filters/hwp/HwpFrames.h"
 #include "filters/hwp/KVHwp5Reader.h"
-#include "imaging/ProvisionalPictureFrame.h"
 #include "platform/storage/StorageInterfaces.h"
 
 namespace {
 
 constexpr DWORD kSectionDefinition = Hwp5CtrlId("secd");
 constexpr DWORD kColumnDefinition = Hwp5CtrlId("cold");
-constexpr BYTE kPictureKind = 11;
 
 LONG Clamp32(LONGLONG v) { return static_cast<LONG>(std::clamp<LONGLONG>(v, -0x7FFFFFFFLL, 0x7FFFFFFFLL)); }
 WORD ToWord(LONGLONG v) { return static_cast<WORD>(std::clamp<LONGLONG>(v, 0, 0xFFFF)); }
@@ -366,7 +365,7 @@ void KVHwp5Reader::StartColumnBand()
     for (int i = 0; i < previousCount && f; ++i, f = frames.GetPrev(f)) {
         RECT rect = f->m_rect;
         rect.bottom = line;
-        f->SetRect(rect, TRUE);
+        f->SetRect(HwpSaneRect(rect), TRUE);
     }
     AddColumnFrames(band, line, Clamp32(LONGLONG{line} + def.blockExtent[band]));
 
@@ -381,31 +380,7 @@ void KVHwp5Reader::StartColumnBand()
 
 KVFrame* KVHwp5Reader::NewFrame(BYTE kind, const RECT& rect, BOOL anchored, BOOL makeContent)
 {
-    KVFrame* frame = nullptr;
-    if (kind == kPictureKind) {
-        if (!PictureFrameServices().create)
-            return nullptr;
-        frame = PictureFrameServices().create();
-        if (!frame)
-            return nullptr;
-        kind = frame_kind::kRectangle;
-    } else {
-        frame = new KVFrame;
-    }
-    frame->m_pageNumber = m_currentPage ? m_currentPage->m_pageNumber : 1;
-    frame->m_frameNumber = ++m_body->m_frameCounter;
-    frame->m_linkId = 0;
-    frame->m_kind = kind;
-    frame->m_direction = 0;
-    frame->m_anchorKind = anchor_kind::kPage;
-    frame->m_anchorOffset = POINT{0, 0};
-    frame->SetRect(rect, TRUE);
-    frame->m_flags[1] = static_cast<BYTE>((frame->m_flags[1] & ~1) | (anchored ? 1 : 0));
-    if (makeContent && !frame->m_pContent)
-        frame->m_pContent = KVFrame::CreateContent(frame, kind);
-    if (m_currentPage)
-        frame->SetPage(m_currentPage, 5);
-    return frame;
+    return HwpNewFrame(*m_body, m_currentPage, kind, rect, anchored, makeContent);
 }
 
 KVLineList* KVHwp5Reader::GetFrameLines(KVFrame* frame)

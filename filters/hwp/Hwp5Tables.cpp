@@ -8,6 +8,7 @@
 #include "docmodel/KVFrame.h"
 #include "drawing/KVTemplate.h"
 #include "filters/hwp/HwpDrawingAttributes.h"
+#include "filters/hwp/HwpFrames.h"
 #include "filters/hwp/KVHwp5Reader.h"
 #include "platform/base/MulDiv.h"
 #include "tables/CTable.h"
@@ -25,17 +26,6 @@ LONG ToTwips(LONGLONG hwp)
 {
     const LONGLONG v = std::clamp<LONGLONG>(hwp, -0x7FFFFFFFLL, 0x7FFFFFFFLL);
     return Hwp5UnitToTwips(static_cast<LONG>(v));
-}
-
-// Vertical alignment bits 2-3 of the wrap byte: 0 top, 1 centre, 2 bottom.
-void SetVerticalAlignment(KVFrame* frame, DWORD attribute)
-{
-    int align = 0;
-    if (attribute & 0x40)
-        align = 2;
-    else if (attribute & 0x20)
-        align = 1;
-    frame->m_flags[0] = static_cast<BYTE>((frame->m_flags[0] & ~0x0C) | (align << 2));
 }
 
 void SetSide(KVBorderLineInfo& line, const Hwp5BorderLine& side)
@@ -126,7 +116,7 @@ KVFrame* KVHwp5Reader::ReadTableControl(const RECT& rect)
             place.top = place.bottom;
             place.bottom += height;
         }
-        caption->SetRect(place, TRUE);
+        caption->SetRect(HwpSaneRect(place), TRUE);
         delete m_trailingFrame;
         m_trailingFrame = caption.release();
     }
@@ -319,7 +309,7 @@ KVFrame* KVHwp5Reader::BuildTable(WORD rows, WORD columns, const std::vector<WOR
             ApplyCellBorderFill(header, cell);
             cellFrame->m_textMargins = RECT{Hwp5UnitToTwips(header.margins[0]), Hwp5UnitToTwips(header.margins[2]),
                                             Hwp5UnitToTwips(header.margins[1]), Hwp5UnitToTwips(header.margins[3])};
-            SetVerticalAlignment(cellFrame, header.attribute);
+            HwpSetVerticalAlignment(cellFrame, Hwp5VerticalAlignment(header.attribute));
             if (!ReadParagraphList(cellFrame, header.paragraphs))
                 return nullptr;
             headers.push_back(header);
@@ -344,7 +334,7 @@ KVFrame* KVHwp5Reader::BuildTable(WORD rows, WORD columns, const std::vector<WOR
         if (twips.bottom < twips.top)
             twips.bottom = twips.top;
         KVFrame* cellFrame = cells[i]->m_pFrame;
-        cellFrame->SetRect(twips, TRUE);
+        cellFrame->SetRect(HwpSaneRect(twips), TRUE);
         if (auto* shape = dynamic_cast<KVTemplate*>(cellFrame->m_pOutlineShape))
             shape->CreateShape(RECT{0, 0, twips.right - twips.left, twips.bottom - twips.top}, 200);
         if (h.storedHeight)
@@ -383,7 +373,7 @@ KVFrame* KVHwp5Reader::BuildTable(WORD rows, WORD columns, const std::vector<WOR
     }
 
     // The table's own rectangle starts at 0, 0: its place comes from its anchor.
-    const RECT tableRect{0, 0, right, bottom};
+    const RECT tableRect = HwpSaneRect(RECT{0, 0, right, bottom});
     frame->SetRect(tableRect, TRUE);
     table->SetFrameRect(tableRect);
 

@@ -203,6 +203,9 @@ private:
     void Fail() { m_readFailed = true; }
     // The controls of a paragraph passed over: their data read past, nothing made.
     int SkipControlData(WORD code, int extraUnits);
+    // The frame's anchor node in the line and the frame (and its caption) in the body's
+    // anchored frames.
+    void AnchorObject(KVLine* line, WORD att, KVFrame* frame);
     // The text of a field (ruby), a bookmark, a date code, an outline number.
     BOOL ReadField(WORD att, KVLine* line);
     BOOL ReadBookmark(KVLine* line, WORD att);

@@ -15,6 +15,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "drawing/KVTemplate.h"
+#include "filters/hwp/HwpFrames.h"
 #include "filters/hwp/KVHwp5Reader.h"
 #include "imaging/KVImgObj.h"
 #include "tables/CTable.h"
@@ -355,5 +356,20 @@ TEST_F(Hwp5ObjectsTest, DamagedTablesLeaveThePlainCodeAndTheTextAfterThem)
         EXPECT_EQ(Text(lines[0]), CString(u"a\x0B" u"b\n")) << c.what;
         EXPECT_EQ(Text(lines[1]), CString(u"다음\n")) << c.what;
         EXPECT_TRUE(m_reader->m_body->m_bodyFrames->IsEmpty()) << c.what;
+    }
+}
+
+TEST_F(Hwp5ObjectsTest, CellsOfHugeSizesStayInsideTheCoordinateRange)
+{
+    Table({1}, 2, {{0, 0, 0xF0000000u, 0xF0000000u}, {1, 0, 0xF0000000u, 0xF0000000u}}, {u"a", u"b"});
+    Table({2}, 2, {{0, 0, 0xF0000000u, 0xF0000000u}, {1, 0, 0xF0000000u, 0xF0000000u}}, {u"a", u"b"});
+    // So high a table makes more pages than a document may have: the section ends there.
+    m_reader->SetCurrentStream(m_section.bytes);
+    m_reader->ReadSection();
+    for (KVFrame* f = m_reader->m_body->m_bodyFrames->GetHead(); f; f = m_reader->m_body->m_bodyFrames->GetNext(f)) {
+        for (LONG v : {f->m_rect.left, f->m_rect.top, f->m_rect.right, f->m_rect.bottom}) {
+            EXPECT_LE(v, kHwpMaxCoordinate);
+            EXPECT_GE(v, -kHwpMaxCoordinate);
+        }
     }
 }
