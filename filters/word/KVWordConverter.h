@@ -60,6 +60,22 @@ struct KVWordTextCursor {
     LONG wide = 0;
 };
 
+// The paragraph run at the reader's place: its file position, bytes per character and where the
+// run ends (-1 when no formatted page covers it).
+struct KVWordTextRun {
+    LONG fc = 0;
+    LONG width = 1;
+    LONG end = -1;
+    LONG charsLeft = 1; // in the piece, at least 1
+    // The characters up to the run's end, or the rest of the piece when the run end is not
+    // ahead; never past the piece.
+    LONG Span() const
+    {
+        const LONG span = end > fc ? (end - fc) / width : charsLeft;
+        return span < 1 ? 1 : span > charsLeft ? charsLeft : span;
+    }
+};
+
 // The working members the nested stories (cells, framed paragraphs, text boxes, headers) save
 // and restore around themselves.
 struct KVWordStoryState {
@@ -283,6 +299,11 @@ public:
     LONG paragraphHadTabs = 0;
 
 private:
+    // Makes the reader's place current for cp (false when no piece holds it), finds the end of
+    // the paragraph run there and, at the start of a paragraph, its properties.
+    bool BeginTextRun(LONG cp, KVWordTextCursor& cursor, KVWordTextRun& run);
+    // Moves the reader's place and cp on by span characters of the current piece.
+    void AdvanceText(LONG span, LONG& cp);
     KVWordPlace SaveReaderPlace() const;
     void RestoreReaderPlace(const KVWordPlace& place);
     int ImportFonts();

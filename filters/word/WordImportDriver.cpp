@@ -190,6 +190,29 @@ void KVWordConverter::AddPagesForUsedHeight(KVLineList*& lines)
     lineCounter = 0;
 }
 
+bool KVWordConverter::BeginTextRun(LONG cp, KVWordTextCursor& cursor, KVWordTextRun& run)
+{
+    if (reader->charsLeftInPiece <= 0) {
+        SeekCp(cp, cursor);
+        if (reader->charsLeftInPiece <= 0)
+            return false; // no piece holds the position
+    }
+    run.fc = reader->currentFc;
+    run.width = reader->currentPieceWide ? 2 : 1;
+    run.end = reader->FindPapxRun(run.fc, reader->currentPiece);
+    run.charsLeft = reader->charsLeftInPiece;
+    if (newParagraph)
+        reader->BuildParagraphProperties(FALSE);
+    return true;
+}
+
+void KVWordConverter::AdvanceText(LONG span, LONG& cp)
+{
+    reader->currentFc += span * (reader->currentPieceWide ? 2 : 1);
+    reader->charsLeftInPiece -= span;
+    cp += span;
+}
+
 namespace {
 
 bool IsFramedParagraph(const KVWordPap& pap)
@@ -207,16 +230,10 @@ int KVWordConverter::ImportStoryText(LONG cp, LONG endCp, KVLineList*& lines, BO
     const LONG footnoteEnd = reader->ccpText + reader->ccpFtn;
     const LONG endnoteStart = EndnoteStart();
     while (cp < endCp && !pageLimitReached) {
-        if (reader->charsLeftInPiece <= 0) {
-            SeekCp(cp, cursor);
-            if (reader->charsLeftInPiece <= 0)
-                break; // no piece holds the position
-        }
-        const LONG fc = reader->currentFc;
-        const LONG width = reader->currentPieceWide ? 2 : 1;
-        const LONG runEnd = reader->FindPapxRun(fc, reader->currentPiece);
-        if (newParagraph)
-            reader->BuildParagraphProperties(FALSE);
+        KVWordTextRun run;
+        if (!BeginTextRun(cp, cursor, run))
+            break;
+        const LONG runEnd = run.end;
         const int story = StoryOf(cp);
         const KVWordPap& pap = *g_pWordPap;
 
@@ -257,7 +274,7 @@ int KVWordConverter::ImportStoryText(LONG cp, LONG endCp, KVLineList*& lines, BO
             }
         }
 
-        LONG span = runEnd > fc ? (runEnd - fc) / width : reader->charsLeftInPiece;
+        LONG span = run.Span();
         span = std::clamp<LONG>(span, 1, reader->charsLeftInPiece);
         // A span never crosses from one story into the next.
         const LONG storyEnd = story == 0   ? reader->ccpText
@@ -311,9 +328,7 @@ int KVWordConverter::ImportStoryText(LONG cp, LONG endCp, KVLineList*& lines, BO
                 lineCounter = lines->GetCount();
             }
         }
-        reader->currentFc = fc + span * width;
-        reader->charsLeftInPiece -= span;
-        cp += span;
+        AdvanceText(span, cp);
         if (story == 0 || story == 3 || !mainText)
             AddPagesForUsedHeight(lines);
     }

@@ -259,28 +259,19 @@ LONG KVWordConverter::ImportFramedParagraphs(LONG cp, KVLineList* outer)
     SeekCp(cp, cursor);
     const LONG start = cp;
     while (cp < reader->ccpText) {
-        if (reader->charsLeftInPiece <= 0) {
-            SeekCp(cp, cursor);
-            if (reader->charsLeftInPiece <= 0)
-                break;
-        }
-        const LONG fc = reader->currentFc;
-        const LONG width = reader->currentPieceWide ? 2 : 1;
-        const LONG runEnd = reader->FindPapxRun(fc, reader->currentPiece);
-        if (newParagraph)
-            reader->BuildParagraphProperties(FALSE);
+        KVWordTextRun run;
+        if (!BeginTextRun(cp, cursor, run))
+            break;
         if (g_pWordPap->wr == 0 && cp > start)
             break;
         if (g_pWordPap->fInTable == 1)
             break; // a table in a frame is read as a table of the text
-        LONG span = runEnd > fc ? (runEnd - fc) / width : reader->charsLeftInPiece;
+        LONG span = run.Span();
         span = std::clamp<LONG>(std::min(span, reader->ccpText - cp), 1, reader->charsLeftInPiece);
-        const std::vector<WCHAR> chars = ReadTextChars(fc, span, reader->currentPieceWide);
+        const std::vector<WCHAR> chars = ReadTextChars(run.fc, span, reader->currentPieceWide);
         if (!chars.empty())
             ImportRun(cp, static_cast<LONG>(chars.size()), lines.get(), chars.data());
-        reader->currentFc = fc + span * width;
-        reader->charsLeftInPiece -= span;
-        cp += span;
+        AdvanceText(span, cp);
     }
     if (KVLine* tail = lines->GetTail(); tail && lines->GetCount() > 1 && tail->GetNodeCount() == 1 &&
                                          tail->GetNode(0)->Code() == 10)

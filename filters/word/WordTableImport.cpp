@@ -75,16 +75,10 @@ LONG KVWordConverter::CollectTableRows(LONG cp, LONG, int depth, KVWordTable* co
     KVWordTextCursor cursor;
     SeekCp(cp, cursor);
     while (cp < end) {
-        if (reader->charsLeftInPiece <= 0) {
-            SeekCp(cp, cursor);
-            if (reader->charsLeftInPiece <= 0)
-                break;
-        }
-        const LONG fc = reader->currentFc;
-        const LONG width = reader->currentPieceWide ? 2 : 1;
-        const LONG runEnd = reader->FindPapxRun(fc, reader->currentPiece);
-        if (newParagraph)
-            reader->BuildParagraphProperties(FALSE);
+        KVWordTextRun run;
+        if (!BeginTextRun(cp, cursor, run))
+            break;
+        const LONG fc = run.fc, runEnd = run.end;
         const KVWordPap& pap = *g_pWordPap;
         const int itap = TableDepth(pap);
         if (itap == 0 || itap < depth || cp >= reader->ccpText)
@@ -120,7 +114,7 @@ LONG KVWordConverter::CollectTableRows(LONG cp, LONG, int depth, KVWordTable* co
             SeekCp(cp, cursor);
             continue;
         }
-        LONG span = runEnd > fc ? (runEnd - fc) / width : reader->charsLeftInPiece;
+        LONG span = run.Span();
         span = std::clamp<LONG>(std::min(span, reader->ccpText - cp), 1, reader->charsLeftInPiece);
         if (rowEnd) {
             auto row = std::make_unique<KVWordTableRow>();
@@ -152,9 +146,7 @@ LONG KVWordConverter::CollectTableRows(LONG cp, LONG, int depth, KVWordTable* co
             if (last == 7 || (last == 13 && pap.fInnerTableCell))
                 cell = nullptr;
         }
-        reader->currentFc = fc + span * width;
-        reader->charsLeftInPiece -= span;
-        cp += span;
+        AdvanceText(span, cp);
     }
     inCell = savedInCell;
     RestoreStory(saved);

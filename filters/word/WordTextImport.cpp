@@ -51,54 +51,51 @@ LONG AddClamped(LONG a, LONGLONG b)
 
 } // namespace
 
+namespace {
+
+// Both directions of keeping the reader's place: copy(kept, live) for every field.
+template <typename Copy>
+void ExchangePlace(KVWordPlaceData& p, KVWordReader& r, KVWordConverter& c, Copy copy)
+{
+    copy(p.piece, r.currentPiece);
+    copy(p.charsLeft, r.charsLeftInPiece);
+    copy(p.fc, r.currentFc);
+    copy(p.wide, r.currentPieceWide);
+    copy(p.chpxRun, r.currentChpxRun);
+    copy(p.papxRun, r.currentPapxRun);
+    copy(p.chpx, r.chpxPage);
+    copy(p.papx, r.papxPage);
+    copy(p.style, r.currentStyle);
+    copy(p.styleAtt, r.currentStyleAtt);
+    copy(p.pap, *g_pWordPap);
+    copy(p.chp, *g_pWordChp);
+    copy(p.tap, *g_pWordTap);
+    copy(p.cp, c.currentCp);
+    copy(p.att, c.currentAtt);
+    copy(p.firstLine, c.paragraphFirstLine);
+    copy(p.lineCounter, c.lineCounter);
+    copy(p.newParagraph, c.newParagraph);
+    copy(p.lineWidth, c.lineWidth);
+    copy(p.runSize, c.runSize);
+}
+
+template <typename T> void Assign(T& to, const T& from) { to = from; }
+template <size_t N> void Assign(BYTE (&to)[N], const BYTE (&from)[N]) { std::memcpy(to, from, N); }
+void Assign(KVWordTap& to, const KVWordTap& from) { to.CopyFrom(from); }
+
+} // namespace
+
 KVWordPlace KVWordConverter::SaveReaderPlace() const
 {
     auto place = std::make_unique<KVWordPlaceData>();
-    place->piece = reader->currentPiece;
-    place->charsLeft = reader->charsLeftInPiece;
-    place->fc = reader->currentFc;
-    place->wide = reader->currentPieceWide;
-    place->chpxRun = reader->currentChpxRun;
-    place->papxRun = reader->currentPapxRun;
-    std::memcpy(place->chpx, reader->chpxPage, sizeof place->chpx);
-    std::memcpy(place->papx, reader->papxPage, sizeof place->papx);
-    place->style = reader->currentStyle;
-    place->styleAtt = reader->currentStyleAtt;
-    place->pap = *g_pWordPap;
-    place->chp = *g_pWordChp;
-    place->tap.CopyFrom(*g_pWordTap);
-    place->cp = currentCp;
-    place->att = currentAtt;
-    place->firstLine = paragraphFirstLine;
-    place->lineCounter = lineCounter;
-    place->newParagraph = newParagraph;
-    place->lineWidth = lineWidth;
-    place->runSize = runSize;
+    ExchangePlace(*place, *reader, const_cast<KVWordConverter&>(*this),
+                  [](auto& kept, auto& live) { Assign(kept, live); });
     return place;
 }
 
 void KVWordConverter::RestoreReaderPlace(const KVWordPlace& place)
 {
-    reader->currentPiece = place->piece;
-    reader->charsLeftInPiece = place->charsLeft;
-    reader->currentFc = place->fc;
-    reader->currentPieceWide = place->wide;
-    reader->currentChpxRun = place->chpxRun;
-    reader->currentPapxRun = place->papxRun;
-    std::memcpy(reader->chpxPage, place->chpx, sizeof place->chpx);
-    std::memcpy(reader->papxPage, place->papx, sizeof place->papx);
-    reader->currentStyle = place->style;
-    reader->currentStyleAtt = place->styleAtt;
-    *g_pWordPap = place->pap;
-    *g_pWordChp = place->chp;
-    g_pWordTap->CopyFrom(place->tap);
-    currentCp = place->cp;
-    currentAtt = place->att;
-    paragraphFirstLine = place->firstLine;
-    lineCounter = place->lineCounter;
-    newParagraph = place->newParagraph;
-    lineWidth = place->lineWidth;
-    runSize = place->runSize;
+    ExchangePlace(*place, *reader, *this, [](auto& kept, auto& live) { Assign(live, kept); });
 }
 
 WCHAR KVWordConverter::MapSymbolFontChar(WCHAR c, int attIndex) const
