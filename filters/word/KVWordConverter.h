@@ -221,6 +221,8 @@ public:
     KVFrame* FlushPendingTable(KVLineList* lines, KVWordTable* collector);
     KVFrame* BuildTable(KVWordTable& table);
     int FinishTableCells(CTable* table, KVWordTable& rows);
+    // Anchor, offsets, wrap and distances of a floating table's frame.
+    void ApplyTablePosition(const KVWordTap& tap, KVFrame* frame);
 
     // Shapes and pictures.
     static int MapShapeType(int wordType);
@@ -336,7 +338,6 @@ private:
     void EndBookmarks(KVLine* line, WORD attIndex);
     LONG MeasureCellHeight(KVWordTable& table, size_t row, size_t cell, LONG width);
     void ConvertCellBorders(const KVWordTap& tap, int cell, class CTableCell* tableCell);
-    void ApplyTablePosition(const KVWordTap& tap, KVFrame* frame);
     void EndField(KVLine* line);
     void ImportRuby(struct KVWordOpenField& field, KVLine* line, const KVCharNode& node);
 };

@@ -11,6 +11,8 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
+#include "docmodel/KVPageDef.h"
+#include "docmodel/KVPaperSize.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
 #include "filters/word/KVWordConverter.h"
@@ -286,6 +288,36 @@ KVFrame* KVWordConverter::BuildTable(KVWordTable& table)
     }
     content->m_titleRowCount = headerRows;
     FinishTableCells(content, table);
+    // A row whose last cell stops a few twips short of the table's right edge is closed by a
+    // filler cell without borders.
+    for (CTableRow* row = content->GetRow(0); row; row = row->GetNextRow()) {
+        CTableCell* last = row->GetLastCell();
+        if (!last || !last->m_pFrame)
+            continue;
+        const LONG gap = frame->m_rect.right - last->GetRight();
+        if (gap < 1 || gap > 4)
+            continue;
+        auto* filler = new CTableCell(row);
+        KVFrame* fillerFrame = NewFrame(frame_kind::kCellText,
+                                        RECT{last->GetRight(), last->GetTop(), frame->m_rect.right, last->GetBottom()},
+                                        FALSE, TRUE);
+        filler->m_pFrame = fillerFrame;
+        fillerFrame->m_pCell = filler;
+        if (KVLineList* lines = fillerFrame->GetLineList()) {
+            auto* empty = new KVLine;
+            empty->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, 10});
+            lines->AddTail(empty);
+        }
+        filler->m_borders.Line(KVCellBorders::kLeft) = last->m_borders.Line(KVCellBorders::kRight);
+        for (KVCellBorders::Side side : {KVCellBorders::kTop, KVCellBorders::kRight, KVCellBorders::kBottom}) {
+            KVBorderLineInfo& line = filler->m_borders.Line(side);
+            line.lineColor = KVBorderLineInfo::kNoColor;
+            line.width = 5;
+            line.style = 0;
+            line.pattern = 0;
+        }
+        row->AppendCell(filler);
+    }
     if (CTableRow* last = content->GetLastRow()) {
         if (CTableCell* cell = last->GetLastCell(); cell && cell->GetBottom() > frame->m_rect.bottom) {
             RECT r = frame->m_rect;
@@ -438,13 +470,84 @@ KVFrame* KVWordConverter::FlushPendingTable(KVLineList* lines, KVWordTable* coll
     return frame;
 }
 
-void KVWordConverter::ApplyTablePosition(const KVWordTap& tap, KVFrame* frame)
+void KVWordConverter::ApplyTablePosition(const KVWordTap& tap, KVFrame* f)
 {
-    // provisional: floating tables keep their place in the text; the page-relative placement
-    // comes with the positioned frames.
-    frame->m_anchorKind = anchor_kind::kParagraph;
-    frame->m_anchorOffset = POINT{tap.dxaAbs > 0 ? tap.dxaAbs : 0, tap.dyaAbs > 0 ? tap.dyaAbs : 0};
-    frame->SetWrapMode(1);
-    frame->m_flags[1] = static_cast<BYTE>(frame->m_flags[1] & ~3);
-    frame->m_outerMargins = RECT{tap.dxaFromText, tap.dyaFromText, tap.dxaFromTextRight, tap.dyaFromTextBottom};
+    const KVWordSep& sep = *g_pWordSep;
+    const LONGLONG w = f->GetWidth(FALSE), h = f->GetHeight(FALSE);
+    const LONGLONG X = sep.xaPage, Y = sep.yaPage, L = sep.dxaLeft, R = sep.dxaRight, G = sep.dzaGutter;
+    const int pcVert = (tap.tpc >> 4) & 3, pcHorz = (tap.tpc >> 6) & 3;
+    const int V = pcVert == 0 ? 1 : pcVert == 1 ? 0 : 2;
+    const int H = pcHorz == 0 ? 2 : pcHorz == 1 ? 1 : 0;
+    const LONGLONG PW = currentPage ? currentPage->m_paper->m_width : X;
+    const LONGLONG lm = currentPage ? currentPage->m_pageDef->leftMargin : 0;
+    const LONGLONG rm = currentPage ? currentPage->m_pageDef->rightMargin : 0;
+    LONGLONG W = PW;
+    const LONG ax = tap.dxaAbs, ay = tap.dyaAbs;
+    const LONGLONG left = f->m_rect.left, top = f->m_rect.top;
+    LONGLONG x = 0, y = 0;
+    if (H == 2) {
+        W = PW - rm;
+        if (ax == -16 || ax == -12 || ax == -8 || ax == -4)
+            x = left;
+        else if (ax == 0)
+            x = V == 0 ? left : left - G - L;
+        else
+            x = ax;
+    } else if (H == 0) {
+        if (ax == -16 || ax == -8)
+            x = X - w;
+        else if (ax == -12 || ax == 0)
+            x = 0;
+        else if (ax == -4)
+            x = (X - w) / 2 - (V == 2 ? G + L : 0);
+        else
+            x = LONGLONG{ax} - ((V == 1 || (V == 2 && tablePlacement == 0)) ? G + L : 0);
+    } else {
+        W = PW - rm;
+        if (ax == -16 || ax == -12 || (ax == 0 && V != 0))
+            x = V == 2 ? 0 : left - lm;
+        else if (ax == 0)
+            x = lm;
+        else if (ax == -8)
+            x = V == 2 ? X - w - G - R - L : W - w;
+        else if (ax == -4)
+            x = (V == 1 || V == 2) ? (W - G - L) / 2 - w / 2 : X / 2 - w / 2;
+        else
+            x = ax;
+    }
+    if (V == 2) {
+        y = ay;
+    } else if (V == 0) {
+        switch (ay) {
+        case -20: y = Y - 1024; break;
+        case -16: y = 1024; break;
+        case -12: y = Y - h; break;
+        case -8: y = (Y - h) / 2; break;
+        case -4: y = 0; break;
+        default: y = ay; break;
+        }
+    } else {
+        const LONGLONG inMargins = Y - h - sep.dyaBottom - sep.dyaTop;
+        switch (ay) {
+        case -12: y = inMargins; break;
+        case -20: y = H == 2 ? inMargins : Y - h; break;
+        case -8: y = H == 2 ? inMargins / 2 : (Y - h) / 2; break;
+        case -16: case -4: y = top; break;
+        default: y = ay; break;
+        }
+    }
+    f->m_anchorKind = static_cast<BYTE>(V);
+    f->m_anchorOffset = POINT{Clamp32(x), Clamp32(y)};
+    f->SetWrapMode(1);
+    f->m_flags[1] = static_cast<BYTE>(f->m_flags[1] & ~3);
+    RECT margins{tap.dxaFromText, tap.dyaFromText, tap.dxaFromTextRight, tap.dyaFromTextBottom};
+    const LONGLONG rightGap = W - f->m_rect.right;
+    if (rightGap > 0 && rightGap < 500)
+        margins.right = Clamp32(rightGap * 14400 / 2540);
+    LONGLONG leftGap = x;
+    if (V == 0 && x > lm)
+        leftGap -= lm;
+    if (leftGap >= 1 && leftGap <= 499)
+        margins.left = Clamp32(leftGap * 14400 / 2540);
+    f->m_outerMargins = margins;
 }

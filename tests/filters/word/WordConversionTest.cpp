@@ -22,6 +22,10 @@
 #include "filters/word/KVWordConverter.h"
 #include "filters/word/KVWordPropertySets.h"
 #include "filters/word/KVWordReader.h"
+#include "filters/word/KVWordTable.h"
+#include "tables/CTable.h"
+#include "tables/CTableCell.h"
+#include "tables/CTableRow.h"
 
 using namespace wordfile;
 
@@ -361,6 +365,77 @@ TEST_F(WordConversion, SquareWrapTakesTheGapToTheReferenceWidth)
     placement.x = 1000;
     m_converter.ApplyShapePlacement(frame, placement);
     EXPECT_EQ(frame->m_outerMargins.right, 1701); // 300 x 14400 / 2540
+    EXPECT_EQ(frame->GetWrapMode(), 1);
+    delete frame;
+}
+
+namespace {
+
+// A table of one row of two cells 1000 twips wide, without cell text.
+std::unique_ptr<KVWordTable> TwoCellTable(SHORT rowHeight, SHORT right)
+{
+    auto table = std::make_unique<KVWordTable>();
+    auto row = std::make_unique<KVWordTableRow>();
+    row->tap.itcMac = 2;
+    row->tap.rgdxaCenter[0] = 0;
+    row->tap.rgdxaCenter[1] = 1000;
+    row->tap.rgdxaCenter[2] = right;
+    row->tap.dyaRowHeight = rowHeight;
+    table->rows.push_back(std::move(row));
+    return table;
+}
+
+} // namespace
+
+TEST_F(WordConversion, RowHeightsAreExactOrAtLeast)
+{
+    struct Case {
+        SHORT rowHeight;
+        LONG height;
+    };
+    for (auto [rowHeight, height] : std::initializer_list<Case>{{-400, 400}, {400, 400}, {0, 1}}) {
+        auto table = TwoCellTable(rowHeight, 2000);
+        KVFrame* frame = m_converter.BuildTable(*table);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->GetHeight(FALSE), height) << rowHeight;
+        auto* content = static_cast<CTable*>(frame->m_pContent);
+        ASSERT_EQ(content->GetRowCount(), 1);
+        EXPECT_EQ(content->GetRow(0)->GetCellCount(), 2);
+    }
+}
+
+TEST_F(WordConversion, ARowEndingJustShortOfTheTableGetsAFillerCell)
+{
+    // The table frame spans the first row; a second row ending 3 twips short gets a filler.
+    auto table = TwoCellTable(-400, 2000);
+    auto shorter = std::make_unique<KVWordTableRow>();
+    shorter->tap.CopyFrom(table->rows[0]->tap);
+    shorter->tap.rgdxaCenter[2] = 1997;
+    table->rows.push_back(std::move(shorter));
+    KVFrame* frame = m_converter.BuildTable(*table);
+    ASSERT_NE(frame, nullptr);
+    auto* content = static_cast<CTable*>(frame->m_pContent);
+    EXPECT_EQ(content->GetRow(0)->GetCellCount(), 2);
+    ASSERT_EQ(content->GetRow(1)->GetCellCount(), 3);
+    CTableCell* filler = content->GetRow(1)->GetLastCell();
+    EXPECT_EQ(filler->GetRight(), frame->m_rect.right);
+    EXPECT_EQ(filler->m_borders.Line(KVCellBorders::kTop).lineColor, KVBorderLineInfo::kNoColor);
+}
+
+TEST_F(WordConversion, FloatingTablesFromThePage)
+{
+    g_pWordSep->xaPage = 12240;
+    g_pWordSep->yaPage = 15840;
+    auto* frame = new KVFrame;
+    frame->SetRect(RECT{0, 0, 4000, 1000}, TRUE);
+    KVWordTap tap;
+    tap.tpc = (1 << 4) | (2 << 6); // vertically and horizontally from the page
+    tap.dxaAbs = -8;               // right
+    tap.dyaAbs = -8;               // centred
+    m_converter.ApplyTablePosition(tap, frame);
+    EXPECT_EQ(frame->m_anchorKind, 0);
+    EXPECT_EQ(frame->m_anchorOffset.x, 12240 - 4000);
+    EXPECT_EQ(frame->m_anchorOffset.y, (15840 - 1000) / 2);
     EXPECT_EQ(frame->GetWrapMode(), 1);
     delete frame;
 }
