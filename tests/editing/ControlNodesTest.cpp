@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "docmodel/KVCharNodeArray.h"
+#include "tables/CTable.h"
+#include "tables/TableFrameContent.h"
 #include "tests/editing/PageTestSupport.h"
 
 namespace {
@@ -98,6 +100,48 @@ TEST(DetachInlineObjects, MovesTheAnchoredFramesOfObjectNodesOnly)
     EXPECT_EQ(d.doc.DetachInlineObjects(&nodes, &target), 1);
     EXPECT_EQ(target.GetHead(), d.frame);
     EXPECT_TRUE(d.doc.m_bodyFrames->IsEmpty());
+}
+
+KVFrame* TablePart(Document& d, LONG tableId)
+{
+    KVFrame* frame = d.doc.NewFrame(frame_kind::kTable);
+    frame->SetPage(d.Page(1), 0);
+    delete frame->m_pContent;
+    CTable* table = CreateTableContent(frame);
+    table->m_tableId = tableId;
+    frame->m_pContent = table;
+    d.doc.m_bodyFrames->AddTail(frame);
+    return frame;
+}
+
+TEST(DetachTablePartAnchors, TakesTheFollowingPartsOfTheSameTableAcrossLines)
+{
+    Document d;
+    KVFrame* first = TablePart(d, 5);
+    KVFrame* second = TablePart(d, 5);
+    KVFrame* third = TablePart(d, 5);
+    KVFrame* other = TablePart(d, 6);
+    KVLine* a = d.Add(1, TextLine(u""));
+    AddNode(a, node_kind::kAnchor, 0, first->m_frameNumber);
+    AddNode(a, node_kind::kAnchor, 0, second->m_frameNumber);
+    KVLine* b = d.Add(1, TextLine(u"x"));
+    AddNode(b, node_kind::kAnchor, 0, third->m_frameNumber, 0);
+    AddNode(b, node_kind::kAnchor, 0, other->m_frameNumber, 1);
+    second->m_pAnchorLine = a;
+    KVFrameList target;
+    // From the second anchor on: the second part, then at the next line the third; the part of
+    // the other table stops the walk.
+    EXPECT_EQ(DetachTablePartAnchors(a, 1, first, &target), 2);
+    EXPECT_EQ(target.GetHead(), third) << "each part goes to the head";
+    EXPECT_EQ(target.GetTail(), second);
+    EXPECT_EQ(second->m_pAnchorLine, nullptr);
+    EXPECT_EQ(a->GetNodeCount(), 1);
+    EXPECT_EQ(b->GetNodeCount(), 2);
+    EXPECT_EQ(b->GetNode(0)->value, other->m_frameNumber);
+    EXPECT_EQ(d.doc.m_bodyFrames->GetCount(), 2);
+    KVFrameList none;
+    EXPECT_EQ(DetachTablePartAnchors(b, 0, first, &none), 0);
+    EXPECT_EQ(DetachTablePartAnchors(b, 1, first, &none), 0) << "a character stops it too";
 }
 
 TEST(SaveRangeAttrIndexes, SaveAndRestoreSkipObjectNodesAndPutBackExactly)
