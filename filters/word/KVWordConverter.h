@@ -139,7 +139,7 @@ class KVWordConverter {
 public:
     static constexpr LONG kLargest = 0x7FFFFFFF;
     // A damaged file must not make pages without end: the import stops adding pages here.
-    static constexpr int kMaxPages = 20000;
+    static constexpr int kMaxPages = 10000;
 
     KVWordConverter();
     virtual ~KVWordConverter();

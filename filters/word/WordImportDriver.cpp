@@ -110,6 +110,10 @@ int KVWordConverter::ImportDocument()
     if (!AddPage(TRUE, FALSE))
         return 0;
     ImportMainText();
+    // A document that would need more pages than the limit is damaged: nothing half-made is
+    // handed on.
+    if (pageLimitReached)
+        return 0;
     ImportHeadersFooters();
     FinishPages();
     return 1;

@@ -128,8 +128,9 @@ LONG KVWordConverter::LineHeightOnGrid(LONG t, double f, int* snapped) const
     const double s = t * f + t;
     if (s / p * 100 < 155.6)
         return p;
-    // Each further grid line is tried; the page holds at most n lines.
-    for (LONG i = 2; i <= std::max<LONG>(n, 2); ++i) {
+    // Each further grid line is tried; the page holds at most n lines, and no text line is
+    // higher than a thousand grid lines (a damaged pitch would make the search endless).
+    for (LONG i = 2; i <= std::clamp<LONG>(n, 2, 1000); ++i) {
         const float lines = static_cast<float>(n) / static_cast<float>(i);
         if (lines <= 0)
             break;

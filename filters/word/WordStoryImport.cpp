@@ -12,6 +12,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/KVPageDef.h"
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVTypesetInfo.h"
@@ -78,16 +79,32 @@ int KVWordConverter::ImportHeaderStory(DWORD flags, KVWordHeaderStory& story, in
         if (KVLine* tail = lines->GetTail(); tail && lines->GetCount() > 1 && tail->GetNodeCount() == 0)
             lines->UnlinkAndDelete(tail);
         RECT r = frame->m_rect;
+        const KVPageDef& def = *page->m_pageDef;
         if (header) {
             if (usedHeight > r.bottom - r.top)
                 r.bottom = Clamp32(LONGLONG{r.top} + usedHeight);
+            frame->SetRect(r, TRUE);
+            page->m_header->m_distance = r.top;
+            page->m_header->m_gap = std::max<LONG>(def.topMargin - r.bottom, 0);
         } else {
             r.top = std::max<LONG>(Clamp32(LONGLONG{r.bottom} - usedHeight - sep.dyaHdrBottom), 0);
+            frame->SetRect(r, TRUE);
             if (pageNumberFieldFlag) {
+                // The page number stands where the footer's text does.
+                KVPagination& pagination = *body->m_pagination;
+                if (const KVPageNumberInfo* found = pagination.FindInfo(i + 1)) {
+                    KVPageNumberInfo info = *found;
+                    const KVFrame* first = page->m_bodyList->GetHead();
+                    const LONG move = first ? r.top - first->m_rect.bottom : 0;
+                    info.distance = static_cast<WORD>(std::clamp<LONG>(LONG{info.distance} + move, 0, 0xFFFF));
+                    pagination.ApplyInfo(info, pagination.GetCount() <= 1);
+                }
                 pageNumberFieldFlag = 0;
             }
+            page->m_footer->m_distance = 0;
+            page->m_footer->m_gap =
+                std::max<LONG>(r.top - (page->m_paper->m_height - def.bottomMargin), 0);
         }
-        frame->SetRect(r, TRUE);
     }
     headerFlag = 0;
     return result;

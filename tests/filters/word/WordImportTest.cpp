@@ -11,6 +11,8 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBulletArray.h"
 #include "docmodel/KVPageDef.h"
+#include "docmodel/KVPagination.h"
+#include "docmodel/KVTypesetInfo.h"
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
@@ -114,6 +116,26 @@ TEST_F(WordImport, ALongParagraphAddsThePagesItFills)
     EXPECT_GT(body.m_bodyPages->GetSize(), 1);
     EXPECT_LT(body.m_bodyPages->GetSize(), 200);
     EXPECT_EQ(BodyText(body).size(), 20001u);
+}
+
+// Margins larger than the paper leave no room for text: the pages it would need pass the limit
+// and the file is refused rather than imported in part.
+TEST_F(WordImport, RefusesADocumentThatWouldNeedTooManyPages)
+{
+    Document doc;
+    doc.text = std::string(3000, 'x') + "\r";
+    AppendU16(doc.sepx, 0x9023); // sprmSDyaTop
+    AppendU16(doc.sepx, 9000);
+    AppendU16(doc.sepx, 0x9024); // sprmSDyaBottom
+    AppendU16(doc.sepx, 9000);
+    ASSERT_TRUE(doc.Build().Save(Host("tiny.doc")));
+    KVContents body;
+    EXPECT_FALSE(Import(Host("tiny.doc"), body));
+    KVWordFilter filter;
+    EXPECT_EQ(filter.Import(Path("tiny.doc"), Path("tiny.mlv")), 0);
+    ASSERT_NE(filter.GetConverter(), nullptr);
+    EXPECT_EQ(filter.GetConverter()->pageLimitReached, 1);
+    EXPECT_EQ(filter.GetConverter()->GetBodyPageCount(), KVWordConverter::kMaxPages);
 }
 
 // The damaged piece tables of the reader's refusals reach the whole import the same way: the one
@@ -433,6 +455,13 @@ TEST_F(WordPeerImport, NotesHeadersFootersAndColumns)
     EXPECT_EQ(Words(ObjectText(body, 18)), Words(u"The note text."));
     EXPECT_EQ(Words(ObjectText(body, 19)), Words(u"Header text"));
     EXPECT_EQ(Words(ObjectText(body, 20)).at(0), u"Footer");
+    // The footer's page number became the page-numbering record, shown from the first page.
+    ASSERT_GE(body.m_pagination->GetCount(), 1);
+    EXPECT_TRUE(body.m_pagination->GetAt(0).options & 1);
+    EXPECT_EQ(body.m_pagination->GetAt(0).firstPage, 1);
+    KVFrame* header = body.m_bodyPages->GetAt(0)->GetHeaderArea();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(body.m_bodyPages->GetAt(0)->m_header->m_distance, header->m_rect.top);
     const std::string reference = Reference("stories.doc");
     KVPage* page = body.m_bodyPages->GetAt(0);
     EXPECT_NEAR(page->m_paper->m_width, FodtLength(reference, "fo:page-width"), 3);
