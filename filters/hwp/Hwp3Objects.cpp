@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr BYTE kOleFrameKind = 14;
 // More cells than this in one box are refused: 27 bytes each would be there, but not the texts.
 constexpr WORD kMaxCells = 4096;
 
@@ -185,7 +184,8 @@ KVFrame* KVHwp3Reader::ReadBox(KVLine* line, BOOL& known)
         RECT r = caption->m_rect;
         OffsetRect(&r, frame->m_rect.left - r.left, frame->m_rect.bottom - r.top);
         caption->SetRect(HwpSaneRect(r), TRUE);
-        caption->m_flags[1] = frame->m_flags[1];
+        // Placed in the text as the object is; only the placement bits, not what kind of frame.
+        caption->m_flags[1] = static_cast<BYTE>((caption->m_flags[1] & ~3) | (frame->m_flags[1] & 3));
         delete m_caption;
         m_caption = caption;
     }
@@ -350,8 +350,13 @@ KVFrame* KVHwp3Reader::ReadPicture()
                 AttachPictureBytes(picture, m_body->m_imageStack.get(), name, ReadLinkedPictureFile(name));
         }
     } else if (info.kind == 1) {
+        // An embedded object keeps its place and name in a picture frame without a picture, as
+        // in the HWP 5.0 import: a frame of the object kind without its object could not be
+        // stored and read again.
         m_oleNames.push_back(name);
-        frame.reset(CreateFrame(kOleFrameKind, rect, info.anchor == 0, FALSE));
+        frame.reset(CreateFrame(kHwpPictureFrameKind, rect, info.anchor == 0, FALSE));
+        if (auto* picture = dynamic_cast<KVImgObj*>(frame.get()))
+            picture->SetFileName(name);
     }
     // The picture data: a drawing's objects (kind 3) are not made yet, so its data is passed
     // over like that of the other kinds.
@@ -370,7 +375,8 @@ KVFrame* KVHwp3Reader::ReadPicture()
         RECT r = caption->m_rect;
         OffsetRect(&r, frame->m_rect.left - r.left, frame->m_rect.bottom - r.top);
         caption->SetRect(HwpSaneRect(r), TRUE);
-        caption->m_flags[1] = frame->m_flags[1];
+        // Placed in the text as the object is; only the placement bits, not what kind of frame.
+        caption->m_flags[1] = static_cast<BYTE>((caption->m_flags[1] & ~3) | (frame->m_flags[1] & 3));
         PlaceFrame(caption, info.flow, info.anchor, info.x, info.y);
         delete m_caption;
         m_caption = caption;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "docmodel/CKivDoc.h"
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVContents.h"
@@ -18,6 +19,8 @@
 #include "docmodel/KVTypesetInfo.h"
 #include "drawing/KVTemplate.h"
 #include "filters/hwp/KVHwp3Reader.h"
+#include "imaging/KVImgObj.h"
+#include "platform/ui/MessageBox.h"
 #include "tables/CTable.h"
 #include "tests/filters/hwp/Hwp3FixtureSupport.h"
 #include "tests/filters/hwp/HwpImportSupport.h"
@@ -207,4 +210,89 @@ TEST_F(Hwp3ControlsTest, BoxesOfUnknownKindsLeaveNothingAndTextBoxesHaveNoLineWi
     ASSERT_NE(outline, nullptr);
     EXPECT_EQ(outline->GetShapeType(), 200);
     EXPECT_EQ(outline->m_pen.style, KVDPen::kNoLine);
+}
+
+namespace {
+
+// A one-pixel 24-bit bitmap file.
+Bytes OnePixelBmp()
+{
+    ByteWriter w;
+    w.U8('B');
+    w.U8('M');
+    w.U32(14 + 40 + 4);
+    w.U32(0);
+    w.U32(14 + 40);
+    w.U32(40);
+    w.I32(1);
+    w.I32(1);
+    w.U16(1);
+    w.U16(24);
+    w.U32(0);
+    w.U32(4);
+    w.Zeros(16);
+    w.U8(0x20);
+    w.U8(0x40);
+    w.U8(0x80);
+    w.U8(0);
+    return w.Take();
+}
+
+// Picture information of a kind and file name, 2000 x 1000 HWP units.
+Bytes PictureControl(BYTE kind, const char* name, const Bytes& caption)
+{
+    Bytes info = Zeros(348);
+    info[42] = 0xD0;
+    info[43] = 0x07;
+    info[44] = 0xE8;
+    info[45] = 0x03;
+    info[74] = kind;
+    for (size_t i = 0; name[i]; ++i)
+        info[83 + i] = static_cast<BYTE>(name[i]);
+    return Join({U32(0), U16(11), info, caption});
+}
+
+}  // namespace
+
+TEST_F(Hwp3ControlsTest, EmbeddedPicturesGetTheirDataFromTheTrailingBlocksAndOpenAsADocument)
+{
+    File f;
+    Para p;
+    p.Text(u"그림")
+        .Control(11, PictureControl(2, "photo.bmp", ParagraphList({TextPara(u"사진 설명")})))
+        .Control(11, PictureControl(1, "sheet.ole", ParagraphList({})))
+        .End();
+    f.paras = {p};
+    const Bytes bmp = OnePixelBmp();
+    Bytes name = Zeros(16);
+    const char* text = "photo.bmp";
+    for (size_t i = 0; text[i]; ++i)
+        name[i] = static_cast<BYTE>(text[i]);
+    f.trailing = Join({U32(1), U32(static_cast<DWORD>(32 + bmp.size())), name, Zeros(16), bmp,
+                       U32(2), U32(8), U32(0xF8995568), Zeros(4), U32(0), U32(0)});
+    const Bytes bytes = f.Build();
+    std::ofstream(Host("pictures.hwp"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    KVHwp3Reader reader;
+    ASSERT_EQ(reader.Import(Path("pictures.hwp"), Path("pictures.mlv")), 1);
+    const KVLine* line = reader.m_body->m_bodyPages->GetAt(0)->m_bodyList->GetHead()->GetFirstLine();
+    std::vector<const KVFrame*> frames;
+    for (int i = 0; i < line->GetNodeCount(); ++i)
+        if (line->GetNode(i)->kind == node_kind::kAnchor)
+            frames.push_back(reader.m_body->m_bodyFrames->FindByNumber(line->GetNode(i)->value));
+    ASSERT_EQ(frames.size(), 3u);  // the picture, its caption, the embedded object
+    ASSERT_NE(frames[0], nullptr);
+    EXPECT_TRUE(frames[0]->IsImageFrame());
+    EXPECT_NE(dynamic_cast<const KVImgObj*>(frames[0])->m_imageId, 0);
+    EXPECT_EQ(Text(frames[1]->GetFirstLine()), CString(u"사진 설명\n"));
+    // The embedded object keeps its place and name in a picture frame without a picture.
+    ASSERT_NE(dynamic_cast<const KVImgObj*>(frames[2]), nullptr);
+    EXPECT_EQ(dynamic_cast<const KVImgObj*>(frames[2])->m_fileName, CString(u"sheet.ole"));
+    EXPECT_EQ(dynamic_cast<const KVImgObj*>(frames[2])->m_imageId, 0);
+    EXPECT_EQ(reader.m_oleNames, (std::vector<CString>{u"sheet.ole"}));
+
+    RecordingMessageBoxPresenter boxes;
+    CKivDoc doc;
+    EXPECT_TRUE(doc.OnOpenDocument(Path("pictures.mlv")));
+    EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? std::string() : boxes.boxes[0].text.ToUtf8());
 }
