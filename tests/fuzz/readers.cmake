@@ -1,7 +1,9 @@
 # Targets over the model's readers: the document class opening a file, the HWP imports, the Word
-# reader and the converter of older versions, each also below its stream coding where there is
+# import and the converter of older versions, each also below its stream coding where there is
 # one (the *_streams targets, FuzzStreams.h).
 foreach(target IN ITEMS document document_streams legacy legacy_streams hwp3 hwp5 hwp5_streams)
     melvar_fuzz_target(${target} SOURCES ${target}_fuzz.cpp LIBS docmodel ZLIB::ZLIB)
 endforeach()
-melvar_fuzz_target(word SOURCES word_fuzz.cpp LIBS docmodel filters_word)
+foreach(target IN ITEMS word word_streams)
+    melvar_fuzz_target(${target} SOURCES ${target}_fuzz.cpp LIBS docmodel filters_word ZLIB::ZLIB)
+endforeach()

@@ -51,23 +51,33 @@ add_custom_command(OUTPUT ${seeds}/fixtures.stamp
 # older versions and of the HWP files, and the plain page streams.
 add_custom_command(OUTPUT ${seeds}/streams.stamp
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${seeds}/document_streams ${seeds}/legacy_streams
-            ${seeds}/hwp5_streams ${seeds}/pages
+            ${seeds}/hwp5_streams ${seeds}/word_streams ${seeds}/pages
     COMMAND ${run_seeds} split mlv ${seeds}/document_streams ${fixture_documents}
             ${seeds}/documents/text.mlv ${seeds}/documents/table.mlv ${seeds}/documents/picture.mlv
             ${seeds}/documents/attachment.mlv ${seeds}/documents/everything.mlv
     COMMAND ${run_seeds} split mlv ${seeds}/legacy_streams ${seeds}/legacy/v500-text.mlv
             ${seeds}/legacy/v600-text.mlv ${seeds}/legacy/v500-attachment.mlv
     COMMAND ${run_seeds} split hwp5 ${seeds}/hwp5_streams ${hwp5_files}
+    COMMAND ${run_seeds} split word ${seeds}/word_streams ${seeds}/word/hello.doc ${seeds}/word/paragraphs.doc
     COMMAND ${run_seeds} pages ${seeds}/pages ${fixture_documents} ${seeds}/documents/everything.mlv
             ${seeds}/legacy/v500-text.mlv
     COMMAND ${CMAKE_COMMAND} -E touch ${seeds}/streams.stamp
     DEPENDS ${generated_stamps} ${seeds}/fixtures.stamp fuzz_seeds
     COMMENT "Fuzz seeds: plain streams")
-add_custom_target(fuzz_seed_corpora DEPENDS ${seeds}/pictures.stamp ${generated_stamps}
+file(GLOB word_sources ${CMAKE_CURRENT_SOURCE_DIR}/seeds/word/*.html)
+add_custom_command(OUTPUT ${seeds}/word_written.stamp
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${seeds}/word_written
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/seeds/word_seeds.sh ${CMAKE_CURRENT_SOURCE_DIR}/seeds/word
+            ${seeds}/word_written
+    COMMAND ${CMAKE_COMMAND} -E touch ${seeds}/word_written.stamp
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/seeds/word_seeds.sh ${word_sources}
+    COMMENT "Fuzz seeds: Word files written by LibreOffice")
+add_custom_target(fuzz_seed_corpora DEPENDS ${seeds}/pictures.stamp ${generated_stamps} ${seeds}/word_written.stamp
                   ${seeds}/fixtures.stamp ${seeds}/streams.stamp)
 add_dependencies(fuzz_all fuzz_seed_corpora)
 
-set(compound_seeds ${seeds}/documents ${seeds}/fixtures ${seeds}/legacy ${seeds}/word ${seeds}/hwp5)
+set(compound_seeds ${seeds}/documents ${seeds}/fixtures ${seeds}/legacy ${seeds}/word ${seeds}/word_written
+    ${seeds}/hwp5)
 set(list_file ${CMAKE_BINARY_DIR}/fuzz-targets.txt)
 file(WRITE ${list_file} "")
 function(melvar_fuzz_seeds target dict)
@@ -88,4 +98,8 @@ melvar_fuzz_seeds(legacy_streams mlv ${seeds}/legacy_streams)
 melvar_fuzz_seeds(hwp3 hwp3 ${seeds}/hwp3)
 melvar_fuzz_seeds(hwp5 hwp5 ${seeds}/hwp5)
 melvar_fuzz_seeds(hwp5_streams hwp5 ${seeds}/hwp5_streams)
-melvar_fuzz_seeds(word word ${seeds}/word)
+melvar_fuzz_seeds(word word ${seeds}/word ${seeds}/word_written)
+melvar_fuzz_seeds(word_streams word ${seeds}/word_streams)
+if(TARGET fuzz_drawing)
+    melvar_fuzz_seeds(drawing mlv)
+endif()

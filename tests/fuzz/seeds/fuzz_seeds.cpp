@@ -7,8 +7,8 @@
 //   fuzz_seeds hwp3 DIR        HWP 3.0 files, plain and compressed, with controls
 //   fuzz_seeds split KIND DIR FILE...
 //                              the streams of compound files in their plain form, the input of the
-//                              "streams" targets (FuzzStreams.h); KIND is mlv (LZW streams) or hwp5
-//                              (deflated streams)
+//                              "streams" targets (FuzzStreams.h); KIND is mlv (LZW streams), hwp5
+//                              (deflated streams) or word (plain streams)
 //   fuzz_seeds pages DIR FILE...
 //                              the plain page streams of documents behind their version byte, the
 //                              input of fuzz_mlv2txt_stream
@@ -423,12 +423,12 @@ bool IsLzwStream(const std::u16string& path)
 }
 
 void CollectStreams(const StgNode& node, const std::u16string& prefix, bool hwp5, bool hwp5Compressed,
-                    std::vector<fuzz::StreamEntry>& out)
+                    bool lzw, std::vector<fuzz::StreamEntry>& out)
 {
     for (const auto& [key, child] : node.children) {
         const std::u16string path = prefix + child->name;
         if (!child->IsStream()) {
-            CollectStreams(*child, path + u"/", hwp5, hwp5Compressed, out);
+            CollectStreams(*child, path + u"/", hwp5, hwp5Compressed, lzw, out);
             continue;
         }
         fuzz::StreamEntry e;
@@ -440,7 +440,7 @@ void CollectStreams(const StgNode& node, const std::u16string& prefix, bool hwp5
         if (hwp5 && deflated && fuzz::Inflated(e.bytes, plain)) {
             e.coding = fuzz::Coding::kDeflate;
             e.bytes = std::move(plain);
-        } else if (!hwp5 && IsLzwStream(path)) {
+        } else if (lzw && IsLzwStream(path)) {
             e.coding = fuzz::Coding::kLzw;
             e.bytes = fuzz::LzwUnpacked(e.bytes);
         }
@@ -463,7 +463,7 @@ bool Split(const std::string& kind, const fs::path& dir, const std::vector<std::
         if (const StgNode* header = root->Find(u"FileHeader"); header && header->IsStream() && header->Size() > 36)
             compressed = ((*header->data)[36] & 1) != 0;
         std::vector<fuzz::StreamEntry> entries;
-        CollectStreams(*root, u"", kind == "hwp5", compressed, entries);
+        CollectStreams(*root, u"", kind == "hwp5", compressed, kind == "mlv", entries);
         Bytes out;
         for (const auto& e : entries)
             fuzz::AppendStreamEntry(out, e);
@@ -513,7 +513,8 @@ int main(int argc, char** argv)
 {
     fuzz::InitFileTarget();
     if (argc < 3) {
-        std::cerr << "usage: fuzz_seeds documents|legacy|word|hwp3 DIR | split mlv|hwp5 DIR FILE...\n";
+        std::cerr << "usage: fuzz_seeds documents|legacy|word|hwp3 DIR | split mlv|hwp5|word DIR FILE... | "
+                     "pages DIR FILE...\n";
         return 2;
     }
     const std::string what = argv[1];

@@ -2,10 +2,11 @@
 """Writes the seed corpora of the picture fuzz targets into OUT/<reader>/.
 
 The pictures are the imaging tests' own fixtures (tests/imaging/make_fixtures.py: every kind and
-depth the readers take), sorted by reader; the clipboard reader also gets every DIB of the BMP
-fixtures wrapped as a clipboard file, the CUT reader a few more pictures of run and copy
-packets, and the PNG chunk target (imaging_png_chunks_fuzz.cpp) every PNG with its image data
-inflated into one IDAT chunk and its checksums zeroed.
+depth the readers take), sorted by reader. The clipboard reader also gets every DIB of the BMP
+fixtures wrapped as a clipboard file, the icon reader every DIB of the BMP fixtures and every PNG
+fixture as an icon, the CUT reader a few more pictures of run and copy packets, and the PNG
+chunk target (imaging_png_chunks_fuzz.cpp) every PNG with its image data inflated into one IDAT
+chunk and its checksums zeroed.
 usage: picture_seeds.py MAKE_FIXTURES_SCRIPT OUT
 """
 import os
@@ -37,6 +38,23 @@ def clipboard(dib, dib_first):
         entries += struct.pack("<HII", fmt, len(data), at) + names
         at += len(data)
     return struct.pack("<HH", 0xC350, 2) + entries + b"".join(d for _, d in formats)
+
+
+def icon(image, width, height, bits):
+    """An icon file of one image: a DIB (its height doubled, the AND mask after it) or a PNG."""
+    entry = struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, 1, bits, len(image), 6 + 16)
+    return struct.pack("<HHH", 0, 1, 1) + entry + image
+
+
+def dib_icon(bmp):
+    """The DIB of a BMP file with an info header as an icon image, or None."""
+    dib = bmp[14:]
+    size, width, height, planes, bits = struct.unpack("<IiiHH", dib[:16])
+    if size != 40 or height <= 0 or struct.unpack("<I", dib[16:20])[0] != 0:
+        return None
+    mask = b"\0" * (((width + 31) // 32 * 4) * height)
+    header = dib[:8] + struct.pack("<i", 2 * height) + dib[12:]
+    return icon(header + mask, width, height, bits)
 
 
 def cut_picture(width, height, seed):
@@ -89,7 +107,12 @@ with tempfile.TemporaryDirectory() as fixtures:
             for first in (False, True):
                 tag = "first" if first else "second"
                 open(os.path.join(out_dir("clp"), f"{name}.{tag}.clp"), "wb").write(clipboard(data[14:], first))
+            made = dib_icon(data)
+            if made:
+                open(os.path.join(out_dir("ico"), name + ".ico"), "wb").write(made)
         if reader == "png":
             open(os.path.join(out_dir("png_chunks"), name), "wb").write(png_chunks(data))
+            w, h = struct.unpack(">II", data[16:24])
+            open(os.path.join(out_dir("ico"), name + ".ico"), "wb").write(icon(data, w, h, 32))
 for i, (w, h) in enumerate([(1, 1), (8, 3), (17, 9), (64, 2)]):
     open(os.path.join(out_dir("cut"), f"made{i}.cut"), "wb").write(cut_picture(w, h, i))
