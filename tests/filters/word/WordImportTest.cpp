@@ -589,6 +589,52 @@ TEST_F(WordPeerImport, PicturesAndTextBoxes)
     EXPECT_EQ(Words(BodyText(body)), Words(u"Inline picture. Floating picture. Box after."));
 }
 
+namespace {
+
+// The bytes of a stream of a compound file; empty when it has none.
+Bytes StreamBytes(IStorage* storage, const char16_t* name)
+{
+    Bytes bytes;
+    ComRef<IStream> stream;
+    if (FAILED(storage->OpenStream(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.Out())))
+        return bytes;
+    BYTE buffer[4096];
+    ULONG got = 0;
+    while (SUCCEEDED(stream->Read(buffer, sizeof buffer, &got)) && got > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    return bytes;
+}
+
+} // namespace
+
+// Changed bytes in the streams of the Word files LibreOffice wrote (text, properties, tables,
+// notes, headers, pictures): every import ends, refused or not, and reads nothing outside what
+// is there (the sanitizers of the test build watch it).
+TEST_F(WordPeerImport, DamagedCopiesOfRealFilesImportOrAreRefused)
+{
+    std::mt19937 random(20261215);
+    for (const char* name : {"runs.doc", "lists.doc", "table.doc", "stories.doc", "pictures.doc", "columns.doc"}) {
+        ComRef<IStorage> source(OpenCompoundFile(CString::FromUtf8(Doc(name))));
+        ASSERT_NE(source.Get(), nullptr) << name;
+        Builder sound;
+        sound.Document() = StreamBytes(source.Get(), u"WordDocument");
+        sound.Table() = StreamBytes(source.Get(), u"1Table");
+        const Bytes data = StreamBytes(source.Get(), u"Data");
+        if (!data.empty())
+            sound.SetData(data);
+        for (int round = 0; round < 30; ++round) {
+            Builder b = sound;
+            Bytes& target = round % 3 == 0 ? b.Document() : b.Table();
+            for (int k = 0; k < 1 + round % 5; ++k)
+                target[random() % target.size()] = static_cast<BYTE>(random());
+            ComRef<IStorage> storage(b.Storage());
+            KVWordFilter filter;
+            const int result = filter.ImportStorage(storage.Get(), Path("damaged.mlv"));
+            EXPECT_TRUE(result == 0 || result == 1) << name << " " << round;
+        }
+    }
+}
+
 // An imported document opened and saved, then reopened and saved again, gives the same streams
 // byte for byte. The picture store of a document with pictures is left out: the store itself
 // does not yet keep the first of two stored pictures through a second save.
