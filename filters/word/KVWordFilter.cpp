@@ -7,6 +7,7 @@
 #include "filters/word/KVWordPropertySets.h"
 #include "filters/word/KVWordReader.h"
 #include "filters/word/KVWordSep.h"
+#include "platform/base/Exceptions.h"
 #include "platform/storage/StorageInterfaces.h"
 
 KVWordFilter::KVWordFilter()
@@ -51,7 +52,14 @@ int KVWordFilter::ImportStorage(IStorage* source, LPCTSTR nativePath)
     reader->SetConverter(converter.get());
     if (!converter->Body() || !converter->ImportDocument())
         return 0;
-    return WriteNativeFile(*converter->Body(), nativePath) ? 1 : 0;
+    try {
+        return WriteNativeFile(*converter->Body(), nativePath) ? 1 : 0;
+    } catch (CFileException& e) {
+        // A "Contents" stream the new file cannot take is reported as the archive's failure.
+        if (e.m_cause == CFileException::fileNotFound)
+            AfxThrowArchiveException(CArchiveException::badSchema);
+        throw;
+    }
 }
 
 // provisional: the export comes with the Word writer; until then every export reports that it
