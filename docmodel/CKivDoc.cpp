@@ -37,6 +37,7 @@
 #include "docmodel/KVSummInfo.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/OlderVersionOpening.h"
 #include "drawing/OutlineShapeServices.h"
 #include "imaging/KVImgStack.h"
 #include "imaging/ProvisionalPictureFrame.h"
@@ -407,6 +408,20 @@ void CKivDoc::OpenStorageAndLoad(LPCTSTR path)
 
 BOOL CKivDoc::OnOpenDocument(LPCTSTR path)
 {
+    // A document of an older version opens from its conversion into the current format.
+    CString converted;
+    switch (ConvertOlderVersionForOpening(path, converted, [this] { return CreatePasswordDialog(); })) {
+    case older_opening::kRefused:
+        return FALSE;
+    case older_opening::kConverted:
+        if (!m_tempSourcePath.IsEmpty())
+            DeleteFileW(m_tempSourcePath);
+        m_tempSourcePath = converted;
+        path = m_tempSourcePath;
+        break;
+    default:
+        break;
+    }
     BoxCounter boxes;
     try {
         OpenStorageAndLoad(path);

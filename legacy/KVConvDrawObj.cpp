@@ -1,5 +1,7 @@
 #include "legacy/KVConvDrawObj.h"
 
+#include "platform/base/Exceptions.h"
+
 KVConvGrapAtt::KVConvGrapAtt()
     : m_roundness(0x11010400, 4),
       m_pen(0x11010500, 24),
@@ -87,4 +89,63 @@ void KVConvLinker::Serialize(CArchive& ar) const
 {
     KVConvDrawObj::Serialize(ar);
     m_linker.Store(ar);
+}
+
+namespace {
+size_t OutlineBlockSize(const BYTE* body)
+{
+    const uint64_t nines = uint64_t{LoadU32(body + 4)} + LoadU32(body + 8) + LoadU32(body + 12);
+    const uint64_t eights = uint64_t{LoadU32(body + 16)} + LoadU32(body + 20) + LoadU32(body + 24);
+    return static_cast<size_t>(9 * nines + 8 * eights);
+}
+}  // namespace
+
+KVConvAutoShape::KVConvAutoShape(DWORD classTag)
+    : m_classTag(classTag), m_shape(0x11010b00, 76, OutlineBlockSize)
+{
+}
+
+DWORD KVConvAutoShape::FamilyRecordTag(DWORD classTag)
+{
+    switch (classTag) {
+    case 0x11010b01: return 0x11010b01;
+    case 0x11010b02:
+    case 0x11010b04: return 0x11010b02;  // a star is stored with the placard's tag
+    case 0x11010b03: return 0x11010b03;
+    case 0x11010b05: return 0x11010b05;
+    default: return 0;
+    }
+}
+
+DWORD KVConvAutoShape::FamilyRecordSize(DWORD classTag)
+{
+    switch (classTag) {
+    case 0x11010b01: return 32;
+    case 0x11010b02:
+    case 0x11010b03: return 20;
+    case 0x11010b04: return 16;
+    case 0x11010b05: return 56;
+    default: return 0;
+    }
+}
+
+void KVConvAutoShape::Serialize(CArchive& ar) const
+{
+    KVConvDrawObj::Serialize(ar);
+    m_shape.Store(ar);
+    const DWORD tag = FamilyRecordTag(m_classTag);
+    if (tag == 0)
+        return;
+    // The reader of every family takes its record: a family without its block cannot be read.
+    if (m_family.size() != FamilyRecordSize(m_classTag))
+        AfxThrowUserException();
+    KVConvRecordHolder family(tag, FamilyRecordSize(m_classTag));
+    family.SetBody(m_family.data(), m_family.size());
+    family.Store(ar);
+}
+
+void KVConvTexture::Serialize(CArchive& ar) const
+{
+    KVConvDrawObj::Serialize(ar);
+    m_texture.Store(ar);
 }

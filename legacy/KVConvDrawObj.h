@@ -2,6 +2,8 @@
 // The converter's graphic attributes and drawing objects: the pen, brush and shade records of a
 // frame or style object and the drawing-object record with its two arrowheads, written as the
 // current format lays them out.
+#include <vector>
+
 #include "legacy/KVConvRecordHolder.h"
 #include "legacy/KVConvStorable.h"
 
@@ -24,8 +26,6 @@ public:
     KVConvRecordHolder m_shade;
 };
 
-// provisional: the autoshape and text-art holders derive from this class and come with the
-// drawing mapping; until then only plain drawing objects, connectors and style objects exist.
 class KVConvDrawObj : public KVConvGrapAtt {
 public:
     KVConvDrawObj();
@@ -53,4 +53,31 @@ public:
     void Serialize(CArchive& ar) const override;
 
     KVConvRecordHolder m_linker;
+};
+
+// An autoshape: the drawing object, then record 0x11010b00 (76 bytes, the outline block as its
+// extra) and, for the families, one record of their own (see KVConvAutoShape::FamilyRecord).
+class KVConvAutoShape : public KVConvDrawObj {
+public:
+    // classTag: the outline-shape tag of the frame (0x11010b00 to 0x11010b05).
+    explicit KVConvAutoShape(DWORD classTag = 0x11010b00);
+    void Serialize(CArchive& ar) const override;
+
+    // The tag and body size of the family record written for the class tag; 0 for none.
+    static DWORD FamilyRecordTag(DWORD classTag);
+    static DWORD FamilyRecordSize(DWORD classTag);
+
+    DWORD m_classTag;
+    KVConvRecordHolder m_shape;          // 0x11010b00, 76; extra: the outline block
+    std::vector<BYTE> m_family;          // the family's own record body, when it has one
+};
+
+// Text art: the drawing object, then record 0x11010c00 (124 bytes) with the text and one kind
+// byte per point as its extra.
+class KVConvTexture : public KVConvDrawObj {
+public:
+    KVConvTexture() : m_texture(0x11010c00, 124) {}
+    void Serialize(CArchive& ar) const override;
+
+    KVConvRecordHolder m_texture;
 };

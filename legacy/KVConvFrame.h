@@ -29,8 +29,7 @@ public:
 
     KVConvRecordHolder m_record;
     std::unique_ptr<KVConvFrameContent> m_content;
-    // provisional: outline shapes come with the autoshape mapping; until then a converted frame
-    // has none (its class tag at 116 is cleared).
+    // The outline autoshape, written when the class tag at 116 is set.
     std::unique_ptr<KVConvStorable> m_outlineShape;
     KVConvRecordHolder m_presentInfo;
     KVConvRecordHolder m_recInf;

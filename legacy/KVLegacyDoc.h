@@ -30,12 +30,18 @@ class KVConvLine;
 class KVConvLineList;
 class KVConvPage;
 class KVConvRecordHolder;
+class KVConvAutoShape;
 class KVConvTable;
+class KVConvTexture;
+class KVOldTextureRec;
 class KVConvTableCell;
 class KVLegacyTable;
 struct KVLegacyTableCell;
 struct KVLegacyHeaderFooter;
 class KVPasswordDlg;
+
+// The current autoshape type number of an older one; 0 for the numbers that have none.
+DWORD MapAutoShapeType(DWORD older);
 
 class KVLegacyDoc {
 public:
@@ -98,6 +104,9 @@ public:
     std::unique_ptr<KVConvBullet> ConvertBullet(const KVLegacyBullet& older);
     std::unique_ptr<KVConvField> ConvertFieldKind(const KVLegacyField& older);
     void ConvertDrawObj(KVConvDrawObj& target, const KVOldDrawObjRec& older);
+    // The outline autoshape of an older frame (by the class tag at 116), or none.
+    std::unique_ptr<KVConvAutoShape> ConvertAutoShape(const KVLegacyFrame& older);
+    void ConvertTextArt(KVConvTexture& target, const KVOldTextureRec& older);
     void ConvertGrapAttBlocks(KVConvGrapAtt& target, const KVOldGrapAttRec& older);
     static void ConvertPen(KVConvRecordHolder& target, const KVConvRecordHolder* older);
     static void ConvertBrush(KVConvRecordHolder& target, const KVConvRecordHolder* older);

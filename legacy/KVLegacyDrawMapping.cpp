@@ -1,10 +1,12 @@
 // The mapping of older graphic attributes and drawing objects onto the converter's drawing
 // holders: the corner word, pen, brush and shade blocks take the current layout, the object
 // record, its points and arrowheads are copied.
+#include <algorithm>
 #include <cstring>
 
 #include "legacy/KVConvertedDoc.h"
 #include "legacy/KVLegacyDoc.h"
+#include "legacy/LegacyText.h"
 #include "platform/base/ByteIO.h"
 
 void KVLegacyDoc::ConvertPen(KVConvRecordHolder& target, const KVConvRecordHolder* older)
@@ -95,4 +97,119 @@ void KVLegacyDoc::ConvertDefaultGrapAtt()
         ConvertGrapAttBlocks(target, *m_attributes.m_grapAtt);
     else
         target.InitDefaults();
+}
+
+DWORD MapAutoShapeType(DWORD older)
+{
+    struct Range {
+        DWORD first, last;
+        std::initializer_list<WORD> current;  // one per older number, or one start counted up
+    };
+    static const Range kRanges[] = {
+        {1, 5, {200}},
+        {6, 10, {216, 215, 214, 212, 225}},
+        {11, 20, {218, 237, 230, 239, 224, 236, 231, 233, 217, 238}},
+        {21, 28, {226, 205, 235, 219, 227, 206, 220, 125}},
+        {29, 29, {308}},
+        {30, 34, {207}},
+        {35, 35, {107}},
+        {100, 108, {300, 305, 310, 315, 311, 316, 129, 307, 312}},
+        {200, 209, {407, 400, 401, 406, 431, 424, 425, 430, 433, 426}},
+        {210, 219, {427, 432, 409, 402, 403, 408, 411, 404, 405, 410}},
+        {301, 310, {501, 507, 508, 500, 521, 514, 522, 515, 529, 536}},
+        {311, 320, {528, 535, 509, 502, 510, 503, 524, 517, 523, 516}},
+        {321, 328, {505, 512, 504, 511, 526, 519, 525, 518}},
+        {329, 338, {600, 604, 613, 609, 612, 608, 616, 620, 621, 617}},
+        {339, 347, {606, 602, 603, 607, 614, 610, 611, 615, 618}},
+        {401, 406, {303, 308, 317, 304, 309, 319}},
+    };
+    for (const Range& range : kRanges) {
+        if (older < range.first || older > range.last)
+            continue;
+        const DWORD offset = older - range.first;
+        if (range.current.size() == 1)
+            return *range.current.begin() + offset;
+        return *(range.current.begin() + offset);
+    }
+    return 0;
+}
+
+std::unique_ptr<KVConvAutoShape> KVLegacyDoc::ConvertAutoShape(const KVLegacyFrame& older)
+{
+    const DWORD tag = LoadU32(older.Record() + 116);
+    if (tag < 0x11010b00 || tag > 0x11010b05 || !older.m_shape)
+        return nullptr;
+    const KVOldTemplateRec& shape = *older.m_shape;
+    auto converted = std::make_unique<KVConvAutoShape>(tag);
+    std::vector<LONG> parameters;
+    if (shape.m_extension && shape.m_extension->HasBody())
+        for (DWORD at = 0; at + 4 <= shape.m_extension->BodySize(); at += 4)
+            parameters.push_back(static_cast<LONG>(LoadU32(shape.m_extension->BodyIfAny() + at)));
+    std::vector<LONG> family;
+    switch (tag) {
+    case 0x11010b01:
+        family = {-1, -1, -1, -1, 0, 0, 0, 0};
+        break;
+    case 0x11010b02:
+        family = {parameters.empty() ? 0 : parameters[0], -1, -1, -1, -1};
+        break;
+    case 0x11010b03:
+        family = parameters.empty() ? std::vector<LONG>(5, 0) : std::vector<LONG>{parameters[0], -1, -1, -1, -1};
+        break;
+    case 0x11010b04:
+        family = {-1, -1, -1, -1};
+        break;
+    case 0x11010b05:
+        // Without its six measures a block arrow still needs its record to be read back: the
+        // measures are then 0.
+        family.assign(6, 0);
+        for (size_t i = 0; i < parameters.size() && i < 6; ++i)
+            family[i] = parameters[i];
+        family.insert(family.end(), 8, -1);
+        break;
+    default:
+        break;
+    }
+    for (LONG word : family) {
+        BYTE bytes[4];
+        StoreU32(bytes, static_cast<DWORD>(word));
+        converted->m_family.insert(converted->m_family.end(), bytes, bytes + 4);
+    }
+    if (shape.m_shape && shape.m_shape->HasBody()) {
+        const BYTE* from = shape.m_shape->BodyIfAny();
+        BYTE* to = converted->m_shape.Body();
+        StoreU32(to, MapAutoShapeType(LoadU32(from)));
+        std::memcpy(to + 4, from + 4, 68);
+        if (shape.m_shape->HasExtra())
+            converted->m_shape.SetExtra(shape.m_shape->Extra());
+    } else {
+        converted->m_shape.Body();
+    }
+    ConvertDrawObj(*converted, shape);
+    return converted;
+}
+
+void KVLegacyDoc::ConvertTextArt(KVConvTexture& target, const KVOldTextureRec& older)
+{
+    ConvertDrawObj(target, older);
+    if (!older.m_texture || !older.m_texture->HasBody())
+        return;
+    const BYTE* from = older.m_texture->BodyIfAny();
+    BYTE* to = target.m_texture.Body();
+    std::memcpy(to, from, 52);
+    const std::vector<BYTE> face = WidenLegacyField(from + 52, 32);
+    std::memcpy(to + 52, face.data(), face.size());
+    to[118] = from[86];
+    std::memcpy(to + 119, from + 87, 3);
+    const std::vector<BYTE> empty;
+    const std::vector<BYTE>& tail = older.m_texture->HasExtra() ? older.m_texture->Extra() : empty;
+    const size_t textBytes = std::min<size_t>(LoadU16(from + 84), tail.size());
+    std::vector<BYTE> extra;
+    const size_t units = AppendWidened(extra, tail.data(), textBytes);
+    StoreU16(to + 116, static_cast<WORD>(std::min<size_t>(units, 0xFFFF)));
+    const size_t kinds = target.m_object.HasBody() ? LoadU32(target.m_object.BodyIfAny() + 68) : 0;
+    const size_t kept = std::min(kinds, tail.size() - textBytes);
+    extra.insert(extra.end(), tail.begin() + static_cast<long>(textBytes), tail.begin() + static_cast<long>(textBytes + kept));
+    extra.resize(2 * units + kinds, 0);
+    target.m_texture.SetExtra(std::move(extra));
 }

@@ -118,8 +118,10 @@ void KVLegacyDoc::ConvertFrame(const KVLegacyFrame& older, KVConvFrame& target)
     if (m_convertedDoc->m_convertingMasterPages && page > 0)
         StoreU32(record, static_cast<DWORD>(-page));
     record[14] = MapAnchorKind(record[14]);
-    // provisional: outline autoshapes come with the autoshape mapping; the frame goes without.
-    StoreU32(record + 116, 0);
+    if (auto outline = ConvertAutoShape(older))
+        target.m_outlineShape = std::move(outline);
+    else
+        StoreU32(record + 116, 0);
     if (record[120] && older.m_present)
         target.m_presentInfo.SetBody(older.m_present->data(), 24);
     else
@@ -144,6 +146,13 @@ void KVLegacyDoc::ConvertFrame(const KVLegacyFrame& older, KVConvFrame& target)
             linker->m_linker.SetBody(old->m_linker->BodyIfAny(), 40);
         ConvertDrawObj(*linker, *older.m_drawing);
         target.m_content = std::move(linker);
+    } else if (older.m_drawing && kind == 22) {
+        auto texture = std::make_unique<KVConvTexture>();
+        if (const auto* old = dynamic_cast<const KVOldTextureRec*>(older.m_drawing.get()))
+            ConvertTextArt(*texture, *old);
+        else
+            ConvertDrawObj(*texture, *older.m_drawing);
+        target.m_content = std::move(texture);
     } else if (older.m_drawing && kind >= 4 && kind <= 10) {
         auto drawing = std::make_unique<KVConvDrawObj>();
         ConvertDrawObj(*drawing, *older.m_drawing);
@@ -162,7 +171,6 @@ void KVLegacyDoc::ConvertFrame(const KVLegacyFrame& older, KVConvFrame& target)
         item->CopyFromLegacy(*older.m_ole);
         target.m_content = std::make_unique<KVConvOleContent>(std::move(item));
     }
-    // provisional: text art comes with the drawing mapping; such a frame goes without content.
     record[122] = target.m_content ? 1 : 0;
 }
 

@@ -38,13 +38,12 @@ LONG* Rect(BYTE* record) { return reinterpret_cast<LONG*>(record + 24); }
 LONG RectAt(const BYTE* record, int i) { return I32(record + 24 + 4 * i); }
 void SetRectAt(BYTE* record, int i, LONG value) { StoreU32(record + 24 + 4 * i, static_cast<DWORD>(value)); }
 
-// Every left or right of the table's cells equal to from becomes to (i = 0 and 2), or every top
-// or bottom (i = 1 and 3).
+// Every left or right of the table's cells equal to from becomes to, or every top or bottom.
 void ReplaceEdge(std::vector<KVConvTableCell*>& cells, bool horizontal, LONG from, LONG to)
 {
     for (KVConvTableCell* cell : cells) {
         BYTE* record = cell->m_frame->m_record.Body();
-        for (int i : horizontal ? std::initializer_list<int>{0, 2} : std::initializer_list<int>{1, 3})
+        for (int i = horizontal ? 0 : 1; i < 4; i += 2)
             if (RectAt(record, i) == from)
                 SetRectAt(record, i, to);
     }
@@ -57,6 +56,26 @@ const LONG* NearEdge(const std::vector<LONG>& edges, LONG value)
         if (edge != value && std::labs(long(edge) - long(value)) <= kSnap)
             return &edge;
     return nullptr;
+}
+
+// A 256-byte cell text. The byte 0x80, which stands for no character of the Korean code page
+// (neither lead nor trail byte), is the euro sign in the second text.
+std::u16string WidenCellText(const BYTE* text, bool euro)
+{
+    const size_t length = std::find(text, text + 256, BYTE{0}) - text;
+    if (!euro)
+        return WidenLegacyText(text, length);
+    std::u16string widened;
+    size_t start = 0;
+    for (size_t i = 0; i <= length; ++i) {
+        if (i < length && text[i] != 0x80)
+            continue;
+        widened += WidenLegacyText(text + start, i - start);
+        if (i < length)
+            widened.push_back(u'\u20AC');
+        start = i + 1;
+    }
+    return widened;
 }
 
 bool IsVisible(const BYTE* cell, const BYTE* frameRecord, LONG row, bool continuing)
@@ -112,10 +131,10 @@ void KVLegacyDoc::ConvertCell(const BYTE* from, const KVLegacyTableCell& older, 
         auto texts = std::make_unique<KVConvCellStringPair>();
         const BYTE* block = older.text->BodyIfAny();
         for (int half = 0; half < 2; ++half) {
-            const std::u16string text = WidenLegacyText(block + 256 * half, 256);
+            const std::u16string text = WidenCellText(block + 256 * half, half == 1);
             auto& units = half == 0 ? texts->first : texts->second;
             for (size_t i = 0; i < text.size() && i < units.size(); ++i)
-                units[i] = half == 1 && text[i] == 0x0080 ? u'\u20AC' : text[i];
+                units[i] = text[i];
         }
         target.m_texts = std::move(texts);
     }
@@ -229,6 +248,8 @@ void KVLegacyDoc::ConvertTable(const KVLegacyTable& older, KVConvTable& target, 
             ConvertFrame(*olderFrame, *converted->m_frame);
             KVConvFrame& frame = *converted->m_frame;
             BYTE* frameRecord = frame.m_record.Body();
+            if (auto* outline = dynamic_cast<KVConvAutoShape*>(frame.m_outlineShape.get()))
+                StoreU32(outline->m_shape.Body(), 0);
             ZeroCellLineSpacing(frame);
             BYTE* to = converted->m_record.Body();
             const LONG height = RectAt(frameRecord, 3) - RectAt(frameRecord, 1);

@@ -8,6 +8,7 @@
 
 #include "ConvertedFileReader.h"
 #include "LegacyFixture.h"
+#include "LegacyPasswordFixture.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVDocPassword.h"
 #include "legacy/KVLegacyDoc.h"
@@ -16,6 +17,8 @@
 using converted_file::ParseRecords;
 using converted_file::Tags;
 using legacy_fixture::Document;
+using legacy_fixture::Protected;
+using legacy_fixture::ScriptedPasswordDlg;
 using legacy_fixture::TempFolder;
 
 namespace {
@@ -35,25 +38,6 @@ std::string StreamNames(const std::string& path)
         path);
 }
 
-// Answers the password prompt from a list of entries; an empty list cancels.
-class ScriptedPasswordDlg : public KVPasswordDlg {
-public:
-    explicit ScriptedPasswordDlg(std::deque<std::u16string>* entries) : m_entries(entries) {}
-
-protected:
-    BOOL GetEntry(CString& entry) override
-    {
-        if (m_entries->empty())
-            return FALSE;
-        entry = CString(m_entries->front());
-        m_entries->pop_front();
-        return TRUE;
-    }
-
-private:
-    std::deque<std::u16string>* m_entries;
-};
-
 class PasswordEntries {
 public:
     explicit PasswordEntries(std::deque<std::u16string> entries) : m_entries(std::move(entries))
@@ -68,15 +52,6 @@ private:
     std::deque<std::u16string> m_entries;
 };
 
-Document Protected(const char* password)
-{
-    Document doc;
-    doc.flags = 0x400 | 0x1;
-    doc.digest.resize(8);
-    KVDocPassword::ComputeDigest(reinterpret_cast<const BYTE*>(password), static_cast<int>(strlen(password)),
-                                 doc.digest.data(), &doc.checkByte);
-    return doc;
-}
 }  // namespace
 
 TEST(ConvertLegacyDocument, FailuresAreReportedByTheirCodes)

@@ -11,6 +11,7 @@
 using converted_file::ParseRecords;
 using converted_file::Record;
 using converted_file::Tags;
+using legacy_fixture::Concat;
 using legacy_fixture::Append;
 using legacy_fixture::Bytes;
 using legacy_fixture::OldAttributes;
@@ -75,13 +76,6 @@ std::u16string Utf16(const std::vector<BYTE>& bytes, size_t offset, size_t units
     return text;
 }
 
-std::vector<BYTE> Concat(std::initializer_list<std::vector<BYTE>> parts)
-{
-    std::vector<BYTE> bytes;
-    for (const auto& part : parts)
-        Append(bytes, part);
-    return bytes;
-}
 }  // namespace
 
 TEST(LegacyAttributes, EveryRecordArrivesInTheCurrentLayout)

@@ -151,6 +151,14 @@ inline std::vector<BYTE> Concat2(std::vector<BYTE> first, const std::vector<BYTE
     return first;
 }
 
+inline std::vector<BYTE> Concat(std::initializer_list<std::vector<BYTE>> parts)
+{
+    std::vector<BYTE> bytes;
+    for (const auto& part : parts)
+        Append(bytes, part);
+    return bytes;
+}
+
 inline std::vector<BYTE> Zeros(size_t size) { return std::vector<BYTE>(size, 0); }
 
 inline std::vector<BYTE> WithU16(std::vector<BYTE> body, size_t at, WORD value)
@@ -438,5 +446,185 @@ public:
 private:
     std::filesystem::path m_dir;
 };
+
+
+// ---- objects of every kind ----
+
+// A frame record with the given word at 112 (picture flag, anchoring bits) and outline tag.
+inline std::vector<BYTE> OldFrameRecordWith(BYTE kind, LONG page, DWORD number, bool content, DWORD word112,
+                                            DWORD shapeTag = 0, BYTE anchorKind = 0)
+{
+    std::vector<BYTE> record(128, 0);
+    StoreU32(record.data(), static_cast<DWORD>(page));
+    StoreU32(record.data() + 4, number);
+    record[12] = kind;
+    record[14] = anchorKind;
+    for (auto [at, value] : {std::pair<size_t, LONG>{24, 1134}, {28, 1417}, {32, 5000}, {36, 4000}})
+        StoreU32(record.data() + at, static_cast<DWORD>(value));
+    StoreU32(record.data() + 112, word112);
+    StoreU32(record.data() + 116, shapeTag);
+    record[122] = content ? 1 : 0;
+    return Record(0x11010000, record);
+}
+
+// A drawing-object group whose object record holds the points (pairs of i32).
+inline std::vector<BYTE> OldDrawObjGroupWithPoints(SHORT objectKind, const std::vector<std::pair<LONG, LONG>>& points)
+{
+    std::vector<BYTE> bytes = OldGrapAttGroup();
+    std::vector<BYTE> object(76, 0);
+    StoreU16(object.data(), static_cast<WORD>(objectKind));
+    StoreU32(object.data() + 12, 3000);
+    StoreU32(object.data() + 16, 2000);
+    StoreU32(object.data() + 68, static_cast<DWORD>(points.size()));
+    object[72] = objectKind == 6 ? 1 : 0;
+    std::vector<BYTE> tail;
+    for (auto [x, y] : points) {
+        std::vector<BYTE> point(8, 0);
+        StoreU32(point.data(), static_cast<DWORD>(x));
+        StoreU32(point.data() + 4, static_cast<DWORD>(y));
+        Append(tail, point);
+    }
+    Append(bytes, Record(0x11010900, object, tail));
+    std::vector<BYTE> arrow(28, 0);
+    StoreU32(arrow.data() + 16, 50);
+    StoreU32(arrow.data() + 20, 40);
+    Append(bytes, Record(0x11010800, arrow));
+    Append(bytes, Record(0x11010800, arrow));
+    return bytes;
+}
+
+// An autoshape group of an older type number with its outline tag's extension record.
+inline std::vector<BYTE> OldAutoShapeGroup(DWORD shapeTag, DWORD olderType, const std::vector<LONG>& parameters = {})
+{
+    std::vector<BYTE> bytes = OldDrawObjGroup();
+    Append(bytes, Record(0x11010b00, WithU32(Zeros(72), 0, olderType)));
+    const size_t size = shapeTag == 0x11010b05 ? 24 : (shapeTag == 0x11010b02 || shapeTag == 0x11010b03) ? 4 : 0;
+    if (size) {
+        std::vector<BYTE> extension(size, 0);
+        for (size_t i = 0; i < parameters.size() && 4 * i < size; ++i)
+            StoreU32(extension.data() + 4 * i, static_cast<DWORD>(parameters[i]));
+        Append(bytes, Record(shapeTag, extension));
+    }
+    return bytes;
+}
+
+// A text-art group with an 8-bit text and a face name.
+inline std::vector<BYTE> OldTextArtGroup(const std::string& text, const std::string& face)
+{
+    std::vector<BYTE> bytes = OldDrawObjGroup();
+    std::vector<BYTE> body(92, 0);
+    StoreU32(body.data(), 3);
+    std::copy(face.begin(), face.end(), body.begin() + 52);
+    StoreU16(body.data() + 84, static_cast<WORD>(text.size()));
+    body[86] = 1;
+    Append(bytes, Record(0x11010c00, body, Bytes(text)));
+    return bytes;
+}
+
+// The records of a picture frame after its frame record: the picture record and, with frames,
+// the animation.
+inline std::vector<BYTE> OldPictureParts(const std::string& path, int animationFrames)
+{
+    std::vector<BYTE> picture(568, 0);
+    std::copy(path.begin(), path.end(), picture.begin());
+    StoreU32(picture.data() + 260, 77);
+    picture[264] = animationFrames > 0 ? 0x40 : 0;
+    StoreU32(picture.data() + 284, 0x01020304);
+    std::vector<BYTE> bytes = Record(0x11030000, picture);
+    if (animationFrames > 0) {
+        Append(bytes, Record(0x11040000, WithU32(WithU32(Zeros(8), 0, 9), 4, static_cast<DWORD>(animationFrames))));
+        for (int i = 0; i < animationFrames; ++i)
+            Append(bytes, Record(0x11050000, WithU32(Zeros(28), 0, static_cast<DWORD>(100 + i))));
+    }
+    return bytes;
+}
+
+// An older table cell: position and size, span state, extra rows and columns, borders of the
+// width class, optional texts (two 8-bit strings) and diagonal kind.
+struct OldCell {
+    LONG top = 0, left = 0, width = 1000, height = 500;
+    LONG span = 0, extraRows = 0, extraColumns = 0;
+    LONG borderClass = 1;
+    std::string first, second;  // the text block when either is set
+    LONG diagonal = 0;
+    std::vector<WORD> text = {'x', 10};  // the cell frame's one line
+};
+
+inline std::vector<BYTE> OldCellRecords(const OldCell& cell, DWORD frameNumber)
+{
+    std::vector<BYTE> record(136, 0);
+    const LONG place[] = {cell.top, cell.left, cell.width, cell.height};
+    for (int i = 0; i < 4; ++i)
+        StoreU32(record.data() + 4 * i, static_cast<DWORD>(place[i]));
+    for (size_t at : {20, 40, 56, 72, 88}) {
+        StoreU32(record.data() + at, 0x00112233);
+        StoreU32(record.data() + at + 4, 1);
+        StoreU32(record.data() + at + 8, static_cast<DWORD>(cell.borderClass));
+        StoreU32(record.data() + at + 12, 2);
+    }
+    StoreU32(record.data() + 36, static_cast<DWORD>(cell.diagonal));
+    StoreU32(record.data() + 108, static_cast<DWORD>(cell.span));
+    StoreU32(record.data() + 120, static_cast<DWORD>(cell.extraRows));
+    StoreU32(record.data() + 124, static_cast<DWORD>(cell.extraColumns));
+    const bool texts = !cell.first.empty() || !cell.second.empty();
+    record[128] = texts ? 1 : 0;
+    std::vector<BYTE> bytes = Record(0x11011901, record);
+    if (texts) {
+        std::vector<BYTE> block(512, 0);
+        std::copy(cell.first.begin(), cell.first.end(), block.begin());
+        std::copy(cell.second.begin(), cell.second.end(), block.begin() + 256);
+        Append(bytes, Record(0x11011902, block));
+    }
+    // The cell frame: kind 16 with its rectangle from the cell.
+    std::vector<BYTE> frame(128, 0);
+    StoreU32(frame.data(), 1);
+    StoreU32(frame.data() + 4, frameNumber);
+    frame[12] = 16;
+    const LONG rect[] = {cell.left, cell.top, cell.left + cell.width, cell.top + cell.height};
+    for (int i = 0; i < 4; ++i)
+        StoreU32(frame.data() + 24 + 4 * i, static_cast<DWORD>(rect[i]));
+    frame[122] = 1;
+    Append(bytes, Record(0x11010000, frame));
+    Append(bytes, OldLineList({OldTextNodes(cell.text)}));
+    return bytes;
+}
+
+// A table frame's content: the header and rows x columns cells (row-major).
+inline std::vector<BYTE> OldTableContent(LONG number, LONG rows, LONG columns, const std::vector<OldCell>& cells)
+{
+    std::vector<BYTE> header(68, 0);
+    std::copy_n("T1", 2, header.begin());
+    StoreU32(header.data() + 32, static_cast<DWORD>(number));
+    StoreU32(header.data() + 36, static_cast<DWORD>(rows));
+    StoreU32(header.data() + 40, static_cast<DWORD>(columns));
+    StoreU32(header.data() + 64, 0x55);
+    std::vector<BYTE> bytes = Record(0x11011900, header);
+    for (size_t i = 0; i < cells.size(); ++i)
+        Append(bytes, OldCellRecords(cells[i], static_cast<DWORD>(100 + i)));
+    return bytes;
+}
+
+// An "Image Stack" with one stored picture per (name, data) pair.
+inline std::vector<BYTE> OldImageStack(const std::vector<std::pair<std::string, std::string>>& items)
+{
+    std::vector<BYTE> bytes = Record(0x11011800, WithU32(Zeros(4), 0, static_cast<DWORD>(items.size())));
+    for (const auto& [name, data] : items) {
+        std::vector<BYTE> body(56, 0);
+        StoreU32(body.data(), 1);
+        StoreU16(body.data() + 52, static_cast<WORD>(name.size()));
+        Append(bytes, Record(0x11011801, body, Concat2(Bytes(name), Bytes(data))));
+    }
+    return bytes;
+}
+
+// A node of a kind with flags, attribute 0 and a 32-bit value.
+inline std::vector<BYTE> OldNode(BYTE kind, BYTE flags, DWORD value)
+{
+    std::vector<BYTE> node(8, 0);
+    node[0] = kind;
+    node[1] = flags;
+    StoreU32(node.data() + 4, value);
+    return node;
+}
 
 }  // namespace legacy_fixture

@@ -2,9 +2,18 @@
 // tables do not fit their grid, frames anchored in text and floating on pages.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
 #include "ConvertedFileReader.h"
 #include "LegacyFixture.h"
+#include "LegacyPasswordFixture.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVDocPassword.h"
+#include "docmodel/KVDocWalker.h"
 #include "docmodel/KVTextWriter.h"
 #include "legacy/ConvertLegacyDocument.h"
 #include "platform/ui/MessageBox.h"
@@ -68,4 +77,131 @@ TEST(LegacyOpenFaults, FormsWhosePositionsDoNotFitTheirGridOpen)
             EXPECT_EQ(static_cast<LONG>(LoadU32(records[1].extra.data() + 4 * 20)), 11906 - 2 * 1134);
         ExpectOpensWithoutMessage(folder);
     }
+}
+
+namespace {
+std::vector<BYTE> AnchorNode(DWORD number)
+{
+    std::vector<BYTE> node(8, 0);
+    node[0] = 3;
+    StoreU32(node.data() + 4, number);
+    return node;
+}
+
+}  // namespace
+
+TEST(LegacyOpenFaults, FramesAnchoredInTextFloatingAndDrawnOpen)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Document&, OldPage&, std::vector<BYTE>&)> build;
+    };
+    const std::vector<Case> cases = {
+        {"a floating text frame",
+         [](Document&, OldPage& page, std::vector<BYTE>&) {
+             page.floatingFrames = OldFrameList({OldTextFrame({OldTextNodes({'F', 10})}, 3)});
+         }},
+        {"a text frame anchored in the body text",
+         [](Document& doc, OldPage&, std::vector<BYTE>& nodes) {
+             Append(nodes, AnchorNode(7));
+             doc.anchoredFrameRecords = OldFrameList(
+                 {Concat({OldFrameRecord(3, 1, 7, true, 2), OldLineList({OldTextNodes({'B', 10})})})});
+         }},
+        {"a drawn rectangle",
+         [](Document&, OldPage& page, std::vector<BYTE>&) {
+             page.objectFrames = OldFrameList({Concat({OldFrameRecord(5, 1, 9, true), OldDrawObjGroup()})});
+         }},
+    };
+    for (const char* version : {"5.00", "6.00"})
+        for (const Case& c : cases) {
+            TempFolder folder;
+            Document doc;
+            doc.version = version;
+            OldPage body;
+            std::vector<BYTE> nodes = OldTextNodes({'A'});
+            c.build(doc, body, nodes);
+            Append(nodes, OldTextNodes({10}));
+            body.bodyFrames = OldFrameList({OldTextFrame({nodes})});
+            doc.bodyPageRecords = {body.Stream()};
+            ASSERT_TRUE(Build(folder.Host("old.mlv"), doc)) << c.what;
+            ASSERT_EQ(ConvertLegacyDocument(folder.Path("old.mlv"), folder.Path("new.mlv")), 1) << c.what;
+            RecordingMessageBoxPresenter boxes;
+            CKivDoc opened;
+            ASSERT_TRUE(opened.OnOpenDocument(folder.Path("new.mlv"))) << c.what;
+            for (const auto& box : boxes.boxes)
+                ADD_FAILURE() << version << " " << c.what << ": " << box.text.ToUtf8();
+            KVDocWalker walker;
+            ASSERT_EQ(walker.Init(&opened, 1, walk_flag::kDefault), 1);
+            EXPECT_EQ(walker.Run(), 2) << version << " " << c.what;
+        }
+}
+
+
+namespace {
+class PasswordDoc : public CKivDoc {
+public:
+    std::unique_ptr<KVPasswordDlg> CreatePasswordDialog() override
+    {
+        ++asked;
+        return std::make_unique<ScriptedPasswordDlg>(&entries);
+    }
+    std::deque<std::u16string> entries;
+    int asked = 0;
+};
+
+Document ProtectedDocument(const char* password)
+{
+    Document doc = Protected(password);
+    OldPage body;
+    body.bodyFrames = OldFrameList({OldTextFrame({OldTextNodes({'P', 'W', 10})})});
+    doc.bodyPageRecords = {body.Stream()};
+    return doc;
+}
+}  // namespace
+
+TEST(LegacyOpenFaults, TheDocumentOpensAnOlderVersionThroughItsConversion)
+{
+    struct Case {
+        std::deque<std::u16string> entries;
+        bool opens;
+        int asked;
+    };
+    for (const auto& [entries, opens, asked] : std::vector<Case>{{{u"secret"}, true, 1},
+                                                                 {{u"wrong", u"secret"}, true, 1},
+                                                                 {{}, false, 1},
+                                                                 {{u"wrong", u"wrong", u"wrong"}, false, 1}}) {
+        TempFolder folder;
+        ASSERT_TRUE(Build(folder.Host("old.mlv"), ProtectedDocument("secret")));
+        const std::string source = [&] {
+            std::ifstream in(folder.Host("old.mlv"), std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }();
+        RecordingMessageBoxPresenter boxes;
+        PasswordDoc opened;
+        opened.entries = entries;
+        EXPECT_EQ(opened.OnOpenDocument(folder.Path("old.mlv")), opens ? TRUE : FALSE);
+        EXPECT_EQ(opened.asked, asked);
+        // A refused or cancelled password ends the opening without a word.
+        for (const auto& box : boxes.boxes)
+            ADD_FAILURE() << box.text.ToUtf8();
+        if (opens) {
+            EXPECT_EQ(opened.GetBodyPageCount(), 1);
+            ASSERT_EQ(SaveDocumentAsText(&opened, folder.Path("text.txt"), TRUE), 2);
+        }
+        std::ifstream in(folder.Host("old.mlv"), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), source);  // the source stays
+    }
+}
+
+TEST(LegacyOpenFaults, AnOlderVersionThatCannotBeConvertedIsReported)
+{
+    TempFolder folder;
+    Document doc;
+    doc.attribute = false;  // a document without "Attribute" cannot be converted
+    ASSERT_TRUE(Build(folder.Host("old.mlv"), doc));
+    RecordingMessageBoxPresenter boxes;
+    CKivDoc opened;
+    EXPECT_FALSE(opened.OnOpenDocument(folder.Path("old.mlv")));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text.ToUtf8(), "파일을 변환하는 중 오류가 발생하였습니다.");
 }

@@ -18,14 +18,6 @@ using converted_file::Tags;
 using namespace legacy_fixture;
 
 namespace {
-std::vector<BYTE> Concat(std::initializer_list<std::vector<BYTE>> parts)
-{
-    std::vector<BYTE> bytes;
-    for (const auto& part : parts)
-        Append(bytes, part);
-    return bytes;
-}
-
 // A character attribute entry: Hangul and Latin faces 0, size 200.
 std::vector<BYTE> TextAttribute(WORD face = 0, WORD secondFace = 0)
 {

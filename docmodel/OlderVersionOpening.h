@@ -1,0 +1,21 @@
+#pragma once
+// Opening a document of an older version (5.00, 6.00): the document opens the file that the
+// conversion writes in the current format, in place of the file the user chose.
+#include <functional>
+#include <memory>
+
+#include "platform/base/CString.h"
+
+class KVPasswordDlg;
+
+namespace older_opening {
+inline constexpr int kCurrentFormat = 0;  // not an older version: open the file itself
+inline constexpr int kConverted = 1;      // open `converted` instead
+inline constexpr int kRefused = -1;       // not converted; the user has been told (or cancelled)
+}  // namespace older_opening
+
+// Converts path into a new temporary file when its "Contents" header is that of 5.00 or 6.00,
+// asking for a document password through passwordDialog. A failed conversion shows the
+// conversion-failure message (not after a cancelled or refused password) and removes the file.
+int ConvertOlderVersionForOpening(LPCTSTR path, CString& converted,
+                                  const std::function<std::unique_ptr<KVPasswordDlg>()>& passwordDialog);
