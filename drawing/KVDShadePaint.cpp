@@ -5,7 +5,7 @@
 #include <utility>
 #include <cstdlib>
 
-#include "autoshapes/ProvisionalPointArrays.h"
+#include "autoshapes/PointArrays.h"
 #include "drawing/DashPattern.h"
 #include "drawing/DrawGeometry.h"
 #include "drawing/KVDShade.h"

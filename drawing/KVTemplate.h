@@ -317,3 +317,13 @@ private:
     void SkewAbout(POINT centre, double kx, double ky);
     void MoveToRectOrigin();
 };
+
+// What the table records ask of a loaded cell frame's outline shape: it starts again from shape
+// type 0 (rebuilt), unless it already has that type. Anything that is not an autoshape is left
+// alone.
+inline void ResetOutlineShapeType(CObject* shape)
+{
+    auto* outline = dynamic_cast<KVTemplate*>(shape);
+    if (outline && outline->GetShapeType() != 0)
+        outline->SetShapeType(0, TRUE);
+}

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "docmodel/CKivDoc.h"
-#include "drawing/ProvisionalOutlineShape.h"
+#include "drawing/OutlineShapeOps.h"
 #include "imaging/KVImgItem.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"

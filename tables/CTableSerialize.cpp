@@ -8,7 +8,7 @@
 #include "docmodel/KVCellStringPair.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVRecordScope.h"
-#include "drawing/ProvisionalTemplateShape.h"
+#include "drawing/KVTemplate.h"
 #include "imaging/ProvisionalPictureFrame.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing/ProvisionalTemplateShape.h"
+#include "drawing/KVTemplate.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/docmodel/TextModelTestSupport.h"
