@@ -140,6 +140,10 @@ public:
     // caption comes back through TakeCaption.
     KVFrame* ReadBox(KVLine* line, BOOL& known);
     KVFrame* ReadPicture();
+    // The objects of a drawing (picture data of kind 3): the objects that hold text become
+    // text frames with their outlines (in a group when a container holds them); none when no
+    // object was made.
+    KVFrame* ReadDrawing(const hwp3::PictureInfo& info);
     // The caption frame read with the last box or picture, to go into the text after it.
     KVFrame* TakeCaption();
     // The area of a header or footer on the current page, with its text.

@@ -296,3 +296,88 @@ TEST_F(Hwp3ControlsTest, EmbeddedPicturesGetTheirDataFromTheTrailingBlocksAndOpe
     EXPECT_TRUE(doc.OnOpenDocument(Path("pictures.mlv")));
     EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? std::string() : boxes.boxes[0].text.ToUtf8());
 }
+
+namespace {
+
+// A drawing object: its common part (88 bytes after its length) and its data.
+Bytes DrawingObject(WORD type, DWORD flags, const Bytes& data)
+{
+    ByteWriter w;
+    w.U32(88);
+    w.U16(type);
+    w.Zeros(10);
+    w.I32(2000);  // width
+    w.I32(1000);  // height
+    w.I32(100);   // x
+    w.I32(200);   // y
+    w.Zeros(48);
+    w.I32(50);
+    w.I32(60);    // insets
+    w.U32(flags);
+    w.Bytes(data.data(), data.size());
+    return w.Take();
+}
+
+Bytes DrawingPicture(const Bytes& drawing)
+{
+    Bytes info = Zeros(348);
+    info[0] = BYTE(drawing.size());
+    info[1] = BYTE(drawing.size() >> 8);
+    info[74] = 3;
+    return Join({U32(0), U16(11), info, drawing, ParagraphList({})});
+}
+
+}  // namespace
+
+TEST_F(Hwp3ControlsTest, DrawingObjectsWithTextBecomeTextFramesInTheirGroup)
+{
+    constexpr DWORD kText = 1u << 19;
+    const Bytes header = Join({U32(24), U32(7), U32(3), Zeros(16)});
+    const Bytes drawing = Join({header,
+                                DrawingObject(0, 0, Join({U32(0), U32(0)})),
+                                DrawingObject(2, kText | 1, Join({U32(0), U32(0), ParagraphList({TextPara(u"네모 안")}), U32(0), U32(0)})),
+                                DrawingObject(5, 0, Join({U32(0), U32(2), U32(0), Zeros(16)})),
+                                DrawingObject(6, 0, Join({U32(0), U32(1), ParagraphList({TextPara(u"글상자")})}))});
+    Para p;
+    p.Text(u"앞").Control(11, DrawingPicture(drawing)).Text(u"뒤").End();
+    const KVLineList* lines = Import({p, TextPara(u"다음")});
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->GetCount(), 2);
+    EXPECT_EQ(Text(lines->GetHead()), CString(u"앞뒤\n"));
+    EXPECT_EQ(Text(lines->GetTail()), CString(u"다음\n"));
+    const KVFrame* group = Anchored(lines->GetHead(), 0);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->m_kind, frame_kind::kGroup);
+    EXPECT_EQ(group->m_order, 7);
+    const KVFrameList* members = group->GetMemberList();
+    ASSERT_EQ(members->GetCount(), 2);
+    const KVFrame* box = members->GetHead();
+    EXPECT_EQ(box->m_kind, frame_kind::kTextFrame);
+    EXPECT_EQ(Text(box->GetFirstLine()), CString(u"네모 안\n"));
+    EXPECT_EQ(dynamic_cast<const KVTemplate*>(box->m_pOutlineShape)->GetShapeType(), 207);
+    EXPECT_EQ(box->m_rect.left, 80);
+    EXPECT_EQ(box->m_rect.right, 80 + 1600);
+    EXPECT_EQ(Text(members->GetTail()->GetFirstLine()), CString(u"글상자\n"));
+}
+
+TEST_F(Hwp3ControlsTest, DrawingsThatClaimMoreThanThereIsEndCleanly)
+{
+    const Bytes header = Join({U32(24), U32(0), U32(5), Zeros(16)});
+    Bytes tooLong = DrawingObject(2, 0, Join({U32(0), U32(0)}));
+    tooLong[0] = 0xFF;
+    tooLong[1] = 0xFF;
+    tooLong[2] = 0xFF;
+    for (const Bytes& drawing : {Join({header, tooLong}), Join({header, DrawingObject(99, 0, Join({U32(0xFFFFFF), U32(0)}))})}) {
+        Para p;
+        p.Text(u"앞").Control(11, DrawingPicture(drawing)).Text(u"뒤").End();
+        File f;
+        f.paras = {p};
+        const Bytes bytes = f.Build();
+        const std::string name = NextSourceName();
+        std::ofstream(Host(name.c_str()), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        KVHwp3Reader reader;
+        EXPECT_EQ(reader.Import(Path(name.c_str()), Path("out.mlv")), 1);
+        EXPECT_TRUE(reader.m_body->m_bodyFrames->IsEmpty());
+    }
+}

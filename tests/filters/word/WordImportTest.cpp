@@ -315,6 +315,15 @@ std::u16string ObjectText(const KVContents& body, BYTE kind)
     return text;
 }
 
+// How often a text stands in LibreOffice's reading of a file.
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 // The sizes LibreOffice gives a document converted back, as twips.
 LONG FodtLength(const std::string& fodt, const std::string& attribute)
 {
@@ -412,6 +421,7 @@ TEST_F(WordPeerImport, ListNumbersCountByLevel)
         if (!number.empty())
             numbers.push_back(number);
     }
+    ASSERT_EQ(numbers.size(), Occurrences(Reference("lists.doc"), "<text:list-item"));
     ASSERT_EQ(numbers.size(), 6u);
     EXPECT_EQ(Utf8(numbers[0]).substr(0, 1), "1");
     EXPECT_EQ(Utf8(numbers[1]).substr(0, 1), "2");
@@ -443,6 +453,14 @@ TEST_F(WordPeerImport, TablesKeepTheirCellsAndMerges)
             AppendText(table->GetRow(r)->GetCell(c)->m_pFrame->GetLineList(), cells);
     }
     EXPECT_EQ(Words(cells), Words(u"A B C D E"));
+    // LibreOffice reads the same cells, the merged one spanning two rows.
+    const std::string reference = Reference("table.doc");
+    size_t ours = 0;
+    for (int r = 0; r < table->GetRowCount(); ++r)
+        ours += static_cast<size_t>(table->GetRow(r)->GetCellCount());
+    EXPECT_EQ(ours, Occurrences(reference, "<table:table-cell"));
+    EXPECT_EQ(Occurrences(reference, "table:number-rows-spanned=\"2\""), 1u);
+    EXPECT_EQ(Occurrences(reference, "<table:table-row"), static_cast<size_t>(table->GetRowCount()));
     const std::u16string text = BodyText(body);
     EXPECT_LT(text.find(u"before"), text.find(u"after table"));
 }
@@ -553,6 +571,7 @@ TEST_F(WordPeerImport, PicturesAndTextBoxes)
         else if (f->m_kind == 3)
             boxes.push_back(f);
     }
+    ASSERT_EQ(pictures.size(), Occurrences(reference, "<draw:image"));
     ASSERT_EQ(pictures.size(), 2u);
     for (KVFrame* picture : pictures)
         EXPECT_NE(static_cast<KVImgObj*>(picture)->m_imageId, 0);
