@@ -351,6 +351,8 @@ protected:
                                           {"pictures.fodt", kPicturesFodt},
                                           {"sections.fodt", kSectionsFodt},
                                           {"columns.fodt", kColumnsFodt}});
+        if (s_ready)
+            MakeReferences();
     }
     void SetUp() override
     {
@@ -362,13 +364,24 @@ protected:
     // LibreOffice's own reading of the Word file, converted back to a flat document.
     static std::string Reference(const char* name)
     {
+        return ReadFile(s_cache / "back" / (std::filesystem::path(name).stem().string() + ".fodt"));
+    }
+    // LibreOffice converts every Word file whose reading is missing or older, in one call.
+    static void MakeReferences()
+    {
         const auto out = s_cache / "back";
-        const auto fodt = out / (std::filesystem::path(name).stem().string() + ".fodt");
-        if (!std::filesystem::exists(fodt) ||
-            std::filesystem::last_write_time(fodt) < std::filesystem::last_write_time(Doc(name)))
+        std::string stale;
+        for (const auto& entry : std::filesystem::directory_iterator(s_cache)) {
+            if (entry.path().extension() != ".doc")
+                continue;
+            const auto fodt = out / (entry.path().stem().string() + ".fodt");
+            if (!std::filesystem::exists(fodt) ||
+                std::filesystem::last_write_time(fodt) < std::filesystem::last_write_time(entry.path()))
+                stale += " '" + entry.path().string() + "'";
+        }
+        if (!stale.empty())
             wordimport::Run("soffice --headless -env:UserInstallation=file://" + (s_cache / "profile").string() +
-                " --convert-to fodt --outdir '" + out.string() + "' '" + Doc(name) + "'");
-        return ReadFile(fodt);
+                            " --convert-to fodt --outdir '" + out.string() + "'" + stale);
     }
 
     static inline std::filesystem::path s_cache;
