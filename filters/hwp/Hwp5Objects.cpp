@@ -263,6 +263,7 @@ KVFrame* KVHwp5Reader::ReadShapeComponent(const RECT& topRect, int level)
     RECT componentRect{};
     WORD groupLevel = 0;
     WORD groupCount = 0;
+    Hwp5LineFill lineFill;
     {
         RecordWindow window(*this, end);
         if (level == 0)
@@ -287,6 +288,32 @@ KVFrame* KVHwp5Reader::ReadShapeComponent(const RECT& topRect, int level)
             groupCount = ReadWord();
             if (groupCount == 0xFFFF)
                 groupCount = 0;
+        } else if (id != kOle && id != kPictureId) {
+            lineFill.lineColour = ReadDWord();
+            const LONG thickness = ReadLong();
+            // Small values are thickness codes, larger ones HWP units.
+            lineFill.thickness = thickness >= 0 && thickness < 14 ? Hwp5ThicknessTwips(thickness)
+                                                                 : Hwp5UnitToTwips(std::max<LONG>(thickness, 0));
+            lineFill.lineAttribute = ReadDWord();
+            ReadByte();  // outline style
+            lineFill.fillKind = ReadDWord();
+            if (lineFill.fillKind == 0xFFFFFFFF)
+                lineFill.fillKind = 0;
+            if (lineFill.fillKind & 1) {
+                lineFill.backColour = ReadDWord();
+                lineFill.patternColour = ReadDWord();
+                lineFill.hatch = static_cast<SHORT>(ReadWord());
+                ReadWord();
+            }
+            if (lineFill.fillKind & 2)
+                Skip(6);
+            if (lineFill.fillKind & 4) {
+                lineFill.gradationType = ReadByte();
+                for (int i = 0; i < 5; ++i)
+                    ReadDWord();  // angle, centre, blur, colour count
+                lineFill.gradationColours[0] = ReadDWord();
+                lineFill.gradationColours[1] = ReadDWord();
+            }
         }
     }
     SkipTo(end);
@@ -297,6 +324,8 @@ KVFrame* KVHwp5Reader::ReadShapeComponent(const RECT& topRect, int level)
     } else {
         bool fit = level == 0;
         frame.reset(ReadShapeBody(componentRect, topRect, level, fit));
+        if (frame)
+            ApplyLineFill(frame.get(), lineFill);
         if (frame && fit)
             FitToRect(frame.get(), topRect);
     }
@@ -507,6 +536,40 @@ KVFrame* KVHwp5Reader::ReadEquation(const RECT& rect)
     }
     Hwp5AppendNode(line, node_kind::kText, 0, 0, 10);
     return frame.release();
+}
+
+void KVHwp5Reader::ApplyLineFill(KVFrame* frame, const Hwp5LineFill& info)
+{
+    // Pictures and embedded objects keep the outline their readers gave them.
+    if (frame->m_kind != frame_kind::kTextFrame)
+        return;
+    auto* target = dynamic_cast<KVTemplate*>(frame->m_pOutlineShape);
+    if (!target)
+        return;
+    const DWORD lineType = info.lineAttribute & 0x3F;
+    if (lineType != 0)
+        Hwp5SetPen(*target, Hwp5LineStyle(static_cast<int>(lineType)), info.thickness, info.lineColour);
+    else
+        Hwp5SetNoPen(*target);
+    target->m_brush.fillKind = KVDBrush::kNoFill;
+    if (info.fillKind & 1) {
+        if (info.patternColour != 0) {
+            const BYTE pattern = Hwp5HatchPattern(info.hatch);
+            if (pattern != 0)
+                Hwp5SetPatternFill(*target, info.patternColour, info.backColour, pattern);
+        } else {
+            Hwp5SetSolidFill(*target, info.backColour);
+        }
+    }
+    if (info.fillKind & 4) {
+        // A gradation: its two colours, the angle by its type.
+        target->m_brush.fillKind = KVDBrush::kPlainGradient;
+        target->m_brush.foreColor = info.gradationColours[0];
+        target->m_brush.backColor = info.gradationColours[1];
+        target->m_brush.centreX = target->m_brush.centreY = 50;
+        static constexpr LONG kAngles[3] = {90, 0, 45};
+        target->m_brush.gradientAngle = info.gradationType < 3 ? kAngles[info.gradationType] : 180;
+    }
 }
 
 void KVHwp5Reader::FitToRect(KVFrame* frame, const RECT& rect)

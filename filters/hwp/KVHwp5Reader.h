@@ -155,6 +155,19 @@ struct Hwp5CellHeader {
     LONGLONG left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// The line and fill information of a shape component.
+struct Hwp5LineFill {
+    DWORD lineColour = static_cast<DWORD>(-1);
+    LONG thickness = 0;  // twips
+    DWORD lineAttribute = 0;
+    DWORD fillKind = 0;
+    DWORD backColour = 0;
+    DWORD patternColour = 0;
+    LONG hatch = -1;
+    DWORD gradationColours[2] = {};
+    BYTE gradationType = 0;
+};
+
 // What a caption's LIST_HEADER says.
 struct Hwp5CaptionInfo {
     DWORD direction = 3;  // 0 left, 1 right, 2 top, 3 bottom
@@ -295,6 +308,9 @@ public:
     // A caption's paragraphs in a text frame (kind 3, not anchored); size is its LIST_HEADER's.
     KVFrame* ReadCaption(DWORD size, Hwp5CaptionInfo& info);
     void FitToRect(KVFrame* frame, const RECT& rect);
+    // The pen and brush of the line and fill information on the frame's outline (a text
+    // frame) or drawing object.
+    void ApplyLineFill(KVFrame* frame, const Hwp5LineFill& info);
     // An outline autoshape placed in rect with a shape code, or none for a code not made here.
     CObject* MakeAutoShape(const RECT& rect, LONG code);
 

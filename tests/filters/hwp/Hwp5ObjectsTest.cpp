@@ -327,6 +327,10 @@ TEST_F(Hwp5ObjectsTest, ARectangleWithATextBoxIsATextFrameWithAnOutlineAndItsCap
         auto* outline = dynamic_cast<const KVTemplate*>(box2->m_pOutlineShape);
         ASSERT_NE(outline, nullptr);
         EXPECT_EQ(outline->GetShapeType(), roundness ? 207 : 200);
+        // The shape's line (solid, thickness code 0) is the outline's pen; it has no fill.
+        EXPECT_EQ(outline->m_pen.style, 1);
+        EXPECT_EQ(outline->m_pen.width, 5);
+        EXPECT_EQ(outline->m_brush.fillKind, KVDBrush::kNoFill);
         // Attribute bit 5: centred.
         EXPECT_EQ((box2->m_flags[0] >> 2) & 3, 1);
         EXPECT_EQ(StoryText(group), u"그림캡션글상자");
