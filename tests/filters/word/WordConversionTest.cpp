@@ -439,3 +439,25 @@ TEST_F(WordConversion, FloatingTablesFromThePage)
     EXPECT_EQ(frame->GetWrapMode(), 1);
     delete frame;
 }
+
+TEST_F(WordConversion, ABookmarkOfOneCharacterSurroundsIt)
+{
+    KVWordReader& reader = *m_file->reader;
+    reader.bookmarkNames = {CString(u"mark")};
+    reader.bookmarkStarts = {1};
+    reader.bookmarkEnds = {1};
+    KVLineList lines;
+    m_converter.widthLimit = KVWordConverter::kLargest;
+    m_converter.ImportRun(0, 3, &lines, u"abc");
+    const KVLine* line = lines.GetHead();
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->GetNodeCount(), 5);
+    EXPECT_EQ(line->GetNode(0)->Code(), u'a');
+    EXPECT_EQ(line->GetNode(1)->kind, 1);
+    EXPECT_EQ(line->GetNode(1)->flags, 0xC1);
+    EXPECT_EQ(line->GetNode(2)->Code(), u'b');
+    EXPECT_EQ(line->GetNode(3)->kind, 1);
+    EXPECT_EQ(line->GetNode(3)->flags, 0xC2);
+    EXPECT_EQ(line->GetNode(3)->value, line->GetNode(1)->value);
+    EXPECT_EQ(line->GetNode(4)->Code(), u'c');
+}
