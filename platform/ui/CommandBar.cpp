@@ -53,19 +53,12 @@ BOOL CCommandBar::InsertMenuBar(UINT menuId, WORD button)
     CMenu menu;
     if (!m_hWnd || !menu.LoadMenu(menuId))
         return FALSE;
+    // Every top-level entry is a soft key: a popup with the command the resource gives it, or
+    // a plain command.
     std::vector<SoftKey> keys;
-    for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
-        if (menu.GetMenuItemID(static_cast<int>(i)) != static_cast<UINT>(-1))
-            continue;  // only popups are soft keys
-        CString text;
-        menu.GetMenuString(i, text, MF_BYPOSITION);
-        keys.push_back(SoftKey{0, text, nullptr});
-    }
-    // The soft-key commands come from the resource's popup entries.
-    size_t k = 0;
     for (const MenuItemView& item : DescribeMenu(menu.m_hMenu))
-        if (item.depth == 0 && item.popup && k < keys.size())
-            keys[k++].command = item.id;
+        if (item.depth == 0 && !item.separator)
+            keys.push_back(SoftKey{item.id, item.text, nullptr});
     for (SoftKey& key : keys) {
         key.button = new QPushButton(ToQ(key.text), GetWidget());
         key.button->setFocusPolicy(Qt::NoFocus);

@@ -1,8 +1,9 @@
 #pragma once
 // The command bar: the handset's menu bar with its two soft keys, shown as a bar along the
-// bottom of its window with one button per soft key. Each top-level popup of the menu bar's
-// menu is one soft key (left, then right) labelled with the popup's text; pressing it (a click,
-// or the soft-key keys F1 and F2) sends the popup's command to the bar's parent as WM_COMMAND.
+// bottom of its window with one button per soft key. Each top-level entry of the menu bar's
+// menu is one soft key (left, then right) labelled with its text; pressing it (a click, or the
+// soft-key keys F1 and F2) sends its command (a popup's: the id the resource gives it) to the
+// bar's parent as WM_COMMAND.
 #include <vector>
 
 #include "platform/ui/CWnd.h"

@@ -183,6 +183,10 @@ bool TranslateEvent(HWND h, QEvent* e)
         std::u16string text = k->text().toStdU16String();
         if (text.empty() && (k->modifiers() & Qt::ControlModifier) && k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z)
             text.push_back(static_cast<char16_t>(k->key() - Qt::Key_A + 1));
+        // A key that types decides by its characters: a control types them only when they
+        // reach its default processing.
+        if (!text.empty())
+            eat = true;
         for (char16_t c : text) {
             if (!IsLive(h))
                 break;

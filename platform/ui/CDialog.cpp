@@ -1,0 +1,245 @@
+#include "platform/ui/CDialog.h"
+
+#include <map>
+
+#include <QWidget>
+
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/HandsetScreen.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/WindowInternal.h"
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+namespace {
+std::map<UINT, DialogTemplate>& Templates()
+{
+    static std::map<UINT, DialogTemplate> templates;
+    return templates;
+}
+struct ControlClass {
+    ControlObjectFactory make;
+    CString baseClass;
+};
+std::map<std::u16string, ControlClass>& ControlClasses()
+{
+    static std::map<std::u16string, ControlClass> classes = {
+        {u"EDIT", {[]() -> CWnd* { return new CEdit; }, u"EDIT"}},
+        {u"BUTTON", {[]() -> CWnd* { return new CButton; }, u"BUTTON"}},
+    };
+    return classes;
+}
+std::u16string Upper(const CString& s)
+{
+    std::u16string u(static_cast<LPCTSTR>(s));
+    for (char16_t& c : u)
+        if (c >= u'a' && c <= u'z')
+            c = static_cast<char16_t>(c - u'a' + u'A');
+    return u;
+}
+constexpr int kBaseX = 6;
+constexpr int kBaseY = 13;
+}  // namespace
+
+void RegisterControlClass(const char16_t* className, ControlObjectFactory make, const char16_t* baseClass)
+{
+    ControlClasses()[Upper(CString(className))] = ControlClass{make, baseClass};
+}
+
+void RegisterDialogTemplate(UINT id, DialogTemplate dialogTemplate) { Templates()[id] = std::move(dialogTemplate); }
+
+const DialogTemplate* FindDialogTemplate(UINT id)
+{
+    auto it = Templates().find(id);
+    return it == Templates().end() ? nullptr : &it->second;
+}
+
+BOOL MapDialogRect(HWND, LPRECT rect)
+{
+    if (!rect)
+        return FALSE;
+    rect->left = rect->left * kBaseX / 4;
+    rect->right = rect->right * kBaseX / 4;
+    rect->top = rect->top * kBaseY / 8;
+    rect->bottom = rect->bottom * kBaseY / 8;
+    return TRUE;
+}
+
+BOOL RelayoutDialog(HWND dialog, UINT templateId)
+{
+    const DialogTemplate* t = FindDialogTemplate(templateId);
+    if (!t || !IsWindow(dialog))
+        return FALSE;
+    for (const DialogItemTemplate& item : t->items) {
+        HWND control = GetDlgItem(dialog, static_cast<int>(item.id));
+        if (!control)
+            continue;
+        RECT rc = item.rect;
+        MapDialogRect(dialog, &rc);
+        MoveWindow(control, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
+        if (!item.text.IsEmpty() && item.className.CompareNoCase(u"EDIT") != 0)
+            SetWindowTextW(control, item.text);
+    }
+    return TRUE;
+}
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDHelp(templateId), m_pParentWnd(parent) {}
+
+CDialog::~CDialog()
+{
+    if (m_hWnd)
+        DestroyWindow();
+    for (CWnd* control : m_templateControls)
+        delete control;
+}
+
+BOOL CDialog::CreateDialogWindow(bool modal)
+{
+    EnsureUiApplication();
+    const DialogTemplate* t = FindDialogTemplate(m_nIDHelp);
+    const HandsetScreen& screen = GetHandsetScreen();
+    CWnd* owner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
+    m_modal = modal;
+    m_creating = true;
+    if (!CreateEx(0, u"MelvarDialog", t ? static_cast<LPCTSTR>(t->caption) : u"", WS_POPUP,
+                  RECT{0, 0, screen.width, screen.height}, owner, 0)) {
+        m_creating = false;
+        return FALSE;
+    }
+    if (t) {
+        for (const DialogItemTemplate& item : t->items) {
+            RECT rc = item.rect;
+            MapDialogRect(m_hWnd, &rc);
+            auto it = ControlClasses().find(Upper(item.className));
+            CWnd* control = it != ControlClasses().end() ? it->second.make() : new CWnd;
+            const CString windowClass = it != ControlClasses().end() ? it->second.baseClass : item.className;
+            if (!control->CreateEx(0, windowClass, item.text, item.style | WS_CHILD, rc, this, item.id)) {
+                delete control;
+                continue;
+            }
+            m_templateControls.push_back(control);
+        }
+    }
+    // The dialog's first size message comes with its controls in place.
+    m_creating = false;
+    RECT client;
+    GetClientRect(&client);
+    SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
+    return m_hWnd != nullptr;
+}
+
+INT_PTR CDialog::DoModal()
+{
+    CWnd* owner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
+    const bool ownerWasEnabled = owner && owner->m_hWnd && owner->IsWindowEnabled();
+    if (!CreateDialogWindow(true))
+        return -1;
+    if (ownerWasEnabled)
+        owner->EnableWindow(FALSE);
+    m_nModalResult = -1;
+    bool ended = false;
+    m_ended = &ended;
+    if (SendMessage(WM_INITDIALOG, 0, 0) != -1 && !ended) {
+        ShowWindow(SW_SHOW);
+        SetForegroundWindow();
+        m_nModalResult = RunModalLoop();
+    }
+    m_ended = nullptr;
+    if (ownerWasEnabled && owner->m_hWnd)
+        owner->EnableWindow(TRUE);
+    DestroyWindow();
+    if (ownerWasEnabled && owner->m_hWnd)
+        owner->SetForegroundWindow();
+    return m_nModalResult;
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent)
+{
+    m_nIDHelp = templateId;
+    m_pParentWnd = parent;
+    if (!CreateDialogWindow(false))
+        return FALSE;
+    SendMessage(WM_INITDIALOG, 0, 0);
+    ShowWindow(SW_SHOW);
+    return TRUE;
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate)
+{
+    DoDataExchange(saveAndValidate);
+    return TRUE;
+}
+
+void CDialog::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::EndDialog(int result)
+{
+    m_nModalResult = result;
+    if (!m_modal)
+        return;
+    if (m_ended && !*m_ended && ModalLoopDepth() == 0) {
+        *m_ended = true;  // ended during its own initialisation: the loop never starts
+        return;
+    }
+    EndModalLoop(result);
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_KEYDOWN && (msg->wParam == static_cast<WPARAM>(VK_RETURN) ||
+                                       msg->wParam == static_cast<WPARAM>(VK_ESCAPE))) {
+        // A control that wants the key itself (a picker, a combo) takes it first.
+        if (msg->hwnd != m_hWnd && (::SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam, 0) & 0x0004))
+            return FALSE;
+        SendMessage(WM_COMMAND, msg->wParam == static_cast<WPARAM>(VK_RETURN) ? IDOK : IDCANCEL, 0);
+        return TRUE;
+    }
+    return CWnd::PreTranslateMessage(msg);
+}
+
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (CWnd::OnCommand(wParam, lParam))
+        return TRUE;
+    if (HIWORD(wParam) != 0)
+        return FALSE;
+    switch (LOWORD(wParam)) {
+    case IDOK: OnOK(); return TRUE;
+    case IDCANCEL: OnCancel(); return TRUE;
+    default: return FALSE;
+    }
+}
+
+BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message == WM_INITDIALOG) {
+        *pResult = OnInitDialog();
+        return TRUE;
+    }
+    if (message == WM_SIZE && m_creating) {
+        *pResult = 0;
+        return TRUE;
+    }
+    if (message == WM_CLOSE) {
+        OnCancel();
+        *pResult = 0;
+        return TRUE;
+    }
+    return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+}

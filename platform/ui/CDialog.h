@@ -1,0 +1,72 @@
+#pragma once
+// Dialogs: a window made from a dialog template (its controls by class, id, text, place in
+// dialog units and style), run modally by DoModal in a nested message loop with the program's
+// main window disabled, or modelessly by Create. Enter is OK and Esc is Cancel; the OK and
+// Cancel commands end a modal dialog with IDOK or IDCANCEL. On the handset a dialog fills the
+// screen.
+#include <vector>
+
+#include "platform/base/CString.h"
+#include "platform/ui/CWnd.h"
+
+struct DialogItemTemplate {
+    CString className;  // "EDIT", "BUTTON" ... or a registered control class
+    UINT id = 0;
+    CString text;
+    RECT rect;          // dialog units
+    DWORD style = WS_CHILD | WS_VISIBLE;
+};
+struct DialogTemplate {
+    CString caption;
+    std::vector<DialogItemTemplate> items;
+};
+// The templates are data: a dialog asks for its template by id.
+void RegisterDialogTemplate(UINT id, DialogTemplate dialogTemplate);
+const DialogTemplate* FindDialogTemplate(UINT id);
+
+// A control class that templates name: the object made for each such control and the window
+// class its window is made of ("EDIT", "BUTTON" ...). The dialog owns the objects.
+using ControlObjectFactory = CWnd* (*)();
+void RegisterControlClass(const char16_t* className, ControlObjectFactory make, const char16_t* baseClass);
+
+// Dialog units to pixels of the system font (a base unit of 6 by 13 pixels).
+BOOL MapDialogRect(HWND dialog, LPRECT rect);
+
+// Moves and sizes the dialog's controls to the items of another template, matched by id, and
+// sets their texts again (the relayout on a change of orientation).
+BOOL RelayoutDialog(HWND dialog, UINT templateId);
+
+class CDialog : public CWnd {
+    DECLARE_DYNAMIC(CDialog)
+
+public:
+    explicit CDialog(UINT templateId = 0, CWnd* parent = nullptr);
+    ~CDialog() override;
+
+    // IDOK, IDCANCEL or the code given to EndDialog; -1 when the dialog could not be made.
+    virtual INT_PTR DoModal();
+    // Modeless: the window stays until DestroyWindow.
+    virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
+    virtual BOOL OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+    void EndDialog(int result);
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
+    virtual void DoDataExchange(BOOL) {}
+
+    BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    void CenterWindow(CWnd* alternateOwner = nullptr) { (void)alternateOwner; }
+
+    UINT m_nIDHelp;
+    CWnd* m_pParentWnd;
+
+protected:
+    BOOL CreateDialogWindow(bool modal);
+    int m_nModalResult = -1;
+    bool m_modal = false;
+    bool* m_ended = nullptr;
+    bool m_creating = false;  // the window is there, its controls not yet
+    std::vector<CWnd*> m_templateControls;
+};

@@ -1,0 +1,184 @@
+#include "platform/ui/Controls.h"
+
+#include <functional>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/ui/WindowInternal.h"
+
+IMPLEMENT_DYNAMIC(CEdit, CWnd)
+IMPLEMENT_DYNAMIC(CButton, CWnd)
+
+using namespace ui_internal;
+
+namespace {
+int g_beeps = 0;
+
+QString ToQ(LPCTSTR text) { return QString::fromUtf16(text ? text : u""); }
+
+void NotifyParent(HWND control, UINT code)
+{
+    if (!IsLive(control))
+        return;
+    if (HWND parent = GetParent(control))
+        SendMessage(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(control->id), static_cast<WORD>(code)),
+                    reinterpret_cast<LPARAM>(control));
+}
+
+QWidget* MakeEdit(const CREATESTRUCT& cs, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setText(ToQ(cs.lpszName));
+    edit->setReadOnly((cs.style & ES_READONLY) != 0);
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { NotifyParent(HandleOfWidget(edit), EN_CHANGE); });
+    return edit;
+}
+
+QWidget* MakeButton(const CREATESTRUCT& cs, QWidget* parent)
+{
+    auto* button = new QPushButton(ToQ(cs.lpszName), parent);
+    button->setDefault((cs.style & BS_DEFPUSHBUTTON) != 0);
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [button] { NotifyParent(HandleOfWidget(button), BN_CLICKED); });
+    return button;
+}
+
+const bool g_registered = [] {
+    RegisterWindowClass(u"EDIT", &MakeEdit);
+    RegisterWindowClass(u"BUTTON", &MakeButton);
+    return true;
+}();
+
+// Messages a control answers itself; true when it did.
+bool CommonText(HWND h, QWidget* w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+                const std::function<QString()>& get, const std::function<void(const QString&)>& set)
+{
+    switch (message) {
+    case WM_SETTEXT:
+        set(ToQ(reinterpret_cast<LPCTSTR>(lParam)));
+        h->text = reinterpret_cast<LPCTSTR>(lParam);
+        *result = TRUE;
+        return true;
+    case WM_GETTEXTLENGTH: *result = get().size(); return true;
+    case WM_GETTEXT: {
+        auto* buffer = reinterpret_cast<LPTSTR>(lParam);
+        const int size = static_cast<int>(wParam);
+        if (!buffer || size <= 0) {
+            *result = 0;
+            return true;
+        }
+        const std::u16string text = get().toStdU16String();
+        const int n = std::min(size - 1, static_cast<int>(text.size()));
+        std::copy_n(text.data(), n, buffer);
+        buffer[n] = 0;
+        *result = n;
+        return true;
+    }
+    default: (void)w; return false;
+    }
+}
+}  // namespace
+
+BOOL MessageBeep(UINT)
+{
+    ++g_beeps;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::beep();
+    return TRUE;
+}
+
+int GetMessageBeepCount() { return g_beeps; }
+
+BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    return CreateEx(0, u"EDIT", nullptr, style | WS_CHILD, rect, parent, id);
+}
+
+void CEdit::SetSel(int start, int end, BOOL) { SendMessage(EM_SETSEL, static_cast<WPARAM>(start), end); }
+
+void CEdit::GetSel(int& start, int& end) const
+{
+    auto* edit = qobject_cast<QLineEdit*>(GetWidget());
+    start = end = 0;
+    if (!edit)
+        return;
+    if (edit->hasSelectedText()) {
+        start = edit->selectionStart();
+        end = start + static_cast<int>(edit->selectedText().size());
+    } else {
+        start = end = edit->cursorPosition();
+    }
+}
+
+void CEdit::LimitText(int characters) { SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(characters), 0); }
+
+LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* edit = qobject_cast<QLineEdit*>(GetWidget());
+    if (!edit)
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    LRESULT result = 0;
+    if (CommonText(m_hWnd, edit, message, wParam, lParam, &result, [edit] { return edit->text(); },
+                   [edit](const QString& t) { edit->setText(t); }))
+        return result;
+    switch (message) {
+    case EM_SETSEL: {
+        const int length = static_cast<int>(edit->text().size());
+        int start = static_cast<int>(static_cast<INT_PTR>(wParam)), end = static_cast<int>(lParam);
+        if (start < 0) {
+            edit->deselect();
+            return 0;
+        }
+        if (end < 0 || end > length)
+            end = length;
+        start = std::min(start, length);
+        edit->setSelection(start, end - start);
+        if (start == end)
+            edit->setCursorPosition(start);
+        return 0;
+    }
+    case EM_GETSEL: {
+        int s, e;
+        GetSel(s, e);
+        return MAKELONG(static_cast<WORD>(s), static_cast<WORD>(e));
+    }
+    case EM_SCROLLCARET: return TRUE;
+    case EM_LIMITTEXT: edit->setMaxLength(wParam ? static_cast<int>(wParam) : 32767); return 0;
+    case EM_SETINPUTMODE: m_inputMode = static_cast<int>(lParam); return TRUE;
+    case EM_GETINPUTMODE: return m_inputMode;
+    case WM_CHAR: {
+        // The edit types its characters itself, at once, so that a handler that called
+        // Default() sees the new text. Control keys other than Backspace keep Qt's meaning.
+        const char16_t c = static_cast<char16_t>(wParam);
+        if (c == u'\b') {
+            edit->backspace();
+            return 0;
+        }
+        if (c >= 0x20) {
+            edit->insert(QString(QChar(c)));
+            return 0;
+        }
+        break;
+    }
+    default: break;
+    }
+    return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+BOOL CButton::Create(LPCTSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    return CreateEx(0, u"BUTTON", caption, style | WS_CHILD, rect, parent, id);
+}
+
+LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* button = qobject_cast<QPushButton*>(GetWidget());
+    LRESULT result = 0;
+    if (button && CommonText(m_hWnd, button, message, wParam, lParam, &result, [button] { return button->text(); },
+                             [button](const QString& t) { button->setText(t); }))
+        return result;
+    return CWnd::DefWindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The standard controls the dialogs are made of, over Qt widgets: the edit (a QLineEdit) and
+// the push button. Their own Qt behaviour is their default processing: a handler of the
+// derived class sees each key and click first and calls Default() to let the control act.
+// Changes reach the parent as WM_COMMAND notifications (EN_CHANGE, BN_CLICKED).
+#include "platform/ui/CWnd.h"
+
+inline constexpr UINT EN_CHANGE = 0x0300;
+inline constexpr UINT EN_KILLFOCUS = 0x0200;
+inline constexpr UINT BN_CLICKED = 0;
+inline constexpr UINT EM_GETSEL = 0x00B0;
+inline constexpr UINT EM_SETSEL = 0x00B1;
+inline constexpr UINT EM_SCROLLCARET = 0x00B7;
+inline constexpr UINT EM_LIMITTEXT = 0x00C5;
+inline constexpr UINT EM_GETINPUTMODE = 221;
+inline constexpr UINT EM_SETINPUTMODE = 222;
+inline constexpr UINT WM_NEXTDLGCTL = 0x0028;
+inline constexpr UINT WM_GETDLGCODE = 0x0087;
+inline constexpr LRESULT DLGC_WANTARROWS = 0x0001;
+inline constexpr int NM_CLICK = -2;
+inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+inline constexpr DWORD ES_READONLY = 0x0800;
+inline constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
+
+class CEdit : public CWnd {
+    DECLARE_DYNAMIC(CEdit)
+
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    void SetSel(int start, int end, BOOL noScroll = FALSE);
+    void GetSel(int& start, int& end) const;
+    void LimitText(int characters);
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    int m_inputMode = 1;
+};
+
+class CButton : public CWnd {
+    DECLARE_DYNAMIC(CButton)
+
+public:
+    BOOL Create(LPCTSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+// The platform's beep; the tests count them.
+BOOL MessageBeep(UINT type);
+int GetMessageBeepCount();
