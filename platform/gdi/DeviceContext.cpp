@@ -82,12 +82,20 @@ FontObj* CurrentFont(DCObj* dc) { return static_cast<FontObj*>(dc->st.font); }
 
 using namespace gdi;
 
+namespace {
+void (*g_applicationMaker)() = nullptr;
+}
+
+void SetGuiApplicationMaker(void (*maker)()) { g_applicationMaker = maker; }
+
 void EnsureGdiGuiApplication()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         if (QCoreApplication::instance())
             return;
+        if (g_applicationMaker)
+            return g_applicationMaker();
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;

@@ -24,6 +24,8 @@ void SetWindowImageProvider(WindowImageProvider provider);
 // Fonts and text need a QGuiApplication; when none exists yet, one is made (headless under
 // QT_QPA_PLATFORM=offscreen, which is chosen when no platform is set).
 void EnsureGdiGuiApplication();
+// The window layer makes a QApplication instead (widgets need one); it sets its maker here.
+void SetGuiApplicationMaker(void (*maker)());
 
 // The size of the screen surface behind GetDC(nullptr) (480 x 800 unless set); the surface is
 // cleared to white.

@@ -242,6 +242,12 @@ MessagePoster& Poster()
     return *poster;
 }
 
+// Drawing before any window is made still makes the application widgets need.
+const bool g_makerInstalled = [] {
+    SetGuiApplicationMaker(&EnsureApplication);
+    return true;
+}();
+
 // Windows show their backing images through GetDC; a drawing made that way appears with the
 // next paint of the window.
 const bool g_providerInstalled = [] {

@@ -139,11 +139,13 @@ HWND g_lastFocus = nullptr;
 bool Deliver(HWND h, const QEvent* e, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const QEvent* outer = h->currentEvent;
+    const bool control = h->control;
     h->currentEvent = e;
     const bool reachedDefault = DeliverInput(h, message, wParam, lParam);
-    if (IsLive(h))
-        h->currentEvent = outer;
-    return !(h->control && reachedDefault);
+    if (!IsLive(h))
+        return true;  // the window went with the message: Qt must not touch its widget
+    h->currentEvent = outer;
+    return !(control && reachedDefault);
 }
 
 }  // namespace
