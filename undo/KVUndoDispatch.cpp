@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "undo/KVUndoShapeRecords.h"
+
 KVUndoDispatchTable::KVUndoDispatchTable(std::initializer_list<KVUndoOperation> operations)
     : m_operations(operations)
 {
@@ -89,11 +91,11 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         // line style: KVUndoLineStyle; UndoLineStyle, RedoLineStyle
         {8488, nullptr, nullptr, 0, 0},
         // shape edited: KVUndoShapeEdit; UndoShapeEdit, RedoShapeEdit
-        {8489, nullptr, nullptr, 0, 0},
+        {8489, UndoShapeEdit, UndoShapeEdit, 0, 0},
         // corner curvature: KVUndoFrameValues; UndoCurvature, RedoCurvature
-        {8490, nullptr, nullptr, 0, 0},
+        {8490, UndoCurvature, UndoCurvature, 0, 0},
         // curve or straight: KVUndoFrameValues; UndoCurveStraight, RedoCurveStraight
-        {8491, nullptr, nullptr, 0, 0},
+        {8491, UndoCurveStraight, UndoCurveStraight, 0, 0},
         {8492, nullptr, nullptr, 0, 0},  // flipped: KVUndoFrameList; UndoFlip, RedoFlip
         {8493, nullptr, nullptr, 0, 0},  // new frame: KVUndoNewFrame; UndoNewFrame, RedoNewFrame
         // row added by Tab: KVUndoTabAddRow; UndoTabAddRow, RedoTabAddRow
