@@ -215,14 +215,14 @@ void KVLinker::MoveSegment(POINT point, int index)
     SetRouteBounds();
 }
 
-void KVLinker::MovePoint(KVKivOp* view, KVFrame* frame, POINT point, int index)
+void KVLinker::MovePointWith(KVFrame* frame, POINT point, int index, LONG tolerance)
 {
     if (!frame || index < 0 || index >= m_pointCount)
         return;
     for (LONG i = 0; i < m_pointCount; ++i)
         m_points[i] = drawframe::FrameToPage(*frame, m_points[i]);
     if (index == 0 || index == m_pointCount - 2)
-        AttachEndNear(view, frame, m_points[index], &point, index);
+        AttachEnd(frame, m_points[index], &point, index, tolerance);
     MoveSegment(point, index);
     const RECT pageBox = {GetMinX(m_points.get(), m_pointCount), GetMinY(m_points.get(), m_pointCount),
                           GetMaxX(m_points.get(), m_pointCount), GetMaxY(m_points.get(), m_pointCount)};
@@ -232,21 +232,14 @@ void KVLinker::MovePoint(KVKivOp* view, KVFrame* frame, POINT point, int index)
     SetRouteBounds();
 }
 
+void KVLinker::MovePoint(KVKivOp* view, KVFrame* frame, POINT point, int index)
+{
+    MovePointWith(frame, point, index, ViewTolerance(view));
+}
+
 void KVLinker::MovePointAttaching(KVFrame* frame, POINT point, int index)
 {
-    if (!frame || index < 0 || index >= m_pointCount)
-        return;
-    for (LONG i = 0; i < m_pointCount; ++i)
-        m_points[i] = drawframe::FrameToPage(*frame, m_points[i]);
-    if (index == 0 || index == m_pointCount - 2)
-        AttachEndAt(frame, m_points[index], &point, index);
-    MoveSegment(point, index);
-    const RECT pageBox = {GetMinX(m_points.get(), m_pointCount), GetMinY(m_points.get(), m_pointCount),
-                          GetMaxX(m_points.get(), m_pointCount), GetMaxY(m_points.get(), m_pointCount)};
-    frame->SetRect(pageBox, TRUE);
-    for (LONG i = 0; i < m_pointCount; ++i)
-        m_points[i] = drawframe::PageToFrame(*frame, m_points[i]);
-    SetRouteBounds();
+    MovePointWith(frame, point, index, 45);
 }
 
 void KVLinker::AttachEndAt(KVFrame* frame, POINT oldPoint, POINT* newPoint, int index)

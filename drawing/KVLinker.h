@@ -117,4 +117,6 @@ private:
     PointBuffer Route(LONG x1, LONG y1, LONG x2, LONG y2, int* count) const;
     void SetRouteBounds();
     void AttachEnd(KVFrame* frame, POINT oldPoint, POINT* newPoint, int index, LONG tolerance);
+    // A route point moved to a page point; an end re-attaches within the tolerance.
+    void MovePointWith(KVFrame* frame, POINT point, int index, LONG tolerance);
 };
