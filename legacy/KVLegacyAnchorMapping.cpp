@@ -1,7 +1,10 @@
 // The mapping of the frames that do not belong to a page's text flow: the frames of "Anchored
 // Frame", matched against the objects the converted text anchors, and the floating frames of
 // every page, which join the document's master and body anchored frame lists.
+#include <algorithm>
+#include <deque>
 #include <set>
+#include <unordered_map>
 
 #include "legacy/KVConvertedDoc.h"
 #include "legacy/KVLegacyDoc.h"
@@ -11,9 +14,9 @@ namespace {
 constexpr DWORD kFrameWordKeptBits = 0x003FFFFF;  // bits 22 to 31 are cleared
 constexpr DWORD kAnchoringBits = 0x300;
 
-LONG PageOf(const KVLegacyFrame& frame)
+int64_t PageOf(const KVLegacyFrame& frame)
 {
-    const LONG page = static_cast<LONG>(LoadU32(frame.Record()));
+    const int64_t page = static_cast<LONG>(LoadU32(frame.Record()));
     return page < 0 ? -page : page;
 }
 
@@ -37,11 +40,13 @@ void KVLegacyDoc::MatchAnchoredFrames(KVConvFrameList& target, bool master)
 {
     const auto& frames = m_anchoredFrames.m_frames;
     const size_t pages = master ? m_masterPages.size() : m_bodyPages.size();
+    // Page by page, each page's frames in stored order; frames of no page of the list stay out.
     std::vector<const KVLegacyFrame*> taken;
-    for (size_t page = 1; page <= pages && taken.size() < frames.size(); ++page)
-        for (const auto& frame : frames)
-            if (static_cast<size_t>(PageOf(*frame)) == page)
-                taken.push_back(frame.get());
+    for (const auto& frame : frames)
+        if (PageOf(*frame) >= 1 && static_cast<size_t>(PageOf(*frame)) <= pages)
+            taken.push_back(frame.get());
+    std::stable_sort(taken.begin(), taken.end(),
+                     [](const KVLegacyFrame* a, const KVLegacyFrame* b) { return PageOf(*a) < PageOf(*b); });
 
     const BOOL wasMaster = m_convertedDoc->m_convertingMasterPages;
     if (master)
@@ -57,14 +62,17 @@ void KVLegacyDoc::MatchAnchoredFrames(KVConvFrameList& target, bool master)
     m_convertedDoc->m_convertingMasterPages = master ? FALSE : wasMaster;
 
     const std::vector<DWORD>& numbers = master ? m_masterAnchors : m_bodyAnchors;
+    // Where each number stands in the text, so that long texts and lists match in linear time.
+    std::unordered_map<DWORD, std::deque<size_t>> places;
+    for (size_t n = 0; n < numbers.size(); ++n)
+        places[numbers[n]].push_back(n);
     size_t matches = 0;
     if (taken.size() == numbers.size()) {
         matches = taken.size();
     } else {
         for (const KVLegacyFrame* frame : taken)
-            for (DWORD number : numbers)
-                if (NumberOf(*frame) == number)
-                    ++matches;
+            if (const auto found = places.find(NumberOf(*frame)); found != places.end())
+                matches += found->second.size();
     }
     if (matches == 0)
         return;
@@ -72,15 +80,14 @@ void KVLegacyDoc::MatchAnchoredFrames(KVConvFrameList& target, bool master)
     std::vector<bool> used(numbers.size(), false);
     size_t appended = 0;
     for (size_t i = 0; i < taken.size(); ++i) {
-        for (size_t n = 0; n < numbers.size(); ++n) {
-            if (used[n] || numbers[n] != NumberOf(*taken[i]))
-                continue;
-            used[n] = true;
-            converted[i]->m_owner = &target;
-            target.Add(std::move(converted[i]));
-            ++appended;
-            break;
-        }
+        const auto found = places.find(NumberOf(*taken[i]));
+        if (found == places.end() || found->second.empty())
+            continue;
+        used[found->second.front()] = true;
+        found->second.pop_front();
+        converted[i]->m_owner = &target;
+        target.Add(std::move(converted[i]));
+        ++appended;
     }
     if (appended >= numbers.size() || appended >= matches)
         return;

@@ -3,6 +3,7 @@
 // the older document split across pages are joined, and cell edges within 4 twips of each other
 // are made one.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,6 +19,9 @@ constexpr LONG kSnap = 4;
 constexpr size_t kLeftBorder = 40, kRightBorder = 72, kBottomBorder = 88;
 
 LONG I32(const BYTE* at) { return static_cast<LONG>(LoadU32(at)); }
+
+// Sums of stored sizes can pass the 32-bit range in a damaged file.
+LONG Clamp(int64_t value) { return static_cast<LONG>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 // The older cell records as the span step changes them, in grid order.
 struct Grid {
@@ -252,33 +256,33 @@ void KVLegacyDoc::ConvertTable(const KVLegacyTable& older, KVConvTable& target, 
                 StoreU32(outline->m_shape.Body(), 0);
             ZeroCellLineSpacing(frame);
             BYTE* to = converted->m_record.Body();
-            const LONG height = RectAt(frameRecord, 3) - RectAt(frameRecord, 1);
+            const LONG height = Clamp(int64_t{RectAt(frameRecord, 3)} - RectAt(frameRecord, 1));
             if ((option != 0 || LoadU32(cell + 104) != 0) && I32(cell + 16) < height)
                 StoreU32(to, static_cast<DWORD>(height));
             const LONG k = I32(cell + 120), n = I32(cell + 124);
             if (k > 0) {
                 if (r + k < rows || LoadU32(cell + 112) != 0) {
-                    LONG sum = 0;
+                    int64_t sum = 0;
                     for (LONG below = r + 1; below < r + k && below < rows; ++below)
                         sum += I32(grid.Cell(below, c) + 12);
                     if (height < sum)
-                        SetRectAt(frameRecord, 3, RectAt(frameRecord, 3) + sum);
+                        SetRectAt(frameRecord, 3, Clamp(RectAt(frameRecord, 3) + sum));
                 } else {
                     StoreU16(to + 4, static_cast<WORD>((LoadU16(to + 4) & ~3u) | 1));
                 }
             }
             if (I32(cell + 108) == 3 && r == 0) {
                 const LONG left = I32(cell + 4), top = I32(cell + 0);
-                LONG right = left + I32(cell + 8);
+                int64_t right = int64_t{left} + I32(cell + 8);
                 for (LONG next = c + 1; next <= c + n && next < columns; ++next)
                     right += I32(grid.Cell(0, next) + 8);
                 const BYTE* last = k >= rows ? grid.Cell(rows - 1, c) : k >= 1 ? grid.Cell(k, c) : cell;
-                const LONG bottom = I32(last + 0) + I32(last + 12);
-                const LONG values[4] = {left, top, right, bottom};
+                const LONG bottom = Clamp(int64_t{I32(last + 0)} + I32(last + 12));
+                const LONG values[4] = {left, top, Clamp(right), bottom};
                 for (int i = 0; i < 4; ++i)
                     SetRectAt(frameRecord, i, values[i]);
                 StoreU16(to + 4, static_cast<WORD>((LoadU16(to + 4) & ~3u) | (k >= rows ? 2 : 3)));
-                StoreU32(to, static_cast<DWORD>(bottom - top));
+                StoreU32(to, static_cast<DWORD>(Clamp(int64_t{bottom} - top)));
                 if (continuing)
                     StoreU32(frameRecord + 8, continuationOf(c));
             }
@@ -309,7 +313,7 @@ void KVLegacyDoc::ConvertTable(const KVLegacyTable& older, KVConvTable& target, 
                 }
                 for (size_t j = std::max<size_t>(i, 1); j < edges.size(); ++j) {
                     const LONG d = edges[j - 1], e = edges[j];
-                    if (d < right && right < e && e - right > 5 && right - d > 5) {
+                    if (d < right && right < e && int64_t{e} - right > 5 && int64_t{right} - d > 5) {
                         edges.insert(edges.begin() + static_cast<long>(j), right);
                         break;
                     }
