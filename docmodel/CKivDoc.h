@@ -157,6 +157,12 @@ public:
                       BOOL recordUndo, BOOL moveCaret);
     // Puts the lines of a holder from line on in order before their paragraphs are broken again.
     void PrepareLinesForLayout(KVFrame* holder, KVLine* line);
+    // Deletes the text between two positions without undo: anchored objects go with it, cut
+    // bookmarks are removed (a mark whose partner stays is put back at the start).
+    BOOL DeleteTextRange(KVLine* fromLine, KVLine* toLine, int fromOffset, int toOffset);
+    // Removes the bookmarks whose begin and end marks both lie in nodes; the marks left are
+    // those whose partner lies elsewhere.
+    void RemoveEnclosedBookmarks(KVCharNodeArray* nodes);
     // Flow-relative positions (paragraph ends passed, characters since the last one).
     BOOL LocateInTextFlow(KVFrame* holder, const KVLine* line, int offset, DWORD* paragraphs,
                           DWORD* characters) const;

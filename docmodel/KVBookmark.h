@@ -4,6 +4,7 @@
 // stored: they are found again from the marks.
 #include <vector>
 
+#include "editing/KVTextPos.h"
 #include "platform/base/CObject.h"
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
@@ -11,12 +12,6 @@
 class CArchive;
 class KVLine;
 
-// provisional: a text position {line, offset} of the editing engine; until its KVTextPos comes,
-// the bookmark keeps the two parts itself.
-struct KVBookmarkPos {
-    KVLine* line = nullptr;
-    int offset = 0;
-};
 
 class KVBookmark : public CObject {
     DECLARE_SERIAL(KVBookmark)
@@ -35,8 +30,8 @@ public:
 
     WORD m_id = 0;
     CString m_name;
-    KVBookmarkPos m_begin;
-    KVBookmarkPos m_end;
+    KVTextPos m_begin;
+    KVTextPos m_end;
 };
 
 class KVBkMkArray : public CObject {

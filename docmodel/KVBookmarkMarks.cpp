@@ -19,9 +19,9 @@ KVLine* NextInFlow(KVLine* line)
     return line->m_pOwner ? line->m_pOwner->GetNextInFlow(line) : nullptr;
 }
 
-BOOL FindInFrames(const KVFrameList* frames, WORD id, KVBookmarkRange* range, int depth);
+BOOL FindInFrames(const KVFrameList* frames, WORD id, KVTextRange* range, int depth);
 
-BOOL FindInTable(const KVFrame* frame, WORD id, KVBookmarkRange* range, int depth)
+BOOL FindInTable(const KVFrame* frame, WORD id, KVTextRange* range, int depth)
 {
     const auto* table = frame && frame->m_kind == frame_kind::kTable ? dynamic_cast<const CTable*>(frame->m_pContent)
                                                                      : nullptr;
@@ -36,7 +36,7 @@ BOOL FindInTable(const KVFrame* frame, WORD id, KVBookmarkRange* range, int dept
     return FALSE;
 }
 
-BOOL FindInFrames(const KVFrameList* frames, WORD id, KVBookmarkRange* range, int depth)
+BOOL FindInFrames(const KVFrameList* frames, WORD id, KVTextRange* range, int depth)
 {
     if (!frames || depth > KVFrameList::kMaxGroupDepth)
         return FALSE;
@@ -58,30 +58,30 @@ BOOL FindInFrames(const KVFrameList* frames, WORD id, KVBookmarkRange* range, in
 
 }  // namespace
 
-BOOL FindBookmarkMarksInFrames(const KVFrameList* frames, WORD id, KVBookmarkRange* range)
+BOOL FindBookmarkMarksInFrames(const KVFrameList* frames, WORD id, KVTextRange* range)
 {
     return FindInFrames(frames, id, range, 0);
 }
 
-BOOL FindBookmarkMarksInTable(const KVFrame* tableFrame, WORD id, KVBookmarkRange* range)
+BOOL FindBookmarkMarksInTable(const KVFrame* tableFrame, WORD id, KVTextRange* range)
 {
     return FindInTable(tableFrame, id, range, 0);
 }
 
 BOOL FindBookmarkPositionsInTable(const KVFrame* tableFrame, KVBookmark* bookmark)
 {
-    KVBookmarkRange range;
+    KVTextRange range;
     if (!bookmark || !FindBookmarkMarksInTable(tableFrame, bookmark->m_id, &range))
         return FALSE;
-    bookmark->m_begin = range.begin;
-    bookmark->m_end = range.end;
+    bookmark->m_begin = range.m_start;
+    bookmark->m_end = range.m_end;
     return TRUE;
 }
 
-BOOL FindBookmarkMarksInFlow(KVLine* line, WORD id, KVBookmarkRange* range)
+BOOL FindBookmarkMarksInFlow(KVLine* line, WORD id, KVTextRange* range)
 {
     bool haveBegin = false;
-    KVBookmarkRange found;
+    KVTextRange found;
     for (; line; line = NextInFlow(line)) {
         if (!MayHoldMarks(line))
             continue;
@@ -90,11 +90,11 @@ BOOL FindBookmarkMarksInFlow(KVLine* line, WORD id, KVBookmarkRange* range)
             if (node->kind != node_kind::kBookmark || node->Code() != id)
                 continue;
             if (!haveBegin) {
-                found.begin = KVBookmarkPos{line, i};
+                found.m_start = KVTextPos(line, i);
                 haveBegin = true;
                 continue;
             }
-            found.end = KVBookmarkPos{line, i};
+            found.m_end = KVTextPos(line, i);
             if (range)
                 *range = found;
             return TRUE;
@@ -105,11 +105,11 @@ BOOL FindBookmarkMarksInFlow(KVLine* line, WORD id, KVBookmarkRange* range)
 
 BOOL FindBookmarkPositionsInFlow(KVLine* line, KVBookmark* bookmark)
 {
-    KVBookmarkRange range;
+    KVTextRange range;
     if (!bookmark || !FindBookmarkMarksInFlow(line, bookmark->m_id, &range))
         return FALSE;
-    bookmark->m_begin = range.begin;
-    bookmark->m_end = range.end;
+    bookmark->m_begin = range.m_start;
+    bookmark->m_end = range.m_end;
     return TRUE;
 }
 

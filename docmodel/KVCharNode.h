@@ -7,6 +7,9 @@
 
 #include "platform/base/Types.h"
 
+class CKivDoc;
+class KVFrame;
+
 namespace node_kind {
 inline constexpr BYTE kText = 0;
 inline constexpr BYTE kBookmark = 1;   // flags 1 begin, 2 end
@@ -69,6 +72,11 @@ struct KVCharNode {
     // Kinds 1, 2, 3 and 9 on separate words, kinds 5 to 8 do not, a field marker that is not
     // text-like does; for text the code decides (strict: only 9, 10, 11 and 32).
     BOOL IsWordSeparator(BOOL strict) const;
+
+    // The frame whose number an anchor holds; null without document.
+    KVFrame* GetAnchoredFrame(CKivDoc* document) const;
+    // Appends the frame to the anchored-frame list being edited and takes its number.
+    void SetAnchoredFrame(CKivDoc* document, KVFrame* frame);
 };
 static_assert(sizeof(KVCharNode) == 8);
 static_assert(std::has_unique_object_representations_v<KVCharNode>);

@@ -10,6 +10,7 @@
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
+class CKivDoc;
 class KVFrame;
 class KVLineList;
 class KVPage;
@@ -133,6 +134,8 @@ public:
 
     // The page of the holder frame, through the owner list; null when a link is missing.
     KVPage* GetPage() const;
+    // The document of the holder's page (the active document when a link is missing).
+    CKivDoc* GetDocument() const;
 
     // The next line in flow with the paragraph-start flag, or null.
     KVLine* GetNextParagraphStart() const;

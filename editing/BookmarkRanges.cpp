@@ -22,7 +22,7 @@ KVLine* FirstNoteAreaLine(const CKivDoc& doc)
     return nullptr;
 }
 
-BOOL FindInHolderLines(const KVFrame* holder, WORD id, KVBookmarkRange* found)
+BOOL FindInHolderLines(const KVFrame* holder, WORD id, KVTextRange* found)
 {
     return holder && FindBookmarkMarksInFlow(holder->GetFirstLine(), id, found);
 }
@@ -31,7 +31,7 @@ BOOL FindInHolderLines(const KVFrame* holder, WORD id, KVBookmarkRange* found)
 
 BOOL CKivDoc::FindBookmarkRange(WORD id, KVTextRange* range)
 {
-    KVBookmarkRange found;
+    KVTextRange found;
     BOOL ok = FindBookmarkMarksInFlow(GetDocFirstLine(this), id, &found) ||
               FindBookmarkMarksInFlow(FirstNoteAreaLine(*this), id, &found);
     for (KVFrame* holder = GetFirstTextHolder(this); !ok && holder; holder = GetNextTextObject(holder, TRUE))
@@ -46,6 +46,6 @@ BOOL CKivDoc::FindBookmarkRange(WORD id, KVTextRange* range)
     if (!ok)
         return FALSE;
     if (range)
-        range->Set(found.end.line, found.end.offset, found.begin.line, found.begin.offset);
+        range->Set(found.m_end.m_line, found.m_end.m_offset, found.m_start.m_line, found.m_start.m_offset);
     return TRUE;
 }

@@ -300,7 +300,7 @@ LONG CKivDoc::GetCharX(KVLine* line, int index)
     if (stale) {
         if (line->GetNodeCount() == 0)
             return 0;
-        ReflowParagraphsFrom(this, line);
+        ::ReflowParagraphsFrom(this, line);
         if (line->m_position == KVLine::kUnplaced || (line->m_flags[2] & line_flag::kNeedsLayout) ||
             !(line->m_flags[2] & line_flag::kXPositionsValid))
             return 0;
@@ -368,7 +368,10 @@ BOOL CKivDoc::FindCharGroupEnd(KVTextPos& position)
             return TRUE;
         }
         const bool ends = (att->rubyFlags & 0x8) != 0;
-        if (!walker.Next(FALSE))
+        // Over the character itself, even the last one of a paragraph's line.
+        if (walker.m_offset < walker.m_line->GetNodeCount())
+            ++walker.m_offset;
+        else if (!walker.Next(FALSE))
             return FALSE;
         if (ends) {
             position = walker;

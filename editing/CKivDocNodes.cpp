@@ -4,7 +4,9 @@
 
 #include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVBookmark.h"
 #include "docmodel/KVCharNodeArray.h"
+#include "docmodel/KVTypesetInfo.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVLine.h"
@@ -132,6 +134,55 @@ BOOL CKivDoc::ReplaceNodes(KVLine* line, int offset, int count, const KVCharNode
     (void)recordUndo;
     if (KVUndoManager* undo = GetUndoManager())
         undo->Clear();
+    SetModifiedFlag(TRUE);
+    return TRUE;
+}
+
+void CKivDoc::RemoveEnclosedBookmarks(KVCharNodeArray* nodes)
+{
+    if (!nodes)
+        return;
+    KVBkMkArray* bookmarks = m_typesetInfo ? m_typesetInfo->m_bookmarks : nullptr;
+    for (int i = 0; i < nodes->Count();) {
+        const KVCharNode begin = *nodes->NodeAt(i);
+        int end = -1;
+        if (begin.kind == node_kind::kBookmark && begin.flags == 1)
+            for (int j = i + 1; j < nodes->Count() && end < 0; ++j)
+                if (nodes->NodeAt(j)->kind == node_kind::kBookmark && nodes->NodeAt(j)->flags == 2 &&
+                    nodes->NodeAt(j)->value == begin.value)
+                    end = j;
+        if (end < 0) {
+            ++i;
+            continue;
+        }
+        nodes->RemoveAt(end);
+        nodes->RemoveAt(i);
+        if (bookmarks)
+            delete bookmarks->RemoveById(static_cast<WORD>(begin.value));
+    }
+}
+
+BOOL CKivDoc::DeleteTextRange(KVLine* fromLine, KVLine* toLine, int fromOffset, int toOffset)
+{
+    if (!fromLine || !toLine || (fromLine == toLine && fromOffset == toOffset))
+        return FALSE;
+    KVLineList cut;
+    if (!MoveTextToLineList(fromLine, toLine, fromOffset, toOffset, &cut))
+        return FALSE;
+    KVCharNodeArray bookmarkNodes;
+    KVCharNodeArray noteNodes;
+    KVCharNodeArray objectNodes;
+    CollectControlNodes(&cut, &bookmarkNodes, &noteNodes, &objectNodes, nullptr);
+    {
+        KVFrameList objects;
+        DetachInlineObjects(&objectNodes, &objects);
+    }
+    RemoveEnclosedBookmarks(&bookmarkNodes);
+    for (int i = 0; i < bookmarkNodes.Count(); ++i)
+        InsertNode(fromLine, fromOffset + i, *bookmarkNodes.NodeAt(i), -1);
+    // provisional: removing the note texts of cut note anchors and renumbering the notes come
+    // with the note areas; until then a cut note's text stays in its area.
+    (void)noteNodes;
     SetModifiedFlag(TRUE);
     return TRUE;
 }

@@ -201,6 +201,22 @@ CKivDoc* GetLineDocument(const KVLine* line)
     return GetActiveKivDoc();
 }
 
+CKivDoc* KVLine::GetDocument() const { return GetLineDocument(this); }
+
+KVFrame* KVCharNode::GetAnchoredFrame(CKivDoc* document) const
+{
+    return document && IsObjectAnchor() ? document->FindFrameById(value) : nullptr;
+}
+
+void KVCharNode::SetAnchoredFrame(CKivDoc* document, KVFrame* frame)
+{
+    KVFrameList* list = document ? document->GetAnchoredFrameList() : nullptr;
+    if (!list || !frame)
+        return;
+    list->AddTail(frame);
+    value = frame->m_frameNumber;
+}
+
 KVFrame* GetNextLineHolder(KVFrame* holder)
 {
     if (!holder || !IsChainKind(holder->m_kind))

@@ -79,13 +79,13 @@ KVLine* SkipTablePartLinesFrom(CKivDoc* doc, KVLine* line)
 
 BOOL IsInsideCharGroup(CKivDoc* doc, KVLine* line, int offset)
 {
-    return line && TextServices().isInsideCharGroup ? TextServices().isInsideCharGroup(doc, line, offset) : FALSE;
+    return doc && line ? doc->IsInsideCharGroup(line, offset) : FALSE;
 }
 
 void FindCharGroupEnd(CKivDoc* doc, KVTextPos& pos)
 {
-    if (TextServices().findCharGroupEnd)
-        TextServices().findCharGroupEnd(doc, pos);
+    if (doc)
+        doc->FindCharGroupEnd(pos);
 }
 
 void SetPendingCharGroup(KVCaret* caret, KVLine* line, int offset)

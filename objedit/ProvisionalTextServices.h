@@ -22,11 +22,6 @@ struct KVTextServices {
     KVLine* (*skipTablePartLines)(CKivDoc* doc, KVLine* line) = nullptr;
     // CKivDoc::SkipTablePartLinesFrom: the first line from line on that holds no table part.
     KVLine* (*skipTablePartLinesFrom)(CKivDoc* doc, KVLine* line) = nullptr;
-    // CKivDoc::IsInsideCharGroup: both characters around the position belong to one character
-    // group and the position is neither its start nor its end.
-    BOOL (*isInsideCharGroup)(CKivDoc* doc, KVLine* line, int offset) = nullptr;
-    // CKivDoc::FindCharGroupEnd: moves the position to the character after its group.
-    void (*findCharGroupEnd)(CKivDoc* doc, KVTextPos& pos) = nullptr;
     // The caret's pending character-group position (offset -1: none).
     void (*setPendingCharGroup)(KVCaret* caret, KVLine* line, int offset) = nullptr;
 };
@@ -40,7 +35,7 @@ BOOL IsBetweenTableParts(CKivDoc* doc, KVLine* line, int offset);
 // Without the document's own walks, a line holds a table part when one of its table bits is set.
 KVLine* SkipTablePartLines(CKivDoc* doc, KVLine* line);
 KVLine* SkipTablePartLinesFrom(CKivDoc* doc, KVLine* line);
-// Without character groups in the model nothing is inside one.
+// The document's character-group rules (nothing is inside a group without a document).
 BOOL IsInsideCharGroup(CKivDoc* doc, KVLine* line, int offset);
 void FindCharGroupEnd(CKivDoc* doc, KVTextPos& pos);
 void SetPendingCharGroup(KVCaret* caret, KVLine* line, int offset);

@@ -157,8 +157,11 @@ int TableOffsetAtX(KVCaret* caret, KVLine* line, LONG x)
 
 LONG TableCharX(CKivDoc* doc, KVLine* line, int offset)
 {
-    auto hook = TableEditorServices().getCharX;
-    return line && hook ? hook(doc, line, offset) : 0;
+    if (!line)
+        return 0;
+    if (auto hook = TableEditorServices().getCharX)
+        return hook(doc, line, offset);
+    return doc ? doc->GetCharX(line, offset) : 0;
 }
 
 KVLine* TableFindAnchorOfFrame(CKivDoc* doc, KVFrame* frame, int* offset)

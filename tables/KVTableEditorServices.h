@@ -30,8 +30,9 @@ struct KVTableEditorServices {
     // entered or left an object anchored in the text; default: 0.
     int (*stepIntoTablePartForward)(KVKivOp* op, KVLine* line, int offset) = nullptr;
     int (*stepIntoTablePartBackward)(KVKivOp* op, KVLine* line, int offset) = nullptr;
-    // KVCaret::GetOffsetAtX and CKivDoc::GetCharX; default: offset 0 and x 0.
+    // KVCaret::GetOffsetAtX; default: offset 0.
     int (*getOffsetAtX)(KVCaret* caret, KVLine* line, LONG x) = nullptr;
+    // A test's stand-in for the line positions; default: CKivDoc::GetCharX.
     LONG (*getCharX)(CKivDoc* doc, KVLine* line, int offset) = nullptr;
     // FindAnchorOfFrame: the line holding a frame's anchor and the anchor's offset; default: the
     // anchor the frame recorded.

@@ -38,17 +38,17 @@ TEST(BookmarkMarks, FindsTheFirstCompletePairAndStrips)
     lines->AddTail(last);
     unmarked->m_flags[2] = 0;
 
-    KVBookmarkRange range;
+    KVTextRange range;
     ASSERT_TRUE(FindBookmarkMarksInFlow(first, 7, &range));
-    EXPECT_EQ(range.begin.line, first);
-    EXPECT_EQ(range.begin.offset, 1);
-    EXPECT_EQ(range.end.line, last);
-    EXPECT_EQ(range.end.offset, 2);
+    EXPECT_EQ(range.m_start.m_line, first);
+    EXPECT_EQ(range.m_start.m_offset, 1);
+    EXPECT_EQ(range.m_end.m_line, last);
+    EXPECT_EQ(range.m_end.m_offset, 2);
     EXPECT_FALSE(FindBookmarkMarksInFlow(first, 8, &range));  // no end mark
     EXPECT_FALSE(FindBookmarkMarksInFlow(last, 7, &range));
     KVBookmark bookmark(7, u"b");
     ASSERT_TRUE(FindBookmarkPositionsInFlow(first, &bookmark));
-    EXPECT_EQ(bookmark.m_end.line, last);
+    EXPECT_EQ(bookmark.m_end.m_line, last);
 
     StripBookmarkMarks(frame.get());
     EXPECT_EQ(first->GetNodeCount(), 2);
@@ -78,11 +78,11 @@ TEST(BookmarkMarks, FramesAreSearchedIntoGroups)
     KVFrame* inner = textFrame({Char('x'), Mark(1, 3), Mark(2, 3)});
     members->AddTail(inner);
     frames.AddTail(group);
-    KVBookmarkRange range;
+    KVTextRange range;
     ASSERT_TRUE(FindBookmarkMarksInFrames(&frames, 3, &range));
-    EXPECT_EQ(range.begin.line, inner->GetLineList()->GetHead());
-    EXPECT_EQ(range.begin.offset, 1);
-    EXPECT_EQ(range.end.offset, 2);
+    EXPECT_EQ(range.m_start.m_line, inner->GetLineList()->GetHead());
+    EXPECT_EQ(range.m_start.m_offset, 1);
+    EXPECT_EQ(range.m_end.m_offset, 2);
     EXPECT_FALSE(FindBookmarkMarksInFrames(&frames, 4, &range));
     EXPECT_FALSE(FindBookmarkMarksInFrames(nullptr, 3, &range));
 }

@@ -39,13 +39,13 @@ KVFrame* TableWithBookmark()
 TEST(FindBookmarkMarks, FindsThePairInTheCellsOfATableAlsoInsideAGroup)
 {
     std::unique_ptr<KVFrame> table(TableWithBookmark());
-    KVBookmarkRange range;
+    KVTextRange range;
     ASSERT_TRUE(FindBookmarkMarksInTable(table.get(), 5, &range));
     const CTable* content = dynamic_cast<const CTable*>(table->m_pContent);
     KVLine* cellLine = content->m_pFirstRow->m_pFirstCell->m_pNext->m_pFrame->GetFirstLine();
-    EXPECT_EQ(range.begin.line, cellLine);
-    EXPECT_EQ(range.begin.offset, 0);
-    EXPECT_EQ(range.end.offset, 3);
+    EXPECT_EQ(range.m_start.m_line, cellLine);
+    EXPECT_EQ(range.m_start.m_offset, 0);
+    EXPECT_EQ(range.m_end.m_offset, 3);
     EXPECT_FALSE(FindBookmarkMarksInTable(table.get(), 6, &range));
 
     KVFrameList frames;
@@ -55,13 +55,13 @@ TEST(FindBookmarkMarks, FindsThePairInTheCellsOfATableAlsoInsideAGroup)
     group->m_pContent = members;
     members->AddTail(table.release());
     frames.AddTail(group);
-    KVBookmarkRange found;
+    KVTextRange found;
     EXPECT_TRUE(FindBookmarkMarksInFrames(&frames, 5, &found));
-    EXPECT_EQ(found.begin.line, cellLine);
+    EXPECT_EQ(found.m_start.m_line, cellLine);
 
     KVBookmark bookmark(5, u"five");
     EXPECT_TRUE(FindBookmarkPositionsInTable(members->GetHead(), &bookmark));
-    EXPECT_EQ(bookmark.m_end.line, cellLine);
+    EXPECT_EQ(bookmark.m_end.m_line, cellLine);
 }
 
 }  // namespace

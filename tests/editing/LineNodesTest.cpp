@@ -170,3 +170,40 @@ TEST(LineNodes, PullingBackAPageBreakLineFromTheNextColumnOfThePageStopsThere)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LineNodes, DeletingATextRangePutsBackTheMarkWhosePartnerStays)
+{
+    Document d;
+    KVLine* line = d.Add(1, TextLine(u"abcdef\n"));
+    // a [begin 1] b [begin 2] c [end 2] d [end 1 after e] e f
+    line->m_pNodes->InsertAt(1, KVCharNode{node_kind::kBookmark, 1, 0, 1});
+    line->m_pNodes->InsertAt(3, KVCharNode{node_kind::kBookmark, 1, 0, 2});
+    line->m_pNodes->InsertAt(5, KVCharNode{node_kind::kBookmark, 2, 0, 2});
+    line->m_pNodes->InsertAt(8, KVCharNode{node_kind::kBookmark, 2, 0, 1});
+    // Cut from before [begin 1] to after d: bookmark 2 is inside, bookmark 1 keeps its end.
+    ASSERT_TRUE(d.doc.DeleteTextRange(line, line, 1, 7));
+    ASSERT_EQ(line->GetNodeCount(), 6);
+    EXPECT_EQ(line->GetNode(0)->Code(), u'a');
+    EXPECT_EQ(line->GetNode(1)->kind, node_kind::kBookmark);
+    EXPECT_EQ(line->GetNode(1)->value, 1u);
+    EXPECT_EQ(line->GetNode(2)->Code(), u'e');
+    EXPECT_FALSE(d.doc.DeleteTextRange(line, line, 2, 2));
+}
+
+TEST(LineNodes, AnAnchorNamesItsFrame)
+{
+    Document d;
+    KVFrame* frame = d.doc.NewFrame(frame_kind::kTextFrame);
+    frame->SetPage(d.Page(1), 0);
+    KVCharNode anchor{node_kind::kAnchor, 0, 0, 0};
+    anchor.SetAnchoredFrame(&d.doc, frame);
+    EXPECT_EQ(anchor.value, frame->m_frameNumber);
+    EXPECT_EQ(anchor.GetAnchoredFrame(&d.doc), frame);
+    EXPECT_EQ(anchor.GetAnchoredFrame(nullptr), nullptr);
+    KVLine* line = d.Add(1, TextLine(u"a\n"));
+    EXPECT_EQ(line->GetDocument(), &d.doc);
+}
+
+}  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "docmodel/KVTextAtt.h"
+#include "docmodel/KVTextAttArray.h"
+
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
@@ -251,8 +254,13 @@ TEST(HitTestTextPos, PositionsLeaveMarkTextAndCharacterGroups)
     EXPECT_EQ(pos.m_offset, 2) << "inside the number text";
     EXPECT_EQ(FakeText::s_pendingOffset, -1) << "the pending group is cleared first";
 
-    TextServices().isInsideCharGroup = [](CKivDoc*, KVLine*, int offset) -> BOOL { return offset == 3; };
-    TextServices().findCharGroupEnd = [](CKivDoc*, KVTextPos& p) { p.Set(p.m_line, 5); };
+    // "abc" becomes one ruby group: a its start, c its end.
+    for (auto [index, flags] : std::initializer_list<std::pair<int, BYTE>>{{2, 0x1 | 0x4}, {3, 0x1}, {4, 0x1 | 0x8}}) {
+        KVTextAtt att;
+        att.SetDefault();
+        att.rubyFlags = flags;
+        line->m_pNodes->ElementAt(index).attIndex = static_cast<WORD>(d.doc.m_textAtts->FindOrAdd(att));
+    }
     ASSERT_TRUE(d.HitAt(frame, 310, 100, pos));
     EXPECT_EQ(pos.m_offset, 5);
     EXPECT_EQ(FakeText::s_pendingLine, line);
