@@ -141,3 +141,49 @@ TEST(TextRunPainting, MarkersAndNonTextNodesAreNotTextOutput)
     EXPECT_EQ(calls[2].text, u"x");
     DeleteDC(dc);
 }
+
+TEST(TextRunPainting, KoreanAndLatinGlyphsLandInsideTheLineAtSeveralZooms)
+{
+    // One line of 12-point text, 2880 twips wide and 360 high, placed 720 twips from the page's
+    // top-left corner; positions one per node plus one, as layout stores them.
+    const char16_t* text = u"한글 Latin 글자";
+    KVCharNodeArray nodes;
+    std::vector<LONG> positions;
+    LONG at = 0;
+    for (const char16_t* p = text; *p; ++p) {
+        nodes.Add(Char(*p));
+        positions.push_back(at);
+        at += *p > 255 ? 240 : 120;
+    }
+    positions.push_back(at);
+    for (LONG zoom : {50, 100, 200}) {
+        KVDrawContext ctx;
+        ctx.m_dpiX = ctx.m_dpiY = 96;
+        ctx.m_zoom = zoom;
+        QImage image(800, 300, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        HDC dc = CreateImageDC(&image);
+        RECT line = {720, 720, 720 + at, 720 + 360};
+        ctx.TwipsToDeviceRect(&line, TRUE);
+        HFONT font = CreateFontW(-ctx.TwipsToDeviceY(240), 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0,
+                                 u"NanumMyeongjo");
+        HGDIOBJ old = SelectObject(dc, font);
+        SetTextAlign(dc, TA_BASELINE);
+        SetBkMode(dc, TRANSPARENT);
+        PaintCharGroups(dc, ctx, line.left, line.bottom - ctx.TwipsToDeviceY(80), nodes, 0,
+                        nodes.Count(), positions.data());
+        SelectObject(dc, old);
+        DeleteObject(font);
+        DeleteDC(dc);
+        int inside = 0, outside = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) == qRgb(255, 255, 255))
+                    continue;
+                const bool in = x >= line.left && x <= line.right && y >= line.top && y <= line.bottom;
+                (in ? inside : outside)++;
+            }
+        EXPECT_GT(inside, 0) << zoom;
+        EXPECT_EQ(outside, 0) << zoom;
+    }
+}
