@@ -287,6 +287,25 @@ public:
     // The number shown on the page of that 0-based index.
     int GetShownPageNumber(int pageIndex) const;
 
+    // Layout (layout/): composing lines, the reflow loops, keep rules and frame fitting. The
+    // results of composing are those of compose_result (layout/KVLineComposer.h).
+    int ComposeParagraph(KVLine* line, BOOL pull, BOOL pullAcross);
+    KVLine* ReflowFrom(KVLine* line, KVLine* stopLine, BOOL reanchor);
+    KVLine* ReflowParagraphsFrom(KVLine* line);
+    KVLine* ReflowFrame(KVFrame* frame);
+    void ComposeFrameLines(KVFrame* frame);
+    KVLine* ComposeFrameFromStart(KVFrame* frame);
+    KVLine* ComposeUntilStable(KVLine* line);
+    BOOL RemoveEmptyPagesFrom(int pageNumber);
+    void DetachFramesOfPage(KVPage* page);
+    KVLine* ApplyParagraphKeepRules(KVLine* firstLine, KVLine* endLine);
+    BOOL ApplyVerticalAlignment(KVFrame* frame, BOOL moveObjects);
+    BOOL ResetVerticalAlignment(KVFrame* frame, BOOL moveObjects);
+    void FitAutoSizeFrame(KVPage* page, KVFrame* frame, BOOL reanchor);
+    void AutoSizeTextFrame(KVPage* page, KVFrame* frame);
+    // The first page (1-based) whose text still waits for layout; 0 or less when none.
+    SHORT m_pendingLayoutPage = 0;
+
     // Control nodes (editing/ControlNodes.cpp): the object anchors, bookmark marks, note
     // anchors and field begins of frames, selections and pages; 1 when anything was collected.
     int CollectFrameControlNodes(KVFrame* frame, KVCharNodeArray* bookmarkNodes,

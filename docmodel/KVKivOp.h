@@ -65,6 +65,8 @@ public:
     // Bound objects, not owned.
     CKivDoc* m_document = nullptr;
     CKivView* m_view = nullptr;
+    // Lays the document out from its first pending page up to the page number (layout/).
+    void ReflowToPage(int pageNumber, BOOL withinHolder);
     KVCaret* m_caret = nullptr;
     KVSelectionSet* m_selection = nullptr;
     KVTextAttArray* m_textAtts = nullptr;

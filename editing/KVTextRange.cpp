@@ -409,8 +409,6 @@ BOOL KVTextRange::ShowInView(KVKivOp* context, BOOL caretOnly)
         return FALSE;
     }
     SetCaretToRange(caret);
-    // provisional: the relayout after an edit comes with layout on demand; the paragraph is
-    // reflowed through the composer's hook meanwhile.
     ReflowParagraphsFrom(doc, m_start.m_line);
     SetFromCaret(caret);
     if (caretOnly && caret->m_mode == caret_mode::kBlock)

@@ -16,7 +16,7 @@ class KVLine;
 struct KVEditServices {
     // KVKivOp::ClearSelection: ends object selection and the text block or caret.
     void (*clearSelection)(KVKivOp* op) = nullptr;
-    // KVKivOp::ReflowToPage: lays out pages up to the page number.
+    // In place of KVKivOp::ReflowToPage (a test's fake); null lays the pages out.
     void (*reflowToPage)(KVKivOp* op, int pageNumber, int flag) = nullptr;
     // The caret state: 0 none, 1 caret in text, 2 block, 4 object node.
     int (*getCaretMode)(const KVCaret* caret) = nullptr;
@@ -51,6 +51,8 @@ inline void ReflowToPage(KVKivOp& op, int pageNumber, int flag)
 {
     if (EditServices().reflowToPage)
         EditServices().reflowToPage(&op, pageNumber, flag);
+    else
+        op.ReflowToPage(pageNumber, flag);
 }
 
 inline int GetCaretMode(const KVCaret* caret)

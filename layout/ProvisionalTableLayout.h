@@ -1,16 +1,24 @@
 #pragma once
-// Services of the text layout that the table model calls before the layout offers them.
-class CKivDoc;
+// Services of the text layout that the table model calls.
+#include "docmodel/CKivDoc.h"
+
 class KVFrame;
 
-// provisional: composes the paragraph at every line of the frame; until the line composer
-// exists the lines stay as they are.
-inline void ComposeFrameLines(CKivDoc* /*document*/, KVFrame* /*frame*/) {}
+// Composes the paragraph at every line of the frame.
+inline void ComposeFrameLines(CKivDoc* document, KVFrame* frame)
+{
+    if (document)
+        document->ComposeFrameLines(frame);
+}
 
-// provisional: shifts the frame's lines back to its inner top margin; until the layout places
-// aligned text nothing has moved, so nothing moves back (0).
-inline int ResetVerticalAlignment(CKivDoc* /*document*/, KVFrame* /*frame*/, int /*flag*/) { return 0; }
+// Shifts the frame's lines back to its inner top margin; 1 when they moved.
+inline int ResetVerticalAlignment(CKivDoc* document, KVFrame* frame, int flag)
+{
+    return document && document->ResetVerticalAlignment(frame, flag) ? 1 : 0;
+}
 
-// provisional: shifts the frame's lines to its vertical alignment; nothing moves until the
-// layout places aligned text (0).
-inline int ApplyVerticalAlignment(CKivDoc* /*document*/, KVFrame* /*frame*/, int /*flag*/) { return 0; }
+// Shifts the frame's lines to its vertical alignment; 1 when they moved.
+inline int ApplyVerticalAlignment(CKivDoc* document, KVFrame* frame, int flag)
+{
+    return document && document->ApplyVerticalAlignment(frame, flag) ? 1 : 0;
+}

@@ -38,6 +38,8 @@ void ReflowParagraphsFrom(CKivDoc* doc, KVLine* line)
 {
     if (TextServices().reflowParagraphsFrom)
         TextServices().reflowParagraphsFrom(doc, line);
+    else if (doc && line)
+        doc->ReflowParagraphsFrom(line);
 }
 
 BOOL IsBetweenTableParts(CKivDoc* doc, KVLine* line, int offset)

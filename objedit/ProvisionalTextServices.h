@@ -11,8 +11,7 @@ class KVCaret;
 class KVLine;
 
 struct KVTextServices {
-    // CKivDoc::ReflowParagraphsFrom: reflows paragraphs from the line until the composer is
-    // stable.
+    // In place of CKivDoc::ReflowParagraphsFrom (a test's fake); null runs the composer.
     void (*reflowParagraphsFrom)(CKivDoc* doc, KVLine* line) = nullptr;
     // CKivDoc::IsBetweenTableParts: the frames anchored just before and after the position are
     // parts of one split table.
@@ -28,7 +27,7 @@ struct KVTextServices {
 
 KVTextServices& TextServices();
 
-// Without the composer nothing is reflowed: the line stays marked for layout.
+// Reflows paragraphs from the line until the composer is stable (CKivDoc::ReflowParagraphsFrom).
 void ReflowParagraphsFrom(CKivDoc* doc, KVLine* line);
 // Without the document's own test: the nodes on both sides of the position anchor tables.
 BOOL IsBetweenTableParts(CKivDoc* doc, KVLine* line, int offset);

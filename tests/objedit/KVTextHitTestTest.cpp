@@ -200,7 +200,8 @@ TEST(HitTestTextPos, ALineWaitingForLayoutIsReflowedOnlyWhenAsked)
     pending->MarkForLayout();
     KVTextPos pos;
     EXPECT_FALSE(d.HitAt(frame, 150, 450, pos));
-    EXPECT_FALSE(d.HitAt(frame, 150, 450, pos, FALSE, FALSE, TRUE)) << "no composer settles the line";
+    TextServices().reflowParagraphsFrom = [](CKivDoc*, KVLine*) {};
+    EXPECT_FALSE(d.HitAt(frame, 150, 450, pos, FALSE, FALSE, TRUE)) << "a composer that does not settle the line";
 
     static KVLine* reflowedFrom;
     reflowedFrom = nullptr;

@@ -1,0 +1,565 @@
+// The frame of one line's composition: where the line sits in its holder, whether the holder
+// still has room for it, how its flags, heights and positions are recorded once it is broken,
+// and whether composing may stop after it.
+#include "layout/KVLineComposer.h"
+
+#include <algorithm>
+
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVCharNode.h"
+#include "docmodel/KVCharNodeArray.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+#include "docmodel/KVParaAtt.h"
+#include "docmodel/KVParaAttArray.h"
+#include "docmodel/KVRunAroundArray.h"
+#include "docmodel/KVTextAtt.h"
+#include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVTextWrap.h"
+#include "editing/KVCaret.h"
+#include "editing/LineNodes.h"
+#include "editing/PageOperations.h"
+#include "editing/TextFlow.h"
+#include "layout/LayoutSettings.h"
+#include "layout/ProvisionalNoteAreas.h"
+
+long long KVLineComposer::s_composedLines = 0;
+
+namespace {
+constexpr BYTE kUnlimitedHeight = 0x10;  // frame flag byte 3
+constexpr BYTE kAlignBits = 0x0C;        // frame flag byte 0: vertical alignment
+constexpr int kBandStep = 100;
+
+KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
+
+bool IsPlaced(const KVLine* line) { return line->m_position != KVLine::kUnplaced; }
+
+bool HoldsLineFeed(const KVLine* line)
+{
+    for (int i = 0; i < line->GetNodeCount(); ++i) {
+        const KVCharNode* node = line->GetNode(i);
+        if (node->Code() == 10 && (node->IsTextLike() || (node->kind == node_kind::kField && node->flags != 1 &&
+                                                          node->flags != 2)))
+            return true;
+    }
+    return false;
+}
+
+bool IsBreakOnlyLine(const KVLine* line)
+{
+    return line->GetNodeCount() == 1 && (line->GetNode(0)->IsColumnBreak() || line->GetNode(0)->IsPageBreak());
+}
+
+int PageNumberOf(const KVPage* page) { return page ? GetPageIndex(page) + 1 : 0; }
+}  // namespace
+
+bool KVLineComposer::IsBodyText() const { return frame && frame->m_kind == frame_kind::kBodyText; }
+
+int KVLineComposer::NodeCount() const { return nodes ? nodes->Count() : 0; }
+
+const KVCharNode* KVLineComposer::Node(int index) const { return nodes ? nodes->NodeAt(index) : nullptr; }
+
+const KVTextAtt* KVLineComposer::AttOf(const KVCharNode& node) const
+{
+    return node.IsTextCarrying() || node.kind == node_kind::kNote ? &textAtts->GetAttOrDefault(node.attIndex) : nullptr;
+}
+
+int KVLineComposer::FrameOrigin() const { return vertical ? rect.top : rect.left; }
+
+int KVLineComposer::Total() const { return height + extra; }
+
+int KVLineComposer::SpacingBelow() const
+{
+    if (doc->m_flags2 & layout_flags::kNoSpacingBelow)
+        return 0;
+    // The gap of a line of this height, as the document will read it once it is stored.
+    const LONG savedHeight = line->m_height;
+    const LONG savedExtra = line->m_extra;
+    line->m_height = height;
+    line->m_extra = extra;
+    const LONG gap = doc->GetLineGap(line, 0);
+    line->m_height = savedHeight;
+    line->m_extra = savedExtra;
+    return gap;
+}
+
+bool KVLineComposer::Begin(CKivDoc* d, KVPage* p, KVFrame* f, KVLine* l)
+{
+    if (!d || !p || !f || !l || !d->GetCaret() || !l->m_pOwner || l->GetNodeCount() == 0)
+        return false;
+    doc = d;
+    page = p;
+    frame = f;
+    line = l;
+    caret = d->GetCaret();
+    lines = l->m_pOwner;
+    if (KVLine* prev = lines->GetPrev(l); prev && !IsPlaced(prev)) {
+        doc->PrepareLinesForLayout(frame, prev);
+        return false;
+    }
+    frame->PrepareContent();
+    nodes = l->m_pNodes;
+    textAtts = doc->m_textAtts.get();
+    if (!textAtts || !doc->m_paraAtts)
+        return false;
+    paraAtt = &doc->m_paraAtts->GetAttOrDefault(l->m_paraAtt);
+    rect = frame->m_rect;
+    if (rect.left > rect.right || rect.top > rect.bottom) {
+        if (rect.left > rect.right)
+            std::swap(rect.left, rect.right);
+        if (rect.top > rect.bottom)
+            std::swap(rect.top, rect.bottom);
+        frame->SetRect(rect, TRUE);
+    }
+    vertical = frame->m_direction != 0 ? 1 : 0;
+    // provisional: manuscript and grid paper place their characters in the form's cells; until
+    // that layout exists a form's body text is laid out as plain text.
+    form = nullptr;
+    return true;
+}
+
+bool KVLineComposer::MeasureParagraph()
+{
+    LONG s = 0;
+    LONG w = 0;
+    if (!doc->GetLineExtent(frame, line, &s, &w, TRUE) || w == 0) {
+        doc->PrepareLinesForLayout(frame, line);
+        return false;
+    }
+    start = std::max<LONG>(s, 0);
+    extent = w;
+    KVLine* prev = lines->GetPrev(line);
+    const DWORD flags2 = doc->m_flags2;
+    if (prev) {
+        top = prev->m_position;
+        if (!(prev->m_flags[0] & line_flag::kHasAnchors))
+            top += prev->m_extra;
+        top += doc->GetLineGap(prev, 0);
+        if (prev->IsParagraphEnd())
+            top += paraAtt->spaceBefore;
+    } else {
+        top = vertical ? frame->m_textMargins.right : frame->m_textMargins.top;
+        const bool alignedFrame = (frame->m_flags[0] & kAlignBits) != 0 && (flags2 & layout_flags::kNoSpacingBelow);
+        const KVLine* before = GetPrevLineInFlow(line);
+        const bool continued = IsBodyText() && (flags2 & layout_flags::kParagraphKeeps) && before &&
+                               !before->IsParagraphEnd();
+        if (!alignedFrame && !continued && (!before || before->IsParagraphEnd()))
+            top += paraAtt->spaceBefore;
+    }
+    if (!MeasureChars(0))
+        return false;
+    // Text wrap: the page's wrapping frames, and frames anchored in earlier lines of the holder.
+    wrapState = 0;
+    if (IsBodyText() && page->m_runAround && page->m_runAround->GetCount() > 0)
+        wrapState |= 2;
+    for (KVLine* l = lines->GetHead(); l && l != line && !(wrapState & 1); l = lines->GetNext(l))
+        if (l->m_flags[0] & line_flag::kHasAnchors)
+            wrapState |= 1;
+    // The limit: the frame's height less its bottom margin and the page areas reaching into it.
+    const LONG frameLength = vertical ? rect.right - rect.left : rect.bottom - rect.top;
+    limit = frameLength - (vertical ? frame->m_textMargins.left : frame->m_textMargins.bottom);
+    if (IsBodyText() && !vertical) {
+        const KVFrame* area = page->GetNoteArea();
+        if (!area || area->GetFirstLine() == nullptr)
+            area = page->GetFooterArea();
+        if (area && area->m_rect.top < rect.bottom && area->m_rect.bottom > rect.top)
+            limit -= rect.bottom - std::max(area->m_rect.top, rect.top);
+    }
+    limit = std::max(limit, 0);
+    return true;
+}
+
+bool KVLineComposer::ComputeBand(RECT* band) const
+{
+    const int total = Total() + ((doc->m_flags2 & layout_flags::kNoSpacingBelow) ? 0 : SpacingBelow());
+    if (vertical) {
+        band->right = rect.right - (gridOffset + top);
+        band->left = band->right - total;
+        band->top = rect.top + start;
+        band->bottom = band->top + extent;
+    } else {
+        band->left = rect.left + start;
+        band->right = band->left + extent;
+        band->top = rect.top + gridOffset + top;
+        band->bottom = band->top + total;
+    }
+    return true;
+}
+
+void KVLineComposer::ReadSegments()
+{
+    segments.clear();
+    if (holdsTable || wrapState == 0) {
+        segments.emplace_back(start, extent);
+        SetLineSegmentBand(FrameOrigin() + start, FrameOrigin() + start + extent);
+    } else {
+        RECT band{};
+        ComputeBand(&band);
+        const int n = GetLineSegments(IsBodyText() ? page->m_runAround : nullptr, frame, line, band);
+        for (int i = 0; i < n; ++i) {
+            LONG s = 0;
+            LONG len = 0;
+            if (GetLineSegment(i, &s, &len))
+                segments.emplace_back(static_cast<int>(s) - FrameOrigin(), static_cast<int>(len));
+        }
+    }
+    segmentCount = static_cast<int>(segments.size());
+}
+
+int KVLineComposer::FitInHolder()
+{
+    const DWORD flags2 = doc->m_flags2;
+    if (top < 0)
+        top = 0;
+    if ((flags2 & layout_flags::kParagraphKeeps) && IsBreakOnlyLine(line)) {
+        height = 1;
+        extra = 0;
+    }
+    if (Total() < 1)
+        height = 1;
+    const bool unlimited = (frame->m_flags[3] & kUnlimitedHeight) != 0;
+    const bool firstInHolder = lines->GetHead() == line;
+    const bool overflows = IsBodyText() || frame->m_kind == frame_kind::kCellText;
+    if (!unlimited && top >= limit) {
+        if ((flags2 & layout_flags::kParagraphKeeps) && IsBreakOnlyLine(line)) {
+            top = limit - 1;
+        } else if (overflows) {
+            if (!firstInHolder)
+                return compose_result::kHolderFull;
+            limit = top;
+        } else {
+            doc->PrepareLinesForLayout(frame, line);
+            return compose_result::kEnd;
+        }
+    }
+    const int savedTop = top;
+    for (;;) {
+        line->m_height = height;
+        line->m_extra = extra;
+        ReadSegments();
+        segment = 0;
+        while (segment < segmentCount && segments[segment].second <= 0)
+            ++segment;
+        if (segment >= segmentCount) {
+            if (top + Total() < limit) {
+                top += kBandStep;
+                continue;
+            }
+            break;
+        }
+        int bottom = top + Total();
+        if (frame->m_kind == frame_kind::kCellText && !(flags2 & layout_flags::kNoSpacingBelow))
+            bottom += SpacingBelow();
+        bool fits = unlimited || bottom <= limit;
+        if (fits && IsBodyText() && (flags2 & layout_flags::kParagraphKeeps) && (paraAtt->spacingKind & 0x04) &&
+            line->GetNodeCount() > 0 && !unlimited)
+            fits = top + static_cast<int>((Total() + SpacingBelow()) * 0.8) <= limit;
+        // provisional: tables split across holders (pulling parts back, splitting at the holder
+        // end) come with the split-table layout; a line holding a table fits or moves whole.
+        if (fits)
+            return compose_result::kNothingMore;
+        break;
+    }
+    // The holder is full.
+    if (IsBodyText()) {
+        if (firstInHolder) {
+            // A first line taller than its holder stays, so that overflow cannot run forever.
+            top = savedTop;
+            if (segments.empty() || segment >= segmentCount) {
+                segments.assign(1, {start, extent});
+                segmentCount = 1;
+                segment = 0;
+            }
+            return compose_result::kNothingMore;
+        }
+        return compose_result::kHolderFull;
+    }
+    if (overflows && frame->m_pCell)
+        return compose_result::kHolderFull;
+    if (firstInHolder) {
+        top = savedTop;
+        if (segments.empty() || segment >= segmentCount) {
+            segments.assign(1, {start, extent});
+            segmentCount = 1;
+            segment = 0;
+        }
+        return compose_result::kNothingMore;
+    }
+    doc->PrepareLinesForLayout(frame, line);
+    return compose_result::kEnd;
+}
+
+void KVLineComposer::StartParagraph()
+{
+    startTop = line->m_position;
+    startTotal = line->m_extra + line->m_height;
+    startCount = NodeCount();
+    nextLine = GetNextNonEmptyLine(line);
+    startNextCount = nextLine ? nextLine->GetNodeCount() : 0;
+    line->m_flags[0] = 0;
+    line->m_flags[2] &= static_cast<BYTE>(~0x0F);
+    line->m_flags[3] &= static_cast<BYTE>(~0x03);
+    line->m_flags[2] |= line_flag::kNeedsLayout | line_flag::kInLayout;
+    startFirstNote = startLastNote = 0;
+    for (int i = 0; i < NodeCount(); ++i) {
+        const KVCharNode* node = Node(i);
+        if (node->kind == node_kind::kNote && node->flags == node_flag::kFootnoteAnchor) {
+            const int number = static_cast<int>(node->value & 0xFFFF);
+            if (!startFirstNote)
+                startFirstNote = number;
+            startLastNote = number;
+        }
+    }
+    ++s_composedLines;
+}
+
+void KVLineComposer::RecordFlags()
+{
+    const KVLine* prev = GetPrevLineInFlow(line);
+    const KVLine* next = GetNextLineInFlow(line);
+    BYTE f0 = 0;
+    if (!prev || prev->IsParagraphEnd() || ((prev->m_flags[2] & line_flag::kNeedsLayout) && prev->EndsWithLineFeed()))
+        f0 |= line_flag::kParaStart;
+    if (!next || HoldsLineFeed(line))
+        f0 |= line_flag::kParaEnd;
+    objectNodes.clear();
+    spaceNodes.clear();
+    holdsTable = 0;
+    firstNote = lastNote = 0;
+    for (int i = 0; i < NodeCount(); ++i) {
+        const KVCharNode& node = *Node(i);
+        if (node.IsObjectAnchor()) {
+            if (KVFrame* object = doc->FindFrameById(node.value, frame)) {
+                objectNodes.push_back(static_cast<WORD>(i));
+                f0 |= line_flag::kHasAnchors;
+                if (object->m_kind == frame_kind::kTable)
+                    holdsTable = 1;
+            }
+        } else if (node.kind == node_kind::kField && node.flags != 0 && !node.IsTextLike()) {
+            f0 = static_cast<BYTE>((f0 & ~line_flag::kFieldBits) | 0x10);
+        } else if (node.kind == node_kind::kBookmark && node.flags != 0) {
+            f0 |= line_flag::kHasBookmarks;
+        } else if (node.kind == node_kind::kNote) {
+            if (node.flags == node_flag::kFootnoteAnchor) {
+                f0 |= line_flag::kHasFootnote;
+                const int number = static_cast<int>(node.value & 0xFFFF);
+                if (!firstNote)
+                    firstNote = number;
+                lastNote = number;
+            } else if (node.flags == node_flag::kEndnoteAnchor) {
+                f0 |= line_flag::kHasEndnote;
+            } else if (node.flags == node_flag::kFootnoteMark) {
+                line->m_flags[3] |= line_flag::kHasFootnoteMark;
+            } else if (node.flags == node_flag::kEndnoteMark) {
+                line->m_flags[3] |= line_flag::kHasEndnoteMark;
+            }
+        }
+        if (node.IsTextLike() && node.Code() == 32 && node.flags == 0 && i < static_cast<int>(advances.size()) &&
+            advances[i] != 0)
+            spaceNodes.push_back(static_cast<WORD>(i));
+        if (node.IsTextCarrying() && textAtts->GetAttOrDefault(node.attIndex).word24 != 0)
+            line->m_flags[2] |= line_flag::kComposerMark;
+    }
+    line->m_flags[0] = f0;
+    line->m_flags[1] = holdsTable ? line_flag::kHasTable : 0;
+}
+
+bool KVLineComposer::CommitLine(bool pullAcross)
+{
+    if (NodeCount() == 0)
+        return false;
+    RecordFlags();
+    line->m_flags[2] &= static_cast<BYTE>(~line_flag::kNeedsLayout);
+    line->m_position = top + gridOffset + height;
+    line->m_height = height;
+    line->m_extra = extra;
+    if (paraAtt->GetAlignment() != 0 && !grid)
+        AlignLine();
+    PlaceAnchoredObjects();
+    line->m_xPositions.assign(positions.begin(), positions.begin() + std::min<size_t>(positions.size(), NodeCount() + 1));
+    line->m_xPositions.resize(static_cast<size_t>(NodeCount()) + 1, positions.empty() ? start : positions.back());
+    line->m_flags[2] |= line_flag::kXPositionsValid;
+    line->m_flags[2] &= static_cast<BYTE>(~line_flag::kInLayout);
+    RemoveEmptyLines(line, caret, FALSE);
+
+    // The last line of a holder draws the text of the next holder back, so that composing goes
+    // on here and overflow pushes on what does not fit.
+    const bool flows = IsBodyText() || frame->m_kind == frame_kind::kCellText;
+    if (lines->GetTail() != line || !flows)
+        return true;
+    KVLine* next = GetNextLineInFlow(line);
+    KVFrame* nextHolder = HolderOf(next);
+    if (!next || !nextHolder || nextHolder == frame)
+        return true;
+    if (IsBodyText() && line->IsParagraphEnd()) {
+        const KVCharNode* last = line->GetLastNode();
+        if (last && last->IsPageBreak())
+            return true;
+        if (last && last->IsColumnBreak()) {
+            KVFrame* following = frame->m_pOwner ? frame->m_pOwner->GetNext(frame) : nullptr;
+            if (following && following != nextHolder)
+                AppendHolderLines(following, nextHolder);
+            return true;
+        }
+    }
+    if (pullAcross || frame->m_kind != frame_kind::kCellText) {
+        if (tableMoved)
+            tableMoved = 0;
+        else
+            AppendHolderLines(frame, nextHolder);
+    }
+    return true;
+}
+
+void KVLineComposer::PlaceAnchoredObjects()
+{
+    for (WORD index : objectNodes) {
+        const KVCharNode* node = Node(index);
+        KVFrame* object = node ? doc->FindFrameById(node->value, frame) : nullptr;
+        if (!object)
+            continue;
+        object->m_pAnchorLine = line;
+        object->m_anchorIndex = index;
+        if (!object->IsPlacedInText() || vertical)
+            continue;
+        // An object in the text stands on the line's baseline like a character.
+        const LONG w = object->m_rect.right - object->m_rect.left;
+        const LONG h = object->m_rect.bottom - object->m_rect.top;
+        const LONG x = rect.left + positions[index] + object->m_outerMargins.left;
+        const LONG baseline = rect.top + line->m_position;
+        LONG y = baseline - h - object->m_outerMargins.bottom;
+        if (paraAtt->objectPlacement == 2)
+            y = baseline - (height + h) / 2;
+        else if (paraAtt->objectPlacement == 3)
+            y = baseline - height + object->m_outerMargins.top;
+        if (x != object->m_rect.left || y != object->m_rect.top)
+            object->SetRect(RECT{x, y, x + w, y + h}, TRUE);
+    }
+}
+
+void KVLineComposer::MoveCaretOffLineEnd()
+{
+    if (!caret || caret->m_mode == caret_mode::kNone || caret->m_line != line || caret->m_offset < NodeCount())
+        return;
+    if (KVLine* next = GetNextLineInFlow(line))
+        caret->SetPos(next, 0, KVCaret::kKeepMode);
+}
+
+void KVLineComposer::HandleBreakNode(const KVCharNode& node)
+{
+    RemoveEmptyLines(line, caret, FALSE);
+    KVLine* next = GetNextLineInFlow(line);
+    if (!next) {
+        bool pendingBefore = false;
+        for (KVLine* l = page->GetFirstLine(); l && l != line; l = GetNextLineInFlow(l))
+            if (l->m_flags[2] & line_flag::kNeedsLayout)
+                pendingBefore = true;
+        if (!pendingBefore)
+            doc->RemoveEmptyPagesFrom(PageNumberOf(page) + 1);
+    }
+    if (doc->m_flags & kivdoc_flags::kWebLayout)
+        return;
+    if (node.IsPageBreak()) {
+        if (!next)
+            return;
+        if (next->GetPage() != page) {
+            doc->RemoveEmptyPagesFrom(PageNumberOf(page) + 1);
+        } else {
+            KVFrame* holder = HolderOf(next);
+            if (LONG note = GetFirstFootnoteAnchorOnPage(doc, page, holder, next))
+                doc->MoveFootnoteToNextPage(page, note);
+            doc->MoveOverflowToNextPage(page, holder, next);
+        }
+    } else if (node.IsColumnBreak()) {
+        KVLine* following = lines->GetNext(line);
+        if (!following)
+            return;
+        if (LONG note = GetFirstFootnoteAnchor(doc, frame, following))
+            doc->RelocateFootnote(page, frame, note);
+        doc->MoveOverflowToNextHolder(page, frame, following);
+    }
+}
+
+int KVLineComposer::Finish()
+{
+    if (!(doc->m_flags & kivdoc_flags::kWebLayout) && IsBodyText()) {
+        if (startFirstNote && !firstNote)
+            MoveNoteTextsToArea(doc, page, frame, startFirstNote);
+        // provisional: laying out the note area for the footnotes of the line comes with the
+        // note areas; their texts stay where they are meanwhile.
+    }
+    if (IsBulkReflow() || holdsTable || (frame->m_flags[0] & kAlignBits))
+        return compose_result::kGoOn;
+    return CheckStable();
+}
+
+bool KVLineComposer::IsKeyWaitingForCaret()
+{
+    return IsKeyInputPending() != FALSE;
+}
+
+int KVLineComposer::CheckStable()
+{
+    KVLine* next = GetNextLineInFlow(line);
+    const bool textCaret = caret && (caret->m_mode == caret_mode::kCaret || caret->m_mode == caret_mode::kBlock);
+    KVLine* caretLine = textCaret ? caret->m_line : nullptr;
+    if (textCaret && (!caretLine || !HolderOf(caretLine) || !caretLine->GetPage()))
+        return compose_result::kGoOn;
+    if (!next) {
+        if (IsBodyText()) {
+            doc->m_pendingLayoutPage = 0;
+            doc->RemoveEmptyPagesFrom(PageNumberOf(page) + 1);
+        }
+        return compose_result::kEnd;
+    }
+    if (frame->m_kind == frame_kind::kNoteArea && doc->GetLayoutNoteNumber() > 0)
+        return next->m_noteNumber > doc->GetLayoutNoteNumber() ? compose_result::kEnd : compose_result::kGoOn;
+    const bool nextUnchanged = next == nextLine && next->GetNodeCount() == startNextCount &&
+                               (next->m_flags[2] & line_flag::kXPositionsValid) &&
+                               !(next->m_flags[2] & line_flag::kNeedsLayout) && IsPlaced(next);
+    const int total = line->m_height + line->m_extra;
+    const LONG bottom = line->m_position + line->m_extra + doc->GetLineGap(line, 0);
+    const bool clearBelow = HolderOf(next) != frame || next->m_position - next->m_height >= bottom;
+    if (nextUnchanged && line->m_position == startTop && total == startTotal && line->IsParagraphEnd() &&
+        line->m_extra == 0 && clearBelow) {
+        if (!IsBodyText())
+            return compose_result::kEnd;
+        const int pageNumber = PageNumberOf(page);
+        if (doc->m_pendingLayoutPage <= 0)
+            return compose_result::kEnd;
+        if (doc->m_pendingLayoutPage < pageNumber) {
+            doc->m_pendingLayoutPage = 0;
+            return compose_result::kEnd;
+        }
+        return IsKeyWaitingForCaret() ? compose_result::kKeyWaiting : compose_result::kGoOn;
+    }
+    if (nextUnchanged && NodeCount() == startCount)
+        return compose_result::kNextUnchanged;
+    if (IsKeyWaitingForCaret()) {
+        // Typing goes first when the caret is on this line or before it.
+        bool caretBefore = caretLine == line;
+        if (!caretBefore && caretLine && caretLine != next) {
+            KVPage* caretPage = caretLine->GetPage();
+            if (caretPage != page) {
+                caretBefore = PageNumberOf(caretPage) < PageNumberOf(page);
+            } else {
+                KVLine* from = IsBodyText() ? page->GetFirstLine() : lines->GetHead();
+                for (KVLine* l = from; l && l != line; l = IsBodyText() ? GetNextLineInFlow(l) : lines->GetNext(l))
+                    if (l == caretLine) {
+                        caretBefore = true;
+                        break;
+                    }
+            }
+        }
+        if (caretBefore) {
+            if (IsBodyText())
+                doc->m_pendingLayoutPage = static_cast<SHORT>(PageNumberOf(page));
+            MarkLineForLayout(next);
+            return compose_result::kKeyWaiting;
+        }
+    }
+    return compose_result::kGoOn;
+}

@@ -1,0 +1,188 @@
+// After body text is reflowed its paragraphs follow the keep rules (no first line alone at the
+// bottom of a holder, no last line alone at the top of the next, paragraphs kept together or
+// with the next); after a frame's text is reflowed the frame is fitted to it.
+#include <algorithm>
+
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVCharNode.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVParaAtt.h"
+#include "docmodel/KVParaAttArray.h"
+#include "editing/LineNodes.h"
+#include "editing/TextFlow.h"
+#include "layout/LayoutQueries.h"
+#include "layout/LayoutSettings.h"
+
+namespace {
+constexpr BYTE kProtectLines = 0x08;   // paragraph byte 14
+constexpr BYTE kKeepWithNext = 0x10;
+constexpr BYTE kKeepTogether = 0x20;
+
+KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
+bool IsHolderFirst(const KVLine* line) { return line->m_pOwner && line->m_pOwner->GetHead() == line; }
+bool EndsWithBreakNode(const KVLine* line)
+{
+    const KVCharNode* last = line->GetLastNode();
+    return last && (last->IsColumnBreak() || last->IsPageBreak());
+}
+
+void MoveLinesBy(CKivDoc& doc, KVFrame* frame, LONG delta, BOOL moveObjects)
+{
+    KVLineList* lines = frame->GetLineList();
+    for (KVLine* l = lines ? lines->GetHead() : nullptr; l; l = lines->GetNext(l)) {
+        if (l->m_position == KVLine::kUnplaced)
+            continue;
+        l->m_position += delta;
+        l->m_flags[2] |= line_flag::kInLayout;
+        // provisional: objects anchored in the moved lines follow with the object-editing moves;
+        // they are placed again when their line is next composed meanwhile.
+        (void)moveObjects;
+    }
+    (void)doc;
+}
+}  // namespace
+
+KVLine* CKivDoc::ApplyParagraphKeepRules(KVLine* firstLine, KVLine* endLine)
+{
+    if ((m_flags & kivdoc_flags::kWebLayout) || !firstLine || !m_paraAtts)
+        return endLine;
+    const bool perParagraph = (m_flags2 & layout_flags::kParagraphKeeps) != 0;
+    // Moves the lines from line on to holder, composes them again and says where to go on.
+    auto moveAndCompose = [&](KVLine* line, KVFrame* holder) -> KVLine* {
+        MoveLinesToHolder(line, holder, TRUE);
+        KVLine* stable = ComposeUntilStable(line);
+        return stable;
+    };
+    for (KVLine* b = firstLine; b && b != endLine;) {
+        KVFrame* h = HolderOf(b);
+        KVLine* next = GetNextLineInFlow(b);
+        const BYTE keeps = m_paraAtts->GetAttOrDefault(b->m_paraAtt).spacingKind;
+        const bool start = b->IsParagraphStart();
+        const bool end = b->IsParagraphEnd();
+        if (b->m_flags[1] != 0 || !h) {
+            b = next;
+            continue;
+        }
+        if (start && !end) {
+            // A first line alone at the bottom of its holder goes to the next.
+            if (next && HolderOf(next) != h && !IsHolderFirst(b) && (!perParagraph || (keeps & kProtectLines))) {
+                KVLine* stable = moveAndCompose(b, HolderOf(next));
+                if (!perParagraph)
+                    return stable;
+                b = GetNextLineInFlow(GetParagraphLastLine(b));
+                continue;
+            }
+        } else if (end && !start && !EndsWithBreakNode(b)) {
+            KVLine* first = GetParagraphFirstLine(b);
+            KVLine* p = GetPrevLineInFlow(b);
+            if (perParagraph && (keeps & kKeepTogether)) {
+                if (first && HolderOf(first) != h && !IsHolderFirst(first)) {
+                    moveAndCompose(first, h);
+                    b = GetNextLineInFlow(GetParagraphLastLine(first));
+                    continue;
+                }
+            } else if (perParagraph && (keeps & kKeepWithNext)) {
+                if (next && first && !IsHolderFirst(first) && HolderOf(first) != HolderOf(next)) {
+                    moveAndCompose(first, HolderOf(next));
+                    b = GetNextLineInFlow(GetParagraphLastLine(first));
+                    continue;
+                }
+            } else if (IsHolderFirst(b) && p && HolderOf(p) != h && !IsHolderFirst(p) &&
+                       (!perParagraph || (keeps & kProtectLines))) {
+                // A last line alone at the top of a holder takes the line before it along.
+                KVLine* mover = p;
+                if (first == GetPrevLineInFlow(p) || !perParagraph)
+                    mover = first;
+                if (mover && HolderOf(mover) == HolderOf(p) && !IsHolderFirst(mover)) {
+                    KVLine* stable = moveAndCompose(mover, h);
+                    if (!perParagraph)
+                        return stable;
+                    b = GetNextLineInFlow(GetParagraphLastLine(mover));
+                    continue;
+                }
+            }
+        } else if (start && end && perParagraph && (keeps & kKeepWithNext) && !EndsWithBreakNode(b)) {
+            if (!IsHolderFirst(b) && next && HolderOf(next) != h) {
+                moveAndCompose(b, HolderOf(next));
+                b = GetNextLineInFlow(b);
+                continue;
+            }
+        }
+        b = next;
+    }
+    return endLine;
+}
+
+BOOL CKivDoc::ApplyVerticalAlignment(KVFrame* frame, BOOL moveObjects)
+{
+    if (!frame)
+        return FALSE;
+    frame->PrepareContent();
+    KVLine* first = frame->GetFirstLine();
+    KVLine* last = frame->GetLastLine();
+    if (!first || !last || first->m_position == KVLine::kUnplaced || last->m_position == KVLine::kUnplaced)
+        return FALSE;
+    const bool vertical = frame->m_direction != 0;
+    const LONG textTop = first->m_position - first->m_height;
+    const LONG used = GetLineBottom(this, last) - textTop;
+    const RECT& r = frame->m_rect;
+    const LONG room = vertical ? (r.right - r.left) - frame->m_textMargins.left - frame->m_textMargins.right
+                               : (r.bottom - r.top) - frame->m_textMargins.top - frame->m_textMargins.bottom;
+    const bool fits = frame->m_kind == frame_kind::kCellText ? used <= room : used < room;
+    if (!fits)
+        return FALSE;
+    const int value = (frame->m_flags[0] >> 2) & 3;
+    LONG shift = 0;
+    if (value == 1)
+        shift = (room - used) / 2;
+    else if (value == 2)
+        shift = room - used;
+    const LONG margin = vertical ? frame->m_textMargins.right : frame->m_textMargins.top;
+    const LONG delta = margin - textTop + shift;
+    if (delta == 0)
+        return FALSE;
+    MoveLinesBy(*this, frame, delta, moveObjects);
+    return TRUE;
+}
+
+BOOL CKivDoc::ResetVerticalAlignment(KVFrame* frame, BOOL moveObjects)
+{
+    KVLine* first = frame ? frame->GetFirstLine() : nullptr;
+    KVLine* last = frame ? frame->GetLastLine() : nullptr;
+    if (!first || !last || first->m_position == KVLine::kUnplaced || last->m_position == KVLine::kUnplaced)
+        return FALSE;
+    const LONG margin = frame->m_direction ? frame->m_textMargins.right : frame->m_textMargins.top;
+    const LONG delta = margin - (first->m_position - first->m_height);
+    if (delta == 0)
+        return FALSE;
+    MoveLinesBy(*this, frame, delta, moveObjects);
+    return TRUE;
+}
+
+void CKivDoc::FitAutoSizeFrame(KVPage* page, KVFrame* frame, BOOL reanchor)
+{
+    KVLine* last = frame ? frame->GetLastLine() : nullptr;
+    if (!last || last->m_position == KVLine::kUnplaced)
+        return;
+    RECT r = frame->m_rect;
+    if (frame->m_direction)
+        r.left = r.right - GetLineBottom(this, last) - frame->m_textMargins.left;
+    else
+        r.bottom = r.top + GetLineBottom(this, last) + frame->m_textMargins.bottom;
+    if (r.left == frame->m_rect.left && r.bottom == frame->m_rect.bottom)
+        return;
+    frame->SetRect(r, TRUE);
+    AutoSizeTextFrame(page, frame);
+    // provisional: a frame placed in the text re-lays out its anchor with the object relayout of
+    // the frame geometry; its anchor line places it again when next composed meanwhile.
+    (void)reanchor;
+}
+
+void CKivDoc::AutoSizeTextFrame(KVPage* /*page*/, KVFrame* frame)
+{
+    // provisional: fitting an outline shape around the text area comes with the drawing
+    // objects' fit-to-text; a frame without a shape needs nothing.
+    (void)frame;
+}

@@ -1,0 +1,58 @@
+// Laying the document out page by page, only as far as a page that is about to be shown.
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "editing/LineNodes.h"
+#include "editing/TextFlow.h"
+#include "layout/KVLineComposer.h"
+#include "layout/LayoutSettings.h"
+
+void KVKivOp::ReflowToPage(int target, BOOL withinHolder)
+{
+    CKivDoc* doc = m_document;
+    if (!doc || doc->m_pendingLayoutPage <= 0)
+        return;
+    KVPage* pending = GetDocPage(doc->m_pendingLayoutPage, doc);
+    KVLine* start = pending ? GetPageFirstLine(pending) : nullptr;
+    if (!start) {
+        doc->m_pendingLayoutPage = 0;
+        return;
+    }
+    const bool limited = target != doc->GetPageCount();
+    KVLine* last = start;
+    for (KVLine* line = start; line;) {
+        KVPage* page = line->GetPage();
+        const int number = page ? GetPageIndex(page) + 1 : 0;
+        if (limited && number > target) {
+            doc->m_pendingLayoutPage = static_cast<SHORT>(number);
+            for (KVLine* l = GetPageFirstLine(page); l && l != line; l = GetNextLineInFlow(l))
+                MarkLineForLayout(l);
+            MarkLineForLayout(line);
+            break;
+        }
+        KVLine* next = withinHolder ? line->m_pOwner->GetNext(line) : GetNextLineInFlow(line);
+        if (line->GetNodeCount() == 0) {
+            if (line == start)
+                start = next;
+            RemoveEmptyLine(line, doc->GetCaret(), FALSE);
+            line = next;
+            continue;
+        }
+        last = line;
+        const int result = doc->ComposeParagraph(line, TRUE, TRUE);
+        next = withinHolder ? (line->m_pOwner ? line->m_pOwner->GetNext(line) : nullptr) : GetNextLineInFlow(line);
+        if ((result == compose_result::kStopAlt || result == compose_result::kEnd) &&
+            (!next || next->GetNodeCount() > 0)) {
+            doc->m_pendingLayoutPage = 0;
+            break;
+        }
+        line = next;
+        if (!line)
+            doc->m_pendingLayoutPage = 0;
+    }
+    if (start && ((doc->m_flags & layout_flags::kOrphanProtection) || (doc->m_flags2 & 0x4)))
+        doc->ApplyParagraphKeepRules(start, last ? GetNextLineInFlow(last) : nullptr);
+}

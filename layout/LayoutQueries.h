@@ -1,0 +1,20 @@
+#pragma once
+// Questions the layout asks about lines, frames and pages, and the small steps around frames
+// that size themselves.
+#include "platform/base/Types.h"
+
+class CKivDoc;
+class KVFrame;
+class KVLine;
+class KVPage;
+
+// Prepares the frame's content; its first line not placed yet, or null.
+KVLine* GetFirstUnplacedLine(KVFrame* frame);
+// The bottom of a placed line: its position, extra height and spacing below.
+LONG GetLineBottom(CKivDoc* doc, const KVLine* line);
+// The page holds nothing: no body line, no note-area line and no other object.
+BOOL IsPageBlank(const KVPage* page);
+// A note area of the page without lines leaves the page's objects; true when one went.
+BOOL RemoveEmptyNoteArea(KVPage* page);
+// Stretches a self-sizing frame to the page edge so that its text can be laid out.
+BOOL ExtendAutoSizeFrame(KVPage* page, KVFrame* frame);

@@ -1,0 +1,303 @@
+// The reflow loops: lines are composed one by one from a changed line on until the layout is
+// known to be unchanged, the user is typing, or the text flow ends; then the keep rules run and
+// frames are fitted to their text. Pages that became empty at the end are removed.
+#include <algorithm>
+
+#include "app/MessageBoxes.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVCharNode.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+#include "editing/LineNodes.h"
+#include "editing/PageOperations.h"
+#include "editing/TextFlow.h"
+#include "layout/KVLineComposer.h"
+#include "layout/LayoutQueries.h"
+#include "layout/LayoutSettings.h"
+
+namespace {
+constexpr int kMaxOverflowMoves = 5;
+constexpr BYTE kSelfSizing = 0x10;  // frame flag byte 1
+constexpr BYTE kAlignBits = 0x0C;   // frame flag byte 0
+
+KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
+
+bool IsStop(int result)
+{
+    return result == compose_result::kKeyWaiting || result == compose_result::kStopAlt ||
+           result == compose_result::kEnd;
+}
+
+// An empty line met in a loop is removed; the loop goes on with the next line that has nodes.
+KVLine* DropEmptyLine(CKivDoc& doc, KVLine* line)
+{
+    KVLine* next = GetNextNonEmptyLine(line);
+    RemoveEmptyLine(line, doc.GetCaret(), FALSE);
+    return next;
+}
+}  // namespace
+
+int CKivDoc::ComposeParagraph(KVLine* line, BOOL pull, BOOL pullAcross)
+{
+    if (!line)
+        return compose_result::kFailed;
+    int overflows = 0;
+    bool pulling = pull != FALSE;
+    for (int guard = 0; guard < 64 && line->GetNodeCount() > 0; ++guard) {
+        KVFrame* frame = HolderOf(line);
+        KVPage* page = frame ? GetHolderPage(frame) : nullptr;
+        KVLineComposer composer;
+        if (!composer.Begin(this, page, frame, line) || !composer.MeasureParagraph())
+            return compose_result::kEnd;
+        const int fit = composer.FitInHolder();
+        if (fit == compose_result::kFailed || fit == compose_result::kEnd)
+            return fit;
+        if (fit == compose_result::kHolderFull) {
+            if (frame->m_kind == frame_kind::kBodyText) {
+                if (++overflows > kMaxOverflowMoves)
+                    return compose_result::kNothingMore;
+                if (LONG note = GetFirstFootnoteAnchor(this, frame, line); note && RelocateFootnote(page, frame, note))
+                    continue;
+                if (MoveOverflowToNextHolder(page, frame, line) && HolderOf(line) &&
+                    HolderOf(line)->m_kind == frame_kind::kBodyText)
+                    continue;
+                return compose_result::kEnd;
+            }
+            if (frame->m_kind == frame_kind::kCellText && ++overflows <= kMaxOverflowMoves &&
+                MoveOverflowToNextHolder(page, frame, line))
+                continue;
+            return compose_result::kEnd;
+        }
+        composer.StartParagraph();
+        const int broken = composer.BreakLines(pulling, pullAcross != FALSE);
+        if (broken == compose_result::kFailed)
+            return compose_result::kFailed;
+        if (broken == compose_result::kAgainWithoutPull) {
+            pulling = false;
+            continue;
+        }
+        if (broken == compose_result::kAgain)
+            continue;
+        if (broken != compose_result::kNothingMore)
+            return compose_result::kEnd;
+        if (!composer.CommitLine(pullAcross != FALSE))
+            return compose_result::kNothingMore;
+        return composer.Finish();
+    }
+    return compose_result::kNothingMore;
+}
+
+namespace {
+// The common loop of ReflowFrom and ReflowParagraphsFrom; the last line composed.
+KVLine* RunReflow(CKivDoc& doc, KVLine* line, KVLine* stopLine, bool stopsFromStart, bool endOnUnplaced)
+{
+    bool stopsCount = stopsFromStart;
+    KVLine* last = line;
+    for (KVLine* current = line; current;) {
+        if (current->GetNodeCount() == 0) {
+            current = DropEmptyLine(doc, current);
+            continue;
+        }
+        if (current == stopLine)
+            stopsCount = true;
+        const int result = doc.ComposeParagraph(current, TRUE, TRUE);
+        last = current;
+        if (endOnUnplaced && current->m_position == KVLine::kUnplaced)
+            break;
+        if (stopsCount && IsStop(result))
+            break;
+        current = GetNextLineInFlow(current);
+    }
+    return last;
+}
+
+// After a reflow: keep rules for body text, fitting for self-sizing and aligned frames.
+KVLine* FinishReflow(CKivDoc& doc, KVLine* start, KVLine* last, int pageCount, BOOL reanchor, bool fromParagraphs)
+{
+    KVFrame* holder = HolderOf(start);
+    if (!holder)
+        holder = HolderOf(last);
+    if (!holder)
+        return last;
+    if (holder->m_kind == frame_kind::kBodyText &&
+        ((doc.m_flags & layout_flags::kOrphanProtection) || (doc.m_flags2 & layout_flags::kParagraphKeeps))) {
+        KVLine* end = last ? GetNextLineInFlow(last) : nullptr;
+        KVLine* kept = doc.ApplyParagraphKeepRules(start, end);
+        if (kept)
+            last = kept;
+    }
+    // provisional: renumbering footnotes per page after a reflow comes with the note areas; the
+    // numbers stay as they are meanwhile.
+    // provisional: invalidating the whole view after the page count changed comes with the views;
+    // the view repaints everything after a relayout meanwhile.
+    (void)pageCount;
+    KVFrame* frame = HolderOf(last) ? HolderOf(last) : holder;
+    KVPage* page = GetHolderPage(frame);
+    if (frame->m_kind == frame_kind::kTextFrame && (frame->m_flags[1] & kSelfSizing)) {
+        KVLine* unplaced = GetFirstUnplacedLine(frame);
+        if (!unplaced)
+            doc.FitAutoSizeFrame(page, frame, fromParagraphs ? TRUE : reanchor);
+        else if (ExtendAutoSizeFrame(page, frame))
+            doc.ReflowParagraphsFrom(unplaced);
+        else if (fromParagraphs)
+            doc.AutoSizeTextFrame(page, frame);
+    }
+    const bool aligned = (frame->m_flags[0] & kAlignBits) != 0;
+    if (aligned && (frame->m_kind == frame_kind::kCellText ||
+                    (frame->m_kind == frame_kind::kTextFrame && !(frame->m_flags[1] & kSelfSizing)))) {
+        KVLine* frameLast = frame->GetLastLine();
+        if (!frameLast) {
+            ShowUnexpectedError(fromParagraphs ? 1501 : 1502);
+            return nullptr;
+        }
+        if (frameLast->m_position == KVLine::kUnplaced)
+            doc.ComposeFrameFromStart(frame);
+        doc.ApplyVerticalAlignment(frame, TRUE);
+    }
+    return last;
+}
+}  // namespace
+
+KVLine* CKivDoc::ReflowFrom(KVLine* line, KVLine* stopLine, BOOL reanchor)
+{
+    KVFrame* holder = HolderOf(line);
+    if (!line || !holder || !GetHolderPage(holder))
+        return nullptr;
+    const int pageCount = GetPageCount();
+    if (line->GetNodeCount() == 0) {
+        KVLine* next = GetNextNonEmptyLine(line);
+        if (!next)
+            return nullptr;
+        RemoveEmptyLines(line, GetCaret(), FALSE);
+        line = next;
+    }
+    KVLine* last = RunReflow(*this, line, stopLine, false, true);
+    return FinishReflow(*this, line, last, pageCount, reanchor, false);
+}
+
+KVLine* CKivDoc::ReflowParagraphsFrom(KVLine* line)
+{
+    KVFrame* holder = HolderOf(line);
+    if (!line || !holder || !GetHolderPage(holder))
+        return nullptr;
+    const int pageCount = GetPageCount();
+    if (line->GetNodeCount() == 0) {
+        KVLine* next = GetNextNonEmptyLine(line);
+        if (!next)
+            return nullptr;
+        RemoveEmptyLines(line, GetCaret(), FALSE);
+        line = next;
+    }
+    KVLine* last = RunReflow(*this, line, nullptr, true, false);
+    return FinishReflow(*this, line, last, pageCount, TRUE, true);
+}
+
+KVLine* CKivDoc::ReflowFrame(KVFrame* frame)
+{
+    KVLine* first = frame ? frame->GetFirstLine() : nullptr;
+    return first ? ReflowFrom(first, nullptr, TRUE) : nullptr;
+}
+
+void CKivDoc::ComposeFrameLines(KVFrame* frame)
+{
+    KVLineList* list = frame ? frame->GetLineList() : nullptr;
+    for (KVLine* line = list ? list->GetHead() : nullptr; line;) {
+        KVLine* next = list->GetNext(line);
+        if (line->GetNodeCount() > 0)
+            ComposeParagraph(line, TRUE, FALSE);
+        line = line->m_pOwner == list ? list->GetNext(line) : next;
+    }
+}
+
+KVLine* CKivDoc::ComposeFrameFromStart(KVFrame* frame)
+{
+    if (!frame)
+        return nullptr;
+    frame->PrepareContent();
+    KVLineList* list = frame->GetLineList();
+    if (!list) {
+        ShowUnexpectedError(1507);
+        return nullptr;
+    }
+    KVLine* first = list->GetHead();
+    if (!first) {
+        ShowUnexpectedError(1508);
+        return nullptr;
+    }
+    if (first->m_position == KVLine::kUnplaced)
+        return nullptr;
+    const LONG margin = frame->m_direction ? frame->m_textMargins.right : frame->m_textMargins.top;
+    const LONG shift = first->m_position - first->m_height - margin;
+    if (shift <= 0)
+        return nullptr;
+    KVLine* line = first;
+    for (; line; line = list->GetNext(line)) {
+        if (line->m_position == KVLine::kUnplaced || (line->m_flags[0] & line_flag::kHasAnchors))
+            break;
+        line->m_position -= shift;
+    }
+    if (!line)
+        return nullptr;
+    bool afterUnplaced = false;
+    for (; line; line = list->GetNext(line)) {
+        if (line->GetNodeCount() == 0) {
+            ShowUnexpectedError(1509);
+            return nullptr;
+        }
+        if (line->m_position == KVLine::kUnplaced)
+            afterUnplaced = true;
+        const int result = ComposeParagraph(line, afterUnplaced, afterUnplaced);
+        if (result == compose_result::kStopAlt || result == compose_result::kEnd)
+            return line;
+    }
+    return nullptr;
+}
+
+KVLine* CKivDoc::ComposeUntilStable(KVLine* line)
+{
+    for (KVLine* current = line; current;) {
+        if (current->GetNodeCount() == 0) {
+            ShowUnexpectedError(1510);
+            return nullptr;
+        }
+        const int result = ComposeParagraph(current, TRUE, TRUE);
+        if (result == compose_result::kStopAlt || result == compose_result::kEnd)
+            return current;
+        current = GetNextLineInFlow(current);
+        while (current && current->GetNodeCount() == 0)
+            current = DropEmptyLine(*this, current);
+    }
+    return nullptr;
+}
+
+void CKivDoc::DetachFramesOfPage(KVPage* page)
+{
+    KVFrameList* list = GetAnchoredFrameList();
+    for (KVFrame* f = list && page ? list->GetHead() : nullptr; f; f = list->GetNext(f))
+        if (f->m_pPage == page)
+            f->SetPage(nullptr, 5);
+}
+
+BOOL CKivDoc::RemoveEmptyPagesFrom(int pageNumber)
+{
+    KVPageArray* pages = GetPageArray();
+    if (!pages || pageNumber < 1)
+        return FALSE;
+    if (GetLayoutNoteNumber() == 0 && pageNumber - 1 >= 1 && pageNumber - 1 <= pages->GetSize())
+        RemoveEmptyNoteArea(pages->GetAt(pageNumber - 2));
+    BOOL removed = FALSE;
+    // The first page always stays.
+    for (int n = pages->GetSize(); n >= std::max(pageNumber, 2); --n) {
+        KVPage* page = pages->GetAt(n - 1);
+        if (!IsPageBlank(page))
+            break;
+        DetachFramesOfPage(page);
+        pages->DeletePages(n, 1, TRUE);
+        removed = TRUE;
+    }
+    return removed;
+}

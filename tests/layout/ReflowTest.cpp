@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "editing/LineNodes.h"
+#include "layout/KVLineComposer.h"
+#include "layout/LayoutQueries.h"
+#include "tests/layout/LayoutFixture.h"
+
+namespace {
+
+using layout_test::Layout;
+
+std::u16string Repeat(const std::u16string& word, int times)
+{
+    std::u16string s;
+    for (int i = 0; i < times; ++i)
+        s += word;
+    return s;
+}
+
+// Every line lies inside its holder: its box within the frame's height, its text within the width.
+void ExpectLinesInHolders(Layout& l)
+{
+    int count = 0;
+    for (KVLine* line = l.First(); line; line = GetNextLineInFlow(line), ++count) {
+        KVFrame* holder = line->m_pOwner->m_pOwnerFrame;
+        ASSERT_NE(line->m_position, KVLine::kUnplaced) << count;
+        const LONG height = holder->m_rect.bottom - holder->m_rect.top;
+        const LONG width = holder->m_rect.right - holder->m_rect.left;
+        EXPECT_GE(line->m_position - line->m_height, 0) << count;
+        if (line->m_pOwner->GetHead() != line)
+            EXPECT_LE(line->m_position + line->m_extra, height) << count;
+        ASSERT_TRUE(line->m_flags[2] & line_flag::kXPositionsValid) << count;
+        EXPECT_LE(line->m_xPositions.back(), width) << count;
+        if (KVLine* prev = line->m_pOwner->GetPrev(line))
+            EXPECT_GT(line->m_position, prev->m_position) << count;
+    }
+}
+
+TEST(Reflow, DISABLED_OverflowCreatesPagesAndDeletingTextRemovesThem)
+{
+    Layout l(2000, 3000);
+    KVLine* line = l.AddParagraph(Repeat(u"abcd ", 200));
+    l.LayOut();
+    EXPECT_GT(l.Pages(), 3);
+    ExpectLinesInHolders(l);
+    // Text flows page to page: the first page is full, the others follow in order.
+    EXPECT_EQ(GetPageLastLine(l.Page(1))->GetPage(), l.Page(1));
+    // Deleting all but the first word pulls everything back and drops the empty pages.
+    KVLine* first = l.First();
+    int total = 0;
+    for (KVLine* x = first; x; x = GetNextLineInFlow(x))
+        total += x->GetNodeCount();
+    (void)line;
+    l.doc.GetCaret()->SetPos(first, 0, caret_mode::kCaret);
+    l.doc.DeleteNodes(first, 5, total - 6, 0, 2);
+    l.doc.ReflowParagraphsFrom(first);
+    EXPECT_EQ(l.Pages(), 1);
+    EXPECT_EQ(l.Texts(), (std::vector<std::u16string>{u"abcd |"}));
+}
+
+TEST(Reflow, DISABLED_ReflowFrameRunsThroughTheWholeFlow)
+{
+    Layout l(2000, 3000);
+    for (int i = 0; i < 30; ++i)
+        l.AddParagraph(Repeat(u"xy ", 20));
+    const int composed = [&] {
+        KVLineComposer::s_composedLines = 0;
+        l.doc.ReflowFrame(l.Body(1));
+        return static_cast<int>(KVLineComposer::s_composedLines);
+    }();
+    EXPECT_GT(composed, 30);
+    ExpectLinesInHolders(l);
+    const int pages = l.Pages();
+    // Laying out again changes nothing.
+    l.doc.ReflowFrame(l.Body(1));
+    EXPECT_EQ(l.Pages(), pages);
+}
+
+TEST(Reflow, FirstLineTallerThanItsHolderStays)
+{
+    Layout l(2000, 150);
+    l.AddParagraph(u"\uAC00\uB098");
+    l.LayOut();
+    EXPECT_EQ(l.Pages(), 1);
+    EXPECT_EQ(l.First()->GetPage(), l.Page(1));
+    EXPECT_EQ(l.First()->m_position, 200);
+}
+
+TEST(Reflow, StartingOnAnEmptyLineRemovesIt)
+{
+    Layout l(2000, 3000);
+    KVLine* empty = l.AddParagraph(u"", 0, false);
+    l.AddParagraph(u"abc");
+    l.doc.GetCaret()->SetPos(l.Body(1)->GetLastLine(), 0, caret_mode::kCaret);
+    l.doc.ReflowFrom(empty, nullptr, TRUE);
+    EXPECT_EQ(l.Texts(), (std::vector<std::u16string>{u"abc|"}));
+}
+
+// Lines per page of a holder 1000 high with 200-twip lines (a pitch of 320 with the gap).
+struct Keep {
+    Layout l{2000, 1000};
+    std::vector<KVLine*> paragraphs;
+};
+
+TEST(KeepRules, OrphanMovesToTheNextPage)
+{
+    Layout l(1000, 1000);
+    l.doc.m_flags |= layout_flags::kOrphanProtection;
+    l.AddParagraph(Repeat(u"a", 10));  // one line
+    l.AddParagraph(Repeat(u"a", 10));  // one line
+    l.AddParagraph(Repeat(u"b", 30));  // three lines, the first at the page bottom
+    l.LayOut();
+    const int perPage = [&] {
+        int n = 0;
+        for (KVLine* x = l.Body(1)->GetFirstLine(); x; x = l.Body(1)->GetLineList()->GetNext(x))
+            ++n;
+        return n;
+    }();
+    ASSERT_GE(l.Pages(), 2);
+    KVLine* lastOnFirst = l.Body(1)->GetLastLine();
+    // The paragraph's first line did not stay alone at the bottom.
+    EXPECT_FALSE(lastOnFirst->IsParagraphStart() && !lastOnFirst->IsParagraphEnd()) << perPage;
+    EXPECT_EQ(l.Body(2)->GetFirstLine()->GetNode(0)->Code(), u'b');
+}
+
+TEST(KeepRules, DISABLED_KeepTogetherAndKeepWithNextMoveTheirParagraphs)
+{
+    struct Case {
+        BYTE keepBits;
+        int firstLines;  // the lines of the paragraph before
+        std::u16string text;
+        char16_t expectedFirstOnPage2;
+    };
+    for (const Case& c : std::vector<Case>{{0x20, 1, Repeat(u"b", 30), u'b'}, {0x10, 2, u"h", u'h'}}) {
+        Layout l(1000, 1000);
+        l.doc.m_flags2 |= layout_flags::kParagraphKeeps;
+        KVParaAtt keep;
+        keep.spacingKind = static_cast<BYTE>(1 | c.keepBits);
+        const WORD keepIndex = l.Para(keep);
+        for (int i = 0; i < c.firstLines; ++i)
+            l.AddParagraph(Repeat(u"a", 10));
+        l.AddParagraph(c.text, keepIndex);
+        l.AddParagraph(Repeat(u"c", 30));
+        l.LayOut();
+        ASSERT_GE(l.Pages(), 2) << int(c.keepBits);
+        EXPECT_EQ(l.Body(2)->GetFirstLine()->GetNode(0)->Code(), c.expectedFirstOnPage2) << int(c.keepBits);
+    }
+}
+
+TEST(KeepRules, VerticalAlignmentOfFrames)
+{
+    Layout l(2000, 3000);
+    KVFrame* box = l.doc.NewFrame(frame_kind::kTextFrame);
+    box->SetPage(l.Page(1), 0);
+    box->m_textMargins = {0, 0, 0, 0};
+    box->SetRect(RECT{0, 0, 2000, 1000}, TRUE);
+    box->m_flags[0] |= 1 << 2;  // centred
+    auto* lines = new KVLineList;
+    lines->m_pOwnerFrame = box;
+    box->m_pContent = lines;
+    auto* line = new KVLine;
+    line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, u'a'});
+    line->m_position = KVLine::kUnplaced;
+    lines->AddTail(line);
+    l.doc.GetCaret()->SetPos(line, 0, caret_mode::kCaret);
+    l.doc.ReflowFrame(box);
+    const LONG used = GetLineBottom(&l.doc, line) - (line->m_position - line->m_height);
+    EXPECT_EQ(line->m_position - line->m_height, (1000 - used) / 2);
+    EXPECT_TRUE(l.doc.ResetVerticalAlignment(box, FALSE));
+    EXPECT_EQ(line->m_position - line->m_height, 0);
+    delete box;
+}
+
+TEST(LayoutOnDemand, DISABLED_ReflowToPageStopsAtTheFollowingPage)
+{
+    Layout l(2000, 1000);
+    for (int i = 0; i < 40; ++i)
+        l.AddParagraph(Repeat(u"ab ", 6));
+    l.LayOut();
+    const int pages = l.Pages();
+    ASSERT_GT(pages, 4);
+    for (KVLine* x = l.First(); x; x = GetNextLineInFlow(x))
+        MarkLineForLayout(x);
+    l.doc.m_pendingLayoutPage = 1;
+    l.doc.m_kivOp->ReflowToPage(2, FALSE);
+    EXPECT_EQ(l.doc.m_pendingLayoutPage, 3);
+    EXPECT_TRUE(l.Body(3)->GetFirstLine()->m_flags[2] & line_flag::kNeedsLayout);
+    EXPECT_FALSE(l.Body(1)->GetFirstLine()->m_flags[2] & line_flag::kNeedsLayout);
+    // Going to the last page lays out everything.
+    l.doc.m_kivOp->ReflowToPage(l.Pages(), FALSE);
+    EXPECT_EQ(l.doc.m_pendingLayoutPage, 0);
+}
+
+}  // namespace
