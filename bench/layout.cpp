@@ -1,0 +1,152 @@
+// Laying out a generated 200-page document of mixed Korean and Latin paragraphs, against Qt's
+// QTextDocument laying out the same text at the same width and font size; and the relayout after
+// one character is typed in the middle of page 100 (the lines composed are reported).
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QGuiApplication>
+#include <QTextDocument>
+
+#include <string>
+
+#include "app/KVAppEnv.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVCharNode.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+#include "editing/KVCaret.h"
+#include "editing/TextFlow.h"
+#include "layout/KVLineComposer.h"
+#include "layout/LayoutSettings.h"
+
+namespace {
+
+QGuiApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "bench_layout";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    return app;
+}
+
+// A paragraph of about 400 characters: Korean words and Latin words in turn.
+std::u16string Paragraph(int n)
+{
+    static const std::u16string korean[] = {u"\uD55C\uAE00", u"\uBB38\uC11C\uB97C", u"\uD3B8\uC9D1\uD558\uB294",
+                                            u"\uD504\uB85C\uADF8\uB7A8"};
+    static const std::u16string latin[] = {u"layout", u"text", u"word", u"processor"};
+    std::u16string s;
+    for (int i = 0; s.size() < 400; ++i)
+        s += (i % 2 ? latin[(i + n) % 4] : korean[(i + n) % 4]) + u" ";
+    return s;
+}
+
+constexpr int kParagraphs = 1300;  // about 200 pages at A4 with 10-point text
+
+struct Generated {
+    CKivDoc doc;
+    KVAppEnv settings;
+    Generated()
+    {
+        if (!GetAppEnv())
+            SetAppEnv(&settings);
+        doc.OnNewDocument();
+        doc.m_kivOp->m_caret = doc.GetCaret();
+        doc.m_kivOp->m_document = &doc;
+        KVFrame* body = doc.m_bodyPages->GetAt(0)->GetFirstFrame();
+        KVLineList* lines = body->GetLineList();
+        lines->DeleteAll();
+        for (int p = 0; p < kParagraphs; ++p) {
+            auto* line = new KVLine;
+            for (char16_t c : Paragraph(p))
+                line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, c});
+            line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, 10});
+            line->m_position = KVLine::kUnplaced;
+            lines->AddTail(line);
+        }
+        doc.GetCaret()->SetPos(lines->GetHead(), 0, caret_mode::kCaret);
+    }
+    void LayOut()
+    {
+        KVBulkReflowScope bulk;
+        doc.ReflowFrame(doc.m_bodyPages->GetAt(0)->GetFirstFrame());
+    }
+};
+
+void BM_LayOut200Pages(benchmark::State& state)
+{
+    App();
+    int pages = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto g = std::make_unique<Generated>();
+        state.ResumeTiming();
+        g->LayOut();
+        pages = g->doc.GetPageCount();
+        state.PauseTiming();
+        g.reset();
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_LayOut200Pages)->Unit(benchmark::kMillisecond);
+
+void BM_QtLayOut200Pages(benchmark::State& state)
+{
+    App();
+    Generated g;
+    const KVFrame* body = g.doc.m_bodyPages->GetAt(0)->GetFirstFrame();
+    const double widthPoints = (body->m_rect.right - body->m_rect.left - body->m_textMargins.left -
+                                body->m_textMargins.right) / 20.0;
+    QString text;
+    for (int p = 0; p < kParagraphs; ++p) {
+        const std::u16string s = Paragraph(p);
+        text += QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())) + u'\n';
+    }
+    int pages = 0;
+    for (auto _ : state) {
+        QTextDocument qt;
+        QFont font;
+        font.setPointSizeF(10);
+        qt.setDefaultFont(font);
+        qt.setTextWidth(widthPoints);
+        qt.setPlainText(text);
+        pages = static_cast<int>(qt.documentLayout()->documentSize().height() / (widthPoints * 1.41));
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_QtLayOut200Pages)->Unit(benchmark::kMillisecond);
+
+void BM_RelayoutAfterOneKeystroke(benchmark::State& state)
+{
+    App();
+    Generated g;
+    g.LayOut();
+    KVPage* page = g.doc.m_bodyPages->GetAt(std::min(99, g.doc.GetPageCount() - 1));
+    KVLine* line = GetPageFirstLine(page);
+    for (int i = 0; line && i < 10; ++i)
+        line = GetNextLineInFlow(line);
+    long long composed = 0;
+    for (auto _ : state) {
+        g.doc.InsertNode(line, 2, KVCharNode{node_kind::kText, 0, 0, u'x'}, 2);
+        KVLineComposer::s_composedLines = 0;
+        g.doc.ReflowParagraphsFrom(line);
+        composed = KVLineComposer::s_composedLines;
+        state.PauseTiming();
+        g.doc.DeleteNodes(line, 2, 1, 0, 2);
+        g.doc.ReflowParagraphsFrom(line);
+        state.ResumeTiming();
+    }
+    state.counters["lines_composed"] = static_cast<double>(composed);
+}
+BENCHMARK(BM_RelayoutAfterOneKeystroke)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
