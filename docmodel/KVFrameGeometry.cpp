@@ -2,6 +2,7 @@
 // carry rotation and shear.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -12,11 +13,14 @@ constexpr double kPi = 3.1415926535;
 
 LONG Centre(LONG a, LONG b) { return static_cast<LONG>((static_cast<int64_t>(a) + b) >> 1); }
 
-LONG MapCoordinate(LONG v, LONG oldCentre, LONG oldSize, LONG newCentre, LONG newSize)
+LONG MapCoordinate(LONG v, LONG oldCentre, int64_t oldSize, LONG newCentre, int64_t newSize)
 {
     const float scale = oldSize == 0 ? static_cast<float>(newSize)
                                      : static_cast<float>(newSize) / static_cast<float>(oldSize);
-    return newCentre + static_cast<LONG>(static_cast<float>(v - oldCentre) * scale);
+    // In 64 bits and clamped: a damaged or imported rectangle of extreme size must not overflow.
+    const double mapped = static_cast<double>(newCentre) +
+                          static_cast<double>(static_cast<float>(static_cast<int64_t>(v) - oldCentre) * scale);
+    return static_cast<LONG>(std::clamp(mapped, -2147483648.0, 2147483647.0));
 }
 
 bool Within(POINT p, POINT handle, int tolerance)
@@ -165,8 +169,8 @@ void KVFrame::MapCornersToRect(const RECT& oldBox, const RECT& newBox)
 {
     const LONG ocx = Centre(oldBox.left, oldBox.right), ocy = Centre(oldBox.top, oldBox.bottom);
     const LONG ncx = Centre(newBox.left, newBox.right), ncy = Centre(newBox.top, newBox.bottom);
-    const LONG ow = oldBox.right - oldBox.left, oh = oldBox.bottom - oldBox.top;
-    const LONG nw = newBox.right - newBox.left, nh = newBox.bottom - newBox.top;
+    const int64_t ow = int64_t{oldBox.right} - oldBox.left, oh = int64_t{oldBox.bottom} - oldBox.top;
+    const int64_t nw = int64_t{newBox.right} - newBox.left, nh = int64_t{newBox.bottom} - newBox.top;
     auto map = [&](POINT& p) {
         p.x = MapCoordinate(p.x, ocx, ow, ncx, nw);
         p.y = MapCoordinate(p.y, ocy, oh, ncy, nh);

@@ -12,6 +12,8 @@ IStream* g_pWordDocumentStream = nullptr;
 IStream* g_pWordTableStream = nullptr;
 
 namespace {
+// More characters than any document stream can hold (a quarter of the 32-bit range).
+constexpr int64_t kMaxStoryChars = 0x3FFFFFFF;
 
 // FIB offsets of the fields the reader uses.
 constexpr size_t kFibFlags = 10;
@@ -190,8 +192,17 @@ int KVWordReader::Read()
         return 0;
 
     LONG* counts[] = {&ccpText, &ccpFtn, &ccpHdd, &ccpMcr, &ccpAtn, &ccpEdn, &ccpTxbx, &ccpHdrTxbx};
-    for (size_t i = 0; i < std::size(counts); ++i)
+    // The stories' character counts are added up everywhere to find where a story starts; a
+    // negative count, or counts adding up past any text a file can hold, mean a damaged file.
+    int64_t total = 0;
+    for (size_t i = 0; i < std::size(counts); ++i) {
         *counts[i] = static_cast<LONG>(FibDWord(kFibCcpText + 4 * i));
+        if (*counts[i] < 0)
+            return 0;
+        total += *counts[i];
+    }
+    if (total > kMaxStoryChars)
+        return 0;
 
     using Step = int (KVWordReader::*)();
     static constexpr Step kSteps[] = {

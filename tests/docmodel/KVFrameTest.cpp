@@ -482,3 +482,19 @@ TEST(KVFrame, TrailingObjectsFollowInOrderAndShapesAreNamedByTheirClassTag)
     ASSERT_EQ(o.messages.size(), 1u);
     EXPECT_EQ(o.messages[0], kFrameMessage);
 }
+
+// Corners are mapped from the old rectangle to the new one; a rectangle of extreme size (a
+// damaged or imported one) keeps them inside the 32-bit range instead of overflowing.
+TEST(KVFrame, CornersOfAnExtremeRectangleStayInRange)
+{
+    KVFrame frame;
+    frame.m_kind = frame_kind::kTextFrame;
+    frame.SetRect(RECT{0, 0, 2, 2}, TRUE);
+    frame.SetRect(RECT{-2147483000, -2147483000, 2147483000, 2147483000}, TRUE);
+    POINT corners[4];
+    frame.GetCorners(corners);
+    EXPECT_LE(corners[0].x, corners[2].x);
+    frame.SetRect(RECT{0, 0, 10, 10}, TRUE);
+    frame.GetCorners(corners);
+    EXPECT_EQ(corners[2].x, 10);
+}

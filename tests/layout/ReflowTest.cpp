@@ -161,9 +161,8 @@ TEST(KeepRules, VerticalAlignmentOfFrames)
     box->m_textMargins = {0, 0, 0, 0};
     box->SetRect(RECT{0, 0, 2000, 1000}, TRUE);
     box->m_flags[0] |= 1 << 2;  // centred
-    auto* lines = new KVLineList;
-    lines->m_pOwnerFrame = box;
-    box->m_pContent = lines;
+    KVLineList* lines = box->GetLineList();
+    ASSERT_NE(lines, nullptr);
     auto* line = new KVLine;
     line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, u'a'});
     line->m_position = KVLine::kUnplaced;

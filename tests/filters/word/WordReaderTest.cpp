@@ -541,3 +541,27 @@ TEST_F(WordReader, PiecesReachingPastTheTextAreRefusedOrCut)
         }
     }
 }
+
+// The stories' character counts are summed to find where each story starts: counts that are
+// negative or add up past any text a file can hold refuse the file.
+TEST_F(WordReader, StoryCountsThatCannotBeTextRefuseTheFile)
+{
+    struct Case {
+        const char* what;
+        int offset;  // of the count in the FIB
+        DWORD value;
+        int result;
+    };
+    const Case cases[] = {
+        {"a sound footnote count", 80, 0, 1},
+        {"a negative footnote count", 80, 0xFFFFFFF0, 0},
+        {"counts adding up past 32 bits", 84, 0x7FFFFFF0, 0},
+    };
+    for (const Case& c : cases) {
+        Document doc;
+        Builder& b = doc.Build();
+        b.SetFib32(c.offset, c.value);
+        Opened file(b);
+        EXPECT_EQ(file.result, c.result) << c.what;
+    }
+}
