@@ -277,86 +277,54 @@ KVFrame* GetPrevSiblingObject(KVFrame* object)
     return object && object->m_pOwner ? object->m_pOwner->GetPrev(object) : nullptr;
 }
 
-KVFrame* GetNextObjectDeep(KVFrame* object)
+namespace {
+// One step in document order, forward or back: into a group or table, to the next (previous)
+// cell, sibling or enclosing group's sibling, and for body text on to the following (earlier)
+// pages.
+KVFrame* StepObjectDeep(KVFrame* object, bool forward)
 {
     KVPage* page = GetHolderPage(object);
     if (!object || !page || !ArrayOf(page) || !DocumentOfPage(page))
         return nullptr;
-    // Descend.
+    auto sibling = [forward](KVFrame* f) { return forward ? GetNextSiblingObject(f) : GetPrevSiblingObject(f); };
     if (object->m_kind == frame_kind::kGroup) {
-        if (KVFrame* member = FirstMember(object))
+        if (KVFrame* member = forward ? FirstMember(object) : LastMember(object))
             return member;
     } else if (object->m_kind == frame_kind::kTable) {
-        if (KVFrame* cell = FirstCellFrame(object))
+        if (KVFrame* cell = forward ? FirstCellFrame(object) : LastCellFrame(object))
             return cell;
     } else if (object->m_kind == frame_kind::kCellText && object->m_pCell) {
-        if (KVFrame* next = CellFrameOf(NextCellOf(object->m_pCell)))
-            return next;
+        if (KVFrame* cell = CellFrameOf(forward ? NextCellOf(object->m_pCell) : PrevCellOf(object->m_pCell)))
+            return cell;
         object = object->m_pCell->GetTableFrame();
         if (!object)
             return nullptr;
     }
     if (IsAnchoredListOfPage(object->m_pOwner, page))
         return nullptr;
-    if (KVFrame* next = GetNextSiblingObject(object))
+    if (KVFrame* next = sibling(object))
         return next;
-    // Climb out of groups.
     for (int depth = 0; depth < 64; ++depth) {
         KVFrame* group = OwnerGroup(object);
         if (!group)
             break;
         if (IsAnchoredListOfPage(group->m_pOwner, page))
             return nullptr;
-        if (KVFrame* next = GetNextSiblingObject(group))
+        if (KVFrame* next = sibling(group))
             return next;
         object = group;
     }
-    // Body text continues on the following pages.
     if (object->m_kind == frame_kind::kBodyText)
-        for (KVPage* p = PageAtOffset(page, 1); p; p = PageAtOffset(p, 1))
-            if (KVFrame* first = p->GetFirstFrame())
-                return first;
+        for (KVPage* p = PageAtOffset(page, forward ? 1 : -1); p; p = PageAtOffset(p, forward ? 1 : -1))
+            if (KVFrame* body = forward ? p->GetFirstFrame() : p->GetLastFrame())
+                return body;
     return nullptr;
 }
+}  // namespace
 
-KVFrame* GetPrevObjectDeep(KVFrame* object)
-{
-    KVPage* page = GetHolderPage(object);
-    if (!object || !page || !ArrayOf(page) || !DocumentOfPage(page))
-        return nullptr;
-    if (object->m_kind == frame_kind::kGroup) {
-        if (KVFrame* member = LastMember(object))
-            return member;
-    } else if (object->m_kind == frame_kind::kTable) {
-        if (KVFrame* cell = LastCellFrame(object))
-            return cell;
-    } else if (object->m_kind == frame_kind::kCellText && object->m_pCell) {
-        if (KVFrame* prev = CellFrameOf(PrevCellOf(object->m_pCell)))
-            return prev;
-        object = object->m_pCell->GetTableFrame();
-        if (!object)
-            return nullptr;
-    }
-    if (IsAnchoredListOfPage(object->m_pOwner, page))
-        return nullptr;
-    if (KVFrame* prev = GetPrevSiblingObject(object))
-        return prev;
-    for (int depth = 0; depth < 64; ++depth) {
-        KVFrame* group = OwnerGroup(object);
-        if (!group)
-            break;
-        if (IsAnchoredListOfPage(group->m_pOwner, page))
-            return nullptr;
-        if (KVFrame* prev = GetPrevSiblingObject(group))
-            return prev;
-        object = group;
-    }
-    if (object->m_kind == frame_kind::kBodyText)
-        for (KVPage* p = PageAtOffset(page, -1); p; p = PageAtOffset(p, -1))
-            if (KVFrame* last = p->GetLastFrame())
-                return last;
-    return nullptr;
-}
+KVFrame* GetNextObjectDeep(KVFrame* object) { return StepObjectDeep(object, true); }
+
+KVFrame* GetPrevObjectDeep(KVFrame* object) { return StepObjectDeep(object, false); }
 
 KVFrame* GetNextFloatingObject(KVFrame* object)
 {
