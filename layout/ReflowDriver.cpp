@@ -160,38 +160,39 @@ KVLine* FinishReflow(CKivDoc& doc, KVLine* start, KVLine* last, int pageCount, B
     }
     return last;
 }
-}  // namespace
 
-KVLine* CKivDoc::ReflowFrom(KVLine* line, KVLine* stopLine, BOOL reanchor)
+// The line a reflow starts at: a placed holder's line, past the empty lines there (which are
+// removed); null when there is nothing to lay out.
+KVLine* StartOfReflow(CKivDoc& doc, KVLine* line)
 {
     KVFrame* holder = HolderOf(line);
     if (!line || !holder || !GetHolderPage(holder))
         return nullptr;
+    if (line->GetNodeCount() > 0)
+        return line;
+    KVLine* next = GetNextNonEmptyLine(line);
+    if (next)
+        RemoveEmptyLines(line, doc.GetCaret(), FALSE);
+    return next;
+}
+}  // namespace
+
+KVLine* CKivDoc::ReflowFrom(KVLine* line, KVLine* stopLine, BOOL reanchor)
+{
     const int pageCount = GetPageCount();
-    if (line->GetNodeCount() == 0) {
-        KVLine* next = GetNextNonEmptyLine(line);
-        if (!next)
-            return nullptr;
-        RemoveEmptyLines(line, GetCaret(), FALSE);
-        line = next;
-    }
+    line = StartOfReflow(*this, line);
+    if (!line)
+        return nullptr;
     KVLine* last = RunReflow(*this, line, stopLine, false, true);
     return FinishReflow(*this, line, last, pageCount, reanchor, false);
 }
 
 KVLine* CKivDoc::ReflowParagraphsFrom(KVLine* line)
 {
-    KVFrame* holder = HolderOf(line);
-    if (!line || !holder || !GetHolderPage(holder))
-        return nullptr;
     const int pageCount = GetPageCount();
-    if (line->GetNodeCount() == 0) {
-        KVLine* next = GetNextNonEmptyLine(line);
-        if (!next)
-            return nullptr;
-        RemoveEmptyLines(line, GetCaret(), FALSE);
-        line = next;
-    }
+    line = StartOfReflow(*this, line);
+    if (!line)
+        return nullptr;
     KVLine* last = RunReflow(*this, line, nullptr, true, false);
     return FinishReflow(*this, line, last, pageCount, TRUE, true);
 }
