@@ -287,6 +287,11 @@ public:
     // The number shown on the page of that 0-based index.
     int GetShownPageNumber(int pageIndex) const;
 
+    // Painting (layout/): the repaint of the view's pages into a device context: the pages of
+    // the edit context's visible range and one more on each side, each with its background and
+    // its layers of frames.
+    void DrawPages(CDC* dc);
+
     // Layout (layout/): composing lines, the reflow loops, keep rules and frame fitting. The
     // results of composing are those of compose_result (layout/KVLineComposer.h).
     int ComposeParagraph(KVLine* line, BOOL pull, BOOL pullAcross);

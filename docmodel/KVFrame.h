@@ -8,6 +8,8 @@
 #include "platform/base/Types.h"
 
 class CArchive;
+class CDC;
+class KVDrawContext;
 class CPresentFrameInfo;
 class CTableCell;
 class KVContents;
@@ -86,6 +88,12 @@ public:
     virtual void TakeLinesFrom(KVFrame* other);
     // Graphic frames without content become kind 6 (the border of a picture frame).
     virtual void PrepareContent();
+
+    // Painting (layout/): the frame's boundary and its content by kind, at its place on the
+    // device (the context's origin is the page's top-left corner).
+    virtual void Draw(CDC* dc, KVDrawContext* context);
+    // The dotted guide of a frame's boundary, or its outline shape; rect in device pixels.
+    virtual void DrawBoundary(CDC* dc, KVDrawContext* context, const RECT& rect);
 
     // Kind classes.
     static BOOL IsGraphicKind(BYTE kind) { return (kind >= 4 && kind <= 10) || kind == 21 || kind == 22; }

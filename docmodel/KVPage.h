@@ -8,6 +8,8 @@
 #include "platform/base/Types.h"
 
 class CArchive;
+class CDC;
+class KVDrawContext;
 class CPresentPageInfo;
 class KVFrame;
 class KVFrameList;
@@ -73,6 +75,22 @@ public:
     // A guide moved within half the tolerance of another is merged into it (removed).
     void MoveHorizontalGuide(int index, LONG position, LONG tolerance);
     void MoveVerticalGuide(int index, LONG position, LONG tolerance);
+
+    // Painting (layout/). Rectangles are device pixels with the context's origin.
+    // One page in layers: master page items, grid, guide lines, paper outline, page number,
+    // crop marks, floating frames behind the text, body frames, column lines, object frames,
+    // floating frames in front of the text.
+    void Draw(CDC* dc, KVDrawContext* context, BOOL withMaster, BOOL withDecorations);
+    void DrawGrid(CDC* dc, KVDrawContext* context, const RECT& pageRect);
+    void DrawGuideLines(CDC* dc, KVDrawContext* context, const RECT& pageRect, BOOL masterColours);
+    void DrawPaperOutline(CDC* dc, KVDrawContext* context, const RECT& pageRect);
+    void DrawPageNumber(CDC* dc, KVDrawContext* context, const RECT& pageRect);
+    void DrawColumnLines(CDC* dc, KVDrawContext* context);
+    // The body rectangle in page twips: the paper less its margins, narrowed by the header and
+    // footer areas.
+    void GetBodyRect(RECT* out) const;
+    // The master page that applies to this body page, or null.
+    KVPage* GetMasterPage() const;
 
     // The page record, the text-wrap list and slide-show settings when present, the header and
     // footer settings, the body and the object list. An unreadable page record shows 9697 and

@@ -26,3 +26,23 @@ int DrawPageGrid(HDC dc, const KVDrawContext& context, const RECT& pageRect, COL
 
 // A plus sign of (2 half + 1) pixels each way centred on (x, y), in the current pen.
 void DrawCrossMark(HDC dc, int x, int y, int half);
+
+class CDC;
+class KVFrame;
+class KVFrameList;
+class KVPage;
+
+// The page a repaint is limited to while a part of one page is painted at once (null: every
+// page of the range). The view sets it around its own repaint.
+void SetPaintOnlyPage(KVPage* page);
+KVPage* GetPaintOnlyPage();
+// Whether the items of a master page are being painted (page numbers of its lines then show
+// the number of the body page being painted).
+BOOL IsPaintingMasterItems();
+
+// Every frame of the list through its own painter; with layer 0 or 1 only the frames of that
+// layer (1 behind the text, 0 in front), with -1 all.
+void DrawFrameList(KVFrameList* frames, CDC* dc, KVDrawContext* context, int layer);
+// The frames of a document-level floating list that belong to the page and are not placed in
+// the text, for one layer or all (-1); in web layout frames outside the visible area are passed.
+void DrawVisibleFrames(KVFrameList* frames, CDC* dc, KVPage* page, KVDrawContext* context, int layer);

@@ -1,0 +1,66 @@
+#pragma once
+// A laid-out test document painted through the document's repaint into an image: the edit
+// context at a resolution and zoom, the page origins laid out, the pages painted with
+// CKivDoc::DrawPages into a white QImage, and the pixel tests the painting tests share.
+#include <QImage>
+
+#include "docmodel/KVPageArray.h"
+#include "layout/KVDrawContext.h"
+#include "objedit/KVCoordinateMapping.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/GdiQt.h"
+#include "tests/layout/LayoutFixture.h"
+
+namespace paint_test {
+
+struct Painted : layout_test::Layout {
+    QImage image;
+
+    Painted(LONG width, LONG height, int dpi = 96, SHORT zoom = 100) : Layout(width, height)
+    {
+        KVKivOp& op = *doc.m_kivOp;
+        op.m_dpiX = op.m_dpiY = dpi;
+        op.m_zoom = zoom;
+        op.m_options = KVViewOptions{{0, 0, 0, 0}};
+    }
+    // Lays the page origins out and paints pages first..last as visible into an image of the
+    // given size.
+    void Paint(int imageWidth, int imageHeight, int first = 1, int last = 1)
+    {
+        KVKivOp& op = *doc.m_kivOp;
+        op.ComputePagePositions(doc.m_bodyPages.get(), 1);
+        op.m_firstVisiblePage = static_cast<SHORT>(first);
+        op.m_lastVisiblePage = static_cast<SHORT>(last);
+        image = QImage(imageWidth, imageHeight, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        CDC dc;
+        dc.Attach(CreateImageDC(&image));
+        doc.DrawPages(&dc);
+        DeleteDC(dc.Detach());
+    }
+    // A rectangle of page twips on page n in device pixels.
+    RECT DeviceRect(int n, RECT r) const
+    {
+        PageRectToDevice(*doc.m_kivOp, Page(n), r);
+        return r;
+    }
+    RECT PaperRect(int n) const
+    {
+        return DeviceRect(n, RECT{0, 0, Page(n)->m_paper->m_width, Page(n)->m_paper->m_height});
+    }
+    QRgb At(int x, int y) const { return image.pixel(x, y); }
+    // The pixels inside r (right and bottom excluded) that are not white, and those of a colour.
+    int Marked(const RECT& r) const { return Count(r, [](QRgb c) { return c != qRgb(255, 255, 255); }); }
+    template <class Pred>
+    int Count(const RECT& r, Pred pred) const
+    {
+        int n = 0;
+        for (int y = std::max<LONG>(0, r.top); y < std::min<LONG>(image.height(), r.bottom); ++y)
+            for (int x = std::max<LONG>(0, r.left); x < std::min<LONG>(image.width(), r.right); ++x)
+                if (pred(image.pixel(x, y)))
+                    ++n;
+        return n;
+    }
+};
+
+}  // namespace paint_test
