@@ -1,25 +1,25 @@
 #include "dialogs/CKivColorPalette.h"
 
-#include <functional>
+#include <algorithm>
 
-#include <QWidget>
-
-#include "dialogs/CKivNumEdit.h"
-#include "platform/gdi/CDC.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/HandsetScreen.h"
-#include "platform/ui/Keyboard.h"
-#include "platform/ui/WindowDC.h"
+#include "dialogs/CKivPatternPalette.h"
+#include "dialogs/CKivPickButton.h"
 
 namespace {
 constexpr COLORREF kOwnColors[10] = {0xCCFFFF, 0x33FFCC, 0x33CC33, 0x00CCFF, 0x006CFF,
                                      0x006699, 0x8E00D6, 0xFF3399, 0xFFCC00, 0xFF6600};
-constexpr COLORREF kFace = RGB(192, 192, 192);
+constexpr LONG kCustomBit = static_cast<LONG>(0x80000000u);
 
 BYTE Lighten(BYTE c, int p) { return static_cast<BYTE>(c + ((255 - c) * p + 50) / 100); }
 }  // namespace
 
-CKivColorPalette::CKivColorPalette()
+CKivColorPalette::CKivColorPalette() : CKivPalette(kPaletteColor)
+{
+    m_nCount = 33;
+    LoadItems();
+}
+
+BOOL CKivColorPalette::LoadItems()
 {
     PALETTEENTRY entries[20] = {};
     const UINT got = GetPaletteEntries(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), 0, 20, entries);
@@ -27,19 +27,24 @@ CKivColorPalette::CKivColorPalette()
         m_colors[i] = i < got ? RGB(entries[i].peRed, entries[i].peGreen, entries[i].peBlue) : RGB(0, 0, 0);
     for (int i = 0; i < 10; ++i)
         m_colors[20 + static_cast<size_t>(i)] = kOwnColors[i];
+    return TRUE;
 }
 
 void CKivColorPalette::SetOptions(UINT specialFlags, BOOL extra)
 {
     m_special = specialFlags;
-    if (!extra)
+    if (!extra && m_extra) {
         m_extra = false;
+        m_nCount = 32;
+    }
 }
 
 void CKivColorPalette::SetIntensity(int percent) { m_intensity = std::clamp(percent, 0, 99); }
 
-LONG CKivColorPalette::GetItemValue(int item) const
+LONG CKivColorPalette::GetItemValue(LONG item) const
 {
+    if (item < 0 && item != -1)
+        return item & ~kCustomBit;
     if (item >= 0 && item < 30) {
         const COLORREF c = m_colors[static_cast<size_t>(item)];
         return static_cast<LONG>(RGB(Lighten(GetRValue(c), m_intensity), Lighten(GetGValue(c), m_intensity),
@@ -51,17 +56,23 @@ LONG CKivColorPalette::GetItemValue(int item) const
         return -2;
     if (item == kExtra)
         return -3;
-    return 0;
+    return item;
 }
 
-int CKivColorPalette::FindItem(LONG value) const
+int CKivColorPalette::FindItem(LONG color) const
 {
-    if (value == -1)
+    if (color == -1)
         return kTransparent;
     for (int i = 0; i < 30; ++i)
-        if (static_cast<LONG>(m_colors[static_cast<size_t>(i)]) == value)
+        if (static_cast<LONG>(m_colors[static_cast<size_t>(i)]) == color)
             return i;
     return -1;
+}
+
+LONG CKivColorPalette::ItemOfColor(LONG color) const
+{
+    const int item = FindItem(color);
+    return item >= 0 ? item : (color | kCustomBit);
 }
 
 RECT CKivColorPalette::GetItemRect(int item) const
@@ -80,192 +91,77 @@ RECT CKivColorPalette::GetItemRect(int item) const
     return RECT{};
 }
 
-int CKivColorPalette::HitTest(POINT point) const
-{
-    for (int i = 0; i < GetItemCount(); ++i) {
-        const RECT r = GetItemRect(i);
-        if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom)
-            return i;
-    }
-    return -1;
-}
-
 SIZE CKivColorPalette::CalcWindowSize() const
 {
     return SIZE{kColumns * kCell + kSliderWidth + 2, 7 * kCell + (m_extra ? kCell : 0) + 2};
 }
 
-BOOL CKivColorPalette::Popup(CWnd* owner, LONG value)
+bool CKivColorPalette::IsDisabledSpecial(int item) const
 {
-    if (!owner || m_hWnd)
-        return FALSE;
-    RECT button;
-    owner->GetWindowRect(&button);
-    CWnd* top = owner->GetTopLevelParent();
-    RECT topRect{0, 0, 0, 0};
-    if (top)
-        top->GetWindowRect(&topRect);
-    const SIZE size = CalcWindowSize();
-    // Centred under the picker, 2 pixels below it; above it when its middle would lie in the
-    // lower half of the screen.
-    int x = (button.left + button.right) / 2 - size.cx / 2 - topRect.left;
-    int y = button.bottom + 2 - topRect.top;
-    const int screenHeight = GetHandsetScreen().height;
-    if (button.bottom + 2 + size.cy / 2 > screenHeight / 2)
-        y = button.top - 2 - size.cy - topRect.top;
-    x = std::clamp(x, 0, std::max(0, GetHandsetScreen().width - static_cast<int>(size.cx)));
-    y = std::clamp(y, 0, std::max(0, screenHeight - static_cast<int>(size.cy)));
-    m_selected = FindItem(value);
-    m_hot = m_selected;
-    if (!CreateEx(0, u"MelvarPalette", nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER,
-                  RECT{x, y, x + size.cx, y + size.cy}, top ? top : owner, 0))
-        return FALSE;
-    if (QWidget* w = GetWidget())
-        w->raise();
-    SetCapture();
-    return TRUE;
+    return (item == kTransparent && (m_special & 1)) || (item == kMore && (m_special & 2));
 }
 
-void CKivColorPalette::Dismiss()
+void CKivColorPalette::DrawItemContent(CDC* dc, const RECT& rect, int item, int mode, BOOL enabled)
 {
-    if (m_hWnd) {
-        ReleaseCapture();
-        DestroyWindow();
-    }
-}
-
-void CKivColorPalette::OnPaint()
-{
-    CPaintDC dc(this);
-    RECT client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, kFace);
-    for (int i = 0; i < GetItemCount(); ++i) {
-        RECT r = GetItemRect(i);
-        if (r.right <= r.left)
-            continue;
-        if (i == m_selected || i == m_hot)
-            dc.Draw3dRect(&r, i == m_hot ? RGB(0, 0, 0) : RGB(255, 255, 255), i == m_hot ? RGB(255, 255, 255) : RGB(0, 0, 0));
-        RECT inner{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
-        if (i < 30) {
-            dc.FillSolidRect(&inner, static_cast<COLORREF>(GetItemValue(i)));
-            continue;
+    if (mode == kPaletteFaceMode) {
+        const RECT area = palette_draw::Shrink(rect, 3);
+        if (m_fillPreview && m_previewShown && m_preview.m_hObject) {
+            CDC memory;
+            memory.CreateCompatibleDC(dc);
+            CBitmap* old = memory.SelectObject(&m_preview);
+            dc->BitBlt(area.left, area.top, area.right - area.left, area.bottom - area.top, &memory, 0, 0, SRCCOPY);
+            memory.SelectObject(old);
+            return;
         }
-        const bool disabled = (i == kTransparent && (m_special & 1)) || (i == kMore && (m_special & 2));
-        const char16_t* text = i == kTransparent ? u"투명" : i == kMore ? u">>" : u"채우기 효과...";
-        dc.SetBkMode(TRANSPARENT);
-        dc.SetTextColor(disabled ? RGB(128, 128, 128) : RGB(0, 0, 0));
-        dc.DrawText(text, -1, &inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    }
-}
-
-void CKivColorPalette::OnMouseMove(UINT, CPoint point)
-{
-    const int hot = HitTest(point);
-    if (hot != m_hot) {
-        m_hot = hot;
-        Invalidate(FALSE);
-    }
-}
-
-void CKivColorPalette::OnLButtonUp(UINT, CPoint point)
-{
-    const int item = HitTest(point);
-    if (item < 0) {
-        Dismiss();  // a release outside closes it
+        const LONG value = GetItemValue(item);
+        if (value < 0) {
+            CBrush black(RGB(0, 0, 0));
+            dc->FrameRect(&area, &black);  // a special item: an empty box
+            return;
+        }
+        CKivPatternPalette::FillPattern(dc, area, m_facePattern, enabled ? static_cast<COLORREF>(value) : kPaletteShadowColor,
+                                        enabled ? m_faceBackground : kPaletteFaceColor);
         return;
     }
-    if ((item == kTransparent && (m_special & 1)) || (item == kMore && (m_special & 2)))
-        return;  // a disabled special item: the popup stays open
-    m_selected = item;
-    Dismiss();
-    if (OnChoose)
-        OnChoose(item);
-}
-
-void CKivColorPalette::OnKeyDown(UINT key, UINT, UINT)
-{
-    if (key == VK_ESCAPE)
-        Dismiss();
-}
-
-BOOL CKivColorPicker::Create(const RECT& rect, CWnd* parent, UINT id)
-{
-    if (!CreateEx(0, u"MelvarColorPicker", nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, parent, id))
-        return FALSE;
-    m_palette.OnChoose = [this](int item) { Choose(item); };
-    return TRUE;
-}
-
-LONG CKivColorPicker::GetValue() const { return m_item >= 0 ? m_palette.GetItemValue(m_item) : m_customColor; }
-
-void CKivColorPicker::SetValue(LONG value)
-{
-    m_item = m_palette.FindItem(value);
-    m_customColor = value;
-    Invalidate(FALSE);
-}
-
-void CKivColorPicker::OnPaint()
-{
-    CPaintDC dc(this);
-    RECT client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, kFace);
-    dc.Draw3dRect(&client, RGB(255, 255, 255), RGB(0, 0, 0));
-    RECT swatch{client.left + 4, client.top + 4, client.right - 15, client.bottom - 4};
-    const LONG value = GetValue();
-    if (value >= 0)
-        dc.FillSolidRect(&swatch, static_cast<COLORREF>(value));
-    // The drop glyph: a small triangle at the right.
-    const int cx = client.right - 8, cy = (client.top + client.bottom) / 2;
-    for (int row = 0; row < 4; ++row) {
-        RECT line{cx - 3 + row, cy - 2 + row, cx + 4 - row, cy - 1 + row};
-        dc.FillSolidRect(&line, RGB(0, 0, 0));
-    }
-}
-
-void CKivColorPicker::OnLButtonUp(UINT, CPoint point)
-{
-    RECT client;
-    GetClientRect(&client);
-    if (point.x < client.left || point.x >= client.right || point.y < client.top || point.y >= client.bottom)
-        return;  // released outside: nothing opens
-    m_palette.Popup(this, GetValue());
-}
-
-void CKivColorPicker::OnKeyDown(UINT key, UINT repeat, UINT flags)
-{
-    if (key == VK_RETURN) {
-        Notify();  // Enter tells the dialog the unchanged value
+    const RECT inner = palette_draw::Shrink(rect, 2);
+    if (item >= 0 && item < 30) {
+        dc->FillSolidRect(&inner, enabled ? static_cast<COLORREF>(GetItemValue(item)) : kPaletteShadowColor);
         return;
     }
-    CWnd::OnKeyDown(key, repeat, flags);
+    const char16_t* text = item == kTransparent ? u"투명" : item == kMore ? u">>" : nullptr;
+    CString own;
+    if (item == kExtra && m_pOwner && m_pOwner->m_hWnd)
+        m_pOwner->GetWindowText(own);
+    if (item == kExtra)
+        text = own.IsEmpty() ? u"채우기 효과..." : static_cast<LPCTSTR>(own);
+    if (text)
+        palette_draw::CenteredText(dc, inner, text, enabled && !IsDisabledSpecial(item));
 }
 
-void CKivColorPicker::Choose(int item)
+void CKivColorPalette::OnSelect(int item)
 {
-    if (item == CKivColorPalette::kMore)
-        return;  // ">>" closes the popup and tells nothing
-    const int previous = m_item;
-    m_item = item;
-    Invalidate(FALSE);
-    Notify();
-    if (item == CKivColorPalette::kExtra) {
-        m_item = previous;  // the dialog got -3; the face keeps the earlier colour
-        Invalidate(FALSE);
+    if (IsDisabledSpecial(item)) {
+        m_nSelected = ItemOfValue(m_previous);  // no choice: the popup stays open
+        RedrawItem(item);
+        RedrawItem(m_nSelected);
+        return;
+    }
+    if (item == kMore) {
+        Dismiss();  // ">>" closes the popup and tells nothing
+        return;
+    }
+    if (m_fillPreview && m_previewShown && item != kExtra)
+        m_previewShown = FALSE;
+    CKivPickButton* owner = m_pOwner;
+    CKivPalette::OnSelect(item);
+    if (item == kExtra && owner) {
+        // The dialog got -3; the face keeps the earlier colour.
+        m_nSelected = ItemOfValue(m_previous);
+        owner->RestoreValue(m_previous);
     }
 }
 
-void CKivColorPicker::Notify()
+void CKivColorPalette::OnPressInside(int)
 {
-    CWnd* parent = GetParent();
-    if (!parent)
-        return;
-    NMCONTROLVALUE block;
-    block.hdr.hwndFrom = m_hWnd;
-    block.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
-    block.hdr.code = static_cast<UINT>(NM_CLICK);
-    block.value = GetValue();
-    parent->SendMessage(WM_NOTIFY, block.hdr.idFrom, reinterpret_cast<LPARAM>(&block));
+    m_previous = m_pOwner ? m_pOwner->GetStoredValue() : m_nSelected;
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QApplication>
+#include <QStyle>
+
 #include "platform/base/Registry.h"
 #include "platform/gdi/GdiQt.h"
 
@@ -84,6 +87,12 @@ int GetSystemMetrics(int index)
     switch (index) {
     case SM_CXSCREEN: return Current().width;
     case SM_CYSCREEN: return Current().height;
+    case SM_CXVSCROLL: {
+        // The width of the scroll bars the lists really show.
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        return app ? QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
+    }
+    case SM_CXBORDER: return 1;
     default: return 0;
     }
 }

@@ -31,4 +31,6 @@ BOOL SystemParametersInfoW(UINT action, UINT param, LPVOID value, UINT winIni);
 
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
+inline constexpr int SM_CXVSCROLL = 2;
+inline constexpr int SM_CXBORDER = 5;
 int GetSystemMetrics(int index);
