@@ -141,6 +141,16 @@ void KVImgItem::FreeData()
     m_block = nullptr;
 }
 
+void KVImgItem::FreeCachedData()
+{
+    if (m_embeddedRefs == 0 && !m_name.IsEmpty()) {
+        FreeData();
+    } else if (m_block && m_dib) {
+        LocalFree(m_dib);
+        m_dib = nullptr;
+    }
+}
+
 int KVImgItem::SetData(LPCTSTR name, HLOCAL block, LONG id, BOOL keepAsDib)
 {
     if (m_id != 0 || m_dib)

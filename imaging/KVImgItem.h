@@ -44,6 +44,11 @@ public:
     HLOCAL EncodedBlock() const { return m_block; }
     // Frees the decoded image and the encoded block.
     void FreeData();
+    // Frees only what can be had again: the decoded image of an encoded block (decoded again
+    // from the block) and the data of a linked picture (read again from its file). The data of
+    // an embedded picture stays: a save reads the pictures of a document one after the other,
+    // and one dropped after it was read would be stored without its data.
+    void FreeCachedData();
     // Fills a new item: 1, or 0 when it already has an id or an image. The block becomes an
     // encoded picture file unless keepAsDib is set or the name has ".bmp" after its first
     // character; the name is lower-cased.

@@ -227,7 +227,7 @@ void KVImgStack::PurgeCachedImages()
     ++g_imagePurgeCount;
     for (const auto& item : m_items)
         if (item->GetId() != m_loadingId)
-            item->FreeData();
+            item->FreeCachedData();
 }
 
 int KVImgStack::CountSavedItems() const

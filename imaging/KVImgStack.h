@@ -64,7 +64,8 @@ public:
     void ReleaseItem(LONG id, BOOL embedded, BOOL retired);
     LONG FindByFile(LPCTSTR path) const;
     LONG AddEmptyItem();
-    // Frees the data of every stored image but the one being read.
+    // Frees the cached data of every stored image but the one being read, as far as it can be
+    // had again (KVImgItem::FreeCachedData).
     void PurgeCachedImages();
     int CountSavedItems() const;
     // 4 + the stored size of every stored image that is saved.

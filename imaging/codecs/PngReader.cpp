@@ -9,6 +9,7 @@
 
 #include "imaging/codecs/KVPictureCodec.h"
 #include "platform/base/ByteIO.h"
+#include "platform/base/LocalHeap.h"
 
 namespace {
 constexpr DWORD kIhdr = 0x49484452, kPlte = 0x504C5445, kIdat = 0x49444154, kIend = 0x49454E44,
@@ -375,7 +376,14 @@ PackedDib LoadPngFile(LPCTSTR path, KVPictureLoadInfo*)
     auto file = KVByteSource::OpenFile(path);
     return file ? ReadPngFile(0, *file) : nullptr;
 }
-PackedDib NoMemoryLoad(HLOCAL, KVPictureLoadInfo*) { return nullptr; }
+// A PNG file held whole in a local-heap block (an imported document's picture).
+PackedDib LoadPngMemory(HLOCAL block, KVPictureLoadInfo*)
+{
+    if (!block)
+        return nullptr;
+    KVByteSource source(block, LocalSize(block));
+    return ReadPngFile(0, source);
+}
 void PngExtension(char* buffer) { std::strcpy(buffer, ".png"); }
 void PngDescription(char* buffer) { std::strcpy(buffer, "PNG format"); }
 int FormatFlagZero() { return 0; }
@@ -387,7 +395,7 @@ KVPictureCodec g_pngCodec = [] {
     c.GetFormatFlag = FormatFlagZero;
     c.GetExtension = PngExtension;
     c.GetDescription = PngDescription;
-    c.LoadFromMemory = NoMemoryLoad;
+    c.LoadFromMemory = LoadPngMemory;
     return c;
 }();
 }  // namespace

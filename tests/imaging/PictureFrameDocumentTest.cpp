@@ -218,3 +218,76 @@ TEST_F(PictureFrameDocumentTest, PictureWhoseStoredImageIsMissingGetsAnEmptyOne)
     const LONG added = back.m_imageStack->AddDIB(Picture(3, 3, 2), TRUE);
     EXPECT_NE(added, frame->m_imageId) << "a new picture never takes the frame's id";
 }
+
+namespace {
+// The stored bytes of the picture list of a saved document.
+std::vector<BYTE> ImageStackBytes(const CString& path)
+{
+    IStorage* root = nullptr;
+    if (FAILED(StgOpenStorage(path, nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &root)) || !root)
+        return {};
+    storagetest::Bytes bytes;
+    const HRESULT hr = storagetest::ReadStream(root, docfile::kImageStack, bytes);
+    root->Release();
+    return SUCCEEDED(hr) ? std::vector<BYTE>(bytes.begin(), bytes.end()) : std::vector<BYTE>{};
+}
+}  // namespace
+
+TEST_F(PictureFrameDocumentTest, TwoPicturesSurviveSavingAnOpenedDocumentAgain)
+{
+    // Saving an opened document reads its pictures back from the file it came from, one after
+    // the other. A picture that cannot be decoded (damaged, or of a kind without a reader) once
+    // made that read drop the pictures read before it, which the save then stored without
+    // their data.
+    struct Case {
+        const char* target;
+        bool secondDecodes;
+    };
+    for (const Case& c : {Case{"twice.mlv", true}, Case{"twice.mlv", false}, Case{"other.mlv", false}}) {
+        SCOPED_TRACE(std::string(c.target) + (c.secondDecodes ? " decodable" : " undecodable"));
+        const std::vector<BYTE> junk = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'};
+        {
+            CKivDoc doc;
+            ASSERT_TRUE(doc.OnNewDocument());
+            AddPicture(doc, Picture(6, 5, 1), TRUE);
+            KVImgObj* second = AddPicture(doc, Picture(9, 4, 2), TRUE);
+            if (!c.secondDecodes) {
+                doc.m_imageStack->ReleaseItem(second->m_imageId, TRUE, FALSE);
+                HLOCAL block = LocalAlloc(LMEM_FIXED, junk.size());
+                std::memcpy(block, junk.data(), junk.size());
+                second->m_imageId = doc.m_imageStack->AddNamedDIB(u"broken.jpg", block, TRUE, FALSE);
+            }
+            ASSERT_TRUE(doc.DoSave(Path("twice.mlv")));
+        }
+        const std::vector<BYTE> first = ImageStackBytes(Path("twice.mlv"));
+        ASSERT_FALSE(first.empty());
+        {
+            CKivDoc again;
+            ASSERT_TRUE(again.OnOpenDocument(Path("twice.mlv")));
+            ASSERT_TRUE(again.DoSave(Path(c.target)));
+        }
+        EXPECT_TRUE(ImageStackBytes(Path(c.target)) == first) << "the same picture list is stored";
+        CKivDoc back;
+        ASSERT_TRUE(back.OnOpenDocument(Path(c.target)));
+        std::vector<KVImgObj*> frames;
+        CollectPictureFrames(&back, frames);
+        ASSERT_EQ(frames.size(), 2u);
+        ASSERT_EQ(back.LoadImageFromStorage(docfile::kImageStack, back.m_imageStack.get(), frames[0]->m_imageId), 1);
+        PackedDib one = Picture(6, 5, 1);
+        EXPECT_TRUE(SamePicture(back.m_imageStack->GetDIB(frames[0]->m_imageId), one));
+        LocalFree(one);
+        KVImgItem* second = back.m_imageStack->FindItem(frames[1]->m_imageId);
+        ASSERT_NE(second, nullptr);
+        if (c.secondDecodes) {
+            ASSERT_EQ(back.LoadImageFromStorage(docfile::kImageStack, back.m_imageStack.get(), frames[1]->m_imageId), 1);
+            PackedDib two = Picture(9, 4, 2);
+            EXPECT_TRUE(SamePicture(back.m_imageStack->GetDIB(frames[1]->m_imageId), two));
+            LocalFree(two);
+        } else {
+            back.LoadImageFromStorage(docfile::kImageStack, back.m_imageStack.get(), frames[1]->m_imageId);
+            ASSERT_NE(second->EncodedBlock(), nullptr) << "the undecodable picture keeps its bytes";
+            EXPECT_EQ(LocalSize(second->EncodedBlock()), junk.size());
+        }
+        EXPECT_TRUE(m_boxes.boxes.empty());
+    }
+}

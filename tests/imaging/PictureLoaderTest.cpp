@@ -48,7 +48,7 @@ TEST(PictureLoader, TypeNameOverridesPathAndOddExtensionsLoad)
     LocalFree(dib);
 }
 
-TEST(PictureLoader, MemoryBlocksOnlyForGifAndJpeg)
+TEST(PictureLoader, MemoryBlocksOnlyForGifJpegAndPng)
 {
     struct Case {
         const char* file;
@@ -59,7 +59,7 @@ TEST(PictureLoader, MemoryBlocksOnlyForGifAndJpeg)
                                                                   {"second.clp", u"x.clp", false},
                                                                   {"ico8.ico", u"x.ico", false},
                                                                   {"pic.cut", u"x.cut", false},
-                                                                  {"rgb8.png", u"x.png", false},
+                                                                  {"rgb8.png", u"x.png", true},
                                                                   {"plain.gif", u"x.gif", true},
                                                                   {"baseline.jpg", u"x.jpg", true}}) {
         HLOCAL block = LocalBlockOf(ReadFileBytes(FixturePath(file)));

@@ -190,6 +190,28 @@ TEST(JpegReader, DensityBecomesPixelsPerMetre)
     }
 }
 
+TEST(PngReader, FileAndMemoryGiveTheSameDib)
+{
+    // Imported documents hand their PNG pictures over as memory blocks.
+    for (const char* file : {"rgb8.png", "pal4.png", "rgba16.png", "int_rgb8.png", "paltrns.png", "idats.png"}) {
+        PackedDib fromFile = LoadPicture(FixturePath(file));
+        HLOCAL block = LocalBlockOf(ReadFileBytes(FixturePath(file)));
+        PackedDib fromMemory = theDibPalette.LoadPictureFromMemory(block, u"imported.png", nullptr);
+        ASSERT_NE(fromFile, nullptr) << file;
+        ASSERT_NE(fromMemory, nullptr) << file;
+        ASSERT_EQ(LocalSize(fromFile), LocalSize(fromMemory)) << file;
+        EXPECT_EQ(std::memcmp(fromFile, fromMemory, LocalSize(fromFile)), 0) << file;
+        LocalFree(fromFile);
+        LocalFree(fromMemory);
+        LocalFree(block);
+    }
+    std::vector<BYTE> cut = ReadFileBytes(FixturePath("rgb8.png"));
+    cut.resize(20);
+    HLOCAL block = LocalBlockOf(cut);
+    EXPECT_EQ(theDibPalette.LoadPictureFromMemory(block, u"cut.png", nullptr), nullptr);
+    LocalFree(block);
+}
+
 TEST(PngReader, MissingIendFailsBadSignatureIsRead)
 {
     std::vector<BYTE> bytes = ReadFileBytes(FixturePath("rgb8.png"));
