@@ -2,7 +2,7 @@
 
 #include "docmodel/KVRecordScope.h"
 #include "drawing/DashPattern.h"
-#include "drawing/ProvisionalPolygonDrawing.h"
+#include "editing/PolygonDrawing.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/gdi/CDC.h"

@@ -9,7 +9,7 @@
 #include "drawing/DashPattern.h"
 #include "drawing/DrawGeometry.h"
 #include "drawing/KVDShade.h"
-#include "drawing/ProvisionalPolygonDrawing.h"
+#include "editing/PolygonDrawing.h"
 #include "drawing/StrokeSteps.h"
 #include "platform/base/Collections.h"
 #include "platform/gdi/CDC.h"

@@ -16,7 +16,7 @@ class CArchive;
 class CKivDoc;
 class KVDrawContext;
 class KVImgStack;
-struct KVImageUndoItem;
+struct KVUndoImageItem;
 struct KVRecordInfo;
 
 namespace imgobj {
@@ -106,7 +106,7 @@ public:
     // Takes the picture's colour at a page point as the transparent colour (pushing an undo
     // record); 1 when a colour was taken.
     int PickTransparentColor(LONG x, LONG y);
-    void SwapPictureState(KVImageUndoItem& item);
+    void SwapPictureState(KVUndoImageItem& item);
     LONG GetRotationAngle() const;
     void SetRotationAngle(LONG degrees);
 

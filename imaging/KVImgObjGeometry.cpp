@@ -225,20 +225,16 @@ int KVImgObj::PickTransparentColor(LONG x, LONG y)
         return 0;
     if (CKivDoc* document = DocumentOfFrame(this))
         if (KVUndoManager* undo = document->GetUndoManager()) {
-            auto record = std::make_unique<KVUndoImage>();
-            std::unique_ptr<KVImageUndoItem> item(CreateImageUndo(undo, this));
-            if (item) {
-                record->m_items.push_back(*item);
-                if (undo->Push(kUndoImageCode, record.get()))
-                    record.release();
-            }
+            std::unique_ptr<KVUndoImage> record(CreateImageUndo(undo, this));
+            if (record && undo->Push(kUndoImageCode, record.get()))
+                record.release();
         }
     m_transparentColor = static_cast<DWORD>(color);
     ReleaseCachedImages();
     return 1;
 }
 
-void KVImgObj::SwapPictureState(KVImageUndoItem& item)
+void KVImgObj::SwapPictureState(KVUndoImageItem& item)
 {
     // Whether the frame embeds its picture and owns an animation is not a setting: it decides
     // how references are counted and what the frame owns, so it stays the frame's own.

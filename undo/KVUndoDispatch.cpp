@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "undo/KVUndoFramePlacement.h"
+#include "undo/KVUndoFrameRecords.h"
+#include "undo/KVUndoImage.h"
+#include "undo/KVUndoLineStyle.h"
+#include "undo/KVUndoPointEdit.h"
 #include "undo/KVUndoShapeRecords.h"
 
 KVUndoDispatchTable::KVUndoDispatchTable(std::initializer_list<KVUndoOperation> operations)
@@ -32,22 +37,22 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         // block deleted: KVUndoTextBlock; UndoDeleteBlock, RedoDeleteBlock
         {8225, nullptr, nullptr, 0, 0},
         // objects deleted: KVUndoPasteFrameItem; UndoDeleteObjects, RedoDeleteObjects
-        {8226, nullptr, nullptr, 0, 0},
+        {8226, UndoDeleteObjects, RedoDeleteObjects, 0, 0},
         // cell contents cleared: KVUndoDeleteSelection; UndoDeleteSelection, RedoDeleteSelection
         {8227, nullptr, nullptr, 1, 0},
         // text block pasted: KVUndoTextBlock; UndoPaste, UndoDeleteBlock
         {8229, nullptr, nullptr, 0, 0},
         // frames nudged: KVUndoFrameList; UndoMoveFrames, RedoMoveFrames
-        {8293, nullptr, nullptr, 0, 0},
+        {8293, UndoMoveFrames, UndoMoveFrames, 0, 0},
         // frames dragged: KVUndoDragFrames; UndoDragFrames, RedoDragFrames
-        {8294, nullptr, nullptr, 0, 0},
+        {8294, UndoDragFrames, UndoDragFrames, 0, 0},
         // cells deleted: KVUndoCellDelete; UndoCellDelete, RedoCellDelete
         {8300, nullptr, nullptr, 0, 0},
         // cells inserted: KVUndoCellInsert; UndoCellInsert, RedoCellInsert
         {8303, nullptr, nullptr, 0, 0},
         {8309, nullptr, nullptr, 0, 0},  // table fixed: KVUndoTableFix; UndoTableFix, RedoTableFix
         // frame lock: KVUndoFrameValues; UndoFrameLock, RedoFrameLock
-        {8310, nullptr, nullptr, 0, 0},
+        {8310, UndoFrameLock, UndoFrameLock, 0, 0},
         // cell diagonals: KVUndoCellDiagonal; UndoCellDiagonal, RedoCellDiagonal
         {8311, nullptr, nullptr, 0, 0},
         // table split: KVUndoTableSplit; UndoTableSplit, RedoTableSplit
@@ -68,36 +73,36 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         {8399, nullptr, nullptr, 0, 0},
         // cell colour or border: KVUndoCellBorder; UndoColorBorder, RedoColorBorder
         {8400, nullptr, nullptr, 0, 0},
-        {8401, nullptr, nullptr, 0, 0},  // frames grouped: KVUndoFrameList; UndoGroup, RedoGroup
-        {8402, nullptr, nullptr, 0, 0},  // group dissolved: KVUndoUngroup; UndoUngroup, RedoUngroup
+        {8401, UndoGroup, RedoGroup, 0, 0},  // frames grouped: KVUndoFrameList; UndoGroup, RedoGroup
+        {8402, UndoUngroup, RedoUngroup, 0, 0},  // group dissolved: KVUndoUngroup; UndoUngroup, RedoUngroup
         // to front: KVUndoFrameList; UndoBringToFront, RedoBringToFront
-        {8403, nullptr, nullptr, 0, 0},
-        {8404, nullptr, nullptr, 0, 0},  // to back: KVUndoFrameList; UndoSendToBack, RedoSendToBack
+        {8403, UndoBringToFront, RedoBringToFront, 0, 0},
+        {8404, UndoSendToBack, RedoSendToBack, 0, 0},  // to back: KVUndoFrameList; UndoSendToBack, RedoSendToBack
         // forward: KVUndoFrameList; UndoBringForward, RedoBringForward
-        {8405, nullptr, nullptr, 0, 0},
+        {8405, UndoBringForward, RedoBringForward, 0, 0},
         // backward: KVUndoFrameList; RedoBringForward, RedoSendBackward
-        {8406, nullptr, nullptr, 0, 0},
+        {8406, RedoBringForward, RedoSendBackward, 0, 0},
         // character attributes: KVUndoAttrChange; UndoCharAttr, RedoCharAttr
         {8478, nullptr, nullptr, 0, 0},
         // paragraph attributes: KVUndoAttrChange; UndoParaAttr, RedoParaAttr
         {8479, nullptr, nullptr, 0, 0},
         // frames aligned: KVUndoFrameList; UndoAlignFrames, RedoAlignFrames
-        {8480, nullptr, nullptr, 0, 0},
+        {8480, UndoAlignFrames, UndoAlignFrames, 0, 0},
         // frames sized: KVUndoFrameList; UndoSizeFrames, RedoSizeFrames
-        {8481, nullptr, nullptr, 0, 0},
+        {8481, UndoSizeFrames, UndoSizeFrames, 0, 0},
         {8486, nullptr, nullptr, 1, 0},  // cell sizes: KVUndoCellSize; UndoCellSize, RedoCellSize
         // shape points: KVUndoPointEdit; UndoPointEdit, RedoPointEdit
-        {8487, nullptr, nullptr, 0, 0},
+        {8487, UndoPointEdit, UndoPointEdit, 0, 0},
         // line style: KVUndoLineStyle; UndoLineStyle, RedoLineStyle
-        {8488, nullptr, nullptr, 0, 0},
+        {8488, UndoLineStyle, UndoLineStyle, 0, 0},
         // shape edited: KVUndoShapeEdit; UndoShapeEdit, RedoShapeEdit
         {8489, UndoShapeEdit, UndoShapeEdit, 0, 0},
         // corner curvature: KVUndoFrameValues; UndoCurvature, RedoCurvature
         {8490, UndoCurvature, UndoCurvature, 0, 0},
         // curve or straight: KVUndoFrameValues; UndoCurveStraight, RedoCurveStraight
         {8491, UndoCurveStraight, UndoCurveStraight, 0, 0},
-        {8492, nullptr, nullptr, 0, 0},  // flipped: KVUndoFrameList; UndoFlip, RedoFlip
-        {8493, nullptr, nullptr, 0, 0},  // new frame: KVUndoNewFrame; UndoNewFrame, RedoNewFrame
+        {8492, UndoFlip, UndoFlip, 0, 0},  // flipped: KVUndoFrameList; UndoFlip, RedoFlip
+        {8493, UndoNewFrame, RedoNewFrame, 0, 0},  // new frame: KVUndoNewFrame; UndoNewFrame, RedoNewFrame
         // row added by Tab: KVUndoTabAddRow; UndoTabAddRow, RedoTabAddRow
         {8494, nullptr, nullptr, 0, 0},
         // header or footer: KVUndoHeaderFooter; UndoHeaderFooter, RedoHeaderFooter
@@ -115,13 +120,13 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         {8517, nullptr, nullptr, 0, 0},
         {8519, nullptr, nullptr, 0, 0},  // new table: KVUndoNewTable; UndoNewTable, RedoNewTable
         {8521, nullptr, nullptr, 0, 0},  // drop into the text: KVUndoDrop; UndoDrop, RedoDrop
-        {8522, nullptr, nullptr, 1, 0},  // picture settings: KVUndoImage; UndoImage, RedoImage
+        {8522, UndoImage, RedoImage, 1, 0},  // picture settings: KVUndoImage; UndoImage, RedoImage
         // Hangul/Hanja conversion: KVUndoHanja; UndoHanja, RedoHanja
         {8524, nullptr, nullptr, 0, 0},
         // page pasted: KVUndoPageRange; UndoPagePaste, RedoPagePaste
         {8528, nullptr, nullptr, 0, 0},
         // frames pasted: KVUndoPasteFrameItem; UndoPasteFrames, UndoDeleteObjects
-        {8531, nullptr, nullptr, 0, 0},
+        {8531, UndoPasteFrames, UndoDeleteObjects, 0, 0},
         // cells divided by the pen: KVUndoPenDivide; UndoPenDivide, RedoPenDivide
         {8535, nullptr, nullptr, 0, 0},
         // pen stroke: KVUndoPenStroke; UndoPenStroke, RedoPenStroke
@@ -129,7 +134,7 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         // vertical writing: KVUndoVerticalWriting; UndoVerticalWriting, RedoVerticalWriting
         {8537, nullptr, nullptr, 0, 0},
         // frame layout: KVUndoFrameLayout; UndoFrameLayout, RedoFrameLayout
-        {8544, nullptr, nullptr, 0, 0},
+        {8544, UndoFrameLayout, UndoFrameLayout, 0, 0},
     };
     return table;
 }

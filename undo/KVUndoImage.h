@@ -1,22 +1,23 @@
 #pragma once
-// provisional: the picture undo record comes with the undo subsystem's record classes; until
-// then it is only what the picture frame fills and pushes (its items, and the operation code).
-// Undoing and redoing it is not dispatched yet.
+// The undo record of picture settings (8522, and the picture part of a dragged picture frame):
+// per picture frame, kept by frame number, the settings a picture edit changes, its rotation and
+// its rectangle. Undo and redo exchange the kept values with the frame's, so one handler serves
+// both directions.
 #include <vector>
 
 #include "platform/base/CObject.h"
-#include "platform/base/Geometry.h"
 #include "platform/base/Types.h"
 
 class KVImgObj;
+class KVKivOp;
 class KVUndoManager;
 
 inline constexpr UINT kUndoImageCode = 8522;
 
-// A picture frame's settings as they were before a change: what KVImgObj::SwapPictureState
-// exchanges, and the rotation.
-struct KVImageUndoItem {
-    KVImgObj* frame = nullptr;  // not owned
+struct KVUndoImageItem {
+    DWORD number = 0;
+    // The picture's flip bits and display words, its edge effect, transparent colour and colour
+    // effects, and its four placement (crop) values.
     WORD flags = 0;
     WORD flags2 = 0;
     WORD edgeEffect = 0;
@@ -26,13 +27,21 @@ struct KVImageUndoItem {
     SHORT extraTone = 0;
     SHORT colorMode = 0;
     RECT crop = {0, 0, 0, 0};
-    LONG rotation = 0;
+    double angle = 0;  // degrees
+    RECT rect = {0, 0, 0, 0};
 };
 
 class KVUndoImage : public CObject {
 public:
-    std::vector<KVImageUndoItem> m_items;
+    std::vector<KVUndoImageItem> m_items;
 };
 
-// provisional: an item holding the frame's geometry and picture settings.
-KVImageUndoItem* CreateImageUndo(KVUndoManager* undo, KVImgObj* frame);
+// One item for the picture frame; null without a frame.
+KVUndoImage* CreateImageUndo(KVUndoManager* manager, KVImgObj* frame);
+// Fills an item from the frame as it is now.
+void CaptureImageItem(KVUndoImageItem& item, KVImgObj& frame);
+
+// Exchanges every found frame's settings and rotation with the record's; with the flag also
+// its rectangle. 0 without document or selection set. RedoImage is UndoImage with the flag 1.
+int UndoImage(KVUndoManager* manager, KVKivOp* context, CObject* record, int flag);
+int RedoImage(KVUndoManager* manager, KVKivOp* context, CObject* record, int flag);

@@ -9,24 +9,11 @@
 #include "docmodel/KVSelectionSet.h"
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVTemplate.h"
+#include "undo/FrameRecordSupport.h"
+
+using namespace frame_records;
 
 namespace {
-// provisional: CKivView::SetSelectTool switches the view to the select tool before an undo
-// runs; there is no view yet.
-void SetSelectTool(KVKivOp* /*context*/) {}
-
-// provisional: CKivDoc::InvalidateSelectionSet repaints the selected objects grown by 120
-// twips; there is no view to repaint yet.
-void InvalidateSelectionSet(KVKivOp* /*context*/) {}
-
-KVDrawObj* DrawObjectOf(KVFrame* frame)
-{
-    if (!frame)
-        return nullptr;
-    frame->PrepareContent();
-    return dynamic_cast<KVDrawObj*>(frame->m_pContent);
-}
-
 template <typename Value>
 KVUndoFrameValues* CollectValues(KVSelectionSet* selection, BYTE kind, Value value)
 {
@@ -52,13 +39,12 @@ int ExchangeValues(KVKivOp* context, CObject* record, Exchange exchange)
         return 0;
     SetSelectTool(context);
     for (KVUndoValueItem& item : values->m_items) {
-        KVFrame* frame = context->m_document->FindFrameById(item.frameNumber);
+        KVFrame* frame = FindFrame(context->m_document, item.frameNumber);
         KVDrawObj* obj = DrawObjectOf(frame);
         if (!obj)
             continue;
         exchange(*obj, item);
-        if (!context->m_selection->FindNode(frame))
-            context->m_selection->AddTail(frame);
+        Select(context->m_selection, frame);
     }
     InvalidateSelectionSet(context);
     return 1;
@@ -129,7 +115,7 @@ int UndoShapeEdit(KVUndoManager* /*manager*/, KVKivOp* context, CObject* record,
     if (!context || !context->m_document || !context->m_selection || !saved || !saved->m_shape)
         return 0;
     SetSelectTool(context);
-    KVFrame* frame = context->m_document->FindFrameById(saved->m_frameNumber);
+    KVFrame* frame = FindFrame(context->m_document, saved->m_frameNumber);
     if (!frame)
         return 0;
     if (!context->m_selection->FindNode(frame))

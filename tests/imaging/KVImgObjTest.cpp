@@ -372,7 +372,7 @@ TEST(KVImgObj, PickedColourBecomesTransparentAndCanBeUndone)
     auto* record = dynamic_cast<KVUndoImage*>(undo.top->record);
     ASSERT_NE(record, nullptr);
     ASSERT_EQ(record->m_items.size(), 1u);
-    KVImageUndoItem item = record->m_items[0];
+    KVUndoImageItem item = record->m_items[0];
     EXPECT_EQ(item.transparentColor, 0xFFFFFFFFu) << "the item holds the colour before the pick";
 
     frame.SwapPictureState(item);
@@ -384,7 +384,7 @@ TEST(KVImgObj, PickedColourBecomesTransparentAndCanBeUndone)
 TEST(KVImgObj, SwappingPictureStateClampsTonesAndKeepsHowTheImageIsHeld)
 {
     Fixture f;
-    KVImageUndoItem item;
+    KVUndoImageItem item;
     item.flags = imgobj::kMirrorX | imgobj::kAnimated;  // no embedded bit, an animation bit
     item.brightness = 500;
     item.contrast = -500;

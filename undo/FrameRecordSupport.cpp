@@ -1,0 +1,57 @@
+#include "undo/FrameRecordSupport.h"
+
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+#include "docmodel/KVSelectionSet.h"
+#include "drawing/KVDrawObj.h"
+#include "objedit/KVObjectLookup.h"
+
+namespace frame_records {
+
+KVFrame* FindFrame(CKivDoc* document, DWORD number)
+{
+    return document ? FindObjectById(document, number) : nullptr;
+}
+
+void Select(KVSelectionSet* selection, KVFrame* frame)
+{
+    if (selection && frame && !selection->FindNode(frame))
+        selection->AddTail(frame);
+}
+
+KVDrawObj* DrawObjectOf(KVFrame* frame)
+{
+    if (!frame || !frame->IsGraphicFrame())
+        return nullptr;
+    frame->PrepareContent();
+    return dynamic_cast<KVDrawObj*>(frame->m_pContent);
+}
+
+bool HasContext(const KVKivOp* context)
+{
+    return context && context->m_document && context->m_selection;
+}
+
+SHORT PageNumberOf(CKivDoc* document, const KVFrame* frame)
+{
+    KVPageArray* pages = document ? document->GetPageArray() : nullptr;
+    if (!pages || !frame || !frame->m_pPage)
+        return 0;
+    for (int i = 0; i < pages->GetSize(); ++i)
+        if (pages->GetAt(i) == frame->m_pPage)
+            return static_cast<SHORT>(i + 1);
+    return 0;
+}
+
+DWORD PreviousNumberOf(const KVFrame* frame)
+{
+    if (!frame || !frame->m_pOwner)
+        return 0;
+    const KVFrame* previous = frame->m_pOwner->GetPrev(frame);
+    return previous ? previous->m_frameNumber : 0;
+}
+
+}  // namespace frame_records

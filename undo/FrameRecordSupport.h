@@ -1,0 +1,57 @@
+#pragma once
+// What the undo records of frames and drawing objects share: finding a recorded frame again by
+// number, selecting it, reaching its drawing object, and the few view services a handler calls
+// before and after it runs.
+#include "docmodel/KVFrame.h"
+#include "platform/base/Types.h"
+
+class CKivDoc;
+class KVDrawObj;
+class KVKivOp;
+class KVPage;
+class KVSelectionSet;
+
+namespace frame_records {
+
+// The frame with the number anywhere in the document; null when it is gone.
+KVFrame* FindFrame(CKivDoc* document, DWORD number);
+// Adds the frame to the selection unless it is already there.
+void Select(KVSelectionSet* selection, KVFrame* frame);
+// The drawing object of a graphic frame, after the frame made its content current.
+KVDrawObj* DrawObjectOf(KVFrame* frame);
+// Whether a handler can run at all: an edit context with a document and a selection set.
+bool HasContext(const KVKivOp* context);
+// 1-based number of the frame's page in the page array being edited; 0 without one.
+SHORT PageNumberOf(CKivDoc* document, const KVFrame* frame);
+// The number of the frame before this one in its frame list, 0 when it is first or in none.
+DWORD PreviousNumberOf(const KVFrame* frame);
+// Position lock (flag word bit 0) and behind-text mark (bit 1).
+inline bool IsLocked(const KVFrame* frame) { return (frame->m_flags[0] & 1) != 0; }
+inline void SetLocked(KVFrame* frame, bool on)
+{
+    frame->m_flags[0] = static_cast<BYTE>(on ? frame->m_flags[0] | 1 : frame->m_flags[0] & ~1);
+}
+inline void SetBehindText(KVFrame* frame, bool on)
+{
+    frame->m_flags[0] = static_cast<BYTE>(on ? frame->m_flags[0] | 2 : frame->m_flags[0] & ~2);
+}
+inline bool IsBehindText(const KVFrame* frame) { return (frame->m_flags[0] & 2) != 0; }
+
+// provisional: CKivView::SetSelectTool switches the view to the object selection tool before
+// an undo runs; there is no view yet, so nothing happens.
+inline void SetSelectTool(KVKivOp* /*context*/) {}
+// provisional: CKivDoc::InvalidateSelectionSet repaints the selected objects grown by 120
+// twips; there is no view to repaint yet.
+inline void InvalidateSelectionSet(KVKivOp* /*context*/) {}
+// provisional: CKivDoc::RelayoutObjectAnchor re-lays out the text at the anchor of a frame
+// placed in the text; the reflow driver does not offer it yet, so the anchor line waits for the
+// next layout.
+inline void RelayoutObjectAnchor(CKivDoc* /*document*/, KVFrame* /*frame*/) {}
+// provisional: CKivDoc::ReflowAroundSelectedFrames reflows the text the selected frames affect;
+// until the reflow driver offers it the text waits for the next layout.
+inline void ReflowAroundSelectedFrames(CKivDoc* /*document*/, KVSelectionSet* /*selection*/) {}
+// provisional: KVFrame::StopImageAnimation stops the animation timers of a picture frame; no
+// timer runs without a view, so there is nothing to stop.
+inline void StopImageAnimation(KVFrame* /*frame*/) {}
+
+}  // namespace frame_records

@@ -1,0 +1,407 @@
+#include "undo/KVUndoFrameRecords.h"
+
+#include <new>
+
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVCharNode.h"
+#include "docmodel/KVCharNodeArray.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVTypesetInfo.h"
+#include "editing/Cloning.h"
+#include "editing/KVCaret.h"
+#include "editing/KVTextPos.h"
+#include "objedit/KVObjectLookup.h"
+#include "objedit/ProvisionalSelectionCommands.h"
+#include "undo/FrameRecordSupport.h"
+#include "undo/KVUndoManager.h"
+
+using namespace frame_records;
+
+namespace {
+// The frame the caret's line belongs to.
+KVFrame* HolderOf(KVLine* line)
+{
+    return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
+}
+
+std::unique_ptr<KVUndoPasteFrames> EntryFor(CKivDoc* document, KVFrame* frame)
+{
+    auto entry = std::unique_ptr<KVUndoPasteFrames>(new (std::nothrow) KVUndoPasteFrames);
+    if (!entry)
+        return nullptr;
+    entry->page = PageNumberOf(document, frame);
+    entry->previous = PreviousNumberOf(frame);
+    entry->number = frame->m_frameNumber;
+    entry->anchorBits = static_cast<BYTE>(frame->GetAnchorBits());
+    return entry;
+}
+
+// The anchor position of a frame placed in the text: at the caret, for a picture one character
+// earlier (the previous line's last character at a line start).
+void TakeAnchorFromCaret(CKivDoc* document, KVUndoPasteFrames& entry, BOOL picture)
+{
+    KVCaret* caret = document->GetCaret();
+    if (!caret || !entry.anchorBits)
+        return;
+    KVLine* line = caret->m_line;
+    int offset = caret->m_offset;
+    if (picture) {
+        if (offset > 0) {
+            --offset;
+        } else if (KVLine* previous = line && line->m_pOwner ? line->m_pOwner->GetPrev(line) : nullptr) {
+            line = previous;
+            offset = previous->GetNodeCount() > 0 ? previous->GetNodeCount() - 1 : 0;
+        }
+    }
+    entry.anchor.Set(document, HolderOf(line), line, offset);
+}
+
+// The bookmarks whose two marks are among the nodes go from the document into the record.
+void TakeEnclosedBookmarks(CKivDoc* document, const KVCharNodeArray& nodes, KVBkMkArray& target)
+{
+    KVBkMkArray* bookmarks = document->m_typesetInfo ? document->m_typesetInfo->m_bookmarks : nullptr;
+    if (!bookmarks)
+        return;
+    for (int i = 0; i < nodes.Count(); ++i) {
+        const KVCharNode& begin = *nodes.NodeAt(i);
+        if (begin.kind != node_kind::kBookmark || begin.flags != 1)
+            continue;
+        for (int j = i + 1; j < nodes.Count(); ++j) {
+            const KVCharNode& end = *nodes.NodeAt(j);
+            if (end.kind == node_kind::kBookmark && end.flags == 2 && end.value == begin.value) {
+                if (KVBookmark* bookmark = bookmarks->RemoveById(static_cast<WORD>(begin.value)))
+                    target.Add(bookmark);
+                break;
+            }
+        }
+    }
+}
+
+// Takes the selected objects out of the document into new entries, with what is anchored
+// inside them and the bookmarks they enclose; the selection is emptied.
+void TakeSelectionOut(KVKivOp* context, KVUndoPasteFrameItem& record)
+{
+    CKivDoc* document = context->m_document;
+    KVSelectionSet& selection = *context->m_selection;
+    KVCharNodeArray bookmarkNodes, noteNodes, objectNodes;
+    document->CollectSelectionControlNodes(&selection, &bookmarkNodes, &noteNodes, &objectNodes);
+    document->DetachInlineObjects(&objectNodes, &record.m_innerObjects);
+    TakeEnclosedBookmarks(document, bookmarkNodes, record.m_bookmarks);
+    // Every entry notes its neighbour before any frame leaves, so that neighbours taken out
+    // together still name each other.
+    KVUndoFrameEntries entries;
+    for (KVSelectionNode* n = selection.GetHeadNode(); n; n = selection.GetNextNode(n))
+        if (n->m_object)
+            if (std::unique_ptr<KVUndoPasteFrames> entry = EntryFor(document, n->m_object)) {
+                entry->frame = n->m_object;
+                entries.push_back(std::move(entry));
+            }
+    for (std::unique_ptr<KVUndoPasteFrames>& entry : entries) {
+        KVFrame* frame = entry->Release();
+        if (frame->m_pOwner)
+            frame->m_pOwner->Unlink(frame);
+        frame->DetachFromText();
+        frame->ReleaseImageRefs();
+        entry->Keep(frame);
+    }
+    record.m_entries = std::move(entries);
+    selection.RemoveAll(FALSE);
+}
+
+// Puts every kept frame back on its page after the frame recorded before it (adding a page when
+// its page is one past the last) and selects it.
+void PutEntriesBack(KVKivOp* context, KVUndoFrameEntries& entries)
+{
+    CKivDoc* document = context->m_document;
+    auto pending = [&](DWORD number) {
+        for (const std::unique_ptr<KVUndoPasteFrames>& e : entries)
+            if (e->frame && e->number == number)
+                return true;
+        return false;
+    };
+    auto putBack = [&](KVUndoPasteFrames& entry) {
+        if (entry.page == document->GetPageCount() + 1)
+            document->InsertPage(document->GetPageCount(), FALSE);
+        KVFrame* frame = entry.frame;
+        if (!PutFrameOnPage(document, entry.page, entry.previous, frame))
+            return false;
+        entry.Release();
+        frame->RetainImageRefs();
+        context->m_selection->AddHead(frame);
+        return true;
+    };
+    // A frame goes back once the frame it followed is back; what is left after that (a chain
+    // broken by a page that cannot be had) goes back as it comes.
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (std::unique_ptr<KVUndoPasteFrames>& entry : entries)
+            if (entry->frame && !(entry->previous && pending(entry->previous)) && putBack(*entry))
+                progress = true;
+    }
+    for (std::unique_ptr<KVUndoPasteFrames>& entry : entries)
+        if (entry->frame)
+            putBack(*entry);
+}
+}  // namespace
+
+KVUndoPasteFrames::~KVUndoPasteFrames()
+{
+    Keep(nullptr);
+}
+
+void KVUndoPasteFrames::Keep(KVFrame* kept)
+{
+    if (frame) {
+        // The frame gave its references away when it left; it takes them back so that its
+        // destructor releases each once.
+        frame->RetainImageRefs();
+        delete frame;
+    }
+    frame = kept;
+}
+
+KVFrame* KVUndoPasteFrames::Release()
+{
+    KVFrame* kept = frame;
+    frame = nullptr;
+    return kept;
+}
+
+// Builders.
+
+KVUndoPasteFrameItem* CreatePasteFramesUndo(KVUndoManager* /*manager*/, KVKivOp* context)
+{
+    if (!HasContext(context))
+        return nullptr;
+    std::unique_ptr<KVUndoPasteFrameItem> record(new (std::nothrow) KVUndoPasteFrameItem);
+    if (!record)
+        return nullptr;
+    for (KVSelectionNode* n = context->m_selection->GetHeadNode(); n;
+         n = context->m_selection->GetNextNode(n))
+        if (n->m_object)
+            if (auto entry = EntryFor(context->m_document, n->m_object))
+                record->m_entries.push_back(std::move(entry));
+    return record->m_entries.empty() ? nullptr : record.release();
+}
+
+KVUndoPasteFrameItem* CreateObjectItemUndo(KVUndoManager* /*manager*/, KVKivOp* context)
+{
+    if (!HasContext(context) || context->m_selection->IsEmpty())
+        return nullptr;
+    std::unique_ptr<KVUndoPasteFrameItem> record(new (std::nothrow) KVUndoPasteFrameItem);
+    if (!record)
+        return nullptr;
+    TakeSelectionOut(context, *record);
+    return record->m_entries.empty() ? nullptr : record.release();
+}
+
+KVUndoNewFrame* CreateNewFrameUndo(KVUndoManager* /*manager*/, KVKivOp* context, KVFrame* frame, BOOL picture)
+{
+    if (!context || !context->m_document || !frame)
+        return nullptr;
+    std::unique_ptr<KVUndoNewFrame> record(new (std::nothrow) KVUndoNewFrame);
+    std::unique_ptr<KVUndoPasteFrames> entry = EntryFor(context->m_document, frame);
+    if (!record || !entry)
+        return nullptr;
+    TakeAnchorFromCaret(context->m_document, *entry, picture);
+    record->m_entries.push_back(std::move(entry));
+    return record.release();
+}
+
+KVUndoNewFrame* CreateDraggedFrameUndo(KVUndoManager* /*manager*/, KVKivOp* context, KVSelectionSet* selection)
+{
+    if (!context || !context->m_document || !selection)
+        return nullptr;
+    std::unique_ptr<KVUndoNewFrame> record(new (std::nothrow) KVUndoNewFrame);
+    if (!record)
+        return nullptr;
+    for (KVSelectionNode* n = selection->GetHeadNode(); n; n = selection->GetNextNode(n)) {
+        if (!n->m_object)
+            continue;
+        std::unique_ptr<KVUndoPasteFrames> entry = EntryFor(context->m_document, n->m_object);
+        if (!entry)
+            return nullptr;
+        TakeAnchorFromCaret(context->m_document, *entry, FALSE);
+        record->m_entries.push_back(std::move(entry));
+    }
+    return record->m_entries.empty() ? nullptr : record.release();
+}
+
+int PushFrameLayoutUndo(KVUndoManager* manager, KVKivOp* context, KVSelectionSet* selection)
+{
+    if (!manager || !context || !context->m_document || !selection || selection->IsEmpty())
+        return 0;
+    std::unique_ptr<KVUndoFrameLayout> record(new (std::nothrow) KVUndoFrameLayout);
+    if (!record)
+        return 0;
+    for (KVSelectionNode* n = selection->GetHeadNode(); n; n = selection->GetNextNode(n)) {
+        KVFrame* frame = n->m_object;
+        if (!frame)
+            continue;
+        std::unique_ptr<KVUndoPasteFrames> entry = EntryFor(context->m_document, frame);
+        KVFrame* copy = entry ? CloneDrawObject(frame) : nullptr;
+        if (!copy)
+            return 0;
+        copy->ReleaseImageRefs();
+        entry->Keep(copy);
+        if (entry->anchorBits)
+            TakeAnchorFromCaret(context->m_document, *entry, frame->IsImageFrame());
+        record->m_entries.push_back(std::move(entry));
+    }
+    if (!manager->Push(kUndoFrameLayoutCode, record.get()))
+        return 0;
+    record.release();
+    return 1;
+}
+
+// Handlers.
+
+int UndoPasteFrames(KVUndoManager* /*manager*/, KVKivOp* context, CObject* record, int /*flag*/)
+{
+    auto* item = dynamic_cast<KVUndoPasteFrameItem*>(record);
+    if (!HasContext(context) || !item)
+        return 0;
+    SetSelectTool(context);
+    context->m_selection->RemoveAll(FALSE);
+    for (const std::unique_ptr<KVUndoPasteFrames>& entry : item->m_entries) {
+        KVFrame* frame = FindFrame(context->m_document, entry->number);
+        if (frame && !frame->IsPlacedInText())
+            Select(context->m_selection, frame);
+    }
+    item->m_entries.clear();
+    InvalidateSelectionSet(context);
+    TakeSelectionOut(context, *item);
+    return 1;
+}
+
+int RedoDeleteObjects(KVUndoManager* manager, KVKivOp* context, CObject* record, int flag)
+{
+    return UndoPasteFrames(manager, context, record, flag);
+}
+
+int UndoDeleteObjects(KVUndoManager* /*manager*/, KVKivOp* context, CObject* record, int /*flag*/)
+{
+    auto* item = dynamic_cast<KVUndoPasteFrameItem*>(record);
+    if (!HasContext(context) || !item || item->m_entries.empty())
+        return 0;
+    SetSelectTool(context);
+    CKivDoc* document = context->m_document;
+    if (KVFrameList* anchored = document->GetAnchoredFrameList())
+        anchored->PrependList(item->m_innerObjects);
+    if (KVBkMkArray* bookmarks = document->m_typesetInfo ? document->m_typesetInfo->m_bookmarks : nullptr)
+        while (item->m_bookmarks.GetSize() > 0) {
+            KVBookmark* bookmark = item->m_bookmarks.GetAt(0);
+            item->m_bookmarks.RemoveById(bookmark->m_id);
+            bookmarks->Add(bookmark);
+        }
+    context->m_selection->RemoveAll(FALSE);
+    PutEntriesBack(context, item->m_entries);
+    InvalidateSelectionSet(context);
+    // provisional: selecting a restored table whole goes through the table editor's current
+    // table and whole-table selection, which the table editor does not offer yet; the table
+    // stays selected as an object.
+    return 1;
+}
+
+int UndoNewFrame(KVUndoManager* /*manager*/, KVKivOp* context, CObject* record, int /*flag*/)
+{
+    auto* added = dynamic_cast<KVUndoNewFrame*>(record);
+    if (!HasContext(context) || !added)
+        return 0;
+    SetSelectTool(context);
+    context->m_selection->RemoveAll(FALSE);
+    for (std::unique_ptr<KVUndoPasteFrames>& entry : added->m_entries) {
+        KVFrame* frame = FindFrame(context->m_document, entry->number);
+        if (!frame)
+            continue;
+        KVLine* anchorLine = frame->m_pAnchorLine;
+        entry->page = PageNumberOf(context->m_document, frame);
+        entry->previous = PreviousNumberOf(frame);
+        frame->DetachFromText();
+        if (frame->m_pOwner)
+            frame->m_pOwner->Unlink(frame);
+        if (anchorLine)
+            anchorLine->MarkForLayout();
+        frame->ReleaseImageRefs();
+        entry->Keep(frame);
+    }
+    return 1;
+}
+
+int RedoNewFrame(KVUndoManager* /*manager*/, KVKivOp* context, CObject* record, int /*flag*/)
+{
+    auto* added = dynamic_cast<KVUndoNewFrame*>(record);
+    if (!HasContext(context) || !added)
+        return 0;
+    SetSelectTool(context);
+    CKivDoc* document = context->m_document;
+    context->m_selection->RemoveAll(FALSE);
+    for (std::unique_ptr<KVUndoPasteFrames>& entry : added->m_entries) {
+        KVFrame* frame = entry->frame;
+        if (!frame)
+            continue;
+        if (entry->anchorBits) {
+            KVTextPos position;
+            if (!entry->anchor.Resolve(document, &position, 1))
+                return 0;
+            frame->RetainImageRefs();
+            entry->Release();
+            InsertAnchoredObject(context, position.m_line, position.m_offset, frame, FALSE, 0, KVFrame::kNoOrder);
+            Select(context->m_selection, frame);
+            continue;
+        }
+        if (entry->page == document->GetPageCount() + 1)
+            document->InsertPage(document->GetPageCount(), FALSE);
+        if (!PutFrameOnPage(document, entry->page, entry->previous, frame))
+            continue;
+        entry->Release();
+        frame->RetainImageRefs();
+        if (frame->m_kind < frame_kind::kNoteArea || frame->m_kind > frame_kind::kFooter)
+            Select(context->m_selection, frame);
+    }
+    ReflowAroundSelectedFrames(document, context->m_selection);
+    return 1;
+}
+
+int UndoFrameLayout(KVUndoManager* /*manager*/, KVKivOp* context, CObject* record, int /*flag*/)
+{
+    auto* layout = dynamic_cast<KVUndoFrameLayout*>(record);
+    if (!HasContext(context) || !layout)
+        return 0;
+    SetSelectTool(context);
+    CKivDoc* document = context->m_document;
+    context->m_selection->RemoveAll(FALSE);
+    for (std::unique_ptr<KVUndoPasteFrames>& entry : layout->m_entries) {
+        KVFrame* live = FindFrame(document, entry->number);
+        if (!live || !entry->frame || !live->m_pOwner)
+            continue;
+        KVFrame* copy = entry->Release();
+        const bool anchorChanged = copy->GetAnchorBits() != live->GetAnchorBits();
+        KVFrame::TakeListPlace(live, copy);
+        live->m_pOwner = nullptr;
+        copy->SetPage(live->m_pPage, 5);
+        copy->RetainImageRefs();
+        live->ReleaseImageRefs();
+        Select(context->m_selection, copy);
+        if (anchorChanged) {
+            KVLine* formerLine = copy->m_pAnchorLine;
+            copy->DetachFromText();
+            copy->AttachToText();
+            copy->UpdateAnchorOffset();
+            if (!copy->IsPlacedInText() && formerLine)
+                formerLine->MarkForLayout();
+        }
+        entry->Keep(live);
+        if (copy->HoldsLines())
+            document->ReflowFrame(copy);
+        // provisional: the records of a caption frame released from being treated as a
+        // character (8505) are pointed at the copy by KVUndoManager::RetargetCaptionRecords,
+        // which comes with those records; until then no such record exists to point.
+    }
+    ReflowAroundSelectedFrames(document, context->m_selection);
+    return 1;
+}
