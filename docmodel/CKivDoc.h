@@ -291,6 +291,9 @@ public:
     // the edit context's visible range and one more on each side, each with its background and
     // its layers of frames.
     void DrawPages(CDC* dc);
+    // Composes the lines of a frame that still wait for layout before they are painted; 0 when
+    // the frame's text cannot be painted yet.
+    int EnsureFrameLayout(KVFrame* frame);
 
     // Layout (layout/): composing lines, the reflow loops, keep rules and frame fitting. The
     // results of composing are those of compose_result (layout/KVLineComposer.h).

@@ -1,15 +1,80 @@
 #include "layout/FramePainting.h"
 
+#include <algorithm>
+
+#include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
+#include "docmodel/KVTextWrap.h"
+#include "drawing/KVDrawObj.h"
+#include "drawing/KVSimpleShapes.h"
+#include "drawing/KVTemplate.h"
 #include "layout/DrawingHelpers.h"
 #include "layout/KVDrawContext.h"
+#include "layout/LinePainting.h"
+#include "layout/PagePainting.h"
+#include "layout/RunPainting.h"
+#include "objedit/KVViewArea.h"
+#include "platform/base/CString.h"
 #include "platform/gdi/CDC.h"
+#include "tables/ProvisionalTablePainting.h"
 
 namespace {
+constexpr BYTE kFrameHasBorderBit = 0x10;  // flag byte 2
+constexpr LONG kCullMargin = 40;
+constexpr int kOverflowMark = 12;
+
+int g_groupNesting = 0;
+
+// The document paints for an export (no guides, marks or culling); no export renders here yet.
 bool RendersForExport(const CKivDoc*) { return false; }
+bool IsWebLayout(const CKivDoc* doc) { return (doc->m_flags & kivdoc_flags::kWebLayout) != 0; }
+bool IsEditingMaster(const CKivDoc* doc) { return (doc->m_flags & kivdoc_flags::kEditingMaster) != 0; }
+bool IsFormMode(const CKivDoc* doc)
+{
+    return (doc->m_flags & kivdoc_flags::kFormMode) && !IsEditingMaster(doc);
+}
+
+COLORREF BoundaryColour(int which)
+{
+    static constexpr COLORREF kDefaults[3] = {0x808080, 0x000000, 0x008080};
+    if (const KVAppEnv* env = GetAppEnv())
+        return env->boundaryColours[which];
+    return kDefaults[which];
+}
+
+bool IsPlaced(const KVLine* line) { return line && line->m_position != KVLine::kUnplaced; }
+bool LineReady(const KVLine* line)
+{
+    return IsPlaced(line) && !(line->m_flags[2] & line_flag::kNeedsLayout) &&
+           (line->m_flags[2] & line_flag::kXPositionsValid);
+}
+
+KVDrawObj* DrawObjectOf(const KVFrame* frame) { return dynamic_cast<KVDrawObj*>(frame->m_pContent); }
+KVDrawObj* OutlineOf(const KVFrame* frame) { return dynamic_cast<KVDrawObj*>(frame->m_pOutlineShape); }
+
+void ScaleToContext(KVDrawObj* object, const KVDrawContext& context)
+{
+    if (object)
+        object->SetDeviceScale(context.m_dpiX, context.m_dpiY, context.m_zoom);
+}
+
+// The document's own rectangle and line objects that the paragraph borders reuse.
+KVDrawRectangle& SharedRectangle()
+{
+    static KVDrawRectangle rectangle;
+    return rectangle;
+}
+KVDrawLine& SharedLine()
+{
+    static KVDrawLine line;
+    return line;
+}
 }  // namespace
 
 void KVFrame::Draw(CDC* dc, KVDrawContext* context)
@@ -18,33 +83,242 @@ void KVFrame::Draw(CDC* dc, KVDrawContext* context)
     if (!dc || !dc->GetSafeHdc() || !doc)
         return;
     context->m_deviceKind = static_cast<LONG>(GetObjectType(dc->GetSafeHdc()));
+    if ((m_kind == frame_kind::kHeader && !context->m_options.Get(7)) ||
+        (m_kind == frame_kind::kFooter && !context->m_options.Get(8)))
+        return;
+    if (m_kind != frame_kind::kBodyText && !RendersForExport(doc)) {
+        RECT bounds;
+        GetBounds(&bounds, 1);
+        InflateRect(&bounds, kCullMargin, kCullMargin);
+        context->TwipsToDeviceRect(&bounds, TRUE);
+        if (!dc->RectVisible(&bounds))
+            return;
+    }
     RECT r = m_rect;
     context->TwipsToDeviceRect(&r, TRUE);
-    DrawBoundary(dc, context, r);
-    if (HoldsLines())
+    if (m_kind == frame_kind::kBodyText && !IsFormMode(doc))
+        ClipToPageAreas(dc, context, this, &r);
+    ScaleToContext(OutlineOf(this), *context);
+    if (m_kind == frame_kind::kBodyText && IsFormMode(doc))
+        DrawRectFrame(dc->GetSafeHdc(), r, 0xC0C0C0, 0, PS_SOLID);
+    else
+        DrawBoundary(dc, context, r);
+
+    if (m_kind == frame_kind::kGroup) {
+        ++g_groupNesting;
+        DrawFrameList(GetMemberList(), dc, context, -1);
+        --g_groupNesting;
+    } else if (HoldsLines()) {
         DrawFrameText(dc, context, this);
+        KVLine* last = GetLastLine();
+        if (context->m_options.Get(16) && !RendersForExport(doc) && last && !IsPlaced(last)) {
+            const int mx = m_direction ? r.left : r.right - kOverflowMark;
+            const int my = r.bottom - kOverflowMark;
+            // The sign of text that does not fit: a framed downward arrow.
+            HDC hdc = dc->GetSafeHdc();
+            DrawRectFrame(hdc, RECT{mx, my, mx + kOverflowMark, my + kOverflowMark}, 0, 1, PS_SOLID);
+            FillPatternRect(hdc, mx + 5, my + 2, mx + 7, my + 8, 1, 0);
+            for (int i = 0; i < 3; ++i)
+                FillPatternRect(hdc, mx + 3 + i, my + 7 + i, mx + 9 - i, my + 8 + i, 1, 0);
+        }
+    } else if (IsGraphicFrame()) {
+        if (KVDrawObj* object = DrawObjectOf(this)) {
+            ScaleToContext(object, *context);
+            object->DrawWithMode(dc, m_rect.left, m_rect.top, m_rect.right, m_rect.bottom, *context,
+                                 IsImageFrame() ? 1 : 0);
+        }
+    } else if (m_kind == frame_kind::kOleObject) {
+        CString text;
+        text.LoadString(8);
+        HDC hdc = dc->GetSafeHdc();
+        FillRectEdges(hdc, r, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
+        RECT textRect = {r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
+        const COLORREF old = SetTextColor(hdc, GetSysColor(COLOR_BTNSHADOW));
+        HGDIOBJ oldFont = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
+        DrawTextW(hdc, text, -1, &textRect, DT_WORDBREAK | DT_NOPREFIX);
+        SelectObject(hdc, oldFont);
+        SetTextColor(hdc, old);
+    } else if (m_kind == frame_kind::kTable) {
+        DrawTableFrame(dc, context, this, 0);
+    }
 }
 
 void KVFrame::DrawBoundary(CDC* dc, KVDrawContext* context, const RECT& rect)
 {
     CKivDoc* doc = context->m_document;
-    if (rect.right == 0 || rect.bottom == 0 || RendersForExport(doc))
+    if (rect.right == 0 || rect.bottom == 0)
         return;
-    if (!context->m_options.Get(16) && m_kind != frame_kind::kBodyText)
+    if (KVDrawObj* shape = OutlineOf(this)) {
+        shape->DrawWithMode(dc, m_rect.left, m_rect.top, m_rect.right, m_rect.bottom, *context,
+                            IsImageFrame() ? 1 : 0);
+        const auto* outline = dynamic_cast<const KVTemplate*>(shape);
+        if (outline && outline->GetShapeType() != 0)
+            return;
+    }
+    if ((!context->m_options.Get(16) && m_kind != frame_kind::kBodyText) || RendersForExport(doc))
         return;
     if (!HoldsLines())
         return;
-    if (m_kind == frame_kind::kBodyText && ((doc->m_flags & kivdoc_flags::kWebLayout) || !context->m_options.Get(20)))
+    COLORREF colour = BoundaryColour(0);
+    if (m_kind == frame_kind::kBodyText) {
+        if (IsWebLayout(doc) || !doc->m_kivOp || !doc->m_kivOp->m_options.Get(20))
+            return;
+    } else if (m_kind == frame_kind::kTextFrame) {
+        colour = BoundaryColour((m_flags[1] & 0x10) ? 1 : 2);
+    } else if (m_kind == frame_kind::kCellText) {
         return;
-    if (m_kind == frame_kind::kCellText)
-        return;
-    DrawThickRectFrame(dc->GetSafeHdc(), rect, 1, 2, 0x808080);
+    }
+    DrawThickRectFrame(dc->GetSafeHdc(), rect, 1, 2, colour);
 }
 
-void DrawFrameText(CDC*, KVDrawContext*, KVFrame*) {}
+void ClipToPageAreas(CDC*, KVDrawContext* context, KVFrame* frame, RECT* q)
+{
+    CKivDoc* doc = context->m_document;
+    if (!frame || !q || !frame->m_pPage || RendersForExport(doc))
+        return;
+    KVFrameList* objects = frame->m_pPage->m_objectList;
+    if (!objects)
+        return;
+    for (KVFrame* f = objects->GetHead(); f; f = objects->GetNext(f)) {
+        if (f->m_kind != frame_kind::kNoteArea && f->m_kind != frame_kind::kHeader && f->m_kind != frame_kind::kFooter)
+            continue;
+        RECT a = {f->m_rect.left - f->m_outerMargins.left, f->m_rect.top - f->m_outerMargins.top,
+                  f->m_rect.right + f->m_outerMargins.right, f->m_rect.bottom + f->m_outerMargins.bottom};
+        context->TwipsToDeviceRect(&a, TRUE);
+        RECT common;
+        if (!IntersectRect(&common, &a, q))
+            continue;
+        const bool vertical = f->m_direction != 0;
+        if (f->m_kind == frame_kind::kHeader) {
+            if (!vertical && q->top < common.bottom)
+                q->top = common.bottom + 1;
+            else if (vertical && common.left < q->right)
+                q->right = common.left - 1;
+        } else {
+            if (!vertical && common.top < q->bottom)
+                q->bottom = common.top - 1;
+            else if (vertical && q->left < common.right)
+                q->left = common.right + 1;
+        }
+    }
+}
+
+int CKivDoc::EnsureFrameLayout(KVFrame* frame)
+{
+    if (!frame)
+        return 0;
+    frame->PrepareContent();
+    KVLineList* lines = frame->GetLineList();
+    if (!lines || !lines->GetHead())
+        return 1;
+    KVLine* first = lines->GetHead();
+    if (!IsPlaced(first))
+        return 0;
+    const int mode = frame->m_kind == frame_kind::kBodyText || frame->m_kind == frame_kind::kNoteArea ? 1
+                     : frame->m_kind == frame_kind::kTextFrame || frame->m_kind == frame_kind::kCellText ? 2
+                                                                                                          : 0;
+    for (KVLine* line = first; line && IsPlaced(line); line = lines->GetNext(line)) {
+        const bool needs = (line->m_flags[2] & line_flag::kNeedsLayout) ||
+                           !(line->m_flags[2] & line_flag::kXPositionsValid) || line->m_position == 0 ||
+                           static_cast<int>(line->m_xPositions.size()) < line->GetNodeCount() + 1;
+        if (!needs)
+            continue;
+        if (!frame->m_pPage)
+            return 0;
+        if (mode == 2) {
+            ReflowFrom(line, nullptr, TRUE);
+            return 1;
+        }
+        if (line->GetNodeCount() == 0) {
+            ReflowFrom(line, frame->GetLastLine(), TRUE);
+            return 1;
+        }
+        if (line->m_flags[1] & line_flag::kSplitTableAfter) {
+            ReflowParagraphsFrom(line);
+            return 1;
+        }
+        ComposeParagraph(line, TRUE, TRUE);
+        if (!IsPlaced(line) || (mode == 1 && line->m_pOwner != lines))
+            return 1;
+    }
+    return 1;
+}
+
+void DrawFrameText(CDC* dc, KVDrawContext* context, KVFrame* frame)
+{
+    CKivDoc* doc = context ? context->m_document : nullptr;
+    if (!dc || !doc || !frame)
+        return;
+    const RECT& fr = frame->m_rect;
+    if (fr.right <= fr.left || fr.bottom <= fr.top || !doc->EnsureFrameLayout(frame))
+        return;
+    KVLineList* lines = frame->GetLineList();
+    KVLine* first = lines ? lines->GetHead() : nullptr;
+    if (!LineReady(first))
+        return;
+    const bool marksOff = RendersForExport(doc) || (frame->m_kind == frame_kind::kBodyText && IsEditingMaster(doc));
+    SetRunMarkSwitches(!marksOff && context->m_options.Get(4), !marksOff && context->m_options.Get(18));
+    const int saved = dc->SaveDC();
+    frame->m_flags[2] &= static_cast<BYTE>(~kFrameHasBorderBit);
+    DrawParagraphShading(dc, context, frame);
+
+    if (frame->m_direction == 0) {
+        const int columnWidth = context->TwipsToDeviceX(fr.right - fr.left);
+        for (KVLine* line = first; line; line = lines->GetNext(line)) {
+            RECT update;
+            if (!doc->GetLineUpdateRect(frame, line, &update))
+                break;
+            context->TwipsToDeviceRect(&update, TRUE);
+            InflateRect(&update, 1, 1);
+            if (!RendersForExport(doc) && !dc->RectVisible(&update))
+                continue;
+            if (!LineReady(line))
+                continue;
+            RECT band;
+            if (!doc->GetLineBand(frame, line, &band))
+                continue;
+            if (IsWebLayout(doc) && doc->m_kivOp && frame->m_pPage) {
+                const int where = RectVisibility(*doc->m_kivOp, frame->m_pPage, band);
+                if (where == rect_visibility::kAbove)
+                    continue;
+                if (where != rect_visibility::kVisible)
+                    break;
+            }
+            const KVRunAroundArray* wrap = frame->m_kind == frame_kind::kBodyText && frame->m_pPage
+                                               ? frame->m_pPage->m_runAround
+                                               : nullptr;
+            int segments = GetLineSegments(wrap, frame, line, band);
+            if (segments <= 0) {
+                SetLineSegmentBand(band.left, band.right);
+                segments = 1;
+            }
+            LONG y = fr.top + line->m_position;
+            if (!(doc->m_flags2 & 1))
+                y += doc->GetLineGap(line, FALSE) / 2;
+            if (y + line->m_extra > fr.bottom)
+                y = fr.bottom - line->m_extra;
+            LONG x = fr.left;
+            context->TwipsToDevicePoint(&x, &y, TRUE);
+            DrawLineBackgrounds(dc, context, frame, line, x, y, segments);
+            BYTE needs = 0;
+            DrawLineRuns(dc, context, frame, line, x, y, columnWidth, segments, &needs);
+            if (needs)
+                DrawLineDecorations(dc, context, frame, line, x, y, segments, needs);
+            line->m_flags[2] &= static_cast<BYTE>(~line_flag::kInLayout);
+        }
+    }
+    if (frame->m_flags[2] & kFrameHasBorderBit)
+        DrawParagraphBorders(&SharedRectangle(), &SharedLine(), dc, context, frame);
+    dc->RestoreDC(saved);
+}
+
 void DrawInlineFrame(CDC* dc, KVDrawContext* context, KVFrame* frame)
 {
-    if (frame)
-        frame->Draw(dc, context);
+    if (!frame || !frame->m_pPage)
+        return;
+    // The segment table is shared with the lines of the frame being painted around this one.
+    KVLineSegment saved[kLineSegmentCount];
+    std::copy(GetLineSegmentTable(), GetLineSegmentTable() + kLineSegmentCount, saved);
+    frame->Draw(dc, context);
+    std::copy(saved, saved + kLineSegmentCount, GetLineSegmentTable());
 }
-void ClipToPageAreas(CDC*, KVDrawContext*, KVFrame*, RECT*) {}

@@ -1,5 +1,23 @@
 #include "layout/LinePainting.h"
 
+#include <algorithm>
+
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVParaAtt.h"
+#include "docmodel/KVParaAttArray.h"
+#include "docmodel/KVTextAtt.h"
+#include "docmodel/KVTextWrap.h"
+#include "layout/DrawingHelpers.h"
+#include "layout/FramePainting.h"
+#include "layout/KVDrawContext.h"
+#include "layout/RunPainting.h"
+#include "layout/TextRunPainting.h"
+#include "platform/base/MulDiv.h"
+#include "platform/gdi/CDC.h"
+
 std::vector<LONG> LeaderPositions(LONG tabPosition, LONG nextPosition, LONG advance)
 {
     std::vector<LONG> out;
@@ -10,4 +28,369 @@ std::vector<LONG> LeaderPositions(LONG tabPosition, LONG nextPosition, LONG adva
     for (LONG at = tabPosition; at + advance <= nextPosition; at += advance)
         out.push_back(at);
     return out;
+}
+
+namespace {
+constexpr BYTE kFrameHasBorderBit = 0x10;  // flag byte 2
+
+// A line can be painted when every node has its position and one more ends the last.
+bool HasPositions(const KVLine* line)
+{
+    return line && line->m_pNodes && line->GetNodeCount() > 0 &&
+           static_cast<int>(line->m_xPositions.size()) >= line->GetNodeCount() + 1;
+}
+
+const KVParaAtt& ParaOf(CKivDoc* doc, const KVLine* line)
+{
+    return doc->m_paraAtts ? doc->m_paraAtts->GetAttOrDefault(line->m_paraAtt) : doc->GetDefaultParaAtt();
+}
+
+struct Segment {
+    LONG start, end;  // relative to the frame's left edge
+};
+
+// The shared segment table as ranges from the frame's left edge; the whole line without one.
+std::vector<Segment> LineSegments(const KVFrame* frame, int count)
+{
+    std::vector<Segment> out;
+    const KVLineSegment* table = GetLineSegmentTable();
+    for (int i = 0; i < std::min(count, kLineSegmentCount); ++i)
+        if (table[i].end > table[i].start)
+            out.push_back({table[i].start - frame->m_rect.left, table[i].end - frame->m_rect.left});
+    if (out.empty())
+        out.push_back({-0x3FFFFFFF, 0x3FFFFFFF});
+    return out;
+}
+
+int NodeX(const KVDrawContext& context, int x, const KVLine* line, int g)
+{
+    return x + context.TwipsToDeviceX(line->m_xPositions[static_cast<size_t>(g)]);
+}
+
+// The colour behind a character: its text colour under reverse video, else its background
+// colour when its background is on; -1 for none.
+LONG BackgroundOf(CKivDoc* doc, const KVCharNode& node)
+{
+    if (!node.IsTextCarrying() || (node.kind == node_kind::kField && (node.flags & 0x03)))
+        return -1;
+    const KVTextAtt* att = doc->GetNodeTextAtt(node);
+    if (!att)
+        return -1;
+    if (att->shape & text_shape::kReverse)
+        return att->textColor;
+    return att->backgroundOn ? att->backColor : -1;
+}
+
+bool IsGeneratedBullet(const KVCharNode& node)
+{
+    return node.kind == node_kind::kText && (node.flags & node_flag::kGenerated);
+}
+}  // namespace
+
+void UnionRects(RECT* out, const RECT& a, const RECT& b)
+{
+    *out = {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+void DrawLineBackgrounds(CDC* dc, KVDrawContext* context, KVFrame* frame, KVLine* line, int x, int y,
+                         int segments)
+{
+    CKivDoc* doc = context->m_document;
+    if (!dc || !doc || !doc->m_textAtts || !HasPositions(line))
+        return;
+    const int h = context->TwipsToDeviceY(line->m_height);
+    const int n = line->GetNodeCount();
+    int g = 0;
+    for (const Segment& s : LineSegments(frame, segments)) {
+        while (g < n && line->m_xPositions[static_cast<size_t>(g)] < s.start)
+            ++g;
+        int spanStart = -1;
+        LONG spanColour = -1;
+        auto flush = [&](int endX) {
+            if (spanColour != -1 && spanStart >= 0 && endX > spanStart)
+                FillSolidRectKeepBk(dc, RECT{spanStart, y - h, endX, y}, static_cast<COLORREF>(spanColour));
+        };
+        for (; g < n && line->m_xPositions[static_cast<size_t>(g)] < s.end; ++g) {
+            const LONG colour = BackgroundOf(doc, *line->GetNode(g));
+            if (colour != spanColour) {
+                const int at = NodeX(*context, x, line, g);
+                flush(at);
+                spanStart = at;
+                spanColour = colour;
+            }
+        }
+        const LONG end = std::min<LONG>(s.end, line->m_xPositions[static_cast<size_t>(g)]);
+        flush(x + context->TwipsToDeviceX(end));
+    }
+}
+
+void DrawLineRuns(CDC* dc, KVDrawContext* context, KVFrame* frame, KVLine* line, int x, int y, int columnWidth,
+                  int /*segments*/, BYTE* needs)
+{
+    CKivDoc* doc = context->m_document;
+    if (needs)
+        *needs = 0;
+    if (!dc || !doc || !frame || !HasPositions(line) || !doc->m_textAtts)
+        return;
+    const KVParaAtt& para = ParaOf(doc, line);
+    const int alignment = para.objectPlacement & 3;
+    BYTE need = para.HasVerticalLineTab() ? line_needs::kVerticalLineTabs : 0;
+    const int h = context->TwipsToDeviceY(alignment == 2 || alignment == 3 ? line->m_height + line->m_extra
+                                                                            : line->m_height);
+    if (h <= 0) {
+        if (needs)
+            *needs = need;
+        return;
+    }
+    HDC hdc = dc->GetSafeHdc();
+    int c = 0;
+    if (alignment == 1) {
+        SetTextAlign(hdc, TA_BASELINE);
+        c = MeasureLineDescent(dc, *context, *line->m_pNodes);
+    } else {
+        SetTextAlign(hdc, TA_TOP | TA_LEFT);
+    }
+    ResetLastRun();
+    const KVCharNodeArray& nodes = *line->m_pNodes;
+    const int n = line->GetNodeCount();
+    const bool formMode = doc->IsFormLayoutActive();
+    for (int g = 0; g < n; ++g) {
+        const KVCharNode& node = nodes[g];
+        const int at = NodeX(*context, x, line, g);
+        const KVTextAtt* att = node.IsTextCarrying() || node.kind == node_kind::kNote ? doc->GetNodeTextAtt(node) : nullptr;
+        if (node.IsTextCarrying() && att) {
+            const WORD code = node.kind == node_kind::kSecondCode ? node.SecondCode() : node.Code();
+            if (code != 10 && code != 11 && (att->shape & (text_shape::kUnderline | text_shape::kStrikeout)))
+                need |= line_needs::kRunLines;
+            int runY = y;
+            if (IsGeneratedBullet(node) && alignment <= 1) {
+                const LONG D = line->m_height + line->m_extra;
+                const LONG E = code > 254 ? att->sizeWide : att->sizeLatin;
+                if (D - E >= 3)
+                    runY -= context->TwipsToDeviceY((D - E) / 2);
+            }
+            const WORD leader = IsTabNode(node) ? para.GetTabLeaderAfter(line->m_xPositions[static_cast<size_t>(g)]) : 0;
+            if (leader && !formMode) {
+                KVCharNode dot = node;
+                dot.value = leader;
+                const LONG advance = doc->MeasureChar(att, leader, &dot, &nodes, g);
+                for (LONG p : LeaderPositions(line->m_xPositions[static_cast<size_t>(g)],
+                                              line->m_xPositions[static_cast<size_t>(g + 1)], advance))
+                    PaintRun(dc, *context, x + context->TwipsToDeviceX(p), runY, h, c, dot, *att, alignment);
+            } else if (node.kind == node_kind::kText && (node.flags & (node_flag::kPageNumber | node_flag::kDateTime))) {
+                PaintRunAndMeasure(dc, *context, at, runY, h, c, node, *att, alignment);
+            } else if (IsLatinOrThaiNode(node) && !formMode && att->letterSpacing == 0 &&
+                       !(att->shape & (text_shape::kShaded | text_shape::kOutline))) {
+                const int count = CountEqualAttrChars(nodes, g, n);
+                if (count >= 2) {
+                    PaintRunSpaced(dc, *context, at, runY, h, c, *att, alignment, nodes, g, count,
+                                   line->m_xPositions.data());
+                    g += count - 1;
+                } else {
+                    PaintRun(dc, *context, at, runY, h, c, node, *att, alignment);
+                }
+            } else {
+                PaintRun(dc, *context, at, runY, h, c, node, *att, alignment);
+            }
+        } else if (node.IsObjectAnchor()) {
+            KVFrame* object = doc->FindFrameById(node.value, frame);
+            if (object && object->IsPlacedInText()) {
+                const UINT old = SetTextAlign(hdc, TA_TOP | TA_LEFT);
+                DrawInlineFrame(dc, context, object);
+                SetTextAlign(hdc, old);
+                ResetLastRun();
+            }
+        } else if (node.kind == node_kind::kNote && node.flags && att) {
+            if (att->shape & (text_shape::kUnderline | text_shape::kStrikeout))
+                need |= line_needs::kRunLines;
+            PaintRun(dc, *context, at, y, h, c, node, *att, alignment);
+        } else if (node.kind == node_kind::kBookmark && node.flags && context->m_options.Get(6) &&
+                   !(node.flags & 0x10)) {
+            DrawControlMark(hdc, at, y - h, h, node.flags, FALSE);
+        }
+    }
+    (void)columnWidth;
+    if (needs)
+        *needs = need;
+}
+
+void DrawLineDecorations(CDC* dc, KVDrawContext* context, KVFrame* frame, KVLine* line, int x, int y,
+                         int segments, BYTE needs)
+{
+    CKivDoc* doc = context->m_document;
+    if (!dc || !doc || !HasPositions(line))
+        return;
+    HDC hdc = dc->GetSafeHdc();
+    if (needs & line_needs::kRunLines) {
+        const int n = line->GetNodeCount();
+        const int half = context->TwipsToDeviceY(line->m_height) / 2;
+        for (const Segment& s : LineSegments(frame, segments)) {
+            for (int g = 0; g < n; ++g) {
+                const LONG pos = line->m_xPositions[static_cast<size_t>(g)];
+                if (pos < s.start || pos >= s.end)
+                    continue;
+                const KVCharNode& node = *line->GetNode(g);
+                const bool carries = (node.IsTextCarrying() && !node.IsLineFeed()) ||
+                                     (node.kind == node_kind::kNote && node.flags);
+                const KVTextAtt* att = carries ? doc->GetNodeTextAtt(node) : nullptr;
+                if (!att || !(att->shape & (text_shape::kUnderline | text_shape::kStrikeout)))
+                    continue;
+                const int x1 = x + context->TwipsToDeviceX(pos);
+                const LONG next = std::min<LONG>(line->m_xPositions[static_cast<size_t>(g + 1)], s.end);
+                const int x2 = x + context->TwipsToDeviceX(next) + 1;
+                const COLORREF colour =
+                    static_cast<COLORREF>((att->shape & text_shape::kReverse) ? att->backColor : att->textColor);
+                if (att->shape & text_shape::kUnderline)
+                    DrawThickLine(hdc, x1, y, x2, y, 1, colour);
+                if (att->shape & text_shape::kStrikeout)
+                    DrawThickLine(hdc, x1, y - half, x2, y - half, 1, colour);
+            }
+        }
+    }
+    if ((needs & line_needs::kVerticalLineTabs) && !doc->IsFormLayoutActive()) {
+        CWordArray stops;
+        ParaOf(doc, line).GetVerticalLineTabs(stops);
+        RECT r;
+        if (doc->GetLineRect(frame, line, &r)) {
+            context->TwipsToDeviceRect(&r, TRUE);
+            for (INT_PTR i = 0; i < stops.GetSize(); ++i) {
+                const int sx = x + context->TwipsToDeviceX(stops[i]);
+                if (sx >= r.left && sx <= r.right)
+                    DrawThickLine(hdc, sx, r.top, sx, r.bottom, 1, 0);
+            }
+        }
+    }
+}
+
+namespace {
+// Walks the placed lines of a frame in blocks of lines that share a key; calls paint with each
+// block's first and last line, and mark for every line whose paragraph has a border.
+template <class Key, class Paint>
+void ForEachParagraphBlock(KVFrame* frame, CKivDoc* doc, Key key, Paint paint)
+{
+    KVLineList* lines = frame->GetLineList();
+    if (!lines)
+        return;
+    KVLine* line = lines->GetHead();
+    while (line && line->m_position != KVLine::kUnplaced) {
+        if (!key(ParaOf(doc, line))) {
+            line = lines->GetNext(line);
+            continue;
+        }
+        KVLine* first = line;
+        KVLine* last = line;
+        const KVParaAtt& a = ParaOf(doc, first);
+        for (KVLine* next = lines->GetNext(line); next && next->m_position != KVLine::kUnplaced;
+             next = lines->GetNext(next)) {
+            const KVParaAtt& b = ParaOf(doc, next);
+            if (next->m_paraAtt != first->m_paraAtt && !key.Same(a, b))
+                break;
+            last = next;
+        }
+        paint(first, last);
+        line = lines->GetNext(last);
+    }
+}
+
+struct ShadingKey {
+    bool operator()(const KVParaAtt& a) const { return a.byte70 != 0; }
+    bool Same(const KVParaAtt& a, const KVParaAtt& b) const
+    {
+        return b.byte70 == a.byte70 && b.color80 == a.color80 && b.color84 == a.color84;
+    }
+};
+struct BorderKey {
+    bool operator()(const KVParaAtt& a) const { return a.byte68 != 0; }
+    bool Same(const KVParaAtt& a, const KVParaAtt& b) const
+    {
+        return b.byte68 == a.byte68 && b.byte69 == a.byte69 && b.long76 == a.long76;
+    }
+};
+
+RECT BlockRect(CKivDoc* doc, KVDrawContext* context, KVFrame* frame, KVLine* first, KVLine* last)
+{
+    RECT a{}, b{}, r{};
+    doc->GetLineRect(frame, first, &a);
+    doc->GetLineRect(frame, last, &b);
+    UnionRects(&r, a, b);
+    context->TwipsToDeviceRect(&r, TRUE);
+    return r;
+}
+}  // namespace
+
+void DrawParagraphShading(CDC* dc, KVDrawContext* context, KVFrame* frame)
+{
+    CKivDoc* doc = context->m_document;
+    if (!dc || !doc || !frame)
+        return;
+    frame->PrepareContent();
+    if (KVLineList* lines = frame->GetLineList())
+        for (KVLine* l = lines->GetHead(); l && l->m_position != KVLine::kUnplaced; l = lines->GetNext(l))
+            if (ParaOf(doc, l).byte68 != 0)
+                frame->m_flags[2] |= kFrameHasBorderBit;
+    ForEachParagraphBlock(frame, doc, ShadingKey{}, [&](KVLine* first, KVLine* last) {
+        const RECT r = BlockRect(doc, context, frame, first, last);
+        const KVParaAtt& a = ParaOf(doc, last);
+        FillPatternRect(dc->GetSafeHdc(), r.left, r.top, r.right, r.bottom, a.byte70 - 1,
+                        static_cast<COLORREF>(a.color80));
+    });
+}
+
+void DrawParagraphBorders(KVDrawRectangle* rectangle, KVDrawLine* lineObject, CDC* dc, KVDrawContext* context,
+                          KVFrame* frame)
+{
+    CKivDoc* doc = context->m_document;
+    if (!dc || !doc || !frame)
+        return;
+    const bool vertical = frame->m_direction != 0;
+    HDC hdc = dc->GetSafeHdc();
+    ForEachParagraphBlock(frame, doc, BorderKey{}, [&](KVLine* first, KVLine* last) {
+        const RECT R = BlockRect(doc, context, frame, first, last);
+        const KVParaAtt& a = ParaOf(doc, last);
+        const int w = std::max(1, context->TwipsToDeviceY(a.long72));
+        const COLORREF colour = static_cast<COLORREF>(a.long76);
+        const BYTE sides = a.byte68;
+        if (sides == 15 || sides == 47) {
+            if (sides == 47 && a.byte71) {
+                const int v = std::max(2, context->TwipsToDeviceX(a.byte71) & 0xFF);
+                const COLORREF shadow = static_cast<COLORREF>(a.long88);
+                if (!vertical) {
+                    FillPatternRect(hdc, R.left + v, R.bottom, R.right + v, R.bottom + v, 1, shadow);
+                    FillPatternRect(hdc, R.right, R.top + v, R.right + v, R.bottom + v, 1, shadow);
+                } else {
+                    FillPatternRect(hdc, R.left - v, R.top + v, R.left, R.bottom + v, 1, shadow);
+                    FillPatternRect(hdc, R.left - v, R.bottom, R.right - v, R.bottom + v, 1, shadow);
+                }
+            }
+            DrawStyledRect(rectangle, dc, R, a.byte69, w, 1, colour);
+            return;
+        }
+        auto side = [&](int x1, int y1, int x2, int y2) {
+            DrawStyledLine(lineObject, dc, x1, y1, x2, y2, a.byte69, w, 2, colour);
+        };
+        if (!vertical) {
+            if (sides & 1) side(R.left, R.top, R.right, R.top);
+            if (sides & 2) side(R.left, R.bottom, R.right, R.bottom);
+            if (sides & 4) side(R.left, R.top, R.left, R.bottom);
+            if (sides & 8) side(R.right, R.top, R.right, R.bottom);
+        } else {
+            if (sides & 1) side(R.right, R.top, R.right, R.bottom);
+            if (sides & 2) side(R.left, R.top, R.left, R.bottom);
+            if (sides & 4) side(R.left, R.top, R.right, R.top);
+            if (sides & 8) side(R.left, R.bottom, R.right, R.bottom);
+        }
+        if (sides & 0x10) {
+            KVLineList* lines = frame->GetLineList();
+            for (KVLine* l = first; l; l = l == last ? nullptr : lines->GetNext(l)) {
+                RECT lr{};
+                if (!doc->GetLineRect(frame, l, &lr))
+                    continue;
+                context->TwipsToDeviceRect(&lr, TRUE);
+                if (!vertical)
+                    side(lr.left, lr.bottom - (w / 2 + 1), lr.right, lr.bottom - (w / 2 + 1));
+                else
+                    side(lr.left + w / 2 + 1, lr.top, lr.left + w / 2 + 1, lr.bottom);
+            }
+        }
+    });
 }

@@ -34,7 +34,7 @@ TEST(PageDraw, ThePaperHasAShadowBelowAndRightAndCornerMarksAtTheBody)
     EXPECT_EQ(p.At(P.right + 1, (P.top + P.bottom) / 2), grey);
     // Light grey corner marks point away from the body rectangle's top-left corner.
     const KVPageDef& def = *p.Page(1)->m_pageDef;
-    const RECT B = p.DeviceRect(1, RECT{def.leftMargin, def.topMargin, 0, 0});
+    const RECT B = p.PaintedRect(1, RECT{def.leftMargin, def.topMargin, 0, 0});
     EXPECT_EQ(p.At(B.left, B.top - 3), qRgb(192, 192, 192));
     EXPECT_EQ(p.At(B.left - 3, B.top), qRgb(192, 192, 192));
     // With the body frame outlined instead (view option 20) the marks go.

@@ -44,9 +44,30 @@ struct Painted : layout_test::Layout {
         PageRectToDevice(*doc.m_kivOp, Page(n), r);
         return r;
     }
+    // The paper of page n as the painters see it: the page's corner in the view, then its size
+    // mapped as a length.
     RECT PaperRect(int n) const
     {
-        return DeviceRect(n, RECT{0, 0, Page(n)->m_paper->m_width, Page(n)->m_paper->m_height});
+        KVDrawContext context = Context(n);
+        RECT r = {0, 0, Page(n)->m_paper->m_width, Page(n)->m_paper->m_height};
+        context.TwipsToDeviceRect(&r, TRUE);
+        return r;
+    }
+    // The painting context of page n: the edit context's mapping with the page's corner as origin.
+    KVDrawContext Context(int n) const
+    {
+        KVDrawContext context;
+        doc.m_kivOp->GetPaintInfo(&context);
+        const RECT corner = DeviceRect(n, RECT{0, 0, 0, 0});
+        context.m_originX = corner.left;
+        context.m_originY = corner.top;
+        return context;
+    }
+    // A rectangle of page twips on page n mapped as the painters map it.
+    RECT PaintedRect(int n, RECT r) const
+    {
+        Context(n).TwipsToDeviceRect(&r, TRUE);
+        return r;
     }
     QRgb At(int x, int y) const { return image.pixel(x, y); }
     // The pixels inside r (right and bottom excluded) that are not white, and those of a colour.

@@ -1,0 +1,401 @@
+#include "layout/RunPainting.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVCharNodeArray.h"
+#include "docmodel/KVTextAtt.h"
+#include "editing/DateTimeText.h"
+#include "layout/DrawingHelpers.h"
+#include "layout/KVDrawContext.h"
+#include "layout/TextRunPainting.h"
+#include "platform/base/MulDiv.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/GdiObjects.h"
+
+namespace {
+constexpr SHORT kSymbolFace = 30200;
+constexpr SHORT kOldHangulFace = 30400;
+constexpr SHORT kSymbolFontFace = 30500;
+constexpr SHORT kCircledFace = 30600;
+constexpr COLORREF kMarkGrey = 0x808080;
+constexpr int kMaxMarkSize = 12;
+
+// One paint at a time: the run being painted, the run painted last and the mark switches.
+KVRunInfo g_run;
+KVRunInfo g_lastRun;
+BOOL g_paragraphMarks = FALSE;
+BOOL g_typesettingMarks = FALSE;
+
+void SetText(KVRunInfo* run, const WCHAR* text)
+{
+    int n = 0;
+    while (text[n] && n < 255) {
+        run->text[n] = text[n];
+        ++n;
+    }
+    run->text[n] = 0;
+    run->length = n;
+}
+
+void SetChar(KVRunInfo* run, WCHAR c)
+{
+    run->text[0] = c;
+    run->text[1] = 0;
+    run->length = 1;
+}
+
+void UseKorean(KVRunInfo* run, const KVTextAtt& att)
+{
+    run->font = static_cast<SHORT>(att.faceWide);
+    run->size = static_cast<SHORT>(att.sizeWide);
+    run->width = att.widthWide;
+}
+
+void UseFaceCode(KVRunInfo* run, const KVTextAtt& att, SHORT code)
+{
+    run->font = code;
+    run->flags |= 3;
+    run->size = static_cast<SHORT>(att.sizeWide);
+    run->width = att.widthWide;
+}
+
+CFont* RunFont(CKivDoc* doc, const KVRunInfo& run)
+{
+    if (run.flags & 1)
+        return doc->GetFontForFaceCode(run.font, run.size, static_cast<WORD>(run.style),
+                                       static_cast<WORD>(run.width), 0);
+    return doc->GetFont(run.font, run.size, static_cast<WORD>(run.style), static_cast<WORD>(run.width), 0);
+}
+
+// Selects the run's font and colours where they differ from the last run; false without font.
+bool SelectRun(CDC* dc, CKivDoc* doc)
+{
+    bool changed = false;
+    if (g_run.DiffersFrom(g_lastRun)) {
+        CFont* font = RunFont(doc, g_run);
+        if (!font)
+            return false;
+        dc->SelectObject(font);
+        changed = true;
+    }
+    if (g_run.textColour != g_lastRun.textColour || g_run.backColour != g_lastRun.backColour) {
+        SetTextColor(dc->GetSafeHdc(), g_run.textColour);
+        changed = true;
+    }
+    if (g_run.backgroundMode != g_lastRun.backgroundMode) {
+        SetBkMode(dc->GetSafeHdc(), g_run.backgroundMode);
+        changed = true;
+    }
+    if (changed)
+        g_lastRun = g_run;
+    return true;
+}
+
+// The top of the text by the character alignment (y is the line bottom; the baseline with
+// alignment 1), less the attribute's raise.
+int PlaceRunY(const KVDrawContext& context, const KVTextAtt& att, int y, int h, int c, int alignment, int size,
+              int style)
+{
+    int at;
+    if (alignment == 1) {
+        at = y - c;
+        if (style & 1)
+            at -= size / 2;
+    } else {
+        if (alignment == 2)
+            at = y - (h + size) / 2;
+        else if (alignment == 3)
+            at = y - h;
+        else
+            at = y - size;
+        if (style & 2)
+            at += size / 2 + 1;
+    }
+    return at - context.TwipsToDeviceY(att.baselineRaise);
+}
+}  // namespace
+
+void KVRunInfo::Reset()
+{
+    *this = KVRunInfo{};
+}
+
+BOOL KVRunInfo::DiffersFrom(const KVRunInfo& o) const
+{
+    return font != o.font || size != o.size || style != o.style || width != o.width ||
+           rotation != o.rotation || (flags & 3) != (o.flags & 3);
+}
+
+void SetRunMarkSwitches(BOOL paragraphMarks, BOOL typesettingMarks)
+{
+    g_paragraphMarks = paragraphMarks;
+    g_typesettingMarks = typesettingMarks;
+}
+
+void ResetLastRun() { g_lastRun.Reset(); }
+
+int FillRunInfo(const KVDrawContext& context, const KVCharNode& node, const KVTextAtt& att, KVRunInfo* run,
+                BOOL vertical)
+{
+    CKivDoc* doc = context.m_document;
+    if (!doc || !run)
+        return 0;
+    *run = KVRunInfo{};
+    run->font = static_cast<SHORT>(att.faceLatin);
+    run->size = static_cast<SHORT>(att.sizeLatin);
+    run->width = att.widthLatin;
+    run->rotation = 0;
+    run->backgroundMode = TRANSPARENT;
+    run->style = static_cast<SHORT>(att.shape & 0xCFFF);
+    const bool reverse = (att.shape & 0x40) != 0;
+    run->textColour = static_cast<COLORREF>(reverse ? att.backColor : att.textColor);
+    run->backColour = static_cast<COLORREF>(reverse ? att.textColor : att.backColor);
+    const WORD code = node.Code();
+    bool mark = false;
+
+    if (node.kind == node_kind::kText && (node.flags & node_flag::kDateTime)) {
+        TCHAR text[kDateTimeCodeTextUnits] = {};
+        FormatDateTimeCode(code, (att.options & 0x08) != 0, att.dateOption17, att.dateOption37, att.dateOption38, text);
+        SetText(run, text);
+        UseKorean(run, att);
+    } else if (node.kind == node_kind::kText && (node.flags & node_flag::kPageNumber)) {
+        TCHAR text[64] = {};
+        doc->FormatPageNumber(std::max(0, doc->m_paintedBodyPage - 1), code, text);
+        text[63] = 0;
+        SetText(run, text);
+        UseKorean(run, att);
+    } else if (node.kind == node_kind::kNote && node.flags) {
+        if (doc->IsSuperscriptNoteMark(&node))
+            run->style |= 1;
+        TCHAR text[CKivDoc::kMaxNoteMarkText + 1] = {};
+        doc->FormatNoteMark(node.value, text, node.flags);
+        SetText(run, text);
+    } else if (node.kind == node_kind::kBookmark && node.flags) {
+        return 0;
+    } else if (node.kind == node_kind::kSecondCode && node.flags) {
+        if (node.flags != 4)
+            return 0;  // the convertible-code form shows nothing; layout gives it its width
+        const WORD second = node.SecondCode();
+        run->text[0] = static_cast<WCHAR>(second >> 8);
+        run->text[1] = static_cast<WCHAR>(second & 0xFF);
+        run->length = 2;
+        UseFaceCode(run, att, kSymbolFace);
+    } else if (node.kind == node_kind::kOldHangul) {
+        SetChar(run, static_cast<WCHAR>(code));
+        UseFaceCode(run, att, kOldHangulFace);
+    } else if (node.kind == node_kind::kSymbol || (node.kind == node_kind::kCircledNumber && node.flags)) {
+        run->text[0] = static_cast<WCHAR>(code >> 8);
+        run->text[1] = static_cast<WCHAR>(code & 0xFF);
+        run->length = 2;
+        UseFaceCode(run, att, node.kind == node_kind::kSymbol ? kSymbolFontFace : kCircledFace);
+    } else if (node.kind == node_kind::kField && (node.flags & 0x03)) {
+        return 0;
+    } else if (code == 10 || code == 11) {
+        if (!g_paragraphMarks)
+            return 0;
+        SetChar(run, static_cast<WCHAR>(code));
+        run->textColour = RunMarkColour(node.flags);
+        mark = true;
+    } else if ((code == 32 && node.IsTextLike()) || IsTabNode(node)) {
+        if (!g_typesettingMarks)
+            return 0;
+        run->font = 0;
+        run->textColour = kMarkGrey;
+        if (code == 32) {
+            SetChar(run, 0x00B7);
+            run->width = 50;
+            if (vertical)
+                run->rotation = 2700;
+        } else {
+            SetChar(run, vertical ? 0x2193 : 0x2192);
+            run->width = 0;
+            mark = true;
+        }
+    } else if (code < 256) {
+        SetChar(run, static_cast<WCHAR>(code));
+    } else {
+        SetChar(run, static_cast<WCHAR>(code));
+        UseKorean(run, att);
+    }
+
+    const LONG dpi = vertical ? context.m_dpiX : context.m_dpiY;
+    int size = std::max(2, MulDiv(run->size, context.m_zoom * dpi, 144000));
+    if (mark)
+        size = std::min(size, kMaxMarkSize);
+    run->size = static_cast<SHORT>(size);
+    return 1;
+}
+
+void DrawCharRun(CDC* dc, const KVDrawContext& context, int x, int y, const WCHAR* text, int length,
+                 const KVTextAtt& att, int size)
+{
+    if (!dc || !text || length <= 0)
+        return;
+    HDC hdc = dc->GetSafeHdc();
+    if (att.letterSpacing == 0 || length == 1) {
+        ExtTextOutW(hdc, x, y, 0, nullptr, text, static_cast<UINT>(length), nullptr);
+        return;
+    }
+    // Letter spacing in percent of the size, after every character.
+    INT advances[256];
+    const int extra = MulDiv(size, att.letterSpacing, 100);
+    for (int i = 0; i < length && i < 256; ++i) {
+        SIZE s{};
+        GetTextExtentPoint32W(hdc, text + i, 1, &s);
+        advances[i] = s.cx + extra;
+    }
+    (void)context;
+    ExtTextOutW(hdc, x, y, 0, nullptr, text, static_cast<UINT>(std::min(length, 256)), advances);
+}
+
+void PaintRun(CDC* dc, const KVDrawContext& context, int x, int y, int h, int c, const KVCharNode& node,
+              const KVTextAtt& att, int alignment)
+{
+    CKivDoc* doc = context.m_document;
+    if (!dc || !doc || !FillRunInfo(context, node, att, &g_run, FALSE))
+        return;
+    if (g_run.length == 0 || g_run.text[0] == 0)
+        return;
+    const WORD code = node.Code();
+    if ((code == 10 || code == 11) && node.kind != node_kind::kSecondCode) {
+        if (context.m_zoom > 50)
+            DrawRunMarker(dc->GetSafeHdc(), code, x, y, FALSE, g_run.textColour);
+        return;
+    }
+    if (!SelectRun(dc, doc))
+        return;
+    const int size = g_run.size;
+    const int top = PlaceRunY(context, att, y, h, c, alignment, size, g_run.style);
+    HDC hdc = dc->GetSafeHdc();
+    const bool outline = (g_run.style & 0x80) != 0;
+    if (g_run.style & 0x800) {
+        const int depth = (g_run.style >> 8) & 3;
+        const int s = MulDiv(size, 2 * (depth + 1), 100);
+        SetTextColor(hdc, (g_run.style & 0x400) ? 0x808080 : 0xC0C0C0);
+        DrawCharRun(dc, context, x + s, top + s, g_run.text, g_run.length, att, size);
+        SetTextColor(hdc, g_run.textColour);
+    }
+    if (outline) {
+        for (int dy : {-1, 1})
+            for (int dx : {-1, 1})
+                DrawCharRun(dc, context, x + dx, top + dy, g_run.text, g_run.length, att, size);
+        SetTextColor(hdc, att.backgroundOn ? static_cast<COLORREF>(att.backColor) : 0xFFFFFF);
+    }
+    DrawCharRun(dc, context, x, top, g_run.text, g_run.length, att, size);
+    if (outline)
+        SetTextColor(hdc, g_run.textColour);
+}
+
+int PaintRunAndMeasure(CDC* dc, const KVDrawContext& context, int x, int y, int h, int c, const KVCharNode& node,
+                       const KVTextAtt& att, int alignment)
+{
+    PaintRun(dc, context, x, y, h, c, node, att, alignment);
+    CKivDoc* doc = context.m_document;
+    if (!doc || g_run.length == 0)
+        return 0;
+    WCHAR text[257] = {};
+    std::memcpy(text, g_run.text, sizeof(WCHAR) * static_cast<size_t>(g_run.length));
+    const bool korean = node.kind == node_kind::kText && (node.flags & (node_flag::kDateTime | node_flag::kPageNumber));
+    return doc->MeasureString(text, korean ? att.faceWide : att.faceLatin, korean ? att.sizeWide : att.sizeLatin,
+                              att.shape, korean ? att.widthWide : att.widthLatin);
+}
+
+void PaintRunSpaced(CDC* dc, const KVDrawContext& context, int x, int y, int h, int c, const KVTextAtt& att,
+                    int alignment, const KVCharNodeArray& nodes, int index, int n, const LONG* positions)
+{
+    CKivDoc* doc = context.m_document;
+    n = std::min({n, kMaxRunChars, nodes.Count() - index});
+    if (!dc || !doc || n <= 0 || !FillRunInfo(context, nodes[index], att, &g_run, FALSE))
+        return;
+    for (int i = 0; i < n; ++i)
+        g_run.text[i] = static_cast<WCHAR>(nodes[index + i].Code());
+    g_run.length = n;
+    if (!SelectRun(dc, doc))
+        return;
+    const int top = PlaceRunY(context, att, y, h, c, alignment, g_run.size, g_run.style);
+    INT advances[kMaxRunChars];
+    ComputeCharOffsets(context, index, n, positions, advances);
+    ExtTextOutW(dc->GetSafeHdc(), x, top, 0, nullptr, g_run.text, static_cast<UINT>(n), advances);
+}
+
+int MeasureLineDescent(CDC* dc, const KVDrawContext& context, const KVCharNodeArray& nodes)
+{
+    CKivDoc* doc = context.m_document;
+    if (!dc || !doc)
+        return 0;
+    int koreanSize = 0, latinSize = 0, blankSize = 0;
+    int koreanFace = 0, latinFace = 0, blankFace = 0;
+    for (int i = 0; i < nodes.Count(); ++i) {
+        const KVCharNode& node = nodes[i];
+        if (!node.IsTextCarrying())
+            continue;
+        const KVTextAtt* att = doc->GetNodeTextAtt(node);
+        if (!att)
+            continue;
+        const WORD code = node.kind == node_kind::kSecondCode ? node.SecondCode() : node.Code();
+        if (code >> 8) {
+            if (att->sizeWide > koreanSize) {
+                koreanSize = att->sizeWide;
+                koreanFace = att->faceWide;
+            }
+        } else if (code == 10 || code == 32 || code == 9) {
+            if (att->sizeLatin > blankSize) {
+                blankSize = att->sizeLatin;
+                blankFace = att->faceLatin;
+            }
+        } else if (att->sizeLatin > latinSize) {
+            latinSize = att->sizeLatin;
+            latinFace = att->faceLatin;
+        }
+    }
+    if (blankSize && !latinSize && (koreanSize == 0 || koreanSize >= blankSize)) {
+        latinSize = blankSize;
+        latinFace = blankFace;
+    }
+    if (!koreanSize && !latinSize)
+        return 0;
+    HDC measuring = context.m_deviceKind == OBJ_ENHMETADC ? GetDC(nullptr) : dc->GetSafeHdc();
+    auto descent = [&](int face, int size) {
+        if (!size)
+            return 0;
+        const int p = MulDiv(size, context.m_zoom * context.m_dpiY, 144000) & 0xFFFF;
+        CFont* font = doc->GetFont(face, p, 0, 0, 0);
+        if (!font)
+            return 0;
+        HGDIOBJ old = SelectObject(measuring, font->m_hObject);
+        TEXTMETRICW tm{};
+        GetTextMetricsW(measuring, &tm);
+        SelectObject(measuring, old);
+        return p - static_cast<int>(tm.tmAscent);
+    };
+    int value;
+    if (koreanSize == latinSize)
+        value = koreanFace != latinFace ? std::max(descent(koreanFace, koreanSize), descent(latinFace, latinSize))
+                                        : descent(latinFace, latinSize);
+    else
+        value = koreanSize > latinSize ? descent(koreanFace, koreanSize) : descent(latinFace, latinSize);
+    if (measuring != dc->GetSafeHdc())
+        ReleaseDC(nullptr, measuring);
+    return std::max(0, value);
+}
+
+void DrawRunDecorations(CDC* dc, const KVTextAtt& att, int x1, int y1, int x2, int y2)
+{
+    if (!dc)
+        return;
+    HDC hdc = dc->GetSafeHdc();
+    const bool reverse = (att.shape & 0x40) != 0;
+    if (reverse)
+        FillPatternRect(hdc, x1, y1, x2 + 1, y2 + 1, 1, static_cast<COLORREF>(att.textColor));
+    else if (att.backgroundOn)
+        FillPatternRect(hdc, x1, y1, x2 + 1, y2 + 1, 1, static_cast<COLORREF>(att.backColor));
+    const COLORREF colour = static_cast<COLORREF>(reverse ? att.backColor : att.textColor);
+    if (att.shape & 0x2000)
+        DrawThickLine(hdc, x1, y2, x2, y2, 1, colour);
+    if (att.shape & 0x1000) {
+        const int ym = y1 + (y2 - y1) / 2;
+        DrawThickLine(hdc, x1, ym, x2, ym, 1, colour);
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+// What frame painting asks of tables before their painter exists.
+#include "docmodel/KVFrame.h"
+#include "platform/gdi/CDC.h"
+#include "tables/CTable.h"
+#include "tables/CTableCell.h"
+#include "tables/CTableRow.h"
+
+class KVDrawContext;
+
+// provisional: DrawTableFrame paints a table frame: borders, diagonals and fills of the visible
+// cells. Until the table painter exists only the text of every cell is painted (through the
+// cells' own frames); borders, diagonals and fills are not.
+inline void DrawTableFrame(CDC* dc, KVDrawContext* context, KVFrame* tableFrame, int /*flags*/)
+{
+    auto* table = tableFrame ? dynamic_cast<CTable*>(tableFrame->m_pContent) : nullptr;
+    if (!table)
+        return;
+    for (int n = 0; n < table->GetRowCount(); ++n)
+        if (CTableRow* row = table->GetRow(n))
+            for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
+                if (cell->m_pFrame)
+                    cell->m_pFrame->Draw(dc, context);
+}
