@@ -76,7 +76,8 @@ int DetectDocVersion(const BYTE* first37)
                                  Known{"9.01", docfile::kVersionCurrent},
                                  Known{"7.00", docfile::kVersion700},
                                  Known{"6.00", docfile::kVersion600},
-                                 Known{"5.00", docfile::kVersion500}}) {
+                                 Known{"5.00", docfile::kVersion500},
+                                 Known{"4.00", docfile::kVersionFlat}}) {
         auto signature = docfile::Signature(version);
         if (std::memcmp(first37, signature.data(), docfile::kSignatureSize) == 0)
             return code;

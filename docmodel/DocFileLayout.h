@@ -19,6 +19,7 @@ inline constexpr int kVersionCurrent = 10;  // "9.00" and "9.01"
 inline constexpr int kVersion700 = 9;
 inline constexpr int kVersion600 = 8;
 inline constexpr int kVersion500 = 7;
+inline constexpr int kVersionFlat = 6;  // the flat file of the oldest version ("4.00")
 inline constexpr int kUnrecognised = -3;
 inline constexpr int kCannotOpen = -1;
 inline constexpr int kNoContents = -4;
@@ -53,7 +54,7 @@ void ReadHeader(CArchive& ar, bool showMessage, WORD& formatVersion, bool& is900
 void WriteHeader(CArchive& ar);
 }  // namespace docfile
 
-// The version code of 37 signature bytes: 10, 9, 8, 7, or -3 when unrecognised (also when the
+// The version code of 37 signature bytes: 10, 9, 8, 7, 6, or -3 when unrecognised (also when the
 // text ends before 37 characters).
 int DetectDocVersion(const BYTE* first37);
 

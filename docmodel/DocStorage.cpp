@@ -199,6 +199,8 @@ int ConvertOldDocument(LPCTSTR sourcePath, LPCTSTR targetPath)
     int version = DetectDocumentVersion(sourcePath);
     if (version == docfile::kVersion500 || version == docfile::kVersion600)
         return ConvertLegacyDocument(sourcePath, targetPath);
+    if (version == docfile::kVersionFlat)
+        return ConvertFlatThroughOlderVersion(sourcePath, targetPath);
     return -12;
 }
 

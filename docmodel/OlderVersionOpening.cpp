@@ -52,7 +52,7 @@ int ConvertOlderVersionForOpening(LPCTSTR path, CString& converted,
                                   const std::function<std::unique_ptr<KVPasswordDlg>()>& passwordDialog)
 {
     const int version = StoredVersion(path);
-    if (version != docfile::kVersion500 && version != docfile::kVersion600)
+    if (version != docfile::kVersion500 && version != docfile::kVersion600 && version != docfile::kVersionFlat)
         return older_opening::kCurrentFormat;
     CString target;
     if (!MakeTempFileName(target, u"tmp")) {

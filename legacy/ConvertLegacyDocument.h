@@ -19,3 +19,9 @@ inline constexpr int kPasswordRefused = -100;
 // source file is never changed; the target exists (possibly empty) once it could be created,
 // whatever happens after.
 int ConvertLegacyDocument(LPCTSTR sourcePath, LPCTSTR targetPath);
+
+// A flat file of the oldest version: converted into a 5.00 document beside the target (its name
+// with "tmp" replaced by "m70"), which is then converted into targetPath. The result is that of
+// the flat conversion when it fails, else that of the second conversion. The intermediate file
+// is removed afterwards.
+int ConvertFlatThroughOlderVersion(LPCTSTR sourcePath, LPCTSTR targetPath);
