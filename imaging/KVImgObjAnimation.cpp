@@ -7,9 +7,10 @@
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
 #include "imaging/codecs/KVGifAnimation.h"
-#include "layout/ProvisionalFramePainting.h"
+#include "layout/KVDrawContext.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/LocalHeap.h"
+#include "platform/gdi/CDC.h"
 
 namespace {
 // The direct drawing of one animation frame at a tick. It draws nothing: ordinary painting shows
@@ -100,9 +101,10 @@ void KVImgObj::DrawAnimationFrame(HDC dc, const RECT& deviceRect)
 
 void KVImgObj::DrawAnimationStep(HDC dc, KVDrawContext* context)
 {
-    RECT rect = m_rect;
-    if (!TwipsToDeviceRect(context, &rect, 0))
+    if (!dc || !context)
         return;
+    RECT rect = m_rect;
+    context->TwipsToDeviceRect(&rect, TRUE);
     DrawAnimationFrame(dc, rect);
-    DrawFrameDecorations(this, dc, context);
+    KVFrame::Draw(CDC::FromHandle(dc), context);
 }
