@@ -21,12 +21,14 @@ file(GLOB fixture_documents ${fixtures}/mlv2txt/*.mlv ${fixtures}/tables/*.mlv)
 file(GLOB hwp5_files ${MELVAR_HWP5_DATA}/*.hwp)
 
 # Every file a step writes lands in its folder; the stamp stands for the folder.
+set(picture_scripts picture_seeds.py png_variants.py gif_variants.py dib_variants.py jpeg_variants.py)
+list(TRANSFORM picture_scripts PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/seeds/)
 add_custom_command(OUTPUT ${seeds}/pictures.stamp
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${seeds}/pictures
     COMMAND ${MELVAR_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/seeds/picture_seeds.py
             ${CMAKE_SOURCE_DIR}/tests/imaging/make_fixtures.py ${seeds}/pictures
     COMMAND ${CMAKE_COMMAND} -E touch ${seeds}/pictures.stamp
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/seeds/picture_seeds.py ${CMAKE_SOURCE_DIR}/tests/imaging/make_fixtures.py
+    DEPENDS ${picture_scripts} ${CMAKE_SOURCE_DIR}/tests/imaging/make_fixtures.py
     COMMENT "Fuzz seeds: pictures")
 set(generated_kinds documents legacy word hwp3)
 set(generated_stamps)

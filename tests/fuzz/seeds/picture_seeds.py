@@ -6,7 +6,9 @@ depth the readers take), sorted by reader. The clipboard reader also gets every 
 fixtures wrapped as a clipboard file, the icon reader every DIB of the BMP fixtures and every PNG
 fixture as an icon, the CUT reader a few more pictures of run and copy packets, and the PNG
 chunk target (imaging_png_chunks_fuzz.cpp) every PNG with its image data inflated into one IDAT
-chunk and its checksums zeroed.
+chunk and its checksums zeroed. To these come the pictures made byte by byte next to this script
+(png_variants.py, gif_variants.py, dib_variants.py, jpeg_variants.py): the depths, layouts,
+escapes and damaged endings the fixtures do not show.
 usage: picture_seeds.py MAKE_FIXTURES_SCRIPT OUT
 """
 import os
@@ -16,6 +18,12 @@ import subprocess
 import sys
 import tempfile
 import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import dib_variants  # noqa: E402
+import gif_variants  # noqa: E402
+import jpeg_variants  # noqa: E402
+import png_variants  # noqa: E402
 
 SCRIPT, OUT = sys.argv[1], sys.argv[2]
 READERS = {".bmp": "bmp", ".clp": "clp", ".ico": "ico", ".cut": "cut", ".gif": "gif",
@@ -89,7 +97,8 @@ def png_chunks(png):
         if kind == b"IDAT":
             if written:
                 continue
-            body, written = zlib.decompress(image), True
+            # What a damaged stream still gives; bytes after its end are dropped.
+            body, written = zlib.decompressobj().decompress(image), True
         out += struct.pack(">I4s", len(body), kind) + body + b"\0\0\0\0"
     return out
 
@@ -116,3 +125,21 @@ with tempfile.TemporaryDirectory() as fixtures:
             open(os.path.join(out_dir("ico"), name + ".ico"), "wb").write(icon(data, w, h, 32))
 for i, (w, h) in enumerate([(1, 1), (8, 3), (17, 9), (64, 2)]):
     open(os.path.join(out_dir("cut"), f"made{i}.cut"), "wb").write(cut_picture(w, h, i))
+
+
+def write(reader, name, data):
+    open(os.path.join(out_dir(reader), name), "wb").write(data)
+
+
+for name, data in png_variants.variants():
+    write("png", name, data)
+    if data[12:16] == b"IHDR":
+        write("png_chunks", name, png_chunks(data))
+        w, h = struct.unpack(">II", data[16:24])
+        write("ico", name + ".ico", icon(data, w, h, 32))
+for name, data in gif_variants.variants():
+    write("gif", name, data)
+for name, data in jpeg_variants.variants():
+    write("jpeg", name, data)
+for reader, name, data in dib_variants.variants():
+    write(reader, name, data)
