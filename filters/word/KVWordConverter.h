@@ -32,6 +32,14 @@ class KVWordShading;
 class KVWordWriter;
 class KVWordTable;
 class KVDPen;
+class KVDBrush;
+class KVDShade;
+class KVDrawObj;
+class KVFrameList;
+class KVTemplate;
+class KVWordFspa;
+class KVWordShape;
+class KVWordShapeProp;
 struct KVPageDef;
 struct KVPageNumberInfo;
 struct KVWordHeaderStory;
@@ -237,6 +245,33 @@ public:
     // 1 when a text-box story of the shape was imported into the frame.
     int AttachTextBoxText(KVFrame* frame, DWORD spid);
 
+    // Drawn shapes: the frame of one shape record anchored as given (group members carry the
+    // group's anchor with their own rectangle), or null for a shape that makes none.
+    KVFrame* CreateShapeFrame(const KVWordFspa& anchor, KVWordShape& shape, BOOL inGroup);
+    KVFrame* ImportGroupShape(const KVWordFspa& anchor, KVWordShape& shape, BOOL inGroup);
+    KVFrame* ImportLineShape(const KVWordFspa& anchor, KVWordShape& shape, BOOL inGroup);
+    KVFrame* ImportArcShape(const KVWordFspa& anchor, KVWordShape& shape, BOOL inGroup);
+    KVFrame* ImportFreeformShape(const KVWordFspa& anchor, KVWordShape& shape, BOOL inGroup);
+    KVFrame* ImportAutoShape(const KVWordFspa& anchor, KVWordShape& shape, BOOL inGroup);
+    // The autoshape of a model shape code placed in rect; null for a code no family owns.
+    static KVTemplate* CreateAutoShape(const RECT& rect, int code);
+    // Moves and scales the member frames so that together they fill the group's rectangle.
+    static void ScaleGroupChildren(const RECT& group, KVFrameList& children);
+    // Applies the shape's drawing properties to the frame and its drawing object (either may be
+    // null); insets, when given, receive the text margins.
+    void ApplyShapeProperties(KVFrame* frame, KVDrawObj* content, KVWordShape& shape, RECT* insets);
+    // The text of a WordArt shape from properties[position] on, as the frame's one line.
+    void ImportWordArt(const KVWordShape& shape, size_t position, KVFrame* frame);
+    // One drawing property each.
+    static void ApplyTextMargins(RECT& margins, const KVWordShapeProp& property);
+    static void ApplyShadowProperty(KVDShade& shade, const KVWordShapeProp& property);
+    void ApplyWrapDistance(const KVWordShapeProp& property);
+    static void ApplyLineProperty(KVDrawObj& object, const KVWordShapeProp& property);
+    void ApplyFillProperty(KVDBrush& brush, const KVWordShapeProp& property);
+    // A picture property (pib, or fillBlip): the picture-store entry it names for a picture
+    // fill, or null.
+    const KVWordFbse* ApplyPictureBlip(KVDBrush& brush, const KVWordShapeProp& property);
+
     // Headers, footers, framed paragraphs.
     void ImportHeadersFooters();
     int ImportHeaderStory(DWORD flags, KVWordHeaderStory& story, int firstPage, int endPage,
@@ -294,7 +329,8 @@ public:
     std::unique_ptr<KVCharNodeArray> pendingAnchor;
     size_t bookmarkCursor = 0;
     std::vector<std::pair<size_t, WORD>> openBookmarks;
-    LONG pictureFillIndex = -1;
+    LONG pictureFillIndex = -1; // 0-based picture-store entry of a picture fill, -1 none
+    LONG textureFill = 0;       // the last fill was a texture
     RECT wrapDistances = {180, 0, 180, 0};
     LONG pageLimitReached = 0;
     KVLine* paragraphFirstLine = nullptr;

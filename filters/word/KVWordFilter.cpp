@@ -2,6 +2,7 @@
 
 #include "docmodel/DocStorage.h"
 #include "docmodel/KVContents.h"
+#include "drawing/OutlineShapeServices.h"
 #include "filters/hwp/HwpNativeFile.h"
 #include "filters/word/KVWordConverter.h"
 #include "filters/word/KVWordPropertySets.h"
@@ -13,6 +14,8 @@
 KVWordFilter::KVWordFilter()
 {
     CreateWordPropertySets();
+    // The drawn shapes of an import are stored, and read back, through the frame model's hooks.
+    InstallOutlineShapeServices();
 }
 
 KVWordFilter::~KVWordFilter()

@@ -135,7 +135,7 @@ COLORREF KVWordConverter::ShadingToGrey(int ipat)
 LONG KVWordConverter::HalfPointsToTwips(LONG hps) { return MulDiv(hps, 20, 2); }
 LONG KVWordConverter::EighthsToTwips(LONG width) { return width == 255 ? -1 : MulDiv(width, 20, 8); }
 LONG KVWordConverter::EmuToTwips(LONG emu) { return MulDiv(emu, 1440, 914400); }
-LONG KVWordConverter::EmuLineWidthToTwips(LONG emu) { return emu * 20 / 12700; }
+LONG KVWordConverter::EmuLineWidthToTwips(LONG emu) { return static_cast<LONG>(LONGLONG{emu} * 20 / 12700); }
 
 int KVWordConverter::ConvertBorder(const KVWordBorder* border, BorderLine* line, BOOL rgb)
 {

@@ -25,6 +25,7 @@
 #include "filters/word/KVWordShape.h"
 #include "filters/word/KVWordTap.h"
 #include "filters/word/WordBytes.h"
+#include "drawing/KVTemplate.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
 #include "platform/base/LocalHeap.h"
@@ -37,7 +38,6 @@ constexpr size_t kFibPlcSpaMom = 474;
 constexpr size_t kFibPlcSpaHdr = 482;
 constexpr size_t kFibPlcftxbxTxt = 602;
 constexpr size_t kFibPlcfHdrtxbxTxt = 618;
-constexpr WORD kPib = 260;
 constexpr DWORD kMaxPictureRecord = 100000000;
 
 LONG Clamp32(LONGLONG v) { return static_cast<LONG>(std::clamp<LONGLONG>(v, -0x7FFFFFFFLL, 0x7FFFFFFFLL)); }
@@ -72,17 +72,6 @@ ULONGLONG StreamPosition(IStream* stream)
     return stream && SUCCEEDED(stream->Seek(MakeLargeInteger(0), STREAM_SEEK_CUR, &here)) ? here.QuadPart : 0;
 }
 
-const KVWordShapeProp* FindProperty(const KVWordShape& shape, WORD pid)
-{
-    if (!shape.properties)
-        return nullptr;
-    for (const KVWordShapeProp& p : *shape.properties) {
-        if (p.pid == pid)
-            return &p;
-    }
-    return nullptr;
-}
-
 // The shape of one shape container held in bytes (an inline picture's), or null.
 std::unique_ptr<KVWordShape> ParseShapeContainer(const std::vector<BYTE>& bytes)
 {
@@ -109,6 +98,9 @@ std::unique_ptr<KVWordShape> ParseShapeContainer(const std::vector<BYTE>& bytes)
             for (size_t i = 0; i < properties->size(); ++i)
                 (*properties)[i].ParseFopte(bytes.data(), end, body + KVWordShapeProp::kFopteSize * i);
             shape->properties = std::move(properties);
+            if (entries < header.recLen)
+                shape->complexData = std::make_unique<KVWordRecordBytes>(bytes.data() + body + entries,
+                                                                         header.recLen - entries);
         }
         at = end;
     }
@@ -274,16 +266,35 @@ KVFrame* KVWordConverter::ImportInlinePicture()
         return nullptr;
     const LONG width = LONG{picture.dxaGoal} * picture.mx / 1000;
     const LONG height = LONG{picture.dyaGoal} * picture.my / 1000;
-    if (ReadLEWord(next, 2) != wordart::kFbse)
-        return nullptr; // provisional: shapes placed in the text come with the drawing objects
-    BYTE entryBytes[KVWordFbse::kSize];
-    KVWordFbse entry;
-    if (!ReadNext(data, entryBytes, sizeof entryBytes) || !entry.Parse(entryBytes, sizeof entryBytes, 0))
-        return nullptr;
-    // The entry's name, when it has one, comes before the picture.
-    if (entry.cbName && FAILED(data->Seek(MakeLargeInteger(entry.cbName), STREAM_SEEK_CUR, nullptr)))
-        return nullptr;
-    KVFrame* frame = CreatePictureFrame(RECT{0, 0, width, height}, nullptr, &entry, data, TRUE);
+    KVFrame* frame = nullptr;
+    if (ReadLEWord(next, 2) == wordart::kFbse) {
+        BYTE entryBytes[KVWordFbse::kSize];
+        KVWordFbse entry;
+        if (!ReadNext(data, entryBytes, sizeof entryBytes) || !entry.Parse(entryBytes, sizeof entryBytes, 0))
+            return nullptr;
+        // The entry's name, when it has one, comes before the picture.
+        if (entry.cbName && FAILED(data->Seek(MakeLargeInteger(entry.cbName), STREAM_SEEK_CUR, nullptr)))
+            return nullptr;
+        frame = CreatePictureFrame(RECT{0, 0, width, height}, nullptr, &entry, data, TRUE);
+        if (frame && shape && shape->properties) {
+            const RECT own{0, 0, frame->GetWidth(FALSE), frame->GetHeight(FALSE)};
+            if (KVTemplate* outline = CreateAutoShape(own, MapShapeType(shape->shapeType))) {
+                ApplyShapeProperties(frame, outline, *shape, nullptr);
+                delete frame->m_pOutlineShape;
+                frame->m_pOutlineShape = outline;
+                frame->m_outlineShapeTag = outline->m_classTag;
+            }
+        }
+    }
+    if (!frame && shape && shape->properties) {
+        // A shape placed in the text: drawn like a floating one over the picture's size.
+        KVWordFspa anchor;
+        anchor.spid = shape->spid;
+        anchor.xaRight = width;
+        anchor.yaBottom = height;
+        wrapDistances = RECT{180, 0, 180, 0};
+        frame = ImportAutoShape(anchor, *shape, FALSE);
+    }
     if (!frame)
         return nullptr;
     frame->m_flags[1] = static_cast<BYTE>((frame->m_flags[1] & ~3) | 1); // placed in the text
@@ -441,41 +452,14 @@ KVFrame* KVWordConverter::ImportFloatingShape(LONG cp)
     KVWordFspa fspa;
     if (entry == n || !fspa.Parse(plc, lcb, 4 * (n + 1) + KVWordFspa::kSize * entry))
         return nullptr;
-    const KVWordShape* shape = nullptr;
+    KVWordShape* shape = nullptr;
     for (const auto& s : reader->shapes) {
         if (s->spid == fspa.spid)
             shape = s.get();
     }
-    if (!shape || shape->fGroup)
-        return nullptr; // provisional: groups come with the drawing objects
-    const int type = shape->shapeType;
-    if ((type >= 32 && type <= 40) || (type >= 189 && type <= 201) || type > 203)
+    if (!shape)
         return nullptr;
-    wrapDistances = RECT{180, 0, 180, 0};
-    const KVWordSep& sep = *g_pWordSep;
-    const LONG top = currentFrame ? currentFrame->m_rect.top : 0;
-    const RECT rect{Clamp32(LONGLONG{fspa.xaLeft} + sep.dzaGutter + sep.dxaLeft),
-                    Clamp32(LONGLONG{usedHeight} + top + fspa.yaTop),
-                    Clamp32(LONGLONG{fspa.xaRight} + sep.dzaGutter + sep.dxaLeft),
-                    Clamp32(LONGLONG{usedHeight} + top + fspa.yaBottom)};
-    KVFrame* frame = nullptr;
-    if (type == 75) {
-        const KVWordShapeProp* pib = FindProperty(*shape, kPib);
-        if (!pib || reader->blips.empty() || pib->op == 0 || (pib->op & 0x80000000))
-            return nullptr;
-        const size_t index = std::min<size_t>(pib->op - 1, reader->blips.size() - 1);
-        frame = CreatePictureFrame(rect, nullptr, reader->blips[index].get(), g_pWordDocumentStream, FALSE);
-    } else if (type == 202 || (type >= 24 && type <= 31) || (type >= 136 && type <= 175) ||
-               type == 1) {
-        // A text box (or a rectangle holding one).
-        frame = NewFrame(frame_kind::kTextFrame, rect, FALSE, TRUE);
-        frame->m_textMargins = RECT{142, 74, 142, 74};
-        AttachTextBoxText(frame, shape->spid);
-    } else {
-        // provisional: lines, arcs, freeforms and the other autoshapes come with the drawing
-        // objects; until then such a shape makes no frame.
-        return nullptr;
-    }
+    KVFrame* frame = CreateShapeFrame(fspa, *shape, FALSE);
     if (!frame)
         return nullptr;
     frame->m_importId = shape->spid;

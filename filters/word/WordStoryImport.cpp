@@ -16,6 +16,7 @@
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "drawing/KVTemplate.h"
 #include "filters/word/KVWordConverter.h"
 #include "filters/word/KVWordHeaderStory.h"
 #include "filters/word/KVWordPropertySets.h"
@@ -257,10 +258,22 @@ void KVWordConverter::ApplyFramePosition(const KVWordPap& pap, KVFrame* frame)
         frame->SetWrapMode(1);
     }
     frame->m_outerMargins = RECT{pap.dxaFromText, pap.dyaFromText, pap.dxaFromText, pap.dyaFromText};
-    if (!inCell)
-        frame->m_textMargins = RECT{20, 20, 20, 20};
-    // provisional: the outline rectangle of a bordered framed paragraph comes with the
-    // autoshapes; the frame has no outline until then.
+    if (inCell)
+        return;
+    if (pap.brcTop.type || pap.brcLeft.type || pap.brcBottom.type || pap.brcRight.type) {
+        if (KVTemplate* outline = CreateAutoShape(RECT{0, 0, w, h}, MapShapeType(1))) {
+            if (pap.brcBottom.type) {
+                outline->m_pen.style = MapBorderStyle(pap.brcTop.type);
+                outline->m_pen.foreColor = MapColorIndex(pap.brcTop.colour);
+                outline->m_pen.width = LONG{pap.brcTop.width} * 20 / 8;
+                outline->m_pen.UpdateWidthMetrics();
+            }
+            delete frame->m_pOutlineShape;
+            frame->m_pOutlineShape = outline;
+            frame->m_outlineShapeTag = outline->m_classTag;
+        }
+    }
+    frame->m_textMargins = RECT{20, 20, 20, 20};
 }
 
 LONG KVWordConverter::ImportFramedParagraphs(LONG cp, KVLineList* outer)

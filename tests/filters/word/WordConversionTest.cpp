@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "WordConverterFixture.h"
 #include "WordFileBuilder.h"
 #include "docmodel/KVContents.h"
 #include "docmodel/KVFontArray.h"
@@ -18,6 +19,7 @@
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVVectorArray.h"
+#include "drawing/KVTemplate.h"
 #include "filters/word/KVWordChp.h"
 #include "filters/word/KVWordConverter.h"
 #include "filters/word/KVWordPropertySets.h"
@@ -31,25 +33,8 @@ using namespace wordfile;
 
 namespace {
 
-// A converter over the reader of a small built document, its first page made.
-class WordConversion : public ::testing::Test {
+class WordConversion : public WordConverterTest {
 protected:
-    void SetUp() override
-    {
-        CreateWordPropertySets();
-        m_file = std::make_unique<Opened>(m_doc.Build());
-        ASSERT_EQ(m_file->result, 1);
-        m_converter.SetReader(m_file->reader.get());
-        m_file->reader->SetConverter(&m_converter);
-        m_converter.body->m_bodyPages->RemoveAll();
-        ASSERT_NE(m_converter.AddPage(TRUE, FALSE), nullptr);
-    }
-    void TearDown() override
-    {
-        m_file.reset();
-        DeleteWordPropertySets();
-    }
-
     std::u16string ImportText(const std::u16string& text, KVLineList& lines)
     {
         m_converter.ImportRun(0, static_cast<LONG>(text.size()), &lines, text.data());
@@ -60,10 +45,6 @@ protected:
         }
         return out;
     }
-
-    Document m_doc;
-    std::unique_ptr<Opened> m_file;
-    KVWordConverter m_converter;
 };
 
 } // namespace
@@ -341,6 +322,46 @@ TEST_F(WordConversion, FramedParagraphsFromThePage)
     EXPECT_EQ(frame->GetWrapMode(), 2);
     EXPECT_EQ(m_converter.usedHeight, used + 1000);
     delete frame;
+}
+
+TEST_F(WordConversion, BorderedFramedParagraphsGetAnOutline)
+{
+    struct Case {
+        WORD topType, bottomType;
+        LONG inCell;
+        bool outlined;
+        LONG penWidth;
+    };
+    for (auto [topType, bottomType, inCell, outlined, penWidth] : std::initializer_list<Case>{
+             {0, 0, 0, false, 0}, {1, 0, 0, true, 1}, {1, 3, 0, true, 30}, {1, 1, 1, false, 0}}) {
+        SCOPED_TRACE(testing::Message() << topType << bottomType << inCell);
+        auto frame = std::make_unique<KVFrame>();
+        frame->SetRect(RECT{0, 0, 2000, 1000}, TRUE);
+        frame->m_textMargins = RECT{5, 5, 5, 5};
+        KVWordPap pap;
+        pap.brcTop.type = topType;
+        pap.brcTop.width = 12; // eighths of a point
+        pap.brcTop.colour = 6; // red
+        pap.brcBottom.type = bottomType;
+        m_converter.inCell = inCell;
+        m_converter.ApplyFramePosition(pap, frame.get());
+        m_converter.inCell = 0;
+        auto* outline = dynamic_cast<KVTemplate*>(frame->m_pOutlineShape);
+        EXPECT_EQ(frame->m_textMargins.left, inCell ? 5 : 20);
+        if (!outlined) {
+            EXPECT_EQ(outline, nullptr);
+            continue;
+        }
+        ASSERT_NE(outline, nullptr);
+        EXPECT_EQ(outline->GetShapeType(), 200);
+        EXPECT_EQ(outline->GetRect().right, 2000);
+        EXPECT_EQ(frame->m_outlineShapeTag, outline->m_classTag);
+        if (bottomType) {
+            EXPECT_EQ(outline->m_pen.width, penWidth);
+            EXPECT_EQ(outline->m_pen.foreColor, KVWordConverter::MapColorIndex(6));
+            EXPECT_EQ(outline->m_pen.style, KVWordConverter::MapBorderStyle(1));
+        }
+    }
 }
 
 TEST_F(WordConversion, ShapeTypesAndFillPatterns)

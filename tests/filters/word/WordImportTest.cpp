@@ -16,6 +16,8 @@
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
+#include "drawing/KVSimpleShapes.h"
+#include "drawing/KVTemplate.h"
 #include "filters/hwp/HwpNativeFile.h"
 #include "filters/word/KVWordConverter.h"
 #include "filters/word/KVWordFilter.h"
@@ -221,6 +223,23 @@ const char* kPicturesFodt = R"(<?xml version="1.0" encoding="UTF-8"?>
 </office:text></office:body></office:document>
 )";
 
+const char* kShapesFodt = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:automatic-styles>
+<style:style style:name="red" style:family="graphic"><style:graphic-properties draw:fill="solid" draw:fill-color="#ff0000" svg:stroke-color="#0000ff" svg:stroke-width="0.1cm" draw:stroke="solid"/></style:style>
+<style:style style:name="dash" style:family="graphic"><style:graphic-properties draw:stroke="dash" svg:stroke-color="#00ff00" draw:marker-end="Arrow" draw:marker-end-width="0.3cm"/></style:style>
+<style:style style:name="nofill" style:family="graphic"><style:graphic-properties draw:fill="none"/></style:style>
+</office:automatic-styles>
+<office:body><office:text>
+<text:p>A line <draw:line draw:style-name="dash" text:anchor-type="paragraph" svg:x1="1cm" svg:y1="1cm" svg:x2="5cm" svg:y2="2cm"/> here.</text:p>
+<text:p>A box <draw:rect draw:style-name="red" text:anchor-type="paragraph" svg:x="1cm" svg:y="0.5cm" svg:width="3cm" svg:height="2cm"/> here.</text:p>
+<text:p>An oval <draw:ellipse draw:style-name="nofill" text:anchor-type="paragraph" svg:x="6cm" svg:y="0.5cm" svg:width="4cm" svg:height="2cm"/> here.</text:p>
+<text:p>A star <draw:custom-shape draw:style-name="red" text:anchor-type="paragraph" svg:x="1cm" svg:y="0.5cm" svg:width="3cm" svg:height="3cm"><draw:enhanced-geometry svg:viewBox="0 0 21600 21600" draw:type="star5"/></draw:custom-shape> here.</text:p>
+<text:p>An arrow <draw:custom-shape text:anchor-type="paragraph" svg:x="5cm" svg:y="0.5cm" svg:width="4cm" svg:height="2cm"><draw:enhanced-geometry svg:viewBox="0 0 21600 21600" draw:type="right-arrow"/></draw:custom-shape> here.</text:p>
+<text:p>A group <draw:g text:anchor-type="paragraph"><draw:rect draw:style-name="red" svg:x="1cm" svg:y="1cm" svg:width="2cm" svg:height="1cm"/><draw:ellipse svg:x="4cm" svg:y="1cm" svg:width="2cm" svg:height="1cm"/></draw:g> here.</text:p>
+</office:text></office:body></office:document>
+)";
+
 const char* kSectionsFodt = R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
 <office:automatic-styles>
@@ -349,6 +368,7 @@ protected:
                                           {"table.html", kTableHtml},
                                           {"stories.fodt", kStoriesFodt},
                                           {"pictures.fodt", kPicturesFodt},
+                                          {"shapes.fodt", kShapesFodt},
                                           {"sections.fodt", kSectionsFodt},
                                           {"columns.fodt", kColumnsFodt}});
         if (s_ready)
@@ -623,6 +643,142 @@ TEST_F(WordPeerImport, PicturesAndTextBoxes)
 
 namespace {
 
+// The start tag of the element LibreOffice names so, and the properties of its graphic style.
+std::string NamedElement(const std::string& fodt, const std::string& name)
+{
+    const size_t at = fodt.find("draw:name=\"" + name + "\"");
+    if (at == std::string::npos)
+        return {};
+    const size_t start = fodt.rfind('<', at);
+    return fodt.substr(start, fodt.find('>', at) - start);
+}
+
+std::string GraphicStyle(const std::string& fodt, const std::string& element)
+{
+    const size_t at = element.find("draw:style-name=\"");
+    if (at == std::string::npos)
+        return {};
+    const std::string name = element.substr(at + 17, element.find('"', at + 17) - at - 17);
+    const size_t style = fodt.find("<style:style style:name=\"" + name + "\"");
+    return style == std::string::npos ? std::string() : fodt.substr(style, fodt.find("</style:style>", style) - style);
+}
+
+// A colour of the reference (#rrggbb) as the model keeps it.
+COLORREF FodtColour(const std::string& style, const std::string& attribute)
+{
+    const size_t at = style.find(attribute + "=\"#");
+    if (at == std::string::npos)
+        return 0xFFFFFFFF;
+    const unsigned long rgb = std::strtoul(style.c_str() + at + attribute.size() + 3, nullptr, 16);
+    return static_cast<COLORREF>(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+}
+
+} // namespace
+
+// Drawn shapes become frames of the drawing model: a line a line object with its pen and
+// arrowhead, boxes, ovals, stars and arrows text frames outlined by the autoshape of their
+// family, filled or not, and a group a group frame holding its members; LibreOffice's own
+// reading of the file gives the sizes, colours and lines.
+TEST_F(WordPeerImport, DrawnShapesBecomeDrawingObjects)
+{
+    KVContents body;
+    ASSERT_TRUE(Import(Doc("shapes.doc"), body));
+    const std::string reference = Reference("shapes.doc");
+    std::vector<KVFrame*> frames;
+    for (KVFrame* f = body.m_bodyFrames->GetHead(); f; f = body.m_bodyFrames->GetNext(f))
+        frames.push_back(f);
+    ASSERT_EQ(frames.size(), Occurrences(reference, "<draw:line ") + Occurrences(reference, "<draw:g ") +
+                                 Occurrences(reference, "<draw:custom-shape text:anchor-type"));
+    ASSERT_EQ(frames.size(), 6u);
+
+    const std::string line = NamedElement(reference, "Shape1");
+    ASSERT_NE(line.find("<draw:line"), std::string::npos);
+    const std::string lineStyle = GraphicStyle(reference, line);
+    ASSERT_EQ(frames[0]->m_kind, frame_kind::kLine);
+    auto* drawn = dynamic_cast<KVDrawLine*>(frames[0]->m_pContent);
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_NE(lineStyle.find("draw:stroke=\"dash\""), std::string::npos);
+    EXPECT_NE(drawn->m_pen.style, KVDPen::kSolid);
+    EXPECT_EQ(drawn->m_pen.foreColor, FodtColour(lineStyle, "svg:stroke-color"));
+    ASSERT_NE(lineStyle.find("draw:marker-end="), std::string::npos);
+    EXPECT_EQ(drawn->GetStartArrowKind(), 0);
+    EXPECT_NE(drawn->GetEndArrowKind(), 0);
+    EXPECT_NEAR(frames[0]->GetWidth(FALSE), FodtLength(line, "svg:x2") - FodtLength(line, "svg:x1"), 3);
+    EXPECT_NEAR(frames[0]->GetHeight(FALSE), FodtLength(line, "svg:y2") - FodtLength(line, "svg:y1"), 3);
+    int points = 0;
+    const POINT* ends = drawn->GetPointBuffer(&points);
+    ASSERT_EQ(points, 2);
+    EXPECT_EQ(ends[1].x - ends[0].x, frames[0]->GetWidth(FALSE));
+
+    // Shapes 2 to 5: the box, the oval, the star and the arrow.
+    struct Outlined {
+        const char* name;
+        DWORD family;
+        LONG code;
+        bool ownLineWidth;
+    };
+    const Outlined outlined[] = {{"Shape2", 0x11010b01, 200, true}, {"Shape3", 0x11010b01, 107, false},
+                                 {"Shape4", 0x11010b04, 308, true}, {"Shape5", 0x11010b05, 500, false}};
+    for (size_t i = 0; i < std::size(outlined); ++i) {
+        SCOPED_TRACE(outlined[i].name);
+        KVFrame* frame = frames[i + 1];
+        const std::string element = NamedElement(reference, outlined[i].name);
+        const std::string style = GraphicStyle(reference, element);
+        ASSERT_FALSE(style.empty());
+        EXPECT_EQ(frame->m_kind, frame_kind::kTextFrame);
+        auto* outline = dynamic_cast<KVTemplate*>(frame->m_pOutlineShape);
+        ASSERT_NE(outline, nullptr);
+        EXPECT_EQ(outline->m_classTag, outlined[i].family);
+        EXPECT_EQ(frame->m_outlineShapeTag, outlined[i].family);
+        EXPECT_EQ(outline->GetShapeType(), outlined[i].code);
+        EXPECT_NEAR(frame->GetWidth(FALSE), FodtLength(element, "svg:width"), 3);
+        EXPECT_NEAR(frame->GetHeight(FALSE), FodtLength(element, "svg:height"), 3);
+        EXPECT_EQ(outline->m_pen.foreColor, FodtColour(style, "svg:stroke-color"));
+        // A shape without a line width of its own keeps the converter's hairline.
+        if (outlined[i].ownLineWidth)
+            EXPECT_NEAR(outline->m_pen.width, FodtLength(style, "svg:stroke-width"), 2);
+        else
+            EXPECT_EQ(outline->m_pen.width, 1);
+        if (style.find("draw:fill=\"none\"") != std::string::npos) {
+            EXPECT_EQ(outline->m_brush.fillKind, KVDBrush::kNoFill);
+        } else {
+            EXPECT_EQ(outline->m_brush.fillKind, KVDBrush::kSolidOrPattern);
+            EXPECT_EQ(outline->m_brush.foreColor, FodtColour(style, "draw:fill-color"));
+        }
+        EXPECT_FALSE(frame->IsPlacedInText());
+    }
+
+    // The group holds its two members side by side, as wide as LibreOffice reads them.
+    KVFrame* group = frames[5];
+    ASSERT_EQ(group->m_kind, frame_kind::kGroup);
+    ASSERT_NE(group->GetMemberList(), nullptr);
+    ASSERT_EQ(group->GetMemberList()->GetCount(), 2);
+    const size_t groupAt = reference.find("<draw:g ");
+    KVFrame* first = group->GetMemberList()->GetHead();
+    KVFrame* second = group->GetMemberList()->GetNext(first);
+    const std::string firstShape = reference.substr(reference.find("<draw:custom-shape", groupAt));
+    const std::string secondShape = firstShape.substr(firstShape.find("<draw:custom-shape", 1));
+    EXPECT_NEAR(first->GetWidth(FALSE), FodtLength(firstShape, "svg:width"), 3);
+    EXPECT_NEAR(second->GetWidth(FALSE), FodtLength(secondShape, "svg:width"), 3);
+    EXPECT_NEAR(second->m_rect.left - first->m_rect.left, FodtLength(secondShape, "svg:x") - FodtLength(firstShape, "svg:x"), 3);
+    EXPECT_EQ(first->m_rect.left, group->m_rect.left);
+    EXPECT_NEAR(second->m_rect.right, group->m_rect.right, 1);
+    EXPECT_EQ(dynamic_cast<KVTemplate*>(first->m_pOutlineShape)->GetShapeType(), 200);
+    EXPECT_EQ(dynamic_cast<KVTemplate*>(second->m_pOutlineShape)->GetShapeType(), 107);
+
+    // Every shape is anchored in the text, which stays as antiword and catdoc read it.
+    size_t anchors = 0;
+    KVLineList* lines = body.m_bodyPages->GetAt(0)->m_bodyList->GetHead()->GetLineList();
+    for (KVLine* l = lines->GetHead(); l; l = lines->GetNext(l)) {
+        for (int i = 0; i < l->GetNodeCount(); ++i)
+            anchors += l->GetNode(i)->kind == 3 && body.FindAnchoredFrame(l->GetNode(i)->value);
+    }
+    EXPECT_EQ(anchors, 6u);
+    ExpectMainTextMatches(body, Doc("shapes.doc"));
+}
+
+namespace {
+
 // The bytes of a stream of a compound file; empty when it has none.
 Bytes StreamBytes(IStorage* storage, const char16_t* name)
 {
@@ -645,7 +801,7 @@ Bytes StreamBytes(IStorage* storage, const char16_t* name)
 TEST_F(WordPeerImport, DamagedCopiesOfRealFilesImportOrAreRefused)
 {
     std::mt19937 random(20261215);
-    for (const char* name : {"runs.doc", "lists.doc", "table.doc", "stories.doc", "pictures.doc", "columns.doc"}) {
+    for (const char* name : {"runs.doc", "lists.doc", "table.doc", "stories.doc", "pictures.doc", "columns.doc", "shapes.doc"}) {
         ComRef<IStorage> source(OpenCompoundFile(CString::FromUtf8(Doc(name))));
         ASSERT_NE(source.Get(), nullptr) << name;
         Builder sound;
@@ -668,8 +824,7 @@ TEST_F(WordPeerImport, DamagedCopiesOfRealFilesImportOrAreRefused)
 }
 
 // An imported document opened and saved, then reopened and saved again, gives the same streams
-// byte for byte. The picture store of a document with pictures is left out: the store itself
-// does not yet keep the first of two stored pictures through a second save.
+// byte for byte, the picture store of a document with two pictures included.
 TEST_F(WordPeerImport, ImportedDocumentsSaveAndReopenByteIdentically)
 {
     RecordingMessageBoxPresenter boxes;
@@ -684,7 +839,7 @@ TEST_F(WordPeerImport, ImportedDocumentsSaveAndReopenByteIdentically)
     };
     for (auto [name, leftOut] : {Case{"runs.doc", ""}, Case{"lists.doc", ""}, Case{"table.doc", ""},
                                  Case{"stories.doc", ""}, Case{"sections.doc", ""}, Case{"columns.doc", ""},
-                                 Case{"pictures.doc", "Image Stack"}}) {
+                                 Case{"pictures.doc", ""}, Case{"shapes.doc", ""}}) {
         KVContents body;
         ASSERT_TRUE(Import(Doc(name), body)) << name;
         const std::string saved = Host(std::string("saved-") + name);
