@@ -16,8 +16,10 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPaperSize.h"
+#include "drawing/KVDrawObj.h"
 #include "drawing/KVTemplate.h"
 #include "filters/hwp/HwpDrawingAttributes.h"
+#include "filters/hwp/HwpDrawingShapes.h"
 #include "filters/hwp/HwpFrames.h"
 #include "filters/hwp/KVHwp5Reader.h"
 
@@ -422,13 +424,11 @@ KVFrame* KVHwp5Reader::ReadShapeBody(const RECT& componentRect, const RECT& topR
     case kTagEllipse:
     case kTagArc:
     case kTagPolygon:
-    case kTagCurve:
-        // provisional: drawing shapes without text become frames of drawing objects once the
-        // drawing objects can be stored and read again; until then their records are passed
-        // over and the text keeps the plain object code.
-        fit = false;
+    case kTagCurve: {
+        KVFrame* frame = ReadDrawingShape(tag, end, componentRect, fit);
         SkipTo(end);
-        return nullptr;
+        return frame;
+    }
     default:
         SkipTo(end);
         return nullptr;
@@ -540,10 +540,13 @@ KVFrame* KVHwp5Reader::ReadEquation(const RECT& rect)
 
 void KVHwp5Reader::ApplyLineFill(KVFrame* frame, const Hwp5LineFill& info)
 {
-    // Pictures and embedded objects keep the outline their readers gave them.
-    if (frame->m_kind != frame_kind::kTextFrame)
-        return;
-    auto* target = dynamic_cast<KVTemplate*>(frame->m_pOutlineShape);
+    // A text frame takes them on its outline, a drawing frame on its object; pictures and
+    // embedded objects keep the outline their readers gave them.
+    KVGrapAtt* target = nullptr;
+    if (frame->m_kind == frame_kind::kTextFrame)
+        target = dynamic_cast<KVTemplate*>(frame->m_pOutlineShape);
+    else if (KVDrawObj* drawing = HwpFrameDrawing(frame))
+        target = drawing;
     if (!target)
         return;
     const DWORD lineType = info.lineAttribute & 0x3F;
@@ -551,6 +554,25 @@ void KVHwp5Reader::ApplyLineFill(KVFrame* frame, const Hwp5LineFill& info)
         Hwp5SetPen(*target, Hwp5LineStyle(static_cast<int>(lineType)), info.thickness, info.lineColour);
     else
         Hwp5SetNoPen(*target);
+    if (frame->m_kind == frame_kind::kLine) {
+        const auto arrow = [](DWORD kind) -> LONG {
+            switch (kind) {
+            case 1: return 2;
+            case 2: return 4;
+            case 3: return 8;
+            case 4:
+            case 7: return 6;
+            case 5:
+            case 6:
+            case 8: return 17;
+            default: return 0;
+            }
+        };
+        const DWORD start = (info.lineAttribute >> 10) & 0x3F, finish = (info.lineAttribute >> 16) & 0x3F;
+        auto* line = static_cast<KVDrawObj*>(target);
+        line->SetArrowKinds(start != 0 ? arrow(start) : line->GetStartArrowKind(),
+                            finish != 0 ? arrow(finish) : line->GetEndArrowKind());
+    }
     target->m_brush.fillKind = KVDBrush::kNoFill;
     if (info.fillKind & 1) {
         if (info.patternColour != 0) {
@@ -582,6 +604,9 @@ void KVHwp5Reader::FitToRect(KVFrame* frame, const RECT& rect)
     if (sx != 1.0 || sy != 1.0) {
         auto scale = [](LONG v, double f) { return static_cast<LONG>(std::clamp(v * f, -2147483647.0, 2147483647.0)); };
         r = RECT{scale(r.left, sx), scale(r.top, sy), scale(r.right, sx), scale(r.bottom, sy)};
+        // The object's points are the frame's own and are scaled with it.
+        if (KVDrawObj* drawing = HwpFrameDrawing(frame))
+            HwpScaleDrawing(*drawing, sx, sy);
     }
     OffsetRect(&r, rect.left - r.left, rect.top - r.top);
     frame->SetRect(HwpSaneRect(r), TRUE);

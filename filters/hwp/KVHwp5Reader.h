@@ -304,6 +304,11 @@ public:
     KVFrame* ReadShapeBody(const RECT& componentRect, const RECT& topRect, int level, bool& fit);
     KVFrame* ReadGroup(WORD count, const RECT& rect, int level);
     KVFrame* ReadTextBox(DWORD size, const RECT& componentRect, int level);
+    // A drawing shape without text (line 78, rectangle 79, ellipse 80, arc 81, polygon 82,
+    // curve 83) whose record body ends at end: a frame of its kind over the component
+    // rectangle holding the shape, or none when the record gives none. A line that must keep
+    // its size clears fit.
+    KVFrame* ReadDrawingShape(WORD tag, uint64_t end, const RECT& componentRect, bool& fit);
     KVFrame* ReadEquation(const RECT& rect);
     // A caption's paragraphs in a text frame (kind 3, not anchored); size is its LIST_HEADER's.
     KVFrame* ReadCaption(DWORD size, Hwp5CaptionInfo& info);
