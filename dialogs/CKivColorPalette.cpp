@@ -1,6 +1,7 @@
 #include "dialogs/CKivColorPalette.h"
 
 #include <algorithm>
+#include <string>
 
 #include "dialogs/CKivPatternPalette.h"
 #include "dialogs/CKivPickButton.h"
@@ -164,4 +165,107 @@ void CKivColorPalette::OnSelect(int item)
 void CKivColorPalette::OnPressInside(int)
 {
     m_previous = m_pOwner ? m_pOwner->GetStoredValue() : m_nSelected;
+}
+
+RECT CKivColorPalette::GetSliderRect() const
+{
+    RECT client{0, 0, 0, 0};
+    if (m_hWnd)
+        GetClientRect(&client);
+    return RECT{kColumns * kCell + 6, 0, client.right, client.bottom - kCell};
+}
+
+BOOL CKivColorPalette::Popup(CKivPickButton* button, LONG value, UINT parts)
+{
+    if (!CKivPalette::Popup(button, value, parts))
+        return FALSE;
+    m_sliderActive = false;
+    if (m_slider.Create(WS_VISIBLE | TBS_AUTOTICKS | TBS_VERT | TBS_BOTH, GetSliderRect(), this, 1)) {
+        m_slider.SetRange(0, 99);
+        m_slider.SetLineSize(1);
+        m_slider.SetPageSize(10);
+        m_slider.SetTicFreq(10);
+        m_slider.SetPos(m_intensity);
+    }
+    return TRUE;
+}
+
+void CKivColorPalette::Dismiss()
+{
+    if (m_slider.m_hWnd)
+        m_slider.DestroyWindow();
+    m_sliderActive = false;
+    CKivPalette::Dismiss();
+}
+
+void CKivColorPalette::DrawAll(CDC* dc, const RECT& area)
+{
+    CKivPalette::DrawAll(dc, area);
+    if (m_sliding)
+        return;
+    const RECT slider = GetSliderRect();
+    const int x = (kColumns * kCell + slider.left) / 2;
+    dc->FillSolidRect(x, slider.top + 5, 1, std::max(0, static_cast<int>(slider.bottom - slider.top) - 10), kPaletteShadowColor);
+    dc->FillSolidRect(x + 1, slider.top + 5, 1, std::max(0, static_cast<int>(slider.bottom - slider.top) - 10), kPaletteLightColor);
+    RECT label{slider.left, slider.bottom, slider.right, slider.bottom + kCell};
+    dc->FillSolidRect(&label, kPaletteFaceColor);
+    const int position = m_slider.m_hWnd ? m_slider.GetPos() : m_intensity;
+    const CString text = CString::FromUtf8(std::to_string(100 - position) + " %");
+    palette_draw::CenteredText(dc, label, text, m_bEnabled);
+}
+
+void CKivColorPalette::OnVScroll(UINT, UINT, CScrollBar*)
+{
+    if (!m_slider.m_hWnd)
+        return;
+    m_sliderActive = true;  // the slider took the pen or a key
+    m_sliding = true;
+    SetIntensity(m_slider.GetPos());
+    for (int i = 0; i < 30; ++i)
+        RedrawItem(i);
+    UpdateWindow();
+    m_sliding = false;
+    // The etched line and the label follow once the move is drawn.
+    const RECT slider = GetSliderRect();
+    const RECT label{slider.left, slider.bottom, slider.right, slider.bottom + kCell};
+    const RECT line{kColumns * kCell, slider.top, slider.left, slider.bottom};
+    InvalidateRect(&label, FALSE);
+    InvalidateRect(&line, FALSE);
+    if (m_pOwner && m_pOwner->m_hWnd)
+        m_pOwner->Invalidate(FALSE);
+}
+
+void CKivColorPalette::OnMouseMove(UINT flags, CPoint point)
+{
+    const RECT slider = GetSliderRect();
+    const bool over = point.x >= slider.left && point.x < slider.right && point.y >= slider.top && point.y < slider.bottom;
+    if (over) {
+        if (GetCapture() == this)
+            ReleaseCapture();  // the slider takes the pen
+        return;
+    }
+    if (GetCapture() != this)
+        SetCapture();
+    CKivPalette::OnMouseMove(flags, point);
+}
+
+void CKivColorPalette::OnLButtonDown(UINT flags, CPoint point)
+{
+    const RECT slider = GetSliderRect();
+    m_sliderActive = point.x >= slider.left && point.x < slider.right && point.y >= slider.top && point.y < slider.bottom;
+    if (m_sliderActive)
+        return;
+    CKivPalette::OnLButtonDown(flags, point);
+}
+
+void CKivColorPalette::OnKeyDown(UINT key, UINT repeat, UINT flags)
+{
+    if (m_sliderActive && m_slider.m_hWnd)
+        m_slider.SendMessage(WM_KEYDOWN, key, MAKELPARAM(static_cast<WORD>(repeat), static_cast<WORD>(flags)));
+}
+
+void CKivColorPalette::OnKeyUp(UINT key, UINT repeat, UINT flags)
+{
+    if (m_sliderActive && m_slider.m_hWnd)
+        m_slider.SendMessage(WM_KEYUP, key, MAKELPARAM(static_cast<WORD>(repeat), static_cast<WORD>(flags)));
 }

@@ -7,6 +7,7 @@
 
 #include "dialogs/CKivPalette.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/ui/Slider.h"
 
 class CKivColorPalette : public CKivPalette {
 public:
@@ -42,6 +43,19 @@ public:
     RECT GetItemRect(int item) const override;
     void DrawItemContent(CDC* dc, const RECT& rect, int item, int mode, BOOL enabled) override;
     void OnSelect(int item) override;
+    // The popup of every palette, then the intensity slider at the right of the grid.
+    BOOL Popup(CKivPickButton* button, LONG value, UINT parts) override;
+    void Dismiss() override;
+    // The cells, then (unless the slider is moving) the etched line and the "100 %" label.
+    void DrawAll(CDC* dc, const RECT& area) override;
+    // Keys go to the slider while it is active (from a press in it until a press elsewhere).
+    void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+    void OnKeyUp(UINT key, UINT repeat, UINT flags) override;
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    CSliderCtrl& GetSlider() { return m_slider; }
+    RECT GetSliderRect() const;
 
     // Face settings of the picker.
     BOOL m_fillPreview = FALSE;
@@ -62,4 +76,7 @@ private:
     UINT m_special = 0;
     int m_intensity = 0;
     LONG m_previous = -1;
+    CSliderCtrl m_slider;
+    bool m_sliding = false;
+    bool m_sliderActive = false;
 };

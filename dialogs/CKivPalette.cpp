@@ -149,10 +149,9 @@ void CKivPalette::DrawAll(CDC* dc, const RECT& area)
 void CKivPalette::OnPaint()
 {
     CPaintDC dc(this);
-    RECT client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, kPaletteFaceColor);
-    DrawAll(&dc, client);
+    const RECT area = dc.m_ps.rcPaint;
+    dc.FillSolidRect(&area, kPaletteFaceColor);
+    DrawAll(&dc, area);
 }
 
 void CKivPalette::OnMouseMove(UINT, CPoint point)

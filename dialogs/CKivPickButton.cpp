@@ -389,8 +389,19 @@ BOOL CKivPickButton::PreTranslateMessage(MSG* msg)
             if (m_pPalette)
                 m_pPalette->Dismiss();
             return FALSE;  // the dialog then cancels
-        default: break;
+        default:
+            // Other keys belong to the open popup (the colour palette's slider takes them).
+            if (m_pPalette && m_pPalette->IsOpen()) {
+                m_pPalette->OnKeyDown(static_cast<UINT>(msg->wParam), LOWORD(msg->lParam), HIWORD(msg->lParam));
+                return TRUE;
+            }
+            break;
         }
+    }
+    if (msg->hwnd == m_hWnd && msg->message == WM_KEYUP && static_cast<int>(msg->wParam) != kProcessKey &&
+        m_pPalette && m_pPalette->IsOpen()) {
+        m_pPalette->OnKeyUp(static_cast<UINT>(msg->wParam), LOWORD(msg->lParam), HIWORD(msg->lParam));
+        return TRUE;
     }
     if (msg->message == WM_KEYUP && static_cast<int>(msg->wParam) == kProcessKey && m_pPalette &&
         m_pPalette->IsOpen()) {

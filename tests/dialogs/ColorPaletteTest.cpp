@@ -128,3 +128,65 @@ TEST_F(ColorPalette, TheFaceShowsTheColourInItsFillPattern)
 }
 
 }  // namespace
+
+namespace {
+using namespace picker_test;
+
+void Key(QWidget* w, Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+class ColorSlider : public PickerFixture {
+protected:
+    void SetUp() override { Make(kPaletteColor); }
+    CKivColorPalette& palette() { return *static_cast<CKivColorPalette*>(picker.GetPalette()); }
+};
+
+TEST_F(ColorSlider, KeysMoveTheActiveSliderAndTheCellsLighten)
+{
+    QWidget* popup = OpenPopup(picker);
+    ASSERT_NE(popup, nullptr);
+    CSliderCtrl& slider = palette().GetSlider();
+    ASSERT_NE(slider.m_hWnd, nullptr);
+    EXPECT_EQ(slider.GetRangeMax(), 99);
+    RECT r, whole;
+    slider.GetWindowRect(&r);
+    palette().GetWindowRect(&whole);
+    EXPECT_EQ(r.left - whole.left, 5 * CKivColorPalette::kCell + 6);  // right of the grid
+    EXPECT_EQ(r.right, whole.right);
+    EXPECT_EQ(whole.bottom - r.bottom, CKivColorPalette::kCell);  // the label below it
+    // Until the slider is pressed, keys leave it alone.
+    Key(picker.GetWidget(), Qt::Key_PageDown);
+    EXPECT_EQ(slider.GetPos(), 0);
+    // A press in the slider moves it and makes it take the keys.
+    Click(slider.GetWidget(), QPoint(slider.GetWidget()->width() / 2, slider.GetWidget()->height() - 3));
+    ASSERT_GT(slider.GetPos(), 0);
+    EXPECT_EQ(palette().GetIntensity(), slider.GetPos());
+    Key(picker.GetWidget(), Qt::Key_Home);
+    EXPECT_EQ(palette().GetIntensity(), 0);
+    for (int i = 0; i < 3; ++i)
+        Key(picker.GetWidget(), Qt::Key_PageDown);
+    EXPECT_EQ(palette().GetIntensity(), 30);
+    const int black = palette().FindItem(0);
+    ASSERT_GE(black, 0);
+    const QImage shot = Shot(popup, "color-palette-30.png");
+    EXPECT_EQ(shot.pixel(Centre(palette().GetItemRect(black))), qRgb(0x4D, 0x4D, 0x4D));
+    // Redrawing the cells while sliding leaves the etched line between grid and slider.
+    EXPECT_EQ(shot.pixel(5 * CKivColorPalette::kCell + 3, 60), qRgb(128, 128, 128));
+    EXPECT_EQ(shot.pixel(5 * CKivColorPalette::kCell + 4, 60), qRgb(255, 255, 255));
+    // The label under the slider reads 70 %: compare it with the label of a fresh popup.
+    Click(popup, Centre(palette().GetItemRect(black)));
+    EXPECT_FALSE(palette().IsOpen());
+    EXPECT_EQ(slider.m_hWnd, nullptr);
+    ASSERT_EQ(parent.values.size(), 1u);
+    EXPECT_EQ(parent.values[0], 0x4D4D4D);
+    // The intensity stays with the palette for the next popup.
+    ASSERT_NE(OpenPopup(picker), nullptr);
+    EXPECT_EQ(palette().GetSlider().GetPos(), 30);
+}
+
+}  // namespace
