@@ -1,7 +1,9 @@
 #include "platform/ui/CDialog.h"
 
+#include <algorithm>
 #include <map>
 
+#include <QApplication>
 #include <QWidget>
 
 #include "platform/ui/CWinApp.h"
@@ -226,6 +228,40 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam)
     }
 }
 
+void CDialog::NextDialogControl(WPARAM wParam, LPARAM lParam)
+{
+    if (LOWORD(lParam) != 0) {
+        // wParam names the control to focus.
+        if (IsWindow(reinterpret_cast<HWND>(wParam)))
+            ::SetFocus(reinterpret_cast<HWND>(wParam));
+        return;
+    }
+    // The tab stops in the order the controls were made; the focus may lie in a part of one.
+    std::vector<HWND> stops;
+    HWND current = nullptr;
+    const QWidget* focus = QApplication::focusWidget();
+    for (QObject* o : GetWidget() ? GetWidget()->children() : QObjectList()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        HWND h = w ? ui_internal::HandleOfWidget(w) : nullptr;
+        if (!h || !(h->style & WS_TABSTOP) || !w->isVisibleTo(GetWidget()) || !w->isEnabled())
+            continue;
+        if (focus && (focus == w || w->isAncestorOf(focus)))
+            current = h;
+        stops.push_back(h);
+    }
+    if (stops.empty())
+        return;
+    const auto at = std::find(stops.begin(), stops.end(), current);
+    size_t index = 0;
+    if (at != stops.end()) {
+        const size_t i = static_cast<size_t>(at - stops.begin());
+        index = wParam ? (i + stops.size() - 1) % stops.size() : (i + 1) % stops.size();
+    } else if (wParam) {
+        index = stops.size() - 1;
+    }
+    ::SetFocus(stops[index]);
+}
+
 BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     if (message == WM_INITDIALOG) {
@@ -238,6 +274,11 @@ BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pRes
     }
     if (message == WM_CLOSE) {
         OnCancel();
+        *pResult = 0;
+        return TRUE;
+    }
+    if (message == WM_NEXTDLGCTL) {
+        NextDialogControl(wParam, lParam);
         *pResult = 0;
         return TRUE;
     }

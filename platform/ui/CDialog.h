@@ -64,6 +64,9 @@ public:
 
 protected:
     BOOL CreateDialogWindow(bool modal);
+    // WM_NEXTDLGCTL: the focus to the next tab stop (wParam 0), the previous one (wParam not
+    // 0), or, with lParam's low word set, to the control wParam names.
+    void NextDialogControl(WPARAM wParam, LPARAM lParam);
     int m_nModalResult = -1;
     bool m_modal = false;
     bool* m_ended = nullptr;
