@@ -209,6 +209,91 @@ inline Object TableObject(LONG rows, LONG columns, const std::vector<Cell>& cell
     return o;
 }
 
+// A grid object of a sub-type with C columns, R rows, F column-label lines and D row-label
+// lines, every text it announces three bytes long.
+inline Object GridObject(SHORT subType, SHORT columns, SHORT rows, SHORT columnLines, SHORT rowLines)
+{
+    Object o = MakeObject(flat::kGrid, 300, 1200, 1500, 1800);
+    Bytes grid(2836, 0);
+    PutI32(grid.data() + 8, 5);  // trailing bytes
+    PutU16(grid.data() + 32, static_cast<WORD>(subType));
+    PutU16(grid.data() + 380, static_cast<WORD>(columns));
+    PutU16(grid.data() + 382, static_cast<WORD>(rows));
+    PutU16(grid.data() + 384, static_cast<WORD>(columnLines));
+    PutU16(grid.data() + 386, static_cast<WORD>(rowLines));
+    for (size_t at : {416, 418, 420, 422, 424, 426, 428})
+        PutU16(grid.data() + at, 1);
+    for (size_t block : {454, 1048, 1642, 2236}) {
+        PutU16(grid.data() + block + 104, 3);
+        PutU16(grid.data() + block + 588, 3);
+    }
+    const auto count = [](SHORT v) { return v > 0 ? static_cast<size_t>(v) : 0; };
+    const size_t c = count(columns), r = count(rows), f = count(columnLines), d = count(rowLines);
+    Bytes bytes = grid;
+    Put(bytes, Bytes(c * r * 8, 0x11));
+    size_t subBlocks = 0;
+    switch (subType) {
+    case 0: case 10: case 12: subBlocks = 144; break;
+    case 1: case 11: subBlocks = 12; break;
+    case 2: case 4: case 6: case 8: case 22: subBlocks = 132; break;
+    case 13: subBlocks = 154; break;
+    case 14: subBlocks = 22; break;
+    case 15: subBlocks = 24; break;
+    case 17: subBlocks = 6; break;
+    case 18: subBlocks = 10; break;
+    case 19: subBlocks = 4; break;
+    default: break;
+    }
+    Put(bytes, Bytes(subBlocks, 0x22));
+    for (int i = 0; i < 2; ++i) {  // the two text blocks
+        Bytes text(258, 0);
+        PutU16(text.data(), 3);
+        Put(bytes, text);
+        Put(bytes, Bytes(3, 'T'));
+    }
+    Put(bytes, Bytes(260, 0));  // the label block, its row lengths and texts
+    for (size_t i = 0; i < r; ++i)
+        Put(bytes, Bytes{3, 0});
+    Put(bytes, Bytes(3 * r, 'L'));
+    for (size_t i = 0; i < d * r + f * c; ++i) {
+        Bytes label(240, 0);
+        PutU16(label.data(), 3);
+        Put(bytes, label);
+    }
+    Put(bytes, Bytes(3 * (f * c + d * r), 'l'));
+    for (int block : {0, 1, 3, 2}) {
+        size_t fixed = 0;
+        if (block == 0)
+            fixed = subType >= 16 && subType <= 19 ? 0 : 8;
+        else if (block == 1)
+            fixed = subType == 21 || subType == 22 ? 28 : 22;
+        else if (block == 2)
+            fixed = subType == 0 || subType == 1 || subType == 20 ? 22 : 0;
+        else
+            fixed = subType == 0 ? 8 : 0;
+        Put(bytes, Bytes(fixed + 6, 0x33));
+    }
+    for (size_t row = 0; row < r; ++row) {
+        Bytes record(376, 0);
+        PutU16(record.data() + 86, 2);
+        Put(bytes, record);
+        Put(bytes, Bytes(2, 'n'));
+        for (size_t i = 0; i < c; ++i) {
+            Bytes cell(268, 0);
+            PutU16(cell.data(), 1);
+            PutU16(cell.data() + 248, 2);
+            PutU16(cell.data() + 250, 3);
+            Put(bytes, cell);
+        }
+        Put(bytes, Bytes(6 * c, 'x'));
+        Put(bytes, Bytes(146 * c, 0x44));
+        Put(bytes, Bytes(6, 0x55));  // row kind 0
+    }
+    Put(bytes, Bytes(5, 0x66));
+    o.content = bytes;
+    return o;
+}
+
 struct Page {
     std::array<BYTE, 567> record{};
     std::vector<Object> first, second;
@@ -406,5 +491,173 @@ struct File {
         return static_cast<bool>(out);
     }
 };
+
+// A RecInf record of an object group (25 bytes) and its 60-byte text entry with four texts.
+inline Bytes RecInfRecord() { return Bytes(25, 0x07); }
+inline Bytes RecInfText(const std::array<std::string, 4>& texts)
+{
+    Bytes record(60, 0);
+    record[34] = 3;
+    const size_t at[4] = {36, 38, 48, 50};
+    for (int i = 0; i < 4; ++i)
+        PutU16(record.data() + at[i], static_cast<WORD>(texts[i].size()));
+    for (const std::string& text : texts)
+        record.insert(record.end(), text.begin(), text.end());
+    return record;
+}
+
+inline Char Hyperlink(const std::string& display, const std::string& target, const Bytes& anchored, WORD shape = 0)
+{
+    Bytes link(835, 0);
+    link[0] = 1;
+    std::copy(display.begin(), display.end(), link.begin() + 1);
+    std::copy(target.begin(), target.end(), link.begin() + 261);
+    Put(link, anchored);
+    return Char{10, 0, shape, link};
+}
+inline Char Bookmark(const std::string& name)
+{
+    Bytes record(6, 0);
+    PutU16(record.data(), static_cast<WORD>(name.size()));
+    record.insert(record.end(), name.begin(), name.end());
+    return Char{8, 0, 0, record};
+}
+inline Char Anchor(const Object& object) { return Char{2, 0, 0, object.Stored(false)}; }
+inline Char Nested(const std::u16string& text)
+{
+    Bytes record(18, 0);
+    PutU16(record.data() + 4, static_cast<WORD>(text.size()));
+    PutU16(record.data() + 10, 2);
+    PutU16(record.data() + 16, 1);
+    for (char16_t c : text) {
+        const Bytes ch = {0, static_cast<BYTE>(c), static_cast<BYTE>(c >> 8), 0, 0, 0, 0};
+        Put(record, ch);
+    }
+    Put(record, Bytes{'a', 'b', 'c'});
+    return Char{3, 0, 0, record};
+}
+
+// A file with an object of every type the format has, on two master pages and a body page,
+// with headers, a footer, a footnote area, anchored objects, a hyperlink, a bookmark and RecInf
+// records.
+inline File RichFile()
+{
+    File file;
+    file.header[281] = 2;
+    file.endnote.emplace();
+    PutU16(file.endnote->data() + 8, 1);
+    file.title = Cp949(u"제목");
+    file.strings = std::u16string(u"왼쪽") + u'\0' + u"오른쪽";
+    file.stringCount = 2;
+    std::array<BYTE, 125> style{};
+    std::memcpy(style.data(), "Body", 4);
+    file.styles.push_back(style);
+    file.paraShapes.push_back(File::EvenTabs(20));
+    std::array<BYTE, 25> odd{};
+    PutU16(odd.data() + 4, 41);
+    odd[8] = 1;  // unlike the default shape also once a size smaller
+    file.charShapes.push_back(odd);
+    file.fonts.push_back(Cp949(u"굴림체"));
+    file.fonts.push_back(Cp949(u"굴림"));
+    std::array<BYTE, 25> fixed{};
+    PutU16(fixed.data(), 1);
+    PutU16(fixed.data() + 4, 40);
+    file.charShapes.push_back(fixed);
+
+    file.pages.clear();
+    file.pages.push_back(MakePage(10000));
+    Page second = MakePage(10001);
+    second.second.push_back(DrawingObject(flat::kRectangle, Drawing{}));
+    file.pages.push_back(second);
+
+    Page body = MakePage(1);
+    Paragraph text = Text(u"본문 ");
+    text.chars.push_back(Code(32, 1));
+    text.chars.push_back(Code(32, 1));
+    text.chars.push_back(Code(0x2100, 2));
+    text.chars.push_back(Bookmark("mark"));
+    text.chars.push_back(Char{4, 0, 0, {}});
+    text.chars.push_back(Char{5, 0, 0, {}});
+    text.chars.push_back(Char{7, 3, 0, {}});
+    text.chars.push_back(Char{1, 128, 0, {}});
+    text.chars.push_back(Nested(u"주"));
+    text.chars.push_back(Hyperlink(Cp949(u"링크"), "http://example.org/",
+                                   TextObject(flat::kTextFrame, {Text(u"링크 대상")}).Stored(false)));
+    text.chars.push_back(Char{11, 0, 0, {}});
+    Paragraph anchored = Text(u"표:");
+    anchored.chars.push_back(Anchor(TableObject(1, 2, {Cell{}, Cell{0, 300, 300, 100, {0, 0, 255}, 7, 0, 0, true, u"d"}})));
+    Paragraph empty;
+    PutU16(empty.record.data() + 20, 0xFFFF);
+    body.first.push_back(TextObject(flat::kBodyText, {text, anchored, empty}));
+
+    Object frame = TextObject(flat::kTextFrame, {Text(u"글상자")});
+    frame.record[57] = 1;
+    frame.record[49] = 2;
+    frame.record[51] = 3;
+    frame.record[48] = 1;
+    Put(frame.content, RecInfRecord());
+    body.first.push_back(frame);
+    Drawing line;
+    line.arrows = 3;
+    body.first.push_back(DrawingObject(flat::kLine, line));
+    body.first.push_back(DrawingObject(flat::kRoundRectangle, Drawing{}));
+    body.first.push_back(DrawingObject(flat::kEllipse, Drawing{}));
+    Object polygon = MakeObject(flat::kPolygon, 600, 600, 1200, 900);
+    PutI32(polygon.record.data() + 42, 1);
+    polygon.content = Bytes(21, 0);
+    PutU16(polygon.content.data() + 4, 3);
+    polygon.content[11] = 255;
+    for (LONG v : {0, 0, 300, 0, 150, 300}) {
+        Bytes point(4, 0);
+        PutI32(point.data(), v);
+        Put(polygon.content, point);
+    }
+    body.first.push_back(polygon);
+    body.first.push_back(DrawingObject(flat::kArc, Drawing{}));
+    Drawing flatArc;
+    flatArc.y2 = flatArc.y1;
+    body.first.push_back(DrawingObject(flat::kArc, flatArc));
+    Drawing ends;
+    ends.x1 = 600;
+    ends.y1 = 150;
+    ends.x2 = 0;
+    ends.y2 = 150;
+    body.first.push_back(DrawingObject(flat::kArcByEnds, ends));
+    Object picture = MakeObject(flat::kPicture, 300, 1000, 900, 1300);
+    PutI32(picture.record.data() + 42, 1);
+    picture.content = Bytes(345, 0);
+    PutI32(picture.content.data() + 256, 10);
+    Put(picture.content, Bytes(10, 0xAB));
+    body.first.push_back(picture);
+    Object linked = MakeObject(flat::kLinkedPicture, 300, 1000, 900, 1300);
+    PutI32(linked.record.data() + 42, 1);
+    linked.record[57] = 1;
+    linked.content = Bytes(44, 0);
+    PutI32(linked.content.data(), 4);
+    Put(linked.content, Bytes(4, 0xCD));
+    Put(linked.content, RecInfRecord());
+    body.first.push_back(linked);
+    Object embedded = MakeObject(flat::kEmbedded, 300, 1000, 900, 1300);
+    embedded.content = Bytes(37, 0);
+    PutI32(embedded.content.data() + 5, 6);
+    Put(embedded.content, Bytes(6, 0xEF));
+    body.first.push_back(embedded);
+    body.first.push_back(TableObject(2, 1, {Cell{}, Cell{100, 0, 300, 100, {0, 255, 0}, 56, 1, 0, false, u"e"}}));
+    body.first.push_back(GridObject(0, 2, 2, 1, 1));
+    Object group = MakeObject(flat::kGroup, 0, 0, 600, 600);
+    group.content = Chain({DrawingObject(flat::kLine, Drawing{}), DrawingObject(flat::kEllipse, Drawing{})});
+    body.first.push_back(group);
+    for (const char16_t* part : {u"왼쪽", u"가운데", u"오른쪽"})
+        body.first.push_back(TextObject(flat::kHeaderSegment, {Text(std::u16string(part) + u"\n")}, 300, 100, 900, 200));
+    body.first.push_back(TextObject(flat::kFooterSegment, {Text(u"꼬리말")}, 300, 3400, 900, 3500));
+    body.single = TextObject(flat::kFootnoteText, {Text(u"각주")}, 300, 3000, 2100, 3300);
+    body.second.push_back(TextObject(flat::kTextFrame, {Text(u"떠 있는 글")}));
+    file.pages.push_back(body);
+
+    Put(file.recInfTexts, Bytes{2, 0});
+    Put(file.recInfTexts, RecInfText({"one", "", "three", "4"}));
+    Put(file.recInfTexts, RecInfText({"pic", "link", "", ""}));
+    return file;
+}
 
 }  // namespace flat_fixture
