@@ -22,6 +22,7 @@ class CDC;
 class CFont;
 class KVCaret;
 class KVCharNodeArray;
+struct KVCharGroupMetrics;
 class KVFontCache;
 class KVTextPos;
 class KVTextRange;
@@ -185,6 +186,9 @@ public:
     int MeasureAutoText(KVPage* page, const KVTextAtt* attribute, const KVCharNode* node);
     int MeasureString(const WCHAR* text, int faceIndex, int size, WORD attributeBits, WORD widthRatio);
     int GetNodeHeight(KVLine* line, int index);
+    // The ruby group that starts at a node (layout/CharGroupMeasuring.cpp); false, with count
+    // 0, for fewer than two characters or a start past the end.
+    BOOL MeasureCharGroup(const KVCharNodeArray* nodes, int start, BOOL vertical, KVCharGroupMetrics* out);
     int CountHangingNodes(KVFrame* holder, const KVCharNodeArray* nodes, int index, BOOL withOutlineChars);
     KVFontCache* GetFontCache() const { return m_fontCache.get(); }
     // The number of the body page being painted, for page numbers on master pages.

@@ -139,8 +139,25 @@ public:
 
     // The next line in flow with the paragraph-start flag, or null.
     KVLine* GetNextParagraphStart() const;
-    // Without anchors: height + extra.
-    LONG GetTextHeight() const { return m_height + m_extra; }
+    // Heights (layout/LineHeights.cpp). Without anchors height + extra; with anchors the largest
+    // character size, ruby groups measured whole, plus the largest ruby beside the line.
+    LONG GetTextHeight() const;
+    // The height the painter sets text on: with stacked ruby text (or, when asked, any object
+    // anchor) the largest size of the other characters and the objects placed in the text, when
+    // that is not above the height; else the height.
+    LONG GetPaintHeight(CKivDoc* doc, BOOL anyAnchor) const;
+    // The extra height that ruby gives: all of it without anchors, with anchors only when ruby
+    // text sits beside the line.
+    LONG GetRubyExtra() const;
+    // Floating frames anchored to the paragraph in this line: how far the lowest reaches below
+    // the line, and the most any rises above it.
+    LONG GetAnchoredOverhang() const;
+    LONG GetAnchoredRise() const;
+    // The line holds only table and floating-object anchors (and its paragraph mark).
+    BOOL IsTableOnlyLine() const;
+    // The paragraph starting here has its page to itself: nothing before it or after it there,
+    // and no table placed in its text.
+    BOOL IsParagraphAloneOnPages(CKivDoc* doc) const;
 
     KVLineList* m_pOwner = nullptr;
     KVLine* m_pNext = this;

@@ -106,6 +106,9 @@ void KVLineList::InsertListBefore(KVLine* position, KVLineList& source)
 {
     if (&source == this)
         return;
+    // No position means the head as it is now: fixed once, so that the lines keep their order.
+    if (!position)
+        position = m_pSentinel->m_pNext;
     while (KVLine* line = source.GetHead()) {
         source.Unlink(line);
         InsertBefore(position, line);

@@ -10,6 +10,7 @@
 #include "platform/base/Types.h"
 
 class CArchive;
+class KVLine;
 
 // Field bits of a paragraph change mask.
 namespace para_mask {
@@ -102,6 +103,9 @@ struct KVParaAtt {
 
     // The spacing below a line of text height h.
     int GetLineGapForHeight(int h) const;
+    // The same for a line's text height; 0 without a document, and 0 for a line of only table
+    // or floating-object anchors when asked to skip them (layout/LineHeights.cpp).
+    int GetLineGap(const KVLine* line, BOOL skipTableLines) const;
 };
 static_assert(sizeof(KVParaAtt) == 92);
 static_assert(std::is_standard_layout_v<KVParaAtt>);

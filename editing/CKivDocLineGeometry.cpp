@@ -105,7 +105,7 @@ LONG CKivDoc::GetLineGap(const KVLine* line, BOOL withoutParagraphSpace)
     if (holder && holder->m_kind == frame_kind::kBodyText && IsFormLayoutActive())
         return 0;
     const KVParaAtt& att = m_paraAtts->GetAttOrDefault(line->m_paraAtt);
-    LONG gap = att.GetLineGapForHeight(line->m_height + line->m_extra);
+    LONG gap = att.GetLineGapForHeight(line->GetTextHeight());
     if (line->IsParagraphEnd() && !withoutParagraphSpace)
         gap += att.spaceAfter;
     return gap;

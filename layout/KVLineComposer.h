@@ -65,6 +65,8 @@ public:
     int MeasureTabRun(int tabIndex, int kind, int room, int* outWidth) const;
     int MeasureFieldRun(int index, int* outCount) const;
     int GetRoomAfterSegment(int width) const;
+    // The nodes at the head of the next line that finish a ruby group cut at this line's end.
+    int CountRubyGroupHead(const KVLine* nextLine) const;
     void HandleBreakNode(const KVCharNode& node);
     int CheckStable();
 

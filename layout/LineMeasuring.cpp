@@ -16,6 +16,7 @@
 #include "editing/LineNodes.h"
 #include "editing/TextFlow.h"
 #include "editing/WordBreak.h"
+#include "layout/CharGroupMeasuring.h"
 #include "layout/KVLineComposer.h"
 #include "layout/LayoutSettings.h"
 #include "layout/LineBreakLists.h"
@@ -148,6 +149,28 @@ bool KVLineComposer::MeasureChars(int fromIndex)
             h = nodeAtt->sizeLatin;
             isText = true;
         }
+        KVCharGroupMetrics group;
+        if (isText && nodeAtt && nodeAtt->IsStackedRuby() && !(IsBodyText() && doc->IsFormLayoutActive()) &&
+            doc->MeasureCharGroup(nodes, i, vertical, &group)) {
+            // The group's width goes to its first node; the rest of the group takes none.
+            const int last = std::min(i + group.count, n) - 1;
+            advances[i] = group.advance;
+            heights[i] = group.crossSize;
+            spacings[i] = 0;
+            for (int j = i + 1; j <= last; ++j)
+                advances[j] = spacings[j] = heights[j] = 0;
+            rubyExtra = std::max(rubyExtra, group.secondCrossSize);
+            minHeight = minHeight == 0 ? group.crossSize : std::min(minHeight, group.crossSize);
+            textHeight = std::max(textHeight, group.crossSize);
+            sum += group.advance;
+            i = last;
+            if (sum > extent) {
+                for (int j = i + 1; j <= n; ++j)
+                    advances[j] = spacings[j] = heights[j] = 0;
+                break;
+            }
+            continue;
+        }
         advances[i] = adv;
         heights[i] = h;
         spacings[i] = isText || node.IsObjectAnchor() ? SpacingFor(node, nodeAtt, adv, h) : 0;
@@ -185,6 +208,23 @@ bool KVLineComposer::MeasureChars(int fromIndex)
     height = textHeight > 0 ? textHeight : minHeight;
     extra = std::max({objectHeight - height, 0, rubyExtra});
     return true;
+}
+
+int KVLineComposer::CountRubyGroupHead(const KVLine* nextLine) const
+{
+    int count = 0;
+    for (int i = 0; nextLine && i < nextLine->GetNodeCount(); ++i) {
+        const KVCharNode& node = *nextLine->GetNode(i);
+        if (!node.IsTextCarrying())
+            break;
+        const KVTextAtt& att = textAtts->GetAttOrDefault(node.attIndex);
+        if (!att.IsStackedRuby() || att.IsRubyGroupStart())
+            break;
+        ++count;
+        if (att.IsRubyGroupEnd())
+            break;
+    }
+    return count;
 }
 
 int KVLineComposer::GetRoomAfterSegment(int width) const
@@ -308,6 +348,18 @@ int KVLineComposer::PullFromNext(int segLength, int used, bool* restart, bool* p
     KVLine* next = GetNextNonEmptyLine(line);
     if (!next)
         return compose_result::kNothingMore;
+    // A ruby group cut at the line end is taken up whole and the line composed again.
+    if (const KVCharNode* last = line->GetLastNode(); last && last->IsTextCarrying() &&
+        !(IsBodyText() && doc->IsFormLayoutActive())) {
+        const KVTextAtt& att = textAtts->GetAttOrDefault(last->attIndex);
+        if (att.IsStackedRuby() && !att.IsRubyGroupEnd()) {
+            const int count = CountRubyGroupHead(next);
+            if (count > 0 && MoveHeadNodesToLine(next, count, line, caret)) {
+                nodes = line->m_pNodes;
+                return compose_result::kAgain;
+            }
+        }
+    }
     const int room = GetRoomAfterSegment(segLength - used);
     const KVCharNode& head = *next->GetNode(0);
     int first = 0;

@@ -118,6 +118,16 @@ TEST(KVLineList, MovingListsKeepsOrder)
     EXPECT_EQ(target.GetCount(), 10) << "a list moved into itself stays as it is";
 }
 
+TEST(KVLineList, PrependingToAnEmptyListKeepsOrder)
+{
+    KVLineList target, source;
+    for (const char16_t* t : {u"1", u"2", u"3"})
+        source.AddTail(TextLine(t));
+    target.PrependList(source);
+    EXPECT_EQ(Texts(target), Strings({u"1", u"2", u"3"}));
+    target.DeleteAll();
+}
+
 struct InsertAtCase {
     int offset;
     std::vector<CString> expected;

@@ -15,6 +15,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/KVPageDef.h"
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAtt.h"
@@ -47,6 +48,9 @@ struct Layout {
         doc.m_kivOp->m_caret = doc.GetCaret();
         doc.m_kivOp->m_document = &doc;
         Resize(Body(1), width, height);
+        // Pages added at overflow take their body frames from the page definition.
+        Page(1)->m_pageDef->blockExtent[0] = height;
+        Page(1)->m_pageDef->columnExtent[0] = width;
         // A new document starts with one empty line; the tests put their own text in.
         if (KVLineList* lines = Body(1)->GetLineList())
             lines->DeleteAll();

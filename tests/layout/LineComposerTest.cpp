@@ -44,10 +44,11 @@ TEST(LineBreaking, CorrectionsOfTheBreak)
     }
 }
 
-TEST(LineBreaking, DISABLED_IdeographicFullStopTakesTheCharacterBefore)
+TEST(LineBreaking, IdeographicFullStopTakesTheCharacterBefore)
 {
     Layout l(1000, 20000);
-    l.doc.m_flags |= layout_flags::kLineStartEndRules;
+    // The full stop is also a hanging mark: with hanging on it would stay at the line end.
+    l.doc.m_flags = (l.doc.m_flags | layout_flags::kLineStartEndRules) & ~layout_flags::kHangingMarks;
     // The user's list of characters kept off a line start holds the ideographic full stop.
     KVAppEnv* env = GetAppEnv();
     std::vector<TCHAR> saved(env->notAtLineStart, env->notAtLineStart + KVAppEnv::kLineBreakUnits);
@@ -62,10 +63,11 @@ TEST(LineBreaking, DISABLED_IdeographicFullStopTakesTheCharacterBefore)
     std::copy(saved.begin(), saved.end(), env->notAtLineStart);
 }
 
-TEST(LineBreaking, DISABLED_TwoEqualHangingMarksOnlyTheFirstHangs)
+TEST(LineBreaking, TwoEqualHangingMarksOnlyTheFirstHangs)
 {
     Layout l(400, 20000);
-    l.doc.m_flags |= layout_flags::kHangingMarks;
+    // Without the line-start rules, which would take "d." down with the second period.
+    l.doc.m_flags = (l.doc.m_flags | layout_flags::kHangingMarks) & ~layout_flags::kLineStartEndRules;
     KVParaAtt att;
     att.options = 0;
     l.AddParagraph(u"abcd..e", l.Para(att));
@@ -152,14 +154,16 @@ TEST(Tabs, LeftTabAdvancesToTheStop)
     EXPECT_EQ(l.First()->m_xPositions[2], 1500);
 }
 
-TEST(LineBreaking, DISABLED_LineBreakSplitsAndTheContinuationSkipsLeadingSpaces)
+TEST(LineBreaking, LineBreakSplitsAndTheNextLineKeepsItsLeadingSpaces)
 {
+    // After a line the user broke, leading spaces are the user's indent: they keep their width.
+    // Only the continuation of a line the composer wrapped loses them.
     Layout l(2000, 20000);
     l.AddParagraph(u"ab\u000B  cd");
     l.LayOut();
     ASSERT_EQ(l.Texts(), (std::vector<std::u16string>{u"ab\u000B", u"  cd|"}));
     const KVLine* second = GetNextLineInFlow(l.First());
-    EXPECT_EQ(second->m_xPositions[2], 0);  // the spaces take no width
+    EXPECT_EQ(second->m_xPositions[2], 200);
 }
 
 TEST(LineComposer, DeletingAWordPullsTheNextWordUpOnlyWhenItFits)
@@ -198,19 +202,24 @@ TEST(LineComposer, KeyWaitingStopsAfterTheCaretsLine)
     EXPECT_TRUE(GetNextLineInFlow(first)->m_flags[2] & line_flag::kNeedsLayout);
 }
 
-TEST(LineComposer, DISABLED_UnchangedParagraphEndStopsTheReflow)
+TEST(LineComposer, UnchangedParagraphEndStopsTheReflow)
 {
     Layout l(1000, 20000);
     for (int i = 0; i < 20; ++i)
-        l.AddParagraph(u"abcdefghijklmnopqrst");
+        l.AddParagraph(u"abcdefghijklmnopq");
     l.LayOut();
     KVLine* first = l.First();
-    // A character typed on the paragraph's first line re-breaks only that paragraph.
+    // A character typed on the paragraph's first line re-breaks only that paragraph: it keeps its
+    // two lines, so the next paragraph stays where it is and composing stops there. The line split
+    // off is a new one, composed with the next line pulled into it; the next paragraph's lines are
+    // composed once more before they are known to be unchanged.
     l.doc.InsertNode(first, 3, KVCharNode{node_kind::kText, 0, 0, u'x'}, 2);
     KVLineComposer::s_composedLines = 0;
     l.doc.ReflowParagraphsFrom(first);
     EXPECT_LE(KVLineComposer::s_composedLines, 4);
-    EXPECT_EQ(l.Texts()[0], u"xabcdefghi" == l.Texts()[0] ? l.Texts()[0] : u"abcxdefghi");
+    EXPECT_EQ(l.Texts()[0], u"abcxdefghi");
+    EXPECT_EQ(l.Texts()[1], u"jklmnopq|");
+    EXPECT_EQ(l.Texts()[2], u"abcdefghij");
 }
 
 TEST(LineComposer, InlineObjectTallerThanTextRaisesTheLine)

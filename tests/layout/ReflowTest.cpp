@@ -63,7 +63,7 @@ TEST(Reflow, OverflowCreatesPagesAndDeletingTextRemovesThem)
     EXPECT_EQ(l.Texts(), (std::vector<std::u16string>{u"abcd |"}));
 }
 
-TEST(Reflow, DISABLED_ReflowFrameRunsThroughTheWholeFlow)
+TEST(Reflow, ReflowFrameRunsThroughTheWholeFlow)
 {
     Layout l(2000, 3000);
     for (int i = 0; i < 30; ++i)
@@ -129,7 +129,7 @@ TEST(KeepRules, OrphanMovesToTheNextPage)
     EXPECT_EQ(l.Body(2)->GetFirstLine()->GetNode(0)->Code(), u'b');
 }
 
-TEST(KeepRules, DISABLED_KeepTogetherAndKeepWithNextMoveTheirParagraphs)
+TEST(KeepRules, KeepTogetherAndKeepWithNextMoveTheirParagraphs)
 {
     struct Case {
         BYTE keepBits;
@@ -176,7 +176,7 @@ TEST(KeepRules, VerticalAlignmentOfFrames)
     delete box;
 }
 
-TEST(LayoutOnDemand, DISABLED_ReflowToPageStopsAtTheFollowingPage)
+TEST(LayoutOnDemand, ReflowToPageStopsAtTheFollowingPage)
 {
     Layout l(2000, 1000);
     for (int i = 0; i < 40; ++i)
