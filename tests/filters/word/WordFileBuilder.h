@@ -342,4 +342,18 @@ struct Opened {
     ~Opened() { ReleaseWordStreams(); }
 };
 
+// The bytes of a stream of a compound file; empty when it has none.
+inline Bytes StreamBytes(IStorage* storage, const char16_t* name)
+{
+    Bytes bytes;
+    ComRef<IStream> stream;
+    if (FAILED(storage->OpenStream(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.Out())))
+        return bytes;
+    BYTE buffer[4096];
+    ULONG got = 0;
+    while (SUCCEEDED(stream->Read(buffer, sizeof buffer, &got)) && got > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    return bytes;
+}
+
 } // namespace wordfile

@@ -777,24 +777,6 @@ TEST_F(WordPeerImport, DrawnShapesBecomeDrawingObjects)
     ExpectMainTextMatches(body, Doc("shapes.doc"));
 }
 
-namespace {
-
-// The bytes of a stream of a compound file; empty when it has none.
-Bytes StreamBytes(IStorage* storage, const char16_t* name)
-{
-    Bytes bytes;
-    ComRef<IStream> stream;
-    if (FAILED(storage->OpenStream(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.Out())))
-        return bytes;
-    BYTE buffer[4096];
-    ULONG got = 0;
-    while (SUCCEEDED(stream->Read(buffer, sizeof buffer, &got)) && got > 0)
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    return bytes;
-}
-
-} // namespace
-
 // Changed bytes in the streams of the Word files LibreOffice wrote (text, properties, tables,
 // notes, headers, pictures): every import ends, refused or not, and reads nothing outside what
 // is there (the sanitizers of the test build watch it).

@@ -1,0 +1,408 @@
+#include "filters/word/KVWordWriter.h"
+
+#include <algorithm>
+
+#include "app/InstalledFontTables.h"
+#include "docmodel/KVContents.h"
+#include "docmodel/KVFontArray.h"
+#include "filters/word/KVWordClx.h"
+#include "filters/word/KVWordDop.h"
+#include "filters/word/KVWordFfn.h"
+#include "filters/word/KVWordFkpBuilder.h"
+#include "filters/word/KVWordPlc.h"
+#include "filters/word/KVWordStshi.h"
+#include "filters/word/KVWordStyle.h"
+#include "filters/word/WordBytes.h"
+#include "platform/base/CArchive.h"
+#include "platform/base/Exceptions.h"
+#include "platform/storage/COleStreamFile.h"
+#include "platform/storage/StorageInterfaces.h"
+
+using namespace wordfib;
+
+namespace {
+
+constexpr UINT kArchiveBuffer = 4096;
+constexpr DWORD kCommitFlag = 2;
+constexpr int kMinStreamSize = 4096;
+
+// A stream of the target storage written through an archive, then committed.
+template <typename Body>
+void WriteNewStream(IStorage* storage, LPCTSTR name, Body body)
+{
+    COleStreamFile stream;
+    CFileException error;
+    if (!stream.CreateStream(storage, name, KVWordWriter::kCreateAccess, &error))
+        AfxThrowFileException(error.m_cause, error.m_lOsError, name);
+    {
+        CArchive ar(&stream, CArchive::store, kArchiveBuffer);
+        try {
+            body(ar);
+            ar.Close();
+        } catch (...) {
+            ar.Abort();
+            stream.Abort();
+            throw;
+        }
+    }
+    stream.Close();
+    const HRESULT hr = storage->Commit(kCommitFlag);
+    if (FAILED(hr))
+        AfxThrowOleException(hr);
+}
+
+// Overwrites four bytes of an existing stream.
+void PatchDWord(IStorage* storage, LPCTSTR name, ULONGLONG offset, DWORD value)
+{
+    COleStreamFile stream;
+    CFileException error;
+    if (!stream.OpenStream(storage, name, KVWordWriter::kPatchAccess, &error))
+        AfxThrowFileException(error.m_cause, error.m_lOsError, name);
+    BYTE bytes[4];
+    PutLEDWord(bytes, value);
+    stream.Seek(static_cast<LONGLONG>(offset), CFile::begin);
+    stream.Write(bytes, 4);
+    stream.Close();
+}
+
+// Zeros up to the smallest stream size.
+int PadTo4096(CArchive& ar, int written)
+{
+    return written < kMinStreamSize - 2 ? WriteZeroBytes(ar, kMinStreamSize - written) : 0;
+}
+
+// The fonts of a written file: the record's character set and pitch, and the signature of the
+// character set.
+void SetFontSignature(KVWordFfn& ffn, BYTE charSet)
+{
+    switch (charSet) {
+    case 0:
+        ffn.fsUsb[0] = 0x00003A87, ffn.fsUsb[1] = 0, ffn.fsUsb[2] = 0, ffn.fsUsb[3] = 0;
+        ffn.fsCsb[0] = 0x000000FF, ffn.fsCsb[1] = 0;
+        break;
+    case 2:
+        ffn.fsUsb[0] = 0, ffn.fsUsb[1] = 0x10000000, ffn.fsUsb[2] = 0, ffn.fsUsb[3] = 0;
+        ffn.fsCsb[0] = 0x80000000, ffn.fsCsb[1] = 0;
+        break;
+    default:
+        ffn.fsUsb[0] = 1, ffn.fsUsb[1] = 0x09060000, ffn.fsUsb[2] = 0x10, ffn.fsUsb[3] = 0;
+        ffn.fsCsb[0] = 0x00080000, ffn.fsCsb[1] = 0;
+        break;
+    }
+}
+
+} // namespace
+
+KVWordWriter::KVWordWriter() = default;
+KVWordWriter::~KVWordWriter() = default;
+
+void KVWordWriter::BeginDocument(const KVContents* document)
+{
+    body = document;
+    textCharCount = 0;
+    headerCount[0] = headerCount[1] = 0;
+    footnoteCount = endnoteCount = textBoxCharCount = 0;
+    const BOOL web = document && (document->m_flags & 0x80000000u) != 0;
+    sections = std::make_unique<KVWordSectionTable>(web);
+    characters = std::make_unique<KVWordChpxList>(document);
+    paragraphs = std::make_unique<KVWordPapxList>(document);
+    entries.clear();
+    fib.reset();
+    textByteSize = 0;
+    shapeCounter = 0;
+    pictureCounter = 1;
+}
+
+int KVWordWriter::WriteStreams(IStorage* storage)
+{
+    if (!storage)
+        AfxThrowInvalidArgException();
+    if (!characters)
+        BeginDocument(body);
+    fib = std::make_unique<KVWordFib>();
+    textByteSize = 2 * textCharCount;
+    fib->SetDWord(kFcMac, static_cast<DWORD>(1024 + textByteSize));
+    LONG ccpText = characters->Count();
+    LONG stories = 0;
+    auto story = [&](size_t field, LONG length) {
+        if (length == 0)
+            return;
+        fib->SetDWord(field, static_cast<DWORD>(length));
+        ccpText -= length;
+        ++stories;
+    };
+    story(kCcpFtn, footnoteCount ? footnoteCount + 1 : 0);
+    story(kCcpEdn, endnoteCount ? endnoteCount + 1 : 0);
+    story(kCcpHdd, headerCount[0] || headerCount[1] ? headerCount[0] + headerCount[1] + 1 : 0);
+    story(kCcpTxbx, textBoxCharCount ? textBoxCharCount + 1 : 0);
+    if (stories)
+        --ccpText;
+    fib->SetDWord(kCcpText, static_cast<DWORD>(std::max<LONG>(ccpText, 0)));
+    if (hasPictures)
+        fib->SetWord(kFlags, static_cast<WORD>(fib->Word(kFlags) | kHasPicture));
+    if (sections->Count() == 0) {
+        // A document always has a section: the default page.
+        sections->AddSection(KVWordPageSetup{11906, 16838, 1800, 1800, 1440, 1440, 0}, 0);
+        sections->SetLastCp(characters->Count());
+    }
+    fkpTotal = BuildFkpPages();
+    AssignFkpPageNumbers();
+    if (!WriteTableStream(storage) || !WriteMainStream(storage))
+        return 0;
+    if (hasPictures || !dataOverflow.empty())
+        return WriteDataStream(storage);
+    return 1;
+}
+
+LONG KVWordWriter::BuildFkpPages()
+{
+    chpxPages = {};
+    papxPages = {};
+    entryPages = {};
+    LONG total = 0;
+    int nextChar = 0, nextPara = 0, nextEntry = 0;
+    LONG chpxFc = KVWordFkpBuilder::kFirstTextFc, papxFc = chpxFc, entryFc = chpxFc;
+    auto page = [&total](auto& list, auto builder, int& next, LONG& fc) {
+        int pageBytes = 0, blockBytes = 0;
+        builder->m_filePosition = fc;
+        const int before = next;
+        builder->CountFit(next, pageBytes, blockBytes);
+        if (next == before)
+            ++next; // an entry that fits no page is left out rather than looped over
+        builder->LayOut(pageBytes, blockBytes);
+        fc = builder->m_filePosition;
+        list.fcs.push_back(builder->m_fc.empty() ? fc : builder->m_fc.front());
+        list.pages.push_back(std::move(builder));
+        total += KVWordFkpBuilder::kPageSize;
+    };
+    const int chars = characters ? characters->Count() : 0;
+    const int paras = paragraphs ? paragraphs->Count() : 0;
+    const int others = static_cast<int>(entries.size());
+    while (nextChar < chars || nextPara < paras || nextEntry < others) {
+        if (nextChar < chars)
+            page(chpxPages, std::make_unique<KVWordChpxPacker>(*characters), nextChar, chpxFc);
+        if (nextPara < paras)
+            page(papxPages, std::make_unique<KVWordPapxPacker>(*paragraphs), nextPara, papxFc);
+        if (nextEntry < others)
+            page(entryPages, std::make_unique<KVWordEntryFkpBuilder>(entries), nextEntry, entryFc);
+    }
+    chpxPages.fcs.push_back(chpxFc);
+    papxPages.fcs.push_back(papxFc);
+    entryPages.fcs.push_back(entryFc);
+    return total;
+}
+
+void KVWordWriter::AssignFkpPageNumbers()
+{
+    const DWORD fcMac = fib ? fib->DWord(kFcMac) : static_cast<DWORD>(1024 + textByteSize);
+    DWORD number = fcMac / 512 + 1;
+    chpxPages.pageNumbers.clear();
+    papxPages.pageNumbers.clear();
+    entryPages.pageNumbers.clear();
+    const size_t rounds = std::max({chpxPages.pages.size(), papxPages.pages.size(), entryPages.pages.size()});
+    for (size_t i = 0; i < rounds; ++i) {
+        if (i < chpxPages.pages.size())
+            chpxPages.pageNumbers.push_back(number++);
+        if (i < papxPages.pages.size())
+            papxPages.pageNumbers.push_back(number++);
+        if (i < entryPages.pages.size())
+            entryPages.pageNumbers.push_back(number++);
+    }
+    chpxPages.pageNumbers.push_back(0);
+    papxPages.pageNumbers.push_back(0);
+    entryPages.pageNumbers.push_back(0);
+}
+
+int KVWordWriter::WriteFkpPages(CArchive& ar)
+{
+    int written = 0;
+    const size_t rounds = std::max({chpxPages.pages.size(), papxPages.pages.size(), entryPages.pages.size()});
+    for (size_t i = 0; i < rounds; ++i) {
+        if (i < chpxPages.pages.size())
+            ar.Write(chpxPages.pages[i]->Page().data(), KVWordFkpBuilder::kPageSize), written += KVWordFkpBuilder::kPageSize;
+        if (i < papxPages.pages.size())
+            ar.Write(papxPages.pages[i]->Page().data(), KVWordFkpBuilder::kPageSize), written += KVWordFkpBuilder::kPageSize;
+        if (i < entryPages.pages.size())
+            ar.Write(entryPages.pages[i]->Page().data(), KVWordFkpBuilder::kPageSize), written += KVWordFkpBuilder::kPageSize;
+    }
+    return written;
+}
+
+// ---- "WordDocument" ----
+
+int KVWordWriter::WriteMainStream(IStorage* storage)
+{
+    DWORD cbMac = 0;
+    WriteNewStream(storage, u"WordDocument", [&](CArchive& ar) { WriteMainStreamBody(ar, cbMac); });
+    PatchDWord(storage, u"WordDocument", kCbMac, cbMac);
+    if (sections && sections->Count() > 0 && firstSepxPosition != sections->Sed(0).fcSepx)
+        PatchDWord(storage, u"1Table", firstSedPosition, firstSepxPosition);
+    const HRESULT hr = storage->Commit(kCommitFlag);
+    if (FAILED(hr))
+        AfxThrowOleException(hr);
+    return 1;
+}
+
+void KVWordWriter::WriteMainStreamBody(CArchive& ar, DWORD& cbMac)
+{
+    int offset = fib->Write(ar);
+    offset += WriteZeroBytes(ar, 120);
+    offset += WriteWord(ar, 2);
+    offset += WriteWord(ar, 0x00D9);
+    offset += WriteWord(ar, 0);
+    for (int i = 0; i < characters->Count(); ++i)
+        offset += WriteWord(ar, characters->At(i).runKind);
+    offset += WriteZeroBytes(ar, 512 - offset % 512);
+    offset += WriteFkpPages(ar);
+    firstSepxPosition = static_cast<DWORD>(offset);
+    for (int i = 0; sections && i < sections->Count(); ++i)
+        offset += sections->Sepx(i).Write(ar);
+    cbMac = static_cast<DWORD>(offset);
+    PadTo4096(ar, offset);
+}
+
+// ---- "1Table" ----
+
+int KVWordWriter::WriteTableStream(IStorage* storage)
+{
+    WriteNewStream(storage, u"1Table", [&](CArchive& ar) {
+        int offset = 0;
+        const int stylesheet = WriteStyleSheet(ar);
+        fib->SetTableSize(KVWordFib::kStshf, static_cast<DWORD>(stylesheet));
+        fib->SetDWord(Lcb(wordfib::kStshfOrig), static_cast<DWORD>(stylesheet));
+        offset += stylesheet;
+        firstSedPosition = static_cast<DWORD>(offset + 4 * (sections->Count() + 1) + 2);
+        const int sed = WriteSectionTable(ar);
+        fib->SetTableSize(KVWordFib::kPlcfsed, static_cast<DWORD>(sed));
+        offset += sed;
+        if (fib->DWord(kFcMac) > 1536) {
+            KVWordPageDesc pgd;
+            const int pgdBytes = pgd.Write(ar);
+            fib->SetTableSize(KVWordFib::kPgdMother, static_cast<DWORD>(pgdBytes));
+            KVWordBkdPlc bkd(1);
+            bkd.Add(static_cast<LONG>(fib->DWord(kCcpTxbx)), 0);
+            const int bkdBytes = bkd.Write(ar);
+            fib->SetTableSize(KVWordFib::kBkdMother, static_cast<DWORD>(bkdBytes));
+            offset += pgdBytes + bkdBytes;
+        }
+        offset += WriteBinTables(ar);
+        offset += WriteZeroBytes(ar, 48);
+        offset += WriteZeroBytes(ar, 38);
+        KVWordClx clx;
+        clx.SetTextLength(static_cast<DWORD>(characters->Count()));
+        offset += clx.Write(ar);
+        const int fonts = WriteFontTable(ar);
+        fib->SetTableSize(KVWordFib::kSttbfffn, static_cast<DWORD>(fonts));
+        offset += fonts;
+        offset += WriteDop(ar);
+        offset += WriteZeroBytes(ar, 4);
+        PadTo4096(ar, offset);
+    });
+    return 1;
+}
+
+int KVWordWriter::WriteStyleSheet(CArchive& ar)
+{
+    KVWordStshi stshi;
+    stshi.SetWriteDefaults();
+    stshi.cstd = 15;
+    int written = stshi.Write(ar);
+
+    static const WCHAR kNormal[] = u"표준";
+    KVWordStyle normal;
+    normal.SetWriteDefaults(0);
+    normal.bchUpe = 68;
+    normal.SetCbStd(68);
+    normal.SetName(kNormal, 2);
+    auto props = std::make_unique<KVWordStyleProps>();
+    props->SetBuiltin(0);
+    normal.SetProps(std::move(props));
+    written += normal.Write(ar);
+    written += WriteZeroBytes(ar, 18);
+
+    static const WCHAR kDefaultFont[] = u"기본 단락 글꼴";
+    KVWordStyle font;
+    font.SetWriteDefaults(65);
+    font.stk = 2;
+    font.cupx = 1;
+    font.istdNext = 10;
+    font.bchUpe = 30;
+    font.SetCbStd(30);
+    font.SetName(kDefaultFont, 8);
+    written += font.Write(ar);
+    written += WriteZeroBytes(ar, 10);
+    return written;
+}
+
+int KVWordWriter::WriteSectionTable(CArchive& ar)
+{
+    DWORD fc = static_cast<DWORD>(fkpTotal + ((textByteSize + 1024) / 512) * 512 + 512);
+    for (int i = 0; i < sections->Count(); ++i) {
+        sections->SetFcSepx(i, fc);
+        fc += static_cast<DWORD>(2 + sections->Sepx(i).Length());
+    }
+    return sections->Write(ar);
+}
+
+int KVWordWriter::WriteBinTables(CArchive& ar)
+{
+    int written = 0;
+    auto table = [&](auto& list, KVWordFib::Table which) {
+        KVWordPlc plc(list.fcs.data(), static_cast<int>(list.fcs.size()) - 1);
+        for (size_t i = 0; i + 1 < list.pageNumbers.size() && i < plc.data.size(); ++i)
+            plc.data[i] = list.pageNumbers[i];
+        const int bytes = plc.Write(ar);
+        fib->SetTableSize(which, static_cast<DWORD>(bytes));
+        written += bytes;
+    };
+    table(chpxPages, KVWordFib::kPlcfbteChpx);
+    table(papxPages, KVWordFib::kPlcfbtePapx);
+    table(entryPages, KVWordFib::kPlcfbteLvc);
+    return written;
+}
+
+int KVWordWriter::WriteFontTable(CArchive& ar)
+{
+    const int count = body && body->m_fonts ? static_cast<int>(body->m_fonts->GetSize()) : 0;
+    int written = WriteDWord(ar, static_cast<DWORD>(count));
+    KVWordFfn ffn(u"Times New Roman");
+    for (int i = 0; i < count; ++i) {
+        const KVFontRecord& record = (*body->m_fonts)[i];
+        // provisional: the outline metrics of the font (pitch and family, character set,
+        // panose) come with the screen device context's metrics query; until then the font
+        // record's own values are written, as when that query fails.
+        ffn.SetName(record.logFont.lfFaceName);
+        ffn.chs = record.logFont.lfCharSet;
+        ffn.flags = record.logFont.lfPitchAndFamily;
+        SetFontSignature(ffn, record.logFont.lfCharSet);
+        written += ffn.Write(ar);
+    }
+    return written;
+}
+
+int KVWordWriter::WriteDop(CArchive& ar)
+{
+    KVWordDop dop;
+    dop.SetDefaultTab(defaultTab);
+    if (fib->Word(kFlags) & kHasPicture)
+        dop.SetHasPictures();
+    return dop.Write(ar);
+}
+
+// ---- "Data" ----
+
+int KVWordWriter::WriteDataStream(IStorage* storage)
+{
+    WriteNewStream(storage, u"Data", [&](CArchive& ar) {
+        // provisional: inline pictures in "Data" come with the picture export; the stream holds
+        // the oversized property lists.
+        int written = 0;
+        if (!dataOverflow.empty()) {
+            ar.Write(dataOverflow.data(), static_cast<UINT>(dataOverflow.size()));
+            written += static_cast<int>(dataOverflow.size());
+        }
+        dataOverflow.clear();
+        PadTo4096(ar, written);
+    });
+    return 1;
+}
