@@ -29,7 +29,6 @@ LONG SmallCut(LONG value);
 LONG SmallRound(LONG value);
 // Tenths of a millimetre to twips.
 LONG Fine(LONG value);
-float LoadFloat(const BYTE* p);
 }  // namespace flat_units
 
 // A flat line width (1/300 inch) as one of the eleven width classes of table borders.

@@ -7,6 +7,7 @@
 #include "docmodel/DefaultFontFaces.h"
 #include "legacy/FlatConversion.h"
 #include "legacy/FlatDrawingData.h"
+#include "legacy/FlatRecordHelpers.h"
 #include "legacy/KVLegacyDoc.h"
 #include "legacy/LegacyContents.h"
 #include "platform/base/CodePage.h"
@@ -15,28 +16,7 @@
 
 namespace {
 using namespace flat_units;
-
-std::unique_ptr<KVConvRecordHolder> Holder(DWORD tag, DWORD size)
-{
-    auto holder = std::make_unique<KVConvRecordHolder>(tag, size);
-    holder->Body();
-    return holder;
-}
-
-void PutI32(BYTE* at, LONG value) { StoreU32(at, static_cast<DWORD>(value)); }
-
-// A stored float as a whole number of its unit, within what any page can measure.
-LONG WholeUnits(float value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    return static_cast<LONG>(std::clamp(value, -1.0e6f, 1.0e6f));
-}
-
-std::string CText(const BYTE* p, size_t capacity)
-{
-    return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), capacity));
-}
+using namespace flat_records;
 
 std::vector<BYTE> Bytes(const std::string& text) { return std::vector<BYTE>(text.begin(), text.end()); }
 
@@ -61,14 +41,6 @@ void StoreDefaultFace(BYTE* entry, const LOGFONTW& font)
 }  // namespace
 
 namespace flat_units {
-float LoadFloat(const BYTE* p)
-{
-    const DWORD bits = LoadU32(p);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 LONG Mm(LONG value) { return MulDiv(value, 14400, 254); }
 
 LONG TenthMm(float value) { return MulDiv(WholeUnits(value * 10.0f), 14400, 254) / 10; }
@@ -113,10 +85,10 @@ void KVFlatConverter::ConvertAll()
     auto grapAtt = std::make_unique<KVOldGrapAttRec>();
     grapAtt->SetDefaults();
     m_legacy.m_attributes.m_grapAtt = std::move(grapAtt);
-    m_legacy.m_attributes.m_bulletCount = Holder(0x11011000, 4);
+    m_legacy.m_attributes.m_bulletCount = NewHolder(0x11011000, 4);
     ConvertLayout();
-    m_legacy.m_attributes.m_tableEditor = Holder(0x15000000, 4);
-    m_legacy.m_attachHeader = Holder(legacy_contents::kAttachListTag, 4);
+    m_legacy.m_attributes.m_tableEditor = NewHolder(0x15000000, 4);
+    m_legacy.m_attachHeader = NewHolder(legacy_contents::kAttachListTag, 4);
     ConvertAnchoredObjects();
     ConvertMasterPages();
     ConvertBodyPages();
@@ -160,7 +132,7 @@ void KVFlatConverter::ConvertFormInfo()
         return;
     DWORD flags = LoadU32(m_legacy.m_docRecord.data()) | 0x40000000;
     m_legacy.m_docRecord[legacy_contents::kFormFollowsOffset] = 1;
-    auto info = Holder(legacy_contents::kFormInfoTag, legacy_contents::kFormInfoSize);
+    auto info = NewHolder(legacy_contents::kFormInfoTag, legacy_contents::kFormInfoSize);
     BYTE* body = info->Body();
     std::vector<BYTE> tail;
     static constexpr BYTE kStyledForms[8] = {3, 5, 6, 7, 10, 11, 12, 13};
@@ -208,7 +180,7 @@ void KVFlatConverter::ConvertFormInfo()
 void KVFlatConverter::ConvertPageNumbering()
 {
     const BYTE* h = m_flat.Header();
-    auto pagination = Holder(0x11012100, 8);
+    auto pagination = NewHolder(0x11012100, 8);
     BYTE* body = pagination->Body();
     body[0] = h[281] == 2 ? 1 : 0;
     body[1] = h[282] == 1 ? 1 : 0;
@@ -245,13 +217,13 @@ void KVFlatConverter::ConvertNoteSettings()
 {
     const BYTE* h = m_flat.Header();
     KVLegacyAttributes& attributes = m_legacy.m_attributes;
-    attributes.m_bookmarks.header = Holder(0x11010d00, 4);
+    attributes.m_bookmarks.header = NewHolder(0x11010d00, 4);
     attributes.m_bookmarks.items.clear();
-    attributes.m_captions.header = Holder(0x11010e00, 8);
+    attributes.m_captions.header = NewHolder(0x11010e00, 8);
     attributes.m_captions.items.clear();
 
     auto footnote = std::make_unique<KVLegacyNote>();
-    footnote->settings = Holder(0x11010d02, 20);
+    footnote->settings = NewHolder(0x11010d02, 20);
     BYTE* body = footnote->settings->Body();
     PutI32(body, Mm(static_cast<SHORT>(LoadU16(h + 339))));
     PutI32(body + 4, Mm(LoadU16(h + 337)));
@@ -270,7 +242,7 @@ void KVFlatConverter::ConvertNoteSettings()
     attributes.m_footnote = std::move(footnote);
 
     auto endnote = std::make_unique<KVLegacyNote>();
-    endnote->settings = Holder(0x11010d02, 20);
+    endnote->settings = NewHolder(0x11010d02, 20);
     body = endnote->settings->Body();
     PutI32(body, Mm(1));
     PutI32(body + 4, Mm(50));
@@ -315,7 +287,7 @@ void KVFlatConverter::ConvertBookBinding()
     }
     for (const std::string& text : texts)
         tail.insert(tail.end(), text.begin(), text.end());
-    auto binding = Holder(0x11010f00, 4);
+    auto binding = NewHolder(0x11010f00, 4);
     StoreU16(binding->Body(), static_cast<WORD>(count));
     binding->Body()[2] = h[668];
     binding->SetExtra(std::move(tail));
@@ -344,7 +316,7 @@ void KVFlatConverter::ConvertFonts()
         if (k != 0 && CText(font.data() + 32, 32) == oldFace)
             m_flat.m_oldFaceFont = static_cast<WORD>(k);
     }
-    auto fonts = Holder(0x11011600, 4);
+    auto fonts = NewHolder(0x11011600, 4);
     StoreU32(fonts->Body(), static_cast<DWORD>(m_flat.m_fonts.size() + 2));
     fonts->SetExtra(std::move(tail));
     m_legacy.m_attributes.m_fonts = std::move(fonts);
@@ -436,13 +408,13 @@ std::vector<BYTE> KVFlatConverter::TextAttribute(const BYTE* s) const
 void KVFlatConverter::ConvertParagraphShapes()
 {
     KVLegacyCountedRecords& table = m_legacy.m_attributes.m_paraAtts;
-    table.header = Holder(0x11011500, 100);
+    table.header = NewHolder(0x11011500, 100);
     StoreU32(table.header->Body(), static_cast<DWORD>(m_flat.m_paraShapes.size()));
     const std::vector<BYTE> defaults = ParagraphAttribute(m_flat.Header() + 754);
     std::copy(defaults.begin(), defaults.end(), table.header->Body() + 4);
     table.items.clear();
     for (const auto& shape : m_flat.m_paraShapes) {
-        auto item = Holder(0x11011501, 96);
+        auto item = NewHolder(0x11011501, 96);
         const std::vector<BYTE> body = ParagraphAttribute(shape.data());
         item->SetBody(body.data(), body.size());
         table.items.push_back(std::move(item));
@@ -452,7 +424,7 @@ void KVFlatConverter::ConvertParagraphShapes()
 void KVFlatConverter::ConvertCharacterShapes()
 {
     KVLegacyCountedRecords& table = m_legacy.m_attributes.m_textAtts;
-    table.header = Holder(0x11011200, 44);
+    table.header = NewHolder(0x11011200, 44);
     StoreU32(table.header->Body(), static_cast<DWORD>(m_flat.m_charShapes.size()));
     const std::vector<BYTE> defaults = TextAttribute(m_flat.Header() + 729);
     std::copy(defaults.begin(), defaults.end(), table.header->Body() + 4);
@@ -464,7 +436,7 @@ void KVFlatConverter::ConvertCharacterShapes()
             StoreU16(shape.data(), 0);
             m_oldKoreanShapes.push_back(static_cast<WORD>(i));
         }
-        auto item = Holder(0x11011201, 40);
+        auto item = NewHolder(0x11011201, 40);
         const std::vector<BYTE> body = TextAttribute(shape.data());
         item->SetBody(body.data(), body.size());
         table.items.push_back(std::move(item));
@@ -475,13 +447,13 @@ void KVFlatConverter::ConvertCharacterShapes()
 void KVFlatConverter::ConvertStyles()
 {
     KVLegacyAttributes& attributes = m_legacy.m_attributes;
-    attributes.m_styleCount = Holder(0x11011a00, 4);
+    attributes.m_styleCount = NewHolder(0x11011a00, 4);
     StoreU32(attributes.m_styleCount->Body(), static_cast<DWORD>(m_flat.m_styles.size()));
     attributes.m_styles.clear();
     WORD number = 0;
     for (const auto& flatStyle : m_flat.m_styles) {
         KVLegacyStyle style;
-        style.record = Holder(0x11011a01, 164);
+        style.record = NewHolder(0x11011a01, 164);
         BYTE* body = style.record->Body();
         StoreU16(body, ++number);
         std::vector<BYTE> names;
@@ -504,10 +476,10 @@ void KVFlatConverter::ConvertStyles()
 void KVFlatConverter::ConvertFieldTable()
 {
     KVLegacyAttributes& attributes = m_legacy.m_attributes;
-    attributes.m_fieldCount = Holder(0x11010300, 4);
+    attributes.m_fieldCount = NewHolder(0x11010300, 4);
     attributes.m_fields.clear();
     auto field = std::make_unique<KVLegacyField>();
-    field->common = Holder(kFieldFirstKind, 24);
+    field->common = NewHolder(kFieldFirstKind, 24);
     BYTE* body = field->common->Body();
     StoreU32(body, kFieldFirstKind);
     CString name;
@@ -522,7 +494,7 @@ void KVFlatConverter::ConvertFieldTable()
 void KVFlatConverter::ConvertLayout()
 {
     const BYTE* h = m_flat.Header();
-    auto kivOp = Holder(0x14000000, 48);
+    auto kivOp = NewHolder(0x14000000, 48);
     BYTE* body = kivOp->Body();
     PutI32(body, 96);
     PutI32(body + 4, 96);
@@ -544,7 +516,7 @@ void KVFlatConverter::ConvertLayout()
     m_legacy.m_attributes.m_kivOp = std::move(kivOp);
 
     const size_t pages = m_flat.m_pages.size() > 2 ? m_flat.m_pages.size() - 2 : 0;
-    auto vectors = Holder(0x11011b00, 4);
+    auto vectors = NewHolder(0x11011b00, 4);
     StoreU32(vectors->Body(), static_cast<DWORD>(pages));
     std::vector<BYTE> points(8 * pages, 0);
     for (size_t i = 0; i < pages; ++i) {

@@ -6,11 +6,13 @@
 
 #include "drawing/CurveGenerators.h"
 #include "drawing/DrawGeometry.h"
+#include "legacy/FlatRecordHelpers.h"
 #include "legacy/KVOldDrawRecords.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/MulDiv.h"
 
 namespace {
+using flat_records::LoadFloat;
 constexpr COLORREF kPalette[16] = {0xFFFFFF, 0x000000, 0xC0C0C0, 0x0000FF, 0x00FFFF, 0x00FF00,
                                    0xFFFF00, 0xFF0000, 0xFF00FF, 0x808080, 0x000080, 0x008080,
                                    0x008000, 0x808000, 0x800000, 0x800080};
@@ -18,21 +20,6 @@ constexpr DWORD kBrushWord = 0x0001001E;
 constexpr double kPi = 3.14159265358979323846;
 
 COLORREF Rgb(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16); }
-
-float LoadFloat(const BYTE* p)
-{
-    const DWORD bits = LoadU32(p);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-std::unique_ptr<KVConvRecordHolder> Blank(DWORD tag, DWORD size)
-{
-    auto holder = std::make_unique<KVConvRecordHolder>(tag, size);
-    holder->Body();
-    return holder;
-}
 
 // Fresh attribute blocks for the converted object: corner word, pen and brush as given, a shade
 // that is off.
@@ -50,23 +37,23 @@ struct Attributes {
 void Store(KVOldGrapAttRec& target, const Attributes& a)
 {
     target.ReleaseBlocks();
-    target.m_corner = Blank(0x11010400, 4);
+    target.m_corner = flat_records::NewHolder(0x11010400, 4);
     StoreU32(target.m_corner->Body(), static_cast<DWORD>(std::max<LONG>(a.corner, 0)));
-    target.m_pen = Blank(0x11010500, 20);
+    target.m_pen = flat_records::NewHolder(0x11010500, 20);
     BYTE* pen = target.m_pen->Body();
     StoreU32(pen, static_cast<DWORD>(a.width));
     StoreU32(pen + 4, a.lineColour);
     StoreU32(pen + 8, 0xFFFFFF);
     StoreU16(pen + 12, a.style);
     pen[16] = a.pattern;
-    target.m_brush = Blank(0x11010600, 32);
+    target.m_brush = flat_records::NewHolder(0x11010600, 32);
     BYTE* brush = target.m_brush->Body();
     StoreU32(brush + 12, kBrushWord);
     StoreU32(brush + 20, a.fillColour);
     StoreU32(brush + 24, 0xFFFFFF);
     StoreU16(brush + 28, a.filled ? 1 : 0);
     brush[30] = a.fillByte;
-    target.m_shade = Blank(0x11010700, 12);
+    target.m_shade = flat_records::NewHolder(0x11010700, 12);
     BYTE* shade = target.m_shade->Body();
     StoreU32(shade, 0xC6C6C6);
     shade[8] = 2;
@@ -278,8 +265,8 @@ void FillFlatBorderAttributes(KVOldGrapAttRec& target, const BYTE* record)
 
 void FillFlatArrows(KVOldDrawObjRec& target, BYTE arrows)
 {
-    target.m_startArrow = Blank(0x11010800, 28);
-    target.m_endArrow = Blank(0x11010800, 28);
+    target.m_startArrow = flat_records::NewHolder(0x11010800, 28);
+    target.m_endArrow = flat_records::NewHolder(0x11010800, 28);
     StoreU16(target.m_startArrow->Body() + 24, (arrows & 1) ? 1 : 0);
     StoreU16(target.m_endArrow->Body() + 24, (arrows & 2) ? 1 : 0);
 }
@@ -392,9 +379,9 @@ void FillFlatOutlineShape(KVOldTemplateRec& target, const BYTE* objectRecord)
     LONG origin[4] = {0, 0, FlatDotsToTwips(rect[2] - rect[0]), FlatDotsToTwips(rect[3] - rect[1])};
     StoreObject(target, 0, origin, true, {}, true);
     StoreU16(target.m_object->Body(), 0);
-    target.m_startArrow = Blank(0x11010800, 28);
-    target.m_endArrow = Blank(0x11010800, 28);
-    target.m_shape = Blank(0x11010b00, 72);
+    target.m_startArrow = flat_records::NewHolder(0x11010800, 28);
+    target.m_endArrow = flat_records::NewHolder(0x11010800, 28);
+    target.m_shape = flat_records::NewHolder(0x11010b00, 72);
     BYTE* shape = target.m_shape->Body();
     StoreU32(shape, objectRecord[49]);
     WORD v = static_cast<WORD>(MulDiv(4 * objectRecord[48], 1440, 300));

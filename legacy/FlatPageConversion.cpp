@@ -8,6 +8,7 @@
 #include "docmodel/DocFileLayout.h"
 #include "legacy/FlatConversion.h"
 #include "legacy/FlatDrawingData.h"
+#include "legacy/FlatRecordHelpers.h"
 #include "legacy/KVLegacyDoc.h"
 #include "legacy/KVLegacyFrames.h"
 #include "legacy/KVLegacyTable.h"
@@ -17,18 +18,9 @@
 
 namespace {
 using namespace flat_units;
+using namespace flat_records;
 
 constexpr DWORD kOutlineTag = 0x11010b01;
-
-void PutI32(BYTE* at, LONG value) { StoreU32(at, static_cast<DWORD>(value)); }
-LONG GetI32(const BYTE* at) { return static_cast<LONG>(LoadU32(at)); }
-
-std::unique_ptr<KVConvRecordHolder> Holder(DWORD tag, DWORD size)
-{
-    auto holder = std::make_unique<KVConvRecordHolder>(tag, size);
-    holder->Body();
-    return holder;
-}
 
 std::vector<BYTE> Node(BYTE kind, BYTE flags, WORD shape, DWORD value)
 {
@@ -41,17 +33,6 @@ std::vector<BYTE> Node(BYTE kind, BYTE flags, WORD shape, DWORD value)
 }
 
 void Append(std::vector<BYTE>& to, const std::vector<BYTE>& bytes) { to.insert(to.end(), bytes.begin(), bytes.end()); }
-
-LONG PaperTruncated(const BYTE* header, size_t at)
-{
-    const float value = LoadFloat(header + at);
-    return std::isfinite(value) ? static_cast<LONG>(std::clamp(value, -1.0e6f, 1.0e6f)) : 0;
-}
-
-std::string CText(const BYTE* p, size_t capacity)
-{
-    return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), capacity));
-}
 
 BYTE* FrameRecord(KVLegacyFrame& frame) { return frame.m_record->Body(); }
 
@@ -79,7 +60,7 @@ void SetMargins(BYTE* record, LONG a, LONG b, LONG c, LONG d)
 KVLegacyLine EmptyLine()
 {
     KVLegacyLine line;
-    line.record = Holder(0x11010100, 28);
+    line.record = NewHolder(0x11010100, 28);
     BYTE* record = line.record->Body();
     PutI32(record, 200);
     PutI32(record + 4, 200);
@@ -135,7 +116,7 @@ void KVFlatConverter::ConvertBodyPages()
 void KVFlatConverter::ConvertPage(KVLegacyPage& target, const KVFlatPage& page, WORD number)
 {
     const BYTE* p = page.record.data();
-    target.m_record = Holder(0x11000000, KVLegacyPage::kRecordSize);
+    target.m_record = NewHolder(0x11000000, KVLegacyPage::kRecordSize);
     BYTE* record = target.m_record->Body();
     const LONG width = TenthMm(LoadFloat(p + 3));
     const LONG height = TenthMm(LoadFloat(p + 7));
@@ -175,14 +156,14 @@ void KVFlatConverter::ConvertPage(KVLegacyPage& target, const KVFlatPage& page, 
     if (IsLaidOutForm()) {
         if (const KVFlatPage* first = FirstBodyPage()) {
             const BYTE* h = m_flat.Header();
-            StoreU16(def + 16, static_cast<WORD>(Mm(PaperTruncated(h, 265) - first->U16(16) - first->U16(14))));
-            StoreU16(def + 40, static_cast<WORD>(Mm(PaperTruncated(h, 261) - first->U16(20) - first->U16(18))));
+            StoreU16(def + 16, static_cast<WORD>(Mm(WholeUnits(LoadFloat(h + 265)) - first->U16(16) - first->U16(14))));
+            StoreU16(def + 40, static_cast<WORD>(Mm(WholeUnits(LoadFloat(h + 261)) - first->U16(20) - first->U16(18))));
         }
     }
 
     for (bool header : {true, false}) {
         KVLegacyHeaderFooter& area = header ? target.m_header : target.m_footer;
-        area.record = Holder(0x11011300, 20);
+        area.record = NewHolder(0x11011300, 20);
         BYTE* body = area.record->Body();
         PutI32(body, Mm(20));
         PutI32(body + 4, Mm(static_cast<SHORT>(page.U16(header ? 481 : 483))));
@@ -215,7 +196,7 @@ std::unique_ptr<KVLegacyFrame> KVFlatConverter::ConvertObject(const KVFlatObject
     const BYTE type = object.Type();
     const KVFlatPage* owner = page ? page : object.page;
     auto frame = std::make_unique<KVLegacyFrame>();
-    frame->m_record = Holder(0x11010000, 128);
+    frame->m_record = NewHolder(0x11010000, 128);
     BYTE* record = frame->m_record->Body();
     const bool hasRecInf = o[57] != 0;
     const BYTE b49 = outline ? 1 : o[49];
@@ -238,8 +219,8 @@ std::unique_ptr<KVLegacyFrame> KVFlatConverter::ConvertObject(const KVFlatObject
             const BYTE* h = m_flat.Header();
             rect[0] = Mm(first->U16(18));
             rect[1] = Mm(first->U16(14));
-            rect[2] = Mm(PaperTruncated(h, 261) - first->U16(20));
-            rect[3] = Mm(PaperTruncated(h, 265) - first->U16(16));
+            rect[2] = Mm(WholeUnits(LoadFloat(h + 261)) - first->U16(20));
+            rect[3] = Mm(WholeUnits(LoadFloat(h + 265)) - first->U16(16));
         }
     }
     for (int i = 0; i < 4; ++i)
@@ -369,7 +350,7 @@ void KVFlatConverter::FillContent(KVLegacyFrame& frame, const KVFlatObject& obje
 void KVFlatConverter::ConvertRecInf(KVLegacyFrame& frame, const KVFlatRecInf& recInf, BYTE type)
 {
     const BYTE* r = recInf.record.data();
-    auto holder = Holder(0x11012200, 48);
+    auto holder = NewHolder(0x11012200, 48);
     BYTE* body = holder->Body();
     StoreU16(body, 72);
     StoreU16(body + 2, LoadU16(r + 2));
@@ -397,7 +378,7 @@ KVLegacyLine KVFlatConverter::ConvertParagraph(const KVFlatParagraph& paragraph,
 {
     const BYTE* p = paragraph.record.data();
     KVLegacyLine line;
-    line.record = Holder(0x11010100, 28);
+    line.record = NewHolder(0x11010100, 28);
     BYTE* record = line.record->Body();
     const SHORT indent = static_cast<SHORT>(LoadU16(p + 20));
     PutI32(record, indent == -1 ? -1 : FlatDotsToTwips(indent + (ownerType == flat::kCellText ? 12 : 0)));
@@ -416,11 +397,11 @@ void KVFlatConverter::AddBookmark(const std::string& name, WORD shape, std::vect
 {
     KVLegacyCountedRecords& list = m_legacy.m_attributes.m_bookmarks;
     if (!list.header)
-        list.header = Holder(0x11010d00, 4);
+        list.header = NewHolder(0x11010d00, 4);
     BYTE* header = list.header->Body();
     const WORD number = LoadU16(header);
     StoreU16(header, static_cast<WORD>(number + 1));
-    auto item = Holder(0x11010d01, 4);
+    auto item = NewHolder(0x11010d01, 4);
     StoreU16(item->Body(), number);
     const std::string stored = name.size() > 0xFFFF ? name.substr(0, 0xFFFF) : name;
     StoreU16(item->Body() + 2, static_cast<WORD>(stored.size()));
@@ -527,7 +508,7 @@ void KVFlatConverter::ConvertHyperlink(const KVFlatChars& run, size_t index, std
     const DWORD serial = LoadU32(link + 831);
 
     auto field = std::make_unique<KVLegacyField>();
-    field->kind = Holder(0x11010307, 16);
+    field->kind = NewHolder(0x11010307, 16);
     BYTE* kindBody = field->kind->Body();
     const BYTE recordKind = link[0];
     StoreU16(kindBody, recordKind == 1 || recordKind == 4 ? 2 : recordKind >= 5 ? 0 : 1);
@@ -554,7 +535,7 @@ void KVFlatConverter::ConvertHyperlink(const KVFlatChars& run, size_t index, std
     CString name;
     name.Format(u"HyperText%d", static_cast<int>(number));
     const std::string nameBytes = Utf16ToCp949(name.Str());
-    field->common = Holder(kFieldFirstKind, 24);
+    field->common = NewHolder(kFieldFirstKind, 24);
     BYTE* common = field->common->Body();
     StoreU32(common, 0x11010307);
     StoreU32(common + 4, number);
@@ -568,7 +549,7 @@ void KVFlatConverter::ConvertHyperlink(const KVFlatChars& run, size_t index, std
     field->common->SetExtra(std::move(tail));
     attributes.m_fields.push_back(std::move(field));
     if (!attributes.m_fieldCount)
-        attributes.m_fieldCount = Holder(0x11010300, 4);
+        attributes.m_fieldCount = NewHolder(0x11010300, 4);
     StoreU32(attributes.m_fieldCount->Body(), static_cast<DWORD>(attributes.m_fields.size()));
 
     Append(nodes, Node(4, 193, shape, number));

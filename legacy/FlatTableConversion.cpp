@@ -5,6 +5,7 @@
 
 #include "legacy/FlatConversion.h"
 #include "legacy/FlatDrawingData.h"
+#include "legacy/FlatRecordHelpers.h"
 #include "legacy/KVLegacyDoc.h"
 #include "legacy/KVLegacyFrames.h"
 #include "legacy/KVLegacyTable.h"
@@ -12,10 +13,9 @@
 #include "platform/base/MulDiv.h"
 
 namespace {
+using namespace flat_records;
 constexpr DWORD kOutlineTag = 0x11010b01;
 
-void PutI32(BYTE* at, LONG value) { StoreU32(at, static_cast<DWORD>(value)); }
-LONG GetI32(const BYTE* at) { return static_cast<LONG>(LoadU32(at)); }
 
 LONG Coordinate(const BYTE* at) { return FlatCoordinate(GetI32(at)); }
 

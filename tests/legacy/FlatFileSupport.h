@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "FlatFileBuilder.h"
 #include "LegacyFixture.h"
 #include "docmodel/CKivDoc.h"
@@ -71,6 +73,16 @@ inline std::u16string LineText(const KVLegacyLineList& lines)
         }
     }
     return text;
+}
+
+// Opens a converted file in the document class and fails the test for every message it shows.
+inline void ExpectOpensWithoutMessage(const CString& path)
+{
+    RecordingMessageBoxPresenter boxes;
+    CKivDoc opened;
+    EXPECT_TRUE(opened.OnOpenDocument(path));
+    for (const auto& box : boxes.boxes)
+        ADD_FAILURE() << box.text.ToUtf8();
 }
 
 }  // namespace flat_fixture

@@ -22,15 +22,6 @@ const KVLegacyFrame& BodyFrame(const Older& older, size_t page = 0, size_t index
 {
     return *older.doc->m_bodyPages.at(page)->m_bodyFrames.m_frames.at(index);
 }
-
-void ExpectOpensWithoutMessage(const CString& path)
-{
-    RecordingMessageBoxPresenter boxes;
-    CKivDoc opened;
-    EXPECT_TRUE(opened.OnOpenDocument(path));
-    for (const auto& box : boxes.boxes)
-        ADD_FAILURE() << box.text.ToUtf8();
-}
 }  // namespace
 
 TEST(FlatFile, ConvertsPlainCompressedAndWithEveryDirectoryForm)

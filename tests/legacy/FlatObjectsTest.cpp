@@ -39,15 +39,6 @@ void WriteFile(const std::string& path, const Bytes& bytes)
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
-
-void ExpectOpensWithoutMessage(const CString& path)
-{
-    RecordingMessageBoxPresenter boxes;
-    CKivDoc opened;
-    EXPECT_TRUE(opened.OnOpenDocument(path));
-    for (const auto& box : boxes.boxes)
-        ADD_FAILURE() << box.text.ToUtf8();
-}
 }  // namespace
 
 TEST(FlatObjects, EveryObjectTypeBecomesItsFrame)
