@@ -102,18 +102,32 @@ void GiveOutline(KVFrame* frame, KVTemplate* outline)
     frame->m_outlineShapeTag = outline ? outline->m_classTag : 0;
 }
 
+// A length times num / den, truncated and kept within the range of coordinates.
+LONGLONG Scaled(LONGLONG length, LONGLONG num, LONGLONG den)
+{
+    if (den == 0)
+        return length;
+    const double v = std::trunc(static_cast<double>(length) * static_cast<double>(num) / static_cast<double>(den));
+    return static_cast<LONGLONG>(std::clamp(v, -4294967296.0, 4294967296.0));
+}
+
 // Moves and scales the rectangle of a frame and of every member of a group alike.
-void TransformFrame(KVFrame* frame, LONG f, LONG g, double kx, double ky, LONG dx, LONG dy, int depth)
+// The factors are kx = xNum / xDen and ky = yNum / yDen.
+struct GroupScale {
+    LONGLONG xNum = 1, xDen = 1, yNum = 1, yDen = 1;
+};
+
+void TransformFrame(KVFrame* frame, LONG f, LONG g, const GroupScale& k, LONG dx, LONG dy, int depth)
 {
     const RECT r = frame->m_rect;
-    const LONGLONG left = f + static_cast<LONGLONG>(std::trunc((LONGLONG{r.left} - f) * kx));
-    const LONGLONG top = g + static_cast<LONGLONG>(std::trunc((LONGLONG{r.top} - g) * ky));
-    const LONGLONG right = left + static_cast<LONGLONG>(std::trunc((LONGLONG{r.right} - r.left) * kx));
-    const LONGLONG bottom = top + static_cast<LONGLONG>(std::trunc((LONGLONG{r.bottom} - r.top) * ky));
+    const LONGLONG left = f + Scaled(LONGLONG{r.left} - f, k.xNum, k.xDen);
+    const LONGLONG top = g + Scaled(LONGLONG{r.top} - g, k.yNum, k.yDen);
+    const LONGLONG right = left + Scaled(LONGLONG{r.right} - r.left, k.xNum, k.xDen);
+    const LONGLONG bottom = top + Scaled(LONGLONG{r.bottom} - r.top, k.yNum, k.yDen);
     frame->SetRect(RECT{Clamp32(left + dx), Clamp32(top + dy), Clamp32(right + dx), Clamp32(bottom + dy)}, TRUE);
     if (KVFrameList* members = frame->GetMemberList(); members && depth < kMaxGroupDepth) {
         for (KVFrame* m = members->GetHead(); m; m = members->GetNext(m))
-            TransformFrame(m, f, g, kx, ky, dx, dy, depth + 1);
+            TransformFrame(m, f, g, k, dx, dy, depth + 1);
     }
 }
 
@@ -135,14 +149,16 @@ void KVWordConverter::ScaleGroupChildren(const RECT& group, KVFrameList& childre
     }
     const LONGLONG boxWidth = LONGLONG{box.right} - box.left, boxHeight = LONGLONG{box.bottom} - box.top;
     const LONGLONG width = LONGLONG{group.right} - group.left, height = LONGLONG{group.bottom} - group.top;
-    double kx = 1, ky = 1;
+    GroupScale k;
     if (boxWidth != width || boxHeight != height) {
-        kx = boxWidth > 0 ? static_cast<double>(width) / static_cast<double>(boxWidth) : 1;
-        ky = boxHeight > 0 ? static_cast<double>(height) / static_cast<double>(boxHeight) : 1;
+        if (boxWidth > 0)
+            k.xNum = width, k.xDen = boxWidth;
+        if (boxHeight > 0)
+            k.yNum = height, k.yDen = boxHeight;
     }
     const LONG dx = Clamp32(LONGLONG{group.left} - box.left), dy = Clamp32(LONGLONG{group.top} - box.top);
     for (KVFrame* f = first; f; f = children.GetNext(f))
-        TransformFrame(f, box.left, box.top, kx, ky, dx, dy, 0);
+        TransformFrame(f, box.left, box.top, k, dx, dy, 0);
 }
 
 KVFrame* KVWordConverter::CreateShapeFrame(const KVWordFspa& anchor, KVWordShape& shape, BOOL inGroup)
@@ -296,7 +312,7 @@ KVFrame* KVWordConverter::ImportFreeformShape(const KVWordFspa& anchor, KVWordSh
         LONGLONG y = elementSize == 8 ? ReadLELong(vertices.data, at + 4) : ReadLEShort(vertices.data, at + 2);
         x = std::max<LONGLONG>(x, 0);
         y = std::max<LONGLONG>(y, 0);
-        points.push_back(POINT{Clamp32((x - geoLeft) * width / geoWidth), Clamp32((y - geoTop) * height / geoHeight)});
+        points.push_back(POINT{Clamp32(Scaled(x - geoLeft, width, geoWidth)), Clamp32(Scaled(y - geoTop, height, geoHeight))});
     }
     if (!points.empty())
         poly->MakePoly(points.data(), static_cast<int>(points.size()));

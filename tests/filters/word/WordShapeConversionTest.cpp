@@ -351,6 +351,15 @@ TEST_F(WordShapes, FreeformsTakeTheirVerticesAndSegments)
     EXPECT_EQ(points[1].x, 2000);
     EXPECT_EQ(points[1].y, 1000);
 
+    // Vertices far outside a tiny coordinate box stay within the range of coordinates.
+    auto extreme = Shape(0, {{320, 0x80000000u}, {322, 0x80000001u}});
+    AddComplex(*extreme, 325, {1, 1, 8, 0xFFFF, 0x7FFF, 0xFFFF, 0x7FFF});
+    frame = Make(*extreme, 0x7FFFFFFF, 0x7FFFFFFF);
+    ASSERT_NE(frame, nullptr);
+    points = dynamic_cast<KVDrawPoly*>(frame->m_pContent)->GetPointBuffer(&count);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(points[0].x, 0x7FFFFFFF);
+
     // Without vertices a freeform makes nothing; a count beyond the data reads what is there.
     auto empty = Shape(0);
     EXPECT_EQ(Make(*empty), nullptr);
