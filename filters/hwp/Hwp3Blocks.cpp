@@ -1,6 +1,8 @@
 // HWP 3.0 import: the face names and styles at the start of the body and the extra information
 // blocks after the text.
 #include "docmodel/KVContents.h"
+#include "docmodel/KVFieldArray.h"
+#include "docmodel/KVFieldKinds.h"
 #include "docmodel/KVFrameList.h"
 #include "filters/hwp/HwpCodes.h"
 #include "filters/hwp/HwpPictureFrames.h"
@@ -14,6 +16,9 @@ namespace {
 constexpr int kShortestKoreanFace = 2;
 constexpr int kKoreanGroup = 0;
 constexpr int kLatinGroup = 1;
+// The kinds of link a target of block 3 gives its field.
+constexpr DWORD kWebLink = 2;
+constexpr DWORD kOtherLink = 3;
 
 }  // namespace
 
@@ -93,8 +98,44 @@ int KVHwp3Reader::ReadExtraBlock()
                 AttachPictureBytes(frame, m_body->m_imageStack.get(), pictureName, data, kind);
         return 1;
     }
-    // OLE objects (block 2) are not kept: nothing would read them again. Hyperlink targets
-    // (block 3) belong to hyperlink fields, which this reader does not make. The others carry
+    if (id == hwp3::extra_block::kHyperlinks)
+        return ReadHyperlinkTargets(length);
+    // OLE objects (block 2) are not kept: nothing would read them again. The others carry
     // nothing the document shows.
     return Skip(length) == LONGLONG{length} ? 1 : 0;
+}
+
+int KVHwp3Reader::ReadHyperlinkTargets(DWORD length)
+{
+    // One entry for each link field, in the order of the fields, as far as the block holds them.
+    DWORD left = length;
+    KVFieldArray& fields = *m_body->m_fields;
+    for (int i = 0; i < fields.GetSize() && left >= hwp3::kHyperlinkEntrySize; ++i) {
+        auto* link = dynamic_cast<KVField_Hyper*>(fields.GetAt(i));
+        if (!link || link->GetKind() != KVField_Hyper::kRecordTag ||
+            link->m_string1.Find(hwp3::extra_block::kHyperlinkFieldName) != 0)
+            continue;
+        BYTE bytes[hwp3::kHyperlinkEntrySize];
+        if (ReadBytes(bytes, sizeof bytes) != static_cast<LONGLONG>(sizeof bytes))
+            return 0;
+        left -= hwp3::kHyperlinkEntrySize;
+        ByteReader r(bytes, sizeof bytes);
+        const hwp3::HyperlinkEntry entry = hwp3::HyperlinkEntry::Load(r);
+        CString target;
+        HwpBytesToString(target, entry.target, entry.TargetStart(), entry.TargetLength());
+        const bool web = target.Find(u"http://") == 0 || target.Find(u"mailto:") == 0;
+        if (web) {
+            // A web or mail address is a link only where the entry says so.
+            if (entry.linkKind != hwp3::HyperlinkEntry::kWebOrMailLink)
+                continue;
+            if (target.Find(u"http://") == 0 || target.Find(u"mailto://") == 0)
+                link->m_linkOption = kWebLink;
+            target.TrimLeft(u'"');
+            target.TrimRight(u'"');
+        } else {
+            link->m_linkOption = kOtherLink;
+        }
+        link->m_link[0] = target;
+    }
+    return Skip(left) == LONGLONG{left} ? 1 : 0;
 }

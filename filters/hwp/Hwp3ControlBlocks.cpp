@@ -194,4 +194,32 @@ OutlineNumber OutlineNumber::Load(ByteReader& r)
     return o;
 }
 
+
+DrawingObject DrawingObject::Load(ByteReader& r)
+{
+    // Offsets of the object less the 4 bytes of its length.
+    BlockReader b(r);
+    DrawingObject o;
+    o.type = r.U16();
+    b.At(12);
+    o.width = r.I32();
+    o.height = r.I32();
+    o.x = r.I32();
+    o.y = r.I32();
+    b.At(44);
+    o.lineStyle = r.I32();
+    o.startArrow = r.I32();
+    o.endArrow = r.I32();
+    o.lineColour = r.U32();
+    o.lineWidth = r.I32();
+    o.fillColour = r.U32();
+    o.fillPattern = r.U32();
+    o.patternColour = r.U32();
+    o.insetX = r.I32();
+    o.insetY = r.I32();
+    o.flags = r.U32();
+    b.End(kFixedSize);
+    return o;
+}
+
 }  // namespace hwp3

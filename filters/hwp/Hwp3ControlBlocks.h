@@ -104,6 +104,56 @@ struct LineInfo {
     static LineInfo Load(ByteReader& r);
 };
 
+// The common part of a drawing object (after its length dword) as far as it is used, with the
+// optional blocks that follow its fixed 88 bytes. Offsets are those of the object, its length
+// dword counted.
+struct DrawingObject {
+    static constexpr size_t kFixedSize = 88;
+    static constexpr size_t kRotationSize = 32;
+    static constexpr size_t kGradationSize = 28;
+    static constexpr size_t kBitmapFillSize = 278;
+    static constexpr size_t kBitmapNameSize = 261;
+    static constexpr size_t kExtraSize = 3;
+    // Flags (offset 88).
+    static constexpr DWORD kRoundedCorners = 0x01;
+    static constexpr DWORD kRoundCorners = 0x04;
+    static constexpr DWORD kInFront = 1u << 4;
+    static constexpr DWORD kClosed = 1u << 5;
+    static constexpr DWORD kGradation = 1u << 16;
+    static constexpr DWORD kRotation = 1u << 17;
+    static constexpr DWORD kBitmapFill = 1u << 18;
+    static constexpr DWORD kHasText = 1u << 19;
+    static constexpr DWORD kExtra = 1u << 20;
+    // Bit 28 of a colour: no line, or no fill.
+    static constexpr DWORD kNoColour = 1u << 28;
+
+    WORD type = 0;            // 4
+    LONG width = 0;           // 16
+    LONG height = 0;          // 20
+    LONG x = 0;               // 24
+    LONG y = 0;               // 28
+    LONG lineStyle = 0;       // 48
+    LONG startArrow = 0;      // 52
+    LONG endArrow = 0;        // 56
+    DWORD lineColour = 0;     // 60
+    LONG lineWidth = 0;       // 64
+    DWORD fillColour = 0;     // 68
+    DWORD fillPattern = 0;    // 72
+    DWORD patternColour = 0;  // 76
+    LONG insetX = 0;          // 80
+    LONG insetY = 0;          // 84
+    DWORD flags = 0;          // 88
+    // Optional blocks, as present.
+    bool rotation = false;
+    bool gradation = false;
+    DWORD gradationValues[3] = {};  // fore colour, back colour, direction (1: angle 0)
+    bool bitmapFill = false;
+    BYTE bitmapName[kBitmapNameSize] = {};
+
+    // r holds the kFixedSize bytes after the length dword.
+    static DrawingObject Load(ByteReader& r);
+};
+
 // Header or footer (code 16), 10 bytes.
 struct HeaderFooterInfo {
     static constexpr size_t kSize = 10;

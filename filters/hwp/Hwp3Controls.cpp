@@ -153,6 +153,7 @@ int KVHwp3Reader::ReadControl(WORD code, WORD att, KVLine* line, int& extraUnits
     bool ok = true;
     switch (code) {
     case kParagraphEnd:
+        EndBoxField(line);
         AppendText(line, att, kParagraphMark);
         break;
     case kTab:
@@ -197,11 +198,15 @@ int KVHwp3Reader::ReadControl(WORD code, WORD att, KVLine* line, int& extraUnits
         AnchorObject(line, att, frame);
         break;
     }
-    case kLine:
-        // provisional: a line or bar becomes a drawing frame once drawing objects can be stored
-        // and read again; until then its data is read past and it leaves no node.
-        ok = skip(6 + kLineInfoSize);
+    case kLine: {
+        KVFrame* frame = ReadLine();
+        if (!frame) {
+            ok = !m_readFailed;
+            break;
+        }
+        AnchorObject(line, att, frame);
         break;
+    }
     case kHiddenComment:
         ok = skip(6 + kHiddenCommentSize) && SkipParagraphList();
         break;

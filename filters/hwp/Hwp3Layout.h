@@ -81,6 +81,9 @@ inline constexpr DWORD kLastKnown = 10;
 inline constexpr DWORD kOleSignature = 0xF8995568;
 inline constexpr size_t kPictureNameSize = 16;
 inline constexpr size_t kPictureTypeSize = 16;
+// The link fields that take the targets of block 3, in their order, are those whose name
+// begins with this.
+inline constexpr char16_t kHyperlinkFieldName[] = u"HyperLink";
 }  // namespace extra_block
 
 // One hyperlink target of block 3.

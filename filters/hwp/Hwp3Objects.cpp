@@ -7,6 +7,8 @@
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVContents.h"
+#include "docmodel/KVFieldArray.h"
+#include "docmodel/KVFieldKinds.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVLine.h"
@@ -325,9 +327,34 @@ KVFrame* KVHwp3Reader::ReadTextBox(const hwp3::BoxInfo& box, const std::vector<h
     if (fill != static_cast<COLORREF>(-1))
         Hwp5SetSolidFill(*outline, fill);
     m_boxWidth = frame->GetWidth();
-    if (!ReadParagraphList(frame->GetLineList()))
+    // A box of field options is a link: its text is the field's, marked as such.
+    const LONG fieldNumber = m_body->m_fields->GetSize();
+    const bool savedFieldMode = m_boxFieldMode;
+    m_boxFieldMode = fieldBox;
+    const BOOL read = ReadParagraphList(frame->GetLineList());
+    m_boxFieldMode = savedFieldMode;
+    if (!read)
         return nullptr;
+    if (fieldBox)
+        AddBoxField(fieldNumber, *frame->GetLineList());
     return frame.release();
+}
+
+void KVHwp3Reader::AddBoxField(LONG number, const KVLineList& lines)
+{
+    CString text;
+    for (KVLine* line = lines.GetHead(); line; line = lines.GetNext(line))
+        for (int i = 0; i < line->GetNodeCount(); ++i) {
+            const KVCharNode* node = line->GetNode(i);
+            if (node->kind == node_kind::kField && node->flags == 0xC4)
+                text += static_cast<WCHAR>(node->value);
+        }
+    auto* link = new KVField_Hyper;
+    link->SetNumber(number);
+    // The name by which the targets after the text find their fields.
+    link->m_string1 = CString(hwp3::extra_block::kHyperlinkFieldName);
+    link->SetResultText(text);
+    m_body->m_fields->Add(link);
 }
 
 KVFrame* KVHwp3Reader::ReadPicture()
@@ -384,199 +411,6 @@ KVFrame* KVHwp3Reader::ReadPicture()
         m_caption = caption;
     }
     return frame.release();
-}
-
-namespace {
-
-// Drawing object types.
-enum DrawingType : WORD {
-    kContainer = 0, kLineObject = 1, kRectangleObject = 2, kEllipseObject = 3, kArcObject = 4,
-    kFreeForm = 5, kTextBoxObject = 6, kCurve = 7, kEllipse2 = 8, kArc2 = 9, kClosedFreeForm = 10,
-};
-constexpr DWORD kDrawingRounded = 0x01 | 0x04;
-constexpr DWORD kDrawingHasText = 1u << 19;
-constexpr size_t kCommonFixed = 88;
-
-}  // namespace
-
-KVFrame* KVHwp3Reader::ReadDrawing(const hwp3::PictureInfo& info)
-{
-    const ULONGLONG start = BytesConsumed();
-    const ULONGLONG end = start + info.dataLength;
-    const LONGLONG savedHeight = m_runningHeight;
-    const WORD savedAtt = m_paraAttIndex;
-    m_runningHeight = 0;
-    auto dword = [this]() { return ReadDWord(); };
-    auto skipBlock = [this]() {
-        const DWORD length = ReadDWord();
-        return !m_readFailed && LONGLONG{length} <= static_cast<LONGLONG>(BytesLeft()) && Skip(length) == LONGLONG{length};
-    };
-    std::vector<std::unique_ptr<KVFrame>> made;
-    bool container = false;
-    RECT containerRect{};
-    const DWORD header = dword();
-    bool ok = !m_readFailed && header <= BytesLeft();
-    const DWORD key = dword();
-    DWORD count = dword();
-    for (int i = 0; i < 4; ++i)
-        dword();
-    if (ok && header > 24)
-        ok = Skip(LONGLONG{header} - 24) == LONGLONG{header} - 24;
-    if (count == 0)
-        count = 1;
-    // Every object takes at least its common part: a count beyond that is not believed.
-    count = static_cast<DWORD>(std::min<ULONGLONG>(count, info.dataLength / (4 + kCommonFixed) + 1));
-    while (ok && count > 0 && BytesConsumed() < end && !m_readFailed) {
-        const DWORD common = dword();
-        if (m_readFailed || common > BytesLeft() || common < kCommonFixed) {
-            ok = false;
-            break;
-        }
-        BYTE fixed[kCommonFixed];
-        if (ReadBytes(fixed, sizeof fixed) != static_cast<LONGLONG>(sizeof fixed)) {
-            ok = false;
-            break;
-        }
-        ByteReader r(fixed, sizeof fixed);
-        const WORD type = r.U16();
-        r.Skip(2 + 8);
-        const LONG width = r.I32(), height = r.I32(), x = r.I32(), y = r.I32();
-        r.Seek(76);
-        const LONG insetX = r.I32(), insetY = r.I32();
-        const DWORD flags = r.U32();
-        // The optional blocks and the rest of the common part are not used.
-        if (Skip(LONGLONG{common} - static_cast<LONGLONG>(kCommonFixed)) != LONGLONG{common} - static_cast<LONGLONG>(kCommonFixed)) {
-            ok = false;
-            break;
-        }
-        const RECT rect = HwpSaneRect(RECT{Twips(x), Twips(y), Twips(LONGLONG{x} + width), Twips(LONGLONG{y} + height)});
-        const bool hasText = (flags & kDrawingHasText) != 0;
-        std::unique_ptr<KVFrame> frame;
-        // A text of an object that is read into a text frame with an outline of a code.
-        auto textFrame = [&](LONG code) {
-            frame.reset(CreateFrame(frame_kind::kTextFrame, rect, info.anchor == 0, TRUE));
-            HwpGiveOutline(frame.get(), code);
-            frame->m_textMargins = RECT{Twips(insetX), Twips(insetY), Twips(insetX), Twips(insetY)};
-            m_boxWidth = frame->GetWidth();
-            return ReadParagraphList(frame->GetLineList());
-        };
-        auto text = [&](LONG code) {
-            if (!hasText)
-                return true;
-            dword();
-            dword();
-            return textFrame(code) != FALSE;
-        };
-        auto skippedText = [&]() {
-            if (!hasText)
-                return true;
-            dword();
-            dword();
-            return SkipParagraphList() != FALSE;
-        };
-        auto points = [&](DWORD k) {
-            return ULONGLONG{k} * 8 <= BytesLeft() && Skip(LONGLONG{k} * 8) == LONGLONG{k} * 8;
-        };
-        switch (type) {
-        case kContainer:
-            ok = skipBlock();
-            dword();
-            if (!container)
-                containerRect = rect;
-            container = true;
-            ++count;  // the container is not counted
-            break;
-        case kLineObject:
-            // provisional: lines, arcs and free forms become drawing frames once drawing objects
-            // can be stored and read again; their data is read past.
-            ok = (!hasText || SkipParagraphList()) && skipBlock() && skipBlock();
-            break;
-        case kRectangleObject:
-            ok = text((flags & kDrawingRounded) ? 207 : 200);
-            dword();
-            dword();
-            break;
-        case kEllipseObject:
-            ok = text(107);
-            dword();
-            dword();
-            break;
-        case kArcObject:
-            ok = skippedText() && skipBlock() && skipBlock();
-            break;
-        case kFreeForm: {
-            ok = skippedText();
-            dword();
-            const DWORD k = dword();
-            dword();
-            ok = ok && !m_readFailed && points(k);
-            break;
-        }
-        case kTextBoxObject: {
-            dword();
-            const DWORD t = dword();
-            if (t != 0)
-                ok = textFrame((flags & kDrawingRounded) ? 207 : 200) != FALSE;
-            break;
-        }
-        case kCurve: {
-            ok = skippedText();
-            const DWORD v = dword();
-            const DWORD k = v == 4 ? dword() : 0;
-            dword();
-            ok = ok && !m_readFailed && points(k);
-            break;
-        }
-        case kEllipse2:
-            ok = hasText ? text(107) : (skipBlock() && (dword(), true));
-            break;
-        case kArc2:
-            ok = hasText ? skippedText() : (skipBlock() && skipBlock());
-            break;
-        case kClosedFreeForm: {
-            ok = skippedText();
-            const DWORD v = dword();
-            const DWORD k = v != 0 ? dword() : 0;
-            const DWORD e = dword();
-            ok = ok && !m_readFailed && points(k);
-            if (ok && ULONGLONG{e} > ULONGLONG{k} * 8)
-                ok = ULONGLONG{e} - ULONGLONG{k} * 8 <= BytesLeft() &&
-                     Skip(static_cast<LONGLONG>(ULONGLONG{e} - ULONGLONG{k} * 8)) > 0;
-            break;
-        }
-        default:
-            ok = skipBlock();
-            dword();
-            break;
-        }
-        --count;
-        if (frame) {
-            // In front of the text when the object says so.
-            if (flags & 0x10)
-                frame->m_flags[0] = static_cast<BYTE>((frame->m_flags[0] & ~0x0C) | 0x04);
-            made.push_back(std::move(frame));
-        }
-    }
-    m_runningHeight = savedHeight;
-    m_paraAttIndex = savedAtt;
-    // The data is taken whole: what the objects did not read is passed over; a drawing that read
-    // past its data is out of step with the file.
-    if (BytesConsumed() < end && !m_readFailed)
-        Skip(static_cast<LONGLONG>(end - BytesConsumed()));
-    if (!ok || BytesConsumed() > end || made.empty())
-        return nullptr;
-    std::unique_ptr<KVFrame> result;
-    if (container) {
-        result.reset(CreateFrame(frame_kind::kGroup, containerRect, info.anchor == 0, TRUE));
-        for (auto& member : made)
-            result->GetMemberList()->AddFrame(member.release(), KVFrame::kNoOrder);
-    } else {
-        result = std::move(made.back());
-    }
-    result->m_order = static_cast<LONG>(key & ~(1u << 28) & 0x7FFFFFFF);
-    if (key & 0x80000000u)
-        result->m_flags[0] |= 0x02;
-    return result.release();
 }
 
 BOOL KVHwp3Reader::ReadHeaderFooter()

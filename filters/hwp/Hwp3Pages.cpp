@@ -5,6 +5,7 @@
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVContents.h"
+#include "docmodel/KVFieldArray.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVLine.h"
@@ -53,6 +54,11 @@ void AppendNode(KVLine* line, BYTE kind, BYTE flags, WORD att, WORD value)
     if (line)
         line->EnsureNodes().Add(KVCharNode{kind, flags, att, value});
 }
+
+// Marks of an imported field: its begin, its text and its end.
+constexpr BYTE kFieldBegin = 0xC1;
+constexpr BYTE kFieldEnd = 0xC2;
+constexpr BYTE kFieldText = 0xC4;
 
 // The line's last node, when it is a line feed, becomes a break of that kind.
 void MarkLastLineFeed(KVLine* line, BYTE breakFlag)
@@ -241,6 +247,14 @@ BOOL KVHwp3Reader::ReadCharShapes(const hwp3::ParaHeader& header, std::vector<WO
     return TRUE;
 }
 
+void KVHwp3Reader::EndBoxField(KVLine* line)
+{
+    // Each paragraph holds the field's marks whole, so the field's text ends before the
+    // paragraph mark.
+    if (m_boxFieldMode)
+        AppendNode(line, node_kind::kField, kFieldEnd, 0, static_cast<WORD>(m_body->m_fields->GetSize()));
+}
+
 BOOL KVHwp3Reader::ReadCharStream(const hwp3::ParaHeader& header, const std::vector<WORD>& atts,
                                   KVLine* line)
 {
@@ -264,8 +278,12 @@ BOOL KVHwp3Reader::ReadCharStream(const hwp3::ParaHeader& header, const std::vec
             }
             if (m_noteMode && value == u')')
                 continue;
-            AppendNode(line, kind, flags, atts[static_cast<size_t>(i)], value);
+            if (m_boxFieldMode)
+                AppendNode(line, node_kind::kField, kFieldText, atts[static_cast<size_t>(i)], value);
+            else
+                AppendNode(line, kind, flags, atts[static_cast<size_t>(i)], value);
         }
+        EndBoxField(line);
         AppendNode(line, node_kind::kText, 0, atts[static_cast<size_t>(n - 1)], kParagraphMark);
         return TRUE;
     }
@@ -283,7 +301,9 @@ BOOL KVHwp3Reader::ReadCharStream(const hwp3::ParaHeader& header, const std::vec
             const WCHAR c = HwpCharToUnicode(code);
             if (!(m_noteMode && c == u')')) {
                 // Text of a marked bookmark block, in paragraphs that carry their shapes.
-                if (m_bookmarkBlock && header.hasCharShapes)
+                if (m_boxFieldMode)
+                    AppendNode(line, node_kind::kField, kFieldText, att, c);
+                else if (m_bookmarkBlock && header.hasCharShapes)
                     AppendNode(line, node_kind::kBookmark, 4, att, c);
                 else
                     AppendNode(line, node_kind::kText, 0, att, c);
@@ -333,6 +353,8 @@ int KVHwp3Reader::ReadParagraph(KVLineList* target)
     }
     // A paragraph without a shape of its own keeps the attribute of the one before.
     if (header.HasOwnShape()) {
+        if (m_boxFieldMode)
+            paraShape.leftMargin = 0;
         KVParaAtt att;
         ConvertParaShape(att, paraShape, largestLineHeight);
         m_paraAttIndex = FindOrAddParaAtt(att);
@@ -342,6 +364,9 @@ int KVHwp3Reader::ReadParagraph(KVLineList* target)
     // A note is one line: its paragraphs continue it.
     KVLine* line = m_noteMode && lines->GetTail() ? lines->GetTail() : NewTextLine(lines);
     line->m_paraAtt = m_paraAttIndex;
+    // The field a box holds: its number is the next entry of the field table.
+    if (m_boxFieldMode)
+        AppendNode(line, node_kind::kField, kFieldBegin, 0, static_cast<WORD>(m_body->m_fields->GetSize()));
     std::vector<WORD> atts;
     if (!ReadCharShapes(header, atts, true) || !ReadCharStream(header, atts, line))
         return 0;

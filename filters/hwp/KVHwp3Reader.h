@@ -129,6 +129,9 @@ public:
     int ReadControl(WORD code, WORD att, KVLine* line, int& extraUnits);
     // One trailing block; 0 at the end of the sequence, else 1.
     int ReadExtraBlock();
+    // The targets of block 3 (length bytes) into the link fields the text made; 0 when the
+    // block is cut short.
+    int ReadHyperlinkTargets(DWORD length);
 
     // Frames of the objects in the text.
     // A new frame of a kind (11: a picture frame) with its number, page and rectangle.
@@ -140,10 +143,14 @@ public:
     // caption comes back through TakeCaption.
     KVFrame* ReadBox(KVLine* line, BOOL& known);
     KVFrame* ReadPicture();
-    // The objects of a drawing (picture data of kind 3): the objects that hold text become
-    // text frames with their outlines (in a group when a container holds them); none when no
-    // object was made.
+    // The objects of a drawing (picture data of kind 3) as frames: lines, rectangles, ellipses,
+    // arcs and free forms holding drawing objects, objects with text as text frames with their
+    // outlines, objects with a picture fill as picture frames; in a group when a container holds
+    // them, else the last one; none when no object was made.
     KVFrame* ReadDrawing(const hwp3::PictureInfo& info);
+    // A line or bar (control 14) as a line frame or a filled rectangle frame; none when it cannot
+    // be read.
+    KVFrame* ReadLine();
     // The caption frame read with the last box or picture, to go into the text after it.
     KVFrame* TakeCaption();
     // The area of a header or footer on the current page, with its text.
@@ -187,6 +194,9 @@ public:
     bool m_noteMode = false;
     // Between a block-start and a block-end bookmark.
     bool m_bookmarkBlock = false;
+    // While the text of a box read as a field (a link) is read: each paragraph is the field's
+    // marked text, without a left margin.
+    bool m_boxFieldMode = false;
     LONG m_nextTableId = 0;
 
 private:
@@ -201,6 +211,8 @@ private:
     // shape's for a unit that repeats the one before it, the first included). Without convert
     // the shapes are only read past and every index is 0.
     BOOL ReadCharShapes(const hwp3::ParaHeader& header, std::vector<WORD>& atts, bool convert);
+    // In box-field mode, the end mark of the box's field.
+    void EndBoxField(KVLine* line);
     // The character stream of n units into line (none: passed over).
     BOOL ReadCharStream(const hwp3::ParaHeader& header, const std::vector<WORD>& atts,
                         KVLine* line);
@@ -219,6 +231,18 @@ private:
     KVFrame* BuildTable(hwp3::BoxInfo& box, const std::vector<hwp3::CellRecord>& cells);
     KVFrame* ReadTextBox(const hwp3::BoxInfo& box, const std::vector<hwp3::CellRecord>& cells);
     void ApplyCellRecord(CTableCell* cell, const hwp3::CellRecord& record);
+    // The link field whose text a box read in box-field mode holds: entered in the body's field
+    // table under the number its marks carry, with that text as its result.
+    void AddBoxField(LONG number, const KVLineList& lines);
+    // One object of a drawing after its length: the frame it makes (none for a container, a
+    // text box without text or an unknown type), and whether its data could be read.
+    struct DrawingObjectResult;
+    bool ReadDrawingObject(const hwp3::PictureInfo& info, DrawingObjectResult& result);
+    // The line, arrows and fill of a drawing object on its frame's drawing or outline.
+    void ApplyDrawingAttributes(KVFrame* frame, const hwp3::DrawingObject& object);
+    // The picture frame that stands for an object filled with a picture, taking the object's
+    // place (its number, rectangle, outline and text); the object is deleted.
+    KVFrame* MakeBitmapFillFrame(std::unique_ptr<KVFrame> object, const hwp3::DrawingObject& common);
     // A caption list read into a text frame of the given width (none when it holds no text).
     KVFrame* ReadCaptionList(LONG width);
 

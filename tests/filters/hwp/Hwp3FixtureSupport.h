@@ -249,6 +249,10 @@ inline Bytes BoxControl(WORD kind, WORD width, WORD height, const std::vector<By
     put(44, height);
     put(78, kind);
     put(80, static_cast<WORD>(cells.size()));
+    // A caption with text has a size, as the format's own writer gives it (another reader of the
+    // format shows no caption without one).
+    if (caption.size() > hwp3::kParaHeaderSize)
+        put(50, width);
     Bytes out = Join({U32(0), U16(10), info});
     for (const Bytes& c : cells)
         out.insert(out.end(), c.begin(), c.end());

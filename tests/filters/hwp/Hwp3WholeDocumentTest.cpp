@@ -74,25 +74,30 @@ protected:
     }
 };
 
-// The text LibreOffice reads from the file, by way of its HTML export (the plain-text export
-// leaves headers and notes out), without tags, white space and note numbers.
+// The text LibreOffice reads from the file, by way of its own document format: the body with
+// its frames and notes from content.xml, headers and footers from styles.xml; without white
+// space and note numbers. (Its HTML export shows frames as pictures, its plain text leaves
+// headers and notes out.)
 std::u16string LibreOfficeText(const std::string& file, const std::string& folder)
 {
     const std::string command = "cd '" + folder + "' && HOME='" + folder +
-                                "' soffice --headless --convert-to 'html:HTML (StarWriter)' --outdir '" + folder +
-                                "/lo' '" + file + "' > /dev/null 2>&1";
+                                "' soffice --headless --convert-to odt --outdir '" + folder + "/lo' '" + file +
+                                "' > /dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
         return {};
-    const std::string html = folder + "/lo/" + std::filesystem::path(file).stem().string() + ".html";
-    std::ifstream in(html, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string s = std::regex_replace(text.str(), std::regex("<head>[\\s\\S]*?</head>"), "");
-    s = std::regex_replace(s, std::regex("<[^>]*>"), "");
-    s = std::regex_replace(s, std::regex("&nbsp;|[0-9]"), "");
-    return storytext::Squeeze(CString::FromUtf8(s).Str());
+    const std::string odt = folder + "/lo/" + std::filesystem::path(file).stem().string() + ".odt";
+    const std::string script =
+        "import re, sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "for part in (\"content.xml\", \"styles.xml\"):\n"
+        "    s = z.read(part).decode()\n"
+        "    s = re.sub(r\"<office:automatic-styles>.*?</office:automatic-styles>\", \"\", s, flags=re.S)\n"
+        "    s = re.sub(r\"<text:note-citation>.*?</text:note-citation>\", \"\", s)\n"
+        "    sys.stdout.write(re.sub(r\"<[^>]*>\", \"\", s))\n";
+    std::string text = RunPython(script, odt);
+    text = std::regex_replace(text, std::regex("[0-9]"), "");
+    return storytext::Squeeze(CString::FromUtf8(text).Str());
 }
-
 }  // namespace
 
 TEST_F(Hwp3WholeDocumentTest, ImportsWithAllItsTextAndLibreOfficeReadsTheSame)
@@ -116,6 +121,10 @@ TEST_F(Hwp3WholeDocumentTest, ImportsWithAllItsTextAndLibreOfficeReadsTheSame)
 
     const std::u16string other = LibreOfficeText(source, Host(""));
     ASSERT_FALSE(other.empty()) << "LibreOffice (soffice) did not read the file";
+    // It shows the text box, the caption, the header, the footer and both notes (it shows no
+    // table it reads from the file: the cells' text is ours alone).
+    for (const char16_t* text : {u"글상자안", u"표제목", u"머리말글", u"꼬리말글", u"각주글", u"미주글"})
+        EXPECT_NE(other.find(text), std::u16string::npos) << CString(text).ToUtf8();
     const size_t missing = storytext::FirstMissing(other, stories);
     EXPECT_EQ(missing, std::u16string::npos)
         << "LibreOffice: " << CString(other.c_str()).ToUtf8() << "\nbody: " << CString(stories.body.c_str()).ToUtf8();
