@@ -90,6 +90,8 @@ inline constexpr int kAllDocuments = 25;
 inline constexpr int kOlderVersion56 = 28;
 }  // namespace kivdoc_formats
 
+class CKivView;
+
 class CKivDoc : public CDocument {
     DECLARE_DYNCREATE(CKivDoc)
 
@@ -290,6 +292,24 @@ public:
     void ForEachFrameInList(KVFrameList* frames, void (*callback)(KVFrame* frame));
     // The number shown on the page of that 0-based index.
     int GetShownPageNumber(int pageIndex) const;
+
+    // Redraw after edits (editing/TextRedraw.cpp). Every request ends in the invalidation of the
+    // whole view without erasing; nothing happens while the redraw is locked. flags are
+    // redraw_flag bits (editing/TextRedraw.h).
+    void InvalidateView();
+    void InvalidateFrame(KVFrame* frame);
+    void InvalidateSelectionSet(KVSelectionSet* selection);
+    void InvalidateLines(KVLine* first, KVLine* last, BYTE flags, CKivView* view);
+    void RedrawLines(KVLine* first, KVLine* last, BYTE flags, CKivView* view);
+    void RelayoutAndRedraw(KVLine* first, KVLine* last, BYTE flags, CKivView* view);
+    // The line at which a redraw from first ends: last when it lies in the holder, else in body
+    // text, cells and note areas the last placed line of the flow on the visible pages, in other
+    // holders their last placed line.
+    KVLine* FindRedrawEndLine(KVFrame* holder, KVLine* first, KVLine* last);
+    BOOL m_redrawLocked = FALSE;
+    // The first body frame of a page, its column frames made from its page definition (each with
+    // a new frame number) when it has none; null when none can be made.
+    KVFrame* EnsurePageFrames(KVPage* page);
 
     // Painting (layout/): the repaint of the view's pages into a device context: the pages of
     // the edit context's visible range and one more on each side, each with its background and

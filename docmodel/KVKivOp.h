@@ -11,6 +11,10 @@
 #include "platform/base/Types.h"
 
 class CArchive;
+class KVPage;
+class CDC;
+class KVFrame;
+class KVLine;
 class CKivDoc;
 class CKivView;
 class KVBulletArray;
@@ -109,4 +113,29 @@ public:
     LONG m_pendingCaret = 0;
     BYTE* m_ownedBuffer = nullptr;  // malloc'ed, owned
     KVContents* m_contents = nullptr;
+
+    // The selection display (editing/SelectionDisplay.cpp). ClearSelection takes every
+    // selection away (objects, cells, text block or caret), invalidates the view and returns this
+    // context; EndSelectionForPaste keeps the current table.
+    KVKivOp* ClearSelection();
+    void EndSelectionForPaste();
+    // The caret hidden or the block taken away; caret mode 0.
+    void HideCaretAndBlock();
+    void ResetCaretDisplay();
+    // After the caret moved into a frame: the current page follows it, and a frame selected as a
+    // whole text block gets all its text selected.
+    void ApplyFrameSelectRule();
+    // Set when the select command made the selection; copy and cut then leave it.
+    BYTE m_selectOnce = 0;
+
+    // A text block shown without a repaint (editing/TextRedraw.cpp): its pieces are inverted on
+    // the view's device context, and inverting them again takes them back.
+    // The change of a block from the old end (a, offsetA) to the new one; 0 when a line is null.
+    int UpdateBlockHighlight(CDC* dc, KVLine* a, KVLine* b, int offsetA, int offsetB);
+    // The column block between two lines, in order; 0 when a line is null.
+    int InvertTextRange(CDC* dc, KVLine* a, KVLine* b);
+    void InvertRangeBetween(CDC* dc, KVLine* a, KVLine* b, int offsetA, int offsetB, int brushMode);
+    void InvertColumnBlock(CDC* dc, KVLine* first, KVLine* last);
+    // One rectangle (page twips) of a line, split round the objects the text wraps around.
+    void InvertLineSegments(CDC* dc, KVPage* page, KVFrame* holder, KVLine* line, const RECT& rect, int brushMode);
 };

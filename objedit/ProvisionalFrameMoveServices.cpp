@@ -1,5 +1,6 @@
 #include "objedit/ProvisionalFrameMoveServices.h"
 
+#include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
@@ -15,23 +16,31 @@ void InvalidateDocView(CKivDoc* doc, KVPage* page, const RECT& rect)
 {
     if (FrameMoveServices().invalidateView)
         FrameMoveServices().invalidateView(doc, page, rect);
+    else if (doc)
+        doc->InvalidateView();
 }
 
 void InvalidateDocFrame(CKivDoc* doc, KVFrame* frame)
 {
     if (FrameMoveServices().invalidateFrame)
         FrameMoveServices().invalidateFrame(doc, frame);
+    else if (doc)
+        doc->InvalidateFrame(frame);
 }
 
 void InvalidateActiveView(CKivDoc* doc)
 {
     if (FrameMoveServices().invalidateActiveView)
         FrameMoveServices().invalidateActiveView(doc);
+    else if (doc)
+        doc->InvalidateView();
 }
 
 BOOL IsRedrawLocked(const CKivDoc* doc)
 {
-    return FrameMoveServices().isRedrawLocked ? FrameMoveServices().isRedrawLocked(doc) : FALSE;
+    if (FrameMoveServices().isRedrawLocked)
+        return FrameMoveServices().isRedrawLocked(doc);
+    return doc && doc->m_redrawLocked;
 }
 
 BOOL IsLazyLayout(const CKivDoc* doc)

@@ -52,11 +52,12 @@ struct KVFrameMoveServices {
 
 KVFrameMoveServices& FrameMoveServices();
 
-// Without a view nothing is repainted.
+// Without a hook the document's own invalidation runs (the whole view, unless the redraw is
+// locked).
 void InvalidateDocView(CKivDoc* doc, KVPage* page, const RECT& rect);
 void InvalidateDocFrame(CKivDoc* doc, KVFrame* frame);
 void InvalidateActiveView(CKivDoc* doc);
-// Without the flags in the document they are clear.
+// Without a hook the lock is the document's redraw lock; the other flags are clear.
 BOOL IsRedrawLocked(const CKivDoc* doc);
 BOOL IsLazyLayout(const CKivDoc* doc);
 BOOL HasTextDropPosition(const CKivDoc* doc);

@@ -1,10 +1,11 @@
 #pragma once
-// What frame painting asks of tables before their painter exists.
+// What frame painting and the selection display ask of tables before their owners offer it.
 #include "docmodel/KVFrame.h"
 #include "platform/gdi/CDC.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
+#include "tables/KVTableEditor.h"
 
 class KVDrawContext;
 
@@ -21,4 +22,18 @@ inline void DrawTableFrame(CDC* dc, KVDrawContext* context, KVFrame* tableFrame,
             for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
                 if (cell->m_pFrame)
                     cell->m_pFrame->Draw(dc, context);
+}
+
+// provisional: KVTableEditor::InvertCellSelection inverts the selected cells of the current
+// table. Until the table selection paints itself nothing is inverted.
+inline void InvertCellSelection(KVTableEditor& /*editor*/, CDC* /*dc*/) {}
+
+// provisional: KVTableEditor::EndCellMode clears a pending cell selection with a redraw and
+// forgets the current table. Until the table editor offers it, the selection is cleared and the
+// table forgotten without a redraw of their own (the caller's invalidation repaints).
+inline void EndCellMode(KVTableEditor& editor)
+{
+    editor.ClearCellSelection();
+    editor.SetSelectionState(0);
+    editor.ForgetCurrentTable();
 }

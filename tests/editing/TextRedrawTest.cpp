@@ -3,7 +3,12 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include "editing/KVCaret.h"
+#include "layout/LayoutSettings.h"
 #include "platform/gdi/GdiQt.h"
+#include "tests/editing/RedrawTestSupport.h"
+
+using redraw_test::ViewedDocument;
 
 TEST(TextRedraw, InvertingARangeTwiceRestoresEveryPixel)
 {
@@ -21,4 +26,133 @@ TEST(TextRedraw, InvertingARangeTwiceRestoresEveryPixel)
         EXPECT_EQ(image, before) << mode;
     }
     DeleteDC(dc);
+}
+
+TEST(TextRedraw, EveryRedrawInvalidatesTheWholeViewWithoutErasing)
+{
+    ViewedDocument d(6000, 9000);
+    d.AddParagraph(u"첫 문단 first paragraph");
+    d.AddParagraph(u"둘째 문단 second paragraph");
+    d.AddParagraph(u"셋째 문단 third paragraph");
+    d.Show();
+    const auto lines = d.Lines();
+    d.doc.RedrawLines(lines[0], lines[2], redraw_flag::kPaintNow, d.view.Handle());
+    ASSERT_FALSE(d.view.invalidations.empty());
+    for (const auto& inv : d.view.invalidations) {
+        EXPECT_TRUE(inv.whole);
+        EXPECT_FALSE(inv.erase);
+    }
+    // The area painted at once covers the three lines of the holder.
+    ASSERT_EQ(d.view.paintedNow.size(), 1u);
+    RECT first, last;
+    d.doc.GetLineUpdateRect(d.Body(1), lines[0], &first);
+    d.doc.GetLineUpdateRect(d.Body(1), lines[2], &last);
+    EXPECT_EQ(d.view.paintedNow[0].top, first.top);
+    EXPECT_EQ(d.view.paintedNow[0].bottom, last.bottom);
+    // Frames and selections invalidate the whole view too; a frame without page does nothing.
+    d.view.invalidations.clear();
+    d.doc.InvalidateFrame(d.Body(1));
+    EXPECT_EQ(d.view.invalidations.size(), 1u);
+    KVFrame loose;
+    d.doc.InvalidateFrame(&loose);
+    EXPECT_EQ(d.view.invalidations.size(), 1u);
+}
+
+TEST(TextRedraw, NothingHappensForAnUnplacedFirstLineOrWhileLocked)
+{
+    ViewedDocument d(6000, 9000);
+    d.AddParagraph(u"문단 paragraph");
+    KVLine* unplaced = d.AddParagraph(u"놓이지 않은 줄");
+    d.Show();
+    const auto lines = d.Lines();
+    unplaced->m_position = KVLine::kUnplaced;
+    d.doc.RedrawLines(unplaced, nullptr, 0, d.view.Handle());
+    d.doc.InvalidateLines(unplaced, nullptr, 0, d.view.Handle());
+    d.doc.RelayoutAndRedraw(unplaced, nullptr, 0, d.view.Handle());
+    EXPECT_TRUE(d.view.invalidations.empty());
+    d.doc.m_redrawLocked = TRUE;
+    d.doc.RedrawLines(lines[0], lines[0], 0, d.view.Handle());
+    d.doc.InvalidateView();
+    EXPECT_TRUE(d.view.invalidations.empty());
+}
+
+TEST(TextRedraw, AWaitingKeyCutsTheRunShortAndTheNextCompleteRunShowsTheMarkedLines)
+{
+    ViewedDocument d(6000, 9000);
+    for (const char16_t* t : {u"하나 one", u"둘 two", u"셋 three", u"넷 four", u"다섯 five"})
+        d.AddParagraph(t);
+    d.Show();
+    const auto lines = d.Lines();
+    ASSERT_EQ(lines.size(), 5u);
+    LayoutHooks().isKeyInputPending = [] { return TRUE; };
+    d.doc.RedrawLines(lines[0], lines[2], redraw_flag::kStopOnKey | redraw_flag::kPaintNow, d.view.Handle());
+    LayoutHooks().isKeyInputPending = [] { return FALSE; };
+    EXPECT_TRUE(IsRedrawPending());
+    ASSERT_EQ(d.view.paintedNow.size(), 1u);
+    RECT firstLine;
+    d.doc.GetLineUpdateRect(d.Body(1), lines[0], &firstLine);
+    EXPECT_EQ(d.view.paintedNow[0].bottom, firstLine.bottom);
+
+    // Lines 3 and 4 were marked meanwhile; a complete redraw of lines 0-2 shows them too.
+    lines[3]->m_flags[2] |= 0x02;
+    lines[4]->m_flags[2] |= 0x02;
+    d.view.invalidations.clear();
+    d.doc.RedrawLines(lines[0], lines[2], 0, d.view.Handle());
+    EXPECT_FALSE(IsRedrawPending());
+    EXPECT_EQ(d.view.invalidations.size(), 2u);
+    // A one-line run leaves the flag as it is.
+    SetRedrawPending(TRUE);
+    d.doc.RedrawLines(lines[0], lines[0], 0, d.view.Handle());
+    EXPECT_TRUE(IsRedrawPending());
+}
+
+TEST(TextRedraw, MovingTheEndOfABlockBackLeavesTheScreenAsItWas)
+{
+    ViewedDocument d(6000, 9000);
+    d.AddParagraph(u"블록을 고르는 첫 줄 first line of the block");
+    d.AddParagraph(u"둘째 줄 second line");
+    d.Show();
+    const auto lines = d.Lines();
+    const QImage before = d.image.copy();
+    KVKivOp& op = *d.doc.m_kivOp;
+    // From (0, 2) to (1, 4), then back.
+    EXPECT_EQ(op.UpdateBlockHighlight(&d.dc, lines[0], lines[1], 2, 4), 1);
+    EXPECT_NE(d.image, before);
+    // The inverted pixels lie on the two lines only.
+    RECT r0, r1;
+    d.doc.GetLineBand(d.Body(1), lines[0], &r0);
+    d.doc.GetLineBand(d.Body(1), lines[1], &r1);
+    const RECT band = d.PaintedRect(1, RECT{r0.left, r0.top, r1.right, r1.bottom});
+    int changedOutside = 0;
+    for (int y = 0; y < d.image.height(); ++y)
+        for (int x = 0; x < d.image.width(); ++x)
+            if (d.image.pixel(x, y) != before.pixel(x, y) &&
+                (y < band.top - 1 || y > band.bottom + 1))
+                ++changedOutside;
+    EXPECT_EQ(changedOutside, 0);
+    EXPECT_EQ(op.UpdateBlockHighlight(&d.dc, lines[1], lines[0], 4, 2), 1);
+    EXPECT_EQ(d.image, before);
+    EXPECT_EQ(op.UpdateBlockHighlight(&d.dc, nullptr, lines[0], 0, 2), 0);
+}
+
+TEST(TextRedraw, BlocksAcrossTextFlowsAndLinesOfHiddenPagesAreNotInverted)
+{
+    ViewedDocument d(6000, 9000);
+    d.AddParagraph(u"본문 body text");
+    d.Show();
+    const QImage before = d.image.copy();
+    KVKivOp& op = *d.doc.m_kivOp;
+    // A line of a text frame of its own is another flow.
+    KVFrame* frame = d.doc.CreateTextFrame(d.Page(1), RECT{1000, 6000, 4000, 7000});
+    ASSERT_NE(frame, nullptr);
+    KVLine* other = frame->GetFirstLine();
+    ASSERT_NE(other, nullptr);
+    other->m_position = 300;
+    op.UpdateBlockHighlight(&d.dc, d.First(), other, 0, 0);
+    EXPECT_EQ(d.image, before);
+    delete frame;
+    // With page 1 outside the visible range nothing is inverted.
+    op.m_firstVisiblePage = op.m_lastVisiblePage = 2;
+    op.UpdateBlockHighlight(&d.dc, d.First(), d.First(), 0, 3);
+    EXPECT_EQ(d.image, before);
 }
