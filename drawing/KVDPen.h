@@ -4,6 +4,7 @@
 // whose width is in device pixels) also holds its width metrics, the direction of the segment
 // being dashed and the GDI objects that BeginDraw selects and EndDraw removes.
 #include "drawing/DashPattern.h"
+#include "drawing/DiscChain.h"
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
 #include "platform/gdi/GdiObjects.h"
@@ -95,10 +96,13 @@ public:
     // The wedge at vertex between the segments from prev and to next: mitred for a clear turn,
     // bevelled for a nearly straight or folded one.
     void DrawStrokeJoin(CDC* dc, POINT prev, POINT vertex, POINT next);
-    // A disc at every pixel step from p towards q (not at q).
-    void DrawDotRun(CDC* dc, POINT p, POINT q);
-    // The same for a dashed pen, counting the steps.
-    void DrawDashedDotRun(CDC* dc, POINT p, POINT q, LONG* counter);
+    // A disc at every pixel step from p towards q (not at q), added to the chain the caller
+    // paints; the discs of one stroke are painted together.
+    void AddDotRun(KVDiscChain& discs, POINT p, POINT q) const;
+    // The same for a dashed pen, counting the steps; a thin solid pen draws its steps as lines.
+    void AddDashedDotRun(CDC* dc, KVDiscChain& discs, POINT p, POINT q, LONG* counter);
+    // The chain of this pen's discs.
+    KVDiscChain MakeDiscChain() const;
     // Visits the pixel steps from p up to one short of q, opening and closing dashes; a dash
     // still open at q stays open for the caller.
     void StepDashRuns(CDC* dc, POINT p, POINT q, DashRunState* state);

@@ -70,25 +70,29 @@ void KVDPen::DrawStrokeJoin(CDC* dc, POINT prev, POINT vertex, POINT next)
     }
 }
 
-void KVDPen::DrawDotRun(CDC* dc, POINT p, POINT q)
+KVDiscChain KVDPen::MakeDiscChain() const
+{
+    return KVDiscChain(halfWidth, halfWidth + oddWidth + 1);
+}
+
+void KVDPen::AddDotRun(KVDiscChain& discs, POINT p, POINT q) const
 {
     while (IsFar(p, q)) {
         const POINT m = Midpoint(p, q);
-        DrawDotRun(dc, p, m);
+        AddDotRun(discs, p, m);
         p = m;
     }
-    dc->Ellipse(p.x - halfWidth, p.y - halfWidth, p.x + halfWidth + oddWidth + 1,
-                p.y + halfWidth + oddWidth + 1);
+    discs.Add(p);
 }
 
-void KVDPen::DrawDashedDotRun(CDC* dc, POINT p, POINT q, LONG* counter)
+void KVDPen::AddDashedDotRun(CDC* dc, KVDiscChain& discs, POINT p, POINT q, LONG* counter)
 {
     if (p == q)
         return;
     if (IsFar(p, q)) {
         const POINT m = Midpoint(p, q);
-        DrawDashedDotRun(dc, p, m, counter);
-        DrawDashedDotRun(dc, m, q, counter);
+        AddDashedDotRun(dc, discs, p, m, counter);
+        AddDashedDotRun(dc, discs, m, q, counter);
         return;
     }
     ++*counter;
@@ -100,8 +104,7 @@ void KVDPen::DrawDashedDotRun(CDC* dc, POINT p, POINT q, LONG* counter)
         dc->MoveTo(p);
         dc->LineTo(q);
     } else {
-        dc->Ellipse(p.x - halfWidth, p.y - halfWidth, p.x + halfWidth + oddWidth + 1,
-                    p.y + halfWidth + oddWidth + 1);
+        discs.Add(p);
     }
 }
 
@@ -134,8 +137,10 @@ void KVDPen::DrawDotPolyline(CDC* dc, const POINT* points, int count)
         dc->Polyline(points, count);
         return;
     }
+    KVDiscChain discs = MakeDiscChain();
     for (int i = 0; i + 1 < count; ++i)
-        DrawDotRun(dc, points[i], points[i + 1]);
+        AddDotRun(discs, points[i], points[i + 1]);
+    discs.Paint(dc);
 }
 
 void KVDPen::DrawSolidPolyline(CDC* dc, const POINT* points, int count)
@@ -258,7 +263,9 @@ void KVDPen::DrawDashedCurve(CDC* dc, const POINT* points, int count)
         return;
     BeginDraw(dc);
     LONG counter = 0;
+    KVDiscChain discs = MakeDiscChain();
     for (int i = 0; i + 1 < count; ++i)
-        DrawDashedDotRun(dc, points[i], points[i + 1], &counter);
+        AddDashedDotRun(dc, discs, points[i], points[i + 1], &counter);
+    discs.Paint(dc);
     EndDraw(dc);
 }

@@ -178,6 +178,19 @@ TEST(KVDPenStrokes, ThickPolygonRingIsClosedWithItsCorners)
     }
 }
 
+// The pixels of the pen's discs drawn one by one at the given centres.
+QImage DiscsOneByOne(KVDPen& pen, int width, int height, const std::vector<POINT>& centres)
+{
+    Canvas canvas(width, height);
+    CanvasDC cdc(canvas);
+    pen.BeginDraw(&cdc.dc);
+    for (const POINT& p : centres)
+        cdc.dc.Ellipse(p.x - pen.halfWidth, p.y - pen.halfWidth, p.x + pen.halfWidth + pen.oddWidth + 1,
+                       p.y + pen.halfWidth + pen.oddWidth + 1);
+    pen.EndDraw(&cdc.dc);
+    return canvas.Image();
+}
+
 TEST(KVDPenStrokes, CurvesAreChainsOfDiscs)
 {
     Canvas canvas(40, 40);
@@ -187,17 +200,26 @@ TEST(KVDPenStrokes, CurvesAreChainsOfDiscs)
     SetUpPen(pen, KVDPen::kSolid, 5);
     const POINT points[] = {{5, 20}, {15, 20}, {15, 30}};
     pen.DrawSolidCurve(&cdc.dc, points, 3);
-    EXPECT_EQ(CountCalls(canvas.dc, "Ellipse"), 20);  // one disc per pixel step
+    // One disc per pixel step: (5, 20) to (14, 20), then (15, 20) to (15, 29).
+    std::vector<POINT> steps;
+    for (int x = 5; x < 15; ++x)
+        steps.push_back({x, 20});
+    for (int y = 20; y < 30; ++y)
+        steps.push_back({15, y});
+    EXPECT_TRUE(canvas.Image() == DiscsOneByOne(pen, 40, 40, steps));
     EXPECT_EQ(CountCalls(canvas.dc, "Polygon"), 0);
     EXPECT_EQ(canvas.At(10, 18), kBlack);
     EXPECT_EQ(canvas.At(10, 17), kWhite);
     EXPECT_EQ(canvas.At(10, 23), kBlack);
 
-    ClearRecordedCalls(canvas.dc);
+    Canvas dashed(40, 40);
+    CanvasDC dashedDC(dashed);
     pen.style = KVDPen::kDash;
-    pen.DrawDashedCurve(&cdc.dc, points, 3);
+    pen.DrawDashedCurve(&dashedDC.dc, points, 3);
     // Dot mode with step 5: units 0 and 1 of every 4 on: steps 1-9 and 20.
-    EXPECT_EQ(CountCalls(canvas.dc, "Ellipse"), 9 + 1);
+    std::vector<POINT> on(steps.begin(), steps.begin() + 9);
+    on.push_back(steps[19]);
+    EXPECT_TRUE(dashed.Image() == DiscsOneByOne(pen, 40, 40, on));
 }
 
 TEST(KVDPenStrokes, FewerThanTwoPointsDrawNothing)

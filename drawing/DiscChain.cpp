@@ -1,0 +1,177 @@
+#include "drawing/DiscChain.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <tuple>
+
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/Gdi.h"
+
+namespace {
+// Discs wider than this, centres farther out than this and unions larger than this are drawn disc
+// by disc: the stamp would cost more than it saves, or the device would clamp the coordinates.
+constexpr LONG kMaxStampExtent = 256;
+constexpr LONG kMaxCoordinate = 1 << 24;
+constexpr int64_t kMaxUnionPixels = int64_t{1} << 24;
+
+// A row of pixels one disc covers, relative to its centre: y, then x from first to last + 1.
+struct StampRun {
+    LONG dy, x0, x1;
+};
+using Stamp = std::vector<StampRun>;
+
+// The pixels one disc covers, read back from a scratch bitmap on which the device drew it with a
+// rim pen (when present) and a brush (when present) of their own.
+Stamp CaptureStamp(LONG lead, LONG trail, bool rim, bool fill)
+{
+    const LONG margin = 2;
+    const LONG size = lead + trail + 2 * margin + 1;
+    const LONG c = lead + margin;  // the centre on the scratch bitmap
+    Stamp stamp;
+    HDC scratch = CreateCompatibleDC(nullptr);
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, size, size);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ oldBitmap = SelectObject(scratch, bitmap);
+    PatBlt(scratch, 0, 0, size, size, BLACKNESS);
+    HPEN pen = rim ? CreatePen(PS_SOLID, 1, RGB(255, 255, 255)) : nullptr;
+    HGDIOBJ oldPen = SelectObject(scratch, rim ? static_cast<HGDIOBJ>(pen) : GetStockObject(NULL_PEN));
+    HGDIOBJ oldBrush = SelectObject(scratch, GetStockObject(fill ? WHITE_BRUSH : NULL_BRUSH));
+    Ellipse(scratch, c - lead, c - lead, c + trail, c + trail);
+    for (LONG y = 0; y < size; ++y)
+        for (LONG x = 0; x < size;) {
+            if ((GetPixel(scratch, x, y) & 0xFFFFFF) == 0) {
+                ++x;
+                continue;
+            }
+            const LONG start = x;
+            while (x < size && (GetPixel(scratch, x, y) & 0xFFFFFF) != 0)
+                ++x;
+            stamp.push_back({y - c, start - c, x - c});
+        }
+    SelectObject(scratch, oldBrush);
+    SelectObject(scratch, oldPen);
+    if (pen)
+        DeleteObject(pen);
+    SelectObject(scratch, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(scratch);
+    return stamp;
+}
+
+const Stamp& StampFor(LONG lead, LONG trail, bool rim, bool fill)
+{
+    thread_local std::map<std::tuple<LONG, LONG, bool, bool>, Stamp> cache;
+    const auto key = std::make_tuple(lead, trail, rim, fill);
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.emplace(key, CaptureStamp(lead, trail, rim, fill)).first;
+    return it->second;
+}
+
+// Whether the union of the discs, painted once with the brush, gives what the discs painted one
+// by one give; rim and fill tell what one disc is made of.
+bool CanStamp(HDC dc, bool* rim, bool* fill)
+{
+    if (GetROP2(dc) != R2_COPYPEN)
+        return false;
+    LOGPEN pen;
+    LOGBRUSH brush;
+    HGDIOBJ penObject = GetCurrentObject(dc, OBJ_PEN);
+    HGDIOBJ brushObject = GetCurrentObject(dc, OBJ_BRUSH);
+    if (!penObject || !brushObject || !GetObject(penObject, sizeof pen, &pen) ||
+        !GetObject(brushObject, sizeof brush, &brush))
+        return false;
+    *fill = brush.lbStyle != BS_NULL;
+    *rim = pen.lopnStyle != PS_NULL;
+    if (!*fill)
+        return !*rim;  // nothing is painted at all
+    if (brush.lbStyle != BS_SOLID && brush.lbStyle != BS_HATCHED && brush.lbStyle != BS_PATTERN)
+        return false;
+    // The rim is painted by the pen: only a plain one-pixel pen of the brush's own colour.
+    return !*rim || (pen.lopnStyle == PS_SOLID && pen.lopnWidth.x <= 1 && brush.lbStyle == BS_SOLID &&
+                     brush.lbColor == pen.lopnColor);
+}
+}  // namespace
+
+void KVDiscChain::PaintEach(CDC* dc) const
+{
+    for (const POINT& p : m_centres)
+        dc->Ellipse(p.x - m_lead, p.y - m_lead, p.x + m_trail, p.y + m_trail);
+}
+
+void KVDiscChain::Paint(CDC* dc)
+{
+    if (!dc || m_centres.empty())
+        return;
+    bool rim = false, fill = false;
+    const HDC hdc = dc->GetSafeHdc();
+    LONG minX = m_centres[0].x, maxX = minX, minY = m_centres[0].y, maxY = minY;
+    for (const POINT& p : m_centres) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const bool inRange = std::abs(minX) < kMaxCoordinate && std::abs(maxX) < kMaxCoordinate &&
+                         std::abs(minY) < kMaxCoordinate && std::abs(maxY) < kMaxCoordinate;
+    const bool small = m_lead >= 0 && m_trail >= 0 && m_lead + m_trail <= kMaxStampExtent;
+    const int64_t width = int64_t{maxX} - minX + m_lead + m_trail + 1;
+    const int64_t height = int64_t{maxY} - minY + m_lead + m_trail + 1;
+    if (!inRange || !small || width * height > kMaxUnionPixels || !CanStamp(hdc, &rim, &fill)) {
+        PaintEach(dc);
+        m_centres.clear();
+        return;
+    }
+    if (!fill) {
+        m_centres.clear();
+        return;
+    }
+    const Stamp& stamp = StampFor(m_lead, m_trail, rim, fill);
+    // The union on a grid whose origin is the top-left of the discs' reach.
+    const LONG originX = minX - m_lead - 1, originY = minY - m_lead - 1;
+    const size_t w = static_cast<size_t>(width) + 2, h = static_cast<size_t>(height) + 2;
+    std::vector<unsigned char> covered(w * h, 0);
+    for (const POINT& p : m_centres)
+        for (const StampRun& run : stamp) {
+            unsigned char* row = covered.data() + static_cast<size_t>(p.y + run.dy - originY) * w;
+            std::fill(row + (p.x + run.x0 - originX), row + (p.x + run.x1 - originX), 1);
+        }
+    m_centres.clear();
+    // Runs of a row that continue a run of the same extent in the row above grow its rectangle.
+    struct Open {
+        size_t x0, x1, top;
+    };
+    std::vector<Open> open, next;
+    auto flush = [&](const Open& r, size_t bottom) {
+        PatBlt(hdc, originX + static_cast<LONG>(r.x0), originY + static_cast<LONG>(r.top),
+               static_cast<int>(r.x1 - r.x0), static_cast<int>(bottom - r.top), PATCOPY);
+    };
+    for (size_t y = 0; y <= h; ++y) {
+        next.clear();
+        if (y < h) {
+            const unsigned char* row = covered.data() + y * w;
+            for (size_t x = 0; x < w;) {
+                if (!row[x]) {
+                    ++x;
+                    continue;
+                }
+                const size_t start = x;
+                while (x < w && row[x])
+                    ++x;
+                auto same = std::find_if(open.begin(), open.end(),
+                                         [&](const Open& r) { return r.x0 == start && r.x1 == x; });
+                if (same != open.end()) {
+                    next.push_back(*same);
+                    open.erase(same);
+                } else {
+                    next.push_back({start, x, y});
+                }
+            }
+        }
+        for (const Open& r : open)
+            flush(r, y);
+        open.swap(next);
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The discs that thick curved strokes lay along their points, one per pixel step, painted as one
+// shape. Every disc is the same figure moved to its centre, so the device covers them with the
+// pixels of one disc, stamped at each centre; their union is painted in rectangles of the
+// current brush. That gives the pixels one Ellipse call per disc would give whenever painting a
+// pixel twice changes nothing (plain copy), the rim pen is absent or of the brush's colour, and
+// the brush is solid or a pattern; in any other case each disc is still drawn by its own call.
+#include <vector>
+
+#include "platform/base/Types.h"
+
+class CDC;
+
+class KVDiscChain {
+public:
+    // Each disc is the figure Ellipse(x - lead, y - lead, x + trail, y + trail) of its centre.
+    KVDiscChain(LONG lead, LONG trail) : m_lead(lead), m_trail(trail) {}
+    void Add(POINT centre) { m_centres.push_back(centre); }
+    bool IsEmpty() const { return m_centres.empty(); }
+    // Paints the discs with the DC's current pen and brush and forgets them.
+    void Paint(CDC* dc);
+
+private:
+    // One Ellipse call per disc.
+    void PaintEach(CDC* dc) const;
+
+    LONG m_lead;
+    LONG m_trail;
+    std::vector<POINT> m_centres;
+};

@@ -1,0 +1,144 @@
+#include "drawing/DiscChain.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/gdi/Gdi.h"
+#include "tests/drawing/DrawingTestSupport.h"
+
+namespace {
+constexpr COLORREF kInk = RGB(10, 20, 200);
+
+enum class PenKind { None, SameColour, OtherColour, Wide };
+enum class BrushKind { Solid, Hatched, Null };
+
+struct Case {
+    LONG lead, trail;
+    PenKind pen;
+    BrushKind brush;
+    int rop2;
+    bool clip;
+};
+
+// A background that tells every raster operation apart.
+void Paint(Canvas& canvas)
+{
+    QImage& image = *GdiBitmapImage(canvas.bitmap);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7) & 255, (y * 5) & 255, ((x + y) * 3) & 255));
+}
+
+// The chain's centres: a curve with repeated centres, doubling back and running off the canvas.
+std::vector<POINT> Centres()
+{
+    std::vector<POINT> centres;
+    for (int i = 0; i < 40; ++i)
+        centres.push_back({-3 + i, 20 + (i * i) / 60});
+    for (int i = 0; i < 20; ++i)
+        centres.push_back({36 - i / 2, 46 - i});
+    centres.push_back(centres.back());
+    centres.push_back({59, 2});
+    return centres;
+}
+
+// Selects the case's pen, brush, raster operation and clip into the canvas; the objects are
+// deleted by the returned cleanup.
+struct DiscTools {
+    DiscTools(Canvas& canvas, const Case& c) : dc(canvas.dc)
+    {
+        switch (c.pen) {
+        case PenKind::None: pen = nullptr; break;
+        case PenKind::SameColour: pen = CreatePen(PS_SOLID, 1, kInk); break;
+        case PenKind::OtherColour: pen = CreatePen(PS_SOLID, 1, RGB(200, 0, 0)); break;
+        case PenKind::Wide: pen = CreatePen(PS_SOLID, 3, kInk); break;
+        }
+        switch (c.brush) {
+        case BrushKind::Solid: brush = CreateSolidBrush(kInk); break;
+        case BrushKind::Hatched: brush = CreateHatchBrush(HS_DIAGCROSS, kInk); break;
+        case BrushKind::Null: brush = nullptr; break;
+        }
+        oldPen = SelectObject(dc, pen ? static_cast<HGDIOBJ>(pen) : GetStockObject(NULL_PEN));
+        oldBrush = SelectObject(dc, brush ? static_cast<HGDIOBJ>(brush) : GetStockObject(NULL_BRUSH));
+        SetROP2(dc, c.rop2);
+        SetBkMode(dc, OPAQUE);
+        SetBkColor(dc, RGB(250, 240, 0));
+        if (c.clip) {
+            HRGN region = CreateRectRgn(5, 8, 41, 37);
+            SelectClipRgn(dc, region);
+            DeleteObject(region);
+        }
+    }
+    ~DiscTools()
+    {
+        SelectClipRgn(dc, nullptr);
+        SelectObject(dc, oldPen);
+        SelectObject(dc, oldBrush);
+        if (pen)
+            DeleteObject(pen);
+        if (brush)
+            DeleteObject(brush);
+    }
+    HDC dc;
+    HPEN pen = nullptr;
+    HBRUSH brush = nullptr;
+    HGDIOBJ oldPen = nullptr, oldBrush = nullptr;
+};
+
+TEST(KVDiscChain, PaintsWhatOneEllipsePerDiscPaints)
+{
+    const std::vector<Case> cases = {
+        {2, 3, PenKind::SameColour, BrushKind::Solid, R2_COPYPEN, false},
+        {1, 2, PenKind::SameColour, BrushKind::Solid, R2_COPYPEN, false},
+        {0, 1, PenKind::SameColour, BrushKind::Solid, R2_COPYPEN, false},  // too small to paint
+        {4, 6, PenKind::SameColour, BrushKind::Solid, R2_COPYPEN, true},
+        {7, 8, PenKind::None, BrushKind::Solid, R2_COPYPEN, false},
+        {3, 4, PenKind::None, BrushKind::Hatched, R2_COPYPEN, false},
+        {3, 3, PenKind::None, BrushKind::Hatched, R2_COPYPEN, true},
+        // Cases painted disc by disc.
+        {3, 4, PenKind::OtherColour, BrushKind::Solid, R2_COPYPEN, false},
+        {3, 4, PenKind::Wide, BrushKind::Solid, R2_COPYPEN, false},
+        {3, 4, PenKind::SameColour, BrushKind::Null, R2_COPYPEN, false},
+        {3, 4, PenKind::SameColour, BrushKind::Solid, R2_XORPEN, false},
+        {3, 4, PenKind::None, BrushKind::Null, R2_COPYPEN, false},
+    };
+    for (const Case& c : cases) {
+        Canvas expected(64, 64), actual(64, 64);
+        Paint(expected);
+        Paint(actual);
+        CanvasDC one(expected), chained(actual);
+        {
+            DiscTools a(expected, c), b(actual, c);
+            KVDiscChain discs(c.lead, c.trail);
+            for (const POINT& p : Centres()) {
+                one.dc.Ellipse(p.x - c.lead, p.y - c.lead, p.x + c.trail, p.y + c.trail);
+                discs.Add(p);
+            }
+            discs.Paint(&chained.dc);
+            EXPECT_TRUE(discs.IsEmpty());
+        }
+        EXPECT_TRUE(expected.Image() == actual.Image())
+            << c.lead << " " << c.trail << " pen " << static_cast<int>(c.pen) << " brush "
+            << static_cast<int>(c.brush) << " rop " << c.rop2 << " clip " << c.clip;
+    }
+}
+
+TEST(KVDiscChain, AShiftedWindowOriginMovesTheDiscsAlike)
+{
+    Canvas expected(64, 64), actual(64, 64);
+    CanvasDC one(expected), chained(actual);
+    const Case c = {3, 4, PenKind::SameColour, BrushKind::Solid, R2_COPYPEN, false};
+    DiscTools a(expected, c), b(actual, c);
+    SetWindowOrgEx(expected.dc, 7, -3, nullptr);
+    SetWindowOrgEx(actual.dc, 7, -3, nullptr);
+    KVDiscChain discs(c.lead, c.trail);
+    for (const POINT& p : Centres()) {
+        one.dc.Ellipse(p.x - c.lead, p.y - c.lead, p.x + c.trail, p.y + c.trail);
+        discs.Add(p);
+    }
+    discs.Paint(&chained.dc);
+    EXPECT_TRUE(expected.Image() == actual.Image());
+    EXPECT_GT(actual.CountNot(), 100);
+}
+}  // namespace
