@@ -14,6 +14,7 @@ PACKAGES=(
     python3-roman
     xdg-utils
     libreoffice-writer catdoc
+    xvfb xauth xdotool
 )
 
 ensure_packages() {

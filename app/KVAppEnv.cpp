@@ -15,7 +15,6 @@ IMPLEMENT_DYNCREATE(KVAppEnv, CObject)
 
 namespace {
 
-KVAppEnv* g_appEnv = nullptr;
 
 template <size_t N> void SetText(TCHAR (&field)[N], const char16_t* text)
 {
@@ -49,9 +48,6 @@ const char16_t* FallbackSerifFace(WORD language)
 
 }  // namespace
 
-KVAppEnv* GetAppEnv() { return g_appEnv; }
-void SetAppEnv(KVAppEnv* env) { g_appEnv = env; }
-
 KVAppEnv::KVAppEnv()
 {
     CreateDefaults();
@@ -60,8 +56,8 @@ KVAppEnv::KVAppEnv()
 
 KVAppEnv::~KVAppEnv()
 {
-    if (g_appEnv == this)
-        g_appEnv = nullptr;
+    if (GetAppEnv() == this)
+        SetAppEnv(nullptr);
 }
 
 void KVAppEnv::CreateDefaults()

@@ -104,8 +104,8 @@ public:
     TCHAR latinFace[kFaceUnits] = {};
 };
 
-// provisional: the system environment record owns the settings object and the flag that says
-// it is ready; until it exists the application's initialisation (and tests) install it here.
-// Null until installed: new documents then keep their built-in defaults.
+// The settings object held by the environment record (app/KVSystemEnv.h): the application's
+// initialisation hands it over (tests install their own). Null until then: new documents keep
+// their built-in defaults.
 KVAppEnv* GetAppEnv();
 void SetAppEnv(KVAppEnv* env);

@@ -1,11 +1,13 @@
 #pragma once
 // What the model asks of the application shell about the screen and the user's settings.
+#include "app/KVSystemEnv.h"
 #include "platform/base/Types.h"
 
-// provisional: the system environment record owns the screen resolution; until it exists the
-// screen has 96 dots per inch both ways.
-inline int GetScreenDpiX() { return 96; }
-inline int GetScreenDpiY() { return 96; }
+// The screen's resolution from the environment record; 96 dots per inch before the record has
+// measured the screen (a model built without the program, as in the tests).
+inline int GetScreenDpiX() { return g_systemEnv.m_dpiX > 0 ? g_systemEnv.m_dpiX : 96; }
+inline int GetScreenDpiY() { return g_systemEnv.m_dpiY > 0 ? g_systemEnv.m_dpiY : 96; }
 
-// provisional: the settings object keeps the facing-pages setting; until it exists it is off.
+// provisional: the settings object keeps the facing-pages setting with the zoom and view-option
+// commands; until they exist it is off.
 inline BOOL IsFacingPagesSettingOn() { return FALSE; }

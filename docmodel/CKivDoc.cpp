@@ -800,8 +800,10 @@ BOOL CKivDoc::SaveModified()
 
 void CKivDoc::OnCloseDocument()
 {
-    CDocument::OnCloseDocument();
+    // The base closing deletes a document that its template made: the storage goes first and
+    // nothing of the document is touched after.
     ReleaseRoot();
+    CDocument::OnCloseDocument();
 }
 
 // ---- the page arrays' streams and the model's accessors ----

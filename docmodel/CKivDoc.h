@@ -261,6 +261,25 @@ public:
     CKivDoc* ImportUnicodeText(LPCTSTR path);
     CKivDoc* ImportCodePageText(LPCTSTR path);
 
+    // ---- Opening by type: what the document template asks of a document it opened ----
+    // provisional: matching the font table to the installed fonts comes with the document font
+    // table; until then the table stays as it was read.
+    void MatchInstalledFonts();
+    // provisional: the repairs of a document converted from an older version come with the
+    // conversion's follow-up; until then nothing is repaired.
+    void FixUpConvertedDocument(int version);
+    // provisional: refreshing the layout marks of pages and lines after an opening comes with
+    // layout on demand; until then nothing is marked.
+    void RefreshLayoutState(int how);
+    // provisional: adding the standard styles a converted document lacks comes with the style
+    // table's operations; until then the styles stay as converted.
+    void AddMissingStandardStyles();
+    // Empties the font cache so that the fonts are made again with the new quality.
+    void SetFontQuality(BYTE quality);
+    // provisional: a new marking generation of the image list comes with its memory limits;
+    // until then nothing is marked.
+    void MarkImages();
+
     // Writes the whole document to path; with the remember flag on the document then belongs
     // to that file, else it stays with the one it had.
     BOOL SaveToStorage(LPCTSTR path);

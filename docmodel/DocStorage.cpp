@@ -12,6 +12,8 @@
 #include "platform/base/CFile.h"
 #include "platform/base/CObject.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/FileSystem.h"
+#include "platform/base/TempFiles.h"
 #include "platform/storage/COleStreamFile.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/MessageBox.h"
@@ -153,6 +155,54 @@ BOOL IsUnicodeTextFile(LPCTSTR path)
     return got == 2 && mark[0] == 0xFF && mark[1] == 0xFE;
 }
 
+namespace {
+BOOL IsRepairableWithoutContents(IStorage* storage)
+{
+    return HasDocumentStreams(storage) && CountPageStreams(storage) >= 1;
+}
+
+// The "Contents" stream of the file, 0 bytes long, beside the document's page streams.
+BOOL HasEmptyContentsToRepair(LPCTSTR path)
+{
+    IStorage* storage = OpenCompoundFile(path);
+    if (!storage)
+        return FALSE;
+    IStream* contents = nullptr;
+    BOOL repairable = FALSE;
+    if (SUCCEEDED(storage->OpenStream(docfile::kContents, nullptr, docfile::kOpenStream, 0, &contents)) && contents) {
+        STATSTG stat{};
+        repairable = SUCCEEDED(contents->Stat(&stat, STATFLAG_NONAME)) && stat.cbSize.QuadPart == 0 &&
+                     IsRepairableWithoutContents(storage);
+        contents->Release();
+    }
+    storage->Release();
+    return repairable;
+}
+
+// A private copy of the file with a minimal 5.00 "Contents" written into it, in the user's
+// temporary folder; the user's own file stays as it is. FALSE (and no copy) on any failure.
+BOOL MakeRepairedCopy(LPCTSTR path, CString& copy)
+{
+    WCHAR folder[MAX_PATH + 1] = {};
+    WCHAR name[MAX_PATH + 1] = {};
+    if (GetTempPath(MAX_PATH + 1, folder) == 0 || GetTempFileName(folder, u"kiv", 0, name) == 0)
+        return FALSE;
+    copy = name;
+    BOOL repaired = FALSE;
+    if (CopyFile(path, copy, FALSE)) {
+        if (IStorage* storage = Open(copy, 0x10012u)) {
+            repaired = RebuildContentsStream(storage) && SUCCEEDED(storage->Commit(STGC_OVERWRITE));
+            storage->Release();
+        }
+    }
+    if (!repaired) {
+        DeleteFile(copy);
+        copy.Empty();
+    }
+    return repaired;
+}
+}  // namespace
+
 int DetectDocumentVersion(LPCTSTR path)
 {
     if (IStorage* storage = OpenOrCreateStorage(path)) {
@@ -171,11 +221,9 @@ int DetectDocumentVersion(LPCTSTR path)
             storage->Release();
             return got == docfile::kSignatureSize ? DetectDocVersion(signature) : docfile::kUnrecognised;
         }
-        int version = docfile::kUnrecognised;
-        if (HasDocumentStreams(storage) && RebuildContentsStream(storage) &&
-            (SUCCEEDED(storage->Commit(STGC_ONLYIFCURRENT)) ||
-             SUCCEEDED(storage->Commit(STGC_OVERWRITE))))
-            version = docfile::kVersion500;
+        // An empty "Contents" beside the page streams is a 5.00 document that lost its header;
+        // the conversion repairs a private copy (ConvertOldDocument). Detecting never writes.
+        const int version = IsRepairableWithoutContents(storage) ? docfile::kVersion500 : docfile::kUnrecognised;
         storage->Release();
         return version;
     }
@@ -196,6 +244,14 @@ int ConvertOldDocument(LPCTSTR sourcePath, LPCTSTR targetPath)
 {
     if (!targetPath || !*targetPath)
         return -12;
+    if (HasEmptyContentsToRepair(sourcePath)) {
+        CString copy;
+        if (!MakeRepairedCopy(sourcePath, copy))
+            return -12;
+        const int result = ConvertLegacyDocument(copy, targetPath);
+        DeleteFile(copy);
+        return result;
+    }
     int version = DetectDocumentVersion(sourcePath);
     if (version == docfile::kVersion500 || version == docfile::kVersion600)
         return ConvertLegacyDocument(sourcePath, targetPath);

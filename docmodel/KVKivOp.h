@@ -11,6 +11,7 @@
 #include "platform/base/Types.h"
 
 class CArchive;
+class CDC;
 class KVPage;
 class CDC;
 class KVFrame;
@@ -21,6 +22,7 @@ class KVBulletArray;
 class KVCaret;
 class KVContents;
 class KVDrawContext;
+class KVPage;
 class KVPageArray;
 class KVParaAttArray;
 class KVSelectionSet;
@@ -65,6 +67,23 @@ public:
     // Fills a painting context from this one: resolutions, zoom, document and view options,
     // origin (0, 0) and frame pass 0; the device kind is left as it is.
     void GetPaintInfo(KVDrawContext* context) const;
+
+    // ---- Key entry and page setup (app/KVKivOpKeys.cpp) ----
+    // The first stop of a key: the table editor, then the caret, or the selected objects.
+    void OnKeyDown(UINT key, UINT keyData);
+    // The first stop of a character: a cell selection ends, a table may take a Tab, else typing.
+    void OnCharKey(UINT ch, UINT keyData);
+    // 1 when the page's body may be given zero columns; else the refusal's message has been
+    // shown (notes, a table continued from or onto another page, anchored objects, fields).
+    int CheckColumnsRemovable(KVPage* page);
+    // The page setup commands (4344 the whole document, 4239 the current page).
+    void RunPageSetup(UINT command);
+    // The visible range of pages from the scroll origin and the view's client size.
+    void UpdateVisiblePages();
+    // The selection drawn over a repaint (editing).
+    void PaintSelection(CDC* dc);
+    // Moves the selected objects by an arrow key (object editing).
+    void NudgeSelection(UINT key, UINT keyData);
 
     // Bound objects, not owned.
     CKivDoc* m_document = nullptr;

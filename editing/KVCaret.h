@@ -34,6 +34,16 @@ public:
     KVFrame* GetFrame() const;
     KVPage* GetPage() const;
 
+    // provisional: caret movement by key comes with the editing engine; until then a key moves
+    // nothing (0: not taken).
+    int OnKeyDown(UINT key, UINT keyData);
+    // provisional: typing comes with the editing engine; until then nothing is typed (0).
+    int InsertTextRun(UINT ch, UINT repeat, BOOL fromKeyboard);
+    int InsertChar(UINT ch, BOOL typed);
+    // provisional: whether the caret stands where text may be typed: in caret or block mode on
+    // a line, until the editing engine's read-only and protected-place checks exist.
+    BOOL CanEditHere() const;
+
     KVKivOp* m_context = nullptr;
     WORD m_offset = 0;
     WORD m_anchorOffset = 0;

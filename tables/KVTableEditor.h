@@ -96,6 +96,9 @@ public:
     // state is left to the caller.
     void ClearCellSelection();
     void SetSelectionState(int state);
+    // provisional: the keys of table cells (navigation, Enter, Esc, Tab) come with the table
+    // commands; until then no key is taken (0).
+    int OnKey(UINT key);
 
     // Current table.
     int SetCurrentTable(int tableId, KVFrame* tableFrame);

@@ -5,6 +5,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 
+#include "platform/base/FileSystem.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CDocument.h"
@@ -159,7 +160,11 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& info)
         words.push_back(word);
     for (size_t i = 0; i < words.size(); ++i) {
         const std::u16string& w = words[i];
-        const bool flag = !w.empty() && (w[0] == u'-' || w[0] == u'/');
+        // A host path starts with '/' too: a word with a further '/' or naming an existing file
+        // is a file, not a switch.
+        const bool slashSwitch = !w.empty() && w[0] == u'/' && w.find(u'/', 1) == std::u16string::npos &&
+                                 GetFileAttributes(CString(w)) == INVALID_FILE_ATTRIBUTES;
+        const bool flag = !w.empty() && (w[0] == u'-' || slashSwitch);
         info.ParseParam(CString(flag ? w.substr(1) : w), flag, i + 1 == words.size());
     }
 }

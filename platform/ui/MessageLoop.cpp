@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTimer>
 
 #include "platform/ui/WindowInternal.h"
 
@@ -47,12 +48,37 @@ BOOL GetMessage(LPMSG msg, HWND, UINT, UINT)
     return TRUE;
 }
 
+namespace {
+// Messages that arrived while a PeekMessage ran and that it left in the queue reach their
+// windows once the loop that called it is back in charge, as a message left in the queue by a
+// peek is dispatched by the message loop later.
+void ScheduleQueueDrain()
+{
+    static bool scheduled = false;
+    if (scheduled)
+        return;
+    scheduled = true;
+    QTimer::singleShot(0, [] {
+        scheduled = false;
+        while (PumpDepth() == 0 && !InputQueue().empty()) {
+            MSG m = InputQueue().front();
+            InputQueue().pop_front();
+            if (IsLive(m.hwnd))
+                DeliverInput(m.hwnd, m.message, m.wParam, m.lParam);
+        }
+        // Inside another pump the queue waits for that pump's own end (or its GetMessage).
+    });
+}
+}  // namespace
+
 BOOL PeekMessage(LPMSG msg, HWND, UINT low, UINT high, UINT remove)
 {
     EnsureApplication();
     ++PumpDepth();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     --PumpDepth();
+    if (PumpDepth() == 0 && !InputQueue().empty())
+        ScheduleQueueDrain();
     auto& queue = InputQueue();
     for (auto it = queue.begin(); it != queue.end(); ++it) {
         if (!InRange(it->message, low, high))

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -124,7 +126,12 @@ TEST(DocStorage, AnEmptyContentsBesidePageStreamsIsRebuilt)
                     {u"MasterPAGE0", {3}},
                     {docfile::kAttribute, {4}},
                     {docfile::kAnchoredFrame, {5}}});
-    EXPECT_EQ(DetectDocumentVersion(Wide(path)), 7);
+    // The repair itself, on a storage opened for it (opening a user's file never does this).
+    IStorage* writable = OpenOrCreateStorage(Wide(path));
+    ASSERT_NE(writable, nullptr);
+    ASSERT_TRUE(RebuildContentsStream(writable));
+    ASSERT_EQ(writable->Commit(STGC_OVERWRITE), S_OK);
+    writable->Release();
 
     IStorage* storage = OpenCompoundFile(Wide(path));
     ASSERT_NE(storage, nullptr);
@@ -152,6 +159,30 @@ TEST(DocStorage, AnEmptyContentsBesidePageStreamsIsRebuilt)
         r.Skip(1);
     }
     EXPECT_FALSE(r.Failed());
+}
+
+// A file whose "Contents" is empty beside its page streams is a 5.00 document to the detection
+// and the converter, which repair a private copy: the user's file, writable or read-only, stays
+// byte for byte as it was.
+TEST(DocStorage, DetectingAndConvertingNeverWriteTheUsersFile)
+{
+    for (bool readOnly : {false, true}) {
+        auto path = TempFile(readOnly ? "repair-ro.mlv" : "repair-rw.mlv");
+        MakeFile(path, {{docfile::kContents, {}},
+                        {u"PAGE0", {1}},
+                        {u"MasterPAGE0", {3}},
+                        {docfile::kAttribute, {4}},
+                        {docfile::kAnchoredFrame, {5}}});
+        if (readOnly)
+            ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+        const auto before = ReadAll(path);
+        EXPECT_EQ(DetectDocumentVersion(Wide(path)), 7) << readOnly;
+        EXPECT_EQ(ReadAll(path), before) << readOnly;
+        auto target = TempFile(readOnly ? "repair-ro-out.mlv" : "repair-rw-out.mlv");
+        ConvertOldDocument(Wide(path), Wide(target));  // the streams are not a real document
+        EXPECT_EQ(ReadAll(path), before) << readOnly;
+        ::chmod(path.c_str(), 0644);
+    }
 }
 
 TEST(DocStorage, AnEmptyContentsWithoutPagesIsLeftAlone)

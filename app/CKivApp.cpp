@@ -1,0 +1,391 @@
+#include "app/CKivApp.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "app/CKivView.h"
+#include "app/CMainFrame.h"
+#include "app/InstalledFontTables.h"
+#include "app/KVAppEnv.h"
+#include "app/KVDocTemplate.h"
+#include "app/KVSystemEnv.h"
+#include "app/ProcessFlags.h"
+#include "app/SingleInstance.h"
+#include "dialogs/CKivNumEdit.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/DocStorage.h"
+#include "docmodel/KVKivOp.h"
+#include "editing/ActiveDocument.h"
+#include "editing/FileNameServices.h"
+#include "editing/KVCaret.h"
+#include "filters/hwp/KVHwp3Reader.h"
+#include "filters/hwp/KVHwp5Reader.h"
+#include "filters/word/KVWordFilter.h"
+#include "objedit/KVPageNavigation.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/FileSystem.h"
+#include "platform/base/Registry.h"
+#include "platform/base/TempFiles.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/MessageBox.h"
+
+IMPLEMENT_DYNAMIC(CKivApp, CWinApp)
+
+BEGIN_MESSAGE_MAP(CKivApp, CWinApp)
+    ON_COMMAND(ID_FILE_NEW, OnFileNew)
+    ON_COMMAND(ID_FILE_NEW_FROM_FIRST_PAINT, OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+END_MESSAGE_MAP()
+
+WCHAR g_startupPath[kStartupPathUnits] = {};
+LONG g_firstPaint = 1;
+BYTE g_settingsReady = 0;
+
+namespace {
+constexpr UINT kAlreadyOpen = 21535;
+constexpr DWORD kFlagOtherFormat = 0x01;
+constexpr DWORD kFlagFromWord = 0x02;
+
+// The program's own small atom table: names stored once, numbered from 0xC000.
+WORD AddAtom(const CString& name)
+{
+    static std::vector<CString> atoms;
+    for (size_t i = 0; i < atoms.size(); ++i)
+        if (atoms[i].CompareNoCase(name) == 0)
+            return static_cast<WORD>(0xC000 + i);
+    atoms.push_back(name);
+    return static_cast<WORD>(0xC000 + atoms.size() - 1);
+}
+
+// The program file's name without folder and extension.
+CString ProgramBaseName(const CString& path)
+{
+    int start = 0;
+    for (int i = 0; i < path.GetLength(); ++i)
+        if (path[i] == u'\\' || path[i] == u'/' || path[i] == u':')
+            start = i + 1;
+    CString name = path.Mid(start);
+    const int dot = name.Find(u'.');
+    return dot >= 0 ? name.Left(dot) : name;
+}
+
+BOOL ReadRegistryDefault(LPCTSTR keyPath, CString& value)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, keyPath, 0, 0, &key) != ERROR_SUCCESS)
+        return FALSE;
+    WCHAR buffer[MAX_PATH + 1] = {};
+    DWORD size = sizeof buffer - sizeof(WCHAR);
+    DWORD type = 0;
+    const LONG rc = RegQueryValueEx(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
+    RegCloseKey(key);
+    if (rc != ERROR_SUCCESS || type != REG_SZ)
+        return FALSE;
+    value = buffer;
+    return TRUE;
+}
+
+// Runs an import into a new temporary file and opens that as a document of the own format.
+CKivDoc* OpenImport(CKivApp& app, LPCTSTR path, SHORT type, DWORD flagBit, const CString& temp)
+{
+    g_systemEnv.m_importOpening = 1;
+    auto* doc = dynamic_cast<CKivDoc*>(app.OpenDocumentFile(temp));
+    g_systemEnv.m_importOpening = 0;
+    if (!doc) {
+        DeleteFile(temp);
+        return nullptr;
+    }
+    doc->m_flags2 |= flagBit;
+    doc->MatchInstalledFonts();
+    doc->m_tempSourcePath = temp;
+    doc->SetPathName(path);
+    doc->m_docType = type;
+    return doc;
+}
+
+template <typename Reader>
+int RunImport(LPCTSTR path, LPCTSTR temp)
+{
+    try {
+        auto reader = std::make_unique<Reader>();
+        return reader->Import(path, temp);
+    } catch (const CException&) {
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+}  // namespace
+
+CKivApp::CKivApp() : CWinApp(nullptr) {}
+CKivApp::~CKivApp() = default;
+
+CKivApp* GetKivApp() { return dynamic_cast<CKivApp*>(AfxGetApp()); }
+
+void DeleteStaleTempFiles(LPCTSTR folder)
+{
+    CString base(folder ? folder : u"");
+    if (!base.IsEmpty() && base[base.GetLength() - 1] != u'\\' && base[base.GetLength() - 1] != u'/')
+        base += u"\\";
+    WIN32_FIND_DATA data;
+    HANDLE find = FindFirstFile(base + u"*.*", &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    std::vector<CString> stale;
+    do {
+        const CString name(data.cFileName);
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name.Find(u'.') < 0 &&
+            name.Find(u"Docfile") >= 0)
+            stale.push_back(name);
+    } while (FindNextFile(find, &data));
+    FindClose(find);
+    for (const CString& name : stale)
+        DeleteFile(base + name);
+}
+
+void RegisterControlClasses()
+{
+    // provisional: the picker buttons, the font combo and the font-size combo register their
+    // classes when the dialog controls exist; the numeric edit is there.
+    CKivNumEdit::RegisterNumEditClass();
+}
+
+BOOL SetRegistryString(LPCTSTR keyPath, LPCTSTR text, LPCTSTR valueName)
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyEx(HKEY_CLASSES_ROOT, keyPath, 0, nullptr, 0, 0, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return FALSE;
+    const CString value(text ? text : u"");
+    const DWORD bytes = static_cast<DWORD>((value.GetLength() + 1) * 2);
+    const LONG written = RegSetValueEx(key, valueName, 0, REG_SZ,
+                                       reinterpret_cast<const BYTE*>(static_cast<LPCTSTR>(value)), bytes);
+    const LONG closed = RegCloseKey(key);
+    return written == ERROR_SUCCESS && closed == ERROR_SUCCESS;
+}
+
+void GetModulePath(HINSTANCE module, CString& path)
+{
+    WCHAR buffer[MAX_PATH + 1] = {};
+    GetModuleFileNameW(module, buffer, MAX_PATH + 1);
+    path = buffer;
+}
+
+BOOL CKivApp::InitInstance()
+{
+    CString title;
+    title.LoadString(kAppTitleId);
+    std::fill(std::begin(g_startupPath), std::end(g_startupPath), WCHAR{0});
+
+    // Another running program takes the command line and this start ends.
+    auto handOver = s_handOver ? s_handOver : &KVInstanceChannel::HandOver;
+    if (handOver(m_lpCmdLine))
+        return FALSE;
+    static KVInstanceChannel channel;
+    if (!s_handOver)
+        channel.Listen();
+
+    WCHAR temp[MAX_PATH + 1] = {};
+    if (GetTempPath(MAX_PATH + 1, temp) > 0)
+        DeleteStaleTempFiles(temp);
+    g_firstPaint = 1;
+    RegisterControlClasses();
+    InitFontTables();
+
+    auto* settings = new (std::nothrow) KVAppEnv;
+    if (!settings)
+        return FALSE;
+    SetAppEnv(settings);
+    g_systemEnv.m_resourceModule = AfxGetResourceHandle();
+    settings->CreateDefaultStyles();
+    settings->FixDefaultFaceNames();
+    g_settingsReady = 1;
+    RegisterPrivateClipboardFormat();
+
+    SetRegistryKey(u"TALVERN\\MelvarOrbitaCE");
+    m_strAppName = title;
+    m_pszAppName = m_strAppName;
+    SetRegistryKey(u"TALVERN\\MelvarOrbitaCE");
+
+    auto* docTemplate = new (std::nothrow)
+        KVDocTemplate(128, RUNTIME_CLASS(CKivDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CKivView));
+    if (!docTemplate)
+        return FALSE;
+    AddDocTemplate(docTemplate);
+    m_pDocTemplate = docTemplate;
+    EnableShellOpen();
+    RegisterFileTypes(docTemplate);
+
+    CCommandLineInfo info;
+    ParseCommandLine(info);
+    if (info.m_nShellCommand == CCommandLineInfo::FileNew && !info.m_strFileName.IsEmpty()) {
+        const int n = std::min(m_lpCmdLine.GetLength(), kStartupPathUnits - 1);
+        std::copy_n(static_cast<LPCTSTR>(m_lpCmdLine), n, g_startupPath);
+        g_startupPath[n] = 0;
+    }
+    if (!ProcessShellCommand(info) || !m_pMainWnd)
+        return FALSE;
+    m_pMainWnd->SetWindowText(title);
+    m_pMainWnd->ShowWindow(SW_SHOW);
+    m_pMainWnd->UpdateWindow();
+    return TRUE;
+}
+
+int CKivApp::ExitInstance()
+{
+    g_systemEnv.Release();
+    FreeFontTables();
+    g_settingsReady = 0;
+    return CWinApp::ExitInstance();
+}
+
+void CKivApp::EnableShellOpen()
+{
+    if (m_atomApp || m_atomSystemTopic)
+        return;
+    CString path;
+    GetModulePath(AfxGetInstanceHandle(), path);
+    m_atomApp = AddAtom(ProgramBaseName(path));
+    m_atomSystemTopic = AddAtom(u"system");
+}
+
+void CKivApp::RegisterFileTypes(KVDocTemplate* docTemplate)
+{
+    if (!docTemplate)
+        return;
+    CString program;
+    GetModulePath(AfxGetInstanceHandle(), program);
+    const CString command = u"\"" + program + u"\" \"%1\"";
+    // The program file carries no icon resources of its own here.
+    CString icon;
+    icon.Format(u"%s,%d", static_cast<LPCTSTR>(program), -129);
+
+    CString typeId, typeName;
+    if (!docTemplate->GetDocString(typeId, CDocTemplate::regFileTypeId) || typeId.IsEmpty())
+        return;
+    if (!docTemplate->GetDocString(typeName, CDocTemplate::regFileTypeName))
+        typeName = typeId;
+    CString key;
+    if (!SetRegistryString(typeId, typeName))
+        return;
+    key.Format(u"%s\\DefaultIcon", static_cast<LPCTSTR>(typeId));
+    if (!SetRegistryString(key, icon))
+        return;
+    key.Format(u"%s\\shell\\open\\%s", static_cast<LPCTSTR>(typeId), u"command");
+    if (!SetRegistryString(key, command))
+        return;
+    CString ext;
+    if (!docTemplate->GetDocString(ext, CDocTemplate::filterExt) || ext.IsEmpty())
+        return;
+    CString current;
+    if (!ReadRegistryDefault(ext, current) || current.IsEmpty() || current == typeId) {
+        if (SetRegistryString(ext, typeId)) {
+            key.Format(u"%s\\ShellNew", static_cast<LPCTSTR>(ext));
+            SetRegistryString(key, u"", u"NullFile");
+        }
+    }
+}
+
+void CKivApp::OnFileNew()
+{
+    CWinApp::OnFileNew();
+    if (CKivDoc* doc = GetActiveKivDoc()) {
+        doc->SetSourcePath(u"");
+        if (CKivView* view = CKivView::FromDocument(doc); view && view->GetKivOp())
+            GotoPage(*view->GetKivOp(), 1);
+    }
+}
+
+void CKivApp::OnFileOpen()
+{
+    // provisional: the file open dialog comes with the file dialogs; until then the command has
+    // no path to open (files open from the command line and from a second start).
+    CString selected;
+    if (selected.IsEmpty())
+        return;
+    CKivDoc* doc = GetActiveKivDoc();
+    if (!doc)
+        return;
+    if (!doc->m_sourcePath.IsEmpty() && doc->m_sourcePath == selected) {
+        CString text;
+        text.LoadString(kAlreadyOpen);
+        CString message;
+        message.Format(text, static_cast<LPCTSTR>(selected));
+        AfxMessageBox(message, MB_OK);
+        return;
+    }
+    OpenFromCommandLine(selected);
+}
+
+void CKivApp::OpenFromCommandLine(LPCTSTR path)
+{
+    if (!path || !*path)
+        return;
+    OpenDocumentByType(path);
+}
+
+CKivDoc* CKivApp::OpenDocumentByType(LPCTSTR path)
+{
+    const SHORT type = GetDocTypeFromExtension(path);
+    if (type == -1)
+        return nullptr;
+    g_documentBusy = 1;
+    g_undoSuspended = 1;
+    CKivDoc* doc = nullptr;
+    bool asText = type == 7;
+    switch (type) {
+    case 0:
+    case 25:
+        doc = dynamic_cast<CKivDoc*>(OpenDocumentFile(path));
+        asText = type == 25 && !doc;
+        break;
+    case 5:
+    case 10: {
+        CString temp;
+        if (!MakeTempFileName(temp, u"kiv"))
+            break;
+        int imported = 0;
+        if (type == 5) {
+            imported = RunImport<KVHwp3Reader>(path, temp);
+            if (!imported)
+                imported = RunImport<KVHwp5Reader>(path, temp);
+        } else {
+            imported = RunImport<KVWordFilter>(path, temp);
+        }
+        if (!imported) {
+            DeleteFile(temp);
+            break;
+        }
+        doc = OpenImport(*this, path, type, type == 5 ? kFlagOtherFormat : kFlagFromWord, temp);
+        break;
+    }
+    default:
+        break;
+    }
+    if (asText) {
+        OnFileNew();
+        if (CKivDoc* fresh = GetActiveKivDoc()) {
+            doc = IsUnicodeTextFile(path) ? fresh->ImportUnicodeText(path) : fresh->ImportCodePageText(path);
+            if (!doc)
+                fresh->OnCloseDocument();
+        }
+    }
+    if (doc) {
+        doc->SetSourcePath(path);
+        doc->EnsureWebPage();
+    }
+    g_documentBusy = 0;
+    g_undoSuspended = 0;
+    if (doc && doc->GetCaret() && doc->GetCaret()->m_context) {
+        KVKivOp& op = *doc->GetCaret()->m_context;
+        GotoPage(op, 1);
+        if (type == 5 || type == 10) {
+            doc->m_tableEditor.RepairTablesAfterLoad();
+            doc->ReflowFrom(doc->GetFirstTextLine(), nullptr, TRUE);
+        }
+    }
+    if (doc)
+        if (CKivView* view = CKivView::FromDocument(doc))
+            view->Invalidate(FALSE);
+    return doc;
+}

@@ -1,0 +1,1012 @@
+#include "app/CKivView.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "app/CKivApp.h"
+#include "app/CMainFrame.h"
+#include "app/KVSystemEnv.h"
+#include "app/ProcessFlags.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+#include "docmodel/KVPageDef.h"
+#include "docmodel/KVPaperSize.h"
+#include "editing/ActiveDocument.h"
+#include "editing/KVCaret.h"
+#include "imaging/KVImgObj.h"
+#include "layout/KVDrawContext.h"
+#include "layout/PagePainting.h"
+#include "objedit/KVCoordinateMapping.h"
+#include "objedit/KVPageNavigation.h"
+#include "objedit/ProvisionalDocServices.h"
+#include "objedit/ProvisionalViewServices.h"
+#include "platform/base/MulDiv.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/Ime.h"
+#include "platform/ui/WindowDC.h"
+#include "platform/ui/MessageBox.h"
+
+IMPLEMENT_DYNAMIC(CKivEdit, CEdit)
+IMPLEMENT_DYNCREATE(CKivView, CView)
+
+BYTE g_pointerOperation = 0;
+BYTE g_keyInputRunning = 0;
+CKivView* g_activeView = nullptr;
+CKivView* g_lastClickedView = nullptr;
+
+BEGIN_MESSAGE_MAP(CKivView, CView)
+    ON_COMMAND(view_command::kEditMode, OnEditMode)
+    ON_COMMAND(view_command::kSelectMode, OnSelectMode)
+    ON_COMMAND(view_command::kViewMode, OnViewMode)
+    ON_COMMAND(view_command::kEscape, OnEscape)
+    ON_COMMAND(view_command::kToolBase, OnToolBase)
+    ON_COMMAND(view_command::kCloseAll, OnCloseAll)
+    ON_COMMAND_RANGE(view_command::kZoomStepFirst, view_command::kZoomStepLast, OnZoomStep)
+    ON_COMMAND(view_command::kFitBodyWidth, OnFitBodyWidth)
+    ON_COMMAND(view_command::kZoomIn, OnZoomIn)
+    ON_COMMAND(view_command::kZoomOut, OnZoomOut)
+    ON_UPDATE_COMMAND_UI(view_command::kEditMode, OnUpdateEditMode)
+    ON_UPDATE_COMMAND_UI(view_command::kSelectMode, OnUpdateSelectMode)
+    ON_UPDATE_COMMAND_UI(view_command::kViewMode, OnUpdateViewMode)
+    ON_UPDATE_COMMAND_UI(view_command::kTextView, OnUpdateTextView)
+END_MESSAGE_MAP()
+
+namespace {
+constexpr LONG kZoomSteps[] = {10, 30, 50, 70, 100, 120, 150, 200, 400};
+constexpr LONG kMinFitZoom = 10;
+constexpr LONG kMaxFitZoom = 1440;
+constexpr int kBitmapExtraRows = 30;
+constexpr int kBottomBand = 25;
+constexpr int kFitModeOption = 14;
+constexpr int kAnimationOption = 5;
+constexpr SHORT kSelectTool = 0;
+constexpr SHORT kTextTool = 1;
+constexpr DWORD kNoPaintFlag = 0x1000;
+constexpr UINT kReadOnlyNotice = 21536;
+constexpr UINT kTypingNeedsPlace = 9059;
+constexpr UINT kEnterKey = 13;
+constexpr LONG kCaretScrollPlacement = 36;
+int g_classRegistrations = 0;
+
+bool IsHangulChar(UINT ch) { return (ch >= 0x3131 && ch <= 0x318E) || (ch >= 0xAC00 && ch <= 0xFA0B); }
+
+LONG MillimetreTwips() { return MulDiv(1, 14400, 254); }
+
+// The view as the object editing's view hooks see it.
+CKivView* AsView(CKivView* view) { return view; }
+
+void InstallViewServices()
+{
+    KVViewServices& s = ViewServices();
+    s.getClientRect = [](CKivView* v, RECT* out) -> BOOL {
+        if (!v->m_hWnd)
+            return FALSE;
+        v->GetClientRect(out);
+        return TRUE;
+    };
+    s.getWindowRect = [](CKivView* v, RECT* out) -> BOOL {
+        if (!v->m_hWnd)
+            return FALSE;
+        v->GetWindowRect(out);
+        return TRUE;
+    };
+    s.getMainWindowRect = [](CKivView*, RECT* out) -> BOOL {
+        CWnd* main = AfxGetMainWnd();
+        if (!main || !main->m_hWnd)
+            return FALSE;
+        main->GetWindowRect(out);
+        return TRUE;
+    };
+    s.getScrollLimit = [](CKivView* v, int bar) -> LONG {
+        KVKivOp* op = v->GetKivOp();
+        if (!op)
+            return 0;
+        RECT client{};
+        v->GetClientRect(&client);
+        LONG w = client.right - client.left, h = client.bottom - client.top;
+        DeviceToDocXYSize(*op, w, h);
+        return std::max<LONG>(0, bar == 0 ? op->m_extentWidth - w : op->m_extentHeight - h);
+    };
+    s.scrollBy = [](CKivView* v, int dx, int dy, BOOL update) {
+        KVKivOp* op = v->GetKivOp();
+        if (!op)
+            return;
+        LONG x = dx, y = dy;
+        DeviceToDocXYSize(*op, x, y);
+        op->m_originX += dx < 0 ? -x : x;
+        op->m_originY += dy < 0 ? -y : y;
+        AdjustScrollOrigin(*op);
+        op->UpdateVisiblePages();
+        op->ReflowToPage(op->m_lastVisiblePage, FALSE);
+        if (update)
+            v->Invalidate(FALSE);
+    };
+    s.updateScrollBars = [](CKivView* v, int which) { v->UpdateScrollBars(which); };
+    s.invalidateDocRect = [](CKivView* v, const RECT* rect, BOOL erase) { v->InvalidateDocRect(rect, erase); };
+    s.keepAnchorAfterZoom = [](CKivView* v) { v->KeepAnchorAfterZoom(); };
+}
+}  // namespace
+
+// ---- The hidden edit ----------------------------------------------------------------------
+
+BOOL CKivEdit::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    CWnd* parent = GetParent();
+    if (message == WM_CHAR && parent) {
+        if (IsHangulChar(static_cast<UINT>(wParam))) {
+            // Hangul typed into the hidden edit: the focus and the caret go back to the view.
+            parent->SendMessage(WM_SETFOCUS, 0, 0);
+            *pResult = 0;
+            return TRUE;
+        }
+        parent->SendMessage(message, wParam, lParam);
+    } else if (message == WM_IME_COMPOSITION && parent) {
+        parent->SendMessage(message, wParam, lParam);
+    }
+    return CEdit::OnWndMsg(message, wParam, lParam, pResult);
+}
+
+void CKivEdit::OnSetFocus(CWnd* oldWnd)
+{
+    SendMessage(EM_SETINPUTMODE, 0, m_savedInputMode);
+    CEdit::OnSetFocus(oldWnd);
+}
+
+void CKivEdit::OnKillFocus(CWnd* newWnd)
+{
+    CEdit::OnKillFocus(newWnd);
+    m_savedInputMode = static_cast<LONG>(SendMessage(EM_GETINPUTMODE, 0, 0));
+}
+
+// ---- The view -----------------------------------------------------------------------------
+
+CKivView::CKivView() { InstallViewServices(); }
+
+CKivView::~CKivView()
+{
+    if (g_activeView == this)
+        g_activeView = nullptr;
+    if (g_lastClickedView == this)
+        g_lastClickedView = nullptr;
+    if (m_memDC.m_hDC && m_oldBitmap)
+        m_memDC.SelectObject(m_oldBitmap);
+}
+
+CKivDoc* CKivView::GetDocument() const { return dynamic_cast<CKivDoc*>(m_pDocument); }
+KVCaret* CKivView::GetCaret() const { return m_kivOp ? m_kivOp->m_caret : nullptr; }
+
+CKivView* CKivView::FromDocument(CKivDoc* doc)
+{
+    if (!doc)
+        return nullptr;
+    for (CView* v : doc->GetViews())
+        if (auto* view = dynamic_cast<CKivView*>(v))
+            return view;
+    return nullptr;
+}
+
+int CKivView::WindowClassRegistrations() { return g_classRegistrations; }
+
+CMainFrame* CKivView::GetMainFrame() const { return dynamic_cast<CMainFrame*>(GetParentFrame()); }
+
+BOOL CKivView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (!CView::PreCreateWindow(cs))
+        return FALSE;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        ++g_classRegistrations;
+    }
+    cs.lpszClass = u"Kiv9ViewWindow";
+    return TRUE;
+}
+
+int CKivView::OnCreate(LPCREATESTRUCT cs)
+{
+    if (CView::OnCreate(cs) == -1)
+        return -1;
+    if (!m_hiddenEdit.Create(WS_CHILD, RECT{0, 0, 0, 0}, this, kHiddenEditId))
+        return -1;
+    m_hiddenEdit.ShowWindow(SW_HIDE);
+    return 0;
+}
+
+void CKivView::MakeEditContext()
+{
+    CKivDoc* doc = GetDocument();
+    if (!doc || !doc->m_kivOp)
+        return;
+    m_kivOp = std::make_unique<KVKivOp>();
+    m_kivOp->CopyFrom(*doc->m_kivOp);
+    m_kivOp->m_document = doc;
+    m_kivOp->m_view = this;
+    m_kivOp->m_caret = doc->GetCaret();
+    doc->m_kivOp->m_view = this;
+    if (KVCaret* caret = doc->GetCaret())
+        caret->m_context = m_kivOp.get();
+    m_kivOp->m_dpiX = g_systemEnv.m_dpiX > 0 ? g_systemEnv.m_dpiX : 96;
+    m_kivOp->m_dpiY = g_systemEnv.m_dpiY > 0 ? g_systemEnv.m_dpiY : 96;
+}
+
+void CKivView::OnInitialUpdate()
+{
+    CView::OnInitialUpdate();
+    EnsureMemoryDC();
+    delete g_heldClipData;
+    g_heldClipData = nullptr;
+    CKivDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    // A document opened or made anew has a new stored edit context: the view takes a new copy.
+    MakeEditContext();
+    if (!m_kivOp)
+        return;
+    m_kivOp->ComputePagePositions(doc->GetPageArray(), 1, 0);
+    m_kivOp->UpdateDocExtent(doc->GetPageArray());
+    m_zoom[0] = m_zoom[1] = m_kivOp->m_zoom > 0 ? m_kivOp->m_zoom : 100;
+    if (g_systemEnv.m_pendingPage) {
+        GotoPage(*m_kivOp, static_cast<UINT>(g_systemEnv.m_pendingPage));
+        g_systemEnv.m_pendingPage = 0;
+    }
+    m_toolLock = 0;
+    RecomputeZoom();
+    SetFocus();
+    PlaceCaretOnCurrentPage();
+    if (doc->m_flags & kivdoc_flags::kReadOnly)
+        AfxMessageBox(kReadOnlyNotice, MB_OK);
+    if (doc->m_bOpened) {
+        OnFitBodyWidth();
+        OnViewMode();
+    } else {
+        OnEditMode();
+    }
+    Invalidate(FALSE);
+}
+
+void CKivView::PlaceCaretOnCurrentPage()
+{
+    KVCaret* caret = GetCaret();
+    CKivDoc* doc = GetDocument();
+    if (!caret || !doc || caret->m_mode == caret_mode::kCaret)
+        return;
+    KVPageArray* pages = doc->GetPageArray();
+    const int number = std::max<int>(1, m_kivOp->m_currentPage);
+    KVPage* page = pages ? pages->GetAt(number - 1) : nullptr;
+    if (KVLine* first = page ? page->GetFirstLine() : nullptr)
+        caret->SetPos(first, 0, caret_mode::kCaret);
+}
+
+void CKivView::SetModeSoftKeys(LONG mode)
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->SetSoftKeysForMode(mode);
+}
+
+void CKivView::InvalidateBottomBand()
+{
+    if (!m_hWnd)
+        return;
+    RECT client{};
+    GetClientRect(&client);
+    client.top = std::max(client.top, client.bottom - kBottomBand);
+    InvalidateRect(&client, FALSE);
+}
+
+void CKivView::OnEditMode()
+{
+    m_previousMode = m_mode;
+    m_mode = view_mode::kEdit;
+    SetModeSoftKeys(m_mode);
+    if (m_kivOp)
+        m_kivOp->m_tool = kTextTool;
+    InvalidateBottomBand();
+    PlaceCaretOnCurrentPage();
+}
+
+void CKivView::OnSelectMode()
+{
+    m_previousMode = m_mode;
+    m_mode = view_mode::kSelect;
+    SetModeSoftKeys(m_mode);
+    if (m_kivOp)
+        m_kivOp->m_tool = kTextTool;
+    InvalidateBottomBand();
+}
+
+void CKivView::OnViewMode()
+{
+    m_previousMode = m_mode;
+    m_mode = view_mode::kView;
+    SetModeSoftKeys(m_mode);
+    // The unfinished syllable, if any, is dropped.
+    if (m_hWnd)
+        if (HIMC ime = ImmGetContext(m_hWnd)) {
+            ImmNotifyIME(ime, NI_COMPOSITIONSTR, CPS_CANCEL, 0);
+            ImmReleaseContext(m_hWnd, ime);
+        }
+    if (m_kivOp)
+        m_kivOp->m_tool = kSelectTool;
+    InvalidateBottomBand();
+}
+
+void CKivView::OnUpdateEditMode(CCmdUI* ui) { ui->SetCheck(m_mode == view_mode::kEdit); }
+void CKivView::OnUpdateSelectMode(CCmdUI* ui) { ui->SetCheck(m_mode == view_mode::kSelect); }
+void CKivView::OnUpdateViewMode(CCmdUI* ui) { ui->SetCheck(m_mode == view_mode::kView); }
+void CKivView::OnUpdateTextView(CCmdUI* ui) { ui->SetCheck(m_mode == view_mode::kTextView); }
+
+void CKivView::OnEscape()
+{
+    CKivDoc* doc = GetDocument();
+    KVCaret* caret = GetCaret();
+    if (!doc || !caret || !m_kivOp)
+        return;
+    if (caret->m_mode == caret_mode::kBlock)
+        caret->SetPos(caret->m_line, caret->m_offset, caret_mode::kCaret);
+    if (m_kivOp->m_tool > kTextTool)
+        OnToolBase();
+    Invalidate(FALSE);
+}
+
+void CKivView::OnToolBase()
+{
+    if (!m_kivOp)
+        return;
+    if (m_kivOp->m_tool == kTextTool)
+        OnEscape();
+    else
+        m_kivOp->m_tool = m_kivOp->m_tool == kSelectTool ? kTextTool : kSelectTool;
+}
+
+void CKivView::OnCloseAll()
+{
+    CWinApp* app = AfxGetApp();
+    if (!app || !app->SaveAllModified())
+        return;
+    app->CloseAllDocuments(FALSE);
+}
+
+// ---- Routing ------------------------------------------------------------------------------
+
+BOOL CKivView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message != WM_CHAR && message != WM_IME_COMPOSITION && message != WM_IME_CHAR && m_hiddenEdit.m_hWnd &&
+        message != WM_CREATE && message != WM_DESTROY && message != WM_NCDESTROY && message != WM_PAINT)
+        m_hiddenEdit.SendMessage(message, wParam, lParam);
+    auto handled = [pResult] {
+        *pResult = 0;
+        return TRUE;
+    };
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        if (g_pointerOperation)
+            return handled();  // Shift and Ctrl would refresh the pointer feedback here
+        if (message == WM_KEYDOWN && m_kivOp) {
+            g_keyInputRunning = 1;
+            m_kivOp->OnKeyDown(static_cast<UINT>(wParam), static_cast<UINT>(lParam));
+            g_keyInputRunning = 0;
+        }
+        return handled();
+    case WM_CHAR:
+        if (m_mode == view_mode::kView) {
+            if (wParam == kEnterKey)
+                SendMessage(WM_COMMAND, view_command::kEditMode, 0);
+            return handled();
+        }
+        if (g_pointerOperation)
+            return handled();
+        if (m_kivOp) {
+            g_keyInputRunning = 1;
+            m_kivOp->OnCharKey(static_cast<UINT>(wParam), static_cast<UINT>(lParam));
+            g_keyInputRunning = 0;
+        }
+        *pResult = DefWindowProc(message, wParam, lParam);
+        return TRUE;
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_ENDCOMPOSITION:
+    case WM_IME_COMPOSITION:
+        // provisional: the composition in place (the unfinished syllable shown as a provisional
+        // character, the result typed through the caret) comes with the input-method issue; the
+        // messages are taken and dropped until then.
+        return handled();
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+        if (g_documentBusy)
+            return FALSE;
+        return RouteMouse(message, wParam, lParam);
+    case WM_MOUSEWHEEL: {
+        if (!m_kivOp)
+            return handled();
+        const SHORT delta = GET_WHEEL_DELTA_WPARAM(wParam);
+        const WORD keys = GET_KEYSTATE_WPARAM(wParam);
+        if (keys & MK_CONTROL) {
+            // Ctrl + wheel runs the zoom steps 10 % to 200 %.
+            int pick = -1;
+            for (int i = 0; i < 8; ++i)
+                if (delta > 0 ? kZoomSteps[i] > m_kivOp->m_zoom && pick < 0 : kZoomSteps[i] < m_kivOp->m_zoom)
+                    pick = i;
+            if (pick >= 0)
+                OnZoomStep(view_command::kZoomStepFirst + static_cast<UINT>(pick));
+        } else if (!(keys & MK_SHIFT)) {
+            ScrollViewBy(this, 0, -delta, TRUE);
+        }
+        return handled();
+    }
+    default:
+        break;
+    }
+    return CView::OnWndMsg(message, wParam, lParam, pResult);
+}
+
+BOOL CKivView::RouteMouse(UINT message, WPARAM, LPARAM)
+{
+    // provisional: the pointer event, the hit test and the pointer operations come with the
+    // pointer tracking and object editing of the view; until then a press only makes this view
+    // the last clicked one.
+    if (message == WM_LBUTTONDOWN)
+        g_lastClickedView = this;
+    if (message == WM_LBUTTONUP)
+        g_pointerOperation = 0;
+    return FALSE;
+}
+
+BOOL CKivView::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (LOWORD(wParam) == view_command::kInsertChar) {
+        KVCaret* caret = GetCaret();
+        if (!caret)
+            return TRUE;
+        if (!caret->CanEditHere()) {
+            if (!g_documentBusy)
+                AfxMessageBox(kTypingNeedsPlace, MB_OK);
+            if (!caret->CanEditHere())
+                return TRUE;
+        }
+        caret->InsertChar(static_cast<UINT>(lParam & 0xFFFF), TRUE);
+        if (caret->m_mode == caret_mode::kCaret)
+            Invalidate(FALSE);
+        return TRUE;
+    }
+    return CView::OnCommand(wParam, lParam);
+}
+
+BOOL CKivView::UpdateCommandState(UINT id, CCmdUI* ui)
+{
+    CKivDoc* doc = GetDocument();
+    if (!doc)
+        return FALSE;
+    const bool readOnly = (doc->m_flags & kivdoc_flags::kReadOnly) != 0;
+    const bool web = (doc->m_flags & kivdoc_flags::kWebLayout) != 0;
+    const bool master = (doc->m_flags & kivdoc_flags::kEditingMaster) != 0;
+    auto in = [id](std::initializer_list<UINT> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    if ((id >= 57649 && id <= 57653) || id == 4800 || (id >= 4001 && id <= 4003)) {
+        ui->Enable(!(id >= 4001 && id <= 4003 && (master || readOnly)));
+        return TRUE;
+    }
+    if (in({4617, 4615, 4243})) {
+        if (readOnly)
+            ui->Enable(FALSE);
+        return TRUE;
+    }
+    if (in({4102, 4625, 4234, 4235, 4236, 4237, 4246, 4251, 4340, 4341, 4623, 4634})) {
+        ui->Enable(!readOnly && !web);
+        return TRUE;
+    }
+    if (in({4606, 4605, 57856, 4100, 4004, 4604, 4603, 4200, 4321, 4600, 4635, 4333, 4614, 4618, 4628, 4629,
+            4630, 4602, 4730, 4339, 4012, 4010, 4006, 4011, 8005}) ||
+        (id >= 4113 && id <= 4120)) {
+        ui->Enable(!readOnly && !(id == 8005 && master));
+        return TRUE;
+    }
+    if (id == 4627) {
+        ui->Enable(!readOnly && !web);
+        return TRUE;
+    }
+    if (id == 4710) {
+        ui->Enable(!readOnly);
+        return TRUE;
+    }
+    if (id == 57643 || id == 57644) {
+        KVUndoManager* undo = doc->GetUndoManager();
+        ui->Enable(!readOnly && undo && (id == 57643 ? undo->CanUndo() : undo->CanRedo()));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CKivView::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
+{
+    if (nCode == CN_UPDATE_COMMAND_UI && pExtra && UpdateCommandState(nID, static_cast<CCmdUI*>(pExtra)))
+        return TRUE;
+    return CView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CKivView::OnSetFocus(CWnd* oldWnd)
+{
+    if (CKivDoc* doc = GetDocument())
+        if (KVCaret* caret = doc->GetCaret(); caret && m_kivOp)
+            caret->m_context = m_kivOp.get();
+    CView::OnSetFocus(oldWnd);
+}
+
+void CKivView::OnKillFocus(CWnd* newWnd) { CView::OnKillFocus(newWnd); }
+
+void CKivView::OnSize(UINT type, int cx, int cy)
+{
+    CView::OnSize(type, cx, cy);
+    if (m_kivOp && cy > 0) {
+        AdjustScrollOrigin(*m_kivOp);
+        m_kivOp->UpdateVisiblePages();
+    }
+}
+
+void CKivView::OnDestroy()
+{
+    CView::OnDestroy();
+    StopAnimationTimer();
+    if (m_memDC.m_hDC) {
+        if (m_oldBitmap)
+            m_memDC.SelectObject(m_oldBitmap);
+        m_oldBitmap = nullptr;
+        m_memDC.DeleteDC();
+    }
+    m_offscreen.DeleteObject();
+}
+
+BOOL CKivView::OnEraseBkgnd(CDC* dc) { return CView::OnEraseBkgnd(dc); }
+
+// ---- Painting -----------------------------------------------------------------------------
+
+int CKivView::EnsureMemoryDC()
+{
+    if (m_memDC.m_hDC || !m_hWnd)
+        return 0;
+    RECT client{};
+    GetClientRect(&client);
+    const int width = std::max<int>(1, client.right - client.left);
+    const int height = std::max<int>(1, client.bottom - client.top) + kBitmapExtraRows;
+    CClientDC window(this);
+    if (!m_memDC.CreateCompatibleDC(&window))
+        return 0;
+    if (!m_offscreen.CreateCompatibleBitmap(&window, width, height)) {
+        m_memDC.DeleteDC();
+        return 0;
+    }
+    m_oldBitmap = m_memDC.SelectObject(&m_offscreen);
+    m_offscreenSize = SIZE{width, height};
+    return 1;
+}
+
+CDC* CKivView::GetViewDC()
+{
+    EnsureMemoryDC();
+    return m_memDC.m_hDC ? &m_memDC : nullptr;
+}
+
+void CKivView::PrepareViewDC()
+{
+    if (EnsureMemoryDC() || m_memDC.m_hDC)
+        OnPrepareDC(&m_memDC, nullptr);
+}
+
+void CKivView::OnPrepareDC(CDC* dc, CPrintInfo*)
+{
+    if (!dc)
+        return;
+    dc->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+    dc->SetBkColor(GetSysColor(COLOR_WINDOW));
+    if (!m_kivOp)
+        return;
+    m_kivOp->m_dpiX = dc->GetDeviceCaps(LOGPIXELSX);
+    m_kivOp->m_dpiY = dc->GetDeviceCaps(LOGPIXELSY);
+    m_kivOp->m_zoom = static_cast<SHORT>(m_zoom[0]);
+    RECT client{};
+    if (m_hWnd)
+        GetClientRect(&client);
+    const LONG width = DocToDeviceX(*m_kivOp, m_kivOp->m_extentWidth);
+    const LONG height = DocToDeviceY(*m_kivOp, m_kivOp->m_extentHeight);
+    if (width < client.right - client.left)
+        m_pageOffset[0] = (client.right - client.left - width) / 2;
+    if (height < client.bottom - client.top)
+        m_pageOffset[1] = (client.bottom - client.top - height) / 2;
+}
+
+void CKivView::OnDraw(CDC* target)
+{
+    CKivDoc* doc = GetDocument();
+    if (!target || !doc || !m_kivOp || (doc->m_flags & kNoPaintFlag) || g_documentBusy)
+        return;
+    EnsureMemoryDC();
+    if (!m_memDC.m_hDC)
+        return;
+    RECT client{};
+    GetClientRect(&client);
+    const int saved = m_memDC.SaveDC();
+    OnPrepareDC(&m_memDC, nullptr);
+    m_memDC.FillSolidRect(&client, RGB(255, 255, 255));
+    if (doc->m_kivOp)
+        doc->m_kivOp->CopyFrom(*m_kivOp);
+    doc->DrawPages(&m_memDC);
+    KVCaret* caret = doc->GetCaret();
+    if (caret && caret->m_context == m_kivOp.get())
+        m_kivOp->PaintSelection(&m_memDC);
+    if (m_mode == view_mode::kView)
+        DrawViewModeButtons(m_memDC, client);
+    target->BitBlt(0, 0, client.right - client.left, client.bottom - client.top, &m_memDC, 0, 0, SRCCOPY);
+    m_memDC.RestoreDC(saved);
+    HandleFirstPaint();
+}
+
+void CKivView::HandleFirstPaint()
+{
+    if (!g_firstPaint)
+        return;
+    g_firstPaint = 0;
+    CWnd* main = AfxGetMainWnd();
+    if (!main)
+        return;
+    if (g_startupPath[0]) {
+        // The hand-over is posted, not sent: opening replaces the document this paint paints,
+        // and its message boxes must not run inside a paint. The record and its text stay valid
+        // until the frame has taken them.
+        static WCHAR path[kStartupPathUnits];
+        static COPYDATASTRUCT data;
+        int n = 0;
+        while (n < kStartupPathUnits - 1 && g_startupPath[n])
+            ++n;
+        std::copy_n(g_startupPath, n, path);
+        path[n] = 0;
+        data.dwData = kOpenPathDataCode;
+        data.cbData = static_cast<DWORD>((n + 1) * 2);
+        data.lpData = path;
+        main->PostMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    } else {
+        main->PostMessage(WM_COMMAND, ID_FILE_NEW_FROM_FIRST_PAINT, 0);
+    }
+}
+
+void CKivView::DrawViewModeButtons(CDC& dc, const RECT& client)
+{
+    // The three cells of the view-mode strip: zoom out at the left soft key, zoom in at the
+    // right one, the middle key between them.
+    const int top = client.bottom - 29;
+    const int width = client.right - client.left;
+    struct Cell {
+        int x, w;
+        const char16_t* label;
+    };
+    const Cell cells[] = {{40, 24, u"-"}, {width - 64, 24, u"+"}, {width / 2 - 28, 57, u"OK"}};
+    for (const Cell& c : cells) {
+        RECT r{c.x, top, c.x + c.w, top + 24};
+        dc.FillSolidRect(&r, RGB(64, 96, 160));
+        dc.SetTextColor(RGB(255, 255, 255));
+        dc.SetBkMode(TRANSPARENT);
+        dc.DrawText(c.label, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+}
+
+void CKivView::InvalidateDocRect(const RECT* rect, BOOL erase)
+{
+    if (!m_hWnd)
+        return;
+    if (!rect) {
+        Invalidate(erase);
+        return;
+    }
+    PrepareViewDC();
+    RECT r{std::min(rect->left, rect->right), std::min(rect->top, rect->bottom), std::max(rect->left, rect->right),
+           std::max(rect->top, rect->bottom)};
+    InflateRect(&r, 1, 1);
+    InvalidateRect(&r, erase);
+}
+
+void CKivView::PaintRectNow(KVPage* page, const RECT& pageRect)
+{
+    CKivDoc* doc = GetDocument();
+    if (!doc || !m_kivOp || !page)
+        return;
+    PrepareViewDC();
+    if (!m_memDC.m_hDC)
+        return;
+    RECT r = pageRect;
+    PageRectToDevice(*m_kivOp, page, r);
+    RECT ordered{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+                 std::max(r.top, r.bottom)};
+    InflateRect(&ordered, 1, 1);
+    CRgn clip;
+    if (!clip.CreateRectRgnIndirect(&ordered))
+        return;
+    m_memDC.SelectClipRgn(&clip);
+    SetPaintOnlyPage(page);
+    OnDraw(&m_memDC);
+    SetPaintOnlyPage(nullptr);
+    m_memDC.SelectClipRgn(nullptr);
+}
+
+// ---- Updates and activation ---------------------------------------------------------------
+
+void CKivView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject)
+{
+    CKivDoc* doc = GetDocument();
+    if (!doc || !m_kivOp || (g_documentBusy && !(hint & 2)))
+        return;
+    if (!hintObject) {
+        if (hint && !(hint & 0x13)) {
+            InvalidateDocRect(reinterpret_cast<const RECT*>(hint), FALSE);
+            return;
+        }
+        CView::OnUpdate(sender, hint, hintObject);
+        return;
+    }
+    if (dynamic_cast<KVPageArray*>(hintObject)) {
+        if (hint & 2) {
+            m_kivOp->ComputePagePositions(doc->GetPageArray(), 1, 0);
+            m_kivOp->UpdateDocExtent(doc->GetPageArray());
+        }
+        if (hint & 0x10) {
+            AdjustScrollOrigin(*m_kivOp);
+            m_kivOp->UpdateVisiblePages();
+        }
+    }
+    Invalidate(FALSE);
+}
+
+void CKivView::OnActivateView(BOOL activate, CView* activateView, CView* deactiveView)
+{
+    CView::OnActivateView(activate, activateView, deactiveView);
+    CKivDoc* doc = GetDocument();
+    if (activate) {
+        g_systemEnv.m_activeDocSerial = doc ? doc->m_serial : 0;
+        g_activeView = this;
+        StartAnimationTimer(FALSE);
+    } else {
+        StopAnimationTimer();
+    }
+}
+
+// ---- Zoom ---------------------------------------------------------------------------------
+
+int CKivView::SetZoom(LONG zoomX, LONG zoomY, LONG scaleX, LONG scaleY)
+{
+    if (zoomX == m_zoom[0] && zoomY == m_zoom[1] && scaleX == m_scale[0] && scaleY == m_scale[1])
+        return 0;
+    m_zoom[0] = zoomX;
+    m_zoom[1] = zoomY;
+    m_scale[0] = scaleX;
+    m_scale[1] = scaleY;
+    if (m_kivOp)
+        m_kivOp->m_zoom = static_cast<SHORT>(zoomX);
+    KeepAnchorAfterZoom();
+    return 1;
+}
+
+void CKivView::OnZoomStep(UINT id)
+{
+    if (!m_kivOp || id < view_command::kZoomStepFirst || id > view_command::kZoomStepLast)
+        return;
+    StopAnimationTimer();
+    m_kivOp->m_options.Set(kFitModeOption, 0);
+    const LONG step = kZoomSteps[id - view_command::kZoomStepFirst];
+    if (SetZoom(step, step, 100, 100))
+        UpdateScrollBars(3);
+    InvalidateAnimatedFrames();
+    StartAnimationTimer(TRUE);
+}
+
+void CKivView::OnZoomIn()
+{
+    if (!m_kivOp)
+        return;
+    for (size_t i = 0; i < std::size(kZoomSteps); ++i)
+        if (kZoomSteps[i] > m_kivOp->m_zoom) {
+            OnZoomStep(view_command::kZoomStepFirst + static_cast<UINT>(i));
+            return;
+        }
+}
+
+void CKivView::OnZoomOut()
+{
+    if (!m_kivOp)
+        return;
+    for (size_t i = std::size(kZoomSteps); i-- > 0;)
+        if (kZoomSteps[i] < m_kivOp->m_zoom) {
+            OnZoomStep(view_command::kZoomStepFirst + static_cast<UINT>(i));
+            return;
+        }
+}
+
+LONG CKivView::GetFitBodyWidthZoom()
+{
+    CKivDoc* doc = GetDocument();
+    if (!m_kivOp || !doc || !m_hWnd)
+        return m_kivOp ? m_kivOp->m_zoom : 100;
+    RECT client{};
+    GetClientRect(&client);
+    const int dpi = m_kivOp->m_dpiX > 0 ? m_kivOp->m_dpiX : 96;
+    if (client.right - client.left <= 0)
+        return m_kivOp->m_zoom;
+    const LONG clientTwips = MulDiv(client.right - client.left, 144000, dpi * 100);
+    KVPageArray* pages = doc->GetPageArray();
+    const int number = std::max<int>(1, m_kivOp->m_firstVisiblePage);
+    KVPage* page = pages ? pages->GetAt(number - 1) : nullptr;
+    if (!page || !page->m_paper)
+        return m_kivOp->m_zoom;
+    // provisional: facing pages with a binding margin (the other two cases of the fit) come with
+    // the facing-pages setting; every page fits as a single page until then.
+    LONG width = page->m_paper->m_width + 2 * MillimetreTwips();
+    if (page->m_pageDef)
+        width -= page->m_pageDef->leftMargin + page->m_pageDef->rightMargin;
+    if (width < 1)
+        return m_kivOp->m_zoom;
+    return std::clamp<LONG>(MulDiv(clientTwips, 100, width), kMinFitZoom, kMaxFitZoom);
+}
+
+void CKivView::OnFitBodyWidth()
+{
+    if (!m_kivOp)
+        return;
+    m_kivOp->m_options.Set(kFitModeOption, 1);
+    const LONG zoom = GetFitBodyWidthZoom();
+    if (SetZoom(zoom, zoom, 100, 100))
+        UpdateScrollBars(3);
+}
+
+void CKivView::RecomputeZoom()
+{
+    if (!m_kivOp)
+        return;
+    if (m_kivOp->m_options.Get(kFitModeOption) == 1) {
+        const LONG zoom = GetFitBodyWidthZoom();
+        SetZoom(zoom, zoom, 100, 100);
+    }
+    CKivDoc* doc = GetDocument();
+    if (doc)
+        m_kivOp->ComputePagePositions(doc->GetPageArray(), 1, 0);
+    if (doc)
+        m_kivOp->UpdateDocExtent(doc->GetPageArray());
+    UpdateScrollBars(3);
+}
+
+void CKivView::UpdateScrollBars(int)
+{
+    // provisional: the scroll bars themselves come with scrolling; the view keeps its origin
+    // inside the document and its visible pages up to date.
+    if (!m_kivOp)
+        return;
+    AdjustScrollOrigin(*m_kivOp);
+    AlignBodyInFitMode();
+    m_pageOffset[0] = m_pageOffset[1] = 0;
+    m_kivOp->UpdateVisiblePages();
+    m_kivOp->ReflowToPage(m_kivOp->m_lastVisiblePage, FALSE);
+}
+
+void CKivView::KeepAnchorAfterZoom()
+{
+    // provisional: keeping the selection or the caret in the middle comes with the zoom commands;
+    // the view keeps its origin inside the document at the new zoom.
+    if (!m_kivOp)
+        return;
+    AdjustScrollOrigin(*m_kivOp);
+    AlignBodyInFitMode();
+    m_kivOp->UpdateVisiblePages();
+    if (m_hWnd)
+        Invalidate(FALSE);
+}
+
+void CKivView::AlignBodyInFitMode()
+{
+    // Fitted to the body width, the view starts 1 mm left of the body of the first visible page.
+    CKivDoc* doc = GetDocument();
+    if (!m_kivOp || !doc || m_kivOp->m_options.Get(kFitModeOption) != 1)
+        return;
+    KVPageArray* pages = doc->GetPageArray();
+    const int number = std::max<int>(1, m_kivOp->m_firstVisiblePage);
+    KVPage* page = pages ? pages->GetAt(number - 1) : nullptr;
+    if (!page || !page->m_pageDef)
+        return;
+    m_kivOp->m_originX = m_kivOp->GetPageOriginX(number) + page->m_pageDef->leftMargin - MillimetreTwips();
+}
+
+void CKivView::UpdateVisiblePages()
+{
+    if (m_kivOp)
+        m_kivOp->UpdateVisiblePages();
+}
+
+// ---- Animation ----------------------------------------------------------------------------
+
+namespace {
+bool HasVisibleAnimatedPictures(CKivDoc* doc, const KVKivOp& op)
+{
+    std::vector<KVFrame*> frames;
+    if (!doc || doc->GetAnimatedImageFrames(frames) == 0)
+        return false;
+    for (KVFrame* f : frames) {
+        auto* picture = dynamic_cast<KVImgObj*>(f);
+        if (!picture || !picture->IsAnimated() || !f->m_pPage)
+            continue;
+        const int number = f->m_pPage->m_pageNumber;
+        if (number >= op.m_firstVisiblePage && number <= op.m_lastVisiblePage)
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+void CKivView::StartAnimationTimer(BOOL force)
+{
+    if (m_timerRunning || !m_hWnd)
+        return;
+    if (!force && !(m_kivOp && HasVisibleAnimatedPictures(GetDocument(), *m_kivOp)))
+        return;
+    SetTimer(kAnimationTimer, kAnimationPeriod);
+    m_timerRunning = 1;
+}
+
+void CKivView::StopAnimationTimer()
+{
+    if (m_timerRunning && m_hWnd)
+        KillTimer(kAnimationTimer);
+    m_timerRunning = 0;
+}
+
+void CKivView::OnTimer(UINT_PTR id)
+{
+    if (id != kAnimationTimer) {
+        CView::OnTimer(id);
+        return;
+    }
+    if (StepAnimatedPictures() == 0)
+        StopAnimationTimer();
+}
+
+int CKivView::StepAnimatedPictures()
+{
+    CKivDoc* doc = GetDocument();
+    if (!doc || !m_kivOp)
+        return 0;
+    CWnd* main = AfxGetMainWnd();
+    std::vector<KVFrame*> frames;
+    doc->GetAnimatedImageFrames(frames);
+    int animated = 0;
+    for (KVFrame* f : frames)
+        if (auto* picture = dynamic_cast<KVImgObj*>(f); picture && picture->IsAnimated())
+            ++animated;
+    if ((main && !main->IsWindowEnabled()) || !m_kivOp->m_options.Get(kAnimationOption))
+        return animated;
+    EnsureMemoryDC();
+    for (KVFrame* f : frames) {
+        auto* picture = dynamic_cast<KVImgObj*>(f);
+        if (!picture || !picture->IsAnimated() || !picture->AnimationTick())
+            continue;
+        picture->AdvanceAnimation();
+        if (f->m_pPage && m_memDC.m_hDC) {
+            KVDrawContext context;
+            m_kivOp->GetPaintInfo(&context);
+            RECT r = {0, 0, 0, 0};
+            PageRectToDevice(*m_kivOp, f->m_pPage, r);
+            context.m_originX = r.left;
+            context.m_originY = r.top;
+            picture->DrawAnimationStep(m_memDC.m_hDC, &context);
+        }
+    }
+    return animated;
+}
+
+void CKivView::InvalidateAnimatedFrames()
+{
+    if (!m_hWnd)
+        return;
+    UpdateWindow();
+    if (m_kivOp && HasVisibleAnimatedPictures(GetDocument(), *m_kivOp))
+        Invalidate(FALSE);
+}

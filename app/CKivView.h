@@ -1,0 +1,170 @@
+#pragma once
+// The one document view: the window in which the pages are shown and edited, with its own edit
+// context, an off-screen bitmap that every paint renders all visible pages into, the hidden edit
+// child that keeps the keypad's input mode, the four modes (edit, select, view, text view), the
+// routing of keys, characters, input-method and pointer messages, and the animation timer.
+#include <memory>
+
+#include "platform/base/CString.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/ui/CView.h"
+#include "platform/ui/Controls.h"
+
+class CKivDoc;
+class KVCaret;
+class KVKivOp;
+class CMainFrame;
+
+namespace view_mode {
+inline constexpr LONG kEdit = 0;
+inline constexpr LONG kSelect = 1;
+inline constexpr LONG kView = 2;
+inline constexpr LONG kTextView = 3;
+}  // namespace view_mode
+
+namespace view_command {
+inline constexpr UINT kEditMode = 8509;
+inline constexpr UINT kSelectMode = 33134;
+inline constexpr UINT kViewMode = 33133;
+inline constexpr UINT kTextView = 33145;
+inline constexpr UINT kEscape = 32768;
+inline constexpr UINT kToolBase = 7004;
+inline constexpr UINT kInsertChar = 4164;
+inline constexpr UINT kZoomStepFirst = 4700;
+inline constexpr UINT kZoomStepLast = 4708;
+inline constexpr UINT kFitBodyWidth = 4711;
+inline constexpr UINT kZoomIn = 5009;
+inline constexpr UINT kZoomOut = 5010;
+inline constexpr UINT kCloseAll = 4800;
+}  // namespace view_command
+
+inline constexpr UINT kAnimationTimer = 1289;
+inline constexpr UINT kAnimationPeriod = 1000;
+inline constexpr UINT kHiddenEditId = 2007;
+
+// The hidden edit child: keeps the keypad's input mode across focus changes and sends the
+// characters it sees back to the view.
+class CKivEdit : public CEdit {
+    DECLARE_DYNAMIC(CKivEdit)
+
+public:
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    void OnSetFocus(CWnd* oldWnd) override;
+    void OnKillFocus(CWnd* newWnd) override;
+
+    LONG m_savedInputMode = 1;
+};
+
+class CKivView : public CView {
+    DECLARE_DYNCREATE(CKivView)
+
+public:
+    CKivView();
+    ~CKivView() override;
+
+    CKivDoc* GetDocument() const;
+    KVKivOp* GetKivOp() const { return m_kivOp.get(); }
+    KVCaret* GetCaret() const;
+    // The view showing the document, or null.
+    static CKivView* FromDocument(CKivDoc* doc);
+    // How often the view's window class has been registered (once per process).
+    static int WindowClassRegistrations();
+
+    // Window and routing.
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    int OnCreate(LPCREATESTRUCT cs) override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
+    void OnSetFocus(CWnd* oldWnd) override;
+    void OnKillFocus(CWnd* newWnd) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnDestroy() override;
+    BOOL OnEraseBkgnd(CDC* dc) override;
+    void OnTimer(UINT_PTR id) override;
+
+    // Painting.
+    void OnDraw(CDC* target) override;
+    void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) override;
+    void PrepareViewDC();
+    CDC* GetViewDC();
+    int ReleaseViewDC() { return 1; }
+    void InvalidateDocRect(const RECT* rect, BOOL erase);
+    void PaintRectNow(class KVPage* page, const RECT& pageRect);
+    // 1 when it made the memory DC and the off-screen bitmap, 0 when they were there.
+    int EnsureMemoryDC();
+    CDC& GetMemoryDC() { return m_memDC; }
+
+    // Document attachment, updates and activation.
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) override;
+
+    // Modes.
+    void OnEditMode();
+    void OnSelectMode();
+    void OnViewMode();
+    void OnEscape();
+    void OnToolBase();
+    void OnCloseAll();
+    void OnUpdateEditMode(CCmdUI* ui);
+    void OnUpdateSelectMode(CCmdUI* ui);
+    void OnUpdateViewMode(CCmdUI* ui);
+    void OnUpdateTextView(CCmdUI* ui);
+
+    // Zoom and scrolling (the view's side).
+    void OnZoomStep(UINT id);
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnFitBodyWidth();
+    int SetZoom(LONG zoomX, LONG zoomY, LONG scaleX, LONG scaleY);
+    LONG GetFitBodyWidthZoom();
+    void RecomputeZoom();
+    void UpdateScrollBars(int which);
+    void KeepAnchorAfterZoom();
+    void UpdateVisiblePages();
+
+    // The animation timer.
+    void StartAnimationTimer(BOOL force);
+    void StopAnimationTimer();
+    int StepAnimatedPictures();
+    void InvalidateAnimatedFrames();
+
+    LONG m_mode = view_mode::kEdit;
+    LONG m_previousMode = view_mode::kEdit;
+    LONG m_zoom[2] = {100, 100};
+    LONG m_scale[2] = {100, 100};
+    LONG m_pageOffset[2] = {0, 0};
+    BYTE m_toolLock = 0;
+    LONG m_timerRunning = 0;
+    POINT m_dragPoint{};
+    CKivEdit m_hiddenEdit;
+    CString m_compositionBuffer;
+
+private:
+    void MakeEditContext();
+    void AlignBodyInFitMode();
+    void SetModeSoftKeys(LONG mode);
+    void InvalidateBottomBand();
+    void PlaceCaretOnCurrentPage();
+    void DrawViewModeButtons(CDC& dc, const RECT& client);
+    void HandleFirstPaint();
+    BOOL RouteMouse(UINT message, WPARAM wParam, LPARAM lParam);
+    BOOL UpdateCommandState(UINT id, CCmdUI* ui);
+    CMainFrame* GetMainFrame() const;
+
+    std::unique_ptr<KVKivOp> m_kivOp;
+    CDC m_memDC;
+    CBitmap m_offscreen;
+    CBitmap* m_oldBitmap = nullptr;
+    SIZE m_offscreenSize{0, 0};
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// Process-wide state of the view's routing.
+extern BYTE g_pointerOperation;  // a pointer operation runs its modal loop
+extern BYTE g_keyInputRunning;   // a key or character is being passed to the editing
+extern CKivView* g_activeView;
+extern CKivView* g_lastClickedView;

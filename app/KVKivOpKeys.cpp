@@ -1,0 +1,163 @@
+// The first stop of every key and character the view passes on, and the page setup's refusal
+// of zero columns.
+#include "app/CKivView.h"
+#include "app/MessageBoxes.h"
+#include "app/ProcessFlags.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVCharNode.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+#include "docmodel/KVPaperSize.h"
+#include "editing/KVCaret.h"
+#include "editing/TextFlow.h"
+#include "docmodel/KVLineList.h"
+#include "objedit/ProvisionalViewServices.h"
+#include "platform/ui/MessageBox.h"
+
+namespace {
+constexpr UINT kPageUp = 33;
+constexpr UINT kPageDown = 34;
+constexpr UINT kImeProcessKey = 229;
+constexpr UINT kImeProcessKeyData = 0x290001;
+constexpr UINT kEnter = 13;
+constexpr UINT kEscape = 27;
+constexpr UINT kTab = 9;
+constexpr SHORT kTextTool = 1;
+constexpr int kCellsSelected = 1;
+constexpr UINT kFootnotePage = 20243;
+constexpr UINT kTableFromPrevious = 20215;
+constexpr UINT kTableOntoNext = 20214;
+constexpr UINT kNotesOrObjects = 20213;
+
+bool CellsSelected(const CKivDoc* doc) { return doc && doc->m_tableEditor.m_selectionState == kCellsSelected; }
+
+bool CarriesNoteObjectOrField(const KVLine* line)
+{
+    if (line->m_noteNumber != 0 || (line->m_flags[0] & (line_flag::kHasFootnote | line_flag::kHasEndnote)))
+        return true;
+    for (int i = 0; i < line->GetNodeCount(); ++i) {
+        const KVCharNode* node = line->GetNode(i);
+        if (!node)
+            continue;
+        if (node->kind == node_kind::kNote || node->kind == node_kind::kAnchor)
+            return true;
+        if (node->kind == node_kind::kField && node->flags != 0 &&
+            !(node->flags & (node_flag::kFieldTextLike | node_flag::kFieldObjectLike)))
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+void KVKivOp::OnKeyDown(UINT key, UINT keyData)
+{
+    if (m_caret && m_caret->m_mode == caret_mode::kNone && (key == kPageUp || key == kPageDown)) {
+        RECT client{};
+        if (!GetViewClientRect(m_view, &client))
+            return;
+        const int half = (client.bottom - client.top) / 2;
+        ScrollViewBy(m_view, 0, key == kPageUp ? -half : half, TRUE);
+        return;
+    }
+    if (m_tool == kTextTool) {
+        if (m_document) {
+            if (key == kImeProcessKey && keyData == kImeProcessKeyData && CellsSelected(m_document))
+                return;
+            if (m_document->m_tableEditor.OnKey(key))
+                return;
+        }
+        if (m_caret)
+            m_caret->OnKeyDown(key, keyData);
+        return;
+    }
+    NudgeSelection(key, keyData);
+}
+
+void KVKivOp::OnCharKey(UINT ch, UINT keyData)
+{
+    if (!m_caret || !m_document)
+        return;
+    KVTableEditor& tables = m_document->m_tableEditor;
+    if (g_keyInputRunning && CellsSelected(m_document)) {
+        tables.OnKey(ch == kEnter ? kEnter : kEscape);
+        return;
+    }
+    if (ch == kTab && tables.OnKey(kTab))
+        return;
+    const UINT repeat = keyData & 0xFFFF;
+    m_caret->InsertTextRun(ch, repeat ? repeat : 1, g_keyInputRunning ? TRUE : FALSE);
+}
+
+int KVKivOp::CheckColumnsRemovable(KVPage* page)
+{
+    if (!page)
+        return 0;
+    UINT message = 0;
+    if (page->GetNoteArea())
+        message = kFootnotePage;
+    KVLine* first = page->GetFirstLine();
+    KVLine* last = page->GetLastLine();
+    if (first && (first->m_flags[1] & line_flag::kSplitTableBefore))
+        message = kTableFromPrevious;
+    else if (last && (last->m_flags[1] & line_flag::kSplitTableAfter))
+        message = kTableOntoNext;
+    for (KVLine* line = first; line; line = GetNextLineInFlow(line)) {
+        if (CarriesNoteObjectOrField(line)) {
+            message = kNotesOrObjects;
+            break;
+        }
+        if (line == last)
+            break;
+    }
+    if (!message)
+        return 1;
+    CString text;
+    text.LoadString(message);
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+}
+
+void KVKivOp::RunPageSetup(UINT)
+{
+    if (!m_document || !m_view)
+        return;
+    if ((m_document->m_flags & kivdoc_flags::kReadOnly) && !g_documentBusy)
+        return;
+    // provisional: the page setup sheet comes with the dialogs; until then there is nothing
+    // for the user to confirm and the pages stay as they are.
+}
+
+void KVKivOp::UpdateVisiblePages()
+{
+    const int count = m_document ? m_document->GetPageCount() : 0;
+    if (count <= 0) {
+        m_firstVisiblePage = m_lastVisiblePage = 1;
+        return;
+    }
+    RECT client{};
+    LONG height = 0;
+    if (GetViewClientRect(m_view, &client) && m_dpiY > 0 && m_zoom > 0)
+        height = static_cast<LONG>(int64_t{client.bottom - client.top} * 144000 / (int64_t{m_dpiY} * m_zoom));
+    const LONG top = m_originY;
+    const LONG bottom = top + height;
+    KVPageArray* pages = m_document->GetPageArray();
+    int first = 0, last = 0;
+    for (int n = 1; n <= count; ++n) {
+        KVPage* page = pages ? pages->GetAt(n - 1) : nullptr;
+        const LONG y = GetPageOriginY(n);
+        const LONG h = page && page->m_paper ? page->m_paper->m_height : 0;
+        if (y + h >= top && y <= bottom) {
+            if (!first)
+                first = n;
+            last = n;
+        }
+    }
+    if (!first) {
+        first = last = top < GetPageOriginY(1) ? 1 : count;
+    }
+    m_firstVisiblePage = static_cast<SHORT>(first);
+    m_lastVisiblePage = static_cast<SHORT>(last);
+}

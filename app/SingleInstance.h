@@ -1,0 +1,48 @@
+#pragma once
+// One running program per user: a second start hands its command line to the first over a local
+// socket in the user's own runtime folder and ends. The first accepts a connection only from a
+// process of the same user (the peer's credentials are checked) and delivers the command line to
+// its main window as the hand-over message (WM_COPYDATA, code 0x315D1, UTF-16 with terminator).
+#include <memory>
+#include <string>
+
+#include "platform/base/CString.h"
+#include "platform/base/Types.h"
+
+class QLocalServer;
+
+class KVInstanceChannel {
+public:
+    KVInstanceChannel();
+    ~KVInstanceChannel();
+    KVInstanceChannel(const KVInstanceChannel&) = delete;
+    KVInstanceChannel& operator=(const KVInstanceChannel&) = delete;
+
+    // The socket's path: the runtime folder ($XDG_RUNTIME_DIR, used only when it is a folder of
+    // the user's own that no one else may enter), else the user's private temporary folder.
+    // Empty when there is neither.
+    static std::string SocketPath();
+    // A second start: TRUE when a running program took the connection and the record was sent.
+    static BOOL HandOver(const CString& commandLine);
+    // The first start: listens at the socket path (a socket left by a crashed run is replaced).
+    BOOL Listen();
+    bool IsListening() const;
+
+    // The peer check of every connection: TRUE when the peer runs as this user. Tests put a
+    // fake in its place.
+    static inline BOOL (*s_peerCheck)(intptr_t socketDescriptor) = nullptr;
+    static BOOL PeerIsSameUser(intptr_t socketDescriptor);
+
+    // The most bytes a record may carry: a command line longer than any path the program takes.
+    static constexpr DWORD kMaxRecordBytes = 64 * 1024;
+
+private:
+    std::unique_ptr<QLocalServer> m_server;
+};
+
+// The bytes of one hand-over record: the data code and the byte count (32-bit little-endian
+// each), then the UTF-16 command line with its terminator.
+std::string EncodeHandOverRecord(const CString& commandLine);
+// Delivers a received record to the main window; a record that is damaged (short, too long,
+// another data code, an odd byte count, no terminator) changes nothing. TRUE when delivered.
+BOOL DeliverHandOverRecord(const std::string& bytes);

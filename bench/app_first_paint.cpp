@@ -1,0 +1,102 @@
+// Opening a 200-page document in the running program until its first page is painted in the
+// view (the template's open, the view's initial update and one paint), against Qt's
+// QTextDocument taking the same text and painting its first page.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QTextDocument>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/CKivApp.h"
+#include "app/CKivView.h"
+#include "app/KVSystemEnv.h"
+#include "editing/ActiveDocument.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/app/AppDocument.h"
+
+namespace {
+
+constexpr int kParagraphs = 1300;  // about 200 pages at A4
+
+struct Program {
+    std::filesystem::path folder;
+    std::u16string path;
+    int pages = 0;
+    CKivApp app;
+    RecordingMessageBoxPresenter boxes;
+    RecordingPopupMenuPresenter menus;
+
+    Program()
+    {
+        char pattern[] = "/tmp/melvar-bench-XXXXXX";
+        folder = ::mkdtemp(pattern);
+        ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+        ::setenv("MELVAR_CONFIG_DIR", (folder / "config").c_str(), 1);
+        EnsureUiApplication();
+        g_systemEnv.Init();
+        path = QString::fromStdString((folder / "long.mlv").string()).toStdU16String();
+        pages = app_test::WriteDocument(path, kParagraphs);
+        SetAppEnv(nullptr);
+        app.InitInstance();
+    }
+};
+
+Program& TheProgram()
+{
+    static Program* program = new Program;  // lives until the process ends
+    return *program;
+}
+
+void BM_OpenAndPaintFirstPage200Pages(benchmark::State& state)
+{
+    Program& p = TheProgram();
+    for (auto _ : state) {
+        p.app.OpenFromCommandLine(CString(p.path));
+        CKivView* view = CKivView::FromDocument(GetActiveKivDoc());
+        if (!view) {
+            state.SkipWithError("no view");
+            break;
+        }
+        view->Invalidate(FALSE);
+        view->UpdateWindow();
+    }
+    state.counters["pages"] = p.pages;
+}
+BENCHMARK(BM_OpenAndPaintFirstPage200Pages)->Unit(benchmark::kMillisecond);
+
+void BM_QtTextDocumentFirstPage200Pages(benchmark::State& state)
+{
+    TheProgram();
+    QString text;
+    for (int n = 0; n < kParagraphs; ++n) {
+        const std::u16string s = app_test::Paragraph(n, u"layout");
+        text += QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())) + u'\n';
+    }
+    QImage image(480, 800, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QTextDocument qt;
+        QFont font;
+        font.setPointSizeF(10);
+        qt.setDefaultFont(font);
+        qt.setTextWidth(450);
+        qt.setPlainText(text);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        qt.drawContents(&painter, QRectF(0, 0, 480, 800));
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_QtTextDocumentFirstPage200Pages)->Unit(benchmark::kMillisecond);
+
+}  // namespace

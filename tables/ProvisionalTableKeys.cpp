@@ -1,0 +1,3 @@
+#include "tables/KVTableEditor.h"
+
+int KVTableEditor::OnKey(UINT) { return 0; }

@@ -1,0 +1,315 @@
+// The program under Qt's offscreen platform: start-up with a document of several pages on the
+// command line, the first paint opening it in view mode, the soft keys, the key routing, the
+// single-instance hand-over and the picture of the view.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QWidget>
+
+#include "app/CKivApp.h"
+#include "app/CKivView.h"
+#include "app/CMainFrame.h"
+#include "app/KVSystemEnv.h"
+#include "app/ProcessFlags.h"
+#include "app/SingleInstance.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+#include "editing/ActiveDocument.h"
+#include "objedit/KVCoordinateMapping.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/app/AppDocument.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool RunUntil(const std::function<bool()>& done, int milliseconds = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+std::u16string U16(const fs::path& p) { return QString::fromStdString(p.string()).toStdU16String(); }
+
+// One program for the whole suite, as a process has one.
+struct Program {
+    fs::path folder;
+    fs::path document, second;
+    int pages = 0;
+    CKivApp app;
+    RecordingMessageBoxPresenter boxes;
+    RecordingPopupMenuPresenter menus;
+    bool started = false;
+    KVAppEnv* settings = nullptr;
+
+    Program()
+    {
+        char pattern[] = "/tmp/melvar-app-test-XXXXXX";
+        folder = ::mkdtemp(pattern);
+        ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+        ::setenv("MELVAR_CONFIG_DIR", (folder / "config").c_str(), 1);
+        ResetSettingsStoreForTest();
+        EnsureUiApplication();
+        g_systemEnv.Init();
+        document = folder / "several.mlv";
+        second = folder / "second.mlv";
+        pages = app_test::WriteDocument(U16(document), 40);
+        app_test::WriteDocument(U16(second), 12, u"second");
+        SetAppEnv(nullptr);  // the program makes its own settings object
+        app.m_lpCmdLine = CString(U16(document));
+        started = app.InitInstance();
+        settings = GetAppEnv();
+    }
+    ~Program()
+    {
+        // As the exit command does: the frame closes with its document.
+        if (CWnd* main = AfxGetMainWnd())
+            main->SendMessage(WM_CLOSE);
+        SetAppEnv(settings);  // other suites may have installed settings of their own meanwhile
+        app.ExitInstance();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    CKivDoc* Doc() const { return GetActiveKivDoc(); }
+    CKivView* View() const { return CKivView::FromDocument(Doc()); }
+    CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+};
+
+Program* g_program = nullptr;
+
+Program& TheProgram()
+{
+    if (!g_program)
+        g_program = new Program;
+    return *g_program;
+}
+
+// The program ends before the process does, while Qt is still there.
+class ProgramEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        delete g_program;
+        g_program = nullptr;
+    }
+};
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ProgramEnvironment);
+
+class Application : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(TheProgram().started);
+        ASSERT_GE(TheProgram().pages, 2);
+        // The first paint hands the command line's document to the frame.
+        ASSERT_TRUE(RunUntil([] {
+            CKivDoc* doc = TheProgram().Doc();
+            return doc && doc->GetPathName() == CString(U16(TheProgram().document));
+        })) << Dump();
+        ASSERT_NE(TheProgram().View(), nullptr);
+    }
+    Program& P() { return TheProgram(); }
+    static std::string Dump()
+    {
+        std::string out = "boxes:";
+        for (auto& b : TheProgram().boxes.boxes)
+            out += " [" + b.text.ToUtf8() + "]";
+        CKivDoc* doc = TheProgram().Doc();
+        out += doc ? " path=" + doc->GetPathName().ToUtf8() : " no document";
+        out += " startup=" + CString(g_startupPath).ToUtf8() + " firstPaint=" + std::to_string(g_firstPaint);
+        return out;
+    }
+};
+
+TEST_F(Application, OpensTheCommandLineDocumentInViewModeWithZoomSoftKeys)
+{
+    CKivView* view = P().View();
+    EXPECT_EQ(view->m_mode, view_mode::kView);
+    EXPECT_EQ(P().Doc()->m_bodyPages->GetSize(), P().pages);
+    CCommandBar& bar = P().Frame()->m_wndCommandBar;
+    ASSERT_EQ(bar.GetSoftKeyCount(), 2);
+    EXPECT_EQ(bar.GetSoftKeyText(0), CString(u"축소"));
+    EXPECT_EQ(bar.GetSoftKeyText(1), CString(u"확대"));
+
+    const LONG before = view->GetKivOp()->m_zoom;
+    bar.PressSoftKey(0);  // zoom out
+    const LONG smaller = view->GetKivOp()->m_zoom;
+    EXPECT_LT(smaller, before);
+    bar.PressSoftKey(1);  // zoom in
+    EXPECT_GT(view->GetKivOp()->m_zoom, smaller);
+    EXPECT_TRUE(P().menus.shown.empty()) << "in view mode the soft keys zoom, they open no menu";
+}
+
+TEST_F(Application, ViewShowsTheDocumentsTextInsideItsLines)
+{
+    CKivView* view = P().View();
+    view->Invalidate(FALSE);
+    view->UpdateWindow();
+    RunUntil([] { return false; }, 200);
+    QImage shot = view->GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const fs::path png = fs::path(MELVAR_FIXTURES).parent_path().parent_path() / "build" / "app" / "view-shot.png";
+    shot.save(QString::fromStdString(png.string()));
+    // Dark pixels inside the rectangles of the laid-out lines of the first visible page, and
+    // next to none in the margins beside them.
+    KVKivOp& op = *view->GetKivOp();
+    KVPage* page = P().Doc()->m_bodyPages->GetAt(op.m_firstVisiblePage - 1);
+    ASSERT_NE(page, nullptr);
+    int inside = 0, lines = 0, insideArea = 0;
+    for (KVFrame* f = page->m_bodyList ? page->m_bodyList->GetHead() : nullptr; f; f = page->m_bodyList->GetNext(f)) {
+        KVLineList* list = f->GetLineList();
+        for (KVLine* line = list ? list->GetHead() : nullptr; line; line = list->GetNext(line)) {
+            RECT r{};
+            if (!P().Doc()->GetLineRect(f, line, &r))
+                continue;
+            PageRectToDevice(op, page, r);
+            ++lines;
+            for (int y = std::max(0, static_cast<int>(r.top)); y < std::min(shot.height(), static_cast<int>(r.bottom)); ++y)
+                for (int x = std::max(0, static_cast<int>(r.left)); x < std::min(shot.width(), static_cast<int>(r.right)); ++x) {
+                    ++insideArea;
+                    if (qGray(shot.pixel(x, y)) < 128)
+                        ++inside;
+                }
+        }
+    }
+    ASSERT_GT(lines, 0);
+    ASSERT_GT(insideArea, 0);
+    EXPECT_GT(inside, insideArea / 50) << "the page area shows text where the lines are: " << png;
+}
+
+TEST_F(Application, KeysInViewModeOnlyEnterActs)
+{
+    CKivView* view = P().View();
+    view->SendMessage(WM_COMMAND, view_command::kViewMode, 0);
+    ASSERT_EQ(view->m_mode, view_mode::kView);
+    view->SendMessage(WM_CHAR, 'a', 1);
+    EXPECT_EQ(view->m_mode, view_mode::kView);
+    view->SendMessage(WM_CHAR, 13, 1);
+    EXPECT_EQ(view->m_mode, view_mode::kEdit);
+    CCommandBar& bar = P().Frame()->m_wndCommandBar;
+    EXPECT_EQ(bar.GetSoftKeyText(0), CString(u"모드 변경"));
+    EXPECT_EQ(bar.GetSoftKeyText(1), CString(u"메뉴"));
+}
+
+TEST_F(Application, HangulReachingTheHiddenEditRefocusesTheView)
+{
+    CKivView* view = P().View();
+    view->m_hiddenEdit.SetFocus();
+    view->m_hiddenEdit.SendMessage(WM_CHAR, 0xD55C, 1);  // 한
+    RunUntil([] { return false; }, 50);
+    CString typed;
+    view->m_hiddenEdit.GetWindowText(typed);
+    EXPECT_TRUE(typed.IsEmpty()) << "the syllable is not typed into the hidden edit";
+    EXPECT_EQ(CWnd::GetFocus(), view);
+}
+
+TEST_F(Application, PaintAndPointerAreIgnoredWhileADocumentIsBusy)
+{
+    CKivView* view = P().View();
+    CKivDoc* doc = P().Doc();
+    doc->m_kivOp->m_zoom = 3;  // the paint copies the view's context over this
+    g_lastClickedView = nullptr;
+    g_documentBusy = 1;
+    view->Invalidate(FALSE);
+    view->UpdateWindow();
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+    g_documentBusy = 0;
+    EXPECT_EQ(doc->m_kivOp->m_zoom, 3);
+    EXPECT_EQ(g_lastClickedView, nullptr);
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+    EXPECT_EQ(g_lastClickedView, view);
+}
+
+TEST_F(Application, ANewDocumentStartsInEditMode)
+{
+    P().app.OnFileNew();
+    CKivView* view = P().View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->m_mode, view_mode::kEdit);
+    EXPECT_TRUE(P().Doc()->GetPathName().IsEmpty());
+    // Back to the command line's document for the other tests.
+    P().app.OpenFromCommandLine(CString(U16(P().document)));
+}
+
+TEST_F(Application, ASecondStartHandsItsFileToTheFirst)
+{
+    ASSERT_TRUE(KVInstanceChannel::HandOver(CString(U16(P().second))));
+    ASSERT_TRUE(RunUntil([this] { return P().Doc() && P().Doc()->GetPathName() == CString(U16(P().second)); }));
+    EXPECT_EQ(P().View()->m_mode, view_mode::kView);
+    P().app.OpenFromCommandLine(CString(U16(P().document)));
+}
+
+TEST_F(Application, AConnectionFromAnotherUserIsRefused)
+{
+    KVInstanceChannel::s_peerCheck = [](intptr_t) -> BOOL { return FALSE; };
+    KVInstanceChannel::HandOver(CString(U16(P().second)));
+    RunUntil([] { return false; }, 300);
+    KVInstanceChannel::s_peerCheck = nullptr;
+    EXPECT_EQ(P().Doc()->GetPathName(), CString(U16(P().document)));
+}
+
+TEST_F(Application, AFileThatCannotBeOpenedLeavesTheDocument)
+{
+    const fs::path broken = P().folder / "broken.mlv";
+    {
+        FILE* f = std::fopen(broken.c_str(), "wb");
+        std::fputs("not a document at all, only text", f);
+        std::fclose(f);
+    }
+    const size_t boxes = P().boxes.boxes.size();
+    P().app.OpenFromCommandLine(CString(U16(broken)));
+    EXPECT_EQ(P().Doc()->GetPathName(), CString(U16(P().document)));
+    ASSERT_GT(P().boxes.boxes.size(), boxes);
+    EXPECT_NE(P().boxes.boxes.back().text.Find(u"문서 헤더 정보"), -1);
+}
+
+TEST(HandOverRecord, DamagedRecordsChangeNothing)
+{
+    const std::string good = EncodeHandOverRecord(CString(u"/tmp/x.mlv"));
+    std::string wrongCode = good;
+    wrongCode[0] = 1;
+    std::string noTerminator = good;
+    noTerminator[noTerminator.size() - 2] = 'x';
+    std::string oddCount = good;
+    oddCount[4] = static_cast<char>(oddCount[4] + 1);
+    std::string huge = good;
+    huge[7] = 0x7F;
+    for (const std::string& bytes : {std::string(), good.substr(0, 7), wrongCode, noTerminator, oddCount, huge,
+                                     good + "extra"})
+        EXPECT_FALSE(DeliverHandOverRecord(bytes)) << bytes.size();
+}
+
+TEST(HandOverRecord, CarriesTheCommandLineWithItsTerminator)
+{
+    const std::string record = EncodeHandOverRecord(CString(u"ab"));
+    ASSERT_EQ(record.size(), 8u + 6u);
+    EXPECT_EQ(static_cast<unsigned char>(record[0]), 0xD1);
+    EXPECT_EQ(static_cast<unsigned char>(record[1]), 0x15);
+    EXPECT_EQ(static_cast<unsigned char>(record[2]), 0x03);
+    EXPECT_EQ(record[4], 6);
+    EXPECT_EQ(record[12], 0);
+    EXPECT_EQ(record[13], 0);
+}
+
+}  // namespace
