@@ -17,6 +17,7 @@
 #include "docmodel/KVPaperSize.h"
 #include "editing/ActiveDocument.h"
 #include "editing/KVCaret.h"
+#include "editing/ProvisionalViewPainting.h"
 #include "imaging/KVImgObj.h"
 #include "layout/KVDrawContext.h"
 #include "layout/PagePainting.h"
@@ -78,9 +79,6 @@ bool IsHangulChar(UINT ch) { return (ch >= 0x3131 && ch <= 0x318E) || (ch >= 0xA
 
 LONG MillimetreTwips() { return MulDiv(1, 14400, 254); }
 
-// The view as the object editing's view hooks see it.
-CKivView* AsView(CKivView* view) { return view; }
-
 void InstallViewServices()
 {
     KVViewServices& s = ViewServices();
@@ -130,6 +128,12 @@ void InstallViewServices()
     s.updateScrollBars = [](CKivView* v, int which) { v->UpdateScrollBars(which); };
     s.invalidateDocRect = [](CKivView* v, const RECT* rect, BOOL erase) { v->InvalidateDocRect(rect, erase); };
     s.keepAnchorAfterZoom = [](CKivView* v) { v->KeepAnchorAfterZoom(); };
+    ViewPaintServices().paintRectNow = [](CKivView* v, KVPage* page, const RECT& rect) { v->PaintRectNow(page, rect); };
+    ViewDCServices().getViewDC = [](CKivView* v) -> CDC* {
+        v->PrepareViewDC();
+        return v->GetViewDC();
+    };
+    ViewDCServices().releaseViewDC = [](CKivView* v, CDC*) { v->ReleaseViewDC(); };
 }
 }  // namespace
 
