@@ -29,6 +29,9 @@ inline constexpr BYTE kGraph = 5;
 inline constexpr BYTE kUser = 6;
 }  // namespace form_style
 
+class CDC;
+class KVDrawContext;
+
 class KVFormInfo : public CObject {
     DECLARE_SERIAL(KVFormInfo)
 
@@ -62,6 +65,10 @@ public:
     LONG SnapToRowBoundary(LONG y) const;
     LONG GetRowBottomAtOrAfter(LONG y) const;
     LONG GetOffsetInRow(LONG y) const;
+
+    // The grid and frame of the form over the body text frame's rectangle R (device pixels),
+    // scaled from the form's usable area (layout/).
+    void DrawGrid(CDC* dc, const KVDrawContext& context, const RECT& R) const;
 
     bool IsLandscape() const { return m_paperWidth > m_paperHeight; }
     // Paper height less the margins and, with the band option, the footnote band.

@@ -5,12 +5,16 @@
 #include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
+#include "docmodel/KVFormInfo.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
+#include "docmodel/KVParaAtt.h"
+#include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextWrap.h"
+#include "docmodel/KVTypesetInfo.h"
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVSimpleShapes.h"
 #include "drawing/KVTemplate.h"
@@ -99,9 +103,12 @@ void KVFrame::Draw(CDC* dc, KVDrawContext* context)
     if (m_kind == frame_kind::kBodyText && !IsFormMode(doc))
         ClipToPageAreas(dc, context, this, &r);
     ScaleToContext(OutlineOf(this), *context);
-    if (m_kind == frame_kind::kBodyText && IsFormMode(doc))
-        DrawRectFrame(dc->GetSafeHdc(), r, 0xC0C0C0, 0, PS_SOLID);
-    else
+    if (m_kind == frame_kind::kBodyText && IsFormMode(doc)) {
+        if (doc->m_formInfo && (doc->m_formInfo->m_options & 0x20))
+            doc->m_formInfo->DrawGrid(dc, *context, r);
+        else
+            DrawRectFrame(dc->GetSafeHdc(), r, 0xC0C0C0, 0, PS_SOLID);
+    } else
         DrawBoundary(dc, context, r);
 
     if (m_kind == frame_kind::kGroup) {
@@ -110,6 +117,8 @@ void KVFrame::Draw(CDC* dc, KVDrawContext* context)
         --g_groupNesting;
     } else if (HoldsLines()) {
         DrawFrameText(dc, context, this);
+        if (m_kind == frame_kind::kNoteArea || m_kind == frame_kind::kHeader || m_kind == frame_kind::kFooter)
+            DrawNoteSeparator(dc, context, this, 0, 0);
         KVLine* last = GetLastLine();
         if (context->m_options.Get(16) && !RendersForExport(doc) && last && !IsPlaced(last)) {
             const int mx = m_direction ? r.left : r.right - kOverflowMark;
@@ -304,12 +313,85 @@ void DrawFrameText(CDC* dc, KVDrawContext* context, KVFrame* frame)
             DrawLineRuns(dc, context, frame, line, x, y, columnWidth, segments, &needs);
             if (needs)
                 DrawLineDecorations(dc, context, frame, line, x, y, segments, needs);
+            KVLine* prev = GetPrevLineInFlow(line);
+            if (frame->m_kind == frame_kind::kBodyText && line->m_noteNumber == 1 && prev && prev->m_noteNumber == 0) {
+                // The endnotes start here.
+                LONG at = fr.top + line->m_position - line->m_height;
+                if (!((frame->m_flags[0] & 0x0C) && line == first) && doc->m_paraAtts)
+                    at -= doc->m_paraAtts->GetAttOrDefault(line->m_paraAtt).spaceBefore;
+                DrawNoteSeparator(dc, context, frame, 0, at);
+            }
             line->m_flags[2] &= static_cast<BYTE>(~line_flag::kInLayout);
         }
     }
     if (frame->m_flags[2] & kFrameHasBorderBit)
         DrawParagraphBorders(&SharedRectangle(), &SharedLine(), dc, context, frame);
     dc->RestoreDC(saved);
+}
+
+void DrawNoteSeparator(CDC* dc, KVDrawContext* context, KVFrame* frame, LONG x, LONG y)
+{
+    CKivDoc* doc = context->m_document;
+    KVPage* page = frame ? frame->m_pPage : nullptr;
+    if (!dc || !doc || !page)
+        return;
+    const RECT& F = frame->m_rect;
+    const bool vertical = frame->m_direction != 0;
+    CObject* separator = nullptr;
+    POINT a{}, b{};
+    auto penWidth = [](CObject* line) {
+        auto* object = dynamic_cast<KVDrawObj*>(line);
+        return object ? object->m_pen.GetEffectiveWidth(FALSE) : 0;
+    };
+    if (frame->m_kind == frame_kind::kNoteArea || frame->m_kind == frame_kind::kBodyText) {
+        const KVNote* note = doc->m_typesetInfo ? (frame->m_kind == frame_kind::kNoteArea ? doc->m_typesetInfo->m_footnote
+                                                                                        : doc->m_typesetInfo->m_endnote)
+                                                : nullptr;
+        if (!note || !note->m_separatorShown)
+            return;
+        separator = note->m_separatorLine;
+        const LONG length = note->m_fullWidth ? (vertical ? F.bottom - F.top : F.right - F.left) : note->m_separatorLength;
+        const LONG d = note->m_gap + penWidth(separator) / 2;
+        if (!vertical) {
+            const LONG at = y ? y : F.top - d;
+            a = {F.left, at};
+            b = {F.left + length, at};
+        } else {
+            const LONG at = x ? x : F.right + d;
+            a = {at, F.top};
+            b = {at, F.top + length};
+        }
+    } else if (frame->m_kind == frame_kind::kHeader || frame->m_kind == frame_kind::kFooter) {
+        const bool header = frame->m_kind == frame_kind::kHeader;
+        const KVHeaderFooter* settings = header ? page->m_header : page->m_footer;
+        if (!settings || !settings->m_separatorShown || (header ? page->GetHeaderArea() : page->GetFooterArea()) != frame)
+            return;
+        separator = settings->m_separatorLine;
+        LONG length = settings->m_separatorLength;
+        if (settings->m_applyColumnWidth && page->m_paper && page->m_pageDef)
+            length = vertical ? page->m_paper->m_height - page->m_pageDef->topMargin - page->m_pageDef->bottomMargin
+                              : page->m_paper->m_width - page->m_pageDef->leftMargin - page->m_pageDef->rightMargin;
+        const LONG d = settings->m_gap + penWidth(separator) / 2;
+        if (!vertical) {
+            const LONG at = header ? F.bottom + d : F.top - d;
+            a = {F.left, at};
+            b = {F.left + length, at};
+        } else {
+            const LONG at = header ? F.left - d : F.right + d;
+            a = {at, F.top};
+            b = {at, F.top + length};
+        }
+    } else {
+        return;
+    }
+    auto* source = dynamic_cast<KVDrawObj*>(separator);
+    if (!source)
+        return;
+    KVDrawLine line;
+    line.CopyFrom(*source);
+    line.MakeLine(POINT{0, 0}, POINT{b.x - a.x, b.y - a.y});
+    ScaleToContext(&line, *context);
+    line.DrawWithMode(dc, a.x, a.y, b.x, b.y, *context, 0);
 }
 
 void DrawInlineFrame(CDC* dc, KVDrawContext* context, KVFrame* frame)

@@ -12,5 +12,8 @@ class KVFrame;
 void DrawFrameText(CDC* dc, KVDrawContext* context, KVFrame* frame);
 // A frame placed in the text, painted from inside a line.
 void DrawInlineFrame(CDC* dc, KVDrawContext* context, KVFrame* frame);
+// The separator line of a note area, header or footer, or (body text with x or y given in page
+// twips; 0 for none) of the endnotes of body text.
+void DrawNoteSeparator(CDC* dc, KVDrawContext* context, KVFrame* frame, LONG x, LONG y);
 // Narrows rect (device pixels) of a body frame by the note, header and footer areas of its page.
 void ClipToPageAreas(CDC* dc, KVDrawContext* context, KVFrame* frame, RECT* rect);

@@ -13,6 +13,7 @@
 #include "layout/DrawingHelpers.h"
 #include "layout/FramePainting.h"
 #include "layout/KVDrawContext.h"
+#include "layout/LayoutSettings.h"
 #include "layout/RunPainting.h"
 #include "layout/TextRunPainting.h"
 #include "platform/base/MulDiv.h"
@@ -173,7 +174,8 @@ void DrawLineRuns(CDC* dc, KVDrawContext* context, KVFrame* frame, KVLine* line,
             if (leader && !formMode) {
                 KVCharNode dot = node;
                 dot.value = leader;
-                const LONG advance = doc->MeasureChar(att, leader, &dot, &nodes, g);
+                // The leader's advance as layout measures it, so the dots fit the tab's width.
+                const LONG advance = MeasureLayoutChar(doc, att, leader, &dot, &nodes, g);
                 for (LONG p : LeaderPositions(line->m_xPositions[static_cast<size_t>(g)],
                                               line->m_xPositions[static_cast<size_t>(g + 1)], advance))
                     PaintRun(dc, *context, x + context->TwipsToDeviceX(p), runY, h, c, dot, *att, alignment);

@@ -11,6 +11,7 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/KVPagination.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "drawing/KVSimpleShapes.h"
 #include "layout/DrawingHelpers.h"
@@ -82,6 +83,18 @@ KVPage* g_onlyPage = nullptr;
 BOOL g_masterItems = FALSE;
 
 constexpr LONG kMaxPageBottom = 30000;
+// An underlined page number is at least 20 mm wide.
+constexpr LONG kPageNumberUnderlineMinTwips = 1134;
+// The distance of a header or footer from the paper edge when the page has no settings.
+constexpr LONG kDefaultAreaDistance = 1134;
+
+int GetPageIndexIn(const KVPageArray& pages, const KVPage* page)
+{
+    for (int i = 0; i < pages.GetSize(); ++i)
+        if (pages.GetAt(i) == page)
+            return i;
+    return -1;
+}
 
 bool IsWebLayout(const CKivDoc* doc) { return (doc->m_flags & kivdoc_flags::kWebLayout) != 0; }
 bool IsEditingMaster(const CKivDoc* doc) { return (doc->m_flags & kivdoc_flags::kEditingMaster) != 0; }
@@ -336,9 +349,124 @@ void KVPage::DrawPaperOutline(CDC* dc, KVDrawContext* context, const RECT& P)
     }
 }
 
-void KVPage::DrawPageNumber(CDC* /*dc*/, KVDrawContext* /*context*/, const RECT& /*pageRect*/) {}
+void KVPage::DrawPageNumber(CDC* dc, KVDrawContext* context, const RECT& P)
+{
+    CKivDoc* doc = context->m_document;
+    if (!doc || IsWebLayout(doc) || !doc->m_pagination || !m_pageDef)
+        return;
+    const int index = m_owner ? GetPageIndexIn(*m_owner, this) : -1;
+    const int shown = doc->GetShownPageNumber(index);
+    const KVPageNumberInfo* R = doc->m_pagination->FindInfo(m_pageNumber);
+    if (shown <= 0 || !R || !(R->options & 1))
+        return;
+    TCHAR text[KVPageNumberInfo::kMaxTextUnits] = {};
+    if (R->FormatText(text, shown, TRUE, TRUE) <= 0)
+        return;
+    text[127] = 0;
+    const WCHAR* face = R->faceName[0] ? R->faceName : nullptr;
+    int u = 0;
+    if ((R->options & 4) && R->underlineKind != 0 && R->underlineWidth != 0)
+        u = R->underlineKind == 1 && R->underlineStyle == 2 ? 1 : 2;
+    const LONG mt = context->TwipsToDeviceY(m_pageDef->topMargin), mb = context->TwipsToDeviceY(m_pageDef->bottomMargin);
+    const LONG ml = context->TwipsToDeviceX(m_pageDef->leftMargin), mr = context->TwipsToDeviceX(m_pageDef->rightMargin);
+    const int z = R->fontSize ? R->fontSize : 200;
+    const int v = std::max(4, static_cast<int>(context->TwipsToDeviceY(z)));
+    const int bh = std::max(4, static_cast<int>(context->TwipsToDeviceY(z + 40)));
+    const int minWidth = u ? context->TwipsToDeviceX(kPageNumberUnderlineMinTwips) : 0;
+    const int d = std::max(1, static_cast<int>(context->TwipsToDeviceY(R->distance)));
+    auto areaDistance = [&](const KVHeaderFooter* settings) {
+        return context->TwipsToDeviceY(settings ? settings->m_distance : kDefaultAreaDistance);
+    };
+    int top;
+    switch (R->verticalPlace) {
+    case 1: top = P.top + mt + (P.bottom - P.top - mt - mb) / 2 - bh / 2; break;
+    case 2: top = P.bottom - mb + d; break;
+    case 5: top = P.top + areaDistance(m_header); break;
+    case 6: top = P.bottom - bh - areaDistance(m_footer); break;
+    default: top = P.top + mt - d - bh; break;
+    }
+    int a = R->alignment;
+    if (a == 3 || a == 4) {
+        // Outside and inside become left or right by the page's parity.
+        const bool even = m_pageNumber % 2 == 0;
+        a = (a == 3) == even ? 0 : 2;
+    }
+    const int bw = std::max(MeasureTextInFont(text, v, R->fontStyle, 0, face), minWidth);
+    int left;
+    if (a == 1)
+        left = P.left + ml + (P.right - P.left - ml - mr) / 2 - bw / 2;
+    else if (a == 2)
+        left = P.right - mr - bw;
+    else
+        left = P.left + ml;
+    RECT box = {left, top, left + bw, top + bh};
+    HDC hdc = dc->GetSafeHdc();
+    if (u) {
+        const int w = std::max(1, static_cast<int>(context->TwipsToDeviceY(R->underlineWidth)));
+        if (u == 1) {
+            DrawThickLine(hdc, box.left, box.bottom, box.right, box.bottom, w, static_cast<COLORREF>(R->underlineColor));
+        } else {
+            KVDrawLine line;
+            DrawStyledLine(&line, dc, box.left, box.bottom, box.right, box.bottom, R->underlineKind, w,
+                           R->underlineStyle, static_cast<COLORREF>(R->underlineColor));
+        }
+    }
+    KVTextInFontParams params;
+    params.styleFlags = R->fontStyle;
+    params.colour = static_cast<COLORREF>(R->textColor);
+    params.faceName = face;
+    DrawEffectText(hdc, &box, text, v, params);
+}
 
-void KVPage::DrawColumnLines(CDC* /*dc*/, KVDrawContext* /*context*/) {}
+void KVPage::DrawColumnLines(CDC* dc, KVDrawContext* context)
+{
+    if (!m_pageDef || !m_paper || m_pageDef->GetColumnCount(0) == 0)
+        return;
+    RECT B;
+    GetBodyRect(&B);
+    const bool vertical = m_pageDef->vertical != 0;
+    const SIZE pageSize = {m_paper->m_width, m_paper->m_height};
+    KVDrawLine line;
+    line.SetDeviceScale(context->m_dpiX, context->m_dpiY, context->m_zoom);
+    const int blocks = std::min(m_pageDef->GetBlockCount(), kMaxColumnBlocks);
+    auto draw = [&](POINT start, POINT end, int style, LONG width, LONG colour, bool acrossY) {
+        // acrossY: a line running along x, placed at a y inside the body and clipped to it in x.
+        if (acrossY) {
+            if (!(B.top < start.y && start.y < B.bottom))
+                return;
+            start.x = std::clamp(start.x, B.left, B.right);
+            end.x = std::clamp(end.x, B.left, B.right);
+        } else {
+            if (!(B.left < start.x && start.x < B.right))
+                return;
+            start.y = std::clamp(start.y, B.top, B.bottom);
+            end.y = std::clamp(end.y, B.top, B.bottom);
+        }
+        const LONG pixels = acrossY ? context->TwipsToDeviceY(width) : context->TwipsToDeviceX(width);
+        context->TwipsToDevicePoint(&start, TRUE);
+        context->TwipsToDevicePoint(&end, TRUE);
+        DrawStyledLine(&line, dc, start.x, start.y, end.x, end.y, style, std::max<LONG>(1, pixels), 2,
+                       static_cast<COLORREF>(colour));
+    };
+    auto shown = [](int style, LONG width, LONG colour) { return style != 0 && width > 0 && colour != -1; };
+    if (blocks >= 2 && shown(m_pageDef->blockLineStyle, m_pageDef->blockLineWidth, m_pageDef->blockLineColor)) {
+        for (int j = 0; j + 1 < blocks; ++j) {
+            POINT a, b;
+            if (m_pageDef->GetBlockSeparator(j, pageSize, a, b))
+                draw(a, b, m_pageDef->blockLineStyle, m_pageDef->blockLineWidth, m_pageDef->blockLineColor,
+                     !vertical);
+        }
+    }
+    if (shown(m_pageDef->columnLineStyle, m_pageDef->columnLineWidth, m_pageDef->columnLineColor)) {
+        for (int j = 0; j < blocks; ++j)
+            for (int k = 0; k + 1 < m_pageDef->GetColumnCount(j); ++k) {
+                POINT a, b;
+                if (m_pageDef->GetColumnSeparator(j, k, pageSize, a, b))
+                    draw(a, b, m_pageDef->columnLineStyle, m_pageDef->columnLineWidth,
+                         m_pageDef->columnLineColor, vertical);
+            }
+    }
+}
 
 void KVPage::GetBodyRect(RECT* out) const
 {

@@ -20,7 +20,7 @@ struct KVRunInfo {
     BYTE flags = 0;       // bit 0 face code, bit 1 special-font codes
     WCHAR text[256] = {};
     int length = 0;
-    int backgroundMode = 1;
+    int backgroundMode = 0;  // 1 (transparent) once filled
     COLORREF textColour = 0xFFFF;
     COLORREF backColour = 0xFFFF;
 

@@ -1,0 +1,146 @@
+#include "layout/DrawingHelpers.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include "platform/gdi/GdiQt.h"
+#include "platform/gdi/RecordingDC.h"
+
+namespace {
+struct Canvas {
+    QImage image{60, 40, QImage::Format_RGB32};
+    HDC dc;
+    Canvas()
+    {
+        image.fill(Qt::white);
+        dc = CreateImageDC(&image);
+    }
+    ~Canvas() { DeleteDC(dc); }
+    int Marked() const
+    {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) != qRgb(255, 255, 255);
+        return n;
+    }
+};
+}  // namespace
+
+TEST(DrawingHelpers, StandardLineWidthsMapBothWays)
+{
+    EXPECT_EQ(LineWidthIndexToTwips(1), 6);
+    EXPECT_EQ(LineWidthIndexToTwips(10), 284);
+    EXPECT_EQ(LineWidthIndexToTwips(0), 0);
+    EXPECT_EQ(LineWidthIndexToTwips(11), 0);
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_EQ(TwipsToLineWidthIndex(LineWidthIndexToTwips(i)), i) << i;
+    EXPECT_EQ(TwipsToLineWidthIndex(1), 1);
+    EXPECT_EQ(TwipsToLineWidthIndex(100), 12);
+    EXPECT_EQ(TwipsToLineWidthIndex(0), 0);
+}
+
+TEST(DrawingHelpers, LineKindListsAndPenStylesMapBothWays)
+{
+    for (int i = 0; i <= 8; ++i)
+        EXPECT_EQ(ListIndexFromLineStyle(LineStyleFromListIndex(i)), i) << i;
+    EXPECT_EQ(ListIndexFromLineStyle(1), 0);
+    EXPECT_EQ(ListIndexFromLineStyle(42), 0);
+    EXPECT_EQ(LineStyleFromListIndex(1), 3);
+    EXPECT_EQ(GetMultiStrokeLineWidth(6), 72);
+    EXPECT_EQ(GetMultiStrokeLineWidth(8), 87);
+    EXPECT_EQ(GetMultiStrokeLineWidth(9), 130);
+    EXPECT_EQ(GetMultiStrokeLineWidth(1), 0);
+}
+
+TEST(DrawingHelpers, PatternRectanglesLeaveTheirRightColumnAndBottomRow)
+{
+    Canvas c;
+    FillPatternRect(c.dc, 10, 10, 20, 15, -1, 0);
+    EXPECT_EQ(c.Marked(), 0);
+    // The platform's rectangle without pen fills (right - left - 1) x (bottom - top - 1).
+    FillPatternRect(c.dc, 20, 15, 10, 10, 1, 0x0000FF);  // corners swapped
+    EXPECT_EQ(c.Marked(), 9 * 4);
+    EXPECT_EQ(c.image.pixel(10, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(c.image.pixel(18, 13), qRgb(255, 0, 0));
+    EXPECT_EQ(c.image.pixel(19, 13), qRgb(255, 255, 255));
+    EXPECT_EQ(c.image.pixel(18, 14), qRgb(255, 255, 255));
+    // The checkerboard paints every other pixel, the rest white.
+    Canvas d;
+    FillPatternRect(d.dc, 0, 0, 9, 9, 4, 0);
+    EXPECT_EQ(d.Marked(), 32);
+    EXPECT_NE(d.image.pixel(0, 0), d.image.pixel(1, 0));
+    EXPECT_EQ(d.image.pixel(0, 0), d.image.pixel(1, 1));
+}
+
+TEST(DrawingHelpers, ThickLinesAreShortenedByHalfTheirWidth)
+{
+    HDC dc = CreateRecordingDC(60, 40);
+    DrawThickLine(dc, 10, 5, 30, 5, 4, 0);
+    DrawThickLine(dc, 7, 7, 7, 7, 3, 0);
+    std::vector<GdiCall> lines;
+    for (const GdiCall& call : GetRecordedCalls(dc))
+        if (call.name == "MoveToEx" || call.name == "LineTo")
+            lines.push_back(call);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].args[0], 12);
+    EXPECT_EQ(lines[0].args[1], 5);
+    EXPECT_EQ(lines[1].args[0], 28);
+    EXPECT_EQ(lines[1].args[1], 5);
+    DeleteDC(dc);
+}
+
+TEST(DrawingHelpers, ThickRectangleFramesCoverTheirEdgesByWidth)
+{
+    // The top bar spans rows t - g to t + g + e - 2 (g = (w + 1) / 2, e = 1 for an even w).
+    struct Case {
+        int width, firstRow, lastRow;
+    };
+    for (auto [width, firstRow, lastRow] : std::initializer_list<Case>{{1, 9, 9}, {2, 9, 10}, {3, 8, 10}}) {
+        Canvas c;
+        DrawThickRectFrame(c.dc, RECT{10, 10, 30, 30}, width, 1, 0);
+        EXPECT_EQ(c.image.pixel(20, firstRow), qRgb(0, 0, 0)) << width;
+        EXPECT_EQ(c.image.pixel(20, lastRow), qRgb(0, 0, 0)) << width;
+        EXPECT_EQ(c.image.pixel(20, firstRow - 1), qRgb(255, 255, 255)) << width;
+        EXPECT_EQ(c.image.pixel(20, lastRow + 1), qRgb(255, 255, 255)) << width;
+        EXPECT_EQ(c.image.pixel(20, 20), qRgb(255, 255, 255)) << width;
+    }
+}
+
+TEST(DrawingHelpers, AnXorFrameDrawnTwiceRestoresThePicture)
+{
+    Canvas c;
+    FillPatternRect(c.dc, 5, 5, 50, 30, 1, 0x336699);
+    const QImage before = c.image.copy();
+    DrawXorFrame(c.dc, RECT{10, 8, 40, 25});
+    EXPECT_NE(c.image, before);
+    DrawXorFrame(c.dc, RECT{10, 8, 40, 25});
+    EXPECT_EQ(c.image, before);
+}
+
+TEST(DrawingHelpers, BookmarkBracketsOpenAndCloseInTeal)
+{
+    Canvas open, close;
+    DrawControlMark(open.dc, 20, 10, 12, 1, FALSE);
+    DrawControlMark(close.dc, 20, 10, 12, 0, FALSE);
+    const QRgb teal = qRgb(0, 128, 128);
+    EXPECT_EQ(open.image.pixel(24, 11), teal);    // the opening bracket's bars reach right
+    EXPECT_EQ(open.image.pixel(17, 11), qRgb(255, 255, 255));
+    EXPECT_EQ(close.image.pixel(17, 11), teal);   // the closing one's reach left
+    EXPECT_EQ(close.image.pixel(24, 11), qRgb(255, 255, 255));
+}
+
+TEST(DrawingHelpers, TextInAFaceIsMeasuredAndEmptyTextIsNothing)
+{
+    EXPECT_EQ(MeasureTextInFont(u"", 12, 0, 0, nullptr), 0);
+    EXPECT_EQ(MeasureTextInFont(nullptr, 12, 0, 0, nullptr), 0);
+    const int one = MeasureTextInFont(u"12", 16, 0, 0, nullptr);
+    EXPECT_GT(one, 0);
+    EXPECT_GT(MeasureTextInFont(u"1234", 16, 0, 0, nullptr), one);
+    Canvas c;
+    RECT r = {5, 5, 5, 5};
+    KVTextInFontParams params;
+    DrawEffectText(c.dc, &r, u"- 12 -", 16, params);
+    EXPECT_GT(r.right, r.left);
+    EXPECT_GT(c.Marked(), 0);
+}
