@@ -272,6 +272,16 @@ public:
     // fill, or null.
     const KVWordFbse* ApplyPictureBlip(KVDBrush& brush, const KVWordShapeProp& property);
 
+    // Export: the body's stories handed to the writer, then the runs joined and the paragraphs
+    // ended. 1.
+    int ExportDocument();
+    void ExportMainText();
+    void ExportFrame(KVFrame* frame, int depth);
+    void ExportLines(KVLineList* lines, int flag, int depth);
+    void ExportLine(KVLine* line, int flag, int depth);
+    void MergeRunsAndEndParagraphs();
+    static int IsSamePageSetup(KVPage* a, KVPage* b);
+
     // Headers, footers, framed paragraphs.
     void ImportHeadersFooters();
     int ImportHeaderStory(DWORD flags, KVWordHeaderStory& story, int firstPage, int endPage,

@@ -8,7 +8,11 @@
 #include "filters/word/KVWordPropertySets.h"
 #include "filters/word/KVWordReader.h"
 #include "filters/word/KVWordSep.h"
+#include "filters/word/KVWordWriter.h"
+#include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
+#include "platform/storage/COleStreamFile.h"
+#include "platform/storage/Storage.h"
 #include "platform/storage/StorageInterfaces.h"
 
 KVWordFilter::KVWordFilter()
@@ -65,9 +69,54 @@ int KVWordFilter::ImportStorage(IStorage* source, LPCTSTR nativePath)
     }
 }
 
-// provisional: the export comes with the Word writer; until then every export reports that it
-// is not available.
-int KVWordFilter::Export(LPCTSTR, LPCTSTR)
+int KVWordFilter::Export(LPCTSTR sourcePath, LPCTSTR targetPath)
 {
-    return 0;
+    IStorage* source = sourcePath ? OpenCompoundFile(sourcePath) : nullptr;
+    if (!source)
+        return 0;
+    struct Release {
+        IStorage* storage;
+        ~Release() { storage->Release(); }
+    } releaseSource{source};
+    converter = std::make_unique<KVWordConverter>();
+    KVContents& body = *converter->Body();
+    body.m_root = source;
+    {
+        COleStreamFile contents;
+        CFileException error;
+        if (!contents.OpenStream(source, u"Contents", 0x10, &error)) {
+            body.m_root = nullptr;
+            if (error.m_cause == CFileException::fileNotFound)
+                AfxThrowArchiveException(CArchiveException::badSchema);
+            AfxThrowFileException(error.m_cause, error.m_lOsError, sourcePath);
+        }
+        CArchive ar(&contents, CArchive::load, 4096);
+        try {
+            body.Serialize(ar);
+        } catch (...) {
+            body.m_root = nullptr;
+            throw;
+        }
+        ar.Close();
+        contents.Close();
+    }
+    body.m_root = nullptr;
+    if (!targetPath)
+        return 0;
+    WCHAR target[260] = {};
+    for (int i = 0; i < 259 && targetPath[i]; ++i)
+        target[i] = targetPath[i];
+    IStorage* storage = nullptr;
+    if (FAILED(StgCreateDocfile(target, 0x11012, 0, &storage)) || !storage)
+        return 0;
+    Release releaseTarget{storage};
+    KVWordWriter writer;
+    converter->SetWriter(&writer);
+    int result = converter->ExportDocument();
+    if (result)
+        result = writer.WriteStreams(storage);
+    if (result && FAILED(storage->Commit(0)))
+        result = 0;
+    converter->SetWriter(nullptr);
+    return result;
 }

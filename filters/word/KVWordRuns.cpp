@@ -181,6 +181,12 @@ KVWordChpxRun& KVWordChpxList::AddRun(BYTE variant, WORD runKind, WORD attr, DWO
     return *m_runs.back();
 }
 
+KVWordChpxRun& KVWordChpxList::AddCopy(const KVWordChpxRun& run)
+{
+    m_runs.push_back(std::make_unique<KVWordChpxRun>(run));
+    return *m_runs.back();
+}
+
 void KVWordChpxList::BuildChpxFromAttribute(KVWordChpxRun& run, const KVTextAtt& att) const
 {
     std::vector<BYTE> bytes;

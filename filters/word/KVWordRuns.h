@@ -49,6 +49,8 @@ public:
     KVWordChpxRun& AddRun(BYTE variant, WORD runKind, WORD attr, DWORD key, LONG picturePosition, LONG fc);
     // The sprms of a text attribute.
     void BuildChpxFromAttribute(KVWordChpxRun& run, const KVTextAtt& att) const;
+    // A new run with the fields and the CHPX of another.
+    KVWordChpxRun& AddCopy(const KVWordChpxRun& run);
 
     int Count() const { return static_cast<int>(m_runs.size()); }
     KVWordChpxRun& At(int i) { return *m_runs[static_cast<size_t>(i)]; }

@@ -105,6 +105,7 @@ void KVWordWriter::BeginDocument(const KVContents* document)
     const BOOL web = document && (document->m_flags & 0x80000000u) != 0;
     sections = std::make_unique<KVWordSectionTable>(web);
     characters = std::make_unique<KVWordChpxList>(document);
+    runs.reset();
     paragraphs = std::make_unique<KVWordPapxList>(document);
     entries.clear();
     fib.reset();
@@ -175,12 +176,13 @@ LONG KVWordWriter::BuildFkpPages()
         list.pages.push_back(std::move(builder));
         total += KVWordFkpBuilder::kPageSize;
     };
-    const int chars = characters ? characters->Count() : 0;
+    KVWordChpxList* packed = runs && runs->Count() ? runs.get() : characters.get();
+    const int chars = packed ? packed->Count() : 0;
     const int paras = paragraphs ? paragraphs->Count() : 0;
     const int others = static_cast<int>(entries.size());
     while (nextChar < chars || nextPara < paras || nextEntry < others) {
         if (nextChar < chars)
-            page(chpxPages, std::make_unique<KVWordChpxPacker>(*characters), nextChar, chpxFc);
+            page(chpxPages, std::make_unique<KVWordChpxPacker>(*packed), nextChar, chpxFc);
         if (nextPara < paras)
             page(papxPages, std::make_unique<KVWordPapxPacker>(*paragraphs), nextPara, papxFc);
         if (nextEntry < others)

@@ -55,7 +55,8 @@ public:
     LONG endnoteCount = 0;
     LONG textBoxCharCount = 0;
     std::unique_ptr<KVWordSectionTable> sections;
-    std::unique_ptr<KVWordChpxList> characters;
+    std::unique_ptr<KVWordChpxList> characters; // one entry per character of the text
+    std::unique_ptr<KVWordChpxList> runs;       // the entries joined into runs; empty: one per entry
     std::unique_ptr<KVWordPapxList> paragraphs;
     KVWordPropRecordArray entries; // the third kind
     LONG defaultTab = 794;

@@ -777,6 +777,42 @@ TEST_F(WordPeerImport, DrawnShapesBecomeDrawingObjects)
     ExpectMainTextMatches(body, Doc("shapes.doc"));
 }
 
+// Imported documents exported again as Word files: antiword and catdoc read the same text, and
+// so do LibreOffice and our own import of the export.
+TEST_F(WordPeerImport, ExportedDocumentsAreReadBackWithTheirText)
+{
+    for (const char* name : {"runs.doc", "lists.doc", "sections.doc"}) {
+        SCOPED_TRACE(name);
+        KVContents body;
+        ASSERT_TRUE(Import(Doc(name), body));
+        const std::string exported = Host(std::string("exported-") + name);
+        {
+            KVWordFilter filter;
+            ASSERT_EQ(filter.Export(CString::FromUtf8(m_lastNative), CString::FromUtf8(exported)), 1);
+        }
+        ExpectMainTextMatches(body, exported);
+        const std::string converted =
+            wordimport::Run("cd '" + m_dir.string() + "' && soffice --headless -env:UserInstallation=file://" +
+                            (s_cache / "profile").string() + " --cat '" + exported + "'");
+        std::u16string text = CString::FromUtf8(converted).Str();
+        if (!text.empty() && text[0] == 0xFEFF)
+            text.erase(0, 1); // the byte-order mark of LibreOffice's text
+        EXPECT_EQ(Words(text), Words(BodyText(body)));
+        KVContents back;
+        ASSERT_TRUE(Import(exported, back));
+        EXPECT_EQ(Words(BodyText(back)), Words(BodyText(body)));
+        if (std::string(name) == "runs.doc") {
+            // The character runs keep their formats.
+            const KVTextAtt* bold = AttOfWord(back, u"bold");
+            ASSERT_NE(bold, nullptr);
+            EXPECT_TRUE(bold->shape & 0x8000);
+            const KVTextAtt* italic = AttOfWord(back, u"italic");
+            ASSERT_NE(italic, nullptr);
+            EXPECT_TRUE(italic->shape & 0x4000);
+        }
+    }
+}
+
 // Changed bytes in the streams of the Word files LibreOffice wrote (text, properties, tables,
 // notes, headers, pictures): every import ends, refused or not, and reads nothing outside what
 // is there (the sanitizers of the test build watch it).
