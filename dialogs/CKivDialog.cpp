@@ -40,16 +40,21 @@ BOOL CKivDialog::PreTranslateMessage(MSG* msg)
     return CDialog::PreTranslateMessage(msg);
 }
 
-BOOL CKivDialog::ApplyOrientation(UINT portraitTemplate, UINT landscapeTemplate)
+BOOL ApplyOrientationRule(HWND wnd, int* lastOrientation, UINT portraitTemplate, UINT landscapeTemplate)
 {
     auto modeNow = [] {
         const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
         return width < height ? 1 : width > height ? -1 : 0;
     };
     const int mode = modeNow();
-    if (m_nLastOrientation != 0 && m_nLastOrientation == mode)
+    if (*lastOrientation != 0 && *lastOrientation == mode)
         return FALSE;
-    RelayoutDialog(m_hWnd, mode == 1 ? portraitTemplate : landscapeTemplate);
-    m_nLastOrientation = modeNow();
+    RelayoutDialog(wnd, mode == 1 ? portraitTemplate : landscapeTemplate);
+    *lastOrientation = modeNow();
     return TRUE;
+}
+
+BOOL CKivDialog::ApplyOrientation(UINT portraitTemplate, UINT landscapeTemplate)
+{
+    return ApplyOrientationRule(m_hWnd, &m_nLastOrientation, portraitTemplate, landscapeTemplate);
 }

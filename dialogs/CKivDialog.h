@@ -6,6 +6,14 @@
 #include "platform/ui/CommandBar.h"
 
 class CKivDialog;
+
+// The orientation rule of the dialogs and pages with a portrait and a landscape template, for
+// their WM_SIZE handlers: lays the window out again from the template of the screen's
+// orientation (landscape for a square screen) unless it was laid out for it already, and keeps
+// the orientation in lastOrientation. TRUE when it relaid the window (the default size
+// handling is then skipped).
+BOOL ApplyOrientationRule(HWND wnd, int* lastOrientation, UINT portraitTemplate, UINT landscapeTemplate);
+
 // The dialog most recently constructed, cleared by the destruction of any of them; never owned.
 extern CKivDialog* g_pCurrentDialog;
 

@@ -101,13 +101,24 @@ CDialog::~CDialog()
 BOOL CDialog::CreateDialogWindow(bool modal)
 {
     EnsureUiApplication();
-    const DialogTemplate* t = FindDialogTemplate(m_nIDHelp);
     const HandsetScreen& screen = GetHandsetScreen();
     CWnd* owner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
     m_modal = modal;
+    return CreateFromTemplate(WS_POPUP, RECT{0, 0, screen.width, screen.height}, owner);
+}
+
+BOOL CDialog::CreateChildDialog(CWnd* parent, const RECT& rect)
+{
+    EnsureUiApplication();
+    m_modal = false;
+    return CreateFromTemplate(WS_CHILD, rect, parent);
+}
+
+BOOL CDialog::CreateFromTemplate(DWORD style, const RECT& rect, CWnd* parent)
+{
+    const DialogTemplate* t = FindDialogTemplate(m_nIDHelp);
     m_creating = true;
-    if (!CreateEx(0, u"MelvarDialog", t ? static_cast<LPCTSTR>(t->caption) : u"", WS_POPUP,
-                  RECT{0, 0, screen.width, screen.height}, owner, 0)) {
+    if (!CreateEx(0, u"MelvarDialog", t ? static_cast<LPCTSTR>(t->caption) : u"", style, rect, parent, 0)) {
         m_creating = false;
         return FALSE;
     }

@@ -64,6 +64,9 @@ public:
 
 protected:
     BOOL CreateDialogWindow(bool modal);
+    // The dialog's window and controls as a child of another window (a property page).
+    BOOL CreateChildDialog(CWnd* parent, const RECT& rect);
+    BOOL CreateFromTemplate(DWORD style, const RECT& rect, CWnd* parent);
     // WM_NEXTDLGCTL: the focus to the next tab stop (wParam 0), the previous one (wParam not
     // 0), or, with lParam's low word set, to the control wParam names.
     void NextDialogControl(WPARAM wParam, LPARAM lParam);

@@ -3,7 +3,9 @@
 #include <functional>
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -39,6 +41,8 @@ QWidget* MakeEdit(const CREATESTRUCT& cs, QWidget* parent)
 
 QWidget* MakeButton(const CREATESTRUCT& cs, QWidget* parent)
 {
+    if ((cs.style & 0xF) == BS_GROUPBOX)
+        return new QGroupBox(ToQ(cs.lpszName), parent);  // a frame with a title, no button
     auto* button = new QPushButton(ToQ(cs.lpszName), parent);
     button->setDefault((cs.style & BS_DEFPUSHBUTTON) != 0);
     QObject::connect(button, &QPushButton::clicked, button,
@@ -49,6 +53,11 @@ QWidget* MakeButton(const CREATESTRUCT& cs, QWidget* parent)
 const bool g_registered = [] {
     RegisterWindowClass(u"EDIT", &MakeEdit);
     RegisterWindowClass(u"BUTTON", &MakeButton);
+    RegisterWindowClass(u"STATIC", [](const CREATESTRUCT& cs, QWidget* parent) -> QWidget* {
+        auto* label = new QLabel(ToQ(cs.lpszName), parent);
+        label->setAlignment((cs.style & SS_CENTER) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        return label;
+    });
     return true;
 }();
 

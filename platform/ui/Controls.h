@@ -1,6 +1,6 @@
 #pragma once
-// The standard controls the dialogs are made of, over Qt widgets: the edit (a QLineEdit) and
-// the push button. Their own Qt behaviour is their default processing: a handler of the
+// The standard controls the dialogs are made of, over Qt widgets: the edit (a QLineEdit), the
+// push button (a QGroupBox for BS_GROUPBOX) and the static text (a QLabel). Their own Qt behaviour is their default processing: a handler of the
 // derived class sees each key and click first and calls Default() to let the control act.
 // Changes reach the parent as WM_COMMAND notifications (EN_CHANGE, BN_CLICKED).
 #include "platform/ui/CWnd.h"
@@ -21,6 +21,8 @@ inline constexpr int NM_CLICK = -2;
 inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 inline constexpr DWORD ES_READONLY = 0x0800;
 inline constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
+inline constexpr DWORD BS_GROUPBOX = 0x0007;
+inline constexpr DWORD SS_CENTER = 0x0001;
 
 class CEdit : public CWnd {
     DECLARE_DYNAMIC(CEdit)

@@ -1,0 +1,59 @@
+#include "dialogs/DialogTemplates.h"
+
+#include "dialogs/CKivPickButton.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/Controls.h"
+
+namespace {
+constexpr DWORD kVisible = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kTabStop = kVisible | WS_TABSTOP;
+constexpr DWORD kGroup = kVisible | BS_GROUPBOX;
+
+DialogItemTemplate Label(UINT id, const char16_t* text, RECT r) { return {u"STATIC", id, text, r, kVisible}; }
+DialogItemTemplate Group(UINT id, const char16_t* text, RECT r) { return {u"BUTTON", id, text, r, kGroup}; }
+DialogItemTemplate Picker(const char16_t* cls, UINT id, RECT r) { return {cls, id, u"", r, kTabStop}; }
+
+// The line, fill and shadow page: portrait 121 × 146, landscape 159 × 106. A group's title
+// takes the top of its frame, so its rows start 12 units down.
+DialogTemplate PenBrushPortrait()
+{
+    return {u"선/면 속성",
+            {Group(492, u"선", {4, 2, 117, 72}),
+             Label(488, u"색상", {10, 14, 44, 26}), Picker(u"kivcolor", 1487, {46, 13, 112, 26}),
+             Label(490, u"모양", {10, 28, 44, 40}), Picker(u"kivlinestyle", 586, {46, 27, 112, 40}),
+             Label(491, u"굵기", {10, 42, 44, 54}), Picker(u"kivlinewidth", 587, {46, 41, 112, 54}),
+             Label(460, u"화살 모양", {10, 56, 44, 68}), Picker(u"kivarrow", 585, {46, 55, 112, 68}),
+             Group(461, u"면", {4, 74, 117, 100}),
+             Label(487, u"색상", {10, 85, 44, 97}), Picker(u"kivcolor", 589, {46, 84, 112, 97}),
+             Group(493, u"그림자", {4, 102, 117, 145}),
+             Label(462, u"색상", {10, 113, 44, 125}), Picker(u"kivcolor", 593, {46, 112, 112, 125}),
+             Label(463, u"유형/간격", {10, 128, 44, 141}), Picker(u"kivshadow", 2401, {46, 127, 112, 142})}};
+}
+
+DialogTemplate PenBrushLandscape()
+{
+    return {u"선/면 속성",
+            {Group(492, u"선", {2, 2, 92, 72}),
+             Label(488, u"색상", {5, 14, 40, 26}), Picker(u"kivcolor", 1487, {41, 13, 89, 26}),
+             Label(490, u"모양", {5, 28, 40, 40}), Picker(u"kivlinestyle", 586, {41, 27, 89, 40}),
+             Label(491, u"굵기", {5, 42, 40, 54}), Picker(u"kivlinewidth", 587, {41, 41, 89, 54}),
+             Label(460, u"화살 모양", {5, 56, 40, 68}), Picker(u"kivarrow", 585, {41, 55, 89, 68}),
+             Group(461, u"면", {94, 2, 157, 30}),
+             Label(487, u"색상", {97, 14, 120, 26}), Picker(u"kivcolor", 589, {121, 13, 154, 26}),
+             Group(493, u"그림자", {94, 32, 157, 100}),
+             Label(462, u"색상", {97, 44, 120, 56}), Picker(u"kivcolor", 593, {121, 43, 154, 56}),
+             Label(463, u"유형/간격", {97, 59, 154, 70}), Picker(u"kivshadow", 2401, {97, 72, 154, 96})}};
+}
+}  // namespace
+
+void RegisterDialogTemplates()
+{
+    static const bool done = [] {
+        RegisterPickerButtonClasses();
+        RegisterDialogTemplate(9901, PenBrushPortrait());
+        RegisterDialogTemplate(10040, PenBrushLandscape());
+        RegisterDialogTemplate(10056, DialogTemplate{u"취소", {}});
+        return true;
+    }();
+    (void)done;
+}
