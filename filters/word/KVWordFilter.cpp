@@ -69,7 +69,15 @@ int KVWordFilter::ImportStorage(IStorage* source, LPCTSTR nativePath)
     }
 }
 
-int KVWordFilter::Export(LPCTSTR sourcePath, LPCTSTR targetPath)
+// provisional: the export pass writes the main text only; tables, pictures, drawn objects, notes,
+// fields and the marks of lines come with the rest of the export. Until then Save As Word
+// reports that it is not available rather than write a file that would lose them.
+int KVWordFilter::Export(LPCTSTR, LPCTSTR)
+{
+    return 0;
+}
+
+int KVWordFilter::ExportFile(LPCTSTR sourcePath, LPCTSTR targetPath)
 {
     IStorage* source = sourcePath ? OpenCompoundFile(sourcePath) : nullptr;
     if (!source)

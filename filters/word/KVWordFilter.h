@@ -28,6 +28,9 @@ public:
     // Reads the native file at sourcePath and writes targetPath as a Word file; nonzero on
     // success, 0 when the export failed or is not available.
     int Export(LPCTSTR sourcePath, LPCTSTR targetPath);
+    // The export itself: the native file read, the Word file written through the writer; 1 on
+    // success, 0 when the source cannot be opened or the target not created.
+    int ExportFile(LPCTSTR sourcePath, LPCTSTR targetPath);
 
     KVWordReader* GetReader() const { return reader.get(); }
     KVWordConverter* GetConverter() const { return converter.get(); }

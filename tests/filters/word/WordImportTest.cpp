@@ -788,7 +788,7 @@ TEST_F(WordPeerImport, ExportedDocumentsAreReadBackWithTheirText)
         const std::string exported = Host(std::string("exported-") + name);
         {
             KVWordFilter filter;
-            ASSERT_EQ(filter.Export(CString::FromUtf8(m_lastNative), CString::FromUtf8(exported)), 1);
+            ASSERT_EQ(filter.ExportFile(CString::FromUtf8(m_lastNative), CString::FromUtf8(exported)), 1);
         }
         ExpectMainTextMatches(body, exported);
         const std::string converted =
