@@ -51,6 +51,8 @@ class KVImgStack;
 class KVKivOp;
 class KVLine;
 class KVPagination;
+class KVPaperSize;
+class KVPageDef;
 class KVParaAtt;
 class KVParaAttArray;
 class KVPasswordDlg;
@@ -276,6 +278,12 @@ public:
     void AddMissingStandardStyles();
     // Empties the font cache so that the fonts are made again with the new quality.
     void SetFontQuality(BYTE quality);
+    // The page setup (app/KVKivOpPageSetup.cpp): the master pages take the paper and the
+    // definition; a page's column frames are made again from its definition, keeping the
+    // numbers of the old ones and their text (none for zero columns, whose text goes).
+    void ApplyToMasterPages(const KVPaperSize& paper, const KVPagination& pagination, const KVPageDef& first,
+                            const KVPageDef& second);
+    void RebuildPageFrames(KVKivOp* op, KVPage* page);
     // provisional: a new marking generation of the image list comes with its memory limits;
     // until then nothing is marked.
     void MarkImages();

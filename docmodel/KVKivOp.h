@@ -11,11 +11,9 @@
 #include "platform/base/Types.h"
 
 class CArchive;
-class CDC;
-class KVPage;
-class CDC;
-class KVFrame;
 class KVLine;
+class KVFrame;
+class CDC;
 class CKivDoc;
 class CKivView;
 class KVBulletArray;
@@ -24,6 +22,9 @@ class KVContents;
 class KVDrawContext;
 class KVPage;
 class KVPageArray;
+class KVPageDef;
+class KVPagination;
+class KVPaperSize;
 class KVParaAttArray;
 class KVSelectionSet;
 class KVStyleAttArray;
@@ -78,6 +79,13 @@ public:
     int CheckColumnsRemovable(KVPage* page);
     // The page setup commands (4344 the whole document, 4239 the current page).
     void RunPageSetup(UINT command);
+    // The records of the page setup carried into the pages (app/KVKivOpPageSetup.cpp).
+    void ApplyPageSetup(BOOL wholeDocument, const KVPaperSize& paper, const KVPagination& pagination,
+                        const KVPageDef& first, const KVPageDef& second);
+    // The current page's records, or the settings' defaults; the current page number.
+    int GetPageSetup(KVPagination* pagination, KVPaperSize* paper, KVPageDef* first, KVPageDef* second);
+    void ApplyToPage(KVPage* page, const KVPaperSize& paper, const KVPagination& pagination,
+                     const KVPageDef& first, const KVPageDef& second);
     // The visible range of pages from the scroll origin and the view's client size.
     void UpdateVisiblePages();
     // The selection drawn over a repaint (editing).

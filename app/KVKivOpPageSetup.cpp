@@ -1,0 +1,186 @@
+// The page setup: the paper, pagination and page definitions of the setup sheet carried into the
+// master and body pages, their column frames rebuilt and the document laid out again.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "app/KVAppEnv.h"
+#include "app/MessageBoxes.h"
+#include "app/ProcessFlags.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+#include "docmodel/KVPageDef.h"
+#include "docmodel/KVPagination.h"
+#include "docmodel/KVPaperSize.h"
+#include "editing/KVCaret.h"
+#include "editing/ProvisionalEditServices.h"
+#include "layout/LayoutSettings.h"
+#include "objedit/ProvisionalViewServices.h"
+#include "platform/ui/WaitCursor.h"
+
+namespace {
+constexpr int kUnexpectedPageSetup = 2099;
+
+KVPage* PageOf(CKivDoc* doc, int number)
+{
+    KVPageArray* pages = doc ? doc->GetPageArray() : nullptr;
+    return pages && number >= 1 ? pages->GetAt(number - 1) : nullptr;
+}
+
+// provisional: the pagination's odd/even setting (the parity rule of the page numbering) comes
+// with the page numbering's layout; until then every page takes the first definition.
+const KVPageDef& DefinitionFor(const KVPage*, const KVPageDef& first, const KVPageDef&) { return first; }
+
+void CopyPaper(KVPaperSize& to, const KVPaperSize& from)
+{
+    to.m_width = from.m_width;
+    to.m_height = from.m_height;
+    to.m_kind = from.m_kind;
+    to.m_landscape = from.m_landscape;
+    to.m_option = from.m_option;
+    to.m_margins = from.m_margins;
+}
+}  // namespace
+
+int KVKivOp::GetPageSetup(KVPagination* pagination, KVPaperSize* paper, KVPageDef* first, KVPageDef* second)
+{
+    if (const KVAppEnv* env = GetAppEnv()) {
+        if (pagination && env->defaultPagination)
+            pagination->Copy(*env->defaultPagination);
+        if (paper && env->defaultPaper)
+            CopyPaper(*paper, *env->defaultPaper);
+        if (first)
+            *first = env->defaultPageDefs[0];
+        if (second)
+            *second = env->defaultPageDefs[1];
+    }
+    KVPage* page = PageOf(m_document, m_currentPage);
+    if (!m_document || !page)
+        return m_currentPage;
+    if (pagination && m_document->m_pagination)
+        pagination->Copy(*m_document->m_pagination);
+    if (paper && page->m_paper)
+        CopyPaper(*paper, *page->m_paper);
+    if (page->m_pageDef) {
+        if (first)
+            *first = *page->m_pageDef;
+        if (second)
+            *second = *page->m_pageDef;
+    }
+    return m_currentPage;
+}
+
+void KVKivOp::ApplyToPage(KVPage* page, const KVPaperSize& paper, const KVPagination&, const KVPageDef& first,
+                          const KVPageDef& second)
+{
+    if (!page || !m_document)
+        return;
+    if (page->m_paper)
+        CopyPaper(*page->m_paper, paper);
+    if (page->m_pageDef)
+        *page->m_pageDef = DefinitionFor(page, first, second);
+    m_document->RebuildPageFrames(this, page);
+}
+
+void CKivDoc::ApplyToMasterPages(const KVPaperSize& paper, const KVPagination& pagination, const KVPageDef& first,
+                                 const KVPageDef& second)
+{
+    if (!m_masterPages || !m_kivOp)
+        return;
+    for (int i = 0; i < m_masterPages->GetSize(); ++i) {
+        KVPage* page = m_masterPages->GetAt(i);
+        m_kivOp->ApplyToPage(page, paper, pagination, first, second);
+        if (page && page->m_bodyList)
+            for (KVFrame* f = page->m_bodyList->GetHead(); f; f = page->m_bodyList->GetNext(f))
+                ReflowFrame(f);
+    }
+}
+
+void CKivDoc::RebuildPageFrames(KVKivOp* op, KVPage* page)
+{
+    if (!page || !page->m_bodyList || !page->m_pageDef)
+        return;
+    KVFrameList& body = *page->m_bodyList;
+    if (page->m_pageDef->GetBlockCount() == 0) {
+        // No columns (the user agreed to lose the page's body): the body goes, and its text with it.
+        if (op)
+            op->ClearSelection();
+        body.DeleteAll();
+        return;
+    }
+    std::vector<DWORD> numbers;
+    for (KVFrame* f = body.GetHead(); f; f = body.GetNext(f))
+        if (f->m_kind == frame_kind::kBodyText)
+            numbers.push_back(f->m_frameNumber);
+    KVLineList lines;
+    std::vector<KVFrame*> old;
+    for (KVFrame* f = body.GetHead(); f; f = body.GetNext(f))
+        old.push_back(f);
+    for (KVFrame* f : old) {
+        body.Unlink(f);
+        if (KVLineList* held = f->m_kind == frame_kind::kBodyText ? f->GetLineList() : nullptr)
+            lines.AppendList(*held);
+    }
+    KVFrame* first = page->CreateColumnFrames();
+    size_t next = 0;
+    for (KVFrame* f = body.GetHead(); f; f = body.GetNext(f))
+        f->m_frameNumber = next < numbers.size() ? numbers[next++] : NextFrameNumber();
+    if (first && first->GetLineList()) {
+        first->GetLineList()->AppendList(lines);
+        for (KVLine* line = first->GetLineList()->GetHead(); line; line = first->GetLineList()->GetNext(line))
+            line->m_flags[2] |= line_flag::kNeedsLayout;
+        if (!first->GetLineList()->GetHead())
+            InitFrameLines(first, FALSE);
+    }
+    // The old columns go (their text moved on); other frames of the body (its note areas) stay
+    // with their notes.
+    for (KVFrame* f : old) {
+        if (f->m_kind == frame_kind::kBodyText)
+            delete f;
+        else
+            body.AddTail(f);
+    }
+}
+
+void KVKivOp::ApplyPageSetup(BOOL wholeDocument, const KVPaperSize& paper, const KVPagination& pagination,
+                             const KVPageDef& first, const KVPageDef& second)
+{
+    CKivDoc* doc = m_document;
+    if (doc && (doc->m_flags & kivdoc_flags::kReadOnly) && !g_documentBusy)
+        return;
+    CWaitCursor wait;
+    KVPage* current = PageOf(doc, m_currentPage);
+    if (!doc || !current) {
+        ShowUnexpectedError(kUnexpectedPageSetup);
+        return;
+    }
+    if (doc->m_pagination)
+        doc->m_pagination->Copy(pagination);
+    KVPageArray* pages = doc->GetPageArray();
+    int fromPage = m_currentPage;
+    if (wholeDocument) {
+        ClearSelection();
+        if (!(doc->m_flags & kivdoc_flags::kWebLayout))
+            doc->ApplyToMasterPages(paper, pagination, first, second);
+        for (int i = 0; pages && i < pages->GetSize(); ++i)
+            ApplyToPage(pages->GetAt(i), paper, pagination, first, second);
+        fromPage = 1;
+    } else {
+        ApplyToPage(current, paper, pagination, first, second);
+    }
+    ComputePagePositions(pages, fromPage, 0);
+    UpdateDocExtent(pages);
+    {
+        KVBulkReflowScope bulk;
+        if (KVLine* line = wholeDocument ? doc->GetFirstTextLine() : current->GetFirstLine())
+            doc->ReflowFrom(line, nullptr, TRUE);
+    }
+    InvalidateViewRect(m_view, nullptr, FALSE);
+    doc->SetModifiedFlag(TRUE);
+}
