@@ -93,7 +93,7 @@ private:
 
     KVFlatDoc& m_flat;
     KVLegacyDoc& m_legacy;
-    std::vector<WORD> m_oldKoreanShapes;
+    std::vector<bool> m_oldKoreanShapes;  // by shape index
 };
 
 // Converts the flat file at sourcePath into a 5.00 document at intermediatePath: 1, -4 when the

@@ -429,19 +429,20 @@ void KVFlatConverter::ConvertCharacterShapes()
     const std::vector<BYTE> defaults = TextAttribute(m_flat.Header() + 729);
     std::copy(defaults.begin(), defaults.end(), table.header->Body() + 4);
     table.items.clear();
-    m_oldKoreanShapes.clear();
+    m_oldKoreanShapes.assign(m_flat.m_charShapes.size(), false);
+    m_flat.m_removedShapes.clear();
     for (size_t i = 0; i < m_flat.m_charShapes.size(); ++i) {
         auto& shape = m_flat.m_charShapes[i];
         if (m_flat.m_oldFaceFont != 0 && LoadU16(shape.data()) == m_flat.m_oldFaceFont) {
             StoreU16(shape.data(), 0);
-            m_oldKoreanShapes.push_back(static_cast<WORD>(i));
+            m_oldKoreanShapes[i] = true;
+            m_flat.m_removedShapes.push_back(static_cast<WORD>(i));
         }
         auto item = NewHolder(0x11011201, 40);
         const std::vector<BYTE> body = TextAttribute(shape.data());
         item->SetBody(body.data(), body.size());
         table.items.push_back(std::move(item));
     }
-    m_flat.m_removedShapes = m_oldKoreanShapes;
 }
 
 void KVFlatConverter::ConvertStyles()

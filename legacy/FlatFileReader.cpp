@@ -171,10 +171,12 @@ KVFlatDoc::~KVFlatDoc() = default;
 
 const KVFlatObject* KVFlatDoc::FindAnchored(DWORD serial) const
 {
-    for (const auto& object : m_anchoredObjects)
-        if (object->serial == serial)
-            return object.get();
-    return nullptr;
+    for (; m_indexedAnchored < m_anchoredObjects.size(); ++m_indexedAnchored) {
+        const KVFlatObject* object = m_anchoredObjects[m_indexedAnchored].get();
+        m_anchoredIndex.emplace(object->serial, object);
+    }
+    auto found = m_anchoredIndex.find(serial);
+    return found == m_anchoredIndex.end() ? nullptr : found->second;
 }
 
 std::unique_ptr<KVFlatObject> ReadFlatObject(KVFlatDoc& doc, KVFlatPage* page, int depth)

@@ -428,7 +428,7 @@ std::vector<BYTE> KVFlatConverter::ConvertParagraphNodes(const KVFlatParagraph& 
         case 0:
             if (code >= 0x1111 && code <= 0x80FE)
                 Append(nodes, Node(5, 2, shape, value << 16));
-            else if (std::find(m_oldKoreanShapes.begin(), m_oldKoreanShapes.end(), shape) != m_oldKoreanShapes.end())
+            else if (shape < m_oldKoreanShapes.size() && m_oldKoreanShapes[shape])
                 Append(nodes, Node(5, 4, shape, value << 16));
             else
                 Append(nodes, Node(0, 0, shape, value));

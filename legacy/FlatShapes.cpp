@@ -32,12 +32,9 @@ int FontIndex(const KVFlatDoc& doc, const char16_t* face)
     }
     return -1;
 }
-}  // namespace
 
-WORD PlainSpaceShape(KVFlatDoc& doc, WORD index)
+WORD SmallerSpaceShape(KVFlatDoc& doc, WORD index)
 {
-    if (index >= doc.m_charShapes.size())
-        return 0;
     Shape shape = doc.m_charShapes[index];
     const WORD size = LoadU16(shape.data() + 4);
     if (size % 2 == 0)
@@ -46,10 +43,8 @@ WORD PlainSpaceShape(KVFlatDoc& doc, WORD index)
     return FindOrAdd(doc, shape);
 }
 
-WORD ProportionalFaceShape(KVFlatDoc& doc, WORD index)
+WORD PairedFaceShape(KVFlatDoc& doc, WORD index)
 {
-    if (index >= doc.m_charShapes.size())
-        return 0;
     if (!doc.m_faceIndices) {
         static constexpr const char16_t* kFaces[8] = {u"바탕체", u"돋움체", u"굴림체", u"궁서체",
                                                       u"바탕",   u"돋움",   u"굴림",   u"궁서"};
@@ -68,4 +63,27 @@ WORD ProportionalFaceShape(KVFlatDoc& doc, WORD index)
         return FindOrAdd(doc, shape);
     }
     return index;
+}
+}  // namespace
+
+WORD PlainSpaceShape(KVFlatDoc& doc, WORD index)
+{
+    if (index >= doc.m_charShapes.size())
+        return 0;
+    if (auto known = doc.m_spaceShapes.find(index); known != doc.m_spaceShapes.end())
+        return known->second;
+    const WORD shapeIndex = SmallerSpaceShape(doc, index);
+    doc.m_spaceShapes.emplace(index, shapeIndex);
+    return shapeIndex;
+}
+
+WORD ProportionalFaceShape(KVFlatDoc& doc, WORD index)
+{
+    if (index >= doc.m_charShapes.size())
+        return 0;
+    if (auto known = doc.m_proportionalShapes.find(index); known != doc.m_proportionalShapes.end())
+        return known->second;
+    const WORD shapeIndex = PairedFaceShape(doc, index);
+    doc.m_proportionalShapes.emplace(index, shapeIndex);
+    return shapeIndex;
 }

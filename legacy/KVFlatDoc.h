@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "legacy/KVCompressedFile.h"
@@ -179,6 +180,14 @@ public:
     std::vector<WORD> m_removedShapes;
     // The font indices of the fixed-width faces and their proportional partners, looked up once.
     std::optional<std::array<int, 8>> m_faceIndices;
+    // The shape each shape index gives a space and a fixed-width face character: the table only
+    // grows while it is read, so an answer once found stays the answer.
+    std::unordered_map<WORD, WORD> m_spaceShapes;
+    std::unordered_map<WORD, WORD> m_proportionalShapes;
+
+private:
+    mutable std::unordered_map<DWORD, const KVFlatObject*> m_anchoredIndex;
+    mutable size_t m_indexedAnchored = 0;
 };
 
 // Reads the whole flat file open in doc.m_file: 1, or 0 when the password step fails (the header

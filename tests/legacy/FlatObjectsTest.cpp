@@ -361,3 +361,31 @@ TEST(FlatObjects, TruncatedAndFlippedFilesConvertOrFailAndLeaveTheSource)
         }
     }
 }
+
+TEST(FlatObjects, OldKoreanFaceAndCodedCharacters)
+{
+    TempFolder folder;
+    File file;
+    file.fonts.push_back(Cp949(u"도래고어명조"));
+    std::array<BYTE, 25> oldFace{};
+    PutU16(oldFace.data(), 1);
+    PutU16(oldFace.data() + 4, 40);
+    file.charShapes.push_back(oldFace);
+    Paragraph text;
+    PutU16(text.record.data() + 20, 0xFFFF);
+    text.chars = {Code('A', 1), Code(0x1234, 0), Code('B', 0), Char{9, 0x77, 0, {}}};
+    file.pages[1].first[0] = TextObject(flat::kBodyText, {text});
+    Older older = Converted(file, folder);
+    ASSERT_TRUE(older.doc);
+    const auto nodes = Nodes(Body(older).m_bodyFrames.m_frames.at(0)->m_lines->lines.at(0));
+    ASSERT_EQ(nodes.size(), 4u);
+    struct Expected { BYTE kind, flags; DWORD value; };
+    const Expected expected[4] = {{5, 4, DWORD{'A'} << 16}, {5, 2, 0x1234u << 16}, {0, 0, 'B'}, {5, 1, 0x77u << 16}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(nodes[i][0], expected[i].kind) << i;
+        EXPECT_EQ(nodes[i][1], expected[i].flags) << i;
+        EXPECT_EQ(LoadU32(nodes[i] + 4), expected[i].value) << i;
+    }
+    // The old face's shape takes the first default face.
+    EXPECT_EQ(LoadU16(older.doc->m_attributes.m_textAtts.items.at(1)->BodyIfAny()), 2);
+}
