@@ -44,6 +44,34 @@ DialogTemplate PenBrushLandscape()
              Label(462, u"색상", {97, 44, 120, 56}), Picker(u"kivcolor", 593, {121, 43, 154, 56}),
              Label(463, u"유형/간격", {97, 59, 154, 70}), Picker(u"kivshadow", 2401, {97, 72, 154, 96})}};
 }
+// The line property dialog: portrait 123 × 148, landscape 159 × 128. The preview control is
+// hidden: its rectangle is where the dialog draws the line.
+DialogItemTemplate Preview(RECT r) { return {u"STATIC", 11410, u"preview", r, WS_CHILD}; }
+DialogItemTemplate Button(UINT id, const char16_t* text, RECT r) { return {u"BUTTON", id, text, r, kTabStop}; }
+
+DialogTemplate LinePropertyPortrait()
+{
+    return {u"선 속성 지정",
+            {Group(463, u"속성", {4, 2, 119, 74}),
+             Label(460, u"모양", {10, 14, 46, 26}), Picker(u"kivlinestyle", 1042, {48, 13, 114, 26}),
+             Label(461, u"색상", {10, 28, 46, 40}), Picker(u"kivcolor", 1036, {48, 27, 114, 40}),
+             Label(462, u"굵기", {10, 42, 46, 54}), Picker(u"kivlinewidth", 1043, {48, 41, 114, 54}),
+             Label(203, u"화살 모양", {10, 56, 46, 68}), Picker(u"kivarrow", 1039, {48, 55, 114, 68}),
+             Preview({4, 78, 119, 124}),
+             Button(1, u"확인", {14, 128, 60, 144}), Button(2, u"취소", {64, 128, 110, 144})}};
+}
+
+DialogTemplate LinePropertyLandscape()
+{
+    return {u"선 속성 지정",
+            {Group(463, u"속성", {2, 2, 96, 74}),
+             Label(460, u"모양", {5, 14, 40, 26}), Picker(u"kivlinestyle", 1042, {41, 13, 93, 26}),
+             Label(461, u"색상", {5, 28, 40, 40}), Picker(u"kivcolor", 1036, {41, 27, 93, 40}),
+             Label(462, u"굵기", {5, 42, 40, 54}), Picker(u"kivlinewidth", 1043, {41, 41, 93, 54}),
+             Label(203, u"화살 모양", {5, 56, 40, 68}), Picker(u"kivarrow", 1039, {41, 55, 93, 68}),
+             Preview({100, 6, 157, 74}),
+             Button(1, u"확인", {30, 104, 76, 120}), Button(2, u"취소", {84, 104, 130, 120})}};
+}
 }  // namespace
 
 void RegisterDialogTemplates()
@@ -53,6 +81,8 @@ void RegisterDialogTemplates()
         RegisterDialogTemplate(9901, PenBrushPortrait());
         RegisterDialogTemplate(10040, PenBrushLandscape());
         RegisterDialogTemplate(10056, DialogTemplate{u"취소", {}});
+        RegisterDialogTemplate(569, LinePropertyPortrait());
+        RegisterDialogTemplate(9988, LinePropertyLandscape());
         return true;
     }();
     (void)done;

@@ -199,27 +199,8 @@ TEST_F(PenBrushPage, EveryControlLiesInsideThePageAndNoneOverAnother)
         ASSERT_TRUE(freshSheet.Create(0));
         const QImage shot = freshSheet.GetWidget()->grab().toImage();
         shot.save(QString::fromStdString(::testing::TempDir() + (landscape ? "penbrush-landscape.png" : "penbrush-portrait.png")));
-        RECT pageRect;
-        fresh.GetWindowRect(&pageRect);
-        std::vector<std::pair<UINT, RECT>> controls;
-        for (UINT id : {488u, 1487u, 490u, 586u, 491u, 587u, 460u, 585u, 487u, 589u, 462u, 593u, 463u, 2401u}) {
-            CWnd* control = fresh.GetDlgItem(static_cast<int>(id));
-            ASSERT_NE(control, nullptr) << id;
-            RECT r;
-            control->GetWindowRect(&r);
-            EXPECT_GE(r.left, pageRect.left) << id;
-            EXPECT_GE(r.top, pageRect.top) << id;
-            EXPECT_LE(r.right, pageRect.right) << id;
-            EXPECT_LE(r.bottom, pageRect.bottom) << id;
-            controls.emplace_back(id, r);
-        }
-        for (size_t i = 0; i < controls.size(); ++i)
-            for (size_t j = i + 1; j < controls.size(); ++j) {
-                const RECT& a = controls[i].second;
-                const RECT& b = controls[j].second;
-                const bool overlap = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-                EXPECT_FALSE(overlap) << controls[i].first << " " << controls[j].first << " landscape " << landscape;
-            }
+        ExpectLaidOut(fresh, {488, 1487, 490, 586, 491, 587, 460, 585, 487, 589, 462, 593, 463, 2401},
+                      landscape ? "landscape" : "portrait");
         freshSheet.DestroyWindow();
     }
     SetHandsetScreen(HandsetScreen{480, 800});

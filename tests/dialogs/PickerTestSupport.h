@@ -64,6 +64,30 @@ inline QImage Shot(QWidget* popup, const std::string& name)
     return shot;
 }
 
+// Every control of the list lies inside the container and none over another.
+inline void ExpectLaidOut(CWnd& container, std::initializer_list<UINT> ids, const std::string& what)
+{
+    RECT outer;
+    container.GetWindowRect(&outer);
+    std::vector<std::pair<UINT, RECT>> controls;
+    for (UINT id : ids) {
+        CWnd* control = container.GetDlgItem(static_cast<int>(id));
+        ASSERT_NE(control, nullptr) << id << " " << what;
+        RECT r;
+        control->GetWindowRect(&r);
+        EXPECT_TRUE(r.left >= outer.left && r.top >= outer.top && r.right <= outer.right && r.bottom <= outer.bottom)
+            << id << " " << what;
+        controls.emplace_back(id, r);
+    }
+    for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            const RECT& a = controls[i].second;
+            const RECT& b = controls[j].second;
+            EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                << controls[i].first << " over " << controls[j].first << " " << what;
+        }
+}
+
 class PickerFixture : public ::testing::Test {
 protected:
     void Make(int kind, RECT rect = RECT{10, 10, 90, 34})
