@@ -168,7 +168,8 @@ TEST_F(Application, ViewShowsTheDocumentsTextInsideItsLines)
     view->UpdateWindow();
     RunUntil([] { return false; }, 200);
     QImage shot = view->GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const fs::path png = fs::path(MELVAR_FIXTURES).parent_path().parent_path() / "build" / "app" / "view-shot.png";
+    // Kept beside the test program for a look at what the view showed.
+    const fs::path png = fs::current_path() / "app-view-shot.png";
     shot.save(QString::fromStdString(png.string()));
     // Dark pixels inside the rectangles of the laid-out lines of the first visible page, and
     // next to none in the margins beside them.
