@@ -120,3 +120,29 @@ TEST(SelectionDisplay, OffsetFrameListMovesEveryFrame)
     EXPECT_EQ(d.Body(1)->m_rect.left, before.left + 100);
     EXPECT_EQ(d.Body(1)->m_rect.bottom, before.bottom - 50);
 }
+
+TEST(SelectionDisplay, TheRepaintOverlayShowsTheBlockAndTheObjectMarks)
+{
+    ViewedDocument d(6000, 9000);
+    KVLine* line = d.AddParagraph(u"덧그림 overlay of a repaint");
+    d.Show();
+    const QImage plain = d.image.copy();
+    KVKivOp& op = *d.doc.m_kivOp;
+    KVCaret& caret = *d.doc.GetCaret();
+    caret.SetPos(line, 6, caret_mode::kBlock);
+    caret.SetAnchor(line, 0);
+    op.PaintSelection(&d.dc);
+    const QImage withBlock = d.image.copy();
+    EXPECT_NE(withBlock, plain);
+    // Clearing takes the block away again.
+    op.ClearSelection();
+    EXPECT_EQ(d.image, plain);
+    // A selected object gets its marks over the repaint, and clearing erases them.
+    KVFrame* frame = d.doc.CreateTextFrame(d.Page(1), RECT{1500, 3000, 4000, 5000});
+    d.Page(1)->m_objectList->AddTail(frame);
+    op.m_selection->AddTail(frame);
+    op.PaintSelection(&d.dc);
+    EXPECT_NE(d.image, plain);
+    op.ClearSelection();
+    EXPECT_EQ(d.image, plain);
+}
