@@ -1,8 +1,9 @@
 """Small JPEG files for the JPEG seed corpus, written with Pillow and patched by hand: chroma
 subsampling of each kind, progressive colour and grey, four components (refused), densities in
 every unit, a comment longer than the reader's input buffer, data that ends inside the scan, an
-empty file after the start marker, and a frame that claims more pixels than the picture limit
-allows so that the reader steps down its scale.
+empty file after the start marker, a frame that claims more pixels than the picture limit allows
+so that the reader steps down its scale, and a progressive file with more scans than the reader
+takes.
 """
 import io
 import struct
@@ -41,6 +42,15 @@ def with_frame_size(data, width, height):
     return data
 
 
+def with_repeated_scan(data, count):
+    """The first scan of a progressive file repeated count times more."""
+    at = data.index(b"\xff\xda")
+    end = at + 2 + struct.unpack(">H", data[at + 2:at + 4])[0]
+    while not (data[end] == 0xFF and data[end + 1] != 0 and not 0xD0 <= data[end + 1] <= 0xD7):
+        end += 1
+    return data[:end] + data[at:end] * count + data[end:]
+
+
 def variants():
     """(name, bytes) pairs."""
     rgb, grey = picture(21, 13), picture(21, 13, "L")
@@ -61,5 +71,6 @@ def variants():
         ("made_cut_scan.jpg", plain[:len(plain) * 2 // 3]),
         ("made_only_soi.jpg", plain[:2]),
         ("made_claims_large.jpg", with_frame_size(plain, 2600, 2000)),
+        ("made_many_scans.jpg", with_repeated_scan(jpeg(rgb, quality=60, progressive=True), 1005)),
     ]
     return out
