@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kParagraphs = 1300;  // about 200 pages at A4
+constexpr int kParagraphs = 2200;  // about 200 pages at A4
 
 struct Program {
     std::filesystem::path folder;
