@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVField.h"
+#include "docmodel/KVFieldArray.h"
+#include "docmodel/KVFieldKinds.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
@@ -68,18 +71,75 @@ int NodeX(const KVDrawContext& context, int x, const KVLine* line, int g)
     return x + context.TwipsToDeviceX(line->m_xPositions[static_cast<size_t>(g)]);
 }
 
-// The colour behind a character: its text colour under reverse video, else its background
-// colour when its background is on; -1 for none.
+// The field whose begin marker the painters met last on the line being painted.
+KVField* g_currentField = nullptr;
+
+bool IsFieldNode(const KVCharNode& node) { return node.kind == node_kind::kField && node.flags != 0; }
+
+// The field that encloses the start of a line holding field markers: the nearest begin marker
+// before it, in the text flow, whose field has not ended yet.
+KVField* FieldEnclosingLineStart(CKivDoc* doc, const KVLine* line)
+{
+    if (!doc->m_fields || line->GetFlag(5) == 0)
+        return nullptr;
+    int open = 0;
+    int looked = 0;
+    for (const KVLine* l = GetPrevLineInFlow(line); l && looked < 1000; l = GetPrevLineInFlow(l), ++looked) {
+        for (int i = l->GetNodeCount() - 1; i >= 0; --i) {
+            const KVCharNode& n = *l->GetNode(i);
+            if (n.kind != node_kind::kField)
+                continue;
+            if (n.flags & 0x02)
+                ++open;
+            else if ((n.flags & 0x01) && open-- == 0)
+                return doc->m_fields->FindByNumber(static_cast<LONG>(n.value));
+        }
+    }
+    return nullptr;
+}
+
+// A begin marker makes its field the current one.
+void FollowFieldMarker(CKivDoc* doc, const KVCharNode& node)
+{
+    if (IsFieldNode(node) && (node.flags & 0x01) && doc->m_fields)
+        g_currentField = doc->m_fields->FindByNumber(static_cast<LONG>(node.value));
+}
+
+bool HasOwnBackground(const KVTextAtt& att) { return (att.shape & text_shape::kReverse) || att.backgroundOn; }
+
+// The colour behind a character: inside a shaded field the field's shade (a date/time or
+// reference field leaves a character its own background); else its text colour under reverse
+// video, its background colour when its background is on; -1 for none.
 LONG BackgroundOf(CKivDoc* doc, const KVCharNode& node)
 {
-    if (!node.IsTextCarrying() || (node.kind == node_kind::kField && (node.flags & 0x03)))
+    if (node.IsObjectAnchor())
         return -1;
-    const KVTextAtt* att = doc->GetNodeTextAtt(node);
+    const KVTextAtt* att = node.IsTextCarrying() ? doc->GetNodeTextAtt(node) : nullptr;
+    if (IsFieldNode(node)) {
+        FollowFieldMarker(doc, node);
+        const COLORREF shade = g_currentField ? g_currentField->GetShadeColor() : kNoFieldColor;
+        if (shade != kNoFieldColor) {
+            const DWORD kind = g_currentField->GetKind();
+            const bool keepsOwn = kind == field_kind::kTimeDate || kind == field_kind::kRef;
+            if (!(keepsOwn && att && HasOwnBackground(*att)))
+                return static_cast<LONG>(shade);
+        }
+        if (node.flags & 0x03)
+            return -1;
+    }
     if (!att)
         return -1;
     if (att->shape & text_shape::kReverse)
         return att->textColor;
     return att->backgroundOn ? att->backColor : -1;
+}
+
+// The colour of a hyperlink's line under its text; kNoFieldColor outside hyperlinks.
+COLORREF HyperlinkLineColour()
+{
+    if (!g_currentField || g_currentField->GetKind() != field_kind::kHyper)
+        return kNoFieldColor;
+    return g_currentField->GetTextColor();
 }
 
 bool IsGeneratedBullet(const KVCharNode& node)
@@ -101,6 +161,7 @@ void DrawLineBackgrounds(CDC* dc, KVDrawContext* context, KVFrame* frame, KVLine
         return;
     const int h = context->TwipsToDeviceY(line->m_height);
     const int n = line->GetNodeCount();
+    g_currentField = FieldEnclosingLineStart(doc, line);
     int g = 0;
     for (const Segment& s : LineSegments(frame, segments)) {
         while (g < n && line->m_xPositions[static_cast<size_t>(g)] < s.start)
@@ -152,6 +213,7 @@ void DrawLineRuns(CDC* dc, KVDrawContext* context, KVFrame* frame, KVLine* line,
         SetTextAlign(hdc, TA_TOP | TA_LEFT);
     }
     ResetLastRun();
+    g_currentField = FieldEnclosingLineStart(doc, line);
     const KVCharNodeArray& nodes = *line->m_pNodes;
     const int n = line->GetNodeCount();
     const bool formMode = doc->IsFormLayoutActive();
@@ -194,6 +256,11 @@ void DrawLineRuns(CDC* dc, KVDrawContext* context, KVFrame* frame, KVLine* line,
             } else {
                 PaintRun(dc, *context, at, runY, h, c, node, *att, alignment);
             }
+            if (IsFieldNode(node)) {
+                FollowFieldMarker(doc, node);
+                if (HyperlinkLineColour() != kNoFieldColor)
+                    need |= line_needs::kRunLines;
+            }
         } else if (node.IsObjectAnchor()) {
             KVFrame* object = doc->FindFrameById(node.value, frame);
             if (object && object->IsPlacedInText()) {
@@ -209,6 +276,10 @@ void DrawLineRuns(CDC* dc, KVDrawContext* context, KVFrame* frame, KVLine* line,
         } else if (node.kind == node_kind::kBookmark && node.flags && context->m_options.Get(6) &&
                    !(node.flags & 0x10)) {
             DrawControlMark(hdc, at, y - h, h, node.flags, FALSE);
+        } else if (IsFieldNode(node)) {
+            FollowFieldMarker(doc, node);
+            if (HyperlinkLineColour() != kNoFieldColor)
+                need |= line_needs::kRunLines;
         }
     }
     (void)columnWidth;
@@ -227,19 +298,27 @@ void DrawLineDecorations(CDC* dc, KVDrawContext* context, KVFrame* frame, KVLine
         const int n = line->GetNodeCount();
         const int half = context->TwipsToDeviceY(line->m_height) / 2;
         for (const Segment& s : LineSegments(frame, segments)) {
+            g_currentField = FieldEnclosingLineStart(doc, line);
             for (int g = 0; g < n; ++g) {
                 const LONG pos = line->m_xPositions[static_cast<size_t>(g)];
+                const KVCharNode& node = *line->GetNode(g);
+                FollowFieldMarker(doc, node);
                 if (pos < s.start || pos >= s.end)
                     continue;
-                const KVCharNode& node = *line->GetNode(g);
                 const bool carries = (node.IsTextCarrying() && !node.IsLineFeed()) ||
                                      (node.kind == node_kind::kNote && node.flags);
                 const KVTextAtt* att = carries ? doc->GetNodeTextAtt(node) : nullptr;
-                if (!att || !(att->shape & (text_shape::kUnderline | text_shape::kStrikeout)))
+                const bool lined = att && (att->shape & (text_shape::kUnderline | text_shape::kStrikeout));
+                const bool inField = IsFieldNode(node) && g_currentField;
+                if (!att || (!lined && !inField))
                     continue;
                 const int x1 = x + context->TwipsToDeviceX(pos);
                 const LONG next = std::min<LONG>(line->m_xPositions[static_cast<size_t>(g + 1)], s.end);
                 const int x2 = x + context->TwipsToDeviceX(next) + 1;
+                if (inField && HyperlinkLineColour() != kNoFieldColor) {
+                    DrawThickLine(hdc, x1, y, x2, y, 1, HyperlinkLineColour());
+                    continue;
+                }
                 const COLORREF colour =
                     static_cast<COLORREF>((att->shape & text_shape::kReverse) ? att->backColor : att->textColor);
                 if (att->shape & text_shape::kUnderline)

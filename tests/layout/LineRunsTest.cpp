@@ -2,6 +2,9 @@
 // brackets, reverse video and paragraph borders, on pixels or on the recorded text outputs.
 #include <gtest/gtest.h>
 
+#include "docmodel/KVField.h"
+#include "docmodel/KVFieldArray.h"
+#include "docmodel/KVFieldKinds.h"
 #include "docmodel/KVTextAttArray.h"
 #include "layout/LinePainting.h"
 #include "layout/RunPainting.h"
@@ -211,4 +214,84 @@ TEST(LineRuns, ABoxWithShadowHasBarsBelowAndRightAndAPlainBoxHasNone)
         EXPECT_NE(p.At(R.left - 1 + v / 2, R.top + 1), green) << int(sides);
         EXPECT_EQ(p.At((R.left + R.right) / 2, R.top), qRgb(0, 0, 0)) << int(sides);
     }
+}
+
+namespace {
+// A field of the kind round the nodes from..to of a line: a begin marker before them, an end
+// marker after them, the characters turned into the field's text-like nodes.
+void WrapInField(Painted& p, KVLine* line, int from, int to, DWORD kind, LONG number)
+{
+    KVField* field = p.doc.m_fields->CreateField(kind);
+    field->SetNumber(number);
+    p.doc.m_fields->Add(field);
+    for (int i = from; i < to; ++i) {
+        KVCharNode& n = line->m_pNodes->ElementAt(i);
+        n.kind = node_kind::kField;
+        n.flags = node_flag::kFieldTextLike;
+    }
+    line->m_pNodes->InsertAt(to, KVCharNode{node_kind::kField, 0x02, 0, static_cast<DWORD>(number)});
+    line->m_pNodes->InsertAt(from, KVCharNode{node_kind::kField, 0x01, 0, static_cast<DWORD>(number)});
+    line->SetFlag(5, 1);
+}
+
+int CountColour(const QImage& image, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) == colour;
+    return n;
+}
+}  // namespace
+
+TEST(LineRuns, ShadedFieldsShadeTheirCharactersButADateKeepsACharactersOwnBackground)
+{
+    struct Case {
+        DWORD kind;
+        bool ownBackground;
+        bool shaded;  // the field's grey shows
+    };
+    for (auto [kind, ownBackground, shaded] : std::initializer_list<Case>{
+             {field_kind::kPlain, false, true}, {field_kind::kPlain, true, true},
+             {field_kind::kTimeDate, false, true}, {field_kind::kTimeDate, true, false}}) {
+        Painted p(8000, 8000);
+        KVLine* line = p.AddParagraph(u"앞 가나다 뒤");
+        if (ownBackground)
+            SetAttribute(line, AddTextAtt(p, [](KVTextAtt& a) {
+                             a.backgroundOn = 1;
+                             a.backColor = 0x00FFFF;  // yellow
+                         }));
+        WrapInField(p, line, 2, 5, kind, 7);
+        p.LayOut();
+        QImage image(800, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        HDC dc = CreateImageDC(&image);
+        PaintLine(p, dc, line);
+        DeleteDC(dc);
+        EXPECT_EQ(CountColour(image, qRgb(192, 192, 192)) > 50, shaded) << kind << " " << ownBackground;
+        EXPECT_EQ(CountColour(image, qRgb(255, 255, 0)) > 50, ownBackground) << kind;
+    }
+}
+
+TEST(LineRuns, AHyperlinkIsUnderlinedInItsTextColour)
+{
+    Painted p(8000, 8000);
+    KVLine* line = p.AddParagraph(u"링크 link");
+    WrapInField(p, line, 0, 2, field_kind::kHyper, 3);
+    p.LayOut();
+    const COLORREF colour = p.doc.m_fields->FindByNumber(3)->GetTextColor();
+    ASSERT_NE(colour, kNoFieldColor);
+    QImage image(800, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    HDC dc = CreateImageDC(&image);
+    EXPECT_TRUE(PaintLine(p, dc, line) & line_needs::kRunLines);
+    DeleteDC(dc);
+    const RECT frame = p.PaintedRect(1, p.Body(1)->m_rect);
+    const int y = frame.top + p.Context(1).TwipsToDeviceY(line->m_position);
+    const int x1 = frame.left + p.Context(1).TwipsToDeviceX(line->m_xPositions[1]);
+    const int x2 = frame.left + p.Context(1).TwipsToDeviceX(line->m_xPositions[3]);
+    int run = 0;
+    for (int x = x1; x < x2; ++x)
+        run += image.pixel(x, y) == ColorRefToRgb(colour);
+    EXPECT_GE(run, (x2 - x1) * 9 / 10);
 }
