@@ -11,15 +11,13 @@
 
 CDlgLineProperty::CDlgLineProperty(CWnd* parent) : CKivDialog(IDD, parent) { RegisterDialogTemplates(); }
 
-CKivPickButton* CDlgLineProperty::Picker(UINT id) const { return dynamic_cast<CKivPickButton*>(GetDlgItem(static_cast<int>(id))); }
-
 BOOL CDlgLineProperty::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_pArrows = Picker(kArrows);
-    m_pColor = Picker(kColor);
-    m_pStyle = Picker(kStyle);
-    m_pWidth = Picker(kWidth);
+    m_pArrows = GetPickButton(this, kArrows);
+    m_pColor = GetPickButton(this, kColor);
+    m_pStyle = GetPickButton(this, kStyle);
+    m_pWidth = GetPickButton(this, kWidth);
     if (!m_pArrows || !m_pColor || !m_pStyle || !m_pWidth)
         return TRUE;
     m_pColor->EnableFillPreview(TRUE);

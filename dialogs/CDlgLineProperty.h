@@ -43,7 +43,6 @@ public:
 
 private:
     void RedrawPreview();
-    CKivPickButton* Picker(UINT id) const;
 
     CKivPickButton* m_pArrows = nullptr;
     CKivPickButton* m_pColor = nullptr;

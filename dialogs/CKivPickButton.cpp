@@ -57,6 +57,11 @@ LPCTSTR PickerClassName(int kind)
     return nullptr;
 }
 
+CKivPickButton* GetPickButton(const CWnd* dialog, UINT id)
+{
+    return dialog ? dynamic_cast<CKivPickButton*>(dialog->GetDlgItem(static_cast<int>(id))) : nullptr;
+}
+
 CKivPickButton::~CKivPickButton()
 {
     if (m_pPalette)

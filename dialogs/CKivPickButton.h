@@ -24,6 +24,10 @@ BOOL RegisterPickerButtonClasses(HINSTANCE__* instance = nullptr);
 // The window class of a palette kind ("kivcolor" ...), null for an unknown kind.
 LPCTSTR PickerClassName(int kind);
 
+class CKivPickButton;
+// The picker of a dialog by control id, null when there is none.
+CKivPickButton* GetPickButton(const CWnd* dialog, UINT id);
+
 class CKivPickButton : public CButton {
 public:
     // The kind its window class gives; the palette is made when the window is created.

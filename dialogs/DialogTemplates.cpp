@@ -72,6 +72,39 @@ DialogTemplate LinePropertyLandscape()
              Preview({100, 6, 157, 74}),
              Button(1, u"확인", {30, 104, 76, 120}), Button(2, u"취소", {84, 104, 130, 120})}};
 }
+// The colour dialog: portrait 121 × 138, landscape 159 × 118.
+DialogItemTemplate TextPicker(const char16_t* cls, UINT id, const char16_t* text, RECT r)
+{
+    return {cls, id, text, r, kTabStop};
+}
+
+DialogTemplate ColorPortrait()
+{
+    return {u"색상 지정",
+            {Group(462, u"틀/도형", {4, 2, 117, 58}),
+             Label(460, u"선 색상:", {10, 14, 46, 26}), TextPicker(u"kivcolor", 101, u"선 확장 속성...", {48, 13, 112, 26}),
+             Label(461, u"면 색상:", {10, 28, 46, 40}), Picker(u"kivcolor", 103, {48, 27, 112, 40}),
+             TextPicker(u"kivpattern", 104, u"채우기 속성", {48, 41, 112, 54}),
+             Group(466, u"문자", {4, 60, 117, 116}),
+             Label(463, u"색상", {10, 72, 46, 84}),
+             Label(464, u"글자:", {10, 86, 46, 98}), Picker(u"kivcolor", 106, {48, 85, 112, 98}),
+             Label(465, u"바탕:", {10, 100, 46, 112}), Picker(u"kivcolor", 107, {48, 99, 112, 112}),
+             Button(1, u"확인", {14, 120, 60, 134}), Button(2, u"취소", {64, 120, 110, 134})}};
+}
+
+DialogTemplate ColorLandscape()
+{
+    return {u"색상 지정",
+            {Group(462, u"틀/도형", {2, 2, 79, 70}),
+             Label(460, u"선 색상:", {5, 14, 34, 26}), TextPicker(u"kivcolor", 101, u"선 확장 속성...", {35, 13, 76, 26}),
+             Label(461, u"면 색상:", {5, 28, 34, 40}), Picker(u"kivcolor", 103, {35, 27, 76, 40}),
+             TextPicker(u"kivpattern", 104, u"채우기 속성", {35, 41, 76, 54}),
+             Group(466, u"문자", {81, 2, 157, 70}),
+             Label(463, u"색상", {84, 14, 120, 26}),
+             Label(464, u"글자:", {84, 28, 113, 40}), Picker(u"kivcolor", 106, {114, 27, 154, 40}),
+             Label(465, u"바탕:", {84, 42, 113, 54}), Picker(u"kivcolor", 107, {114, 41, 154, 54}),
+             Button(1, u"확인", {30, 96, 76, 112}), Button(2, u"취소", {84, 96, 130, 112})}};
+}
 }  // namespace
 
 void RegisterDialogTemplates()
@@ -83,6 +116,8 @@ void RegisterDialogTemplates()
         RegisterDialogTemplate(10056, DialogTemplate{u"취소", {}});
         RegisterDialogTemplate(569, LinePropertyPortrait());
         RegisterDialogTemplate(9988, LinePropertyLandscape());
+        RegisterDialogTemplate(406, ColorPortrait());
+        RegisterDialogTemplate(10006, ColorLandscape());
         return true;
     }();
     (void)done;

@@ -45,17 +45,15 @@ void KVDlgPenBrushPage::ReadValues()
     m_nFillPattern = m_pAtt->m_brush.fillMode;
 }
 
-CKivPickButton* KVDlgPenBrushPage::Picker(UINT id) const { return dynamic_cast<CKivPickButton*>(GetDlgItem(static_cast<int>(id))); }
-
 BOOL KVDlgPenBrushPage::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    m_pFillColor = Picker(kFillColor);
-    m_pLineColor = Picker(kLineColor);
-    m_pLineStyle = Picker(kLineStyle);
-    m_pLineWidth = Picker(kLineWidth);
-    m_pShadowColor = Picker(kShadowColor);
-    m_pShadowKind = Picker(kShadowKind);
+    m_pFillColor = GetPickButton(this, kFillColor);
+    m_pLineColor = GetPickButton(this, kLineColor);
+    m_pLineStyle = GetPickButton(this, kLineStyle);
+    m_pLineWidth = GetPickButton(this, kLineWidth);
+    m_pShadowColor = GetPickButton(this, kShadowColor);
+    m_pShadowKind = GetPickButton(this, kShadowKind);
     if (!m_pAtt || !m_pMask || !m_pFillColor || !m_pLineColor || !m_pLineStyle || !m_pLineWidth || !m_pShadowColor ||
         !m_pShadowKind)
         return TRUE;

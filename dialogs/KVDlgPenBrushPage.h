@@ -62,7 +62,6 @@ private:
     void OnFillColor(LONG value);
     void OnShadowKind(LONG value);
     void OnShadowColor(LONG value);
-    CKivPickButton* Picker(UINT id) const;
 
     KVGrapAtt* m_pAtt = nullptr;
     int* m_pKind = nullptr;
