@@ -70,7 +70,28 @@ public:
     void ResetAdjustValues() override;
     BOOL HasAdjustHandles() const override { return TRUE; }
 
+    // One closed polygon of 2n corners on an 800 x 800 grid stretched to the rectangle; handle 0
+    // sets how deep the inner corners lie (at the top edge as far out as the outer ones, at the
+    // middle in the centre). A shape without handle 0 is left without outline.
+    void SetDefaults() override;
+    void BuildOutline() override;
+    void BuildFillOutline() override;
+    void ConstrainHandle(POINT* point, int index) override;
+    void ApplyHandle(POINT point, int index) override;
+    void DrawHandleFeedback(CDC* dc, const RECT& rect, POINT point, int index) override;
+    LONG GetHandlePointerKind(int /*index*/) const override { return kStarPointerKind; }
+    // The corners of an n-pointed star from the top counter-clockwise, outer and inner in turn,
+    // each coordinate truncated toward zero; the first kind is a move, the last a close.
+    static void AppendStarPoints(KVPointArray& points, CByteArray& kinds, int cx, int cy,
+                                 double rOuter, double rInner, double sx, double sy, int n);
+    // The number of points of a star code; 0 for any other code.
+    static int PointsOfCode(LONG code);
+
+    static constexpr LONG kStarPointerKind = 31;  // moves vertically
     LONG m_adjust[4] = {};
+
+private:
+    void BuildStar(KVPointArray& points, CByteArray& kinds) const;
 };
 
 // Block arrows (codes 500-571, 600-621): six measures, then eight adjust values.
