@@ -174,12 +174,11 @@ void CKivDoc::DrawPages(CDC* dc)
         r.bottom = std::min(r.bottom, kMaxPageBottom);
         RECT inner = r;
         InflateRect(&inner, -2, -2);
+        // Solid fills of the whole page go through the opaque text output, the fast solid fill.
         if (m_backgroundColour != static_cast<COLORREF>(-1))
-            FillPatternRect(dc->GetSafeHdc(), inner.left, inner.top, inner.right, inner.bottom, 1,
-                            m_backgroundColour);
+            FillSolidRectKeepBk(dc, inner, m_backgroundColour);
         else if (PageColourSetting(this) != static_cast<COLORREF>(-1))
-            FillPatternRect(dc->GetSafeHdc(), inner.left, inner.top, inner.right, inner.bottom, 1,
-                            WebPageColour());
+            FillSolidRectKeepBk(dc, inner, WebPageColour());
         page->Draw(dc, &context, (page->m_flags & 1) != 0, TRUE);
     }
 }
