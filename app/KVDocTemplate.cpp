@@ -165,36 +165,11 @@ int KVDocTemplate::OpenWithVersionCheck(CString& path)
 
 CDocument* KVDocTemplate::OpenDocumentFile(LPCTSTR path, BOOL makeVisible)
 {
-    CDocument* doc = m_pOnlyDoc;
+    CDocument* doc = nullptr;
     CFrameWnd* frame = nullptr;
-    bool created = false;
-    if (doc) {
-        if (!doc->SaveModified())
-            return nullptr;
-        CWinApp* app = AfxGetApp();
-        frame = app ? dynamic_cast<CFrameWnd*>(app->m_pMainWnd) : nullptr;
-    } else {
-        doc = CreateNewDocument();
-        created = true;
-    }
-    if (!doc) {
-        AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
-        return nullptr;
-    }
     bool frameCreated = false;
-    if (!frame) {
-        const BOOL autoDelete = doc->m_bAutoDelete;
-        doc->m_bAutoDelete = FALSE;
-        frame = CreateNewFrame(doc, nullptr);
-        doc->m_bAutoDelete = autoDelete;
-        if (!frame) {
-            AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
-            if (created)
-                delete doc;
-            return nullptr;
-        }
-        frameCreated = true;
-    }
+    if (!PrepareDocumentAndFrame(doc, frame, frameCreated))
+        return nullptr;
     auto* kivDoc = dynamic_cast<CKivDoc*>(doc);
     int result = kOpenCurrentVersion;
     if (path && *path) {

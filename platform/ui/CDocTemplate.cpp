@@ -129,14 +129,15 @@ void CSingleDocTemplate::RemoveDocument(CDocument* doc)
         m_pOnlyDoc = nullptr;
 }
 
-CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR path, BOOL makeVisible)
+BOOL CSingleDocTemplate::PrepareDocumentAndFrame(CDocument*& doc, CFrameWnd*& frame, bool& frameCreated)
 {
-    CDocument* doc = m_pOnlyDoc;
-    CFrameWnd* frame = nullptr;
+    doc = m_pOnlyDoc;
+    frame = nullptr;
+    frameCreated = false;
     bool created = false;
     if (doc) {
         if (!doc->SaveModified())
-            return nullptr;
+            return FALSE;
         CWinApp* app = AfxGetApp();
         frame = app ? dynamic_cast<CFrameWnd*>(app->m_pMainWnd) : nullptr;
     } else {
@@ -145,9 +146,8 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR path, BOOL makeVisible)
     }
     if (!doc) {
         AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
-        return nullptr;
+        return FALSE;
     }
-    bool frameCreated = false;
     if (!frame) {
         const BOOL autoDelete = doc->m_bAutoDelete;
         doc->m_bAutoDelete = FALSE;
@@ -157,10 +157,21 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR path, BOOL makeVisible)
             AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
             if (created)
                 delete doc;
-            return nullptr;
+            doc = nullptr;
+            return FALSE;
         }
         frameCreated = true;
     }
+    return TRUE;
+}
+
+CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR path, BOOL makeVisible)
+{
+    CDocument* doc = nullptr;
+    CFrameWnd* frame = nullptr;
+    bool frameCreated = false;
+    if (!PrepareDocumentAndFrame(doc, frame, frameCreated))
+        return nullptr;
     if (!path || !*path) {
         SetDefaultTitle(doc);
         if (!makeVisible)

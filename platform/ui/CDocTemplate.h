@@ -66,6 +66,11 @@ public:
     CDocument* GetOnlyDocument() const { return m_pOnlyDoc; }
 
 protected:
+    // The first steps of an open: the one document asked to save its changes (FALSE when the
+    // user refuses) and the main frame, or a new document with a new frame made for it (the
+    // failure message shown, FALSE). frameCreated tells whether the frame is new.
+    BOOL PrepareDocumentAndFrame(CDocument*& doc, CFrameWnd*& frame, bool& frameCreated);
+
     CDocument* m_pOnlyDoc = nullptr;
 };
 
