@@ -95,15 +95,30 @@ KVLine* KVHwp5Reader::ReadParagraph()
             RecordWindow window(*this, end);
             text = std::make_unique<KVLine>();
             KVCharNodeArray& nodes = text->EnsureNodes();
+            // Room for the units the header counts, as far as the record holds them.
+            const size_t limit = std::min(m_limit, m_stream.size());
+            const size_t held = limit > StreamPosition() ? (limit - StreamPosition()) / 2 : 0;
+            nodes.SetSize(0, static_cast<INT_PTR>(std::min<uint64_t>({m_charCount, kMaxUnits, held + 8})));
+            // The units straight from the stream: a unit cut by the record's end reads as 0xFFFF.
+            const BYTE* data = m_stream.data();
+            size_t at = StreamPosition();
+            auto unit = [&]() -> WORD {
+                if (at + 2 > limit)
+                    return 0xFFFF;
+                const WORD code = LoadU16(data + at);
+                at += 2;
+                return code;
+            };
             DWORD taken = 0;
-            while (taken < m_charCount && taken < kMaxUnits && !AtStreamEnd()) {
-                const WORD code = ReadWord();
+            while (taken < m_charCount && taken < kMaxUnits && at < limit) {
+                const WORD code = unit();
                 const int units = IsExtendedControl(code) ? 8 : 1;
                 nodes.Add(KVCharNode{0, 0, 0, code});
                 for (int i = 1; i < units; ++i)
-                    nodes.Add(KVCharNode{0, 0, 0, ReadWord()});
+                    nodes.Add(KVCharNode{0, 0, 0, unit()});
                 taken += units;
             }
+            m_position = at;
             m_charCount = static_cast<DWORD>(nodes.Count());
             SkipTo(end);
         } else {
@@ -212,7 +227,7 @@ void KVHwp5Reader::AddAnchoredFrame(KVFrame* frame)
         return;
     KVFrameList& list = m_readingMasterPage ? *m_body->m_masterFrames : *m_body->m_bodyFrames;
     KVFrame* at = list.GetTail();
-    for (int steps = list.GetCount(); at && steps > 0 && at->m_order >= frame->m_order; --steps)
+    while (at && at->m_order >= frame->m_order)
         at = list.GetPrev(at);
     // Below every frame of the list when none lies lower.
     if (at)
@@ -261,7 +276,8 @@ KVLine* KVHwp5Reader::StartLine(KVFrame* frame)
     if (!lines)
         return nullptr;
     auto* line = new KVLine;
-    line->EnsureNodes();
+    // A line takes at most the units of its paragraph: room for them at once.
+    line->EnsureNodes().SetSize(0, static_cast<INT_PTR>(std::clamp<DWORD>(m_charCount, KVCharNodeArray::kGrowBy, 4096)));
     line->m_paraAtt = m_paraAttIndex;
     line->m_styleNumber = m_styleIndex;
     line->m_flags[2] |= 0x03;
