@@ -323,6 +323,41 @@ void DrawFrameText(CDC* dc, KVDrawContext* context, KVFrame* frame)
             }
             line->m_flags[2] &= static_cast<BYTE>(~line_flag::kInLayout);
         }
+    } else {
+        const int columnHeight = context->TwipsToDeviceY(fr.bottom - fr.top);
+        for (KVLine* line = first; line; line = lines->GetNext(line)) {
+            RECT update;
+            if (!doc->GetLineUpdateRect(frame, line, &update))
+                break;
+            context->TwipsToDeviceRect(&update, TRUE);
+            InflateRect(&update, 1, 1);
+            if ((!RendersForExport(doc) && !dc->RectVisible(&update)) || !LineReady(line))
+                continue;
+            RECT band;
+            if (!doc->GetLineBand(frame, line, &band))
+                continue;
+            int segments = GetLineSegments(nullptr, frame, line, band);
+            if (segments <= 0) {
+                SetLineSegmentBand(band.top, band.bottom);
+                segments = 1;
+            }
+            // Lines are placed from the right edge leftwards; the column starts at the line's left.
+            LONG x = fr.right - line->m_position;
+            if (!(doc->m_flags2 & 1))
+                x -= doc->GetLineGap(line, FALSE) / 2;
+            x = std::max(x, fr.left + line->m_extra);
+            LONG y = fr.top;
+            context->TwipsToDevicePoint(&x, &y, TRUE);
+            DrawLineBackgroundsVertical(dc, context, frame, line, x, y, segments);
+            BYTE needs = 0;
+            DrawLineRunsVertical(dc, context, frame, line, x, y, columnHeight, segments, &needs);
+            if (needs)
+                DrawLineDecorationsVertical(dc, context, frame, line, x, y, segments, needs);
+            KVLine* prev = GetPrevLineInFlow(line);
+            if (frame->m_kind == frame_kind::kBodyText && line->m_noteNumber == 1 && prev && prev->m_noteNumber == 0)
+                DrawNoteSeparator(dc, context, frame, fr.right + line->m_height - line->m_position, 0);
+            line->m_flags[2] &= static_cast<BYTE>(~line_flag::kInLayout);
+        }
     }
     if (frame->m_flags[2] & kFrameHasBorderBit)
         DrawParagraphBorders(&SharedRectangle(), &SharedLine(), dc, context, frame);

@@ -13,6 +13,7 @@
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextWrap.h"
+#include "editing/CharHelpers.h"
 #include "layout/DrawingHelpers.h"
 #include "layout/FramePainting.h"
 #include "layout/KVDrawContext.h"
@@ -339,6 +340,161 @@ void DrawLineDecorations(CDC* dc, KVDrawContext* context, KVFrame* frame, KVLine
                 if (sx >= r.left && sx <= r.right)
                     DrawThickLine(hdc, sx, r.top, sx, r.bottom, 1, 0);
             }
+        }
+    }
+}
+
+namespace {
+int NodeY(const KVDrawContext& context, int y, const KVLine* line, int g)
+{
+    return y + context.TwipsToDeviceY(line->m_xPositions[static_cast<size_t>(g)]);
+}
+
+// Segments of the vertical band, as offsets from the frame's top.
+std::vector<Segment> VerticalSegments(const KVFrame* frame, int count)
+{
+    std::vector<Segment> out;
+    const KVLineSegment* table = GetLineSegmentTable();
+    for (int i = 0; i < std::min(count, kLineSegmentCount); ++i)
+        if (table[i].end > table[i].start)
+            out.push_back({table[i].start - frame->m_rect.top, table[i].end - frame->m_rect.top});
+    if (out.empty())
+        out.push_back({-0x3FFFFFFF, 0x3FFFFFFF});
+    return out;
+}
+}  // namespace
+
+void DrawLineBackgroundsVertical(CDC* dc, KVDrawContext* context, KVFrame* frame, KVLine* line, int x, int y,
+                                 int segments)
+{
+    CKivDoc* doc = context->m_document;
+    if (!dc || !doc || !doc->m_textAtts || !HasPositions(line))
+        return;
+    const int w = context->TwipsToDeviceX(line->m_height);
+    const int n = line->GetNodeCount();
+    g_currentField = FieldEnclosingLineStart(doc, line);
+    for (const Segment& s : VerticalSegments(frame, segments))
+        for (int g = 0; g < n; ++g) {
+            const LONG pos = line->m_xPositions[static_cast<size_t>(g)];
+            if (pos < s.start || pos >= s.end)
+                continue;
+            const LONG colour = BackgroundOf(doc, *line->GetNode(g));
+            const int y1 = NodeY(*context, y, line, g);
+            const int y2 = y + context->TwipsToDeviceY(std::min<LONG>(s.end, line->m_xPositions[static_cast<size_t>(g + 1)]));
+            if (colour != -1 && y2 > y1)
+                FillSolidRectKeepBk(dc, RECT{x, y1, x + w, y2}, static_cast<COLORREF>(colour));
+        }
+}
+
+void DrawLineRunsVertical(CDC* dc, KVDrawContext* context, KVFrame* frame, KVLine* line, int x, int y,
+                          int /*columnWidth*/, int /*segments*/, BYTE* needs)
+{
+    CKivDoc* doc = context->m_document;
+    if (needs)
+        *needs = 0;
+    if (!dc || !doc || !frame || !HasPositions(line) || !doc->m_textAtts)
+        return;
+    const KVParaAtt& para = ParaOf(doc, line);
+    const int alignment = para.objectPlacement & 3;
+    BYTE need = 0;
+    const int b = context->TwipsToDeviceX(line->m_height);
+    if (b <= 0)
+        return;
+    HDC hdc = dc->GetSafeHdc();
+    SetTextAlign(hdc, TA_TOP | TA_LEFT);
+    ResetLastRun();
+    g_currentField = FieldEnclosingLineStart(doc, line);
+    const KVCharNodeArray& nodes = *line->m_pNodes;
+    const int n = line->GetNodeCount();
+    for (int g = 0; g < n; ++g) {
+        const KVCharNode& node = nodes[g];
+        const int at = NodeY(*context, y, line, g);
+        const KVTextAtt* att = node.IsTextCarrying() || node.kind == node_kind::kNote ? doc->GetNodeTextAtt(node) : nullptr;
+        if (node.IsTextCarrying() && att) {
+            const WORD code = node.kind == node_kind::kSecondCode ? node.SecondCode() : node.Code();
+            if (code != 10 && code != 11 && (att->shape & (text_shape::kUnderline | text_shape::kStrikeout)))
+                need |= line_needs::kRunLines;
+            const WORD leader = IsTabNode(node) ? para.GetTabLeaderAfter(line->m_xPositions[static_cast<size_t>(g)]) : 0;
+            if (leader && !doc->IsFormLayoutActive()) {
+                KVCharNode dot = node;
+                dot.value = leader;
+                const LONG advance = MeasureLayoutChar(doc, att, leader, &dot, &nodes, g);
+                for (LONG p : LeaderPositions(line->m_xPositions[static_cast<size_t>(g)],
+                                              line->m_xPositions[static_cast<size_t>(g + 1)], advance))
+                    PaintRunVertical(dc, *context, x, y + context->TwipsToDeviceY(p), b, 0, dot, *att, alignment);
+            } else {
+                KVCharNode shown = node;
+                int pairing = 0;
+                if (!(att->dateOption17 & 0x80) && node.kind == node_kind::kText) {
+                    // "," and "." take their vertical forms; paired ASCII characters sit side by side.
+                    const WORD next = g + 1 < n ? nodes[g + 1].Code() : 0;
+                    shown.value = (node.value & 0xFFFF0000u) | MapVerticalPunctuation(code, next);
+                    if (IsFlaggedAsciiAlnum(code, att->dateOption17)) {
+                        const LONG pos = line->m_xPositions[static_cast<size_t>(g)];
+                        if (line->m_xPositions[static_cast<size_t>(g + 1)] == pos)
+                            pairing = 0x100;
+                        else if (g > 0 && line->m_xPositions[static_cast<size_t>(g - 1)] == pos)
+                            pairing = 0x200;
+                    }
+                }
+                PaintRunVertical(dc, *context, x, at, b, 0, shown, *att, alignment | pairing);
+            }
+            if (IsFieldNode(node)) {
+                FollowFieldMarker(doc, node);
+                if (HyperlinkLineColour() != kNoFieldColor)
+                    need |= line_needs::kRunLines;
+            }
+        } else if (node.IsObjectAnchor()) {
+            KVFrame* object = doc->FindFrameById(node.value, frame);
+            if (object && object->IsPlacedInText()) {
+                DrawInlineFrame(dc, context, object);
+                ResetLastRun();
+            }
+        } else if (node.kind == node_kind::kNote && node.flags && att) {
+            if (att->shape & (text_shape::kUnderline | text_shape::kStrikeout))
+                need |= line_needs::kRunLines;
+            PaintRunVertical(dc, *context, x, at, b, 0, node, *att, alignment);
+        } else if (node.kind == node_kind::kBookmark && node.flags && context->m_options.Get(6) &&
+                   !(node.flags & 0x10)) {
+            DrawControlMark(hdc, x, at, b, node.flags, TRUE);
+        } else if (IsFieldNode(node)) {
+            FollowFieldMarker(doc, node);
+        }
+    }
+    if (needs)
+        *needs = need;
+}
+
+void DrawLineDecorationsVertical(CDC* dc, KVDrawContext* context, KVFrame* frame, KVLine* line, int x, int y,
+                                 int segments, BYTE needs)
+{
+    CKivDoc* doc = context->m_document;
+    if (!dc || !doc || !HasPositions(line) || !(needs & line_needs::kRunLines))
+        return;
+    HDC hdc = dc->GetSafeHdc();
+    const int w = context->TwipsToDeviceX(line->m_height);
+    const int n = line->GetNodeCount();
+    for (const Segment& s : VerticalSegments(frame, segments)) {
+        g_currentField = FieldEnclosingLineStart(doc, line);
+        for (int g = 0; g < n; ++g) {
+            const LONG pos = line->m_xPositions[static_cast<size_t>(g)];
+            const KVCharNode& node = *line->GetNode(g);
+            FollowFieldMarker(doc, node);
+            if (pos < s.start || pos >= s.end)
+                continue;
+            const bool carries = (node.IsTextCarrying() && !node.IsLineFeed()) || (node.kind == node_kind::kNote && node.flags);
+            const KVTextAtt* att = carries ? doc->GetNodeTextAtt(node) : nullptr;
+            if (!att)
+                continue;
+            const int y1 = NodeY(*context, y, line, g);
+            const int y2 = y + context->TwipsToDeviceY(std::min<LONG>(line->m_xPositions[static_cast<size_t>(g + 1)], s.end)) + 1;
+            const COLORREF colour = static_cast<COLORREF>((att->shape & text_shape::kReverse) ? att->backColor : att->textColor);
+            if (IsFieldNode(node) && HyperlinkLineColour() != kNoFieldColor)
+                DrawThickLine(hdc, x + w, y1, x + w, y2, 1, HyperlinkLineColour());
+            else if (att->shape & text_shape::kUnderline)
+                DrawThickLine(hdc, x + w, y1, x + w, y2, 1, colour);
+            if (att->shape & text_shape::kStrikeout)
+                DrawThickLine(hdc, x + w / 2, y1, x + w / 2, y2, 1, colour);
         }
     }
 }

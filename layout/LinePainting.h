@@ -31,6 +31,14 @@ void DrawLineRuns(CDC* dc, KVDrawContext* context, KVFrame* frame, KVLine* line,
                   int columnWidth, int segments, BYTE* needs);
 void DrawLineDecorations(CDC* dc, KVDrawContext* context, KVFrame* frame, KVLine* line, int x, int y,
                          int segments, BYTE needs);
+// The twins in vertical writing: x is the device x of the line's column (its left edge), y the
+// device y of the frame's top; positions run down the column.
+void DrawLineBackgroundsVertical(CDC* dc, KVDrawContext* context, KVFrame* frame, KVLine* line, int x, int y,
+                                 int segments);
+void DrawLineRunsVertical(CDC* dc, KVDrawContext* context, KVFrame* frame, KVLine* line, int x, int y,
+                          int columnWidth, int segments, BYTE* needs);
+void DrawLineDecorationsVertical(CDC* dc, KVDrawContext* context, KVFrame* frame, KVLine* line, int x, int y,
+                                 int segments, BYTE needs);
 // The shading of the frame's paragraphs, block by block; marks the frame (flag byte 2 bit 4)
 // when one of its paragraphs has a border.
 void DrawParagraphShading(CDC* dc, KVDrawContext* context, KVFrame* frame);

@@ -6,6 +6,7 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVTextAtt.h"
+#include "editing/CharHelpers.h"
 #include "editing/DateTimeText.h"
 #include "layout/DrawingHelpers.h"
 #include "layout/KVDrawContext.h"
@@ -61,20 +62,21 @@ void UseFaceCode(KVRunInfo* run, const KVTextAtt& att, SHORT code)
     run->width = att.widthWide;
 }
 
-CFont* RunFont(CKivDoc* doc, const KVRunInfo& run)
+CFont* RunFont(CKivDoc* doc, const KVRunInfo& run, int rotation = 0)
 {
     if (run.flags & 1)
         return doc->GetFontForFaceCode(run.font, run.size, static_cast<WORD>(run.style),
-                                       static_cast<WORD>(run.width), 0);
-    return doc->GetFont(run.font, run.size, static_cast<WORD>(run.style), static_cast<WORD>(run.width), 0);
+                                       static_cast<WORD>(run.width), rotation);
+    return doc->GetFont(run.font, run.size, static_cast<WORD>(run.style), static_cast<WORD>(run.width), rotation);
 }
 
 // Selects the run's font and colours where they differ from the last run; false without font.
-bool SelectRun(CDC* dc, CKivDoc* doc)
+// Vertical writing turns the font by the run's rotation.
+bool SelectRun(CDC* dc, CKivDoc* doc, bool vertical = false)
 {
     bool changed = false;
     if (g_run.DiffersFrom(g_lastRun)) {
-        CFont* font = RunFont(doc, g_run);
+        CFont* font = RunFont(doc, g_run, vertical ? g_run.rotation : 0);
         if (!font)
             return false;
         dc->SelectObject(font);
@@ -220,6 +222,9 @@ int FillRunInfo(const KVDrawContext& context, const KVCharNode& node, const KVTe
         UseKorean(run, att);
     }
 
+    if (vertical && !(node.kind == node_kind::kSecondCode && node.flags) && run->length == 1 &&
+        IsKinsokuChar(run->text[0], att.dateOption17, 0) == 0 && run->text[0] < 0x2000)
+        run->rotation = 2700;
     const LONG dpi = vertical ? context.m_dpiX : context.m_dpiY;
     int size = std::max(2, MulDiv(run->size, context.m_zoom * dpi, 144000));
     if (mark)
@@ -286,6 +291,62 @@ void PaintRun(CDC* dc, const KVDrawContext& context, int x, int y, int h, int c,
     DrawCharRun(dc, context, x, top, g_run.text, g_run.length, att, size);
     if (outline)
         SetTextColor(hdc, g_run.textColour);
+}
+
+void PaintRunVertical(CDC* dc, const KVDrawContext& context, int x, int y, int b, int c, const KVCharNode& node,
+                      const KVTextAtt& att, int alignment)
+{
+    CKivDoc* doc = context.m_document;
+    if (!dc || !doc || !FillRunInfo(context, node, att, &g_run, TRUE))
+        return;
+    if (g_run.length == 0 || g_run.text[0] == 0)
+        return;
+    const WORD code = node.Code();
+    if ((code == 10 || code == 11) && node.kind != node_kind::kSecondCode) {
+        if (context.m_zoom > 50)
+            DrawRunMarker(dc->GetSafeHdc(), code, x, y, TRUE, g_run.textColour);
+        return;
+    }
+    if (!SelectRun(dc, doc, true))
+        return;
+    HDC hdc = dc->GetSafeHdc();
+    const int size = g_run.size;
+    const int align = alignment & 3;
+    const bool sub = (g_run.style & 2) != 0, super = (g_run.style & 1) != 0;
+    int at;
+    if (g_run.rotation == 2700) {
+        at = align == 2 ? x + (b + size) / 2 : align == 3 ? x + b : x + size + (align == 1 ? c : 0);
+        if (sub)
+            at -= size / 2 + 1;
+    } else {
+        SIZE extent{};
+        GetTextExtentPoint32W(hdc, g_run.text, g_run.length, &extent);
+        const int w = extent.cx;
+        if (g_run.length == 1) {
+            const int narrow = std::min(size, b);
+            if (align == 2)
+                at = x + b / 2 + (sub ? -w : super ? 1 : -w / 2);
+            else if (align == 3)
+                at = x + b - (sub ? narrow : super ? w : (w + narrow) / 2);
+            else
+                at = sub ? x + 1 : super ? x + narrow / 2 : x + (narrow - w) / 2;
+            // A pair of ASCII characters shares the column side by side.
+            if (alignment & 0x100)
+                at -= w / 2 + 1;
+            else if (alignment & 0x200)
+                at += w / 2 + 1;
+        } else if (align == 2) {
+            at = x + (b - w) / 2 + (sub ? -w / 2 : super ? w / 2 : 0);
+        } else if (align == 3) {
+            at = x + b - (sub ? 2 * w : w);
+        } else {
+            at = super ? x + w : x;
+        }
+        if (g_run.style & 0x4000)
+            at -= w / 8;
+    }
+    at += context.TwipsToDeviceX(att.baselineRaise);
+    DrawCharRun(dc, context, at, y, g_run.text, g_run.length, att, size);
 }
 
 int PaintRunAndMeasure(CDC* dc, const KVDrawContext& context, int x, int y, int h, int c, const KVCharNode& node,

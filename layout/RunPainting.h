@@ -43,6 +43,11 @@ int FillRunInfo(const KVDrawContext& context, const KVCharNode& node, const KVTe
 // below the baseline (baseline alignment), all in pixels.
 void PaintRun(CDC* dc, const KVDrawContext& context, int x, int y, int h, int c,
               const KVCharNode& node, const KVTextAtt& att, int alignment);
+// One node in vertical writing: x is the left edge of the column of width b, y the character's
+// top (pixels); the alignment's bits 8 and 9 move the first and second character of a pair of
+// ASCII characters placed side by side.
+void PaintRunVertical(CDC* dc, const KVDrawContext& context, int x, int y, int b, int c,
+                      const KVCharNode& node, const KVTextAtt& att, int alignment);
 // PaintRun, then the width of the run's text in twips (generated texts of page numbers and
 // dates).
 int PaintRunAndMeasure(CDC* dc, const KVDrawContext& context, int x, int y, int h, int c,

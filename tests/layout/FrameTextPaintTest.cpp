@@ -103,3 +103,25 @@ TEST(FrameTextPaint, AFirstPageOfKoreanAndLatinTextWithItsDecorationsStaysInside
     EXPECT_TRUE(IsRed(p.At((b.left + b.right) / 2, b.top)));
     EXPECT_TRUE(IsRed(p.At(b.left, (b.top + b.bottom) / 2)));
 }
+
+TEST(FrameTextPaint, VerticalTextStaysInsideItsFrameFromTheRightEdge)
+{
+    Painted p(4000, 6000, 96, 100);
+    p.Body(1)->m_direction = 1;
+    p.AddParagraph(u"세로쓰기 첫 줄");
+    p.AddParagraph(u"둘째 줄 text");
+    p.LayOut();
+    p.Paint(900, 1300);
+    p.image.save(QString::fromStdString((OutputFolder() / "vertical.png").string()));
+    const RECT body = p.PaintedRect(1, p.Body(1)->m_rect);
+    const RECT paper = p.PaperRect(1);
+    auto ink = [](QRgb c) { return c != kWhite && c != qRgb(192, 192, 192); };
+    const int inPaper = p.Count(RECT{paper.left + 1, paper.top + 1, paper.right - 1, paper.bottom - 1}, ink);
+    const int inBody = p.Count(RECT{body.left - 1, body.top - 1, body.right + 2, body.bottom + 2}, ink);
+    EXPECT_GT(inBody, 200);
+    EXPECT_EQ(inPaper, inBody);
+    // The first line takes the right of the frame: more ink in the right half than the left.
+    const int mid = (body.left + body.right) / 2;
+    EXPECT_GT(p.Count(RECT{mid, body.top, body.right + 2, body.bottom}, ink),
+              p.Count(RECT{body.left, body.top, mid, body.bottom}, ink));
+}

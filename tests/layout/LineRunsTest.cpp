@@ -295,3 +295,35 @@ TEST(LineRuns, AHyperlinkIsUnderlinedInItsTextColour)
         run += image.pixel(x, y) == ColorRefToRgb(colour);
     EXPECT_GE(run, (x2 - x1) * 9 / 10);
 }
+
+TEST(LineRuns, VerticalWritingPaintsDownTheColumnWithVerticalPunctuation)
+{
+    Painted p(3000, 6000);
+    p.Body(1)->m_direction = 1;
+    KVLine* line = p.AddParagraph(u"세로, 쓰기. 1.5");
+    p.LayOut();
+    ASSERT_TRUE(line->m_flags[2] & line_flag::kXPositionsValid);
+    // The column of the line lies at the frame's right, the characters go down it.
+    HDC dc = CreateRecordingDC(800, 800);
+    CDC cdc;
+    cdc.Attach(dc);
+    KVDrawContext context = p.Context(1);
+    const RECT frame = p.PaintedRect(1, p.Body(1)->m_rect);
+    BYTE needs = 0;
+    DrawLineRunsVertical(&cdc, &context, p.Body(1), line, frame.right - 20, frame.top, 400, 0, &needs);
+    cdc.Detach();
+    std::u16string shown;
+    int lastY = -1;
+    bool downwards = true;
+    for (const GdiCall& c : TextOutputs(dc)) {
+        shown += c.text;
+        downwards = downwards && c.args[1] >= lastY;
+        lastY = static_cast<int>(c.args[1]);
+    }
+    EXPECT_TRUE(downwards);
+    EXPECT_NE(shown.find(u'\u3001'), std::u16string::npos) << "the comma";
+    EXPECT_NE(shown.find(u'\u3002'), std::u16string::npos) << "the full stop";
+    EXPECT_NE(shown.find(u'\u00B7'), std::u16string::npos) << "the point before a digit";
+    EXPECT_EQ(shown.find(u','), std::u16string::npos);
+    DeleteDC(dc);
+}
