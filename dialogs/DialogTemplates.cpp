@@ -1,5 +1,6 @@
 #include "dialogs/DialogTemplates.h"
 
+#include "dialogs/CKivNumEdit.h"
 #include "dialogs/CKivPickButton.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/Controls.h"
@@ -105,6 +106,85 @@ DialogTemplate ColorLandscape()
              Label(465, u"바탕:", {84, 42, 113, 54}), Picker(u"kivcolor", 107, {114, 41, 154, 54}),
              Button(1, u"확인", {30, 96, 76, 112}), Button(2, u"취소", {84, 96, 130, 112})}};
 }
+// The frame and object setting dialogs. The first radio button of a group starts it.
+DialogItemTemplate Radio(UINT id, const char16_t* text, RECT r, bool first = false)
+{
+    return {u"BUTTON", id, text, r, kVisible | BS_AUTORADIOBUTTON | (first ? WS_GROUP | WS_TABSTOP : 0)};
+}
+DialogItemTemplate NumEdit(UINT id, RECT r) { return {u"kivnum", id, u"", r, kTabStop}; }
+DialogItemTemplate Hidden(const char16_t* cls, UINT id, const char16_t* text, RECT r, DWORD more = 0)
+{
+    return {cls, id, text, r, WS_CHILD | more};
+}
+
+// Align: portrait 121 × 131, landscape 159 × 109.
+DialogTemplate FrameAlign(bool landscape)
+{
+    if (!landscape)
+        return {u"틀/도형 정렬",
+                {Group(10203, u"수직 정렬", {4, 2, 117, 52}),
+                 Radio(10057, u"위로", {10, 13, 60, 23}, true), Radio(10058, u"가운데", {62, 13, 112, 23}),
+                 Radio(10059, u"아래로", {10, 25, 60, 35}), Radio(10056, u"변동 없음", {62, 25, 112, 35}),
+                 Radio(10060, u"등간격", {10, 37, 60, 47}),
+                 Group(10202, u"수평 정렬", {4, 56, 117, 106}),
+                 Radio(10052, u"왼쪽", {10, 67, 60, 77}, true), Radio(10053, u"가운데", {62, 67, 112, 77}),
+                 Radio(10054, u"오른쪽", {10, 79, 60, 89}), Radio(10051, u"변동 없음", {62, 79, 112, 89}),
+                 Radio(10055, u"등간격", {10, 91, 60, 101}),
+                 Button(1, u"확인", {14, 112, 60, 126}), Button(2, u"취소", {64, 112, 110, 126})}};
+    return {u"틀/도형 정렬",
+            {Group(10203, u"수직 정렬", {2, 2, 78, 78}),
+             Radio(10057, u"위로", {8, 13, 74, 23}, true), Radio(10058, u"가운데", {8, 25, 74, 35}),
+             Radio(10059, u"아래로", {8, 37, 74, 47}), Radio(10056, u"변동 없음", {8, 49, 74, 59}),
+             Radio(10060, u"등간격", {8, 61, 74, 71}),
+             Group(10202, u"수평 정렬", {81, 2, 157, 78}),
+             Radio(10052, u"왼쪽", {87, 13, 153, 23}, true), Radio(10053, u"가운데", {87, 25, 153, 35}),
+             Radio(10054, u"오른쪽", {87, 37, 153, 47}), Radio(10051, u"변동 없음", {87, 49, 153, 59}),
+             Radio(10055, u"등간격", {87, 61, 153, 71}),
+             Button(1, u"확인", {30, 88, 76, 104}), Button(2, u"취소", {84, 88, 130, 104})}};
+}
+
+// Size: portrait 122 × 153, landscape 159 × 128.
+DialogTemplate FrameSize(bool landscape)
+{
+    if (!landscape)
+        return {u"틀/도형 크기 변경",
+                {Group(460, u"너비 지정", {4, 2, 118, 66}),
+                 Radio(100, u"변동 없음", {10, 13, 112, 23}, true), Radio(101, u"가장 작은 너비로", {10, 24, 112, 34}),
+                 Radio(102, u"가장 큰 너비로", {10, 35, 112, 45}), Radio(103, u"지정 크기로", {10, 48, 62, 58}),
+                 NumEdit(1021, {64, 46, 114, 60}),
+                 Group(461, u"높이 지정", {4, 70, 118, 134}),
+                 Radio(110, u"변동 없음", {10, 81, 112, 91}, true), Radio(111, u"가장 작은 높이로", {10, 92, 112, 102}),
+                 Radio(112, u"가장 큰 높이로", {10, 103, 112, 113}), Radio(113, u"지정 크기로", {10, 116, 62, 126}),
+                 NumEdit(1023, {64, 114, 114, 128}),
+                 Button(1, u"확인", {14, 137, 60, 151}), Button(2, u"취소", {64, 137, 110, 151})}};
+    return {u"틀/도형 크기 변경",
+            {Group(460, u"너비 지정", {2, 2, 78, 98}),
+             Radio(100, u"변동 없음", {6, 13, 76, 23}, true), Radio(101, u"가장 작은 너비로", {6, 25, 76, 35}),
+             Radio(102, u"가장 큰 너비로", {6, 37, 76, 47}), Radio(103, u"지정 크기로", {6, 49, 76, 59}),
+             NumEdit(1021, {10, 62, 74, 76}),
+             Group(461, u"높이 지정", {81, 2, 157, 98}),
+             Radio(110, u"변동 없음", {85, 13, 155, 23}, true), Radio(111, u"가장 작은 높이로", {85, 25, 155, 35}),
+             Radio(112, u"가장 큰 높이로", {85, 37, 155, 47}), Radio(113, u"지정 크기로", {85, 49, 155, 59}),
+             NumEdit(1023, {89, 62, 153, 76}),
+             Button(1, u"확인", {30, 106, 76, 122}), Button(2, u"취소", {84, 106, 130, 122})}};
+}
+
+// Curvature: 121 × 74 in both orientations.
+DialogTemplate Curvature()
+{
+    return {u"곡률 지정",
+            {Label(10101, u"둥근 사각형의 곡률은?", {6, 8, 115, 20}), NumEdit(1249, {6, 24, 70, 38}),
+             Hidden(u"BUTTON", 1248, u"Ratio", {74, 24, 115, 38}, WS_DISABLED),
+             Button(1, u"확인", {14, 50, 60, 66}), Button(2, u"취소", {64, 50, 110, 66})}};
+}
+
+// Line width: 121 × 48 in both orientations; the soft keys stand for the hidden buttons.
+DialogTemplate LineWidth()
+{
+    return {u"선 굵기 지정",
+            {Label(100, u"지정할 선 굵기는?", {6, 6, 115, 18}), NumEdit(1021, {6, 22, 70, 36}),
+             Hidden(u"BUTTON", 1, u"확인", {74, 22, 94, 36}), Hidden(u"BUTTON", 2, u"취소", {96, 22, 116, 36})}};
+}
 }  // namespace
 
 void RegisterDialogTemplates()
@@ -118,6 +198,15 @@ void RegisterDialogTemplates()
         RegisterDialogTemplate(9988, LinePropertyLandscape());
         RegisterDialogTemplate(406, ColorPortrait());
         RegisterDialogTemplate(10006, ColorLandscape());
+        CKivNumEdit::RegisterNumEditClass();
+        RegisterDialogTemplate(372, FrameAlign(false));
+        RegisterDialogTemplate(10044, FrameAlign(true));
+        RegisterDialogTemplate(373, FrameSize(false));
+        RegisterDialogTemplate(10043, FrameSize(true));
+        RegisterDialogTemplate(398, Curvature());
+        RegisterDialogTemplate(10011, Curvature());
+        RegisterDialogTemplate(381, LineWidth());
+        RegisterDialogTemplate(10029, LineWidth());
         return true;
     }();
     (void)done;

@@ -1,6 +1,8 @@
 #include "platform/ui/Controls.h"
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include <QApplication>
 #include <QGroupBox>
@@ -8,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "platform/ui/WindowInternal.h"
 
@@ -39,10 +42,52 @@ QWidget* MakeEdit(const CREATESTRUCT& cs, QWidget* parent)
     return edit;
 }
 
+bool IsRadio(HWND h) { return IsLive(h) && qobject_cast<QRadioButton*>(h->widget.data()) != nullptr; }
+
+// The radio buttons of one group: from the last sibling at or before the button that starts a
+// group (WS_GROUP) up to the next that starts one or is no radio button.
+std::vector<QRadioButton*> RadioGroupOf(QRadioButton* button)
+{
+    std::vector<QRadioButton*> group;
+    QWidget* parent = button->parentWidget();
+    if (!parent)
+        return {button};
+    for (QObject* o : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        HWND h = w ? HandleOfWidget(w) : nullptr;
+        if (!h)
+            continue;
+        auto* radio = qobject_cast<QRadioButton*>(w);
+        const bool starts = !radio || (h->style & WS_GROUP);
+        if (starts && std::find(group.begin(), group.end(), button) != group.end())
+            break;  // the button's group is complete
+        if (starts)
+            group.clear();
+        if (radio)
+            group.push_back(radio);
+    }
+    return group;
+}
+
 QWidget* MakeButton(const CREATESTRUCT& cs, QWidget* parent)
 {
-    if ((cs.style & 0xF) == BS_GROUPBOX)
+    const DWORD kind = cs.style & 0xF;
+    if (kind == BS_GROUPBOX)
         return new QGroupBox(ToQ(cs.lpszName), parent);  // a frame with a title, no button
+    if (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON) {
+        auto* radio = new QRadioButton(ToQ(cs.lpszName), parent);
+        radio->setAutoExclusive(false);  // the groups are the dialog's, not Qt's
+        const bool automatic = kind == BS_AUTORADIOBUTTON;
+        QObject::connect(radio, &QRadioButton::clicked, radio, [radio, automatic] {
+            if (automatic)
+                for (QRadioButton* other : RadioGroupOf(radio))
+                    other->setChecked(other == radio);
+            else
+                radio->setChecked(!radio->isChecked());  // a plain radio button leaves it to its dialog
+            NotifyParent(HandleOfWidget(radio), BN_CLICKED);
+        });
+        return radio;
+    }
     auto* button = new QPushButton(ToQ(cs.lpszName), parent);
     button->setDefault((cs.style & BS_DEFPUSHBUTTON) != 0);
     QObject::connect(button, &QPushButton::clicked, button,
@@ -182,8 +227,41 @@ BOOL CButton::Create(LPCTSTR caption, DWORD style, const RECT& rect, CWnd* paren
     return CreateEx(0, u"BUTTON", caption, style | WS_CHILD, rect, parent, id);
 }
 
+int CButton::GetCheck() const { return static_cast<int>(::SendMessage(m_hWnd, BM_GETCHECK, 0, 0)); }
+void CButton::SetCheck(int check) { SendMessage(BM_SETCHECK, static_cast<WPARAM>(check), 0); }
+
+BOOL CheckRadioButton(HWND dialog, int first, int last, int check)
+{
+    for (int id = first; id <= last; ++id)
+        if (HWND h = GetDlgItem(dialog, id); IsRadio(h))
+            SendMessage(h, BM_SETCHECK, id == check ? BST_CHECKED : BST_UNCHECKED, 0);
+    return TRUE;
+}
+
+UINT IsDlgButtonChecked(HWND dialog, int id)
+{
+    HWND h = GetDlgItem(dialog, id);
+    return IsLive(h) ? static_cast<UINT>(SendMessage(h, BM_GETCHECK, 0, 0)) : 0;
+}
+
+int GetCheckedRadioButton(HWND dialog, int first, int last)
+{
+    for (int id = first; id <= last; ++id)
+        if (IsDlgButtonChecked(dialog, id) == BST_CHECKED)
+            return id;
+    return 0;
+}
+
 LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (auto* checkable = qobject_cast<QAbstractButton*>(GetWidget()); checkable && checkable->isCheckable()) {
+        if (message == BM_GETCHECK)
+            return checkable->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+        if (message == BM_SETCHECK) {
+            checkable->setChecked(wParam == BST_CHECKED);
+            return 0;
+        }
+    }
     auto* button = qobject_cast<QPushButton*>(GetWidget());
     LRESULT result = 0;
     if (button && CommonText(m_hWnd, button, message, wParam, lParam, &result, [button] { return button->text(); },
