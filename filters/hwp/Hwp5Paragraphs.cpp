@@ -226,7 +226,10 @@ void KVHwp5Reader::AddAnchoredFrame(KVFrame* frame)
     if (!frame)
         return;
     KVFrameList& list = m_readingMasterPage ? *m_body->m_masterFrames : *m_body->m_bodyFrames;
-    KVFrame* at = list.GetTail();
+    // Only this puts frames into the list, so it stays in stacking order: a frame below or level
+    // with the lowest goes first at once, and the walk from the highest is short otherwise.
+    KVFrame* head = list.GetHead();
+    KVFrame* at = !head || head->m_order >= frame->m_order ? nullptr : list.GetTail();
     while (at && at->m_order >= frame->m_order)
         at = list.GetPrev(at);
     // Below every frame of the list when none lies lower.
