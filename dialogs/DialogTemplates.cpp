@@ -185,6 +185,33 @@ DialogTemplate LineWidth()
             {Label(100, u"지정할 선 굵기는?", {6, 6, 115, 18}), NumEdit(1021, {6, 22, 70, 36}),
              Hidden(u"BUTTON", 1, u"확인", {74, 22, 94, 36}), Hidden(u"BUTTON", 2, u"취소", {96, 22, 116, 36})}};
 }
+// The cell size dialogs; the buttons are hidden, the soft keys stand for them.
+DialogItemTemplate Check(UINT id, const char16_t* text, RECT r) { return {u"BUTTON", id, text, r, kTabStop | BS_AUTOCHECKBOX}; }
+
+DialogTemplate CellSize(bool landscape)
+{
+    if (!landscape)
+        return {u"셀 크기",
+                {Check(10071, u"가로 너비", {8, 10, 60, 22}), NumEdit(1021, {62, 9, 114, 23}),
+                 Check(10072, u"세로 높이", {8, 30, 60, 42}), NumEdit(1023, {62, 29, 114, 43}),
+                 Hidden(u"BUTTON", 1, u"확인", {14, 110, 60, 124}), Hidden(u"BUTTON", 2, u"취소", {64, 110, 110, 124})}};
+    return {u"셀 크기",
+            {Check(10071, u"가로 너비", {8, 10, 64, 22}), NumEdit(1021, {66, 9, 124, 23}),
+             Check(10072, u"세로 높이", {8, 30, 64, 42}), NumEdit(1023, {66, 29, 124, 43})}};
+}
+
+DialogTemplate CellSizeAdjust(bool landscape)
+{
+    if (!landscape)
+        return {u"셀 크기 조절",
+                {Group(460, u"", {6, 6, 116, 50}), Check(1012, u"   너비", {14, 14, 100, 26}),
+                 Check(1013, u"   높이", {14, 30, 100, 42}),
+                 Hidden(u"BUTTON", 1, u"확인", {14, 56, 60, 70}), Hidden(u"BUTTON", 2, u"취소", {64, 56, 110, 70})}};
+    return {u"셀 크기 조절",
+            {Group(460, u"", {6, 6, 136, 46}), Check(1012, u"   너비", {14, 14, 120, 26}),
+             Check(1013, u"   높이", {14, 28, 120, 40}),
+             Hidden(u"BUTTON", 1, u"확인", {14, 50, 60, 64}), Hidden(u"BUTTON", 2, u"취소", {64, 50, 110, 64})}};
+}
 }  // namespace
 
 void RegisterDialogTemplates()
@@ -207,6 +234,10 @@ void RegisterDialogTemplates()
         RegisterDialogTemplate(10011, Curvature());
         RegisterDialogTemplate(381, LineWidth());
         RegisterDialogTemplate(10029, LineWidth());
+        RegisterDialogTemplate(470, CellSize(false));
+        RegisterDialogTemplate(9991, CellSize(true));
+        RegisterDialogTemplate(475, CellSizeAdjust(false));
+        RegisterDialogTemplate(9992, CellSizeAdjust(true));
         return true;
     }();
     (void)done;

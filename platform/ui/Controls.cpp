@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -74,6 +75,16 @@ QWidget* MakeButton(const CREATESTRUCT& cs, QWidget* parent)
     const DWORD kind = cs.style & 0xF;
     if (kind == BS_GROUPBOX)
         return new QGroupBox(ToQ(cs.lpszName), parent);  // a frame with a title, no button
+    if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX) {
+        auto* box = new QCheckBox(ToQ(cs.lpszName), parent);
+        const bool automatic = kind == BS_AUTOCHECKBOX;
+        QObject::connect(box, &QCheckBox::clicked, box, [box, automatic] {
+            if (!automatic)
+                box->setChecked(!box->isChecked());  // a plain check box leaves it to its dialog
+            NotifyParent(HandleOfWidget(box), BN_CLICKED);
+        });
+        return box;
+    }
     if (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON) {
         auto* radio = new QRadioButton(ToQ(cs.lpszName), parent);
         radio->setAutoExclusive(false);  // the groups are the dialog's, not Qt's
@@ -235,6 +246,15 @@ BOOL CheckRadioButton(HWND dialog, int first, int last, int check)
     for (int id = first; id <= last; ++id)
         if (HWND h = GetDlgItem(dialog, id); IsRadio(h))
             SendMessage(h, BM_SETCHECK, id == check ? BST_CHECKED : BST_UNCHECKED, 0);
+    return TRUE;
+}
+
+BOOL CheckDlgButton(HWND dialog, int id, UINT check)
+{
+    HWND h = GetDlgItem(dialog, id);
+    if (!IsLive(h))
+        return FALSE;
+    SendMessage(h, BM_SETCHECK, check, 0);
     return TRUE;
 }
 

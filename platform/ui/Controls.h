@@ -1,7 +1,7 @@
 #pragma once
 // The standard controls the dialogs are made of, over Qt widgets: the edit (a QLineEdit), the
-// push button (a QGroupBox for BS_GROUPBOX, a QRadioButton for the radio styles) and the static
-// text (a QLabel). Their own Qt behaviour is their default processing: a handler of the
+// push button (a QGroupBox for BS_GROUPBOX, a QCheckBox or QRadioButton for the check and radio
+// styles) and the static text (a QLabel). Their own Qt behaviour is their default processing: a handler of the
 // derived class sees each key and click first and calls Default() to let the control act.
 // Changes reach the parent as WM_COMMAND notifications (EN_CHANGE, BN_CLICKED).
 #include "platform/ui/CWnd.h"
@@ -22,6 +22,8 @@ inline constexpr int NM_CLICK = -2;
 inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 inline constexpr DWORD ES_READONLY = 0x0800;
 inline constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
+inline constexpr DWORD BS_CHECKBOX = 0x0002;
+inline constexpr DWORD BS_AUTOCHECKBOX = 0x0003;
 inline constexpr DWORD BS_RADIOBUTTON = 0x0004;
 inline constexpr DWORD BS_GROUPBOX = 0x0007;
 inline constexpr DWORD BS_AUTORADIOBUTTON = 0x0009;
@@ -56,11 +58,13 @@ public:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
-// Radio buttons of a dialog by id: the one of first..last to check (the others are cleared),
-// whether one is checked, the checked one of a range (0 for none). An automatic radio button
+// Check boxes and radio buttons of a dialog by id: the radio button of first..last to check
+// (the others are cleared), a check box's state, whether a button is checked, the checked one
+// of a range (0 for none). An automatic radio button
 // checks itself and clears the others of its group (the buttons from one with WS_GROUP up to
 // the next control that starts a group or is no radio button) when it is clicked.
 BOOL CheckRadioButton(HWND dialog, int first, int last, int check);
+BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int id);
 int GetCheckedRadioButton(HWND dialog, int first, int last);
 
