@@ -67,8 +67,9 @@ public:
     // The wedge at vertex: mitred for turns of 31 to 329 degrees, bevelled otherwise.
     void DrawStrokeJoin(CDC* dc, POINT prev, POINT vertex, POINT next);
     void StepDashRuns(CDC* dc, POINT p, POINT q, KVDPen::DashRunState* state);
-    void DrawDotRun(CDC* dc, POINT p, POINT q);
-    void DrawDashedDotRun(CDC* dc, POINT p, POINT q, LONG* counter);
+    // Discs at the pixel steps from p towards q, added to the chain the caller paints.
+    void AddDotRun(KVDiscChain& discs, POINT p, POINT q) const;
+    void AddDashedDotRun(KVDiscChain& discs, POINT p, POINT q, LONG* counter) const;
 
     COLORREF foreColor = 0x808080;
     int8_t pattern = 2;       // below 2 a solid brush of foreColor, else that pattern
@@ -93,6 +94,7 @@ public:
 
 private:
     LONG StepsPerUnit() const { return dashStep > 0 ? dashStep : 1; }
-    void Disc(CDC* dc, POINT p);
+    // The chain of this shadow's discs.
+    KVDiscChain MakeDiscChain() const { return KVDiscChain(halfWidth, halfWidth + oddWidth); }
     void JoinsAlongPolyline(CDC* dc, const POINT* points, int count);
 };

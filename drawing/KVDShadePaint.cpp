@@ -154,35 +154,29 @@ void KVDShade::DrawStrokeJoin(CDC* dc, POINT prev, POINT vertex, POINT next)
     }
 }
 
-void KVDShade::Disc(CDC* dc, POINT p)
-{
-    dc->Ellipse(p.x - halfWidth, p.y - halfWidth, p.x + halfWidth + oddWidth,
-                p.y + halfWidth + oddWidth);
-}
-
-void KVDShade::DrawDotRun(CDC* dc, POINT p, POINT q)
+void KVDShade::AddDotRun(KVDiscChain& discs, POINT p, POINT q) const
 {
     while (IsFar(p, q)) {
         const POINT m = Midpoint(p, q);
-        DrawDotRun(dc, p, m);
+        AddDotRun(discs, p, m);
         p = m;
     }
-    Disc(dc, p);
+    discs.Add(p);
 }
 
-void KVDShade::DrawDashedDotRun(CDC* dc, POINT p, POINT q, LONG* counter)
+void KVDShade::AddDashedDotRun(KVDiscChain& discs, POINT p, POINT q, LONG* counter) const
 {
     if (p == q)
         return;
     if (IsFar(p, q)) {
         const POINT m = Midpoint(p, q);
-        DrawDashedDotRun(dc, p, m, counter);
-        DrawDashedDotRun(dc, m, q, counter);
+        AddDashedDotRun(discs, p, m, counter);
+        AddDashedDotRun(discs, m, q, counter);
         return;
     }
     ++*counter;
     if (IsDashOn(*counter / StepsPerUnit(), DashMode::Dot))
-        Disc(dc, p);
+        discs.Add(p);
 }
 
 void KVDShade::StepDashRuns(CDC* dc, POINT p, POINT q, KVDPen::DashRunState* state)
@@ -301,8 +295,10 @@ void KVDShade::DrawDotPolyline(CDC* dc, const POINT* points, int count)
 {
     if (!points || count < 2)
         return;
+    KVDiscChain discs = MakeDiscChain();
     for (int i = 0; i + 1 < count; ++i)
-        DrawDotRun(dc, points[i], points[i + 1]);
+        AddDotRun(discs, points[i], points[i + 1]);
+    discs.Paint(dc);
 }
 
 void KVDShade::DrawDashedDotPolyline(CDC* dc, const POINT* points, int count)
@@ -310,16 +306,21 @@ void KVDShade::DrawDashedDotPolyline(CDC* dc, const POINT* points, int count)
     if (!points || count < 2)
         return;
     LONG counter = 0;
+    KVDiscChain discs = MakeDiscChain();
     for (int i = 0; i + 1 < count; ++i)
-        DrawDashedDotRun(dc, points[i], points[i + 1], &counter);
+        AddDashedDotRun(discs, points[i], points[i + 1], &counter);
+    discs.Paint(dc);
 }
 
 void KVDShade::DrawDotPolygon(CDC* dc, const POINT* points, int count)
 {
     if (!points || count < 2)
         return;
-    DrawDotRun(dc, points[count - 1], points[0]);
-    DrawDotPolyline(dc, points, count);
+    KVDiscChain discs = MakeDiscChain();
+    AddDotRun(discs, points[count - 1], points[0]);
+    for (int i = 0; i + 1 < count; ++i)
+        AddDotRun(discs, points[i], points[i + 1]);
+    discs.Paint(dc);
 }
 
 void KVDShade::DrawDashedDotPolygon(CDC* dc, const POINT* points, int count)
@@ -327,7 +328,9 @@ void KVDShade::DrawDashedDotPolygon(CDC* dc, const POINT* points, int count)
     if (!points || count < 2)
         return;
     LONG counter = 0;
-    DrawDashedDotRun(dc, points[count - 1], points[0], &counter);
+    KVDiscChain discs = MakeDiscChain();
+    AddDashedDotRun(discs, points[count - 1], points[0], &counter);
     for (int i = 0; i + 1 < count; ++i)
-        DrawDashedDotRun(dc, points[i], points[i + 1], &counter);
+        AddDashedDotRun(discs, points[i], points[i + 1], &counter);
+    discs.Paint(dc);
 }

@@ -203,38 +203,66 @@ TEST(KVDShadePaint, DashedOutlineRunsAreCountedInPixelSteps)
     EXPECT_EQ(canvas.Ink(), QRect(10, 9, 20, 2));
 }
 
+// A solid shadow's outline fill and its discs of width lead + trail drawn one by one.
+QImage ShadowOneByOne(int width, int height, const POINT* outline, int count,
+                      const std::vector<POINT>& centres, LONG lead, LONG trail)
+{
+    Canvas canvas(width, height);
+    HBRUSH brush = CreateSolidBrush(kRed);
+    HGDIOBJ oldBrush = SelectObject(canvas.dc, brush);
+    HGDIOBJ oldPen = SelectObject(canvas.dc, GetStockObject(NULL_PEN));
+    Polygon(canvas.dc, outline, count);
+    for (const POINT& p : centres)
+        Ellipse(canvas.dc, p.x - lead, p.y - lead, p.x + trail, p.y + trail);
+    SelectObject(canvas.dc, oldPen);
+    SelectObject(canvas.dc, oldBrush);
+    DeleteObject(brush);
+    return canvas.Image();
+}
+
 TEST(KVDShadePaint, DashedCurveCountsStepsAlongTheWholeCurve)
 {
     Canvas canvas(60, 30);
     CanvasDC cdc(canvas);
-    StartRecording(canvas.dc);
     KVDShade shade;
-    TurnOn(shade);
+    TurnOn(shade, kRed, 1);
     std::vector<POINT> curve;
     for (int x = 0; x <= 24; x += 3)
         curve.push_back({x + 10, 10});
     shade.PaintOutlineShadow(&cdc.dc, curve.data(), static_cast<int>(curve.size()),
                              KVDPen::kDash, 4, FALSE, TRUE);
-    // Dash units of one step, two on and two off; the first step counts 1.
-    std::vector<int64_t> discs;
-    for (const GdiCall& e : Calls(canvas.dc, "Ellipse")) {
-        EXPECT_EQ(e.args[2] - e.args[0], 4);
-        discs.push_back(e.args[0] + 2 - 10);
-    }
-    EXPECT_EQ(discs, (std::vector<int64_t>{0, 3, 4, 7, 8, 11, 12, 15, 16, 19, 20, 23}));
+    // Dash units of one step, two on and two off; the first step counts 1: discs 4 wide at
+    // these steps.
+    std::vector<POINT> discs;
+    for (int step : {0, 3, 4, 7, 8, 11, 12, 15, 16, 19, 20, 23})
+        discs.push_back({10 + step, 10});
+    EXPECT_TRUE(canvas.Image() == ShadowOneByOne(60, 30, curve.data(), static_cast<int>(curve.size()),
+                                                 discs, 2, 2));
+    EXPECT_GT(canvas.CountNot(), 0);
 }
 
 TEST(KVDShadePaint, SolidCurveAndRingPutADiscOnEveryStep)
 {
-    struct Case { BOOL closed; int discs; };
     const POINT ring[] = {{10, 10}, {20, 10}, {20, 20}, {10, 20}};
-    for (auto [closed, discs] : std::initializer_list<Case>{{FALSE, 30}, {TRUE, 40}}) {
+    // A disc at every step of the three sides, and of the closing side for a ring.
+    std::vector<POINT> open;
+    for (int i = 0; i < 10; ++i)
+        open.push_back({10 + i, 10});
+    for (int i = 0; i < 10; ++i)
+        open.push_back({20, 10 + i});
+    for (int i = 0; i < 10; ++i)
+        open.push_back({20 - i, 20});
+    std::vector<POINT> closed;
+    for (int i = 0; i < 10; ++i)
+        closed.push_back({10, 20 - i});
+    closed.insert(closed.end(), open.begin(), open.end());
+    struct Case { BOOL closed; const std::vector<POINT>* discs; };
+    for (auto [isClosed, discs] : std::initializer_list<Case>{{FALSE, &open}, {TRUE, &closed}}) {
         Canvas canvas(40, 40);
         CanvasDC cdc(canvas);
-        StartRecording(canvas.dc);
         KVDShade shade;
-        TurnOn(shade);
-        shade.PaintOutlineShadow(&cdc.dc, ring, 4, KVDPen::kSolid, 3, closed, TRUE);
-        EXPECT_EQ(Calls(canvas.dc, "Ellipse").size(), static_cast<size_t>(discs)) << closed;
+        TurnOn(shade, kRed, 1);
+        shade.PaintOutlineShadow(&cdc.dc, ring, 4, KVDPen::kSolid, 3, isClosed, TRUE);
+        EXPECT_TRUE(canvas.Image() == ShadowOneByOne(40, 40, ring, 4, *discs, 1, 2)) << isClosed;
     }
 }
