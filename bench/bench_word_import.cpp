@@ -1,5 +1,6 @@
 // Importing a 200-page Word file written by LibreOffice, side by side with antiword's text
-// extraction of the same file.
+// extraction of the same file; and exporting the imported document as a Word file again, side
+// by side with LibreOffice converting the same text from its own format to a Word file.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -88,5 +89,63 @@ void AntiwordText(benchmark::State& state)
     }
 }
 BENCHMARK(AntiwordText)->Unit(benchmark::kMillisecond);
+
+// The imported document as a native file, and the same text in LibreOffice's own format.
+const std::string& NativeFile()
+{
+    static const std::string path = [] {
+        const auto native = Folder() / "imported.mlv";
+        if (WordFile().empty())
+            return std::string();
+        KVWordFilter filter;
+        if (!filter.Import(CString::FromUtf8(WordFile()), CString::FromUtf8(native.string())))
+            return std::string();
+        return native.string();
+    }();
+    return path;
+}
+
+const std::string& OdtFile()
+{
+    static const std::string path = [] {
+        const auto odt = Folder() / "long.odt";
+        if (!std::filesystem::exists(odt) && !WordFile().empty())
+            RunQuiet("cd '" + Folder().string() + "' && soffice --headless -env:UserInstallation=file://" +
+                     (Folder() / "profile").string() + " --convert-to odt long.html");
+        return std::filesystem::exists(odt) ? odt.string() : std::string();
+    }();
+    return path;
+}
+
+void ExportWordFile(benchmark::State& state)
+{
+    if (NativeFile().empty()) {
+        state.SkipWithError("no imported document to export");
+        return;
+    }
+    const CString source = CString::FromUtf8(NativeFile());
+    const CString target = CString::FromUtf8((Folder() / "exported.doc").string());
+    for (auto _ : state) {
+        KVWordFilter filter;
+        if (!filter.ExportFile(source, target))
+            state.SkipWithError("export failed");
+    }
+}
+BENCHMARK(ExportWordFile)->Unit(benchmark::kMillisecond);
+
+void LibreOfficeOdtToDoc(benchmark::State& state)
+{
+    if (OdtFile().empty()) {
+        state.SkipWithError("LibreOffice could not write the .odt file");
+        return;
+    }
+    const std::string out = (Folder() / "converted").string();
+    for (auto _ : state) {
+        if (RunQuiet("soffice --headless -env:UserInstallation=file://" + (Folder() / "profile").string() +
+                     " --convert-to 'doc:MS Word 97' --outdir '" + out + "' '" + OdtFile() + "'") != 0)
+            state.SkipWithError("LibreOffice failed");
+    }
+}
+BENCHMARK(LibreOfficeOdtToDoc)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
