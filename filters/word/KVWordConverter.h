@@ -384,6 +384,11 @@ private:
     void EndBookmarks(KVLine* line, WORD attIndex);
     LONG MeasureCellHeight(KVWordTable& table, size_t row, size_t cell, LONG width);
     void ConvertCellBorders(const KVWordTap& tap, int cell, class CTableCell* tableCell);
+public:
+    // The background of a table cell from its shading: an outline rectangle of the cell's size
+    // with no line, filled with the shading's colours and pattern.
+    static void ConvertCellShading(KVWordShading shading, BOOL rgb, KVFrame* cellFrame);
+private:
     void EndField(KVLine* line);
     void ImportRuby(struct KVWordOpenField& field, KVLine* line, const KVCharNode& node);
 };

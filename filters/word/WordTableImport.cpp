@@ -15,6 +15,7 @@
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
+#include "drawing/KVTemplate.h"
 #include "filters/word/KVWordConverter.h"
 #include "filters/word/KVWordPropertySets.h"
 #include "filters/word/KVWordReader.h"
@@ -352,6 +353,117 @@ void KVWordConverter::ConvertCellBorders(const KVWordTap& tap, int c, CTableCell
     }
 }
 
+void KVWordConverter::ConvertCellShading(KVWordShading s, BOOL rgb, KVFrame* cellFrame)
+{
+    constexpr COLORREF kAuto = KVWordShading::kAuto;
+    constexpr COLORREF kWhite = 0x00FFFFFF;
+    if (!cellFrame)
+        return;
+    if (s.cvFore == kAuto && s.cvBack == kAuto && s.ipat == 0) {
+        if (rgb) {
+            delete cellFrame->m_pOutlineShape;
+            cellFrame->m_pOutlineShape = nullptr;
+            cellFrame->m_outlineShapeTag = 0;
+        }
+        return;
+    }
+    KVTemplate* outline =
+        CreateAutoShape(RECT{0, 0, cellFrame->GetWidth(FALSE), cellFrame->GetHeight(FALSE)}, MapShapeType(1));
+    if (!outline)
+        return;
+    outline->m_pen.foreColor = 0xFFFFFFFF;
+    outline->m_pen.style = KVDPen::kNoLine;
+    outline->m_pen.width = 0;
+    outline->m_pen.UpdateWidthMetrics();
+    KVDBrush& brush = outline->m_brush;
+    brush.fillKind = KVDBrush::kSolidOrPattern;
+    delete cellFrame->m_pOutlineShape;
+    cellFrame->m_pOutlineShape = outline;
+    cellFrame->m_outlineShapeTag = outline->m_classTag;
+    const WORD ipat = s.ipat;
+    if (rgb) {
+        if (ipat == 0 || (s.cvFore != kAuto && s.cvFore != 0) || (s.cvBack != kAuto && s.cvBack != kWhite)) {
+            if (s.cvBack != kAuto && ipat == 0 && s.cvFore == kAuto) {
+                brush.foreColor = s.cvBack;
+                return;
+            }
+            if (s.cvBack == kAuto && s.cvFore != kAuto && ipat == 0) {
+                brush.foreColor = s.cvFore;
+                return;
+            }
+            brush.foreColor = s.cvBack;
+            brush.backColor = s.cvFore;
+        } else if (ipat >= 14 && ipat <= 25) {
+            s.cvFore = kWhite;
+            brush.foreColor = s.cvBack;
+            brush.backColor = kWhite;
+        } else {
+            brush.foreColor = brush.backColor = ShadingToGrey(ipat);
+            return;
+        }
+    } else {
+        if (s.cvBack != kAuto && ipat == 0) {
+            brush.foreColor = MapColorIndex(s.cvBack);
+            return;
+        }
+        brush.foreColor = MapColorIndex(s.cvFore == kAuto ? 0 : s.cvFore);
+        brush.backColor = MapColorIndex(s.cvBack == kAuto ? 0 : s.cvBack);
+    }
+    auto pattern = [&brush](int code) { brush.fillMode = static_cast<int8_t>(code + 1); };
+    const bool secondWhite = brush.backColor == kWhite;
+    switch (ipat) {
+    case 1:
+        brush.foreColor = rgb ? s.cvFore : MapColorIndex(s.cvFore == kAuto ? 0 : s.cvFore);
+        brush.backColor = kWhite;
+        break;
+    case 2: case 3: case 4: case 5: case 37: case 38: case 43: case 44:
+        pattern(3);
+        brush.foreColor = brush.backColor;
+        brush.backColor = kWhite;
+        break;
+    case 6:
+        pattern(4);
+        brush.foreColor = brush.backColor;
+        brush.backColor = kWhite;
+        break;
+    case 7: case 46:
+        pattern(5);
+        brush.foreColor = brush.backColor;
+        brush.backColor = kWhite;
+        break;
+    case 8: case 49:
+        pattern(6);
+        brush.foreColor = kWhite;
+        break;
+    case 9: case 10: case 11: case 12: case 13: case 51: case 52: case 57: case 58: case 60:
+        pattern(3);
+        brush.foreColor = kWhite;
+        break;
+    case 14: case 15: case 16: case 17: case 20: case 21: case 22: case 23: {
+        static constexpr int kLike[] = {19, 18, 12, 13, 0, 0, 23, 22, 14, 15};
+        pattern(3);
+        if (!secondWhite) {
+            pattern(kLike[ipat - 14]);
+            brush.foreColor = kWhite;
+        }
+        break;
+    }
+    case 18: case 19: case 25:
+        pattern(3);
+        if (!secondWhite) {
+            brush.foreColor = brush.backColor;
+            brush.backColor = kWhite;
+        }
+        break;
+    case 24:
+        pattern(3);
+        if (!secondWhite)
+            brush.foreColor = kWhite;
+        break;
+    default: break;
+    }
+}
+
 int KVWordConverter::FinishTableCells(CTable* table, KVWordTable& rows)
 {
     std::vector<CTableCell*> mergedAway;
@@ -398,6 +510,8 @@ int KVWordConverter::FinishTableCells(CTable* table, KVWordTable& rows)
                                         tap.Padding(c, KVWordTap::kTop),
                                         tap.Padding(c, KVWordTap::kRight) ? tap.Padding(c, KVWordTap::kRight) : (tablePlacement ? 0 : 99),
                                         tap.Padding(c, KVWordTap::kBottom)};
+            if (c < KVWordTap::kMaxCells)
+                ConvertCellShading(tap.rgshd[c], tap.fShdNew, frame);
             ConvertCellBorders(tap, c, cell);
             if (tap.rgtc[c].fVertMerge && tap.rgtc[c].fVertRestart) {
                 CTableRow* below = row->GetNextRow();

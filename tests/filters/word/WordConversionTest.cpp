@@ -24,6 +24,7 @@
 #include "filters/word/KVWordConverter.h"
 #include "filters/word/KVWordPropertySets.h"
 #include "filters/word/KVWordReader.h"
+#include "filters/word/KVWordShading.h"
 #include "filters/word/KVWordTable.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
@@ -362,6 +363,64 @@ TEST_F(WordConversion, BorderedFramedParagraphsGetAnOutline)
             EXPECT_EQ(outline->m_pen.style, KVWordConverter::MapBorderStyle(1));
         }
     }
+}
+
+TEST_F(WordConversion, CellShadingBecomesTheCellsBackground)
+{
+    constexpr COLORREF kAuto = KVWordShading::kAuto;
+    struct Case {
+        COLORREF fore, back;
+        WORD ipat;
+        BOOL rgb;
+        bool outlined;
+        COLORREF fill, second;
+        int8_t fillMode; // 0: not checked
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {kAuto, 0x0000FF00, 0, TRUE, true, 0x0000FF00, 0xFFFFFF, 0},
+             {kAuto, 0x00FFFFFF, 0, TRUE, true, 0x00FFFFFF, 0xFFFFFF, 0},
+             {0, 0x00FFFFFF, 2, TRUE, true, KVWordConverter::ShadingToGrey(2), KVWordConverter::ShadingToGrey(2), 0},
+             {0x000000FF, 0x00FFFFFF, 9, TRUE, true, 0x00FFFFFF, 0x000000FF, 4},
+             {kAuto, 6, 0, FALSE, true, KVWordConverter::MapColorIndex(6), 0xFFFFFF, 0},
+             {kAuto, kAuto, 0, TRUE, false, 0, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.fore << " " << c.back << " " << c.ipat);
+        KVFrame cell;
+        cell.SetRect(RECT{100, 100, 1100, 600}, TRUE);
+        KVWordShading shading;
+        shading.cvFore = c.fore;
+        shading.cvBack = c.back;
+        shading.ipat = c.ipat;
+        KVWordConverter::ConvertCellShading(shading, c.rgb, &cell);
+        auto* outline = dynamic_cast<KVTemplate*>(cell.m_pOutlineShape);
+        if (!c.outlined) {
+            EXPECT_EQ(outline, nullptr);
+            continue;
+        }
+        ASSERT_NE(outline, nullptr);
+        EXPECT_EQ(outline->GetShapeType(), 200);
+        EXPECT_EQ(outline->GetRect().right, 1000) << "the cell's own rectangle";
+        EXPECT_EQ(outline->m_pen.style, KVDPen::kNoLine);
+        EXPECT_EQ(outline->m_brush.fillKind, KVDBrush::kSolidOrPattern);
+        EXPECT_EQ(outline->m_brush.foreColor, c.fill);
+        EXPECT_EQ(outline->m_brush.backColor, c.second);
+        if (c.fillMode) {
+            EXPECT_EQ(outline->m_brush.fillMode, c.fillMode);
+        }
+    }
+    // A shading of automatic colours without a pattern takes a Word 2000 cell's background away
+    // and leaves a Word 97 cell's alone.
+    KVWordShading none;
+    none.cvBack = kAuto;
+    KVFrame cell;
+    cell.SetRect(RECT{0, 0, 500, 500}, TRUE);
+    KVWordShading green;
+    green.cvBack = 0x0000FF00;
+    KVWordConverter::ConvertCellShading(green, TRUE, &cell);
+    KVWordConverter::ConvertCellShading(none, FALSE, &cell);
+    EXPECT_NE(cell.m_pOutlineShape, nullptr);
+    KVWordConverter::ConvertCellShading(none, TRUE, &cell);
+    EXPECT_EQ(cell.m_pOutlineShape, nullptr);
+    EXPECT_EQ(cell.m_outlineShapeTag, 0u);
 }
 
 TEST_F(WordConversion, ShapeTypesAndFillPatterns)
