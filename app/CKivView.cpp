@@ -63,7 +63,9 @@ constexpr LONG kZoomSteps[] = {10, 30, 50, 70, 100, 120, 150, 200, 400};
 constexpr LONG kMinFitZoom = 10;
 constexpr LONG kMaxFitZoom = 1440;
 constexpr int kBitmapExtraRows = 30;
-constexpr int kBottomBand = 25;
+// The band a mode change repaints: the view-mode strip stands 29 pixels above the bottom edge,
+// so the band is 30 pixels high (25 would leave the strip's top rows behind).
+constexpr int kBottomBand = 30;
 constexpr int kFitModeOption = 14;
 constexpr int kAnimationOption = 5;
 constexpr SHORT kSelectTool = 0;

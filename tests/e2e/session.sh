@@ -38,6 +38,31 @@ PY
 }
 check "$work/first.png"
 
+# In view mode only Enter acts: it returns to edit mode, where the view-mode strip is gone.
+strip() {  # strip PNG: the pixels of the view-mode strip's colour near the window's bottom
+    "$python" - "$1" <<'PY'
+import sys
+from PIL import Image
+img = Image.open(sys.argv[1]).convert("RGB").crop((0, 700, 480, 770))
+print(sum(1 for p in img.getdata() if p == (64, 96, 160)))
+PY
+}
+[ "$(strip "$work/first.png")" -gt 100 ] || { echo "no view-mode strip in view mode"; exit 1; }
+# There is no window manager: the program's window is given the input focus directly.
+win=$(xdotool search --onlyvisible --name "$title" | head -1)
+xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win" || true
+xdotool mousemove 240 300 click 1
+sleep 0.5
+xdotool key --clearmodifiers a
+sleep 1
+import -window root "$work/after-letter.png"
+[ "$(strip "$work/after-letter.png")" -gt 100 ] || { echo "a letter left view mode"; exit 1; }
+xdotool key --clearmodifiers Return
+sleep 1
+import -window root "$work/edit-mode.png"
+[ "$(strip "$work/edit-mode.png")" -lt 10 ] || { echo "Enter did not return to edit mode"; exit 1; }
+echo "Enter: edit mode"
+
 # A second start hands its file to the first and ends.
 timeout 30 "$program" "$work/second.mlv" >"$work/second.log" 2>&1 || { echo "the second start did not end"; exit 1; }
 sleep 3
