@@ -1,4 +1,4 @@
 #pragma once
-// The dialog templates of the dialogs and property pages, registered once by id: each control
-// by class, id, text, place (dialog units) and style.
+// The dialog templates of the dialogs and property pages (resources/dialogs), registered once by
+// id: each control by class, id, text, place (dialog units) and style.
 void RegisterDialogTemplates();
