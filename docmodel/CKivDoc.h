@@ -345,6 +345,11 @@ public:
     // Composes the lines of a frame that still wait for layout before they are painted; 0 when
     // the frame's text cannot be painted yet.
     int EnsureFrameLayout(KVFrame* frame);
+    // The anchor of a frame in the text or a split part, on its page or else in the whole
+    // document; the frame moves to the anchor line's page and records line and index. 1 when found.
+    int LocateSplitFrameAnchor(KVFrame* frame);
+    // After selected frames moved: the text round their anchors is laid out again and shown.
+    void ReflowAroundSelectedFrames(KVSelectionSet* selection);
 
     // Layout (layout/): composing lines, the reflow loops, keep rules and frame fitting. The
     // results of composing are those of compose_result (layout/KVLineComposer.h).

@@ -23,7 +23,13 @@
 #include "layout/LinePainting.h"
 #include "layout/PagePainting.h"
 #include "layout/RunPainting.h"
+#include "objedit/KVObjectLookup.h"
 #include "objedit/KVViewArea.h"
+#include "editing/KVTextPos.h"
+#include "editing/TextFlow.h"
+#include "editing/TextRedraw.h"
+#include "docmodel/KVSelectionSet.h"
+#include "tables/CTableCell.h"
 #include "platform/base/CString.h"
 #include "platform/gdi/CDC.h"
 #include "tables/ProvisionalTablePainting.h"
@@ -212,10 +218,116 @@ void ClipToPageAreas(CDC*, KVDrawContext* context, KVFrame* frame, RECT* q)
     }
 }
 
+namespace {
+constexpr LONG kSearchWholeDocument = 0x31F0300;
+constexpr LONG kSearchOnePage = 0x1F0300;
+
+KVFrame* HolderOfLine(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
+
+KVPage* LocateAnchorFrameDepth(CKivDoc* doc, KVFrame* frame, int depth)
+{
+    if (!doc || !frame || depth > 8)
+        return nullptr;
+    KVPage* page = nullptr;
+    if (frame->m_kind == frame_kind::kCellText && frame->m_pCell) {
+        KVFrame* table = frame->m_pCell->GetTableFrame();
+        page = table ? table->m_pPage : nullptr;
+        if (!page && table && table->IsPlacedInText())
+            page = LocateAnchorFrameDepth(doc, table, depth + 1);
+        if (page)
+            frame->SetPage(page, 7);
+        return page;
+    }
+    if (!frame->IsPlacedInText())
+        return nullptr;
+    KVTextPos at;
+    if (!FindIdInDoc(doc, frame->m_frameNumber, &at, kSearchWholeDocument))
+        return nullptr;
+    KVFrame* holder = HolderOfLine(at.m_line);
+    page = holder ? holder->m_pPage : nullptr;
+    if (!page && holder && holder != frame)
+        page = LocateAnchorFrameDepth(doc, holder, depth + 1);
+    if (page)
+        frame->SetPage(page, 7);
+    return page;
+}
+}  // namespace
+
+KVPage* LocateAnchorFrame(CKivDoc* doc, KVFrame* frame) { return LocateAnchorFrameDepth(doc, frame, 0); }
+
+int CKivDoc::LocateSplitFrameAnchor(KVFrame* frame)
+{
+    if (!frame || !frame->IsPlacedInText())
+        return 0;
+    KVTextPos at;
+    if (!(frame->m_pPage && FindIdOnPage(this, frame->m_pPage, frame->m_frameNumber, &at, kSearchOnePage)) &&
+        !FindIdInDoc(this, frame->m_frameNumber, &at, kSearchWholeDocument))
+        return 0;
+    KVPage* linePage = at.m_line ? at.m_line->GetPage() : nullptr;
+    if (linePage && linePage != frame->m_pPage)
+        frame->SetPage(linePage, 5);
+    frame->m_pAnchorLine = at.m_line;
+    frame->m_anchorIndex = at.m_offset;
+    return 1;
+}
+
+void CKivDoc::ReflowAroundSelectedFrames(KVSelectionSet* selection)
+{
+    if (!selection || selection->IsEmpty())
+        return;
+    KVFrame* first = nullptr;
+    for (KVSelectionNode* n = selection->GetHeadNode(); n; n = selection->GetNextNode(n))
+        if (n->m_object && n->m_object->m_pAnchorLine) {
+            first = n->m_object;
+            break;
+        }
+    if (!first)
+        return;
+    KVPage* page = first->m_pPage;
+    KVFrame* holder = HolderOfLine(first->m_pAnchorLine);
+    KVLine* from = first->m_pAnchorLine;
+    KVLine* to = first->m_pAnchorLine;
+    bool wholePage = false, toEnd = false;
+    for (KVSelectionNode* n = selection->GetHeadNode(); n; n = selection->GetNextNode(n)) {
+        KVFrame* f = n->m_object;
+        if (!f || !f->m_pAnchorLine)
+            continue;
+        if (f->HasTextWrap() || HolderOfLine(f->m_pAnchorLine) != holder)
+            wholePage = true;
+        else if (f->m_pPage != page)
+            toEnd = true;
+        else {
+            if (GetLineNumber(f->m_pAnchorLine) < GetLineNumber(from))
+                from = f->m_pAnchorLine;
+            if (GetLineNumber(f->m_pAnchorLine) > GetLineNumber(to))
+                to = f->m_pAnchorLine;
+        }
+    }
+    if (wholePage && page) {
+        from = page->GetFirstLine();
+        to = page->GetLastLine();
+    } else if (toEnd && page) {
+        from = page->GetFirstLine();
+        to = nullptr;
+    }
+    if (!from)
+        return;
+    RelayoutAndRedraw(from, ReflowFrom(from, to, TRUE), redraw_flag::kWholeHolder, nullptr);
+    if (holder && (holder->m_kind == frame_kind::kCellText || holder->m_kind == frame_kind::kNoteArea ||
+                   holder->m_kind == frame_kind::kHeader || holder->m_kind == frame_kind::kFooter))
+        ReflowFrame(holder);
+    if (first->GetWrapMode() == 2)
+        InvalidateView();
+    else
+        InvalidateSelectionSet(selection);
+}
+
 int CKivDoc::EnsureFrameLayout(KVFrame* frame)
 {
     if (!frame)
         return 0;
+    if (!frame->m_pPage)
+        LocateAnchorFrame(this, frame);
     frame->PrepareContent();
     KVLineList* lines = frame->GetLineList();
     if (!lines || !lines->GetHead())
@@ -431,7 +543,7 @@ void DrawNoteSeparator(CDC* dc, KVDrawContext* context, KVFrame* frame, LONG x, 
 
 void DrawInlineFrame(CDC* dc, KVDrawContext* context, KVFrame* frame)
 {
-    if (!frame || !frame->m_pPage)
+    if (!frame || !context || (!frame->m_pPage && !LocateAnchorFrame(context->m_document, frame)))
         return;
     // The segment table is shared with the lines of the frame being painted around this one.
     KVLineSegment saved[kLineSegmentCount];

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "docmodel/KVFrameList.h"
 #include "docmodel/KVTextAttArray.h"
+#include "layout/FramePainting.h"
 #include "tests/layout/PaintFixture.h"
 
 using paint_test::Painted;
@@ -124,4 +126,29 @@ TEST(FrameTextPaint, VerticalTextStaysInsideItsFrameFromTheRightEdge)
     const int mid = (body.left + body.right) / 2;
     EXPECT_GT(p.Count(RECT{mid, body.top, body.right + 2, body.bottom}, ink),
               p.Count(RECT{body.left, body.top, mid, body.bottom}, ink));
+}
+
+TEST(FrameTextPaint, AFrameInTheTextFindsItsPageThroughItsAnchor)
+{
+    Painted p(6000, 8000);
+    KVLine* line = p.AddParagraph(u"앞 뒤");
+    p.LayOut();
+    KVFrame* frame = p.doc.CreateTextFrame(p.Page(1), RECT{1000, 1000, 2000, 2000});
+    frame->m_flags[1] |= 1;  // placed in the text
+    line->m_pNodes->InsertAt(1, KVCharNode{node_kind::kAnchor, 0, 0, frame->m_frameNumber});
+    line->m_flags[0] |= line_flag::kHasAnchors;
+    p.doc.m_bodyFrames->AddTail(frame);
+    frame->m_pPage = nullptr;
+    EXPECT_EQ(LocateAnchorFrame(&p.doc, frame), p.Page(1));
+    EXPECT_EQ(frame->m_pPage, p.Page(1));
+    EXPECT_EQ(p.doc.LocateSplitFrameAnchor(frame), 1);
+    EXPECT_EQ(frame->m_pAnchorLine, line);
+    EXPECT_EQ(frame->m_anchorIndex, 1);
+    // A frame anchored nowhere has no page to find.
+    KVFrame* loose = p.doc.CreateTextFrame(p.Page(1), RECT{1000, 3000, 2000, 4000});
+    loose->m_flags[1] |= 1;
+    loose->m_pPage = nullptr;
+    EXPECT_EQ(LocateAnchorFrame(&p.doc, loose), nullptr);
+    EXPECT_EQ(p.doc.LocateSplitFrameAnchor(loose), 0);
+    delete loose;
 }
