@@ -51,17 +51,19 @@ const KVParaAtt& ParaOf(CKivDoc* doc, const KVLine* line)
 }
 
 struct Segment {
-    LONG start, end;  // relative to the frame's left edge
+    LONG start, end;  // relative to the frame's left edge (its top in vertical writing)
 };
 
-// The shared segment table as ranges from the frame's left edge; the whole line without one.
-std::vector<Segment> LineSegments(const KVFrame* frame, int count)
+// The shared segment table as ranges from the frame's left edge (top edge in vertical
+// writing); the whole line without one.
+std::vector<Segment> LineSegments(const KVFrame* frame, int count, bool vertical = false)
 {
     std::vector<Segment> out;
     const KVLineSegment* table = GetLineSegmentTable();
+    const LONG edge = vertical ? frame->m_rect.top : frame->m_rect.left;
     for (int i = 0; i < std::min(count, kLineSegmentCount); ++i)
         if (table[i].end > table[i].start)
-            out.push_back({table[i].start - frame->m_rect.left, table[i].end - frame->m_rect.left});
+            out.push_back({table[i].start - edge, table[i].end - edge});
     if (out.empty())
         out.push_back({-0x3FFFFFFF, 0x3FFFFFFF});
     return out;
@@ -350,18 +352,6 @@ int NodeY(const KVDrawContext& context, int y, const KVLine* line, int g)
     return y + context.TwipsToDeviceY(line->m_xPositions[static_cast<size_t>(g)]);
 }
 
-// Segments of the vertical band, as offsets from the frame's top.
-std::vector<Segment> VerticalSegments(const KVFrame* frame, int count)
-{
-    std::vector<Segment> out;
-    const KVLineSegment* table = GetLineSegmentTable();
-    for (int i = 0; i < std::min(count, kLineSegmentCount); ++i)
-        if (table[i].end > table[i].start)
-            out.push_back({table[i].start - frame->m_rect.top, table[i].end - frame->m_rect.top});
-    if (out.empty())
-        out.push_back({-0x3FFFFFFF, 0x3FFFFFFF});
-    return out;
-}
 }  // namespace
 
 void DrawLineBackgroundsVertical(CDC* dc, KVDrawContext* context, KVFrame* frame, KVLine* line, int x, int y,
@@ -373,7 +363,7 @@ void DrawLineBackgroundsVertical(CDC* dc, KVDrawContext* context, KVFrame* frame
     const int w = context->TwipsToDeviceX(line->m_height);
     const int n = line->GetNodeCount();
     g_currentField = FieldEnclosingLineStart(doc, line);
-    for (const Segment& s : VerticalSegments(frame, segments))
+    for (const Segment& s : LineSegments(frame, segments, true))
         for (int g = 0; g < n; ++g) {
             const LONG pos = line->m_xPositions[static_cast<size_t>(g)];
             if (pos < s.start || pos >= s.end)
@@ -474,7 +464,7 @@ void DrawLineDecorationsVertical(CDC* dc, KVDrawContext* context, KVFrame* frame
     HDC hdc = dc->GetSafeHdc();
     const int w = context->TwipsToDeviceX(line->m_height);
     const int n = line->GetNodeCount();
-    for (const Segment& s : VerticalSegments(frame, segments)) {
+    for (const Segment& s : LineSegments(frame, segments, true)) {
         g_currentField = FieldEnclosingLineStart(doc, line);
         for (int g = 0; g < n; ++g) {
             const LONG pos = line->m_xPositions[static_cast<size_t>(g)];

@@ -117,6 +117,25 @@ int PlaceRunY(const KVDrawContext& context, const KVTextAtt& att, int y, int h, 
     }
     return at - context.TwipsToDeviceY(att.baselineRaise);
 }
+
+// Fills the current run and selects what it needs; false when nothing more is to be drawn
+// (nothing painted, or a paragraph-end or line-break mark, drawn here above 50 %).
+bool StartRun(CDC* dc, const KVDrawContext& context, const KVCharNode& node, const KVTextAtt& att, int x, int y,
+              bool vertical)
+{
+    CKivDoc* doc = context.m_document;
+    if (!dc || !doc || !FillRunInfo(context, node, att, &g_run, vertical))
+        return false;
+    if (g_run.length == 0 || g_run.text[0] == 0)
+        return false;
+    const WORD code = node.Code();
+    if ((code == 10 || code == 11) && node.kind != node_kind::kSecondCode) {
+        if (context.m_zoom > 50)
+            DrawRunMarker(dc->GetSafeHdc(), code, x, y, vertical, g_run.textColour);
+        return false;
+    }
+    return SelectRun(dc, doc, vertical);
+}
 }  // namespace
 
 void KVRunInfo::Reset()
@@ -258,18 +277,7 @@ void DrawCharRun(CDC* dc, const KVDrawContext& context, int x, int y, const WCHA
 void PaintRun(CDC* dc, const KVDrawContext& context, int x, int y, int h, int c, const KVCharNode& node,
               const KVTextAtt& att, int alignment)
 {
-    CKivDoc* doc = context.m_document;
-    if (!dc || !doc || !FillRunInfo(context, node, att, &g_run, FALSE))
-        return;
-    if (g_run.length == 0 || g_run.text[0] == 0)
-        return;
-    const WORD code = node.Code();
-    if ((code == 10 || code == 11) && node.kind != node_kind::kSecondCode) {
-        if (context.m_zoom > 50)
-            DrawRunMarker(dc->GetSafeHdc(), code, x, y, FALSE, g_run.textColour);
-        return;
-    }
-    if (!SelectRun(dc, doc))
+    if (!StartRun(dc, context, node, att, x, y, false))
         return;
     const int size = g_run.size;
     const int top = PlaceRunY(context, att, y, h, c, alignment, size, g_run.style);
@@ -296,18 +304,7 @@ void PaintRun(CDC* dc, const KVDrawContext& context, int x, int y, int h, int c,
 void PaintRunVertical(CDC* dc, const KVDrawContext& context, int x, int y, int b, int c, const KVCharNode& node,
                       const KVTextAtt& att, int alignment)
 {
-    CKivDoc* doc = context.m_document;
-    if (!dc || !doc || !FillRunInfo(context, node, att, &g_run, TRUE))
-        return;
-    if (g_run.length == 0 || g_run.text[0] == 0)
-        return;
-    const WORD code = node.Code();
-    if ((code == 10 || code == 11) && node.kind != node_kind::kSecondCode) {
-        if (context.m_zoom > 50)
-            DrawRunMarker(dc->GetSafeHdc(), code, x, y, TRUE, g_run.textColour);
-        return;
-    }
-    if (!SelectRun(dc, doc, true))
+    if (!StartRun(dc, context, node, att, x, y, true))
         return;
     HDC hdc = dc->GetSafeHdc();
     const int size = g_run.size;
