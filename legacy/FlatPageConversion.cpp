@@ -501,10 +501,11 @@ void KVFlatConverter::ConvertHyperlink(const KVFlatChars& run, size_t index, std
         return;
     }
     const BYTE* link = extra->second.hyperlink.data();
+    // Four texts of up to 260 bytes; the last one ends where the serial number begins.
     std::string texts[4];
     const size_t at[4] = {1, 261, 521, 781};
     for (int i = 0; i < 4; ++i)
-        texts[i] = CText(link + at[i], 260);
+        texts[i] = CText(link + at[i], std::min<size_t>(260, 831 - at[i]));
     const DWORD serial = LoadU32(link + 831);
 
     auto field = std::make_unique<KVLegacyField>();

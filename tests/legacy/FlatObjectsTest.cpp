@@ -389,3 +389,55 @@ TEST(FlatObjects, OldKoreanFaceAndCodedCharacters)
     // The old face's shape takes the first default face.
     EXPECT_EQ(LoadU16(older.doc->m_attributes.m_textAtts.items.at(1)->BodyIfAny()), 2);
 }
+
+TEST(FlatObjects, FormRectangleOfTheMasterPageGivesTheFormColour)
+{
+    struct Case { BYTE form; size_t kept; };
+    for (auto [form, kept] : std::initializer_list<Case>{{1, 0}, {4, 1}, {3, 3}}) {
+        TempFolder folder;
+        File file;
+        file.header[959] = form;
+        Drawing rectangle;
+        rectangle.line = {0x12, 0x34, 0x56};
+        Page& master = file.pages[0];
+        master.second.push_back(TextObject(flat::kHeaderSegment, {Text(u"머리")}));
+        master.second.push_back(DrawingObject(flat::kLine, rectangle));
+        master.second.push_back(DrawingObject(flat::kLine, Drawing{}));
+        master.second.push_back(DrawingObject(flat::kRectangle, Drawing{}));
+        Older older = Converted(file, folder);
+        ASSERT_TRUE(older.doc) << int(form);
+        const KVLegacyPage& page = *older.doc->m_masterPages.at(0);
+        // The segments of a list that went are no header of the page.
+        EXPECT_EQ(page.m_floatingFrames.m_frames.size(), kept) << int(form);
+        EXPECT_EQ(page.m_objectFrames.m_frames.size(), form == 1 ? 0u : 1u) << int(form);
+        if (form == 1 || form == 4) {
+            ASSERT_TRUE(older.doc->m_formInfo) << int(form);
+            const BYTE* info = older.doc->m_formInfo->BodyIfAny();
+            EXPECT_EQ(LoadU32(info + 40), 0x563412u) << int(form);
+            EXPECT_EQ(older.doc->m_docFlags & 0x40400000u, 0x40400000u) << int(form);
+        } else {
+            ASSERT_TRUE(older.doc->m_formInfo);
+            EXPECT_EQ(older.doc->m_formInfo->BodyIfAny()[28], 9);
+        }
+    }
+}
+
+TEST(FlatObjects, HyperlinkTextsStayInsideTheirRecord)
+{
+    TempFolder folder;
+    File file;
+    Char link = Hyperlink("ab", "", {});
+    std::fill(link.after.begin() + 781, link.after.begin() + 835, 'z');  // no terminator
+    Paragraph text;
+    PutU16(text.record.data() + 20, 0xFFFF);
+    text.chars = {link};
+    file.pages[1].first[0] = TextObject(flat::kBodyText, {text});
+    Older older = Converted(file, folder);
+    ASSERT_TRUE(older.doc);
+    ASSERT_EQ(older.doc->m_attributes.m_fields.size(), 2u);
+    const KVLegacyField& field = *older.doc->m_attributes.m_fields[1];
+    // The fourth text ends where the serial number begins.
+    EXPECT_EQ(LoadU16(field.kind->BodyIfAny() + 10), 50);
+    // Two display codes: field start, the codes, field end (no target, so no target node).
+    EXPECT_EQ(Nodes(Body(older).m_bodyFrames.m_frames.at(0)->m_lines->lines.at(0)).size(), 4u);
+}
