@@ -328,14 +328,16 @@ KVFrame* KVHwp3Reader::ReadTextBox(const hwp3::BoxInfo& box, const std::vector<h
         Hwp5SetSolidFill(*outline, fill);
     m_boxWidth = frame->GetWidth();
     // A box of field options is a link: its text is the field's, marked as such.
+    // (Marks name fields by 16-bit numbers: a table that full takes no more.)
     const LONG fieldNumber = m_body->m_fields->GetSize();
+    const bool linkBox = fieldBox && fieldNumber < 0xFFFF;
     const bool savedFieldMode = m_boxFieldMode;
-    m_boxFieldMode = fieldBox;
+    m_boxFieldMode = linkBox;
     const BOOL read = ReadParagraphList(frame->GetLineList());
     m_boxFieldMode = savedFieldMode;
     if (!read)
         return nullptr;
-    if (fieldBox)
+    if (linkBox)
         AddBoxField(fieldNumber, *frame->GetLineList());
     return frame.release();
 }
