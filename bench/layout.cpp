@@ -1,12 +1,15 @@
 // Laying out a generated 200-page document of mixed Korean and Latin paragraphs, against Qt's
 // QTextDocument laying out the same text at the same width and font size; and the relayout after
-// one character is typed in the middle of page 100 (the lines composed are reported).
+// one character is typed in the middle of page 100 (the lines composed are reported); the heap
+// each laid-out document holds is reported beside its time.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QGuiApplication>
 #include <QTextDocument>
+
+#include <malloc.h>
 
 #include <string>
 
@@ -26,6 +29,9 @@
 #include "layout/LayoutSettings.h"
 
 namespace {
+
+// Bytes the heap holds now; the difference over a build is what that build keeps.
+double HeapInUse() { return static_cast<double>(mallinfo2().uordblks); }
 
 QGuiApplication& App()
 {
@@ -84,17 +90,21 @@ void BM_LayOut200Pages(benchmark::State& state)
 {
     App();
     int pages = 0;
+    double held = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        const double before = HeapInUse();
         auto g = std::make_unique<Generated>();
         state.ResumeTiming();
         g->LayOut();
         pages = g->doc.GetPageCount();
         state.PauseTiming();
+        held = HeapInUse() - before;
         g.reset();
         state.ResumeTiming();
     }
     state.counters["pages"] = pages;
+    state.counters["heap_MB"] = held / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_LayOut200Pages)->Unit(benchmark::kMillisecond);
 
@@ -111,7 +121,9 @@ void BM_QtLayOut200Pages(benchmark::State& state)
         text += QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())) + u'\n';
     }
     int pages = 0;
+    double held = 0;
     for (auto _ : state) {
+        const double before = HeapInUse();
         QTextDocument qt;
         QFont font;
         font.setPointSizeF(10);
@@ -120,8 +132,10 @@ void BM_QtLayOut200Pages(benchmark::State& state)
         qt.setPlainText(text);
         pages = static_cast<int>(qt.documentLayout()->documentSize().height() / (widthPoints * 1.41));
         benchmark::DoNotOptimize(pages);
+        held = HeapInUse() - before;
     }
     state.counters["pages"] = pages;
+    state.counters["heap_MB"] = held / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_QtLayOut200Pages)->Unit(benchmark::kMillisecond);
 

@@ -358,6 +358,12 @@ public:
     KVLine* ReflowParagraphsFrom(KVLine* line);
     KVLine* ReflowFrame(KVFrame* frame);
     void ComposeFrameLines(KVFrame* frame);
+    // After an object placed in the text changed size: the text around its anchor is laid out
+    // again, and so on up through the holders that are themselves placed in the text
+    // (layout/ObjectRelayout.cpp).
+    void RelayoutObjectAnchor(KVFrame* frame);
+    // A note, header or footer area grows or shrinks to its text.
+    void RefitPageArea(KVFrame* area);
     KVLine* ComposeFrameFromStart(KVFrame* frame);
     KVLine* ComposeUntilStable(KVLine* line);
     BOOL RemoveEmptyPagesFrom(int pageNumber);

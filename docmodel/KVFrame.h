@@ -166,6 +166,14 @@ public:
     // that paragraph in its holder, a frame placed in the text at the character there. False
     // (and no anchor) when no text lies under the frame.
     BOOL AttachToText();
+    // The text position under the frame's anchor point: for a floating frame the first line of
+    // that paragraph in its holder and index 0. False when no text lies there.
+    BOOL HitTestAnchorPos(KVLine** line, int* index) const;
+    // No text lies under the frame any more, or the line there is not its recorded anchor line.
+    BOOL AnchorMoved() const;
+    // A frame anchored to the page or its margins moves to its offsets; one that ended up
+    // higher than before is anchored anew.
+    void PlaceByAnchor();
     // Floating frames: the offsets from the page, its margins or the anchor paragraph.
     void UpdateAnchorOffset();
     // For a body text frame: the rectangle's top moved below the page's header areas (the right

@@ -98,6 +98,11 @@ public:
     CKivView* m_view = nullptr;
     // Lays the document out from its first pending page up to the page number (layout/).
     void ReflowToPage(int pageNumber, BOOL withinHolder);
+    // The page being worked on: the page of the first selected object or of the caret's frame,
+    // else the one remembered, else the one under the last placement point; within the visible
+    // range when asked (layout/ObjectRelayout.cpp).
+    SHORT GetCurPageNumber(BOOL visibleOnly);
+    KVPage* GetCurPage(BOOL visibleOnly);
     KVCaret* m_caret = nullptr;
     KVSelectionSet* m_selection = nullptr;
     KVTextAttArray* m_textAtts = nullptr;

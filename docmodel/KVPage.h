@@ -89,6 +89,16 @@ public:
     // The body rectangle in page twips: the paper less its margins, narrowed by the header and
     // footer areas.
     void GetBodyRect(RECT* out) const;
+    // Layout (layout/PageLayout.cpp). Blank: no note-area line, and no body line (with
+    // lookAtText, a first line that is its only line and holds one node or none counts as none)
+    // and no floating frame on the page.
+    BOOL IsBlank(BOOL lookAtText) const;
+    // The frame's rectangle; for a body frame less the header and footer areas that reach into
+    // it and, when asked, above the note area.
+    void GetTextArea(const KVFrame* frame, RECT* out, BOOL withNoteArea) const;
+    // Lays the body text out again from its first line to its last and redraws what changed;
+    // the line where the layout stopped.
+    KVLine* ReflowText();
     // The master page that applies to this body page, or null.
     KVPage* GetMasterPage() const;
 

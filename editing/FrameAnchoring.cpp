@@ -1,4 +1,4 @@
-// Anchoring a frame in the text under it.
+// Anchoring a frame in the text under it, and placing a frame anchored to the page by its offsets.
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
@@ -8,6 +8,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVTextAttArray.h"
+#include "objedit/KVFrameMove.h"
 #include "objedit/KVTextHitTest.h"
 
 namespace {
@@ -47,14 +48,14 @@ int OffsetAtPoint(const KVFrame* holder, const KVLine* line, POINT point)
 
 }  // namespace
 
-BOOL KVFrame::AttachToText()
+BOOL KVFrame::HitTestAnchorPos(KVLine** outLine, int* outIndex) const
 {
     KVPage* page = m_pPage;
     CKivDoc* doc = page && page->m_owner ? page->m_owner->m_document : nullptr;
-    if (!doc || !doc->m_kivOp)
+    if (!doc || !doc->m_kivOp || !outLine || !outIndex)
         return FALSE;
     POINT point{m_rect.left - m_outerMargins.left, m_rect.top - m_outerMargins.top + 1};
-    KVFrame* holder = FindTextFrameAtPoint(*doc->m_kivOp, page, this, point, FALSE);
+    KVFrame* holder = FindTextFrameAtPoint(*doc->m_kivOp, page, const_cast<KVFrame*>(this), point, FALSE);
     if (holder && holder->m_direction)
         point = {m_rect.right + m_outerMargins.right, m_rect.top - m_outerMargins.top + 1};
     KVLine* line = holder ? LineAtPoint(holder, point) : nullptr;
@@ -65,6 +66,26 @@ BOOL KVFrame::AttachToText()
         index = OffsetAtPoint(holder, line, point);
     else if (KVLine* first = GetParagraphFirstLineInHolder(line))
         line = first;
+    *outLine = line;
+    *outIndex = index;
+    return TRUE;
+}
+
+BOOL KVFrame::AnchorMoved() const
+{
+    KVLine* line = nullptr;
+    int index = 0;
+    return !HitTestAnchorPos(&line, &index) || line != m_pAnchorLine;
+}
+
+BOOL KVFrame::AttachToText()
+{
+    KVPage* page = m_pPage;
+    CKivDoc* doc = page && page->m_owner ? page->m_owner->m_document : nullptr;
+    KVLine* line = nullptr;
+    int index = 0;
+    if (!doc || !HitTestAnchorPos(&line, &index))
+        return FALSE;
 
     // The anchor takes the attribute of the line's first node, without ruby marks.
     InsertAnchorNode(line, index);
@@ -77,4 +98,40 @@ BOOL KVFrame::AttachToText()
         }
     }
     return TRUE;
+}
+
+void KVFrame::PlaceByAnchor()
+{
+    if (m_anchorKind != anchor_kind::kPage && m_anchorKind != anchor_kind::kMargins)
+        return;
+    KVPage* page = m_pPage;
+    CKivDoc* doc = page && page->m_owner ? page->m_owner->m_document : nullptr;
+    POINT target = m_anchorOffset;
+    if (m_anchorKind == anchor_kind::kMargins) {
+        if (!page)
+            return;
+        RECT body{};
+        page->GetBodyRect(&body);
+        target.x += body.left;
+        target.y += body.top;
+    }
+    const LONG dx = target.x - m_rect.left;
+    const LONG dy = target.y - m_rect.top;
+    if (dx == 0 && dy == 0)
+        return;
+    if (m_kind == frame_kind::kTable && doc && doc->m_kivOp) {
+        MoveTableFrame(*doc->m_kivOp, page, this, dx, dy);
+    } else {
+        if (m_kind == frame_kind::kGroup) {
+            PrepareContent();
+            if (KVFrameList* members = GetMemberList())
+                MoveGroupMembers(doc, page, members, dx, dy);
+        }
+        SetRect(RECT{m_rect.left + dx, m_rect.top + dy, m_rect.right + dx, m_rect.bottom + dy}, TRUE);
+    }
+    // Risen above its anchor paragraph: it anchors in the text now under it.
+    if (dy < 0) {
+        DetachFromText();
+        AttachToText();
+    }
 }

@@ -16,8 +16,6 @@ class KVLine;
 struct KVEditServices {
     // KVKivOp::ClearSelection: ends object selection and the text block or caret.
     void (*clearSelection)(KVKivOp* op) = nullptr;
-    // In place of KVKivOp::ReflowToPage (a test's fake); null lays the pages out.
-    void (*reflowToPage)(KVKivOp* op, int pageNumber, int flag) = nullptr;
     // The caret state: 0 none, 1 caret in text, 2 block, 4 object node.
     int (*getCaretMode)(const KVCaret* caret) = nullptr;
     // KVCaret::SetPos (caret mode 1 caret, 4 objects, 255 keeps the mode).
@@ -47,13 +45,7 @@ inline void ClearSelection(KVKivOp& op)
         op.m_selection->RemoveAll(FALSE);
 }
 
-inline void ReflowToPage(KVKivOp& op, int pageNumber, int flag)
-{
-    if (EditServices().reflowToPage)
-        EditServices().reflowToPage(&op, pageNumber, flag);
-    else
-        op.ReflowToPage(pageNumber, flag);
-}
+inline void ReflowToPage(KVKivOp& op, int pageNumber, int flag) { op.ReflowToPage(pageNumber, flag); }
 
 inline int GetCaretMode(const KVCaret* caret)
 {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/KVSystemEnv.h"
+#include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
-#include "layout/ProvisionalTableLayout.h"
 #include "tables/TableParts.h"
 
 IMPLEMENT_SERIAL(CTable, CObject, VERSIONABLE_SCHEMA | 0)
@@ -243,7 +243,8 @@ void CTable::JoinCellPieces(CKivDoc* document)
                             piece = other;
                 if (!piece || !cell->JoinSplitPiece(piece))
                     break;
-                ComposeFrameLines(document, cell->m_pFrame);
+                if (document)
+                    document->ComposeFrameLines(cell->m_pFrame);
                 CTableRow* pieceRow = piece->m_pRow;
                 pieceRow->RemoveCell(piece);
                 delete piece;

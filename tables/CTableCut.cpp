@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
-#include "layout/ProvisionalTableLayout.h"
 #include "tables/CTable.h"
 
 namespace {
@@ -22,7 +22,8 @@ LONG CutInCell(CKivDoc* document, const CTableCell& cell, LONG y, BOOL withMargi
     KVFrame* frame = cell.m_pFrame;
     const LONG top = frame->m_rect.top;
     const LONG margin = withMargin ? frame->m_textMargins.bottom : 0;
-    ResetVerticalAlignment(document, frame, 0);
+    if (document)
+        document->ResetVerticalAlignment(frame, 0);
     LONG cut = top;  // nothing fitted
     LONG lastBottom = top;
     bool below = false;
@@ -40,7 +41,8 @@ LONG CutInCell(CKivDoc* document, const CTableCell& cell, LONG y, BOOL withMargi
     }
     if (!below)
         cut = lastBottom;
-    ApplyVerticalAlignment(document, frame, 0);
+    if (document)
+        document->ApplyVerticalAlignment(frame, 0);
     return cut;
 }
 }  // namespace

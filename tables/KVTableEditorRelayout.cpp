@@ -7,7 +7,6 @@
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
-#include "layout/ProvisionalTableLayout.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
@@ -66,7 +65,8 @@ void KVTableEditor::RelayoutTouchedCells(int relayoutParts)
         if (frame->m_direction != 0)
             TableReflowFrame(document, frame);
         else if (frame->m_flags[0] & 0x0C)
-            ApplyVerticalAlignment(document, frame, 0);
+            if (document)
+                document->ApplyVerticalAlignment(frame, 0);
     }
     if (relayoutParts) {
         const auto* first = static_cast<CTableCell*>(m_relayoutCells[0]);

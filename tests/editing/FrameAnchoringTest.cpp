@@ -96,4 +96,49 @@ TEST(AttachToText, NoTextUnderTheFrameLeavesItUnanchored)
     EXPECT_FALSE(loose.AttachToText());
 }
 
+TEST(AnchorMoved, TrueWhenTheParagraphUnderTheFrameIsNotItsAnchor)
+{
+    LaidOut d;
+    KVFrame* frame = d.Floating(d.left + 150, d.top + 450);
+    ASSERT_TRUE(frame->AttachToText());
+    EXPECT_FALSE(frame->AnchorMoved());
+    // Dragged up over the first paragraph.
+    frame->SetRect(RECT{d.left + 150, d.top + 50, d.left + 650, d.top + 550}, TRUE);
+    EXPECT_TRUE(frame->AnchorMoved());
+    KVFrame loose;
+    EXPECT_TRUE(loose.AnchorMoved());
+}
+
+TEST(PlaceByAnchor, PageAndMarginAnchorsMoveToTheirOffsetsAndRisingReanchors)
+{
+    LaidOut d;
+    KVFrame* frame = d.Floating(d.left + 150, d.top + 450);
+    ASSERT_TRUE(frame->AttachToText());
+    ASSERT_EQ(frame->m_pAnchorLine, d.lines[1]);
+    RECT body{};
+    d.Page(1)->GetBodyRect(&body);
+    struct Case {
+        BYTE kind;
+        POINT offset;
+        POINT expected;
+    };
+    for (const Case& c : std::vector<Case>{{anchor_kind::kPage, {d.left + 300, d.top + 500}, {d.left + 300, d.top + 500}},
+                                           {anchor_kind::kMargins, {40, 30}, {body.left + 40, body.top + 30}}}) {
+        frame->m_anchorKind = c.kind;
+        frame->m_anchorOffset = c.offset;
+        frame->PlaceByAnchor();
+        EXPECT_EQ(frame->m_rect.left, c.expected.x) << int(c.kind);
+        EXPECT_EQ(frame->m_rect.top, c.expected.y) << int(c.kind);
+        EXPECT_EQ(frame->m_rect.right - frame->m_rect.left, 500);
+    }
+    // The margin anchor took the frame up over the first line: it anchors there now.
+    EXPECT_EQ(frame->m_pAnchorLine, d.lines[0]);
+    // A paragraph anchor is placed by layout, not here.
+    frame->m_anchorKind = anchor_kind::kParagraph;
+    const RECT before = frame->m_rect;
+    frame->m_anchorOffset = {0, 0};
+    frame->PlaceByAnchor();
+    EXPECT_EQ(frame->m_rect.left, before.left);
+}
+
 }  // namespace

@@ -1,0 +1,123 @@
+// Laying text out again where it changed because of an object: the text around an object
+// placed in the text after the object's size changed, the body text of one page, and the
+// current page of the view.
+#include <algorithm>
+#include <cstdint>
+
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+#include "docmodel/KVPaperSize.h"
+#include "docmodel/KVSelectionSet.h"
+#include "editing/KVCaret.h"
+#include "editing/KVTextPos.h"
+#include "editing/TextFlow.h"
+#include "objedit/KVObjectLookup.h"
+
+namespace {
+constexpr int kMaxHolderDepth = 16;  // objects placed in the text of objects placed in the text
+
+KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
+}  // namespace
+
+void CKivDoc::RelayoutObjectAnchor(KVFrame* frame)
+{
+    for (int depth = 0; frame && frame->IsPlacedInText() && depth < kMaxHolderDepth; ++depth) {
+        KVTextPos pos;
+        if (!FindIdInDoc(this, frame->m_frameNumber, &pos, find_flags::kEverywhere) || !pos.m_line)
+            return;
+        KVLine* line = pos.m_line;
+        KVFrame* holder = HolderOf(line);
+        if (!holder)
+            return;
+        if (holder->m_kind == frame_kind::kCellText) {
+            // provisional: a cell grows its row to the new text through the table editor
+            // (whole cells and split pieces alike); until then only the cell's lines are laid out
+            // again and the row keeps its height.
+            ReflowFrame(holder);
+        } else {
+            KVLine* first = pos.m_offset == 0 ? GetPrevLineInFlow(line) : nullptr;
+            RelayoutAndRedraw(first ? first : line, line, 0, nullptr);
+        }
+        // provisional: when the object is the table that holds the caret, the caret's table state
+        // follows the new layout with the table caret; the caret keeps its line meanwhile.
+        if (holder->m_kind == frame_kind::kNoteArea || holder->m_kind == frame_kind::kHeader ||
+            holder->m_kind == frame_kind::kFooter)
+            RefitPageArea(holder);
+        frame = holder;
+    }
+}
+
+void CKivDoc::RefitPageArea(KVFrame* area)
+{
+    // provisional: note areas and header and footer areas grow and shrink to their text with
+    // their own layout; until then their lines are laid out where the area stands.
+    if (area && (area->m_kind == frame_kind::kNoteArea || area->m_kind == frame_kind::kHeader ||
+                 area->m_kind == frame_kind::kFooter))
+        ComposeFrameLines(area);
+}
+
+KVLine* KVPage::ReflowText()
+{
+    CKivDoc* doc = m_owner ? m_owner->m_document : nullptr;
+    KVLine* first = GetFirstLine();
+    if (!doc || !first)
+        return nullptr;
+    KVLine* stopped = doc->ReflowFrom(first, GetLastLine(), TRUE);
+    doc->RedrawLines(first, stopped, 2, nullptr);
+    return stopped;
+}
+
+SHORT KVKivOp::GetCurPageNumber(BOOL visibleOnly)
+{
+    const int count = m_document ? m_document->GetPageCount() : 0;
+    if (count <= 0)
+        return 0;
+    KVFrame* frame = m_selection ? m_selection->GetHeadObject() : nullptr;
+    if (!frame && m_caret && (m_caret->m_mode == caret_mode::kCaret || m_caret->m_mode == caret_mode::kBlock))
+        frame = m_caret->GetFrame();
+    int number = m_firstVisiblePage;
+    if (frame) {
+        if (KVPage* page = frame->m_pPage)
+            number = GetPageIndex(page) + 1;
+        if (!visibleOnly) {
+            m_currentPage = static_cast<SHORT>(number);
+            return m_currentPage;
+        }
+    } else if (m_currentPage > 0 && !visibleOnly) {
+        if (m_currentPage > count)
+            m_currentPage = static_cast<SHORT>(count);
+        return m_currentPage;
+    } else if ((m_dragPoint.x != 0 || m_dragPoint.y != 0) && m_dpiX > 0 && m_dpiY > 0 && m_zoom > 0) {
+        // The page under the point object editing placed last, among the visible pages.
+        const LONG x = m_originX + static_cast<LONG>(int64_t{m_dragPoint.x} * 144000 / (int64_t{m_dpiX} * m_zoom));
+        const LONG y = m_originY + static_cast<LONG>(int64_t{m_dragPoint.y} * 144000 / (int64_t{m_dpiY} * m_zoom));
+        KVPageArray* pages = m_document->GetPageArray();
+        for (int n = m_firstVisiblePage; pages && n <= m_lastVisiblePage && n <= count; ++n) {
+            const KVPage* page = pages->GetAt(n - 1);
+            const LONG left = GetPageOriginX(n);
+            const LONG top = GetPageOriginY(n);
+            if (page && page->m_paper && x >= left && x < left + page->m_paper->m_width && y >= top &&
+                y < top + page->m_paper->m_height) {
+                number = n;
+                break;
+            }
+        }
+    }
+    if (number < m_firstVisiblePage || number > m_lastVisiblePage)
+        number = m_firstVisiblePage;
+    return static_cast<SHORT>(std::min(number, count));
+}
+
+KVPage* KVKivOp::GetCurPage(BOOL visibleOnly)
+{
+    KVPageArray* pages = m_document ? m_document->GetPageArray() : nullptr;
+    if (!pages || pages->GetSize() == 0)
+        return nullptr;
+    const int number = GetCurPageNumber(visibleOnly);
+    return pages->GetAt((number >= 1 && number <= pages->GetSize() ? number : pages->GetSize()) - 1);
+}

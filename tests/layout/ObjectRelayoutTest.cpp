@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "docmodel/KVSelectionSet.h"
+#include "editing/LineNodes.h"
+#include "tests/layout/LayoutFixture.h"
+
+namespace {
+
+using layout_test::Layout;
+
+KVFrame* InlinePicture(Layout& l, KVLine* line, int index, LONG height)
+{
+    KVFrame* picture = l.doc.NewFrame(frame_kind::kRectangle);
+    picture->m_flags[1] |= 1;  // placed in the text
+    picture->SetRect(RECT{0, 0, 300, height}, TRUE);
+    picture->SetPage(l.Page(1), 0);
+    l.doc.m_bodyFrames->AddTail(picture);
+    line->EnsureNodes().InsertAt(index, KVCharNode{node_kind::kAnchor, 0, 0, picture->m_frameNumber});
+    return picture;
+}
+
+TEST(RelayoutObjectAnchor, AnObjectGrownInTheTextRaisesItsLineAndMovesTheRestDown)
+{
+    Layout l(4000, 20000);
+    KVLine* line = l.AddParagraph(u"ab");
+    KVFrame* picture = InlinePicture(l, line, 1, 100);
+    KVLine* next = l.AddParagraph(u"cd");
+    l.LayOut();
+    ASSERT_EQ(line->m_height, 200);
+    const LONG nextBefore = next->m_position;
+    picture->SetRect(RECT{0, 0, 300, 900}, TRUE);
+    l.doc.RelayoutObjectAnchor(picture);
+    EXPECT_EQ(line->m_height, 900);
+    EXPECT_EQ(next->m_position, nextBefore + 700);
+    // A floating frame has no anchor in the text to lay out.
+    KVFrame floating;
+    l.doc.RelayoutObjectAnchor(&floating);
+    l.doc.RelayoutObjectAnchor(nullptr);
+}
+
+TEST(PageReflowText, LaysTheBodyOutAgain)
+{
+    Layout l(2000, 20000);
+    KVLine* line = l.AddParagraph(u"abcdefghijklmnopqrstuvwxyz");
+    l.LayOut();
+    ASSERT_EQ(l.Texts().size(), 2u);
+    line->EnsureNodes().RemoveAt(0, 10);
+    MarkLineForLayout(line);
+    l.Page(1)->ReflowText();
+    EXPECT_EQ(l.Texts(), (std::vector<std::u16string>{u"klmnopqrstuvwxyz|"}));
+    Layout empty(2000, 2000);
+    EXPECT_EQ(empty.Page(1)->ReflowText(), nullptr);
+}
+
+TEST(CurrentPage, FromTheSelectionTheCaretTheRememberedPageOrThePoint)
+{
+    Layout l(2000, 1000);
+    for (int i = 0; i < 20; ++i)
+        l.AddParagraph(u"ab");
+    l.LayOut();
+    ASSERT_GE(l.Pages(), 5);
+    KVKivOp& op = *l.doc.m_kivOp;
+    KVSelectionSet selection;
+    op.m_selection = &selection;
+    op.m_firstVisiblePage = 3;
+    op.m_lastVisiblePage = 5;
+    // The caret on page 4.
+    l.doc.GetCaret()->SetPos(l.Body(4)->GetFirstLine(), 0, caret_mode::kCaret);
+    EXPECT_EQ(op.GetCurPageNumber(TRUE), 4);
+    EXPECT_EQ(op.GetCurPage(TRUE), l.Page(4));
+    // Visible only: a caret page outside the visible range gives the first visible page; without
+    // visibleOnly the caret's page is remembered and returned.
+    l.doc.GetCaret()->SetPos(l.Body(1)->GetFirstLine(), 0, caret_mode::kCaret);
+    EXPECT_EQ(op.GetCurPageNumber(TRUE), 3);
+    EXPECT_EQ(op.GetCurPageNumber(FALSE), 1);
+    EXPECT_EQ(op.m_currentPage, 1);
+    // Without a caret the remembered page, lowered to the page count.
+    l.doc.GetCaret()->m_mode = caret_mode::kNone;
+    op.m_currentPage = 99;
+    EXPECT_EQ(op.GetCurPageNumber(FALSE), l.Pages());
+    op.m_currentPage = 0;
+    EXPECT_EQ(op.GetCurPageNumber(TRUE), 3);
+    op.m_selection = nullptr;
+}
+
+}  // namespace
