@@ -2,6 +2,7 @@
 // What the undo records of frames and drawing objects share: finding a recorded frame again by
 // number, selecting it, reaching its drawing object, and the few view services a handler calls
 // before and after it runs.
+#include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "platform/base/Types.h"
 
@@ -43,13 +44,18 @@ inline void SetSelectTool(KVKivOp* /*context*/) {}
 // provisional: CKivDoc::InvalidateSelectionSet repaints the selected objects grown by 120
 // twips; there is no view to repaint yet.
 inline void InvalidateSelectionSet(KVKivOp* /*context*/) {}
-// provisional: CKivDoc::RelayoutObjectAnchor re-lays out the text at the anchor of a frame
-// placed in the text; the reflow driver does not offer it yet, so the anchor line waits for the
-// next layout.
-inline void RelayoutObjectAnchor(CKivDoc* /*document*/, KVFrame* /*frame*/) {}
-// provisional: CKivDoc::ReflowAroundSelectedFrames reflows the text the selected frames affect;
-// until the reflow driver offers it the text waits for the next layout.
-inline void ReflowAroundSelectedFrames(CKivDoc* /*document*/, KVSelectionSet* /*selection*/) {}
+// The text at the anchor of a frame placed in the text is laid out again.
+inline void RelayoutObjectAnchor(CKivDoc* document, KVFrame* frame)
+{
+    if (document)
+        document->RelayoutObjectAnchor(frame);
+}
+// The text the selected frames affect is laid out again.
+inline void ReflowAroundSelectedFrames(CKivDoc* document, KVSelectionSet* selection)
+{
+    if (document)
+        document->ReflowAroundSelectedFrames(selection);
+}
 // provisional: KVFrame::StopImageAnimation stops the animation timers of a picture frame; no
 // timer runs without a view, so there is nothing to stop.
 inline void StopImageAnimation(KVFrame* /*frame*/) {}
