@@ -265,7 +265,7 @@ int KVLineComposer::FitInHolder()
     }
     // The holder is full.
     if (IsBodyText()) {
-        if (firstInHolder) {
+        if (firstInHolder && KeepsFirstLine()) {
             // A first line taller than its holder stays, so that overflow cannot run forever.
             top = savedTop;
             if (segments.empty() || segment >= segmentCount) {
@@ -290,6 +290,28 @@ int KVLineComposer::FitInHolder()
     }
     doc->PrepareLinesForLayout(frame, line);
     return compose_result::kEnd;
+}
+
+bool KVLineComposer::KeepsFirstLine() const
+{
+    // A first line taller than its holder stays, so that overflow cannot run on for ever; but a
+    // first line that objects on the page keep out of its band goes on to the next page. Only the
+    // page's own header and footer areas do not count as such objects.
+    if ((doc->m_flags2 & layout_flags::kWrapFloating) || wrapState == 0)
+        return true;
+    if (wrapState != 2 || !page->m_runAround)
+        return false;
+    const int count = page->m_runAround->GetCount();
+    if (count < 1 || count > 2)
+        return false;
+    const KVFrame* header = page->GetHeaderArea();
+    const KVFrame* footer = page->GetFooterArea();
+    for (int i = 0; i < count; ++i) {
+        const DWORD number = page->m_runAround->GetAt(i).frameNumber;
+        if (!(header && header->m_frameNumber == number) && !(footer && footer->m_frameNumber == number))
+            return false;
+    }
+    return true;
 }
 
 void KVLineComposer::StartParagraph()

@@ -95,6 +95,7 @@ private:
     const KVCharNode* Node(int index) const;
     int SpacingFor(const KVCharNode& node, const KVTextAtt* att, int advance, int heightValue) const;
     int FrameOrigin() const;
+    bool KeepsFirstLine() const;
     bool ComputeBand(RECT* band) const;
     int SpacingBelow() const;
     void ReadSegments();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "docmodel/KVRunAroundArray.h"
 #include "editing/LineNodes.h"
 #include "layout/KVLineComposer.h"
 #include "layout/LayoutQueries.h"
@@ -90,6 +91,45 @@ TEST(Reflow, FirstLineTallerThanItsHolderStays)
     EXPECT_EQ(l.Pages(), 1);
     EXPECT_EQ(l.First()->GetPage(), l.Page(1));
     EXPECT_EQ(l.First()->m_position, 200);
+}
+
+// Pages whose body a floating frame, wrapped above and below, covers from top to bottom.
+void BlockPages(Layout& l, int pages)
+{
+    while (l.Pages() < pages)
+        l.doc.InsertPage(l.Pages(), FALSE);
+    for (int n = 1; n <= pages; ++n) {
+        KVPage* page = l.Page(n);
+        KVFrame* block = l.doc.NewFrame(frame_kind::kRectangle);
+        block->SetRect(l.Body(n)->m_rect, TRUE);
+        block->SetWrapMode(2);
+        block->SetPage(page, 0);
+        page->m_objectList->AddTail(block);
+        if (!page->m_runAround)
+            page->m_runAround = new KVRunAroundArray;
+        page->m_runAround->Rebuild(*page->m_objectList);
+    }
+}
+
+TEST(Reflow, AFirstLineKeptOutOfItsBandGoesOnAndTheSixthOverflowGivesUp)
+{
+    {
+        // One blocked page: the line goes on to the free page after it.
+        Layout l(2000, 3000);
+        KVLine* line = l.AddParagraph(u"ab");
+        BlockPages(l, 1);
+        l.doc.InsertPage(1, FALSE);
+        EXPECT_NE(l.doc.ComposeParagraph(line, TRUE, TRUE), compose_result::kNothingMore);
+        EXPECT_EQ(line->GetPage(), l.Page(2));
+    }
+    {
+        // Six blocked pages: after five moves the sixth overflow gives 1.
+        Layout l(2000, 3000);
+        KVLine* line = l.AddParagraph(u"ab");
+        BlockPages(l, 7);
+        EXPECT_EQ(l.doc.ComposeParagraph(line, TRUE, TRUE), compose_result::kNothingMore);
+        EXPECT_EQ(line->GetPage(), l.Page(6));
+    }
 }
 
 TEST(Reflow, StartingOnAnEmptyLineRemovesIt)
