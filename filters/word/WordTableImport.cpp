@@ -172,7 +172,8 @@ LONG KVWordConverter::MeasureCellHeight(KVWordTable& table, size_t r, size_t c, 
         LONG size = 0;
         for (int i = 0; i < line->GetNodeCount(); ++i) {
             KVCharNode node = *line->GetNode(i);
-            const KVTextAtt& att = body->m_textAtts->GetAttOrDefault(node.attIndex);
+            // A copy: adding the light attribute may move the attribute array.
+            const KVTextAtt att = body->m_textAtts->GetAttOrDefault(node.attIndex);
             if (dark && att.textColor == 0 && node.IsTextCarrying()) {
                 KVTextAtt light = att;
                 light.textColor = 0xFFFFFF;

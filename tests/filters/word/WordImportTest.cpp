@@ -178,6 +178,15 @@ TEST_F(WordImport, DamagedCopiesImportOrAreRefused)
     }
 }
 
+// A table cell on dark shading whose black text gets light attributes, so many that the text
+// attribute array grows while the cell is measured (a file the fuzz target found).
+TEST_F(WordImport, DarkCellsAddingManyLightAttributesImport)
+{
+    KVContents body;
+    ASSERT_TRUE(Import(MELVAR_FIXTURES "/word/dark-cell-many-attributes.doc", body));
+    EXPECT_GT(body.m_textAtts->GetSize(), 0);
+}
+
 namespace {
 
 const char* kRunsHtml = R"(<html><head><meta charset="utf-8"></head><body>
