@@ -219,7 +219,10 @@ int DetectDocumentVersion(LPCTSTR path)
         contents->Release();
         if (SUCCEEDED(hr) && got > 0) {
             storage->Release();
-            return got == docfile::kSignatureSize ? DetectDocVersion(signature) : docfile::kUnrecognised;
+            // The oldest version's flat file is a plain file: its signature inside a compound
+            // document names no version this system reads.
+            const int version = got == docfile::kSignatureSize ? DetectDocVersion(signature) : docfile::kUnrecognised;
+            return version == docfile::kVersionFlat ? docfile::kUnrecognised : version;
         }
         // An empty "Contents" beside the page streams is a 5.00 document that lost its header;
         // the conversion repairs a private copy (ConvertOldDocument). Detecting never writes.
