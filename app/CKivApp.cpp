@@ -376,14 +376,14 @@ CKivDoc* CKivApp::OpenDocumentByType(LPCTSTR path)
     }
     g_documentBusy = 0;
     g_undoSuspended = 0;
-    if (doc && doc->GetCaret() && doc->GetCaret()->m_context) {
-        KVKivOp& op = *doc->GetCaret()->m_context;
-        GotoPage(op, 1);
-        if (type == 5 || type == 10) {
-            doc->m_tableEditor.RepairTablesAfterLoad();
-            doc->ReflowFrom(doc->GetFirstTextLine(), nullptr, TRUE);
-        }
+    // An imported document comes without a layout: it is laid out whole, whether or not its
+    // caret has found its view yet.
+    if (doc && (type == 5 || type == 10)) {
+        doc->m_tableEditor.RepairTablesAfterLoad();
+        doc->ReflowFrom(doc->GetFirstTextLine(), nullptr, TRUE);
     }
+    if (doc && doc->GetCaret() && doc->GetCaret()->m_context)
+        GotoPage(*doc->GetCaret()->m_context, 1);
     if (doc)
         if (CKivView* view = CKivView::FromDocument(doc))
             view->Invalidate(FALSE);

@@ -285,6 +285,23 @@ TEST_F(Application, AFileThatCannotBeOpenedLeavesTheDocument)
     EXPECT_NE(P().boxes.boxes.back().text.Find(u"문서 헤더 정보"), -1);
 }
 
+// Runs last of the program's tests: the imported document takes the command line's place.
+TEST_F(Application, AnImportedDocumentIsLaidOutWhenItOpens)
+{
+    const fs::path source = fs::path(__FILE__).parent_path() / ".." / ".." / ".." / "shared" / "data" / "hwp5" /
+                            "linespacing.hwp";
+    if (!fs::exists(source))
+        GTEST_SKIP() << "no " << source;
+    const fs::path copy = P().folder / "imported.hwp";
+    fs::copy_file(source, copy, fs::copy_options::overwrite_existing);
+    CKivDoc* doc = P().app.OpenDocumentByType(CString(U16(copy)));
+    ASSERT_NE(doc, nullptr) << Dump();
+    KVLine* first = doc->GetFirstTextLine();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->m_position, KVLine::kUnplaced);
+    EXPECT_TRUE(first->m_flags[2] & line_flag::kXPositionsValid);
+}
+
 TEST(HandOverRecord, DamagedRecordsChangeNothing)
 {
     const std::string good = EncodeHandOverRecord(CString(u"/tmp/x.mlv"));
