@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/KVAppEnv.h"
+#include "bench/MixedText.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
@@ -33,26 +34,7 @@ namespace {
 // Bytes the heap holds now; the difference over a build is what that build keeps.
 double HeapInUse() { return static_cast<double>(mallinfo2().uordblks); }
 
-QGuiApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "bench_layout";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    return app;
-}
-
-// A paragraph of about 400 characters: Korean words and Latin words in turn.
-std::u16string Paragraph(int n)
-{
-    static const std::u16string korean[] = {u"\uD55C\uAE00", u"\uBB38\uC11C\uB97C", u"\uD3B8\uC9D1\uD558\uB294",
-                                            u"\uD504\uB85C\uADF8\uB7A8"};
-    static const std::u16string latin[] = {u"layout", u"text", u"word", u"processor"};
-    std::u16string s;
-    for (int i = 0; s.size() < 400; ++i)
-        s += (i % 2 ? latin[(i + n) % 4] : korean[(i + n) % 4]) + u" ";
-    return s;
-}
+std::u16string Paragraph(int n) { return MixedParagraph(n, 400); }
 
 constexpr int kParagraphs = 1300;  // about 200 pages at A4 with 10-point text
 
@@ -88,7 +70,7 @@ struct Generated {
 
 void BM_LayOut200Pages(benchmark::State& state)
 {
-    App();
+    BenchGuiApp();
     int pages = 0;
     double held = 0;
     for (auto _ : state) {
@@ -110,7 +92,7 @@ BENCHMARK(BM_LayOut200Pages)->Unit(benchmark::kMillisecond);
 
 void BM_QtLayOut200Pages(benchmark::State& state)
 {
-    App();
+    BenchGuiApp();
     Generated g;
     const KVFrame* body = g.doc.m_bodyPages->GetAt(0)->GetFirstFrame();
     const double widthPoints = (body->m_rect.right - body->m_rect.left - body->m_textMargins.left -
@@ -141,7 +123,7 @@ BENCHMARK(BM_QtLayOut200Pages)->Unit(benchmark::kMillisecond);
 
 void BM_RelayoutAfterOneKeystroke(benchmark::State& state)
 {
-    App();
+    BenchGuiApp();
     Generated g;
     g.LayOut();
     KVPage* page = g.doc.m_bodyPages->GetAt(std::min(99, g.doc.GetPageCount() - 1));

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/KVAppEnv.h"
+#include "bench/MixedText.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
@@ -29,25 +30,7 @@
 
 namespace {
 
-QGuiApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "bench_painting";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    return app;
-}
-
-std::u16string Paragraph(int n)
-{
-    static const std::u16string korean[] = {u"\uD55C\uAE00", u"\uBB38\uC11C\uB97C", u"\uD3B8\uC9D1\uD558\uB294",
-                                            u"\uD504\uB85C\uADF8\uB7A8"};
-    static const std::u16string latin[] = {u"layout", u"text", u"word", u"processor"};
-    std::u16string s;
-    for (int i = 0; s.size() < 160; ++i)
-        s += (i % 2 ? latin[(i + n) % 4] : korean[(i + n) % 4]) + u" ";
-    return s;
-}
+std::u16string Paragraph(int n) { return MixedParagraph(n, 160); }
 
 // One page of text: the paragraphs whose lines the first page holds.
 struct OnePage {
@@ -105,7 +88,7 @@ struct OnePage {
 
 void BM_PaintA4PageOfText(benchmark::State& state)
 {
-    App();
+    BenchGuiApp();
     OnePage page;
     QImage image(page.ImageSize(), QImage::Format_RGB32);
     for (auto _ : state) {
@@ -122,7 +105,7 @@ BENCHMARK(BM_PaintA4PageOfText)->Unit(benchmark::kMillisecond);
 
 void BM_QtDrawA4PageOfText(benchmark::State& state)
 {
-    App();
+    BenchGuiApp();
     OnePage page;
     const KVFrame* body = page.Body();
     QTextDocument qt;

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "bench/MixedText.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFontArray.h"
 
@@ -28,18 +29,9 @@ std::u16string MixedText()
     return text;
 }
 
-QGuiApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "bench_textengine";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    return app;
-}
-
 void BM_MeasureString(benchmark::State& state)
 {
-    App();
+    BenchGuiApp();
     CKivDoc doc;
     doc.OnNewDocument();
     const std::u16string text = MixedText();
@@ -52,7 +44,7 @@ BENCHMARK(BM_MeasureString);
 
 void BM_QtHorizontalAdvance(benchmark::State& state)
 {
-    App();
+    BenchGuiApp();
     CKivDoc doc;
     doc.OnNewDocument();
     QFont font(QString::fromUtf16(doc.m_fonts->GetAt(0).logFont.lfFaceName));
