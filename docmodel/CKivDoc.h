@@ -364,6 +364,24 @@ public:
     void RelayoutObjectAnchor(KVFrame* frame);
     // A note, header or footer area grows or shrinks to its text.
     void RefitPageArea(KVFrame* area);
+    // Headers and footers (layout/HeaderFooterAreas.cpp); flags 1 header, 2 footer, 3 both;
+    // parity 0xFF every page, else the parity a page must match. Page numbers are 1-based.
+    int SetHeaderFooter(int pageNumber, KVPage* source, int flags, BYTE parity);
+    void RemoveHeaderFooterFromPages(int firstPage, int lastPage, int flags, BYTE parity);
+    int CopyHeaderFooterToPage(int pageNumber, KVPage* source, int flags);
+    void RelayoutHeaderFooter(KVPage* page, int flags);
+    void GrowHeaderFooterArea(KVFrame* area);
+    void ShrinkHeaderFooterArea(KVFrame* area);
+    // Footnote and endnote texts (layout/NoteAreaLayout.cpp): the first line of note text
+    // number of kind 1 (footnote) or 4 (endnote); the first line of the first footnote area.
+    KVLine* FindNoteText(int kind, LONG number);
+    KVLine* GetFirstNoteAreaLine();
+    // Lays out the note area of a body frame while its line with footnote anchors up to
+    // lastNumber is committed; 1 done, 0 failed.
+    int LayoutNoteArea(KVFrame* bodyFrame, KVLine* line, LONG firstNumber, LONG lastNumber);
+    int MoveNoteTextsToArea(KVPage* page, KVFrame* bodyFrame, LONG number);
+    int GrowNoteArea(KVFrame* area, LONG number);
+    int ShrinkNoteArea(KVFrame* area, LONG number);
     KVLine* ComposeFrameFromStart(KVFrame* frame);
     KVLine* ComposeUntilStable(KVLine* line);
     BOOL RemoveEmptyPagesFrom(int pageNumber);

@@ -10,6 +10,7 @@
 #include "platform/base/Types.h"
 
 class CArchive;
+class KVKivOp;
 class KVLine;
 
 
@@ -64,6 +65,12 @@ public:
     int GetSize() const { return static_cast<int>(m_bookmarks.size()); }
     KVBookmark* GetAt(int index) const { return m_bookmarks[static_cast<size_t>(index)]; }
     void RemoveAll();
+    // Editing (editing/BookmarkCommands.cpp): removes the marks of the bookmark from the text
+    // (with undo 8499 when the context's document records undo); the caller takes the bookmark
+    // out of the list. Puts the caret between (or selects between) the marks of the named one.
+    // FALSE when the bookmark or its marks are not found.
+    BOOL Delete(KVKivOp* context, WORD id);
+    BOOL GoTo(KVKivOp* context, const CString& name);
 
     WORD m_nextId = 0;
 

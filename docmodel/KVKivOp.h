@@ -103,6 +103,28 @@ public:
     // range when asked (layout/ObjectRelayout.cpp).
     SHORT GetCurPageNumber(BOOL visibleOnly);
     KVPage* GetCurPage(BOOL visibleOnly);
+    // Headers and footers, notes and paper forms (layout/, editing/NoteCommands.cpp).
+    // flags 1 header, 2 footer, 3 both: the page's areas placed again or made, the caret in the
+    // first; 1 done, 0 without page or document.
+    int EditHeaderFooter(KVPage* page, int flags);
+    // The caret stands in body text (not a note text) where a note may go.
+    BOOL CanInsertNoteHere();
+    int InsertFootnote();
+    int InsertEndnote();
+    // Lays the page's text out again from the line holding footnote anchor number on.
+    void RelayoutNoteArea(KVPage* page, LONG footnoteNumber);
+    // kind 1/4 the anchor of footnote/endnote value, 2/8 the start of its text; FALSE when none.
+    BOOL FindJumpTarget(int kind, LONG value, KVLine** line, int* offset);
+    BOOL JumpToTarget(int kind, LONG value);
+    // The notes whose texts the caret (or block) covers change kind: footnotes become endnotes
+    // and endnotes footnotes.
+    void ConvertNotesAtCaret();
+    BOOL ConvertFootnoteToEndnote(int number);
+    BOOL ConvertEndnoteToFootnote(int number);
+    // 2 footnote text, 8 endnote text, 0 neither; number gets the note number.
+    int GetNoteKindOfParagraph(KVLine* line, int* number);
+    // Commands 4619 manuscript, 4620 grid, 4621 letter paper, 0 plain paper.
+    BOOL SetPaperForm(UINT command);
     KVCaret* m_caret = nullptr;
     KVSelectionSet* m_selection = nullptr;
     KVTextAttArray* m_textAtts = nullptr;

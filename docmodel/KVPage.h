@@ -101,6 +101,21 @@ public:
     KVLine* ReflowText();
     // The master page that applies to this body page, or null.
     KVPage* GetMasterPage() const;
+    // The text-wrap list made again from the object list (created when missing).
+    void RebuildRunAround();
+
+    // Header and footer areas (layout/HeaderFooterAreas.cpp). The bounding box of the body
+    // frames (TRUE), else the paper inside the page definition's margins (FALSE).
+    BOOL GetBodyFramesRect(RECT* out) const;
+    // A new header (19) or footer (20) area over the rectangle with one empty line of the given
+    // style and attributes, appended to the object list.
+    KVFrame* CreateHeaderFooterFrame(const RECT& rect, BYTE kind, WORD styleNumber, WORD paraAtt, WORD textAtt);
+    // which 1 header, 2 footer: a one-line area of the named style at its distance from the
+    // paper edge, as wide as the body; the style gets a centre and a right tab.
+    KVFrame* CreateHeaderFooterText(int which);
+    // The note areas of the last column block end above the footer edge (or at their body
+    // frame's foot when that is higher).
+    void AlignNoteAreasToFooter(LONG footerEdge);
 
     // The page record, the text-wrap list and slide-show settings when present, the header and
     // footer settings, the body and the object list. An unreadable page record shows 9697 and

@@ -68,6 +68,8 @@ public:
     // The settings record, then the separator line. A failed read shows 9620 and throws
     // CUserException.
     void Serialize(CArchive& ar) override;
+    // Takes the values and a copy of the separator line of another page's settings.
+    void CopyFrom(const KVHeaderFooter& other);
 
     LONG m_distance = 1134;  // from the paper edge
     LONG m_gap = 57;         // between the area and the body text

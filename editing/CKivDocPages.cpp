@@ -16,7 +16,6 @@
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
 #include "editing/PageOperations.h"
-#include "layout/ProvisionalHeaderFooter.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVFrameMove.h"
 #include "platform/ui/MessageBox.h"
@@ -219,7 +218,7 @@ KVFrame* CKivDoc::InsertPage(int pageNumber, BOOL before)
         pages->InsertPage(pageNumber, page);
         ++pageNumber;
     }
-    CopyHeaderFooterToPage(this, pageNumber, source, 3);
+    CopyHeaderFooterToPage(pageNumber, source, 3);
     if (FacingPages(*this))
         RealignFacingPages(pageNumber + 1);
     return page->GetFirstFrame();

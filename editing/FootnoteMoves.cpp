@@ -11,7 +11,7 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVRunAroundArray.h"
 #include "editing/LineNodes.h"
-#include "layout/ProvisionalNoteAreas.h"
+#include "layout/NoteAreas.h"
 #include "objedit/ProvisionalViewServices.h"
 
 namespace {
@@ -38,7 +38,7 @@ void RemoveArea(KVPage* page, KVFrame* area)
 int CKivDoc::MoveFootnoteToNextPage(KVPage* page, LONG noteNumber)
 {
     KVPageArray* pages = GetPageArray();
-    KVLine* text = FindNoteText(this, 1, noteNumber);
+    KVLine* text = FindNoteText(1, noteNumber);
     KVFrame* area = HolderOf(text);
     if (!page || !pages || !area || area->m_kind != frame_kind::kNoteArea || area->m_pPage != page ||
         area->m_pOwner != page->m_objectList)
@@ -105,8 +105,8 @@ int CKivDoc::RelocateFootnote(KVPage* page, KVFrame* bodyFrame, LONG noteNumber)
         return 0;
     if (bodyFrame == page->GetLastFrame())
         return MoveFootnoteToNextPage(page, noteNumber);
-    KVFrame* area = HolderOf(FindNoteText(this, 1, noteNumber));
+    KVFrame* area = HolderOf(FindNoteText(1, noteNumber));
     if (!area || area->m_pPage != page || area != GetLinkedNoteArea(page, bodyFrame))
         return 0;
-    return MoveNoteTextsToArea(this, page, bodyFrame, noteNumber);
+    return MoveNoteTextsToArea(page, bodyFrame, noteNumber);
 }

@@ -9,6 +9,7 @@
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
@@ -24,7 +25,7 @@
 #include "editing/PageOperations.h"
 #include "editing/TextFlow.h"
 #include "layout/LayoutSettings.h"
-#include "layout/ProvisionalNoteAreas.h"
+#include "layout/NoteAreas.h"
 
 long long KVLineComposer::s_composedLines = 0;
 
@@ -510,8 +511,9 @@ int KVLineComposer::Finish()
     if (!(doc->m_flags & kivdoc_flags::kWebLayout) && IsBodyText()) {
         if (startFirstNote && !firstNote)
             MoveNoteTextsToArea(doc, page, frame, startFirstNote);
-        // provisional: laying out the note area for the footnotes of the line comes with the
-        // note areas; their texts stay where they are meanwhile.
+        if (firstNote && doc->GetLayoutNoteNumber() == 0 &&
+            doc->LayoutNoteArea(frame, line, firstNote, lastNote) == 1)
+            return compose_result::kGoOn;
     }
     if (IsBulkReflow() || holdsTable || (frame->m_flags[0] & kAlignBits))
         return compose_result::kGoOn;

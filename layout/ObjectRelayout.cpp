@@ -52,15 +52,6 @@ void CKivDoc::RelayoutObjectAnchor(KVFrame* frame)
     }
 }
 
-void CKivDoc::RefitPageArea(KVFrame* area)
-{
-    // provisional: note areas and header and footer areas grow and shrink to their text with
-    // their own layout; until then their lines are laid out where the area stands.
-    if (area && (area->m_kind == frame_kind::kNoteArea || area->m_kind == frame_kind::kHeader ||
-                 area->m_kind == frame_kind::kFooter))
-        ComposeFrameLines(area);
-}
-
 KVLine* KVPage::ReflowText()
 {
     CKivDoc* doc = m_owner ? m_owner->m_document : nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editing/NoteUndoRecord.h"
 #include "undo/KVUndoFramePlacement.h"
 #include "undo/KVUndoFrameRecords.h"
 #include "undo/KVUndoImage.h"
@@ -111,7 +112,7 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         {8499, nullptr, nullptr, 0, 0},  // bookmark deleted: UndoBookmarkDelete, RedoBookmarkDelete
         // inline object deleted: KVUndoInlineObject; UndoDeleteInlineObject, RedoDeleteInlineObject
         {8500, nullptr, nullptr, 0, 0},
-        {8501, nullptr, nullptr, 0, 0},  // note inserted: UndoNoteOperation, RedoNoteOperation
+        {8501, UndoNoteOperation, RedoNoteOperation, 0, 0},  // note inserted: KVNoteUndoRecord
         // text added to a shape: KVUndoAddTextToShape; UndoAddTextToShape, RedoAddTextToShape
         {8502, nullptr, nullptr, 0, 0},
         // caption released: KVAnchorUndoRecord; UndoReleaseCaptionFrame, RedoReleaseCaptionFrame

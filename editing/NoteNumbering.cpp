@@ -1,0 +1,192 @@
+#include "editing/NoteNumbering.h"
+
+#include <algorithm>
+
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVCharNode.h"
+#include "docmodel/KVCharNodeArray.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "editing/TextFlow.h"
+
+namespace {
+
+KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
+
+bool IsBodyLine(const KVLine* line)
+{
+    const KVFrame* holder = HolderOf(line);
+    return holder && holder->m_kind == frame_kind::kBodyText && line->m_noteNumber == 0;
+}
+
+KVPage* PageOfLine(const KVLine* line)
+{
+    const KVFrame* holder = HolderOf(line);
+    return holder ? holder->m_pPage : nullptr;
+}
+
+WORD LowWord(DWORD value) { return static_cast<WORD>(value & 0xFFFF); }
+WORD HighWord(DWORD value) { return static_cast<WORD>(value >> 16); }
+
+// The last anchor of the kind before offset in the line (offset -1: the whole line), or -1.
+int LastAnchorBefore(const KVLine* line, int offset, bool footnote)
+{
+    const int end = offset < 0 ? line->GetNodeCount() : std::min(offset, line->GetNodeCount());
+    for (int i = end - 1; i >= 0; --i) {
+        const KVCharNode& node = *line->GetNode(i);
+        if (footnote ? IsFootnoteAnchor(node) : IsEndnoteAnchor(node))
+            return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool IsFootnoteAnchor(const KVCharNode& node)
+{
+    return node.kind == node_kind::kNote && node.flags == node_flag::kFootnoteAnchor;
+}
+
+bool IsEndnoteAnchor(const KVCharNode& node)
+{
+    return node.kind == node_kind::kNote && node.flags == node_flag::kEndnoteAnchor;
+}
+
+KVLine* GetNoteFirstLine(KVLine* line)
+{
+    if (!line)
+        return nullptr;
+    for (KVLine* prev = GetPrevLineInFlow(line); prev && prev->m_noteNumber == line->m_noteNumber;
+         prev = GetPrevLineInFlow(prev))
+        line = prev;
+    return line;
+}
+
+KVLine* GetNextNoteFirstLine(KVLine* line)
+{
+    KVLine* last = GetNoteLastLine(line);
+    return last ? GetNextLineInFlow(last) : nullptr;
+}
+
+KVLine* GetLastBodyLine(CKivDoc* doc)
+{
+    KVLine* line = GetDocLastLine(doc);
+    while (line && line->m_noteNumber != 0)
+        line = GetPrevLineInFlow(line);
+    return line;
+}
+
+WORD FindPrevEndnoteNumber(CKivDoc* doc, KVLine* line, int offset, KVLine** textLine)
+{
+    if (textLine)
+        *textLine = nullptr;
+    if (doc && doc->GetEndnoteCount() > 0) {
+        for (KVLine* l = line; l; l = GetPrevLineInFlow(l)) {
+            const int at = LastAnchorBefore(l, l == line ? offset : -1, false);
+            if (at < 0)
+                continue;
+            const WORD n = LowWord(l->GetNode(at)->value);
+            if (textLine)
+                *textLine = GetNoteLastLine(doc->FindNoteText(4, n));
+            return static_cast<WORD>(n + 1);
+        }
+    }
+    if (textLine)
+        *textLine = doc ? (doc->GetEndnoteCount() > 0 ? GetLastBodyLine(doc) : GetDocLastLine(doc)) : nullptr;
+    return 1;
+}
+
+WORD FindPrevFootnoteNumber(CKivDoc* doc, KVLine* line, int offset, WORD* inPage, KVLine** textLine)
+{
+    if (inPage)
+        *inPage = 1;
+    if (textLine)
+        *textLine = nullptr;
+    if (!doc || doc->GetFootnoteCount() == 0)
+        return 1;
+    for (KVLine* l = line; l; l = GetPrevLineInFlow(l)) {
+        if (!IsBodyLine(l))
+            break;
+        const int at = LastAnchorBefore(l, l == line ? offset : -1, true);
+        if (at < 0)
+            continue;
+        const DWORD value = l->GetNode(at)->value;
+        if (inPage)
+            *inPage = PageOfLine(l) == PageOfLine(line) ? static_cast<WORD>(HighWord(value) + 1) : 1;
+        if (textLine)
+            *textLine = doc->FindNoteText(1, LowWord(value));
+        return static_cast<WORD>(LowWord(value) + 1);
+    }
+    return 1;
+}
+
+void SetFootnoteTextNumber(CKivDoc* doc, int text, int number, int inPage)
+{
+    KVLine* first = doc ? doc->FindNoteText(1, text) : nullptr;
+    if (!first)
+        return;
+    const DWORD value = static_cast<DWORD>(number & 0xFFFF) | (static_cast<DWORD>(inPage & 0xFFFF) << 16);
+    KVLine* last = GetNoteLastLine(first);
+    for (KVLine* l = first; l;) {
+        KVLine* next = l == last ? nullptr : GetNextLineInFlow(l);
+        for (int i = 0; i < l->GetNodeCount(); ++i) {
+            KVCharNode& node = l->m_pNodes->GetAt(i);
+            if (node.kind == node_kind::kNote && node.flags == node_flag::kFootnoteMark)
+                node.value = value;
+        }
+        l->m_noteNumber = static_cast<WORD>(number);
+        l = next;
+    }
+}
+
+void RenumberEndnotes(CKivDoc* doc, KVLine* line, KVLine* stopLine, int offset, int first)
+{
+    const int count = doc ? doc->GetEndnoteCount() : 0;
+    if (count <= 0 || first > count || first < 1)
+        return;
+    int next = first;
+    for (KVLine* l = line; l && IsBodyLine(l) && next <= count; l = GetNextLineInFlow(l)) {
+        for (int i = l == line ? offset : 0; i < l->GetNodeCount() && next <= count; ++i) {
+            KVCharNode& node = l->m_pNodes->GetAt(i);
+            if (!IsEndnoteAnchor(node))
+                continue;
+            node.value = static_cast<DWORD>(next);
+            if (KVLine* text = doc->FindNoteText(4, next))
+                if (text->GetNodeCount() > 0 && text->GetNode(0)->kind == node_kind::kNote)
+                    text->m_pNodes->GetAt(0).value = static_cast<DWORD>(next);
+            ++next;
+        }
+        if (l == stopLine)
+            break;
+    }
+}
+
+void RenumberFootnotes(CKivDoc* doc, KVLine* line, KVLine* stopLine, int offset, int first, int inPage)
+{
+    const int count = doc ? doc->GetFootnoteCount() : 0;
+    if (count <= 0 || first > count || first < 0)
+        return;
+    int next = first;
+    int p = inPage;
+    KVPage* page = PageOfLine(line);
+    for (KVLine* l = line; l && IsBodyLine(l) && (next == 0 || next <= count); l = GetNextLineInFlow(l)) {
+        if (PageOfLine(l) != page) {
+            page = PageOfLine(l);
+            p = 1;
+        }
+        for (int i = l == line ? offset : 0; i < l->GetNodeCount() && (next == 0 || next <= count); ++i) {
+            KVCharNode& node = l->m_pNodes->GetAt(i);
+            if (!IsFootnoteAnchor(node))
+                continue;
+            if (next == 0)
+                next = LowWord(node.value);
+            node.value = static_cast<DWORD>(next & 0xFFFF) | (static_cast<DWORD>(p & 0xFFFF) << 16);
+            SetFootnoteTextNumber(doc, next, next, p);
+            ++next;
+            ++p;
+        }
+        if (l == stopLine)
+            break;
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The numbers of footnotes and endnotes: the lines of a note's text, the number a new note gets
+// from the anchors before it, and the renumbering of the anchors, marks and text lines after an
+// insertion, a removal or a move across pages.
+#include "docmodel/KVLineList.h"
+#include "platform/base/Types.h"
+
+class CKivDoc;
+class KVLine;
+struct KVCharNode;
+
+// Anchor and mark nodes of the two kinds.
+bool IsFootnoteAnchor(const KVCharNode& node);
+bool IsEndnoteAnchor(const KVCharNode& node);
+
+// The first line of the note text the line belongs to, walking back in flow while the note
+// number stays the same (GetNoteLastLine, with the line list, walks forward); the first
+// following line of another note.
+KVLine* GetNoteFirstLine(KVLine* line);
+KVLine* GetNextNoteFirstLine(KVLine* line);
+
+// The document's last body line: its last line walked back over the endnote texts.
+KVLine* GetLastBodyLine(CKivDoc* doc);
+
+// The number a new endnote at (line, offset) gets, and the line after which its text goes.
+WORD FindPrevEndnoteNumber(CKivDoc* doc, KVLine* line, int offset, KVLine** textLine);
+// The same for footnotes: its in-page number, and the first line of the previous footnote's text
+// (null when there is none).
+WORD FindPrevFootnoteNumber(CKivDoc* doc, KVLine* line, int offset, WORD* inPage, KVLine** textLine);
+
+// Gives the lines of footnote text `text` the note number and writes number and in-page number
+// into its mark.
+void SetFootnoteTextNumber(CKivDoc* doc, int text, int number, int inPage);
+// From (line, offset) on, the anchors of the kind get first, first + 1, ...; stops after stopLine
+// or when a number would pass the note count. first 0 (footnotes): start with the first anchor's.
+void RenumberEndnotes(CKivDoc* doc, KVLine* line, KVLine* stopLine, int offset, int first);
+void RenumberFootnotes(CKivDoc* doc, KVLine* line, KVLine* stopLine, int offset, int first, int inPage);

@@ -1,0 +1,256 @@
+#include "layout/NoteAreas.h"
+
+#include <gtest/gtest.h>
+
+#include "docmodel/KVTypesetInfo.h"
+#include "editing/NoteNumbering.h"
+#include "layout/HeaderFooterAreas.h"
+#include "tests/layout/LayoutFixture.h"
+#include "undo/KVUndoManager.h"
+
+using layout_test::Layout;
+
+namespace {
+
+// The footnote anchors of the body in text order as (number, in-page number).
+std::vector<std::pair<int, int>> Anchors(Layout& t)
+{
+    std::vector<std::pair<int, int>> found;
+    for (KVLine* l = t.First(); l; l = GetNextLineInFlow(l))
+        for (int i = 0; i < l->GetNodeCount(); ++i)
+            if (IsFootnoteAnchor(*l->GetNode(i)))
+                found.emplace_back(l->GetNode(i)->value & 0xFFFF, l->GetNode(i)->value >> 16);
+    return found;
+}
+
+// The footnote texts in flow order as (line number, mark number, mark in-page number).
+std::vector<std::tuple<int, int, int>> Texts(Layout& t)
+{
+    std::vector<std::tuple<int, int, int>> found;
+    for (KVLine* l = t.doc.GetFirstNoteAreaLine(); l; l = GetNextLineInFlow(l)) {
+        const KVCharNode* mark = l->GetNode(0);
+        found.emplace_back(l->m_noteNumber, mark->value & 0xFFFF, mark->value >> 16);
+    }
+    return found;
+}
+
+void CaretAt(Layout& t, KVLine* line, int offset) { t.doc.GetCaret()->SetPos(line, offset, caret_mode::kCaret); }
+
+WORD Count(Layout& t) { return t.doc.m_typesetInfo->m_footnote->m_noteCount; }
+
+}  // namespace
+
+TEST(NoteAreas, TheFirstFootnoteMakesAnAreaAtTheFootOfTheBodyWithItsText)
+{
+    Layout t(9000, 12000);
+    KVLine* line = t.AddParagraph(u"abcdef");
+    t.LayOut();
+    CaretAt(t, line, 3);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    EXPECT_EQ(Count(t), 1);
+    EXPECT_EQ(Anchors(t), (std::vector<std::pair<int, int>>{{1, 1}}));
+    KVFrame* area = GetLinkedNoteArea(t.Page(1), t.Body(1));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->m_kind, frame_kind::kNoteArea);
+    EXPECT_EQ(area->m_linkId, t.Body(1)->m_frameNumber);
+    EXPECT_EQ(area->m_rect.bottom, t.Body(1)->m_rect.bottom);
+    EXPECT_GT(area->m_rect.bottom - area->m_rect.top, 0);
+    EXPECT_EQ(area->m_outerMargins.top, GetFootnoteAllowance(&t.doc));
+    EXPECT_EQ(Texts(t), (std::vector<std::tuple<int, int, int>>{{1, 1, 1}}));
+    // The text is laid out in the area and the caret stands after its mark.
+    EXPECT_NE(area->GetFirstLine()->m_position, KVLine::kUnplaced);
+    EXPECT_EQ(t.doc.GetCaret()->m_line, area->GetFirstLine());
+    EXPECT_EQ(t.doc.GetCaret()->m_offset, 1);
+    // The body ends above the area.
+    EXPECT_LE(t.Body(1)->m_rect.top + line->m_position, area->m_rect.top);
+}
+
+TEST(NoteAreas, InsertingAFootnoteBeforeOthersRenumbersTheLaterAnchorsMarksAndTexts)
+{
+    Layout t(9000, 12000);
+    KVLine* line = t.AddParagraph(u"abcdef");
+    t.LayOut();
+    CaretAt(t, line, 4);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    CaretAt(t, line, 6);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    EXPECT_EQ(Anchors(t), (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}}));
+    CaretAt(t, line, 1);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    EXPECT_EQ(Count(t), 3);
+    EXPECT_EQ(Anchors(t), (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 3}}));
+    EXPECT_EQ(Texts(t), (std::vector<std::tuple<int, int, int>>{{1, 1, 1}, {2, 2, 2}, {3, 3, 3}}));
+    // The new text is the first one; the old first text follows it.
+    EXPECT_EQ(t.doc.GetCaret()->m_line, t.doc.GetFirstNoteAreaLine());
+}
+
+TEST(NoteAreas, InPageNumbersRestartOnEachPage)
+{
+    Layout t(9000, 1500);
+    std::vector<KVLine*> lines;
+    for (int i = 0; i < 12; ++i)
+        lines.push_back(t.AddParagraph(u"line"));
+    t.LayOut();
+    ASSERT_GE(t.Pages(), 2);
+    KVLine* second = nullptr;
+    for (KVLine* l : lines)
+        if (l->GetPage() == t.Page(2)) {
+            second = l;
+            break;
+        }
+    ASSERT_NE(second, nullptr);
+    CaretAt(t, second, 1);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    CaretAt(t, lines[0], 1);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    // Anchor 1 on page 1, anchor 2 on page 2: both first on their page.
+    EXPECT_EQ(Anchors(t), (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}}));
+    EXPECT_NE(GetLinkedNoteArea(t.Page(1), t.Body(1)), nullptr);
+}
+
+TEST(NoteAreas, AnAnchorAtTheBottomOfTheLastPageCreatesAPageAndANoteArea)
+{
+    Layout t(9000, 1500);
+    std::vector<KVLine*> lines;
+    for (int i = 0; i < 40; ++i)
+        lines.push_back(t.AddParagraph(u"line"));
+    t.LayOut();
+    const int pages = t.Pages();
+    KVLine* last = lines.back();
+    ASSERT_EQ(last->GetPage(), t.Page(pages));
+    // Fill the last page to its foot.
+    while (t.Pages() == pages) {
+        last = t.AddParagraph(u"line");
+        t.LayOut();
+    }
+    KVLine* bottom = nullptr;
+    for (KVLine* l = t.Page(pages)->GetLastLine(); l; l = nullptr)
+        bottom = l;
+    ASSERT_NE(bottom, nullptr);
+    // Remove what went over onto the new page, leaving the old last page full.
+    while (t.Pages() > pages) {
+        KVLine* over = t.Page(t.Pages())->GetFirstLine();
+        over->RemoveAndDelete();
+        t.doc.RemoveEmptyPagesFrom(pages + 1);
+    }
+    ASSERT_EQ(t.Pages(), pages);
+    CaretAt(t, bottom, 2);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    t.LayOut();
+    ASSERT_GT(t.Pages(), pages);
+    const KVLine* text = t.doc.FindNoteText(1, 1);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->m_pOwner->m_pOwnerFrame->m_kind, frame_kind::kNoteArea);
+    EXPECT_NE(text->GetPage(), nullptr);
+}
+
+TEST(NoteAreas, WithAFooterANewAreaEndsAboveItByTheFootersGap)
+{
+    Layout t(9000, 14500);
+    t.AddParagraph(u"abc");
+    t.LayOut();
+    t.doc.m_kivOp->EditHeaderFooter(t.Page(1), header_footer::kFooter);
+    const KVFrame* footer = t.Page(1)->GetFooterArea();
+    ASSERT_NE(footer, nullptr);
+    ASSERT_LT(footer->m_rect.top, t.Body(1)->m_rect.bottom);
+    RECT r;
+    GetNoteAreaRect(t.Body(1), &r, 1);
+    EXPECT_EQ(r.bottom, footer->m_rect.top - GetSeparatorAllowance(t.Page(1)->m_footer));
+    EXPECT_LT(r.top, r.bottom);
+}
+
+TEST(NoteAreas, UndoAndRedoOfAFootnoteRestoreItsNumberAndItsArea)
+{
+    Layout t(9000, 12000);
+    KVLine* line = t.AddParagraph(u"abcdef");
+    t.LayOut();
+    CaretAt(t, line, 2);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    CaretAt(t, line, 5);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    KVUndoManager* undo = t.doc.GetUndoManager();
+    ASSERT_EQ(undo->Undo(t.doc.m_kivOp.get()), 1);
+    EXPECT_EQ(Count(t), 1);
+    EXPECT_EQ(Anchors(t), (std::vector<std::pair<int, int>>{{1, 1}}));
+    ASSERT_EQ(undo->Undo(t.doc.m_kivOp.get()), 1);
+    EXPECT_EQ(Count(t), 0);
+    EXPECT_TRUE(Anchors(t).empty());
+    EXPECT_EQ(GetLinkedNoteArea(t.Page(1), t.Body(1)), nullptr);
+    EXPECT_EQ(line->GetNodeCount(), 7);
+    ASSERT_EQ(undo->Redo(t.doc.m_kivOp.get()), 1);
+    ASSERT_EQ(undo->Redo(t.doc.m_kivOp.get()), 1);
+    EXPECT_EQ(Count(t), 2);
+    EXPECT_EQ(Anchors(t), (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}}));
+    EXPECT_EQ(Texts(t), (std::vector<std::tuple<int, int, int>>{{1, 1, 1}, {2, 2, 2}}));
+    EXPECT_NE(GetLinkedNoteArea(t.Page(1), t.Body(1)), nullptr);
+}
+
+TEST(NoteAreas, FootnotesAreRefusedOutsideTheBodyText)
+{
+    Layout t(9000, 12000);
+    KVLine* line = t.AddParagraph(u"abc");
+    t.LayOut();
+    CaretAt(t, line, 1);
+    t.doc.m_kivOp->InsertFootnote();
+    // The caret now stands in the note text.
+    EXPECT_FALSE(t.doc.m_kivOp->CanInsertNoteHere());
+    EXPECT_EQ(t.doc.m_kivOp->InsertFootnote(), 0);
+    EXPECT_EQ(t.doc.m_kivOp->InsertEndnote(), 0);
+    EXPECT_EQ(Count(t), 1);
+}
+
+TEST(Endnotes, TheFirstEndnoteWithPlacementZeroAddsAPageBreakThatUndoRemoves)
+{
+    for (BYTE placement : {BYTE{0}, BYTE{1}}) {
+        Layout t(9000, 12000);
+        t.AddParagraph(u"abc");
+        KVLine* last = t.AddParagraph(u"def");
+        t.LayOut();
+        t.doc.m_typesetInfo->m_endnote->m_placement = placement;
+        CaretAt(t, last, 1);
+        ASSERT_EQ(t.doc.m_kivOp->InsertEndnote(), 1);
+        EXPECT_EQ(t.doc.GetEndnoteCount(), 1);
+        const KVCharNode* end = last->GetLastNode();
+        EXPECT_EQ(end->IsPageBreak(), placement == 0) << int(placement);
+        const KVLine* text = t.doc.FindNoteText(4, 1);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->GetNode(0)->flags, node_flag::kEndnoteMark);
+        // The first endnote carries the gap (and the separator) as its space before.
+        EXPECT_GE(t.doc.m_paraAtts->GetAttOrDefault(text->m_paraAtt).spaceBefore,
+                  t.doc.m_typesetInfo->m_endnote->m_gap);
+        ASSERT_EQ(t.doc.GetUndoManager()->Undo(t.doc.m_kivOp.get()), 1);
+        EXPECT_EQ(t.doc.GetEndnoteCount(), 0);
+        EXPECT_EQ(t.doc.FindNoteText(4, 1), nullptr);
+        EXPECT_FALSE(last->GetLastNode()->IsPageBreak());
+        ASSERT_EQ(t.doc.GetUndoManager()->Redo(t.doc.m_kivOp.get()), 1);
+        EXPECT_EQ(last->GetLastNode()->IsPageBreak(), placement == 0);
+        EXPECT_NE(t.doc.FindNoteText(4, 1), nullptr);
+    }
+}
+
+TEST(Endnotes, AnEndnoteBeforeOthersTakesTheirNumbersAndTheFirstSpace)
+{
+    Layout t(9000, 12000);
+    KVLine* line = t.AddParagraph(u"abcdef");
+    t.LayOut();
+    t.doc.m_typesetInfo->m_endnote->m_placement = 1;
+    CaretAt(t, line, 4);
+    ASSERT_EQ(t.doc.m_kivOp->InsertEndnote(), 1);
+    const WORD oldFirst = t.doc.FindNoteText(4, 1)->m_paraAtt;
+    CaretAt(t, line, 1);
+    ASSERT_EQ(t.doc.m_kivOp->InsertEndnote(), 1);
+    EXPECT_EQ(t.doc.GetEndnoteCount(), 2);
+    std::vector<DWORD> anchors;
+    for (int i = 0; i < line->GetNodeCount(); ++i)
+        if (IsEndnoteAnchor(*line->GetNode(i)))
+            anchors.push_back(line->GetNode(i)->value);
+    EXPECT_EQ(anchors, (std::vector<DWORD>{1, 2}));
+    KVLine* first = t.doc.FindNoteText(4, 1);
+    KVLine* second = t.doc.FindNoteText(4, 2);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->m_pNext, second);
+    EXPECT_EQ(second->GetNode(0)->value, 2u);
+    EXPECT_EQ(first->m_paraAtt, oldFirst);
+    EXPECT_NE(second->m_paraAtt, oldFirst);
+}
