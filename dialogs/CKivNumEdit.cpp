@@ -3,11 +3,16 @@
 #include <cstdlib>
 #include <string>
 
+#include <QLineEdit>
+
+#include "app/KVOwnerDrawButton.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/Ime.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Menu.h"
 
 IMPLEMENT_DYNAMIC(CKivNumEdit, CEdit)
+IMPLEMENT_DYNAMIC(CKivNumSpin, CSpinButtonCtrl)
 
 namespace {
 // Shown = value × num / den per unit; the inverse goes back.
@@ -26,7 +31,32 @@ LONGLONG RoundDiv(LONGLONG a, LONGLONG b)
 }
 
 int ClampUnit(int unit) { return unit >= kUnitMillimetre && unit <= kUnitPica ? unit : kUnitMillimetre; }
+
+constexpr int kLabelWidth = 24;
+constexpr int kSpinWidth = 16;
+constexpr UINT kLabelTextFirst = 543;  // "mm", "cm", "in", "pt", "pi"
+// After 1 s one unit a step, after 2 s ten, after 4 s a hundred, after 8 s a thousand.
+constexpr UDACCEL kSpinAccel[] = {{1, 1}, {2, 10}, {4, 100}, {8, 1000}};
 }  // namespace
+
+void CKivNumSpin::OnLButtonDown(UINT flags, CPoint point)
+{
+    if (CWnd* edit = GetParent()) {
+        edit->SetFocus();
+        edit->SendMessage(EM_SETSEL, 0, 0);
+        edit->SendMessage(EM_SCROLLCARET, 0, 0);
+    }
+    CSpinButtonCtrl::OnLButtonDown(flags, point);
+}
+
+void CKivNumSpin::OnLButtonUp(UINT flags, CPoint point)
+{
+    CSpinButtonCtrl::OnLButtonUp(flags, point);
+    if (CWnd* edit = GetParent()) {
+        edit->SendMessage(EM_SETSEL, 0, -1);
+        edit->SendMessage(EM_SCROLLCARET, 0, 0);
+    }
+}
 
 LONG NumEditShownFromValue(int unit, LONGLONG value)
 {
@@ -93,10 +123,135 @@ void CKivNumEdit::RegisterNumEditClass()
     RegisterControlClass(u"kivnum", []() -> CWnd* { return new CKivNumEdit; }, u"EDIT");
 }
 
+CKivNumEdit::CKivNumEdit() = default;
+CKivNumEdit::~CKivNumEdit() = default;
+
+int CKivNumEdit::OnCreate(LPCREATESTRUCT cs)
+{
+    const int result = CEdit::OnCreate(cs);
+    ModifyStyle(0, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+    if (CreateLabel()) {
+        m_pSpin = std::make_unique<CKivNumSpin>();
+        if (m_pSpin->Create(WS_CHILD | WS_VISIBLE | UDS_ARROWKEYS | UDS_NOTHOUSANDS, RECT{0, 0, kSpinWidth, 1}, this,
+                            kNumEditSpinId)) {
+            m_pSpin->SetAccel(static_cast<int>(std::size(kSpinAccel)), kSpinAccel);
+            m_pSpin->SendMessage(UDM_SETRANGE, 0, static_cast<LPARAM>(0x80017FFF));
+        } else {
+            m_pSpin.reset();
+        }
+    }
+    LayOutChildren();
+    ShowValue();
+    return result;
+}
+
+BOOL CKivNumEdit::CreateLabel()
+{
+    auto label = std::make_unique<KVOwnerDrawButton>();
+    if (!label->Create(u"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, RECT{0, 0, kLabelWidth, 1}, this, kNumEditLabelId))
+        return FALSE;
+    m_pLabel = std::move(label);
+    m_unit = kUnitCentimetre;
+    CString text;
+    text.LoadString(kLabelTextFirst + static_cast<UINT>(m_unit));
+    m_pLabel->SetWindowText(text);
+    return TRUE;
+}
+
+void CKivNumEdit::LayOutChildren()
+{
+    if (!m_hWnd)
+        return;
+    RECT client;
+    GetClientRect(&client);
+    const int height = std::max<int>(1, client.bottom - client.top);
+    int right = client.right;
+    if (m_pLabel && m_pLabel->m_hWnd) {
+        right -= kLabelWidth;
+        m_pLabel->MoveWindow(right, 0, kLabelWidth, height);
+        CString text;
+        text.LoadString(kLabelTextFirst + static_cast<UINT>(m_unit));
+        m_pLabel->SetWindowText(text);
+    }
+    if (m_pSpin && m_pSpin->m_hWnd) {
+        right -= kSpinWidth;
+        m_pSpin->MoveWindow(right, 0, kSpinWidth, height);
+    }
+    // The text stops where the spin and the label begin, so a long number does not run under them.
+    if (auto* line = qobject_cast<QLineEdit*>(GetWidget()))
+        line->setTextMargins(0, 0, std::max<int>(0, client.right - right), 0);
+}
+
+void CKivNumEdit::OnSize(UINT type, int cx, int cy)
+{
+    CEdit::OnSize(type, cx, cy);
+    if (type == SIZE_RESTORED)
+        LayOutChildren();
+}
+
+void CKivNumEdit::ShowUnitLabel(BOOL show)
+{
+    show = show ? TRUE : FALSE;
+    if (show == m_bShowLabel)
+        return;
+    m_bShowLabel = show;
+    if (show) {
+        CreateLabel();
+        ShowValue();
+    } else if (m_pLabel) {
+        m_pLabel->DestroyWindow();
+        m_pLabel.reset();
+    }
+    LayOutChildren();
+}
+
+void CKivNumEdit::SetUnitOffered(int unit, BOOL offered)
+{
+    if (unit >= kUnitMillimetre && unit <= kUnitPica)
+        m_offered[unit] = offered;
+}
+
 void CKivNumEdit::SetUnit(int unit)
 {
     m_unit = ClampUnit(unit);
+    if (m_pLabel && m_pLabel->m_hWnd) {
+        CString text;
+        text.LoadString(kLabelTextFirst + static_cast<UINT>(m_unit));
+        m_pLabel->SetWindowText(text);
+    }
     ShowValue();
+}
+
+void CKivNumEdit::ShowUnitMenu()
+{
+    CMenu menu;
+    if (!menu.CreatePopupMenu())
+        return;
+    for (int unit = kUnitMillimetre; unit <= kUnitPica; ++unit) {
+        if (!m_offered[unit])
+            continue;
+        CString text;
+        text.LoadString(kNumEditUnitMenuFirst + static_cast<UINT>(unit));
+        menu.AppendMenu(MF_STRING | (unit == m_unit ? MF_CHECKED : MF_UNCHECKED),
+                        kNumEditUnitMenuFirst + static_cast<UINT>(unit), text);
+    }
+    RECT label{};
+    if (m_pLabel)
+        m_pLabel->GetWindowRect(&label);
+    const UINT chosen =
+        static_cast<UINT>(menu.TrackPopupMenu(TPM_CENTERALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY,
+                                              (label.left + label.right) / 2, label.bottom, this));
+    if (chosen >= kNumEditUnitMenuFirst && chosen <= kNumEditUnitMenuFirst + kUnitPica)
+        SetUnit(static_cast<int>(chosen - kNumEditUnitMenuFirst));  // this edit only, no notification
+}
+
+BOOL CKivNumEdit::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (LOWORD(wParam) == kNumEditLabelId && HIWORD(wParam) == BN_CLICKED) {
+        ShowUnitMenu();
+        return TRUE;
+    }
+    return CEdit::OnCommand(wParam, lParam);
 }
 
 void CKivNumEdit::SetValue(int twips)
@@ -166,25 +321,28 @@ void CKivNumEdit::OnChar(UINT ch, UINT, UINT)
     Notify();
 }
 
-void CKivNumEdit::Step(int steps, bool ctrl)
+void CKivNumEdit::OnSpinPosition(int p, bool ctrl)
 {
-    CString text;
-    GetWindowText(text);
-    LONG shown = NumEditShownFromValue(m_unit, m_value == -1 ? 0 : m_value);
+    if (!m_stepping) {
+        m_stepping = true;
+        m_stepValue = m_value == -1 ? 0 : m_value;
+        GetWindowText(m_stepText);
+    }
+    LONG shown = NumEditShownFromValue(m_unit, m_stepValue);
     if (ctrl) {
-        shown += steps;
+        shown += p;
     } else {
-        const LONG typed = NumEditParse(m_unit, text);
+        const LONG typed = NumEditParse(m_unit, m_stepText);
         switch (m_unit) {
         case kUnitMillimetre:
         case kUnitPoint:
             // The whole part of the text, the fraction dropped, plus whole units.
-            shown = (typed / 10 + steps) * 10;
+            shown = (typed / 10 + p) * 10;
             break;
         case kUnitCentimetre:
-            shown = (typed / 10 + steps) * 10;  // tenths of a centimetre
+            shown = (typed / 10 + p) * 10;  // tenths of a centimetre
             break;
-        default: shown += steps; break;  // hundredths of an inch, tenths of a pica
+        default: shown += p; break;  // hundredths of an inch, tenths of a pica
         }
     }
     const LONGLONG value = Clamp(NumEditValueFromShown(m_unit, shown));
@@ -197,11 +355,29 @@ void CKivNumEdit::Step(int steps, bool ctrl)
     Notify();
 }
 
+void CKivNumEdit::PressSpinArrow(bool up, bool press)
+{
+    if (!m_pSpin || !m_pSpin->m_hWnd)
+        return;
+    RECT r;
+    m_pSpin->GetClientRect(&r);
+    const POINT at = up ? POINT{r.left + 1, r.top + 1} : POINT{r.right - 2, r.bottom - 2};
+    m_pSpin->SendMessage(press ? WM_LBUTTONDOWN : WM_LBUTTONUP, press ? MK_LBUTTON : 0,
+                         MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
+}
+
 void CKivNumEdit::OnKeyDown(UINT key, UINT repeat, UINT flags)
 {
+    if (!m_pSpin) {
+        CEdit::OnKeyDown(key, repeat, flags);
+        return;
+    }
     switch (key) {
     case VK_UP:
-    case VK_DOWN: Step(key == VK_UP ? 1 : -1, GetKeyState(VK_CONTROL) < 0); return;
+    case VK_DOWN:
+        if (m_pSpin->GetHeldArrow() == 0)  // a held key repeats through the spin's own timer
+            PressSpinArrow(key == VK_UP, true);
+        return;
     case VK_LEFT:
     case VK_RIGHT:
         if (CWnd* parent = GetParent())
@@ -211,10 +387,21 @@ void CKivNumEdit::OnKeyDown(UINT key, UINT repeat, UINT flags)
     }
 }
 
-BOOL CKivNumEdit::OnMouseWheel(UINT flags, short delta, CPoint)
+void CKivNumEdit::OnKeyUp(UINT key, UINT repeat, UINT flags)
 {
-    if (delta != 0)
-        Step(delta > 0 ? 1 : -1, (flags & MK_CONTROL) != 0);
+    if (m_pSpin && (key == VK_UP || key == VK_DOWN)) {
+        PressSpinArrow(key == VK_UP, false);
+        return;
+    }
+    CEdit::OnKeyUp(key, repeat, flags);
+}
+
+BOOL CKivNumEdit::OnMouseWheel(UINT, short delta, CPoint)
+{
+    if (m_pSpin && delta != 0) {
+        PressSpinArrow(delta > 0, true);
+        PressSpinArrow(delta > 0, false);
+    }
     return TRUE;
 }
 
@@ -233,7 +420,20 @@ BOOL CKivNumEdit::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
     case WM_IME_CHAR:
         *pResult = 0;  // the input method is kept out of a number
         return TRUE;
+    case WM_INPUTLANGCHANGE: *pResult = 0; return TRUE;
     case WM_GETDLGCODE: *pResult = DLGC_WANTARROWS; return TRUE;
+    case WM_VSCROLL:
+        if (m_pSpin && reinterpret_cast<HWND>(lParam) == m_pSpin->m_hWnd) {
+            if (LOWORD(wParam) == SB_THUMBPOSITION) {
+                OnSpinPosition(static_cast<SHORT>(HIWORD(wParam)), GetKeyState(VK_CONTROL) < 0);
+            } else if (LOWORD(wParam) == SB_ENDSCROLL) {
+                m_pSpin->SetPos(0);
+                m_stepping = false;
+            }
+            *pResult = 0;
+            return TRUE;
+        }
+        return CEdit::OnWndMsg(message, wParam, lParam, pResult);
     default: return CEdit::OnWndMsg(message, wParam, lParam, pResult);
     }
 }

@@ -3,7 +3,12 @@
 // in a unit with a fixed number of decimals, accepts only digits, a point and a minus sign,
 // clamps what is typed to its limits, steps with the Up and Down keys (and the wheel), and
 // tells its dialog every change by WM_NOTIFY (NM_CLICK followed by the value in twips).
+#include <memory>
+
 #include "platform/ui/Controls.h"
+#include "platform/ui/UpDown.h"
+
+class KVOwnerDrawButton;
 
 enum NumUnit { kUnitMillimetre = 0, kUnitCentimetre = 1, kUnitInch = 2, kUnitPoint = 3, kUnitPica = 4 };
 
@@ -29,10 +34,29 @@ CString NumEditFormat(int unit, LONG shown);
 // are dropped, a missing digit counts 0; the minus sign applies to the whole number.
 LONG NumEditParse(int unit, const CString& text);
 
+// The spin of a numeric edit, also the buddy of plain edits in some dialogs: a press focuses the
+// edit with the caret at its start, a release selects the edit's whole text.
+class CKivNumSpin : public CSpinButtonCtrl {
+    DECLARE_DYNAMIC(CKivNumSpin)
+
+public:
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+};
+
+// Control ids of the edit's children.
+inline constexpr UINT kNumEditSpinId = 1;
+inline constexpr UINT kNumEditLabelId = 2;
+// The commands of the unit menu: 548 + unit kind.
+inline constexpr UINT kNumEditUnitMenuFirst = 548;
+
 class CKivNumEdit : public CEdit {
     DECLARE_DYNAMIC(CKivNumEdit)
 
 public:
+    CKivNumEdit();
+    ~CKivNumEdit() override;
+
     // Makes the object of each "kivnum" control of a dialog template.
     static void RegisterNumEditClass();
 
@@ -43,17 +67,33 @@ public:
     // Stores and shows the length; no clamping, no notification.
     void SetValue(int twips);
     int GetValue() const;
-    // One spin step up (positive) or down; with ctrl in the unit's shown precision, else in
-    // whole units (millimetres, points), tenths of a centimetre, hundredths of an inch or
-    // tenths of a pica.
-    void Step(int steps, bool ctrl);
+    // Creates the unit label (which sets the unit to centimetres) or destroys it, when the flag
+    // changes; the spin then sits left of the label or at the right edge.
+    void ShowUnitLabel(BOOL show);
+    // Which units the unit menu offers (all five after construction).
+    void SetUnitOffered(int unit, BOOL offered);
+    KVOwnerDrawButton* GetUnitLabel() const { return m_pLabel.get(); }
+    CKivNumSpin* GetSpin() const { return m_pSpin.get(); }
 
+    // A spin position p steps since the spin was last released: with ctrl in the unit's shown
+    // precision, else in whole units (millimetres, points), tenths of a centimetre, hundredths
+    // of an inch or tenths of a pica, counted from the value the steps started from.
+    void OnSpinPosition(int p, bool ctrl);
+
+    int OnCreate(LPCREATESTRUCT cs) override;
+    void OnSize(UINT type, int cx, int cy) override;
     void OnChar(UINT ch, UINT repeat, UINT flags) override;
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+    void OnKeyUp(UINT key, UINT repeat, UINT flags) override;
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 private:
+    BOOL CreateLabel();
+    void LayOutChildren();
+    void PressSpinArrow(bool up, bool press);
+    void ShowUnitMenu();
     void ShowValue();
     LONGLONG Clamp(LONGLONG value) const;
     void Notify();
@@ -62,4 +102,12 @@ private:
     LONGLONG m_minimum = -56692913;
     LONGLONG m_maximum = 56692913;
     int m_unit = kUnitMillimetre;
+    BOOL m_offered[5] = {TRUE, TRUE, TRUE, TRUE, TRUE};
+    std::unique_ptr<KVOwnerDrawButton> m_pLabel;
+    std::unique_ptr<CKivNumSpin> m_pSpin;
+    BOOL m_bShowLabel = TRUE;
+    // Where the steps since the spin's last release started.
+    bool m_stepping = false;
+    LONGLONG m_stepValue = 0;
+    CString m_stepText;
 };

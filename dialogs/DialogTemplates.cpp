@@ -2,6 +2,7 @@
 
 #include "dialogs/CKivNumEdit.h"
 #include "dialogs/CKivPickButton.h"
+#include "dialogs/TableDialogs.h"
 #include "platform/ui/CDialog.h"
 #include "resources/DialogTable.h"
 
@@ -10,6 +11,9 @@ void RegisterDialogTemplates()
     static const bool done = [] {
         RegisterPickerButtonClasses();
         CKivNumEdit::RegisterNumEditClass();
+        // Every up-down control of a template is a spin of the dialogs.
+        RegisterControlClass(u"msctls_updown32", []() -> CWnd* { return new CKivNumSpin; }, u"msctls_updown32");
+        RegisterControlClass(u"kivtablepreview", []() -> CWnd* { return new CTableGridPreview; }, u"kivtablepreview");
         for (const melvar::DialogResource& resource : melvar::AllDialogResources()) {
             DialogTemplate t;
             t.caption = resource.caption;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <QApplication>
@@ -70,19 +71,36 @@ std::vector<QRadioButton*> RadioGroupOf(QRadioButton* button)
     return group;
 }
 
+// A check box whose click follows the style its window has at the time of the click.
+class CheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override
+    {
+        HWND h = HandleOfWidget(this);
+        const DWORD kind = h ? (h->style & 0xF) : BS_AUTOCHECKBOX;
+        if (kind == BS_AUTOCHECKBOX) {
+            setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        } else if (kind == BS_AUTO3STATE) {
+            setTristate(true);
+            setCheckState(checkState() == Qt::Unchecked ? Qt::Checked
+                          : checkState() == Qt::Checked ? Qt::PartiallyChecked
+                                                        : Qt::Unchecked);
+        }
+        // BS_CHECKBOX and BS_3STATE: the dialog sets the state.
+    }
+};
+
 QWidget* MakeButton(const CREATESTRUCT& cs, QWidget* parent)
 {
     const DWORD kind = cs.style & 0xF;
     if (kind == BS_GROUPBOX)
         return new QGroupBox(ToQ(cs.lpszName), parent);  // a frame with a title, no button
-    if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX) {
-        auto* box = new QCheckBox(ToQ(cs.lpszName), parent);
-        const bool automatic = kind == BS_AUTOCHECKBOX;
-        QObject::connect(box, &QCheckBox::clicked, box, [box, automatic] {
-            if (!automatic)
-                box->setChecked(!box->isChecked());  // a plain check box leaves it to its dialog
-            NotifyParent(HandleOfWidget(box), BN_CLICKED);
-        });
+    if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE || kind == BS_AUTO3STATE) {
+        auto* box = new CheckBox(ToQ(cs.lpszName), parent);
+        QObject::connect(box, &QCheckBox::clicked, box, [box] { NotifyParent(HandleOfWidget(box), BN_CLICKED); });
         return box;
     }
     if (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON) {
@@ -112,6 +130,7 @@ const bool g_registered = [] {
     RegisterWindowClass(u"STATIC", [](const CREATESTRUCT& cs, QWidget* parent) -> QWidget* {
         auto* label = new QLabel(ToQ(cs.lpszName), parent);
         label->setAlignment((cs.style & SS_CENTER) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        label->setWordWrap(cs.cy >= 2 * label->fontMetrics().height());  // a text of several lines wraps
         return label;
     });
     return true;
@@ -156,6 +175,51 @@ BOOL MessageBeep(UINT)
 }
 
 int GetMessageBeepCount() { return g_beeps; }
+
+UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned)
+{
+    if (translated)
+        *translated = FALSE;
+    TCHAR buffer[64] = {};
+    HWND h = GetDlgItem(dialog, id);
+    if (!IsLive(h))
+        return 0;
+    GetWindowTextW(h, buffer, 64);
+    const TCHAR* p = buffer;
+    while (*p == u' ')
+        ++p;
+    bool negative = false;
+    if (isSigned && *p == u'-') {
+        negative = true;
+        ++p;
+    }
+    if (*p < u'0' || *p > u'9')
+        return 0;
+    long long value = 0;
+    for (; *p >= u'0' && *p <= u'9'; ++p) {
+        value = value * 10 + (*p - u'0');
+        if (value > 0xFFFFFFFFll)
+            return 0;  // too large to read
+    }
+    while (*p == u' ')
+        ++p;
+    if (*p != 0)
+        return 0;
+    if (isSigned && value > (negative ? 2147483648ll : 2147483647ll))
+        return 0;
+    if (translated)
+        *translated = TRUE;
+    return static_cast<UINT>(negative ? -value : value);
+}
+
+BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned)
+{
+    HWND h = GetDlgItem(dialog, id);
+    if (!IsLive(h))
+        return FALSE;
+    const std::string text = isSigned ? std::to_string(static_cast<INT>(value)) : std::to_string(value);
+    return SetWindowTextW(h, CString::FromUtf8(text));
+}
 
 BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
@@ -275,10 +339,19 @@ int GetCheckedRadioButton(HWND dialog, int first, int last)
 LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (auto* checkable = qobject_cast<QAbstractButton*>(GetWidget()); checkable && checkable->isCheckable()) {
-        if (message == BM_GETCHECK)
+        auto* box = qobject_cast<QCheckBox*>(checkable);
+        if (message == BM_GETCHECK) {
+            if (box && box->checkState() == Qt::PartiallyChecked)
+                return BST_INDETERMINATE;
             return checkable->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+        }
         if (message == BM_SETCHECK) {
-            checkable->setChecked(wParam == BST_CHECKED);
+            if (box && wParam == BST_INDETERMINATE) {
+                box->setTristate(true);
+                box->setCheckState(Qt::PartiallyChecked);
+            } else {
+                checkable->setChecked(wParam == BST_CHECKED);
+            }
             return 0;
         }
     }

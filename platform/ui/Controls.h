@@ -25,12 +25,15 @@ inline constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
 inline constexpr DWORD BS_CHECKBOX = 0x0002;
 inline constexpr DWORD BS_AUTOCHECKBOX = 0x0003;
 inline constexpr DWORD BS_RADIOBUTTON = 0x0004;
+inline constexpr DWORD BS_3STATE = 0x0005;
+inline constexpr DWORD BS_AUTO3STATE = 0x0006;
 inline constexpr DWORD BS_GROUPBOX = 0x0007;
 inline constexpr DWORD BS_AUTORADIOBUTTON = 0x0009;
 inline constexpr UINT BM_GETCHECK = 0x00F0;
 inline constexpr UINT BM_SETCHECK = 0x00F1;
 inline constexpr int BST_UNCHECKED = 0;
 inline constexpr int BST_CHECKED = 1;
+inline constexpr int BST_INDETERMINATE = 2;
 inline constexpr DWORD SS_CENTER = 0x0001;
 
 class CEdit : public CWnd {
@@ -58,6 +61,9 @@ public:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
+// A check box's click follows its style as it is at the click: an automatic box toggles, an
+// automatic three-state box cycles unchecked, checked, indeterminate; the others leave the state
+// to their dialog.
 // Check boxes and radio buttons of a dialog by id: the radio button of first..last to check
 // (the others are cleared), a check box's state, whether a button is checked, the checked one
 // of a range (0 for none). An automatic radio button
@@ -67,6 +73,11 @@ BOOL CheckRadioButton(HWND dialog, int first, int last, int check);
 BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int id);
 int GetCheckedRadioButton(HWND dialog, int first, int last);
+
+// A control's text as a decimal number (an optional "-" when signed, then digits; surrounding
+// blanks allowed); translated tells whether it read. SetDlgItemInt writes one.
+UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned);
+BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned);
 
 // The platform's beep; the tests count them.
 BOOL MessageBeep(UINT type);

@@ -100,11 +100,11 @@ TEST_F(FrameSettingDialogs, LineWidthEndsWithTheSoftKeys)
 {
     CDlgLineWidth dialog;
     QTimer::singleShot(0, [&] {
-        Type(dialog.GetDlgItem(1021), "0.5");
+        Type(dialog.GetDlgItem(1021), "0.05");
         dialog.m_wndSoftKeyBar.PressSoftKey(0);
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(dialog.m_nWidth, 28);  // 0.5 mm
+    EXPECT_EQ(dialog.m_nWidth, 28);  // 0.05 cm: the edit keeps its own unit, that of its label
     EXPECT_FALSE(dialog.GetDlgItem(IDOK) && dialog.GetDlgItem(IDOK)->m_hWnd && dialog.GetDlgItem(IDOK)->IsWindowVisible());
     CDlgLineWidth cancelled;
     QTimer::singleShot(0, [&] { cancelled.m_wndSoftKeyBar.PressSoftKey(1); });
