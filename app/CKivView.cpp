@@ -59,7 +59,7 @@ BEGIN_MESSAGE_MAP(CKivView, CView)
 END_MESSAGE_MAP()
 
 namespace {
-constexpr LONG kZoomSteps[] = {10, 30, 50, 70, 100, 120, 150, 200, 400};
+constexpr const LONG (&kZoomSteps)[9] = kViewZoomSteps;
 constexpr LONG kMinFitZoom = 10;
 constexpr LONG kMaxFitZoom = 1440;
 constexpr int kBitmapExtraRows = 30;
@@ -74,6 +74,8 @@ constexpr DWORD kNoPaintFlag = 0x1000;
 constexpr UINT kReadOnlyNotice = 21536;
 constexpr UINT kTypingNeedsPlace = 9059;
 constexpr UINT kEnterKey = 13;
+constexpr UINT kUndoCommand = 57643;
+constexpr UINT kRedoCommand = 57644;
 constexpr LONG kCaretScrollPlacement = 36;
 int g_classRegistrations = 0;
 
@@ -418,35 +420,23 @@ BOOL CKivView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pRe
     case WM_IME_STARTCOMPOSITION:
     case WM_IME_ENDCOMPOSITION:
     case WM_IME_COMPOSITION:
-        // provisional: the composition in place (the unfinished syllable shown as a provisional
-        // character, the result typed through the caret) comes with the input-method issue; the
-        // messages are taken and dropped until then.
-        return handled();
+        if (m_mode == view_mode::kView || g_pointerOperation)
+            return handled();
+        if (OnImeMessage(message, wParam, lParam, pResult))
+            return TRUE;
+        break;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
         if (g_documentBusy)
             return FALSE;
+        if (message == WM_LBUTTONDOWN)
+            CompleteImeComposition();
         return RouteMouse(message, wParam, lParam);
-    case WM_MOUSEWHEEL: {
-        if (!m_kivOp)
-            return handled();
-        const SHORT delta = GET_WHEEL_DELTA_WPARAM(wParam);
-        const WORD keys = GET_KEYSTATE_WPARAM(wParam);
-        if (keys & MK_CONTROL) {
-            // Ctrl + wheel runs the zoom steps 10 % to 200 %.
-            int pick = -1;
-            for (int i = 0; i < 8; ++i)
-                if (delta > 0 ? kZoomSteps[i] > m_kivOp->m_zoom && pick < 0 : kZoomSteps[i] < m_kivOp->m_zoom)
-                    pick = i;
-            if (pick >= 0)
-                OnZoomStep(view_command::kZoomStepFirst + static_cast<UINT>(pick));
-        } else if (!(keys & MK_SHIFT)) {
-            ScrollViewBy(this, 0, -delta, TRUE);
-        }
+    case WM_MOUSEWHEEL:
+        DoMouseWheel(GET_KEYSTATE_WPARAM(wParam), GET_WHEEL_DELTA_WPARAM(wParam));
         return handled();
-    }
     default:
         break;
     }
@@ -471,15 +461,27 @@ BOOL CKivView::OnCommand(WPARAM wParam, LPARAM lParam)
         KVCaret* caret = GetCaret();
         if (!caret)
             return TRUE;
-        if (!caret->CanEditHere()) {
+        if (!caret->CanEditHere(FALSE)) {
             if (!g_documentBusy)
                 AfxMessageBox(kTypingNeedsPlace, MB_OK);
-            if (!caret->CanEditHere())
+            if (!caret->CanEditHere(FALSE))
                 return TRUE;
         }
-        caret->InsertChar(static_cast<UINT>(lParam & 0xFFFF), TRUE);
+        caret->InsertChar(static_cast<UINT>(lParam & 0xFFFF), 0, 0, TRUE, 4);
         if (caret->m_mode == caret_mode::kCaret)
             Invalidate(FALSE);
+        return TRUE;
+    }
+    if (LOWORD(wParam) == kUndoCommand || LOWORD(wParam) == kRedoCommand) {
+        CompleteImeComposition();
+        CKivDoc* doc = GetDocument();
+        KVUndoManager* undo = doc ? doc->GetUndoManager() : nullptr;
+        if (undo && m_kivOp) {
+            if (LOWORD(wParam) == kUndoCommand)
+                undo->Undo(m_kivOp.get());
+            else
+                undo->Redo(m_kivOp.get());
+        }
         return TRUE;
     }
     return CView::OnCommand(wParam, lParam);

@@ -10,6 +10,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Ime.h"
 
 class CKivDoc;
 class KVCaret;
@@ -38,6 +39,9 @@ inline constexpr UINT kZoomIn = 5009;
 inline constexpr UINT kZoomOut = 5010;
 inline constexpr UINT kCloseAll = 4800;
 }  // namespace view_command
+
+// The zoom steps of commands 4700-4708, in percent.
+inline constexpr LONG kViewZoomSteps[9] = {10, 30, 50, 70, 100, 120, 150, 200, 400};
 
 inline constexpr UINT kAnimationTimer = 1289;
 inline constexpr UINT kAnimationPeriod = 1000;
@@ -125,6 +129,27 @@ public:
     void KeepAnchorAfterZoom();
     void UpdateVisiblePages();
 
+    // Input-method composition in place (app/CKivViewIme.cpp): the unfinished syllable stands in
+    // the text as a provisional character, replaced at each keystroke and kept on commit.
+    BOOL OnImeMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    void OnImeStartComposition();
+    BOOL OnImeComposition(LPARAM flags);
+    void ReadImeCompositionString(LPARAM flags);
+    void ReadImeResultString();
+    void ShowImeComposition(const WCHAR* text, int length);
+    void InsertImeResult(const WCHAR* text, int length);
+    void CompleteImeComposition();
+    void CancelImeComposition();
+    void ClearImeState() { m_imeComposing = 0; }
+    void SetInputLanguage(HKL layout, LPCTSTR fontName, int codePage);
+    void MoveImeWindowToCaret();
+
+    // Scrolling (app/CKivViewScroll.cpp): by pixels with the 8-pixel horizontal steps, and the
+    // wheel.
+    void OnScrollBy(LONG dx, LONG dy, BOOL doScroll);
+    void DoMouseWheel(UINT keyFlags, SHORT delta);
+    void ScrollToShowPoint(POINT point);
+
     // The animation timer.
     void StartAnimationTimer(BOOL force);
     void StopAnimationTimer();
@@ -141,6 +166,23 @@ public:
     POINT m_dragPoint{};
     CKivEdit m_hiddenEdit;
     CString m_compositionBuffer;
+
+    // Input-method state: the input kind (0 other, 1 Traditional Chinese, 2 Japanese, 3 Korean,
+    // 4 Simplified Chinese), the composition read last and the provisional text shown for it.
+    LONG m_imeInputKind = 3;
+    LONG m_imePreviousKind = -1;
+    LONG m_imeLanguage = 1042;
+    LONG m_imeComposing = 0;
+    LONG m_imeCodePage = 949;
+    LONG m_imeProperty = 0x1D0029;
+    WCHAR m_imeBuffer[257] = {};
+    BYTE m_imeAttributes[257] = {};
+    LONG m_imeAttributeCount = 0;
+    LONG m_imeCursorPos = 0;
+    LONG m_imeProvisionalLength = 0;
+    class KVLine* m_imeProvisionalLine = nullptr;
+    LONG m_imeProvisionalStart = 0;
+    LONG m_imeProvisionalEnd = 0;
 
 private:
     void MakeEditContext();
@@ -162,6 +204,10 @@ private:
 
     DECLARE_MESSAGE_MAP()
 };
+
+// A horizontal scroll amount in the view's 8-pixel steps: to the left rounded away from zero,
+// to the right at least one step and otherwise rounded down.
+LONG SnapScrollStep(LONG amount);
 
 // Process-wide state of the view's routing.
 extern BYTE g_pointerOperation;  // a pointer operation runs its modal loop

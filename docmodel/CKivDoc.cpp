@@ -327,8 +327,17 @@ void CKivDoc::InitDefaultPages()
         if (!first->GetFirstFrame())
             first->CreateColumnFrames();
     }
-    if (!env)
+    // The text of a new document: one empty paragraph with the default attributes, so that there
+    // is a place to type.
+    auto firstParagraphs = [this] {
+        for (KVPageArray* pages : {m_bodyPages.get(), m_webPages.get()})
+            if (KVPage* first = pages->GetAt(0))
+                InitFrameLines(first->GetFirstFrame(), FALSE);
+    };
+    if (!env) {
+        firstParagraphs();
         return;
+    }
     KVTextAtt text = env->defaultTextAtt;
     KVFontArray& fonts = *m_fonts;
     if (env->koreanFace[0])
@@ -342,6 +351,7 @@ void CKivDoc::InitDefaultPages()
     setBit(0x00000008, env->newDocFlagC);
     setBit(0x00800000, env->newDocFlagA);
     setBit(0x01000000, env->newDocFlagD);
+    firstParagraphs();
 }
 
 void CKivDoc::SetModifiedFlag(BOOL modified)

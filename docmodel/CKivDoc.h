@@ -329,6 +329,10 @@ public:
     void InvalidateLines(KVLine* first, KVLine* last, BYTE flags, CKivView* view);
     void RedrawLines(KVLine* first, KVLine* last, BYTE flags, CKivView* view);
     void RelayoutAndRedraw(KVLine* first, KVLine* last, BYTE flags, CKivView* view);
+    // After an edit changed the nodes of line .. endLine: they are laid out again and shown, and
+    // the holder around them follows its new size (editing/RelayoutAfterEdit.cpp). editKind is an
+    // edit_kind value (editing/KVCaret.h), redrawFlags redraw_flag bits.
+    void RelayoutAfterEdit(KVLine* line, KVLine* endLine, int editKind, BYTE redrawFlags, KVKivOp* context);
     // The line at which a redraw from first ends: last when it lies in the holder, else in body
     // text, cells and note areas the last placed line of the flow on the visible pages, in other
     // holders their last placed line.

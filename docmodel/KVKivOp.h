@@ -92,6 +92,17 @@ public:
     void PaintSelection(CDC* dc);
     // Moves the selected objects by an arrow key (object editing).
     void NudgeSelection(UINT key, UINT keyData);
+    // Editing at the caret. ScrollToTextPos makes a character of a line visible, placed by a
+    // scroll_place code (app/KVKivOpScroll.cpp); ScrollByArrowKey scrolls the view for an arrow
+    // key without a caret. DeleteSelection deletes the selected objects, or the block, or count
+    // characters forward or backward (editing/SelectionDeletion.cpp); InsertTypedText types
+    // several characters as one insertion.
+    int ScrollToTextPos(KVLine* line, int offset, int placement, int flag);
+    void ScrollByArrowKey(UINT key);
+    int DeleteSelection(BOOL forward, int count);
+    int InsertTypedText(const WCHAR* text, int length, BOOL undo);
+    // While set, the navigation keys and word moves extend the block instead of moving the caret.
+    BYTE m_extendSelection = 0;
 
     // Bound objects, not owned.
     CKivDoc* m_document = nullptr;

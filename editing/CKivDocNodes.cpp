@@ -23,7 +23,7 @@
 #include "objedit/KVFrameMove.h"
 #include "tables/CTableCell.h"
 #include "tables/TableParts.h"
-#include "undo/ProvisionalUndo.h"
+#include "undo/KVUndoTextRecords.h"
 
 namespace {
 KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }

@@ -9,6 +9,7 @@
 #include "undo/KVUndoLineStyle.h"
 #include "undo/KVUndoPointEdit.h"
 #include "undo/KVUndoShapeRecords.h"
+#include "undo/KVUndoTextRecords.h"
 
 KVUndoDispatchTable::KVUndoDispatchTable(std::initializer_list<KVUndoOperation> operations)
     : m_operations(operations)
@@ -30,13 +31,10 @@ const KVUndoOperation* KVUndoDispatchTable::Find(UINT code) const
 const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
 {
     static const KVUndoDispatchTable table = {
-        {8218, nullptr, nullptr, 0, 0},  // typing: KVUndoChars; UndoInsertChars, UndoDeleteChars
-        // pasted plain text: KVUndoChars; UndoInsertChars, UndoDeleteChars
-        {8219, nullptr, nullptr, 0, 0},
-        // deleted characters: KVUndoChars; UndoDeleteChars, UndoInsertChars
-        {8222, nullptr, nullptr, 0, 0},
-        // block deleted: KVUndoTextBlock; UndoDeleteBlock, RedoDeleteBlock
-        {8225, nullptr, nullptr, 0, 0},
+        {8218, UndoInsertChars, UndoDeleteChars, 0, 0},  // typing: KVUndoChars
+        {8219, UndoInsertChars, UndoDeleteChars, 0, 0},  // pasted plain text: KVUndoChars
+        {8222, UndoDeleteChars, UndoInsertChars, 0, 0},  // deleted characters: KVUndoChars
+        {8225, UndoDeleteBlock, RedoDeleteBlock, 0, 0},  // block deleted: KVUndoTextBlock
         // objects deleted: KVUndoPasteFrameItem; UndoDeleteObjects, RedoDeleteObjects
         {8226, UndoDeleteObjects, RedoDeleteObjects, 0, 0},
         // cell contents cleared: KVUndoDeleteSelection; UndoDeleteSelection, RedoDeleteSelection
@@ -83,10 +81,8 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         {8405, UndoBringForward, RedoBringForward, 0, 0},
         // backward: KVUndoFrameList; RedoBringForward, RedoSendBackward
         {8406, RedoBringForward, RedoSendBackward, 0, 0},
-        // character attributes: KVUndoAttrChange; UndoCharAttr, RedoCharAttr
-        {8478, nullptr, nullptr, 0, 0},
-        // paragraph attributes: KVUndoAttrChange; UndoParaAttr, RedoParaAttr
-        {8479, nullptr, nullptr, 0, 0},
+        {8478, UndoCharAttr, UndoCharAttr, 0, 0},  // character attributes: KVUndoAttrChange
+        {8479, UndoParaAttr, UndoParaAttr, 0, 0},  // paragraph attributes: KVUndoAttrChange
         // frames aligned: KVUndoFrameList; UndoAlignFrames, RedoAlignFrames
         {8480, UndoAlignFrames, UndoAlignFrames, 0, 0},
         // frames sized: KVUndoFrameList; UndoSizeFrames, RedoSizeFrames

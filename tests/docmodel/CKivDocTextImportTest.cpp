@@ -48,7 +48,7 @@ TEST(CKivDocTextImport, FilesBecomeTheTextOfTheDocument)
         std::u16string text;
     } cases[] = {
         {"utf16", true, std::string("\xFF\xFE\x61\0\x62\0\x0D\0\x0A\0\x63\0", 12), u"ab\nc"},
-        {"bom only", true, "\xFF\xFE", u""},
+        {"bom only", true, "\xFF\xFE", u"\n"},  // the new document's empty paragraph stays
         {"korean cp949", false, "\xC7\xD1\xB1\xDB\r\nx", u"한글\nx"},
         {"nul inside", false, std::string("ab\0cd", 5), u"abcd"},
         {"lone cr and lf", false, "a\rb\nc", u"a\nb\nc"},

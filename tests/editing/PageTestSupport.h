@@ -49,6 +49,9 @@ struct Document {
     explicit Document(int pages = 1)
     {
         doc.OnNewDocument();
+        // The tests put their own lines in; a new document's empty paragraph goes.
+        if (KVLineList* lines = Page(1)->GetFirstFrame()->GetLineList())
+            lines->DeleteAll();
         while (doc.m_bodyPages->GetSize() < pages) {
             auto* page = new KVPage(doc.m_bodyPages.get());
             doc.m_bodyPages->InsertPage(doc.m_bodyPages->GetSize(), page);

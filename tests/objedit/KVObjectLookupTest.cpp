@@ -46,6 +46,8 @@ struct Doc {
     Doc()
     {
         EXPECT_TRUE(doc.OnNewDocument());
+        // The tests put their own lines in; a new document's empty paragraph goes.
+        Column(1)->GetLineList()->DeleteAll();
         AppendPage(*doc.m_bodyPages);
     }
     KVPage* Body(int n) { return doc.m_bodyPages->GetAt(n - 1); }

@@ -67,6 +67,8 @@ struct Doc {
         op.m_pageOrigins->SetAt(1, POINT{0, 0});
         op.m_caret = reinterpret_cast<KVCaret*>(&caretStandIn);
         Column()->m_rect = {1000, 1000, 10000, 14000};
+        // The tests put their own lines in; a new document's empty paragraph goes.
+        Column()->GetLineList()->DeleteAll();
     }
     KVPage* Page() { return doc.m_bodyPages->GetAt(0); }
     KVFrame* Column() { return Page()->GetFirstFrame(); }

@@ -1,0 +1,279 @@
+// Input-method composition in place: the unfinished syllable is put into the text as a
+// provisional character at the caret, replaced at each keystroke, and kept as typed text when
+// the input method commits it.
+#include <algorithm>
+
+#include "app/CKivView.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "editing/KVCaret.h"
+#include "editing/KeyStrokes.h"
+#include "editing/TextFlow.h"
+#include "platform/ui/Messages.h"
+
+namespace {
+constexpr LPARAM kResult = GCS_RESULTSTR;
+constexpr LPARAM kComposition = GCS_COMPSTR;
+
+bool ComposesAtCaret(LONG property) { return (property & 0x10000) != 0; }
+
+int InputKindOf(WORD language)
+{
+    switch (language) {
+    case 1028:
+        return 1;
+    case 1041:
+        return 2;
+    case 1042:
+        return 3;
+    case 2052:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+bool HasCaret(const KVCaret* caret)
+{
+    return caret && (caret->m_mode == caret_mode::kCaret || caret->m_mode == caret_mode::kBlock) && caret->m_line;
+}
+
+// The line where a composition starts and the caret's offset counted from it.
+void TakeProvisionalStart(CKivView& view, KVCaret& caret)
+{
+    KVLine* line = caret.m_mode == caret_mode::kBlock && caret.m_anchorLine ? caret.m_anchorLine : caret.m_line;
+    if (line && !line->IsParagraphStart())
+        if (KVLine* prev = GetPrevLineInFlow(line))
+            line = prev;
+    view.m_imeProvisionalLine = line;
+    view.m_imeProvisionalStart = line ? caret.GetTextOffset(line) : 0;
+    view.m_imeProvisionalEnd = view.m_imeProvisionalStart;
+}
+}  // namespace
+
+BOOL CKivView::OnImeMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    *result = 0;
+    switch (message) {
+    case WM_IME_STARTCOMPOSITION:
+        if (!ComposesAtCaret(m_imeProperty))
+            return FALSE;
+        OnImeStartComposition();
+        return TRUE;
+    case WM_IME_ENDCOMPOSITION:
+        if (ComposesAtCaret(m_imeProperty))
+            m_imeComposing = 0;
+        return TRUE;
+    case WM_IME_COMPOSITION:
+        return OnImeComposition(lParam);
+    default:
+        (void)wParam;
+        return TRUE;
+    }
+}
+
+void CKivView::OnImeStartComposition()
+{
+    const WORD language = static_cast<WORD>(reinterpret_cast<UINT_PTR>(GetKeyboardLayout(0)) & 0xFFFF);
+    if (InputKindOf(language) != m_imeInputKind)
+        SetInputLanguage(nullptr, nullptr, 0);
+    m_imeProvisionalLength = 0;
+    m_imeComposing = 1;
+    if (KVCaret* caret = GetCaret(); HasCaret(caret)) {
+        TakeProvisionalStart(*this, *caret);
+        caret->m_compositionFlags |= 1;
+    }
+    KeyStrokeState().Clear();
+}
+
+BOOL CKivView::OnImeComposition(LPARAM flags)
+{
+    KVCaret* caret = GetCaret();
+    if (flags & kResult) {
+        if (!ComposesAtCaret(m_imeProperty))
+            return FALSE;
+        ReadImeResultString();
+        if (flags & kComposition) {
+            m_imeComposing = 1;
+            m_imeProvisionalLength = 0;
+            if (HasCaret(caret))
+                TakeProvisionalStart(*this, *caret);
+            ReadImeCompositionString(flags);
+        }
+        return TRUE;
+    }
+    if (flags & kComposition) {
+        if (!ComposesAtCaret(m_imeProperty))
+            return FALSE;
+        ReadImeCompositionString(flags);
+        return TRUE;
+    }
+    if (m_imeProvisionalLength > 0 && HasCaret(caret)) {
+        caret->Hide();
+        caret->DeleteTypedRange(m_imeProvisionalLine, m_imeProvisionalStart, m_imeProvisionalEnd);
+        m_imeProvisionalLength = 0;
+        m_imeProvisionalEnd = m_imeProvisionalStart;
+        if (CKivDoc* doc = GetDocument())
+            doc->RelayoutAfterEdit(caret->m_line, caret->m_line, edit_kind::kRemoved, 6, m_kivOp.get());
+        caret->Update();
+    }
+    return TRUE;
+}
+
+void CKivView::ReadImeCompositionString(LPARAM flags)
+{
+    HIMC context = ImmGetContext(m_hWnd);
+    if (!context)
+        return;
+    const LONG bytes = ImmGetCompositionStringW(context, GCS_COMPSTR, m_imeBuffer, sizeof m_imeBuffer - 2);
+    const int length = std::clamp<LONG>(bytes, 0, sizeof m_imeBuffer - 2) / 2;
+    m_imeBuffer[length] = 0;
+    if (flags & GCS_CURSORPOS)
+        m_imeCursorPos = ImmGetCompositionStringW(context, GCS_CURSORPOS, nullptr, 0);
+    if (flags & GCS_COMPATTR)
+        m_imeAttributeCount = std::max<LONG>(
+            ImmGetCompositionStringW(context, GCS_COMPATTR, m_imeAttributes, sizeof m_imeAttributes), 0);
+    ImmReleaseContext(m_hWnd, context);
+    KVCaret* caret = GetCaret();
+    if (HasCaret(caret)) {
+        KVKeyStrokeState& strokes = KeyStrokeState();
+        strokes.composing = 1;
+        if (IsBackspaceDown())
+            ShiftHangulKeyState();
+        else
+            strokes.Record(IsShiftDown(), IsCapsLockOn());
+    }
+    ShowImeComposition(m_imeBuffer, length);
+}
+
+void CKivView::ReadImeResultString()
+{
+    KeyStrokeState().composing = 0;
+    HIMC context = ImmGetContext(m_hWnd);
+    if (!context)
+        return;
+    const LONG bytes = ImmGetCompositionStringW(context, GCS_RESULTSTR, m_imeBuffer, sizeof m_imeBuffer - 2);
+    ImmReleaseContext(m_hWnd, context);
+    const int length = std::clamp<LONG>(bytes, 0, sizeof m_imeBuffer - 2) / 2;
+    m_imeBuffer[length] = 0;
+    InsertImeResult(m_imeBuffer, length);
+}
+
+namespace {
+// The shown provisional characters are replaced by the text: one for one in place, else the
+// shown range goes and the text is typed.
+void ReplaceShown(CKivView& view, KVCaret& caret, const WCHAR* text, int length)
+{
+    if (view.m_imeProvisionalLength == 1 && length == 1) {
+        caret.InputChar(text[0], FALSE, TRUE);
+        return;
+    }
+    if (view.m_imeProvisionalLength > 0)
+        caret.DeleteTypedRange(view.m_imeProvisionalLine, view.m_imeProvisionalStart, view.m_imeProvisionalEnd);
+    if (length == 1)
+        caret.InsertChar(text[0], 0, 0, TRUE, 4);
+    else if (length > 1 && view.GetKivOp())
+        view.GetKivOp()->InsertTypedText(text, length, TRUE);
+}
+}  // namespace
+
+void CKivView::ShowImeComposition(const WCHAR* text, int length)
+{
+    KVCaret* caret = GetCaret();
+    if (!HasCaret(caret) || !text)
+        return;
+    if (length > 0) {
+        ReplaceShown(*this, *caret, text, length);
+        m_imeProvisionalEnd = m_imeProvisionalStart + length;
+        m_imeProvisionalLength = length;
+        if (m_imeCursorPos >= 0 && m_imeCursorPos < length) {
+            bool converted = false;
+            for (int i = 0; i < m_imeAttributeCount && i < length; ++i)
+                converted = converted || m_imeAttributes[i] != 0;
+            if (!((m_imeInputKind == 2 || m_imeInputKind == 4) && converted))
+                for (int i = m_imeCursorPos; i < length; ++i)
+                    caret->MoveToPrevHolder();
+        }
+    } else if (m_imeProvisionalLength > 0) {
+        caret->Hide();
+        caret->DeleteTypedRange(m_imeProvisionalLine, m_imeProvisionalStart, m_imeProvisionalEnd);
+        m_imeProvisionalLength = 0;
+        m_imeProvisionalEnd = m_imeProvisionalStart;
+        if (CKivDoc* doc = GetDocument()) {
+            doc->RelayoutAfterEdit(caret->m_line, caret->m_line, edit_kind::kRemoved, 7, m_kivOp.get());
+            caret->LoadCharAttr();
+        }
+        if (m_kivOp)
+            m_kivOp->ScrollToTextPos(caret->m_line, caret->m_offset, 0, 0);
+    }
+    caret->Update();
+}
+
+void CKivView::InsertImeResult(const WCHAR* text, int length)
+{
+    KVCaret* caret = GetCaret();
+    if (!HasCaret(caret) || !text)
+        return;
+    if (m_imeProvisionalLength == 1 && length == 2) {
+        caret->InputChar(text[0], FALSE, TRUE);
+        caret->InsertChar(text[1], 0, 0, TRUE, 4);
+    } else {
+        ReplaceShown(*this, *caret, text, length);
+    }
+    TakeProvisionalStart(*this, *caret);
+    m_imeProvisionalLength = 0;
+    caret->m_compositionFlags &= static_cast<BYTE>(~2);
+    caret->Update();
+}
+
+void CKivView::CompleteImeComposition()
+{
+    if (m_imeProvisionalLength > 0)
+        if (HIMC context = ImmGetContext(m_hWnd)) {
+            ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
+            ImmReleaseContext(m_hWnd, context);
+        }
+    m_imeProvisionalLine = nullptr;
+}
+
+void CKivView::CancelImeComposition()
+{
+    m_imeComposing = 0;
+    if (HIMC context = ImmGetContext(m_hWnd)) {
+        ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
+        ImmReleaseContext(m_hWnd, context);
+    }
+}
+
+void CKivView::SetInputLanguage(HKL layout, LPCTSTR fontName, int)
+{
+    if (fontName)
+        return;
+    const WORD language = static_cast<WORD>(reinterpret_cast<UINT_PTR>(layout ? layout : GetKeyboardLayout(0)) & 0xFFFF);
+    m_imeLanguage = language;
+    m_imeInputKind = InputKindOf(language);
+    static constexpr LONG kCodePages[] = {1252, 950, 932, 949, 936};
+    m_imeCodePage = kCodePages[m_imeInputKind];
+    m_imeProperty = 0x1D0029;
+    MoveImeWindowToCaret();
+}
+
+void CKivView::MoveImeWindowToCaret()
+{
+    // The composition is drawn at the caret by the view itself; the input method is only told
+    // where the caret stands, so that its candidate list opens there.
+    KVCaret* caret = GetCaret();
+    if (!caret || !m_hWnd)
+        return;
+    if (HIMC context = ImmGetContext(m_hWnd)) {
+        COMPOSITIONFORM form;
+        form.dwStyle = CFS_POINT;
+        form.ptCurrentPos = POINT{caret->m_screenX, caret->m_screenY};
+        form.rcArea = RECT{caret->m_screenX, caret->m_screenY, caret->m_screenX + 1,
+                           caret->m_screenY + std::max<int>(caret->m_caretHeight, 1)};
+        ImmSetCompositionWindow(context, &form);
+        ImmReleaseContext(m_hWnd, context);
+    }
+}

@@ -1,0 +1,160 @@
+// Keeping the caret's character in view: the edit context scrolls the view so that a character
+// of a line is shown, placed by the caller's placement code.
+#include <algorithm>
+
+#include "app/CKivView.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "editing/KVCaret.h"
+#include "editing/TextFlow.h"
+#include "objedit/KVCoordinateMapping.h"
+#include "objedit/ProvisionalViewServices.h"
+#include "tables/CTableCell.h"
+
+namespace {
+constexpr LONG kTwentyMm = 1134;
+constexpr int kMaxPagesLaidOutForJump = 500;
+
+bool IsUnplaced(const KVLine* line) { return line->m_position == KVLine::kUnplaced || line->NeedsLayout(); }
+
+// The origin moves so that the document point (twips) stands at the view's top-left corner.
+void ScrollIntoView(KVKivOp& op, LONG x, LONG y)
+{
+    RECT client{};
+    GetViewClientRect(op.m_view, &client);
+    const LONG clientWidth = DeviceToDocX(op, client.right - client.left);
+    // Only scroll sideways when the point lies outside the width shown.
+    if (x < op.m_originX || x > op.m_originX + clientWidth)
+        op.m_originX = std::max<LONG>(x - clientWidth / 3, 0);
+    op.m_originY = std::max<LONG>(y, 0);
+    if (op.m_view) {
+        op.m_view->UpdateScrollBars(3);
+        op.UpdateVisiblePages();
+        op.ReflowToPage(op.m_lastVisiblePage, FALSE);
+        op.m_view->Invalidate(FALSE);
+    }
+}
+}  // namespace
+
+int KVKivOp::ScrollToTextPos(KVLine* line, int offset, int placement, int)
+{
+    if (!line || !m_caret || m_caret->m_mode == caret_mode::kNone || !m_document || !m_view)
+        return 0;
+    KVFrame* holder = line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
+    if (!holder)
+        return 0;
+    if (IsUnplaced(line)) {
+        if (holder->m_kind != frame_kind::kBodyText)
+            return 0;
+        for (int guard = 0; guard < 100000 && IsUnplaced(line); ++guard) {
+            const int pageNumber = GetPageIndex(GetHolderPage(holder)) + 1;
+            const int count = m_document->GetPageCount();
+            if (pageNumber >= count && count > kMaxPagesLaidOutForJump)
+                break;
+            const SHORT before = m_document->m_pendingLayoutPage;
+            ReflowToPage(pageNumber + 1, FALSE);
+            if (m_document->m_pendingLayoutPage == before && IsUnplaced(line))
+                break;
+            holder = line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
+            if (!holder)
+                return 0;
+        }
+        if (IsUnplaced(line))
+            return 0;
+    }
+    const KVFrame* shown = holder;
+    if (holder->m_kind == frame_kind::kCellText && holder->m_pCell)
+        if (const KVFrame* table = holder->m_pCell->GetTableFrame())
+            shown = table;
+    KVPage* page = GetHolderPage(shown);
+    const int pageNumber = GetPageIndex(page) + 1;
+    if (pageNumber <= 0)
+        return 0;
+    const bool vertical = holder->m_direction != 0;
+    const LONG charX = m_document->GetCharX(line, offset);
+    const LONG gap = m_document->GetLineGap(line, FALSE);
+    const LONG lineTop = line->m_position - line->m_height;
+    RECT client{};
+    GetViewClientRect(m_view, &client);
+    if (pageNumber < m_firstVisiblePage - 1 || pageNumber > m_lastVisiblePage + 1) {
+        const POINT origin = GetPageOrigin(*this, pageNumber);
+        if (!vertical) {
+            const LONG x = origin.x + holder->m_rect.left + charX;
+            LONG y = origin.y + holder->m_rect.top;
+            switch (placement) {
+            case '!':
+            case '$':
+            case '&':
+                y += lineTop;
+                break;
+            case '"':
+            case '#':
+            case '(':
+                y += line->m_position + gap - DeviceToDocY(*this, client.bottom - client.top);
+                break;
+            default:
+                y += lineTop - kTwentyMm;
+                break;
+            }
+            ScrollIntoView(*this, x, y);
+        } else {
+            ScrollIntoView(*this, origin.x + holder->m_rect.right - line->m_position,
+                           origin.y + holder->m_rect.top + charX - kTwentyMm);
+        }
+        return 1;
+    }
+    // Near the visible pages: scroll only as far as the line needs.
+    LONG topX = vertical ? holder->m_rect.right - holder->m_rect.left - line->m_position : charX;
+    LONG topY = vertical ? charX : lineTop;
+    FramePointToDevice(*this, *holder, topX, topY);
+    LONG bottomX = vertical ? holder->m_rect.right - holder->m_rect.left - line->m_position - line->m_height - gap : charX;
+    LONG bottomY = vertical ? charX : line->m_position + gap;
+    FramePointToDevice(*this, *holder, bottomX, bottomY);
+    const LONG height = client.bottom - client.top;
+    const LONG width = client.right - client.left;
+    const bool topInside = topX >= client.left && topX < client.right && topY >= client.top && topY < client.bottom;
+    const bool bottomInside =
+        bottomX >= client.left && bottomX < client.right && bottomY >= client.top && bottomY <= client.bottom;
+    if (topInside && (bottomInside || bottomY - topY > height))
+        return 0;
+    LONG dy = 0;
+    if (topY < client.top)
+        dy = vertical ? topY - (client.top + height / 3) : topY - client.top;
+    else if (bottomY > client.bottom)
+        dy = vertical ? topY - (client.top + 2 * height / 3) : bottomY - client.bottom;
+    LONG dx = 0;
+    if (topX < client.left)
+        dx = vertical ? topX - client.left : topX - (client.left + width / 3);
+    else if (topX >= client.right)
+        dx = vertical ? bottomX - client.right : topX - (client.left + 2 * width / 3);
+    if (dx || dy)
+        ScrollViewBy(m_view, dx, dy, TRUE);
+    return 1;
+}
+
+void KVKivOp::ScrollByArrowKey(UINT key)
+{
+    if (!m_view || !m_dpiY)
+        return;
+    const int step = m_dpiY;
+    switch (key) {
+    case 37:
+        ScrollViewBy(m_view, -step / 2, 0, TRUE);
+        break;
+    case 39:
+        ScrollViewBy(m_view, step / 2, 0, TRUE);
+        break;
+    case 38:
+        ScrollViewBy(m_view, 0, -step, TRUE);
+        break;
+    case 40:
+        ScrollViewBy(m_view, 0, step, TRUE);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,327 @@
+// Showing the caret: where the system caret stands and how tall it is, and which character
+// attribute typed text gets.
+#include <algorithm>
+
+#include "app/CKivView.h"
+#include "app/ProcessFlags.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVCharNode.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVParaAttArray.h"
+#include "docmodel/KVTextAttArray.h"
+#include "editing/KVCaret.h"
+#include "editing/KVTextPos.h"
+#include "editing/TextFlow.h"
+#include "objedit/KVCoordinateMapping.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/Ime.h"
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/Messages.h"
+#include "tables/KVTableEditor.h"
+
+namespace {
+CKivDoc* DocOf(const KVCaret& caret) { return caret.m_context ? caret.m_context->m_document : nullptr; }
+
+CKivView* ViewOf(const KVCaret& caret) { return caret.m_context ? caret.m_context->m_view : nullptr; }
+
+bool IsPlaced(const KVLine* line) { return line && line->m_position != KVLine::kUnplaced; }
+
+constexpr BYTE kCellsSelected = 1;
+}  // namespace
+
+void KVCaret::Update()
+{
+    CKivView* view = ViewOf(*this);
+    CKivDoc* doc = DocOf(*this);
+    if (!view || !doc || g_documentBusy || !view->m_hWnd)
+        return;
+    if (m_systemCaretShown) {
+        view->HideCaret();
+        m_systemCaretShown = 0;
+    }
+    if (!m_line || m_mode != caret_mode::kCaret || !IsPlaced(m_line) || doc->m_redrawLocked ||
+        doc->m_tableEditor.m_selectionState == kCellsSelected)
+        return;
+    if (doc->IsInsideCharGroup(m_line, m_offset)) {
+        KVTextPos pos(m_line, m_offset);
+        if (doc->FindCharGroupEnd(pos) && pos.m_line)
+            SetPos(pos.m_line, pos.m_offset, kKeepMode);
+    }
+    ComputeScreenPos();
+    if (m_caretWidth == 0 || m_caretHeight == 0)
+        return;
+    CreateSystemCaret(view);
+    CWnd::SetCaretPos(POINT{m_screenX, m_screenY});
+    view->ShowCaret();
+    m_systemCaretShown = 1;
+    view->MoveImeWindowToCaret();
+}
+
+void KVCaret::Hide()
+{
+    CKivView* view = ViewOf(*this);
+    if (!m_systemCaretShown || !view)
+        return;
+    view->HideCaret();
+    m_systemCaretShown = 0;
+}
+
+void KVCaret::CreateSystemCaret(CWnd* window)
+{
+    if (!window)
+        return;
+    window->CreateSolidCaret(m_caretWidth, m_caretHeight);
+    m_systemCaretMade = 1;
+}
+
+void KVCaret::ComputeScreenPos()
+{
+    m_screenX = m_screenY = 0;
+    m_caretWidth = m_caretHeight = 0;
+    CKivDoc* doc = DocOf(*this);
+    if (!m_context || !IsPlaced(m_line) || !doc || !m_frame)
+        return;
+    const KVParaAtt& para = doc->m_paraAtts ? doc->m_paraAtts->GetAttOrDefault(m_line->m_paraAtt) : KVParaAtt();
+    const LONG lineHeight = m_line->m_height;
+    LONG charSize = m_imeNative ? m_attribute.sizeWide : m_attribute.sizeLatin;
+    charSize = std::min(charSize, lineHeight > 0 ? lineHeight : charSize);
+    LONG gap = 0;
+    if (!(doc->m_flags2 & 1))
+        gap = std::max<LONG>(doc->GetLineGap(m_line, FALSE) / 2, 0);
+    const KVFrame& frame = *m_frame;
+    if (frame.m_direction == 0) {
+        const LONG x = doc->GetCharX(m_line, m_offset);
+        const LONG frameHeight = frame.m_rect.bottom - frame.m_rect.top;
+        const LONG bottom = std::min(m_line->m_position + gap, std::max(frameHeight, m_line->m_position));
+        LONG top = bottom - charSize;
+        if (para.objectPlacement == 2)
+            top = bottom - (lineHeight + charSize) / 2;
+        else if (para.objectPlacement == 3)
+            top = bottom - lineHeight;
+        LONG px = x;
+        LONG py = top;
+        FramePointToDevice(*m_context, frame, px, py);
+        if (frame.m_kind == frame_kind::kBodyText && m_offset == 0)
+            --px;
+        LONG bx = x;
+        LONG by = top + charSize;
+        FramePointToDevice(*m_context, frame, bx, by);
+        m_screenX = px;
+        m_screenY = py;
+        m_caretWidth = 2;
+        m_caretHeight = static_cast<WORD>(std::max<LONG>(by - py, 0) + 1);
+        return;
+    }
+    // Vertical writing: columns run from the frame's right edge leftwards.
+    const LONG along = doc->GetCharX(m_line, m_offset);
+    const LONG width = frame.m_rect.right - frame.m_rect.left;
+    const LONG column = std::max<LONG>(width - m_line->m_position - gap, 0);
+    LONG left = column;
+    if (para.objectPlacement == 2)
+        left = column + (lineHeight - charSize) / 2;
+    else if (para.objectPlacement == 3)
+        left = column + lineHeight - charSize;
+    LONG px = left;
+    LONG py = along;
+    FramePointToDevice(*m_context, frame, px, py);
+    LONG rx = left + charSize;
+    LONG ry = along;
+    FramePointToDevice(*m_context, frame, rx, ry);
+    m_screenX = px;
+    m_screenY = py;
+    m_caretHeight = 2;
+    m_caretWidth = static_cast<WORD>(std::max<LONG>(rx - px, 0) + 1);
+}
+
+void KVCaret::RedrawBlock()
+{
+    // The block is painted over every repaint of the view, so repainting shows or removes it.
+    if (m_mode != caret_mode::kBlock)
+        return;
+    if (CKivDoc* doc = DocOf(*this))
+        doc->InvalidateView();
+}
+
+void KVCaret::FlushNoteLayout()
+{
+    CKivDoc* doc = DocOf(*this);
+    if (!doc) {
+        m_pendingFootnote = m_pendingEndnote = 0;
+        return;
+    }
+    if (m_pendingFootnote) {
+        if (KVPage* page = GetPage())
+            if (KVFrame* area = page->GetNoteArea())
+                doc->RefitPageArea(area);
+    }
+    if (m_pendingEndnote) {
+        KVLine* from = nullptr;
+        for (KVLine* l = GetDocFirstLine(doc); l; l = GetNextLineInFlow(l)) {
+            if (l->m_noteNumber == m_pendingEndnote) {
+                from = GetPrevLineInFlow(l);
+                break;
+            }
+        }
+        if (!from)
+            from = GetDocLastLine(doc);
+        if (from) {
+            KVLine* end = doc->ReflowFrom(from, nullptr, TRUE);
+            doc->RedrawLines(from, end, 0, ViewOf(*this));
+        }
+    }
+    m_pendingFootnote = m_pendingEndnote = 0;
+}
+
+void KVCaret::RelayoutFloatingTableAnchor()
+{
+    // provisional: a cell split across table parts follows its table's anchor with the table
+    // layout across pages; a caret in an unsplit cell needs nothing here.
+}
+
+// ---- Input method state ----
+
+BOOL IsImeNativeMode()
+{
+    CWnd* main = AfxGetMainWnd();
+    HIMC context = ImmGetContext(main ? main->m_hWnd : nullptr);
+    DWORD conversion = 0;
+    DWORD sentence = 0;
+    const BOOL ok = context && ImmGetConversionStatus(context, &conversion, &sentence);
+    if (context)
+        ImmReleaseContext(main ? main->m_hWnd : nullptr, context);
+    return ok && conversion != 0;
+}
+
+void KVCaret::SetImeNativeMode(BOOL native)
+{
+    CWnd* main = AfxGetMainWnd();
+    HWND wnd = main ? main->m_hWnd : nullptr;
+    if (HIMC context = ImmGetContext(wnd)) {
+        DWORD conversion = 0;
+        DWORD sentence = 0;
+        ImmGetConversionStatus(context, &conversion, &sentence);
+        conversion &= ~static_cast<DWORD>(3);
+        if (native)
+            conversion |= IME_CMODE_NATIVE;
+        ImmSetConversionStatus(context, conversion, sentence);
+        ImmSetOpenStatus(context, native);
+        ImmReleaseContext(wnd, context);
+    }
+    m_imeNative = native ? 1 : 0;
+}
+
+void KVCaret::ToggleImeMode()
+{
+    Hide();
+    SetImeNativeMode(!IsImeNativeMode());
+    Update();
+}
+
+void KVCaret::OnInputModeChanged()
+{
+    m_imeNative = IsImeNativeMode() ? 1 : 0;
+    if (m_mode == caret_mode::kCaret) {
+        Hide();
+        Update();
+    }
+}
+
+int GetInputLanguage()
+{
+    const WORD language = static_cast<WORD>(reinterpret_cast<UINT_PTR>(GetKeyboardLayout(0)) & 0xFFFF);
+    switch (language) {
+    case 1042:
+        return 1;
+    case 1028:
+    case 2052:
+        return 2;
+    case 1041:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+// ---- Character attribute ----
+
+namespace {
+bool IsMarkLike(const KVCharNode& n)
+{
+    return (n.kind == node_kind::kText && (n.flags & node_flag::kGenerated)) ||
+           (n.kind == node_kind::kBookmark && n.flags != 0) || n.kind == node_kind::kAnchor ||
+           (n.kind == node_kind::kField && (n.flags & node_flag::kFieldObjectLike));
+}
+
+bool IsObjectLike(const KVCharNode& n)
+{
+    return n.kind == node_kind::kAnchor || (n.kind == node_kind::kField && (n.flags & node_flag::kFieldObjectLike));
+}
+}  // namespace
+
+void KVCaret::LoadCharAttr()
+{
+    CKivDoc* doc = m_context && m_context->m_document ? m_context->m_document : (m_line ? GetLineDocument(m_line) : nullptr);
+    const int count = m_line ? m_line->GetNodeCount() : 0;
+    if (!doc || count == 0 || !doc->m_textAtts)
+        return;
+    if (m_offset > count)
+        m_offset = static_cast<WORD>(count);
+    const KVLine* line = m_line;
+    int pick = 0;
+    const int o = m_offset;
+    if (o > 0) {
+        pick = o - 1;
+        if (o < count) {
+            const KVCharNode& before = *line->GetNode(o - 1);
+            const KVCharNode& after = *line->GetNode(o);
+            if (IsMarkLike(before) || (before.IsWordSeparator(FALSE) && !after.IsWordSeparator(FALSE)))
+                pick = o;
+        }
+    } else {
+        const KVCharNode& first = *line->GetNode(0);
+        if (first.IsWordSeparator(FALSE)) {
+            if (first.kind == node_kind::kBookmark && first.flags != 0) {
+                pick = std::min(line->GetFirstTextOffset(nullptr), count - 1);
+            } else {
+                KVLine* prev = line->m_pOwner ? line->m_pOwner->GetPrev(line) : nullptr;
+                if (prev && prev->GetNodeCount() > 0 && !prev->IsParagraphEnd()) {
+                    line = prev;
+                    pick = prev->GetNodeCount() - 1;
+                }
+            }
+        }
+    }
+    while (pick > 0 && IsObjectLike(*line->GetNode(pick)))
+        --pick;
+    const KVCharNode& chosen = *line->GetNode(pick);
+    KVTextAtt att = doc->m_textAtts->GetAttOrDefault(chosen.attIndex);
+    att.ruby = 0;
+    att.options = 0;
+    att.rubyFlags = 0;
+    att.kept27 = 0;
+    att.shape &= static_cast<WORD>(~0x30);
+    m_attribute = att;
+}
+
+WORD KVCaret::GetCharAttrIndex()
+{
+    CKivDoc* doc = DocOf(*this);
+    if (!doc && m_line)
+        doc = GetLineDocument(m_line);
+    return doc && doc->m_textAtts ? static_cast<WORD>(doc->m_textAtts->FindOrAdd(m_attribute)) : 0;
+}
+
+int KVCaret::GetCharHeight() const { return std::max(m_attribute.sizeWide, m_attribute.sizeLatin); }
+
+const KVParaAtt* KVCaret::GetParaAttr() const
+{
+    const KVLine* line = m_mode == caret_mode::kCaret ? m_line : m_mode == caret_mode::kBlock ? m_anchorLine : nullptr;
+    CKivDoc* doc = line ? GetLineDocument(line) : nullptr;
+    if (!line || !doc || !doc->m_paraAtts)
+        return nullptr;
+    return &doc->m_paraAtts->GetAttOrDefault(line->m_paraAtt);
+}

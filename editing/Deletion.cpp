@@ -1,0 +1,452 @@
+// Deletion: Delete and Backspace at the caret, blocks and column blocks, the word and line
+// deletions, and the trimming of provisional input-method text.
+#include <algorithm>
+
+#include "app/CKivView.h"
+#include "app/MessageBoxes.h"
+#include "app/ProcessFlags.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVCharNode.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVParaAttArray.h"
+#include "docmodel/KVTextAttArray.h"
+#include "editing/KVCaret.h"
+#include "editing/ProvisionalNumbering.h"
+#include "editing/TextFlow.h"
+#include "layout/LayoutSettings.h"
+#include "layout/ProvisionalOutlineNumbering.h"
+#include "objedit/ProvisionalTextServices.h"
+#include "platform/ui/MessageBox.h"
+#include "tables/CTableCell.h"
+#include "tables/TableParts.h"
+#include "undo/KVUndoManager.h"
+#include "undo/KVUndoTextRecords.h"
+
+namespace {
+constexpr DWORD kReadOnly = 0x800;
+constexpr DWORD kBreaksAtWords = 0x800000;
+constexpr UINT kEndnoteMessage = 20211;
+constexpr UINT kFootnoteMessage = 20241;
+
+CKivDoc* DocOf(const KVCaret& caret)
+{
+    if (caret.m_context && caret.m_context->m_document)
+        return caret.m_context->m_document;
+    return caret.m_line ? GetLineDocument(caret.m_line) : nullptr;
+}
+
+bool IsReadOnly(const CKivDoc* doc) { return doc && (doc->m_flags & kReadOnly) && !g_documentBusy && !g_internalEdit; }
+
+bool IsPlaced(const KVLine* line) { return line && line->m_position != KVLine::kUnplaced; }
+
+bool IsGenerated(const KVCharNode* n) { return n && n->kind == node_kind::kText && (n->flags & node_flag::kGenerated); }
+
+bool Overlaps(const CKivDoc* doc, const KVCharNode* n)
+{
+    return n && n->IsTextCarrying() && !n->IsLineFeed() && doc->m_textAtts &&
+           (doc->m_textAtts->GetAttOrDefault(n->attIndex).options & 0x04);
+}
+
+KVLine* ParagraphFirstLine(KVLine* line)
+{
+    while (line && !line->IsParagraphStart()) {
+        KVLine* prev = line->m_pOwner ? line->m_pOwner->GetPrev(line) : nullptr;
+        if (!prev)
+            break;
+        line = prev;
+    }
+    return line;
+}
+
+bool RangeHasGenerated(KVLine* a, int ao, KVLine* b, int bo)
+{
+    for (KVLine* l = a; l; l = GetNextLineInFlow(l)) {
+        const int from = l == a ? ao : 0;
+        const int to = l == b ? bo : l->GetNodeCount();
+        for (int i = from; i < to; ++i)
+            if (IsGenerated(l->GetNode(i)))
+                return true;
+        if (l == b)
+            break;
+    }
+    return false;
+}
+
+// One stretch of a block taken out: with undo through a text block record (code 8225), else
+// directly. false when nothing could be deleted.
+bool DeleteStretch(CKivDoc* doc, KVLine* a, int ao, KVLine* b, int bo, bool undo)
+{
+    KVUndoManager* manager = doc->GetUndoManager();
+    if (undo && manager) {
+        auto* record = new KVUndoTextBlock;
+        if (record->Capture(manager, doc, a, b, ao, bo)) {
+            if (!manager->Push(undo_code::kDeleteBlock, record)) {
+                delete record;
+                manager->Clear();
+            }
+            return true;
+        }
+        delete record;
+        manager->Clear();
+    } else if (manager) {
+        manager->Clear();
+    }
+    return doc->DeleteTextRange(a, b, ao, bo) != FALSE;
+}
+}  // namespace
+
+int KVCaret::CheckBlockDeletable() const
+{
+    if (m_mode != caret_mode::kBlock || (m_columnBlock && !IsColumnBlockBalanced()) || !m_anchorLine || !m_line)
+        return 0;
+    if (m_anchorLine->m_noteNumber == 0 && m_line->m_noteNumber == 0)
+        return 1;
+    const KVFrame* holder = m_line->m_pOwner ? m_line->m_pOwner->m_pOwnerFrame : nullptr;
+    const bool body = holder && holder->m_kind == frame_kind::kBodyText;
+    const bool noteArea = holder && holder->m_kind == frame_kind::kNoteArea;
+    const bool differentItems = m_anchorLine->m_noteNumber != m_line->m_noteNumber;
+    if (BlockHasFieldKind(node_kind::kNote, node_flag::kEndnoteMark) || (body && differentItems)) {
+        MessageBoxById(kEndnoteMessage, kEndnoteMessage - 1, MB_OK | MB_ICONSTOP);
+        return 0;
+    }
+    if (BlockHasFieldKind(node_kind::kNote, node_flag::kFootnoteMark) || (noteArea && differentItems)) {
+        MessageBoxById(kFootnoteMessage, kFootnoteMessage - 1, MB_OK | MB_ICONSTOP);
+        return 0;
+    }
+    return 1;
+}
+
+int KVCaret::DeleteBlock(BOOL undo)
+{
+    CKivDoc* doc = DocOf(*this);
+    if (!m_anchorLine || !m_line || (m_columnBlock && !IsColumnBlockBalanced()) || !doc)
+        return 0;
+    const bool useUndo = undo && !g_undoSuspended && doc->GetUndoManager();
+    KVLine* a = m_anchorLine;
+    int ao = m_anchorOffset;
+    KVLine* b = m_line;
+    int bo = m_offset;
+    OrderTextPositions(a, ao, b, bo);
+    if (m_columnBlock) {
+        // From the last line back, so that the earlier lines stay where they are.
+        bool recording = useUndo;
+        for (KVLine* l = b; l;) {
+            KVLine* prev = l == a ? nullptr : GetPrevLineInFlow(l);
+            int from = 0;
+            int to = 0;
+            if (GetColumnBlockSpan(l, &from, &to) && to > from) {
+                if (!DeleteStretch(doc, l, from, l, to, recording))
+                    recording = false;
+            }
+            l = prev;
+        }
+        m_columnBlock = 0;
+    } else if (!DeleteStretch(doc, a, ao, b, bo, useUndo)) {
+        return 0;
+    }
+    SetAnchor(nullptr, 0);
+    SetPos(a, ao, caret_mode::kCaret);
+    return 1;
+}
+
+int KVCaret::PrepareDeleteForward()
+{
+    CKivDoc* doc = DocOf(*this);
+    if (m_mode != caret_mode::kCaret || !doc || IsReadOnly(doc) || !m_line)
+        return 0;
+    const int count = m_line->GetNodeCount();
+    if (count == 0 || m_offset >= count)
+        return 0;
+    const KVCharNode* node = m_line->GetNode(m_offset);
+    if (m_offset == count - 1) {
+        KVLine* next = GetNextLineInFlow(m_line);
+        const KVFrame* holder = m_line->m_pOwner ? m_line->m_pOwner->m_pOwnerFrame : nullptr;
+        if (!next && holder && holder->m_kind == frame_kind::kCellText && holder->m_pCell)
+            if (const CTableCell* piece = GetNextCellPiece(doc, holder->m_pCell))
+                next = piece->m_pFrame ? piece->m_pFrame->GetFirstLine() : nullptr;
+        if (!next)
+            return 0;
+        if (next->m_noteNumber != m_line->m_noteNumber)
+            return 0;
+        if (node->IsLineFeed() && count > 1 && IsGenerated(next->GetNode(0))) {
+            SelectToLineText(next);
+            return 0;
+        }
+    }
+    if (doc->IsInsideCharGroup(m_line, m_offset + 1)) {
+        SelectCharGroup();
+        return 0;
+    }
+    switch (node->kind) {
+    case node_kind::kBookmark:
+        return 0;
+    case node_kind::kNote:
+        MessageBeep(static_cast<UINT>(-1));
+        SelectNodeAtCaret();
+        return 0;
+    case node_kind::kAnchor:
+        MessageBeep(static_cast<UINT>(-1));
+        SelectObjectAtCaret(node);
+        if (m_mode != caret_mode::kBlock)
+            SelectNodeAtCaret();
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+int KVCaret::DeleteChar(BOOL forward, BOOL undo)
+{
+    CKivDoc* doc = DocOf(*this);
+    if ((m_mode != caret_mode::kCaret && m_mode != caret_mode::kBlock) || !m_line || !doc || IsReadOnly(doc))
+        return 0;
+    if (g_undoSuspended)
+        undo = FALSE;
+    BYTE flags = 7;
+    bool deletedGenerated = false;
+    bool wasBlock = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (m_mode == caret_mode::kBlock) {
+            if (!CheckBlockDeletable())
+                return 0;
+            RedrawBlock();
+            if (!HasBlock()) {
+                MessageBeep(static_cast<UINT>(-1));
+                SetPos(m_anchorLine, m_anchorOffset, caret_mode::kCaret);
+                m_columnBlock = 0;
+                Update();
+                return 1;
+            }
+            KVLine* a = m_anchorLine;
+            int ao = m_anchorOffset;
+            KVLine* b = m_line;
+            int bo = m_offset;
+            OrderTextPositions(a, ao, b, bo);
+            deletedGenerated = RangeHasGenerated(a, ao, b, bo);
+            if (!DeleteBlock(undo))
+                return 0;
+            wasBlock = true;
+            break;
+        }
+        if (pass == 1)
+            return 0;
+        if (forward) {
+            if (m_offset >= m_line->GetNodeCount()) {
+                KVLine* next = GetNextLineInFlow(m_line);
+                if (!next)
+                    return 0;
+                SetPos(next, 0, kKeepMode);
+            }
+            if (IsAtFieldMarker(FALSE))
+                MoveRightOverFields(TRUE);
+        } else {
+            if (IsAtNumberStart(FALSE))
+                return ChangeNumberLevelByKey(FALSE) ? 1 : 1;
+            if (m_offset == 0 && !GetPrevLineInFlow(m_line)) {
+                const KVFrame* holder = GetFrame();
+                const CTableCell* prevPiece =
+                    holder && holder->m_pCell ? GetPrevCellPiece(doc, holder->m_pCell) : nullptr;
+                KVLine* prevLast = prevPiece && prevPiece->m_pFrame ? prevPiece->m_pFrame->GetLastLine() : nullptr;
+                if (!prevLast || prevLast->GetNodeCount() == 0)
+                    return 0;
+                SetPos(prevLast, prevLast->GetNodeCount(), kKeepMode);
+            }
+            if (!MoveLeftOverFields(TRUE))
+                return 0;
+        }
+        if (!PrepareDeleteForward()) {
+            if (m_mode == caret_mode::kBlock)
+                continue;  // the preparation selected something: that is deleted instead
+            if (!forward)
+                MoveRightOverFields(FALSE);
+            return 0;
+        }
+        break;
+    }
+
+    KVLine* start = m_line;
+    if (!wasBlock) {
+        const KVCharNode* node = m_line->GetNode(m_offset);
+        KVLine* paragraph = ParagraphFirstLine(m_line);
+        if (IsGenerated(node) && ParagraphHasNumbering(paragraph)) {
+            RemoveParagraphNumbering(m_context, paragraph);
+            SetPos(paragraph, 0, caret_mode::kCaret);
+            doc->RelayoutAfterEdit(paragraph, paragraph, edit_kind::kRemoved, 7, m_context);
+            Update();
+            return 1;
+        }
+        if (IsPlaced(m_line))
+            Hide();
+        int width = 1;
+        const bool lineFeed = node->IsLineFeed();
+        if (!lineFeed) {
+            if (forward) {
+                // The chain of characters that overlap the next one.
+                for (int i = m_offset; Overlaps(doc, m_line->GetNode(i)) && i + 1 < m_line->GetNodeCount(); ++i)
+                    ++width;
+            } else {
+                while (m_offset > 0 && Overlaps(doc, m_line->GetNode(m_offset - 1))) {
+                    --m_offset;
+                    ++width;
+                }
+            }
+        }
+        KVLine* next = lineFeed ? GetNextLineInFlow(m_line) : nullptr;
+        if (!doc->DeleteNodes(m_line, m_offset, width, forward ? 1 : 0, undo ? 1 : 0))
+            return 0;
+        if (lineFeed) {
+            if (next)
+                next->MarkForLayout();
+            const bool wholeOneLine = m_line->IsParagraphStart() && m_line->IsParagraphEnd() && m_offset <= 1;
+            if (!wholeOneLine) {
+                for (KVLine* l = next; l && l->m_pOwner == m_line->m_pOwner; l = l->m_pOwner->GetNext(l)) {
+                    l->m_paraAtt = m_line->m_paraAtt;
+                    if (l->IsParagraphEnd())
+                        break;
+                }
+            }
+            m_line->m_flags[0] &= static_cast<BYTE>(~line_flag::kParaEnd);
+        } else if (IsKeyInputPending()) {
+            flags = 5;
+        }
+    }
+    start = m_line;
+    KVLine* prevInParagraph = start && !start->IsParagraphStart() && start->m_pOwner ? start->m_pOwner->GetPrev(start) : nullptr;
+    bool fromEarlier = wasBlock || (start && start->GetNodeCount() == 0);
+    if (!fromEarlier && start) {
+        const KVParaAtt& para = doc->m_paraAtts ? doc->m_paraAtts->GetAttOrDefault(start->m_paraAtt) : KVParaAtt();
+        if ((para.options & 0xC0) || (doc->m_flags & kBreaksAtWords)) {
+            bool separator = false;
+            for (int i = 0; i < m_offset && !separator; ++i)
+                separator = start->GetNode(i)->IsWordSeparator(FALSE);
+            fromEarlier = !separator;
+        }
+    }
+    KVLine* from = fromEarlier && prevInParagraph ? prevInParagraph : start;
+    KVLine* end = start;
+    if (deletedGenerated)
+        end = RenumberOutlineFrom(m_context, from);
+    doc->RelayoutAfterEdit(from, end, edit_kind::kRemoved, flags, m_context);
+    doc->SetModifiedFlag(TRUE);
+    LoadCharAttr();
+    Update();
+    FlushNoteLayout();
+    RelayoutFloatingTableAnchor();
+    if (m_context)
+        m_context->ScrollToTextPos(m_line, m_offset, scroll_place::kAnywhere, 0);
+    return 1;
+}
+
+int KVCaret::DeleteTypedRange(KVLine* firstLine, int from, int to)
+{
+    CKivDoc* doc = DocOf(*this);
+    if (from >= to || !firstLine || !doc)
+        return 0;
+    KVLine* fromLine = nullptr;
+    KVLine* toLine = nullptr;
+    int fromOffset = 0;
+    int toOffset = 0;
+    int total = 0;
+    for (KVLine* l = firstLine; l && !toLine; l = GetNextLineInFlow(l)) {
+        const int n = l->GetNodeCount();
+        if (!fromLine && from <= total + n) {
+            fromLine = l;
+            fromOffset = from - total;
+        }
+        if (fromLine && to <= total + n) {
+            toLine = l;
+            toOffset = to - total;
+        }
+        total += n;
+    }
+    if (!fromLine || !toLine)
+        return 0;
+    if (!doc->DeleteTextRange(fromLine, toLine, fromOffset, toOffset))
+        return 0;
+    fromLine->MarkForLayout();
+    if (KVUndoManager* manager = doc->GetUndoManager()) {
+        KVUndoNode* top = manager->GetUndoStack().top;
+        auto* chars = top ? dynamic_cast<KVUndoChars*>(top->record) : nullptr;
+        const int removed = to - from;
+        if (top && chars && (top->code == undo_code::kTyping || top->code == undo_code::kInsertedText) &&
+            chars->m_count == removed)
+            manager->PopNode(manager->GetUndoStack(), TRUE);
+        else if (top && chars && top->code == undo_code::kTyping && chars->m_count > removed)
+            chars->m_count -= removed;
+        else
+            manager->Clear();
+    }
+    SetPos(fromLine, fromOffset, kKeepMode);
+    return 1;
+}
+
+namespace {
+bool IsSpaceOrTab(const KVCharNode* n) { return n && n->kind == node_kind::kText && (n->Code() == ' ' || n->Code() == 9); }
+}  // namespace
+
+int KVCaret::DeletePrevWord()
+{
+    if (m_mode == caret_mode::kBlock)
+        return DeleteChar(FALSE, TRUE);
+    if (m_mode != caret_mode::kCaret || !m_line)
+        return 0;
+    if (m_offset == 0 && !MoveToPrevHolder())
+        return 0;
+    int i = m_offset;
+    while (i > 0 && IsSpaceOrTab(m_line->GetNode(i - 1)))
+        --i;
+    while (i > 0 && !IsSpaceOrTab(m_line->GetNode(i - 1)) && !m_line->GetNode(i - 1)->IsLineFeed())
+        --i;
+    if (i == m_offset)
+        return 0;
+    SetAnchor(m_line, i);
+    m_mode = caret_mode::kBlock;
+    return DeleteChar(FALSE, TRUE);
+}
+
+int KVCaret::DeleteNextWord()
+{
+    if (m_mode == caret_mode::kBlock)
+        return DeleteChar(FALSE, TRUE);
+    if (m_mode != caret_mode::kCaret || !m_line)
+        return 0;
+    const KVCharNode* at = m_line->GetNode(m_offset);
+    if (at && at->IsLineFeed()) {
+        if (!MoveToNextHolder())
+            return 0;
+        return DeleteChar(TRUE, TRUE);
+    }
+    if (m_offset >= m_line->GetNodeCount() && !MoveToNextHolder())
+        return 0;
+    const int n = m_line->GetNodeCount();
+    int i = m_offset;
+    while (i < n && IsSpaceOrTab(m_line->GetNode(i)))
+        ++i;
+    while (i < n && !IsSpaceOrTab(m_line->GetNode(i)) && !m_line->GetNode(i)->IsLineFeed())
+        ++i;
+    if (i == m_offset)
+        return 0;
+    SetAnchor(m_line, m_offset);
+    SetPos(m_line, i, caret_mode::kBlock);
+    return DeleteChar(FALSE, TRUE);
+}
+
+int KVCaret::DeleteLine()
+{
+    if (m_mode == caret_mode::kBlock)
+        return DeleteChar(FALSE, TRUE);
+    if (m_mode != caret_mode::kCaret || !m_line)
+        return 0;
+    int end = m_line->GetNodeCount();
+    const bool lastOfHolder = m_line->m_pOwner && m_line->m_pOwner->GetTail() == m_line;
+    if (lastOfHolder && end > 0 && m_line->GetLastNode()->IsLineFeed())
+        --end;
+    if (end <= 0)
+        return 0;
+    SetAnchor(m_line, 0);
+    SetPos(m_line, end, caret_mode::kBlock);
+    return DeleteChar(FALSE, TRUE);
+}

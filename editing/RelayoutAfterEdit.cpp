@@ -1,0 +1,44 @@
+// The one call every text edit, undo and redo makes after it changed the nodes of some lines:
+// the lines are laid out again and shown, and the holders around them follow their new size.
+#include "app/CKivView.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "editing/KVCaret.h"
+#include "editing/TextFlow.h"
+
+void CKivDoc::RelayoutAfterEdit(KVLine* line, KVLine* endLine, int editKind, BYTE redrawFlags, KVKivOp* context)
+{
+    if (!line || !line->m_pOwner)
+        return;
+    KVFrame* holder = line->m_pOwner->m_pOwnerFrame;
+    if (!holder)
+        return;
+    (void)editKind;
+    CKivView* view = context ? context->m_view : nullptr;
+    // The edited line may have lost every node; the layout starts from the next one that has some.
+    KVLine* start = line;
+    while (start && start->GetNodeCount() == 0 && start->m_pOwner && start->m_pOwner->GetNext(start))
+        start = start->m_pOwner->GetNext(start);
+    if (start && start->m_position == KVLine::kUnplaced) {
+        // Lines an edit split off are not placed yet: the layout starts at the placed line before.
+        KVLine* prev = start->m_pOwner ? start->m_pOwner->GetPrev(start) : nullptr;
+        while (prev && prev->m_position == KVLine::kUnplaced)
+            prev = prev->m_pOwner->GetPrev(prev);
+        if (prev)
+            start = prev;
+    }
+    if (!start)
+        return;
+    // provisional: a cell grows or shrinks its row to its text, and a cut cell follows its text
+    // through the pieces, with the table layout across pages; until then a cell's lines are laid
+    // out in their frame as any holder's.
+    RelayoutAndRedraw(start, endLine && endLine != line ? endLine : start, redrawFlags, view);
+    if (holder->IsPlacedInText() && holder->m_kind != frame_kind::kCellText)
+        RelayoutObjectAnchor(holder);
+    if (holder->m_kind == frame_kind::kNoteArea || holder->m_kind == frame_kind::kHeader ||
+        holder->m_kind == frame_kind::kFooter)
+        RefitPageArea(holder);
+}

@@ -1,0 +1,45 @@
+// The edit context's deletion at the caret and its typing of several characters at once.
+#include "app/ProcessFlags.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "editing/KVCaret.h"
+
+int KVKivOp::DeleteSelection(BOOL forward, int count)
+{
+    KVCaret* caret = m_caret;
+    if (!caret || !m_document)
+        return 0;
+    if (caret->m_mode == caret_mode::kObjects) {
+        // provisional: deleting the selected objects (their undo record, code 8226) comes with
+        // the object commands; until then the objects stay and nothing is deleted.
+        return 0;
+    }
+    if (caret->m_mode == caret_mode::kBlock)
+        return caret->DeleteChar(forward, TRUE);
+    if (caret->m_mode != caret_mode::kCaret)
+        return 0;
+    int result = 0;
+    for (int i = 0; i < count; ++i) {
+        g_moreDeletionsFollow = i + 1 < count ? 1 : 0;
+        result = caret->DeleteChar(forward, TRUE);
+        if (!result)
+            break;
+    }
+    g_moreDeletionsFollow = 0;
+    return result;
+}
+
+int KVKivOp::InsertTypedText(const WCHAR* text, int length, BOOL undo)
+{
+    if (!m_caret || !text)
+        return 0;
+    int typed = 0;
+    for (int i = 0; i < length; ++i) {
+        const UINT ch = text[i] == 13 ? 10 : static_cast<UINT>(text[i]);
+        if (!m_caret->InsertChar(ch, 0, 0, undo, 4))
+            break;
+        ++typed;
+    }
+    return typed;
+}

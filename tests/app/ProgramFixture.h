@@ -1,0 +1,145 @@
+#pragma once
+// One program for the whole suite (a process has one): started with a document of several pages
+// on the command line, and the fixture of the tests that use it.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QWidget>
+
+#include "app/CKivApp.h"
+#include "app/CKivView.h"
+#include "app/CMainFrame.h"
+#include "app/KVSystemEnv.h"
+#include "app/ProcessFlags.h"
+#include "app/SingleInstance.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+#include "editing/ActiveDocument.h"
+#include "objedit/KVCoordinateMapping.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/app/AppDocument.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace app_test {
+
+namespace fs = std::filesystem;
+
+inline bool RunUntil(const std::function<bool()>& done, int milliseconds = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+inline std::u16string U16(const fs::path& p) { return QString::fromStdString(p.string()).toStdU16String(); }
+
+// One program for the whole suite, as a process has one.
+struct Program {
+    fs::path folder;
+    fs::path document, second;
+    int pages = 0;
+    CKivApp app;
+    RecordingMessageBoxPresenter boxes;
+    RecordingPopupMenuPresenter menus;
+    bool started = false;
+    KVAppEnv* settings = nullptr;
+
+    Program()
+    {
+        char pattern[] = "/tmp/melvar-app-test-XXXXXX";
+        folder = ::mkdtemp(pattern);
+        ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+        ::setenv("MELVAR_CONFIG_DIR", (folder / "config").c_str(), 1);
+        ResetSettingsStoreForTest();
+        EnsureUiApplication();
+        g_systemEnv.Init();
+        document = folder / "several.mlv";
+        second = folder / "second.mlv";
+        pages = app_test::WriteDocument(U16(document), 40);
+        app_test::WriteDocument(U16(second), 12, u"second");
+        SetAppEnv(nullptr);  // the program makes its own settings object
+        app.m_lpCmdLine = CString(U16(document));
+        started = app.InitInstance();
+        settings = GetAppEnv();
+    }
+    ~Program()
+    {
+        // As the exit command does: the frame closes with its document.
+        if (CWnd* main = AfxGetMainWnd())
+            main->SendMessage(WM_CLOSE);
+        SetAppEnv(settings);  // other suites may have installed settings of their own meanwhile
+        app.ExitInstance();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    CKivDoc* Doc() const { return GetActiveKivDoc(); }
+    CKivView* View() const { return CKivView::FromDocument(Doc()); }
+    CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+};
+
+inline Program* g_program = nullptr;
+
+inline Program& TheProgram()
+{
+    if (!g_program)
+        g_program = new Program;
+    return *g_program;
+}
+
+// The program ends before the process does, while Qt is still there.
+class ProgramEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        delete g_program;
+        g_program = nullptr;
+    }
+};
+inline const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ProgramEnvironment);
+
+class Application : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(TheProgram().started);
+        ASSERT_GE(TheProgram().pages, 2);
+        // The first paint hands the command line's document to the frame.
+        ASSERT_TRUE(RunUntil([] {
+            CKivDoc* doc = TheProgram().Doc();
+            return doc && doc->GetPathName() == CString(U16(TheProgram().document));
+        })) << Dump();
+        ASSERT_NE(TheProgram().View(), nullptr);
+    }
+    Program& P() { return TheProgram(); }
+    static std::string Dump()
+    {
+        std::string out = "boxes:";
+        for (auto& b : TheProgram().boxes.boxes)
+            out += " [" + b.text.ToUtf8() + "]";
+        CKivDoc* doc = TheProgram().Doc();
+        out += doc ? " path=" + doc->GetPathName().ToUtf8() : " no document";
+        out += " startup=" + CString(g_startupPath).ToUtf8() + " firstPaint=" + std::to_string(g_firstPaint);
+        return out;
+    }
+};
+
+}  // namespace app_test

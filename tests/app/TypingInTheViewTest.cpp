@@ -1,0 +1,132 @@
+// Writing in the program as a user does: keys and input-method events reach the view of a new
+// document, Hangul is composed in place, and what was typed is saved and read back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+#include "app/RunFileDialog.h"
+#include "docmodel/KVCharNode.h"
+#include "editing/KVCaret.h"
+#include "mlv2txt/Mlv2txt.h"
+#include "tests/app/ProgramFixture.h"
+#include "undo/KVUndoTextRecords.h"
+
+namespace {
+using namespace app_test;
+
+class TypingInTheView : public Application {
+public:
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(P().started);
+        P().app.OnFileNew();
+        ASSERT_NE(View(), nullptr);
+        ASSERT_EQ(View()->m_mode, view_mode::kEdit);
+    }
+    void TearDown() override
+    {
+        // Back to the command line's document for the other tests.
+        P().Doc()->SetModifiedFlag(FALSE);
+        P().app.OpenFromCommandLine(CString(U16(P().document)));
+    }
+    CKivView* View() { return P().View(); }
+    QWidget* Widget() { return View()->GetWidget(); }
+    void Preedit(const QString& text)
+    {
+        QInputMethodEvent event(text, {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, text.size(), 1)});
+        QCoreApplication::sendEvent(Widget(), &event);
+    }
+    void Commit(const QString& text)
+    {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QCoreApplication::sendEvent(Widget(), &event);
+    }
+    void Key(int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(Widget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QCoreApplication::sendEvent(Widget(), &release);
+    }
+    void TypeLatin(const std::string& text)
+    {
+        for (char c : text)
+            Key(c == ' ' ? Qt::Key_Space : Qt::Key_A + (std::tolower(c) - 'a'), QString(QChar(c)));
+    }
+    // The body text in flow order, paragraph ends as '\n'.
+    std::u16string Text()
+    {
+        std::u16string text;
+        for (KVLine* l = P().Doc()->GetFirstTextLine(); l; l = GetNextLineInFlow(l))
+            for (int i = 0; i < l->GetNodeCount(); ++i)
+                text.push_back(static_cast<char16_t>(l->GetNode(i)->Code()));
+        return text;
+    }
+    int UndoSteps() { return P().Doc()->GetUndoManager()->GetUndoStack().count; }
+};
+
+TEST_F(TypingInTheView, AHangulSyllableIsComposedInPlaceAndCommittedOnce)
+{
+    Preedit(QString::fromUtf16(u"ㅎ"));
+    EXPECT_EQ(Text(), u"ㅎ\n");
+    Preedit(QString::fromUtf16(u"하"));
+    EXPECT_EQ(Text(), u"하\n") << "the provisional syllable changes in place";
+    Preedit(QString::fromUtf16(u"한"));
+    EXPECT_EQ(Text(), u"한\n");
+    EXPECT_EQ(View()->m_imeProvisionalLength, 1);
+    Commit(QString::fromUtf16(u"한"));
+    EXPECT_EQ(Text(), u"한\n");
+    EXPECT_EQ(View()->m_imeProvisionalLength, 0);
+    ASSERT_EQ(UndoSteps(), 1);
+    EXPECT_EQ(P().Doc()->GetUndoManager()->GetUndoStack().top->code, undo_code::kTyping);
+    EXPECT_EQ(P().Doc()->GetCaret()->m_offset, 1);
+}
+
+TEST_F(TypingInTheView, AnEmptiedCompositionRemovesTheProvisionalCharacter)
+{
+    TypeLatin("ab");
+    Preedit(QString::fromUtf16(u"ㄱ"));
+    EXPECT_EQ(Text(), u"abㄱ\n");
+    Preedit(QString());
+    EXPECT_EQ(Text(), u"ab\n");
+    EXPECT_EQ(P().Doc()->GetCaret()->m_offset, 2) << "the caret stays where the composition began";
+}
+
+TEST_F(TypingInTheView, KoreanAndLatinTextIsSavedAndReadBackByTheTextLibrary)
+{
+    TypeLatin("Hello ");
+    for (const char16_t* step : {u"ㅎ", u"하", u"한"})
+        Preedit(QString::fromUtf16(step));
+    Commit(QString::fromUtf16(u"한"));
+    for (const char16_t* step : {u"ㄱ", u"그", u"글"})
+        Preedit(QString::fromUtf16(step));
+    Commit(QString::fromUtf16(u"글"));
+    Key(Qt::Key_Return, "\r");
+    TypeLatin("abc");
+    Key(Qt::Key_Backspace, "\b");
+    EXPECT_EQ(Text(), u"Hello 한글\nab\n");
+
+    const fs::path saved = P().folder / "typed.mlv";
+    SetSaveFileChooser([&](const CString&, CString& path, int& format) {
+        path = CString(U16(saved));
+        format = 0;
+        return TRUE;
+    });
+    P().Doc()->SaveDocumentAs();
+    SetSaveFileChooser(nullptr);
+    ASSERT_TRUE(fs::exists(saved)) << Dump();
+    const fs::path text = P().folder / "typed.txt";
+    ASSERT_EQ(mxConvertText(u"", u"", CString(U16(saved)), CString(U16(text))), 1);
+    std::ifstream in(text, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::u16string expected = u"\xFEFFHello 한글\r\nab\r\n";
+    EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(expected.data()), expected.size() * 2));
+}
+}  // namespace

@@ -1,0 +1,560 @@
+#include "undo/KVUndoTextRecords.h"
+
+#include <algorithm>
+
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVBookmark.h"
+#include "docmodel/KVCharNode.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "editing/KVCaret.h"
+#include "editing/KVTextPos.h"
+#include "editing/LineNodes.h"
+#include "editing/TextFlow.h"
+#include "undo/KVUndoManager.h"
+
+namespace {
+KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
+
+bool IsParagraphEndNode(const KVCharNode* n)
+{
+    return n && ((n->kind == node_kind::kText && n->Code() == 10) ||
+                 (n->kind == node_kind::kField && (n->flags & 0x04) && !(n->flags & 0x20) && n->Code() == 10));
+}
+
+bool Resolve(CKivDoc* doc, const KVTextPosInfo& info, KVTextPos* out)
+{
+    // Body text is found from the document's first text line, whatever its frames are numbered
+    // (a new document's body frame has number 0); other holders are found by their number.
+    if (info.holderKind == 0 || info.pageNumber == 0 || (info.frameNumber == 0 && info.holderKind != frame_kind::kBodyText))
+        return false;
+    return info.Resolve(doc, out, 0) && out->m_line;
+}
+
+// The place count nodes after (line, offset) through the flow.
+KVTextPos Advance(KVLine* line, int offset, int count)
+{
+    while (line) {
+        const int room = line->GetNodeCount() - offset;
+        if (count <= room)
+            return KVTextPos(line, offset + count);
+        count -= room;
+        KVLine* next = GetNextLineInFlow(line);
+        if (!next)
+            return KVTextPos(line, line->GetNodeCount());
+        line = next;
+        offset = 0;
+    }
+    return KVTextPos();
+}
+
+void PlaceCaret(KVKivOp* context, const KVTextPos& at)
+{
+    KVCaret* caret = context ? context->m_caret : nullptr;
+    if (!caret || !at.m_line)
+        return;
+    caret->SetPos(at.m_line, at.m_offset, caret_mode::kCaret, TRUE, TRUE);
+    caret->Update();
+    context->ScrollToTextPos(at.m_line, at.m_offset, 0, 0);
+}
+
+void SelectBlock(KVKivOp* context, const KVTextPos& from, const KVTextPos& to)
+{
+    KVCaret* caret = context ? context->m_caret : nullptr;
+    if (!caret || !from.m_line || !to.m_line)
+        return;
+    caret->Hide();
+    caret->SetAnchor(from.m_line, from.m_offset);
+    caret->SetPos(to.m_line, to.m_offset, caret_mode::kBlock, TRUE, TRUE);
+    caret->RedrawBlock();
+    context->ScrollToTextPos(to.m_line, to.m_offset, 0, 0);
+}
+
+// Puts nodes back at (line, offset): the line's node array takes them, and the lines are split
+// again at the paragraph ends among them. The line after the last restored one.
+KVLine* InsertNodesAt(CKivDoc* doc, KVLine* line, int offset, const KVCharNodeArray& nodes)
+{
+    line->EnsureNodes().InsertAt(std::clamp(offset, 0, line->GetNodeCount()), &nodes);
+    MarkLineForLayout(line);
+    KVLine* after = GetNextLineInFlow(line);
+    doc->PrepareLinesForLayout(HolderOf(line), line);
+    return after;
+}
+
+// The paragraphs of the nodes put back take their recorded attributes again.
+bool RestoreParagraphAttrs(KVLine* line, const std::vector<KVUndoChars::ParaEntry>& entries)
+{
+    bool changed = false;
+    KVLine* l = line;
+    for (const KVUndoChars::ParaEntry& entry : entries) {
+        while (l && !l->IsParagraphEnd())
+            l = GetNextLineInFlow(l);
+        if (!l)
+            break;
+        for (KVLine* p = l;; p = p->m_pOwner ? p->m_pOwner->GetPrev(p) : nullptr) {
+            if (!p)
+                break;
+            if (p->m_paraAtt != entry.endedPara) {
+                p->m_paraAtt = entry.endedPara;
+                changed = true;
+            }
+            if (p->IsParagraphStart())
+                break;
+        }
+        l = GetNextLineInFlow(l);
+        for (KVLine* f = l; f; f = GetNextLineInFlow(f)) {
+            if (f->m_paraAtt != entry.followingPara) {
+                f->m_paraAtt = entry.followingPara;
+                changed = true;
+            }
+            if (f->IsParagraphEnd())
+                break;
+        }
+    }
+    return changed;
+}
+
+void AddParaEntry(KVUndoChars& record, const KVLine* line, const KVCharNodeArray& nodes)
+{
+    if (nodes.Count() == 0 || !IsParagraphEndNode(nodes.NodeAt(nodes.Count() - 1)))
+        return;
+    const KVLine* next = line && line->m_pOwner ? line->m_pOwner->GetNext(line) : nullptr;
+    record.m_paraEntries.push_back(
+        {static_cast<DWORD>(record.m_count - 1), line->m_paraAtt, next ? next->m_paraAtt : line->m_paraAtt});
+}
+
+void Relayout(CKivDoc* doc, KVKivOp* context, KVLine* first, KVLine* last, int kind)
+{
+    if (first)
+        doc->RelayoutAfterEdit(first, last ? last : first, kind, 7, context);
+}
+}  // namespace
+
+// ---- Recording ----
+
+int RecordTyping(KVUndoManager* manager, CKivDoc* document, KVFrame* holder, KVLine* line, int offset, int count)
+{
+    if (!manager || !document || !holder || !line || count <= 0)
+        return 0;
+    KVTextPosInfo position;
+    if (!position.Set(document, holder, line, offset))
+        return 0;
+    KVUndoNode* top = manager->GetUndoStack().top;
+    auto* running = top && top->code == undo_code::kTyping ? dynamic_cast<KVUndoChars*>(top->record) : nullptr;
+    if (running && !IsParagraphEndNode(line->GetNode(offset)) && !running->m_nodes &&
+        KVTextPosInfo::Compare(position, running->m_position, running->m_count) == KVTextPosInfo::kAfterRun) {
+        running->m_count += count;
+        return 1;
+    }
+    auto* record = new KVUndoChars;
+    record->m_position = position;
+    record->m_count = count;
+    record->m_forward = 1;
+    if (!manager->Push(undo_code::kTyping, record)) {
+        delete record;
+        return 0;
+    }
+    return 1;
+}
+
+int RecordInsertedText(KVUndoManager* manager, CKivDoc* document, KVFrame* holder, KVLine* line, int offset,
+                       KVLineList* inserted)
+{
+    if (!manager || !document || !inserted)
+        return 0;
+    int count = 0;
+    for (KVLine* l = inserted->GetHead(); l; l = inserted->GetNext(l))
+        count += l->GetNodeCount();
+    if (count == 0)
+        return 0;
+    KVTextPosInfo position;
+    if (!position.Set(document, holder, line, offset))
+        return 0;
+    auto* record = new KVUndoChars;
+    record->m_position = position;
+    record->m_count = count;
+    if (!manager->Push(undo_code::kInsertedText, record)) {
+        delete record;
+        return 0;
+    }
+    return 1;
+}
+
+int RecordDeletedChars(KVUndoManager* manager, CKivDoc* document, KVFrame* holder, KVLine* line, int offset,
+                       int count, int forward)
+{
+    if (!manager || !document || !holder || !line || count <= 0 || line->GetNodeCount() < offset)
+        return 0;
+    KVTextPosInfo position;
+    if (!position.Set(document, holder, line, offset))
+        return 0;
+    KVUndoNode* top = manager->GetUndoStack().top;
+    auto* running = top && top->code == undo_code::kDeletedChars ? dynamic_cast<KVUndoChars*>(top->record) : nullptr;
+    if (running && running->m_nodes) {
+        const int relation = KVTextPosInfo::Compare(position, running->m_position, count);
+        if (relation == KVTextPosInfo::kAtRunStart && forward && running->m_forward) {
+            KVCharNodeArray taken;
+            if (!ExtractLineNodes(line, offset, count, &taken, TRUE))
+                return 0;
+            running->m_nodes->CopyRange(&taken, 0, taken.Count(), TRUE);
+            running->m_count += count;
+            AddParaEntry(*running, line, taken);
+            return 1;
+        }
+        if (relation == KVTextPosInfo::kBeforeRun && !forward && !running->m_forward) {
+            KVCharNodeArray taken;
+            if (!ExtractLineNodes(line, offset, count, &taken, TRUE))
+                return 0;
+            running->m_nodes->InsertAt(0, &taken);
+            for (KVUndoChars::ParaEntry& entry : running->m_paraEntries)
+                entry.nodeIndex += static_cast<DWORD>(count);
+            running->m_position.charOffset -= static_cast<DWORD>(count);
+            running->m_count += count;
+            if (IsParagraphEndNode(taken.NodeAt(taken.Count() - 1))) {
+                const KVLine* next = line->m_pOwner ? line->m_pOwner->GetNext(line) : nullptr;
+                running->m_paraEntries.insert(running->m_paraEntries.begin(),
+                                              {static_cast<DWORD>(count - 1), line->m_paraAtt,
+                                               next ? next->m_paraAtt : line->m_paraAtt});
+            }
+            return 1;
+        }
+    }
+    auto nodes = std::make_unique<KVCharNodeArray>();
+    const KVLine* next = line->m_pOwner ? line->m_pOwner->GetNext(line) : nullptr;
+    const WORD endedPara = line->m_paraAtt;
+    const WORD followingPara = next ? next->m_paraAtt : line->m_paraAtt;
+    if (!ExtractLineNodes(line, offset, count, nodes.get(), TRUE))
+        return 0;
+    auto* record = new KVUndoChars;
+    record->m_position = position;
+    record->m_count = count;
+    record->m_forward = forward ? 1 : 0;
+    if (IsParagraphEndNode(nodes->NodeAt(nodes->Count() - 1)))
+        record->m_paraEntries.push_back({static_cast<DWORD>(count - 1), endedPara, followingPara});
+    record->m_nodes = std::move(nodes);
+    if (!manager->Push(undo_code::kDeletedChars, record)) {
+        // The characters are out of the line already: put them back so that the caller's own
+        // deletion takes them.
+        line->EnsureNodes().InsertAt(offset, record->m_nodes.get());
+        delete record;
+        return 0;
+    }
+    return 1;
+}
+
+// ---- Characters ----
+
+int UndoInsertChars(KVUndoManager*, KVKivOp* context, CObject* object, int)
+{
+    auto* record = dynamic_cast<KVUndoChars*>(object);
+    CKivDoc* doc = context ? context->m_document : nullptr;
+    KVTextPos at;
+    if (!record || !doc || record->m_count <= 0 || !Resolve(doc, record->m_position, &at))
+        return 0;
+    auto nodes = std::make_unique<KVCharNodeArray>();
+    record->m_paraEntries.clear();
+    // The paragraph ends among the nodes keep the attributes of the paragraphs they join.
+    {
+        KVLine* l = at.m_line;
+        int offset = at.m_offset;
+        int left = record->m_count;
+        while (l && left > 0) {
+            const int take = std::min(left, l->GetNodeCount() - offset);
+            for (int i = 0; i < take; ++i)
+                if (IsParagraphEndNode(l->GetNode(offset + i))) {
+                    const KVLine* next = GetNextLineInFlow(l);
+                    record->m_paraEntries.push_back({static_cast<DWORD>(record->m_count - left + i), l->m_paraAtt,
+                                                     next ? next->m_paraAtt : l->m_paraAtt});
+                }
+            left -= std::max(take, 0);
+            l = GetNextLineInFlow(l);
+            offset = 0;
+        }
+    }
+    if (!ExtractLineNodes(at.m_line, at.m_offset, record->m_count, nodes.get(), TRUE))
+        return 0;
+    record->m_nodes = std::move(nodes);
+    doc->PrepareLinesForLayout(HolderOf(at.m_line), at.m_line);
+    KVTextPos place;
+    if (!Resolve(doc, record->m_position, &place))
+        place = at;
+    Relayout(doc, context, place.m_line, place.m_line, edit_kind::kRemoved);
+    if (Resolve(doc, record->m_position, &place))
+        PlaceCaret(context, place);
+    return 1;
+}
+
+int UndoDeleteChars(KVUndoManager*, KVKivOp* context, CObject* object, int)
+{
+    auto* record = dynamic_cast<KVUndoChars*>(object);
+    CKivDoc* doc = context ? context->m_document : nullptr;
+    KVTextPos at;
+    if (!record || !doc || !record->m_nodes || record->m_count <= 0 || !Resolve(doc, record->m_position, &at))
+        return 0;
+    KVLine* after = InsertNodesAt(doc, at.m_line, at.m_offset, *record->m_nodes);
+    record->m_nodes.reset();
+    KVTextPos start;
+    if (!Resolve(doc, record->m_position, &start))
+        start = at;
+    RestoreParagraphAttrs(start.m_line, record->m_paraEntries);
+    Relayout(doc, context, start.m_line, after, edit_kind::kInserted);
+    if (Resolve(doc, record->m_position, &start))
+        PlaceCaret(context, Advance(start.m_line, start.m_offset, record->m_count));
+    return 1;
+}
+
+// ---- Blocks ----
+
+KVUndoTextBlock::KVUndoTextBlock() = default;
+
+KVUndoTextBlock::~KVUndoTextBlock()
+{
+    delete m_lines;
+    delete m_footnotes;
+    delete m_endnotes;
+    delete m_bookmarks;
+    if (m_objects) {
+        for (KVFrame* f = m_objects->GetHead(); f;) {
+            KVFrame* next = m_objects->GetNext(f);
+            m_objects->Unlink(f);
+            // It left the document with its picture released: let it take it back, so that
+            // deleting it releases it once.
+            f->RetainImageRef();
+            delete f;
+            f = next;
+        }
+        delete m_objects;
+    }
+}
+
+int KVUndoTextBlock::Capture(KVUndoManager*, CKivDoc* document, KVLine* startLine, KVLine* endLine, int startOffset,
+                             int endOffset)
+{
+    if (!document || !startLine || !endLine)
+        return 0;
+    if (!m_start.Set(document, HolderOf(startLine), startLine, startOffset) ||
+        !m_end.Set(document, HolderOf(endLine), endLine, endOffset))
+        return 0;
+    auto lines = std::make_unique<KVLineList>();
+    if (!MoveTextToLineList(startLine, endLine, startOffset, endOffset, lines.get()))
+        return 0;
+    KVCharNodeArray bookmarkNodes;
+    KVCharNodeArray noteNodes;
+    KVCharNodeArray objectNodes;
+    document->CollectControlNodes(lines.get(), &bookmarkNodes, &noteNodes, &objectNodes, nullptr);
+    auto objects = std::make_unique<KVFrameList>();
+    if (document->DetachInlineObjects(&objectNodes, objects.get())) {
+        for (KVFrame* f = objects->GetHead(); f; f = objects->GetNext(f))
+            f->ReleaseImageRef();
+        m_objects = objects.release();
+    }
+    // provisional: the bookmarks enclosed by the block keep their entries and their marks travel
+    // with the text, and cut note anchors keep their note texts, until the note areas and the
+    // bookmark commands bring their own records; undo then puts the marks back with the text.
+    m_lines = lines.release();
+    document->PrepareLinesForLayout(HolderOf(startLine), startLine);
+    return 1;
+}
+
+namespace {
+// Lays the block's lines back into the text at `at`; the line after the last restored one.
+KVLine* SpliceLines(CKivDoc* doc, const KVTextPos& at, KVLineList& lines, int* count)
+{
+    KVCharNodeArray all;
+    std::vector<KVUndoChars::ParaEntry> entries;
+    for (KVLine* l = lines.GetHead(); l; l = lines.GetNext(l)) {
+        if (l->m_pNodes)
+            all.CopyRange(l->m_pNodes, 0, l->GetNodeCount(), TRUE);
+        if (l->GetNodeCount() > 0 && IsParagraphEndNode(l->GetLastNode())) {
+            KVLine* next = lines.GetNext(l);
+            entries.push_back({static_cast<DWORD>(all.Count() - 1), l->m_paraAtt,
+                               next ? next->m_paraAtt : at.m_line->m_paraAtt});
+        }
+    }
+    *count = all.Count();
+    if (!entries.empty())
+        entries.back().followingPara = at.m_line->m_paraAtt;
+    KVLine* after = InsertNodesAt(doc, at.m_line, at.m_offset, all);
+    RestoreParagraphAttrs(at.m_line, entries);
+    return after;
+}
+}  // namespace
+
+int UndoDeleteBlock(KVUndoManager*, KVKivOp* context, CObject* object, int)
+{
+    auto* record = dynamic_cast<KVUndoTextBlock*>(object);
+    CKivDoc* doc = context ? context->m_document : nullptr;
+    KVTextPos start;
+    if (!record || !doc || !record->m_lines || !record->m_lines->GetHead() || !Resolve(doc, record->m_start, &start))
+        return 0;
+    if (record->m_objects) {
+        KVFrameList* anchored = doc->GetAnchoredFrameList();
+        for (KVFrame* f = record->m_objects->GetTail(); f && anchored;) {
+            KVFrame* prev = record->m_objects->GetPrev(f);
+            record->m_objects->Unlink(f);
+            f->RetainImageRef();
+            anchored->AddHead(f);
+            f = prev;
+        }
+        delete record->m_objects;
+        record->m_objects = nullptr;
+    }
+    int count = 0;
+    KVLine* after = SpliceLines(doc, start, *record->m_lines, &count);
+    delete record->m_lines;
+    record->m_lines = nullptr;
+    KVTextPos from;
+    if (!Resolve(doc, record->m_start, &from))
+        return 0;
+    Relayout(doc, context, from.m_line, after, edit_kind::kInserted);
+    KVTextPos end;
+    if (!Resolve(doc, record->m_start, &from))
+        return 0;
+    end = Advance(from.m_line, from.m_offset, count);
+    SelectBlock(context, from, end);
+    return 1;
+}
+
+int RedoDeleteBlock(KVUndoManager* manager, KVKivOp* context, CObject* object, int)
+{
+    auto* record = dynamic_cast<KVUndoTextBlock*>(object);
+    CKivDoc* doc = context ? context->m_document : nullptr;
+    KVTextPos start;
+    KVTextPos end;
+    if (!record || !doc || record->m_lines || !Resolve(doc, record->m_start, &start) ||
+        !Resolve(doc, record->m_end, &end))
+        return 0;
+    KVUndoTextBlock fresh;
+    if (!fresh.Capture(manager, doc, start.m_line, end.m_line, start.m_offset, end.m_offset))
+        return 0;
+    record->m_lines = fresh.m_lines;
+    record->m_objects = fresh.m_objects;
+    fresh.m_lines = nullptr;
+    fresh.m_objects = nullptr;
+    KVTextPos place;
+    if (!Resolve(doc, record->m_start, &place))
+        return 0;
+    Relayout(doc, context, place.m_line, place.m_line, edit_kind::kRemoved);
+    if (Resolve(doc, record->m_start, &place))
+        PlaceCaret(context, place);
+    return 1;
+}
+
+// ---- Attributes ----
+
+namespace {
+bool IsObjectNode(const KVCharNode* n)
+{
+    return n->kind == node_kind::kAnchor || (n->kind == node_kind::kField && (n->flags & 0x20));
+}
+
+// Reads (or writes) the text-attribute index of every non-object node of the range.
+void ExchangeCharIndexes(KVLine* a, int ao, KVLine* b, int bo, std::vector<WORD>* read, const std::vector<WORD>* write)
+{
+    size_t next = 0;
+    for (KVLine* l = a; l; l = GetNextLineInFlow(l)) {
+        const int from = l == a ? ao : 0;
+        const int to = l == b ? bo : l->GetNodeCount();
+        for (int i = from; i < to && i < l->GetNodeCount(); ++i) {
+            KVCharNode& n = (*l->m_pNodes)[i];
+            if (IsObjectNode(&n))
+                continue;
+            if (read)
+                read->push_back(n.attIndex);
+            if (write) {
+                if (next >= write->size())
+                    return;
+                n.attIndex = (*write)[next++];
+                MarkLineForLayout(l);
+            }
+        }
+        if (l == b)
+            break;
+    }
+}
+
+void ExchangeParaIndexes(KVLine* a, KVLine* b, std::vector<WORD>* read, const std::vector<WORD>* write)
+{
+    size_t next = 0;
+    WORD current = 0;
+    for (KVLine* l = a; l; l = GetNextLineInFlow(l)) {
+        if (l->IsParagraphStart() || l == a) {
+            if (read && l->IsParagraphStart())
+                read->push_back(l->m_paraAtt);
+            if (write && l->IsParagraphStart()) {
+                if (next >= write->size())
+                    return;
+                current = (*write)[next++];
+            }
+        }
+        if (write && next > 0) {
+            l->m_paraAtt = current;
+            MarkLineForLayout(l);
+        }
+        if (l == b)
+            break;
+    }
+}
+
+KVUndoAttrChange* Build(CKivDoc* document, KVLine* a, KVLine* b, int ao, int bo, bool paragraphs)
+{
+    KVTextPos start(a, ao);
+    KVTextPos end(b, bo);
+    if (!document || !start.IsValid() || !end.IsValid())
+        return nullptr;
+    auto record = std::make_unique<KVUndoAttrChange>();
+    if (!record->m_start.Set(document, HolderOf(a), a, ao) || !record->m_end.Set(document, HolderOf(b), b, bo))
+        return nullptr;
+    if (paragraphs)
+        ExchangeParaIndexes(a, b, &record->m_indexes, nullptr);
+    else
+        ExchangeCharIndexes(a, ao, b, bo, &record->m_indexes, nullptr);
+    return record.release();
+}
+
+int Exchange(KVKivOp* context, CObject* object, bool paragraphs)
+{
+    auto* record = dynamic_cast<KVUndoAttrChange*>(object);
+    CKivDoc* doc = context ? context->m_document : nullptr;
+    KVTextPos start;
+    KVTextPos end;
+    if (!record || !doc || record->m_indexes.empty() || !Resolve(doc, record->m_start, &start) ||
+        !Resolve(doc, record->m_end, &end))
+        return 0;
+    std::vector<WORD> current;
+    if (paragraphs) {
+        ExchangeParaIndexes(start.m_line, end.m_line, &current, nullptr);
+        ExchangeParaIndexes(start.m_line, end.m_line, nullptr, &record->m_indexes);
+    } else {
+        ExchangeCharIndexes(start.m_line, start.m_offset, end.m_line, end.m_offset, &current, nullptr);
+        ExchangeCharIndexes(start.m_line, start.m_offset, end.m_line, end.m_offset, nullptr, &record->m_indexes);
+    }
+    record->m_indexes = std::move(current);
+    KVLine* last = paragraphs ? GetNextLineInFlow(end.m_line) : end.m_line;
+    Relayout(doc, context, start.m_line, last ? last : end.m_line, edit_kind::kAttributes);
+    if (!Resolve(doc, record->m_start, &start) || !Resolve(doc, record->m_end, &end))
+        return 1;
+    if (start.m_line == end.m_line && start.m_offset == end.m_offset)
+        PlaceCaret(context, start);
+    else
+        SelectBlock(context, start, end);
+    return 1;
+}
+}  // namespace
+
+KVUndoAttrChange* CreateAttrChangeUndo(KVUndoManager*, CKivDoc* document, KVLine* startLine, KVLine* endLine,
+                                       int startOffset, int endOffset)
+{
+    return Build(document, startLine, endLine, startOffset, endOffset, false);
+}
+
+KVUndoAttrChange* CreateParaAttrUndo(KVUndoManager*, CKivDoc* document, KVLine* firstLine, KVLine* lastLine,
+                                     int startOffset, int lastOffset)
+{
+    return Build(document, firstLine, lastLine, startOffset, lastOffset, true);
+}
+
+int UndoCharAttr(KVUndoManager*, KVKivOp* context, CObject* record, int) { return Exchange(context, record, false); }
+int UndoParaAttr(KVUndoManager*, KVKivOp* context, CObject* record, int) { return Exchange(context, record, true); }

@@ -1,0 +1,101 @@
+#pragma once
+// Undo records of edits in running text: typed and pasted characters (8218, 8219), characters
+// deleted by Delete and Backspace (8222), deleted text blocks (8225), and character and
+// paragraph attribute changes (8478, 8479). Positions are kept in their relayout-proof form, so a
+// record stays valid while lines are rebuilt.
+#include <memory>
+#include <vector>
+
+#include "docmodel/KVCharNodeArray.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVTextPosInfo.h"
+#include "platform/base/CObject.h"
+#include "platform/base/Types.h"
+
+class CKivDoc;
+class KVFrame;
+class KVKivOp;
+class KVLine;
+class KVUndoManager;
+
+namespace undo_code {
+inline constexpr UINT kTyping = 8218;
+inline constexpr UINT kInsertedText = 8219;
+inline constexpr UINT kDeletedChars = 8222;
+inline constexpr UINT kDeleteBlock = 8225;
+inline constexpr UINT kPasteBlock = 8229;
+inline constexpr UINT kCharAttr = 8478;
+inline constexpr UINT kParaAttr = 8479;
+}  // namespace undo_code
+
+// A run of characters typed, pasted or deleted at one place.
+class KVUndoChars : public CObject {
+public:
+    // For each kept paragraph end: its index among the kept nodes, the attribute of the
+    // paragraph it ended and of the one that followed.
+    struct ParaEntry {
+        DWORD nodeIndex = 0;
+        WORD endedPara = 0;
+        WORD followingPara = 0;
+    };
+
+    KVTextPosInfo m_position;
+    int m_count = 0;
+    int m_forward = 1;
+    std::unique_ptr<KVCharNodeArray> m_nodes;  // while the characters are out of the document
+    std::vector<ParaEntry> m_paraEntries;
+};
+
+// A block of text taken out of the document, one line per source line.
+class KVUndoTextBlock : public CObject {
+public:
+    KVUndoTextBlock();
+    ~KVUndoTextBlock() override;
+    // Fills the record and takes the text between the two places out of the document; 0 when
+    // the places cannot be described (nothing is taken out then).
+    int Capture(KVUndoManager* manager, CKivDoc* document, KVLine* startLine, KVLine* endLine, int startOffset,
+                int endOffset);
+
+    KVTextPosInfo m_start;
+    KVTextPosInfo m_end;
+    DWORD m_footnoteMark = 0;
+    KVLineList* m_lines = nullptr;      // owned
+    KVLineList* m_footnotes = nullptr;  // owned
+    KVLineList* m_endnotes = nullptr;   // owned
+    class KVBkMkArray* m_bookmarks = nullptr;  // owned
+    class KVFrameList* m_objects = nullptr;    // owned
+    BYTE m_endsAtTable = 0;
+};
+
+// The attribute indexes a range had before a format change.
+class KVUndoAttrChange : public CObject {
+public:
+    KVTextPosInfo m_start;
+    KVTextPosInfo m_end;
+    std::vector<WORD> m_indexes;
+};
+
+// After count characters were typed at (line, offset): extends the running typing record or
+// pushes a new one. 0 when nothing was recorded.
+int RecordTyping(KVUndoManager* manager, CKivDoc* document, KVFrame* holder, KVLine* line, int offset, int count);
+// After a plain-text paste inserted these lines at (line, offset).
+int RecordInsertedText(KVUndoManager* manager, CKivDoc* document, KVFrame* holder, KVLine* line, int offset,
+                       KVLineList* inserted);
+// Before count characters at (line, offset) are deleted: takes them out of the line itself and
+// keeps them. 0 when nothing was recorded (the caller then deletes them).
+int RecordDeletedChars(KVUndoManager* manager, CKivDoc* document, KVFrame* holder, KVLine* line, int offset,
+                       int count, int forward);
+
+// The indexes of a range before a character (8478) or paragraph (8479) format change.
+KVUndoAttrChange* CreateAttrChangeUndo(KVUndoManager* manager, CKivDoc* document, KVLine* startLine, KVLine* endLine,
+                                       int startOffset, int endOffset);
+KVUndoAttrChange* CreateParaAttrUndo(KVUndoManager* manager, CKivDoc* document, KVLine* firstLine, KVLine* lastLine,
+                                     int startOffset, int lastOffset);
+
+// Handlers of the dispatch table.
+int UndoInsertChars(KVUndoManager* manager, KVKivOp* context, CObject* record, int flag);
+int UndoDeleteChars(KVUndoManager* manager, KVKivOp* context, CObject* record, int flag);
+int UndoDeleteBlock(KVUndoManager* manager, KVKivOp* context, CObject* record, int flag);
+int RedoDeleteBlock(KVUndoManager* manager, KVKivOp* context, CObject* record, int flag);
+int UndoCharAttr(KVUndoManager* manager, KVKivOp* context, CObject* record, int flag);
+int UndoParaAttr(KVUndoManager* manager, KVKivOp* context, CObject* record, int flag);
