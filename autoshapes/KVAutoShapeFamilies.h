@@ -17,8 +17,22 @@ public:
     // The base part, and with withLinks the attachment list as well.
     void CopyFromWithLinks(const KVTemplate& source, BOOL withLinks);
 
+    // Each shape is written on a grid of its own and stretched to the rectangle; the rectangles
+    // and rounded rectangles are written in twips. No shape of the family has adjust handles;
+    // the arc band and the curved arrow follow adjust values, the rounded rectangles take their
+    // corner radius from adjust value 0 and are built again, not scaled, when resized.
+    void SetDefaults() override;
+    void BuildOutline() override;
+    void BuildFillOutline() override;
+    void BuildConnectionPoints() override;
+    void ScaleToRect(const RECT& r) override;
+
     LONG m_flag = 0;  // not stored
     LONG m_adjust[8] = {};
+
+private:
+    // The shadow, fill and pen style that the framed rectangle codes come with.
+    void ApplyStylePresets();
 };
 
 // Placards and banners (codes 129, 300-302, 305-307, 310-312, 315, 316).
@@ -35,8 +49,24 @@ public:
     void CopyShape(const KVTemplate& source) override;
     BOOL HasAdjustHandles() const override { return TRUE; }
 
+    // The outlines follow the rectangle and one to three handle points: the sheet's fold, the
+    // scrolls' roll, the waves' amplitude, the ribbons' band, folds and notches. A shape whose
+    // handle points were lost is left without outline.
+    void SetDefaults() override;
+    void BuildOutline() override;
+    void BuildFillOutline() override;
+    // The measure follows the width, then everything is scaled.
+    void ScaleToRect(const RECT& r) override;
+    void ConstrainHandle(POINT* point, int index) override;
+    void ApplyHandle(POINT point, int index) override;
+    void DrawHandleFeedback(CDC* dc, const RECT& rect, POINT point, int index) override;
+    LONG GetHandlePointerKind(int index) const override;
+
     LONG m_measure = 0;
     LONG m_adjust[4] = {};
+
+private:
+    void BuildPlacard(bool fill);
 };
 
 // Callouts (codes 400-436).
@@ -51,6 +81,17 @@ public:
     void ResetAdjustValues() override;
     void CopyShape(const KVTemplate& source) override;
     BOOL HasAdjustHandles() const override { return TRUE; }
+
+    // The body is drawn on a 900 x 900 grid over the text box; the tip is handle point 0, in
+    // twips, written into the outlines at the tip index. Dragging the tip moves that point and
+    // grows the rectangle round the body and the tip, without a rebuild.
+    void SetDefaults() override;
+    void BuildOutline() override;
+    void BuildFillOutline() override;
+    void ApplyHandle(POINT point, int index) override;
+    void DrawHandleFeedback(CDC* dc, const RECT& rect, POINT point, int index) override;
+    // The callouts whose pointer is part of the body's filled outline.
+    static bool IsWedge(LONG code);
 
     LONG m_tipIndex = 0;
     LONG m_adjust[4] = {};
