@@ -10,6 +10,7 @@
 
 class CKivDoc;
 class CObject;
+class CTableCell;
 class KVFrame;
 class KVFrameList;
 class KVLine;
@@ -84,12 +85,12 @@ protected:
     virtual void OnLineEnd(KVLine*) {}
     virtual int OnNode(KVLine*, int, const KVCharNode*, const KVTextPosInfo*) { return 0; }
     virtual void OnNodeEnd(const KVCharNode*) {}
-    // provisional: tables and cells come with the table classes; until then a table frame gets
-    // its begin and end with its content object, and no cells.
+    // A table part (its CTable), then each of its cells in row order around the visit of the
+    // cell's frame.
     virtual void OnTableBegin(CObject*) {}
     virtual void OnTableEnd(CObject*) {}
-    virtual void OnCellBegin(CObject*) {}
-    virtual void OnCellEnd(CObject*) {}
+    virtual void OnCellBegin(CTableCell*) {}
+    virtual void OnCellEnd(CTableCell*) {}
 
     CKivDoc* m_document = nullptr;
     KVPageArray* m_pages = nullptr;

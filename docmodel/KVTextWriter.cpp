@@ -7,6 +7,7 @@
 #include "docmodel/KVDocPassword.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ui/MessageBox.h"
+#include "tables/CTableCell.h"
 
 namespace {
 constexpr UINT kCannotOpenFile = 166;
@@ -72,14 +73,17 @@ int KVTextWriter::Write()
 void KVTextWriter::OnBegin()
 {
     m_lines = 0;
+    m_heldBreak = FALSE;
     if (m_output)
         m_buffer += m_prefix;
 }
 
 void KVTextWriter::OnEnd()
 {
-    if (m_output)
+    if (m_output) {
+        WriteHeldBreak();
         Flush();
+    }
 }
 
 void KVTextWriter::OnLineBegin(KVLine*)
@@ -91,13 +95,39 @@ int KVTextWriter::OnNode(KVLine*, int, const KVCharNode* node, const KVTextPosIn
 {
     if (!m_output || !node || !node->IsTextCarrying())
         return 0;
+    WriteHeldBreak();
     const char16_t code = node->Code();
-    if (code == 10) {
-        if (m_unicode)
-            m_buffer.append("\x0D\x00\x0A\x00", 4);
-        else
-            m_buffer.append("\x0D\x0A", 2);
-    } else if (m_unicode) {
+    if (code == 10)
+        m_heldBreak = TRUE;
+    else
+        Append(code);
+    if (m_buffer.size() >= kFlushSize)
+        Flush();
+    return 0;
+}
+
+void KVTextWriter::OnCellEnd(CTableCell* cell)
+{
+    if (m_output && m_heldBreak && cell && cell->m_pNext) {
+        m_heldBreak = FALSE;
+        Append(9);
+    }
+}
+
+void KVTextWriter::WriteHeldBreak()
+{
+    if (!m_heldBreak)
+        return;
+    m_heldBreak = FALSE;
+    if (m_unicode)
+        m_buffer.append("\x0D\x00\x0A\x00", 4);
+    else
+        m_buffer.append("\x0D\x0A", 2);
+}
+
+void KVTextWriter::Append(char16_t code)
+{
+    if (m_unicode) {
         m_buffer.push_back(static_cast<char>(code & 0xFF));
         m_buffer.push_back(static_cast<char>(code >> 8));
     } else {
@@ -106,9 +136,6 @@ int KVTextWriter::OnNode(KVLine*, int, const KVCharNode* node, const KVTextPosIn
         if (WideToMultiByte(bytes, wide, sizeof bytes, 0))
             m_buffer += bytes;
     }
-    if (m_buffer.size() >= kFlushSize)
-        Flush();
-    return 0;
 }
 
 void KVTextWriter::Flush()

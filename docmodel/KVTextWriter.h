@@ -1,6 +1,6 @@
 #pragma once
 // Writes a document's text as a plain-text file: every character node as one character, each
-// line feed as CR LF, in the ANSI code page or as UTF-16 little-endian. Body frames, floating
+// line feed as CR LF (the one ending a table cell that another cell follows in its row as TAB), in the ANSI code page or as UTF-16 little-endian. Body frames, floating
 // frames, then header and footer frames, page by page; master pages are not written.
 #include <string>
 
@@ -33,9 +33,14 @@ protected:
     void OnEnd() override;
     void OnLineBegin(KVLine* line) override;
     int OnNode(KVLine* line, int index, const KVCharNode* node, const KVTextPosInfo* pos) override;
+    void OnCellEnd(CTableCell* cell) override;
 
 private:
     void Flush();
+    // The line feed written last is held back until the next character, so that the end of a
+    // table cell can turn it into a TAB.
+    void WriteHeldBreak();
+    void Append(char16_t code);
 
     CFile m_file;
     BOOL m_open = FALSE;
@@ -44,6 +49,7 @@ private:
     std::string m_prefix;
     std::string m_buffer;
     int m_lines = 0;
+    BOOL m_heldBreak = FALSE;
 };
 
 // Saves the document's text (body or web pages, master pages left out) as code-page text or as

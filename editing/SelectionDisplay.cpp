@@ -16,7 +16,7 @@
 #include "editing/SelectionDisplay.h"
 #include "objedit/ProvisionalSelectionMarks.h"
 #include "platform/gdi/CDC.h"
-#include "tables/ProvisionalTablePainting.h"
+#include "tables/KVTableEditor.h"
 
 namespace {
 constexpr int kEraseMarks = 0;
@@ -84,7 +84,7 @@ void EndSelection(KVKivOp& op, void (*tableStep)(KVTableEditor&))
     op.m_selectOnce = 0;
 }
 
-void LeaveCellMode(KVTableEditor& editor) { EndCellMode(editor); }
+void LeaveCellMode(KVTableEditor& editor) { editor.EndCellMode(nullptr); }
 void DropCellSelection(KVTableEditor& editor)
 {
     editor.ClearPendingFlag();

@@ -5,7 +5,7 @@
 #include "docmodel/KVSelectionSet.h"
 #include "editing/KVCaret.h"
 #include "objedit/ProvisionalSelectionMarks.h"
-#include "tables/ProvisionalTablePainting.h"
+#include "tables/KVTableEditor.h"
 
 namespace {
 constexpr int kDrawMarks = 1;
@@ -20,7 +20,7 @@ void KVKivOp::PaintSelection(CDC* dc)
         UpdateBlockHighlight(dc, caret->m_anchorLine, caret->m_line, caret->m_anchorOffset, caret->m_offset);
     KVTableEditor* tables = m_document ? &m_document->m_tableEditor : nullptr;
     if (tables && tables->GetCurrentTable() && tables->m_selectionState == 1)
-        InvertCellSelection(*tables, dc);
+        tables->InvertCellSelection(dc, FALSE);
     else if (!m_selection->IsEmpty())
         DrawSelectionMarks(*this, dc, kDrawMarks);
 }

@@ -32,7 +32,7 @@
 #include "tables/CTableCell.h"
 #include "platform/base/CString.h"
 #include "platform/gdi/CDC.h"
-#include "tables/ProvisionalTablePainting.h"
+#include "tables/TablePainting.h"
 
 namespace {
 constexpr BYTE kFrameHasBorderBit = 0x10;  // flag byte 2

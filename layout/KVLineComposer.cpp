@@ -26,6 +26,7 @@
 #include "editing/TextFlow.h"
 #include "layout/LayoutSettings.h"
 #include "layout/NoteAreas.h"
+#include "tables/TableSplit.h"
 
 long long KVLineComposer::s_composedLines = 0;
 
@@ -33,6 +34,8 @@ namespace {
 constexpr BYTE kUnlimitedHeight = 0x10;  // frame flag byte 3
 constexpr BYTE kAlignBits = 0x0C;        // frame flag byte 0: vertical alignment
 constexpr int kBandStep = 100;
+// Cuts of one line's table in one composition; each leaves less above the cut.
+constexpr int kMaxTableSplits = 4;
 
 KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
 
@@ -258,8 +261,23 @@ int KVLineComposer::FitInHolder()
         if (fits && IsBodyText() && (flags2 & layout_flags::kParagraphKeeps) && (paraAtt->spacingKind & 0x04) &&
             line->GetNodeCount() > 0 && !unlimited)
             fits = top + static_cast<int>((Total() + SpacingBelow()) * 0.8) <= limit;
-        // provisional: tables split across holders (pulling parts back, splitting at the holder
-        // end) come with the split-table layout; a line holding a table fits or moves whole.
+        // A table in the body text takes rows of its next part back into the room left, or is
+        // cut where the holder ends; either way the line is measured and fitted again.
+        if (holdsTable && IsBodyText() && !unlimited) {
+            if (fits && firstPass && limit - top - Total() > 0) {
+                firstPass = 0;
+                if (PullTablePartBack(limit - top - Total()) == 1 && RemeasureHeights())
+                    continue;
+            } else if (!fits && tableSplits < kMaxTableSplits) {
+                ++tableSplits;
+                firstPass = 0;
+                int changed = SplitTablesAtHolderEnd(limit - top, split_mode::kFit);
+                if (!changed && firstInHolder)
+                    changed = SplitTablesAtHolderEnd(limit - top, split_mode::kForce);
+                if (changed && RemeasureHeights())
+                    continue;
+            }
+        }
         if (fits)
             return compose_result::kNothingMore;
         break;
@@ -458,7 +476,11 @@ void KVLineComposer::PlaceAnchoredObjects()
             y = baseline - (height + h) / 2;
         else if (paraAtt->objectPlacement == 3)
             y = baseline - height + object->m_outerMargins.top;
-        if (x != object->m_rect.left || y != object->m_rect.top)
+        if (object->m_kind == frame_kind::kTable) {
+            SetTablePage(object, page);
+            MoveTableFrameBy(object, x - object->m_rect.left, y - object->m_rect.top);
+        }
+        else if (x != object->m_rect.left || y != object->m_rect.top)
             object->SetRect(RECT{x, y, x + w, y + h}, TRUE);
     }
 }

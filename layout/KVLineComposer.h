@@ -76,6 +76,13 @@ public:
     int ApplyLineStartEndRules(int index) const;
     int ProtectWordAtBreak(int index) const;
 
+    // A line holding a table in the text: rows of the following part pulled back into the room
+    // left (0 nothing, 1 pulled: measure again, 2 the following part stays where it is), the
+    // table cut at the holder's end (nonzero when it changed), and the heights measured again.
+    int PullTablePartBack(int room);
+    int SplitTablesAtHolderEnd(int room, int mode);
+    bool RemeasureHeights();
+
     // Alignment of the committed line.
     void AlignLine();
     void AlignSegment(int first, int end, int segStart, int segLength);
@@ -151,6 +158,7 @@ private:
     int holdsTable = 0;
     int firstPass = 1;
     int tableMoved = 0;
+    int tableSplits = 0;
     int gridOffset = 0;
     int cell = 0;
     int half = 0;

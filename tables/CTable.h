@@ -80,6 +80,13 @@ public:
     // both; each set to the table pen's line. A null cell is skipped.
     void SetEdgeToDefaultLine(int kind, CTableCell* a, CTableCell* b) const;
 
+    // Moves every row of the part that firstRow begins to the end of this part, below its
+    // frame; this frame grows by the moved height, which is returned.
+    LONG AppendRowsFromPart(CTableRow* firstRow);
+    // Moves firstRow and the rows after it, taken from another part, to the front of this part;
+    // the rows start at 0 and this frame grows by the moved height, which is returned.
+    LONG MoveRowsToPart(CTableRow* firstRow, BOOL bodyText);
+
     // Stores the table record and every row with its cells, or loads them into a new chain of
     // rows that replaces the old one and then, with an owner frame, repairs the geometry. A table
     // record that cannot be read shows 20166, anything below it 20164; then CUserException.

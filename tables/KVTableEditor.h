@@ -11,6 +11,7 @@
 #include "platform/base/Types.h"
 
 class CArchive;
+class CDC;
 class CKivDoc;
 class CTable;
 class CTableCell;
@@ -108,6 +109,17 @@ public:
     int GetCurrentTableId() const { return m_currentTableId; }
     // Forgets the current table (id -1).
     void ForgetCurrentTable();
+    // Ends a selected cell block (its highlight removed) and forgets the current table.
+    void EndCellMode(CDC* dc);
+
+    // The highlight of the selected cells: without the region flag each selected cell frame on
+    // a visible page is inverted on dc, one pixel wider and higher than the frame; with it the
+    // selection's area is repainted. Nothing while an inversion runs.
+    void InvertCellSelection(CDC* dc, BOOL regionFlag);
+    // Repaints the block's area, then drops it (selection state 0, rows cleared).
+    void CancelCellSelection(CDC* dc);
+    // Drops the block without touching its cells: rows cleared, state 0, the view repainted.
+    void DropCellSelection();
 
     // Counting and lookup over every part of a table.
     CTableRow* GetNextRowAcrossParts(const CTableRow* row) const;

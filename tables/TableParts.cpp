@@ -1,26 +1,16 @@
 #include "tables/TableParts.h"
 
+#include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "editing/TextFlow.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
 
 namespace {
-// The part anchored at a node of line, when it is a table with that id other than self.
-KVFrame* PartAt(const KVLine* line, int index, LONG tableId, const KVFrame* self)
-{
-    const KVCharNode* node = line->GetNode(index);
-    auto find = FrameServices().findFrameByNumber;
-    if (!node || !node->IsObjectAnchor() || !find)
-        return nullptr;
-    KVFrame* frame = find(line, node->value);
-    const CTable* table = GetFrameTable(frame);
-    return frame != self && table && table->m_tableId == tableId ? frame : nullptr;
-}
-
 LONG PartId(const KVFrame* part)
 {
     const CTable* table = GetFrameTable(part);
@@ -55,35 +45,50 @@ CTable* GetFrameTable(const KVFrame* frame)
     return dynamic_cast<CTable*>(frame->m_pContent);
 }
 
-KVFrame* GetNextTablePart(CKivDoc*, const KVFrame* part)
+KVFrame* FrameOfAnchor(const KVLine* line, DWORD number)
+{
+    if (!line)
+        return nullptr;
+    if (auto find = FrameServices().findFrameByNumber)
+        return find(line, number);
+    CKivDoc* doc = line->GetDocument();
+    const KVFrame* holder = line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
+    return doc ? doc->FindFrameById(number, holder) : nullptr;
+}
+
+KVFrame* GetAdjacentTablePart(CKivDoc*, const KVFrame* part, BOOL backwards)
 {
     const LONG id = PartId(part);
-    if (id == -1 || !part->m_pAnchorLine)
+    if (id == -1 || !part->m_pAnchorLine || !part->IsPlacedInText())
         return nullptr;
-    int from = part->m_anchorIndex + 1;
-    for (const KVLine* line = part->m_pAnchorLine; line; line = GetNextLineInFlow(line), from = 0) {
-        for (int i = from; i < line->GetNodeCount(); ++i)
-            if (KVFrame* next = PartAt(line, i, id, part))
-                return next;
+    // Only anchor nodes may stand between two parts; the first table met decides.
+    KVLine* line = part->m_pAnchorLine;
+    int i = static_cast<int>(part->m_anchorIndex) + (backwards ? -1 : 1);
+    for (int steps = 0; line && steps < kMaxParts; ++steps) {
+        if (i < 0 || i >= line->GetNodeCount()) {
+            line = backwards ? GetPrevLineInFlow(line) : GetNextLineInFlow(line);
+            i = backwards ? (line ? line->GetNodeCount() - 1 : -1) : 0;
+            continue;
+        }
+        const KVCharNode* node = line->GetNode(i);
+        if (!node->IsObjectAnchor())
+            return nullptr;
+        KVFrame* frame = FrameOfAnchor(line, node->value);
+        if (const CTable* table = GetFrameTable(frame); table && frame->IsPlacedInText()) {
+            if (frame == part || table->m_tableId != id)
+                return nullptr;
+            frame->m_pAnchorLine = line;
+            frame->m_anchorIndex = static_cast<WORD>(i);
+            return frame;
+        }
+        i += backwards ? -1 : 1;
     }
     return nullptr;
 }
 
-KVFrame* GetPrevTablePart(CKivDoc*, const KVFrame* part)
-{
-    const LONG id = PartId(part);
-    if (id == -1 || !part->m_pAnchorLine)
-        return nullptr;
-    int from = static_cast<int>(part->m_anchorIndex) - 1;
-    for (const KVLine* line = part->m_pAnchorLine; line;) {
-        for (int i = from; i >= 0; --i)
-            if (KVFrame* prev = PartAt(line, i, id, part))
-                return prev;
-        line = GetPrevLineInFlow(line);
-        from = line ? line->GetNodeCount() - 1 : -1;
-    }
-    return nullptr;
-}
+KVFrame* GetNextTablePart(CKivDoc* document, const KVFrame* part) { return GetAdjacentTablePart(document, part, FALSE); }
+
+KVFrame* GetPrevTablePart(CKivDoc* document, const KVFrame* part) { return GetAdjacentTablePart(document, part, TRUE); }
 
 KVFrame* GetFirstTablePart(CKivDoc* document, KVFrame* part)
 {

@@ -1,17 +1,25 @@
 #pragma once
 // The parts of a table cut across line holders: table frames that share the table id and follow
 // each other in the text flow.
+#include "platform/base/Types.h"
+
 class CKivDoc;
 class CTable;
 class CTableCell;
 class KVFrame;
+class KVLine;
 
 // The table of a table frame (kind 15), or null.
 CTable* GetFrameTable(const KVFrame* frame);
 
-// provisional: the table layout across pages keeps the chain of parts; until it does, the next
-// (previous) part is the next (previous) table with the same id anchored in the text flow after
-// (before) this part's recorded anchor. Null at the ends, without an anchor or without an id.
+// The frame an anchor node of the line names (its frame number), or null.
+KVFrame* FrameOfAnchor(const KVLine* line, DWORD number);
+
+// The previous (backwards) or next part of a table in the text flow: the first table anchored
+// next to this part's anchor with only anchor nodes between them, when it carries the same id.
+// The part found records its anchor. Null at the ends, for a table not in the text flow, or
+// without a recorded anchor.
+KVFrame* GetAdjacentTablePart(CKivDoc* document, const KVFrame* part, BOOL backwards);
 KVFrame* GetNextTablePart(CKivDoc* document, const KVFrame* part);
 KVFrame* GetPrevTablePart(CKivDoc* document, const KVFrame* part);
 KVFrame* GetFirstTablePart(CKivDoc* document, KVFrame* part);

@@ -133,6 +133,7 @@ struct TwoParts {
         TableOf(other)->m_tableId = 8;
         int index = 0;
         for (KVFrame* part : {first.get(), second.get(), other.get()}) {
+            part->m_flags[1] |= 1;  // placed in the text
             part->m_pAnchorLine = line;
             part->m_anchorIndex = static_cast<WORD>(index++);
             finder.Add(part);
