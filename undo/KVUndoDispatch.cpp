@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editing/BookmarkUndoRecord.h"
 #include "editing/NoteUndoRecord.h"
 #include "undo/KVUndoFramePlacement.h"
 #include "undo/KVUndoFrameRecords.h"
@@ -104,8 +105,8 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         {8494, nullptr, nullptr, 0, 0},
         // header or footer: KVUndoHeaderFooter; UndoHeaderFooter, RedoHeaderFooter
         {8495, nullptr, nullptr, 0, 0},
-        {8498, nullptr, nullptr, 1, 1},  // bookmark set: RemoveBookmarkMarks, InsertBookmarkMarks
-        {8499, nullptr, nullptr, 0, 0},  // bookmark deleted: UndoBookmarkDelete, RedoBookmarkDelete
+        {8498, RemoveBookmarkMarks, InsertBookmarkMarks, 1, 1},  // bookmark set: KVBookmarkUndoRecord
+        {8499, UndoBookmarkDelete, RedoBookmarkDelete, 0, 0},  // bookmark deleted: KVBookmarkUndoRecord
         // inline object deleted: KVUndoInlineObject; UndoDeleteInlineObject, RedoDeleteInlineObject
         {8500, nullptr, nullptr, 0, 0},
         {8501, UndoNoteOperation, RedoNoteOperation, 0, 0},  // note inserted: KVNoteUndoRecord
