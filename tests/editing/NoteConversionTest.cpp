@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "docmodel/KVTypesetInfo.h"
+#include "editing/NoteNumbering.h"
+#include "layout/NoteAreas.h"
+#include "tests/layout/LayoutFixture.h"
+
+using layout_test::Layout;
+
+namespace {
+
+// The note anchors of the body in text order: 'f' footnote or 'e' endnote with its number.
+std::vector<std::pair<char, int>> Anchors(Layout& t)
+{
+    std::vector<std::pair<char, int>> found;
+    for (KVLine* l = t.First(); l; l = GetNextLineInFlow(l))
+        for (int i = 0; i < l->GetNodeCount(); ++i) {
+            const KVCharNode& node = *l->GetNode(i);
+            if (IsFootnoteAnchor(node))
+                found.emplace_back('f', node.value & 0xFFFF);
+            else if (IsEndnoteAnchor(node))
+                found.emplace_back('e', node.value & 0xFFFF);
+        }
+    return found;
+}
+
+// A paragraph with five footnotes, one after each of its first five letters.
+KVLine* FiveFootnotes(Layout& t)
+{
+    KVLine* line = t.AddParagraph(u"abcdefgh");
+    t.LayOut();
+    for (int i = 0; i < 5; ++i) {
+        t.doc.GetCaret()->SetPos(line, 2 * i + 1, caret_mode::kCaret);
+        EXPECT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    }
+    return line;
+}
+
+}  // namespace
+
+TEST(NoteConversion, ABlockOverTheTextsOfNotesThreeToFiveConvertsThreeNotes)
+{
+    Layout t(9000, 12000);
+    t.doc.m_typesetInfo->m_endnote->m_placement = 1;
+    FiveFootnotes(t);
+    KVCaret* caret = t.doc.GetCaret();
+    caret->SetPos(t.doc.FindNoteText(1, 5), 1, caret_mode::kBlock);
+    caret->SetAnchor(t.doc.FindNoteText(1, 3), 1);
+    t.doc.m_kivOp->ConvertNotesAtCaret();
+    EXPECT_EQ(t.doc.GetFootnoteCount(), 2);
+    EXPECT_EQ(t.doc.GetEndnoteCount(), 3);
+    EXPECT_EQ(Anchors(t), (std::vector<std::pair<char, int>>{{'f', 1}, {'f', 2}, {'e', 1}, {'e', 2}, {'e', 3}}));
+    for (int n = 1; n <= 3; ++n) {
+        const KVLine* text = t.doc.FindNoteText(4, n);
+        ASSERT_NE(text, nullptr) << n;
+        EXPECT_EQ(text->GetNode(0)->flags, node_flag::kEndnoteMark);
+        EXPECT_EQ(text->GetNode(0)->value, static_cast<DWORD>(n));
+    }
+    EXPECT_EQ(t.doc.FindNoteText(1, 3), nullptr);
+    EXPECT_NE(t.doc.FindNoteText(1, 2), nullptr);
+}
+
+TEST(NoteConversion, ConvertingTheOnlyFootnoteRemovesTheAreaAndBackMakesItAgain)
+{
+    Layout t(9000, 12000);
+    t.doc.m_typesetInfo->m_endnote->m_placement = 1;
+    KVLine* line = t.AddParagraph(u"abc");
+    t.LayOut();
+    t.doc.GetCaret()->SetPos(line, 1, caret_mode::kCaret);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    ASSERT_NE(GetLinkedNoteArea(t.Page(1), t.Body(1)), nullptr);
+    // The caret stands in the footnote's text.
+    t.doc.m_kivOp->ConvertNotesAtCaret();
+    EXPECT_EQ(GetLinkedNoteArea(t.Page(1), t.Body(1)), nullptr);
+    EXPECT_EQ(t.doc.GetFootnoteCount(), 0);
+    EXPECT_EQ(t.doc.GetEndnoteCount(), 1);
+    EXPECT_EQ(Anchors(t), (std::vector<std::pair<char, int>>{{'e', 1}}));
+    // The caret is now in the endnote text: converting again gives the footnote back.
+    ASSERT_EQ(t.doc.GetCaret()->m_line, t.doc.FindNoteText(4, 1));
+    t.doc.m_kivOp->ConvertNotesAtCaret();
+    EXPECT_EQ(t.doc.GetFootnoteCount(), 1);
+    EXPECT_EQ(t.doc.GetEndnoteCount(), 0);
+    EXPECT_EQ(Anchors(t), (std::vector<std::pair<char, int>>{{'f', 1}}));
+    ASSERT_NE(GetLinkedNoteArea(t.Page(1), t.Body(1)), nullptr);
+    const KVLine* text = t.doc.FindNoteText(1, 1);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetNode(0)->flags, node_flag::kFootnoteMark);
+    EXPECT_EQ(t.doc.FindNoteText(4, 1), nullptr);
+}
+
+TEST(NoteConversion, JumpTargetsFindAnchorsAndTexts)
+{
+    Layout t(9000, 12000);
+    KVLine* line = FiveFootnotes(t);
+    KVLine* found = nullptr;
+    int offset = -1;
+    ASSERT_TRUE(t.doc.m_kivOp->FindJumpTarget(1, 3, &found, &offset));
+    EXPECT_EQ(found, line);
+    EXPECT_TRUE(IsFootnoteAnchor(*line->GetNode(offset)));
+    EXPECT_EQ(line->GetNode(offset)->value & 0xFFFF, 3u);
+    ASSERT_TRUE(t.doc.m_kivOp->FindJumpTarget(2, 4, &found, &offset));
+    EXPECT_EQ(found->m_noteNumber, 4);
+    EXPECT_EQ(offset, 0);
+    EXPECT_FALSE(t.doc.m_kivOp->FindJumpTarget(2, 6, &found, &offset));
+    EXPECT_FALSE(t.doc.m_kivOp->FindJumpTarget(4, 1, &found, &offset));
+    EXPECT_FALSE(t.doc.m_kivOp->FindJumpTarget(3, 1, &found, &offset));
+}
