@@ -14,6 +14,7 @@
 #include "docmodel/KVPageArray.h"
 #include "editing/LineNodes.h"
 #include "editing/PageOperations.h"
+#include "editing/NoteNumbering.h"
 #include "editing/TextFlow.h"
 #include "layout/KVLineComposer.h"
 #include "layout/LayoutQueries.h"
@@ -130,8 +131,10 @@ KVLine* FinishReflow(CKivDoc& doc, KVLine* start, KVLine* last, int pageCount, B
         if (kept)
             last = kept;
     }
-    // provisional: renumbering footnotes per page after a reflow comes with the note areas; the
-    // numbers stay as they are meanwhile.
+    // Text that moved across pages takes the in-page footnote numbers of its new page.
+    if (holder->m_kind == frame_kind::kBodyText && doc.GetFootnoteCount() > 0 && doc.GetLayoutNoteNumber() == 0)
+        if (KVPage* first = GetHolderPage(holder); first && first->GetFirstLine())
+            RenumberFootnotes(&doc, first->GetFirstLine(), last, 0, 0, 1);
     // provisional: invalidating the whole view after the page count changed comes with the views;
     // the view repaints everything after a relayout meanwhile.
     (void)pageCount;

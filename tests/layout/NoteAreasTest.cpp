@@ -254,3 +254,36 @@ TEST(Endnotes, AnEndnoteBeforeOthersTakesTheirNumbersAndTheFirstSpace)
     EXPECT_EQ(first->m_paraAtt, oldFirst);
     EXPECT_NE(second->m_paraAtt, oldFirst);
 }
+
+TEST(NoteAreas, AnAnchorPushedOntoTheNextPageTakesThatPagesInPageNumber)
+{
+    Layout t(9000, 1500);
+    KVLine* first = t.AddParagraph(u"one");
+    KVLine* second = t.AddParagraph(u"two");
+    t.LayOut();
+    ASSERT_EQ(t.Pages(), 1);
+    CaretAt(t, first, 1);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    CaretAt(t, second, 1);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    ASSERT_EQ(Anchors(t), (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}}));
+    // Paragraphs put in between push the second anchor onto a new page.
+    for (int i = 0; i < 8; ++i) {
+        auto* line = new KVLine;
+        for (char16_t c : std::u16string(u"filler"))
+            line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, c});
+        line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, 10});
+        line->m_position = KVLine::kUnplaced;
+        line->m_flags[0] |= line_flag::kParaStart | line_flag::kParaEnd;
+        line->m_flags[2] = line_flag::kNeedsLayout;
+        first->m_pOwner->InsertAfter(first, line);
+    }
+    t.LayOut();
+    ASSERT_GE(t.Pages(), 2);
+    ASSERT_NE(second->GetPage(), first->GetPage());
+    EXPECT_EQ(Anchors(t), (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}}));
+    // Each text went with its anchor.
+    EXPECT_EQ(t.doc.FindNoteText(1, 1)->GetPage(), first->GetPage());
+    EXPECT_EQ(t.doc.FindNoteText(1, 2)->GetPage(), second->GetPage());
+    EXPECT_EQ(std::get<2>(Texts(t)[1]), 1);
+}
