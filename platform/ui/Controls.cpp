@@ -212,6 +212,12 @@ UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned)
     return static_cast<UINT>(negative ? -value : value);
 }
 
+BOOL SetDlgItemText(HWND dialog, int id, LPCTSTR text)
+{
+    HWND h = GetDlgItem(dialog, id);
+    return IsLive(h) ? SetWindowTextW(h, text) : FALSE;
+}
+
 BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned)
 {
     HWND h = GetDlgItem(dialog, id);

@@ -78,6 +78,7 @@ int GetCheckedRadioButton(HWND dialog, int first, int last);
 // blanks allowed); translated tells whether it read. SetDlgItemInt writes one.
 UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned);
 BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned);
+BOOL SetDlgItemText(HWND dialog, int id, LPCTSTR text);
 
 // The platform's beep; the tests count them.
 BOOL MessageBeep(UINT type);

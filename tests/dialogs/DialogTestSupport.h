@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/HandsetScreen.h"
 #include "tests/dialogs/PickerTestSupport.h"
 
