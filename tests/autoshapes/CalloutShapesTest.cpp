@@ -10,6 +10,7 @@
 #include "platform/base/Exceptions.h"
 #include "tests/autoshapes/ShapeTestSupport.h"
 #include "tests/docmodel/TextModelTestSupport.h"
+#include "tests/drawing/DrawingTestSupport.h"
 
 using namespace shapetest;
 
@@ -135,6 +136,37 @@ TEST(KVTag, AResizeScalesBodyAndTipAndANewCodeRebuildsTheTip)
     EXPECT_EQ(c->m_tipIndex, 5);
     EXPECT_EQ(c->m_handles[0].x, 1000);
     EXPECT_EQ(c->m_handles[0].y, 1600);
+}
+
+TEST(KVTag, TheDragPreviewRunsFromTheBodyToThePointer)
+{
+    // One twip a pixel: the tracker's device scale.
+    struct Case {
+        LONG code;
+        std::vector<POINT> inked, clear;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             // A wedge from the point before the tip to the pointer and on to the point after it.
+             {400, {{67, 67}, {72, 67}}, {{20, 70}}},
+             // A leader from the point before the tip to the pointer only.
+             {402, {{70, 67}}, {{20, 70}}}}) {
+        auto shape = Callout(c.code, {0, 0, 100, 80});
+        shape->SetDeviceScale(1440, 1440, 100);
+        Canvas canvas(120, 100);
+        CanvasDC cdc(canvas);
+        shape->DrawHandleFeedback(&cdc.dc, RECT{0, 0, 100, 80}, POINT{90, 75}, 0);
+        auto dark = [&](POINT q) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (canvas.At(q.x + dx, q.y + dy) == RGB(0, 0, 0))
+                        return true;
+            return false;
+        };
+        for (const POINT& q : c.inked)
+            EXPECT_TRUE(dark(q)) << c.code << " at " << q.x << "," << q.y;
+        for (const POINT& q : c.clear)
+            EXPECT_FALSE(dark(q)) << c.code << " at " << q.x << "," << q.y;
+    }
 }
 
 TEST(KVTag, ACalloutWithoutItsTipBuildsNothing)

@@ -9,6 +9,7 @@
 #include "platform/base/Exceptions.h"
 #include "tests/autoshapes/ShapeTestSupport.h"
 #include "tests/docmodel/TextModelTestSupport.h"
+#include "tests/drawing/DrawingTestSupport.h"
 
 using namespace shapetest;
 
@@ -121,6 +122,43 @@ TEST(KVPlacard, PointerKindsSayWhichWayAHandleMoves)
              {300, 0, 30}, {301, 1, 31}, {315, 2, 30}, {302, 0, 31}, {307, 0, 31}, {312, 0, 31},
              {311, 0, 30}, {316, 0, 30}, {129, 0, 29}}) {
         EXPECT_EQ(Placard(code)->GetHandlePointerKind(handle), kind) << code << " " << handle;
+    }
+}
+
+bool DarkNear(const Canvas& canvas, int x, int y)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (canvas.At(x + dx, y + dy) == RGB(0, 0, 0))
+                return true;
+    return false;
+}
+
+TEST(KVPlacard, TheDragPreviewDrawsTheHandlesLines)
+{
+    struct Case {
+        LONG code;
+        int handle;
+        POINT p;
+        std::vector<POINT> inked, clear;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {129, 0, {70, 56}, {{100, 30}, {85, 56}, {70, 70}, {85, 68}, {30, 80}}, {{40, 40}}},
+             {300, 2, {20, 60}, {{10, 50}, {10, 70}}, {{10, 20}}},
+             {305, 2, {20, 20}, {{10, 10}, {10, 30}}, {{10, 60}}},
+             {300, 0, {30, 10}, {{30, 5}, {30, 75}}, {{60, 40}}},
+             {300, 1, {30, 50}, {{5, 50}, {95, 50}}, {{50, 20}}},
+             {311, 0, {30, 10}, {{30, 5}, {30, 75}}, {{60, 40}}},
+             {307, 0, {30, 10}, {{5, 10}, {95, 10}}, {{50, 40}}},
+             {315, 3, {30, 10}, {}, {{30, 10}}}}) {
+        auto shape = Placard(c.code);
+        Canvas canvas(120, 100);
+        CanvasDC cdc(canvas);
+        shape->DrawHandleFeedback(&cdc.dc, RECT{0, 0, 100, 80}, c.p, c.handle);
+        for (const POINT& q : c.inked)
+            EXPECT_TRUE(DarkNear(canvas, q.x, q.y)) << c.code << " " << c.handle << " at " << q.x << "," << q.y;
+        for (const POINT& q : c.clear)
+            EXPECT_FALSE(DarkNear(canvas, q.x, q.y)) << c.code << " " << c.handle << " at " << q.x << "," << q.y;
     }
 }
 
