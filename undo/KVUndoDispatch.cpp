@@ -5,6 +5,7 @@
 #include "editing/BookmarkUndoRecord.h"
 #include "editing/NoteUndoRecord.h"
 #include "undo/KVUndoFramePlacement.h"
+#include "undo/KVUndoHeaderFooter.h"
 #include "undo/KVUndoFrameRecords.h"
 #include "undo/KVUndoImage.h"
 #include "undo/KVUndoLineStyle.h"
@@ -104,7 +105,7 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         // row added by Tab: KVUndoTabAddRow; UndoTabAddRow, RedoTabAddRow
         {8494, nullptr, nullptr, 0, 0},
         // header or footer: KVUndoHeaderFooter; UndoHeaderFooter, RedoHeaderFooter
-        {8495, nullptr, nullptr, 0, 0},
+        {8495, UndoHeaderFooter, UndoHeaderFooter, 0, 0},
         {8498, RemoveBookmarkMarks, InsertBookmarkMarks, 1, 1},  // bookmark set: KVBookmarkUndoRecord
         {8499, UndoBookmarkDelete, RedoBookmarkDelete, 0, 0},  // bookmark deleted: KVBookmarkUndoRecord
         // inline object deleted: KVUndoInlineObject; UndoDeleteInlineObject, RedoDeleteInlineObject

@@ -1,0 +1,45 @@
+#pragma once
+// The undo record of headers and footers set for a range of pages (code 8495): the areas the
+// command replaced, each with its page's settings, taken out of the pages and held until an
+// undo puts them back (and takes the newer ones in their place).
+#include <memory>
+#include <vector>
+
+#include "platform/base/CObject.h"
+#include "platform/base/Types.h"
+
+class CKivDoc;
+class KVFrame;
+class KVHeaderFooter;
+class KVKivOp;
+class KVUndoManager;
+
+inline constexpr UINT kUndoHeaderFooter = 8495;
+
+struct KVHeaderFooterItem {
+    SHORT pageNumber = 0;
+    KVFrame* frame = nullptr;             // owned while out of the page
+    DWORD previousFrame = 0;              // the frame it followed in the page's list, 0 none
+    std::unique_ptr<KVHeaderFooter> settings;
+};
+
+class KVUndoHeaderFooter : public CObject {
+public:
+    KVUndoHeaderFooter() = default;
+    ~KVUndoHeaderFooter() override;
+    KVUndoHeaderFooter(const KVUndoHeaderFooter&) = delete;
+    KVUndoHeaderFooter& operator=(const KVUndoHeaderFooter&) = delete;
+
+    std::vector<KVHeaderFooterItem> m_headers;
+    std::vector<KVHeaderFooterItem> m_footers;
+    SHORT m_first = 0;
+    SHORT m_last = 0;
+    signed char m_filter = -1;  // negative: every page, else the parity a page must have
+};
+
+// Takes the header (parts bit 0) and footer (bit 1) areas of the pages first..last that pass the
+// filter out of their pages into a new record; null for a page number out of range.
+KVUndoHeaderFooter* CreateHeaderFooterUndo(KVUndoManager* undo, CKivDoc* doc, int firstPage, int lastPage, int parts,
+                                           int filter);
+// Exchanges the areas on the pages with those of the record (undo and redo alike); 1 when done.
+int UndoHeaderFooter(KVUndoManager* undo, KVKivOp* context, CObject* record, int flag);
