@@ -30,6 +30,7 @@ class KVWordField;
 class KVWordReader;
 class KVWordShading;
 class KVWordWriter;
+class KVWordChpxRun;
 class KVWordTable;
 class KVDPen;
 class KVDBrush;
@@ -281,6 +282,45 @@ public:
     void ExportLine(KVLine* line, int flag, int depth);
     void MergeRunsAndEndParagraphs();
     static int IsSamePageSetup(KVPage* a, KVPage* b);
+    void ExportNotes();
+    void ExportTextBoxes();
+    void ExportFrames(KVFrameList* frames, int selection);
+    void ExportGroupTextBoxes(KVFrameList* members);
+    void ExportTextBoxStory(KVLineList* lines);
+    int ExportRubyGroup(KVLine* line, int start, int depth);
+    // One character entry of the writer, counted.
+    KVWordChpxRun& AddExportRun(BYTE variant, WORD c, WORD attr, DWORD key, LONG picturePosition = 0);
+    WORD GetLastRunAttr() const;
+    WORD GetLastRunChar() const;
+
+    // Lists, tables, pictures and drawn objects on export.
+    void ExportListDefinition(WORD paraAttr, WORD bulletIndex, WORD bulletChar, int period);
+    void ExportTable(KVFrame* frame, int storyFlag, int depth, KVFrame* holder);
+    struct CellPiece {
+        LONG left = 0, top = 0, right = 0, bottom = 0;
+        class CTableCell* cell = nullptr; // null: continuation of a merged cell above
+    };
+    void ExportTableRow(KVFrame* frame, std::vector<std::vector<CellPiece>>& rows, size_t row, int depth,
+                        KVFrame* holder);
+    static void InsertByLeftEdge(std::vector<CellPiece>& pieces, const CellPiece& piece);
+    static void ExportCellBorders(const class CTableCell* cell, KVWordTc& tc, KVWordTap& tap, int index);
+    static void ExportCellShading(int index, const class CTableCell* cell, KVWordTap& tap);
+    static void ExportTableBorders(const KVWordTc& tc, KVWordTap& tap);
+    void InsertSeparatorLine();
+    void ExportInlinePicture(KVFrame* frame);
+    void ExportDrawingObject(KVFrame* frame);
+    static int IsTableOrGroupWithTable(const KVFrame* frame);
+    static int IsGraphicOrGroupWithGraphic(const KVFrame* frame);
+
+    // Export state.
+    LONG footnoteFlag = 0;
+    LONG endnoteFlag = 0;
+    LONG nextShapeId = 1026;
+    LONG sectionWritten = 0;
+    std::vector<WCHAR> pendingNumber;
+    WORD pendingNumberAttr = 0;
+    WORD pendingBullet = 0;
+    std::vector<std::vector<LONG>> listIndents; // of the paragraphs of each exported list
 
     // Headers, footers, framed paragraphs.
     void ImportHeadersFooters();

@@ -1,6 +1,8 @@
 #include "filters/word/KVWordFilter.h"
 
+#include "docmodel/DocFileLayout.h"
 #include "docmodel/DocStorage.h"
+#include "docmodel/KVCompressedStream.h"
 #include "docmodel/KVContents.h"
 #include "drawing/OutlineShapeServices.h"
 #include "filters/hwp/HwpNativeFile.h"
@@ -9,6 +11,8 @@
 #include "filters/word/KVWordReader.h"
 #include "filters/word/KVWordSep.h"
 #include "filters/word/KVWordWriter.h"
+#include "imaging/KVImgItem.h"
+#include "imaging/KVImgStack.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/storage/COleStreamFile.h"
@@ -69,13 +73,44 @@ int KVWordFilter::ImportStorage(IStorage* source, LPCTSTR nativePath)
     }
 }
 
-// provisional: the export pass writes the main text only; tables, pictures, drawn objects, notes,
-// fields and the marks of lines come with the rest of the export. Until then Save As Word
-// reports that it is not available rather than write a file that would lose them.
-int KVWordFilter::Export(LPCTSTR, LPCTSTR)
+int KVWordFilter::Export(LPCTSTR sourcePath, LPCTSTR targetPath)
 {
-    return 0;
+    return ExportFile(sourcePath, targetPath);
 }
+
+namespace {
+
+// Reads one stored image's data from the "Image Stack" stream of the source.
+class ImageLoader : public CObject {
+public:
+    ImageLoader(KVImgStack& images, LONG id) : m_images(images), m_id(id) {}
+    void Serialize(CArchive& ar) override { m_images.LoadDIB(ar, m_id); }
+
+private:
+    KVImgStack& m_images;
+    LONG m_id;
+};
+
+// The pictures of the document are read while its file is open: the export needs their bytes.
+void LoadUnreadImages(IStorage* source, KVContents& body)
+{
+    if (!body.m_imageStack)
+        return;
+    for (int i = 0; i < body.m_imageStack->GetSize(); ++i) {
+        KVImgItem* item = body.m_imageStack->GetAt(i);
+        if (!item->IsUnread())
+            continue;
+        ImageLoader loader(*body.m_imageStack, item->GetId());
+        KVCompressedStream stream;
+        try {
+            ReadNamedStream(source, docfile::kImageStack, stream, loader, nullptr, 0);
+        } catch (const CException&) {
+            // A picture that cannot be read is left out of the export, as a missing one is.
+        }
+    }
+}
+
+} // namespace
 
 int KVWordFilter::ExportFile(LPCTSTR sourcePath, LPCTSTR targetPath)
 {
@@ -108,6 +143,7 @@ int KVWordFilter::ExportFile(LPCTSTR sourcePath, LPCTSTR targetPath)
         ar.Close();
         contents.Close();
     }
+    LoadUnreadImages(source, body);
     body.m_root = nullptr;
     if (!targetPath)
         return 0;

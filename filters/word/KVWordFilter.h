@@ -25,8 +25,7 @@ public:
     int Import(LPCTSTR sourcePath, LPCTSTR nativePath);
     // The same for a Word file already open as a storage (the caller keeps it).
     int ImportStorage(IStorage* source, LPCTSTR nativePath);
-    // Reads the native file at sourcePath and writes targetPath as a Word file; nonzero on
-    // success, 0 when the export failed or is not available.
+    // Reads the native file at sourcePath and writes targetPath as a Word file (ExportFile).
     int Export(LPCTSTR sourcePath, LPCTSTR targetPath);
     // The export itself: the native file read, the Word file written through the writer; 1 on
     // success, 0 when the source cannot be opened or the target not created.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "filters/word/KVWordTap.h"
+
 #include "docmodel/KVContents.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
@@ -155,14 +157,14 @@ void LayOutRuns(KVWordFkpBuilder& b, std::array<BYTE, KVWordFkpBuilder::kPageSiz
 
 } // namespace
 
-KVWordChpxRun& KVWordChpxList::AddRun(BYTE variant, WORD runKind, WORD attr, DWORD key, LONG, LONG)
+KVWordChpxRun& KVWordChpxList::AddRun(BYTE variant, WORD runKind, WORD attr, DWORD key, LONG picturePosition, LONG)
 {
     auto run = std::make_unique<KVWordChpxRun>();
     run->variant = variant;
-    run->style = style;
-    run->listValueA = listValueA;
-    run->listValueB = listValueB;
-    run->listFlag = listFlag;
+    run->paraKind = paraKind;
+    run->paraAttr = paraAttr;
+    run->ilfo = ilfo;
+    run->ilvl = ilvl;
     run->runKind = runKind;
     run->attr = attr;
     run->key = key;
@@ -175,10 +177,62 @@ KVWordChpxRun& KVWordChpxList::AddRun(BYTE variant, WORD runKind, WORD attr, DWO
             }
         }
     }
-    if (!lent && !run->IsSpecial())
+    if (run->IsSpecial())
+        BuildSpecialChpx(*run, attr, specialAttr, picturePosition);
+    else if (!lent)
         BuildChpxFromAttribute(*run, TextAttOf(m_body, attr));
     m_runs.push_back(std::move(run));
     return *m_runs.back();
+}
+
+void KVWordChpxList::BuildPictureChpx(KVWordChpxRun& run, WORD attr, LONG fc) const
+{
+    std::vector<BYTE> bytes;
+    SprmBytes sprms{bytes};
+    sprms.Add(0x6A03, static_cast<DWORD>(fc));
+    sprms.Add(0x4A30, 16);
+    sprms.Add(0x0855, 1);
+    if (attr != 0xFFFF) {
+        KVWordChpxRun text = run;
+        BuildChpxFromAttribute(text, TextAttOf(m_body, attr));
+        bytes.insert(bytes.end(), text.chpx.begin() + 1, text.chpx.end());
+    }
+    run.chpx.assign(1, static_cast<BYTE>(std::min<size_t>(bytes.size(), 255)));
+    run.chpx.insert(run.chpx.end(), bytes.begin(), bytes.begin() + run.chpx[0]);
+}
+
+void KVWordChpxList::BuildSpecialChpx(KVWordChpxRun& run, WORD code, WORD attr, LONG fc)
+{
+    if (code == KVWordChpxRun::kFieldMark)
+        hint = hint ? 0 : 1;
+    std::vector<BYTE> bytes;
+    SprmBytes sprms{bytes};
+    switch (code) {
+    case KVWordChpxRun::kNoteMark:
+        BuildPictureChpx(run, attr, fc);
+        return;
+    case KVWordChpxRun::kObject:
+    case KVWordChpxRun::kFieldMark:
+        sprms.Add(0x6A03, 0);
+        sprms.Add(0x0855, 1);
+        sprms.Add(0x486D, 0x0400);
+        sprms.Add(0x486E, 0x0400);
+        sprms.Add(0x0875, 1);
+        sprms.Add(0x286F, 1);
+        break;
+    case KVWordChpxRun::kCellMark:
+    case KVWordChpxRun::kStoryEnd:
+        bytes.assign(4, 0);
+        break;
+    case KVWordChpxRun::kPicture:
+        sprms.Add(0x6A03, static_cast<DWORD>(fc));
+        sprms.Add(0x0855, 1);
+        break;
+    default:
+        break;
+    }
+    run.chpx.assign(1, static_cast<BYTE>(bytes.size()));
+    run.chpx.insert(run.chpx.end(), bytes.begin(), bytes.end());
 }
 
 KVWordChpxRun& KVWordChpxList::AddCopy(const KVWordChpxRun& run)
@@ -235,7 +289,152 @@ void KVWordChpxList::BuildChpxFromAttribute(KVWordChpxRun& run, const KVTextAtt&
     run.chpx.insert(run.chpx.end(), bytes.begin(), bytes.begin() + run.chpx[0]);
 }
 
+namespace {
+
+void AddBrc80(std::vector<BYTE>& out, const KVWordBorder& border)
+{
+    const DWORD v = PackBrc80(border);
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<BYTE>(v >> (8 * i)));
+}
+
+void AddLE(std::vector<BYTE>& out, DWORD v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<BYTE>(v >> (8 * i)));
+}
+
+// The sprms of a table-row end from its prepared row.
+void AppendRowSprms(SprmBytes& sprms, KVWordTap& tap)
+{
+    const int n = std::min<int>(tap.itcMac, KVWordTap::kMaxCells);
+    sprms.Add(0x2416, 1);
+    if (tap.itap == 1)
+        sprms.Add(0x2417, 1);
+    if (tap.itap >= 2) {
+        sprms.Add(0x244B, 1);
+        sprms.Add(0x244C, 1);
+    }
+    sprms.Add(0x6649, tap.itap);
+    sprms.Add(0x9602, static_cast<WORD>(tap.dxaGapHalf));
+    if (tap.fTableHeader)
+        sprms.Add(0x3404, 1);
+    if (tap.dyaRowHeight != 360)
+        sprms.Add(0x9407, static_cast<WORD>(tap.dyaRowHeight));
+    for (int i = 0; i < n; ++i) {
+        if (tap.rgtc[i].fVertMerge || tap.rgtc[i].wUnused == 1) {
+            sprms.Add(0x3403, 1);
+            tap.rgtc[i].wUnused = 0;
+            break;
+        }
+    }
+    std::vector<BYTE> op{24};
+    for (const KVWordPaddedBorder& b : tap.rgbrcTable)
+        AddBrc80(op, b);
+    sprms.AddBytes(0xD605, op);
+
+    op.clear();
+    AddLE(op, static_cast<DWORD>(2 * (n + 2) + 20 * n), 2);
+    op.push_back(static_cast<BYTE>(n));
+    for (int i = 0; i <= n; ++i)
+        AddLE(op, static_cast<WORD>(tap.rgdxaCenterAlt[i]), 2);
+    for (int i = 0; i < n; ++i) {
+        const KVWordTc& tc = tap.rgtc[i];
+        const WORD flags = static_cast<WORD>((tc.fFirstMerged & 1) | (tc.fMerged & 1) << 1 | (tc.fVertical & 1) << 2 |
+                                             (tc.fBackward & 1) << 3 | (tc.fRotateFont & 1) << 4 |
+                                             (tc.fVertMerge & 1) << 5 | (tc.fVertRestart & 1) << 6 |
+                                             (tc.vertAlign & 3) << 7 | (tc.fUnused & 7) << 9);
+        AddLE(op, flags, 2);
+        AddLE(op, 0, 2);
+        AddBrc80(op, tc.brcTop);
+        AddBrc80(op, tc.brcLeft);
+        AddBrc80(op, tc.brcBottom);
+        AddBrc80(op, tc.brcRight);
+    }
+    sprms.AddBytes(0xD608, op);
+
+    if (tap.tpc != 0) {
+        sprms.Add(0x360D, tap.tpc);
+        sprms.Add(0x940E, static_cast<WORD>(tap.dxaAbs));
+        sprms.Add(0x940F, static_cast<WORD>(tap.dyaAbs));
+        const std::pair<WORD, LONG> distances[] = {{0x9410, tap.dxaFromText}, {0x941E, tap.dxaFromTextRight},
+                                                   {0x9411, tap.dyaFromText}, {0x941F, tap.dyaFromTextBottom}};
+        for (const auto& [sprm, value] : distances) {
+            if (value != 0)
+                sprms.Add(sprm, static_cast<WORD>(value));
+        }
+    }
+
+    bool shaded = false;
+    for (int i = 0; i < n; ++i) {
+        const KVWordShading& shd = tap.rgshd[i];
+        shaded = shaded || shd.cvFore != KVWordShading::kAuto || shd.cvBack != 0x00FFFFFF || shd.ipat != 0;
+    }
+    if (shaded) {
+        // The operand's length is one byte: 25 cells at most carry their shading.
+        const int m = std::min(n, 25);
+        op.assign(1, static_cast<BYTE>(10 * m));
+        for (int i = 0; i < m; ++i) {
+            AddLE(op, tap.rgshd[i].cvFore, 4);
+            AddLE(op, tap.rgshd[i].cvBack, 4);
+            AddLE(op, tap.rgshd[i].ipat, 2);
+        }
+        sprms.AddBytes(0xD612, op);
+    }
+    sprms.AddBytes(0xD632, {6, 0, static_cast<BYTE>(n), 0x0A, 3, 0, 0});
+    const WORD padding = tap.PaddingDefault(KVWordTap::kLeft);
+    sprms.AddBytes(0xD634, {6, 0, static_cast<BYTE>(n), 0x0A, 3, static_cast<BYTE>(padding),
+                            static_cast<BYTE>(padding >> 8)});
+
+    auto setBrc = [&](int i, BYTE mask, const KVWordBorder& border, LONG colour) {
+        if (border.type == 0)
+            return;
+        std::vector<BYTE> b{7, static_cast<BYTE>(i), static_cast<BYTE>(i + 1), mask};
+        AddBrc80(b, border);
+        sprms.AddBytes(0xD620, b);
+        if (colour != 0 && colour != -1) {
+            std::vector<BYTE> c{11, static_cast<BYTE>(i), static_cast<BYTE>(i + 1), mask};
+            AddLE(c, static_cast<DWORD>(colour), 4);
+            c.push_back(static_cast<BYTE>(border.width));
+            c.push_back(static_cast<BYTE>(border.type));
+            c.push_back(0);
+            c.push_back(0);
+            sprms.AddBytes(0xD62F, c);
+        }
+    };
+    for (int i = 0; i < n; ++i) {
+        setBrc(i, 0x04, tap.rgtc[i].brcBottom, tap.exportColours[4][i]);
+        setBrc(i, 0x08, tap.rgtc[i].brcRight, tap.exportColours[5][i]);
+    }
+    bool coloured = false;
+    for (int set = 0; set < 4; ++set)
+        for (int i = 0; i < n; ++i)
+            coloured = coloured || (tap.exportColours[set][i] != 0 && tap.exportColours[set][i] != -1);
+    if (coloured) {
+        // Top, left, bottom, right; the prepared sets are left, top, right, bottom.
+        static constexpr std::pair<WORD, int> kCv[] = {{0xD61A, 1}, {0xD61B, 0}, {0xD61C, 3}, {0xD61D, 2}};
+        const int m = std::min(n, 63);
+        for (const auto& [sprm, set] : kCv) {
+            op.assign(1, static_cast<BYTE>(4 * m));
+            for (int i = 0; i < m; ++i) {
+                const LONG c = tap.exportColours[set][i];
+                AddLE(op, c == -1 ? 0u : static_cast<DWORD>(c), 4);
+            }
+            sprms.AddBytes(sprm, op);
+        }
+    }
+}
+
+} // namespace
+
+KVWordPapxList::~KVWordPapxList() = default;
+
 void KVWordPapxRun::BuildPapx(const KVContents* body)
+{
+    BuildPapx(body, nullptr);
+}
+
+void KVWordPapxRun::BuildPapx(const KVContents* body, KVWordPapxList* list)
 {
     std::vector<BYTE> bytes(4, 0);
     if (paraKind == 19)
@@ -331,8 +530,28 @@ void KVWordPapxRun::BuildPapx(const KVContents* body)
         }
         break;
     case 5:
-        // The row sprms of table-row ends come with the table export.
         lists();
+        if (list && list->nextRow < list->rows.size()) {
+            std::vector<BYTE> row;
+            SprmBytes rowSprms{row};
+            AppendRowSprms(rowSprms, *list->rows[list->nextRow++]);
+            const size_t papxBytes = bytes.size();
+            if ((row.size() + papxBytes - 4) / 2 > 237 && list->dataItems && list->dataOverflow) {
+                // Too long for a page: the row's sprms go to "Data", the PAPX points at them.
+                KVWordDataItem item;
+                item.offset = list->dataItems->empty() ? 0 : list->dataItems->back().end;
+                item.size = static_cast<LONG>(row.size() + 2);
+                item.end = item.offset + item.size;
+                list->dataItems->push_back(item);
+                AddLE(*list->dataOverflow, static_cast<WORD>(row.size()), 2);
+                list->dataOverflow->insert(list->dataOverflow->end(), row.begin(), row.end());
+                sprms.Add(0x6646, static_cast<DWORD>(item.offset));
+                huge = 1;
+            } else {
+                bytes.insert(bytes.end(), row.begin(), row.end());
+                sprms.count += rowSprms.count;
+            }
+        }
         break;
     case 9:
         sprms.Add(0x2431, 1);
@@ -340,14 +559,17 @@ void KVWordPapxRun::BuildPapx(const KVContents* body)
         break;
     default: break; // 6, 7, 8: the style only
     }
-    bytes.push_back(0);
-    bytes.push_back(0);
-    if (sprms.count % 2)
+    if (!huge) {
         bytes.push_back(0);
+        bytes.push_back(0);
+        if (sprms.count % 2)
+            bytes.push_back(0);
+    }
     if (bytes.size() % 2)
         bytes.push_back(0);
     bytes[0] = 0;
-    bytes[1] = static_cast<BYTE>(std::min<size_t>((bytes.size() - 4) / 2, 255));
+    const size_t counted = huge ? (bytes.size() - 2) / 2 : (bytes.size() - 4) / 2;
+    bytes[1] = static_cast<BYTE>(std::min<size_t>(counted, 255));
     papx = std::move(bytes);
 }
 
@@ -366,7 +588,23 @@ KVWordPapxRun& KVWordPapxList::AddParagraph(WORD paraAttr, BYTE kind, LONG charC
     run->kind = kind;
     run->charCount = charCount;
     run->lineBase = lineBase;
-    run->BuildPapx(m_body);
+    run->BuildPapx(m_body, this);
+    m_runs.push_back(std::move(run));
+    return *m_runs.back();
+}
+
+KVWordPapxRun& KVWordPapxList::AddParagraph(const KVWordChpxRun& mark, BYTE kind, LONG charCount, LONG lineBase)
+{
+    auto run = std::make_unique<KVWordPapxRun>();
+    run->paraAttr = mark.paraAttr;
+    run->paraKind = mark.paraKind;
+    run->ilfo = mark.ilfo;
+    run->ilvl = mark.ilvl;
+    run->tableDepth = static_cast<BYTE>(mark.key & 0xFF);
+    run->kind = kind;
+    run->charCount = charCount;
+    run->lineBase = lineBase;
+    run->BuildPapx(m_body, this);
     m_runs.push_back(std::move(run));
     return *m_runs.back();
 }

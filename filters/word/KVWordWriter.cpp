@@ -4,7 +4,9 @@
 
 #include "app/InstalledFontTables.h"
 #include "docmodel/KVContents.h"
+#include "docmodel/KVBookmark.h"
 #include "docmodel/KVFontArray.h"
+#include "docmodel/KVTypesetInfo.h"
 #include "filters/word/KVWordClx.h"
 #include "filters/word/KVWordDop.h"
 #include "filters/word/KVWordFfn.h"
@@ -107,6 +109,27 @@ void KVWordWriter::BeginDocument(const KVContents* document)
     characters = std::make_unique<KVWordChpxList>(document);
     runs.reset();
     paragraphs = std::make_unique<KVWordPapxList>(document);
+    paragraphs->dataItems = &dataItems;
+    paragraphs->dataOverflow = &dataOverflow;
+    dataItems.clear();
+    dataOverflow.clear();
+    paraAttr = 0;
+    paraKind = 0;
+    sectionIndex = pendingBreak = 0;
+    storyFlags = 0;
+    footnoteRefs.clear(), footnoteTexts.clear(), endnoteRefs.clear(), endnoteTexts.clear();
+    textBoxes.clear();
+    headerPositions.clear(), headerAdjustments.clear();
+    fields.clear();
+    bookmarkIds.clear(), bookmarkStarts.clear(), bookmarkEnds.clear();
+    lists.clear();
+    currentList = 0;
+    currentLevel = 0;
+    floatingFrames.clear();
+    blipPictures.clear();
+    blipFixups.clear();
+    inlinePictures.clear();
+    hasPictures = false;
     entries.clear();
     fib.reset();
     textByteSize = 0;
@@ -139,6 +162,7 @@ int KVWordWriter::WriteStreams(IStorage* storage)
     if (stories)
         --ccpText;
     fib->SetDWord(kCcpText, static_cast<DWORD>(std::max<LONG>(ccpText, 0)));
+    hasPictures = !inlinePictures.empty();
     if (hasPictures)
         fib->SetWord(kFlags, static_cast<WORD>(fib->Word(kFlags) | kHasPicture));
     if (sections->Count() == 0) {
@@ -239,6 +263,9 @@ int KVWordWriter::WriteMainStream(IStorage* storage)
     PatchDWord(storage, u"WordDocument", kCbMac, cbMac);
     if (sections && sections->Count() > 0 && firstSepxPosition != sections->Sed(0).fcSepx)
         PatchDWord(storage, u"1Table", firstSedPosition, firstSepxPosition);
+    // Each floating picture's entry in the picture store points at its BLIP.
+    for (size_t i = 0; i < blipFixups.size() && i < delayedOffsets.size(); ++i)
+        PatchDWord(storage, u"1Table", blipFixups[i], delayedOffsets[i]);
     const HRESULT hr = storage->Commit(kCommitFlag);
     if (FAILED(hr))
         AfxThrowOleException(hr);
@@ -259,6 +286,8 @@ void KVWordWriter::WriteMainStreamBody(CArchive& ar, DWORD& cbMac)
     firstSepxPosition = static_cast<DWORD>(offset);
     for (int i = 0; sections && i < sections->Count(); ++i)
         offset += sections->Sepx(i).Write(ar);
+    if (!blipPictures.empty())
+        offset += WriteDelayedBlips(ar, static_cast<DWORD>(offset));
     cbMac = static_cast<DWORD>(offset);
     PadTo4096(ar, offset);
 }
@@ -273,6 +302,8 @@ int KVWordWriter::WriteTableStream(IStorage* storage)
         fib->SetTableSize(KVWordFib::kStshf, static_cast<DWORD>(stylesheet));
         fib->SetDWord(Lcb(wordfib::kStshfOrig), static_cast<DWORD>(stylesheet));
         offset += stylesheet;
+        offset += WriteNoteTables(ar);
+        offset += WriteTextBoxTables(ar);
         firstSedPosition = static_cast<DWORD>(offset + 4 * (sections->Count() + 1) + 2);
         const int sed = WriteSectionTable(ar);
         fib->SetTableSize(KVWordFib::kPlcfsed, static_cast<DWORD>(sed));
@@ -287,8 +318,27 @@ int KVWordWriter::WriteTableStream(IStorage* storage)
             fib->SetTableSize(KVWordFib::kBkdMother, static_cast<DWORD>(bkdBytes));
             offset += pgdBytes + bkdBytes;
         }
+        if (fib->DWord(kCcpHdd) != 0)
+            offset += WriteHeaderTable(ar);
         offset += WriteBinTables(ar);
+        if (!fields.empty()) {
+            const int bytes = WriteFieldTable(ar);
+            fib->SetTableSize(KVWordFib::kPlcffldMom, static_cast<DWORD>(bytes));
+            offset += bytes;
+        }
+        if (!floatingFrames.empty()) {
+            const int dgg = WriteDrawingGroup(ar, offset);
+            fib->SetTableSize(KVWordFib::kDggInfo, static_cast<DWORD>(dgg));
+            offset += dgg;
+            const int spa = WriteShapeAnchors(ar);
+            fib->SetTableSize(KVWordFib::kPlcspaMom, static_cast<DWORD>(spa));
+            offset += spa;
+        }
+        if (!bookmarkIds.empty())
+            offset += WriteBookmarks(ar);
         offset += WriteZeroBytes(ar, 48);
+        if (!lists.empty())
+            offset += WriteLists(ar, offset);
         offset += WriteZeroBytes(ar, 38);
         KVWordClx clx;
         clx.SetTextLength(static_cast<DWORD>(characters->Count()));
@@ -301,6 +351,199 @@ int KVWordWriter::WriteTableStream(IStorage* storage)
         PadTo4096(ar, offset);
     });
     return 1;
+}
+
+namespace {
+
+int WriteCps(CArchive& ar, const std::vector<LONG>& cps)
+{
+    for (LONG cp : cps)
+        WriteDWord(ar, static_cast<DWORD>(cp));
+    return 4 * static_cast<int>(cps.size());
+}
+
+} // namespace
+
+int KVWordWriter::WriteNoteTables(CArchive& ar)
+{
+    int written = 0;
+    const LONG entries = characters->Count();
+    auto notes = [&](DWORD ccp, const std::vector<LONG>& refs, const std::vector<LONG>& texts,
+                     KVWordFib::Table refTable, KVWordFib::Table textTable) {
+        if (ccp == 0)
+            return;
+        std::vector<LONG> cps = refs;
+        cps.push_back(entries);
+        int bytes = WriteCps(ar, cps);
+        // Each note is numbered automatically: a descriptor of 0 would make its mark a
+        // custom one.
+        for (size_t i = 0; i < refs.size(); ++i)
+            bytes += WriteWord(ar, static_cast<WORD>(i + 1));
+        fib->SetTableSize(refTable, static_cast<DWORD>(bytes));
+        written += bytes;
+        bytes = WriteCps(ar, texts);
+        fib->SetTableSize(textTable, static_cast<DWORD>(bytes));
+        written += bytes;
+    };
+    notes(fib->DWord(kCcpFtn), footnoteRefs, footnoteTexts, KVWordFib::kPlcffndRef, KVWordFib::kPlcffndTxt);
+    notes(fib->DWord(kCcpEdn), endnoteRefs, endnoteTexts, KVWordFib::kPlcfendRef, KVWordFib::kPlcfendTxt);
+    return written;
+}
+
+int KVWordWriter::WriteTextBoxTables(CArchive& ar)
+{
+    if (fib->DWord(kCcpTxbx) == 0 || textBoxes.empty())
+        return 0;
+    std::vector<LONG> cps{0};
+    for (const KVWordTextBoxStory& story : textBoxes)
+        cps.push_back(cps.back() + story.charCount);
+    const LONG total = cps.back();
+    cps.push_back(characters->Count());
+    int text = WriteCps(ar, cps);
+    for (const KVWordTextBoxStory& story : textBoxes) {
+        text += WriteDWord(ar, 1) + WriteDWord(ar, 0) + WriteWord(ar, 0) + WriteDWord(ar, 0xFFFFFFFF);
+        text += WriteDWord(ar, static_cast<DWORD>(story.shapeId)) + WriteDWord(ar, 0);
+    }
+    text += WriteDWord(ar, 0xFFFFFFFF) + WriteZeroBytes(ar, 18);
+    fib->SetTableSize(KVWordFib::kPlcftxbxTxt, static_cast<DWORD>(text));
+    cps.back() = total + 3;
+    int breaks = WriteCps(ar, cps);
+    for (size_t i = 0; i < textBoxes.size(); ++i)
+        breaks += WriteWord(ar, static_cast<WORD>(i)) + WriteWord(ar, 0) + WriteWord(ar, 0x0800);
+    breaks += WriteWord(ar, 0xFFFF) + WriteWord(ar, 0) + WriteWord(ar, 0);
+    fib->SetTableSize(KVWordFib::kPlcftxbxBkd, static_cast<DWORD>(breaks));
+    return text + breaks;
+}
+
+int KVWordWriter::WriteHeaderTable(CArchive& ar)
+{
+    // The header stories are not exported: a header counter above 0 would need its positions.
+    int written = 0;
+    const size_t h = headerPositions.size();
+    auto d = [this](size_t i) { return i < headerAdjustments.size() ? headerAdjustments[i] : 0; };
+    if (h == 0)
+        return 0;
+    for (int k = 0; k < 8; ++k)
+        written += WriteDWord(ar, static_cast<DWORD>(headerPositions[0]));
+    for (size_t i = 1; i + 1 < h; ++i) {
+        LONG cp = headerPositions[1];
+        if (i != 1)
+            cp = d(i - 1) ? headerPositions[i] + d(i - 1) : headerPositions[i] + d(i);
+        written += WriteDWord(ar, static_cast<DWORD>(cp)) + WriteDWord(ar, static_cast<DWORD>(cp));
+        for (int k = 0; k < 4; ++k)
+            written += WriteDWord(ar, static_cast<DWORD>(headerPositions[i] + d(i)));
+    }
+    fib->SetTableSize(KVWordFib::kPlcfhdd, static_cast<DWORD>(written));
+    return written;
+}
+
+int KVWordWriter::WriteFieldTable(CArchive& ar)
+{
+    // The CPs of every field character, the last CP, then one two-byte descriptor each.
+    int written = 0;
+    for (const KVWordFieldEntry& f : fields)
+        written += WriteDWord(ar, static_cast<DWORD>(f.cp));
+    written += WriteDWord(ar, static_cast<DWORD>(characters->Count()));
+    for (const KVWordFieldEntry& f : fields) {
+        ar << f.ch << f.flt;
+        written += 2;
+    }
+    return written;
+}
+
+int KVWordWriter::WriteBookmarks(CArchive& ar)
+{
+    const KVBkMkArray* marks = body && body->m_typesetInfo ? body->m_typesetInfo->m_bookmarks : nullptr;
+    // Names: every exported id that the document names.
+    std::vector<size_t> kept;
+    for (size_t i = 0; i < bookmarkIds.size(); ++i) {
+        if (marks && marks->FindById(static_cast<WORD>(bookmarkIds[i])))
+            kept.push_back(i);
+    }
+    int names = WriteWord(ar, 0xFFFF) + WriteDWord(ar, static_cast<DWORD>(kept.size()));
+    for (size_t i : kept) {
+        const std::u16string name = marks->FindById(static_cast<WORD>(bookmarkIds[i]))->m_name.Str();
+        const size_t n = std::min<size_t>(name.size(), 40);
+        names += WriteWord(ar, static_cast<WORD>(n));
+        for (size_t c = 0; c < n; ++c)
+            names += WriteWord(ar, name[c]);
+    }
+    fib->SetTableSize(KVWordFib::kSttbfbkmk, static_cast<DWORD>(names));
+    // Starts in text order; the ends sorted, each start naming its end.
+    std::vector<LONG> starts, ends;
+    for (size_t i : kept) {
+        starts.push_back(bookmarkStarts[i]);
+        ends.push_back(bookmarkEnds[i] < 0 ? bookmarkStarts[i] : std::max(bookmarkEnds[i], bookmarkStarts[i]));
+    }
+    std::vector<size_t> order(ends.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return ends[a] < ends[b]; });
+    std::vector<WORD> endIndex(ends.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        endIndex[order[k]] = static_cast<WORD>(k);
+    const LONG last = characters->Count() + 2;
+    int bkf = WriteCps(ar, starts) + WriteDWord(ar, static_cast<DWORD>(last));
+    for (size_t i = 0; i < starts.size(); ++i)
+        bkf += WriteWord(ar, endIndex[i]) + WriteWord(ar, 0);
+    fib->SetTableSize(KVWordFib::kPlcfbkf, static_cast<DWORD>(bkf));
+    int bkl = 0;
+    for (size_t k : order)
+        bkl += WriteDWord(ar, static_cast<DWORD>(ends[k]));
+    bkl += WriteDWord(ar, static_cast<DWORD>(last));
+    fib->SetTableSize(KVWordFib::kPlcfbkl, static_cast<DWORD>(bkl));
+    return names + bkf + bkl;
+}
+
+int KVWordWriter::WriteLists(CArchive& ar, int offset)
+{
+    const size_t n = lists.size();
+    auto lsid = [offset](size_t i) { return static_cast<DWORD>(static_cast<uint32_t>(offset) + 1553228437u + i); };
+    int lst = WriteWord(ar, static_cast<WORD>(n));
+    for (size_t i = 0; i < n; ++i) {
+        lst += WriteDWord(ar, lsid(i)) + WriteDWord(ar, 0);
+        for (int k = 0; k < 9; ++k)
+            lst += WriteWord(ar, 0x0FFF);
+        ar << BYTE{0x10} << BYTE{0};
+        lst += 2;
+    }
+    fib->SetTableSize(KVWordFib::kPlcfLst, static_cast<DWORD>(lst));
+    int levels = 0;
+    for (const auto& list : lists) {
+        for (const KVWordLvl& lvl : list) {
+            levels += WriteDWord(ar, static_cast<DWORD>(lvl.iStartAt));
+            const BYTE flags = static_cast<BYTE>((lvl.jc & 3) | (lvl.fLegal ? 0x04 : 0) | (lvl.fNoRestart ? 0x08 : 0) |
+                                                 (lvl.fIndentSav ? 0x10 : 0) | (lvl.fConverted ? 0x20 : 0) |
+                                                 (lvl.fTentative ? 0x80 : 0));
+            ar << lvl.nfc << flags;
+            ar.Write(lvl.rgbxchNums, 9);
+            ar << lvl.ixchFollow;
+            levels += 12;
+            levels += WriteDWord(ar, static_cast<DWORD>(lvl.dxaIndentSav)) + WriteDWord(ar, 0);
+            ar << static_cast<BYTE>(lvl.grpprlChpx.size()) << static_cast<BYTE>(lvl.grpprlPapx.size());
+            levels += 2 + WriteWord(ar, 0);
+            if (!lvl.grpprlPapx.empty())
+                ar.Write(lvl.grpprlPapx.data(), static_cast<UINT>(lvl.grpprlPapx.size()));
+            if (!lvl.grpprlChpx.empty())
+                ar.Write(lvl.grpprlChpx.data(), static_cast<UINT>(lvl.grpprlChpx.size()));
+            levels += static_cast<int>(lvl.grpprlPapx.size() + lvl.grpprlChpx.size());
+            levels += WriteWord(ar, static_cast<WORD>(lvl.numberText.size()));
+            for (WCHAR c : lvl.numberText)
+                levels += WriteWord(ar, c);
+        }
+    }
+    fib->ShiftAfter(KVWordFib::kPlcfLst, levels);
+    int lfo = WriteDWord(ar, static_cast<DWORD>(n));
+    for (size_t i = 0; i < n; ++i)
+        lfo += WriteDWord(ar, lsid(i)) + WriteZeroBytes(ar, 12);
+    for (size_t i = 0; i < n; ++i)
+        lfo += WriteDWord(ar, 0xFFFFFFFF);
+    fib->SetTableSize(KVWordFib::kPlfLfo, static_cast<DWORD>(lfo));
+    int names = WriteWord(ar, 0xFFFF) + WriteDWord(ar, static_cast<DWORD>(n));
+    for (size_t i = 0; i < n; ++i)
+        names += WriteWord(ar, 0);
+    fib->SetTableSize(KVWordFib::kSttbListNames, static_cast<DWORD>(names));
+    return lst + levels + lfo + names;
 }
 
 int KVWordWriter::WriteStyleSheet(CArchive& ar)
@@ -396,13 +639,7 @@ int KVWordWriter::WriteDop(CArchive& ar)
 int KVWordWriter::WriteDataStream(IStorage* storage)
 {
     WriteNewStream(storage, u"Data", [&](CArchive& ar) {
-        // provisional: inline pictures in "Data" come with the picture export; the stream holds
-        // the oversized property lists.
-        int written = 0;
-        if (!dataOverflow.empty()) {
-            ar.Write(dataOverflow.data(), static_cast<UINT>(dataOverflow.size()));
-            written += static_cast<int>(dataOverflow.size());
-        }
+        const int written = WriteDataStreamItems(ar);
         dataOverflow.clear();
         PadTo4096(ar, written);
     });

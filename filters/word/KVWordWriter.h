@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "filters/word/KVWordFib.h"
+#include "filters/word/KVWordListRecords.h"
+#include "filters/word/KVWordPair.h"
+#include "filters/word/KVWordPicture.h"
 #include "filters/word/KVWordPropRecord.h"
 #include "filters/word/KVWordRuns.h"
 #include "filters/word/KVWordSectionTable.h"
@@ -15,6 +18,36 @@ class CArchive;
 class IStorage;
 class KVContents;
 class KVWordEntryFkpBuilder;
+class KVImgItem;
+
+// A picture prepared for export: its kind code, the bytes that go into its BLIP, the size of a
+// metafile before compression and its bounds.
+struct KVWordExportPicture {
+    int kind = 0;  // 0 DIB, 7 GIF, 18 PNG, 11 JPEG, 23 EMF, 24 WMF (both compressed)
+    std::vector<BYTE> data;
+    DWORD uncompressedSize = 0;
+    RECT bounds = {0, 0, 0, 0};
+    bool IsMetafile() const { return kind == 23 || kind == 24; }
+};
+
+// A picture placed in the text: its descriptor and its picture.
+struct KVWordInlinePicture {
+    KVWordPicture picf;
+    KVWordExportPicture picture;
+};
+
+// A text-box story: its characters and the id of the shape that shows it.
+struct KVWordTextBoxStory {
+    LONG charCount = 0;
+    LONG shapeId = 0;
+};
+
+// A field of the main text: its CP and its descriptor (character and kind or flags).
+struct KVWordFieldEntry {
+    LONG cp = 0;
+    BYTE ch = 0;
+    BYTE flt = 0;
+};
 
 // The FKP pages of one kind and the FC array of its bin table.
 template <typename Builder>
@@ -63,6 +96,31 @@ public:
     LONG shapeCounter = 0;
     LONG pictureCounter = 1;
     std::vector<BYTE> dataOverflow; // oversized property lists for "Data"
+    std::vector<KVWordDataItem> dataItems;
+
+    // The paragraph the next characters belong to, as the converter sets it.
+    WORD paraAttr = 0;
+    BYTE paraKind = 0;
+    LONG sectionIndex = 0;
+    LONG pendingBreak = 0;
+    DWORD storyFlags = 0;
+    // Notes: the CPs of the references and the starts of the note texts (the last entry ends
+    // the story).
+    std::vector<LONG> footnoteRefs, footnoteTexts, endnoteRefs, endnoteTexts;
+    std::vector<KVWordTextBoxStory> textBoxes;
+    std::vector<LONG> headerPositions, headerAdjustments;
+    std::vector<KVWordFieldEntry> fields;
+    std::vector<DWORD> bookmarkIds;
+    std::vector<LONG> bookmarkStarts, bookmarkEnds;
+    // Exported lists of nine levels each; the current list (1-based, 0 none) and level.
+    std::vector<std::vector<KVWordLvl>> lists;
+    WORD currentList = 0;
+    BYTE currentLevel = 0;
+    // Frames written as shapes, with the CP of their object character.
+    std::vector<KVWordPair> floatingFrames;
+    std::vector<KVWordExportPicture> blipPictures;
+    std::vector<DWORD> blipFixups; // table-stream offsets of the blip-store entries' foDelay
+    std::vector<KVWordInlinePicture> inlinePictures;
 
     // What WriteStreams works out.
     std::unique_ptr<KVWordFib> fib;
@@ -83,4 +141,16 @@ private:
     int WriteBinTables(CArchive& ar);
     int WriteFontTable(CArchive& ar);
     int WriteDop(CArchive& ar);
+    int WriteNoteTables(CArchive& ar);
+    int WriteTextBoxTables(CArchive& ar);
+    int WriteHeaderTable(CArchive& ar);
+    int WriteFieldTable(CArchive& ar);
+    int WriteBookmarks(CArchive& ar);
+    int WriteLists(CArchive& ar, int offset);
+    int WriteDrawingGroup(CArchive& ar, int offset);
+    int WriteShapeAnchors(CArchive& ar);
+    int WriteDataStreamItems(CArchive& ar);
+    int WriteDelayedBlips(CArchive& ar, DWORD offset);
+    std::vector<DWORD> frameSpids;     // the shape id of each floating frame
+    std::vector<DWORD> delayedOffsets; // where each floating picture's BLIP lies in "WordDocument"
 };

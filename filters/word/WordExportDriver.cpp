@@ -61,12 +61,57 @@ int KVWordConverter::IsSamePageSetup(KVPage* a, KVPage* b)
     return CompareHeaderFooter(a, b) ? 1 : 0;
 }
 
+KVWordChpxRun& KVWordConverter::AddExportRun(BYTE variant, WORD c, WORD attr, DWORD key, LONG picturePosition)
+{
+    KVWordChpxList& list = *writer->characters;
+    list.paraKind = writer->paraKind;
+    list.paraAttr = writer->paraAttr;
+    list.ilfo = writer->currentList;
+    list.ilvl = writer->currentLevel;
+    KVWordChpxRun& run = list.AddRun(variant, c, attr, key, picturePosition, 0);
+    ++writer->textCharCount;
+    if (EndsParagraph(c) && variant != 0) {
+        // The next paragraph has no list until its own number is met.
+        writer->currentList = 0;
+        writer->currentLevel = 0;
+    }
+    return run;
+}
+
+WORD KVWordConverter::GetLastRunAttr() const
+{
+    const KVWordChpxList* list = writer ? writer->characters.get() : nullptr;
+    if (!list || list->Count() == 0)
+        return 0;
+    const WORD attr = list->At(list->Count() - 1).attr;
+    return attr >= 0xFF00 ? 0 : attr;
+}
+
+WORD KVWordConverter::GetLastRunChar() const
+{
+    const KVWordChpxList* list = writer ? writer->characters.get() : nullptr;
+    return list && list->Count() ? list->At(list->Count() - 1).runKind : 0;
+}
+
 int KVWordConverter::ExportDocument()
 {
     if (!writer || !body)
         return 0;
     writer->BeginDocument(body.get());
+    footnoteFlag = endnoteFlag = 0;
+    nextShapeId = 1026;
+    pendingNumber.clear();
+    listIndents.clear();
     ExportMainText();
+    ExportNotes();
+    if (endnoteFlag) {
+        AddExportRun(0, 13, KVWordChpxRun::kStoryEnd, 0);
+        writer->endnoteTexts.push_back(writer->endnoteCount + 1);
+    }
+    ExportTextBoxes();
+    if (writer->footnoteCount || writer->endnoteCount || writer->headerCount[0] || writer->headerCount[1] ||
+        !writer->textBoxes.empty())
+        AddExportRun(0, 13, KVWordChpxRun::kStoryEnd, 0);
     MergeRunsAndEndParagraphs();
     return 1;
 }
@@ -84,8 +129,7 @@ void KVWordConverter::ExportMainText()
             const int count = writer->characters->Count();
             writer->sections->AddSection(SetupOf(page), count);
             if (count > 0 && writer->characters->At(count - 1).runKind != 12) {
-                writer->characters->AddRun(2, 12, writer->characters->At(count - 1).attr, 0, 0, 0);
-                ++writer->textCharCount;
+                AddExportRun(2, 12, writer->characters->At(count - 1).attr, 0);
                 writer->sections->AddToLastCp(1);
             }
         }
@@ -98,45 +142,146 @@ void KVWordConverter::ExportMainText()
     }
 }
 
+void KVWordConverter::ExportNotes()
+{
+    if (!footnoteFlag)
+        return;
+    writer->storyFlags |= 0x12;
+    writer->footnoteTexts.assign(1, writer->footnoteCount);
+    KVPageArray* pages = body->m_bodyPages.get();
+    const BYTE outerKind = writer->paraKind;
+    for (int i = 0; pages && i < pages->GetSize(); ++i) {
+        KVPage* page = pages->GetAt(i);
+        currentPage = page;
+        if (!page->m_objectList)
+            continue;
+        for (KVFrame* f = page->m_objectList->GetHead(); f; f = page->m_objectList->GetNext(f)) {
+            if (f->m_kind != frame_kind::kNoteArea || !f->GetLineList())
+                continue;
+            currentFrame = f;
+            KVLineList* lines = f->GetLineList();
+            for (KVLine* line = lines->GetHead(); line; line = lines->GetNext(line)) {
+                const int before = writer->characters->Count();
+                ExportLine(line, 1, 0);
+                writer->footnoteCount += writer->characters->Count() - before;
+                // A note's text ends where the next note's mark begins: one CP per note.
+                KVLine* next = lines->GetNext(line);
+                const KVCharNode* first = next && next->GetNodeCount() ? next->GetNode(0) : nullptr;
+                if (!next || (first && first->kind == node_kind::kNote))
+                    writer->footnoteTexts.push_back(writer->footnoteCount);
+            }
+        }
+    }
+    writer->paraKind = outerKind;
+    AddExportRun(0, 13, KVWordChpxRun::kStoryEnd, 0);
+    writer->footnoteTexts.push_back(writer->footnoteCount + 1);
+    // Exactly one text start per reference, then the story's end.
+    writer->footnoteTexts.resize(writer->footnoteRefs.size() + 2, writer->footnoteCount + 1);
+    writer->footnoteTexts.back() = writer->footnoteCount + 1;
+}
+
+void KVWordConverter::ExportTextBoxes()
+{
+    writer->textBoxes.clear();
+    const WORD paraAttrBefore = writer->paraAttr;
+    for (const KVWordPair& pair : writer->floatingFrames) {
+        auto* frame = static_cast<KVFrame*>(pair.pointer);
+        if (frame->m_kind == frame_kind::kGroup) {
+            ++nextShapeId;
+            ExportGroupTextBoxes(frame->GetMemberList());
+        } else if (frame->HoldsLines() && frame->GetLineList()) {
+            ExportTextBoxStory(frame->GetLineList());
+        } else if (frame->m_kind != frame_kind::kTextArt) {
+            ++nextShapeId;
+        }
+    }
+    if (!writer->textBoxes.empty()) {
+        writer->paraAttr = paraAttrBefore;
+        AddExportRun(3, 13, KVWordChpxRun::kStoryEnd, 0);
+    }
+}
+
+void KVWordConverter::ExportGroupTextBoxes(KVFrameList* members)
+{
+    if (!members)
+        return;
+    for (KVFrame* f = members->GetHead(); f; f = members->GetNext(f)) {
+        if (f->m_kind == frame_kind::kGroup) {
+            ++nextShapeId;
+            ExportGroupTextBoxes(f->GetMemberList());
+        } else if (f->HoldsLines() && f->GetLineList() && f->GetLineList()->GetHead()) {
+            ExportTextBoxStory(f->GetLineList());
+        } else if (f->m_kind != frame_kind::kTextArt) {
+            ++nextShapeId;
+        }
+    }
+}
+
+void KVWordConverter::ExportTextBoxStory(KVLineList* lines)
+{
+    const BYTE outerKind = writer->paraKind;
+    writer->paraKind = 16;
+    const int before = writer->characters->Count();
+    ExportLines(lines, 1, 0);
+    AddExportRun(3, 13, KVWordChpxRun::kStoryEnd, 0);
+    KVWordTextBoxStory story;
+    story.charCount = writer->characters->Count() - before;
+    story.shapeId = nextShapeId++;
+    writer->textBoxes.push_back(story);
+    writer->textBoxCharCount += story.charCount;
+    writer->paraKind = outerKind;
+}
+
+void KVWordConverter::ExportFrames(KVFrameList* frames, int selection)
+{
+    if (!frames)
+        return;
+    for (KVFrame* f = frames->GetHead(); f; f = frames->GetNext(f)) {
+        if (selection == 1 && !IsTableOrGroupWithTable(f))
+            continue;
+        if (selection == 2 && (IsTableOrGroupWithTable(f) || !IsGraphicOrGroupWithGraphic(f)))
+            continue;
+        ExportFrame(f, 0);
+    }
+}
+
 void KVWordConverter::ExportFrame(KVFrame* frame, int depth)
 {
     if (!frame)
         return;
     currentFrame = frame;
-    // provisional: tables, pictures and drawn objects come with their export; until then only
-    // the frames that hold text are written.
-    if (frame->HoldsLines())
+    if (frame->HoldsLines()) {
         ExportLines(frame->GetLineList(), 0, depth);
+    } else if (frame->m_kind == frame_kind::kTable) {
+        ExportTable(frame, 0, depth + 1, nullptr);
+    } else if ((frame->m_kind == 11 || frame->m_kind == 13 || frame->IsImageFrame()) && frame->IsPlacedInText()) {
+        ExportInlinePicture(frame);
+    } else if (frame->IsGraphicFrame() || frame->m_pOutlineShape) {
+        ExportDrawingObject(frame);
+    }
 }
 
 void KVWordConverter::ExportLines(KVLineList* lines, int flag, int depth)
 {
     if (!lines)
         return;
-    for (KVLine* line = lines->GetHead(); line; line = lines->GetNext(line))
-        ExportLine(line, flag, depth);
-}
-
-void KVWordConverter::ExportLine(KVLine* line, int, int)
-{
-    // provisional: the marks, fields, notes, bookmarks, anchored objects and ruby of a line
-    // come with the export of lines and marks; until then a line gives its text, tabs and
-    // breaks.
-    for (int i = 0; i < line->GetNodeCount(); ++i) {
-        const KVCharNode& node = *line->GetNode(i);
-        // The generated number of a numbered paragraph is the list's, not text.
-        if (node.kind != node_kind::kText || (node.flags & 0x08))
-            continue;
-        WORD c = node.Code();
-        DWORD key = 0;
-        if (c == 10) {
-            c = node.IsPageBreak() ? 12 : node.IsColumnBreak() ? 14 : 13;
-            key = line->m_paraAtt; // the paragraph's own attribute
-        } else if (c == 12) {
-            key = line->m_paraAtt;
+    for (KVLine* line = lines->GetHead(); line; line = lines->GetNext(line)) {
+        if (line->m_flags[3] & 0x02) {
+            // Endnote text (bit 25 of the line's flags).
+            if (writer->endnoteCount == 0) {
+                writer->storyFlags |= 0x12;
+                writer->endnoteTexts.push_back(writer->endnoteCount);
+            }
+            const int before = writer->characters->Count();
+            ExportLine(line, 0, 0);
+            writer->endnoteCount += writer->characters->Count() - before;
+            writer->endnoteTexts.push_back(writer->endnoteCount);
+        } else {
+            ExportLine(line, flag, depth);
         }
-        writer->characters->AddRun(0, c, node.attIndex, key, 0, 0);
-        ++writer->textCharCount;
+        const KVCharNode* last = line->GetLastNode();
+        if (last && last->Code() == 10)
+            writer->pendingBreak = 0;
     }
 }
 
@@ -167,7 +312,8 @@ void KVWordConverter::MergeRunsAndEndParagraphs()
         ++inParagraph;
         if (EndsParagraph(entry.runKind)) {
             const LONG base = largest ? largest : SizeOf(body.get(), entry.attr);
-            writer->paragraphs->AddParagraph(static_cast<WORD>(entry.key), 2, inParagraph, base);
+            const BYTE kind = entry.variant == 4 ? 4 : entry.variant == 5 ? 5 : 2;
+            writer->paragraphs->AddParagraph(entry, kind, inParagraph, base);
             if (inParagraph != 0)
                 AddParagraphEntry(writer->entries, 2, inParagraph);
             inParagraph = 0;

@@ -97,7 +97,8 @@ TEST(CKivDocSaveAs, FailedExportReportsFailureAndLeavesTheDocumentAsItWas)
     doc.m_checkByte = 0x5A;
     const int tempsBefore = CountTemporaryFiles("kiv");
     for (int code : {kivdoc_formats::kHwp, kivdoc_formats::kWord}) {
-        const std::string path = dir.File("export" + std::to_string(code));
+        // An exported file cannot be created in a folder that does not exist.
+        const std::string path = dir.File("missing/export" + std::to_string(code));
         EXPECT_FALSE(doc.SaveAs(CString::FromUtf8(path), code)) << code;
         EXPECT_FALSE(std::filesystem::exists(path)) << code;
         EXPECT_EQ(CountTemporaryFiles("kiv"), tempsBefore) << "the temporary native file is removed";

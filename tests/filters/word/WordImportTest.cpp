@@ -806,7 +806,18 @@ TEST_F(WordPeerImport, ExportedDocumentsAreReadBackWithTheirText)
         std::u16string text = CString::FromUtf8(converted).Str();
         if (!text.empty() && text[0] == 0xFEFF)
             text.erase(0, 1); // the byte-order mark of LibreOffice's text
-        EXPECT_EQ(Words(text), Words(BodyText(body)));
+        // LibreOffice shows the numbers of the exported lists: nested items count on their own.
+        std::vector<std::u16string> numbers, words;
+        for (const std::u16string& w : Words(text)) {
+            const bool number = w.size() >= 2 && w.back() == u'.' &&
+                                std::all_of(w.begin(), w.end() - 1, [](char16_t c) { return c >= u'0' && c <= u'9'; });
+            (number || w == u"\x2022" ? numbers : words).push_back(w);
+        }
+        EXPECT_EQ(words, Words(BodyText(body)));
+        if (std::string(name) == "lists.doc")
+            EXPECT_EQ(numbers, (std::vector<std::u16string>{u"1.", u"2.", u"1.", u"2.", u"3.", u"\x2022"}));
+        else
+            EXPECT_TRUE(numbers.empty());
         KVContents back;
         ASSERT_TRUE(Import(exported, back));
         EXPECT_EQ(Words(BodyText(back)), Words(BodyText(body)));
