@@ -15,10 +15,10 @@
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextPosInfo.h"
 #include "docmodel/KVTypesetInfo.h"
-#include "drawing/KVDrawObj.h"
 #include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "editing/NoteNumbering.h"
+#include "editing/NoteStyles.h"
 #include "editing/NoteUndoRecord.h"
 #include "editing/TextFlow.h"
 #include "layout/NoteAreas.h"
@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr UINT kEndnoteStyleName = 20210;
 constexpr BYTE kNoteKindFootnote = 1;
 constexpr BYTE kNoteKindEndnote = 4;
 
@@ -40,38 +39,11 @@ KVNote* Settings(CKivDoc* doc, bool footnote)
     return info ? (footnote ? info->m_footnote : info->m_endnote) : nullptr;
 }
 
-struct EndnoteStyle {
-    WORD number = 0;
-    WORD paraAtt = 0;
-    WORD textAtt = 0;
-};
+using EndnoteStyle = NoteStyleAtts;
 
-EndnoteStyle GetEndnoteStyle(CKivDoc* doc)
-{
-    EndnoteStyle s;
-    CString name;
-    name.LoadString(kEndnoteStyleName);
-    UINT text = 0;
-    UINT para = 0;
-    s.number = doc->m_styles->GetNamedStyle(name, *doc->m_textAtts, *doc->m_paraAtts, &text, &para);
-    s.paraAtt = static_cast<WORD>(para);
-    s.textAtt = static_cast<WORD>(text);
-    return s;
-}
+EndnoteStyle GetEndnoteStyle(CKivDoc* doc) { return GetNoteStyle(doc, note_style::kEndnote); }
 
-// The paragraph attribute of the first endnote text: the style's with the endnote gap (and the
-// separator's width) as its space before.
-WORD FirstEndnoteParaAtt(CKivDoc* doc, const EndnoteStyle& style)
-{
-    KVParaAtt att = doc->m_paraAtts->GetAttOrDefault(style.paraAtt);
-    const KVNote* note = Settings(doc, false);
-    LONG space = note ? note->m_gap : 0;
-    if (note && note->m_separatorShown)
-        if (auto* line = dynamic_cast<const KVDrawObj*>(note->m_separatorLine))
-            space += line->m_pen.GetEffectiveWidth(FALSE);
-    att.spaceBefore = static_cast<WORD>(std::clamp<LONG>(space, 0, 0xFFFF));
-    return static_cast<WORD>(doc->m_paraAtts->FindOrAdd(att));
-}
+WORD FirstEndnoteParaAtt(CKivDoc* doc, const EndnoteStyle& style) { return GetFirstEndnoteParaAtt(doc, style.paraAtt); }
 
 KVLine* CreateEndnoteTextLine(CKivDoc* doc, const EndnoteStyle& style, WORD number)
 {

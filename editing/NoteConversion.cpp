@@ -13,9 +13,9 @@
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVStyleAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
-#include "drawing/KVDrawObj.h"
 #include "editing/KVCaret.h"
 #include "editing/NoteNumbering.h"
+#include "editing/NoteStyles.h"
 #include "editing/TextFlow.h"
 #include "layout/NoteAreas.h"
 #include "platform/base/CString.h"
@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr UINT kEndnoteStyleName = 20210;
 
 KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
 
@@ -36,27 +35,12 @@ KVNote* Settings(CKivDoc* doc, bool footnote)
 
 WORD EndnoteStyle(CKivDoc* doc, WORD* paraAtt)
 {
-    CString name;
-    name.LoadString(kEndnoteStyleName);
-    UINT text = 0;
-    UINT para = 0;
-    const WORD style = doc->m_styles->GetNamedStyle(name, *doc->m_textAtts, *doc->m_paraAtts, &text, &para);
-    *paraAtt = static_cast<WORD>(para);
-    return style;
+    const NoteStyleAtts style = GetNoteStyle(doc, note_style::kEndnote);
+    *paraAtt = style.paraAtt;
+    return style.number;
 }
 
-// A copy of the attribute with the space before the first endnote: the gap and the separator.
-WORD WithFirstEndnoteSpace(CKivDoc* doc, WORD paraAtt)
-{
-    KVParaAtt att = doc->m_paraAtts->GetAttOrDefault(paraAtt);
-    const KVNote* note = Settings(doc, false);
-    LONG space = note ? note->m_gap : 0;
-    if (note && note->m_separatorShown)
-        if (auto* line = dynamic_cast<const KVDrawObj*>(note->m_separatorLine))
-            space += line->m_pen.GetEffectiveWidth(FALSE);
-    att.spaceBefore = static_cast<WORD>(std::clamp<LONG>(space, 0, 0xFFFF));
-    return static_cast<WORD>(doc->m_paraAtts->FindOrAdd(att));
-}
+WORD WithFirstEndnoteSpace(CKivDoc* doc, WORD paraAtt) { return GetFirstEndnoteParaAtt(doc, paraAtt); }
 
 // Takes the lines of the note text starting at first out of their lists, in order.
 void DetachNoteText(KVLine* first, KVLineList& into)

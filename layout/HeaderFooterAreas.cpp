@@ -156,6 +156,33 @@ void FollowFooterEdge(CKivDoc* doc, KVPage* page, KVFrame* footer, const RECT& o
     page->AlignNoteAreasToFooter(FooterEdge(footer, vertical));
 }
 
+// Gives the area a new depth across its lines, its side towards the paper edge kept; the body
+// and, for a footer, its anchored objects and the note areas above it follow. TRUE when it changed.
+BOOL SetAreaDepth(CKivDoc* doc, KVFrame* area, LONG depth)
+{
+    const bool header = area->m_kind == frame_kind::kHeader;
+    const bool vertical = area->m_direction != 0;
+    const RECT old = area->m_rect;
+    RECT r = old;
+    if (header && vertical)
+        r.left = r.right - depth;
+    else if (header)
+        r.bottom = r.top + depth;
+    else if (vertical)
+        r.right = r.left + depth;
+    else
+        r.top = r.bottom - depth;
+    if (EqualRect(&r, &old))
+        return FALSE;
+    KVPage* page = area->m_pPage;
+    area->SetRect(r, TRUE);
+    if (!header)
+        FollowFooterEdge(doc, page, area, old);
+    page->RebuildRunAround();
+    page->ReflowText();
+    return TRUE;
+}
+
 void ShowCaretAfterRefit(CKivDoc* doc)
 {
     // provisional: showing the caret and scrolling the view to it come with the caret display;
@@ -550,72 +577,27 @@ void CKivDoc::RelayoutHeaderFooter(KVPage* page, int flags)
 
 void CKivDoc::GrowHeaderFooterArea(KVFrame* area)
 {
-    KVPage* page = area ? area->m_pPage : nullptr;
-    if (!page || !GetCaret() || LastLinePlaced(area) || !area->GetLastLine())
+    if (!area || !area->m_pPage || !GetCaret() || LastLinePlaced(area) || !area->GetLastLine())
         return;
     const LONG E = MeasureAreaTextExtent(this, area);
     if (E < 0)
         return;
-    const bool header = area->m_kind == frame_kind::kHeader;
-    const bool vertical = area->m_direction != 0;
-    const RECT old = area->m_rect;
-    RECT r = old;
-    if (header) {
-        if (vertical)
-            r.left = r.right - E;
-        else
-            r.bottom = r.top + E;
-    } else {
-        if (vertical)
-            r.right = r.left + E;
-        else
-            r.top = r.bottom - E;
-    }
-    if (!EqualRect(&r, &old)) {
-        area->SetRect(r, TRUE);
-        if (!header)
-            FollowFooterEdge(this, page, area, old);
-        page->RebuildRunAround();
-        page->ReflowText();
-    }
+    SetAreaDepth(this, area, E);
     RelayoutAreaText(this, area);
     ShowCaretAfterRefit(this);
 }
 
 void CKivDoc::ShrinkHeaderFooterArea(KVFrame* area)
 {
-    KVPage* page = area ? area->m_pPage : nullptr;
-    if (!page || !LastLinePlaced(area))
+    if (!area || !area->m_pPage || !LastLinePlaced(area))
         return;
     RelayoutAreaText(this, area);
     if (!LastLinePlaced(area))
         return;
     const LONG s = GetAreaSpareExtent(this, area);
-    if (s >= 0)
-        return;
-    const bool header = area->m_kind == frame_kind::kHeader;
-    const bool vertical = area->m_direction != 0;
-    const RECT old = area->m_rect;
-    RECT r = old;
-    if (header) {
-        if (vertical)
-            r.left -= s;
-        else
-            r.bottom += s;
-    } else {
-        if (vertical)
-            r.right += s;
-        else
-            r.top -= s;
-    }
-    if (EqualRect(&r, &old))
-        return;
-    area->SetRect(r, TRUE);
-    if (!header)
-        FollowFooterEdge(this, page, area, old);
-    page->RebuildRunAround();
-    page->ReflowText();
-    ShowCaretAfterRefit(this);
+    const LONG depth = area->m_direction ? area->m_rect.right - area->m_rect.left : area->m_rect.bottom - area->m_rect.top;
+    if (s < 0 && SetAreaDepth(this, area, depth + s))
+        ShowCaretAfterRefit(this);
 }
 
 // The settings live with the model; copying their separator line needs the drawing objects, so

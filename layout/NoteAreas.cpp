@@ -19,9 +19,9 @@
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
-#include "drawing/KVDrawObj.h"
 #include "editing/KVCaret.h"
 #include "editing/NoteNumbering.h"
+#include "editing/NoteStyles.h"
 #include "editing/TextFlow.h"
 #include "layout/HeaderFooterAreas.h"
 #include "layout/LayoutQueries.h"
@@ -29,37 +29,12 @@
 
 namespace {
 
-constexpr UINT kFootnoteStyleName = 20240;
 constexpr BYTE kAreaFlagsCleared = 0x31;
 constexpr BYTE kAreaFlagsSet = 0x21;  // position locked, text above and below
 
 KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
 
-struct NoteStyle {
-    WORD number = 0;
-    WORD paraAtt = 0;
-    WORD textAtt = 0;
-    KVParaAtt para;
-    int size = 0;
-};
-
-NoteStyle FootnoteStyle(CKivDoc* doc)
-{
-    NoteStyle s;
-    if (!doc || !doc->m_styles || !doc->m_textAtts || !doc->m_paraAtts)
-        return s;
-    CString name;
-    name.LoadString(kFootnoteStyleName);
-    UINT textIndex = 0;
-    UINT paraIndex = 0;
-    s.number = doc->m_styles->GetNamedStyle(name, *doc->m_textAtts, *doc->m_paraAtts, &textIndex, &paraIndex);
-    s.paraAtt = static_cast<WORD>(paraIndex);
-    s.textAtt = static_cast<WORD>(textIndex);
-    s.para = doc->m_paraAtts->GetAttOrDefault(s.paraAtt);
-    const KVTextAtt& text = doc->m_textAtts->GetAttOrDefault(s.textAtt);
-    s.size = std::max(text.sizeWide, text.sizeLatin);
-    return s;
-}
+NoteStyleAtts FootnoteStyle(CKivDoc* doc) { return GetNoteStyle(doc, note_style::kFootnote); }
 
 KVLineList* EnsureLines(KVFrame* area)
 {
@@ -101,19 +76,12 @@ KVLine* FindNoteText(CKivDoc* document, int kind, LONG number)
 
 LONG GetFootnoteAllowance(CKivDoc* document)
 {
-    const KVNote* note = document && document->m_typesetInfo ? document->m_typesetInfo->m_footnote : nullptr;
-    if (!note)
-        return 0;
-    LONG d = note->m_gap;
-    if (note->m_separatorShown)
-        if (auto* line = dynamic_cast<const KVDrawObj*>(note->m_separatorLine))
-            d += line->m_pen.GetEffectiveWidth(FALSE);
-    return d;
+    return GetNoteAllowance(document && document->m_typesetInfo ? document->m_typesetInfo->m_footnote : nullptr);
 }
 
 LONG GetFootnoteLineHeight(CKivDoc* document, const KVLine* firstLine)
 {
-    const NoteStyle s = FootnoteStyle(document);
+    const NoteStyleAtts s = FootnoteStyle(document);
     LONG gap = s.para.GetLineGapForHeight(s.size);
     if (firstLine && document && document->m_paraAtts)
         gap = document->m_paraAtts->GetAttOrDefault(firstLine->m_paraAtt).GetLineGap(firstLine, TRUE);
@@ -174,7 +142,7 @@ void GetNewNoteAreaRect(CKivDoc* document, const KVFrame* body, RECT* out)
                 r.left = std::max(r.left, footer->m_rect.right + e);
         }
     }
-    const NoteStyle s = FootnoteStyle(document);
+    const NoteStyleAtts s = FootnoteStyle(document);
     const LONG h = s.para.spaceBefore + s.para.spaceAfter + s.para.lineSpacing + s.size;
     if (!vertical)
         r.top = r.bottom - h;
@@ -268,7 +236,7 @@ KVLine* CreateFootnoteTextLine(CKivDoc* document, KVFrame* area, WORD number, WO
 {
     if (!document || !area)
         return nullptr;
-    const NoteStyle s = FootnoteStyle(document);
+    const NoteStyleAtts s = FootnoteStyle(document);
     auto* line = new KVLine;
     line->m_styleNumber = s.number;
     line->m_paraAtt = s.paraAtt;
