@@ -376,6 +376,62 @@ TEST(KVBorder, TheArcBandAndCurvedArrowFollowTheirAdjustValues)
     EXPECT_TRUE(SameRect(arrow.m_textRect, {800, 800, 3200, 3200}));
 }
 
+TEST(KVBorder, ArcBandsForATableOfAdjustValues)
+{
+    // The band's ends: P(r, angle) about (2000, 2000), counter-clockwise, y downwards.
+    struct Case {
+        LONG from, to, width;
+        POINT start, outerEnd, innerEnd;
+        INT_PTR count;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {0, 90, 200, {4000, 2000}, {2000, 0}, {2000, 400}, 53},
+             {45, 270, 500, {3414, 586}, {2000, 4000}, {2000, 3000}, 125},
+             {200, 100, 400, {121, 2684}, {1653, 31}, {1792, 819}, 143},
+             {300, 30, 250, {2999, 3732}, {3732, 1001}, {3299, 1251}, 53}}) {
+        KVBorder band;
+        band.CreateShape({0, 0, 4000, 4000}, 127);
+        band.m_adjust[2] = c.from, band.m_adjust[3] = c.to, band.m_adjust[4] = c.width;
+        band.BuildOutline();
+        const std::vector<POINT> v = Points(band.m_outline);
+        ASSERT_EQ(static_cast<INT_PTR>(v.size()), c.count) << c.from << "-" << c.to;
+        const size_t arc = (v.size() - 5) / 2;
+        EXPECT_TRUE(Same({v[0], v[arc + 1], v[arc + 2], v.back()}, {c.start, c.outerEnd, c.innerEnd, c.start}))
+            << c.from << "-" << c.to << ": " << Text({v[0], v[arc + 1], v[arc + 2], v.back()});
+        EXPECT_TRUE(SameRect(band.m_textRect, {c.width, c.width, 4000 - c.width, 4000 - c.width}));
+    }
+}
+
+TEST(KVBorder, CurvedArrowsForATableOfAdjustValues)
+{
+    struct Case {
+        LONG end, head, from, to, width, headWidth;
+        POINT start;
+        std::vector<POINT> afterOuter, last;
+        INT_PTR count;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {0, 45, 0, 90, 300, 600, {3700, 2000}, {{2000, 300}, {2000, 900}},
+              {{3100, 2000}, {2800, 2000}, {2989, 2989}, {4000, 2000}, {3700, 2000}}, 56},
+             {1, 20, 30, 200, 200, 700, {591, 2513}, {{3299, 1251}, {2952, 1451}},
+              {{967, 2376}, {1437, 2205}, {1005, 2835}, {121, 2684}, {591, 2513}}, 98}}) {
+        KVBorder arrow;
+        arrow.CreateShape({0, 0, 4000, 4000}, 128);
+        arrow.m_adjust[0] = c.end, arrow.m_adjust[1] = c.head, arrow.m_adjust[2] = c.from;
+        arrow.m_adjust[3] = c.to, arrow.m_adjust[4] = c.width, arrow.m_adjust[6] = c.headWidth;
+        arrow.BuildOutline();
+        const std::vector<POINT> v = Points(arrow.m_outline);
+        ASSERT_EQ(static_cast<INT_PTR>(v.size()), c.count) << c.end;
+        const size_t arc = (v.size() - 8) / 2;
+        EXPECT_EQ(v[0].x, c.start.x) << c.end;
+        EXPECT_EQ(v[0].y, c.start.y) << c.end;
+        EXPECT_TRUE(Same({v[arc + 1], v[arc + 2]}, c.afterOuter)) << c.end << ": " << Text({v[arc + 1], v[arc + 2]});
+        EXPECT_TRUE(Same(std::vector<POINT>(v.end() - 5, v.end()), c.last)) << c.end << ": " << Text(v);
+        EXPECT_EQ(Kinds(arrow.m_outlineKinds).substr(v.size() - 4), "LLLL");
+        EXPECT_TRUE(SameRect(arrow.m_textRect, {c.headWidth, c.headWidth, 4000 - c.headWidth, 4000 - c.headWidth}));
+    }
+}
+
 TEST(KVBorder, DamagedAdjustValuesBuildABoundedOutline)
 {
     // Angles of many turns and widths far beyond the grid come only from a damaged record.
