@@ -449,7 +449,9 @@ bool KVWordReader::FitPiecesToText()
         FAILED(g_pWordDocumentStream->Seek(MakeLargeInteger(0), STREAM_SEEK_END, &end)))
         return false;
     const uint64_t textBytes = end.QuadPart;
-    if (pieceCps.empty() || pieceCps[0] < 0)
+    // The pieces begin at the first character: a table starting further on would leave the text
+    // before it to the first piece, which holds none of it.
+    if (pieceCps.empty() || pieceCps[0] != 0)
         return false;
     for (size_t i = 0; i < pieces.size(); ++i) {
         // Characters are walked one by one from piece to piece: a piece that runs backwards or

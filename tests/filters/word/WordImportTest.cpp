@@ -187,6 +187,14 @@ TEST_F(WordImport, DarkCellsAddingManyLightAttributesImport)
     EXPECT_GT(body.m_textAtts->GetSize(), 0);
 }
 
+// A piece table whose only piece begins a billion characters on, so that the text before it
+// seemed to lie in that piece (a file the fuzz target found): refused, never walked.
+TEST_F(WordImport, PiecesBeginningPastTheFirstCharacterAreRefused)
+{
+    KVContents body;
+    EXPECT_FALSE(Import(MELVAR_FIXTURES "/word/piece-table-not-at-first-character.doc", body));
+}
+
 namespace {
 
 const char* kRunsHtml = R"(<html><head><meta charset="utf-8"></head><body>

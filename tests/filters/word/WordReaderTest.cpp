@@ -364,6 +364,17 @@ TEST_F(WordReader, RefusesDamagedFiles)
          [](Builder& b) { PutU16(b.Table(), b.Fib32(kStshf) + 20, 0x7FFF); }},
         {"section table past the end", none, [](Builder& b) { b.SetFib32(kPlcfSed, 0xFFFFFFF0); }},
         {"piece table past the end", none, [](Builder& b) { b.SetFib32(kClx, 0x7FFFFFFF); }},
+        {"pieces that begin a billion characters on", none,
+         [](Builder& b) {
+             Bytes clx{2};
+             AppendU32(clx, 16);
+             AppendU32(clx, 1140850688);
+             AppendU32(clx, 1140850700);
+             AppendU16(clx, 0);
+             AppendU32(clx, 0x40000000 | (Builder::kTextStart * 2));
+             AppendU16(clx, 0);
+             b.Place(kClx, clx);
+         }},
         {"pieces past the piece table", none,
          [](Builder& b) { PutU32(b.Table(), b.Fib32(kClx) + 1, 0x10000); }},
         {"a modifier list followed by neither list nor pieces",
