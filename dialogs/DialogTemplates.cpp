@@ -1,5 +1,6 @@
 #include "dialogs/DialogTemplates.h"
 
+#include "dialogs/CKivFontCombo.h"
 #include "dialogs/CKivNumEdit.h"
 #include "dialogs/CKivPickButton.h"
 #include "dialogs/TableDialogs.h"
@@ -9,6 +10,8 @@
 void RegisterDialogTemplates()
 {
     static const bool done = [] {
+        RegisterFontComboClass();
+        RegisterFontSizeComboClass();
         RegisterPickerButtonClasses();
         CKivNumEdit::RegisterNumEditClass();
         // Every up-down control of a template is a spin of the dialogs.

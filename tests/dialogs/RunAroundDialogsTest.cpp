@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "dialogs/CKivNumEdit.h"
+#include "dialogs/RunAroundDialogs.h"
+#include "docmodel/KVFrame.h"
+#include "tests/dialogs/DialogTestSupport.h"
+
+namespace {
+using namespace dialog_test;
+
+class RunAround : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureUiApplication();
+        info.wrapMode = 1;
+        info.marginLeft = info.marginTop = info.marginRight = info.marginBottom = 283;
+        info.oneObject = 1;
+    }
+    KVFramePropsInfo info;
+};
+
+TEST_F(RunAround, FourEqualMarginsApplyToAllAndOneChangeChangesAll)
+{
+    CDlgRunAround dialog(nullptr);
+    dialog.m_info = info;
+    ASSERT_EQ(RunWith(dialog, [&] {
+                  EXPECT_EQ(IsDlgButtonChecked(dialog.m_hWnd, 1012), static_cast<UINT>(BST_CHECKED));
+                  EXPECT_EQ(TextOf(&dialog, 1021), CString(u"5"));
+                  Retype(&dialog, 1022, "7");
+                  for (UINT id : {1021u, 1023u, 1024u})
+                      EXPECT_EQ(TextOf(&dialog, id), CString(u"7")) << id;
+                  ClickItem(&dialog, IDOK);
+              }),
+              IDOK);
+    EXPECT_EQ(dialog.m_info.changeMask, frame_props::kMargins);
+    EXPECT_EQ(dialog.m_info.marginTop, 397);
+    EXPECT_EQ(dialog.m_info.marginRight, 397);
+}
+
+TEST_F(RunAround, TreatingAsACharacterDisablesThePlacementAndStoresOnlyThat)
+{
+    CDlgRunAround dialog(nullptr);
+    dialog.m_info = info;
+    ASSERT_EQ(RunWith(dialog, [&] {
+                  EXPECT_TRUE(Enabled(&dialog, 10001));
+                  ClickItem(&dialog, 630);
+                  for (UINT id : {10001u, 10002u, 10003u, 10004u, 100u, 1025u, 1026u, 211u, 213u, 202u})
+                      EXPECT_FALSE(Enabled(&dialog, id)) << id;
+                  ClickItem(&dialog, IDOK);
+              }),
+              IDOK);
+    EXPECT_EQ(dialog.m_info.changeMask, frame_props::kTreatAsChar);
+    EXPECT_EQ(dialog.m_info.treatAsChar, 1);
+}
+
+TEST_F(RunAround, TheRadioThatWasSelectedSetsNoWrapBitAndTheOthersMapToModes)
+{
+    struct Case {
+        UINT radio;
+        DWORD mask;
+        BYTE mode;
+        LONG behind;
+    };
+    for (auto [radio, mask, mode, behind] : std::initializer_list<Case>{
+             {10001, 0, 1, 0}, {10002, frame_props::kWrap, 2, 0}, {10003, frame_props::kWrap, 0, 1},
+             {10004, frame_props::kWrap, 0, 0}}) {
+        CDlgRunAround dialog(nullptr);
+        dialog.m_info = info;
+        ASSERT_EQ(RunWith(dialog, [&, radio = radio] {
+                      ClickItem(&dialog, radio);
+                      ClickItem(&dialog, IDOK);
+                  }),
+                  IDOK);
+        EXPECT_EQ(dialog.m_info.changeMask, mask) << radio;
+        EXPECT_EQ(dialog.m_info.wrapMode, mode) << radio;
+        EXPECT_EQ(dialog.m_info.behindText, behind) << radio;
+    }
+}
+
+TEST_F(RunAround, ChangingTheReferenceShowsTheFramePositionFromIt)
+{
+    KVFrame frame;
+    frame.m_rect = RECT{1134, 2268, 4000, 5000};  // 20 mm and 40 mm from the paper's corner
+    info.selectedFrame = &frame;
+    info.anchorKind = 1;
+    info.offsetX = 100;
+    info.offsetY = 200;
+    CDlgRunAround dialog(nullptr);
+    dialog.m_info = info;
+    ASSERT_EQ(RunWith(dialog, [&] {
+                  ChooseComboItem(&dialog, 100, 0);  // paper
+                  EXPECT_EQ(TextOf(&dialog, 1025), CString(u"20"));
+                  EXPECT_EQ(TextOf(&dialog, 1026), CString(u"40"));
+                  ClickItem(&dialog, IDOK);
+              }),
+              IDOK);
+    EXPECT_EQ(dialog.m_info.changeMask, frame_props::kAnchorKind | frame_props::kOffsets);
+    EXPECT_EQ(dialog.m_info.anchorKind, 0);
+    EXPECT_EQ(dialog.m_info.offsetX, 1134);
+    EXPECT_EQ(dialog.m_info.offsetY, 2268);
+}
+
+TEST_F(RunAround, ThePageOffersTreatAsCharacterOnlyWhenAllowed)
+{
+    KVDlgRunAround page;
+    page.m_info = info;
+    page.m_bTreatAsCharAllowed = 0;
+    CPropertySheet sheet(0);
+    sheet.AddPage(&page);
+    ASSERT_TRUE(sheet.Create(0));
+    EXPECT_FALSE(Enabled(&page, 630));
+    EXPECT_TRUE(Enabled(&page, 10001));
+    ClickItem(&page, 10002);
+    page.OnOK();
+    EXPECT_EQ(page.m_info.changeMask, frame_props::kWrap);
+    EXPECT_EQ(page.m_info.wrapMode, 2);
+    sheet.DestroyWindow();
+}
+
+TEST_F(RunAround, EveryControlLiesInsideItsDialogAndNoneOverAnother)
+{
+    ExpectBothLayouts([] { return std::make_unique<CDlgRunAround>(nullptr); }, CDlgRunAround::IDD,
+                      {10001, 10002, 10003, 10004, 201, 1021, 205, 1022, 203, 1023, 207, 1024, 1012, 630, 211, 100,
+                       213, 1025, 202, 1026, 1, 2},
+                      "run-around");
+    for (bool landscape : {false, true}) {
+        SetHandsetScreen(landscape ? HandsetScreen{800, 480} : HandsetScreen{480, 800});
+        KVDlgRunAround page;
+        CPropertySheet sheet(0);
+        sheet.AddPage(&page);
+        ASSERT_TRUE(sheet.Create(0));
+        ExpectLaidOut(page, {10001, 10002, 10003, 10004, 201, 1021, 205, 1022, 203, 1023, 207, 1024, 1012, 630, 100,
+                             213, 1025, 202, 1026},
+                      landscape ? "page landscape" : "page portrait");
+        sheet.DestroyWindow();
+    }
+    SetHandsetScreen(HandsetScreen{480, 800});
+}
+
+}  // namespace
