@@ -19,6 +19,7 @@
 #include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "editing/LineNodes.h"
+#include "editing/NoteNumbering.h"
 #include "editing/TextFlow.h"
 #include "objedit/KVFrameMove.h"
 #include "tables/CTableCell.h"
@@ -180,9 +181,10 @@ BOOL CKivDoc::DeleteTextRange(KVLine* fromLine, KVLine* toLine, int fromOffset, 
     RemoveEnclosedBookmarks(&bookmarkNodes);
     for (int i = 0; i < bookmarkNodes.Count(); ++i)
         InsertNode(fromLine, fromOffset + i, *bookmarkNodes.NodeAt(i), -1);
-    // provisional: removing the note texts of cut note anchors and renumbering the notes come
-    // with the note areas; until then a cut note's text stays in its area.
-    (void)noteNodes;
+    DWORD firstFootnote = 0;
+    WORD firstEndnote = 0;
+    RemoveNotesOfNodes(this, &noteNodes, &firstFootnote, nullptr, &firstEndnote, nullptr, nullptr);
+    RenumberAfterRemoval(this, fromLine, fromOffset, firstFootnote, firstEndnote);
     SetModifiedFlag(TRUE);
     return TRUE;
 }

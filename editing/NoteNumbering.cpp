@@ -8,7 +8,9 @@
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVTypesetInfo.h"
 #include "editing/TextFlow.h"
+#include "layout/NoteAreas.h"
 
 namespace {
 
@@ -189,4 +191,99 @@ void RenumberFootnotes(CKivDoc* doc, KVLine* line, KVLine* stopLine, int offset,
         if (l == stopLine)
             break;
     }
+}
+
+namespace {
+
+void LowerLaterNumbers(KVLine* from, WORD number)
+{
+    for (KVLine* l = from; l; l = GetNextLineInFlow(l))
+        if (l->m_noteNumber > number)
+            l->m_noteNumber = static_cast<WORD>(l->m_noteNumber - 1);
+}
+
+// Takes the lines of a note text out; into the holder (numbered `keep`) or deleted.
+void TakeNoteText(KVLine* first, KVFrame* holder, WORD keep)
+{
+    KVLine* last = GetNoteLastLine(first);
+    KVLineList* target = holder ? holder->GetLineList() : nullptr;
+    for (KVLine* l = first; l;) {
+        KVLine* next = l == last ? nullptr : GetNextLineInFlow(l);
+        if (target) {
+            l->m_pOwner->Unlink(l);
+            l->m_noteNumber = keep;
+            target->AddTail(l);
+        } else {
+            l->ReleaseAnchoredFrames();
+            l->m_pOwner->UnlinkAndDelete(l);
+        }
+        l = next;
+    }
+}
+
+}  // namespace
+
+void RemoveNotesOfNodes(CKivDoc* doc, const KVCharNodeArray* nodes, DWORD* firstFootnote, DWORD* footnoteRestart,
+                        WORD* firstEndnote, KVFrame* footnoteHolder, KVFrame* endnoteHolder)
+{
+    if (firstFootnote)
+        *firstFootnote = 0;
+    if (footnoteRestart)
+        *footnoteRestart = 0;
+    if (firstEndnote)
+        *firstEndnote = 0;
+    if (!doc || !nodes || !doc->m_typesetInfo)
+        return;
+    KVNote* footnotes = doc->m_typesetInfo->m_footnote;
+    KVNote* endnotes = doc->m_typesetInfo->m_endnote;
+    WORD removedFootnotes = 0;
+    WORD removedEndnotes = 0;
+    for (int i = 0; i < nodes->Count(); ++i) {
+        const KVCharNode& node = *nodes->NodeAt(i);
+        const bool footnote = IsFootnoteAnchor(node);
+        if (!footnote && !IsEndnoteAnchor(node))
+            continue;
+        // The anchors come in text order: every earlier removal of the kind lowered this one.
+        const WORD stored = static_cast<WORD>(node.value & 0xFFFF);
+        const WORD f = static_cast<WORD>(stored - (footnote ? removedFootnotes : removedEndnotes));
+        KVLine* text = doc->FindNoteText(footnote ? 1 : 4, f);
+        if (!text)
+            continue;
+        KVFrame* area = text->m_pOwner ? text->m_pOwner->m_pOwnerFrame : nullptr;
+        KVFrame* holder = footnote ? footnoteHolder : endnoteHolder;
+        const WORD keep = static_cast<WORD>(footnote ? removedFootnotes + 1 : removedEndnotes + 1);
+        TakeNoteText(text, holder, keep);
+        if (footnote && area && area->m_kind == frame_kind::kNoteArea && !area->GetFirstLine())
+            RemoveNoteArea(doc, area);
+        LowerLaterNumbers(footnote ? doc->GetFirstNoteAreaLine() : GetLastBodyLine(doc), f);
+        if (footnote) {
+            if (firstFootnote && removedFootnotes == 0)
+                *firstFootnote = (node.value & 0xFFFF0000) | f;
+            if (footnoteRestart && footnoteHolder)
+                *footnoteRestart = node.value;
+            ++removedFootnotes;
+            if (footnotes && footnotes->m_noteCount > 0)
+                --footnotes->m_noteCount;
+        } else {
+            if (firstEndnote && removedEndnotes == 0)
+                *firstEndnote = f;
+            ++removedEndnotes;
+            if (endnotes && endnotes->m_noteCount > 0)
+                --endnotes->m_noteCount;
+        }
+    }
+}
+
+void RenumberAfterRemoval(CKivDoc* doc, KVLine* line, int offset, DWORD firstFootnote, WORD firstEndnote)
+{
+    if (!doc || !line)
+        return;
+    if (firstFootnote & 0xFFFF) {
+        WORD inPage = 1;
+        KVLine* previous = nullptr;
+        FindPrevFootnoteNumber(doc, line, offset, &inPage, &previous);
+        RenumberFootnotes(doc, line, nullptr, offset, static_cast<int>(firstFootnote & 0xFFFF), inPage);
+    }
+    if (firstEndnote)
+        RenumberEndnotes(doc, line, nullptr, offset, firstEndnote);
 }

@@ -35,3 +35,18 @@ void SetFootnoteTextNumber(CKivDoc* doc, int text, int number, int inPage);
 // or when a number would pass the note count. first 0 (footnotes): start with the first anchor's.
 void RenumberEndnotes(CKivDoc* doc, KVLine* line, KVLine* stopLine, int offset, int first);
 void RenumberFootnotes(CKivDoc* doc, KVLine* line, KVLine* stopLine, int offset, int first, int inPage);
+
+class KVCharNodeArray;
+class KVFrame;
+
+// The notes whose anchors are among removed nodes go with them: each text leaves the document
+// (into the footnote or endnote holder when given, numbered as in the removed text, else
+// deleted), an emptied footnote area is removed, later texts and the counts go down by one.
+// Gives the value of the first removed footnote anchor, the value (in-page << 16 | number) of
+// the last one when a footnote holder was given, and the number of the first removed endnote,
+// so that the caller renumbers from there.
+void RemoveNotesOfNodes(CKivDoc* doc, const KVCharNodeArray* nodes, DWORD* firstFootnote, DWORD* footnoteRestart,
+                        WORD* firstEndnote, KVFrame* footnoteHolder, KVFrame* endnoteHolder);
+// After text holding note anchors was removed at (line, offset): the anchors from there on are
+// numbered again from the first removed ones.
+void RenumberAfterRemoval(CKivDoc* doc, KVLine* line, int offset, DWORD firstFootnote, WORD firstEndnote);

@@ -105,3 +105,45 @@ TEST(NoteConversion, JumpTargetsFindAnchorsAndTexts)
     EXPECT_FALSE(t.doc.m_kivOp->FindJumpTarget(4, 1, &found, &offset));
     EXPECT_FALSE(t.doc.m_kivOp->FindJumpTarget(3, 1, &found, &offset));
 }
+
+TEST(NoteRemoval, DeletedTextTakesTheTextsOfItsNotesAndTheRestAreNumberedAgain)
+{
+    Layout t(9000, 12000);
+    KVLine* line = FiveFootnotes(t);
+    // "a1b2c3d4e5fgh": cut from after 'a' to after the third anchor.
+    ASSERT_TRUE(t.doc.DeleteTextRange(line, line, 2, 6));
+    EXPECT_EQ(t.doc.GetFootnoteCount(), 3);
+    EXPECT_EQ(Anchors(t), (std::vector<std::pair<char, int>>{{'f', 1}, {'f', 2}, {'f', 3}}));
+    int n = 0;
+    for (KVLine* l = t.doc.GetFirstNoteAreaLine(); l; l = GetNextLineInFlow(l)) {
+        ++n;
+        EXPECT_EQ(l->m_noteNumber, n);
+        EXPECT_EQ(l->GetNode(0)->value & 0xFFFF, static_cast<DWORD>(n));
+    }
+    EXPECT_EQ(n, 3);
+    // Deleting every anchor leaves no area.
+    ASSERT_TRUE(t.doc.DeleteTextRange(line, line, 0, line->GetNodeCount() - 1));
+    EXPECT_EQ(t.doc.GetFootnoteCount(), 0);
+    EXPECT_EQ(t.doc.GetFirstNoteAreaLine(), nullptr);
+    EXPECT_EQ(GetLinkedNoteArea(t.Page(1), t.Body(1)), nullptr);
+}
+
+TEST(NoteRemoval, AnEndnoteAnchorDeletedTakesItsTextAndTheNextEndnoteBecomesTheFirst)
+{
+    Layout t(9000, 12000);
+    t.doc.m_typesetInfo->m_endnote->m_placement = 1;
+    KVLine* line = t.AddParagraph(u"abcd");
+    t.LayOut();
+    t.doc.GetCaret()->SetPos(line, 1, caret_mode::kCaret);
+    ASSERT_EQ(t.doc.m_kivOp->InsertEndnote(), 1);
+    t.doc.GetCaret()->SetPos(line, 3, caret_mode::kCaret);
+    ASSERT_EQ(t.doc.m_kivOp->InsertEndnote(), 1);
+    ASSERT_EQ(t.doc.GetEndnoteCount(), 2);
+    ASSERT_TRUE(t.doc.DeleteTextRange(line, line, 1, 2));
+    EXPECT_EQ(t.doc.GetEndnoteCount(), 1);
+    EXPECT_EQ(Anchors(t), (std::vector<std::pair<char, int>>{{'e', 1}}));
+    const KVLine* text = t.doc.FindNoteText(4, 1);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetNode(0)->value, 1u);
+    EXPECT_EQ(t.doc.FindNoteText(4, 2), nullptr);
+}
