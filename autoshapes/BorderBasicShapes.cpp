@@ -26,11 +26,6 @@ LONG GridWidth(LONG v)
     return std::clamp<LONG>(v, -100000, 100000);
 }
 
-void Ellipse(ShapePath& p)
-{
-    p.M(500, 0).ArcF(500, 500, 500, k90, k90, kStep).Z(500, 0);
-}
-
 void Circle(ShapePath& p, LONG cx, LONG cy, LONG r, BYTE last)
 {
     p.M(cx + r, cy).ArcF(cx, cy, r, k0, k360, kStep).Add(cx + r, cy, last);
@@ -209,7 +204,7 @@ bool BuildBasicFigures(BorderFigures& f)
         return true;
     case 107:
         f.Grid(1000, 1000);
-        Ellipse(p);
+        GridCircle(p);
         f.Text(50, 50, 950, 950);
         return true;
     case 108:

@@ -49,11 +49,6 @@ void RoundedRect(BorderFigures& f)
     p.ArcF(w - r, h - r, r, k270, k360, kStep30).C(w, h - r).L(w, r);
     p.ArcF(w - r, r, r, k0, k90, kStep30).Z(w - r, 0);
 }
-
-void Circle(ShapePath& p)
-{
-    p.M(500, 0).ArcF(500, 500, 500, k90, k90, kStep15).Z(500, 0);
-}
 }  // namespace
 
 bool BuildFlowchartFigures(BorderFigures& f)
@@ -137,7 +132,7 @@ bool BuildFlowchartFigures(BorderFigures& f)
         return true;
     case 221: case 222: case 228: {
         f.Grid(1000, 1000);
-        Circle(p);
+        GridCircle(p);
         if (!fill && f.shape.m_shapeType == 221) {
             const LONG d = TruncToLong(500 * std::cos(k45)), e = TruncToLong(500 * std::sin(k45));
             p.M(500 + d, 500 - e).L(500 - d, 500 + e).M(500 - d, 500 - e).L(500 + d, 500 + e);

@@ -23,6 +23,13 @@ struct BorderFigures {
 bool BuildBasicFigures(BorderFigures& f);
 // Codes 200-241, 313 and 318; false for any other code.
 bool BuildFlowchartFigures(BorderFigures& f);
+// The circle of a 1000 x 1000 grid, from the top round counter-clockwise back to it (the ellipse
+// of code 107 and the circles of the flowchart symbols).
+inline void GridCircle(ShapePath& p)
+{
+    p.M(500, 0).ArcF(500, 500, 500, shape_angle::k90, shape_angle::k90, shape_angle::kStep15).Z(500, 0);
+}
+
 // The upright cylinder (codes 121 and 223): the near half of the top ellipse, its far half and
 // the near half of the bottom, or for the fill the silhouette.
 void UprightDrum(BorderFigures& f);

@@ -32,20 +32,6 @@ constexpr COLORREF kPen = RGB(255, 0, 0);
 constexpr COLORREF kFill = RGB(200, 220, 255);
 constexpr LONG kCellW = 1000, kCellH = 800, kColumns = 11;
 
-std::vector<LONG> FamilyCodes()
-{
-    std::vector<LONG> codes = {0};
-    for (LONG c = 100; c <= 129; ++c)
-        codes.push_back(c);
-    for (LONG c = 200; c <= 241; ++c)
-        codes.push_back(c);
-    for (LONG c = 300; c <= 319; ++c)
-        codes.push_back(c);
-    for (LONG c = 400; c <= 436; ++c)
-        codes.push_back(c);
-    return codes;
-}
-
 // Each shape in its own cell, a little inside it so that callout tips stay in the cell.
 RECT Cell(size_t i)
 {

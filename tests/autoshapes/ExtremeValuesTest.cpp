@@ -10,22 +10,9 @@
 #include "autoshapes/KVAutoShapeFamilies.h"
 #include "drawing/KVTemplateFactory.h"
 #include "platform/base/Exceptions.h"
+#include "tests/autoshapes/ShapeTestSupport.h"
 
 namespace {
-std::vector<LONG> Codes()
-{
-    std::vector<LONG> codes = {0};
-    for (LONG c = 100; c <= 129; ++c)
-        codes.push_back(c);
-    for (LONG c = 200; c <= 241; ++c)
-        codes.push_back(c);
-    for (LONG c = 300; c <= 319; ++c)
-        codes.push_back(c);
-    for (LONG c = 400; c <= 436; ++c)
-        codes.push_back(c);
-    return codes;
-}
-
 void Spoil(KVTemplate& shape, LONG v)
 {
     for (INT_PTR i = 0; i < shape.m_handles.GetSize(); ++i)
@@ -50,7 +37,7 @@ void BuildAgain(KVTemplate& shape)
 TEST(AutoShapeExtremes, DamagedValuesBuildScaleAndDragWithoutOverflow)
 {
     InstallAutoShapeFamilies();
-    for (LONG code : Codes()) {
+    for (LONG code : shapetest::FamilyCodes()) {
         for (const RECT& rect : {RECT{0, 0, 0, 0}, RECT{0, 0, 1, 1}, RECT{0, 0, 1000, 800},
                                  RECT{0, 0, INT_MAX, INT_MAX}}) {
             for (LONG v : {INT_MAX, INT_MIN, -1, 0}) {

@@ -69,9 +69,18 @@ template <typename T> std::unique_ptr<T> Make(LONG code, RECT rect)
     return shape;
 }
 
-// The point list a run of M, L, C and Z letters with their points stands for.
-struct Figure {
-    std::string kinds;
-    std::vector<POINT> points;
-};
+// Every code of the basic, flowchart, placard, star and callout families.
+inline std::vector<LONG> FamilyCodes()
+{
+    std::vector<LONG> codes = {0};
+    for (LONG c = 100; c <= 129; ++c)
+        codes.push_back(c);
+    for (LONG c = 200; c <= 241; ++c)
+        codes.push_back(c);
+    for (LONG c = 300; c <= 319; ++c)
+        codes.push_back(c);
+    for (LONG c = 400; c <= 436; ++c)
+        codes.push_back(c);
+    return codes;
+}
 }  // namespace shapetest
