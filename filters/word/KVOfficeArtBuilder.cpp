@@ -349,7 +349,7 @@ bool KVOfficeArtBuilder::AddFrameProperties(const KVFrame& frame, bool inGroup)
         AddLine(AddLineProperties(x));
     };
     const RECT& wrap = frame.m_outerMargins;
-    const bool picture = frame.m_kind == 11 || frame.m_kind == 13 || frame.IsImageFrame();
+    const bool picture = IsPictureFrame(&frame);
     bool textBox = false;
     if (frame.IsGraphicFrame() || !outline) {
         if (frame.HoldsLines()) {

@@ -15,6 +15,7 @@
 #include "docmodel/KVTextAttArray.h"
 #include "filters/word/KVWordConverter.h"
 #include "filters/word/KVWordWriter.h"
+#include "filters/word/WordPictureExport.h"
 
 namespace {
 
@@ -254,7 +255,7 @@ void KVWordConverter::ExportFrame(KVFrame* frame, int depth)
         ExportLines(frame->GetLineList(), 0, depth);
     } else if (frame->m_kind == frame_kind::kTable) {
         ExportTable(frame, 0, depth + 1, nullptr);
-    } else if ((frame->m_kind == 11 || frame->m_kind == 13 || frame->IsImageFrame()) && frame->IsPlacedInText()) {
+    } else if (IsPictureFrame(frame) && frame->IsPlacedInText()) {
         ExportInlinePicture(frame);
     } else if (frame->IsGraphicFrame() || frame->m_pOutlineShape) {
         ExportDrawingObject(frame);

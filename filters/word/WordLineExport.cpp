@@ -14,14 +14,10 @@
 #include "docmodel/KVTextAttArray.h"
 #include "filters/word/KVWordConverter.h"
 #include "filters/word/KVWordWriter.h"
+#include "filters/word/WordPictureExport.h"
 #include "platform/base/MulDiv.h"
 
 namespace {
-
-bool IsPictureFrame(const KVFrame* f)
-{
-    return f->m_kind == 11 || f->m_kind == 13 || f->IsImageFrame();
-}
 
 const KVTextAtt* AttOf(const KVContents* body, WORD index)
 {
@@ -32,36 +28,36 @@ const KVTextAtt* AttOf(const KVContents* body, WORD index)
 
 } // namespace
 
-int KVWordConverter::IsTableOrGroupWithTable(const KVFrame* frame)
+namespace {
+
+// The frame, or for a group any of its members at any depth, passes the test.
+template <typename Test>
+int FrameOrMember(const KVFrame* frame, Test test)
 {
     if (!frame)
         return 0;
-    if (frame->m_kind == frame_kind::kTable)
+    if (test(*frame))
         return 1;
     if (frame->m_kind == frame_kind::kGroup && frame->GetMemberList()) {
         KVFrameList* members = frame->GetMemberList();
         for (KVFrame* f = members->GetHead(); f; f = members->GetNext(f)) {
-            if (IsTableOrGroupWithTable(f))
+            if (FrameOrMember(f, test))
                 return 1;
         }
     }
     return 0;
 }
 
+} // namespace
+
+int KVWordConverter::IsTableOrGroupWithTable(const KVFrame* frame)
+{
+    return FrameOrMember(frame, [](const KVFrame& f) { return f.m_kind == frame_kind::kTable; });
+}
+
 int KVWordConverter::IsGraphicOrGroupWithGraphic(const KVFrame* frame)
 {
-    if (!frame)
-        return 0;
-    if (frame->IsGraphicFrame() || IsPictureFrame(frame))
-        return 1;
-    if (frame->m_kind == frame_kind::kGroup && frame->GetMemberList()) {
-        KVFrameList* members = frame->GetMemberList();
-        for (KVFrame* f = members->GetHead(); f; f = members->GetNext(f)) {
-            if (IsGraphicOrGroupWithGraphic(f))
-                return 1;
-        }
-    }
-    return 0;
+    return FrameOrMember(frame, [](const KVFrame& f) { return f.IsGraphicFrame() || IsPictureFrame(&f); });
 }
 
 void KVWordConverter::ExportLine(KVLine* line, int storyFlag, int depth)

@@ -35,11 +35,6 @@ std::u16string Lower(std::u16string s)
     return s;
 }
 
-bool IsPictureFrame(const KVFrame* f)
-{
-    return f->m_kind == 11 || f->m_kind == 13 || f->IsImageFrame();
-}
-
 KVImgItem* StoredImage(const KVContents* body, const KVFrame* frame)
 {
     const auto* picture = dynamic_cast<const KVImgObj*>(frame);
@@ -59,6 +54,11 @@ int MapFillPattern(int index)
 }
 
 } // namespace
+
+bool IsPictureFrame(const KVFrame* f)
+{
+    return f->m_kind == 11 || f->m_kind == 13 || f->IsImageFrame();
+}
 
 DWORD PrepareExportPicture(KVImgItem& item, KVWordExportPicture& out)
 {

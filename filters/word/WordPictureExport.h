@@ -6,7 +6,11 @@
 #include "filters/word/KVWordWriter.h"
 #include "platform/base/Types.h"
 
+class KVFrame;
 class KVImgItem;
+
+// Frames written as pictures: the picture kinds and frames with the image flag.
+bool IsPictureFrame(const KVFrame* frame);
 
 // Fills out from the stored picture (once: a filled picture keeps its data); the size of the
 // BLIP bytes, 0 when the picture has none.

@@ -80,6 +80,20 @@ WORD MapBrushPattern(int pattern)
     }
 }
 
+// Every cell of the table, row by row.
+template <typename Visit>
+void ForEachCell(const CTable& table, Visit visit)
+{
+    const int rowCount = table.GetRowCount();
+    for (int r = 0; r < rowCount; ++r) {
+        CTableRow* row = table.GetRow(r);
+        for (int c = 0; row && c < row->GetCellCount(); ++c) {
+            if (CTableCell* cell = row->GetCell(c))
+                visit(*cell);
+        }
+    }
+}
+
 } // namespace
 
 void KVWordConverter::InsertByLeftEdge(std::vector<CellPiece>& pieces, const CellPiece& piece)
@@ -236,24 +250,16 @@ void KVWordConverter::ExportTable(KVFrame* frame, int storyFlag, int depth, KVFr
         grid.push_back(first->GetTop());
     else
         return;
-    const int rowCount = table->GetRowCount();
-    for (int r = 0; r < rowCount; ++r) {
-        CTableRow* row = table->GetRow(r);
-        for (int c = 0; row && c < row->GetCellCount(); ++c) {
-            CTableCell* cell = row->GetCell(c);
-            if (!cell)
-                continue;
-            LONG v = cell->GetBottom();
-            const LONG b = grid.back();
-            if (v == b + 1 || v == b - 1) {
-                v = b; // a one-twip difference makes no row of its own
-            } else if (v > b) {
-                grid.push_back(v);
-            } else if (!std::binary_search(grid.begin(), grid.end(), v) && v > grid.front()) {
-                grid.insert(std::upper_bound(grid.begin(), grid.end(), v), v);
-            }
-        }
-    }
+    ForEachCell(*table, [&grid](CTableCell& cell) {
+        const LONG v = cell.GetBottom();
+        const LONG b = grid.back();
+        if (v == b + 1 || v == b - 1)
+            return; // a one-twip difference makes no row of its own
+        if (v > b)
+            grid.push_back(v);
+        else if (!std::binary_search(grid.begin(), grid.end(), v) && v > grid.front())
+            grid.insert(std::upper_bound(grid.begin(), grid.end(), v), v);
+    });
     if (grid.size() < 2)
         return;
     auto gridIndex = [&grid](LONG y) {
@@ -267,30 +273,24 @@ void KVWordConverter::ExportTable(KVFrame* frame, int storyFlag, int depth, KVFr
     // The pieces of every Word row: each cell on the row where its top lies, and continuation
     // pieces below it for the rows it spans.
     std::vector<std::vector<CellPiece>> rows(grid.size() - 1);
-    for (int r = 0; r < rowCount; ++r) {
-        CTableRow* row = table->GetRow(r);
-        for (int c = 0; row && c < row->GetCellCount(); ++c) {
-            CTableCell* cell = row->GetCell(c);
-            if (!cell)
-                continue;
-            const CRect rect = cell->GetRect();
-            const ptrdiff_t top = gridIndex(rect.top);
-            ptrdiff_t bottom = gridIndex(rect.bottom);
-            if (top < 0 || static_cast<size_t>(top) + 1 >= grid.size())
-                continue;
-            if (bottom <= top)
-                bottom = top + 1;
-            for (ptrdiff_t g = top; g < bottom; ++g) {
-                CellPiece piece;
-                piece.left = rect.left;
-                piece.right = rect.right;
-                piece.top = grid[static_cast<size_t>(g)];
-                piece.bottom = grid[static_cast<size_t>(g + 1)];
-                piece.cell = g == top ? cell : nullptr;
-                InsertByLeftEdge(rows[static_cast<size_t>(g)], piece);
-            }
+    ForEachCell(*table, [&](CTableCell& cell) {
+        const CRect rect = cell.GetRect();
+        const ptrdiff_t top = gridIndex(rect.top);
+        ptrdiff_t bottom = gridIndex(rect.bottom);
+        if (top < 0 || static_cast<size_t>(top) + 1 >= grid.size())
+            return;
+        if (bottom <= top)
+            bottom = top + 1;
+        for (ptrdiff_t g = top; g < bottom; ++g) {
+            CellPiece piece;
+            piece.left = rect.left;
+            piece.right = rect.right;
+            piece.top = grid[static_cast<size_t>(g)];
+            piece.bottom = grid[static_cast<size_t>(g + 1)];
+            piece.cell = g == top ? &cell : nullptr;
+            InsertByLeftEdge(rows[static_cast<size_t>(g)], piece);
         }
-    }
+    });
 
     const BYTE outerKind = writer->paraKind;
     const LONG outerInCell = inCell;
