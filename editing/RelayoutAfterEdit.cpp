@@ -8,6 +8,7 @@
 #include "docmodel/KVLineList.h"
 #include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
+#include "tables/TableRelayout.h"
 
 void CKivDoc::RelayoutAfterEdit(KVLine* line, KVLine* endLine, int editKind, BYTE redrawFlags, KVKivOp* context)
 {
@@ -32,9 +33,12 @@ void CKivDoc::RelayoutAfterEdit(KVLine* line, KVLine* endLine, int editKind, BYT
     }
     if (!start)
         return;
-    // provisional: a cell grows or shrinks its row to its text, and a cut cell follows its text
-    // through the pieces, with the table layout across pages; until then a cell's lines are laid
-    // out in their frame as any holder's.
+    // A cell grows or shrinks its row to its text, and the table follows at its anchor.
+    if (holder->m_kind == frame_kind::kCellText && holder->m_pCell) {
+        RelayoutCellAfterEdit(this, holder, start, endLine && endLine != line ? endLine : start, editKind, redrawFlags,
+                              context);
+        return;
+    }
     RelayoutAndRedraw(start, endLine && endLine != line ? endLine : start, redrawFlags, view);
     if (holder->IsPlacedInText() && holder->m_kind != frame_kind::kCellText)
         RelayoutObjectAnchor(holder);

@@ -17,6 +17,8 @@
 #include "editing/KVTextPos.h"
 #include "editing/TextFlow.h"
 #include "objedit/KVObjectLookup.h"
+#include "tables/CTableCell.h"
+#include "tables/TableRelayout.h"
 
 namespace {
 constexpr int kMaxHolderDepth = 16;  // objects placed in the text of objects placed in the text
@@ -35,10 +37,16 @@ void CKivDoc::RelayoutObjectAnchor(KVFrame* frame)
         if (!holder)
             return;
         if (holder->m_kind == frame_kind::kCellText) {
-            // provisional: a cell grows its row to the new text through the table editor
-            // (whole cells and split pieces alike); until then only the cell's lines are laid out
-            // again and the row keeps its height.
+            // The cell's lines go first, then its row fits their new height; the table itself
+            // is laid out again at its own anchor on the next round.
             ReflowFrame(holder);
+            if (CTableCell* cell = holder->m_pCell) {
+                ResizeRowToCellText(this, cell);
+                if (KVFrame* table = cell->GetTableFrame()) {
+                    frame = table;
+                    continue;
+                }
+            }
         } else {
             KVLine* first = pos.m_offset == 0 ? GetPrevLineInFlow(line) : nullptr;
             RelayoutAndRedraw(first ? first : line, line, 0, nullptr);

@@ -1,5 +1,8 @@
 #include "tables/KVTableEditorServices.h"
 
+#include "tables/KVCellResizer.h"
+#include "tables/TableRelayout.h"
+
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -95,8 +98,12 @@ int TableLocateSplitFrameAnchor(CKivDoc* doc, KVFrame* frame)
 
 void TableReflowFrame(CKivDoc* doc, KVFrame* frame)
 {
-    if (auto hook = TableEditorServices().reflowFrame; frame && hook)
+    if (!frame)
+        return;
+    if (auto hook = TableEditorServices().reflowFrame)
         hook(doc, frame);
+    else if (doc)
+        doc->ReflowFrame(frame);
 }
 
 LONG TableGetCellTextHeight(CKivDoc* doc, KVPage* page, KVFrame* tableFrame, KVFrame* cellFrame,
@@ -106,29 +113,39 @@ LONG TableGetCellTextHeight(CKivDoc* doc, KVPage* page, KVFrame* tableFrame, KVF
         return 0;
     if (auto hook = TableEditorServices().getCellTextHeight)
         return hook(doc, page, tableFrame, cellFrame, atLeastMinimum);
-    return cellFrame->GetHeight();
+    return doc ? GetCellTextHeight(doc, tableFrame, cellFrame, atLeastMinimum) : cellFrame->GetHeight();
 }
 
 int TableRelayoutParts(CKivDoc* doc, KVFrame* part, int wrapFlag)
 {
     if (auto hook = TableEditorServices().relayoutTableParts)
         return hook(doc, part, wrapFlag);
-    return 1;
+    return doc ? RelayoutTableParts(doc, part, wrapFlag) : 1;
 }
 
 void TableMoveCellEdge(CTableCell* cell, LONG edgeY, LONG dy, LONG pullUp)
 {
-    if (auto hook = TableEditorServices().moveCellEdge; cell && hook)
+    if (!cell)
+        return;
+    if (auto hook = TableEditorServices().moveCellEdge) {
         hook(cell, edgeY, dy, pullUp);
+        return;
+    }
+    KVCellResizer resizer(cell);
+    if (resizer.LocateCell())
+        resizer.MoveEdge(edgeY, dy, 0, 0, pullUp);
 }
 
 LONG TableGetCellShrink(CTableCell* cell, LONG* total)
 {
     if (total)
         *total = 0;
-    if (auto hook = TableEditorServices().getCellShrink; cell && hook)
+    if (!cell)
+        return 0;
+    if (auto hook = TableEditorServices().getCellShrink)
         return hook(cell, total);
-    return 0;
+    KVCellResizer resizer(cell);
+    return resizer.LocateCell() ? resizer.GetShrink(TRUE, total, FALSE) : 0;
 }
 
 int& RememberedCaretX()

@@ -88,8 +88,8 @@ TEST(SetPageBreakBeforeFrame, TurnsTheLastLineFeedBeforeTheFrameIntoAPageBreakOr
     EXPECT_EQ(LineText(d.Lines(1)->GetHead()), u"x");
 }
 
-// A table of id 8 split over pages 1 and 2: a part anchored at the end of each page's text, its
-// cell a first and a last piece.
+// A table of id 8 split over pages 1 and 2: a part anchored at the end of page 1's text and one
+// at the start of page 2's, its cell a first and a last piece.
 struct SplitTable : Document {
     KVFrameServices saved = FrameServices();
     static inline CKivDoc* s_doc = nullptr;
@@ -116,11 +116,15 @@ struct SplitTable : Document {
         auto* cell = new CTableCell;
         cell->SetPieceState(piece);
         row->AppendCell(cell);
+        frame->m_flags[1] |= 1;  // placed in the text
         doc.m_bodyFrames->AddTail(frame);
+        // Only anchors may stand between two parts: the first ends its page's text, the next
+        // starts the following page's.
         KVLine* line = Lines(page)->GetHead();
-        AddNode(line, node_kind::kAnchor, 0, frame->m_frameNumber, 0);
+        const int index = piece == cell_piece::kFirst ? line->GetNodeCount() : 0;
+        AddNode(line, node_kind::kAnchor, 0, frame->m_frameNumber, index);
         frame->m_pAnchorLine = line;
-        frame->m_anchorIndex = 0;
+        frame->m_anchorIndex = static_cast<WORD>(index);
         line->m_flags[1] = flags;
     }
 };

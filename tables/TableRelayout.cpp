@@ -1,0 +1,174 @@
+#include "tables/TableRelayout.h"
+
+#include <algorithm>
+
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "editing/KVCaret.h"
+#include "editing/LineNodes.h"
+#include "editing/TextFlow.h"
+#include "tables/CTable.h"
+#include "tables/CTableCell.h"
+#include "tables/KVCellResizer.h"
+#include "tables/KVTableEditor.h"
+#include "tables/TableParts.h"
+
+namespace {
+KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
+
+bool IsPlaced(const KVLine* line) { return line && line->m_position != KVLine::kUnplaced; }
+
+bool MayResize(const CTableCell* cell)
+{
+    const CTable* table = cell ? cell->GetTable() : nullptr;
+    return table && table->IsCellResizable(cell);
+}
+
+// After a row changed: the table laid out again at its anchor, the editor kept on it.
+void AfterRowChange(CKivDoc* doc, CTableCell* cell)
+{
+    KVFrame* tableFrame = cell->GetTableFrame();
+    if (!tableFrame)
+        return;
+    if (cell->m_pFrame)
+        doc->ReflowFrame(cell->m_pFrame);
+    if (tableFrame->IsPlacedInText())
+        doc->RelayoutObjectAnchor(tableFrame);
+    else
+        doc->InvalidateView();
+    KVTableEditor& editor = doc->m_tableEditor;
+    const CTable* table = cell->GetTable();
+    if (editor.GetViewContext() && table &&
+        (!editor.GetCurrentTable() || editor.GetCurrentTableId() != table->m_tableId)) {
+        if (KVFrame* first = GetFirstTablePart(doc, tableFrame); first && first->m_pPage)
+            editor.SetCurrentTable(table->m_tableId, first);
+    }
+    if (editor.GetCurrentTable())
+        editor.BuildGridLines(0);
+}
+}  // namespace
+
+void ResizeRowToCellText(CKivDoc* doc, CTableCell* cell)
+{
+    for (int depth = 0; doc && cell && depth < 16; ++depth) {
+        if (!MayResize(cell) || !cell->m_pFrame)
+            return;
+        KVCellResizer resizer(cell);
+        if (!resizer.LocateCell())
+            return;
+        const LONG a = cell->GetHeight();
+        const LONG b = GetCellTextHeight(doc, resizer.m_tableFrame, cell->m_pFrame, TRUE);
+        if (b <= 0)
+            return;
+        bool moved = false;
+        if (a < b) {
+            resizer.MoveEdge(cell->GetBottom(), b - a, 0, 0, 0);
+            moved = true;
+        } else if (a > b) {
+            LONG total = 0;
+            const LONG shrink = resizer.GetShrink(TRUE, &total, FALSE);
+            if (shrink > 0) {
+                resizer.MoveEdge(cell->GetBottom(), -shrink, 0, 0, std::max<LONG>(total - shrink, 0));
+                moved = true;
+            } else if (total > 0) {
+                resizer.MoveEdge(cell->GetBottom(), 0, 0, 0, total);
+                moved = true;
+            }
+        }
+        if (!moved) {
+            if (cell->m_pFrame->m_direction != 0)
+                doc->ReflowFrame(cell->m_pFrame);
+            else if (cell->m_pFrame->m_flags[0] & 0x0C)
+                doc->ApplyVerticalAlignment(cell->m_pFrame, TRUE);
+        }
+        // A nested table: the cell holding its anchor follows.
+        const KVFrame* tableFrame = cell->GetTableFrame();
+        const KVFrame* holder = tableFrame ? HolderOf(tableFrame->m_pAnchorLine) : nullptr;
+        cell = holder && holder->m_kind == frame_kind::kCellText ? holder->m_pCell : nullptr;
+    }
+}
+
+void GrowCellForText(CKivDoc* doc, CTableCell* cell)
+{
+    if (!doc || !cell || !MayResize(cell) || !cell->m_pFrame)
+        return;
+    KVCellResizer resizer(cell);
+    if (!resizer.LocateCell())
+        return;
+    const KVLine* last = cell->m_pFrame->GetLastLine();
+    if (last && IsPlaced(last))
+        return;
+    const LONG growth = resizer.GetGrowth();
+    if (growth <= 0)
+        return;
+    resizer.MoveEdge(cell->GetBottom(), growth, 0, 0, 0);
+    doc->ReflowFrame(cell->m_pFrame);
+    RelayoutTableParts(doc, cell->GetTableFrame(), 0);
+}
+
+int RelayoutTableParts(CKivDoc* doc, KVFrame* part, int /*wrapFlag*/)
+{
+    if (!doc || !part || !GetFrameTable(part))
+        return 0;
+    if (part->IsPlacedInText()) {
+        doc->RelayoutObjectAnchor(part);
+        return 1;
+    }
+    doc->InvalidateView();
+    return 1;
+}
+
+void RelayoutCellParagraph(CKivDoc* doc, KVFrame* cellFrame, KVLine* first, KVLine* end, int editKind,
+                           BYTE redrawFlags, KVKivOp*)
+{
+    CTableCell* cell = cellFrame ? cellFrame->m_pCell : nullptr;
+    if (!doc || !cell)
+        return;
+    KVCellResizer resizer(cell);
+    if (!resizer.m_table || !resizer.LocateCell())
+        return;
+    // A cell holds little text: it is laid out again from its first line, so that lines an edit
+    // emptied go and the rest close up.
+    (void)first;
+    (void)end;
+    (void)redrawFlags;
+    doc->ReflowFrame(cellFrame);
+    if (!MayResize(cell) || !cellFrame->GetLastLine() || editKind > edit_kind::kEither)
+        return;
+    LONG amount = 0;
+    LONG pull = 0;
+    if (editKind != edit_kind::kRemoved && !IsPlaced(cellFrame->GetLastLine())) {
+        const LONG growth = resizer.GetGrowth();
+        if (growth > 0)
+            amount = growth;
+    }
+    if (amount == 0 && editKind != edit_kind::kInserted) {
+        amount = resizer.GetShrinkAmount(&pull);
+        if (amount >= 0 && pull == 0)
+            return;
+    }
+    if ((amount == 0 && pull <= 0) || !resizer.m_tableFrame || !resizer.m_tableFrame->m_pPage)
+        return;
+    resizer.MoveEdge(cell->GetBottom(), amount, 0, 0, pull);
+    AfterRowChange(doc, cell);
+}
+
+void RelayoutCellAfterEdit(CKivDoc* doc, KVFrame* cellFrame, KVLine* edited, KVLine* end, int editKind,
+                           BYTE redrawFlags, KVKivOp* op)
+{
+    CTableCell* cell = cellFrame ? cellFrame->m_pCell : nullptr;
+    if (!doc || !cell || !edited)
+        return;
+    KVLine* start = edited->GetNodeCount() > 0 ? edited : GetNextNonEmptyLine(edited);
+    const int state = cell->GetPieceState();
+    const bool runsOn = state == cell_piece::kFirst || state == cell_piece::kMiddle;
+    if (!start && !runsOn)
+        return;
+    if (runsOn)
+        doc->RelayoutAndRedraw(edited, end ? end : edited, redrawFlags, nullptr);  // on through the pieces
+    else
+        RelayoutCellParagraph(doc, cellFrame, edited, end, editKind, redrawFlags, op);
+    doc->InvalidateView();
+}
