@@ -288,7 +288,7 @@ void CKivView::PlaceCaretOnCurrentPage()
     const int number = std::max<int>(1, m_kivOp->m_currentPage);
     KVPage* page = pages ? pages->GetAt(number - 1) : nullptr;
     if (KVLine* first = page ? page->GetFirstLine() : nullptr)
-        caret->SetPos(first, 0, caret_mode::kCaret);
+        caret->SetPos(first, 0, caret_mode::kCaret, TRUE);
 }
 
 void CKivView::SetModeSoftKeys(LONG mode)

@@ -285,6 +285,19 @@ int KVCaret::InsertChar(UINT ch, BYTE kind, BYTE flags, BOOL undo, BYTE relayout
 
     if (!IsPlaced(line)) {
         doc->PrepareLinesForLayout(line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr, line);
+        // The page waits for the layout on demand: it runs now, as the view shows that page.
+        if (m_context) {
+            const int page = GetPageIndex(line->GetPage()) + 1;
+            if (page > 0 && (doc->m_pendingLayoutPage <= 0 || doc->m_pendingLayoutPage > page))
+                doc->m_pendingLayoutPage = static_cast<SHORT>(page);
+            m_context->ReflowToPage(std::max<int>(page, m_context->m_lastVisiblePage), FALSE);
+        }
+        if (!m_line || !IsPlaced(m_line))
+            return 1;
+        Update();
+        if (m_context)
+            m_context->ScrollToTextPos(m_line, m_offset, scroll_place::kAnywhere, 0);
+        doc->InvalidateFrame(GetFrame());
         return 1;
     }
     if (m_context && m_context->m_view &&

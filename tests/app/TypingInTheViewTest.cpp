@@ -112,6 +112,11 @@ TEST_F(TypingInTheView, KoreanAndLatinTextIsSavedAndReadBackByTheTextLibrary)
     TypeLatin("abc");
     Key(Qt::Key_Backspace, "\b");
     EXPECT_EQ(Text(), u"Hello 한글\nab\n");
+    // Kept beside the test program for a look at what the view showed.
+    View()->Invalidate(FALSE);
+    View()->UpdateWindow();
+    RunUntil([] { return false; }, 200);
+    View()->GetWidget()->grab().save(QString::fromStdString((fs::current_path() / "app-typed-shot.png").string()));
 
     const fs::path saved = P().folder / "typed.mlv";
     SetSaveFileChooser([&](const CString&, CString& path, int& format) {
