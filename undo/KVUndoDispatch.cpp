@@ -4,6 +4,7 @@
 
 #include "editing/BookmarkUndoRecord.h"
 #include "editing/NoteUndoRecord.h"
+#include "undo/KVAnchorUndoRecord.h"
 #include "undo/KVUndoFramePlacement.h"
 #include "undo/KVUndoHeaderFooter.h"
 #include "undo/KVUndoFrameRecords.h"
@@ -114,7 +115,7 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         // text added to a shape: KVUndoAddTextToShape; UndoAddTextToShape, RedoAddTextToShape
         {8502, nullptr, nullptr, 0, 0},
         // caption released: KVAnchorUndoRecord; UndoReleaseCaptionFrame, RedoReleaseCaptionFrame
-        {8505, nullptr, nullptr, 0, 0},
+        {8505, UndoReleaseCaptionFrame, RedoReleaseCaptionFrame, 0, 0},
         // bullets or outline numbers: KVUndoMarkOutline; UndoMarkOutline, RedoMarkOutline
         {8517, nullptr, nullptr, 0, 0},
         {8519, nullptr, nullptr, 0, 0},  // new table: KVUndoNewTable; UndoNewTable, RedoNewTable
