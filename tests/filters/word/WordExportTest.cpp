@@ -296,7 +296,7 @@ const char* kEverythingFodt = R"(<?xml version="1.0" encoding="UTF-8"?>
 <table:table-row><table:covered-table-cell/><table:table-cell><text:p>right2</text:p></table:table-cell></table:table-row>
 <table:table-row><table:table-cell><text:p>left3</text:p></table:table-cell><table:table-cell><text:p>right3</text:p></table:table-cell></table:table-row>
 </table:table>
-<text:p>Inline <draw:frame draw:name="pic1" text:anchor-type="as-char" svg:width="2cm" svg:height="1cm"><draw:image><office:binary-data>iVBORw0KGgoAAAANSUhEUgAAACgAAAAUCAIAAABwJOjsAAAAJElEQVR4nO3NMQEAAAgDILV/5xljDxRgMx1XesVisVgsFosLHjCnASdq4S4eAAAAAElFTkSuQmCC</office:binary-data></draw:image></draw:frame> picture.</text:p>
+<text:p>Inline <draw:frame draw:name="pic1" text:anchor-type="as-char" svg:width="2cm" svg:height="1cm"><draw:image><office:binary-data>iVBORw0KGgoAAAANSUhEUgAAACgAAAAUCAIAAABwJOjsAAAAJElEQVR4nO3NMQEAAAgDILV/5xljDxRgMx1XesVisVgsFosLHjCnASdq4S4eAAAAAElFTkSuQmCC</office:binary-data></draw:image></draw:frame> picture and <draw:frame draw:name="pic2" text:anchor-type="as-char" svg:width="3cm" svg:height="1cm"><draw:image><office:binary-data>iVBORw0KGgoAAAANSUhEUgAAACgAAAAUCAIAAABwJOjsAAAAJElEQVR4nO3NMQEAAAgDILV/5xljDxRgMx1XesVisVgsFosLHjCnASdq4S4eAAAAAElFTkSuQmCC</office:binary-data></draw:image></draw:frame> another.</text:p>
 <text:p>A box <draw:rect draw:style-name="red" text:anchor-type="paragraph" svg:x="1cm" svg:y="0.5cm" svg:width="3cm" svg:height="2cm"/> here.</text:p>
 <text:p text:style-name="P2">Wide page text.</text:p>
 </office:text></office:body></office:document>
@@ -397,6 +397,16 @@ TEST_F(WordExportPeers, EveryKindOfContentIsReadBackByThePeers)
     const std::vector<std::u16string> main = Words(BodyText(body));
     ASSERT_FALSE(main.empty());
 
+    // An independent reader of compound files finds the three streams; the main stream is at
+    // least 4096 bytes and begins with the file's identifier.
+    const std::string streams = wordimport::Run(std::string(MELVAR_PYTHON) +
+                                                " -c 'import olefile,sys\n"
+                                                "o=olefile.OleFileIO(sys.argv[1])\n"
+                                                "w=o.openstream(\"WordDocument\").read()\n"
+                                                "print(sorted(\"/\".join(e) for e in o.listdir()), len(w) >= 4096, w[:2].hex())' '" +
+                                                exported + "'");
+    EXPECT_EQ(streams, "['1Table', 'Data', 'WordDocument'] True eca5\n");
+
     // antiword: the main text in order, the cells, the note and the list numbers.
     const std::vector<std::u16string> anti = Words(CString::FromUtf8(wordimport::Run("antiword -w 0 '" + exported + "'")).Str());
     EXPECT_TRUE(InOrder(main, anti)) << Joined(main) << "\n" << Joined(anti);
@@ -423,9 +433,10 @@ TEST_F(WordExportPeers, EveryKindOfContentIsReadBackByThePeers)
     EXPECT_EQ(Count(content, "<text:note "), 1);
     EXPECT_NE(content.find("Note body text."), std::string::npos);
     EXPECT_NE(content.find("text:name=\"place\""), std::string::npos);
-    EXPECT_EQ(Count(content, "<draw:image"), 1);
-    // The picture and the red box.
-    EXPECT_GE(Count(content, "<draw:custom-shape") + Count(content, "<draw:frame"), 2);
+    EXPECT_EQ(Count(content, "<draw:image"), 2);
+    // The two pictures (the second one wider) and the red box.
+    EXPECT_GE(Count(content, "<draw:custom-shape") + Count(content, "<draw:frame"), 3);
+    EXPECT_NE(content.find("svg:width=\"1.1811in\""), std::string::npos);
     EXPECT_NE(fodt.find("fill-color=\"#ff0000\""), std::string::npos);
     // The note is numbered, not a custom mark.
     EXPECT_EQ(content.find("text:label="), std::string::npos);
