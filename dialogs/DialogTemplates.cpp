@@ -1,5 +1,6 @@
 #include "dialogs/DialogTemplates.h"
 
+#include "dialogs/CDlgParaBorder.h"
 #include "dialogs/CKivFontCombo.h"
 #include "dialogs/CKivNumEdit.h"
 #include "dialogs/CKivPickButton.h"
@@ -17,6 +18,7 @@ void RegisterDialogTemplates()
         // Every up-down control of a template is a spin of the dialogs.
         RegisterControlClass(u"msctls_updown32", []() -> CWnd* { return new CKivNumSpin; }, u"msctls_updown32");
         RegisterControlClass(u"kivtablepreview", []() -> CWnd* { return new CTableGridPreview; }, u"kivtablepreview");
+        RegisterControlClass(u"kivborderbutton", []() -> CWnd* { return new CParaBorderButton; }, u"kivborderbutton");
         for (const melvar::DialogResource& resource : melvar::AllDialogResources()) {
             DialogTemplate t;
             t.caption = resource.caption;
