@@ -78,6 +78,46 @@ KVHwp3ParaShape::Bytes KVHwp3Writer::ParaShapeOf(WORD paraAtt, WORD textAtt)
                          m_columnCount, m_columnGap);
 }
 
+std::vector<KVLine*> KVHwp3Writer::TextFlow(KVLine* first) const
+{
+    std::vector<KVLine*> flow;
+    if (!first)
+        return flow;
+    const KVFrame* holder = HolderOf(first);
+    const KVPageArray& pages = *m_body->m_bodyPages;
+    int pageIndex = -1;
+    for (int i = 0; holder && holder->m_kind == frame_kind::kBodyText && i < pages.GetSize() && pageIndex < 0; ++i)
+        if (pages.GetAt(i) == holder->m_pPage)
+            pageIndex = i;
+    if (pageIndex >= 0) {
+        // The document text: every body frame of the pages in order, from the first line on.
+        bool started = false;
+        for (int i = pageIndex; i < pages.GetSize(); ++i) {
+            const KVPage* page = pages.GetAt(i);
+            const KVFrameList* list = page ? page->m_bodyList : nullptr;
+            for (const KVFrame* f = list ? list->GetHead() : nullptr; f; f = list->GetNext(f)) {
+                const KVLineList* lines = f->HoldsLines() ? f->GetLineList() : nullptr;
+                for (KVLine* l = lines ? lines->GetHead() : nullptr; l; l = lines->GetNext(l)) {
+                    started = started || l == first;
+                    if (started)
+                        flow.push_back(l);
+                }
+            }
+        }
+        if (!flow.empty())
+            return flow;
+    }
+    // Other texts: the line and those after it in flow with the same note number. A damaged
+    // ring of holders must not make the walk endless.
+    const WORD note = first->m_noteNumber;
+    for (KVLine* l = first; l && flow.size() < 0x4000000; l = GetNextLineInFlow(l)) {
+        if (l->m_noteNumber != note || (!flow.empty() && l == first))
+            break;
+        flow.push_back(l);
+    }
+    return flow;
+}
+
 int KVHwp3Writer::WriteParagraphList(KVLine* first)
 {
     if (m_nesting >= kMaxNesting && first) {
@@ -86,19 +126,15 @@ int KVHwp3Writer::WriteParagraphList(KVLine* first)
     }
     ++m_nesting;
     const bool body = HolderOf(first) && HolderOf(first)->m_kind == frame_kind::kBodyText;
-    const WORD note = first ? first->m_noteNumber : 0;
+    const std::vector<KVLine*> flow = TextFlow(first);
     const KVPageArray& pages = *m_body->m_bodyPages;
     int lastPage = -1;
     const KVPage* lastPagePointer = nullptr;
-    bool firstOfList = true;
+    const KVLine* previous = nullptr;
     std::vector<KVLine*> paragraph;
-    // A damaged ring of holders must not make the walk endless: no list has more lines than the
-    // body could hold.
-    size_t budget = 0x4000000;
-    for (KVLine* line = first; line && budget > 0; --budget) {
-        KVLine* next = GetNextLineInFlow(line);
-        if (next && next->m_noteNumber != note)
-            next = nullptr;
+    for (size_t n = 0; n < flow.size(); ++n) {
+        KVLine* line = flow[n];
+        KVLine* next = n + 1 < flow.size() ? flow[n + 1] : nullptr;
         if (body && paragraph.empty()) {
             const KVPage* page = PageOf(line);
             if (page && page != lastPagePointer) {
@@ -132,11 +168,10 @@ int KVHwp3Writer::WriteParagraphList(KVLine* first)
         paragraph.push_back(line);
         if (EndsParagraph(line) || !next) {
             const bool lastOfPage = body && (!next || PageOf(next) != PageOf(line));
-            KVHwp3ParaWriter(*this, std::move(paragraph), body, lastOfPage, firstOfList).WriteParagraph();
+            KVHwp3ParaWriter(*this, std::move(paragraph), body, lastOfPage, previous).WriteParagraph();
             paragraph.clear();
-            firstOfList = false;
+            previous = line;
         }
-        line = next;
     }
     WriteZeros(hwp3::kParaHeaderSize);
     --m_nesting;
@@ -145,14 +180,14 @@ int KVHwp3Writer::WriteParagraphList(KVLine* first)
 
 int KVHwp3Writer::WriteEmptyParagraphList()
 {
-    KVHwp3ParaWriter(*this, {}, false, false, true).WriteEmptyParagraph();
+    KVHwp3ParaWriter(*this, {}, false, false, nullptr).WriteEmptyParagraph();
     WriteZeros(hwp3::kParaHeaderSize);
     return 1;
 }
 
 int KVHwp3Writer::WriteObjectParagraphList(KVFrame* frame)
 {
-    KVHwp3ParaWriter(*this, {}, false, false, true).WriteObjectParagraph(frame);
+    KVHwp3ParaWriter(*this, {}, false, false, nullptr).WriteObjectParagraph(frame);
     WriteZeros(hwp3::kParaHeaderSize);
     return 1;
 }

@@ -62,8 +62,8 @@ LONG LineTop(const KVLine* line)
 }  // namespace
 
 KVHwp3ParaWriter::KVHwp3ParaWriter(KVHwp3Writer& writer, std::vector<KVLine*> lines, bool body, bool lastOfPage,
-                                   bool firstOfList)
-    : m_writer(writer), m_lines(std::move(lines)), m_body(body), m_lastOfPage(lastOfPage), m_firstOfList(firstOfList)
+                                   const KVLine* previous)
+    : m_writer(writer), m_lines(std::move(lines)), m_body(body), m_lastOfPage(lastOfPage), m_previous(previous)
 {
 }
 
@@ -200,11 +200,8 @@ void KVHwp3ParaWriter::Prepare()
     const WORD firstAtt = m_currentAtt;
     m_header[0] = 0;
     // The first paragraph of every list carries its shape: a reader has none to take it from.
-    if (!m_firstOfList) {
-        const KVLine* prev = GetPrevLineInFlow(first);
-        if (prev && prev->m_paraAtt == last->m_paraAtt && prev->m_styleNumber == last->m_styleNumber)
-            m_header[0] = 1;
-    }
+    if (m_previous && m_previous->m_paraAtt == last->m_paraAtt && m_previous->m_styleNumber == last->m_styleNumber)
+        m_header[0] = 1;
     DWORD controlFlags = 0;
     BYTE breakFlags = 0;
     bool charShapes = false;

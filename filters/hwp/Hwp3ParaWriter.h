@@ -23,10 +23,10 @@ public:
     };
 
     // lines: the paragraph's lines in order (owned by the caller). body: the paragraph is part
-    // of the document text; lastOfPage: it is the last one of its page; firstOfList: no
-    // paragraph of the same list comes before it, so it carries its own shape.
+    // of the document text; lastOfPage: it is the last one of its page; previous: the last
+    // line of the paragraph before it in the same list (none: it carries its own shape).
     KVHwp3ParaWriter(KVHwp3Writer& writer, std::vector<KVLine*> lines, bool body, bool lastOfPage,
-                     bool firstOfList);
+                     const KVLine* previous);
 
     // 0 without lines, else 1.
     int WriteParagraph();
@@ -69,7 +69,7 @@ private:
     std::vector<KVLine*> m_lines;
     bool m_body;
     bool m_lastOfPage;
-    bool m_firstOfList;
+    const KVLine* m_previous;
     BYTE m_header[43] = {};
     std::vector<BYTE> m_segments;
     std::vector<BYTE> m_shapes;      // flags and shapes of the character units

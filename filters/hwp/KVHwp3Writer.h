@@ -107,6 +107,9 @@ public:
 
 private:
     void FlushPending();
+    // The lines a paragraph list takes from its first line on: for the document text every
+    // body frame of the pages from there on, for other texts the flow with its note number.
+    std::vector<KVLine*> TextFlow(KVLine* first) const;
     void GatherAnchorIds(const KVFrame* frame, std::vector<DWORD>& ids, size_t limit, int depth) const;
     void GatherLineAnchors(const KVLine* line, std::vector<DWORD>& ids, size_t limit, int depth) const;
     void GatherTableAnchors(const CTable* table, std::vector<DWORD>& ids, size_t limit, int depth) const;

@@ -74,30 +74,6 @@ protected:
     }
 };
 
-// The text LibreOffice reads from the file, by way of its own document format: the body with
-// its frames and notes from content.xml, headers and footers from styles.xml; without white
-// space and note numbers. (Its HTML export shows frames as pictures, its plain text leaves
-// headers and notes out.)
-std::u16string LibreOfficeText(const std::string& file, const std::string& folder)
-{
-    const std::string command = "cd '" + folder + "' && HOME='" + folder +
-                                "' soffice --headless --convert-to odt --outdir '" + folder + "/lo' '" + file +
-                                "' > /dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
-        return {};
-    const std::string odt = folder + "/lo/" + std::filesystem::path(file).stem().string() + ".odt";
-    const std::string script =
-        "import re, sys, zipfile\n"
-        "z = zipfile.ZipFile(sys.argv[1])\n"
-        "for part in (\"content.xml\", \"styles.xml\"):\n"
-        "    s = z.read(part).decode()\n"
-        "    s = re.sub(r\"<office:automatic-styles>.*?</office:automatic-styles>\", \"\", s, flags=re.S)\n"
-        "    s = re.sub(r\"<text:note-citation>.*?</text:note-citation>\", \"\", s)\n"
-        "    sys.stdout.write(re.sub(r\"<[^>]*>\", \"\", s))\n";
-    std::string text = RunPython(script, odt);
-    text = std::regex_replace(text, std::regex("[0-9]"), "");
-    return storytext::Squeeze(CString::FromUtf8(text).Str());
-}
 }  // namespace
 
 TEST_F(Hwp3WholeDocumentTest, ImportsWithAllItsTextAndLibreOfficeReadsTheSame)
@@ -119,7 +95,7 @@ TEST_F(Hwp3WholeDocumentTest, ImportsWithAllItsTextAndLibreOfficeReadsTheSame)
     EXPECT_EQ(storytext::FirstMissing(all, stories), std::u16string::npos)
         << CString(stories.body.c_str()).ToUtf8();
 
-    const std::u16string other = LibreOfficeText(source, Host(""));
+    const std::u16string other = LibreOfficeOdtText(source, Host(""));
     ASSERT_FALSE(other.empty()) << "LibreOffice (soffice) did not read the file";
     // It shows the text box, the caption, the header, the footer and both notes (it shows no
     // table it reads from the file: the cells' text is ours alone).

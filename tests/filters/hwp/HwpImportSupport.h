@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
 #include <filesystem>
 #include <string>
 
@@ -15,6 +18,7 @@
 #include "platform/base/CArchive.h"
 #include "platform/base/CString.h"
 #include "platform/storage/COleStreamFile.h"
+#include "tests/filters/hwp/Hwp5StoryText.h"
 
 // The output of the test machine's python running script with path as its argument.
 inline std::string RunPython(const std::string& script, const std::string& path)
@@ -37,6 +41,53 @@ inline CString LineText(const KVLine* line)
     for (int i = 0; i < line->GetNodeCount(); ++i)
         text += static_cast<WCHAR>(line->GetNode(i)->Code());
     return text;
+}
+
+// The text LibreOffice reads from the file, by way of its own document format: the body with
+// its frames and notes from content.xml, headers and footers from styles.xml; without white
+// space and note numbers. (Its HTML export shows frames as pictures, its plain text leaves
+// headers and notes out.)
+inline std::u16string LibreOfficeOdtText(const std::string& file, const std::string& folder)
+{
+    const std::string command = "cd '" + folder + "' && HOME='" + folder +
+                                "' soffice --headless --convert-to odt --outdir '" + folder + "/lo' '" + file +
+                                "' > /dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return {};
+    const std::string odt = folder + "/lo/" + std::filesystem::path(file).stem().string() + ".odt";
+    const std::string script =
+        "import re, sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "for part in (\"content.xml\", \"styles.xml\"):\n"
+        "    s = z.read(part).decode()\n"
+        "    s = re.sub(r\"<office:automatic-styles>.*?</office:automatic-styles>\", \"\", s, flags=re.S)\n"
+        "    s = re.sub(r\"<text:note-citation>.*?</text:note-citation>\", \"\", s)\n"
+        "    sys.stdout.write(re.sub(r\"<[^>]*>\", \"\", s))\n";
+    std::string text = RunPython(script, odt);
+    text = std::regex_replace(text, std::regex("[0-9]"), "");
+    return storytext::Squeeze(CString::FromUtf8(text).Str());
+}
+
+// The paragraphs of the body as LibreOffice's plain-text export gives them, one a line, blank
+// lines (empty paragraphs) left out; empty when LibreOffice could not read the file.
+inline std::vector<std::u16string> LibreOfficeTextLines(const std::string& file, const std::string& folder)
+{
+    const std::string command = "cd '" + folder + "' && HOME='" + folder +
+                                "' soffice --headless --convert-to 'txt:Text (encoded):UTF8' --outdir '" + folder +
+                                "/lo' '" + file + "' > /dev/null 2>&1";
+    std::vector<std::u16string> lines;
+    if (std::system(command.c_str()) != 0)
+        return lines;
+    std::ifstream in(folder + "/lo/" + std::filesystem::path(file).stem().string() + ".txt", std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.size() >= 3 && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            line.erase(0, 3);
+        std::u16string text = storytext::Squeeze(CString::FromUtf8(line).Str());
+        if (!text.empty())
+            lines.push_back(std::move(text));
+    }
+    return lines;
 }
 
 class NativeImportTest : public ::testing::Test {

@@ -1,0 +1,368 @@
+// Documents exported as HWP 3.0 files read back: by our own reader to the same text, story by
+// story, and by LibreOffice (an independent reader of the format) to the same text and the same
+// paragraphs. The documents are made by the tests (an HWP 3.0 file built here and imported, and
+// the real HWP 5.0 files of the data folder); Save As with the HWP format code writes them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVContents.h"
+#include "docmodel/KVPageArray.h"
+#include "filters/hwp/HwpBytes.h"
+#include "filters/hwp/HwpCodes.h"
+#include "filters/hwp/KVHwp3Reader.h"
+#include "filters/hwp/KVHwp3Writer.h"
+#include "filters/hwp/KVHwp5Reader.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/filters/hwp/Hwp3FixtureSupport.h"
+#include "tests/filters/hwp/Hwp5StoryText.h"
+#include "tests/filters/hwp/HwpImportSupport.h"
+
+using namespace hwp3test;
+
+namespace {
+
+// A 2 x 2 bitmap of 24 bits, with its file header.
+Bytes TinyBitmap()
+{
+    ByteWriter w;
+    w.Bytes("BM", 2);
+    w.U32(70);
+    w.U32(0);
+    w.U32(54);
+    w.U32(40);
+    w.U32(2);
+    w.U32(2);
+    w.U16(1);
+    w.U16(24);
+    w.Zeros(24);
+    for (int row = 0; row < 2; ++row) {
+        const BYTE pixels[8] = {0, 0, 255, 255, 255, 255, 0, 0};
+        w.Bytes(pixels, sizeof pixels);
+    }
+    return w.Take();
+}
+
+// The bytes after the code word of a picture of a kind: its information, its data and an empty
+// caption.
+Bytes PictureControl(BYTE kind, WORD width, WORD height, const std::string& name, const Bytes& data)
+{
+    Bytes info = Zeros(348);
+    WriteLEDWord(info.data(), 0, static_cast<DWORD>(data.size()));
+    WriteLEWord(info.data(), 42, width);
+    WriteLEWord(info.data(), 44, height);
+    info[74] = kind;
+    std::copy(name.begin(), name.end(), info.begin() + 83);
+    return Join({U32(0), U16(11), info, data, ParagraphList({})});
+}
+
+// A drawing of one rectangle with a black line and no fill.
+Bytes RectangleDrawing(WORD width, WORD height)
+{
+    Bytes object = Zeros(92);
+    WriteLEDWord(object.data(), 0, 88);
+    WriteLEWord(object.data(), 4, 2);
+    WriteLEDWord(object.data(), 16, width);
+    WriteLEDWord(object.data(), 20, height);
+    WriteLEDWord(object.data(), 40, width);
+    WriteLEDWord(object.data(), 44, height);
+    WriteLEDWord(object.data(), 60, 0);
+    WriteLEDWord(object.data(), 64, 10);
+    WriteLEDWord(object.data(), 68, 0x10000000);
+    WriteLEDWord(object.data(), 76, 0x10000000);
+    return Join({U32(24), U32(0), U32(1), U32(0), U32(0), U32(width), U32(height), object, U32(0), U32(0)});
+}
+
+Para Shaped(Para p)
+{
+    p.segments = {300};
+    p.representative.size = 1000;
+    if (!p.shape) {
+        hwp3::ParaShape shape;
+        shape.lineSpacing = 160;
+        p.shape = shape;
+    }
+    return p;
+}
+
+// Korean, Hanja and Latin text in runs and paragraph formats, a table, a picture, a drawn
+// shape, a header, a footer and a footnote.
+File Document()
+{
+    File f;
+    f.faces = {{u"바탕"}, {u"Times"}, {u"a"}, {u"b"}, {u"c"}, {u"d"}, {u"e"}};
+    Para runs;
+    runs.Text(u"한글과 漢字와 Latin 글").End();
+    runs.charShapes = true;
+    hwp3::CharShape plain;
+    plain.size = 1000;
+    hwp3::CharShape bold = plain;
+    bold.attributes = 0x02;
+    runs.unitShapes.assign(runs.units, std::nullopt);
+    runs.unitShapes[0] = plain;
+    runs.unitShapes[4] = bold;
+    runs.unitShapes[9] = plain;
+    Para centred = TextPara(u"가운데 문단");
+    hwp3::ParaShape centre;
+    centre.lineSpacing = 160;
+    centre.alignment = 3;
+    centre.leftMargin = 1000;
+    centred.shape = centre;
+    Para table;
+    table.Text(u"표 앞")
+        .Control(10, BoxControl(0, 8000, 2000,
+                                {CellRecord(0, 0, 4000, 1000), CellRecord(4000, 0, 4000, 1000),
+                                 CellRecord(0, 1000, 4000, 1000), CellRecord(4000, 1000, 4000, 1000)},
+                                {ParagraphList({ShapedPara(u"첫칸")}), ParagraphList({ShapedPara(u"둘째칸")}),
+                                 ParagraphList({ShapedPara(u"셋째칸")}), ParagraphList({ShapedPara(u"넷째칸")})},
+                                ParagraphList({})))
+        .Text(u"표 뒤")
+        .End();
+    Para heads;
+    heads.Control(16, HeaderFooterControl(0, ParagraphList({ShapedPara(u"머리말 글")})))
+        .Control(16, HeaderFooterControl(1, ParagraphList({ShapedPara(u"꼬리말 글")})))
+        .Text(u"본문 글")
+        .End();
+    Para notes;
+    notes.Text(u"각주 앞").Control(17, NoteControl(1, 0, ParagraphList({ShapedPara(u"각주 글")}))).Text(u"뒤").End();
+    Para pictures;
+    pictures.Text(u"그림 앞")
+        .Control(11, PictureControl(2, 1800, 1800, "pic.bmp", {}))
+        .Text(u"사이")
+        .Control(11, PictureControl(3, 3600, 1800, "", RectangleDrawing(3600, 1800)))
+        .Text(u"그림 뒤")
+        .End();
+    f.paras = {Shaped(runs), Shaped(centred), Shaped(table), Shaped(heads), Shaped(notes), Shaped(pictures),
+               ShapedPara(u"끝 문단")};
+    const Bytes bitmap = TinyBitmap();
+    Bytes name = Zeros(16);
+    std::copy_n("pic.bmp", 7, name.begin());
+    f.trailing = Join({U32(1), U32(static_cast<DWORD>(32 + bitmap.size())), name, Zeros(16), bitmap, U32(0), U32(0)});
+    return f;
+}
+
+const char16_t kAllText[] =
+    u"한글과漢字와Latin글가운데문단표앞첫칸둘째칸셋째칸넷째칸표뒤머리말글꼬리말글본문글각주앞각주글뒤그림앞사이그림뒤끝문단";
+
+class Hwp3ExportRoundTripTest : public NativeImportTest {
+protected:
+    Hwp3ExportRoundTripTest() : NativeImportTest("hwp3export") {}
+
+    std::string WriteFile(const Bytes& bytes, const char* name)
+    {
+        std::ofstream(Host(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return Host(name);
+    }
+
+    // The stories of a native file as the document opens it.
+    static storytext::Stories NativeStories(const CString& path)
+    {
+        CKivDoc doc;
+        EXPECT_TRUE(doc.OnOpenDocument(path));
+        return storytext::Collect(*doc.m_bodyPages, *doc.m_bodyFrames);
+    }
+
+    // Our reader's import of an HWP 3.0 file, as stories; nothing when it refuses the file.
+    storytext::Stories ReadBack(const std::string& hwp, const char* native)
+    {
+        KVHwp3Reader reader;
+        EXPECT_EQ(reader.Import(CString::FromUtf8(hwp), Path(native)), 1) << hwp;
+        return NativeStories(Path(native));
+    }
+
+    // Every character of part is found in whole, in the same order.
+    static bool IsInOrder(const std::u16string& part, const std::u16string& whole)
+    {
+        size_t at = 0;
+        for (char16_t c : part) {
+            at = whole.find(c, at);
+            if (at == std::u16string::npos)
+                return false;
+            ++at;
+        }
+        return true;
+    }
+
+    static std::u16string WithoutHanja(const std::u16string& text)
+    {
+        std::u16string out;
+        for (char16_t c : text)
+            if (c != u'?' && !(c >= 0x4E00 && c <= 0x9FFF))
+                out.push_back(c);
+        return out;
+    }
+
+    static std::string Utf8(const std::u16string& s) { return CString(s.c_str()).ToUtf8(); }
+
+    // A text as it comes back through the HWP character code: characters the code does not
+    // hold come back as blanks or as the code's replacement character.
+    static std::u16string ThroughHwpCodes(const std::u16string& text)
+    {
+        std::u16string out;
+        for (char16_t c : text) {
+            const WORD code = NodeCodeToHwp(c);
+            out.push_back(HwpCharToUnicode(code < 32 ? WORD(32) : code));
+        }
+        return storytext::Squeeze(out);
+    }
+
+    // Every text of the reference stories is found in the read-back stories, and back.
+    static void ExpectSameStories(storytext::Stories original, const storytext::Stories& back)
+    {
+        original.body = ThroughHwpCodes(original.body);
+        for (std::u16string& story : original.others)
+            story = ThroughHwpCodes(story);
+        EXPECT_EQ(back.body, original.body);
+        for (const std::u16string& story : original.others)
+            EXPECT_NE(std::find(back.others.begin(), back.others.end(), story), back.others.end()) << Utf8(story);
+        for (const std::u16string& story : back.others)
+            EXPECT_NE(std::find(original.others.begin(), original.others.end(), story), original.others.end())
+                << Utf8(story);
+    }
+};
+
+}  // namespace
+
+TEST_F(Hwp3ExportRoundTripTest, OurReaderReadsTheSameDocumentBack)
+{
+    const std::string source = WriteFile(Document().Build(), "made.hwp");
+    {
+        KVHwp3Reader reader;
+        ASSERT_EQ(reader.Import(CString::FromUtf8(source), Path("made.mlv")), 1);
+    }
+    RecordingMessageBoxPresenter boxes;
+    const storytext::Stories original = NativeStories(Path("made.mlv"));
+    ASSERT_EQ(storytext::FirstMissing(kAllText, original), std::u16string::npos) << Utf8(original.body);
+
+    KVHwp3Writer writer;
+    ASSERT_EQ(writer.Export(Path("made.mlv"), Path("out.hwp")), 1);
+    const storytext::Stories back = ReadBack(Host("out.hwp"), "back.mlv");
+    ExpectSameStories(original, back);
+    EXPECT_TRUE(boxes.boxes.empty());
+
+    // The picture came back with its bitmap, the table with its four cells.
+    CKivDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(Path("back.mlv")));
+    int pictures = 0, cells = 0;
+    for (KVFrame* f = doc.m_bodyFrames->GetHead(); f; f = doc.m_bodyFrames->GetNext(f)) {
+        if (f->IsImageFrame())
+            ++pictures;
+        if (f->m_kind == frame_kind::kTable)
+            if (auto* table = dynamic_cast<CTable*>(f->m_pContent))
+                for (CTableRow* row = table->m_pFirstRow; row; row = row->GetNextRow(FALSE))
+                    cells += row->GetCellCount();
+    }
+    EXPECT_EQ(pictures, 1);
+    EXPECT_EQ(cells, 4);
+}
+
+TEST_F(Hwp3ExportRoundTripTest, LibreOfficeReadsTheSameTextAndParagraphs)
+{
+    const std::string source = WriteFile(Document().Build(), "made.hwp");
+    {
+        KVHwp3Reader reader;
+        ASSERT_EQ(reader.Import(CString::FromUtf8(source), Path("made.mlv")), 1);
+    }
+    RecordingMessageBoxPresenter boxes;
+    const storytext::Stories original = NativeStories(Path("made.mlv"));
+    KVHwp3Writer writer;
+    ASSERT_EQ(writer.Export(Path("made.mlv"), Path("exported.hwp")), 1);
+
+    // LibreOffice shows no Hanja of the HWP character code (it reads them as "?", from the file
+    // this test builds as from ours), and no table cells or drawn text boxes of ours: those are
+    // compared with our own reader only.
+    // The note number is written with the ")" that follows it in the note's text.
+    std::u16string other = WithoutHanja(LibreOfficeOdtText(Host("exported.hwp"), Host("")));
+    std::erase(other, u')');
+    ASSERT_FALSE(other.empty()) << "LibreOffice (soffice) did not read the file";
+    for (const char16_t* text : {u"한글과와Latin글", u"가운데문단", u"표앞표뒤", u"머리말글", u"꼬리말글", u"각주글",
+                                 u"그림앞사이그림뒤", u"끝문단"})
+        EXPECT_NE(other.find(text), std::u16string::npos) << Utf8(text) << "\n" << Utf8(other);
+    storytext::Stories withoutHanja = original;
+    withoutHanja.body = WithoutHanja(original.body);
+    EXPECT_EQ(storytext::FirstMissing(other, withoutHanja), std::u16string::npos) << Utf8(other);
+
+    // The body's paragraphs, one a line, as our document has them.
+    const std::vector<std::u16string> lines = LibreOfficeTextLines(Host("exported.hwp"), Host(""));
+    const std::vector<std::u16string> expected{u"한글과와Latin글", u"가운데문단", u"표앞표뒤", u"본문글",
+                                               u"각주앞1뒤", u"그림앞사이그림뒤", u"끝문단"};
+    ASSERT_EQ(lines.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(WithoutHanja(lines[i]), expected[i]) << i << ": " << Utf8(lines[i]);
+}
+
+TEST_F(Hwp3ExportRoundTripTest, SaveAsWithTheHwpFormatCodeWritesAnHwp3File)
+{
+    const std::string source = WriteFile(Document().Build(), "made.hwp");
+    {
+        KVHwp3Reader reader;
+        ASSERT_EQ(reader.Import(CString::FromUtf8(source), Path("made.mlv")), 1);
+    }
+    RecordingMessageBoxPresenter boxes;
+    const storytext::Stories original = NativeStories(Path("made.mlv"));
+    {
+        CKivDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(Path("made.mlv")));
+        EXPECT_TRUE(doc.SaveAs(Path("saved.hwp"), kivdoc_formats::kHwp));
+    }
+    ExpectSameStories(original, ReadBack(Host("saved.hwp"), "saved.mlv"));
+}
+
+TEST_F(Hwp3ExportRoundTripTest, NativeFileThatIsNoCompoundFileWritesNothing)
+{
+    WriteFile({'n', 'o', 't', ' ', 'a', ' ', 'f', 'i', 'l', 'e'}, "broken.mlv");
+    KVHwp3Writer writer;
+    EXPECT_EQ(writer.Export(Path("broken.mlv"), Path("target.hwp")), 0);
+    EXPECT_FALSE(std::filesystem::exists(Host("target.hwp")));
+    KVHwp3Writer missing;
+    EXPECT_EQ(missing.Export(Path("missing.mlv"), Path("target.hwp")), 0);
+    EXPECT_FALSE(std::filesystem::exists(Host("target.hwp")));
+}
+
+// The real documents of the data folder, imported and exported: our reader reads each export
+// back to the imported text, and LibreOffice reads every one of them.
+TEST_F(Hwp3ExportRoundTripTest, RealDocumentsExportAndReadBack)
+{
+    const std::filesystem::path folder =
+        std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / ".." / "shared" / "data" / "hwp5";
+    if (!std::filesystem::exists(folder))
+        GTEST_SKIP() << "no data folder";
+    RecordingMessageBoxPresenter boxes;
+    int exported = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".hwp")
+            continue;
+        const std::string stem = entry.path().stem().string();
+        const std::string native = stem + ".mlv";
+        {
+            KVHwp5Reader reader;
+            if (reader.Import(CString::FromUtf8(entry.path().string()), Path(native.c_str())) != 1)
+                continue;
+        }
+        const storytext::Stories original = NativeStories(Path(native.c_str()));
+        const std::string hwp = stem + ".hwp";
+        KVHwp3Writer writer;
+        ASSERT_EQ(writer.Export(Path(native.c_str()), Path(hwp.c_str())), 1) << stem;
+        const storytext::Stories back = ReadBack(Host(hwp.c_str()), (stem + ".back.mlv").c_str());
+        SCOPED_TRACE(stem);
+        ExpectSameStories(original, back);
+        // LibreOffice reads the file, and what it reads of the text is ours, in our order.
+        std::filesystem::remove(Host(("lo/" + stem + ".txt").c_str()));
+        const std::vector<std::u16string> lines = LibreOfficeTextLines(Host(hwp.c_str()), Host(""));
+        EXPECT_TRUE(std::filesystem::exists(Host(("lo/" + stem + ".txt").c_str()))) << "LibreOffice did not read " << stem;
+        std::u16string joined;
+        for (const std::u16string& line : lines)
+            joined += line;
+        std::u16string ours = back.body;
+        for (const std::u16string& story : back.others)
+            ours += story;
+        EXPECT_TRUE(IsInOrder(joined, ours)) << Utf8(joined) << "\n" << Utf8(ours);
+        ++exported;
+    }
+    EXPECT_GE(exported, 10);
+}
+
