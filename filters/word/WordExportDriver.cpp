@@ -135,10 +135,11 @@ void KVWordConverter::ExportMainText()
             }
         }
         currentPage = page;
-        if (page->m_bodyList) {
-            for (KVFrame* f = page->m_bodyList->GetHead(); f; f = page->m_bodyList->GetNext(f))
-                ExportFrame(f, 0);
-        }
+        const int before = writer->characters->Count();
+        ExportFrames(page->m_bodyList, 0);
+        // A first page whose text wrote nothing still gives the frames anchored in the body.
+        if (i == 0 && writer->characters->Count() == before)
+            ExportFrames(body->m_bodyFrames.get(), 0);
         writer->sections->SetLastCp(writer->characters->Count());
     }
 }
