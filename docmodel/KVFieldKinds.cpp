@@ -85,41 +85,9 @@ void ReadTextInto(ByteReader& r, uint64_t units, CString& member)
 
 // ---- index item
 
-KVFieldIndexEntry::KVFieldIndexEntry()
-{
-    m_body.assign(kBodySize, 0);
-}
-
-KVFieldIndexEntry::~KVFieldIndexEntry() { delete m_pNodes; }
-
-void KVFieldIndexEntry::Serialize(CArchive& ar)
-{
-    if (ar.IsStoring()) {
-        WriteRecordBytes(ar, kRecordTag, m_body, m_extra);
-        if (m_pNodes)
-            m_pNodes->Serialize(ar);
-        return;
-    }
-    KVRecordPtr record = ReadRecordOrFail(ar, kRecordTag, kBodySize, kReadErrorId);
-    ByteReader body = RecordBody(*record, kBodySize);
-    std::vector<BYTE> bodyBytes(body.Data(), body.Data() + body.Size());
-    std::vector<BYTE> extraBytes;
-    if (record->extra)
-        extraBytes.assign(record->extra, record->extra + record->extraSize);
-    std::unique_ptr<KVCharNodeArray> nodes;
-    if (LoadU16(bodyBytes.data() + 6) == 1) {
-        nodes = std::make_unique<KVCharNodeArray>();
-        nodes->Serialize(ar);
-    }
-    m_body = std::move(bodyBytes);
-    m_extra = std::move(extraBytes);
-    delete m_pNodes;
-    m_pNodes = nodes.release();
-}
-
 KVField_IndexItem::KVField_IndexItem() : KVField_IndexItem(nullptr) {}
 KVField_IndexItem::KVField_IndexItem(CKivDoc* owner)
-    : KVField(owner), m_pIndex(std::make_unique<KVFieldIndexEntry>())
+    : KVField(owner), m_pIndex(std::make_unique<KVIndex>())
 {
     m_kind = field_kind::kIndexItem;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "docmodel/KVField.h"
+#include "docmodel/KVIndex.h"
 
 namespace field_kind {
 inline constexpr DWORD kPlain = 0x11010301;
@@ -26,30 +27,12 @@ inline constexpr DWORD kInfo = 0x11010310;
 inline constexpr DWORD kUserInfo = 0x11010311;
 }  // namespace field_kind
 
-// provisional: the index entry of an index-item field (record 0x11010102, then a character node
-// array when its flag says so) comes with the typesetting classes; until then the entry's
-// records are kept as they were read and written back unchanged.
-class KVFieldIndexEntry {
-public:
-    static constexpr DWORD kRecordTag = 0x11010102;
-    static constexpr DWORD kBodySize = 8;
-    static constexpr UINT kReadErrorId = 9619;
-
-    KVFieldIndexEntry();
-    ~KVFieldIndexEntry();
-    void Serialize(CArchive& ar);
-
-    std::vector<BYTE> m_body;
-    std::vector<BYTE> m_extra;
-    CObject* m_pNodes = nullptr;  // a KVCharNodeArray, owned
-};
-
 class KVField_IndexItem : public KVField {
     DECLARE_SERIAL(KVField_IndexItem)
 public:
     KVField_IndexItem();
     explicit KVField_IndexItem(CKivDoc* owner);
-    std::unique_ptr<KVFieldIndexEntry> m_pIndex;
+    std::unique_ptr<KVIndex> m_pIndex;
 
 protected:
     void SerializeKindRecord(CArchive& ar) override;
