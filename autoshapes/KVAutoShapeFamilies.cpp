@@ -12,7 +12,6 @@ IMPLEMENT_SERIAL(KVBorder, KVTemplate, 0)
 IMPLEMENT_SERIAL(KVPlacard, KVTemplate, 0)
 IMPLEMENT_SERIAL(KVTag, KVTemplate, 0)
 IMPLEMENT_SERIAL(KVStar, KVTemplate, 0)
-IMPLEMENT_SERIAL(KVBlockArrow, KVTemplate, 0)
 
 namespace {
 template <typename T> KVTemplate* CloneShape(const T& source)
@@ -159,41 +158,6 @@ void KVStar::Serialize(CArchive& ar)
 {
     KVTemplate::Serialize(ar);
     LONG* const fields[4] = {&m_adjust[0], &m_adjust[1], &m_adjust[2], &m_adjust[3]};
-    StoreOrLoad(ar, kFamilyTag, kFamilyReadError, fields);
-}
-
-// ---- KVBlockArrow ----------------------------------------------------------------------------
-
-KVBlockArrow::KVBlockArrow()
-{
-    m_classTag = kFamilyTag;
-    ResetAdjustValues();
-}
-
-void KVBlockArrow::ResetAdjustValues()
-{
-    std::fill(std::begin(m_adjust), std::end(m_adjust), -1);
-}
-
-KVTemplate* KVBlockArrow::Clone() const
-{
-    return CloneShape(*this);
-}
-
-void KVBlockArrow::CopyShape(const KVTemplate& source)
-{
-    KVTemplate::CopyFrom(source);
-    if (const auto* arrow = dynamic_cast<const KVBlockArrow*>(&source))
-        std::copy(std::begin(arrow->m_measures), std::end(arrow->m_measures), m_measures);
-}
-
-void KVBlockArrow::Serialize(CArchive& ar)
-{
-    KVTemplate::Serialize(ar);
-    LONG* const fields[14] = {&m_measures[0], &m_measures[1], &m_measures[2], &m_measures[3],
-                              &m_measures[4], &m_measures[5], &m_adjust[0],   &m_adjust[1],
-                              &m_adjust[2],   &m_adjust[3],   &m_adjust[4],   &m_adjust[5],
-                              &m_adjust[6],   &m_adjust[7]};
     StoreOrLoad(ar, kFamilyTag, kFamilyReadError, fields);
 }
 

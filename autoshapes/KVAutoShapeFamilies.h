@@ -2,6 +2,7 @@
 // The five autoshape families as classes on the autoshape base: what each is made with (its
 // class tag and adjust values, all -1 when new), how it copies and stores its own values. The
 // outlines of each family's shape codes are built by the family's own builders.
+#include "autoshapes/BlockArrow.h"
 #include "drawing/KVTemplate.h"
 
 // Basic shapes and flowchart symbols (codes 0-128, 200-241, 313, 318).
@@ -133,22 +134,4 @@ public:
 
 private:
     void BuildStar(KVPointArray& points, CByteArray& kinds) const;
-};
-
-// Block arrows (codes 500-571, 600-621): six measures, then eight adjust values.
-class KVBlockArrow : public KVTemplate {
-    DECLARE_SERIAL(KVBlockArrow)
-public:
-    static constexpr DWORD kFamilyTag = 0x11010b05;
-    static constexpr UINT kFamilyReadError = 468;
-    KVBlockArrow();
-    void Serialize(CArchive& ar) override;
-    KVTemplate* Clone() const override;
-    void ResetAdjustValues() override;
-    // The base part and the six measures when the source is a block arrow.
-    void CopyShape(const KVTemplate& source) override;
-    BOOL HasAdjustHandles() const override { return TRUE; }
-
-    LONG m_measures[6] = {};
-    LONG m_adjust[8] = {};
 };
