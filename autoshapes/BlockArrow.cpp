@@ -17,6 +17,19 @@ bool KVBlockArrow::IsBlockArrowCode(LONG code)
     return (code >= 500 && code <= 571) || (code >= 600 && code <= 621);
 }
 
+INT_PTR KVBlockArrow::HandleCountOf(LONG c)
+{
+    if (!IsBlockArrowCode(c))
+        return 0;
+    if (c == 618 || c == 619)
+        return 6;
+    const bool four = c == 500 || c == 501 || (c >= 506 && c <= 508) || c == 514 || c == 515 ||
+                      (c >= 520 && c <= 522) || (c >= 527 && c <= 529) || (c >= 534 && c <= 536) ||
+                      (c >= 541 && c <= 544) || (c >= 548 && c <= 563) || c == 600 || c == 604 ||
+                      c == 608 || c == 609 || c == 612 || c == 613;
+    return four ? 4 : 5;
+}
+
 KVBlockArrow::KVBlockArrow()
 {
     m_classTag = kFamilyTag;

@@ -20,6 +20,12 @@ public:
 
     // Whether a shape code is a block arrow (500-571 or 600-621).
     static bool IsBlockArrowCode(LONG code);
+    // The handle points a code's arrow holds: 4, 5 or 6 (0 for another code).
+    static INT_PTR HandleCountOf(LONG code);
+    // Whether the handle list holds every point the code reads. A stored arrow that lost
+    // points is left as it is by the builders and the handle operations instead of failing
+    // where painting or resizing reach it.
+    bool HasAllHandles() const { return m_handles.GetSize() >= HandleCountOf(m_shapeType); }
 
     KVBlockArrow();
     void Serialize(CArchive& ar) override;

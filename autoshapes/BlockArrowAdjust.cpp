@@ -317,6 +317,8 @@ bool KVBlockArrow::FitsForm(int code, int role, int x, int y, int ax, int ay, in
 void KVBlockArrow::ApplyAdjustPoint(const POINT& pt, int handleIndex)
 {
     const LONG code = m_shapeType;
+    if (!HasAllHandles())
+        return;
     if (In(code, 502, 505) || In(code, 509, 513) || In(code, 516, 519) || In(code, 523, 526) ||
         code == 530 || code == 531 || code == 537 || code == 538 || In(code, 545, 547) ||
         In(code, 564, 571)) {

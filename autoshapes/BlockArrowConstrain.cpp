@@ -43,7 +43,7 @@ bool Among(LONG code, std::initializer_list<LONG> codes)
 void KVBlockArrow::ConstrainAdjustPoint(POINT& P, int i)
 {
     const LONG code = m_shapeType;
-    if (!IsBlockArrowCode(code))
+    if (!IsBlockArrowCode(code) || !HasAllHandles())
         return;
     const V HLX = m_nHeadLengthX, HLY = m_nHeadLengthY, HHX = m_nHeadHalfWidthX,
             HHY = m_nHeadHalfWidthY, BW = m_nHorzBoxWidth, BH = m_nVertBoxHeight;

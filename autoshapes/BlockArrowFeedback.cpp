@@ -122,7 +122,7 @@ void KVBlockArrow::DrawAdjustFeedback(CDC* dc, const RECT& frameRect, const POIN
 {
     SetDeviceOrigin(frameRect.left, frameRect.top);
     const LONG code = m_shapeType;
-    if (!IsBlockArrowCode(code))
+    if (!IsBlockArrowCode(code) || !HasAllHandles())
         return;
     const auto dev = [this](int n) {
         POINT p = Handle(n);

@@ -45,6 +45,9 @@ LONG KVBlockArrow::GetHandlePointerKind(int index) const
 
 void KVBlockArrow::MoveHandle(const POINT& pt, int index, POINT& shift)
 {
+    shift = POINT{0, 0};
+    if (!HasAllHandles())
+        return;
     ApplyAdjustPoint(pt, index);
     UpdateDerivedHandles();
     RECT bounds = GetRect();

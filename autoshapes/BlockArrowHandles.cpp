@@ -480,6 +480,8 @@ void KVBlockArrow::SetDefaults()
 
 void KVBlockArrow::UpdateDerivedHandles()
 {
+    if (!HasAllHandles())
+        return;
     const V Lx = m_nHeadLengthX, Ly = m_nHeadLengthY, Wx = m_nHeadHalfWidthX,
             Wy = m_nHeadHalfWidthY, Sx = m_nShaftHalfWidthX, Sy = m_nShaftHalfWidthY;
     const V Bw = m_nHorzBoxWidth, Bh = m_nHorzBoxHeight, Vw = m_nVertBoxWidth,
@@ -635,6 +637,8 @@ void KVBlockArrow::UpdateDerivedHandles()
 
 void KVBlockArrow::CalcBoundsFromHandles(RECT& bounds)
 {
+    if (!HasAllHandles())
+        return;
     const V Wx = m_nHeadHalfWidthX, Wy = m_nHeadHalfWidthY, Sx = m_nShaftHalfWidthX,
             Sy = m_nShaftHalfWidthY;
     const V Bh = m_nHorzBoxHeight, Vw = m_nVertBoxWidth;

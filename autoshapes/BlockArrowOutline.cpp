@@ -89,12 +89,14 @@ void KVBlockArrow::BuildOutline()
     m_outlineKinds.RemoveAll();
     m_shadingOutline.RemoveAll();
     m_shadingOutlineKinds.RemoveAll();
+    if (!HasAllHandles())
+        return;
     const RECT r = GetRect();
     const V width = V{r.right} - r.left, height = V{r.bottom} - r.top;
     const OutlineInput in{m_handles, DimsOf(*this, width, height), false};
     const LONG code = m_shapeType;
-    Path o(*this, m_outline, m_outlineKinds, kCornerStep);
-    Path o3(*this, m_shadingOutline, m_shadingOutlineKinds, kCurveStep);
+    Path o(m_outline, m_outlineKinds, kCornerStep);
+    Path o3(m_shadingOutline, m_shadingOutlineKinds, kCurveStep);
     TextBox box;
     bool built = BuildStraightArrow(code, in, o, box) || BuildLTurnArrow(code, in, o, box) ||
                  BuildStepOrUTurnArrow(code, in, o, box) || BuildArrowCallout(code, in, o, box) ||
@@ -125,10 +127,12 @@ void KVBlockArrow::BuildFillOutline()
         BuildOutline();
     m_fillOutline.RemoveAll();
     m_fillOutlineKinds.RemoveAll();
+    if (!HasAllHandles())
+        return;
     const RECT r = GetRect();
     const V width = V{r.right} - r.left, height = V{r.bottom} - r.top;
     const OutlineInput in{m_handles, DimsOf(*this, width, height), true};
-    Path o(*this, m_fillOutline, m_fillOutlineKinds, kCurveStep);
+    Path o(m_fillOutline, m_fillOutlineKinds, kCurveStep);
     if (!BuildCurvedFillOutline(m_shapeType, in, o)) {
         m_fillOutline.Copy(m_outline);
         m_fillOutlineKinds.Copy(m_outlineKinds);

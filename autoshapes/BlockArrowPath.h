@@ -2,9 +2,11 @@
 // What the block-arrow builders share: 64-bit coordinates (so that stored points and dimensions
 // of any size cannot overflow while the formulas add them up; a result is kept in 32 bits as it
 // wraps), an appender of outline points with their kinds, and the angle constants.
+#include <cmath>
 #include <cstdint>
 
 #include "drawing/KVTemplate.h"
+#include "drawing/KVTemplateMath.h"
 
 namespace blockarrow {
 
@@ -37,11 +39,11 @@ constexpr double k360 = 6.283185307;
 constexpr double kCornerStep = 0.523599;
 constexpr double kCurveStep = 0.065449875;
 
-// Appends points and kinds to one outline of a shape; the arcs are the shape's own.
+// Appends points and kinds to one outline of a shape.
 class Path {
 public:
-    Path(KVTemplate& shape, KVPointArray& points, CByteArray& kinds, double step)
-        : m_shape(shape), m_points(points), m_kinds(kinds), m_step(step)
+    Path(KVPointArray& points, CByteArray& kinds, double step)
+        : m_points(points), m_kinds(kinds), m_step(step)
     {
     }
     void M(V x, V y) { Add(x, y, KVTemplate::kKindStart); }
@@ -52,25 +54,40 @@ public:
     void L(Pt p) { L(p.x, p.y); }
     void C(Pt p) { C(p.x, p.y); }
     void Z(Pt p) { Z(p.x, p.y); }
+    // The interior samples of an elliptical arc, half a step inside its ends, as curve points,
+    // the way the autoshape base samples its arcs (counter-clockwise, then clockwise), but
+    // added in 64 bits so that no stored centre overflows.
     void ArcCcw(V cx, V cy, double r, double fx, double fy, double a0, double a1)
     {
-        m_shape.AppendArcForward(m_points, m_kinds, Wrap(cx), Wrap(cy), r, fx, fy, a0, a1, m_step);
+        if (!(m_step > 0))
+            return;
+        if (a0 >= a1)
+            a1 += k360;
+        for (double a = a0 + m_step / 2; a < a1; a += m_step)
+            Sample(cx, cy, r, fx, fy, a);
     }
     void ArcCw(V cx, V cy, double r, double fx, double fy, double a0, double a1)
     {
-        m_shape.AppendArcBackward(m_points, m_kinds, Wrap(cx), Wrap(cy), r, fx, fy, a0, a1,
-                                  m_step);
+        if (!(m_step > 0))
+            return;
+        if (a0 <= a1)
+            a0 += k360;
+        for (double a = a0 - m_step / 2; a > a1; a -= m_step)
+            Sample(cx, cy, r, fx, fy, a);
     }
     void SetStep(double step) { m_step = step; }
 
 private:
+    void Sample(V cx, V cy, double r, double fx, double fy, double a)
+    {
+        C(cx + TruncToLong(std::cos(a) * r * fx), cy - TruncToLong(std::sin(a) * r * fy));
+    }
     void Add(V x, V y, BYTE kind)
     {
         m_points.Add(POINT{Wrap(x), Wrap(y)});
         m_kinds.Add(kind);
     }
 
-    KVTemplate& m_shape;
     KVPointArray& m_points;
     CByteArray& m_kinds;
     double m_step;

@@ -1,7 +1,6 @@
 // A block arrow's defaults, its derived adjust points and the rectangle its handles give.
 #include <gtest/gtest.h>
 
-#include "platform/base/Exceptions.h"
 #include "tests/autoshapes/BlockArrowTestSupport.h"
 
 using namespace blockarrow_test;
@@ -155,10 +154,51 @@ TEST(BlockArrowHandleGeometry, BoundsOfTheCallouts)
     EXPECT_EQ(r.right, 0);
 }
 
-TEST(BlockArrowHandleGeometry, AShortHandleListIsRefused)
+TEST(BlockArrowHandleGeometry, AStoredArrowThatLostHandlesIsLeftAsItIs)
 {
     auto a = Arrow(502);
     a->m_handles.SetSize(2);
-    EXPECT_THROW(a->UpdateDerivedHandles(), CInvalidArgException);
-    EXPECT_THROW(a->BuildOutline(), CInvalidArgException);
+    const std::string handles = Text(Points(a->m_handles));
+    a->UpdateDerivedHandles();
+    EXPECT_EQ(Text(Points(a->m_handles)), handles);
+    a->BuildOutline();
+    a->BuildFillOutline();
+    EXPECT_EQ(a->m_outline.GetSize(), 0);
+    EXPECT_EQ(a->m_fillOutline.GetSize(), 0);
+    POINT p = {5, 6};
+    a->ConstrainAdjustPoint(p, 0);
+    EXPECT_TRUE(Equal(p, {5, 6}));
+    POINT shift = {9, 9};
+    a->MoveHandle({100, 100}, 0, shift);
+    EXPECT_TRUE(Equal(shift, {0, 0}));
+    EXPECT_EQ(Text(Points(a->m_handles)), handles);
+    EXPECT_EQ(a->GetShapeType(), 502);
+}
+
+TEST(BlockArrowHandleGeometry, ExtremeStoredValuesBuildWithoutOverflow)
+{
+    // Points and dimensions at the ends of the 32-bit range, as a damaged file may hold them:
+    // every operation computes in 64 bits and keeps its results in 32.
+    for (LONG code : AllCodes()) {
+        for (LONG v : {LONG{2147483647}, LONG{-2147483647 - 1}, LONG{0}}) {
+            auto a = Arrow(code);
+            for (INT_PTR i = 0; i < a->m_handles.GetSize(); ++i)
+                a->m_handles[i] = POINT{i % 2 ? v : -v - 1, i % 3 ? v : 7};
+            for (LONG* f : {&a->m_nHeadLengthX, &a->m_nHeadLengthY, &a->m_nHeadHalfWidthX,
+                            &a->m_nHeadHalfWidthY, &a->m_nShaftHalfWidthX, &a->m_nShaftHalfWidthY,
+                            &a->m_nHorzBoxWidth, &a->m_nVertBoxHeight, &a->m_nVertBoxWidth,
+                            &a->m_nHorzBoxHeight})
+                *f = v;
+            a->SetRect({v, -v - 1, -v - 1, v});
+            a->BuildOutline();
+            a->BuildFillOutline();
+            for (int i = 0; i < a->m_handles.GetSize(); ++i) {
+                POINT p = {v, v};
+                a->ConstrainAdjustPoint(p, i);
+                POINT shift = {};
+                a->MoveHandle(p, i, shift);
+            }
+            EXPECT_EQ(a->m_outlineKinds.GetSize(), a->m_outline.GetSize()) << code;
+        }
+    }
 }
