@@ -2,6 +2,8 @@
 // does to the handles, the dimensions and the form, the rebuild that follows and the pointers.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "tests/autoshapes/BlockArrowTestSupport.h"
 
 using namespace blockarrow_test;
@@ -378,5 +380,108 @@ TEST(BlockArrowServices, PointerKinds)
         KVBlockArrow a;
         a.m_shapeType = c.code;
         EXPECT_EQ(a.GetHandlePointerKind(c.index), c.kind) << c.code << " " << c.index;
+    }
+}
+
+TEST(BlockArrowApply, DimensionHandlesOfEveryCodeSetTheHeadAndShaft)
+{
+    // For each code: the shaft handle (the width handle follows it) and the head direction the
+    // dimensions are read in.
+    std::map<LONG, std::pair<int, int>> rows;
+    const auto add = [&](std::initializer_list<LONG> codes, int index, int direction) {
+        for (LONG c : codes)
+            rows[c] = {index, direction};
+    };
+    add({500, 520, 527, 534, 541, 532}, 2, 3);
+    add({507, 549, 552, 555, 558, 539, 600, 601}, 2, 1);
+    add({501, 548, 551, 554, 557, 533, 604, 605}, 2, 0);
+    add({508, 550, 553, 556, 559, 540}, 2, 2);
+    add({506, 542, 543, 544, 514, 515, 521, 522, 608, 609, 612, 613}, 2, 1);
+    add({528, 529, 535, 536, 560, 561, 562, 563}, 2, 0);
+    add({502, 503, 511, 512, 566, 567, 537, 570, 602}, 3, 3);
+    add({509, 510, 504, 505, 564, 565, 538, 571, 606, 616, 620, 611, 615}, 3, 1);
+    add({516, 523, 518, 525, 513, 546, 530, 568, 607}, 3, 2);
+    add({517, 524, 519, 526, 545, 547, 531, 569, 603, 617, 621, 610, 614}, 3, 0);
+    add({618, 619}, 4, 0);
+    ASSERT_EQ(rows.size(), 94u);
+    for (const auto& [code, row] : rows) {
+        const auto [index, direction] = row;
+        const bool vertical = direction == 0 || direction == 2;
+        auto a = Arrow(code, {0, 0, 2000, 1400});
+        const POINT tip = a->m_handles[0];
+        const POINT p = {tip.x + 123, tip.y - 77};
+        a->ApplyAdjustPoint(p, index);
+        if (vertical) {
+            EXPECT_EQ(a->m_nShaftHalfWidthX, 123) << code;
+            EXPECT_EQ(a->m_nHeadLengthY, 77) << code;
+        } else {
+            EXPECT_EQ(a->m_nShaftHalfWidthY, 77) << code;
+            EXPECT_EQ(a->m_nHeadLengthX, 123) << code;
+        }
+        auto b = Arrow(code, {0, 0, 2000, 1400});
+        b->ApplyAdjustPoint({tip.x - 211, tip.y + 99}, index + 1);
+        if (vertical)
+            EXPECT_EQ(b->m_nHeadHalfWidthX, 211) << code;
+        else
+            EXPECT_EQ(b->m_nHeadHalfWidthY, 99) << code;
+    }
+}
+
+TEST(BlockArrowConstrain, TheLimitsOfTheManyHeadedArrows)
+{
+    // Each at its limit and beyond it.
+    {
+        auto a = Arrow(601);
+        const POINT h0 = a->m_handles[0], h1 = a->m_handles[1], h4 = a->m_handles[4];
+        const LONG hly = a->m_nHeadLengthY, bw = a->m_nHorzBoxWidth;
+        EXPECT_TRUE(Equal(Constrained(*a, {h4.x - hly, 3}, 0), {h4.x - hly, h0.y}));
+        EXPECT_TRUE(Equal(Constrained(*a, {h4.x + 50, 3}, 0), {h4.x - hly, h0.y}));
+        EXPECT_TRUE(Equal(Constrained(*a, {h4.x + bw + hly, 3}, 1), {h4.x + bw + hly, h1.y}));
+        EXPECT_TRUE(Equal(Constrained(*a, {h4.x, 3}, 1), {h4.x + bw + hly, h1.y}));
+    }
+    {
+        auto a = Arrow(605);
+        const POINT h0 = a->m_handles[0], h4 = a->m_handles[4];
+        const LONG hly = a->m_nHeadLengthY;
+        EXPECT_TRUE(Equal(Constrained(*a, {9, h4.y + 10}, 0), {h0.x, h4.y - hly}));
+        EXPECT_TRUE(Equal(Constrained(*a, {9, h4.y - hly}, 0), {h0.x, h4.y - hly}));
+    }
+    {
+        auto a = Arrow(604);  // tips keep twice the head length apart
+        const POINT h1 = a->m_handles[1];
+        const LONG hly = a->m_nHeadLengthY;
+        EXPECT_TRUE(Equal(Constrained(*a, {0, h1.y - 1}, 0), {h1.x, h1.y - 2 * hly}));
+        EXPECT_TRUE(Equal(Constrained(*a, {0, h1.y - 2 * hly}, 0), {h1.x, h1.y - 2 * hly}));
+    }
+    {
+        auto a = Arrow(610);  // tips up, right and down
+        const POINT h0 = a->m_handles[0], h1 = a->m_handles[1], h2 = a->m_handles[2];
+        const LONG s = a->m_nHeadHalfWidthY + a->m_nHeadLengthY;
+        EXPECT_TRUE(Equal(Constrained(*a, {77, h1.y}, 0), {h0.x, h1.y - s}));
+        EXPECT_TRUE(Equal(Constrained(*a, {77, h1.y - s}, 0), {h0.x, h1.y - s}));
+        EXPECT_TRUE(Equal(Constrained(*a, {77, h2.y + 500}, 2), {h2.x, h2.y + 500}));
+        EXPECT_TRUE(Equal(Constrained(*a, {77, h1.y}, 2), {h2.x, h1.y + s}));
+        // The side tip: inside the bar's span and away from it.
+        EXPECT_TRUE(Equal(Constrained(*a, {h0.x + 1, h0.y}, 1), {h0.x + s, h0.y + s}));
+        // The head length handle: no farther down than D.
+        const LONG hhy = a->m_nHeadHalfWidthY, hhx = a->m_nHeadHalfWidthX;
+        const LONG d = std::min({std::abs(h0.y - h1.y) - hhy, std::abs(h2.y - h1.y) - hhy,
+                                 static_cast<LONG>(static_cast<float>(hhx) / static_cast<float>(hhy) *
+                                                   static_cast<float>(std::abs(h1.x - h0.x) - hhx))});
+        EXPECT_LE(Constrained(*a, {h0.x, h0.y + 5000}, 3).y, h0.y + d);
+    }
+    {
+        auto a = Arrow(618);  // tips top, left, bottom, right
+        const POINT h2 = a->m_handles[2], h3 = a->m_handles[3];
+        const LONG s = a->m_nHeadHalfWidthY + a->m_nHeadLengthY;
+        EXPECT_TRUE(Equal(Constrained(*a, {0, 5}, 3), {h2.x + s, h3.y}));
+        EXPECT_TRUE(Equal(Constrained(*a, {h2.x + s + 9, 5}, 3), {h2.x + s + 9, h3.y}));
+    }
+    {
+        auto a = Arrow(602);  // the head length handle of the upper tip, no farther left than D
+        const POINT h0 = a->m_handles[0], h1 = a->m_handles[1], h2 = a->m_handles[2];
+        const LONG d = std::abs(h2.x - h1.x) - a->m_nHeadHalfWidthX;
+        const POINT p = Constrained(*a, {-100000, h0.y - 1}, 3);
+        EXPECT_GE(p.x, h0.x - d);
     }
 }
