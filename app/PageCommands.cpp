@@ -1,0 +1,240 @@
+#include "app/PageCommands.h"
+
+#include <algorithm>
+
+#include "app/MessageBoxes.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+#include "docmodel/KVTypesetInfo.h"
+#include "drawing/KVDrawObj.h"
+#include "editing/KVCaret.h"
+#include "editing/NoteStyles.h"
+#include "editing/PageOperations.h"
+#include "editing/TextFlow.h"
+#include "layout/HeaderFooterAreas.h"
+#include "objedit/KVPageNavigation.h"
+#include "platform/ui/WaitCursor.h"
+#include "undo/KVUndoHeaderFooter.h"
+#include "undo/KVUndoManager.h"
+
+namespace {
+
+constexpr int kNoCurrentPage = 1000;
+
+KVPage* PageAt(CKivDoc* doc, int number)
+{
+    KVPageArray* pages = doc ? doc->GetPageArray() : nullptr;
+    return pages && number >= 1 && number <= pages->GetSize() ? pages->GetAt(number - 1) : nullptr;
+}
+
+bool Refused(const CKivDoc* doc) { return !doc || (doc->m_flags & kivdoc_flags::kReadOnly); }
+
+void CopySettings(KVHeaderFooter*& to, const KVHeaderFooter* from)
+{
+    if (!from)
+        return;
+    if (!to)
+        to = new KVHeaderFooter;
+    to->CopyFrom(*from);
+}
+
+void CopyNote(KVNote& to, const KVNote& from)
+{
+    to.m_formatText = from.m_formatText;
+    to.m_numberStyle = from.m_numberStyle;
+    to.m_reserved = from.m_reserved;
+    to.m_startNumber = from.m_startNumber;
+    to.m_placement = from.m_placement;
+    to.m_gap = from.m_gap;
+    to.m_separatorShown = from.m_separatorShown;
+    to.m_fullWidth = from.m_fullWidth;
+    to.m_separatorLength = from.m_separatorLength;
+    auto* line = dynamic_cast<KVDrawObj*>(to.m_separatorLine);
+    if (const auto* source = dynamic_cast<const KVDrawObj*>(from.m_separatorLine); line && source)
+        line->CopyFrom(*source);
+}
+
+}  // namespace
+
+int InsertPageAtCurrent(KVKivOp* op, BOOL before)
+{
+    CKivDoc* doc = op ? op->m_document : nullptr;
+    if (Refused(doc))
+        return 0;
+    const int current = op->GetCurPageNumber(FALSE);
+    if (current < 1) {
+        ShowUnexpectedError(kNoCurrentPage);
+        return 0;
+    }
+    if (!CheckPageInsertable(doc, current, before, TRUE))
+        return 0;
+    KVFrame* body = doc->InsertPage(current, before);
+    if (!body)
+        return 0;
+    if (!(doc->m_flags & kivdoc_flags::kEditingMaster)) {
+        doc->InitFrameLines(body, FALSE);
+        SetPageBreakBeforeFrame(doc, body);
+    }
+    doc->SetModifiedFlag(TRUE);
+    const int made = before ? current : current + 1;
+    GotoPage(*op, static_cast<UINT>(made));
+    if (KVPage* following = PageAt(doc, made + 1))
+        if (KVFrame* area = following->GetNoteArea())
+            if (KVLine* first = area->GetFirstLine())
+                op->RelayoutNoteArea(following, first->m_noteNumber);
+    // provisional: the undo record of inserted pages (8398) comes with the page records of the
+    // undo subsystem; until then the insertion clears the history.
+    if (KVUndoManager* undo = doc->GetUndoManager())
+        undo->Clear();
+    return 1;
+}
+
+BOOL GotoNeighbourPage(KVKivOp* op, int step)
+{
+    CKivDoc* doc = op ? op->m_document : nullptr;
+    if (!doc)
+        return FALSE;
+    const int target = op->GetCurPageNumber(FALSE) + step;
+    if (target < 1 || target > doc->GetPageCount())
+        return FALSE;
+    GotoPage(*op, static_cast<UINT>(target));
+    return TRUE;
+}
+
+BOOL ToggleApplyMaster(KVKivOp* op)
+{
+    CKivDoc* doc = op ? op->m_document : nullptr;
+    if (!doc || (doc->m_flags & kivdoc_flags::kEditingMaster))
+        return FALSE;
+    KVPage* page = op->GetCurPage(FALSE);
+    if (!page)
+        return FALSE;
+    page->m_flags ^= 1;
+    doc->InvalidateView();
+    return TRUE;
+}
+
+int ApplyHeaderFooterToPages(KVKivOp* op, int first, int last, int parts, BYTE filter, const KVHeaderFooter* header,
+                             const KVHeaderFooter* footer)
+{
+    CKivDoc* doc = op ? op->m_document : nullptr;
+    if (Refused(doc) || !(parts & header_footer::kBoth))
+        return 0;
+    if (first > last)
+        std::swap(first, last);
+    first = std::max(first, 1);
+    last = std::min(last, doc->GetPageCount());
+    const KVPagination* pagination = doc->m_pagination.get();
+    int start = 0;
+    for (int n = first; n <= last && !start; ++n)
+        if (PagePassesParity(pagination, n, filter))
+            start = n;
+    if (!start)
+        return 0;
+    CWaitCursor wait;
+    if (KVUndoManager* undo = doc->GetUndoManager())
+        if (KVUndoHeaderFooter* record = CreateHeaderFooterUndo(undo, doc, first, last, parts, filter))
+            if (!undo->Push(kUndoHeaderFooter, record)) {
+                // The old areas came out with the record: they go with it.
+                delete record;
+                undo->Clear();
+            }
+    KVPage* source = PageAt(doc, start);
+    if (parts & header_footer::kHeader)
+        CopySettings(source->m_header, header);
+    if (parts & header_footer::kFooter)
+        CopySettings(source->m_footer, footer);
+    op->EditHeaderFooter(source, parts & header_footer::kBoth);
+    for (int n = first; n <= last; ++n)
+        if (n != start)
+            doc->SetHeaderFooter(n, source, parts & header_footer::kBoth, filter);
+    for (int n = first; n <= last; ++n)
+        if (KVPage* page = PageAt(doc, n))
+            page->ReflowText();
+    doc->SetModifiedFlag(TRUE);
+    doc->InvalidateView();
+    return 1;
+}
+
+int RemoveHeaderFooterOfPages(KVKivOp* op, int first, int last, int parts, BYTE filter)
+{
+    CKivDoc* doc = op ? op->m_document : nullptr;
+    if (Refused(doc) || !(parts & header_footer::kBoth))
+        return 0;
+    if (first > last)
+        std::swap(first, last);
+    first = std::max(first, 1);
+    last = std::min(last, doc->GetPageCount());
+    if (first > last)
+        return 0;
+    CWaitCursor wait;
+    // The caret leaves an area that goes.
+    if (KVCaret* caret = op->m_caret; caret && caret->m_line && caret->m_line->m_pOwner) {
+        const KVFrame* holder = caret->m_line->m_pOwner->m_pOwnerFrame;
+        if (holder && (holder->m_kind == frame_kind::kHeader || holder->m_kind == frame_kind::kFooter))
+            if (KVLine* line = holder->m_pPage ? holder->m_pPage->GetFirstLine() : nullptr)
+                caret->SetPos(line, 0, caret_mode::kCaret);
+    }
+    KVUndoManager* undo = doc->GetUndoManager();
+    KVUndoHeaderFooter* record = CreateHeaderFooterUndo(undo, doc, first, last, parts, filter);
+    if (!record)
+        return 0;
+    if (!undo || !undo->Push(kUndoHeaderFooter, record)) {
+        delete record;
+        if (undo)
+            undo->Clear();
+    }
+    for (int n = first; n <= last; ++n)
+        if (KVPage* page = PageAt(doc, n))
+            page->ReflowText();
+    doc->SetModifiedFlag(TRUE);
+    doc->InvalidateView();
+    return 1;
+}
+
+void ApplyNoteSettings(KVKivOp* op, const KVNote& footnote, const KVNote& endnote)
+{
+    CKivDoc* doc = op ? op->m_document : nullptr;
+    KVTypesetInfo* info = doc ? doc->m_typesetInfo.get() : nullptr;
+    if (!info || !info->m_footnote || !info->m_endnote)
+        return;
+    const bool notes = info->m_footnote->m_noteCount > 0 || info->m_endnote->m_noteCount > 0;
+    const LONG oldAllowance = GetNoteAllowance(info->m_footnote);
+    const WORD footnoteCount = info->m_footnote->m_noteCount;
+    const WORD endnoteCount = info->m_endnote->m_noteCount;
+    CopyNote(*info->m_footnote, footnote);
+    CopyNote(*info->m_endnote, endnote);
+    info->m_footnote->m_noteCount = footnoteCount;
+    info->m_endnote->m_noteCount = endnoteCount;
+    if (!notes)
+        return;
+    CWaitCursor wait;
+    const LONG allowance = GetNoteAllowance(info->m_footnote);
+    if (allowance != oldAllowance) {
+        KVPageArray* pages = doc->m_bodyPages.get();
+        for (int i = 0; pages && i < pages->GetSize(); ++i) {
+            KVPage* page = pages->GetAt(i);
+            KVFrameList* objects = page->m_objectList;
+            bool changed = false;
+            for (KVFrame* f = objects ? objects->GetHead() : nullptr; f; f = objects->GetNext(f))
+                if (f->m_kind == frame_kind::kNoteArea) {
+                    f->m_outerMargins = f->m_direction ? RECT{0, 0, allowance, 0} : RECT{0, allowance, 0, 0};
+                    changed = true;
+                }
+            if (changed)
+                page->RebuildRunAround();
+        }
+    }
+    if (KVLine* first = GetDocFirstLine(doc)) {
+        for (KVLine* l = first; l; l = GetNextLineInFlow(l))
+            l->m_flags[2] |= line_flag::kNeedsLayout;
+        doc->ReflowFrom(first, nullptr, TRUE);
+    }
+    doc->InvalidateView();
+}

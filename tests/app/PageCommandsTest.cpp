@@ -1,0 +1,103 @@
+#include "app/PageCommands.h"
+
+#include <gtest/gtest.h>
+
+#include "docmodel/KVPagination.h"
+#include "docmodel/KVTypesetInfo.h"
+#include "layout/HeaderFooterAreas.h"
+#include "tests/layout/LayoutFixture.h"
+#include "undo/KVUndoManager.h"
+
+using layout_test::Layout;
+
+namespace {
+struct ThreePages : Layout {
+    ThreePages() : Layout(9000, 1500)
+    {
+        for (int i = 0; i < 12; ++i)
+            AddParagraph(u"body");
+        LayOut();
+    }
+};
+}  // namespace
+
+TEST(PageCommands, AFooterForEveryPageOfARangeAndItsUndo)
+{
+    ThreePages t;
+    ASSERT_EQ(t.Pages(), 3);
+    KVHeaderFooter settings;
+    settings.m_distance = 800;
+    ASSERT_EQ(ApplyHeaderFooterToPages(t.doc.m_kivOp.get(), 3, 1, header_footer::kFooter, header_footer::kEveryPage,
+                                       nullptr, &settings),
+              1);
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_NE(t.Page(n)->GetFooterArea(), nullptr) << n;
+        EXPECT_EQ(t.Page(n)->GetFooterArea()->m_rect.bottom, t.Page(n)->m_paper->m_height - 800) << n;
+    }
+    EXPECT_EQ(t.Page(1)->GetHeaderArea(), nullptr);
+    ASSERT_EQ(t.doc.GetUndoManager()->Undo(t.doc.m_kivOp.get()), 1);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(t.Page(n)->GetFooterArea(), nullptr) << n;
+}
+
+TEST(PageCommands, AHeaderForOddPagesOnlyAndItsRemoval)
+{
+    ThreePages t;
+    t.doc.m_pagination->m_arrangement = 1;
+    t.doc.m_pagination->m_defaultDefChoice = 1;
+    KVHeaderFooter settings;
+    ASSERT_EQ(ApplyHeaderFooterToPages(t.doc.m_kivOp.get(), 1, 3, header_footer::kHeader, 1, &settings, nullptr), 1);
+    EXPECT_NE(t.Page(1)->GetHeaderArea(), nullptr);
+    EXPECT_EQ(t.Page(2)->GetHeaderArea(), nullptr);
+    EXPECT_NE(t.Page(3)->GetHeaderArea(), nullptr);
+    ASSERT_EQ(RemoveHeaderFooterOfPages(t.doc.m_kivOp.get(), 1, 3, header_footer::kHeader, header_footer::kEveryPage), 1);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(t.Page(n)->GetHeaderArea(), nullptr) << n;
+    ASSERT_EQ(t.doc.GetUndoManager()->Undo(t.doc.m_kivOp.get()), 1);
+    EXPECT_NE(t.Page(1)->GetHeaderArea(), nullptr);
+    EXPECT_EQ(t.Page(2)->GetHeaderArea(), nullptr);
+}
+
+TEST(PageCommands, APageInsertedBeforePageOneKeepsTheOldFirstPageAsPageTwo)
+{
+    Layout t(9000, 12000);
+    KVLine* line = t.AddParagraph(u"abc");
+    t.LayOut();
+    t.doc.GetCaret()->SetPos(line, 1, caret_mode::kCaret);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    KVPage* old = t.Page(1);
+    t.doc.m_kivOp->m_currentPage = 1;
+    ASSERT_EQ(InsertPageAtCurrent(t.doc.m_kivOp.get(), TRUE), 1);
+    ASSERT_EQ(t.Pages(), 2);
+    EXPECT_EQ(t.Page(2), old);
+    EXPECT_NE(t.Page(2)->GetNoteArea(), nullptr);
+    EXPECT_EQ(t.Page(2)->GetNoteArea()->GetFirstLine()->m_noteNumber, 1);
+}
+
+TEST(PageCommands, NeighbourPagesStopAtTheEnds)
+{
+    ThreePages t;
+    t.doc.GetCaret()->SetPos(t.Page(1)->GetFirstLine(), 0, caret_mode::kCaret);
+    EXPECT_FALSE(GotoNeighbourPage(t.doc.m_kivOp.get(), -1));
+    t.doc.GetCaret()->SetPos(t.Page(3)->GetFirstLine(), 0, caret_mode::kCaret);
+    EXPECT_FALSE(GotoNeighbourPage(t.doc.m_kivOp.get(), 1));
+    EXPECT_TRUE(GotoNeighbourPage(t.doc.m_kivOp.get(), -1));
+}
+
+TEST(PageCommands, ANewFootnoteGapMovesTheTopMarginOfEveryNoteArea)
+{
+    Layout t(9000, 12000);
+    KVLine* line = t.AddParagraph(u"abc");
+    t.LayOut();
+    t.doc.GetCaret()->SetPos(line, 1, caret_mode::kCaret);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    KVNote footnote;
+    KVNote endnote;
+    footnote.m_gap = 300;
+    footnote.m_separatorShown = 0;
+    ApplyNoteSettings(t.doc.m_kivOp.get(), footnote, endnote);
+    EXPECT_EQ(t.doc.m_typesetInfo->m_footnote->m_gap, 300);
+    EXPECT_EQ(t.doc.GetFootnoteCount(), 1);
+    ASSERT_NE(t.Page(1)->GetNoteArea(), nullptr);
+    EXPECT_EQ(t.Page(1)->GetNoteArea()->m_outerMargins.top, 300);
+}
