@@ -85,7 +85,7 @@ void KVKivOp::OnCharKey(UINT ch, UINT keyData)
         tables.OnKey(ch == kEnter ? kEnter : kEscape);
         return;
     }
-    if (ch == kTab && tables.OnKey(kTab))
+    if (tables.OnTabKey(ch, m_caret))
         return;
     const UINT repeat = keyData & 0xFFFF;
     m_caret->InsertTextRun(ch, repeat ? repeat : 1, g_keyInputRunning ? TRUE : FALSE);

@@ -97,9 +97,16 @@ public:
     // state is left to the caller.
     void ClearCellSelection();
     void SetSelectionState(int state);
-    // provisional: the keys of table cells (navigation, Enter, Esc, Tab) come with the table
-    // commands; until then no key is taken (0).
+    // A key-down while the caret is in a table or a block of cells is selected: 1 when the table
+    // took it (the caret moved from cell to cell), 0 to let the caret take it.
     int OnKey(UINT key);
+    // A typed Tab (Shift+Tab) or Backspace: 1 when the key was used, 0 to let the text take it.
+    int OnTabKey(UINT key, KVCaret* caret);
+    // Ends the cell block; the caret goes to the end of the cell's (else the anchor cell's) text.
+    void EndCellSelection(CTableCell* cell);
+    // Tab in the table's last cell: a row as high as the cell added below, its cells copying the
+    // borders of the row above. FALSE when the cell is not the last or no row may be added.
+    BOOL AppendRowAtEnd(CTableCell* cell);
 
     // Current table.
     int SetCurrentTable(int tableId, KVFrame* tableFrame);
@@ -138,12 +145,14 @@ public:
     CTableRow* CutRowsFrom(CTable* table, CTableRow* row) const;
     int CanAppendRow(const CTableCell* cell) const;
 
-    // provisional: the grid of the current table belongs with the cell spans; until they come,
-    // the boundaries are the distinct cell edges of the current part relative to its frame.
+    // The grid of the current table over all its parts, stacked: the grid y of each row's top
+    // and the total height; the cells' left edges relative to their part and the first part's
+    // width. With the drop flag, cells of zero width are deleted on the way.
     int BuildGridLines(int dropFlag);
     const CArray<LONG, LONG>& GetRowBoundaries() const { return m_rowBoundaries; }
     const CArray<LONG, LONG>& GetColumnBoundaries() const { return m_columnBoundaries; }
-    // provisional: the grid position of a cell (the boundaries its left and top edges lie on).
+    // The grid position of a cell (of its first piece when it is cut): the boundaries its top and
+    // left edges lie on or just below.
     void GetCellGridPos(const CTableCell* cell, KVCellCoord* pos) const;
 
     // The caret's cell.

@@ -70,7 +70,7 @@ CTableCell* KVTableEditor::PlaceCaret(CTableCell* cell, KVLine* line, int offset
     KVCaret* caret = GetCaret();
     if (!cell || !line || !caret)
         return nullptr;
-    SetCaretTextPos(caret, line, offset, 1, TRUE, FALSE);
+    TableSetCaretPos(caret, line, offset, 1, TRUE, FALSE);
     SetActiveCell(cell);
     ShowCaretForMode();
     return cell;
@@ -80,7 +80,7 @@ int KVTableEditor::OffsetUnderCaretX(KVLine* line)
 {
     KVCaret* caret = GetCaret();
     int& x = RememberedCaretX();
-    if (x == -1 && caret && GetCaretMode(caret) != 0)
+    if (x == -1 && caret && TableCaretMode(caret) != 0)
         x = static_cast<int>(TableCharX(GetDocument(), TableCaretLine(caret), TableCaretOffset(caret)));
     return TableOffsetAtX(caret, line, x);
 }
@@ -137,7 +137,7 @@ CTableCell* KVTableEditor::GoToPrevCell(CTableCell* cell, int leave)
             KVLine* anchor = TableFindAnchorOfFrame(GetDocument(), tableFrame, &offset);
             const KVFrame* holder = anchor && anchor->m_pOwner ? anchor->m_pOwner->m_pOwnerFrame : nullptr;
             if (holder && holder->m_kind == frame_kind::kBodyText && holder->m_pPage && holder->GetFirstLine() == anchor)
-                SetCaretTextPos(GetCaret(), anchor, offset, 1, TRUE, FALSE);
+                TableSetCaretPos(GetCaret(), anchor, offset, 1, TRUE, FALSE);
         }
         return nullptr;
     }
@@ -168,7 +168,7 @@ void KVTableEditor::LeaveForward(CTableCell* cell, KVLine* from)
     KVLine* anchor = TableFindAnchorOfFrame(GetDocument(), cell->GetTableFrame(), &offset);
     if (!anchor)
         return;
-    SetCaretTextPos(GetCaret(), anchor, offset + 1, 1, TRUE, FALSE);
+    TableSetCaretPos(GetCaret(), anchor, offset + 1, 1, TRUE, FALSE);
     const KVFrame* holder = anchor->m_pOwner ? anchor->m_pOwner->m_pOwnerFrame : nullptr;
     if (holder && holder->m_kind == frame_kind::kCellText)
         AttachToCellFrame(const_cast<KVFrame*>(holder));

@@ -12,6 +12,7 @@
 #include "tables/KVTableEditor.h"
 #include "tables/KVTableEditorServices.h"
 #include "tables/TableParts.h"
+#include "tables/TableSplit.h"
 
 namespace {
 constexpr LONG kRedrawMargin = 240;
@@ -39,14 +40,6 @@ void AddSorted(CArray<LONG, LONG>& values, LONG value)
     if (at < values.GetSize() && values[at] == value)
         return;
     values.InsertAt(at, value);
-}
-
-INT_PTR IndexOf(const CArray<LONG, LONG>& values, LONG value)
-{
-    for (INT_PTR i = 0; i < values.GetSize(); ++i)
-        if (values[i] == value)
-            return i;
-    return -1;
 }
 
 constexpr int kMaxParts = 1 << 16;
@@ -97,6 +90,25 @@ int KVTableEditor::AttachToCellFrame(KVFrame* frame)
     return tableFrame ? SetCurrentTable(table->m_tableId, tableFrame) : 0;
 }
 
+namespace {
+// A row at the top of a part that only continues cut cells of the previous part.
+bool IsContinuationRow(const CTableRow* row)
+{
+    for (const CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
+        if (cell->GetPieceState() != cell_piece::kMiddle && cell->GetPieceState() != cell_piece::kLast)
+            return false;
+    return true;
+}
+
+// Whether a later part reserves a band for the title rows above its first cell.
+bool RepeatsTitleRows(const KVFrame* part, bool isFirst, LONG band)
+{
+    const CTable* table = GetFrameTable(part);
+    const CTableCell* first = table ? table->GetFirstCell() : nullptr;
+    return !isFirst && band > 0 && first && part->m_rect.top < first->GetTop();
+}
+}  // namespace
+
 int KVTableEditor::BuildGridLines(int dropFlag)
 {
     m_rowBoundaries.RemoveAll();
@@ -104,57 +116,87 @@ int KVTableEditor::BuildGridLines(int dropFlag)
     CKivDoc* document = GetDocument();
     if (!m_currentTable || !document || !m_currentTable->m_pOwnerFrame)
         return 0;
-    // The parts stacked one below the other, each from its own frame's top.
-    LONG stackedTop = 0;
-    int parts = 0;
     KVFrame* first = GetFirstTablePart(document, m_currentTable->m_pOwnerFrame);
+    const LONG band = GetTitleRowsHeight(document, GetFrameTable(first));
+    // The parts stacked one below the other; a repeated title band takes no room.
+    LONG offset = 0;
+    int parts = 0;
     for (KVFrame* part = first; part && parts < kMaxParts; part = GetNextTablePart(document, part), ++parts) {
-        const CTable* table = GetFrameTable(part);
+        CTable* table = GetFrameTable(part);
         if (!table)
             break;
+        const LONG lift = RepeatsTitleRows(part, part == first, band) ? band : 0;
         for (CTableRow* row = table->m_pFirstRow; row; row = row->m_pNext) {
+            if (!row->m_pFirstCell || (row == table->m_pFirstRow && part != first && IsContinuationRow(row)))
+                continue;
+            bool firstInRow = true;
             for (CTableCell* cell = row->m_pFirstCell; cell;) {
                 CTableCell* next = cell->m_pNext;
                 if (dropFlag && cell->GetWidth() == 0) {
                     row->RemoveCell(cell);
                     delete cell;
-                } else {
-                    AddSorted(m_columnBoundaries, cell->GetLeft() - part->m_rect.left);
-                    AddSorted(m_columnBoundaries, cell->GetRight() - part->m_rect.left);
-                    AddSorted(m_rowBoundaries, cell->GetTop() - part->m_rect.top + stackedTop);
-                    AddSorted(m_rowBoundaries, cell->GetBottom() - part->m_rect.top + stackedTop);
+                    cell = next;
+                    continue;
                 }
+                if (!cell->IsSplitPiece() && cell->m_minHeight > cell->GetHeight())
+                    cell->m_minHeight = cell->GetHeight();
+                if (firstInRow)
+                    AddSorted(m_rowBoundaries, cell->GetTop() - part->m_rect.top + offset - lift);
+                firstInRow = false;
+                AddSorted(m_columnBoundaries, cell->GetLeft() - part->m_rect.left);
                 cell = next;
             }
         }
-        stackedTop += part->m_rect.bottom - part->m_rect.top;
+        offset += part->m_rect.bottom - part->m_rect.top - lift;
     }
+    m_rowBoundaries.Add(offset);
+    m_columnBoundaries.Add(first->m_rect.right - first->m_rect.left);
     return 1;
 }
+
+namespace {
+// The index i with values[i] == v or values[i] < v < values[i + 1]; else the last index.
+int BoundaryIndex(const CArray<LONG, LONG>& values, LONG v)
+{
+    const INT_PTR n = values.GetSize();
+    for (INT_PTR i = 0; i < n; ++i)
+        if (values[i] == v || (i + 1 < n && values[i] < v && v < values[i + 1]))
+            return static_cast<int>(i);
+    return static_cast<int>(std::max<INT_PTR>(n - 1, 0));
+}
+}  // namespace
 
 void KVTableEditor::GetCellGridPos(const CTableCell* cell, KVCellCoord* pos) const
 {
     if (!pos)
         return;
     pos->Set(0, 0);
+    CKivDoc* document = GetDocument();
+    if (cell && cell->IsSplitPiece() && cell->GetPieceState() != cell_piece::kFirst) {
+        // A middle or last piece stands where its first piece starts.
+        const CTableCell* piece = cell;
+        for (int i = 0; piece && piece->GetPieceState() != cell_piece::kFirst && i < kMaxParts; ++i)
+            piece = GetPrevCellPiece(document, piece);
+        cell = piece;
+    }
     const KVFrame* part = cell ? cell->GetTableFrame() : nullptr;
     if (!part)
         return;
-    LONG stackedTop = 0;
-    CKivDoc* document = GetDocument();
+    KVFrame* first = GetFirstTablePart(document, const_cast<KVFrame*>(part));
+    const LONG band = GetTitleRowsHeight(document, GetFrameTable(first));
+    LONG offset = 0;
     int parts = 0;
-    for (KVFrame* p = GetFirstTablePart(document, const_cast<KVFrame*>(part)); p && p != part && parts < kMaxParts;
-         p = GetNextTablePart(document, p), ++parts)
-        stackedTop += p->m_rect.bottom - p->m_rect.top;
-    const INT_PTR row = IndexOf(m_rowBoundaries, cell->GetTop() - part->m_rect.top + stackedTop);
-    const INT_PTR column = IndexOf(m_columnBoundaries, cell->GetLeft() - part->m_rect.left);
-    pos->Set(static_cast<int>(std::max<INT_PTR>(row, 0)), static_cast<int>(std::max<INT_PTR>(column, 0)));
+    for (KVFrame* p = first; p && p != part && parts < kMaxParts; p = GetNextTablePart(document, p), ++parts)
+        offset += p->m_rect.bottom - p->m_rect.top - (RepeatsTitleRows(p, p == first, band) ? band : 0);
+    const LONG lift = RepeatsTitleRows(part, part == first, band) ? band : 0;
+    pos->Set(BoundaryIndex(m_rowBoundaries, cell->GetTop() - part->m_rect.top + offset - lift),
+             BoundaryIndex(m_columnBoundaries, cell->GetLeft() - part->m_rect.left));
 }
 
 CTableCell* KVTableEditor::GetCaretCellAnyMode() const
 {
     KVCaret* caret = GetCaret();
-    if (!caret || GetCaretMode(caret) == 0)
+    if (!caret || TableCaretMode(caret) == 0)
         return nullptr;
     const KVFrame* frame = TableCaretFrame(caret);
     return frame && frame->m_kind == frame_kind::kCellText ? frame->m_pCell : nullptr;
@@ -162,7 +204,7 @@ CTableCell* KVTableEditor::GetCaretCellAnyMode() const
 
 CTableCell* KVTableEditor::GetCaretCell() const
 {
-    return GetCaretMode(GetCaret()) == 1 ? GetCaretCellAnyMode() : nullptr;
+    return TableCaretMode(GetCaret()) == 1 ? GetCaretCellAnyMode() : nullptr;
 }
 
 CTableCell* KVTableEditor::TakeCaretCell()
@@ -173,12 +215,12 @@ CTableCell* KVTableEditor::TakeCaretCell()
     if (!cell)
         return nullptr;
     KVCaret* caret = GetCaret();
-    const int mode = GetCaretMode(caret);
+    const int mode = TableCaretMode(caret);
     if (mode == 1 || mode == 4)
-        HideTextCaret(caret);
+        TableHideCaret(caret);
     else if (mode == 2)
         TableRedrawBlock(caret);
-    ResetCaretModes(caret);
+    TableResetCaretModes(caret);
     return cell;
 }
 
@@ -188,12 +230,12 @@ void KVTableEditor::ShowCaretForMode()
     if (!caret)
         return;
     if (m_selectionState == 1) {
-        HideTextCaret(caret);
-        ResetCaretModes(caret);
+        TableHideCaret(caret);
+        TableResetCaretModes(caret);
         return;
     }
     TableLoadCharAttr(caret);
-    UpdateTextCaret(caret);
+    TableUpdateCaret(caret);
     TableScrollToTextPos(m_viewContext, TableCaretLine(caret), TableCaretOffset(caret), 0, 0);
 }
 

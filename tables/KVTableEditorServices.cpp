@@ -9,6 +9,7 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "editing/KVCaret.h"
 #include "editing/ProvisionalEditServices.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
@@ -22,14 +23,80 @@ KVTableEditorServices& TableEditorServices()
 
 KVLine* TableCaretLine(const KVCaret* caret)
 {
+    if (!caret)
+        return nullptr;
     auto hook = TableEditorServices().getCaretLine;
-    return caret && hook ? hook(caret) : nullptr;
+    return hook ? hook(caret) : EditServices().getCaretMode ? nullptr : caret->m_line;
 }
 
 int TableCaretOffset(const KVCaret* caret)
 {
+    if (!caret)
+        return 0;
     auto hook = TableEditorServices().getCaretOffset;
-    return caret && hook ? hook(caret) : 0;
+    return hook ? hook(caret) : EditServices().getCaretMode ? 0 : caret->m_offset;
+}
+
+// The caret's state and moves: through the editing engine's hooks when they are installed (a
+// test's stand-in caret), else on the caret itself.
+static bool EngineHooked() { return EditServices().getCaretMode != nullptr; }
+
+int TableCaretMode(const KVCaret* caret)
+{
+    if (!caret)
+        return 0;
+    return EditServices().getCaretMode ? EditServices().getCaretMode(caret) : caret->m_mode;
+}
+
+void TableSetCaretPos(KVCaret* caret, KVLine* line, int offset, int mode, BOOL reloadAttribute, BOOL show)
+{
+    if (!caret)
+        return;
+    if (EngineHooked()) {
+        if (EditServices().setCaretPos)
+            EditServices().setCaretPos(caret, line, offset, mode, reloadAttribute, show);
+        return;
+    }
+    caret->SetPos(line, offset, static_cast<BYTE>(mode), reloadAttribute);
+    if (show)
+        caret->Update();
+}
+
+void TableUpdateCaret(KVCaret* caret)
+{
+    if (!caret)
+        return;
+    if (EngineHooked()) {
+        if (EditServices().updateCaret)
+            EditServices().updateCaret(caret);
+        return;
+    }
+    caret->Update();
+}
+
+void TableHideCaret(KVCaret* caret)
+{
+    if (!caret)
+        return;
+    if (EngineHooked()) {
+        if (EditServices().hideCaret)
+            EditServices().hideCaret(caret);
+        return;
+    }
+    caret->Hide();
+}
+
+void TableResetCaretModes(KVCaret* caret)
+{
+    if (!caret)
+        return;
+    if (EngineHooked()) {
+        if (EditServices().resetCaretModes)
+            EditServices().resetCaretModes(caret);
+        return;
+    }
+    caret->m_mode = caret_mode::kNone;
+    caret->m_secondHighlight = 0;
 }
 
 KVFrame* TableCaretFrame(const KVCaret* caret)
@@ -68,8 +135,8 @@ void TableHideCaretAndBlock(KVKivOp* op)
         hook(op);
         return;
     }
-    HideTextCaret(op->m_caret);
-    ResetCaretModes(op->m_caret);
+    TableHideCaret(op->m_caret);
+    TableResetCaretModes(op->m_caret);
 }
 
 KVFrame* TableFindFrameByIdOfKinds(CKivDoc* doc, int tableId, LONG kinds)

@@ -63,6 +63,13 @@ KVTableEditorServices& TableEditorServices();
 // RememberedCaretX: the caret-movement column of vertical moves, -1 while unset.
 int& RememberedCaretX();
 
+// The caret's state and moves: the editing engine's hooks when installed, else the caret's own.
+int TableCaretMode(const KVCaret* caret);
+void TableSetCaretPos(KVCaret* caret, KVLine* line, int offset, int mode, BOOL reloadAttribute, BOOL show);
+void TableUpdateCaret(KVCaret* caret);
+void TableHideCaret(KVCaret* caret);
+void TableResetCaretModes(KVCaret* caret);
+
 // The hooks with their defaults.
 KVLine* TableCaretLine(const KVCaret* caret);
 int TableCaretOffset(const KVCaret* caret);

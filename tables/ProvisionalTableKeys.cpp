@@ -1,3 +1,0 @@
-#include "tables/KVTableEditor.h"
-
-int KVTableEditor::OnKey(UINT) { return 0; }
