@@ -87,6 +87,9 @@ TEST(HeaderFooterNotePaint, HeaderFooterPageNumberAndTwoFootnotesSitWhereThePage
     p.Paint(paper.right + 4, paper.bottom + 4);
     const QString png = QDir::current().filePath("header-footer-notes.png");
     ASSERT_TRUE(p.image.save(png)) << png.toStdString();
+    // The document beside the picture, to be opened in the program and compared by eye.
+    const QString mlv = QDir::current().filePath("header-footer-notes.mlv");
+    EXPECT_TRUE(p.doc.SaveToStorage(CString::FromUtf8(mlv.toStdString())));
 
     const LONG W = page->m_paper->m_width;
     const LONG H = page->m_paper->m_height;
