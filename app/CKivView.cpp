@@ -264,6 +264,10 @@ void CKivView::OnInitialUpdate()
         g_systemEnv.m_pendingPage = 0;
     }
     m_toolLock = 0;
+    // Text that was never laid out (a new document's first paragraph) is laid out as it is shown.
+    if (KVLine* first = doc->GetFirstTextLine(); first && first->m_position == KVLine::kUnplaced &&
+                                                 doc->m_pendingLayoutPage <= 0)
+        doc->m_pendingLayoutPage = 1;
     RecomputeZoom();
     SetFocus();
     PlaceCaretOnCurrentPage();

@@ -333,7 +333,6 @@ void CKivDoc::InitDefaultPages()
         for (KVPageArray* pages : {m_bodyPages.get(), m_webPages.get()})
             if (KVPage* first = pages->GetAt(0))
                 InitFrameLines(first->GetFirstFrame(), FALSE);
-        m_pendingLayoutPage = 1;  // laid out when a view first shows it
     };
     if (!env) {
         firstParagraphs();

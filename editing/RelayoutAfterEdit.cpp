@@ -39,7 +39,14 @@ void CKivDoc::RelayoutAfterEdit(KVLine* line, KVLine* endLine, int editKind, BYT
                               context);
         return;
     }
-    RelayoutAndRedraw(start, endLine && endLine != line ? endLine : start, redrawFlags, view);
+    KVLine* end = endLine && endLine != line ? endLine : start;
+    if (start->m_position == KVLine::kUnplaced) {
+        // Nothing of the holder is placed yet: it is laid out from its start and shown anew.
+        ReflowFrom(start, end == start ? nullptr : end, TRUE);
+        InvalidateView();
+    } else {
+        RelayoutAndRedraw(start, end, redrawFlags, view);
+    }
     if (holder->IsPlacedInText() && holder->m_kind != frame_kind::kCellText)
         RelayoutObjectAnchor(holder);
     if (holder->m_kind == frame_kind::kNoteArea || holder->m_kind == frame_kind::kHeader ||

@@ -72,14 +72,33 @@ void SelectBlock(KVKivOp* context, const KVTextPos& from, const KVTextPos& to)
     context->ScrollToTextPos(to.m_line, to.m_offset, 0, 0);
 }
 
-// Puts nodes back at (line, offset): the line's node array takes them, and the lines are split
-// again at the paragraph ends among them. The line after the last restored one.
-KVLine* InsertNodesAt(CKivDoc* doc, KVLine* line, int offset, const KVCharNodeArray& nodes)
+// After nodes came into or left a line: the paragraph start and end flags of the lines from it
+// to the next paragraph end follow their nodes again, so that the layout joins or splits them;
+// the lines keep their places until it does.
+void RefreshParagraphFlags(KVLine* line)
+{
+    KVLine* prev = line && line->m_pOwner ? line->m_pOwner->GetPrev(line) : nullptr;
+    for (KVLine* l = line; l; l = l->m_pOwner ? l->m_pOwner->GetNext(l) : nullptr) {
+        const KVCharNode* last = l->GetLastNode();
+        const bool ends = IsParagraphEndNode(last);
+        l->m_flags[0] &= static_cast<BYTE>(~(line_flag::kParaStart | line_flag::kParaEnd));
+        if (!prev || prev->IsParagraphEnd())
+            l->m_flags[0] |= line_flag::kParaStart;
+        if (ends)
+            l->m_flags[0] |= line_flag::kParaEnd;
+        MarkLineForLayout(l);
+        if (ends)
+            break;
+        prev = l;
+    }
+}
+
+// Puts nodes back at (line, offset). The line after the last restored one.
+KVLine* InsertNodesAt(CKivDoc*, KVLine* line, int offset, const KVCharNodeArray& nodes)
 {
     line->EnsureNodes().InsertAt(std::clamp(offset, 0, line->GetNodeCount()), &nodes);
-    MarkLineForLayout(line);
     KVLine* after = GetNextLineInFlow(line);
-    doc->PrepareLinesForLayout(HolderOf(line), line);
+    RefreshParagraphFlags(line);
     return after;
 }
 
@@ -276,7 +295,7 @@ int UndoInsertChars(KVUndoManager*, KVKivOp* context, CObject* object, int)
     if (!ExtractLineNodes(at.m_line, at.m_offset, record->m_count, nodes.get(), TRUE))
         return 0;
     record->m_nodes = std::move(nodes);
-    doc->PrepareLinesForLayout(HolderOf(at.m_line), at.m_line);
+    RefreshParagraphFlags(at.m_line);
     KVTextPos place;
     if (!Resolve(doc, record->m_position, &place))
         place = at;
