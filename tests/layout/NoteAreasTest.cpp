@@ -287,3 +287,42 @@ TEST(NoteAreas, AnAnchorPushedOntoTheNextPageTakesThatPagesInPageNumber)
     EXPECT_EQ(t.doc.FindNoteText(1, 2)->GetPage(), second->GetPage());
     EXPECT_EQ(std::get<2>(Texts(t)[1]), 1);
 }
+
+TEST(NoteAreas, ASecondLineTypedIntoANoteGrowsItsAreaAndDeletingItShrinksItBack)
+{
+    Layout t(9000, 12000);
+    KVLine* line = t.AddParagraph(u"abc");
+    t.LayOut();
+    CaretAt(t, line, 1);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    KVFrame* area = GetLinkedNoteArea(t.Page(1), t.Body(1));
+    ASSERT_NE(area, nullptr);
+    const RECT before = area->m_rect;
+    KVLine* text = area->GetFirstLine();
+    text->m_flags[0] &= static_cast<BYTE>(~line_flag::kParaEnd);
+    auto* second = new KVLine;
+    second->m_noteNumber = 1;
+    second->m_paraAtt = text->m_paraAtt;
+    second->m_styleNumber = text->m_styleNumber;
+    for (char16_t c : std::u16string(u"more"))
+        second->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, text->GetNode(0)->attIndex, c});
+    second->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, text->GetNode(0)->attIndex, 10});
+    second->m_flags[0] |= line_flag::kParaEnd;
+    second->m_flags[2] |= line_flag::kNeedsLayout;
+    second->m_position = KVLine::kUnplaced;
+    text->m_pNodes->RemoveAt(text->GetNodeCount() - 1);
+    text->m_pNodes->Add(KVCharNode{node_kind::kText, 0, text->GetNode(0)->attIndex, 11});
+    area->GetLineList()->AddTail(second);
+    t.doc.ReflowFrame(area);
+    t.doc.RefitPageArea(area);
+    EXPECT_LT(area->m_rect.top, before.top);
+    EXPECT_EQ(area->m_rect.bottom, before.bottom);
+    EXPECT_NE(second->m_position, KVLine::kUnplaced);
+    area->GetLineList()->UnlinkAndDelete(second);
+    text->m_pNodes->RemoveAt(text->GetNodeCount() - 1);
+    text->m_pNodes->Add(KVCharNode{node_kind::kText, 0, text->GetNode(0)->attIndex, 10});
+    text->m_flags[0] |= line_flag::kParaEnd;
+    t.doc.ReflowFrame(area);
+    t.doc.RefitPageArea(area);
+    EXPECT_EQ(area->m_rect.top, before.top);
+}
