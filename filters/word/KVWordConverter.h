@@ -321,6 +321,7 @@ public:
     WORD pendingNumberAttr = 0;
     WORD pendingBullet = 0;
     std::vector<std::vector<LONG>> listIndents; // of the paragraphs of each exported list
+    std::vector<std::unique_ptr<KVFrame>> exportFrames; // frames made for the export (rules)
 
     // Headers, footers, framed paragraphs.
     void ImportHeadersFooters();

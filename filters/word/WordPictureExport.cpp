@@ -8,7 +8,9 @@
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "drawing/KVDBrush.h"
+#include "docmodel/KVPage.h"
 #include "drawing/KVDrawObj.h"
+#include "drawing/KVSimpleShapes.h"
 #include "drawing/StandardFillPatterns.h"
 #include "filters/hwp/CompressedBlob.h"
 #include "filters/word/KVWordConverter.h"
@@ -273,6 +275,22 @@ void KVWordConverter::ExportDrawingObject(KVFrame* frame)
 
 void KVWordConverter::InsertSeparatorLine()
 {
-    // provisional: the grey rule of a form feed comes with the line frames of the drawing layer's
-    // export; until then a form feed is left out of the text, as the rule would be no character.
+    if (!currentFrame || !writer)
+        return;
+    // A grey rule across the frame, 10 twips high, anchored in the text line; the converter
+    // keeps it for as long as the writer may read it.
+    auto rule = std::make_unique<KVFrame>();
+    rule->m_kind = frame_kind::kLine;
+    const RECT& r = currentFrame->m_rect;
+    const LONG right = std::max(r.left + 1, r.right - 200);
+    rule->SetRect(RECT{r.left, r.top, right, r.top + 10}, TRUE);
+    rule->m_pageNumber = currentPage ? currentPage->m_pageNumber : 1;
+    rule->m_anchorKind = anchor_kind::kParagraph;
+    auto* line = new KVDrawLine;
+    line->m_pen.foreColor = 0x808080;
+    line->MakeLine(POINT{0, 0}, POINT{right - r.left, 10});
+    rule->m_pContent = line;
+    AddPair(writer->floatingFrames, writer->characters->Count(), rule.get());
+    AddExportRun(2, 8, KVWordChpxRun::kObject, 0);
+    exportFrames.push_back(std::move(rule));
 }

@@ -10,6 +10,9 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBullet.h"
+#include "docmodel/KVCharNodeArray.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVLine.h"
 #include "docmodel/KVBulletArray.h"
 #include "docmodel/KVContents.h"
 #include "filters/word/KVOfficeArtBuilder.h"
@@ -476,4 +479,41 @@ TEST(WordSaveAs, TheWordFormatWritesAWordFile)
     if (HasProgram("antiword"))
         EXPECT_EQ(Words(CString::FromUtf8(wordimport::Run("antiword -w 0 '" + target + "'")).Str()), Words(u"Saved 문서 text"));
     std::filesystem::remove_all(dir);
+}
+
+// A form feed in the text is no character of the Word file: it becomes a drawn grey rule, an
+// object character with a line shape as wide as the text less 200 twips.
+TEST(WordLineExport, AFormFeedBecomesADrawnRule)
+{
+    KVWordConverter converter;
+    KVWordWriter writer;
+    writer.BeginDocument(converter.Body());
+    converter.SetWriter(&writer);
+    KVFrame holder;
+    holder.m_kind = frame_kind::kBodyText;
+    holder.SetRect(RECT{1000, 2000, 9000, 12000}, TRUE);
+    converter.currentFrame = &holder;
+    KVLine line;
+    for (char16_t c : std::u16string(u"a\fb\n"))
+        line.EnsureNodes().Add(KVCharNode{0, 0, 0, c});
+    converter.ExportLine(&line, 0, 0);
+    std::u16string text;
+    for (int i = 0; i < writer.characters->Count(); ++i)
+        text += static_cast<char16_t>(writer.characters->At(i).runKind);
+    EXPECT_EQ(text, u"a\bb\r");
+    ASSERT_EQ(writer.floatingFrames.size(), 1u);
+    EXPECT_EQ(writer.floatingFrames[0].value, 1);
+    const auto* rule = static_cast<const KVFrame*>(writer.floatingFrames[0].pointer);
+    EXPECT_EQ(rule->m_kind, frame_kind::kLine);
+    EXPECT_EQ(rule->m_rect.left, 1000);
+    EXPECT_EQ(rule->m_rect.right, 8800);
+    EXPECT_EQ(rule->GetHeight(FALSE), 10);
+    // In a note or text box the form feed is left out.
+    KVWordWriter notes;
+    notes.BeginDocument(converter.Body());
+    converter.SetWriter(&notes);
+    converter.ExportLine(&line, 1, 0);
+    EXPECT_EQ(notes.characters->Count(), 3);
+    EXPECT_TRUE(notes.floatingFrames.empty());
+    converter.SetWriter(nullptr);
 }
