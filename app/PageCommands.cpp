@@ -4,6 +4,7 @@
 
 #include "app/MessageBoxes.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVBookmark.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
@@ -13,12 +14,14 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "drawing/KVDrawObj.h"
+#include "editing/BookmarkUndoRecord.h"
 #include "editing/KVCaret.h"
 #include "editing/NoteStyles.h"
 #include "editing/PageOperations.h"
 #include "editing/TextFlow.h"
 #include "layout/HeaderFooterAreas.h"
 #include "objedit/KVPageNavigation.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/WaitCursor.h"
 #include "undo/KVUndoHeaderFooter.h"
 #include "undo/KVUndoManager.h"
@@ -26,6 +29,7 @@
 namespace {
 
 constexpr int kNoCurrentPage = 1000;
+constexpr UINT kBookmarkExists = 21460;
 
 KVPage* PageAt(CKivDoc* doc, int number)
 {
@@ -237,4 +241,32 @@ void ApplyNoteSettings(KVKivOp* op, const KVNote& footnote, const KVNote& endnot
         doc->ReflowFrom(first, nullptr, TRUE);
     }
     doc->InvalidateView();
+}
+
+int AddBookmarkAtCaret(KVKivOp* op, const CString& name)
+{
+    CKivDoc* doc = op ? op->m_document : nullptr;
+    KVBkMkArray* list = doc && doc->m_typesetInfo ? doc->m_typesetInfo->m_bookmarks : nullptr;
+    if (!list || !op->m_caret || op->m_caret->m_mode == caret_mode::kNone || name.GetLength() == 0)
+        return 0;
+    if (KVBookmark* existing = list->FindByName(name)) {
+        CString question;
+        question.LoadString(kBookmarkExists);
+        if (MessageBoxText(question, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+            return 0;
+        const WORD id = existing->m_id;
+        list->Delete(op, id);
+        delete list->RemoveById(id);
+    }
+    KVBookmark* bookmark = list->AddNew(name);
+    if (!InsertBookmarkAtCaret(list, bookmark->m_id, op)) {
+        delete list->RemoveById(bookmark->m_id);
+        return 0;
+    }
+    // The caret goes on past the end mark.
+    KVCaret* caret = op->m_caret;
+    if (caret->m_mode == caret_mode::kCaret && caret->m_line)
+        caret->SetPos(caret->m_line, std::min(caret->m_offset + 2, caret->m_line->GetNodeCount()), caret_mode::kCaret);
+    doc->SetModifiedFlag(TRUE);
+    return 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The page, header and footer, master-page and note-settings commands of the view as operations
 // on the edit context; the view's handlers run their dialogs and call these with the answers.
+#include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
 class KVHeaderFooter;
@@ -21,6 +22,10 @@ int ApplyHeaderFooterToPages(KVKivOp* op, int first, int last, int parts, BYTE f
                              const KVHeaderFooter* footer);
 // 4248, delete: the areas of those pages go (into an undo record) and the pages are laid out again.
 int RemoveHeaderFooterOfPages(KVKivOp* op, int first, int last, int parts, BYTE filter);
+
+// 4247, add: a bookmark of the name from the block's anchor (or the caret) to the caret; when
+// one of that name exists the user is asked to move it (Cancel keeps it). 1 when one was made.
+int AddBookmarkAtCaret(KVKivOp* op, const CString& name);
 
 // 4251, OK: the edited note settings are stored; with notes in the document a changed footnote
 // gap or separator gives every note area its new top margin and the text is laid out again.

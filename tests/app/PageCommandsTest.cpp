@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "docmodel/KVBookmark.h"
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "layout/HeaderFooterAreas.h"
@@ -100,4 +101,35 @@ TEST(PageCommands, ANewFootnoteGapMovesTheTopMarginOfEveryNoteArea)
     EXPECT_EQ(t.doc.GetFootnoteCount(), 1);
     ASSERT_NE(t.Page(1)->GetNoteArea(), nullptr);
     EXPECT_EQ(t.Page(1)->GetNoteArea()->m_outerMargins.top, 300);
+}
+
+TEST(PageCommands, ABookmarkOfAnExistingNameAsksBeforeMovingItAndCancelKeepsTheOldOne)
+{
+    Layout t(9000, 12000);
+    KVLine* line = t.AddParagraph(u"abcd");
+    t.LayOut();
+    KVBkMkArray* list = t.doc.m_typesetInfo->m_bookmarks;
+    t.doc.GetCaret()->SetPos(line, 1, caret_mode::kCaret);
+    ASSERT_EQ(AddBookmarkAtCaret(t.doc.m_kivOp.get(), u"mark"), 1);
+    const WORD first = list->FindByName(u"mark")->m_id;
+    EXPECT_EQ(t.doc.GetCaret()->m_offset, 3);  // past the end mark
+    RecordingMessageBoxPresenter boxes;
+    boxes.Answer(IDCANCEL);
+    t.doc.GetCaret()->SetPos(line, 4, caret_mode::kCaret);
+    EXPECT_EQ(AddBookmarkAtCaret(t.doc.m_kivOp.get(), u"mark"), 0);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text.ToUtf8(), "같은 책갈피 이름이 있습니다.\n책갈피의 위치를 새로 지정하시겠습니까?");
+    EXPECT_EQ(list->FindByName(u"mark")->m_id, first);
+    EXPECT_EQ(line->GetNode(1)->kind, node_kind::kBookmark);
+    // OK moves it: the old marks go and new ones stand at the caret.
+    boxes.Answer(IDOK);
+    t.doc.GetCaret()->SetPos(line, 4, caret_mode::kCaret);
+    ASSERT_EQ(AddBookmarkAtCaret(t.doc.m_kivOp.get(), u"mark"), 1);
+    EXPECT_EQ(list->GetSize(), 1);
+    EXPECT_NE(list->FindByName(u"mark")->m_id, first);
+    EXPECT_NE(line->GetNode(1)->kind, node_kind::kBookmark);
+    int marks = 0;
+    for (int i = 0; i < line->GetNodeCount(); ++i)
+        marks += line->GetNode(i)->kind == node_kind::kBookmark ? 1 : 0;
+    EXPECT_EQ(marks, 2);
 }
