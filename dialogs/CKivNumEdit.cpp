@@ -245,6 +245,12 @@ void CKivNumEdit::ShowUnitMenu()
         SetUnit(static_cast<int>(chosen - kNumEditUnitMenuFirst));  // this edit only, no notification
 }
 
+BOOL CKivNumEdit::OnReflectedNotify(UINT code)
+{
+    constexpr UINT kUpdate = 0x0400, kInputModeChange = 0x0602;
+    return code == EN_CHANGE || code == kUpdate || code == EN_KILLFOCUS || code == kInputModeChange;
+}
+
 BOOL CKivNumEdit::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (LOWORD(wParam) == kNumEditLabelId && HIWORD(wParam) == BN_CLICKED) {

@@ -88,6 +88,9 @@ public:
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    // The edit's own change, update and focus notifications stay with it: the dialog hears
+    // only the value notification.
+    BOOL OnReflectedNotify(UINT code) override;
 
 private:
     BOOL CreateLabel();

@@ -15,7 +15,9 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowDC.h"
+#include "tables/KVTableEditor.h"
 #include "tables/KVTableEditorQueries.h"
+#include "tables/TablePainting.h"
 
 namespace {
 constexpr int kNumbersInputMode = 2;
@@ -87,14 +89,9 @@ void CTableGridPreview::OnPaint()
     auto* dialog = dynamic_cast<CDlgNewTable*>(GetParent());
     if (!dialog)
         return;
-    // The grid of the counts in thin black lines, a tenth of the size left free on each side.
     const LONG w = r.right - r.left, h = r.bottom - r.top;
-    const LONG left = r.left + w / 10, top = r.top + h / 10, right = r.right - w / 10, bottom = r.bottom - h / 10;
-    const int rows = dialog->PreviewRows(), columns = dialog->PreviewColumns();
-    for (int i = 0; i <= rows; ++i)
-        dc.FillSolidRect(left, top + static_cast<LONG>((bottom - top - 1) * i / rows), right - left, 1, 0x000000);
-    for (int j = 0; j <= columns; ++j)
-        dc.FillSolidRect(left + static_cast<LONG>((right - left - 1) * j / columns), top, 1, bottom - top, 0x000000);
+    DrawBorderPreview(&dc, dialog->PreviewRows(), dialog->PreviewColumns(), r.left + w / 10, r.top + h / 10,
+                      r.right - w / 10, r.bottom - h / 10);
 }
 
 CDlgNewTable::CDlgNewTable(CKivDoc* document, CWnd* parent) : CKivDialog(IDD, parent), m_pDocument(document)
@@ -121,6 +118,7 @@ void CDlgNewTable::ReadDocumentState()
     }
     if (caret && caret->GetFrame())
         m_nCaretFrameWidth = caret->GetFrame()->GetWidth();
+    m_pDocument->m_tableEditor.EndCellMode(nullptr);
 }
 
 int CDlgNewTable::PreviewRows() const

@@ -30,6 +30,8 @@ void NotifyParent(HWND control, UINT code)
 {
     if (!IsLive(control))
         return;
+    if (auto* edit = dynamic_cast<CEdit*>(control->wnd); edit && edit->OnReflectedNotify(code))
+        return;
     if (HWND parent = GetParent(control))
         SendMessage(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(control->id), static_cast<WORD>(code)),
                     reinterpret_cast<LPARAM>(control));

@@ -45,6 +45,8 @@ public:
     void GetSel(int& start, int& end) const;
     void LimitText(int characters);
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // A notification of this edit before its parent hears it; TRUE keeps it from the parent.
+    virtual BOOL OnReflectedNotify(UINT) { return FALSE; }
 
 private:
     int m_inputMode = 1;

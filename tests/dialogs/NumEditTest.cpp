@@ -376,3 +376,36 @@ TEST_F(NumEditParts, TheLabelLooksSunkenOnlyWhilePressed)
 }
 
 }  // namespace
+
+namespace {
+
+// A parent that counts the edit's own command notifications.
+class CommandCounter : public CWnd {
+public:
+    int changes = 0;
+    BOOL OnCommand(WPARAM wParam, LPARAM) override
+    {
+        if (HIWORD(wParam) == EN_CHANGE)
+            ++changes;
+        return TRUE;
+    }
+};
+
+TEST(NumEditNotifications, TheDialogHearsNoChangeNotificationOfTheEdit)
+{
+    EnsureUiApplication();
+    CommandCounter parent;
+    ASSERT_TRUE(parent.CreateEx(0, u"TestWindow", nullptr, 0, RECT{0, 0, 200, 100}, nullptr, 0));
+    CKivNumEdit edit;
+    ASSERT_TRUE(edit.CreateEx(0, u"EDIT", nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 120, 24}, &parent, 7));
+    edit.SetValue(1440);
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString("5"));
+    QCoreApplication::sendEvent(edit.GetWidget(), &press);
+    EXPECT_EQ(parent.changes, 0);
+    CEdit plain;
+    ASSERT_TRUE(plain.Create(WS_VISIBLE, RECT{0, 30, 120, 54}, &parent, 8));
+    plain.SetWindowText(u"1");
+    EXPECT_EQ(parent.changes, 1);  // a plain edit still tells its parent
+}
+
+}  // namespace

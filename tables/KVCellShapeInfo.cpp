@@ -1,0 +1,40 @@
+#include "tables/KVCellShapeInfo.h"
+
+namespace {
+bool Same(const KVBorderLineInfo& a, const KVBorderLineInfo& b) { return IsSameBorderLine(&a, &b) != FALSE; }
+bool OuterEqual(const KVCellShapeInfo& s)
+{
+    return Same(s.left, s.top) && Same(s.top, s.right) && Same(s.right, s.bottom);
+}
+}  // namespace
+
+int GetBorderSetState(const KVCellShapeInfo* info)
+{
+    if (!info)
+        return -1;
+    const KVCellShapeInfo& s = *info;
+    if (s.hasDiagonals)
+        return -1;
+    const LONG states[6] = {s.innerVerticalState, s.innerHorizontalState, s.topState,
+                            s.bottomState, s.leftState, s.rightState};
+    bool allZero = true, allOne = true;
+    for (LONG state : states) {
+        allZero &= state == 0;
+        allOne &= state == 1;
+    }
+    if (allZero)
+        return 0;
+    if (s.singleCell)
+        return OuterEqual(s) ? 1 : -1;
+    const bool outerZero = s.topState == 0 && s.bottomState == 0 && s.leftState == 0 && s.rightState == 0;
+    const bool outerOne = s.topState == 1 && s.bottomState == 1 && s.leftState == 1 && s.rightState == 1;
+    const bool innerOne = s.innerVerticalState == 1 && s.innerHorizontalState == 1;
+    const bool innerZero = s.innerVerticalState == 0 && s.innerHorizontalState == 0;
+    if (innerOne && outerZero && Same(s.innerVertical, s.innerHorizontal))
+        return 3;
+    if (innerZero && outerOne && OuterEqual(s))
+        return 2;
+    if (allOne && Same(s.innerVertical, s.top) && Same(s.innerHorizontal, s.top) && OuterEqual(s))
+        return 1;
+    return -1;
+}

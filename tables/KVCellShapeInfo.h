@@ -1,0 +1,52 @@
+#pragma once
+// The settings bundle of the cell border command: which sides of the selected cells carry
+// lines and which lines, the diagonals, the fill and the inner margins, with the flags of what
+// the dialog changed.
+// provisional: the table editor's border command builds this bundle from the selection and
+// applies it; until that command comes, only the cell border dialog and its tests fill it.
+#include "docmodel/KVGrapAtt.h"
+#include "objedit/KVGrapAttMask.h"
+#include "tables/KVBorderLineInfo.h"
+#include "tables/KVCellDiagonalInfo.h"
+
+// Bits of the sides-changed mask.
+namespace cell_sides {
+inline constexpr LONG kLeft = 0x1;
+inline constexpr LONG kTop = 0x2;
+inline constexpr LONG kRight = 0x4;
+inline constexpr LONG kBottom = 0x8;
+inline constexpr LONG kInnerVertical = 0x10;
+inline constexpr LONG kInnerHorizontal = 0x20;
+inline constexpr LONG kAll = 0x3F;
+}  // namespace cell_sides
+
+struct KVCellShapeInfo {
+    LONG singleCell = 0;
+    LONG hasDiagonals = 0;
+    LONG innerVerticalExist = 0;
+    LONG innerHorizontalExist = 0;
+    // Check states: 0 none, 1 the side carries a line.
+    LONG innerVerticalState = 0;
+    LONG innerHorizontalState = 0;
+    LONG topState = 0;
+    LONG bottomState = 0;
+    LONG leftState = 0;
+    LONG rightState = 0;
+    LONG marginLeft = 0;
+    LONG marginTop = 0;
+    LONG marginRight = 0;
+    LONG marginBottom = 0;
+    LONG marginsChanged = 0;
+    KVCellDiagonalInfo diagonals;
+    LONG diagonalsChanged = 0;
+    LONG reserved = 0;
+    LONG sidesChanged = 0;
+    KVBorderLineInfo left, top, right, bottom, innerVertical, innerHorizontal;
+    KVGrapAtt att;  // its pen is the current line, its brush the cell fill
+    KVGrapAttMask mask;
+    LONG applySides[4] = {0, 0, 0, 0};
+    LONG fillChanged = 0;
+};
+
+// The preset the bundle shows: -1 mixed (or with diagonals), 0 none, 1 all, 2 outline, 3 inside.
+int GetBorderSetState(const KVCellShapeInfo* info);
