@@ -13,6 +13,7 @@ class CTableRow;
 class KVCellStringPair;
 class KVClipData;
 class KVFrame;
+class KVKivOp;
 class KVPage;
 
 namespace cell_flags {
@@ -62,6 +63,9 @@ public:
     void SetPieceState(int state) { m_flags = static_cast<WORD>((m_flags & ~cell_flags::kPieceMask) | (state & 3)); }
     BOOL IsSplitPiece() const { return GetPieceState() != cell_piece::kWhole; }
     BOOL IsSizeLocked() const { return (m_flags & cell_flags::kSizeLocked) != 0; }
+    // Repaints the cell's area (grown by 16 pixels) in the view of the edit context; nothing
+    // without a context, a view or the frame's page.
+    void Invalidate(KVKivOp* op) const;
     // 0-based place in the row; -1 without row or when the row does not hold the cell.
     int GetIndexInRow() const;
 
