@@ -53,8 +53,7 @@ CTableCell* KVTableEditor::NextPiece(const CTableCell* cell) const
     return GetNextCellPiece(GetDocument(), cell);
 }
 
-// provisional: the last line over every piece of a cut cell, as the split-table layout will
-// give it: the last line of the last piece that has lines.
+// The last line over every piece of a cut cell: the last line of the last piece that has lines.
 KVLine* KVTableEditor::ChainLastLine(const CTableCell* cell) const
 {
     KVLine* last = LastLine(cell);

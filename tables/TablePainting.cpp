@@ -16,6 +16,7 @@
 #include "tables/CTableRow.h"
 #include "tables/KVCellDiagonalInfo.h"
 #include "tables/TableParts.h"
+#include "tables/TableSplit.h"
 
 namespace {
 // How far outside a frame or cell still counts as visible: lines stand half outside.
@@ -223,18 +224,6 @@ void OffsetRows(const std::vector<CTableRow*>& rows, LONG dx, LONG dy)
                 f->m_rect = RECT{f->m_rect.left + dx, f->m_rect.top + dy, f->m_rect.right + dx, f->m_rect.bottom + dy};
 }
 
-LONG TitleRowsHeight(const CTable* first)
-{
-    if (!first || first->m_titleRowCount <= 0 || !first->m_pFirstRow || !first->m_pFirstRow->m_pFirstCell)
-        return 0;
-    const LONG top = first->m_pFirstRow->m_pFirstCell->GetTop();
-    LONG bottom = top;
-    int n = 0;
-    for (const CTableRow* row = first->m_pFirstRow; row && n < first->m_titleRowCount; row = row->m_pNext, ++n)
-        for (const CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
-            bottom = std::max(bottom, cell->GetBottom());
-    return bottom - top;
-}
 }  // namespace
 
 BOOL& TableGuideOption()
@@ -538,7 +527,7 @@ void DrawTitleRowsOfPart(CDC* dc, KVDrawContext* context, KVPage* page, CTable* 
     CTable* first = GetFrameTable(firstFrame);
     if (!first || first == part || first->m_tableId != part->m_tableId || !firstFrame->m_pPage)
         return;
-    const LONG h = TitleRowsHeight(first);
+    const LONG h = GetTitleRowsHeight(context->m_document, first);
     if (h <= 0)
         return;
     const RECT saved = firstFrame->m_rect;

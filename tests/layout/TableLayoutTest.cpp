@@ -136,3 +136,21 @@ TEST(TableLayout, TheCaretAfterTheTableInTheSplitLineLandsAfterTheNewPart)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TableLayout, ALaterPartLeavesRoomForTheTitleRowsAtItsTop)
+{
+    Layout l(6000, 3000);
+    KVFrame* table = AddTableParagraph(l, 2, 20, 200);
+    GetFrameTable(table)->m_titleRowCount = 2;
+    l.LayOut();
+    const std::vector<KVFrame*> parts = PartsOf(l, table);
+    ASSERT_EQ(parts.size(), 2u);
+    const CTable* second = GetFrameTable(parts[1]);
+    EXPECT_EQ(second->GetFirstCell()->GetTop(), parts[1]->m_rect.top + 400);  // two rows of 200
+    EXPECT_EQ(second->GetLastCell()->GetBottom(), parts[1]->m_rect.bottom);
+    EXPECT_EQ(RowsOf(parts[0]) + RowsOf(parts[1]), 20);
+}
+
+}  // namespace
