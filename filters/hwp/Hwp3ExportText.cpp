@@ -13,6 +13,7 @@
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
 #include "filters/hwp/Hwp3ParaWriter.h"
+#include "filters/hwp/HwpBytes.h"
 #include "filters/hwp/HwpFrames.h"
 #include "filters/hwp/KVHwp3Writer.h"
 #include "platform/base/MulDiv.h"
@@ -198,6 +199,29 @@ BYTE KVHwp3Writer::MapTextFlow(const KVFrame* frame, BYTE anchor)
         return 1;
     static constexpr BYTE kFlows[4] = {1, 2, 0, 3};
     return kFlows[frame->GetWrapMode() & 3];
+}
+
+SIZE KVHwp3Writer::FillPlacement(BYTE* info, const KVFrame* frame, BYTE anchor) const
+{
+    SHORT x = -1, y = -1;
+    GetAnchorPosition(frame, anchor, x, y);
+    info[8] = anchor;
+    info[9] = MapTextFlow(frame, anchor);
+    WriteLEWord(info, 10, static_cast<WORD>(x));
+    WriteLEWord(info, 12, static_cast<WORD>(y));
+    const RECT& outer = frame->m_outerMargins;
+    WriteLEWord(info, 18, static_cast<WORD>(ToHwp(outer.left)));
+    WriteLEWord(info, 20, static_cast<WORD>(ToHwp(outer.right)));
+    WriteLEWord(info, 22, static_cast<WORD>(ToHwp(outer.top)));
+    WriteLEWord(info, 24, static_cast<WORD>(ToHwp(outer.bottom)));
+    const SIZE size{MulDiv(frame->m_rect.right - frame->m_rect.left, 1800, 1440),
+                    MulDiv(frame->m_rect.bottom - frame->m_rect.top, 1800, 1440)};
+    WriteLEWord(info, 42, static_cast<UINT>(size.cx));
+    WriteLEWord(info, 44, static_cast<UINT>(size.cy));
+    info[60] = 1;
+    WriteLEWord(info, 62, static_cast<WORD>(x));
+    WriteLEWord(info, 64, static_cast<WORD>(y));
+    return size;
 }
 
 void KVHwp3Writer::GetAnchorPosition(const KVFrame* frame, BYTE anchor, SHORT& horizontal, SHORT& vertical) const

@@ -482,11 +482,12 @@ void KVHwp3ParaWriter::WriteObject(KVFrame* frame)
     }
 }
 
-void KVHwp3ParaWriter::WriteEmptyParagraph()
+void KVHwp3ParaWriter::WriteFixedParagraphHead(WORD units, DWORD controlFlags)
 {
     BYTE header[43] = {};
-    WriteLEWord(header, 1, 1);
+    WriteLEWord(header, 1, units);
     WriteLEWord(header, 3, 1);
+    WriteLEDWord(header, 7, controlFlags);
     const auto& shape = m_writer.CharShapeOf(0);
     std::copy(shape.begin(), shape.end(), header + 12);
     m_writer.WriteBytes(header, sizeof header);
@@ -495,23 +496,17 @@ void KVHwp3ParaWriter::WriteEmptyParagraph()
     BYTE segment[14] = {};
     WriteLEWord(segment, 4, kEmptyLineHeight);
     m_writer.WriteBytes(segment, sizeof segment);
+}
+
+void KVHwp3ParaWriter::WriteEmptyParagraph()
+{
+    WriteFixedParagraphHead(1, 0);
     m_writer.WriteWord(13);
 }
 
 void KVHwp3ParaWriter::WriteObjectParagraph(KVFrame* frame)
 {
-    BYTE header[43] = {};
-    WriteLEWord(header, 1, 5);
-    WriteLEWord(header, 3, 1);
-    WriteLEDWord(header, 7, ControlFlagOfFrame(frame->m_kind));
-    const auto& shape = m_writer.CharShapeOf(0);
-    std::copy(shape.begin(), shape.end(), header + 12);
-    m_writer.WriteBytes(header, sizeof header);
-    const auto para = m_writer.ParaShapeOf(0, 0);
-    m_writer.WriteBytes(para.data(), para.size());
-    BYTE segment[14] = {};
-    WriteLEWord(segment, 4, kEmptyLineHeight);
-    m_writer.WriteBytes(segment, sizeof segment);
+    WriteFixedParagraphHead(5, ControlFlagOfFrame(frame->m_kind));
     // The object goes into the text of its paragraph.
     frame->m_flags[1] = static_cast<BYTE>((frame->m_flags[1] & ~3) | 1);
     WriteObject(frame);

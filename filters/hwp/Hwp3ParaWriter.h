@@ -50,6 +50,8 @@ public:
 
 private:
     void Prepare();
+    // The header, shape and line segment of a paragraph of one line in the first attributes.
+    void WriteFixedParagraphHead(WORD units, DWORD controlFlags);
     void AddShapeEntry(WORD att, int units);
     void BuildHeader(std::vector<BYTE>& out);
     void WriteStream();

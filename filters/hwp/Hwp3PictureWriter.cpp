@@ -197,28 +197,11 @@ void KVHwp3PictureWriter::EmbedPicture(const KVFrame* frame, const std::string& 
 void KVHwp3PictureWriter::BuildPictureInfo(BYTE info[348], BYTE kind)
 {
     std::fill(info, info + kInfoSize, BYTE(0));
-    SHORT x = -1, y = -1;
-    m_writer.GetAnchorPosition(m_frame, m_anchor, x, y);
-    info[8] = m_anchor;
-    info[9] = KVHwp3Writer::MapTextFlow(m_frame, m_anchor);
-    WriteLEWord(info, 10, static_cast<WORD>(x));
-    WriteLEWord(info, 12, static_cast<WORD>(y));
+    const SIZE size = m_writer.FillPlacement(info, m_frame, m_anchor);
     WriteLEWord(info, 14, 2);
     WriteLEWord(info, 16, 11);
-    const RECT& outer = m_frame->m_outerMargins;
-    WriteLEWord(info, 18, static_cast<UINT>(ToHwp(outer.left)));
-    WriteLEWord(info, 20, static_cast<UINT>(ToHwp(outer.right)));
-    WriteLEWord(info, 22, static_cast<UINT>(ToHwp(outer.top)));
-    WriteLEWord(info, 24, static_cast<UINT>(ToHwp(outer.bottom)));
-    const LONG width = ToHwp(m_frame->m_rect.right - m_frame->m_rect.left);
-    const LONG height = ToHwp(m_frame->m_rect.bottom - m_frame->m_rect.top);
-    WriteLEWord(info, 42, static_cast<UINT>(width));
-    WriteLEWord(info, 44, static_cast<UINT>(height));
-    WriteLEWord(info, 52, static_cast<UINT>(width));
-    WriteLEWord(info, 54, static_cast<UINT>(height));
-    info[60] = 1;
-    WriteLEWord(info, 62, static_cast<WORD>(x));
-    WriteLEWord(info, 64, static_cast<WORD>(y));
+    WriteLEWord(info, 52, static_cast<UINT>(size.cx));
+    WriteLEWord(info, 54, static_cast<UINT>(size.cy));
     WriteLEWord(info, 72, static_cast<UINT>(m_writer.NextPictureNumber()));
     info[74] = kind;
     if (kind == kEmbeddedPicture) {

@@ -83,18 +83,8 @@ void KVHwp3TableWriter::BuildControl(std::vector<BYTE>& out) const
 void KVHwp3TableWriter::BuildBoxInfo(BYTE info[84]) const
 {
     std::fill(info, info + 84, BYTE(0));
-    SHORT x = -1, y = -1;
-    m_writer.GetAnchorPosition(m_frame, m_anchor, x, y);
-    info[8] = m_anchor;
-    info[9] = KVHwp3Writer::MapTextFlow(m_frame, m_anchor);
-    WriteLEWord(info, 10, static_cast<WORD>(x));
-    WriteLEWord(info, 12, static_cast<WORD>(y));
+    const SIZE size = m_writer.FillPlacement(info, m_frame, m_anchor);
     WriteLEWord(info, 16, 10);
-    const RECT& outer = m_frame->m_outerMargins;
-    WriteLEWord(info, 18, static_cast<UINT>(ToHwp(outer.left)));
-    WriteLEWord(info, 20, static_cast<UINT>(ToHwp(outer.right)));
-    WriteLEWord(info, 22, static_cast<UINT>(ToHwp(outer.top)));
-    WriteLEWord(info, 24, static_cast<UINT>(ToHwp(outer.bottom)));
     if (!m_cells.empty() && m_cells.front()->m_pFrame) {
         const RECT& inner = m_cells.front()->m_pFrame->m_textMargins;
         WriteLEWord(info, 34, static_cast<UINT>(ToHwp(inner.left)));
@@ -102,15 +92,9 @@ void KVHwp3TableWriter::BuildBoxInfo(BYTE info[84]) const
         WriteLEWord(info, 38, static_cast<UINT>(ToHwp(inner.top)));
         WriteLEWord(info, 40, static_cast<UINT>(ToHwp(inner.bottom)));
     }
-    const LONG width = ToHwp(m_frame->m_rect.right - m_frame->m_rect.left);
-    const LONG height = ToHwp(m_frame->m_rect.bottom - m_frame->m_rect.top);
-    WriteLEWord(info, 42, static_cast<UINT>(width));
-    WriteLEWord(info, 44, static_cast<UINT>(height));
-    WriteLEWord(info, 52, static_cast<UINT>(width + ToHwp(outer.left) + ToHwp(outer.right)));
-    WriteLEWord(info, 54, static_cast<UINT>(height + ToHwp(outer.top) + ToHwp(outer.bottom)));
-    info[60] = 1;
-    WriteLEWord(info, 62, static_cast<WORD>(x));
-    WriteLEWord(info, 64, static_cast<WORD>(y));
+    const RECT& outer = m_frame->m_outerMargins;
+    WriteLEWord(info, 52, static_cast<UINT>(size.cx + ToHwp(outer.left) + ToHwp(outer.right)));
+    WriteLEWord(info, 54, static_cast<UINT>(size.cy + ToHwp(outer.top) + ToHwp(outer.bottom)));
     WriteLEWord(info, 76, static_cast<UINT>(m_table ? m_table->m_tableId : -1));
     WriteLEWord(info, 78, 0);
     WriteLEWord(info, 80, static_cast<UINT>(m_cells.size()));

@@ -253,9 +253,33 @@ void KVHwp5Reader::MarkPageBreak(KVLine* line)
     last.flags = node_flag::kPageBreak;
 }
 
+namespace {
+
+// No text comes before the line in its flow, only paragraph marks: a page or column break there
+// would only make an empty page. Looks back a few lines at most.
+bool OnlyMarksUpTo(const KVLine* line)
+{
+    for (int n = 0; line; line = GetPrevLineInFlow(line), ++n) {
+        if (n >= 64)
+            return false;
+        for (int i = 0; i < line->GetNodeCount(); ++i) {
+            const KVCharNode& node = *line->GetNode(i);
+            if (!(node.kind == node_kind::kText && node.Code() == 10))
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void KVHwp5Reader::ApplyBreakKind(KVLine* current)
 {
     KVLine* previous = current ? GetPrevLineInFlow(current) : nullptr;
+    // The first text of the document after its section and column definitions starts on the
+    // first page, whatever break its paragraph asks for.
+    if ((m_breakKind & 0x0C) && OnlyMarksUpTo(previous))
+        return;
     if (m_breakKind & 0x01) {
         const KVPageArray& pages = *m_body->m_bodyPages;
         if (m_currentPage && m_currentPage->m_pageNumber != 1 && pages.GetSize() >= 2)
@@ -355,7 +379,8 @@ BOOL KVHwp5Reader::BuildParagraphLines(KVLine* text, KVFrame* frame)
             AppendNode(line, node_kind::kText, 0, att, code);
             continue;
         case 2: {
-            if (line)
+            // A section or column definition starts a new page, unless no text came before it.
+            if (line && !OnlyMarksUpTo(GetPrevLineInFlow(line)))
                 MarkPageBreak(GetPrevLineInFlow(line));
             if (line && (!line->m_pNodes || line->m_pNodes->Count() == 0)) {
                 line->m_pOwner->UnlinkAndDelete(line);

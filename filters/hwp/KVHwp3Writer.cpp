@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "docmodel/DocFileLayout.h"
 #include "docmodel/DocStorage.h"
+#include "docmodel/KVCompressedStream.h"
 #include "docmodel/KVContents.h"
 #include "docmodel/KVPageArray.h"
 #include "drawing/OutlineShapeServices.h"
 #include "filters/hwp/Hwp3Layout.h"
+#include "imaging/KVImgItem.h"
+#include "imaging/KVImgStack.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/storage/COleStreamFile.h"
@@ -17,6 +21,36 @@
 namespace {
 // Written bytes are handed to the file in pieces of about this size.
 constexpr size_t kFlushSize = 64 * 1024;
+
+// Reads one stored picture's data from the "Image Stack" stream of the native file.
+class StoredPictureLoader : public CObject {
+public:
+    StoredPictureLoader(KVImgStack& images, LONG id) : m_images(images), m_id(id) {}
+    void Serialize(CArchive& ar) override { m_images.LoadDIB(ar, m_id); }
+
+private:
+    KVImgStack& m_images;
+    LONG m_id;
+};
+
+// The pictures are read while the native file is open: their bytes are embedded in the export.
+void LoadStoredPictures(IStorage* storage, KVContents& body)
+{
+    if (!body.m_imageStack)
+        return;
+    for (int i = 0; i < body.m_imageStack->GetSize(); ++i) {
+        KVImgItem* item = body.m_imageStack->GetAt(i);
+        if (!item || !item->IsUnread())
+            continue;
+        StoredPictureLoader loader(*body.m_imageStack, item->GetId());
+        KVCompressedStream stream;
+        try {
+            ReadNamedStream(storage, docfile::kImageStack, stream, loader, nullptr, 0);
+        } catch (const CException&) {
+            // A picture that cannot be read is written without its data, as a missing one is.
+        }
+    }
+}
 }  // namespace
 
 KVHwp3Writer::KVHwp3Writer() = default;
@@ -59,6 +93,7 @@ KVContents* KVHwp3Writer::LoadNativeBody(LPCTSTR path)
         return nullptr;
     }
     contents.Close();
+    LoadStoredPictures(storage, *body);
     body->m_root = nullptr;
     return body.release();
 }

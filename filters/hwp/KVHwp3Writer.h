@@ -73,6 +73,10 @@ public:
 
     // Placement of objects.
     static BYTE MapTextFlow(const KVFrame* frame, BYTE anchor);
+    // The placement fields that box and picture information share: anchor byte and text flow at
+    // 8, the position at 10 and again at 62, the outer margins at 18 (left, right, top, bottom),
+    // the size at 42 and byte 1 at 60. Returns the size in HWP units.
+    SIZE FillPlacement(BYTE* info, const KVFrame* frame, BYTE anchor) const;
     void GetAnchorPosition(const KVFrame* frame, BYTE anchor, SHORT& horizontal, SHORT& vertical) const;
 
     // The pictures embedded so far: blocks of identifier 1 for the end of the file.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "docmodel/CKivDoc.h"
@@ -158,6 +159,14 @@ protected:
         return Host(name);
     }
 
+    // The document this test makes, imported into "made.mlv".
+    bool ImportMadeDocument()
+    {
+        const std::string source = WriteFile(Document().Build(), "made.hwp");
+        KVHwp3Reader reader;
+        return reader.Import(CString::FromUtf8(source), Path("made.mlv")) == 1;
+    }
+
     // The stories of a native file as the document opens it.
     static storytext::Stories NativeStories(const CString& path)
     {
@@ -229,17 +238,25 @@ protected:
 
 TEST_F(Hwp3ExportRoundTripTest, OurReaderReadsTheSameDocumentBack)
 {
-    const std::string source = WriteFile(Document().Build(), "made.hwp");
-    {
-        KVHwp3Reader reader;
-        ASSERT_EQ(reader.Import(CString::FromUtf8(source), Path("made.mlv")), 1);
-    }
+    ASSERT_TRUE(ImportMadeDocument());
     RecordingMessageBoxPresenter boxes;
     const storytext::Stories original = NativeStories(Path("made.mlv"));
     ASSERT_EQ(storytext::FirstMissing(kAllText, original), std::u16string::npos) << Utf8(original.body);
 
     KVHwp3Writer writer;
     ASSERT_EQ(writer.Export(Path("made.mlv"), Path("out.hwp")), 1);
+    // The picture is embedded under the first embedded name with its path's extension, in a
+    // trailing block after the text, and the file ends with the end block and 8 zero bytes.
+    std::ifstream in(Host("out.hwp"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t named = bytes.find("E$$00000.bmp");
+    ASSERT_NE(named, std::string::npos);
+    const size_t block = bytes.find("E$$00000.bmp", named + 1);
+    ASSERT_NE(block, std::string::npos);
+    EXPECT_EQ(bytes.compare(block - 8, 4, std::string("\x01\0\0\0", 4)), 0);
+    EXPECT_EQ(bytes.compare(block + 32, 2, "BM"), 0);
+    EXPECT_EQ(bytes.find("E$$00001"), std::string::npos);
+    EXPECT_EQ(bytes.substr(bytes.size() - 16), std::string(16, '\0'));
     const storytext::Stories back = ReadBack(Host("out.hwp"), "back.mlv");
     ExpectSameStories(original, back);
     EXPECT_TRUE(boxes.boxes.empty());
@@ -262,11 +279,7 @@ TEST_F(Hwp3ExportRoundTripTest, OurReaderReadsTheSameDocumentBack)
 
 TEST_F(Hwp3ExportRoundTripTest, LibreOfficeReadsTheSameTextAndParagraphs)
 {
-    const std::string source = WriteFile(Document().Build(), "made.hwp");
-    {
-        KVHwp3Reader reader;
-        ASSERT_EQ(reader.Import(CString::FromUtf8(source), Path("made.mlv")), 1);
-    }
+    ASSERT_TRUE(ImportMadeDocument());
     RecordingMessageBoxPresenter boxes;
     const storytext::Stories original = NativeStories(Path("made.mlv"));
     KVHwp3Writer writer;
@@ -297,11 +310,7 @@ TEST_F(Hwp3ExportRoundTripTest, LibreOfficeReadsTheSameTextAndParagraphs)
 
 TEST_F(Hwp3ExportRoundTripTest, SaveAsWithTheHwpFormatCodeWritesAnHwp3File)
 {
-    const std::string source = WriteFile(Document().Build(), "made.hwp");
-    {
-        KVHwp3Reader reader;
-        ASSERT_EQ(reader.Import(CString::FromUtf8(source), Path("made.mlv")), 1);
-    }
+    ASSERT_TRUE(ImportMadeDocument());
     RecordingMessageBoxPresenter boxes;
     const storytext::Stories original = NativeStories(Path("made.mlv"));
     {
