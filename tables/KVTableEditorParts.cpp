@@ -160,7 +160,7 @@ int KVTableEditor::GetCellCoord(KVCellCoord* coord, const CTableCell* cell) cons
         return -1;
     if (!cell) {
         coord->Set(0, 0);
-        return 0;
+        return -1;  // no cell, no index in a row
     }
     const int index = cell->GetIndexInRow();
     coord->Set(GetRowIndex(cell->m_pRow), index);

@@ -113,6 +113,8 @@ TEST(TableEditorParts, RowsAreCountedAndFoundOverAllParts)
     KVCellCoord coord;
     EXPECT_EQ(e.GetCellCoord(&coord, t.Second()->GetRow(1)->GetCell(2)), 2);
     EXPECT_EQ(coord, KVCellCoord(5, 2));
+    EXPECT_EQ(e.GetCellCoord(&coord, nullptr), -1);
+    EXPECT_EQ(coord, KVCellCoord(0, 0));
 
     // Without a view context nothing is found.
     KVTableEditor lost;
