@@ -17,6 +17,8 @@
 #include "docmodel/KVPaperSize.h"
 #include "editing/ActiveDocument.h"
 #include "editing/KVCaret.h"
+#include "editing/PointerSelection.h"
+#include "objedit/KVTextHitTest.h"
 #include "editing/ProvisionalViewPainting.h"
 #include "imaging/KVImgObj.h"
 #include "layout/KVDrawContext.h"
@@ -447,16 +449,71 @@ BOOL CKivView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pRe
     return CView::OnWndMsg(message, wParam, lParam, pResult);
 }
 
-BOOL CKivView::RouteMouse(UINT message, WPARAM, LPARAM)
+BOOL CKivView::RouteMouse(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // provisional: the pointer event, the hit test and the pointer operations come with the
-    // pointer tracking and object editing of the view; until then a press only makes this view
-    // the last clicked one.
     if (message == WM_LBUTTONDOWN)
         g_lastClickedView = this;
     if (message == WM_LBUTTONUP)
         g_pointerOperation = 0;
-    return FALSE;
+    // provisional: the pointer's tracking loop, its cursors and the object editing by pointer
+    // (hit tests of frames, handles, drags) come with the pointer tracking and object editing;
+    // until then the pointer selects text: a press places the caret, a drag extends a block, a
+    // press with Shift extends the block and a double press selects a word.
+    KVCaret* caret = GetCaret();
+    if (!m_kivOp || !caret || m_mode != view_mode::kEdit || m_kivOp->m_tool != kTextTool)
+        return FALSE;
+    const POINT point{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+    KVPointerSelectionState& state = PointerSelection();
+    switch (message) {
+    case WM_LBUTTONDOWN: {
+        if (wParam & MK_SHIFT) {
+            m_kivOp->ExtendBlockToPoint(nullptr, point);
+            return TRUE;
+        }
+        KVPage* page = m_kivOp->PageFromPoint(point.x, point.y, TRUE);
+        if (!page)
+            return FALSE;
+        POINT pagePoint = point;
+        DevicePointToPage(*m_kivOp, page, pagePoint);
+        KVFrame* holder = FindTextFrameAtPoint(*m_kivOp, page, nullptr, pagePoint, FALSE);
+        if (!holder)
+            return FALSE;
+        if (caret->m_mode == caret_mode::kBlock && GetDocument())
+            GetDocument()->InvalidateView();
+        caret->ClearSelectionMode();
+        if (!caret->SetFromPoint(holder, point, TRUE))
+            return FALSE;
+        m_kivOp->ScrollToTextPos(caret->m_line, caret->m_offset, 0, 0);
+        m_kivOp->m_dragPoint = point;
+        state.tracking = 1;
+        state.dragged = 0;
+        state.column = 0;
+        state.ordered = 0;
+        return TRUE;
+    }
+    case WM_MOUSEMOVE:
+        if (!state.tracking || !(wParam & MK_LBUTTON))
+            return FALSE;
+        if (!state.dragged) {
+            state.dragged = 1;
+            caret->Hide();
+            m_kivOp->BeginPointerSelection(nullptr, point);
+        } else {
+            m_kivOp->ExtendBlockWhileDragging(nullptr, point);
+        }
+        return TRUE;
+    case WM_LBUTTONUP:
+        state.tracking = 0;
+        if (state.dragged)
+            m_kivOp->ExtendBlockWhileDragging(nullptr, point);
+        state.dragged = 0;
+        return TRUE;
+    case WM_LBUTTONDBLCLK:
+        m_kivOp->SelectUnitAtPointer(nullptr, point, FALSE);
+        return TRUE;
+    default:
+        return FALSE;
+    }
 }
 
 BOOL CKivView::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -104,6 +104,21 @@ public:
     // While set, the navigation keys and word moves extend the block instead of moving the caret.
     BYTE m_extendSelection = 0;
 
+    // Text selection by the pointer (editing/PointerSelection.cpp); points are device pixels.
+    void BeginPointerSelection(CDC* dc, POINT point);
+    void ExtendBlockWhileDragging(CDC* dc, POINT point);
+    void ExtendBlockToPoint(CDC* dc, POINT point);
+    void SelectUnitAtPointer(CDC* dc, POINT point, BOOL paragraph);
+    void SelectWordAtPointer(CDC* dc, POINT point);
+    void SelectParagraphAtPointer(CDC* dc, POINT point);
+    int IsPointInBlock(KVFrame* object, POINT point);
+    KVLine* BlockContainsPoint(POINT point, KVLine* anchorLine, int anchorOffset, KVLine* caretLine, int caretOffset);
+    int IsDropOutsideBlock(KVLine* firstLine, KVLine* lastLine, int firstOffset, int lastOffset, KVLine* target,
+                           int targetOffset, BOOL edgesAllowed);
+    int IsSameTextFlow(KVFrame* a, KVFrame* b);
+    // The page whose rectangle holds the device point (only the visible ones when asked).
+    KVPage* PageFromPoint(LONG x, LONG y, BOOL visibleOnly);
+
     // Bound objects, not owned.
     CKivDoc* m_document = nullptr;
     CKivView* m_view = nullptr;

@@ -135,3 +135,41 @@ TEST_F(TypingInTheView, KoreanAndLatinTextIsSavedAndReadBackByTheTextLibrary)
     EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(expected.data()), expected.size() * 2));
 }
 }  // namespace
+
+namespace {
+// The device point in the middle of the caret's height at an offset of the first line.
+POINT PointAt(KVCaret* caret, KVLine* line, int offset)
+{
+    caret->SetPos(line, offset, caret_mode::kCaret);
+    caret->ComputeScreenPos();
+    return POINT{caret->m_screenX + 1, caret->m_screenY + caret->m_caretHeight / 2};
+}
+
+TEST_F(TypingInTheView, ThePointerPlacesTheCaretDragsABlockAndADoublePressSelectsAWord)
+{
+    TypeLatin("hello world");
+    KVCaret* caret = P().Doc()->GetCaret();
+    KVLine* line = P().Doc()->GetFirstTextLine();
+    const POINT at1 = PointAt(caret, line, 1);
+    const POINT at7 = PointAt(caret, line, 7);
+    caret->SetPos(line, 11, caret_mode::kCaret);
+    View()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at1.x, at1.y));
+    EXPECT_EQ(caret->m_mode, caret_mode::kCaret);
+    EXPECT_EQ(caret->m_offset, 1);
+    View()->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at7.x, at7.y));
+    View()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at7.x, at7.y));
+    EXPECT_EQ(caret->m_mode, caret_mode::kBlock);
+    EXPECT_EQ(caret->m_anchorOffset, 1);
+    EXPECT_EQ(caret->m_offset, 7);
+    // Dragged back over its start the other way, the block is the same text in order.
+    View()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at7.x, at7.y));
+    View()->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at1.x, at1.y));
+    View()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at1.x, at1.y));
+    EXPECT_EQ(caret->m_anchorOffset, 1);
+    EXPECT_EQ(caret->m_offset, 7);
+    View()->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at7.x, at7.y));
+    EXPECT_EQ(caret->m_mode, caret_mode::kBlock);
+    EXPECT_EQ(caret->m_anchorOffset, 6);
+    EXPECT_EQ(caret->m_offset, 11) << "the word \"world\"";
+}
+}  // namespace
