@@ -390,7 +390,9 @@ void CKivView::OnCloseAll()
 
 BOOL CKivView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (message != WM_CHAR && message != WM_IME_COMPOSITION && message != WM_IME_CHAR && m_hiddenEdit.m_hWnd &&
+    // The wheel is not passed on: the edit hands it back to its parent, which would pass it on again.
+    if (message != WM_CHAR && message != WM_IME_COMPOSITION && message != WM_IME_CHAR && message != WM_MOUSEWHEEL &&
+        m_hiddenEdit.m_hWnd &&
         message != WM_CREATE && message != WM_DESTROY && message != WM_NCDESTROY && message != WM_PAINT)
         m_hiddenEdit.SendMessage(message, wParam, lParam);
     auto handled = [pResult] {

@@ -258,12 +258,15 @@ int KVCaret::DeleteChar(BOOL forward, BOOL undo)
                 return 0;
         }
         if (!PrepareDeleteForward()) {
-            if (m_mode == caret_mode::kBlock)
-                continue;  // the preparation selected something: that is deleted instead
-            if (!forward)
+            // A note, an object or a character group is selected first: the next key deletes it.
+            if (!forward && m_mode != caret_mode::kBlock)
                 MoveRightOverFields(FALSE);
+            if (m_mode == caret_mode::kBlock)
+                Update();
             return 0;
         }
+        if (m_mode == caret_mode::kBlock)
+            continue;  // the preparation left a block: that is deleted instead
         break;
     }
 

@@ -173,3 +173,28 @@ TEST_F(TypingInTheView, ThePointerPlacesTheCaretDragsABlockAndADoublePressSelect
     EXPECT_EQ(caret->m_offset, 11) << "the word \"world\"";
 }
 }  // namespace
+
+namespace {
+TEST_F(TypingInTheView, CtrlAndTheWheelStepTheZoomFromOneHundredPercent)
+{
+    struct Case {
+        SHORT delta;
+        SHORT zoom;
+    } cases[] = {{120, 120}, {-120, 70}};
+    for (const Case& c : cases) {
+        View()->SendMessage(WM_COMMAND, view_command::kZoomStepFirst + 4, 0);  // 100 %
+        ASSERT_EQ(View()->GetKivOp()->m_zoom, 100);
+        View()->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, static_cast<WORD>(c.delta)), 0);
+        EXPECT_EQ(View()->GetKivOp()->m_zoom, c.zoom) << c.delta;
+    }
+}
+
+TEST(ScrollSteps, HorizontalScrollsMoveInEightPixelSteps)
+{
+    struct Case {
+        LONG amount, moved;
+    } cases[] = {{5, 8}, {13, 8}, {8, 8}, {17, 16}, {-5, -8}, {-13, -16}, {-8, -8}, {0, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SnapScrollStep(c.amount), c.moved) << c.amount;
+}
+}  // namespace

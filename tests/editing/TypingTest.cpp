@@ -2,7 +2,11 @@
 // a fixed rule, without a window.
 #include <gtest/gtest.h>
 
+#include "app/CKivView.h"
+#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrameList.h"
+#include "platform/ui/Controls.h"
 #include "editing/KVCaret.h"
 #include "editing/KeyStrokes.h"
 #include "tests/layout/LayoutFixture.h"
@@ -78,5 +82,64 @@ TEST_F(Typing, BackspaceAndDeleteRemoveCharacters)
     caret->SetPos(l.First(), 0, caret_mode::kCaret);
     caret->DeleteChar(TRUE, TRUE);
     EXPECT_EQ(All(), u"bc|");
+}
+}  // namespace
+
+namespace {
+TEST_F(Typing, ASpaceAtTheStartOfASoftWrappedLineGoesUpAtTheEndOfTheLineAbove)
+{
+    // Words of nine letters and a space: four to a line of 4000 twips.
+    std::u16string text;
+    for (int i = 0; i < 6; ++i)
+        text += std::u16string(9, static_cast<char16_t>(u'a' + i)) + u' ';
+    Type(text);
+    ASSERT_GE(l.Texts().size(), 2u);
+    KVLine* second = GetNextLineInFlow(l.First());
+    ASSERT_EQ(second->GetNode(0)->Code(), u'e');
+    caret->SetPos(second, 0, caret_mode::kCaret, TRUE);
+    Type(u" ");
+    const std::u16string first = l.Texts()[0];
+    EXPECT_EQ(first.substr(first.size() - 2), u"  ") << "the space joined the line above";
+    EXPECT_EQ(l.Texts()[1][0], u'e');
+}
+
+TEST_F(Typing, EnterOnAnEmptyNumberedItemTakesTheNumberAway)
+{
+    KVLine* line = l.First();
+    line->EnsureNodes().InsertAt(0, KVCharNode{node_kind::kText, node_flag::kGenerated, 0, u'1'});
+    line->EnsureNodes().InsertAt(1, KVCharNode{node_kind::kText, node_flag::kGenerated, 0, u'.'});
+    line->m_bulletIndex = 1;
+    l.LayOut();
+    caret->SetPos(l.First(), 2, caret_mode::kCaret, TRUE);
+    g_keyInputRunning = 1;
+    caret->InsertTextRun(13, 1, TRUE);
+    g_keyInputRunning = 0;
+    EXPECT_EQ(All(), u"|") << "no new paragraph, no number";
+    EXPECT_EQ(l.First()->m_bulletIndex, 0);
+}
+
+TEST_F(Typing, DeleteBeforeAnAnchoredObjectSelectsItAndASecondDeleteRemovesItForUndo)
+{
+    KVFrame* object = l.doc.NewFrame(frame_kind::kRectangle);
+    object->m_rect = RECT{0, 0, 500, 500};
+    object->m_flags[1] = 1;  // placed as a character
+    object->SetPage(l.Page(1), 0);
+    l.doc.GetAnchoredFrameList()->AddTail(object);
+    Type(u"ab");
+    KVLine* line = l.First();
+    line->EnsureNodes().InsertAt(1, KVCharNode{node_kind::kAnchor, 0, 0, object->m_frameNumber});
+    line->m_flags[0] |= line_flag::kHasAnchors;
+    l.LayOut();
+    caret->SetPos(l.First(), 1, caret_mode::kCaret, TRUE);
+    const int beeps = GetMessageBeepCount();
+    EXPECT_FALSE(caret->DeleteChar(TRUE, TRUE));
+    EXPECT_EQ(GetMessageBeepCount(), beeps + 1);
+    ASSERT_EQ(caret->m_mode, caret_mode::kBlock) << "the object is selected";
+    EXPECT_TRUE(caret->DeleteChar(TRUE, TRUE));
+    EXPECT_EQ(All(), u"ab|");
+    ASSERT_NE(Undo().GetUndoStack().top, nullptr);
+    EXPECT_EQ(Undo().GetUndoStack().top->code, undo_code::kDeleteBlock);
+    ASSERT_TRUE(Undo().Undo(l.doc.m_kivOp.get()));
+    EXPECT_EQ(l.First()->GetNode(1)->kind, node_kind::kAnchor);
 }
 }  // namespace
