@@ -35,6 +35,8 @@ inline constexpr UINT kInsertChar = 4164;
 inline constexpr UINT kZoomStepFirst = 4700;
 inline constexpr UINT kZoomStepLast = 4708;
 inline constexpr UINT kFitBodyWidth = 4711;
+inline constexpr UINT kFitPageWidth = 4712;
+inline constexpr UINT kFitPageHeight = 4713;
 inline constexpr UINT kZoomIn = 5009;
 inline constexpr UINT kZoomOut = 5010;
 inline constexpr UINT kCloseAll = 4800;
@@ -122,6 +124,11 @@ public:
     void OnZoomIn();
     void OnZoomOut();
     void OnFitBodyWidth();
+    // Fitting the page's width or height to the window (app/CKivViewZoom.cpp).
+    void OnFitPageWidth();
+    void OnFitPageHeight();
+    LONG GetFitExtentWidthZoom();
+    LONG GetFitPageHeightZoom();
     int SetZoom(LONG zoomX, LONG zoomY, LONG scaleX, LONG scaleY);
     LONG GetFitBodyWidthZoom();
     void RecomputeZoom();
@@ -208,6 +215,9 @@ private:
 // A horizontal scroll amount in the view's 8-pixel steps: to the left rounded away from zero,
 // to the right at least one step and otherwise rounded down.
 LONG SnapScrollStep(LONG amount);
+// The zoom of a page-width (heightFit FALSE) or page-height fit from the width fit a and the
+// height fit b: when they differ by one, the fit that shows the whole page wins.
+LONG ChooseFitZoom(LONG a, LONG b, BOOL heightFit);
 
 // Process-wide state of the view's routing.
 extern BYTE g_pointerOperation;  // a pointer operation runs its modal loop

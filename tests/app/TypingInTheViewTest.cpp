@@ -198,3 +198,23 @@ TEST(ScrollSteps, HorizontalScrollsMoveInEightPixelSteps)
         EXPECT_EQ(SnapScrollStep(c.amount), c.moved) << c.amount;
 }
 }  // namespace
+
+namespace {
+TEST(FitZoom, AWidthAndAHeightFitOneApartBothGiveTheWholePage)
+{
+    struct Case {
+        LONG width, height;
+        BOOL heightFit;
+        LONG zoom;
+    } cases[] = {
+        {61, 60, TRUE, 60},   // page height: 61 and 60 give 60
+        {61, 60, FALSE, 60},  // page width then also gives 60
+        {60, 61, TRUE, 60},
+        {60, 61, FALSE, 60},
+        {80, 60, FALSE, 80},
+        {80, 60, TRUE, 60},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseFitZoom(c.width, c.height, c.heightFit), c.zoom) << c.width << " " << c.height;
+}
+}  // namespace
