@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "app/CKivApp.h"
 #include "app/CMainFrame.h"
@@ -949,17 +950,137 @@ void CKivView::RecomputeZoom()
     UpdateScrollBars(3);
 }
 
-void CKivView::UpdateScrollBars(int)
+void CKivView::UpdateScrollBars(int which)
 {
-    // provisional: the scroll bars themselves come with scrolling; the view keeps its origin
-    // inside the document and its visible pages up to date.
     if (!m_kivOp)
         return;
+    RECT client{};
+    if (m_hWnd)
+        GetClientRect(&client);
+    if (client.right <= client.left || client.bottom <= client.top) {
+        AdjustScrollOrigin(*m_kivOp);
+        m_kivOp->UpdateVisiblePages();
+        return;
+    }
+    KVCaret* caret = GetCaret();
+    if (caret)
+        caret->Hide();
     AdjustScrollOrigin(*m_kivOp);
     AlignBodyInFitMode();
+    LONG width = client.right - client.left;
+    LONG height = client.bottom - client.top;
+    DeviceToDocXYSize(*m_kivOp, width, height);
+    // The bars count in twips of the document: range its extent, page the window, position the
+    // scroll origin.
+    auto setBar = [this](int bar, LONG extent, LONG page, LONG pos) {
+        SCROLLINFO info;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        info.nMin = 0;
+        info.nMax = std::max<LONG>(extent, 0);
+        info.nPage = static_cast<UINT>(std::max<LONG>(page, 0));
+        info.nPos = std::max<LONG>(pos, 0);
+        SetScrollInfo(bar, &info, !g_documentBusy);
+    };
+    const bool fitBody = m_kivOp->m_options.Get(kFitModeOption) == 1;
+    if (which == 0 || which == 3)
+        setBar(SB_HORZ, m_kivOp->m_extentWidth, fitBody ? m_kivOp->m_extentWidth : width, fitBody ? 0 : m_kivOp->m_originX);
+    if (which == 1 || which == 3)
+        setBar(SB_VERT, m_kivOp->m_extentHeight, height, m_kivOp->m_originY);
     m_pageOffset[0] = m_pageOffset[1] = 0;
     m_kivOp->UpdateVisiblePages();
     m_kivOp->ReflowToPage(m_kivOp->m_lastVisiblePage, FALSE);
+    if (caret && g_activeView == this && caret->m_mode == caret_mode::kCaret)
+        caret->Update();
+}
+
+void CKivView::OnHScroll(UINT code, UINT, CScrollBar*)
+{
+    if (!m_kivOp)
+        return;
+    RECT client{};
+    GetClientRect(&client);
+    const int dpi = m_kivOp->m_dpiX > 0 ? m_kivOp->m_dpiX : 96;
+    LONG dx = 0;
+    switch (code) {
+    case SB_LINELEFT:
+        dx = -dpi / 2;
+        break;
+    case SB_LINERIGHT:
+        dx = dpi / 2;
+        break;
+    case SB_PAGELEFT:
+        dx = -((client.right - client.left) - dpi * 100 / 720);
+        break;
+    case SB_PAGERIGHT:
+        dx = (client.right - client.left) - dpi * 100 / 720;
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+        SCROLLINFO info;
+        info.fMask = SIF_TRACKPOS;
+        GetScrollInfo(SB_HORZ, &info);
+        const LONG move = DocToDeviceX(*m_kivOp, info.nTrackPos - m_kivOp->m_originX);
+        if (std::labs(move) < client.right - client.left) {
+            dx = move;
+        } else {
+            m_kivOp->m_originX = info.nTrackPos;
+            UpdateScrollBars(3);
+            Invalidate(FALSE);
+            return;
+        }
+        break;
+    }
+    default:
+        return;
+    }
+    if (dx)
+        OnScrollBy(dx, 0, TRUE);
+    UpdateScrollBars(0);
+}
+
+void CKivView::OnVScroll(UINT code, UINT, CScrollBar*)
+{
+    if (!m_kivOp)
+        return;
+    RECT client{};
+    GetClientRect(&client);
+    const int dpi = m_kivOp->m_dpiY > 0 ? m_kivOp->m_dpiY : 96;
+    LONG dy = 0;
+    switch (code) {
+    case SB_LINEUP:
+        dy = -dpi;
+        break;
+    case SB_LINEDOWN:
+        dy = dpi;
+        break;
+    case SB_PAGEUP:
+        dy = -((client.bottom - client.top) - dpi * 100 / 720);
+        break;
+    case SB_PAGEDOWN:
+        dy = (client.bottom - client.top) - dpi * 100 / 720;
+        break;
+    case SB_THUMBTRACK: {
+        SCROLLINFO info;
+        info.fMask = SIF_TRACKPOS;
+        GetScrollInfo(SB_VERT, &info);
+        const LONG move = DocToDeviceY(*m_kivOp, info.nTrackPos - m_kivOp->m_originY);
+        if (std::labs(move) < client.bottom - client.top) {
+            dy = move;
+        } else {
+            m_kivOp->m_originY = info.nTrackPos;
+            UpdateScrollBars(3);
+            m_kivOp->ReflowToPage(m_kivOp->m_lastVisiblePage, FALSE);
+            Invalidate(FALSE);
+            return;
+        }
+        break;
+    }
+    default:
+        return;
+    }
+    if (dy)
+        OnScrollBy(0, dy, TRUE);
+    UpdateScrollBars(1);
 }
 
 void CKivView::KeepAnchorAfterZoom()

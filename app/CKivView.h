@@ -154,6 +154,8 @@ public:
     // Scrolling (app/CKivViewScroll.cpp): by pixels with the 8-pixel horizontal steps, and the
     // wheel.
     void OnScrollBy(LONG dx, LONG dy, BOOL doScroll);
+    void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
     void DoMouseWheel(UINT keyFlags, SHORT delta);
     void ScrollToShowPoint(POINT point);
 

@@ -13,6 +13,7 @@
 #include "docmodel/KVCharNode.h"
 #include "editing/KVCaret.h"
 #include "mlv2txt/Mlv2txt.h"
+#include "objedit/KVCoordinateMapping.h"
 #include "tests/app/ProgramFixture.h"
 #include "undo/KVUndoTextRecords.h"
 
@@ -216,5 +217,25 @@ TEST(FitZoom, AWidthAndAHeightFitOneApartBothGiveTheWholePage)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChooseFitZoom(c.width, c.height, c.heightFit), c.zoom) << c.width << " " << c.height;
+}
+}  // namespace
+
+namespace {
+TEST_F(TypingInTheView, TheScrollBarsFollowTheOriginAndALineDownScrollsAnInch)
+{
+    for (int i = 0; i < 60; ++i)
+        Key(Qt::Key_Return, "\r");  // two pages or so
+    KVKivOp& op = *View()->GetKivOp();
+    op.m_originY = 0;
+    View()->UpdateScrollBars(3);
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    ASSERT_TRUE(View()->GetScrollInfo(SB_VERT, &info));
+    EXPECT_EQ(info.nMax, op.m_extentHeight);
+    EXPECT_EQ(info.nPos, 0);
+    View()->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(op.m_originY, DeviceToDocY(op, op.m_dpiY)) << "one inch of pixels";
+    ASSERT_TRUE(View()->GetScrollInfo(SB_VERT, &info));
+    EXPECT_EQ(info.nPos, op.m_originY);
 }
 }  // namespace
