@@ -16,9 +16,11 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVPageDef.h"
 #include "docmodel/KVPaperSize.h"
+#include "docmodel/KVSelectionSet.h"
 #include "editing/ActiveDocument.h"
 #include "editing/KVCaret.h"
 #include "editing/PointerSelection.h"
+#include "editing/TextFlow.h"
 #include "objedit/KVTextHitTest.h"
 #include "editing/ProvisionalViewPainting.h"
 #include "imaging/KVImgObj.h"
@@ -1085,15 +1087,69 @@ void CKivView::OnVScroll(UINT code, UINT, CScrollBar*)
 
 void CKivView::KeepAnchorAfterZoom()
 {
-    // provisional: keeping the selection or the caret in the middle comes with the zoom commands;
-    // the view keeps its origin inside the document at the new zoom.
-    if (!m_kivOp)
+    // After a zoom change the selection, the caret or the old centre of the window stays in the
+    // middle of the window.
+    CKivDoc* doc = GetDocument();
+    if (!m_kivOp || !doc)
         return;
-    AdjustScrollOrigin(*m_kivOp);
-    AlignBodyInFitMode();
+    KVCaret* caret = GetCaret();
+    KVPage* page = nullptr;
+    POINT point{0, 0};
+    KVSelectionSet* selection = m_kivOp->m_selection;
+    if (selection && !selection->IsEmpty() && caret && caret->m_mode == caret_mode::kObjects) {
+        RECT bounds{};
+        selection->GetBoundingRect(&bounds, 2);
+        KVFrame* first = selection->GetHeadObject();
+        page = first ? GetHolderPage(first) : nullptr;
+        if (bounds.right > bounds.left || bounds.bottom > bounds.top)
+            point = POINT{bounds.left, bounds.top};
+    } else if (caret && caret->m_mode != caret_mode::kNone && caret->m_line && caret->m_frame) {
+        KVFrame* frame = caret->m_frame;
+        page = GetHolderPage(frame);
+        LONG x = doc->GetCharX(caret->m_line, caret->m_offset);
+        LONG y = caret->m_line->m_position - caret->m_line->m_height;
+        if (frame->m_direction) {
+            const LONG width = frame->m_rect.right - frame->m_rect.left - frame->m_textMargins.left -
+                               frame->m_textMargins.right;
+            const LONG turned = width - y;
+            y = x;
+            x = turned;
+        }
+        FrameToPagePoint(*frame, x, y);
+        point = POINT{x, y};
+    } else {
+        RECT client{};
+        if (m_hWnd)
+            GetClientRect(&client);
+        POINT size{client.right - client.left + 1, client.bottom - client.top + 1};
+        DevicePointToDoc(*m_kivOp, size);
+        point = POINT{m_kivOp->m_originX + size.x / 2, m_kivOp->m_originY + size.y / 2};
+    }
+    if (page) {
+        const int number = GetPageIndex(page) + 1;
+        point.x += m_kivOp->GetPageOriginX(number);
+        point.y += m_kivOp->GetPageOriginY(number);
+    }
+    CenterViewOn(point.x, point.y);
     m_kivOp->UpdateVisiblePages();
+    UpdateScrollBars(3);
     if (m_hWnd)
         Invalidate(FALSE);
+}
+
+void CKivView::CenterViewOn(LONG x, LONG y)
+{
+    if (!m_kivOp)
+        return;
+    RECT client{};
+    if (m_hWnd)
+        GetClientRect(&client);
+    POINT size{client.right - client.left + 1, client.bottom - client.top + 1};
+    DevicePointToDoc(*m_kivOp, size);
+    m_kivOp->m_originX = m_kivOp->m_options.Get(kFitModeOption) == 1 ? 0 : x - size.x / 2;
+    m_kivOp->m_originY = y - size.y / 2;
+    AdjustScrollOrigin(*m_kivOp);
+    AlignBodyInFitMode();
 }
 
 void CKivView::AlignBodyInFitMode()

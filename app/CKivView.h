@@ -134,6 +134,8 @@ public:
     void RecomputeZoom();
     void UpdateScrollBars(int which);
     void KeepAnchorAfterZoom();
+    // Scrolls so that the document point (twips) is in the middle of the client area.
+    void CenterViewOn(LONG x, LONG y);
     void UpdateVisiblePages();
 
     // Input-method composition in place (app/CKivViewIme.cpp): the unfinished syllable stands in

@@ -239,3 +239,19 @@ TEST_F(TypingInTheView, TheScrollBarsFollowTheOriginAndALineDownScrollsAnInch)
     EXPECT_EQ(info.nPos, op.m_originY);
 }
 }  // namespace
+
+namespace {
+TEST_F(TypingInTheView, AZoomChangeKeepsTheCaretInTheMiddleOfTheWindow)
+{
+    for (int i = 0; i < 40; ++i)
+        Key(Qt::Key_Return, "\r");
+    TypeLatin("here");
+    View()->SendMessage(WM_COMMAND, view_command::kZoomStepFirst + 7, 0);  // 200 %
+    KVCaret* caret = P().Doc()->GetCaret();
+    caret->ComputeScreenPos();
+    RECT client{};
+    View()->GetClientRect(&client);
+    EXPECT_NEAR(caret->m_screenY, (client.bottom - client.top) / 2, (client.bottom - client.top) / 8);
+    EXPECT_NEAR(caret->m_screenX, (client.right - client.left) / 2, (client.right - client.left) / 4);
+}
+}  // namespace
