@@ -57,6 +57,8 @@ BEGIN_MESSAGE_MAP(CKivView, CView)
     ON_COMMAND(view_command::kFitBodyWidth, OnFitBodyWidth)
     ON_COMMAND(view_command::kFitPageWidth, OnFitPageWidth)
     ON_COMMAND(view_command::kFitPageHeight, OnFitPageHeight)
+    ON_COMMAND(view_command::kUserZoom, OnUserZoom)
+    ON_COMMAND_RANGE(view_command::kViewOptionFirst, view_command::kViewOptionLast, OnViewOption)
     ON_COMMAND(view_command::kZoomIn, OnZoomIn)
     ON_COMMAND(view_command::kZoomOut, OnZoomOut)
     ON_UPDATE_COMMAND_UI(view_command::kEditMode, OnUpdateEditMode)
@@ -870,6 +872,7 @@ void CKivView::OnZoomStep(UINT id)
     if (!m_kivOp || id < view_command::kZoomStepFirst || id > view_command::kZoomStepLast)
         return;
     StopAnimationTimer();
+    LeaveMultiPageView();
     m_kivOp->m_options.Set(kFitModeOption, 0);
     const LONG step = kZoomSteps[id - view_command::kZoomStepFirst];
     if (SetZoom(step, step, 100, 100))

@@ -37,6 +37,9 @@ inline constexpr UINT kZoomStepLast = 4708;
 inline constexpr UINT kFitBodyWidth = 4711;
 inline constexpr UINT kFitPageWidth = 4712;
 inline constexpr UINT kFitPageHeight = 4713;
+inline constexpr UINT kUserZoom = 4709;
+inline constexpr UINT kViewOptionFirst = 4716;
+inline constexpr UINT kViewOptionLast = 4725;
 inline constexpr UINT kZoomIn = 5009;
 inline constexpr UINT kZoomOut = 5010;
 inline constexpr UINT kCloseAll = 4800;
@@ -129,6 +132,12 @@ public:
     void OnFitPageHeight();
     LONG GetFitExtentWidthZoom();
     LONG GetFitPageHeightZoom();
+    // The user zoom (4709), several pages per row, the view options 4716-4725
+    // (app/CKivViewOptions.cpp).
+    void OnUserZoom();
+    void FitPagesPerRow(int perRow);
+    void LeaveMultiPageView();
+    void OnViewOption(UINT id);
     int SetZoom(LONG zoomX, LONG zoomY, LONG scaleX, LONG scaleY);
     LONG GetFitBodyWidthZoom();
     void RecomputeZoom();
@@ -222,6 +231,8 @@ LONG SnapScrollStep(LONG amount);
 // The zoom of a page-width (heightFit FALSE) or page-height fit from the width fit a and the
 // height fit b: when they differ by one, the fit that shows the whole page wins.
 LONG ChooseFitZoom(LONG a, LONG b, BOOL heightFit);
+// The zoom that fits perRow pages of the width (twips) with their gaps into the client width.
+LONG ComputeFitPagesPerRowZoom(LONG clientTwips, int perRow, LONG pageWidth);
 
 // Process-wide state of the view's routing.
 extern BYTE g_pointerOperation;  // a pointer operation runs its modal loop

@@ -58,6 +58,7 @@ void CKivView::OnFitPageWidth()
 {
     if (!m_kivOp)
         return;
+    LeaveMultiPageView();
     const LONG zoom = ChooseFitZoom(GetFitExtentWidthZoom(), GetFitPageHeightZoom(), FALSE);
     m_kivOp->m_options.Set(kFitModeOption, 2);
     if (SetZoom(zoom, zoom, 100, 100))
@@ -68,6 +69,7 @@ void CKivView::OnFitPageHeight()
 {
     if (!m_kivOp)
         return;
+    LeaveMultiPageView();
     const LONG zoom = ChooseFitZoom(GetFitExtentWidthZoom(), GetFitPageHeightZoom(), TRUE);
     m_kivOp->m_options.Set(kFitModeOption, 3);
     if (SetZoom(zoom, zoom, 100, 100))

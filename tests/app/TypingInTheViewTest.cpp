@@ -255,3 +255,26 @@ TEST_F(TypingInTheView, AZoomChangeKeepsTheCaretInTheMiddleOfTheWindow)
     EXPECT_NEAR(caret->m_screenX, (client.right - client.left) / 2, (client.right - client.left) / 4);
 }
 }  // namespace
+
+namespace {
+TEST(FitZoom, TwoPagesPerRowOfA4OnTwoThousandTwipsGiveEightPercent)
+{
+    EXPECT_EQ(ComputeFitPagesPerRowZoom(2000, 2, 11906), 8);  // 2000 / 24496 x 100 + 0.5, truncated
+    EXPECT_EQ(ComputeFitPagesPerRowZoom(10, 4, 11906), 2) << "never below 2";
+}
+
+TEST_F(TypingInTheView, ViewOptionCommandsSwitchTheirOptionAndZoomCommandsLeaveTheMultiPageView)
+{
+    KVKivOp& op = *View()->GetKivOp();
+    const int before = op.m_options.Get(4);
+    View()->SendMessage(WM_COMMAND, 4717, 0);  // paragraph ends
+    EXPECT_NE(op.m_options.Get(4), before);
+    View()->SendMessage(WM_COMMAND, 4717, 0);
+    EXPECT_EQ(op.m_options.Get(4), before);
+    op.m_options.Set(12, 1);
+    View()->FitPagesPerRow(2);
+    View()->SendMessage(WM_COMMAND, view_command::kZoomStepFirst + 4, 0);
+    EXPECT_EQ(op.m_options.Get(12), 0);
+    EXPECT_EQ(op.m_zoom, 100);
+}
+}  // namespace
