@@ -15,6 +15,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVTextAttArray.h"
+#include "editing/CaretSupport.h"
 #include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "editing/KeyStrokes.h"
@@ -29,6 +30,10 @@
 #include "undo/KVUndoManager.h"
 
 namespace {
+using caret_support::DocOf;
+using caret_support::IsPlaced;
+using caret_support::IsReadOnly;
+
 constexpr UINT kHanjaKey = 25;
 constexpr UINT kPageUp = 33;
 constexpr UINT kPageDown = 34;
@@ -46,16 +51,7 @@ constexpr UINT kCtrlLeft = 32805;
 constexpr UINT kCtrlRight = 32807;
 constexpr UINT kHanjaCommand = 4145;
 
-CKivDoc* DocOf(const KVCaret& caret)
-{
-    if (caret.m_context && caret.m_context->m_document)
-        return caret.m_context->m_document;
-    return caret.m_line ? GetLineDocument(caret.m_line) : nullptr;
-}
-
 bool IsVertical(const KVCaret& caret) { return caret.m_frame && caret.m_frame->m_direction != 0; }
-
-bool IsPlaced(const KVLine* line) { return line && line->m_position != KVLine::kUnplaced; }
 
 bool IsGenerated(const KVCharNode* n) { return n && n->kind == node_kind::kText && (n->flags & node_flag::kGenerated); }
 

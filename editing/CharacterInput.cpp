@@ -17,6 +17,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
+#include "editing/CaretSupport.h"
 #include "editing/KVCaret.h"
 #include "editing/KeyStrokes.h"
 #include "editing/LineNodes.h"
@@ -28,21 +29,15 @@
 #include "platform/ui/MessageBox.h"
 
 namespace {
+using caret_support::DocOf;
+using caret_support::IsPlaced;
+using caret_support::IsReadOnly;
+
 constexpr UINT kMsgCannotTypeHere = 21804;
 constexpr UINT kMsgBetweenTableParts = 21805;
 constexpr UINT kMsgRestrictedField = 21806;
 constexpr UINT kHangingIndentCommand = 7100;
-constexpr DWORD kReadOnly = 0x800;
 constexpr DWORD kBreaksAtWords = 0x800000;
-
-CKivDoc* DocOf(const KVCaret& caret)
-{
-    if (caret.m_context && caret.m_context->m_document)
-        return caret.m_context->m_document;
-    return caret.m_line ? GetLineDocument(caret.m_line) : nullptr;
-}
-
-bool IsReadOnly(const CKivDoc* doc) { return doc && (doc->m_flags & kReadOnly) && !g_documentBusy && !g_internalEdit; }
 
 bool OverwriteOn()
 {
@@ -56,8 +51,6 @@ void ShowRefusal(UINT id)
     text.LoadString(id);
     MessageBoxText(text, MB_OK);
 }
-
-bool IsPlaced(const KVLine* line) { return line && line->m_position != KVLine::kUnplaced; }
 
 // A line that continues a paragraph: a line before it in its list that does not end one.
 KVLine* ContinuedFrom(KVLine* line)

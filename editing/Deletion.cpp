@@ -13,6 +13,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
+#include "editing/CaretSupport.h"
 #include "editing/KVCaret.h"
 #include "editing/ProvisionalNumbering.h"
 #include "editing/TextFlow.h"
@@ -26,21 +27,13 @@
 #include "undo/KVUndoTextRecords.h"
 
 namespace {
-constexpr DWORD kReadOnly = 0x800;
+using caret_support::DocOf;
+using caret_support::IsPlaced;
+using caret_support::IsReadOnly;
+
 constexpr DWORD kBreaksAtWords = 0x800000;
 constexpr UINT kEndnoteMessage = 20211;
 constexpr UINT kFootnoteMessage = 20241;
-
-CKivDoc* DocOf(const KVCaret& caret)
-{
-    if (caret.m_context && caret.m_context->m_document)
-        return caret.m_context->m_document;
-    return caret.m_line ? GetLineDocument(caret.m_line) : nullptr;
-}
-
-bool IsReadOnly(const CKivDoc* doc) { return doc && (doc->m_flags & kReadOnly) && !g_documentBusy && !g_internalEdit; }
-
-bool IsPlaced(const KVLine* line) { return line && line->m_position != KVLine::kUnplaced; }
 
 bool IsGenerated(const KVCharNode* n) { return n && n->kind == node_kind::kText && (n->flags & node_flag::kGenerated); }
 
