@@ -87,6 +87,30 @@ void ScrollTo(KVCaret& caret, int placement)
     if (caret.m_context && caret.m_line)
         caret.m_context->ScrollToTextPos(caret.m_line, caret.m_offset, placement, 0);
 }
+
+// A shown character move first collapses a block to its end in the direction of the move, or
+// enters a split table part; true when that was the whole move.
+bool StartShownCharMove(KVCaret& caret, bool forward)
+{
+    if (caret.m_mode == caret_mode::kBlock) {
+        caret.EndBlockForMove(forward ? FALSE : TRUE);
+        caret.SetPos(caret.m_line, caret.m_offset, KVCaret::kKeepMode, TRUE, TRUE);
+        ScrollTo(caret, scroll_place::kAnywhere);
+        caret.Update();
+        return true;
+    }
+    caret.Hide();
+    return StepIntoTablePart(caret, forward);
+}
+
+// An unshown move (inside block extension) changes only the place.
+void SetPlaceQuietly(KVCaret& caret, KVLine* line, int offset)
+{
+    caret.m_line = line;
+    caret.m_offset = static_cast<WORD>(offset);
+    if (line->m_pOwner)
+        caret.SetFrame(line->m_pOwner->m_pOwnerFrame);
+}
 }  // namespace
 
 void KVCaret::FinishMove(KVLine* line, int offset, int placement)
@@ -202,16 +226,8 @@ int KVCaret::MoveCharLeft(BOOL show, BOOL skipFields)
     CKivDoc* doc = DocOf(*this);
     if (!m_line || (m_mode != caret_mode::kCaret && m_mode != caret_mode::kBlock))
         return 0;
-    if (show) {
-        if (m_mode == caret_mode::kBlock) {
-            EndBlockForMove(TRUE);
-            FinishMove(m_line, m_offset, scroll_place::kAnywhere);
-            return 1;
-        }
-        Hide();
-        if (StepIntoTablePart(*this, false))
-            return 1;
-    }
+    if (show && StartShownCharMove(*this, false))
+        return 1;
     KVLine* line = m_line;
     int offset = m_offset;
     if (offset > 0) {
@@ -241,10 +257,7 @@ int KVCaret::MoveCharLeft(BOOL show, BOOL skipFields)
         offset = EndsWithFeedOrBreak(prev) ? prev->GetNodeCount() - 1 : prev->GetNodeCount();
     }
     if (!show) {
-        m_line = line;
-        m_offset = static_cast<WORD>(offset);
-        if (line->m_pOwner)
-            SetFrame(line->m_pOwner->m_pOwnerFrame);
+        SetPlaceQuietly(*this, line, offset);
         return 1;
     }
     SetPos(line, offset, kKeepMode, TRUE, TRUE);
@@ -260,16 +273,8 @@ int KVCaret::MoveCharRight(BOOL show, BOOL skipFields)
     CKivDoc* doc = DocOf(*this);
     if (!m_line || (m_mode != caret_mode::kCaret && m_mode != caret_mode::kBlock))
         return 0;
-    if (show) {
-        if (m_mode == caret_mode::kBlock) {
-            EndBlockForMove(FALSE);
-            FinishMove(m_line, m_offset, scroll_place::kAnywhere);
-            return 1;
-        }
-        Hide();
-        if (StepIntoTablePart(*this, true))
-            return 1;
-    }
+    if (show && StartShownCharMove(*this, true))
+        return 1;
     if (skipFields && IsAtFieldMarker(FALSE))
         MoveRightOverFields(TRUE);
     KVLine* line = m_line;
@@ -303,10 +308,7 @@ int KVCaret::MoveCharRight(BOOL show, BOOL skipFields)
         }
     }
     if (!show) {
-        m_line = line;
-        m_offset = static_cast<WORD>(offset);
-        if (line->m_pOwner)
-            SetFrame(line->m_pOwner->m_pOwnerFrame);
+        SetPlaceQuietly(*this, line, offset);
         return 1;
     }
     FinishMove(line, offset, scroll_place::kAnywhere);
@@ -416,10 +418,7 @@ int KVCaret::MoveLineUp(BOOL show)
             ScrollViewBy(m_context->m_view, 0, -DocToDeviceY(*m_context, m_context->m_originY), TRUE);
     }
     if (!show) {
-        m_line = line;
-        m_offset = static_cast<WORD>(offset);
-        if (line->m_pOwner)
-            SetFrame(line->m_pOwner->m_pOwnerFrame);
+        SetPlaceQuietly(*this, line, offset);
         return 1;
     }
     FinishMove(line, offset, scroll_place::kLineUp);
@@ -451,10 +450,7 @@ int KVCaret::MoveLineDown(BOOL show)
         offset = show ? std::max(m_line->GetNodeCount() - 1, 0) : UsableEnd(m_line);
     }
     if (!show) {
-        m_line = line;
-        m_offset = static_cast<WORD>(offset);
-        if (line->m_pOwner)
-            SetFrame(line->m_pOwner->m_pOwnerFrame);
+        SetPlaceQuietly(*this, line, offset);
         return 1;
     }
     FinishMove(line, offset, scroll_place::kLineDown);

@@ -143,3 +143,47 @@ TEST_F(Typing, DeleteBeforeAnAnchoredObjectSelectsItAndASecondDeleteRemovesItFor
     EXPECT_EQ(l.First()->GetNode(1)->kind, node_kind::kAnchor);
 }
 }  // namespace
+
+namespace {
+TEST_F(Typing, KeysMoveTheCaretAndExtendTheBlockInDocumentOrder)
+{
+    // Two lines of one paragraph, then a second paragraph.
+    Type(u"aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeee\rfg");
+    KVLine* first = l.First();
+    KVLine* second = GetNextLineInFlow(first);
+    KVLine* third = GetNextLineInFlow(second);
+    ASSERT_NE(third, nullptr);
+    struct Step {
+        UINT key;
+        KVLine* line;
+        int offset;
+    };
+    caret->SetPos(first, 3, caret_mode::kCaret, TRUE);
+    CaretGoalColumn() = -1;
+    const Step steps[] = {
+        {39, first, 4},                          // Right
+        {37, first, 3},                          // Left
+        {40, second, 3},                         // Down keeps the column
+        {40, third, 2},                          // ... down to a shorter line: its end
+        {38, second, 3},                         // Up takes the goal column back
+        {36, second, 0},                         // Home
+        {35, second, second->GetNodeCount() - 1},  // End: before the paragraph mark
+        {39, third, 0},                          // Right over the paragraph end
+    };
+    for (const Step& s : steps) {
+        caret->OnKeyDown(s.key, 1);
+        EXPECT_EQ(caret->m_line, s.line) << s.key;
+        EXPECT_EQ(caret->m_offset, s.offset) << s.key;
+    }
+    // Extending backwards past the start keeps anchor before caret.
+    caret->SetPos(second, 2, caret_mode::kCaret, TRUE);
+    l.doc.m_kivOp->m_extendSelection = 1;
+    caret->OnKeyDown(39, 1);
+    caret->OnKeyDown(38, 1);
+    l.doc.m_kivOp->m_extendSelection = 0;
+    ASSERT_EQ(caret->m_mode, caret_mode::kBlock);
+    EXPECT_EQ(caret->m_anchorLine, first);
+    EXPECT_EQ(caret->m_line, second);
+    EXPECT_EQ(caret->m_offset, 2) << "the anchor moved to the block's first end, the caret stays at its last";
+}
+}  // namespace
