@@ -111,6 +111,22 @@ void SetPlaceQuietly(KVCaret& caret, KVLine* line, int offset)
     if (line->m_pOwner)
         caret.SetFrame(line->m_pOwner->m_pOwnerFrame);
 }
+
+// A line move keeps the goal column (taken anew for each unshown move); a shown one first ends a
+// block and may enter a split table part, which is then the whole move.
+bool StartLineMove(KVCaret& caret, BOOL show, bool down)
+{
+    CKivDoc* doc = DocOf(caret);
+    if (!show) {
+        CaretGoalColumn() = doc->GetCharX(caret.m_line, caret.m_offset);
+        return false;
+    }
+    caret.EndBlockForMove(down ? FALSE : TRUE);
+    caret.Hide();
+    if (CaretGoalColumn() < 0)
+        CaretGoalColumn() = doc->GetCharX(caret.m_line, caret.m_offset);
+    return StepIntoTablePart(caret, down);
+}
 }  // namespace
 
 void KVCaret::FinishMove(KVLine* line, int offset, int placement)
@@ -392,19 +408,10 @@ BOOL KVCaret::GetColumnBlockSpan(KVLine* line, int* first, int* last)
 
 int KVCaret::MoveLineUp(BOOL show)
 {
-    CKivDoc* doc = DocOf(*this);
-    if (!m_line || !doc)
+    if (!m_line || !DocOf(*this))
         return 0;
-    if (show) {
-        EndBlockForMove(TRUE);
-        Hide();
-        if (CaretGoalColumn() < 0)
-            CaretGoalColumn() = doc->GetCharX(m_line, m_offset);
-        if (StepIntoTablePart(*this, false))
-            return 1;
-    } else {
-        CaretGoalColumn() = doc->GetCharX(m_line, m_offset);
-    }
+    if (StartLineMove(*this, show, false))
+        return 1;
     KVLine* target = GetPrevLineInFlow(m_line);
     int offset = 0;
     KVLine* line = m_line;
@@ -427,19 +434,10 @@ int KVCaret::MoveLineUp(BOOL show)
 
 int KVCaret::MoveLineDown(BOOL show)
 {
-    CKivDoc* doc = DocOf(*this);
-    if (!m_line || !doc)
+    if (!m_line || !DocOf(*this))
         return 0;
-    if (show) {
-        EndBlockForMove(FALSE);
-        Hide();
-        if (CaretGoalColumn() < 0)
-            CaretGoalColumn() = doc->GetCharX(m_line, m_offset);
-        if (StepIntoTablePart(*this, true))
-            return 1;
-    } else {
-        CaretGoalColumn() = doc->GetCharX(m_line, m_offset);
-    }
+    if (StartLineMove(*this, show, true))
+        return 1;
     KVLine* target = GetNextLineInFlow(m_line);
     KVLine* line = m_line;
     int offset;
