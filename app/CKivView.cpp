@@ -46,26 +46,6 @@ BYTE g_keyInputRunning = 0;
 CKivView* g_activeView = nullptr;
 CKivView* g_lastClickedView = nullptr;
 
-BEGIN_MESSAGE_MAP(CKivView, CView)
-    ON_COMMAND(view_command::kEditMode, OnEditMode)
-    ON_COMMAND(view_command::kSelectMode, OnSelectMode)
-    ON_COMMAND(view_command::kViewMode, OnViewMode)
-    ON_COMMAND(view_command::kEscape, OnEscape)
-    ON_COMMAND(view_command::kToolBase, OnToolBase)
-    ON_COMMAND(view_command::kCloseAll, OnCloseAll)
-    ON_COMMAND_RANGE(view_command::kZoomStepFirst, view_command::kZoomStepLast, OnZoomStep)
-    ON_COMMAND(view_command::kFitBodyWidth, OnFitBodyWidth)
-    ON_COMMAND(view_command::kFitPageWidth, OnFitPageWidth)
-    ON_COMMAND(view_command::kFitPageHeight, OnFitPageHeight)
-    ON_COMMAND(view_command::kUserZoom, OnUserZoom)
-    ON_COMMAND_RANGE(view_command::kViewOptionFirst, view_command::kViewOptionLast, OnViewOption)
-    ON_COMMAND(view_command::kZoomIn, OnZoomIn)
-    ON_COMMAND(view_command::kZoomOut, OnZoomOut)
-    ON_UPDATE_COMMAND_UI(view_command::kEditMode, OnUpdateEditMode)
-    ON_UPDATE_COMMAND_UI(view_command::kSelectMode, OnUpdateSelectMode)
-    ON_UPDATE_COMMAND_UI(view_command::kViewMode, OnUpdateViewMode)
-    ON_UPDATE_COMMAND_UI(view_command::kTextView, OnUpdateTextView)
-END_MESSAGE_MAP()
 
 namespace {
 constexpr const LONG (&kZoomSteps)[9] = kViewZoomSteps;

@@ -176,6 +176,27 @@ public:
     int StepAnimatedPictures();
     void InvalidateAnimatedFrames();
 
+    // ---- The command families; each family's section of app/CKivViewCommandMap.cpp names the
+    // file of its handlers. ----
+
+    // File and document commands.
+
+    // Edit, clipboard, find, case, bracket and Hanja commands.
+
+    // Character format commands.
+
+    // Paragraph, bullet, outline and writing-direction commands.
+
+    // Table commands.
+
+    // Frame, picture and drawing-object commands.
+
+    // Page, note, header and footer, master-page and paper-form commands.
+
+    // The tool dispatcher of 5000-5499.
+
+    // ---- end of the command families ----
+
     LONG m_mode = view_mode::kEdit;
     LONG m_previousMode = view_mode::kEdit;
     LONG m_zoom[2] = {100, 100};

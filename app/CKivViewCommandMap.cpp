@@ -1,0 +1,47 @@
+// The view's command map: every menu item, accelerator and soft key that concerns the document.
+// The first entry whose range holds an id wins, so the order is part of the behaviour: the
+// alignment range and the zoom steps stand before the tool dispatcher of 5000-5499, which then
+// serves only the ids they leave. Each family keeps its entries in its own section and its
+// handlers in its own file.
+#include "app/CKivView.h"
+
+BEGIN_MESSAGE_MAP(CKivView, CView)
+    // Modes, Escape and the view core.
+    ON_COMMAND(view_command::kEditMode, OnEditMode)
+    ON_COMMAND(view_command::kSelectMode, OnSelectMode)
+    ON_COMMAND(view_command::kViewMode, OnViewMode)
+    ON_COMMAND(view_command::kEscape, OnEscape)
+    ON_COMMAND(view_command::kToolBase, OnToolBase)
+    ON_COMMAND(view_command::kCloseAll, OnCloseAll)
+    ON_COMMAND_RANGE(view_command::kZoomStepFirst, view_command::kZoomStepLast, OnZoomStep)
+    ON_COMMAND(view_command::kFitBodyWidth, OnFitBodyWidth)
+    ON_COMMAND(view_command::kFitPageWidth, OnFitPageWidth)
+    ON_COMMAND(view_command::kFitPageHeight, OnFitPageHeight)
+    ON_COMMAND(view_command::kUserZoom, OnUserZoom)
+    ON_COMMAND_RANGE(view_command::kViewOptionFirst, view_command::kViewOptionLast, OnViewOption)
+    ON_COMMAND(view_command::kZoomIn, OnZoomIn)
+    ON_COMMAND(view_command::kZoomOut, OnZoomOut)
+    ON_UPDATE_COMMAND_UI(view_command::kEditMode, OnUpdateEditMode)
+    ON_UPDATE_COMMAND_UI(view_command::kSelectMode, OnUpdateSelectMode)
+    ON_UPDATE_COMMAND_UI(view_command::kViewMode, OnUpdateViewMode)
+    ON_UPDATE_COMMAND_UI(view_command::kTextView, OnUpdateTextView)
+
+    // File and document commands (app/CKivViewFileCommands.cpp).
+
+    // Edit, clipboard, find, case, bracket and Hanja commands (app/CKivViewEditCommands.cpp).
+
+    // Character format commands (app/CKivViewCharCommands.cpp).
+
+    // Paragraph, bullet, outline and writing-direction commands (app/CKivViewParaCommands.cpp).
+
+    // Table commands (app/CKivViewTableCommands.cpp).
+
+    // Frame, picture and drawing-object commands (app/CKivViewObjectCommands.cpp).
+
+    // Page, note, header and footer, master-page and paper-form commands
+    // (app/CKivViewPageCommands.cpp).
+
+    // The tool dispatcher of 5000-5499 (app/CKivViewToolRange.cpp): after every family entry.
+
+    // Entries whose handler does nothing: the item is enabled and choosing it has no effect.
+END_MESSAGE_MAP()
