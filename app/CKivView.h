@@ -43,6 +43,24 @@ inline constexpr UINT kViewOptionLast = 4725;
 inline constexpr UINT kZoomIn = 5009;
 inline constexpr UINT kZoomOut = 5010;
 inline constexpr UINT kCloseAll = 4800;
+// Character format.
+inline constexpr UINT kColor = 4100;
+inline constexpr UINT kCharShapeFirst = 4201;  // plain, bold, italic, underline, strikeout, reverse, outline
+inline constexpr UINT kCharShapeLast = 4207;
+inline constexpr UINT kShadeOff = 4208;        // then the eight shade levels 4209-4216
+inline constexpr UINT kShadeLast = 4216;
+inline constexpr UINT kWidthRatioFirst = 4217;  // 4217-4227 presets, 4228-4229 the user ratios
+inline constexpr UINT kWidthRatioDialog = 4230;
+inline constexpr UINT kScriptFirst = 4231;      // normal, superscript, subscript
+inline constexpr UINT kScriptLast = 4233;
+inline constexpr UINT kLetterSpacingFirst = 4300;
+inline constexpr UINT kLetterSpacingDialog = 4309;
+inline constexpr UINT kBaselineDown = 8003;
+inline constexpr UINT kBaselineUp = 8004;
+inline constexpr UINT kLetterSpacingUp = 9950;
+inline constexpr UINT kLetterSpacingDown = 9951;
+inline constexpr UINT kWidthRatioUp = 9954;
+inline constexpr UINT kWidthRatioDown = 9955;
 }  // namespace view_command
 
 // The zoom steps of commands 4700-4708, in percent.
@@ -184,6 +202,26 @@ public:
     // Edit, clipboard, find, case, bracket and Hanja commands.
 
     // Character format commands.
+    void OnColor();
+    void OnCharShape(UINT id);
+    void OnUpdateCharShape(CCmdUI* ui);
+    void OnCharShade(UINT id);
+    void OnUpdateCharShade(CCmdUI* ui);
+    void OnWidthRatio(UINT id);
+    void OnUpdateWidthRatio(CCmdUI* ui);
+    void OnSuperSubscript(UINT id);
+    void OnUpdateSuperSubscript(CCmdUI* ui);
+    void OnLetterSpacing(UINT id);
+    void OnUpdateLetterSpacing(CCmdUI* ui);
+    void OnLetterSpacingUp();
+    void OnLetterSpacingDown();
+    void OnWidthRatioUp();
+    void OnWidthRatioDown();
+    void OnBaselineDown();
+    void OnBaselineUp();
+    void OnUpdateBaseline(CCmdUI* ui);
+    void StepLetterSpacing(bool up);
+    void StepWidthRatio(bool up);
 
     // Paragraph, bullet, outline and writing-direction commands.
 

@@ -31,6 +31,25 @@ BEGIN_MESSAGE_MAP(CKivView, CView)
     // Edit, clipboard, find, case, bracket and Hanja commands (app/CKivViewEditCommands.cpp).
 
     // Character format commands (app/CKivViewCharCommands.cpp).
+    ON_COMMAND(view_command::kColor, OnColor)
+    ON_COMMAND_RANGE(view_command::kCharShapeFirst, view_command::kCharShapeLast, OnCharShape)
+    ON_UPDATE_COMMAND_UI_RANGE(view_command::kCharShapeFirst, view_command::kCharShapeLast, OnUpdateCharShape)
+    ON_COMMAND_RANGE(view_command::kShadeOff, view_command::kShadeLast, OnCharShade)
+    ON_UPDATE_COMMAND_UI_RANGE(view_command::kShadeOff, view_command::kShadeLast, OnUpdateCharShade)
+    ON_COMMAND_RANGE(view_command::kWidthRatioFirst, view_command::kWidthRatioDialog, OnWidthRatio)
+    ON_UPDATE_COMMAND_UI_RANGE(view_command::kWidthRatioFirst, view_command::kWidthRatioDialog, OnUpdateWidthRatio)
+    ON_COMMAND_RANGE(view_command::kScriptFirst, view_command::kScriptLast, OnSuperSubscript)
+    ON_UPDATE_COMMAND_UI_RANGE(view_command::kScriptFirst, view_command::kScriptLast, OnUpdateSuperSubscript)
+    ON_COMMAND_RANGE(view_command::kLetterSpacingFirst, view_command::kLetterSpacingDialog, OnLetterSpacing)
+    ON_UPDATE_COMMAND_UI_RANGE(view_command::kLetterSpacingFirst, view_command::kLetterSpacingDialog, OnUpdateLetterSpacing)
+    ON_COMMAND(view_command::kBaselineDown, OnBaselineDown)
+    ON_COMMAND(view_command::kBaselineUp, OnBaselineUp)
+    ON_UPDATE_COMMAND_UI(view_command::kBaselineDown, OnUpdateBaseline)
+    ON_UPDATE_COMMAND_UI(view_command::kBaselineUp, OnUpdateBaseline)
+    ON_COMMAND(view_command::kLetterSpacingUp, OnLetterSpacingUp)
+    ON_COMMAND(view_command::kLetterSpacingDown, OnLetterSpacingDown)
+    ON_COMMAND(view_command::kWidthRatioUp, OnWidthRatioUp)
+    ON_COMMAND(view_command::kWidthRatioDown, OnWidthRatioDown)
 
     // Paragraph, bullet, outline and writing-direction commands (app/CKivViewParaCommands.cpp).
 

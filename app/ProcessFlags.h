@@ -11,3 +11,6 @@ inline BYTE g_documentBusy = 0;
 inline BYTE g_undoSuspended = 0;
 // Set while the program itself fills a document: read-only refusals are waived.
 inline BYTE g_internalEdit = 0;
+// Set while input is held back (a busy marker besides the document's own): the tool items are
+// left untouched, the glyph-style items disabled and the alignment commands refused.
+inline BYTE g_inputSuspended = 0;

@@ -333,6 +333,16 @@ public:
     // the holder around them follows its new size (editing/RelayoutAfterEdit.cpp). editKind is an
     // edit_kind value (editing/KVCaret.h), redrawFlags redraw_flag bits.
     void RelayoutAfterEdit(KVLine* line, KVLine* endLine, int editKind, BYTE redrawFlags, KVKivOp* context);
+    // Character changes of whole objects and ranges, and the merging queries
+    // (editing/CharAttrApply.cpp, CharAttrQueries.cpp).
+    void ApplyCharAttrToObject(KVFrame* frame, const struct KVCharAttrChange& change, DWORD mask);
+    void ApplyCharAttrToObjectText(KVFrame* frame, const struct KVCharAttrChange& change, DWORD mask);
+    // Without undo, relayout or redraw: the caller lays the text out again itself.
+    int ApplyCharAttrToRange(KVLine* startLine, int startOffset, KVLine* endLine, int endOffset,
+                             const struct KVCharAttrChange& change, DWORD mask);
+    // 1, or -1 once the mask has emptied.
+    int MergeBlockCharAttr(KVCaret* caret, KVTextAtt& out, DWORD& mask);
+    int MergeObjectCharAttr(KVFrame* frame, KVTextAtt& out, DWORD& mask, bool& haveFirst);
     // The line at which a redraw from first ends: last when it lies in the holder, else in body
     // text, cells and note areas the last placed line of the flow on the visible pages, in other
     // holders their last placed line.

@@ -5,7 +5,11 @@
 #include <cstdlib>
 
 #include "app/ViewEnvironment.h"
+#include "docmodel/CKivDoc.h"
 #include "docmodel/KVPage.h"
+#include "docmodel/KVParaAttArray.h"
+#include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVRecordScope.h"
 #include "platform/base/CArchive.h"
@@ -191,3 +195,26 @@ void KVKivOp::ComputePagePositions(const KVPageArray* pages, int fromPage, int a
 }
 
 bool KVKivOp::UpdateDocExtent(const KVPageArray* pages) { return UpdateExtentFor(PaperSizes(pages)); }
+
+KVTextAttArray* KVKivOp::TextAtts() const
+{
+    if (m_textAtts)
+        return m_textAtts;
+    return m_document ? m_document->m_textAtts.get() : nullptr;
+}
+
+KVParaAttArray* KVKivOp::ParaAtts() const
+{
+    if (m_paraAtts)
+        return m_paraAtts;
+    return m_document ? m_document->m_paraAtts.get() : nullptr;
+}
+
+KVSelectionSet* KVKivOp::Selection() const
+{
+    if (!m_selection) {
+        m_ownSelection = std::make_unique<KVSelectionSet>();
+        const_cast<KVKivOp*>(this)->m_selection = m_ownSelection.get();
+    }
+    return m_selection;
+}

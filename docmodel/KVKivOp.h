@@ -3,7 +3,10 @@
 // resolution, zoom, visible pages, scroll origin and document extent, the origin of every page,
 // the current tool and pointer mode and the view options. The document keeps one stored context;
 // every view works on its own copy.
+#include <memory>
 #include <vector>
+
+#include "platform/base/CString.h"
 
 #include "docmodel/KVVectorArray.h"
 #include "docmodel/KVViewOptions.h"
@@ -193,6 +196,7 @@ public:
     LONG m_pendingCaret = 0;
     BYTE* m_ownedBuffer = nullptr;  // malloc'ed, owned
     KVContents* m_contents = nullptr;
+    mutable std::unique_ptr<KVSelectionSet> m_ownSelection;
 
     // The selection display (editing/SelectionDisplay.cpp). ClearSelection takes every
     // selection away (objects, cells, text block or caret), invalidates the view and returns this
@@ -207,6 +211,74 @@ public:
     void ApplyFrameSelectRule();
     // Set when the select command made the selection; copy and cut then leave it.
     BYTE m_selectOnce = 0;
+
+    // The attribute tables and the selection set the format commands use: the context's own
+    // when bound, else the document's tables and a selection set the context keeps itself
+    // (docmodel/KVKivOp.cpp).
+    KVTextAttArray* TextAtts() const;
+    KVParaAttArray* ParaAtts() const;
+    KVSelectionSet* Selection() const;
+
+    // Character attributes (editing/CharAttrQueries.cpp, CharAttrApply.cpp, CharAttrCommands.cpp).
+    // A change goes to the selected cells, else the selected objects, else the caret's block,
+    // else the caret's own attribute, else the table's default entry.
+    void GetSelectionCharAttr(struct KVCharAttrChange& out, bool merge);
+    int ApplyCharAttr(const struct KVCharAttrChange& change);
+    void ApplyCharAttrToBlock(const struct KVCharAttrChange& change, DWORD mask);
+    void ApplyCharAttrToObjects(const struct KVCharAttrChange& change, DWORD mask, BOOL relayoutAnchors);
+    void RelayoutAnchoredFrames(const std::vector<KVFrame*>& frames);
+    WORD GetCurrentCharAttr();
+    // 0 normal, 1 superscript, 2 subscript, -1 for the unused value 3.
+    int GetSuperSubscriptState();
+    // The shade level plus 1 when shading is on, else 0.
+    int GetCurrentCharShapeIndex();
+    // The Hangul width ratio shared by the selection; 255 for a mixed block.
+    int GetCurrentWidthRatio();
+    // The index of the width command (4217 + index) of that ratio, -1 for none.
+    int GetWidthRatioCommand();
+    int GetCurrentCharColors(LONG* textColor, LONG* shadeColor, DWORD* flags);
+    BYTE CanGatherVertical();
+    // Shape codes: below 64 plain; a shape bit's code turns it on, the code plus 1-3 off; any
+    // other code sets the shade level (its low two bits set: shade off).
+    int ApplyCharShape(WORD code);
+    // which 1 Hangul, 2 Latin, else both.
+    int ApplyCharSpacing(int value, int which);
+    int SetSuperSubscript(int state);
+    int ShiftBaseline(bool up);
+    int SetCharFace(const CString& faceName, int which);
+    int SetFaceForInputLanguage(WORD language);
+
+    // Paragraph attributes (editing/ParaAttApply.cpp, ParaFormatCommands.cpp). Mode 0 sets the
+    // masked fields; 1 and 2 step the line spacing, space after and letter spacing up or down.
+    int ApplyParaAttr(const struct KVParaChangeRequest* change, int mode);
+    WORD ApplyParaAttrToLines(const struct KVParaChangeRequest& change, WORD oldIndex, int mode);
+    void ApplyParaAttrToBlock(const struct KVParaChangeRequest& change, int mode);
+    void ApplyParaAttrToObjects(const struct KVParaChangeRequest& change, int mode);
+    void GetCurrentParaAttr(struct KVParaChangeRequest& out, bool merge);
+    void GetBlockParaAttr(struct KVParaChangeRequest& out);
+    void GetObjectsParaAttr(struct KVParaChangeRequest& out);
+    void GetCellsParaAttr(struct KVParaChangeRequest& out);
+    int SetHorizontalAlign(int alignment);
+    int ApplyLineSpacing(int value, int kind, int step);
+    int SetParaSpacing(int value, int step);
+    int SetLetterSpacing(int value, int step);
+    // -1 when mixed.
+    int GetHorizontalAlign();
+    // -100 when mixed.
+    int GetCurrentLineSpacing(int wantedKind);
+    int GetObjectLineSpacing(KVFrame* frame, int wantedKind);
+    int GetBlockLineSpacing(int wantedKind);
+    int GetCurrentParaSpacing();
+    int GetCurrentLetterSpacing();
+    int SetVerticalAlign(UINT command);
+    int GetVerticalAlign(BOOL* enabled);
+    int IsVerticalWriting();
+    int ToggleVerticalWriting(int direction);
+    int SetWritingDirection(int direction);
+    BOOL GetCaretParaBorder(BYTE* border, DWORD* validMask);
+    int ApplyParaBorder(const BYTE* border);
+    BOOL IsBlockSelected();
+    BOOL CanStepLineSpacing();
 
     // A text block shown without a repaint (editing/TextRedraw.cpp): its pieces are inverted on
     // the view's device context, and inverting them again takes them back.

@@ -13,6 +13,9 @@
 #include "editing/KVTextPos.h"
 #include "editing/LineNodes.h"
 #include "editing/TextFlow.h"
+#include "docmodel/KVParaAttArray.h"
+#include "docmodel/KVTextAttArray.h"
+#include "undo/AttrTableTail.h"
 #include "undo/KVUndoManager.h"
 
 namespace {
@@ -530,8 +533,13 @@ KVUndoAttrChange* Build(CKivDoc* document, KVLine* a, KVLine* b, int ao, int bo,
         ExchangeParaIndexes(a, b, &record->m_indexes, nullptr);
     else
         ExchangeCharIndexes(a, ao, b, bo, &record->m_indexes, nullptr);
+    if (paragraphs && document->m_paraAtts)
+        record->m_tableSizeBefore = document->m_paraAtts->GetSize();
+    else if (!paragraphs && document->m_textAtts)
+        record->m_tableSizeBefore = document->m_textAtts->GetSize();
     return record.release();
 }
+
 
 int Exchange(KVKivOp* context, CObject* object, bool paragraphs)
 {
@@ -542,6 +550,11 @@ int Exchange(KVKivOp* context, CObject* object, bool paragraphs)
     if (!record || !doc || record->m_indexes.empty() || !Resolve(doc, record->m_start, &start) ||
         !Resolve(doc, record->m_end, &end))
         return 0;
+    const bool redo = !record->m_takenTextAtts.empty() || !record->m_takenParaAtts.empty();
+    if (redo) {
+        RestoreTableTail(doc, record->m_tableSizeBefore, record->m_takenParaAtts);
+        RestoreTableTail(doc, record->m_tableSizeBefore, record->m_takenTextAtts);
+    }
     std::vector<WORD> current;
     if (paragraphs) {
         ExchangeParaIndexes(start.m_line, end.m_line, &current, nullptr);
@@ -551,6 +564,12 @@ int Exchange(KVKivOp* context, CObject* object, bool paragraphs)
         ExchangeCharIndexes(start.m_line, start.m_offset, end.m_line, end.m_offset, nullptr, &record->m_indexes);
     }
     record->m_indexes = std::move(current);
+    if (!redo) {
+        if (paragraphs)
+            TakeTableTail(doc, record->m_tableSizeBefore, record->m_takenParaAtts);
+        else
+            TakeTableTail(doc, record->m_tableSizeBefore, record->m_takenTextAtts);
+    }
     KVLine* last = paragraphs ? GetNextLineInFlow(end.m_line) : end.m_line;
     Relayout(doc, context, start.m_line, last ? last : end.m_line, edit_kind::kAttributes);
     if (!Resolve(doc, record->m_start, &start) || !Resolve(doc, record->m_end, &end))

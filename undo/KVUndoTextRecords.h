@@ -8,6 +8,8 @@
 
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVParaAtt.h"
+#include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextPosInfo.h"
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
@@ -73,6 +75,12 @@ public:
     KVTextPosInfo m_start;
     KVTextPosInfo m_end;
     std::vector<WORD> m_indexes;
+    // The attribute table's size before the change. Undo takes back the entries the change added
+    // (when nothing refers to them any more) and redo puts them back, so a change undone leaves
+    // the document as it was, table included.
+    INT_PTR m_tableSizeBefore = -1;
+    std::vector<KVTextAtt> m_takenTextAtts;
+    std::vector<KVParaAtt> m_takenParaAtts;
 };
 
 // After count characters were typed at (line, offset): extends the running typing record or
