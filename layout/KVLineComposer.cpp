@@ -26,6 +26,7 @@
 #include "editing/TextFlow.h"
 #include "layout/LayoutSettings.h"
 #include "layout/NoteAreas.h"
+#include "objedit/KVFrameMove.h"
 #include "tables/TableSplit.h"
 
 long long KVLineComposer::s_composedLines = 0;
@@ -464,7 +465,13 @@ void KVLineComposer::PlaceAnchoredObjects()
             continue;
         object->m_pAnchorLine = line;
         object->m_anchorIndex = index;
-        if (!object->IsPlacedInText() || vertical)
+        if (!object->IsPlacedInText()) {
+            // A floating object anchored to the paragraph follows its line onto its page.
+            if (object->m_anchorKind == anchor_kind::kParagraph)
+                PlaceLineAnchoredFrame(doc, page, object);
+            continue;
+        }
+        if (vertical)
             continue;
         // An object in the text stands on the line's baseline like a character.
         const LONG w = object->m_rect.right - object->m_rect.left;

@@ -128,6 +128,61 @@ public:
     // Drops the block without touching its cells: rows cleared, state 0, the view repainted.
     void DropCellSelection();
 
+    // The selected block of cells. Kinds: 1 no table, 2 no block, 3 a block, 4 whole rows,
+    // 5 whole columns, 6 the whole table.
+    void SetCellSelectState(int state) { SetSelectionState(state); }
+    int GetCellSelectionKind();
+    int IsWholeTableSelected(const CTable* firstPart, const CTable* lastPart) const;
+    int IsWholeRowsSelected() const;
+    int IsWholeColumnsSelected(const CTable* firstPart, const CTable* lastPart) const;
+    // 1 when the selected cells exactly fill the selection bounds.
+    int IsSelectionRectangular() const;
+    // The device rectangle of the selected cells on the visible pages, each grown by margin.
+    void GetSelectionBounds(RECT* out, const CPtrArray& rows, LONG margin) const;
+    void InvalidateSelection();
+    int IsCellFrameSelected(const KVFrame* frame) const;
+    // A page point on a vertical (edge kind 3) or horizontal (2) edge of a selected cell.
+    int IsOnSelectedCellEdge(LONG x, LONG y, int edgeKind) const;
+    int SelectionHasLockedCell() const;
+    // Shift with an arrow, Home, End, Page Up or Page Down: the block grows to the cell the key
+    // leads to, never leaving the table.
+    void ExtendCellSelection(UINT key);
+    // 1 when the cell spans more than one grid row, plus 2 for more than one grid column.
+    int GetCellSpanFlags(const CTableCell* cell) const;
+    int IsSelectionOneSplitCell() const;
+    // The questions of the cell dialogs (KVTableEditorQueries.h) asked from inside the editor.
+    BOOL IsSelectionRectangular(KVTableEditor* editor) const { return editor && editor->IsSelectionRectangular(); }
+    BOOL IsSelectionOneSplitCell(KVTableEditor* editor) const { return editor && editor->IsSelectionOneSplitCell(); }
+
+    // The grid of a cell: boundary indexes of its top and bottom (a cut cell spanning all its
+    // pieces) and of its left and right; 0 when the cell is not on the current table's grid.
+    int GetCellRowSpan(const CTableCell* cell, int* top, int* bottom) const;
+    int GetCellColumnSpan(const CTableCell* cell, int* left, int* right) const;
+    CTableCell* GetCellAtGrid(int row, int column) const;
+
+    // Building the block from its corner cells. Modes: 2 the grid rectangle of the anchor and
+    // cursor cells, 3 and 7 whole columns, 4 and 8 whole rows, 5 the anchor cell with all its
+    // pieces, 6 the whole table. The list gets one selection set per selected row.
+    int CollectSelectedCells(CPtrArray& rows, int mode);
+    int BeginCellTracking(CDC* dc, CTableCell* cell);
+    int ExtendCellTracking(CDC* dc, CTableCell* cell, int flag, int hitKind);
+    int CompleteCellTracking(CDC* dc, CTableCell* cell, int flag, int hitKind);
+    void UpdateCellBlock(CDC* dc);
+    void SelectCurrentCell(CTableCell* cell);
+    void SelectFromCell(CTableCell* cell, CTableCell* cursor, int mode);
+    void SelectFromCellPieces(CTableCell* cell, CTableCell* cursor, int mode);
+    void SelectWholeTable();
+    void SelectionToCellCoords();
+
+    // The pointer on a table. kind: 0 no button, 1 pressed, 3 released after moving, 4 tapped,
+    // 5 moved with the button down, 6 held; x, y device pixels; keys 4 Shift, 8 Ctrl. 1 lets
+    // the view's text handling go on, 0 when the table used the event.
+    int OnPointer(CDC* dc, CKivDoc* document, int kind, int x, int y, int keys);
+    // Where a page point lies on the current table's parts on the page: 0 left edge, 1 top edge,
+    // 2 near a cell's bottom, 3 near a cell's right, 4 inside a cell, 5 in a cell's left margin
+    // band, -1 nothing. The cell found goes out.
+    int HitTestTableEdge(KVPage* page, CTableCell** cell, LONG x, LONG y) const;
+
     // Counting and lookup over every part of a table.
     CTableRow* GetNextRowAcrossParts(const CTableRow* row) const;
     CTableRow* GetPrevRowAcrossParts(const CTableRow* row) const;

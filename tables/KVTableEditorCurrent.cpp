@@ -10,6 +10,7 @@
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
 #include "tables/KVTableEditor.h"
+#include "tables/KVTableEditorGrid.h"
 #include "tables/KVTableEditorServices.h"
 #include "tables/TableParts.h"
 #include "tables/TableSplit.h"
@@ -42,7 +43,6 @@ void AddSorted(CArray<LONG, LONG>& values, LONG value)
     values.InsertAt(at, value);
 }
 
-constexpr int kMaxParts = 1 << 16;
 }  // namespace
 
 void KVTableEditor::ForgetCurrentTable()
@@ -90,25 +90,6 @@ int KVTableEditor::AttachToCellFrame(KVFrame* frame)
     return tableFrame ? SetCurrentTable(table->m_tableId, tableFrame) : 0;
 }
 
-namespace {
-// A row at the top of a part that only continues cut cells of the previous part.
-bool IsContinuationRow(const CTableRow* row)
-{
-    for (const CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
-        if (cell->GetPieceState() != cell_piece::kMiddle && cell->GetPieceState() != cell_piece::kLast)
-            return false;
-    return true;
-}
-
-// Whether a later part reserves a band for the title rows above its first cell.
-bool RepeatsTitleRows(const KVFrame* part, bool isFirst, LONG band)
-{
-    const CTable* table = GetFrameTable(part);
-    const CTableCell* first = table ? table->GetFirstCell() : nullptr;
-    return !isFirst && band > 0 && first && part->m_rect.top < first->GetTop();
-}
-}  // namespace
-
 int KVTableEditor::BuildGridLines(int dropFlag)
 {
     m_rowBoundaries.RemoveAll();
@@ -116,18 +97,12 @@ int KVTableEditor::BuildGridLines(int dropFlag)
     CKivDoc* document = GetDocument();
     if (!m_currentTable || !document || !m_currentTable->m_pOwnerFrame)
         return 0;
-    KVFrame* first = GetFirstTablePart(document, m_currentTable->m_pOwnerFrame);
-    const LONG band = GetTitleRowsHeight(document, GetFrameTable(first));
-    // The parts stacked one below the other; a repeated title band takes no room.
-    LONG offset = 0;
-    int parts = 0;
-    for (KVFrame* part = first; part && parts < kMaxParts; part = GetNextTablePart(document, part), ++parts) {
-        CTable* table = GetFrameTable(part);
-        if (!table)
-            break;
-        const LONG lift = RepeatsTitleRows(part, part == first, band) ? band : 0;
-        for (CTableRow* row = table->m_pFirstRow; row; row = row->m_pNext) {
-            if (!row->m_pFirstCell || (row == table->m_pFirstRow && part != first && IsContinuationRow(row)))
+    const std::vector<KVStackedPart> parts = StackTableParts(document, m_currentTable->m_pOwnerFrame);
+    if (parts.empty())
+        return 0;
+    for (const KVStackedPart& part : parts) {
+        for (CTableRow* row = part.table->m_pFirstRow; row; row = row->m_pNext) {
+            if (!row->m_pFirstCell || (row == part.table->m_pFirstRow && &part != &parts.front() && IsContinuationRow(row)))
                 continue;
             bool firstInRow = true;
             for (CTableCell* cell = row->m_pFirstCell; cell;) {
@@ -141,15 +116,15 @@ int KVTableEditor::BuildGridLines(int dropFlag)
                 if (!cell->IsSplitPiece() && cell->m_minHeight > cell->GetHeight())
                     cell->m_minHeight = cell->GetHeight();
                 if (firstInRow)
-                    AddSorted(m_rowBoundaries, cell->GetTop() - part->m_rect.top + offset - lift);
+                    AddSorted(m_rowBoundaries, part.GridY(cell->GetTop()));
                 firstInRow = false;
-                AddSorted(m_columnBoundaries, cell->GetLeft() - part->m_rect.left);
+                AddSorted(m_columnBoundaries, part.GridX(cell->GetLeft()));
                 cell = next;
             }
         }
-        offset += part->m_rect.bottom - part->m_rect.top - lift;
     }
-    m_rowBoundaries.Add(offset);
+    m_rowBoundaries.Add(StackedHeight(parts));
+    const KVFrame* first = parts.front().frame;
     m_columnBoundaries.Add(first->m_rect.right - first->m_rect.left);
     return 1;
 }
@@ -171,26 +146,10 @@ void KVTableEditor::GetCellGridPos(const CTableCell* cell, KVCellCoord* pos) con
     if (!pos)
         return;
     pos->Set(0, 0);
-    CKivDoc* document = GetDocument();
-    if (cell && cell->IsSplitPiece() && cell->GetPieceState() != cell_piece::kFirst) {
-        // A middle or last piece stands where its first piece starts.
-        const CTableCell* piece = cell;
-        for (int i = 0; piece && piece->GetPieceState() != cell_piece::kFirst && i < kMaxParts; ++i)
-            piece = GetPrevCellPiece(document, piece);
-        cell = piece;
-    }
-    const KVFrame* part = cell ? cell->GetTableFrame() : nullptr;
-    if (!part)
+    LONG x = 0, y = 0;
+    if (!CellGridCorner(GetDocument(), cell, &x, &y))
         return;
-    KVFrame* first = GetFirstTablePart(document, const_cast<KVFrame*>(part));
-    const LONG band = GetTitleRowsHeight(document, GetFrameTable(first));
-    LONG offset = 0;
-    int parts = 0;
-    for (KVFrame* p = first; p && p != part && parts < kMaxParts; p = GetNextTablePart(document, p), ++parts)
-        offset += p->m_rect.bottom - p->m_rect.top - (RepeatsTitleRows(p, p == first, band) ? band : 0);
-    const LONG lift = RepeatsTitleRows(part, part == first, band) ? band : 0;
-    pos->Set(BoundaryIndex(m_rowBoundaries, cell->GetTop() - part->m_rect.top + offset - lift),
-             BoundaryIndex(m_columnBoundaries, cell->GetLeft() - part->m_rect.left));
+    pos->Set(BoundaryIndex(m_rowBoundaries, y), BoundaryIndex(m_columnBoundaries, x));
 }
 
 CTableCell* KVTableEditor::GetCaretCellAnyMode() const

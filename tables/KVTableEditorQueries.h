@@ -4,11 +4,10 @@
 
 class KVTableEditor;
 
-// provisional: the block classification comes with the cell insert and delete commands; until
-// then every block keeps the remembered direction (2 would be rows only, 3 columns only).
+// Which insert and delete operations the selected block (else the caret's cell) allows: 1 rows
+// and columns, 2 rows only, 3 columns only, 4 the whole table, 0 neither.
 int ClassifyCellBlock(KVTableEditor* editor);
-// provisional: the rectangle test comes with the cell split command; until then every block is
-// taken for a rectangle.
+// The editor's own tests: the selected cells fill the selection bounds; the block is one cell
+// or the pieces of one cut cell.
 BOOL IsSelectionRectangular(KVTableEditor* editor);
-// provisional: the same for the pieces of one split cell; until then no block is one.
 BOOL IsSelectionOneSplitCell(KVTableEditor* editor);

@@ -5,23 +5,26 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
 #include "objedit/KVCoordinateMapping.h"
+#include "objedit/ProvisionalViewServices.h"
+#include "platform/base/Geometry.h"
 #include "platform/gdi/CDC.h"
 #include "tables/KVTableEditor.h"
 
 namespace {
 constexpr DWORD kInvert = 0x550009;  // DSTINVERT
+constexpr LONG kSelectionRedrawMargin = 240;
 
 int PageNumberOf(const KVPage* page) { return page ? page->m_pageNumber : 0; }
 
-// Each selected cell frame on a visible page, in device pixels.
+// Each cell frame of the rows on a visible page, grown by margin twips, in device pixels.
 template <class Visit>
-void ForEachVisibleCell(const KVTableEditor& editor, Visit visit)
+void ForEachVisibleCell(const KVTableEditor& editor, const CPtrArray& rows, LONG margin, Visit visit)
 {
     const KVKivOp* op = editor.GetViewContext();
     if (!op)
         return;
-    for (INT_PTR i = 0; i < editor.m_selectedRows.GetSize(); ++i) {
-        const auto* set = static_cast<const KVSelectionSet*>(editor.m_selectedRows[i]);
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+        const auto* set = static_cast<const KVSelectionSet*>(rows[i]);
         for (KVSelectionNode* node = set ? set->GetHeadNode() : nullptr; node; node = set->GetNextNode(node)) {
             const KVFrame* frame = node->m_object;
             const KVPage* page = frame ? frame->m_pPage : nullptr;
@@ -30,7 +33,8 @@ void ForEachVisibleCell(const KVTableEditor& editor, Visit visit)
             const int number = PageNumberOf(page);
             if (number < op->m_firstVisiblePage || number > op->m_lastVisiblePage)
                 continue;
-            RECT r = frame->m_rect;
+            RECT r = {frame->m_rect.left - margin, frame->m_rect.top - margin, frame->m_rect.right + margin,
+                      frame->m_rect.bottom + margin};
             PageRectToDevice(*op, page, r);
             visit(r);
         }
@@ -52,7 +56,7 @@ void KVTableEditor::InvertCellSelection(CDC* dc, BOOL regionFlag)
     if (!dc)
         return;
     m_inversionGuard = 1;
-    ForEachVisibleCell(*this, [dc](const RECT& r) {
+    ForEachVisibleCell(*this, m_selectedRows, 0, [dc](const RECT& r) {
         dc->PatBlt(r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1, kInvert);
     });
     m_inversionGuard = 0;
@@ -82,4 +86,21 @@ void KVTableEditor::EndCellMode(CDC* dc)
         CancelCellSelection(dc);
     }
     ForgetCurrentTable();
+}
+
+void KVTableEditor::GetSelectionBounds(RECT* out, const CPtrArray& rows, LONG margin) const
+{
+    if (!out)
+        return;
+    CRect bounds(0, 0, 0, 0);
+    ForEachVisibleCell(*this, rows, margin, [&bounds](const RECT& r) { bounds |= r; });
+    *out = bounds;
+}
+
+void KVTableEditor::InvalidateSelection()
+{
+    RECT r{};
+    GetSelectionBounds(&r, m_selectedRows, kSelectionRedrawMargin);
+    if (KVKivOp* op = GetViewContext(); op && r.right > r.left && r.bottom > r.top)
+        InvalidateViewRect(op->m_view, &r, FALSE);
 }

@@ -111,20 +111,32 @@ KVFrame* TableCaretFrame(const KVCaret* caret)
 
 void TableLoadCharAttr(KVCaret* caret)
 {
-    if (auto hook = TableEditorServices().loadCharAttr; caret && hook)
+    if (!caret)
+        return;
+    if (auto hook = TableEditorServices().loadCharAttr)
         hook(caret);
+    else if (!EngineHooked())
+        caret->LoadCharAttr();
 }
 
 void TableRedrawBlock(KVCaret* caret)
 {
-    if (auto hook = TableEditorServices().redrawBlock; caret && hook)
+    if (!caret)
+        return;
+    if (auto hook = TableEditorServices().redrawBlock)
         hook(caret);
+    else if (!EngineHooked())
+        caret->RedrawBlock();
 }
 
 void TableScrollToTextPos(KVKivOp* op, KVLine* line, int offset, int placement, int flag)
 {
-    if (auto hook = TableEditorServices().scrollToTextPos; op && hook)
+    if (!op)
+        return;
+    if (auto hook = TableEditorServices().scrollToTextPos)
         hook(op, line, offset, placement, flag);
+    else if (!EngineHooked())
+        op->ScrollToTextPos(line, offset, placement, flag);
 }
 
 void TableHideCaretAndBlock(KVKivOp* op)
@@ -133,6 +145,10 @@ void TableHideCaretAndBlock(KVKivOp* op)
         return;
     if (auto hook = TableEditorServices().hideCaretAndBlock) {
         hook(op);
+        return;
+    }
+    if (!EngineHooked()) {
+        op->HideCaretAndBlock();
         return;
     }
     TableHideCaret(op->m_caret);
@@ -160,7 +176,10 @@ int TableLocateSplitFrameAnchor(CKivDoc* doc, KVFrame* frame)
         return 0;
     if (auto hook = TableEditorServices().locateSplitFrameAnchor)
         return hook(doc, frame);
-    return frame->m_pAnchorLine ? 1 : 0;
+    // The composer records the anchor of every frame it places; the search is for the others.
+    if (frame->m_pAnchorLine)
+        return 1;
+    return doc && !EngineHooked() ? doc->LocateSplitFrameAnchor(frame) : 0;
 }
 
 void TableReflowFrame(CKivDoc* doc, KVFrame* frame)
@@ -235,8 +254,11 @@ int TableStepIntoPartBackward(KVKivOp* op, KVLine* line, int offset)
 
 int TableOffsetAtX(KVCaret* caret, KVLine* line, LONG x)
 {
-    auto hook = TableEditorServices().getOffsetAtX;
-    return caret && line && hook ? hook(caret, line, x) : 0;
+    if (!caret || !line)
+        return 0;
+    if (auto hook = TableEditorServices().getOffsetAtX)
+        return hook(caret, line, x);
+    return EngineHooked() ? 0 : caret->GetOffsetAtX(line, x);
 }
 
 LONG TableCharX(CKivDoc* doc, KVLine* line, int offset)

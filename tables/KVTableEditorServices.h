@@ -1,8 +1,10 @@
 #pragma once
-// provisional: what the table editor needs of the caret, the view, the text layout and the cell
-// resizer before those exist. Each is a hook with the least behaviour the editor relies on when
-// it is not set; the owners (and the tests) install the real operations. The caret mode, caret
-// placement, showing and hiding go through the editing engine's hooks (EditServices).
+// What the table editor needs of the caret, the view, the text layout and the cell resizer, each
+// a hook a test can fill with a stand-in; unset, the real operation runs (with a test's stand-in
+// caret installed through the editing engine's hooks, EditServices, the caret is left alone).
+// provisional: stepping into a table part from the text (KVKivOp::StepIntoTablePartForward and
+// Backward), CKivDoc::FindFrameByIdOfKinds and FindAnchorOfFrame are not there yet; their
+// defaults below are the least the editor relies on.
 #include "platform/base/Types.h"
 
 class CKivDoc;
@@ -19,18 +21,18 @@ struct KVTableEditorServices {
     int (*getCaretOffset)(const KVCaret* caret) = nullptr;
     // KVCaret::GetFrame: the frame holding the caret line; default: the line's holder frame.
     KVFrame* (*getCaretFrame)(const KVCaret* caret) = nullptr;
-    // KVCaret::LoadCharAttr and KVCaret::RedrawBlock; default: nothing.
+    // KVCaret::LoadCharAttr and KVCaret::RedrawBlock.
     void (*loadCharAttr)(KVCaret* caret) = nullptr;
     void (*redrawBlock)(KVCaret* caret) = nullptr;
-    // KVKivOp::ScrollToTextPos; default: nothing.
+    // KVKivOp::ScrollToTextPos.
     void (*scrollToTextPos)(KVKivOp* op, KVLine* line, int offset, int placement, int flag) = nullptr;
-    // KVKivOp::HideCaretAndBlock; default: the caret is hidden and its mode becomes 0.
+    // KVKivOp::HideCaretAndBlock (with a stand-in caret: hidden, mode 0).
     void (*hideCaretAndBlock)(KVKivOp* op) = nullptr;
     // KVKivOp::StepIntoTablePartForward / Backward from a text position: 1 when the caret
     // entered or left an object anchored in the text; default: 0.
     int (*stepIntoTablePartForward)(KVKivOp* op, KVLine* line, int offset) = nullptr;
     int (*stepIntoTablePartBackward)(KVKivOp* op, KVLine* line, int offset) = nullptr;
-    // KVCaret::GetOffsetAtX; default: offset 0.
+    // KVCaret::GetOffsetAtX (with a stand-in caret: offset 0).
     int (*getOffsetAtX)(KVCaret* caret, KVLine* line, LONG x) = nullptr;
     // A test's stand-in for the line positions; default: CKivDoc::GetCharX.
     LONG (*getCharX)(CKivDoc* doc, KVLine* line, int offset) = nullptr;
@@ -41,8 +43,8 @@ struct KVTableEditorServices {
     // CKivDoc::FindFrameByIdOfKinds: the table frame with the table id; default: the first
     // table frame of that id in the document's anchored-frame list being edited.
     KVFrame* (*findFrameByIdOfKinds)(CKivDoc* doc, int tableId, LONG kinds) = nullptr;
-    // CKivDoc::LocateSplitFrameAnchor: records the anchor line of a frame in the text flow;
-    // default: 1 when the frame has an anchor line recorded, else 0.
+    // CKivDoc::LocateSplitFrameAnchor: records the anchor line of a frame in the text flow; 1 at
+    // once when the frame has an anchor line recorded (with a stand-in caret nothing is searched).
     int (*locateSplitFrameAnchor)(CKivDoc* doc, KVFrame* frame) = nullptr;
     // CKivDoc::ReflowFrame; default: nothing.
     void (*reflowFrame)(CKivDoc* doc, KVFrame* frame) = nullptr;

@@ -1,0 +1,128 @@
+// A table anchored to a paragraph (floating, not placed in the text) goes where its paragraph
+// puts it when the text is laid out, with its cells; an imported document's table of that kind
+// lands inside the page's body instead of at the paper's corner.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+#include "editing/TextFlow.h"
+#include "filters/hwp/KVHwp5Reader.h"
+#include "layout/LayoutSettings.h"
+#include "objedit/KVCoordinateMapping.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/GdiQt.h"
+#include "tables/CTable.h"
+#include "tables/CTableCell.h"
+#include "tables/TableParts.h"
+#include "tests/layout/LayoutFixture.h"
+#include "tests/layout/TableLayoutSupport.h"
+
+namespace {
+
+using layout_test::Layout;
+using table_layout_test::AddTableParagraph;
+
+TEST(FloatingTablePlacement, AParagraphAnchoredTableFollowsItsParagraph)
+{
+    Layout l(6000, 20000);
+    l.AddParagraph(u"ab");
+    KVFrame* table = AddTableParagraph(l, 2, 2, 400);
+    table->m_flags[1] &= static_cast<BYTE>(~3);  // floating
+    table->m_anchorKind = anchor_kind::kParagraph;
+    table->m_anchorOffset = POINT{300, 200};
+    l.LayOut();
+    const RECT body = l.Body(1)->m_rect;
+    const KVLine* first = l.First();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(table->m_pPage, l.Page(1));
+    EXPECT_EQ(table->m_rect.left, body.left + 300);
+    // Below the first paragraph, 200 twips into its own.
+    EXPECT_GE(table->m_rect.top, body.top + first->m_position + 200);
+    EXPECT_EQ(table->m_rect.right - table->m_rect.left, 6000);
+    const CTableCell* cell = GetFrameTable(table)->GetFirstCell();
+    EXPECT_EQ(cell->GetLeft(), table->m_rect.left);
+    EXPECT_EQ(cell->GetTop(), table->m_rect.top);
+    EXPECT_EQ(GetFrameTable(table)->GetLastCell()->GetBottom(), table->m_rect.bottom);
+}
+
+std::filesystem::path DataFile(const char* name)
+{
+    return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "shared" / "data" / "hwp5" / name;
+}
+
+TEST(FloatingTablePlacement, AnImportedTableLiesInThePageBody)
+{
+    const std::filesystem::path source = DataFile("table.hwp");
+    if (!std::filesystem::exists(source))
+        GTEST_SKIP() << "no " << source;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("floating-table-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const CString native = CString::FromUtf8((dir / "table.mlv").string());
+    {
+        KVHwp5Reader reader;
+        ASSERT_EQ(reader.Import(CString::FromUtf8(source.string()), native), 1);
+    }
+    RecordingMessageBoxPresenter boxes;
+    CKivDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(native));
+    KVKivOp& op = *doc.m_kivOp;
+    op.m_document = &doc;
+    op.m_caret = doc.GetCaret();
+    op.m_dpiX = op.m_dpiY = 96;
+    op.m_zoom = 100;
+    if (KVLine* first = GetDocFirstLine(&doc)) {
+        KVBulkReflowScope bulk;
+        doc.ReflowFrom(first, nullptr, TRUE);
+    }
+    op.ComputePagePositions(doc.m_bodyPages.get(), 1);
+    op.m_firstVisiblePage = op.m_lastVisiblePage = 1;
+
+    KVPage* page = doc.m_bodyPages->GetAt(0);
+    const KVFrame* table = nullptr;
+    for (KVFrame* f = doc.GetAnchoredFrameList()->GetHead(); f && !table; f = doc.GetAnchoredFrameList()->GetNext(f))
+        if (f->m_kind == frame_kind::kTable)
+            table = f;
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->IsPlacedInText(), FALSE);
+    const RECT body = page->GetFirstFrame()->m_rect;
+    EXPECT_EQ(table->m_pPage, page);
+    EXPECT_GE(table->m_rect.left, body.left);
+    EXPECT_GE(table->m_rect.top, body.top);
+    EXPECT_LE(table->m_rect.right, body.right);
+    const CTableCell* cell = GetFrameTable(table)->GetFirstCell();
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->GetLeft(), table->m_rect.left);
+    EXPECT_EQ(cell->GetTop(), table->m_rect.top);
+
+    RECT paper = {0, 0, page->m_paper->m_width, page->m_paper->m_height};
+    PageRectToDevice(op, page, paper);
+    QImage image(paper.right + 40, std::min<LONG>(paper.bottom + 40, 3000), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        CDC dc;
+        dc.Attach(CreateImageDC(&image));
+        doc.DrawPages(&dc);
+        DeleteDC(dc.Detach());
+    }
+    const std::filesystem::path out = std::filesystem::current_path() / "painting-output";
+    std::filesystem::create_directories(out);
+    image.save(QString::fromStdString((out / "floating-table-page1.png").string()));
+    // The cell borders are black lines inside the body, none at the paper's corner.
+    RECT cells = table->m_rect;
+    PageRectToDevice(op, page, cells);
+    int dark = 0;
+    for (int y = std::max<LONG>(0, cells.top - 1); y <= std::min<LONG>(image.height() - 1, cells.bottom + 1); ++y)
+        for (int x = std::max<LONG>(0, cells.left - 1); x <= std::min<LONG>(image.width() - 1, cells.right + 1); ++x)
+            dark += qGray(image.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 2 * ((cells.right - cells.left) + (cells.bottom - cells.top)));
+    doc.OnCloseDocument();
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
