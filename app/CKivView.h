@@ -61,6 +61,35 @@ inline constexpr UINT kLetterSpacingUp = 9950;
 inline constexpr UINT kLetterSpacingDown = 9951;
 inline constexpr UINT kWidthRatioUp = 9954;
 inline constexpr UINT kWidthRatioDown = 9955;
+// Paragraph format.
+inline constexpr UINT kLineSpacingPercentFirst = 4310;
+inline constexpr UINT kLineSpacingPercentLast = 4317;
+inline constexpr UINT kLineSpacingPointsFirst = 4350;
+inline constexpr UINT kLineSpacingPointsLast = 4359;
+inline constexpr UINT kLineSpacingDialog = 4361;
+inline constexpr UINT kLineSpacingDialogShort = 4320;
+inline constexpr UINT kLineSpacingDialogPoints = 4360;
+inline constexpr UINT kParaSpacingFirst = 4365;
+inline constexpr UINT kParaSpacingDialog = 4373;
+inline constexpr UINT kLineSpacingDown = 8006;
+inline constexpr UINT kLineSpacingUp = 8007;
+inline constexpr UINT kLineSpacingUpKey = 9960;
+inline constexpr UINT kLineSpacingDownKey = 9961;
+inline constexpr UINT kParagraph = 4321;
+inline constexpr UINT kAlignFirst = 5126;
+inline constexpr UINT kAlignLast = 5129;
+inline constexpr UINT kVerticalAlignFirst = 4324;
+inline constexpr UINT kVerticalAlignLast = 4326;
+inline constexpr UINT kVerticalAlignBar = 6024;
+inline constexpr UINT kColumnBreak = 4340;
+inline constexpr UINT kPageBreak = 4341;
+inline constexpr UINT kOverlapChars = 4339;
+inline constexpr UINT kLineBreakRules = 4342;
+inline constexpr UINT kWidowControl = 4343;
+inline constexpr UINT kVerticalWriting = 4334;
+// The tool dispatcher.
+inline constexpr UINT kToolRangeFirst = 5000;
+inline constexpr UINT kToolRangeLast = 5499;
 }  // namespace view_command
 
 // The zoom steps of commands 4700-4708, in percent.
@@ -224,6 +253,31 @@ public:
     void StepWidthRatio(bool up);
 
     // Paragraph, bullet, outline and writing-direction commands.
+    void OnLineSpacingPercent(UINT id);
+    void OnUpdateLineSpacingPercent(CCmdUI* ui);
+    void OnLineSpacingPoints(UINT id);
+    void OnUpdateLineSpacingPoints(CCmdUI* ui);
+    void OnLineSpacingDialog();
+    void OnUpdateSpacingDialogs(CCmdUI* ui);
+    void OnParaSpacing(UINT id);
+    void OnUpdateParaSpacing(CCmdUI* ui);
+    void OnLineSpacingUp();
+    void OnLineSpacingDown();
+    void OnUpdateLineSpacingStep(CCmdUI* ui);
+    void OnParagraph();
+    void OnAlign(UINT id);
+    void OnUpdateAlign(CCmdUI* ui);
+    void OnVerticalAlign(UINT id);
+    void OnUpdateVerticalAlign(CCmdUI* ui);
+    void OnColumnBreak();
+    void OnPageBreak();
+    void OnOverlapChars();
+    void OnLineBreakRules();
+    void OnUpdateLineBreakRules(CCmdUI* ui);
+    void OnWidowControl();
+    void OnUpdateWidowControl(CCmdUI* ui);
+    void OnVerticalWriting();
+    void OnUpdateVerticalWriting(CCmdUI* ui);
 
     // Table commands.
 
@@ -231,7 +285,19 @@ public:
 
     // Page, note, header and footer, master-page and paper-form commands.
 
-    // The tool dispatcher of 5000-5499.
+    // The tool dispatcher of 5000-5499 and the tool switches.
+    void OnToolRange(UINT id);
+    void OnUpdateToolRange(CCmdUI* ui);
+    void SetSelectTool();
+    void SetTextTool(BOOL showCaret);
+    void SetTextFrameTool();
+    // Tool 0 takes the last drawing tool, the rectangle when none was chosen yet.
+    void SetDrawingTool(SHORT tool);
+    bool ShapeToolLocked() const;
+    void SetPointerState(SHORT state);
+    void OnNoEffect();
+    void OnNoEffectRange(UINT id);
+    void OnUpdateNoEffect(CCmdUI* ui);
 
     // ---- end of the command families ----
 

@@ -1,0 +1,306 @@
+// The paragraph commands of the view: line and paragraph spacing, alignment, the paragraph
+// sheet, vertical alignment, breaks, the two typesetting switches and vertical writing. Each
+// maps its id to a value and calls an operation of the edit context.
+#include <iterator>
+
+#include "app/CKivView.h"
+#include "app/MessageBoxes.h"
+#include "app/ProcessFlags.h"
+#include "dialogs/ParaFormatSheet.h"
+#include "dialogs/SpacingDialogs.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVKivOp.h"
+#include "editing/KVCaret.h"
+#include "platform/base/MulDiv.h"
+#include "platform/ui/MessageBox.h"
+#include "undo/KVUndoManager.h"
+
+namespace {
+constexpr int kPercentSpacings[] = {50, 80, 100, 120, 150, 160, 180, 200};                // 4310-4317
+constexpr int kPointSpacings[] = {0, 20, 60, 100, 120, 160, 200, 240, 320, 480};           // 4350-4359
+constexpr int kParaSpacings[] = {0, 20, 60, 100, 120, 240, 320, 480};                      // 4365-4372
+constexpr DWORD kLineBreakRulesFlag = 1u << 2;
+constexpr DWORD kWidowControlFlag = 1u << 3;
+constexpr UINT kVerticalBodyQuestion = 20053;
+
+bool ReadOnly(const CKivDoc* doc) { return !doc || (doc->m_flags & kivdoc_flags::kReadOnly); }
+bool WebLayout(const CKivDoc* doc) { return doc && (doc->m_flags & kivdoc_flags::kWebLayout); }
+}  // namespace
+
+void CKivView::OnLineSpacingPercent(UINT id)
+{
+    if (KVKivOp* op = GetKivOp()) {
+        UpdateWindow();
+        op->ApplyLineSpacing(kPercentSpacings[id - view_command::kLineSpacingPercentFirst], 1, 0);
+    }
+}
+
+void CKivView::OnUpdateLineSpacingPercent(CCmdUI* ui)
+{
+    KVKivOp* op = GetKivOp();
+    if (!op || ReadOnly(GetDocument())) {
+        ui->Enable(FALSE);
+        return;
+    }
+    ui->Enable(TRUE);
+    ui->SetCheck(op->GetCurrentLineSpacing(1) == kPercentSpacings[ui->m_nID - view_command::kLineSpacingPercentFirst] ? 1 : 0);
+}
+
+void CKivView::OnLineSpacingPoints(UINT id)
+{
+    if (KVKivOp* op = GetKivOp()) {
+        UpdateWindow();
+        op->ApplyLineSpacing(kPointSpacings[id - view_command::kLineSpacingPointsFirst], 0, 0);
+    }
+}
+
+void CKivView::OnUpdateLineSpacingPoints(CCmdUI* ui)
+{
+    KVKivOp* op = GetKivOp();
+    if (!op || ReadOnly(GetDocument())) {
+        ui->Enable(FALSE);
+        return;
+    }
+    ui->Enable(TRUE);
+    const UINT index = ui->m_nID - view_command::kLineSpacingPointsFirst;
+    ui->SetCheck(index < std::size(kPointSpacings) && op->GetCurrentLineSpacing(0) == kPointSpacings[index] ? 1 : 0);
+}
+
+void CKivView::OnLineSpacingDialog()
+{
+    KVKivOp* op = GetKivOp();
+    if (!op)
+        return;
+    CDlgLineSpacing dialog(this);
+    dialog.m_change.mask = 0x7FFF;
+    op->GetCurrentParaAttr(dialog.m_change, true);
+    const int kind = dialog.m_change.att.GetSpacingKind();
+    const SHORT value = dialog.m_change.att.lineSpacing;
+    if (dialog.DoModal() != IDOK)
+        return;
+    UpdateWindow();
+    KVParaAttChange change = dialog.m_change;
+    change.mask = (change.att.GetSpacingKind() != kind ? 0x4000u : 0u) | (change.att.lineSpacing != value ? 0x8u : 0u);
+    op->ApplyParaAttr(&change, 0);
+}
+
+void CKivView::OnUpdateSpacingDialogs(CCmdUI* ui)
+{
+    if (ReadOnly(GetDocument()))
+        ui->Enable(FALSE);
+}
+
+void CKivView::OnParaSpacing(UINT id)
+{
+    KVKivOp* op = GetKivOp();
+    if (!op)
+        return;
+    int value = 0;
+    if (id == view_command::kParaSpacingDialog) {
+        CDlgParaSpacing dialog(this);
+        dialog.m_nSpacing = MulDiv(op->GetCurrentParaSpacing(), 1, 20);
+        if (dialog.DoModal() != IDOK)
+            return;
+        value = dialog.m_nSpacing * 20;
+    } else {
+        value = kParaSpacings[id - view_command::kParaSpacingFirst];
+    }
+    UpdateWindow();
+    op->SetParaSpacing(value, 0);
+}
+
+void CKivView::OnUpdateParaSpacing(CCmdUI* ui)
+{
+    KVKivOp* op = GetKivOp();
+    if (!op || ReadOnly(GetDocument())) {
+        ui->Enable(FALSE);
+        return;
+    }
+    if (ui->m_nID == view_command::kParaSpacingDialog)
+        return;
+    ui->Enable(TRUE);
+    ui->SetCheck(op->GetCurrentParaSpacing() == kParaSpacings[ui->m_nID - view_command::kParaSpacingFirst] ? 1 : 0);
+}
+
+void CKivView::OnLineSpacingUp()
+{
+    if (KVKivOp* op = GetKivOp())
+        op->ApplyLineSpacing(0, 0, 1);
+}
+
+void CKivView::OnLineSpacingDown()
+{
+    if (KVKivOp* op = GetKivOp())
+        op->ApplyLineSpacing(0, 0, 2);
+}
+
+void CKivView::OnUpdateLineSpacingStep(CCmdUI* ui)
+{
+    KVKivOp* op = GetKivOp();
+    ui->Enable(op && !ReadOnly(GetDocument()) && op->CanStepLineSpacing());
+}
+
+void CKivView::OnParagraph()
+{
+    KVKivOp* op = GetKivOp();
+    if (!op)
+        return;
+    KVDlgParaSheet sheet(this);
+    sheet.m_change.mask = 0x7FFF;
+    op->GetCurrentParaAttr(sheet.m_change, true);
+    sheet.PrepareForEditing();
+    if (sheet.DoModal() != IDOK)
+        return;
+    UpdateWindow();
+    sheet.FinishEditing();
+    op->ApplyParaAttr(&sheet.m_change, 0);
+}
+
+void CKivView::OnAlign(UINT id)
+{
+    KVKivOp* op = GetKivOp();
+    if (!op || g_inputSuspended || g_pointerOperation || g_documentBusy || ReadOnly(GetDocument()))
+        return;
+    op->SetHorizontalAlign(static_cast<int>(id - view_command::kAlignFirst));
+}
+
+void CKivView::OnUpdateAlign(CCmdUI* ui)
+{
+    KVKivOp* op = GetKivOp();
+    if (!op || ReadOnly(GetDocument())) {
+        ui->Enable(FALSE);
+        return;
+    }
+    ui->Enable(TRUE);
+    const int align = op->GetHorizontalAlign();
+    ui->SetCheck(align >= 0 && static_cast<UINT>(align) == ui->m_nID - view_command::kAlignFirst ? 1 : 0);
+}
+
+void CKivView::OnVerticalAlign(UINT id)
+{
+    if (KVKivOp* op = GetKivOp())
+        op->SetVerticalAlign(id);
+}
+
+void CKivView::OnUpdateVerticalAlign(CCmdUI* ui)
+{
+    KVKivOp* op = GetKivOp();
+    if (!op || ReadOnly(GetDocument())) {
+        ui->Enable(FALSE);
+        return;
+    }
+    BOOL enabled = TRUE;
+    const int align = op->GetVerticalAlign(&enabled);
+    if (!enabled) {
+        ui->Enable(FALSE);
+        return;
+    }
+    ui->Enable(TRUE);
+    if (ui->m_nID == view_command::kVerticalAlignBar) {
+        if (align > 2)
+            ui->Enable(FALSE);
+        else
+            ui->SetCheck(align);
+        return;
+    }
+    ui->SetCheck(static_cast<UINT>(align) == ui->m_nID - view_command::kVerticalAlignFirst ? 1 : 0);
+}
+
+void CKivView::OnColumnBreak()
+{
+    if (KVCaret* caret = GetCaret())
+        caret->InsertColumnBreak();
+}
+
+void CKivView::OnPageBreak()
+{
+    if (KVCaret* caret = GetCaret())
+        caret->InsertPageBreak();
+}
+
+void CKivView::OnOverlapChars()
+{
+    if (KVCaret* caret = GetCaret())
+        caret->ToggleOverlap();
+}
+
+void CKivView::OnLineBreakRules()
+{
+    if (CKivDoc* doc = GetDocument()) {
+        doc->m_flags ^= kLineBreakRulesFlag;
+        doc->SetModifiedFlag(TRUE);
+    }
+}
+
+void CKivView::OnUpdateLineBreakRules(CCmdUI* ui)
+{
+    CKivDoc* doc = GetDocument();
+    if (ReadOnly(doc)) {
+        ui->Enable(FALSE);
+        return;
+    }
+    ui->Enable(TRUE);
+    ui->SetCheck((doc->m_flags & kLineBreakRulesFlag) ? 1 : 0);
+}
+
+void CKivView::OnWidowControl()
+{
+    if (CKivDoc* doc = GetDocument()) {
+        doc->m_flags ^= kWidowControlFlag;
+        doc->SetModifiedFlag(TRUE);
+    }
+}
+
+void CKivView::OnUpdateWidowControl(CCmdUI* ui)
+{
+    CKivDoc* doc = GetDocument();
+    if (ReadOnly(doc) || WebLayout(doc)) {
+        ui->Enable(FALSE);
+        return;
+    }
+    ui->Enable(TRUE);
+    ui->SetCheck((doc->m_flags & kWidowControlFlag) ? 1 : 0);
+}
+
+void CKivView::OnVerticalWriting()
+{
+    KVKivOp* op = GetKivOp();
+    KVCaret* caret = GetCaret();
+    CKivDoc* doc = GetDocument();
+    if (!op || !caret || !doc)
+        return;
+    const bool text = caret->m_mode == caret_mode::kCaret || caret->m_mode == caret_mode::kBlock;
+    KVFrame* frame = text ? caret->GetFrame() : nullptr;
+    if (frame && frame->m_kind == frame_kind::kBodyText &&
+        MessageBoxById(kVerticalBodyQuestion, 0, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return;
+    // provisional: the writing-direction undo record (CreateVerticalWritingUndo, code 8537) comes
+    // with the page undo records; until then the change clears the undo history.
+    if (KVUndoManager* undo = doc->GetUndoManager())
+        undo->Clear();
+    op->ToggleVerticalWriting(op->IsVerticalWriting() ? 0 : 1);
+}
+
+void CKivView::OnUpdateVerticalWriting(CCmdUI* ui)
+{
+    CKivDoc* doc = GetDocument();
+    KVKivOp* op = GetKivOp();
+    KVCaret* caret = GetCaret();
+    if (!op || ReadOnly(doc) || WebLayout(doc)) {
+        ui->Enable(FALSE);
+        return;
+    }
+    KVFrame* frame = caret ? caret->GetFrame() : nullptr;
+    const bool body = frame && frame->m_kind == frame_kind::kBodyText;
+    if (doc->m_flags & kivdoc_flags::kFormMode) {
+        ui->Enable(!body);
+        return;
+    }
+    if (frame && frame->m_kind >= frame_kind::kNoteArea && frame->m_kind <= frame_kind::kFooter) {
+        ui->Enable(FALSE);
+        return;
+    }
+    ui->Enable(TRUE);
+    ui->SetCheck(op->IsVerticalWriting() ? 1 : 0);
+}

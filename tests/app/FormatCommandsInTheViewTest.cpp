@@ -1,0 +1,123 @@
+// Format commands as a user gives them: a command id sent to the view reaches its handler
+// through the command map, changes the selected text as one undo step, and the update handlers
+// show the state.
+#include <gtest/gtest.h>
+
+#include "docmodel/KVTextAttArray.h"
+#include "editing/KVCaret.h"
+#include "tests/app/ProgramFixture.h"
+
+namespace {
+using namespace app_test;
+
+class FormatCommandsInTheView : public Application {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(P().started);
+        P().app.OnFileNew();
+        ASSERT_NE(View(), nullptr);
+        KVCaret* caret = P().Doc()->GetCaret();
+        for (char16_t c : std::u16string(u"bold text"))
+            caret->InsertTextRun(c, 1, TRUE);
+    }
+    void TearDown() override
+    {
+        P().Doc()->SetModifiedFlag(FALSE);
+        P().app.OpenFromCommandLine(CString(U16(P().document)));
+    }
+    CKivView* View() { return P().View(); }
+    KVCaret* Caret() { return P().Doc()->GetCaret(); }
+    void Command(UINT id) { View()->SendMessage(WM_COMMAND, id, 0); }
+    void SelectFirst(int count)
+    {
+        KVLine* line = P().Doc()->GetFirstTextLine();
+        Caret()->SetPos(line, 0, caret_mode::kCaret);
+        Caret()->SetAnchor(line, 0);
+        Caret()->SetPos(line, count, caret_mode::kBlock);
+    }
+    WORD ShapeAt(int offset)
+    {
+        KVLine* line = P().Doc()->GetFirstTextLine();
+        return P().Doc()->m_textAtts->GetAttOrDefault(line->GetNode(offset)->attIndex).shape;
+    }
+    int Check(UINT id)
+    {
+        CCmdUI ui;
+        ui.m_nID = id;
+        View()->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+        return ui.m_check.value_or(-1);
+    }
+    bool Enabled(UINT id)
+    {
+        CCmdUI ui;
+        ui.m_nID = id;
+        View()->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+        return ui.m_enabled.value_or(TRUE);
+    }
+};
+
+TEST_F(FormatCommandsInTheView, BoldTogglesTheBlockAsOneUndoStep)
+{
+    SelectFirst(4);
+    const int steps = P().Doc()->GetUndoManager()->GetUndoStack().count;
+    Command(4202);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(ShapeAt(i) & 0x8000) << i;
+    EXPECT_FALSE(ShapeAt(4) & 0x8000);
+    EXPECT_EQ(Check(4202), 1);
+    EXPECT_EQ(Check(4201), 0);
+    EXPECT_EQ(P().Doc()->GetUndoManager()->GetUndoStack().count, steps + 1);
+    Command(57643);
+    EXPECT_FALSE(ShapeAt(0) & 0x8000);
+    SelectFirst(4);
+    Command(4202);
+    Command(4202);
+    EXPECT_FALSE(ShapeAt(0) & 0x8000) << "the second bold command turns bold off again";
+}
+
+TEST_F(FormatCommandsInTheView, DrawingToolCommandsKeepTheToolAndTheLastShapeCommandToggles)
+{
+    Command(5015);
+    Command(5015);
+    EXPECT_EQ(View()->GetKivOp()->m_tool, 3);
+    EXPECT_EQ(Check(5015), 1);
+    Command(5003);  // locks the last drawing tool
+    EXPECT_EQ(View()->GetKivOp()->m_tool, 3);
+    Command(5003);  // a locked drawing tool: back to the select tool
+    EXPECT_EQ(View()->GetKivOp()->m_tool, 0);
+    Command(5002);
+    EXPECT_EQ(View()->GetKivOp()->m_tool, 1);
+}
+
+TEST_F(FormatCommandsInTheView, AlignmentCommandsAndTheDispatcherShareTheAlignment)
+{
+    Command(5128);
+    EXPECT_EQ(Check(5128), 1);
+    EXPECT_EQ(Check(5126), 0);
+    Command(5130);  // distributed, reached only through the dispatcher
+    EXPECT_EQ(Check(5130), 1);
+    EXPECT_EQ(Check(5128), 0);
+}
+
+TEST_F(FormatCommandsInTheView, AReadOnlyDocumentDisablesEditingButNotCaretMoves)
+{
+    P().Doc()->m_flags |= kivdoc_flags::kReadOnly;
+    EXPECT_FALSE(Enabled(5015));
+    EXPECT_FALSE(Enabled(5126));
+    EXPECT_FALSE(Enabled(5109));
+    EXPECT_FALSE(Enabled(4202));
+    EXPECT_TRUE(Enabled(5100));
+    EXPECT_TRUE(Enabled(5118));
+    P().Doc()->m_flags &= ~kivdoc_flags::kReadOnly;
+}
+
+TEST_F(FormatCommandsInTheView, TheLineSpacingPresetsCheckTheCurrentSpacing)
+{
+    Command(4313);  // 120 %
+    EXPECT_EQ(Check(4313), 1);
+    EXPECT_EQ(Check(4312), 0);
+    Command(8007);
+    EXPECT_EQ(Check(4313), 0) << "one step larger is 125 %";
+}
+}  // namespace
