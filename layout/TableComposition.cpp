@@ -14,6 +14,7 @@
 #include "layout/KVLineComposer.h"
 #include "tables/CTable.h"
 #include "tables/TableParts.h"
+#include "tables/TableCellCut.h"
 #include "tables/TableSplit.h"
 
 namespace {
@@ -135,7 +136,8 @@ int KVLineComposer::SplitTablesAtHolderEnd(int /*room*/, int mode)
     int found = -1;
     if (FindTableSplitPoint(doc, line, &cut, &found, mode, FALSE) != table || table->m_rect.bottom <= splitBottom)
         return 0;
-    if (!FindCutRow(content, cut, mode))
+    // In mode 1 a first row that does not fit is cut across its cells.
+    if (!FindCutRow(content, cut, mode) && !(mode == split_mode::kFit && HasCellsAcross(content, cut)))
         return 0;
 
     // A caret after the table goes on with the rows that move.

@@ -10,6 +10,7 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
 #include "editing/KVCaret.h"
 #include "editing/LineNodes.h"
 #include "editing/TextFlow.h"
@@ -17,6 +18,7 @@
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
 #include "tables/KVTableEditor.h"
+#include "tables/TableCellCut.h"
 #include "tables/TableFrameContent.h"
 #include "tables/TableParts.h"
 
@@ -193,6 +195,10 @@ LONG CTable::AppendRowsFromPart(CTableRow* firstRow)
     RECT r = m_pOwnerFrame->m_rect;
     r.bottom += moved;
     m_pOwnerFrame->SetRect(r, TRUE);
+    // Cut cells are whole again, or pieces of one less part.
+    const KVPage* page = m_pOwnerFrame->m_pPage;
+    if (CKivDoc* doc = page && page->m_owner ? page->m_owner->m_document : nullptr)
+        JoinPiecesAtSeam(doc, this, firstRow, m_pFirstRow);
     return moved;
 }
 
@@ -392,13 +398,19 @@ int SplitTableAtRow(CKivDoc* doc, KVFrame* holder, KVFrame* part, KVFrame* newPa
     if (mode == split_mode::kFit && cutLine >= part->m_rect.bottom)
         return 1;
     CTableRow* cut = FindCutRow(table, cutLine, mode);
+    if (!cut && mode == split_mode::kFit)
+        cut = CutCellsAcross(doc, holder, table, next, cutLine);  // not even the first row fits
     if (!cut)
         return 0;
+    CTableRow* oldFirst = next->m_pFirstRow;
     RECT r = part->m_rect;
     r.bottom = RowTop(cut);
     part->SetRect(r, TRUE);
     const bool bodyText = holder && holder->m_kind == frame_kind::kBodyText;
     next->MoveRowsToPart(cut, bodyText);
+    // The pieces of a cell cut again rejoin the pieces the part already held.
+    if (oldFirst && bodyText)
+        JoinPiecesAtSeam(doc, next, oldFirst, next->m_pFirstRow);
     // The title band: a later part shows the first part's title rows above its own rows when
     // they leave room for its first row in the holder.
     CTable* first = GetFrameTable(GetFirstTablePart(doc, part));
@@ -416,13 +428,20 @@ int SplitTableAtRow(CKivDoc* doc, KVFrame* holder, KVFrame* part, KVFrame* newPa
     return 1;
 }
 
-BOOL IsTablePartNonEmpty(CKivDoc*, const CTable* part)
+BOOL IsTablePartNonEmpty(CKivDoc* doc, const CTable* part)
 {
     if (!part || !part->m_pFirstRow)
         return FALSE;
     if (part->m_pFirstRow->m_pNext || part->m_pFirstRow->GetCellCount() > 1)
         return TRUE;
-    return CellHasText(part->m_pFirstRow->m_pFirstCell);
+    const CTableCell* cell = part->m_pFirstRow->m_pFirstCell;
+    if (CellHasText(cell))
+        return TRUE;
+    // A lone empty last piece: the piece before it ends the chain.
+    if (cell && cell->GetPieceState() == cell_piece::kLast)
+        if (CTableCell* prev = GetPrevCellPiece(doc, cell))
+            prev->SetPieceState(prev->GetPieceState() == cell_piece::kFirst ? cell_piece::kWhole : cell_piece::kLast);
+    return FALSE;
 }
 
 int CanPullRowsBack(CKivDoc* doc, CTable* part, CTable* next, LONG room)

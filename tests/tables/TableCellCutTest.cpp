@@ -1,0 +1,78 @@
+// A table whose only row is taller than the page: its cell is cut across the page end, the
+// lines that do not fit going on in a piece on the next page, and joined again when the text
+// shrinks.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tables/CTable.h"
+#include "tables/CTableCell.h"
+#include "tables/CTableRow.h"
+#include "tests/layout/LayoutFixture.h"
+#include "tests/layout/TableLayoutSupport.h"
+
+namespace {
+
+using layout_test::Layout;
+using table_layout_test::AddTableParagraph;
+using table_layout_test::PartsOf;
+
+// The text of a cell's lines, one character per line.
+std::u16string CellText(const CTableCell* cell)
+{
+    std::u16string text;
+    const KVLineList* lines = cell && cell->m_pFrame ? cell->m_pFrame->GetLineList() : nullptr;
+    for (const KVLine* l = lines ? lines->GetHead() : nullptr; l; l = lines->GetNext(l))
+        if (l->GetNodeCount() > 0)
+            text.push_back(static_cast<char16_t>(l->GetNode(0)->Code()));
+    return text;
+}
+
+TEST(TableCellCut, ARowTallerThanThePageIsCutAcrossItsCell)
+{
+    Layout l(6000, 3000);
+    KVFrame* table = AddTableParagraph(l, 1, 1, 8000, 6000, u"a");
+    CTableCell* cell = GetFrameTable(table)->GetFirstCell();
+    KVLineList* lines = cell->m_pFrame->GetLineList();
+    std::u16string expected = u"a";
+    for (char16_t c = u'b'; c < u'b' + 29; ++c) {
+        auto* line = new KVLine;
+        line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, c});
+        line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, 10});
+        line->m_position = KVLine::kUnplaced;
+        line->m_flags[2] = line_flag::kNeedsLayout;
+        lines->AddTail(line);
+        expected.push_back(c);
+    }
+    l.LayOut();
+    const std::vector<KVFrame*> parts = PartsOf(l, table);
+    ASSERT_GE(parts.size(), 2u);
+    std::u16string text;
+    for (size_t n = 0; n < parts.size(); ++n) {
+        const CTable* part = GetFrameTable(parts[n]);
+        ASSERT_NE(part->m_pFirstRow, nullptr) << n;
+        const CTableCell* piece = part->m_pFirstRow->m_pFirstCell;
+        ASSERT_NE(piece, nullptr);
+        const int state = n == 0 ? cell_piece::kFirst : n + 1 == parts.size() ? cell_piece::kLast : cell_piece::kMiddle;
+        EXPECT_EQ(piece->GetPieceState(), state) << n;
+        EXPECT_EQ(piece->m_pFrame->m_linkId, cell->m_pFrame->m_linkId);
+        EXPECT_LE(parts[n]->m_rect.bottom - parts[n]->m_rect.top, 3000) << n;
+        EXPECT_EQ(piece->GetBottom(), parts[n]->m_rect.bottom) << n;
+        text += CellText(piece);
+    }
+    EXPECT_EQ(text, expected);  // every line once, in order
+
+    // With room for the whole row on the first page the pieces come back together.
+    Layout::Resize(l.Body(1), 6000, 20000);
+    l.Page(1)->m_pageDef->blockExtent[0] = 20000;
+    // Each composition of the table's line takes back the rows of the part after it.
+    for (int pass = 0; pass < 3 && PartsOf(l, table).size() > 1; ++pass) {
+        table->m_pAnchorLine->MarkForLayout();
+        l.LayOut();
+    }
+    EXPECT_EQ(PartsOf(l, table).size(), 1u);
+    EXPECT_EQ(cell->GetPieceState(), cell_piece::kWhole);
+    EXPECT_EQ(CellText(cell), expected);
+}
+
+}  // namespace
