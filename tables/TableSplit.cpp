@@ -397,9 +397,11 @@ int SplitTableAtRow(CKivDoc* doc, KVFrame* holder, KVFrame* part, KVFrame* newPa
         return 0;
     if (mode == split_mode::kFit && cutLine >= part->m_rect.bottom)
         return 1;
-    CTableRow* cut = FindCutRow(table, cutLine, mode);
-    if (!cut && mode == split_mode::kFit)
-        cut = CutCellsAcross(doc, holder, table, next, cutLine);  // not even the first row fits
+    // A cut line inside a row cuts its cells when lines of theirs must go on; else the part is
+    // cut at the row boundary above.
+    CTableRow* cut = mode == split_mode::kFit ? CutCellsAcross(doc, holder, table, next, cutLine) : nullptr;
+    if (!cut)
+        cut = FindCutRow(table, cutLine, mode);
     if (!cut)
         return 0;
     CTableRow* oldFirst = next->m_pFirstRow;

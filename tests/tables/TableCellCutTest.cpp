@@ -28,22 +28,29 @@ std::u16string CellText(const CTableCell* cell)
     return text;
 }
 
-TEST(TableCellCut, ARowTallerThanThePageIsCutAcrossItsCell)
+// Lines of one character each after the cell's own line, from `first` on.
+std::u16string AddLines(CTableCell* cell, char16_t first, int count)
 {
-    Layout l(6000, 3000);
-    KVFrame* table = AddTableParagraph(l, 1, 1, 8000, 6000, u"a");
-    CTableCell* cell = GetFrameTable(table)->GetFirstCell();
     KVLineList* lines = cell->m_pFrame->GetLineList();
-    std::u16string expected = u"a";
-    for (char16_t c = u'b'; c < u'b' + 29; ++c) {
+    std::u16string added;
+    for (char16_t c = first; c < first + count; ++c) {
         auto* line = new KVLine;
         line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, c});
         line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, 10});
         line->m_position = KVLine::kUnplaced;
         line->m_flags[2] = line_flag::kNeedsLayout;
         lines->AddTail(line);
-        expected.push_back(c);
+        added.push_back(c);
     }
+    return added;
+}
+
+TEST(TableCellCut, ARowTallerThanThePageIsCutAcrossItsCell)
+{
+    Layout l(6000, 3000);
+    KVFrame* table = AddTableParagraph(l, 1, 1, 8000, 6000, u"a");
+    CTableCell* cell = GetFrameTable(table)->GetFirstCell();
+    const std::u16string expected = u"a" + AddLines(cell, u'b', 29);
     l.LayOut();
     const std::vector<KVFrame*> parts = PartsOf(l, table);
     ASSERT_GE(parts.size(), 2u);
@@ -73,6 +80,33 @@ TEST(TableCellCut, ARowTallerThanThePageIsCutAcrossItsCell)
     EXPECT_EQ(PartsOf(l, table).size(), 1u);
     EXPECT_EQ(cell->GetPieceState(), cell_piece::kWhole);
     EXPECT_EQ(CellText(cell), expected);
+}
+
+TEST(TableCellCut, ATallRowBelowAShortOneIsCutWhereThePageEnds)
+{
+    Layout l(6000, 3000);
+    KVFrame* table = AddTableParagraph(l, 2, 2, 400, 6000, u"a");
+    CTableRow* tall = GetFrameTable(table)->GetRow(1);
+    CTableCell* left = tall->m_pFirstCell;
+    const std::u16string expected = u"a" + AddLines(left, u'b', 19);
+    // The tall row: 8000 twips, its right cell with its one line only.
+    for (CTableCell* c = tall->m_pFirstCell; c; c = c->m_pNext)
+        c->SetBottom(c->GetTop() + 8000);
+    table->m_rect.bottom = left->GetBottom();
+    l.doc.ComposeFrameLines(left->m_pFrame);  // as a table that was opened or edited has them
+    l.LayOut();
+    const std::vector<KVFrame*> parts = PartsOf(l, table);
+    ASSERT_GE(parts.size(), 2u);
+    // The short row stays whole on the first page above the first pieces of the tall one.
+    const CTable* first = GetFrameTable(parts[0]);
+    ASSERT_EQ(first->GetRowCount(), 2);
+    EXPECT_EQ(first->GetRow(0)->m_pFirstCell->GetPieceState(), cell_piece::kWhole);
+    EXPECT_EQ(left->GetPieceState(), cell_piece::kFirst);
+    EXPECT_GT(CellText(left).size(), 1u);
+    std::u16string text = CellText(left);
+    for (size_t n = 1; n < parts.size(); ++n)
+        text += CellText(GetFrameTable(parts[n])->GetFirstCell());
+    EXPECT_EQ(text, expected);
 }
 
 }  // namespace
