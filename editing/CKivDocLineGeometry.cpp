@@ -116,7 +116,7 @@ BOOL CKivDoc::GetLineExtent(KVFrame* holder, KVLine* line, LONG* start, LONG* wi
     if (!holder || !line || !start || !width)
         return FALSE;
     const LONG length = AxisLength(holder);
-    if (holder->m_kind == frame_kind::kBodyText && IsFormLayoutActive() && m_formInfo && m_formInfo->m_style > 1) {
+    if (holder->m_kind == frame_kind::kBodyText && IsFormLayoutActive() && m_formInfo && m_formInfo->m_columns > 1) {
         LONG s = 0;
         // The form indents a paragraph's first character by one cell.
         if (firstLineRule && (m_formInfo->m_options & 0x40) && StartsParagraph(line) && !StartsWithNumbering(line)) {

@@ -8,6 +8,7 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCharNodeArray.h"
+#include "docmodel/KVFormInfo.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVLine.h"
@@ -120,9 +121,13 @@ bool KVLineComposer::Begin(CKivDoc* d, KVPage* p, KVFrame* f, KVLine* l)
         frame->SetRect(rect, TRUE);
     }
     vertical = frame->m_direction != 0 ? 1 : 0;
-    // provisional: manuscript and grid paper place their characters in the form's cells; until
-    // that layout exists a form's body text is laid out as plain text.
-    form = nullptr;
+    // On a paper form the body text sits on the form's rows, and in its cells when it has more
+    // than one cell per row.
+    form = IsBodyText() && doc->IsFormLayoutActive() ? doc->m_formInfo.get() : nullptr;
+    grid = form && form->m_columns > 1 ? 1 : 0;
+    cell = grid ? static_cast<int>(form->m_cellWidth) : 0;
+    half = cell / 2;
+    gridOffset = 0;
     return true;
 }
 
@@ -138,7 +143,9 @@ bool KVLineComposer::MeasureParagraph()
     extent = w;
     KVLine* prev = lines->GetPrev(line);
     const DWORD flags2 = doc->m_flags2;
-    if (prev) {
+    if (form) {
+        top = GridBandTop(prev);
+    } else if (prev) {
         top = prev->m_position;
         if (!(prev->m_flags[0] & line_flag::kHasAnchors))
             top += prev->m_extra;
@@ -173,6 +180,8 @@ bool KVLineComposer::MeasureParagraph()
         if (area && area->m_rect.top < rect.bottom && area->m_rect.bottom > rect.top)
             limit -= rect.bottom - std::max(area->m_rect.top, rect.top);
     }
+    if (form && !vertical)
+        limit = GridLimit();
     limit = std::max(limit, 0);
     return true;
 }
@@ -418,7 +427,9 @@ bool KVLineComposer::CommitLine(bool pullAcross)
     line->m_position = top + gridOffset + height;
     line->m_height = height;
     line->m_extra = extra;
-    if (paraAtt->GetAlignment() != 0 && !grid)
+    if (grid)
+        PlaceGridLine();
+    else if (paraAtt->GetAlignment() != 0)
         AlignLine();
     PlaceAnchoredObjects();
     line->m_xPositions.assign(positions.begin(), positions.begin() + std::min<size_t>(positions.size(), NodeCount() + 1));

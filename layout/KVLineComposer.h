@@ -83,6 +83,14 @@ public:
     int SplitTablesAtHolderEnd(int room, int mode);
     bool RemeasureHeights();
 
+    // Manuscript and grid paper: measuring in cells, the text's offset in its row, each node
+    // placed inside its cell, and where a line starts and the holder ends on the form's rows.
+    bool MeasureGridLine(int fromIndex);
+    void ComputeGridOffset();
+    void PlaceGridLine();
+    int GridBandTop(const KVLine* prev) const;
+    int GridLimit() const;
+
     // Alignment of the committed line.
     void AlignLine();
     void AlignSegment(int first, int end, int segStart, int segLength);

@@ -65,6 +65,8 @@ int KVLineComposer::SpacingFor(const KVCharNode& node, const KVTextAtt* att, int
 
 bool KVLineComposer::MeasureChars(int fromIndex)
 {
+    if (grid)
+        return MeasureGridLine(fromIndex);
     int n = NodeCount();
     advances.resize(static_cast<size_t>(n) + 1, 0);
     spacings.resize(static_cast<size_t>(n) + 1, 0);
@@ -207,6 +209,8 @@ bool KVLineComposer::MeasureChars(int fromIndex)
     minHeight = std::max(minHeight, 1);
     height = textHeight > 0 ? textHeight : minHeight;
     extra = std::max({objectHeight - height, 0, rubyExtra});
+    if (form)
+        ComputeGridOffset();
     return true;
 }
 
@@ -444,7 +448,7 @@ int KVLineComposer::BreakLines(bool pull, bool pullAcross)
                 return compose_result::kNothingMore;
             }
             int w = advances[i] + spacings[i];
-            if (node.IsTextLike() && node.Code() == 9) {
+            if (node.IsTextLike() && node.Code() == 9 && !grid) {
                 const int x = segStart + used;
                 const int segEnd = segStart + segLength;
                 const int stop = paraAtt->NextTabStop(x, segEnd);
