@@ -1,7 +1,9 @@
 // Deleting a range of pages: the pages go into an undo record (or are destroyed with a dropped
 // one), and the end of the text before them is mended so that it still ends a page or the
 // document.
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
@@ -15,7 +17,7 @@
 #include "editing/PageOperations.h"
 #include "editing/ProvisionalEditServices.h"
 #include "objedit/ProvisionalViewServices.h"
-#include "undo/ProvisionalPageRangeUndo.h"
+#include "undo/KVUndoPageRange.h"
 
 namespace {
 
@@ -93,6 +95,84 @@ bool OnPageOfRange(const KVFrame* object, const KVPageArray& pages, int first, i
 
 }  // namespace
 
+void TakeCapturedPages(CKivDoc* doc, KVUndoPageRange* record)
+{
+    KVPageArray* pages = doc ? doc->GetPageArray() : nullptr;
+    if (!pages || !record || record->m_pages.empty())
+        return;
+    const int first = record->m_first;
+    const int last = first + static_cast<int>(record->m_pages.size()) - 1;
+    const int pageCount = pages->GetSize();
+    pages->DeletePages(first, last - first + 1, FALSE);
+    record->TakePages();
+    // Floating frames on the removed pages leave with them: none may name a page that is gone.
+    if (KVFrameList* anchored = doc->GetAnchoredFrameList())
+        for (KVFrame* f = anchored->GetHead(); f;) {
+            KVFrame* next = anchored->GetNext(f);
+            for (KVPage* page : record->m_pages)
+                if (f->m_pPage == page) {
+                    anchored->Unlink(f);
+                    record->m_floatingFrames.AddTail(f);
+                    break;
+                }
+            f = next;
+        }
+    record->m_mend = KVUndoPageRange::kNoMend;
+    if (first > 1)
+        MendTextEnd(LastTextLineBefore(*pages, first), last < pageCount, record);
+}
+
+BOOL RestoreCapturedPages(CKivDoc* doc, KVUndoPageRange* record)
+{
+    KVPageArray* pages = doc ? doc->GetPageArray() : nullptr;
+    if (!pages || !record || !record->OwnsPages() || record->m_first < 1 || record->m_first > pages->GetSize() + 1)
+        return FALSE;
+    int number = record->m_first;
+    for (KVPage* page : record->m_pages)
+        pages->InsertPageAt(number++, page);
+    record->ReleasePages();
+    for (KVPage* page : record->m_pages) {
+        doc->ForEachFrameInList(page->m_bodyList, NotifyFrameRestored);
+        doc->ForEachFrameInList(page->m_objectList, NotifyFrameRestored);
+    }
+    // The floating frames go back into the anchored-frame list where their order numbers put
+    // them, so that they stand where they stood in the z-order.
+    doc->ForEachFrameInList(&record->m_floatingFrames, NotifyFrameRestored);
+    if (KVFrameList* anchored = doc->GetAnchoredFrameList()) {
+        std::vector<KVFrame*> frames;
+        while (KVFrame* f = record->m_floatingFrames.GetHead()) {
+            record->m_floatingFrames.Unlink(f);
+            frames.push_back(f);
+        }
+        std::stable_sort(frames.begin(), frames.end(),
+                         [](const KVFrame* a, const KVFrame* b) { return a->m_order < b->m_order; });
+        for (KVFrame* f : frames)
+            anchored->AddFrame(f, f->m_order);
+    }
+    // The text before the range ends as it did.
+    KVLine* line = record->m_first > 1 ? LastTextLineBefore(*pages, record->m_first) : nullptr;
+    if (line && line->GetNodeCount() > 0) {
+        const int lastIndex = line->GetNodeCount() - 1;
+        if (record->m_mend == KVUndoPageRange::kNodeChanged) {
+            line->m_pNodes->GetAt(lastIndex) = record->m_oldNode;
+        } else if (record->m_mend == KVUndoPageRange::kNodeAppended) {
+            line->m_pNodes->RemoveAt(lastIndex);
+            line->m_flags[0] &= static_cast<BYTE>(~line_flag::kParaEnd);
+            if (line->m_xPositions.size() > static_cast<size_t>(lastIndex))
+                line->m_xPositions.erase(line->m_xPositions.begin() + lastIndex);
+        }
+        line->m_flags[2] |= line_flag::kNeedsLayout;
+    }
+    record->m_mend = KVUndoPageRange::kNoMend;
+    return TRUE;
+}
+
+void RepaintPageList(CKivDoc* document)
+{
+    if (document && document->GetPageArray())
+        document->UpdateAllViews(nullptr, 0x12, document->GetPageArray());
+}
+
 int CKivDoc::DeletePages(int firstPage, int lastPage, BOOL recordUndo)
 {
     KVKivOp* op = m_kivOp.get();
@@ -118,7 +198,7 @@ int CKivDoc::DeletePages(int firstPage, int lastPage, BOOL recordUndo)
     if (!record->CapturePages(pages, firstPage, lastPage))
         return 0;
     KVUndoPageRange* kept = nullptr;
-    if (recordUndo && undo->Push(KVUndoPageRange::kCode, record.get())) {
+    if (recordUndo && undo->Push(kUndoPageDelete, record.get())) {
         kept = record.release();
         for (KVPage* page : kept->m_pages) {
             ForEachFrameInList(page->m_bodyList, NotifyFrameRemoved);
@@ -127,27 +207,13 @@ int CKivDoc::DeletePages(int firstPage, int lastPage, BOOL recordUndo)
     } else {
         undo->Clear();
     }
-
-    pages->DeletePages(firstPage, lastPage - firstPage + 1, FALSE);
-    KVUndoPageRange* owner = kept ? kept : record.get();
-    owner->TakePages();  // a dropped record destroys them once the text is mended
-    // Floating frames on the removed pages leave with them: none may name a page that is gone.
-    if (KVFrameList* anchored = GetAnchoredFrameList())
-        for (KVFrame* f = anchored->GetHead(); f;) {
-            KVFrame* next = anchored->GetNext(f);
-            for (KVPage* page : owner->m_pages)
-                if (f->m_pPage == page) {
-                    anchored->Unlink(f);
-                    owner->m_floatingFrames.AddTail(f);
-                    break;
-                }
-            f = next;
-        }
-
-    if (firstPage > 1)
-        MendTextEnd(LastTextLineBefore(*pages, firstPage), lastPage < pageCount, kept);
+    // A dropped record destroys the pages once the text is mended.
+    TakeCapturedPages(this, kept ? kept : record.get());
+    if (kept)
+        ForEachFrameInList(&kept->m_floatingFrames, NotifyFrameRemoved);
     record.reset();
 
+    RepaintPageList(this);
     InvalidateViewRect(op->m_view, nullptr, FALSE);
     SetModifiedFlag(TRUE);
     return 1;

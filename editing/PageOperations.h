@@ -9,6 +9,7 @@ class CTable;
 class KVFrame;
 class KVLine;
 class KVPage;
+class KVUndoPageRange;
 
 // Refusal message ids of the page operations.
 namespace page_refusal {
@@ -53,3 +54,15 @@ CTable* GetLineTable(CKivDoc* document, KVLine* line);
 // an undo record (or comes back); nothing for other frames.
 void NotifyFrameRemoved(KVFrame* frame);
 void NotifyFrameRestored(KVFrame* frame);
+
+// The pages the record captured leave the page array into the record (which then owns them)
+// with the floating frames that lay on them, and the end of the text before them is mended so
+// that it still ends a page or the document; the record notes how.
+void TakeCapturedPages(CKivDoc* document, KVUndoPageRange* record);
+// Puts the record's pages back at their numbers with their floating frames (in their old order
+// at the head of the anchored-frame list) and takes back the mend of the text before them.
+BOOL RestoreCapturedPages(CKivDoc* document, KVUndoPageRange* record);
+
+// The views of the document lay their pages out again after the page list changed: page
+// positions, the document extent and the visible pages, then a repaint.
+void RepaintPageList(CKivDoc* document);

@@ -10,6 +10,7 @@
 #include "undo/KVUndoFrameRecords.h"
 #include "undo/KVUndoImage.h"
 #include "undo/KVUndoLineStyle.h"
+#include "undo/KVUndoPageRange.h"
 #include "undo/KVUndoPointEdit.h"
 #include "undo/KVUndoShapeRecords.h"
 #include "undo/KVUndoTextRecords.h"
@@ -69,10 +70,8 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         {8321, nullptr, nullptr, 0, 0},
         // treat as character: KVUndoTreatAsChar; ToggleTreatAsChar both ways
         {8362, nullptr, nullptr, 1, 0},
-        // pages inserted: KVUndoPageRange; UndoPageInsert, RedoPageInsert
-        {8398, nullptr, nullptr, 0, 0},
-        // pages deleted: KVUndoPageRange; UndoPageDelete, RedoPageDelete
-        {8399, nullptr, nullptr, 0, 0},
+        {8398, UndoPageInsert, RedoPageInsert, 0, 0},  // pages inserted: KVUndoPageRange
+        {8399, UndoPageDelete, RedoPageDelete, 0, 0},  // pages deleted: KVUndoPageRange
         // cell colour or border: KVUndoCellBorder; UndoColorBorder, RedoColorBorder
         {8400, nullptr, nullptr, 0, 0},
         {8401, UndoGroup, RedoGroup, 0, 0},  // frames grouped: KVUndoFrameList; UndoGroup, RedoGroup

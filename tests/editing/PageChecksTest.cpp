@@ -3,7 +3,7 @@
 #include "docmodel/KVTypesetInfo.h"
 #include "editing/PageOperations.h"
 #include "tests/editing/PageTestSupport.h"
-#include "undo/ProvisionalPageRangeUndo.h"
+#include "undo/KVUndoPageRange.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "editing/PageOperations.h"
 #include "imaging/KVImgObj.h"
 #include "tests/editing/PageTestSupport.h"
-#include "undo/ProvisionalPageRangeUndo.h"
+#include "undo/KVUndoPageRange.h"
 
 namespace {
 

@@ -1,0 +1,104 @@
+// The undo records of pages inserted and deleted: the same page objects go and come back, the
+// floating frames on them return to their place in the z-order, and the end of the text before
+// them is mended and unmended.
+#include <gtest/gtest.h>
+
+#include "editing/KVCaret.h"
+#include "editing/PageOperations.h"
+#include "imaging/KVImgObj.h"
+#include "tests/editing/PageTestSupport.h"
+#include "undo/KVUndoManager.h"
+#include "undo/KVUndoPageRange.h"
+
+namespace {
+
+using page_test::Document;
+using page_test::LineText;
+using page_test::TextLine;
+
+struct Pages : Document {
+    explicit Pages(int n) : Document(n)
+    {
+        for (int p = 1; p <= n; ++p)
+            Add(p, TextLine(u"ab\n"));
+        for (int p = 1; p < n; ++p)
+            Lines(p)->GetTail()->m_pNodes->GetAt(2).flags = node_flag::kPageBreak;
+        doc.GetCaret()->SetPos(Lines(1)->GetHead(), 0, caret_mode::kCaret);
+    }
+    KVUndoManager* Undo() { return doc.GetUndoManager(); }
+    int Count() const { return doc.GetPageCount(); }
+};
+
+TEST(PageRangeUndo, ThreeAddedPagesLeaveAndTheSameObjectsComeBack)
+{
+    Pages d(2);
+    KVPage* last = d.Page(2);
+    // Three pages inserted after page 1, as the add-pages command does.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(d.doc.InsertPage(1, FALSE), nullptr);
+    ASSERT_EQ(d.Count(), 5);
+    std::vector<KVPage*> added{d.Page(2), d.Page(3), d.Page(4)};
+    KVUndoPageRange* record = CreatePageInsertUndo(d.Undo(), &d.doc, 1, 2, 4);
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(d.Undo()->Push(kUndoPageInsert, record), 1);
+    ASSERT_EQ(d.Undo()->Undo(d.doc.m_kivOp.get()), 1);
+    ASSERT_EQ(d.Count(), 2);
+    EXPECT_EQ(d.Page(2), last);
+    EXPECT_EQ(last->m_pageNumber, 2) << "the pages after them are renumbered";
+    ASSERT_EQ(d.Undo()->Redo(d.doc.m_kivOp.get()), 1);
+    ASSERT_EQ(d.Count(), 5);
+    EXPECT_EQ((std::vector<KVPage*>{d.Page(2), d.Page(3), d.Page(4)}), added);
+    EXPECT_EQ(d.Page(5), last);
+}
+
+TEST(PageRangeUndo, NoRecordWithoutTheFlagOrOutsideThePages)
+{
+    Pages d(2);
+    EXPECT_EQ(CreatePageInsertUndo(d.Undo(), &d.doc, 0, 1, 1), nullptr);
+    EXPECT_EQ(CreatePageInsertUndo(d.Undo(), &d.doc, 1, 2, 3), nullptr);
+    EXPECT_EQ(CreatePageInsertUndo(d.Undo(), &d.doc, 1, 0, 1), nullptr);
+}
+
+TEST(PageRangeUndo, DeletedLastPagesComeBackAndTheirTextEndsAsBefore)
+{
+    Pages d(3);
+    KVLine* before = d.Lines(1)->GetTail();
+    std::vector<KVPage*> pages{d.Page(2), d.Page(3)};
+    ASSERT_EQ(d.doc.DeletePages(2, 3, TRUE), 1);
+    ASSERT_EQ(d.Count(), 1);
+    EXPECT_FALSE(before->GetLastNode()->IsPageBreak()) << "the text now ends the document";
+    ASSERT_EQ(d.Undo()->Undo(d.doc.m_kivOp.get()), 1);
+    ASSERT_EQ(d.Count(), 3);
+    EXPECT_EQ((std::vector<KVPage*>{d.Page(2), d.Page(3)}), pages);
+    EXPECT_TRUE(before->GetLastNode()->IsPageBreak());
+    EXPECT_EQ(LineText(before), u"ab\n");
+    ASSERT_EQ(d.Undo()->Redo(d.doc.m_kivOp.get()), 1);
+    EXPECT_EQ(d.Count(), 1);
+    EXPECT_FALSE(before->GetLastNode()->IsPageBreak());
+    ASSERT_EQ(d.Undo()->Undo(d.doc.m_kivOp.get()), 1);
+    EXPECT_EQ(d.Count(), 3);
+}
+
+TEST(PageRangeUndo, AFloatingPictureOfADeletedPageReturnsToItsPlaceInTheZOrder)
+{
+    Pages d(3);
+    KVFrameList* floating = d.doc.m_bodyFrames.get();
+    auto* front = new KVImgObj;
+    auto* picture = new KVImgObj;
+    auto* back = new KVImgObj;
+    for (auto [frame, page] : {std::pair<KVFrame*, int>{front, 1}, {picture, 2}, {back, 3}}) {
+        frame->m_frameNumber = d.doc.NextFrameNumber();
+        frame->SetPage(d.Page(page), 0);
+        floating->AddTail(frame);
+    }
+    ASSERT_EQ(d.doc.DeletePages(2, 2, TRUE), 1);
+    EXPECT_TRUE(picture->IsRetired());
+    EXPECT_EQ(floating->GetNext(front), back);
+    ASSERT_EQ(d.Undo()->Undo(d.doc.m_kivOp.get()), 1);
+    EXPECT_FALSE(picture->IsRetired());
+    EXPECT_EQ(floating->GetNext(front), picture);
+    EXPECT_EQ(floating->GetNext(picture), back);
+    EXPECT_EQ(picture->m_pPage, d.Page(2));
+}
+
+}  // namespace

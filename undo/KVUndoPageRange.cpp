@@ -1,0 +1,187 @@
+#include "undo/KVUndoPageRange.h"
+
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "editing/KVCaret.h"
+#include "editing/PageOperations.h"
+#include "objedit/KVPageNavigation.h"
+
+KVUndoPageRange::~KVUndoPageRange()
+{
+    m_floatingFrames.DeleteAll();
+    if (m_ownsPages)
+        for (KVPage* page : m_pages)
+            delete page;
+}
+
+BOOL KVUndoPageRange::CapturePages(KVPageArray* pages, int first, int last)
+{
+    if (!pages || first < 1 || last < first || last > pages->GetSize())
+        return FALSE;
+    std::vector<KVPage*> captured;
+    for (int n = first; n <= last; ++n) {
+        KVPage* page = pages->GetAt(n - 1);
+        if (!page)
+            return FALSE;
+        captured.push_back(page);
+    }
+    m_pages = std::move(captured);
+    SetRange(first, last);
+    return TRUE;
+}
+
+void KVUndoPageRange::SetRange(int first, int last)
+{
+    m_first = first;
+    m_last = last;
+}
+
+void KVUndoPageRange::ReleasePages()
+{
+    m_ownsPages = false;
+}
+
+namespace {
+
+CKivDoc* DocOf(KVKivOp* context) { return context ? context->m_document : nullptr; }
+
+bool InRange(const KVUndoPageRange& record, const KVPage* page)
+{
+    for (const KVPage* p : record.m_pages)
+        if (p == page)
+            return true;
+    return false;
+}
+
+KVPage* PageAt(KVPageArray* pages, int number)
+{
+    return pages && number >= 1 && number <= pages->GetSize() ? pages->GetAt(number - 1) : nullptr;
+}
+
+// The caret (or block) leaves the captured pages for the start of the page before them, or of
+// page 1 when they begin the document; nothing when it is elsewhere.
+bool MoveCaretOffRange(CKivDoc* doc, const KVUndoPageRange& record, KVPage* target)
+{
+    KVCaret* caret = doc->GetCaret();
+    if (!caret || caret->m_mode == caret_mode::kNone || !caret->m_line || !InRange(record, caret->m_line->GetPage()))
+        return false;
+    if (KVFrame* frame = target ? target->GetFirstFrame() : nullptr)
+        caret->SetToFrameStart(frame, TRUE);
+    return true;
+}
+
+// The last body line of the pages before `number`.
+KVLine* LastTextLineBefore(KVPageArray* pages, int number)
+{
+    for (int n = number - 1; n >= 1; --n)
+        if (KVPage* page = PageAt(pages, n))
+            if (KVLine* line = page->GetLastLine())
+                return line;
+    return nullptr;
+}
+
+}  // namespace
+
+KVUndoPageRange* CreatePageInsertUndo(KVUndoManager* /*undo*/, CKivDoc* doc, int flag, int first, int last)
+{
+    KVPageArray* pages = doc ? doc->GetPageArray() : nullptr;
+    if (!flag || !pages || first < 1 || last < first || last > pages->GetSize())
+        return nullptr;
+    auto* record = new KVUndoPageRange;
+    record->SetRange(first, last);
+    return record;
+}
+
+int UndoPageInsert(KVUndoManager* /*undo*/, KVKivOp* context, CObject* object, int /*flag*/)
+{
+    CKivDoc* doc = DocOf(context);
+    auto* record = dynamic_cast<KVUndoPageRange*>(object);
+    KVPageArray* pages = doc ? doc->GetPageArray() : nullptr;
+    if (!record || !pages || record->m_first < 1 || record->m_last > pages->GetSize() || pages->GetSize() <= 1)
+        return 0;
+    if (!record->CapturePages(pages, record->m_first, record->m_last))
+        return 0;
+    const bool atEnd = record->m_last == pages->GetSize();
+    KVPage* target = record->m_first > 1 ? PageAt(pages, record->m_first - 1) : PageAt(pages, record->m_last + 1);
+    MoveCaretOffRange(doc, *record, target);
+    const int count = record->m_last - record->m_first + 1;
+    pages->DeletePages(record->m_first, count, FALSE);
+    record->TakePages();
+    // The page break an insertion at the end of the document put before its pages goes with them.
+    record->m_breakAdded = false;
+    if (atEnd)
+        if (KVLine* line = LastTextLineBefore(pages, record->m_first))
+            if (line->GetNodeCount() > 0 && line->GetLastNode()->IsPageBreak()) {
+                line->m_pNodes->GetAt(line->GetNodeCount() - 1).flags = 0;
+                line->m_flags[2] |= line_flag::kNeedsLayout;
+                record->m_breakAdded = true;
+            }
+    RepaintPageList(doc);
+    doc->InvalidateView();
+    return 1;
+}
+
+int RedoPageInsert(KVUndoManager* /*undo*/, KVKivOp* context, CObject* object, int /*flag*/)
+{
+    CKivDoc* doc = DocOf(context);
+    auto* record = dynamic_cast<KVUndoPageRange*>(object);
+    KVPageArray* pages = doc ? doc->GetPageArray() : nullptr;
+    if (!record || !pages || !record->OwnsPages() || record->m_first < 1 || record->m_first > pages->GetSize() + 1)
+        return 0;
+    int number = record->m_first;
+    for (KVPage* page : record->m_pages)
+        pages->InsertPageAt(number++, page);
+    record->ReleasePages();
+    if (record->m_breakAdded && !record->m_pages.empty())
+        if (KVFrame* body = record->m_pages.front()->GetFirstFrame())
+            SetPageBreakBeforeFrame(doc, body);
+    record->m_breakAdded = false;
+    record->m_pages.clear();
+    RepaintPageList(doc);
+    doc->InvalidateView();
+    return 1;
+}
+
+int UndoPageDelete(KVUndoManager* /*undo*/, KVKivOp* context, CObject* object, int /*flag*/)
+{
+    CKivDoc* doc = DocOf(context);
+    auto* record = dynamic_cast<KVUndoPageRange*>(object);
+    if (!doc || !record || !RestoreCapturedPages(doc, record))
+        return 0;
+    record->m_pages.clear();
+    RepaintPageList(doc);
+    doc->InvalidateView();
+    return 1;
+}
+
+int RedoPageDelete(KVUndoManager* /*undo*/, KVKivOp* context, CObject* object, int /*flag*/)
+{
+    CKivDoc* doc = DocOf(context);
+    auto* record = dynamic_cast<KVUndoPageRange*>(object);
+    KVPageArray* pages = doc ? doc->GetPageArray() : nullptr;
+    if (!record || !pages || !record->CapturePages(pages, record->m_first, record->m_last))
+        return 0;
+    KVCaret* caret = doc->GetCaret();
+    bool ended = false;
+    if (caret && (caret->m_mode == caret_mode::kNone || (caret->m_line && InRange(*record, caret->m_line->GetPage())))) {
+        context->ClearSelection();
+        ended = true;
+    }
+    for (KVPage* page : record->m_pages) {
+        doc->ForEachFrameInList(page->m_bodyList, NotifyFrameRemoved);
+        doc->ForEachFrameInList(page->m_objectList, NotifyFrameRemoved);
+    }
+    TakeCapturedPages(doc, record);
+    doc->ForEachFrameInList(&record->m_floatingFrames, NotifyFrameRemoved);
+    if (!ended && caret) {
+        const int before = record->m_first > 1 ? record->m_first - 1 : 1;
+        if (KVFrame* frame = PageAt(pages, before) ? PageAt(pages, before)->GetFirstFrame() : nullptr)
+            caret->SetToFrameStart(frame, TRUE);
+        GotoPage(*context, static_cast<UINT>(before));
+    }
+    RepaintPageList(doc);
+    doc->InvalidateView();
+    return 1;
+}
