@@ -152,6 +152,15 @@ public:
     BOOL ConvertEndnoteToFootnote(int number);
     // 2 footnote text, 8 endnote text, 0 neither; number gets the note number.
     int GetNoteKindOfParagraph(KVLine* line, int* number);
+    // On a note anchor the caret goes to the start of its text, on a note's number mark back to
+    // its anchor (editing/NoteJumps.cpp); anything else does nothing.
+    void JumpBetweenNoteAndAnchor(KVLine* line, int offset);
+    // The note under a client point: 2 a footnote (anchor or text), 8 an endnote, 0 neither.
+    int GetNoteKindAtPoint(LONG x, LONG y);
+    // The notes whose anchors stand at the caret (or right before it) or in the block, or whose
+    // text holds the caret or is covered by the block, are deleted with their texts; the undo
+    // history is cleared. FALSE when there was none, or on a read-only or web-layout document.
+    BOOL DeleteNoteAtCaret();
     // Commands 4619 manuscript, 4620 grid, 4621 letter paper, 0 plain paper.
     BOOL SetPaperForm(UINT command);
     KVCaret* m_caret = nullptr;

@@ -50,3 +50,14 @@ void RemoveNotesOfNodes(CKivDoc* doc, const KVCharNodeArray* nodes, DWORD* first
 // After text holding note anchors was removed at (line, offset): the anchors from there on are
 // numbered again from the first removed ones.
 void RenumberAfterRemoval(CKivDoc* doc, KVLine* line, int offset, DWORD firstFootnote, WORD firstEndnote);
+
+// Pasted note texts (a list of lines numbered 1..k in the pasted order, k the number of the last):
+// numbered for the paste position and linked where their kind belongs, the later notes moved up
+// by k and the count raised by k. NumberPastedEndnotes returns the first new number;
+// PasteFootnotes (body text only) returns it with the in-page number in the high word. The
+// Insert forms take the first number and k from the caller, take the list's lines numbered up
+// to k and leave the rest, numbered down by k, for the next call.
+WORD NumberPastedEndnotes(CKivDoc* doc, KVLine* line, int offset, KVLineList* list);
+void InsertPastedEndnoteTexts(CKivDoc* doc, KVLine* line, int first, int k, KVLineList* list);
+DWORD PasteFootnotes(CKivDoc* doc, KVLine* line, int offset, KVLineList* list);
+void InsertPastedFootnoteTexts(CKivDoc* doc, KVLine* line, int first, int k, KVLineList* list);
