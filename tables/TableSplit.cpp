@@ -469,7 +469,17 @@ int CanPullRowsBack(CKivDoc* doc, CTable* part, CTable* next, LONG room)
                 return 1;
         return 0;
     }
-    // A lone row without text: the next part goes.
+    // A lone row without text: the next part goes, and the cells cut into it end here.
+    for (const CTableCell* cell = next->m_pFirstRow->m_pFirstCell; cell; cell = cell->m_pNext) {
+        if (cell->GetPieceState() != cell_piece::kLast || !cell->m_pFrame)
+            continue;
+        for (CTableRow* row = part->m_pFirstRow; row; row = row->m_pNext)
+            if (CTableCell* piece = row->FindChainPiece(cell->m_pFrame->m_linkId, doc)) {
+                piece->SetPieceState(piece->GetPieceState() == cell_piece::kFirst ? cell_piece::kWhole
+                                                                                   : cell_piece::kLast);
+                break;
+            }
+    }
     KVFrame* frame = next->m_pOwnerFrame;
     KVLine* line = frame ? frame->m_pAnchorLine : nullptr;
     if (line) {

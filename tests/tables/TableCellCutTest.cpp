@@ -8,6 +8,7 @@
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
+#include "tables/TableSplit.h"
 #include "tests/layout/LayoutFixture.h"
 #include "tests/layout/TableLayoutSupport.h"
 
@@ -107,6 +108,25 @@ TEST(TableCellCut, ATallRowBelowAShortOneIsCutWhereThePageEnds)
     for (size_t n = 1; n < parts.size(); ++n)
         text += CellText(GetFrameTable(parts[n])->GetFirstCell());
     EXPECT_EQ(text, expected);
+}
+
+TEST(TableCellCut, AnEmptiedLastPieceEndsTheChainInThePieceBefore)
+{
+    Layout l(6000, 3000);
+    KVFrame* table = AddTableParagraph(l, 1, 1, 5000, 6000, u"a");
+    CTableCell* cell = GetFrameTable(table)->GetFirstCell();
+    AddLines(cell, u'b', 11);
+    l.doc.ComposeFrameLines(cell->m_pFrame);
+    l.LayOut();
+    std::vector<KVFrame*> parts = PartsOf(l, table);
+    ASSERT_EQ(parts.size(), 2u);
+    ASSERT_EQ(cell->GetPieceState(), cell_piece::kFirst);
+    // The text of the last piece goes: asked to pull it back, the part is removed and the cell
+    // is whole again.
+    GetFrameTable(parts[1])->GetFirstCell()->m_pFrame->GetLineList()->DeleteAll();
+    EXPECT_EQ(CanPullRowsBack(&l.doc, GetFrameTable(table), GetFrameTable(parts[1]), 100), 0);
+    EXPECT_EQ(PartsOf(l, table).size(), 1u);
+    EXPECT_EQ(cell->GetPieceState(), cell_piece::kWhole);
 }
 
 }  // namespace
