@@ -6,6 +6,7 @@
 
 #include "app/CKivView.h"
 #include "app/CMainFrame.h"
+#include "app/FileOpenDialog.h"
 #include "app/InstalledFontTables.h"
 #include "app/KVAppEnv.h"
 #include "app/KVDocTemplate.h"
@@ -298,10 +299,8 @@ void CKivApp::OnFileNew()
 
 void CKivApp::OnFileOpen()
 {
-    // provisional: the file open dialog comes with the file dialogs; until then the command has
-    // no path to open (files open from the command line and from a second start).
     CString selected;
-    if (selected.IsEmpty())
+    if (!RunFileOpenDialog(CFileOpenDlg::kDocuments, selected) || selected.IsEmpty())
         return;
     CKivDoc* doc = GetActiveKivDoc();
     if (!doc)

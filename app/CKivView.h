@@ -227,6 +227,31 @@ public:
     // file of its handlers. ----
 
     // File and document commands.
+    static constexpr UINT kIdFileClose = 57602;
+    static constexpr UINT kIdFileSave = 57603;
+    static constexpr UINT kIdFileSaveAs = 57604;
+    static constexpr UINT kIdSummary = 4009;
+    static constexpr UINT kIdDocPassword = 4010;
+    static constexpr UINT kIdBindDocuments = 4011;
+    static constexpr UINT kIdAttachFile = 4012;
+    static constexpr UINT kIdPreviewMagnifier = 4092;
+    static constexpr UINT kIdPreviewPrintArea = 4093;
+    void OnFileClose();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnDocPassword();
+    void OnPreviewMagnifier();
+    void OnPreviewPrintArea();
+    void OnDocumentNothing();
+    void OnTextView();
+    void OnUpdateFileSave(CCmdUI* ui);
+    void OnUpdateFileSaveAs(CCmdUI* ui);
+    void OnUpdateSummary(CCmdUI* ui);
+    void OnUpdatePreviewMagnifier(CCmdUI* ui);
+    void OnUpdatePreviewPrintArea(CCmdUI* ui);
+    // The view's edit context into the document's and a pending composition completed: what
+    // every save starts with.
+    void PrepareDocumentForSave();
 
     // Edit, clipboard, find, case, bracket and Hanja commands.
 

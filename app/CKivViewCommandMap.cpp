@@ -27,6 +27,20 @@ BEGIN_MESSAGE_MAP(CKivView, CView)
     ON_UPDATE_COMMAND_UI(view_command::kTextView, OnUpdateTextView)
 
     // File and document commands (app/CKivViewFileCommands.cpp).
+    ON_COMMAND(CKivView::kIdFileClose, OnFileClose)
+    ON_COMMAND(CKivView::kIdFileSave, OnFileSave)
+    ON_COMMAND(CKivView::kIdFileSaveAs, OnFileSaveAs)
+    ON_COMMAND(CKivView::kIdDocPassword, OnDocPassword)
+    ON_COMMAND(CKivView::kIdPreviewMagnifier, OnPreviewMagnifier)
+    ON_COMMAND(CKivView::kIdPreviewPrintArea, OnPreviewPrintArea)
+    ON_COMMAND(CKivView::kIdBindDocuments, OnDocumentNothing)
+    ON_COMMAND(CKivView::kIdAttachFile, OnDocumentNothing)
+    ON_COMMAND(view_command::kTextView, OnTextView)
+    ON_UPDATE_COMMAND_UI(CKivView::kIdFileSave, OnUpdateFileSave)
+    ON_UPDATE_COMMAND_UI(CKivView::kIdFileSaveAs, OnUpdateFileSaveAs)
+    ON_UPDATE_COMMAND_UI(CKivView::kIdSummary, OnUpdateSummary)
+    ON_UPDATE_COMMAND_UI(CKivView::kIdPreviewMagnifier, OnUpdatePreviewMagnifier)
+    ON_UPDATE_COMMAND_UI(CKivView::kIdPreviewPrintArea, OnUpdatePreviewPrintArea)
 
     // Edit, clipboard, find, case, bracket and Hanja commands (app/CKivViewEditCommands.cpp).
 

@@ -5,6 +5,7 @@
 
 #include "app/LanguageId.h"
 #include "app/ProvisionalFontTables.h"
+#include "docmodel/KVBulletArray.h"
 #include "docmodel/KVGrapAtt.h"
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVPaperSize.h"
@@ -72,6 +73,9 @@ void KVAppEnv::CreateDefaults()
     defaultTextAtt = KVTextAtt();
     defaultTextAtt.SetDefault();
     defaultGrapAtt = std::make_unique<KVGrapAtt>();
+    defaultBullets = std::make_unique<KVBulletArray>();
+    defaultBullets->AddSymbolPresets();
+    defaultBullets->AddNumberingPresets();
 }
 
 void KVAppEnv::SetDefaultFonts()

@@ -10,6 +10,7 @@
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
 
+class KVBulletArray;
 class KVGrapAtt;
 class KVPagination;
 class KVPaperSize;
@@ -99,6 +100,8 @@ public:
     KVParaAtt defaultParaAtt;
     KVTextAtt defaultTextAtt;
     std::unique_ptr<KVGrapAtt> defaultGrapAtt;
+    // The built-in bullets: the symbol presets 1-6, then the numbering presets 11-23.
+    std::unique_ptr<KVBulletArray> defaultBullets;
 
     TCHAR koreanFace[kFaceUnits] = {};
     TCHAR latinFace[kFaceUnits] = {};

@@ -2,15 +2,19 @@
 
 #include <string>
 
+#include "app/FileSaveDialog.h"
+#include "docmodel/CKivDoc.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/MessageBox.h"
+
 namespace {
 SaveFileChooser& Chooser()
 {
     static SaveFileChooser chooser;
     return chooser;
 }
+}  // namespace
 
-// The proposal's file name (after its last separator, '\\' or '/'), without its extension (a "."
-// in a folder name is not an extension).
 CString ProposedFileName(const CString& path)
 {
     const std::u16string text(static_cast<LPCTSTR>(path));
@@ -21,7 +25,6 @@ CString ProposedFileName(const CString& path)
         name.erase(dot);
     return CString(std::move(name));
 }
-}  // namespace
 
 void SetSaveFileChooser(SaveFileChooser chooser) { Chooser() = std::move(chooser); }
 
@@ -32,14 +35,27 @@ BOOL RunFileDialog(CWinApp* app, int mode, CString& path, int* formatCode, int* 
     (void)title;
     if (outFlag)
         *outFlag = mode == 2 ? 1 : 0;
-    if (!Chooser())
+    if (Chooser()) {
+        CString chosen;
+        int code = formatCode ? *formatCode : 0;
+        if (!Chooser()(ProposedFileName(path), chosen, code))
+            return FALSE;
+        path = chosen;
+        if (formatCode)
+            *formatCode = code;
+        return TRUE;
+    }
+    // Without the program's window there is nobody to ask (the document class used alone): the
+    // save is cancelled rather than written to a name nobody confirmed.
+    if (!AfxGetMainWnd())
         return FALSE;
-    CString chosen;
-    int code = formatCode ? *formatCode : 0;
-    if (!Chooser()(ProposedFileName(path), chosen, code))
+    CFileSaveDlg dialog(AfxGetMainWnd());
+    dialog.m_fileName = ProposedFileName(path);
+    if (dialog.DoModal() != IDOK)
         return FALSE;
-    path = chosen;
+    path = dialog.GetPath();
+    // The dialog offers the own document format only.
     if (formatCode)
-        *formatCode = code;
+        *formatCode = kivdoc_formats::kDocument;
     return TRUE;
 }

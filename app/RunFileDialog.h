@@ -12,15 +12,18 @@ inline constexpr int kFileDialogSave = 8;
 // Runs the save dialog for a proposed path; TRUE when the user confirmed, with the chosen path
 // in path and its format code (the document type codes) in formatCode; FALSE on Cancel, path
 // unchanged. The out flag becomes 1 for mode 2, else 0. The application and the title are not
-// used by the dialog.
+// used by the dialog. Without the program's main window nothing is asked and the answer is
+// Cancel.
 BOOL RunFileDialog(CWinApp* app, int mode, CString& path, int* formatCode, int* outFlag,
                    LPCTSTR title);
 
-// provisional: the dialog window (name field, folder and type choice, its checks of the name)
-// comes with the dialogs. Until then the name is asked of the chooser installed here: it gets
-// the proposed file name (the proposal's file name without its extension) and
-// answers TRUE with a path and format code, or FALSE for Cancel. Without a chooser every save
-// dialog is cancelled, so that nothing is ever written to a name the user did not confirm.
+// The proposal's file name as the dialog offers it: after its last separator ('\\' or '/'),
+// without its extension (a "." in a folder name is not an extension).
+CString ProposedFileName(const CString& path);
+
+// A chooser installed here answers in place of the dialog window (tests that save through the
+// document's routine without driving a dialog): it gets the proposed file name and answers
+// TRUE with a path and format code, or FALSE for Cancel. Null gives the dialog back.
 using SaveFileChooser =
     std::function<BOOL(const CString& proposedName, CString& path, int& formatCode)>;
 void SetSaveFileChooser(SaveFileChooser chooser);

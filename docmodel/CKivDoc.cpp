@@ -10,6 +10,7 @@
 #include "app/KVAppEnv.h"
 #include "app/KFCache.h"
 #include "app/ProcessFlags.h"
+#include "dialogs/CAskSaveDlg.h"
 #include "docmodel/DocFileLayout.h"
 #include "docmodel/DocInfoRecord.h"
 #include "docmodel/DocStorage.h"
@@ -796,9 +797,7 @@ BOOL CKivDoc::SaveModified()
         name = fileName;
     if (name.IsEmpty())
         name.LoadString(document_ids::kUntitled);
-    // provisional: the ask-to-save dialog of the soft-key handsets comes with the dialogs; every
-    // platform asks with the message box until then.
-    switch (AfxMessageBox(AfxFormatString1(document_ids::kAskToSave, name), MB_YESNOCANCEL)) {
+    switch (AskToSaveChanges(AfxFormatString1(document_ids::kAskToSave, name))) {
     case IDYES:
         return DoFileSave();
     case IDNO:

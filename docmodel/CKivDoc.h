@@ -512,6 +512,10 @@ public:
     BOOL m_bTempSave = FALSE;   // a native save to a temporary file runs
     BOOL m_bSaving = FALSE;     // DoSave runs
     BOOL m_bSaveCommand = FALSE;
+    // Print preview: non-zero while it is shown, with its magnifier and printable-area switches.
+    LONG m_printPreview = 0;
+    BYTE m_previewMagnifier = 0;
+    BYTE m_previewPrintArea = 0;
 
 private:
     void CreateContents();

@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "app/PasswordEntryDialog.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ui/MessageBox.h"
@@ -112,9 +113,9 @@ void KVPasswordDlg::SetTexts(const CString& caption, const CString& prompt)
     ClearPassword();
 }
 
-BOOL KVPasswordDlg::GetEntry(CString&)
+BOOL KVPasswordDlg::GetEntry(CString& entry)
 {
-    return FALSE;
+    return RunPasswordEntry(m_caption, m_prompt, m_maxLength, entry);
 }
 
 int KVPasswordDlg::DoModal()

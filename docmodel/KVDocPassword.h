@@ -15,10 +15,7 @@ inline constexpr DWORD kDocFlagHasPassword = 0x400;
 inline constexpr int kPasswordDigestSize = 8;
 
 // The entry dialog of the password flows: caption, prompt, the password-style entry, and the
-// checks of its OK button.
-//
-// provisional: the dialog base and its portrait and landscape templates come with the dialogs;
-// until then GetEntry, the part that shows the window, answers Cancel, and tests replace it.
+// checks of its OK button. GetEntry shows the window (tests replace it).
 class KVPasswordDlg {
 public:
     KVPasswordDlg();

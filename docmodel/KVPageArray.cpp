@@ -159,16 +159,15 @@ void KVPageArray::Serialize(CArchive& ar)
         progress->ShowWindow(1);
         CString first;
         first.Format(u"파일을 읽는 중 %d%%", 0);
-        progress->SetText(first);
-        progress->SetPos(0);
+        progress->SetProgress(first, 0);
         progress->UpdateWindow();
         m_progress = progress.get();
     }
     for (DWORD i = 0; i < count; ++i) {
         if (progress) {
             const int index = static_cast<int>(i);
-            progress->SetText(LoadProgressText(index, static_cast<int>(count)));
-            progress->SetPos(static_cast<int>(int64_t{100} * (i + 1) / count));
+            progress->SetProgress(LoadProgressText(index, static_cast<int>(count)),
+                                  static_cast<int>(int64_t{100} * (i + 1) / count));
             progress->UpdateWindow();
         }
         const int result = LoadPage(static_cast<int>(i), m_prefix);

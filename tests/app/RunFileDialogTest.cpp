@@ -32,7 +32,7 @@ TEST(RunFileDialog, OffersTheProposedNameAndReturnsTheChoice)
         EXPECT_EQ(format, 0);
         EXPECT_EQ(flag, 0);
     }
-    // Cancel leaves the path alone; without a chooser every dialog is cancelled.
+    // Cancel leaves the path alone. (Without a chooser the dialog itself asks: FileSaveDialogTest.)
     SetSaveFileChooser([](const CString&, CString&, int&) { return FALSE; });
     CString path(u"\\keep.mlv");
     int flag = 0;
@@ -40,5 +40,4 @@ TEST(RunFileDialog, OffersTheProposedNameAndReturnsTheChoice)
     EXPECT_EQ(path, CString(u"\\keep.mlv"));
     EXPECT_EQ(flag, 1);
     SetSaveFileChooser(nullptr);
-    EXPECT_FALSE(RunFileDialog(nullptr, kFileDialogSave, path, nullptr, nullptr, nullptr));
 }

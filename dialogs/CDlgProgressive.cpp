@@ -1,0 +1,86 @@
+#include "dialogs/CDlgProgressive.h"
+
+#include <algorithm>
+
+#include <QProgressBar>
+
+#include "app/HostedWidget.h"
+#include "dialogs/DialogTemplates.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/Controls.h"
+
+IMPLEMENT_DYNAMIC(CDlgProgressive, CKivDialog)
+
+namespace {
+void RegisterProgressBarClass()
+{
+    static const bool done = [] {
+        RegisterControlClass(u"kivprogress", []() -> CWnd* { return new CProgressBar; }, u"kivprogress");
+        return true;
+    }();
+    (void)done;
+}
+}  // namespace
+
+int CProgressBar::OnCreate(LPCREATESTRUCT cs)
+{
+    if (CWnd::OnCreate(cs) == -1)
+        return -1;
+    m_bar = FillWithWidget<QProgressBar>(*this);
+    if (!m_bar)
+        return -1;
+    m_bar->setTextVisible(false);
+    SetRange(0, 100);
+    return 0;
+}
+
+void CProgressBar::SetRange(int low, int high)
+{
+    if (m_bar)
+        m_bar->setRange(low, high);
+}
+
+void CProgressBar::SetPos(int pos)
+{
+    m_pos = pos;
+    if (m_bar)
+        m_bar->setValue(std::clamp(pos, m_bar->minimum(), m_bar->maximum()));
+}
+
+int CProgressBar::GetPos() const { return m_pos; }
+
+CDlgProgressive::CDlgProgressive(CWnd* parent) : CKivDialog(IDD, parent)
+{
+    RegisterProgressBarClass();
+    RegisterDialogTemplates();
+}
+
+BOOL CDlgProgressive::Create()
+{
+    if (!AfxGetMainWnd())
+        return FALSE;
+    return CKivDialog::Create(IDD, nullptr);
+}
+
+BOOL CDlgProgressive::OnInitDialog()
+{
+    // No soft keys: the box only reports.
+    CDialog::OnInitDialog();
+    CenterWindow();
+    if (auto* bar = dynamic_cast<CProgressBar*>(GetDlgItem(kBar))) {
+        bar->SetRange(0, 100);
+        bar->SetPos(0);
+    }
+    return TRUE;
+}
+
+void CDlgProgressive::SetProgress(const CString& text, int position)
+{
+    m_text = text;
+    m_pos = position;
+    if (!m_hWnd)
+        return;
+    SetDlgItemText(m_hWnd, kText, m_text);
+    if (auto* bar = dynamic_cast<CProgressBar*>(GetDlgItem(kBar)))
+        bar->SetPos(m_pos);
+}
