@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dialogs/CDlgLineProperty.h"
+#include "dialogs/CKivDialog.h"
 #include "dialogs/CKivNumEdit.h"
 #include "dialogs/DialogHelpers.h"
 #include "dialogs/DialogTemplates.h"
@@ -328,16 +328,7 @@ BOOL KVDlgHDFTOptionPage::OnCommand(WPARAM wParam, LPARAM lParam)
     return CPropertyPage::OnCommand(wParam, lParam);
 }
 
-BOOL KVDlgHDFTOptionPage::RunLineDialog(KVDrawObj* line)
-{
-    CDlgLineProperty dialog(this);
-    dialog.m_pLineObject = line;
-    dialog.m_bNoArrows = 1;
-    if (dialog.DoModal() != IDOK)
-        return FALSE;
-    dialog.SaveToObject(line);
-    return TRUE;
-}
+BOOL KVDlgHDFTOptionPage::RunLineDialog(KVDrawObj* line) { return RunSeparatorLineDialog(this, line, nullptr); }
 
 BOOL KVDlgHDFTOptionPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 {

@@ -1,6 +1,6 @@
 #include "dialogs/NoteSettingsSheet.h"
 
-#include "dialogs/CDlgLineProperty.h"
+#include "dialogs/CKivDialog.h"
 #include "dialogs/CKivNumEdit.h"
 #include "dialogs/DialogHelpers.h"
 #include "dialogs/DialogTemplates.h"
@@ -157,13 +157,8 @@ BOOL KVNoteEnvPage::OnCommand(WPARAM wParam, LPARAM lParam)
 
 BOOL KVNoteEnvPage::RunLineDialog(KVDrawObj* line)
 {
-    CDlgLineProperty dialog(this);
-    dialog.m_pLineObject = line;
-    dialog.m_bNoArrows = 1;
-    if (dialog.DoModal() != IDOK)
-        return FALSE;
-    dialog.SaveToObject(line);
-    return dialog.m_bChanged ? TRUE : FALSE;
+    LONG changed = 0;
+    return RunSeparatorLineDialog(this, line, &changed) && changed ? TRUE : FALSE;
 }
 
 BOOL KVNoteEnvPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)

@@ -1,5 +1,6 @@
 #include "dialogs/PageDialogSupport.h"
 
+#include "dialogs/CDlgLineProperty.h"
 #include "dialogs/CKivNumEdit.h"
 #include "docmodel/NumberStyles.h"
 #include "platform/base/CString.h"
@@ -86,4 +87,17 @@ void SetComboSelection(CWnd* dialog, UINT combo, int index)
 {
     if (auto* list = dynamic_cast<CComboBox*>(dialog->GetDlgItem(static_cast<int>(combo))))
         list->SetCurSel(index);
+}
+
+bool RunSeparatorLineDialog(CWnd* parent, KVDrawObj* line, LONG* changed)
+{
+    CDlgLineProperty dialog(parent);
+    dialog.m_pLineObject = line;
+    dialog.m_bNoArrows = 1;
+    if (dialog.DoModal() != IDOK)
+        return false;
+    dialog.SaveToObject(line);
+    if (changed)
+        *changed = dialog.m_bChanged;
+    return true;
 }

@@ -3,6 +3,8 @@
 // check of an integer edit, and small control helpers.
 #include "platform/ui/CWnd.h"
 
+class KVDrawObj;
+
 // A step of an up-down control as its dialog hears it (WM_VSCROLL with SB_THUMBPOSITION): the
 // control's id, its new position and the arrow pressed (1 up, -1 down, 0 neither).
 struct SpinStep {
@@ -28,3 +30,7 @@ void FillNumberStyleCombo(CWnd* dialog, UINT combo, int listKind);
 // The selected item of a drop-down list; -1 for none.
 int GetComboSelection(const CWnd* dialog, UINT combo);
 void SetComboSelection(CWnd* dialog, UINT combo, int index);
+
+// The line dialog without arrowheads on a separator line; true on OK, with the answer written
+// into the line and the dialog's changed flag in changed.
+bool RunSeparatorLineDialog(CWnd* parent, KVDrawObj* line, LONG* changed);

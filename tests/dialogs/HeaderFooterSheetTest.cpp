@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "dialogs/CKivNumEdit.h"
 #include "dialogs/DialogHelpers.h"
 #include "dialogs/HeaderFooterSheet.h"
@@ -145,26 +147,16 @@ TEST_F(HeaderFooterSheet, EnteringTheOptionPageTakesTheAppliedPart)
 
 TEST_F(HeaderFooterSheet, LayoutsFitTheScreens)
 {
-    for (int index : {0, 1})
-        for (HandsetScreen screen : kLayoutScreens) {
-            SetHandsetScreen(screen);
-            KVDlgHDFTSheet sheet;
-            sheet.m_applyPage.m_nLastPage = 4;
-            ASSERT_TRUE(sheet.Create(0));
-            sheet.SetActivePage(index);
-            const std::string what = std::string(index ? "header-footer-options" : "header-footer-apply") + "-" +
-                                     std::to_string(screen.width) + "x" + std::to_string(screen.height);
-            if (index == 0)
-                ExpectLaidOut(*sheet.GetActivePage(),
-                              {10051, 10052, 10053, 10054, 10055, 10056, 10011, 1003, 461, 10012, 1004, 462, 1012, 1013},
-                              what);
-            else
-                ExpectLaidOut(*sheet.GetActivePage(), {10051, 10052, 10053, 201, 1021, 461, 1023, 1012, 1013, 203, 1022, 1001},
-                              what);
-            sheet.GetWidget()->grab().toImage().save(QString::fromStdString(::testing::TempDir() + what + ".png"));
-            sheet.DestroyWindow();
-        }
-    SetHandsetScreen(HandsetScreen{480, 800});
+    auto make = [] {
+        auto sheet = std::make_unique<KVDlgHDFTSheet>();
+        sheet->m_applyPage.m_nLastPage = 4;
+        return sheet;
+    };
+    ExpectSheetPageLayouts(make, 0,
+                           {10051, 10052, 10053, 10054, 10055, 10056, 10011, 1003, 461, 10012, 1004, 462, 1012, 1013},
+                           "header-footer-apply");
+    ExpectSheetPageLayouts(make, 1, {10051, 10052, 10053, 201, 1021, 461, 1023, 1012, 1013, 203, 1022, 1001},
+                           "header-footer-options");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "dialogs/CDlgLineProperty.h"
 #include "dialogs/CKivNumEdit.h"
 #include "dialogs/NoteSettingsSheet.h"
@@ -123,25 +125,18 @@ TEST_F(NoteSettingsSheet, ALineChangedThenCancelledLeavesTheSeparator)
 
 TEST_F(NoteSettingsSheet, LayoutsFitTheScreens)
 {
-    for (bool footnotePage : {true, false})
-        for (HandsetScreen screen : kLayoutScreens) {
-            SetHandsetScreen(screen);
-            KVNote note;
-            KVNoteEnvSheet sheet;
-            sheet.m_footnotePage.LoadFrom(note);
-            sheet.m_endnotePage.LoadFrom(note);
-            ASSERT_TRUE(sheet.Create(0));
-            sheet.SetActivePage(footnotePage ? 0 : 1);
-            CPropertyPage* page = sheet.GetActivePage();
-            const std::string what = std::string(footnotePage ? "footnote" : "endnote") + "-" +
-                                     std::to_string(screen.width) + "x" + std::to_string(screen.height);
-            ExpectLaidOut(*page, {460, 10011, 461, 100, 462, 10012, 1003, 463, 1021, 10051, 10052, 10053, 10054, 10071,
-                                  10072, 10101, 1023, 10001},
-                          what);
-            sheet.GetWidget()->grab().toImage().save(QString::fromStdString(::testing::TempDir() + what + ".png"));
-            sheet.DestroyWindow();
-        }
-    SetHandsetScreen(HandsetScreen{480, 800});
+    auto make = [] {
+        auto sheet = std::make_unique<KVNoteEnvSheet>();
+        KVNote note;
+        sheet->m_footnotePage.LoadFrom(note);
+        sheet->m_endnotePage.LoadFrom(note);
+        return sheet;
+    };
+    for (auto [index, name] : {std::pair{0, "footnote"}, std::pair{1, "endnote"}})
+        ExpectSheetPageLayouts(make, index,
+                               {460, 10011, 461, 100, 462, 10012, 1003, 463, 1021, 10051, 10052, 10053, 10054, 10071,
+                                10072, 10101, 1023, 10001},
+                               name);
 }
 
 }  // namespace

@@ -30,6 +30,24 @@ void ExpectLayouts(Make make, std::initializer_list<UINT> ids, const std::string
     SetHandsetScreen(HandsetScreen{480, 800});
 }
 
+// The same for one page of a property sheet: the sheet that make gives is made modelessly, the
+// page of the index shown, and its controls checked against the page.
+template <typename Make>
+void ExpectSheetPageLayouts(Make make, int index, std::initializer_list<UINT> ids, const std::string& name)
+{
+    for (HandsetScreen screen : kLayoutScreens) {
+        SetHandsetScreen(screen);
+        auto sheet = make();
+        ASSERT_TRUE(sheet->Create(0)) << name;
+        sheet->SetActivePage(index);
+        const std::string what = name + "-" + std::to_string(screen.width) + "x" + std::to_string(screen.height);
+        ExpectLaidOut(*sheet->GetActivePage(), ids, what);
+        sheet->GetWidget()->grab().toImage().save(QString::fromStdString(::testing::TempDir() + what + ".png"));
+        sheet->DestroyWindow();
+    }
+    SetHandsetScreen(HandsetScreen{480, 800});
+}
+
 // Presses and releases the upper (up) or lower arrow of an up-down control.
 inline void PressSpin(CWnd* dialog, UINT id, bool up)
 {

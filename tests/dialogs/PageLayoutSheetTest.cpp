@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "dialogs/CKivNumEdit.h"
 #include "dialogs/DialogHelpers.h"
 #include "dialogs/PageLayoutSheet.h"
@@ -35,6 +37,13 @@ protected:
             script(*sheet);
         }); });
         return RunPageSetupSheet(data);
+    }
+    // Columns of the shown block as typed: the gap first, then the count.
+    static void TypeColumns(KVDlgPCColumn& page, const char* gap, const char* count)
+    {
+        Retype(&page, 314, gap);
+        Retype(&page, 302, count);
+        Settle();
     }
     static LONG Shown(CWnd* page, UINT id) { return TwipsToMillimetres(GetNumEdit(page, id)->GetValue()); }
     static void Settle()
@@ -180,9 +189,7 @@ TEST_F(PageLayoutSheet, ColumnWidthsAreLimitedByTheirNeighbours)
     data.command = 4239;
     const INT_PTR result = Run([](KVDlgPCSheet& sheet) {
         KVDlgPCColumn& page = sheet.m_columnPage;
-        Retype(&page, 314, "10");
-        Retype(&page, 302, "2");
-        Settle();
+        TypeColumns(page, "10", "2");
         // 170 mm of width: two columns of 80 with 10 between.
         EXPECT_EQ(Shown(&page, 1021), 80);
         EXPECT_EQ(Shown(&page, 1023), 10);
@@ -204,9 +211,7 @@ TEST_F(PageLayoutSheet, TheLastColumnGrowsIntoTheFreeSpace)
     data.command = 4239;
     const INT_PTR result = Run([](KVDlgPCSheet& sheet) {
         KVDlgPCColumn& page = sheet.m_columnPage;
-        Retype(&page, 314, "10");
-        Retype(&page, 302, "2");
-        Settle();
+        TypeColumns(page, "10", "2");
         Retype(&page, 1022, "60");  // 20 mm free now
         EXPECT_EQ(page.FieldLimit(1022), 80);
         TypeInto(page.GetDlgItem(1022), "9");  // 609 mm
@@ -226,9 +231,7 @@ TEST_F(PageLayoutSheet, AllBlocksTakeTheWidthTyped)
         sheet.SetActivePage(1);
         KVDlgPCColumn& page = sheet.m_columnPage;
         EXPECT_EQ(TextOf(&page, 301), CString(u"전체"));
-        Retype(&page, 314, "10");
-        Retype(&page, 302, "3");
-        Settle();
+        TypeColumns(page, "10", "3");
         Retype(&page, 1022, "40");
         for (int block : {0, 1})
             EXPECT_EQ(sheet.m_data.rightDef.columnExtent[block * 8 + 1], 40) << block;
@@ -296,34 +299,22 @@ TEST_F(PageLayoutSheet, BodyOrderNumbersColumnsInClickOrder)
 
 TEST_F(PageLayoutSheet, LayoutsFitTheScreens)
 {
-    struct PageCase {
-        int index;
-        const char* name;
-        std::initializer_list<UINT> ids;
+    auto make = [this] {
+        auto sheet = std::make_unique<KVDlgPCSheet>();
+        sheet->m_data = data;
+        sheet->m_data.ToMillimetres();
+        return sheet;
     };
-    for (const PageCase& c : {PageCase{0, "paper", {1347, 1021, 461, 1023, 221, 222, 223, 224, 225, 226, 239, 240, 465,
-                                                     1022, 466, 1024, 241, 1025, 242, 1026, 1473, 102}},
-                              PageCase{1, "columns", {304, 305, 306, 307, 309, 308, 310, 463, 301, 464, 302, 303, 465,
-                                                      314, 315, 316, 1021, 467, 1023, 317, 1022, 468, 1024, 344, 318,
-                                                      1025, 311, 312, 102}},
-                              PageCase{2, "regions", {403, 404, 405, 406, 408, 407, 409, 464, 401, 402, 465, 412, 413,
-                                                      414, 1021, 467, 1023, 415, 1022, 468, 1024, 432, 416, 1025, 410,
-                                                      411, 102}}})
-        for (HandsetScreen screen : kLayoutScreens) {
-            SetHandsetScreen(screen);
-            KVDlgPCSheet sheet;
-            sheet.m_data = data;
-            sheet.m_data.ToMillimetres();
-            ASSERT_TRUE(sheet.Create(0));
-            sheet.SetActivePage(c.index);
-            const std::string what = std::string("page-layout-") + c.name + "-" + std::to_string(screen.width) + "x" +
-                                     std::to_string(screen.height);
-            ExpectLaidOut(*sheet.GetActivePage(), c.ids, what);
-            sheet.GetWidget()->grab().toImage().save(QString::fromStdString(::testing::TempDir() + what + ".png"));
-            sheet.DestroyWindow();
-        }
+    ExpectSheetPageLayouts(make, 0, {1347, 1021, 461, 1023, 221, 222, 223, 224, 225, 226, 239, 240, 465, 1022, 466, 1024,
+                                     241, 1025, 242, 1026, 1473, 102},
+                           "page-layout-paper");
+    ExpectSheetPageLayouts(make, 1, {304, 305, 306, 307, 309, 308, 310, 463, 301, 464, 302, 303, 465, 314, 315, 316, 1021,
+                                     467, 1023, 317, 1022, 468, 1024, 344, 318, 1025, 311, 312, 102},
+                           "page-layout-columns");
+    ExpectSheetPageLayouts(make, 2, {403, 404, 405, 406, 408, 407, 409, 464, 401, 402, 465, 412, 413, 414, 1021, 467, 1023,
+                                     415, 1022, 468, 1024, 432, 416, 1025, 410, 411, 102},
+                           "page-layout-regions");
     ExpectLayouts([] { return std::make_unique<CDlgBodyOrder>(); }, {460, 101, 1, 2}, "body-order");
-    SetHandsetScreen(HandsetScreen{480, 800});
 }
 
 }  // namespace
