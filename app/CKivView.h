@@ -305,6 +305,22 @@ public:
     void OnUpdateVerticalWriting(CCmdUI* ui);
 
     // Table commands.
+    static constexpr UINT kIdDeleteCells = 4402;
+    static constexpr UINT kIdMergeCells = 4408;
+    static constexpr UINT kIdDiagonalNone = 4410;
+    static constexpr UINT kIdDiagonalBackward = 4411;
+    static constexpr UINT kIdDiagonalForward = 4412;
+    static constexpr UINT kIdDiagonalBoth = 4413;
+    static constexpr UINT kIdFixAllSizes = 4414;
+    void OnDeleteCells();
+    void OnMergeCells();
+    void OnDiagonalNone();
+    void OnDiagonalBackward();
+    void OnDiagonalForward();
+    void OnDiagonalBoth();
+    void OnFixAllSizes();
+    // The document's table editor with the view's edit context and the table dialogs.
+    class KVTableEditor* GetViewTableEditor();
 
     // Frame, picture and drawing-object commands.
 

@@ -102,6 +102,13 @@ BEGIN_MESSAGE_MAP(CKivView, CView)
     ON_UPDATE_COMMAND_UI(view_command::kVerticalWriting, OnUpdateVerticalWriting)
 
     // Table commands (app/CKivViewTableCommands.cpp).
+    ON_COMMAND(CKivView::kIdDeleteCells, OnDeleteCells)
+    ON_COMMAND(CKivView::kIdMergeCells, OnMergeCells)
+    ON_COMMAND(CKivView::kIdDiagonalNone, OnDiagonalNone)
+    ON_COMMAND(CKivView::kIdDiagonalBackward, OnDiagonalBackward)
+    ON_COMMAND(CKivView::kIdDiagonalForward, OnDiagonalForward)
+    ON_COMMAND(CKivView::kIdDiagonalBoth, OnDiagonalBoth)
+    ON_COMMAND(CKivView::kIdFixAllSizes, OnFixAllSizes)
 
     // Frame, picture and drawing-object commands (app/CKivViewObjectCommands.cpp).
 

@@ -14,6 +14,7 @@ class CKivDoc;
 class KVFrame;
 class KVPage;
 class KVSelectionSet;
+class KVTablePenStroke;
 
 namespace table_flags {
 inline constexpr DWORD kSizesLocked = 0x04;
@@ -76,6 +77,11 @@ public:
     // Sorts the cell frames by the edge at y: those reaching it from above (and empty ones on
     // it) into above, those at or below it into below. False when a set is missing.
     BOOL SplitCellsAtEdge(KVSelectionSet* above, KVSelectionSet* below, LONG y) const;
+    // Table pen: the stroke's kind from its start cell (with that cell's rectangle and diagonal
+    // kind), with its ends snapped onto the cells' edges; whether the stroke may change the
+    // table (false after telling the user that a locked cell is in its way).
+    int ClassifyPenStroke(int diagonalKind, KVTablePenStroke* stroke, const RECT& startCellRect) const;
+    BOOL CheckNoFixedCells(const KVTablePenStroke* stroke) const;
     // kind 1: a's left and b's right line; 2: a's top and b's bottom line; 6: all four lines of
     // both; each set to the table pen's line. A null cell is skipped.
     void SetEdgeToDefaultLine(int kind, CTableCell* a, CTableCell* b) const;

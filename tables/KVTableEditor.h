@@ -17,12 +17,15 @@ class CTable;
 class CTableCell;
 class CTableRow;
 class KVCaret;
+class KVCellBlockList;
 class KVFrame;
 class KVKivOp;
 class KVLine;
 class KVPage;
 class KVSelectionSet;
 class KVTablePenStroke;
+class KVUndoCellDelete;
+class KVUndoCellMerge;
 
 // Two ints: a cell coordinate {row index over all parts, index in the row} or a grid position
 // {row boundary index, column boundary index}.
@@ -243,6 +246,30 @@ public:
 
     // After a document was opened.
     void RepairTablesAfterLoad();
+
+    // Table commands: each is one undo step (the division clears the history instead).
+    // Joins the parts of a table cut across pages into the first one; 1 when joined or whole.
+    int JoinTableParts(CTable* firstPart, CTable* lastPart);
+    // Rebuilds the cell selection from a block list: one selection set per entry, the anchor and
+    // cursor cells, the parts and the bounds; 0 when an entry names no cell.
+    int SelectCellBlock(const KVCellBlockList* block);
+    // The anchor and cursor cells, parts and bounds taken again from the selected rows.
+    void NormalizeCellSelection(int redraw);
+    // The table pen's stroke applied to the table under it.
+    void ApplyPenStroke(KVTablePenStroke* stroke, CDC* dc);
+    // Merging: the selected block becomes its first cell; the record, when given, is refilled.
+    CTableCell* MergeCells(CKivDoc* document, KVUndoCellMerge* record);
+    int OnMergeCells();
+    LONG GetMergedMinHeight() const;
+    // Deleting the rows or columns the block covers; the removed cells come back in the result.
+    CPtrArray* DeleteRows(KVUndoCellDelete* record);
+    CPtrArray* DeleteColumns(KVUndoCellDelete* record);
+    int OnDeleteCells(int kind);
+    // Diagonals of the block or the caret's cell (0 none, 1 forward, 2 reverse, 3 both).
+    int SetDiagonals(int kind);
+    // The all-sizes-fixed flag of every part.
+    int OnFixAllSizes();
+    void SetFixedSizes(int fixed);
 
     // State the other table operations (selection, grid, edge drags, new tables) share.
     int m_inversionGuard = 0;

@@ -13,6 +13,9 @@
 #include "undo/KVUndoPageRange.h"
 #include "undo/KVUndoPointEdit.h"
 #include "undo/KVUndoShapeRecords.h"
+#include "undo/KVUndoTableCells.h"
+#include "undo/KVUndoTableLooks.h"
+#include "undo/KVUndoTablePen.h"
 #include "undo/KVUndoTextRecords.h"
 
 KVUndoDispatchTable::KVUndoDispatchTable(std::initializer_list<KVUndoOperation> operations)
@@ -49,23 +52,20 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         {8293, UndoMoveFrames, UndoMoveFrames, 0, 0},
         // frames dragged: KVUndoDragFrames; UndoDragFrames, RedoDragFrames
         {8294, UndoDragFrames, UndoDragFrames, 0, 0},
-        // cells deleted: KVUndoCellDelete; UndoCellDelete, RedoCellDelete
-        {8300, nullptr, nullptr, 0, 0},
+        {8300, UndoCellDelete, RedoCellDelete, 0, 0},  // cells deleted: KVUndoCellDelete
         // cells inserted: KVUndoCellInsert; UndoCellInsert, RedoCellInsert
         {8303, nullptr, nullptr, 0, 0},
-        {8309, nullptr, nullptr, 0, 0},  // table fixed: KVUndoTableFix; UndoTableFix, RedoTableFix
+        {8309, UndoTableFix, RedoTableFix, 0, 0},  // table fixed: KVUndoTableFix
         // frame lock: KVUndoFrameValues; UndoFrameLock, RedoFrameLock
         {8310, UndoFrameLock, UndoFrameLock, 0, 0},
-        // cell diagonals: KVUndoCellDiagonal; UndoCellDiagonal, RedoCellDiagonal
-        {8311, nullptr, nullptr, 0, 0},
+        {8311, UndoCellDiagonal, RedoCellDiagonal, 0, 0},  // cell diagonals: KVUndoCellDiagonal
         // table split: KVUndoTableSplit; UndoTableSplit, RedoTableSplit
         {8315, nullptr, nullptr, 0, 0},
         // tables joined: KVUndoTableJoin; UndoTableJoin, RedoTableJoin
         {8316, nullptr, nullptr, 0, 0},
         // title rows: KVUndoTitleRows; UndoTitleRows, RedoTitleRows
         {8317, nullptr, nullptr, 0, 0},
-        // cells merged: KVUndoCellMerge; UndoCellMerge, RedoCellMerge
-        {8318, nullptr, nullptr, 0, 0},
+        {8318, UndoCellMerge, RedoCellMerge, 0, 0},  // cells merged: KVUndoCellMerge
         // row lines fixed: KVUndoTableLineFix; UndoTableLineFix, RedoTableLineFix
         {8321, nullptr, nullptr, 0, 0},
         // treat as character: KVUndoTreatAsChar; ToggleTreatAsChar both ways
@@ -126,10 +126,8 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         {8528, nullptr, nullptr, 0, 0},
         // frames pasted: KVUndoPasteFrameItem; UndoPasteFrames, UndoDeleteObjects
         {8531, UndoPasteFrames, UndoDeleteObjects, 0, 0},
-        // cells divided by the pen: KVUndoPenDivide; UndoPenDivide, RedoPenDivide
-        {8535, nullptr, nullptr, 0, 0},
-        // pen stroke: KVUndoPenStroke; UndoPenStroke, RedoPenStroke
-        {8536, nullptr, nullptr, 1, 0},
+        {8535, UndoPenDivide, RedoPenDivide, 0, 0},  // cells divided by the pen: KVUndoPenDivide
+        {8536, UndoPenStroke, RedoPenStroke, 1, 0},  // pen stroke: KVUndoPenStroke
         // vertical writing: KVUndoVerticalWriting; UndoVerticalWriting, RedoVerticalWriting
         {8537, nullptr, nullptr, 0, 0},
         // frame layout: KVUndoFrameLayout; UndoFrameLayout, RedoFrameLayout

@@ -1,0 +1,194 @@
+#include "tables/TableCommandSupport.h"
+
+#include "tables/TableCommandChoosers.h"
+
+#include <algorithm>
+
+#include "app/ProcessFlags.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVSelectionSet.h"
+#include "tables/CTable.h"
+#include "tables/CTableCell.h"
+#include "tables/CTableRow.h"
+#include "tables/KVCellBlockList.h"
+#include "tables/KVTableEditor.h"
+#include "tables/KVTableEditorServices.h"
+#include "tables/TableParts.h"
+
+namespace table_commands {
+namespace {
+int IndexOf(const CArray<LONG, LONG>& values, LONG v)
+{
+    for (INT_PTR i = 0; i < values.GetSize(); ++i)
+        if (values[i] == v)
+            return static_cast<int>(i);
+    return -1;
+}
+
+CTableCell* CellOf(const KVFrame* frame) { return frame ? frame->m_pCell : nullptr; }
+}  // namespace
+
+bool GetCellGridSpan(const KVTableEditor& editor, const CTableCell* cell, GridSpan* span)
+{
+    const KVFrame* part = cell ? cell->GetTableFrame() : nullptr;
+    if (!part || !span)
+        return false;
+    const CRect r = cell->GetRect();
+    span->top = IndexOf(editor.GetRowBoundaries(), r.top - part->m_rect.top);
+    span->bottom = IndexOf(editor.GetRowBoundaries(), r.bottom - part->m_rect.top);
+    span->left = IndexOf(editor.GetColumnBoundaries(), r.left - part->m_rect.left);
+    span->right = IndexOf(editor.GetColumnBoundaries(), r.right - part->m_rect.left);
+    return span->top >= 0 && span->bottom > span->top && span->left >= 0 && span->right > span->left;
+}
+
+void SetCellRect(CTableCell* cell, const RECT& rect)
+{
+    if (cell && cell->m_pFrame)
+        cell->m_pFrame->SetRect(rect, TRUE);
+}
+
+void ShiftCellsFrom(CTableCell* cell, LONG dx)
+{
+    for (; cell; cell = cell->m_pNext) {
+        CRect r = cell->GetRect();
+        r.OffsetRect(dx, 0);
+        SetCellRect(cell, r);
+    }
+}
+
+void ShiftRowsFrom(CTableRow* row, LONG dx, LONG dy)
+{
+    for (; row; row = row->m_pNext)
+        for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext) {
+            CRect r = cell->GetRect();
+            r.OffsetRect(dx, dy);
+            SetCellRect(cell, r);
+        }
+}
+
+CTable* FirstPartOfCurrent(const KVTableEditor& editor)
+{
+    CTable* table = editor.GetCurrentTable();
+    KVFrame* frame = table ? table->m_pOwnerFrame : nullptr;
+    KVFrame* first = frame ? GetFirstTablePart(editor.GetDocument(), frame) : nullptr;
+    return first ? GetFrameTable(first) : table;
+}
+
+bool IsSinglePart(const KVTableEditor& editor)
+{
+    CTable* table = editor.GetCurrentTable();
+    KVFrame* frame = table ? table->m_pOwnerFrame : nullptr;
+    if (!frame)
+        return false;
+    return !GetPrevTablePart(editor.GetDocument(), frame) && !GetNextTablePart(editor.GetDocument(), frame);
+}
+
+bool UndoRecording(CKivDoc* document) { return document && document->GetUndoManager() && !g_undoSuspended; }
+
+void PutCaretInCell(KVTableEditor& editor, CTableCell* cell)
+{
+    KVCaret* caret = editor.GetCaret();
+    KVLineList* lines = cell && cell->m_pFrame ? cell->m_pFrame->GetLineList() : nullptr;
+    if (!caret || !lines || lines->IsEmpty())
+        return;
+    TableSetCaretPos(caret, lines->GetHead(), 0, 1, TRUE, FALSE);
+    editor.SetActiveCell(cell);
+    editor.ShowCaretForMode();
+}
+
+bool GetSelectionUnionRect(const KVTableEditor& editor, RECT* rect)
+{
+    bool any = false;
+    CRect box;
+    for (INT_PTR i = 0; i < editor.m_selectedRows.GetSize(); ++i) {
+        const auto* set = static_cast<const KVSelectionSet*>(editor.m_selectedRows[i]);
+        for (KVSelectionNode* node = set ? set->GetHeadNode() : nullptr; node; node = set->GetNextNode(node)) {
+            if (!node->m_object)
+                continue;
+            const CRect r(node->m_object->m_rect);
+            if (!any)
+                box = r;
+            else
+                box.UnionRect(box, r);
+            any = true;
+        }
+    }
+    if (any && rect)
+        *rect = box;
+    return any;
+}
+
+}  // namespace table_commands
+
+using namespace table_commands;
+
+// provisional: joining the parts of a table cut across pages comes with the join of cut cells;
+// until then a table of one part counts as joined and a table of several parts is refused, so
+// that no command changes one part of a cut table alone.
+int KVTableEditor::JoinTableParts(CTable* firstPart, CTable* lastPart)
+{
+    if (!GetDocument() || !firstPart)
+        return 0;
+    if (lastPart && lastPart->m_tableId != firstPart->m_tableId)
+        return 0;
+    KVFrame* frame = firstPart->m_pOwnerFrame;
+    return frame && !GetNextTablePart(GetDocument(), frame) && !GetPrevTablePart(GetDocument(), frame) ? 1 : 0;
+}
+
+int KVTableEditor::SelectCellBlock(const KVCellBlockList* block)
+{
+    ClearCellSelection();
+    if (!block || !m_currentTable)
+        return 0;
+    for (int i = 0; i < block->GetCount(); ++i) {
+        const KVCellBlockEntry* entry = block->GetAt(i);
+        CTableCell* cell = GetCellAt(entry->rowIndex, entry->firstCell);
+        if (!cell)
+            return 0;
+        auto* set = new KVSelectionSet;
+        for (LONG n = 0; cell && n < entry->cellCount; ++n, cell = cell->m_pNext)
+            set->AddTail(cell->m_pFrame);
+        m_selectedRows.Add(set);
+    }
+    SetSelectionState(1);
+    NormalizeCellSelection(0);
+    return m_selectedRows.GetSize() > 0 ? 1 : 0;
+}
+
+void KVTableEditor::NormalizeCellSelection(int redraw)
+{
+    CKivDoc* document = GetDocument();
+    if (m_selectionState != 1 || m_selectedRows.GetSize() == 0 || !document)
+        return;
+    // A table cut across pages has its selected first pieces followed by their later pieces;
+    // the commands here only leave single parts, so the rows stand as they are.
+    const auto* firstSet = static_cast<KVSelectionSet*>(m_selectedRows[0]);
+    const auto* lastSet = static_cast<KVSelectionSet*>(m_selectedRows[m_selectedRows.GetSize() - 1]);
+    m_anchorCell = firstSet ? CellOf(firstSet->GetHeadObject()) : nullptr;
+    m_cursorCell = lastSet ? CellOf(lastSet->GetTailObject()) : nullptr;
+    m_firstSelectedPart = m_anchorCell ? m_anchorCell->GetTable() : nullptr;
+    m_lastSelectedPart = m_cursorCell ? m_cursorCell->GetTable() : nullptr;
+    GridSpan a, c;
+    if (m_anchorCell && m_cursorCell && GetCellGridSpan(*this, m_anchorCell, &a) &&
+        GetCellGridSpan(*this, m_cursorCell, &c)) {
+        const auto& rows = GetRowBoundaries();
+        const auto& columns = GetColumnBoundaries();
+        m_selectionBounds = RECT{columns[std::min(a.left, c.left)], rows[std::min(a.top, c.top)],
+                                 columns[std::max(a.right, c.right)], rows[std::max(a.bottom, c.bottom)]};
+    }
+    if (redraw)
+        document->InvalidateView();
+}
+
+KVTableCommandChoosers& TableCommandChoosers()
+{
+    static KVTableCommandChoosers choosers;
+    return choosers;
+}
+
+int ChooseCellDeletion(KVTableEditor* editor)
+{
+    return TableCommandChoosers().chooseDeletion ? TableCommandChoosers().chooseDeletion(editor) : 0;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Small steps the table commands share: where a cell lies on the grid, moving rows, rebuilding
+// a selection from a block list, and the checks every command makes before it changes a table.
+#include "platform/base/Types.h"
+
+class CKivDoc;
+class CTable;
+class CTableCell;
+class CTableRow;
+class KVCellBlockList;
+class KVFrame;
+class KVTableEditor;
+
+namespace table_commands {
+
+// A cell's place on the editor's grid: the boundary indexes of its top, left, bottom and right
+// edges. False when an edge lies on no boundary.
+struct GridSpan {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+};
+bool GetCellGridSpan(const KVTableEditor& editor, const CTableCell* cell, GridSpan* span);
+
+// Moves every cell frame of row and of the rows after it in its part by (dx, dy).
+void ShiftRowsFrom(CTableRow* row, LONG dx, LONG dy);
+// Moves cell and every later cell of its row by dx.
+void ShiftCellsFrom(CTableCell* cell, LONG dx);
+void SetCellRect(CTableCell* cell, const RECT& rect);
+
+// The table of the current table's parts whose rows are counted first.
+CTable* FirstPartOfCurrent(const KVTableEditor& editor);
+// True when the current table is one part, which is what the commands here change; a table
+// cut into several parts is refused until the parts can be joined first.
+bool IsSinglePart(const KVTableEditor& editor);
+
+// Undo records are made unless the document is being opened.
+bool UndoRecording(CKivDoc* document);
+
+// The caret at the start of the cell's first line, the cell the active one.
+void PutCaretInCell(KVTableEditor& editor, CTableCell* cell);
+
+// The union of the selected cell frames' rectangles, page twips; false without a selected cell.
+bool GetSelectionUnionRect(const KVTableEditor& editor, RECT* rect);
+
+}  // namespace table_commands

@@ -1,0 +1,176 @@
+// Merging a block of cells and deleting the rows or columns a block covers, each one undo step
+// that gives the saved file back byte for byte.
+#include "tests/tables/TableCommandTestSupport.h"
+
+#include "tables/TableCommandChoosers.h"
+
+namespace {
+using namespace table_commands_test;
+
+class TableMerge : public TableCommandDoc {};
+class TableDelete : public TableCommandDoc {};
+
+TEST_F(TableMerge, TwoCellsSideBySideJoinTheirTextAndAnEmptyKeptCellLosesItsLine)
+{
+    std::vector<RowSpec> rows = Grid(2, 2);
+    rows[0][0].lines = {u""};
+    rows[0][1].lines = {u"오른쪽", u"둘째"};
+    Open(rows);
+    Cell(0, 1)->m_borders.Line(KVCellBorders::kRight).width = 45;
+    Rebase();
+    Select({{0, 0, 2}});
+    ASSERT_EQ(editor->OnMergeCells(), 1);
+    CTableCell* kept = Cell(0, 0);
+    EXPECT_EQ(Text(kept), u"오른쪽\n둘째\n");
+    EXPECT_EQ(kept->GetRect(), (CRect{1440, 2000, 3440, 2400}));
+    EXPECT_EQ(kept->m_borders.Line(KVCellBorders::kRight).width, 45);
+    EXPECT_EQ(Table()->GetRowCount(), 2);
+    EXPECT_EQ(Table()->m_pFirstRow->GetCellCount(), 1);
+    EXPECT_EQ(editor->m_selectionState, 0);
+    ExpectUndoRestoresFile();
+}
+
+TEST_F(TableMerge, ATwoByTwoBlockInATwoColumnTableDropsTheSecondRow)
+{
+    Open(Grid(3, 2));
+    Select({{0, 0, 2}, {1, 0, 2}});
+    ASSERT_EQ(editor->OnMergeCells(), 1);
+    EXPECT_EQ(Table()->GetRowCount(), 2);
+    CTableCell* kept = Cell(0, 0);
+    EXPECT_EQ(kept->GetRect(), (CRect{1440, 2000, 3440, 2800}));
+    EXPECT_EQ(kept->m_minHeight, 800) << "the full block height";
+    EXPECT_EQ(Text(kept), u"r0c0\nr0c1\nr1c0\nr1c1\n");
+    EXPECT_EQ(Text(Cell(1, 0)), u"r2c0\n");
+    ExpectUndoRestoresFile();
+}
+
+TEST_F(TableMerge, ABlockStartingInTheTitleRowsCarriesThemToTheMergedCellsEnd)
+{
+    Open(Grid(4, 2), 1);
+    Select({{0, 0, 1}, {1, 0, 1}});
+    ASSERT_EQ(editor->OnMergeCells(), 1);
+    EXPECT_EQ(Table()->m_titleRowCount, 2);
+    ExpectUndoRestoresFile();
+    ASSERT_TRUE(Undo().Undo(Op()));
+    EXPECT_EQ(Table()->m_titleRowCount, 1);
+}
+
+TEST_F(TableMerge, OneCellIsNotMerged)
+{
+    Open(Grid(2, 2));
+    Select({{0, 0, 1}});
+    EXPECT_EQ(editor->OnMergeCells(), 0);
+    EXPECT_FALSE(Undo().CanUndo());
+}
+
+TEST_F(TableDelete, TheMiddleRowOfThreeGoesAndTheThirdMovesUp)
+{
+    Open(Grid(3, 3));
+    Select({{1, 0, 3}});
+    ASSERT_EQ(editor->OnDeleteCells(2), 1);
+    EXPECT_EQ(Table()->GetRowCount(), 2);
+    EXPECT_EQ(Cell(1, 0)->GetTop(), 2400);
+    EXPECT_EQ(Text(Cell(1, 2)), u"r2c2\n");
+    EXPECT_EQ(tableFrame->m_rect.bottom, 2800);
+    ExpectUndoRestoresFile();
+}
+
+// Row 0: A spans rows 0 and 1 on the left, B; row 1: C; row 2: D, E.
+std::vector<RowSpec> SpanningTable()
+{
+    return {{{{1440, 2000, 2440, 2800}, {u"A"}}, {{2440, 2000, 3440, 2400}, {u"B"}}},
+            {{{2440, 2400, 3440, 2800}, {u"C"}}},
+            {{{1440, 2800, 2440, 3200}, {u"D"}}, {{2440, 2800, 3440, 3200}, {u"E"}}}};
+}
+
+TEST_F(TableDelete, ACellSpanningTheDeletedRowIsShortenedAndStaysInItsRow)
+{
+    Open(SpanningTable());
+    Cell(0, 0)->m_minHeight = 800;
+    Rebase();
+    Select({{1, 0, 1}});
+    ASSERT_EQ(editor->OnDeleteCells(2), 1);
+    EXPECT_EQ(Table()->GetRowCount(), 2);
+    EXPECT_EQ(Cell(0, 0)->GetRect(), (CRect{1440, 2000, 2440, 2400}));
+    EXPECT_EQ(Cell(0, 0)->m_minHeight, 400);
+    EXPECT_EQ(Text(Cell(1, 1)), u"E\n");
+    EXPECT_EQ(Cell(1, 1)->GetTop(), 2400);
+    ExpectUndoRestoresFile();
+    ASSERT_TRUE(Undo().Undo(Op()));
+    EXPECT_EQ(Cell(0, 0)->m_minHeight, 800) << "the shortened cell's minimum height comes back";
+}
+
+TEST_F(TableDelete, DeletingTheFirstRowJoinsTheMovedUpRowIntoTheSpanningCellsRow)
+{
+    Open(SpanningTable());
+    Select({{0, 1, 1}});
+    ASSERT_EQ(editor->OnDeleteCells(2), 1);
+    ASSERT_EQ(Table()->GetRowCount(), 2);
+    EXPECT_EQ(Table()->m_pFirstRow->GetCellCount(), 2);
+    EXPECT_EQ(Text(Cell(0, 0)), u"A\n");
+    EXPECT_EQ(Text(Cell(0, 1)), u"C\n");
+    EXPECT_EQ(Cell(0, 1)->GetRect(), (CRect{2440, 2000, 3440, 2400}));
+    EXPECT_EQ(Cell(0, 0)->GetBottom(), 2400);
+    ExpectUndoRestoresFile();
+}
+
+TEST_F(TableDelete, TitleRowsShrinkByTheDeletedOnesOrToTheFirstDeletedIndex)
+{
+    struct Case {
+        int first, count;
+        LONG expected;
+    };
+    for (const Case& c : {Case{0, 2, 1}, Case{1, 3, 1}}) {
+        Open(Grid(5, 2), 3);
+        KVCellBlockList block;
+        for (int r = c.first; r < c.first + c.count; ++r)
+            block.Add(r, 0, 2);
+        ASSERT_TRUE(editor->SelectCellBlock(&block));
+        ASSERT_EQ(editor->OnDeleteCells(2), 1);
+        EXPECT_EQ(Table()->m_titleRowCount, c.expected) << c.first;
+        ExpectUndoRestoresFile();
+        m_doc->OnCloseDocument();
+        m_doc.reset();
+    }
+}
+
+TEST_F(TableDelete, TheLastColumnGoesAndTheFrameNarrows)
+{
+    Open(Grid(2, 3));
+    Select({{0, 2, 1}});
+    ASSERT_EQ(editor->OnDeleteCells(3), 1);
+    EXPECT_EQ(tableFrame->m_rect.right, 3440);
+    EXPECT_EQ(Table()->m_pFirstRow->GetCellCount(), 2);
+    EXPECT_EQ(Cell(1, 1)->GetRect(), (CRect{2440, 2400, 3440, 2800}));
+    ExpectUndoRestoresFile();
+}
+
+TEST_F(TableDelete, AMiddleColumnUnderAWideCellNarrowsItAndMovesTheRightCellsLeft)
+{
+    Open({{{{1440, 2000, 3440, 2400}, {u"wide"}}, {{3440, 2000, 4440, 2400}, {u"R"}}},
+          {{{1440, 2400, 2440, 2800}, {u"a"}}, {{2440, 2400, 3440, 2800}, {u"b"}}, {{3440, 2400, 4440, 2800}, {u"c"}}},
+          {{{2440, 2800, 3440, 3200}, {u"only"}}}});
+    Select({{1, 1, 1}});
+    ASSERT_EQ(editor->OnDeleteCells(3), 1);
+    EXPECT_EQ(Cell(0, 0)->GetRect(), (CRect{1440, 2000, 2440, 2400}));
+    EXPECT_EQ(Cell(0, 1)->GetRect(), (CRect{2440, 2000, 3440, 2400}));
+    EXPECT_EQ(Cell(1, 1)->GetRect(), (CRect{2440, 2400, 3440, 2800}));
+    EXPECT_EQ(Table()->GetRowCount(), 2) << "a row only of deleted cells goes";
+    ExpectUndoRestoresFile();
+}
+
+TEST_F(TableDelete, WithoutABlockTheChooserDecidesAndCancelChangesNothing)
+{
+    Open(Grid(2, 2));
+    TableCommandChoosers().chooseDeletion = [](KVTableEditor*) { return 0; };
+    Select({{0, 0, 1}});
+    EXPECT_EQ(editor->OnDeleteCells(-1), 0);
+    EXPECT_FALSE(Undo().CanUndo());
+    TableCommandChoosers().chooseDeletion = [](KVTableEditor*) { return 3; };
+    ASSERT_EQ(editor->OnDeleteCells(-1), 1);
+    EXPECT_EQ(Table()->m_pFirstRow->GetCellCount(), 1);
+    TableCommandChoosers().chooseDeletion = nullptr;
+    ExpectUndoRestoresFile();
+}
+}  // namespace
+

@@ -1,0 +1,273 @@
+#include "undo/KVUndoTablePen.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "tables/CTable.h"
+#include "tables/CTableCell.h"
+#include "tables/CTableRow.h"
+#include "tables/KVTableEditorServices.h"
+#include "tables/TableCommandSupport.h"
+#include "tables/TablePenStroke.h"
+
+using namespace table_commands;
+
+KVUndoPenDivide::~KVUndoPenDivide()
+{
+    for (CTableCell* cell : m_removedCells)
+        delete cell;
+    for (CTableRow* row : m_removedRows)
+        delete row;
+    FreeTableSnapshot(m_snapshot);
+}
+
+KVUndoPenSplitItem::~KVUndoPenSplitItem()
+{
+    delete droppedLine;
+    delete cell;
+}
+
+KVUndoPenStroke::~KVUndoPenStroke()
+{
+    m_mergedCells.clear();
+    for (CTableRow* row : m_removedRows)
+        delete row;
+    FreeTableSnapshot(m_snapshot);
+    delete m_diagonals;
+}
+
+KVUndoPenDivide* CreatePenDivideUndo(KVUndoManager* manager, KVTableEditor* editor, CTableCell* firstCell)
+{
+    if (!editor || !firstCell)
+        return nullptr;
+    auto* record = new (std::nothrow) KVUndoPenDivide;
+    if (!record)
+        return nullptr;
+    record->m_tableId = editor->GetCurrentTableId();
+    editor->GetCellPosition(firstCell, &record->m_firstCell);
+    record->m_snapshot = CaptureTableGeometryAndBorders(manager, editor);
+    return record;
+}
+
+void AddPenDivideCellsToUndo(KVUndoPenDivide* record, KVTableEditor* editor, const std::vector<CTableCell*>& cells,
+                             const std::vector<CTableRow*>& rows)
+{
+    if (!record || !editor)
+        return;
+    for (CTableCell* cell : cells) {
+        KVCellCoord coord;
+        editor->GetCellCoord(&coord, cell);
+        record->m_createdCells.push_back(coord);
+    }
+    for (CTableRow* row : rows)
+        record->m_createdRows.push_back(editor->GetRowIndex(row));
+}
+
+KVUndoPenStroke* CreatePenStrokeUndo(KVUndoManager* manager, KVTableEditor* editor, KVTablePenStroke* stroke)
+{
+    CTableCell* cell = stroke ? stroke->m_pStartCell : nullptr;
+    if (!editor || !cell || !cell->GetTable())
+        return nullptr;
+    auto* record = new (std::nothrow) KVUndoPenStroke;
+    if (!record)
+        return nullptr;
+    editor->GetCellPosition(cell, &record->m_strokeCell);
+    if (stroke->m_kind == pen_stroke::kForwardDiagonal || stroke->m_kind == pen_stroke::kReverseDiagonal) {
+        if (cell->m_pDiagonals) {
+            record->m_diagonals = new KVCellDiagonalInfo;
+            *record->m_diagonals = *cell->m_pDiagonals;
+        }
+    } else {
+        record->m_snapshot = CaptureTableGeometryAndBorders(manager, editor);
+    }
+    record->m_strokeKind = stroke->m_kind;
+    const KVPage* page = cell->GetTable()->GetFramePage();
+    record->m_pageNumber = page ? page->m_pageNumber : 0;
+    record->m_tableId = cell->GetTable()->m_tableId;
+    return record;
+}
+
+namespace {
+KVTableEditor* EditorOf(KVKivOp* op, LONG tableId)
+{
+    KVTableEditor* editor = TableEditorForRecord(op, tableId);
+    if (!editor)
+        return nullptr;
+    if (editor->m_selectionState == 1)
+        editor->CancelCellSelection(nullptr);
+    editor->ClearCellSelection();
+    return editor->JoinTableParts(FirstPartOfCurrent(*editor), nullptr) ? editor : nullptr;
+}
+
+// Links cell into row at index (after the cell before it, at the end when the row is shorter).
+void PutAt(CTableRow* row, int index, CTableCell* cell)
+{
+    CTableCell* before = index > 0 ? row->GetCell(index - 1) : nullptr;
+    if (index == 0)
+        row->InsertCellAtFront(cell);
+    else if (before)
+        before->InsertAfter(cell);
+    else
+        row->AppendCell(cell);
+}
+
+void PutRowBack(KVTableEditor* editor, CTable* part, int index, CTableRow* row)
+{
+    CTableRow* before = index > 0 ? editor->GetRowAt(part, index - 1) : nullptr;
+    if (before)
+        before->InsertAfter(row);
+    else if (part->m_pFirstRow)
+        part->m_pFirstRow->InsertBefore(row);
+    else
+        part->SetFirstRow(row);
+}
+
+void Finish(KVTableEditor* editor, CTable* part)
+{
+    if (editor->GetRelayoutList().GetSize() == 0)
+        TableRelayoutParts(editor->GetDocument(), part->m_pOwnerFrame, 0);
+    else
+        editor->RelayoutTouchedCells(1);
+    editor->BuildGridLines(1);
+}
+}  // namespace
+
+int UndoPenDivide(KVUndoManager* manager, KVKivOp* op, CObject* object, int flag)
+{
+    auto* record = dynamic_cast<KVUndoPenDivide*>(object);
+    KVTableEditor* editor = record ? EditorOf(op, record->m_tableId) : nullptr;
+    CTableCell* first = editor ? editor->GetCellAt(record->m_firstCell.m_row, record->m_firstCell.m_column) : nullptr;
+    CTable* part = first ? first->GetTable() : nullptr;
+    if (!part)
+        return 0;
+    KVTableSnapshot* now = CaptureTableGeometryAndBorders(manager, editor);
+    if (!now)
+        return 0;
+    CKivDoc* document = editor->GetDocument();
+    if (flag == 0) {
+        for (int index : record->m_createdRows)
+            if (CTableRow* row = editor->GetRowAt(part, index))
+                record->m_removedRows.push_back(row);
+        for (const KVCellCoord& coord : record->m_createdCells)
+            if (CTableCell* cell = editor->GetCellAt(coord.m_row, coord.m_column))
+                record->m_removedCells.push_back(cell);
+        for (CTableCell* cell : record->m_removedCells)
+            cell->m_pRow->RemoveCell(cell);
+        for (CTableRow* row : record->m_removedRows)
+            part->RemoveRow(row);
+        if (document->m_frameCounter == record->m_counterAfter)
+            document->m_frameCounter = record->m_counterBefore;
+    } else {
+        for (size_t i = 0; i < record->m_removedRows.size() && i < record->m_createdRows.size(); ++i)
+            PutRowBack(editor, part, record->m_createdRows[i], record->m_removedRows[i]);
+        for (size_t i = 0; i < record->m_removedCells.size() && i < record->m_createdCells.size(); ++i)
+            if (CTableRow* row = editor->GetRowAt(part, record->m_createdCells[i].m_row))
+                PutAt(row, record->m_createdCells[i].m_column, record->m_removedCells[i]);
+        record->m_removedCells.clear();
+        record->m_removedRows.clear();
+        if (document->m_frameCounter == record->m_counterBefore)
+            document->m_frameCounter = record->m_counterAfter;
+    }
+    RestoreTableGeometryAndBorders(manager, editor, record->m_snapshot);
+    FreeTableSnapshot(record->m_snapshot);
+    record->m_snapshot = now;
+    if (record->m_titleRows >= 1)
+        std::swap(record->m_titleRows, part->m_titleRowCount);
+    Finish(editor, part);
+    return 1;
+}
+
+int RedoPenDivide(KVUndoManager* manager, KVKivOp* op, CObject* record, int) { return UndoPenDivide(manager, op, record, 1); }
+
+int UndoPenStroke(KVUndoManager* manager, KVKivOp* op, CObject* object, int flag)
+{
+    auto* record = dynamic_cast<KVUndoPenStroke*>(object);
+    KVTableEditor* editor = record ? EditorOf(op, record->m_tableId) : nullptr;
+    if (!editor)
+        return 0;
+    CTableCell* strokeCell = editor->GetCellAt(record->m_strokeCell.m_row, record->m_strokeCell.m_column);
+    if (record->m_strokeKind == pen_stroke::kForwardDiagonal || record->m_strokeKind == pen_stroke::kReverseDiagonal) {
+        if (!strokeCell)
+            return 0;
+        // The whole record changes places, its absence included.
+        std::swap(strokeCell->m_pDiagonals, record->m_diagonals);
+        strokeCell->Invalidate(op);
+        return 1;
+    }
+    CTable* part = FirstPartOfCurrent(*editor);
+    KVTableSnapshot* now = CaptureTableGeometryAndBorders(manager, editor);
+    if (!part || !now)
+        return 0;
+    if (flag == 1) {
+        for (size_t i = 0; i < record->m_removedRows.size() && i < record->m_removedRowIndexes.size(); ++i)
+            PutRowBack(editor, part, record->m_removedRowIndexes[i], record->m_removedRows[i]);
+        record->m_removedRows.clear();
+        for (auto& item : record->m_mergedCells) {
+            CTableRow* row = editor->GetRowAt(part, item->mergedCell.m_row);
+            CTableCell* kept = editor->GetCellAt(item->keptCell.m_row, item->keptCell.m_column);
+            if (!row || !item->cell)
+                continue;
+            PutAt(row, item->mergedCell.m_column, item->cell);
+            KVLineList* from = kept && kept->m_pFrame ? kept->m_pFrame->GetLineList() : nullptr;
+            KVLineList* to = item->cell->m_pFrame ? item->cell->m_pFrame->GetLineList() : nullptr;
+            if (item->firstLine >= 0 && from && to) {
+                int passed = 0;
+                for (KVLine* line = from->GetAt(item->firstLine + 1, &passed); line;) {
+                    KVLine* next = from->GetNext(line);
+                    from->Unlink(line);
+                    to->AddTail(line);
+                    line = next;
+                }
+                if (item->droppedLine) {
+                    from->AddTail(item->droppedLine);
+                    item->droppedLine = nullptr;
+                }
+                editor->AddCellToRelayoutList(item->cell);
+            }
+            item->cell = nullptr;
+        }
+    } else {
+        std::vector<CTableRow*> rows;
+        for (int index : record->m_removedRowIndexes)
+            if (CTableRow* row = editor->GetRowAt(part, index))
+                rows.push_back(row);
+        for (auto& item : record->m_mergedCells) {
+            CTableCell* cell = editor->GetCellAt(item->mergedCell.m_row, item->mergedCell.m_column);
+            CTableCell* kept = editor->GetCellAt(item->keptCell.m_row, item->keptCell.m_column);
+            if (!cell || !kept)
+                return 0;
+            KVLineList* to = kept->m_pFrame->GetLineList();
+            KVLineList* from = cell->m_pFrame->GetLineList();
+            if (item->firstLine >= 0 && to && from) {
+                if (item->dropFlag && to->GetHead()) {
+                    item->droppedLine = to->GetHead();
+                    to->Unlink(item->droppedLine);
+                }
+                to->AppendList(*from);
+            }
+            item->cell = cell;
+        }
+        for (auto& item : record->m_mergedCells)
+            item->cell->m_pRow->RemoveCell(item->cell);
+        for (CTableRow* row : rows)
+            part->RemoveRow(row);
+        record->m_removedRows = rows;
+    }
+    RestoreTableGeometryAndBorders(manager, editor, record->m_snapshot);
+    FreeTableSnapshot(record->m_snapshot);
+    record->m_snapshot = now;
+    if (record->m_titleRows > 0)
+        std::swap(record->m_titleRows, part->m_titleRowCount);
+    const KVPage* page = part->GetFramePage();
+    record->m_pageNumber = page ? page->m_pageNumber : 0;
+    Finish(editor, part);
+    return 1;
+}
+
+int RedoPenStroke(KVUndoManager* manager, KVKivOp* op, CObject* record, int) { return UndoPenStroke(manager, op, record, 0); }

@@ -1,0 +1,107 @@
+#include "undo/KVUndoTableSnapshot.h"
+
+#include <new>
+
+#include "docmodel/KVFrame.h"
+#include "tables/CTable.h"
+#include "tables/CTableCell.h"
+#include "tables/CTableRow.h"
+#include "tables/KVTableEditor.h"
+#include "tables/TableCommandSupport.h"
+
+namespace {
+KVTableSnapshot* Capture(KVTableEditor* editor, bool withBorders)
+{
+    CTable* first = editor ? table_commands::FirstPartOfCurrent(*editor) : nullptr;
+    if (!first)
+        return nullptr;
+    auto* snapshot = new (std::nothrow) KVTableSnapshot;
+    if (!snapshot)
+        return nullptr;
+    for (CTableRow* row = first->m_pFirstRow; row; row = editor->GetNextRowAcrossParts(row)) {
+        auto& items = snapshot->emplace_back();
+        for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext) {
+            std::unique_ptr<KVCellGeometryItem> item;
+            if (withBorders) {
+                auto bordered = std::make_unique<KVCellGeometryBorderItem>();
+                bordered->borders = cell->m_borders;
+                item = std::move(bordered);
+            } else {
+                item = std::make_unique<KVCellGeometryItem>();
+            }
+            item->rect = cell->GetRect();
+            item->minHeight = cell->m_minHeight;
+            items.push_back(std::move(item));
+        }
+    }
+    return snapshot;
+}
+
+void Restore(KVTableEditor* editor, const KVTableSnapshot* snapshot, LONG dx, LONG dy, bool withBorders)
+{
+    CTable* first = editor && snapshot ? table_commands::FirstPartOfCurrent(*editor) : nullptr;
+    if (!first)
+        return;
+    size_t i = 0;
+    CRect box;
+    bool boxStarted = false;
+    for (CTableRow* row = first->m_pFirstRow; row && i < snapshot->size(); ++i) {
+        const auto& items = (*snapshot)[i];
+        size_t j = 0;
+        for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext, ++j) {
+            if (j >= items.size())
+                return;  // the table no longer matches what was saved
+            const KVCellGeometryItem& item = *items[j];
+            CRect saved(item.rect);
+            saved.OffsetRect(dx, dy);
+            const CRect now = cell->GetRect();
+            if (saved.Width() != now.Width() || saved.Height() != now.Height())
+                editor->AddCellToRelayoutList(cell);
+            if (saved != now)
+                table_commands::SetCellRect(cell, saved);
+            cell->m_minHeight = item.minHeight;
+            if (withBorders)
+                if (const auto* bordered = dynamic_cast<const KVCellGeometryBorderItem*>(&item))
+                    cell->m_borders = bordered->borders;
+            if (!boxStarted)
+                box = saved;
+            else
+                box.UnionRect(box, saved);
+            boxStarted = true;
+        }
+        CTableRow* next = editor->GetNextRowAcrossParts(row);
+        if (!next || next->m_pTable != row->m_pTable) {
+            if (boxStarted && row->m_pTable)
+                row->m_pTable->SetFrameRect(box);
+            boxStarted = false;
+        }
+        row = next;
+    }
+}
+}  // namespace
+
+KVTableSnapshot* CaptureTableGeometry(KVKivOp*, KVTableEditor* editor) { return Capture(editor, false); }
+
+void RestoreTableGeometry(KVKivOp*, KVTableEditor* editor, const KVTableSnapshot* snapshot)
+{
+    Restore(editor, snapshot, 0, 0, false);
+}
+
+KVTableSnapshot* CaptureTableGeometryAndBorders(KVUndoManager*, KVTableEditor* editor) { return Capture(editor, true); }
+
+void RestoreTableGeometryAndBorders(KVUndoManager*, KVTableEditor* editor, const KVTableSnapshot* snapshot, LONG dx,
+                                    LONG dy)
+{
+    Restore(editor, snapshot, dx, dy, true);
+}
+
+void FreeTableSnapshot(KVTableSnapshot* snapshot) { delete snapshot; }
+
+KVTableEditor* TableEditorForRecord(KVKivOp* op, LONG tableId)
+{
+    KVTableEditor* editor = op ? GetTableEditor(op) : nullptr;
+    if (!editor || tableId < 0)
+        return nullptr;
+    editor->SetCurrentTableById(tableId);
+    return editor->GetCurrentTable() && editor->GetCurrentTableId() == tableId ? editor : nullptr;
+}

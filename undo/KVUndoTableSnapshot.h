@@ -1,0 +1,39 @@
+#pragma once
+// What the table undo records keep of a whole table: per row of the table over all its parts,
+// per cell in row order, the cell frame's rectangle and the cell's minimum height, and for the
+// pen records also the cell's border lines. Restoring puts them back cell by cell and gives
+// each part's frame the bounds of its cells. Records also find their table again by its id.
+#include <memory>
+#include <vector>
+
+#include "platform/base/Types.h"
+#include "tables/KVCellBorders.h"
+
+class KVKivOp;
+class KVTableEditor;
+class KVUndoManager;
+
+struct KVCellGeometryItem {
+    virtual ~KVCellGeometryItem() = default;
+    RECT rect = {0, 0, 0, 0};
+    LONG minHeight = 0;
+};
+
+struct KVCellGeometryBorderItem : KVCellGeometryItem {
+    KVCellBorders borders;
+};
+
+using KVTableSnapshot = std::vector<std::vector<std::unique_ptr<KVCellGeometryItem>>>;
+
+// Null without an editor or a current table.
+KVTableSnapshot* CaptureTableGeometry(KVKivOp* op, KVTableEditor* editor);
+void RestoreTableGeometry(KVKivOp* op, KVTableEditor* editor, const KVTableSnapshot* snapshot);
+KVTableSnapshot* CaptureTableGeometryAndBorders(KVUndoManager* manager, KVTableEditor* editor);
+// With an offset each saved rectangle is moved by it first.
+void RestoreTableGeometryAndBorders(KVUndoManager* manager, KVTableEditor* editor, const KVTableSnapshot* snapshot,
+                                    LONG dx = 0, LONG dy = 0);
+void FreeTableSnapshot(KVTableSnapshot* snapshot);
+
+// The context's table editor with the table of the id made current; null when the context has
+// no editor or no table frame carries the id.
+KVTableEditor* TableEditorForRecord(KVKivOp* op, LONG tableId);
