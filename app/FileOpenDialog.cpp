@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTime>
 #include <QTreeWidget>
 
@@ -34,7 +35,10 @@ CString FileDateText(const SYSTEMTIME& written, const SYSTEMTIME& today, bool us
     CString text;
     if (written.wYear == today.wYear && written.wMonth == today.wMonth && written.wDay == today.wDay) {
         if (useLocale) {
-            const QString shown = QLocale::system().toString(QTime(written.wHour, written.wMinute), QLocale::ShortFormat);
+            // The locale's time of day without its seconds.
+            QString format = QLocale::system().timeFormat(QLocale::ShortFormat);
+            format.remove(QRegularExpression(QStringLiteral("[:.]?s+")));
+            const QString shown = QLocale::system().toString(QTime(written.wHour, written.wMinute), format.trimmed());
             if (!shown.isEmpty())
                 return CString(shown.toStdU16String());
         }

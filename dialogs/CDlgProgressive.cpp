@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QProgressBar>
 
 #include "app/HostedWidget.h"
@@ -59,13 +60,27 @@ BOOL CDlgProgressive::Create()
 {
     if (!AfxGetMainWnd())
         return FALSE;
+    m_previousActive = QApplication::activeWindow();
     return CKivDialog::Create(IDD, nullptr);
+}
+
+BOOL CDlgProgressive::DestroyWindow()
+{
+    const BOOL destroyed = CKivDialog::DestroyWindow();
+    // The window that was active before the box is active again, with its focus.
+    if (m_previousActive)
+        m_previousActive->activateWindow();
+    return destroyed;
 }
 
 BOOL CDlgProgressive::OnInitDialog()
 {
-    // No soft keys: the box only reports.
+    // No soft keys: the box only reports, and never takes the focus from the program's window.
     CDialog::OnInitDialog();
+    if (QWidget* window = GetWidget()) {
+        window->setAttribute(Qt::WA_ShowWithoutActivating);
+        window->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    }
     CenterWindow();
     if (auto* bar = dynamic_cast<CProgressBar*>(GetDlgItem(kBar))) {
         bar->SetRange(0, 100);

@@ -34,10 +34,14 @@ public:
     using CKivDialog::Create;
     // Modeless from its template without a parent; FALSE when the program has no screen.
     BOOL Create();
+    BOOL DestroyWindow() override;
     BOOL OnInitDialog() override;
     // The text over the bar and the bar's position (0-100), shown at once when the box is there.
     void SetProgress(const CString& text, int position);
 
     CString m_text;
     int m_pos = 0;
+
+private:
+    QPointer<QWidget> m_previousActive;
 };

@@ -65,7 +65,9 @@ TEST(FileOpenDialogRules, TheDateColumnFallsBackToFixedForms)
     noon.wDay = 15;
     noon.wHour = 12;
     noon.wMinute = 30;
-    EXPECT_FALSE(FileDateText(noon, today).IsEmpty()) << "the locale's own form";
+    const CString local = FileDateText(noon, today);
+    EXPECT_FALSE(local.IsEmpty()) << "the locale's own form";
+    EXPECT_EQ(local.Find(u"30:00"), -1) << "without seconds: " << local.ToUtf8();
 }
 
 class FileOpenDialog : public ::testing::Test {
