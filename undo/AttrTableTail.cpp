@@ -3,9 +3,11 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVDocWalker.h"
+#include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
+#include "undo/KVUndoManager.h"
 
 namespace {
 // Whether any line (paragraph attributes) or node (character attributes) uses an index from
@@ -31,6 +33,23 @@ protected:
 private:
     INT_PTR m_first;
     bool m_paragraphs;
+};
+
+// Whether a frame carries a number from `first` on.
+class FrameNumberUse : public KVDocWalker {
+public:
+    explicit FrameNumberUse(DWORD first) : m_first(first) {}
+    bool m_used = false;
+
+protected:
+    void OnFrameBegin(KVFrame* frame) override
+    {
+        if (frame->m_frameNumber >= m_first)
+            m_used = true;
+    }
+
+private:
+    DWORD m_first;
 };
 
 // A walk that cannot be made counts as use: the entries then stay.
@@ -85,4 +104,16 @@ void RestoreTableTail(CKivDoc* doc, INT_PTR before, std::vector<KVParaAtt>& take
 {
     if (doc)
         Restore(doc->m_paraAtts.get(), before, taken);
+}
+
+void RestoreFrameCounter(CKivDoc* doc, DWORD before, const KVUndoManager& manager)
+{
+    if (!doc || doc->m_frameCounter <= before || manager.GetRedoStack().top)
+        return;
+    FrameNumberUse walk(before + 1);
+    if (walk.Init(doc, 1, walk_flag::kDefault | walk_flag::kMasterPagesFirst) != 1)
+        return;
+    walk.Run();
+    if (!walk.m_used && walk.GetState() == 2)
+        doc->m_frameCounter = before;
 }

@@ -533,6 +533,7 @@ KVUndoAttrChange* Build(CKivDoc* document, KVLine* a, KVLine* b, int ao, int bo,
         ExchangeParaIndexes(a, b, &record->m_indexes, nullptr);
     else
         ExchangeCharIndexes(a, ao, b, bo, &record->m_indexes, nullptr);
+    record->m_frameCounterBefore = document->m_frameCounter;
     if (paragraphs && document->m_paraAtts)
         record->m_tableSizeBefore = document->m_paraAtts->GetSize();
     else if (!paragraphs && document->m_textAtts)
@@ -541,7 +542,7 @@ KVUndoAttrChange* Build(CKivDoc* document, KVLine* a, KVLine* b, int ao, int bo,
 }
 
 
-int Exchange(KVKivOp* context, CObject* object, bool paragraphs)
+int Exchange(KVUndoManager* manager, KVKivOp* context, CObject* object, bool paragraphs)
 {
     auto* record = dynamic_cast<KVUndoAttrChange*>(object);
     CKivDoc* doc = context ? context->m_document : nullptr;
@@ -572,6 +573,8 @@ int Exchange(KVKivOp* context, CObject* object, bool paragraphs)
     }
     KVLine* last = paragraphs ? GetNextLineInFlow(end.m_line) : end.m_line;
     Relayout(doc, context, start.m_line, last ? last : end.m_line, edit_kind::kAttributes);
+    if (!redo && manager)
+        RestoreFrameCounter(doc, record->m_frameCounterBefore, *manager);
     if (!Resolve(doc, record->m_start, &start) || !Resolve(doc, record->m_end, &end))
         return 1;
     if (start.m_line == end.m_line && start.m_offset == end.m_offset)
@@ -594,5 +597,11 @@ KVUndoAttrChange* CreateParaAttrUndo(KVUndoManager*, CKivDoc* document, KVLine* 
     return Build(document, firstLine, lastLine, startOffset, lastOffset, true);
 }
 
-int UndoCharAttr(KVUndoManager*, KVKivOp* context, CObject* record, int) { return Exchange(context, record, false); }
-int UndoParaAttr(KVUndoManager*, KVKivOp* context, CObject* record, int) { return Exchange(context, record, true); }
+int UndoCharAttr(KVUndoManager* manager, KVKivOp* context, CObject* record, int)
+{
+    return Exchange(manager, context, record, false);
+}
+int UndoParaAttr(KVUndoManager* manager, KVKivOp* context, CObject* record, int)
+{
+    return Exchange(manager, context, record, true);
+}

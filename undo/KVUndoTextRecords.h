@@ -79,6 +79,7 @@ public:
     // (when nothing refers to them any more) and redo puts them back, so a change undone leaves
     // the document as it was, table included.
     INT_PTR m_tableSizeBefore = -1;
+    DWORD m_frameCounterBefore = 0;
     std::vector<KVTextAtt> m_takenTextAtts;
     std::vector<KVParaAtt> m_takenParaAtts;
 };

@@ -164,9 +164,16 @@ TEST_F(TableDialogs, DeletingABlockThatAllowsOnlyRowsGreysOutColumns)
     EXPECT_EQ(CDlgCellInsertDelete::s_nDirection, CDlgCellInsertDelete::kRows);
 }
 
+// A block of cells that may be merged before it is split, without a table behind it.
+class RectangularSplit : public CDlgCellSplit {
+public:
+    RectangularSplit() : CDlgCellSplit(nullptr) {}
+    BOOL IsRectangular() override { return TRUE; }
+};
+
 TEST_F(TableDialogs, SplitWithMergingTakesTheMergeMaximumOfRows)
 {
-    CDlgCellSplit dialog(nullptr);
+    RectangularSplit dialog;
     dialog.m_nMaxColumns = 8;
     dialog.m_nMaxRows = dialog.m_nMaxRowsNoMerge = 6;
     dialog.m_nMaxRowsMerge = 3;

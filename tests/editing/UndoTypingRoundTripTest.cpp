@@ -13,56 +13,15 @@
 #include "editing/KVCaret.h"
 #include "platform/storage/ComRef.h"
 #include "platform/storage/StorageInterfaces.h"
+#include "tests/editing/StreamsSupport.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoTextRecords.h"
 
 namespace {
 namespace fs = std::filesystem;
-using Streams = std::map<std::u16string, std::vector<BYTE>>;
-
-// Every stream of a storage and its sub-storages by its path.
-void ReadStreams(IStorage* storage, const std::u16string& prefix, Streams& out)
-{
-    IEnumSTATSTG* elements = nullptr;
-    if (!storage || storage->EnumElements(0, nullptr, 0, &elements) != S_OK || !elements)
-        return;
-    STATSTG stat;
-    ULONG fetched = 0;
-    while (elements->Next(1, &stat, &fetched) == S_OK && fetched == 1) {
-        const std::u16string name = prefix + std::u16string(reinterpret_cast<const char16_t*>(stat.pwcsName));
-        if (stat.type == STGTY_STREAM) {
-            IStream* stream = nullptr;
-            if (storage->OpenStream(stat.pwcsName, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream) == S_OK) {
-                std::vector<BYTE> bytes(static_cast<size_t>(stat.cbSize.QuadPart));
-                ULONG read = 0;
-                if (!bytes.empty())
-                    stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
-                bytes.resize(read);
-                out[name] = std::move(bytes);
-                stream->Release();
-            }
-        } else if (stat.type == STGTY_STORAGE) {
-            IStorage* sub = nullptr;
-            if (storage->OpenStorage(stat.pwcsName, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &sub) == S_OK) {
-                ReadStreams(sub, name + u"/", out);
-                sub->Release();
-            }
-        }
-        CoTaskMemFree(stat.pwcsName);
-    }
-    elements->Release();
-}
-
-Streams StreamsOf(const fs::path& path)
-{
-    Streams streams;
-    IStorage* root = OpenCompoundFile(CString::FromUtf8(path.string()));
-    ReadStreams(root, u"", streams);
-    if (root)
-        root->Release();
-    return streams;
-}
+using stream_test::Streams;
+using stream_test::StreamsOf;
 
 struct UndoRoundTrip : ::testing::Test {
     fs::path dir = fs::temp_directory_path() / ("undo-typing-" + std::to_string(::getpid()));
