@@ -325,6 +325,46 @@ public:
     // Frame, picture and drawing-object commands.
 
     // Page, note, header and footer, master-page and paper-form commands.
+    void OnUpdatePageCmds(CCmdUI* ui);
+    void OnInsertPageBefore();
+    void OnInsertPageAfter();
+    void OnAddPages();
+    void OnDeletePages();
+    void OnCopyPage();
+    void OnUpdateCopyPage(CCmdUI* ui);
+    void OnPastePage();
+    void OnUpdatePastePage(CCmdUI* ui);
+    void OnGotoPage();
+    void OnNextPrevPage(UINT id);
+    void OnUpdateNextPrevPage(CCmdUI* ui);
+    void OnPageNumber();
+    void OnUpdatePageNumber(CCmdUI* ui);
+    void OnMasterPage();
+    void OnUpdateMasterPage(CCmdUI* ui);
+    void OnApplyMaster();
+    void OnUpdateApplyMaster(CCmdUI* ui);
+    void OnSelectMasterPages();
+    void OnBookmark();
+    void OnUpdateBookmark(CCmdUI* ui);
+    void OnHeaderFooter();
+    void OnUpdateHeaderFooter(CCmdUI* ui);
+    void OnInsertEndnote();
+    void OnInsertFootnote();
+    void OnUpdateInsertNote(CCmdUI* ui);
+    void OnNoteSettings();
+    void OnSections();
+    void OnPageSetup();
+    void OnUpdatePageSetup(CCmdUI* ui);
+    void OnManuscriptPaper();
+    void OnUpdateManuscriptPaper(CCmdUI* ui);
+    void OnGridPaper();
+    void OnUpdateGridPaper(CCmdUI* ui);
+    void OnLetterPaper();
+    void OnUpdateLetterPaper(CCmdUI* ui);
+    void OnFormPaper();
+    void OnUpdateFormPaper(CCmdUI* ui);
+    // The enabling of 4619-4622 and, for kind 4619-4621, the check of the form in force.
+    void UpdatePaperFormItem(CCmdUI* ui, UINT kind);
 
     // The tool dispatcher of 5000-5499 and the tool switches.
     void OnToolRange(UINT id);

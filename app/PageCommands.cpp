@@ -25,6 +25,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "undo/KVUndoHeaderFooter.h"
 #include "undo/KVUndoManager.h"
+#include "undo/KVUndoPageRange.h"
 
 namespace {
 
@@ -48,7 +49,9 @@ void CopySettings(KVHeaderFooter*& to, const KVHeaderFooter* from)
     to->CopyFrom(*from);
 }
 
-void CopyNote(KVNote& to, const KVNote& from)
+}  // namespace
+
+void CopyNoteSettings(KVNote& to, const KVNote& from)
 {
     to.m_formatText = from.m_formatText;
     to.m_numberStyle = from.m_numberStyle;
@@ -64,7 +67,64 @@ void CopyNote(KVNote& to, const KVNote& from)
         line->CopyFrom(*source);
 }
 
+namespace {
+
+// A page just made: its first lines and the page break before its body frame, unless master
+// pages are edited. When a page with text follows it, its own text ends with a page break too,
+// so that a run of new pages stays a run of pages.
+void PrepareNewPage(CKivDoc* doc, KVFrame* body)
+{
+    if (doc->m_flags & kivdoc_flags::kEditingMaster)
+        return;
+    doc->InitFrameLines(body, FALSE);
+    SetPageBreakBeforeFrame(doc, body);
+    const int number = body->m_pPage ? GetPageIndex(body->m_pPage) + 1 : 0;
+    if (KVPage* next = number > 0 ? PageAt(doc, number + 1) : nullptr)
+        if (KVFrame* following = next->GetFirstFrame(); following && following->GetFirstLine())
+            SetPageBreakBeforeFrame(doc, following);
+}
+
+
+void KeepCopiesOfAreas(CKivDoc* doc, const KVUndoHeaderFooter& record, int pageNumber)
+{
+    KVPage* page = PageAt(doc, pageNumber);
+    if (!page || !page->m_objectList)
+        return;
+    for (const auto* items : {&record.m_headers, &record.m_footers})
+        for (const KVHeaderFooterItem& item : *items)
+            if (item.pageNumber == pageNumber && item.frame)
+                if (KVFrame* copy = doc->CloneFrameForPaste(item.frame, nullptr, nullptr))
+                    page->m_objectList->AddTail(copy);
+}
+
+void PushPageInsertUndo(CKivDoc* doc, int first, int last)
+{
+    KVUndoManager* undo = doc->GetUndoManager();
+    if (!undo)
+        return;
+    KVUndoPageRange* record = CreatePageInsertUndo(undo, doc, 1, first, last);
+    if (record && !undo->Push(kUndoPageInsert, record)) {
+        delete record;
+        undo->Clear();
+    }
+}
+
 }  // namespace
+
+void GoToPageStart(KVKivOp* op, int n)
+{
+    GotoPage(*op, static_cast<UINT>(n));
+    KVCaret* caret = op->m_caret;
+    KVPage* page = PageAt(op->m_document, n);
+    if (!caret || !page || (caret->m_mode != caret_mode::kCaret && caret->m_mode != caret_mode::kBlock))
+        return;
+    if (caret->m_line && caret->m_line->GetPage() == page)
+        return;
+    if (KVLine* first = page->GetFirstLine()) {
+        caret->SetPos(first, 0, caret_mode::kCaret, TRUE);
+        caret->Update();
+    }
+}
 
 int InsertPageAtCurrent(KVKivOp* op, BOOL before)
 {
@@ -81,22 +141,40 @@ int InsertPageAtCurrent(KVKivOp* op, BOOL before)
     KVFrame* body = doc->InsertPage(current, before);
     if (!body)
         return 0;
-    if (!(doc->m_flags & kivdoc_flags::kEditingMaster)) {
-        doc->InitFrameLines(body, FALSE);
-        SetPageBreakBeforeFrame(doc, body);
-    }
+    PrepareNewPage(doc, body);
     doc->SetModifiedFlag(TRUE);
+    RepaintPageList(doc);
     const int made = before ? current : current + 1;
-    GotoPage(*op, static_cast<UINT>(made));
+    GoToPageStart(op, made);
     if (KVPage* following = PageAt(doc, made + 1))
         if (KVFrame* area = following->GetNoteArea())
             if (KVLine* first = area->GetFirstLine())
                 op->RelayoutNoteArea(following, first->m_noteNumber);
-    // provisional: the undo record of inserted pages (8398) comes with the page records of the
-    // undo subsystem; until then the insertion clears the history.
-    if (KVUndoManager* undo = doc->GetUndoManager())
-        undo->Clear();
+    PushPageInsertUndo(doc, made, made);
     return 1;
+}
+
+int AddPagesAt(KVKivOp* op, int position, int count, BOOL before)
+{
+    CKivDoc* doc = op ? op->m_document : nullptr;
+    if (Refused(doc) || count < 1 || position < 1 || position > doc->GetPageCount())
+        return 0;
+    if (!CheckPageInsertable(doc, position, before, TRUE))
+        return 0;
+    int made = 0;
+    for (; made < count; ++made) {
+        KVFrame* body = doc->InsertPage(position, before);
+        if (!body)
+            break;
+        PrepareNewPage(doc, body);
+    }
+    if (made == 0)
+        return 0;
+    const int first = before ? position : position + 1;
+    PushPageInsertUndo(doc, first, first + made - 1);
+    doc->SetModifiedFlag(TRUE);
+    RepaintPageList(doc);
+    return made;
 }
 
 BOOL GotoNeighbourPage(KVKivOp* op, int step)
@@ -107,7 +185,7 @@ BOOL GotoNeighbourPage(KVKivOp* op, int step)
     const int target = op->GetCurPageNumber(FALSE) + step;
     if (target < 1 || target > doc->GetPageCount())
         return FALSE;
-    GotoPage(*op, static_cast<UINT>(target));
+    GoToPageStart(op, target);
     return TRUE;
 }
 
@@ -143,12 +221,18 @@ int ApplyHeaderFooterToPages(KVKivOp* op, int first, int last, int parts, BYTE f
         return 0;
     CWaitCursor wait;
     if (KVUndoManager* undo = doc->GetUndoManager())
-        if (KVUndoHeaderFooter* record = CreateHeaderFooterUndo(undo, doc, first, last, parts, filter))
+        if (KVUndoHeaderFooter* record = CreateHeaderFooterUndo(undo, doc, first, last, parts, filter)) {
+            // The current page keeps copies of its areas, so that their text stays and goes to
+            // the other pages with the new settings.
+            const int current = op->GetCurPageNumber(FALSE);
+            if (current >= first && current <= last && PagePassesParity(pagination, current, filter))
+                KeepCopiesOfAreas(doc, *record, current);
             if (!undo->Push(kUndoHeaderFooter, record)) {
                 // The old areas came out with the record: they go with it.
                 delete record;
                 undo->Clear();
             }
+        }
     KVPage* source = PageAt(doc, start);
     if (parts & header_footer::kHeader)
         CopySettings(source->m_header, header);
@@ -212,8 +296,8 @@ void ApplyNoteSettings(KVKivOp* op, const KVNote& footnote, const KVNote& endnot
     const LONG oldAllowance = GetNoteAllowance(info->m_footnote);
     const WORD footnoteCount = info->m_footnote->m_noteCount;
     const WORD endnoteCount = info->m_endnote->m_noteCount;
-    CopyNote(*info->m_footnote, footnote);
-    CopyNote(*info->m_endnote, endnote);
+    CopyNoteSettings(*info->m_footnote, footnote);
+    CopyNoteSettings(*info->m_endnote, endnote);
     info->m_footnote->m_noteCount = footnoteCount;
     info->m_endnote->m_noteCount = endnoteCount;
     if (!notes)

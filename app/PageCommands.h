@@ -8,8 +8,13 @@ class KVHeaderFooter;
 class KVKivOp;
 class KVNote;
 
+// Page n becomes current and the caret (or block) goes to the start of its text.
+void GoToPageStart(KVKivOp* op, int n);
 // 4234 (before) and 4235 (after): one page next to the current one; 1 when a page was made.
 int InsertPageAtCurrent(KVKivOp* op, BOOL before);
+// 4236: count pages before (or after) page position, one by one at the same place, under one
+// undo record (8398); the number of pages made.
+int AddPagesAt(KVKivOp* op, int position, int count, BOOL before);
 // 4297 and 4298: the page after or before the current one; FALSE at the last or first page.
 BOOL GotoNeighbourPage(KVKivOp* op, int step);
 // 4245: the current page's uses-a-master-page bit toggled; FALSE during master editing.
@@ -30,3 +35,6 @@ int AddBookmarkAtCaret(KVKivOp* op, const CString& name);
 // 4251, OK: the edited note settings are stored; with notes in the document a changed footnote
 // gap or separator gives every note area its new top margin and the text is laid out again.
 void ApplyNoteSettings(KVKivOp* op, const KVNote& footnote, const KVNote& endnote);
+// The values and the separator line of one note settings record copied into another (its count
+// of notes stays).
+void CopyNoteSettings(KVNote& to, const KVNote& from);

@@ -3,17 +3,22 @@
 // document.
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVBookmark.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVTypesetInfo.h"
+#include "editing/KVCaret.h"
 #include "editing/PageOperations.h"
 #include "editing/ProvisionalEditServices.h"
 #include "objedit/ProvisionalViewServices.h"
@@ -93,6 +98,26 @@ bool OnPageOfRange(const KVFrame* object, const KVPageArray& pages, int first, i
     return false;
 }
 
+// The bookmarks whose begin and end marks both lie in the body text of the record's pages leave
+// the document's list for the record.
+void TakeEnclosedBookmarks(CKivDoc* doc, KVUndoPageRange* record)
+{
+    KVBkMkArray* list = doc->m_typesetInfo ? doc->m_typesetInfo->m_bookmarks : nullptr;
+    if (!list)
+        return;
+    std::set<DWORD> begins;
+    std::set<DWORD> ends;
+    for (KVPage* page : record->m_pages)
+        for (KVLine* l = page->GetFirstLine(); l && l->GetPage() == page; l = GetNextLineInFlow(l))
+            for (int i = 0; i < l->GetNodeCount(); ++i)
+                if (const KVCharNode* node = l->GetNode(i); node->kind == node_kind::kBookmark)
+                    (node->flags == 1 ? begins : ends).insert(node->value);
+    for (DWORD id : begins)
+        if (ends.count(id))
+            if (KVBookmark* bookmark = list->RemoveById(static_cast<WORD>(id)))
+                record->m_bookmarks.push_back(bookmark);
+}
+
 }  // namespace
 
 void TakeCapturedPages(CKivDoc* doc, KVUndoPageRange* record)
@@ -103,6 +128,7 @@ void TakeCapturedPages(CKivDoc* doc, KVUndoPageRange* record)
     const int first = record->m_first;
     const int last = first + static_cast<int>(record->m_pages.size()) - 1;
     const int pageCount = pages->GetSize();
+    TakeEnclosedBookmarks(doc, record);
     pages->DeletePages(first, last - first + 1, FALSE);
     record->TakePages();
     // Floating frames on the removed pages leave with them: none may name a page that is gone.
@@ -164,6 +190,10 @@ BOOL RestoreCapturedPages(CKivDoc* doc, KVUndoPageRange* record)
         line->m_flags[2] |= line_flag::kNeedsLayout;
     }
     record->m_mend = KVUndoPageRange::kNoMend;
+    if (KVBkMkArray* list = doc->m_typesetInfo ? doc->m_typesetInfo->m_bookmarks : nullptr)
+        for (KVBookmark* bookmark : record->m_bookmarks)
+            list->Add(bookmark);
+    record->m_bookmarks.clear();
     return TRUE;
 }
 
@@ -176,14 +206,14 @@ void RepaintPageList(CKivDoc* document)
 int CKivDoc::DeletePages(int firstPage, int lastPage, BOOL recordUndo)
 {
     KVKivOp* op = m_kivOp.get();
-    if (!op || !GetCaret() || !op->m_selection || firstPage <= 0 || lastPage < firstPage)
+    if (!op || !GetCaret() || !op->Selection() || firstPage <= 0 || lastPage < firstPage)
         return 0;
     ReflowToPage(*op, lastPage, 0);
     KVPageArray* pages = GetPageArray();
     if (!pages)
         return 0;
-    if (OnPageOfRange(op->m_selection->GetHeadObject(), *pages, firstPage, lastPage))
-        op->m_selection->RemoveAll(FALSE);
+    if (OnPageOfRange(op->Selection()->GetHeadObject(), *pages, firstPage, lastPage))
+        op->Selection()->RemoveAll(FALSE);
     if (KVFrameList* anchored = GetAnchoredFrameList())
         anchored->RenumberOrder();
 
@@ -206,6 +236,19 @@ int CKivDoc::DeletePages(int firstPage, int lastPage, BOOL recordUndo)
         }
     } else {
         undo->Clear();
+    }
+    // The caret leaves the pages for the start of the page before them (or after them, when
+    // they begin the document): it may not stay in text that is no longer there.
+    if (KVCaret* caret = GetCaret(); caret && caret->m_line) {
+        KVPage* at = caret->m_line->GetPage();
+        for (int n = firstPage; n <= lastPage; ++n)
+            if (pages->GetAt(n - 1) == at) {
+                KVPage* target = pages->GetAt(firstPage > 1 ? firstPage - 2 : lastPage);
+                caret->ClearSelectionMode();
+                if (KVFrame* frame = target ? target->GetFirstFrame() : nullptr)
+                    caret->SetToFrameStart(frame, TRUE);
+                break;
+            }
     }
     // A dropped record destroys the pages once the text is mended.
     TakeCapturedPages(this, kept ? kept : record.get());

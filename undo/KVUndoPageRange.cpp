@@ -1,6 +1,7 @@
 #include "undo/KVUndoPageRange.h"
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVBookmark.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
@@ -10,6 +11,8 @@
 
 KVUndoPageRange::~KVUndoPageRange()
 {
+    for (KVBookmark* bookmark : m_bookmarks)
+        delete bookmark;
     m_floatingFrames.DeleteAll();
     if (m_ownsPages)
         for (KVPage* page : m_pages)

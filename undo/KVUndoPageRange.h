@@ -12,6 +12,7 @@
 #include "platform/base/Types.h"
 
 class CKivDoc;
+class KVBookmark;
 class KVKivOp;
 class KVUndoManager;
 
@@ -44,6 +45,8 @@ public:
     std::vector<KVPage*> m_pages;
     // The floating frames that lay on the pages, out of the anchored-frame list (owned).
     KVFrameList m_floatingFrames;
+    // The bookmarks whose two marks lay on the pages, out of the document's list (owned).
+    std::vector<KVBookmark*> m_bookmarks;
     int m_first = 0;
     int m_last = 0;
     int m_mend = kNoMend;

@@ -145,10 +145,12 @@ TEST(DeletePages, RefusesBadRangesWithoutMessage)
         EXPECT_EQ(d.doc.GetPageCount(), 3);
         EXPECT_TRUE(d.Shown().empty());
     }
+    // An edit context without a selection set of its own makes one: the program's contexts
+    // start without, and page deletion must still work in them.
     ThreePages d;
     d.doc.m_kivOp->m_selection = nullptr;
-    EXPECT_EQ(d.doc.DeletePages(1, 1, TRUE), 0);
-    EXPECT_EQ(d.doc.GetPageCount(), 3);
+    EXPECT_EQ(d.doc.DeletePages(3, 3, TRUE), 1);
+    EXPECT_EQ(d.doc.GetPageCount(), 2);
 }
 
 TEST(CheckPageInsertable, RefusesWhatWouldBeCutAndShowsTheMessageOnlyWhenAsked)

@@ -3,6 +3,8 @@
 // them is mended and unmended.
 #include <gtest/gtest.h>
 
+#include "docmodel/KVBookmark.h"
+#include "docmodel/KVTypesetInfo.h"
 #include "editing/KVCaret.h"
 #include "editing/PageOperations.h"
 #include "imaging/KVImgObj.h"
@@ -99,6 +101,44 @@ TEST(PageRangeUndo, AFloatingPictureOfADeletedPageReturnsToItsPlaceInTheZOrder)
     EXPECT_EQ(floating->GetNext(front), picture);
     EXPECT_EQ(floating->GetNext(picture), back);
     EXPECT_EQ(picture->m_pPage, d.Page(2));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PageRangeUndo, ABookmarkWhollyOnDeletedPagesLeavesTheListAndComesBackWithUndo)
+{
+    Pages d(3);
+    KVBkMkArray* bookmarks = d.doc.m_typesetInfo->m_bookmarks;
+    ASSERT_NE(bookmarks, nullptr);
+    KVBookmark* inside = bookmarks->AddNew(u"inside");
+    KVBookmark* across = bookmarks->AddNew(u"across");
+    KVLine* second = d.Lines(2)->GetHead();
+    page_test::AddNode(second, node_kind::kBookmark, 1, inside->m_id, 0);
+    page_test::AddNode(second, node_kind::kBookmark, 2, inside->m_id, 2);
+    page_test::AddNode(d.Lines(1)->GetHead(), node_kind::kBookmark, 1, across->m_id, 0);
+    page_test::AddNode(second, node_kind::kBookmark, 2, across->m_id, 3);
+    ASSERT_EQ(d.doc.DeletePages(2, 2, TRUE), 1);
+    EXPECT_EQ(bookmarks->FindByName(u"inside"), nullptr);
+    EXPECT_EQ(bookmarks->FindByName(u"across"), across) << "a bookmark with a mark elsewhere stays";
+    ASSERT_EQ(d.Undo()->Undo(d.doc.m_kivOp.get()), 1);
+    EXPECT_EQ(bookmarks->FindByName(u"inside"), inside);
+    ASSERT_EQ(d.Undo()->Redo(d.doc.m_kivOp.get()), 1);
+    EXPECT_EQ(bookmarks->FindByName(u"inside"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PageRangeUndo, TheCaretLeavesDeletedPagesForThePageBefore)
+{
+    Pages d(3);
+    d.doc.GetCaret()->SetPos(d.Lines(3)->GetHead(), 1, caret_mode::kCaret);
+    ASSERT_EQ(d.doc.DeletePages(2, 3, TRUE), 1);
+    EXPECT_EQ(d.doc.GetCaret()->m_line, d.Lines(1)->GetHead());
+    EXPECT_EQ(d.doc.GetCaret()->m_offset, 0);
 }
 
 }  // namespace
