@@ -28,6 +28,7 @@
 #include "layout/PagePainting.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVPageNavigation.h"
+#include "objedit/KVPointerRouting.h"
 #include "objedit/ProvisionalDocServices.h"
 #include "objedit/ProvisionalViewServices.h"
 #include "platform/base/MulDiv.h"
@@ -171,6 +172,7 @@ CKivView::~CKivView()
         g_activeView = nullptr;
     if (g_lastClickedView == this)
         g_lastClickedView = nullptr;
+    ForgetSelectedObjects(m_kivOp.get());
     if (m_memDC.m_hDC && m_oldBitmap)
         m_memDC.SelectObject(m_oldBitmap);
 }
@@ -220,10 +222,12 @@ void CKivView::MakeEditContext()
     CKivDoc* doc = GetDocument();
     if (!doc || !doc->m_kivOp)
         return;
+    ForgetSelectedObjects(m_kivOp.get());
     m_kivOp = std::make_unique<KVKivOp>();
     m_kivOp->CopyFrom(*doc->m_kivOp);
     m_kivOp->m_document = doc;
     m_kivOp->m_view = this;
+    AttachViewSelection(*m_kivOp);
     m_kivOp->m_caret = doc->GetCaret();
     doc->m_kivOp->m_view = this;
     if (KVCaret* caret = doc->GetCaret())
@@ -444,10 +448,12 @@ BOOL CKivView::RouteMouse(UINT message, WPARAM wParam, LPARAM lParam)
         g_lastClickedView = this;
     if (message == WM_LBUTTONUP)
         g_pointerOperation = 0;
-    // provisional: the pointer's tracking loop, its cursors and the object editing by pointer
-    // (hit tests of frames, handles, drags) come with the pointer tracking and object editing;
-    // until then the pointer selects text: a press places the caret, a drag extends a block, a
-    // press with Shift extends the block and a double press selects a word.
+    // Object editing first: hit tests and cursors on every move, the drawing tools and the
+    // selection tool's trackers on a press. What it leaves is text selection by the pointer: a
+    // press places the caret, a drag extends a block, a press with Shift extends the block and a
+    // double press selects a word.
+    if (m_kivOp && m_mode == view_mode::kEdit && RoutePointerToObjects(*m_kivOp, this, message, wParam, lParam))
+        return TRUE;
     KVCaret* caret = GetCaret();
     if (!m_kivOp || !caret || m_mode != view_mode::kEdit || m_kivOp->m_tool != kTextTool)
         return FALSE;

@@ -15,7 +15,7 @@
 #include "docmodel/KVTextAttArray.h"
 #include "editing/KVTextPos.h"
 #include "editing/TextFlow.h"
-#include "objedit/ProvisionalSelectionMarks.h"
+#include "objedit/KVSelectionMarks.h"
 #include "objedit/ProvisionalTextServices.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"

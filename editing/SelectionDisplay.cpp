@@ -14,7 +14,7 @@
 #include "editing/ProvisionalEditServices.h"
 #include "editing/ProvisionalViewPainting.h"
 #include "editing/SelectionDisplay.h"
-#include "objedit/ProvisionalSelectionMarks.h"
+#include "objedit/KVSelectionMarks.h"
 #include "platform/gdi/CDC.h"
 #include "tables/KVTableEditor.h"
 

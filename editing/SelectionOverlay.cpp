@@ -4,7 +4,7 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVSelectionSet.h"
 #include "editing/KVCaret.h"
-#include "objedit/ProvisionalSelectionMarks.h"
+#include "objedit/KVSelectionMarks.h"
 #include "tables/KVTableEditor.h"
 
 namespace {

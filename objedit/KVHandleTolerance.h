@@ -1,6 +1,6 @@
 #pragma once
-// provisional: the process-wide handle tolerance of object editing (twips, one unsigned byte),
-// which the pointer hit test sets at its start. Until object editing exists it stays 0.
+// The hit test's pixel tolerance (68 twips at the screen's resolution, one unsigned byte), set at
+// the start of every pointer hit test.
 #include "platform/base/Types.h"
 
 inline BYTE g_handleTolerance = 0;

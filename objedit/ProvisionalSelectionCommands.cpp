@@ -59,17 +59,6 @@ int PutFrameOnPage(CKivDoc* document, int pageNumber, DWORD previous, KVFrame* f
     return list->AddHead(frame);
 }
 
-void DropSelection(KVKivOp* context, CDC* /*dc*/, KVPage* page, KVSelectionSet* selection, POINT offset)
-{
-    if (!context || !selection || !page)
-        return;
-    const LONG dx = DeviceToDocX(*context, offset.x);
-    const LONG dy = DeviceToDocY(*context, offset.y);
-    for (KVSelectionNode* n = selection->GetHeadNode(); n; n = selection->GetNextNode(n))
-        if (n->m_object)
-            MoveFrameOnPage(context->m_document, page, n->m_object, dx, dy, TRUE);
-}
-
 void FlipSelectionVertical(KVKivOp* context)
 {
     FlipSelection(context, [](KVFrame& frame) {

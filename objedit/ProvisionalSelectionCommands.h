@@ -2,6 +2,7 @@
 // provisional: the selection commands of object editing that the undo records of frames call
 // before object editing offers them. Each does the least the records need (no repainting, no
 // feedback, no text wrap); the commands of object editing replace them.
+#include "objedit/KVMoveSelection.h"
 #include "platform/base/Types.h"
 
 class CDC;
@@ -18,10 +19,6 @@ class KVSelectionSet;
 // anchored-frame list being edited) after the frame with the previous number, at the head when
 // that is 0 or not in the list. 0 when the page does not exist.
 int PutFrameOnPage(CKivDoc* document, int pageNumber, DWORD previous, KVFrame* frame);
-
-// provisional: moves every selected object by the device offset (converted to twips) on the
-// page; the objects take that page.
-void DropSelection(KVKivOp* context, CDC* dc, KVPage* page, KVSelectionSet* selection, POINT offset);
 
 // provisional: mirrors every selected frame about its rectangle (corner points and drawing
 // object).

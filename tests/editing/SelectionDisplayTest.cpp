@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "docmodel/KVSelectionSet.h"
 #include "editing/KVCaret.h"
-#include "objedit/ProvisionalSelectionMarks.h"
+#include "objedit/KVSelectionMarks.h"
 #include "tests/editing/RedrawTestSupport.h"
 
 using redraw_test::ViewedDocument;
@@ -63,8 +65,11 @@ TEST(SelectionDisplay, SelectedObjectsGetMarksThatTheClearingErases)
     op.m_selection->AddTail(frame);
     DrawSelectionMarks(op, &d.dc, 1);
     EXPECT_NE(d.image, plain);
+    d.view.invalidations.clear();
     op.ClearSelection();
-    EXPECT_EQ(d.image, plain);
+    // Square handles are erased by invalidating their areas; the next paint leaves them out.
+    EXPECT_TRUE(std::any_of(d.view.invalidations.begin(), d.view.invalidations.end(),
+                            [](const redraw_test::Invalidation& i) { return !i.whole; }));
     EXPECT_TRUE(op.m_selection->IsEmpty());
 }
 

@@ -1,0 +1,332 @@
+#include "objedit/KVObjectCreation.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "app/MessageBoxes.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVGrapAtt.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVParaAtt.h"
+#include "drawing/KVDrawObj.h"
+#include "drawing/KVSimpleShapes.h"
+#include "drawing/KVTemplate.h"
+#include "drawing/KVTemplateFactory.h"
+#include "objedit/KVCoordinateMapping.h"
+#include "objedit/ObjectEditing.h"
+#include "objedit/ProvisionalFloatingPlacement.h"
+
+namespace {
+constexpr int kCreationError = 1998;
+constexpr LONG kMinShape = 50;
+constexpr LONG kSmallTextFrame = 400;
+constexpr BYTE kFirstTextFrameOption = 0x10;
+constexpr BYTE kGrowsWithText = 0x20;
+
+RECT Normalised(POINT a, POINT b)
+{
+    return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+POINT ToFrame(const KVFrame& f, POINT p) { return POINT{p.x - f.m_rect.left, p.y - f.m_rect.top}; }
+
+// A new frame of the kind on the page with its rectangle and a fresh drawing object as content.
+KVDrawObj* NewDrawingFrame(KVKivOp& op, KVPage* page, BYTE kind, const RECT& rect, KVFrame** out)
+{
+    *out = nullptr;
+    if (!op.m_document || !page)
+        return nullptr;
+    KVFrame* frame = op.m_document->NewFrame(kind);
+    frame->SetPage(page, 0);
+    frame->SetRect(rect, TRUE);
+    auto* obj = dynamic_cast<KVDrawObj*>(frame->m_pContent);
+    if (!obj) {
+        delete frame->m_pContent;
+        obj = CreateDrawObjectForFrameKind(kind);
+        frame->m_pContent = obj;
+    }
+    if (!obj) {
+        delete frame;
+        return nullptr;
+    }
+    *out = frame;
+    return obj;
+}
+
+KVFrame* TwoPointShape(KVKivOp& op, KVPage* page, const KVPointList& points, const KVGrapAtt& att, BYTE kind,
+                       bool minimum, void (*make)(KVDrawObj&, const KVFrame&, POINT, POINT, const KVGrapAtt&))
+{
+    if (!page || points.size() < 2)
+        return nullptr;
+    POINT a = points[0], b = points[1];
+    ClampPointToPage(page, a, b);
+    RECT rect = Normalised(a, b);
+    if (minimum) {
+        if (rect.right - rect.left < kMinShape)
+            rect.right = rect.left + kMinShape;
+        if (rect.bottom - rect.top < kMinShape)
+            rect.bottom = rect.top + kMinShape;
+    }
+    KVFrame* frame = nullptr;
+    KVDrawObj* obj = NewDrawingFrame(op, page, kind, rect, &frame);
+    if (!obj)
+        return nullptr;
+    if (minimum) {
+        a = POINT{rect.left, rect.top};
+        b = POINT{rect.right, rect.bottom};
+    }
+    make(*obj, *frame, ToFrame(*frame, a), ToFrame(*frame, b), att);
+    op.m_document->SetModifiedFlag(TRUE);
+    return frame;
+}
+
+KVFrame* LineWithArrows(KVKivOp& op, KVPage* page, const KVPointList& points, const KVGrapAtt& att, LONG start,
+                        LONG end, bool arrows)
+{
+    KVFrame* frame = TwoPointShape(op, page, points, att, frame_kind::kLine, false,
+                                   [](KVDrawObj& obj, const KVFrame&, POINT a, POINT b, const KVGrapAtt& g) {
+                                       obj.SetAttributes(g);
+                                       obj.MakeLine(a, b);
+                                   });
+    if (frame && arrows)
+        if (auto* obj = dynamic_cast<KVDrawObj*>(frame->m_pContent))
+            obj->SetArrowKinds(start, end);
+    return frame;
+}
+
+void TakeDocumentDefaults(KVKivOp& op, KVFrame* frame, KVPage* page)
+{
+    CKivDoc* doc = op.m_document;
+    frame->SetWrapMode(static_cast<int>((doc->m_flags >> 4) & 3));
+    frame->m_textMargins = doc->m_defaultInnerMargins;
+    if (frame->GetWrapMode() != 0 && page)
+        page->RebuildRunAround();
+}
+}  // namespace
+
+RECT GetPointsBounds(const KVPointList& points)
+{
+    RECT r{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const POINT& p : points) {
+        r.left = std::min(r.left, p.x);
+        r.top = std::min(r.top, p.y);
+        r.right = std::max(r.right, p.x);
+        r.bottom = std::max(r.bottom, p.y);
+    }
+    return r;
+}
+
+KVFrame* CreateLine(KVKivOp& op, KVPage* page, const KVPointList& points, const KVGrapAtt& att)
+{
+    return LineWithArrows(op, page, points, att, 0, 0, false);
+}
+
+KVFrame* CreateArrowLine(KVKivOp& op, KVPage* page, const KVPointList& points, const KVGrapAtt& att)
+{
+    return LineWithArrows(op, page, points, att, 0, 1, true);
+}
+
+KVFrame* CreateDoubleArrowLine(KVKivOp& op, KVPage* page, const KVPointList& points, const KVGrapAtt& att)
+{
+    return LineWithArrows(op, page, points, att, 1, 1, true);
+}
+
+KVFrame* CreateRectangle(KVKivOp& op, KVPage* page, const KVPointList& points, const KVGrapAtt& att)
+{
+    return TwoPointShape(op, page, points, att, frame_kind::kRoundRect, true,
+                         [](KVDrawObj& obj, const KVFrame&, POINT a, POINT b, const KVGrapAtt& g) {
+                             obj.SetAttributes(g);
+                             obj.MakeRoundRect(a, b, 0);
+                         });
+}
+
+KVFrame* CreateRoundRect(KVKivOp& op, KVPage* page, const KVPointList& points, const KVGrapAtt& att)
+{
+    return TwoPointShape(op, page, points, att, frame_kind::kRoundRect, true,
+                         [](KVDrawObj& obj, const KVFrame&, POINT a, POINT b, const KVGrapAtt& g) {
+                             obj.MakeRoundRect(a, b, g.m_roundness);
+                             obj.SetAttributes(g);
+                         });
+}
+
+KVFrame* CreateEllipse(KVKivOp& op, KVPage* page, const KVPointList& points, const KVGrapAtt& att)
+{
+    return TwoPointShape(op, page, points, att, frame_kind::kEllipse, true,
+                         [](KVDrawObj& obj, const KVFrame&, POINT a, POINT b, const KVGrapAtt& g) {
+                             obj.SetAttributes(g);
+                             obj.MakeEllipse(Normalised(a, b));
+                         });
+}
+
+KVFrame* CreateArc(KVKivOp& op, KVPage* page, const KVPointList& points, const KVGrapAtt& att)
+{
+    return TwoPointShape(op, page, points, att, frame_kind::kArc, false,
+                         [](KVDrawObj& obj, const KVFrame&, POINT a, POINT b, const KVGrapAtt& g) {
+                             obj.SetAttributes(g);
+                             obj.MakeArc(a, b);
+                         });
+}
+
+KVFrame* CreatePolyObject(KVKivOp& op, KVPage* page, const KVPointList& input, BOOL closed, BOOL curve,
+                          const KVGrapAtt& att)
+{
+    if (!page || input.size() < 2)
+        return nullptr;
+    KVPointList points = input;
+    for (POINT& p : points)
+        ClampOnePointToPage(page, p);
+    KVFrame* frame = nullptr;
+    KVDrawObj* obj = NewDrawingFrame(op, page, frame_kind::kPolygon, GetPointsBounds(points), &frame);
+    if (!obj)
+        return nullptr;
+    for (POINT& p : points)
+        p = ToFrame(*frame, p);
+    obj->SetCurved(curve);
+    obj->SetClosed(closed);
+    obj->SetAttributes(att);
+    obj->MakePoly(points.data(), static_cast<int>(points.size()));
+    op.m_document->SetModifiedFlag(TRUE);
+    return frame;
+}
+
+KVFrame* CreatePie(KVKivOp& op, KVPage* page, const KVPointList& input, const KVGrapAtt& att)
+{
+    if (!page || input.size() != 3)
+        return nullptr;
+    KVPointList points = input;
+    for (POINT& p : points)
+        ClampOnePointToPage(page, p);
+    KVFrame* frame = nullptr;
+    KVDrawObj* obj = NewDrawingFrame(op, page, frame_kind::kPie, GetPointsBounds(points), &frame);
+    if (!obj)
+        return nullptr;
+    obj->MakePie(points[0], points[2], points[1]);
+    obj->SetAttributes(att);
+    frame->SetRect(obj->GetRect(), TRUE);
+    for (POINT& p : points)
+        p = ToFrame(*frame, p);
+    obj->MakePie(points[0], points[2], points[1]);
+    op.m_document->SetModifiedFlag(TRUE);
+    return frame;
+}
+
+KVFrame* CreateAutoShape(KVKivOp& op, KVPage* page, const KVPointList& input, const KVGrapAtt& att, LONG shapeType,
+                         const LONG adjust[8])
+{
+    CKivDoc* doc = op.m_document;
+    if (!doc || !page || input.size() < 2)
+        return nullptr;
+    POINT a = input[0], b = input[1];
+    ClampPointToPage(page, a, b);
+    const RECT rect = Normalised(a, b);
+    auto* frame = new KVFrame;
+    frame->m_kind = frame_kind::kTextFrame;
+    frame->m_frameNumber = doc->NextFrameNumber();
+    frame->SetPage(page, 0);
+    frame->m_direction = static_cast<BYTE>((doc->m_flags >> 14) & 3);
+    frame->SetRect(rect, TRUE);
+    frame->m_flags[1] = static_cast<BYTE>(frame->m_flags[1] & ~(kFirstTextFrameOption | kGrowsWithText));
+    KVParaAtt para = doc->GetDefaultParaAtt();
+    KVParaAtt centred = para;
+    centred.options = static_cast<BYTE>((centred.options & 0xF0) | 2);
+    doc->SetDefaultParaAtt(centred);
+    doc->InitFrameLines(frame, FALSE);
+    doc->SetDefaultParaAtt(para);
+    frame->m_flags[0] = static_cast<BYTE>((frame->m_flags[0] & ~0x0C) | (1 << 2));
+    TakeDocumentDefaults(op, frame, nullptr);
+    frame->m_textMargins = RECT{0, 0, 0, 0};
+    if (const DWORD tag = FamilyTagForShapeType(shapeType))
+        if (KVTemplate* shape = CreateOutlineShapeByTag(tag)) {
+            shape->SetAttributes(att);
+            (void)adjust;
+            shape->CreateShape(RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top}, shapeType);
+            frame->m_pOutlineShape = shape;
+            frame->m_outlineShapeTag = tag;
+            RECT text{};
+            shape->GetTextRect(&text);
+            frame->m_textMargins = RECT{std::abs(text.left), std::abs(text.top),
+                                        std::abs((rect.right - rect.left) - text.right),
+                                        std::abs((rect.bottom - rect.top) - text.bottom)};
+        }
+    doc->SetModifiedFlag(TRUE);
+    return frame;
+}
+
+KVFrame* CreateObjectByTool(KVKivOp& op, CDC* /*dc*/, KVPointerEvent& event)
+{
+    KVPage* page = event.page;
+    CKivDoc* doc = op.m_document;
+    if (op.m_mode != edit_mode::kSelect || op.m_tool == tool::kSelect || op.m_tool == tool::kText || !page || !doc)
+        return nullptr;
+    for (POINT& p : event.points) {
+        p.x = DeviceXToPage(op, page, PageXToDevice(op, page, p.x));
+        p.y = DeviceYToPage(op, page, PageYToDevice(op, page, p.y));
+    }
+    if (event.points.size() < 2)
+        return nullptr;
+    const RECT rect{event.points[0].x, event.points[0].y, event.points[1].x, event.points[1].y};
+    const KVGrapAtt* defaults = doc->GetDefaultGrapAtt();
+    KVGrapAtt att;
+    if (defaults)
+        att.CopyFrom(*defaults);
+    if (op.m_tool == tool::kTextFrame) {
+        const bool small = std::abs(rect.right - rect.left) < kSmallTextFrame &&
+                           std::abs(rect.bottom - rect.top) < kSmallTextFrame;
+        KVFrame* frame = doc->CreateTextFrame(page, rect);
+        if (!frame)
+            return nullptr;
+        frame->m_flags[1] = static_cast<BYTE>(frame->m_flags[1] | kFirstTextFrameOption);
+        if (small)
+            frame->m_flags[1] = static_cast<BYTE>(frame->m_flags[1] | kGrowsWithText);
+        InsertFloatingObject(op, frame, page, FALSE, 2, KVFrame::kNoOrder);
+        return frame;
+    }
+    const KVPointList& pts = event.points;
+    KVFrame* frame = nullptr;
+    switch (op.m_tool) {
+    case tool::kLine: frame = CreateLine(op, page, pts, att); break;
+    case tool::kArrowLine: frame = CreateArrowLine(op, page, pts, att); break;
+    case tool::kDoubleArrowLine: frame = CreateDoubleArrowLine(op, page, pts, att); break;
+    case tool::kRectangle: frame = CreateRectangle(op, page, pts, att); break;
+    case tool::kRoundRect: frame = CreateRoundRect(op, page, pts, att); break;
+    case tool::kEllipse: frame = CreateEllipse(op, page, pts, att); break;
+    case tool::kOpenPolygon: frame = CreatePolyObject(op, page, pts, FALSE, FALSE, att); break;
+    case tool::kClosedPolygon: frame = CreatePolyObject(op, page, pts, TRUE, FALSE, att); break;
+    case tool::kArc: frame = CreateArc(op, page, pts, att); break;
+    case tool::kCurve: case tool::kFreehand: frame = CreatePolyObject(op, page, pts, FALSE, TRUE, att); break;
+    case tool::kPie: frame = CreatePie(op, page, pts, att); break;
+    case tool::kConnector: return nullptr;  // connectors are drawn once their routing is offered
+    case tool::kTable: return nullptr;      // the table tool belongs to the table commands
+    default: {
+        const LONG adjust[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+        frame = CreateAutoShape(op, page, pts, att, op.m_autoShapeType, adjust);
+        break;
+    }
+    }
+    if (!frame) {
+        ShowUnexpectedError(kCreationError);
+        return nullptr;
+    }
+    InsertFloatingObject(op, frame, page, FALSE, 2, KVFrame::kNoOrder);
+    TakeDocumentDefaults(op, frame, page);
+    if (frame->GetWrapMode() != 0)
+        page->ReflowText();
+    return frame;
+}
+
+int InsertFloatingObject(KVKivOp& op, KVFrame* frame, KVPage* page, BOOL inText, int anchorKind, LONG order)
+{
+    KVFrameList* list = op.m_document ? op.m_document->GetAnchoredFrameList() : nullptr;
+    if (!list || !frame || !page || inText)
+        return 0;
+    if (!list->AddFrame(frame, order))
+        return 0;
+    frame->SetPage(page, 4);
+    frame->m_anchorKind = static_cast<BYTE>(anchorKind);
+    frame->AttachToText();
+    frame->UpdateAnchorOffset();
+    return 1;
+}

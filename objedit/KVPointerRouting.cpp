@@ -1,0 +1,193 @@
+#include "objedit/KVPointerRouting.h"
+
+#include "app/CKivView.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVSelectionSet.h"
+#include "editing/KVCaret.h"
+#include "objedit/KVGuideTracking.h"
+#include "objedit/KVPointerHitTest.h"
+#include "objedit/KVSelectionMarks.h"
+#include "objedit/KVSelectionTracking.h"
+#include "objedit/KVToolDrag.h"
+#include "objedit/ObjectEditing.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/Messages.h"
+
+namespace {
+SHORT g_lastShapeTool = tool::kRectangle;
+
+bool ReadOnly(const KVKivOp& op) { return op.m_document && (op.m_document->m_flags & kivdoc_flags::kReadOnly); }
+
+void EndSelectionForTool(KVKivOp& op)
+{
+    if (op.m_tool == tool::kText)
+        op.ResetCaretDisplay();
+    op.ClearSelection();
+    SetEditMode(op, edit_mode::kSelect);
+}
+
+// The event record filled from a pointer message.
+KVPointerEvent& EventFor(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    KVPointerEvent& e = PointerEvent();
+    e.message = message;
+    e.keyFlags = static_cast<UINT>(wParam);
+    e.rawPoint = POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+    e.devicePoint = e.rawPoint;
+    e.keyEnd = 0;
+    e.eventCode = static_cast<BYTE>(AdvancePointerButton(e.rawPoint, (wParam & MK_LBUTTON) != 0));
+    return e;
+}
+
+bool KeepsToolAfterDrawing(SHORT t) { return t <= tool::kTextFrame || t == tool::kTable || t == 150 || t == 151; }
+
+// Runs a tracker with the pointer captured and the keys kept away from the editing.
+template <typename Tracker>
+int Tracked(CKivView* view, Tracker tracker)
+{
+    if (view && view->m_hWnd)
+        view->SetCapture();
+    g_pointerOperation = 1;
+    const int result = tracker();
+    g_pointerOperation = 0;
+    if (view && view->m_hWnd)
+        ReleaseCapture();
+    return result;
+}
+}  // namespace
+
+void AdjustToolForHit(KVKivOp& op, CKivView* view, int hit)
+{
+    if (op.m_caret) {
+        op.m_caret->m_pageKeyX = -1;
+        op.m_caret->m_pageKeyY = -1;
+    }
+    const BYTE lock = view ? view->m_toolLock : 0;
+    if (lock == 2 || op.m_mode == edit_mode::kTableDraw || op.m_mode == edit_mode::kTableErase)
+        return;
+    const SHORT m = op.m_mode;
+    const bool modeFits = m == 0 || m == 3 || m == 5 || m == 9;
+    if (!modeFits && !(op.m_tool == tool::kSelect && (hit == hit_kind::kText || hit == hit_kind::kVerticalText)))
+        return;
+    if (op.m_tool != tool::kSelect && op.m_tool != tool::kText)
+        return;
+    if ((hit == hit_kind::kFloating || hit == hit_kind::kInText) && op.m_tool == tool::kText) {
+        op.m_tool = tool::kSelect;
+    } else if (hit >= 16 && hit <= 25 && op.m_tool == tool::kSelect && !lock) {
+        op.m_tool = tool::kText;
+    } else if (hit == hit_kind::kNone && op.m_tool == tool::kText) {
+        op.m_tool = tool::kSelect;
+    }
+}
+
+BOOL RoutePointerToObjects(KVKivOp& op, CKivView* view, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!op.m_document || !view || view->m_mode == view_mode::kView || view->m_mode == view_mode::kTextView)
+        return FALSE;
+    switch (message) {
+    case WM_MOUSEMOVE: {
+        if (wParam & MK_LBUTTON)
+            return FALSE;
+        KVPointerEvent& e = EventFor(message, wParam, lParam);
+        HitTestPointer(op, e);
+        AdjustToolForHit(op, view, e.hitKind);
+        SetCursorForEvent(op, e);
+        return FALSE;
+    }
+    case WM_LBUTTONDOWN: {
+        KVPointerEvent& e = EventFor(message, wParam, lParam);
+        e.moved = 0;
+        e.clickState = 0;
+        e.clickWithoutMove = 0;
+        e.points.clear();
+        HitTestPointer(op, e);
+        AdjustToolForHit(op, view, e.hitKind);
+        if (op.m_tool == tool::kText)
+            return FALSE;
+        if (op.m_tool == tool::kSelect) {
+            const bool guide = e.hitKind == hit_kind::kVerticalGuide || e.hitKind == hit_kind::kHorizontalGuide;
+            Tracked(view, [&] { return guide ? TrackHandle(op, e) : TrackSelect(op, e); });
+            return TRUE;
+        }
+        if (ReadOnly(op))
+            return TRUE;
+        const SHORT drawingTool = op.m_tool;
+        const int created = Tracked(view, [&] { return TrackToolDrag(op, e); });
+        if (created && !KeepsToolAfterDrawing(drawingTool) && view->m_mode == view_mode::kEdit)
+            op.m_tool = tool::kSelect;
+        return TRUE;
+    }
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+        if (message == WM_LBUTTONUP)
+            EventFor(message, wParam, lParam);
+        return op.m_tool != tool::kText;
+    default:
+        return FALSE;
+    }
+}
+
+void SetSelectTool(KVKivOp& op)
+{
+    if (op.m_tool == tool::kText)
+        op.ResetCaretDisplay();
+    SetPointerCursor(IDC_ARROW);
+    op.m_tool = tool::kSelect;
+    op.ClearSelection();
+    SetEditMode(op, edit_mode::kSelect);
+}
+
+void SetTextTool(KVKivOp& op, CKivView* view, BOOL showCaret)
+{
+    if (view)
+        if (view->m_toolLock == 2)
+            view->m_toolLock = 0;
+    SetPointerCursor(294);
+    op.m_tool = tool::kText;
+    op.ClearSelection();
+    SetEditMode(op, edit_mode::kSelect);
+    if (showCaret && op.m_caret && !ReadOnly(op))
+        op.m_caret->Revalidate();
+}
+
+void SetTextFrameTool(KVKivOp& op)
+{
+    if (ReadOnly(op))
+        return;
+    EndSelectionForTool(op);
+    SetPointerCursor(287);
+    op.m_tool = tool::kTextFrame;
+}
+
+void SetDrawingTool(KVKivOp& op, SHORT t)
+{
+    if (ReadOnly(op))
+        return;
+    EndSelectionForTool(op);
+    if (t == 0)
+        t = g_lastShapeTool;
+    g_lastShapeTool = t;
+    SetPointerCursor(t == tool::kConnector ? 475 : 286);
+    op.m_tool = t;
+    ClearPointerEvent(PointerEvent());
+    SetCursorForEvent(op, PointerEvent());
+}
+
+void AttachViewSelection(KVKivOp& op)
+{
+    if (op.m_selection)
+        return;
+    auto* selection = new KVSelectionSet;
+    delete op.m_ownedObject;
+    op.m_ownedObject = selection;
+    op.m_selection = selection;
+}
+
+void ForgetSelectedObjects(KVKivOp* op)
+{
+    if (!op || !op->m_selection)
+        return;
+    for (KVSelectionNode* n = op->m_selection->GetHeadNode(); n; n = op->m_selection->GetNextNode(n))
+        n->m_object = nullptr;
+}

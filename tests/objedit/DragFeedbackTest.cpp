@@ -1,0 +1,112 @@
+// The XOR feedback of the trackers takes itself back when drawn a second time: the move outline,
+// the resize outline, the tool rubber bands and the diamond marks leave the pixels as they were.
+#include <QImage>
+
+#include "objedit/KVMoveSelection.h"
+#include "objedit/KVPointerHitTest.h"
+#include "objedit/KVResizeHandles.h"
+#include "objedit/KVSelectionMarks.h"
+#include "objedit/KVToolDrag.h"
+#include "platform/gdi/GdiQt.h"
+#include "tests/objedit/PointerEditingTestSupport.h"
+
+using pointer_test::PointerEditing;
+
+namespace {
+// A picture with something on it, so that XOR has colours to turn over.
+QImage Background()
+{
+    QImage image(240, 320, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7) & 0xFF, (y * 5) & 0xFF, ((x + y) * 3) & 0xFF));
+    return image;
+}
+
+class ImageDC {
+public:
+    explicit ImageDC(QImage& image) { dc.Attach(CreateImageDC(&image)); }
+    ~ImageDC() { DeleteDC(dc.Detach()); }
+    CDC dc;
+};
+}  // namespace
+
+using DragFeedback = PointerEditing;
+
+TEST_F(DragFeedback, EveryOutlineDrawnTwiceRestoresThePixels)
+{
+    KVFrame* frame = DrawRectangle(POINT{1500, 1500}, POINT{3000, 2700});
+    ASSERT_NE(frame, nullptr);
+    QImage image = Background();
+    const QImage plain = image.copy();
+    ImageDC image_dc(image);
+    CDC* dc = &image_dc.dc;
+    KVTrackState& t = TrackState();
+
+    // The move outline of the pressed frame and the selection's bounds.
+    ASSERT_TRUE(GetSelectionDeviceBounds(Op(), Op().m_selection, Op().m_selection->GetHeadNode()));
+    t.anchor = Device(1, 2000, 2000);
+    DrawMoveFeedback(Op(), dc, POINT{t.anchor.x + 13, t.anchor.y + 7}, frame, TRUE);
+    EXPECT_NE(image, plain);
+    EraseMoveFeedback(Op(), dc, frame, TRUE);
+    EXPECT_EQ(image, plain) << "move outline";
+
+    // The trackers draw in XOR with a null brush.
+    SetROP2(dc->m_hDC, R2_NOTXORPEN);
+    SelectObject(dc->m_hDC, GetStockObject(NULL_BRUSH));
+
+    // The resize outline from the bottom-right handle.
+    RECT device = frame->m_rect;
+    PageRectToDevice(Op(), Page(1), device);
+    t.resizeCode = 1;
+    t.anchor = POINT{device.left, device.top};
+    t.origin = POINT{device.right, device.bottom};
+    DrawResizeFeedback(Op(), dc, POINT{device.right + 9, device.bottom + 4}, frame);
+    EXPECT_NE(image, plain);
+    EraseResizeFeedback(Op(), dc, frame, FALSE);
+    {
+        int n = 0, fx = -1, fy = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != plain.pixel(x, y)) {
+                    if (!n++) { fx = x; fy = y; }
+                }
+        fprintf(stderr, "diff %d first %d,%d dev %ld %ld %ld %ld anchor %ld %ld last %ld %ld\n", n, fx, fy, device.left, device.top, device.right, device.bottom, t.anchor.x, t.anchor.y, t.last.x, t.last.y);
+    }
+    EXPECT_EQ(image, plain) << "resize outline";
+
+    // The rubber bands of the two-point tools and the straight tools.
+    for (SHORT tool : {tool::kRectangle, tool::kRoundRect, tool::kEllipse, tool::kLine, tool::kTextFrame, tool::kAutoShape}) {
+        Op().m_tool = tool;
+        DrawToolRubberBand(Op(), dc, Page(1), POINT{1500, 1500}, POINT{3100, 2600}, TRUE);
+        EXPECT_NE(image, plain) << "tool " << tool;
+        DrawToolRubberBand(Op(), dc, Page(1), POINT{1500, 1500}, POINT{3100, 2600}, TRUE);
+        EXPECT_EQ(image, plain) << "tool " << tool;
+    }
+    Op().m_tool = tool::kSelect;
+
+    // Diamond marks are XOR too.
+    KVMarkList marks;
+    const POINT points[3] = {{30, 30}, {60, 45}, {90, 100}};
+    marks.SetPoints(points, 3, 0);
+    marks.Draw(dc, TRUE, 0, 0);
+    EXPECT_NE(image, plain);
+    marks.Draw(dc, TRUE, 0, 0);
+    EXPECT_EQ(image, plain) << "diamonds";
+}
+
+TEST_F(DragFeedback, FrameHandlesAreSevenPixelSquaresTheRightAndBottomOnesOnePixelInside)
+{
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ImageDC image_dc(image);
+    SelectObject(image_dc.dc.m_hDC, GetStockObject(BLACK_PEN));
+    SelectObject(image_dc.dc.m_hDC, GetStockObject(WHITE_BRUSH));
+    DrawFrameHandles(Op(), &image_dc.dc, Page(1), RECT{20, 20, 60, 50}, 1, FALSE);
+    EXPECT_EQ(image.pixel(17, 17), qRgb(0, 0, 0)) << "top-left handle's outline";
+    EXPECT_EQ(image.pixel(23, 23), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(20, 20), qRgb(255, 255, 255)) << "filled white";
+    EXPECT_EQ(image.pixel(56, 46), qRgb(0, 0, 0)) << "bottom-right handle from (R-4, B-4)";
+    EXPECT_EQ(image.pixel(62, 52), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(63, 53), qRgb(255, 255, 255));
+}
