@@ -306,6 +306,12 @@ public:
 
     // Table commands.
     static constexpr UINT kIdDeleteCells = 4402;
+    static constexpr UINT kIdBiggerCells = 4404;
+    static constexpr UINT kIdSmallerCells = 4405;
+    static constexpr UINT kIdSameHeight = 4406;
+    static constexpr UINT kIdCellSize = 4407;
+    static constexpr UINT kIdSameWidth = 4434;
+    static constexpr UINT kIdSameSize = 4435;
     static constexpr UINT kIdMergeCells = 4408;
     static constexpr UINT kIdDiagonalNone = 4410;
     static constexpr UINT kIdDiagonalBackward = 4411;
@@ -313,6 +319,12 @@ public:
     static constexpr UINT kIdDiagonalBoth = 4413;
     static constexpr UINT kIdFixAllSizes = 4414;
     void OnDeleteCells();
+    void OnBiggerCells();
+    void OnSmallerCells();
+    void OnSameHeight();
+    void OnSameWidth();
+    void OnSameSize();
+    void OnCellSize();
     void OnMergeCells();
     void OnDiagonalNone();
     void OnDiagonalBackward();

@@ -103,6 +103,12 @@ BEGIN_MESSAGE_MAP(CKivView, CView)
 
     // Table commands (app/CKivViewTableCommands.cpp).
     ON_COMMAND(CKivView::kIdDeleteCells, OnDeleteCells)
+    ON_COMMAND(CKivView::kIdBiggerCells, OnBiggerCells)
+    ON_COMMAND(CKivView::kIdSmallerCells, OnSmallerCells)
+    ON_COMMAND(CKivView::kIdSameHeight, OnSameHeight)
+    ON_COMMAND(CKivView::kIdSameWidth, OnSameWidth)
+    ON_COMMAND(CKivView::kIdSameSize, OnSameSize)
+    ON_COMMAND(CKivView::kIdCellSize, OnCellSize)
     ON_COMMAND(CKivView::kIdMergeCells, OnMergeCells)
     ON_COMMAND(CKivView::kIdDiagonalNone, OnDiagonalNone)
     ON_COMMAND(CKivView::kIdDiagonalBackward, OnDiagonalBackward)

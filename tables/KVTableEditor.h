@@ -270,6 +270,20 @@ public:
     // The all-sizes-fixed flag of every part.
     int OnFixAllSizes();
     void SetFixedSizes(int fixed);
+    // Sizing: grid rows first..end (null: to the bottom) h high, the selected grid columns w
+    // wide (0 means 1 mm); the selected cells of each row equally wide.
+    int SetRowHeights(CTableRow* first, CTableRow* end, LONG h, int fix);
+    int SetColumnWidths(LONG w);
+    int EqualizeColumnWidths();
+    int GetSelectionGridRange(KVCellCoord* topLeft, KVCellCoord* bottomRight) const;
+    int OnBiggerCells(int heightFlag, int widthFlag);
+    int OnSmallerCells(int heightFlag, int widthFlag);
+    int CanMakeSameHeight();
+    int CanMakeSameWidth();
+    int ApplySameSize(int flags);
+    // Modes: 1 same height, 2 same width, 3 both.
+    int MakeSameSize(int mode);
+    int OnCellSize();
 
     // State the other table operations (selection, grid, edge drags, new tables) share.
     int m_inversionGuard = 0;

@@ -192,3 +192,15 @@ int ChooseCellDeletion(KVTableEditor* editor)
 {
     return TableCommandChoosers().chooseDeletion ? TableCommandChoosers().chooseDeletion(editor) : 0;
 }
+
+int ChooseSizeAdjust(KVTableEditor* editor, int* heights, int* widths)
+{
+    auto choose = TableCommandChoosers().chooseSizeAdjust;
+    return choose ? choose(editor, heights, widths) : 0;
+}
+
+int ChooseCellSize(KVTableEditor* editor, LONG* height, LONG* width, int* setHeight, int* setWidth)
+{
+    auto choose = TableCommandChoosers().chooseCellSize;
+    return choose ? choose(editor, height, width, setHeight, setWidth) : 0;
+}

@@ -16,6 +16,7 @@
 #include "undo/KVUndoTableCells.h"
 #include "undo/KVUndoTableLooks.h"
 #include "undo/KVUndoTablePen.h"
+#include "undo/KVUndoTableSize.h"
 #include "undo/KVUndoTextRecords.h"
 
 KVUndoDispatchTable::KVUndoDispatchTable(std::initializer_list<KVUndoOperation> operations)
@@ -89,7 +90,7 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         {8480, UndoAlignFrames, UndoAlignFrames, 0, 0},
         // frames sized: KVUndoFrameList; UndoSizeFrames, RedoSizeFrames
         {8481, UndoSizeFrames, UndoSizeFrames, 0, 0},
-        {8486, nullptr, nullptr, 1, 0},  // cell sizes: KVUndoCellSize; UndoCellSize, RedoCellSize
+        {8486, UndoCellSize, RedoCellSize, 1, 0},  // cell sizes: KVUndoCellSize
         // shape points: KVUndoPointEdit; UndoPointEdit, RedoPointEdit
         {8487, UndoPointEdit, UndoPointEdit, 0, 0},
         // line style: KVUndoLineStyle; UndoLineStyle, RedoLineStyle

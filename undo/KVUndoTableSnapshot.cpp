@@ -31,6 +31,8 @@ KVTableSnapshot* Capture(KVTableEditor* editor, bool withBorders)
             }
             item->rect = cell->GetRect();
             item->minHeight = cell->m_minHeight;
+            if (cell->m_pFrame)
+                cell->m_pFrame->GetCorners(item->corners);
             items.push_back(std::move(item));
         }
     }
@@ -59,6 +61,8 @@ void Restore(KVTableEditor* editor, const KVTableSnapshot* snapshot, LONG dx, LO
                 editor->AddCellToRelayoutList(cell);
             if (saved != now)
                 table_commands::SetCellRect(cell, saved);
+            if (cell->m_pFrame && dx == 0 && dy == 0)
+                cell->m_pFrame->SetCorners(item.corners);
             cell->m_minHeight = item.minHeight;
             if (withBorders)
                 if (const auto* bordered = dynamic_cast<const KVCellGeometryBorderItem*>(&item))
@@ -71,7 +75,8 @@ void Restore(KVTableEditor* editor, const KVTableSnapshot* snapshot, LONG dx, LO
         }
         CTableRow* next = editor->GetNextRowAcrossParts(row);
         if (!next || next->m_pTable != row->m_pTable) {
-            if (boxStarted && row->m_pTable)
+            // An unchanged frame keeps its corner points as they are.
+            if (boxStarted && row->m_pTable && row->m_pTable->GetFrameRect() != box)
                 row->m_pTable->SetFrameRect(box);
             boxStarted = false;
         }

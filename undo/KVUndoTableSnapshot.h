@@ -17,6 +17,8 @@ struct KVCellGeometryItem {
     virtual ~KVCellGeometryItem() = default;
     RECT rect = {0, 0, 0, 0};
     LONG minHeight = 0;
+    // The frame's corner points: mapped back from another size they would drift by rounding.
+    POINT corners[4] = {};
 };
 
 struct KVCellGeometryBorderItem : KVCellGeometryItem {
