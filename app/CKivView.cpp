@@ -19,6 +19,7 @@
 #include "docmodel/KVSelectionSet.h"
 #include "editing/ActiveDocument.h"
 #include "editing/KVCaret.h"
+#include "editing/KVClipData.h"
 #include "editing/PointerSelection.h"
 #include "editing/TextFlow.h"
 #include "objedit/KVTextHitTest.h"

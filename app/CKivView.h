@@ -254,6 +254,25 @@ public:
     void PrepareDocumentForSave();
 
     // Edit, clipboard, find, case, bracket and Hanja commands.
+    void OnEditClear();
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnEditSelectAll();
+    void OnFindReplace();
+    void OnInsertBracket(UINT id);
+    void OnHanjaConvert();
+    void OnRegisterHanjaWord();
+    void OnRegisterPhrase();
+    void OnUpdateEditClear(CCmdUI* ui);
+    void OnUpdateEditCopy(CCmdUI* ui);
+    void OnUpdateEditCut(CCmdUI* ui);
+    void OnUpdateEditPaste(CCmdUI* ui);
+    void OnUpdateFindReplace(CCmdUI* ui);
+    void OnUpdateEditCmds(CCmdUI* ui);
+    // Paste of the held clip data: at the caret, or (with a point) on the page under it.
+    void OnPaste(const POINT* point);
+    void PasteClipText(class KVClipData* clip, const POINT* point);
 
     // Character format commands.
     void OnColor();

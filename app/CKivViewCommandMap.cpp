@@ -43,6 +43,23 @@ BEGIN_MESSAGE_MAP(CKivView, CView)
     ON_UPDATE_COMMAND_UI(CKivView::kIdPreviewPrintArea, OnUpdatePreviewPrintArea)
 
     // Edit, clipboard, find, case, bracket and Hanja commands (app/CKivViewEditCommands.cpp).
+    ON_COMMAND(57632, OnEditClear)
+    ON_COMMAND(57634, OnEditCopy)
+    ON_COMMAND(57635, OnEditCut)
+    ON_COMMAND(57637, OnEditPaste)
+    ON_COMMAND(57642, OnEditSelectAll)
+    ON_COMMAND(4101, OnFindReplace)
+    ON_COMMAND_RANGE(4113, 4120, OnInsertBracket)
+    ON_COMMAND(4603, OnHanjaConvert)
+    ON_COMMAND(4605, OnRegisterHanjaWord)
+    ON_COMMAND(4606, OnRegisterPhrase)
+    ON_UPDATE_COMMAND_UI(57632, OnUpdateEditClear)
+    ON_UPDATE_COMMAND_UI(57634, OnUpdateEditCopy)
+    ON_UPDATE_COMMAND_UI(57635, OnUpdateEditCut)
+    ON_UPDATE_COMMAND_UI(57637, OnUpdateEditPaste)
+    ON_UPDATE_COMMAND_UI(4101, OnUpdateFindReplace)
+    ON_UPDATE_COMMAND_UI_RANGE(4113, 4120, OnUpdateEditCmds)
+    ON_UPDATE_COMMAND_UI_RANGE(4603, 4606, OnUpdateEditCmds)
 
     // Character format commands (app/CKivViewCharCommands.cpp).
     ON_COMMAND(view_command::kColor, OnColor)

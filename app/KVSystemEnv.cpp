@@ -93,21 +93,10 @@ LRESULT ClipboardRenderWndProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_RENDERFORMAT:
         if (!g_heldClipData)
             break;
-        // provisional: the renderings of the clip data (the serialized private format, text,
-        // bitmap and DIB) come with the clipboard data of the editing engine; until then a
-        // request for a known format is answered with nothing.
-        switch (LOWORD(wParam)) {
-        case CF_TEXT:
-        case CF_BITMAP:
-        case CF_DIB:
-        case CF_UNICODETEXT:
-            return 0;
-        default:
-            if (LOWORD(wParam) == g_privateClipboardFormat && g_privateClipboardFormat)
-                return 0;
-            break;
-        }
-        break;
+        // The copy announces the private format and the two text formats; object copies offer
+        // no bitmaps.
+        RenderClipDataFormat(g_heldClipData, LOWORD(wParam), g_privateClipboardFormat);
+        return 0;
     case WM_DESTROYCLIPBOARD:
         delete g_heldClipData;
         g_heldClipData = nullptr;

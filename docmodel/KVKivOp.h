@@ -106,6 +106,16 @@ public:
     int InsertTypedText(const WCHAR* text, int length, BOOL undo);
     // While set, the navigation keys and word moves extend the block instead of moving the caret.
     BYTE m_extendSelection = 0;
+    // When set, Copy and Delete end with the view's Escape action, which drops the selection.
+    LONG m_escapeAfterClipboard = 0;
+    // Drag and drop of text and objects (editing/DragDrop.cpp): the drag's clip data of the block
+    // or the first selected object, and its drop at the drop marker's place; the drop marker
+    // (editing/DropMarker.cpp), drawn with an exclusive-or pen so that drawing it twice removes it.
+    class KVClipData* CopySelectionForDrag();
+    int DropClipData(class KVClipData* clip, BOOL text, BOOL copy, CObject* moveRecord);
+    void DrawDropMarker(CKivView* view, KVLine* line, int offset);
+    void EraseDropMarker();
+    void TrackDropMarker(CKivView* view, POINT point);
 
     // Text selection by the pointer (editing/PointerSelection.cpp); points are device pixels.
     void BeginPointerSelection(CDC* dc, POINT point);

@@ -47,8 +47,9 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         {8226, UndoDeleteObjects, RedoDeleteObjects, 0, 0},
         // cell contents cleared: KVUndoDeleteSelection; UndoDeleteSelection, RedoDeleteSelection
         {8227, nullptr, nullptr, 1, 0},
-        // text block pasted: KVUndoTextBlock; UndoPaste, UndoDeleteBlock
-        {8229, nullptr, nullptr, 0, 0},
+        // text block pasted: KVUndoTextBlock; taking the pasted text out is the redo of a block
+        // deletion, putting it back the undo of one
+        {8229, RedoDeleteBlock, UndoDeleteBlock, 0, 0},
         // frames nudged: KVUndoFrameList; UndoMoveFrames, RedoMoveFrames
         {8293, UndoMoveFrames, UndoMoveFrames, 0, 0},
         // frames dragged: KVUndoDragFrames; UndoDragFrames, RedoDragFrames

@@ -157,6 +157,7 @@ TEST(CloneFrameForPaste, PicturesCopiedToTheClipboardAreRegisteredOnceInItsPictu
     EXPECT_EQ(clipImages.GetSize(), 1);
     EXPECT_EQ(dynamic_cast<KVImgObj*>(clones[0].get())->m_imageId,
               dynamic_cast<KVImgObj*>(clones[1].get())->m_imageId);
+    clip.DetachTables();  // the clip data owns its picture list; this one is the test's
 }
 
 TEST(CloneFrameList, ClonesEveryFrameInOrderWithoutTheirAnchorLines)

@@ -1,0 +1,457 @@
+// The view's edit commands: clear, cut, copy, paste, select all, find and replace, the bracket
+// pairs and the Hanja commands. Copy puts the program's data on the clipboard as a clip data
+// object offered by delayed rendering; paste works on a private copy of it, or on the text
+// another program put there.
+#include <string>
+
+#include <QInputDialog>
+#include <QLineEdit>
+
+#include "app/CKivView.h"
+#include "app/KVSystemEnv.h"
+#include "app/ProcessFlags.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFieldArray.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVTextPosInfo.h"
+#include "editing/HanjaConversion.h"
+#include "editing/KVCaret.h"
+#include "editing/LineHolder.h"
+#include "editing/KVClipData.h"
+#include "editing/KVFindReplace.h"
+#include "editing/TextFlow.h"
+#include "imaging/KVImgStack.h"
+#include "platform/base/CodePage.h"
+#include "platform/ui/CCmdTarget.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/WaitCursor.h"
+#include "undo/KVUndoManager.h"
+#include "undo/KVUndoTextRecords.h"
+
+namespace {
+constexpr const char16_t* kNotInSelection = u"현재 선택 범위 내에서는 실행 할 수 없습니다.";
+
+struct BracketPair {
+    UINT id;
+    WCHAR open;
+    WCHAR close;
+};
+constexpr BracketPair kBracketPairs[] = {
+    {4113, 8216, 8217},   {4114, 8220, 8221},   {4115, 12308, 12309}, {4116, 12296, 12297},
+    {4117, 12298, 12299}, {4118, 12300, 12301}, {4119, 12302, 12303}, {4120, 12304, 12305},
+};
+
+bool IsReadOnly(const CKivDoc* doc) { return doc && (doc->m_flags & kivdoc_flags::kReadOnly) != 0; }
+
+void DeleteLines(KVLineList*& lines)
+{
+    if (!lines)
+        return;
+    lines->DeleteAll();
+    delete lines;
+    lines = nullptr;
+}
+
+// Text another program put on the clipboard, typed in at the caret: each CR LF, CR or LF ends
+// a paragraph.
+void InsertForeignText(KVKivOp* context, std::u16string text)
+{
+    std::u16string typed;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == 0)
+            break;
+        if (text[i] == 13 && i + 1 < text.size() && text[i + 1] == 10)
+            continue;
+        typed.push_back(text[i] == 10 ? char16_t(13) : text[i]);
+    }
+    if (!typed.empty())
+        context->InsertTypedText(typed.c_str(), static_cast<int>(typed.size()), TRUE);
+}
+
+KVFindReplace* Finder()
+{
+    return dynamic_cast<KVFindReplace*>(g_systemEnv.m_findReplace.get());
+}
+
+// provisional: the modeless find and replace dialog comes with the dialogs; until it installs
+// its runner, a chooser asks for the text to find and searches once.
+BOOL ChooseAndFind(KVFindReplace& finder, KVKivOp*, CKivView*)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(nullptr, QString::fromUtf8("찾기/바꾸기"), QString::fromUtf8("찾을 문자열"),
+                                               QLineEdit::Normal, QString::fromStdU16String(finder.m_searchText.Str()), &ok);
+    if (!ok || text.isEmpty())
+        return FALSE;
+    return FindDialogFind(finder, text.toStdU16String().c_str()) ? TRUE : FALSE;
+}
+}  // namespace
+
+// ---- clear, cut, copy
+
+void CKivView::OnEditClear()
+{
+    KVKivOp* op = GetKivOp();
+    CKivDoc* doc = GetDocument();
+    if (!op || !doc || IsReadOnly(doc))
+        return;
+    op->DeleteSelection(TRUE, 0);
+    if (op->m_escapeAfterClipboard)
+        OnEscape();
+}
+
+void CKivView::OnEditCopy()
+{
+    KVKivOp* op = GetKivOp();
+    CKivDoc* doc = GetDocument();
+    KVCaret* caret = GetCaret();
+    if (!op || !doc || !caret)
+        return;
+    if (caret->m_columnBlock && !caret->IsColumnBlockBalanced())
+        return;
+    if (!OpenClipboard(m_hWnd))
+        return;
+    CWaitCursor wait;
+    if (KVFrameList* anchored = doc->GetAnchoredFrameList())
+        anchored->RenumberOrder();
+    auto* inlineObjects = new KVFrameList;
+    auto* fields = new KVFieldArray(doc);
+    auto* bookmarks = new KVBkMkArray;
+    KVClipData* clip = nullptr;
+    // provisional: copying selected objects and table cells (kinds 1 and 5) comes with the
+    // object and table selection commands; until then only text blocks are copied.
+    if (caret->m_mode == caret_mode::kBlock && caret->HasBlock()) {
+        auto* body = new KVLineList;
+        caret->CopyBlockLines(body);
+        for (KVLine* l = body->GetHead(); l; l = body->GetNext(l))
+            l->m_noteNumber = 0;
+        if (body->IsEmpty()) {
+            delete body;
+        } else {
+            const BYTE kind = caret->m_columnBlock ? clip_kind::kColumnBlock : clip_kind::kTextBlock;
+            clip = new KVClipData(kind, nullptr, nullptr, nullptr, nullptr, body, new KVLineList, new KVLineList,
+                                  fields, bookmarks, inlineObjects, nullptr, nullptr, nullptr, new KVImgStack);
+            clip->m_mode = KVClipData::kCopyMode;
+            clip->m_bodyList = 1;
+            clip->CopyBlock(op, clip->m_bodyLines);
+            clip->m_bodyList = 0;
+            if (!clip->m_footnoteLines->IsEmpty())
+                clip->CopyBlock(op, clip->m_footnoteLines);
+            if (!clip->m_endnoteLines->IsEmpty()) {
+                clip->CopyBlock(op, clip->m_endnoteLines);
+                if (KVLine* last = clip->m_endnoteLines->GetTail(); last && last->GetNodeCount() > 0)
+                    if (last->GetLastNode()->IsPageBreak())
+                        last->m_pNodes->GetAt(last->GetNodeCount() - 1).flags = 0;
+            }
+            if (clip->m_footnoteLines->IsEmpty())
+                DeleteLines(clip->m_footnoteLines);
+            if (clip->m_endnoteLines->IsEmpty())
+                DeleteLines(clip->m_endnoteLines);
+            if (clip->m_pInlineObjects && clip->m_pInlineObjects->IsEmpty())
+                clip->m_pInlineObjects.reset();
+            else if (clip->m_pInlineObjects)
+                clip->m_pInlineObjects->SetPage(nullptr, nullptr, 5);
+            if (clip->m_fields && clip->m_fields->GetSize() == 1) {
+                delete clip->m_fields;
+                clip->m_fields = nullptr;
+            }
+            if (clip->m_pBookmarks && clip->m_pBookmarks->GetSize() == 0)
+                clip->m_pBookmarks.reset();
+            clip->CopyDocTables(doc);
+        }
+    }
+    if (!clip) {
+        delete inlineObjects;
+        delete fields;
+        delete bookmarks;
+        CloseClipboard();
+        return;
+    }
+    clip->m_layoutFlagA = doc->m_flags2 & 0x40;
+    clip->m_layoutFlagB = doc->m_flags2 & 0x01;
+    clip->m_source = doc;
+    clip->m_sourceSerial = doc->m_serial;
+    clip->m_sourceBound = 1;
+    if (KVPage* page = caret->GetPage())
+        clip->m_sourcePage = page->m_pageNumber;
+    RegisterPrivateClipboardFormat();
+    InstallClipboardRenderProc(m_hWnd);
+    EmptyClipboard();
+    delete g_heldClipData;
+    g_heldClipData = clip;
+    SetClipboardData(g_privateClipboardFormat, nullptr);
+    if (clip->m_kind == clip_kind::kTextBlock || clip->m_kind == clip_kind::kColumnBlock ||
+        clip->m_kind == clip_kind::kTableCells) {
+        SetClipboardData(CF_TEXT, nullptr);
+        SetClipboardData(CF_UNICODETEXT, nullptr);
+    }
+    if (op->m_escapeAfterClipboard)
+        OnEscape();
+    CloseClipboard();
+}
+
+void CKivView::OnEditCut()
+{
+    KVKivOp* op = GetKivOp();
+    CKivDoc* doc = GetDocument();
+    KVCaret* caret = GetCaret();
+    if (!op || !doc || IsReadOnly(doc) || !caret)
+        return;
+    if (caret->m_columnBlock && !caret->IsColumnBlockBalanced())
+        return;
+    // The selection must survive the copy to be deleted after it.
+    const LONG escape = op->m_escapeAfterClipboard;
+    op->m_escapeAfterClipboard = 0;
+    OnEditCopy();
+    op->m_escapeAfterClipboard = escape;
+    OnEditClear();
+}
+
+// ---- paste
+
+void CKivView::OnEditPaste()
+{
+    CKivDoc* doc = GetDocument();
+    KVKivOp* op = GetKivOp();
+    if (g_pointerOperation || !doc || !op || (IsReadOnly(doc) && !g_documentBusy))
+        return;
+    CWaitCursor wait;
+    if (g_heldClipData) {
+        OnPaste(nullptr);
+        return;
+    }
+    if (!OpenClipboard(m_hWnd))
+        return;
+    if (HANDLE text = GetClipboardData(CF_TEXT)) {
+        const char* bytes = static_cast<const char*>(GlobalLock(text));
+        const size_t size = GlobalSize(text);
+        size_t length = 0;
+        while (length < size && bytes[length])
+            ++length;
+        InsertForeignText(op, Cp949ToUtf16(std::string_view(bytes, length)));
+        GlobalUnlock(text);
+    } else if (HANDLE wide = GetClipboardData(CF_UNICODETEXT)) {
+        const auto* units = static_cast<const char16_t*>(GlobalLock(wide));
+        InsertForeignText(op, std::u16string(units, GlobalSize(wide) / sizeof(char16_t)));
+        GlobalUnlock(wide);
+    }
+    CloseClipboard();
+}
+
+void CKivView::OnPaste(const POINT* point)
+{
+    if (!g_heldClipData)
+        return;
+    CKivDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    KVClipData copy;
+    copy.CopyFrom(g_heldClipData);
+    switch (copy.m_kind) {
+    case clip_kind::kTextBlock:
+    case clip_kind::kColumnBlock:
+        PasteClipText(&copy, point);
+        break;
+    default:
+        // provisional: pasting objects and table cells (kinds 1 and 5) comes with the object
+        // and table editing; until then such a copy pastes nothing.
+        break;
+    }
+    copy.RemapFieldReferences(doc->m_fields.get());
+    copy.RemapAnchorNodes();
+    copy.DetachTables();
+    doc->SetModifiedFlag(TRUE);
+}
+
+void CKivView::PasteClipText(KVClipData* clip, const POINT* /*point*/)
+{
+    CKivDoc* doc = GetDocument();
+    KVKivOp* op = GetKivOp();
+    KVCaret* caret = GetCaret();
+    if (!doc || !op || !caret || !clip || !clip->m_bodyLines || clip->m_bodyLines->IsEmpty())
+        return;
+    // provisional: without a caret the paste would make a text frame for the text (with the
+    // object editing's frame creation); until then it needs a caret.
+    if (caret->m_mode == caret_mode::kNone || !caret->m_line)
+        return;
+    if (caret->m_mode == caret_mode::kBlock) {
+        if (!caret->DeleteBlock(TRUE)) {
+            AfxMessageBox(kNotInSelection, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+    }
+    caret->Hide();
+    KVLine* line = caret->m_line;
+    int offset = caret->m_offset;
+    KVFrame* holder = LineHolder(line);
+    KVTextPosInfo startInfo;
+    const BOOL startKnown = startInfo.Set(doc, holder, line, offset);
+    const bool bodyDrop = holder && holder->m_kind == frame_kind::kBodyText && line->m_noteNumber == 0;
+    // provisional: the note texts of copied footnotes and endnotes are not yet laid into the
+    // document's note areas; until then a paste keeps their anchors as plain note numbers, as a
+    // paste into a note text does.
+    (void)bodyDrop;
+    clip->m_bodyList = 0;
+    const BOOL continuesParagraph = !(offset == 0 && (line->IsParagraphStart() || !GetPrevLineInFlow(line) ||
+                                                       GetPrevLineInFlow(line)->IsParagraphEnd()));
+    clip->PasteText(doc, clip->m_bodyLines, continuesParagraph, FALSE);
+    KVLine* first = clip->m_bodyLines->GetHead();
+    KVLine* last = clip->m_bodyLines->GetTail();
+    for (KVLine* l = first; l; l = clip->m_bodyLines->GetNext(l)) {
+        l->m_noteNumber = line->m_noteNumber;
+        l->m_position = KVLine::kUnplaced;
+        l->MarkForLayout();
+    }
+    first->m_flags[1] &= static_cast<BYTE>(~0x04);
+    last->m_flags[1] &= static_cast<BYTE>(~0x04);
+    line->m_flags[1] &= static_cast<BYTE>(~0x04);
+    if (KVLineList* target = line->m_pOwner) {
+        target->InsertListAt(line, offset, *clip->m_bodyLines);
+    } else {
+        return;
+    }
+    caret->SetPos(last, last->GetNodeCount(), caret_mode::kCaret);
+    clip->SpreadParaAttrs(first, last);
+    KVLine* relayoutFrom = first;
+    if (KVLine* before = GetPrevLineInFlow(first); before && !before->IsParagraphEnd() && before->m_paraAtt != first->m_paraAtt)
+        relayoutFrom = before;
+    KVTextPosInfo endInfo;
+    const BOOL endKnown = endInfo.Set(doc, LineHolder(last), last, last->GetNodeCount());
+    doc->RelayoutAfterEdit(relayoutFrom, last, edit_kind::kInserted, 7, op);
+    KVTextPos end;
+    if (endKnown && endInfo.Resolve(doc, &end, 0) && end.m_line)
+        caret->SetPos(end.m_line, end.m_offset, caret_mode::kCaret);
+    if (caret->m_line)
+        op->ScrollToTextPos(caret->m_line, caret->m_offset, scroll_place::kLineDown, 0);
+    if (KVUndoManager* undo = doc->GetUndoManager()) {
+        auto* record = new KVUndoTextBlock;
+        record->m_start = startInfo;
+        const BOOL recorded = startKnown && endKnown && caret->m_line &&
+                              record->m_end.Set(doc, LineHolder(caret->m_line), caret->m_line, caret->m_offset);
+        if (!recorded || !undo->Push(undo_code::kPasteBlock, record)) {
+            delete record;
+            undo->Clear();
+        }
+    }
+    caret->Update();
+}
+
+// ---- select all, brackets
+
+void CKivView::OnEditSelectAll()
+{
+    KVCaret* caret = GetCaret();
+    CKivDoc* doc = GetDocument();
+    if (!caret || !doc)
+        return;
+    // provisional: a cell selection selecting its whole table and the select tool selecting
+    // the page's free objects come with the table and object selection; until then select all
+    // selects text.
+    if (caret->m_mode == caret_mode::kCaret || caret->m_mode == caret_mode::kBlock) {
+        caret->SelectAllText();
+        return;
+    }
+    if (KVLine* first = GetDocFirstLine(doc)) {
+        caret->SetPos(first, 0, caret_mode::kCaret);
+        caret->Update();
+        caret->SelectAllText();
+    }
+}
+
+void CKivView::OnInsertBracket(UINT id)
+{
+    KVCaret* caret = GetCaret();
+    if (!caret || caret->m_mode == caret_mode::kNone)
+        return;
+    for (const BracketPair& pair : kBracketPairs)
+        if (pair.id == id)
+            caret->InsertBracketPair(pair.open, pair.close);
+}
+
+// ---- find and replace
+
+void CKivView::OnFindReplace()
+{
+    CKivDoc* doc = GetDocument();
+    KVKivOp* op = GetKivOp();
+    if (!doc || !op)
+        return;
+    if (!Finder()) {
+        CWaitCursor wait;
+        g_systemEnv.m_findReplace = std::make_unique<KVFindReplace>(op);
+    }
+    KVFindReplace* finder = Finder();
+    finder->m_context = op;
+    KVCaret* caret = GetCaret();
+    if (caret && caret->m_line) {
+        if (caret->m_mode == caret_mode::kBlock)
+            finder->SetSearchText(nullptr);
+        else
+            caret->SnapToLineStart();
+    }
+    finder->InitRange(caret && caret->m_line ? caret : nullptr);
+    if (!FindReplaceDialogRunner())
+        FindReplaceDialogRunner() = ChooseAndFind;
+    finder->RunDialog(op, this);
+}
+
+void CKivView::OnUpdateFindReplace(CCmdUI* ui)
+{
+    ui->Enable(GetDocument() != nullptr);
+    KVFindReplace* finder = Finder();
+    ui->SetCheck(finder && finder->IsDialogOpen() ? 1 : 0);
+}
+
+// ---- Hanja
+
+void CKivView::OnHanjaConvert() { ::OnHanjaConvert(GetKivOp()); }
+
+void CKivView::OnRegisterHanjaWord() { RegisterHanjaWord(GetKivOp()); }
+
+void CKivView::OnRegisterPhrase() { RegisterPhrase(); }
+
+// ---- update rules
+
+void CKivView::OnUpdateEditClear(CCmdUI* ui)
+{
+    CKivDoc* doc = GetDocument();
+    KVCaret* caret = GetCaret();
+    ui->Enable(doc && !IsReadOnly(doc) && caret && caret->m_mode > caret_mode::kCaret);
+}
+
+void CKivView::OnUpdateEditCopy(CCmdUI* ui)
+{
+    if (g_pointerOperation)
+        return;
+    CKivDoc* doc = GetDocument();
+    KVCaret* caret = GetCaret();
+    ui->Enable(doc && !IsReadOnly(doc) && caret &&
+               (caret->m_mode == caret_mode::kObjects || (caret->m_mode == caret_mode::kBlock && caret->HasBlock())));
+}
+
+void CKivView::OnUpdateEditCut(CCmdUI* ui) { OnUpdateEditCopy(ui); }
+
+void CKivView::OnUpdateEditPaste(CCmdUI* ui)
+{
+    CKivDoc* doc = GetDocument();
+    if (!doc || IsReadOnly(doc)) {
+        ui->Enable(FALSE);
+        return;
+    }
+    RegisterPrivateClipboardFormat();
+    ui->Enable(g_heldClipData || IsClipboardFormatAvailable(CF_TEXT) || IsClipboardFormatAvailable(CF_UNICODETEXT) ||
+               IsClipboardFormatAvailable(g_privateClipboardFormat));
+}
+
+void CKivView::OnUpdateEditCmds(CCmdUI* ui)
+{
+    CKivDoc* doc = GetDocument();
+    KVCaret* caret = GetCaret();
+    ui->Enable(doc && !IsReadOnly(doc) && caret &&
+               (caret->m_mode == caret_mode::kCaret || caret->m_mode == caret_mode::kBlock));
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The drop marker's process-wide state: one mark at a time (KVKivOp::DrawDropMarker,
+// EraseDropMarker and TrackDropMarker draw and move it).
+#include "platform/base/Types.h"
+
+class CKivDoc;
+class CKivView;
+class KVLine;
+
+struct DropMarkerState {
+    CKivView* view = nullptr;
+    KVLine* line = nullptr;
+    WORD offset = 0;
+    BYTE shown = 0;
+    // How often a mark was drawn (or erased by drawing it again), for the tests.
+    int drawCount = 0;
+};
+DropMarkerState& DropMarker();
+
+// The mark's segment in page twips for a place in a placed line; FALSE when it has none.
+BOOL DropMarkerSegment(CKivDoc* doc, KVLine* line, int offset, RECT* segment);

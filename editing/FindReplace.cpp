@@ -1,0 +1,518 @@
+#include <algorithm>
+#include <cwctype>
+#include <string>
+#include <vector>
+
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVTextPosInfo.h"
+#include "editing/ActiveDocument.h"
+#include "editing/KVCaret.h"
+#include "editing/LineHolder.h"
+#include "editing/KVFindReplace.h"
+#include "editing/StringHistory.h"
+#include "editing/TextFlow.h"
+#include "layout/TextRunPainting.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/WaitCursor.h"
+#include "undo/KVUndoManager.h"
+
+namespace {
+constexpr const char16_t* kSearchSection = u"SearchStr";
+constexpr const char16_t* kReplaceSection = u"ReplaceStr";
+constexpr const char16_t* kNotFound = u"찾는 문자가 없습니다.";
+// Steps of a forward scan between two looks at the message queue.
+constexpr int kStepsBetweenPumps = 100000;
+
+bool IsPlacingNode(const KVCharNode& node)
+{
+    return node.kind == node_kind::kAnchor || (node.kind == node_kind::kField && (node.flags & 0x20));
+}
+
+// The text moves to the front of the history, which keeps at most limit entries.
+void PushHistory(CStringList& history, const CString& text, int limit)
+{
+    std::vector<CString> items;
+    for (POSITION at = history.GetHeadPosition(); at;)
+        items.push_back(history.GetNext(at));
+    std::erase(items, text);
+    items.insert(items.begin(), text);
+    if (static_cast<int>(items.size()) > limit)
+        items.resize(static_cast<size_t>(limit));
+    history.RemoveAll();
+    for (const CString& item : items)
+        history.AddTail(item);
+}
+
+WORD CopyText(LPCTSTR text, WCHAR* buffer, CString& copy)
+{
+    size_t n = 0;
+    while (text && text[n] && n < KVFindReplace::kBufferSize - 1)
+        ++n;
+    std::copy(text, text + n, buffer);
+    buffer[n] = 0;
+    copy = CString(std::u16string(text ? text : u"", n).c_str());
+    return static_cast<WORD>(n);
+}
+
+// A position at the end of a line names offset 0 of the next line, so that the node after it is
+// that line's first.
+void ToLineStart(KVTextPos& position)
+{
+    while (position.m_line && position.m_offset >= position.m_line->GetNodeCount())
+        if (KVLine* next = GetNextLineInFlow(position.m_line); next && LineHolder(next) == LineHolder(position.m_line))
+            position.Set(next, 0);
+        else
+            break;
+}
+}  // namespace
+
+KVFindReplace::KVFindReplace(KVKivOp* context) : m_context(context)
+{
+    LoadStringHistory(m_searchHistory, kSearchSection);
+    LoadStringHistory(m_replaceHistory, kReplaceSection);
+}
+
+KVFindReplace::~KVFindReplace()
+{
+    SaveStringHistory(m_searchHistory, kSearchSection);
+    SaveStringHistory(m_replaceHistory, kReplaceSection);
+}
+
+CKivDoc* KVFindReplace::Document() const
+{
+    if (CKivDoc* doc = m_range.GetDocument())
+        return doc;
+    if (m_context && m_context->m_document)
+        return m_context->m_document;
+    return GetActiveKivDoc();
+}
+
+void KVFindReplace::SetSearchText(LPCTSTR text)
+{
+    if (!text || !*text) {
+        m_searchLength = 0;
+        m_searchBuffer[0] = 0;
+        m_searchText = CString();
+        return;
+    }
+    m_searchLength = CopyText(text, m_searchBuffer, m_searchText);
+    PushHistory(m_searchHistory, m_searchText, kHistoryLimit);
+}
+
+void KVFindReplace::SetReplaceText(LPCTSTR text)
+{
+    if (!text || !*text) {
+        m_replaceLength = 0;
+        m_replaceBuffer[0] = 0;
+        m_replaceText = CString();
+        return;
+    }
+    m_replaceLength = CopyText(text, m_replaceBuffer, m_replaceText);
+    PushHistory(m_replaceHistory, m_replaceText, kHistoryLimit);
+}
+
+void KVFindReplace::InitRange(KVCaret* caret)
+{
+    if (caret && caret->m_line) {
+        m_range.SetFromCaret(caret);
+        if (m_range.GetState() == KVTextRange::kHoldsText) {
+            if (m_searchLength == 0) {
+                WCHAR text[130] = {};
+                const int n = m_range.GetText(text, 130, 0, TRUE, TRUE, TRUE, FALSE, TRUE);
+                const int kept = std::clamp(n, 0, 129);
+                text[kept] = 0;
+                if (n > 0)
+                    SetSearchText(text);
+                else
+                    m_searchLength = 0;
+            }
+            // The block is the match the next search starts from, in document order.
+            if (!caret->IsBlockForward())
+                std::swap(m_range.m_start, m_range.m_end);
+            m_options |= find_option::kPending;
+        } else {
+            m_options &= ~find_option::kPending;
+        }
+    } else if (CKivDoc* doc = Document()) {
+        m_range.SetToDocumentStart(doc);
+    }
+    m_origin = m_range.m_start;
+}
+
+void KVFindReplace::RunDialog(KVKivOp* context, CKivView* view)
+{
+    if (m_dialogOpen) {
+        m_dialogOpen = FALSE;
+        return;
+    }
+    UpdateScope();
+    if (FindDialogRunner& runner = FindReplaceDialogRunner()) {
+        m_dialogOpen = TRUE;
+        runner(*this, context, view);
+        m_dialogOpen = FALSE;
+    }
+}
+
+bool KVFindReplace::CompareChar(CKivDoc* document, const KVCharNode* node, int index, bool first)
+{
+    if (!node || !document || !IsTextCharNode(*node) || index < 0 || index >= m_searchLength)
+        return false;
+    UINT groupClass = 0;
+    if (document->m_textAtts) {
+        const KVTextAtt& att = document->m_textAtts->GetAttOrDefault(node->attIndex);
+        groupClass = (att.rubyFlags & 0x1) ? 1 : att.IsRubyText() ? 2 : 0;
+    }
+    if (first)
+        m_options = (m_options & ~find_option::kGroupClassMask) | (groupClass << find_option::kGroupClassShift);
+    else if (groupClass != ((m_options & find_option::kGroupClassMask) >> find_option::kGroupClassShift))
+        return false;
+    const WORD code = node->Code();
+    const WCHAR wanted = m_searchBuffer[index];
+    if (code > 255 || (m_options & find_option::kExactCase))
+        return code == wanted;
+    if (wanted > 255)
+        return false;
+    // Case folding applies to codes below 256 only.
+    return (std::towlower(code) & 0xFF) == (std::towlower(wanted) & 0xFF);
+}
+
+void KVFindReplace::EnsureLineLaidOut(KVLine* line)
+{
+    if (!line || !(line->m_flags[2] & line_flag::kNeedsLayout))
+        return;
+    // Within a replace-all run the lines it changed wait for the one layout at its end.
+    if (m_options & find_option::kReplaceAllRun)
+        return;
+    if (line->m_position != KVLine::kUnplaced)
+        return;
+    if (CKivDoc* doc = Document())
+        if (KVFrame* holder = LineHolder(line))
+            doc->EnsureFrameLayout(holder);
+}
+
+void KVFindReplace::PumpMessages()
+{
+    MSG msg;
+    while (!(m_options & find_option::kCancel) && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+
+bool KVFindReplace::IsWordEdge(const KVTextPos& position, int side) const
+{
+    const KVCharNode* node = position.GetAdjacentNode(side);
+    return !node || node->IsWordSeparator(FALSE);
+}
+
+bool KVFindReplace::MatchForward(const KVTextPos& start, KVTextPos* end)
+{
+    CKivDoc* doc = Document();
+    KVTextPos walker = start;
+    for (int j = 0; j < m_searchLength;) {
+        ToLineStart(walker);
+        const KVCharNode* node = walker.GetNode();
+        if (!node)
+            return false;
+        if (!IsTextCharNode(*node) && !IsPlacingNode(*node)) {
+            walker.Set(walker.m_line, walker.m_offset + 1);  // a mark inside a match is passed over
+            continue;
+        }
+        if (!CompareChar(doc, node, j, j == 0))
+            return false;
+        walker.Set(walker.m_line, walker.m_offset + 1);
+        ++j;
+    }
+    if ((m_options & find_option::kWholeWords) &&
+        (!IsWordEdge(start, KVTextPos::kBefore) || !IsWordEdge(walker, KVTextPos::kAfter)))
+        return false;
+    *end = walker;
+    return true;
+}
+
+bool KVFindReplace::MatchBackward(const KVTextPos& end, KVTextPos* start)
+{
+    CKivDoc* doc = Document();
+    KVTextPos walker = end;
+    for (int j = 0; j < m_searchLength;) {
+        if (walker.m_offset == 0) {
+            KVLine* prev = GetPrevLineInFlow(walker.m_line);
+            if (!prev || LineHolder(prev) != LineHolder(walker.m_line))
+                return false;
+            walker.Set(prev, prev->GetNodeCount());
+            continue;
+        }
+        const KVCharNode* node = walker.m_line->GetNode(walker.m_offset - 1);
+        if (!IsTextCharNode(*node) && !IsPlacingNode(*node)) {
+            walker.Set(walker.m_line, walker.m_offset - 1);
+            continue;
+        }
+        const int index = m_searchLength - 1 - j;
+        if (!CompareChar(doc, node, index, j == 0))
+            return false;
+        walker.Set(walker.m_line, walker.m_offset - 1);
+        ++j;
+    }
+    if ((m_options & find_option::kWholeWords) &&
+        (!IsWordEdge(walker, KVTextPos::kBefore) || !IsWordEdge(end, KVTextPos::kAfter)))
+        return false;
+    *start = walker;
+    return true;
+}
+
+int KVFindReplace::FindNext()
+{
+    CWaitCursor wait;
+    CKivDoc* doc = Document();
+    if (!doc)
+        return 0;
+    if (!m_range.m_start.IsValid() || !m_range.m_end.IsValid()) {
+        m_range.SetToDocumentStart(doc);
+        m_origin = m_range.m_start;
+    }
+    if (m_searchLength == 0)
+        return -1;
+    const bool backward = (m_options & find_option::kDirectionMask) == find_option::kUp;
+    if (!(m_options & find_option::kPending)) {
+        if (backward)
+            m_range.CollapseToStart();
+        else
+            m_range.CollapseToEnd();
+    } else if (m_options & find_option::kWidened) {
+        if (backward)
+            m_range.CollapseToStart();
+        else
+            m_range.CollapseToEnd();
+    } else if (backward) {
+        // One character back from the match's end, so that overlapping matches are found.
+        m_range.CollapseToEnd();
+        if (!m_range.StepBack(2, TRUE))
+            m_range.CollapseToStart();
+    } else {
+        m_range.CollapseToStart();
+        if (!m_range.StepForward(2, TRUE)) {
+            m_options &= ~find_option::kPending;
+            return 0;
+        }
+    }
+    m_options &= ~(find_option::kPending | find_option::kWidened);
+    if (m_options & find_option::kCancel)
+        return 0;
+
+    int steps = 0;
+    for (;;) {
+        if (!backward) {
+            KVTextPos at = m_range.m_start;
+            ToLineStart(at);
+            EnsureLineLaidOut(at.m_line);
+            const KVCharNode* node = at.GetNode();
+            KVTextPos end;
+            if (node && CompareChar(doc, node, 0, true) && MatchForward(at, &end)) {
+                m_range.m_start = at;
+                m_range.m_end = end;
+                m_options |= find_option::kPending;
+                return 1;
+            }
+            if (!m_range.StepForward(2, TRUE))
+                return 0;
+            if (++steps > kStepsBetweenPumps) {
+                steps = 0;
+                PumpMessages();
+                if (m_options & find_option::kCancel)
+                    return 0;
+            }
+        } else {
+            KVTextPos at = m_range.m_start;
+            const KVCharNode* node = at.GetAdjacentNode(KVTextPos::kBefore);
+            KVTextPos start;
+            if (node && CompareChar(doc, node, m_searchLength - 1, true) && MatchBackward(at, &start)) {
+                m_range.m_start = start;
+                m_range.m_end = at;
+                m_options |= find_option::kPending;
+                return 1;
+            }
+            if (!m_range.StepBack(2, TRUE))
+                return 0;
+            PumpMessages();
+            if (m_options & find_option::kCancel)
+                return 0;
+        }
+    }
+}
+
+void KVFindReplace::WidenMatch()
+{
+    m_savedMatch = m_range;
+}
+
+void KVFindReplace::SelectMatch(KVCaret* caret)
+{
+    m_savedMatch = m_range;
+    if (!caret)
+        return;
+    m_range.SetCaretToRange(caret);
+    caret->Update();
+    if (caret->m_context)
+        caret->m_context->ScrollToTextPos(m_range.m_end.m_line, m_range.m_end.m_offset, 0, 0);
+}
+
+bool KVFindReplace::ReplaceMatch(const KVTextRange& match, KVTextPos* after)
+{
+    CKivDoc* doc = Document();
+    KVTextPos at = match.m_start;
+    ToLineStart(at);
+    const KVCharNode* first = at.GetNode();
+    if (!doc || !first)
+        return false;
+    const WORD attIndex = first->attIndex;
+    // The matched characters go (marks inside the match stay), then the replacement is typed
+    // where they stood.
+    for (int left = m_searchLength; left > 0;) {
+        ToLineStart(at);
+        const KVCharNode* node = at.GetNode();
+        if (!node)
+            return false;
+        if (!IsTextCharNode(*node)) {
+            at.Set(at.m_line, at.m_offset + 1);
+            continue;
+        }
+        if (!doc->DeleteNodes(at.m_line, at.m_offset, 1, 1, 1))
+            return false;
+        at.m_line->MarkForLayout();
+        --left;
+    }
+    for (int i = 0; i < m_replaceLength; ++i) {
+        doc->InsertNode(at.m_line, at.m_offset, KVCharNode{node_kind::kText, 0, attIndex, m_replaceBuffer[i]}, 1);
+        at.Set(at.m_line, at.m_offset + 1);
+    }
+    *after = at;
+    return true;
+}
+
+bool KVFindReplace::ReplaceCurrent(bool group)
+{
+    if (!(m_options & find_option::kPending))
+        return false;
+    KVTextRange match = (m_options & find_option::kWidened) ? m_savedMatch : m_range;
+    CKivDoc* doc = Document();
+    KVUndoManager* undo = doc ? doc->GetUndoManager() : nullptr;
+    if (!doc || !undo)
+        return false;
+    if (match.GetState() == KVTextRange::kInvalid || match.CountChars(FALSE, TRUE) != m_searchLength)
+        return false;
+    const int previous = group ? undo->SetGrouping(1) : 0;
+    KVTextPos after;
+    const bool replaced = ReplaceMatch(match, &after);
+    m_options &= ~find_option::kPending;
+    if (replaced) {
+        m_range.Set(after.m_line, after.m_offset);
+        if (!(m_options & find_option::kReplaceAllRun)) {
+            // The line is laid out again; the place after the replacement is found anew.
+            KVTextPosInfo info;
+            const BOOL remembered = info.Set(doc, LineHolder(after.m_line), after.m_line, after.m_offset);
+            doc->RelayoutAfterEdit(after.m_line, after.m_line, edit_kind::kEither, 7, m_context);
+            KVTextPos place;
+            if (remembered && info.Resolve(doc, &place, 0) && place.m_line)
+                m_range.Set(place.m_line, place.m_offset);
+            if (KVCaret* caret = doc->GetCaret(); caret && m_range.m_start.m_line) {
+                caret->SetPos(m_range.m_start.m_line, m_range.m_start.m_offset, caret_mode::kCaret);
+                caret->Update();
+            }
+        }
+    }
+    if (group)
+        undo->SetGrouping(previous);
+    return replaced;
+}
+
+int KVFindReplace::ReplaceAll()
+{
+    CKivDoc* doc = GetActiveKivDoc();
+    if (!doc)
+        doc = Document();
+    KVUndoManager* undo = doc ? doc->GetUndoManager() : nullptr;
+    if (!doc || !undo)
+        return 0;
+    const int previous = undo->SetGrouping(1);
+    m_range.SetToDocumentStart(doc);
+    m_options &= ~find_option::kPending;
+    m_options |= find_option::kReplaceAllRun;
+    // The run always goes forward from the document start.
+    const UINT direction = m_options & find_option::kDirectionMask;
+    m_options = (m_options & ~find_option::kDirectionMask) | find_option::kWholeDocument;
+    int count = 0;
+    while (FindNext() == 1) {
+        WidenMatch();
+        if (!ReplaceCurrent(false))
+            break;
+        ++count;
+    }
+    m_options = (m_options & ~(find_option::kDirectionMask | find_option::kReplaceAllRun)) | direction;
+    if (count > 0)
+        doc->ReflowFrom(GetDocFirstLine(doc), nullptr, TRUE);
+    m_range.SetToWholeDocument(doc);
+    m_range.CollapseToStart();
+    if (KVCaret* caret = doc->GetCaret(); caret && m_range.m_start.m_line) {
+        caret->SetPos(m_range.m_start.m_line, m_range.m_start.m_offset, caret_mode::kCaret);
+        caret->Update();
+    }
+    doc->InvalidateView();
+    undo->SetGrouping(previous);
+    return count;
+}
+
+FindDialogRunner& FindReplaceDialogRunner()
+{
+    static FindDialogRunner runner;
+    return runner;
+}
+
+int FindDialogFind(KVFindReplace& finder, LPCTSTR searchText)
+{
+    CKivDoc* doc = finder.m_range.GetDocument() ? finder.m_range.GetDocument() : GetActiveKivDoc();
+    KVCaret* caret = doc ? doc->GetCaret() : nullptr;
+    finder.SetSearchText(searchText);
+    finder.InitRange(caret);
+    int found = finder.FindNext();
+    if (found == 0 && (finder.m_options & find_option::kDirectionMask) == find_option::kWholeDocument && doc) {
+        finder.m_range.SetToDocumentStart(doc);
+        finder.m_options &= ~find_option::kPending;
+        found = finder.FindNext();
+    }
+    if (found == 1) {
+        finder.SelectMatch(caret);
+        return 1;
+    }
+    if (found == 0)
+        AfxMessageBox(kNotFound, MB_OK | MB_ICONINFORMATION);
+    return 0;
+}
+
+int FindDialogReplace(KVFindReplace& finder, LPCTSTR searchText, LPCTSTR replaceText)
+{
+    finder.SetSearchText(searchText);
+    finder.SetReplaceText(replaceText);
+    finder.ReplaceCurrent(true);
+    return FindDialogFind(finder, searchText);
+}
+
+int FindDialogReplaceAll(KVFindReplace& finder, LPCTSTR searchText, LPCTSTR replaceText)
+{
+    finder.SetSearchText(searchText);
+    finder.SetReplaceText(replaceText);
+    const int count = finder.ReplaceAll();
+    if (count == 0) {
+        AfxMessageBox(kNotFound, MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
+    CString message;
+    message.Format(u"%d 개 바뀌었습니다.", count);
+    AfxMessageBox(message, MB_OK | MB_ICONINFORMATION);
+    return 1;
+}

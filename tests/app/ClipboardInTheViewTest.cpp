@@ -1,0 +1,164 @@
+// Copy and paste in the program through Qt's real clipboard: text copied from a document pastes
+// into a QTextEdit as the same text, text another program put there pastes into the document,
+// and the program's own data carries bookmarks from one document into another.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTextEdit>
+
+#include "app/KVSystemEnv.h"
+#include "docmodel/KVBookmark.h"
+#include "docmodel/KVCharNode.h"
+#include "docmodel/KVTypesetInfo.h"
+#include "editing/KVCaret.h"
+#include "editing/KVClipData.h"
+#include "docmodel/KVLineList.h"
+#include "platform/base/CArchive.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/CFile.h"
+#include "platform/ui/Clipboard.h"
+#include "tests/app/ProgramFixture.h"
+#include "undo/KVUndoManager.h"
+
+namespace {
+using namespace app_test;
+
+class ClipboardInTheView : public Application {
+protected:
+    void SetUp() override
+    {
+        // Whatever document an earlier suite left open, the fixture starts from the command
+        // line's.
+        if (TheProgram().started && TheProgram().Doc()) {
+            TheProgram().Doc()->SetModifiedFlag(FALSE);
+            TheProgram().app.OpenFromCommandLine(CString(U16(TheProgram().document)));
+        }
+        Application::SetUp();
+        NewDocument();
+    }
+    void TearDown() override
+    {
+        P().Doc()->SetModifiedFlag(FALSE);
+        P().app.OpenFromCommandLine(CString(U16(P().document)));
+    }
+    void NewDocument()
+    {
+        if (P().Doc())
+            P().Doc()->SetModifiedFlag(FALSE);
+        P().app.OnFileNew();
+        ASSERT_NE(View(), nullptr);
+    }
+    CKivView* View() { return P().View(); }
+    KVKivOp* Op() { return View()->GetKivOp(); }
+    void Type(const std::u16string& text) { Op()->InsertTypedText(text.c_str(), static_cast<int>(text.size()), TRUE); }
+    // The body text in flow order, paragraph ends as '\n'.
+    std::u16string Text()
+    {
+        std::u16string text;
+        for (KVLine* l = P().Doc()->GetFirstTextLine(); l; l = GetNextLineInFlow(l))
+            for (int i = 0; i < l->GetNodeCount(); ++i)
+                if (l->GetNode(i)->IsTextLike())
+                    text.push_back(static_cast<char16_t>(l->GetNode(i)->Code()));
+        return text;
+    }
+    KVBkMkArray* Bookmarks() { return P().Doc()->m_typesetInfo->m_bookmarks; }
+    int CountMarks(BYTE flags)
+    {
+        int n = 0;
+        for (KVLine* l = P().Doc()->GetFirstTextLine(); l; l = GetNextLineInFlow(l))
+            for (int i = 0; i < l->GetNodeCount(); ++i)
+                n += l->GetNode(i)->kind == node_kind::kBookmark && l->GetNode(i)->flags == flags;
+        return n;
+    }
+};
+
+TEST_F(ClipboardInTheView, CopiedTextPastesIntoAQTextEditAsTheSameText)
+{
+    Type(u"첫 줄 one\rsecond\tline");
+    View()->OnEditSelectAll();
+    View()->OnEditCopy();
+    ASSERT_NE(g_heldClipData, nullptr);
+    // CR LF between paragraphs, and no paragraph end after the last.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("첫 줄 one\r\nsecond\tline"));
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data->hasFormat(ClipboardFormatMimeType(CF_TEXT)));
+    EXPECT_EQ(QString::fromStdU16String(Cp949ToUtf16(data->data(ClipboardFormatMimeType(CF_TEXT)).toStdString()))
+                  .remove(QChar(0)),
+              QString::fromUtf8("첫 줄 one\r\nsecond\tline"));
+    QTextEdit edit;
+    edit.paste();
+    EXPECT_EQ(edit.toPlainText(), QString::fromUtf8("첫 줄 one\nsecond\tline"));
+}
+
+TEST_F(ClipboardInTheView, TextPutOnTheClipboardByAnotherProgramPastesAtTheCaret)
+{
+    Type(u"[]");
+    KVCaret* caret = View()->GetCaret();
+    caret->SetPos(caret->m_line, 1, caret_mode::kCaret);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("밖에서 온\r\ntext\nend"));
+    EXPECT_EQ(g_heldClipData, nullptr);  // another program's data replaced the program's own
+    View()->OnEditPaste();
+    EXPECT_EQ(Text(), u"[밖에서 온\ntext\nend]\n");
+}
+
+TEST_F(ClipboardInTheView, PasteOfTheProgramsOwnTextIsOneUndoStep)
+{
+    Type(u"abc def");
+    KVCaret* caret = View()->GetCaret();
+    caret->SetPos(caret->m_line, 4, caret_mode::kCaret);
+    caret->SetPos(caret->m_line, 7, caret_mode::kBlock);
+    caret->SetAnchor(caret->m_line, 4);
+    View()->OnEditCopy();
+    caret->SetPos(P().Doc()->GetFirstTextLine(), 0, caret_mode::kCaret);
+    View()->OnEditPaste();
+    EXPECT_EQ(Text(), u"defabc def\n");
+    KVUndoManager* undo = P().Doc()->GetUndoManager();
+    ASSERT_TRUE(undo->Undo(Op()));
+    EXPECT_EQ(Text(), u"abc def\n");
+    ASSERT_TRUE(undo->Redo(Op()));
+    EXPECT_EQ(Text(), u"defabc def\n");
+}
+
+TEST_F(ClipboardInTheView, ThePrivateFormatIsOfferedAndAPastedBookmarkOfAnExistingNameDropsItsMarks)
+{
+    Type(u"one two three");
+    KVLine* line = P().Doc()->GetFirstTextLine();
+    KVBookmark* mark = Bookmarks()->AddNew(CString(u"place"));
+    // "one [two] three": the marks around "two".
+    line->m_pNodes->InsertAt(8, KVCharNode{node_kind::kBookmark, 2, 0, mark->m_id});
+    line->m_pNodes->InsertAt(4, KVCharNode{node_kind::kBookmark, 1, 0, mark->m_id});
+    line->MarkForLayout();
+    KVCaret* caret = View()->GetCaret();
+    caret->SetPos(line, line->GetNodeCount() - 1, caret_mode::kBlock);
+    caret->SetAnchor(line, 0);
+    View()->OnEditCopy();
+    ASSERT_NE(g_heldClipData, nullptr);
+    ASSERT_NE(g_heldClipData->m_pBookmarks, nullptr);
+    EXPECT_EQ(g_heldClipData->m_pBookmarks->GetSize(), 1);
+    // The private format is on the clipboard and reads back as the same text block.
+    ASSERT_TRUE(OpenClipboard(View()->m_hWnd));
+    HANDLE bytes = GetClipboardData(g_privateClipboardFormat);
+    ASSERT_NE(bytes, nullptr);
+    std::vector<BYTE> copy(static_cast<BYTE*>(GlobalLock(bytes)), static_cast<BYTE*>(GlobalLock(bytes)) + GlobalSize(bytes));
+    CloseClipboard();
+    CMemFile file(copy.data(), static_cast<UINT>(copy.size()));
+    KVClipData read;
+    {
+        CArchive ar(&file, CArchive::load);
+        read.Serialize(ar);
+    }
+    EXPECT_EQ(read.m_kind, clip_kind::kTextBlock);
+    ASSERT_NE(read.m_pBookmarks, nullptr);
+    EXPECT_EQ(read.m_pBookmarks->GetSize(), 1);
+    // Pasted into the same document the name exists already: both pasted marks go.
+    caret->SetPos(P().Doc()->GetFirstTextLine(), 0, caret_mode::kCaret);
+    View()->OnEditPaste();
+    EXPECT_EQ(Text(), u"one two threeone two three\n");
+    EXPECT_EQ(CountMarks(1), 1);
+    EXPECT_EQ(CountMarks(2), 1);
+    EXPECT_EQ(Bookmarks()->GetSize(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// Dragging a text block: the drag's copy carries no bookmark marks, the drop puts the text at
+// the drop marker's place as the new block and is undone in one step; the marker's segment.
+#include <gtest/gtest.h>
+
+#include "docmodel/KVTypesetInfo.h"
+#include "editing/ActiveDocument.h"
+#include "editing/DropMarker.h"
+#include "editing/KVClipData.h"
+#include "tests/layout/LayoutFixture.h"
+#include "undo/KVUndoManager.h"
+
+namespace {
+using layout_test::Layout;
+
+struct Drag : ::testing::Test {
+    Layout l{20000, 40000};
+    KVCaret* caret = nullptr;
+    void SetUp() override
+    {
+        l.AddParagraph(u"abc def");
+        l.LayOut();
+        caret = l.doc.GetCaret();
+        caret->m_context = l.doc.m_kivOp.get();
+    }
+    void TearDown() override { DropMarker() = DropMarkerState{}; }
+    std::u16string All() const
+    {
+        std::u16string all;
+        for (const std::u16string& t : l.Texts())
+            all += t;
+        return all;
+    }
+    void Select(int from, int to)
+    {
+        caret->SetPos(l.First(), to, caret_mode::kBlock);
+        caret->SetAnchor(l.First(), from);
+    }
+};
+
+TEST_F(Drag, ACopiedBlockDropsAtTheMarkerAsTheNewBlockAndUndoesInOneStep)
+{
+    Select(0, 3);
+    std::unique_ptr<KVClipData> clip(l.doc.m_kivOp->CopySelectionForDrag());
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->m_kind, clip_kind::kTextBlock);
+    EXPECT_EQ(clip->m_mode, KVClipData::kPasteMode);
+    DropMarker().line = l.First();
+    DropMarker().offset = 7;
+    ASSERT_EQ(l.doc.m_kivOp->DropClipData(clip.get(), TRUE, TRUE, nullptr), 1);
+    EXPECT_EQ(All(), u"abc defabc|");
+    EXPECT_EQ(caret->m_mode, caret_mode::kBlock);
+    EXPECT_EQ(caret->m_anchorOffset, 7);
+    EXPECT_EQ(caret->m_offset, 10);
+    ASSERT_TRUE(l.doc.GetUndoManager()->Undo(l.doc.m_kivOp.get()));
+    EXPECT_EQ(All(), u"abc def|");
+}
+
+TEST_F(Drag, ADragCopyCarriesNoBookmarkMarks)
+{
+    KVBookmark* mark = l.doc.m_typesetInfo->m_bookmarks->AddNew(CString(u"b"));
+    l.First()->m_pNodes->InsertAt(2, KVCharNode{node_kind::kBookmark, 2, 0, mark->m_id});
+    l.First()->m_pNodes->InsertAt(1, KVCharNode{node_kind::kBookmark, 1, 0, mark->m_id});
+    l.First()->MarkForLayout();
+    Select(0, 5);
+    std::unique_ptr<KVClipData> clip(l.doc.m_kivOp->CopySelectionForDrag());
+    ASSERT_NE(clip, nullptr);
+    int marks = 0;
+    for (KVLine* line = clip->m_bodyLines->GetHead(); line; line = clip->m_bodyLines->GetNext(line))
+        for (int i = 0; i < line->GetNodeCount(); ++i)
+            marks += line->GetNode(i)->kind == node_kind::kBookmark;
+    EXPECT_EQ(marks, 0);
+    EXPECT_EQ(clip->m_pBookmarks, nullptr);
+}
+
+TEST_F(Drag, NothingIsDroppedWithoutAMarkerPlace)
+{
+    Select(0, 3);
+    std::unique_ptr<KVClipData> clip(l.doc.m_kivOp->CopySelectionForDrag());
+    EXPECT_EQ(l.doc.m_kivOp->DropClipData(clip.get(), TRUE, TRUE, nullptr), 0);
+    EXPECT_EQ(All(), u"abc def|");
+}
+
+TEST_F(Drag, TheMarkerRunsAcrossTheLineAtTheCharactersPosition)
+{
+    RECT a{};
+    RECT b{};
+    ASSERT_TRUE(DropMarkerSegment(&l.doc, l.First(), 0, &a));
+    ASSERT_TRUE(DropMarkerSegment(&l.doc, l.First(), 2, &b));
+    EXPECT_EQ(a.left, a.right);
+    EXPECT_GT(b.left, a.left);
+    EXPECT_LT(a.top, a.bottom);
+    EXPECT_EQ(a.top, b.top);
+    KVLine unplaced;
+    unplaced.m_position = KVLine::kUnplaced;
+    EXPECT_FALSE(DropMarkerSegment(&l.doc, &unplaced, 0, &a));
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// Find and replace over a laid-out document: case folding below 256 only, overlapping matches,
+// whole words, the two histories and replace-all as one undo step.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <QString>
+
+#include "editing/ActiveDocument.h"
+#include "editing/KVFindReplace.h"
+#include "platform/base/Registry.h"
+#include "tests/layout/LayoutFixture.h"
+#include "undo/KVUndoManager.h"
+
+namespace {
+using layout_test::Layout;
+
+struct Find : ::testing::Test {
+    Layout l{20000, 40000};
+    std::unique_ptr<KVFindReplace> finder;
+    std::filesystem::path config;
+
+    // The histories live in the program's settings: a folder of the test's own.
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/find-test-XXXXXX";
+        config = ::mkdtemp(pattern);
+        ::setenv("MELVAR_CONFIG_DIR", config.c_str(), 1);
+        ResetSettingsStoreForTest();
+    }
+
+    void Make(const std::vector<std::u16string>& paragraphs)
+    {
+        for (const auto& p : paragraphs)
+            l.AddParagraph(p);
+        l.LayOut();
+        SetActiveKivDoc(&l.doc);
+        finder = std::make_unique<KVFindReplace>(l.doc.m_kivOp.get());
+        finder->m_searchHistory.RemoveAll();
+        finder->m_replaceHistory.RemoveAll();
+        finder->InitRange(nullptr);
+    }
+    void TearDown() override
+    {
+        finder.reset();
+        SetActiveKivDoc(nullptr);
+        ::unsetenv("MELVAR_CONFIG_DIR");
+        ResetSettingsStoreForTest();
+        std::error_code ec;
+        std::filesystem::remove_all(config, ec);
+    }
+    // Every match of the text from the document start: the offsets of their starts.
+    std::vector<int> FindAll(const std::u16string& text, UINT options = find_option::kWholeDocument)
+    {
+        finder->m_options = options;
+        finder->SetSearchText(text.c_str());
+        finder->m_range.SetToDocumentStart(&l.doc);
+        std::vector<int> starts;
+        for (int guard = 0; guard < 100 && finder->FindNext() == 1; ++guard)
+            starts.push_back(finder->m_range.m_start.m_offset);
+        return starts;
+    }
+    std::u16string All() const
+    {
+        std::u16string all;
+        for (const std::u16string& t : l.Texts())
+            all += t;
+        return all;
+    }
+};
+
+TEST_F(Find, CaseFoldsOnlyBelow256)
+{
+    Make({u"ABC abc Дд 한국"});
+    struct Case {
+        std::u16string text;
+        UINT options;
+        std::vector<int> expected;
+    };
+    for (const auto& [text, options, expected] : std::initializer_list<Case>{
+             {u"abc", find_option::kWholeDocument, {0, 4}},
+             {u"abc", find_option::kWholeDocument | find_option::kExactCase, {4}},
+             {u"д", find_option::kWholeDocument, {9}},   // a code above 255 is always exact
+             {u"한국", find_option::kWholeDocument, {11}},
+         })
+        EXPECT_EQ(FindAll(text, options), expected) << std::string(QString::fromStdU16String(text).toUtf8());
+}
+
+TEST_F(Find, OverlappingMatchesAreFoundInTurn)
+{
+    Make({u"aaa"});
+    EXPECT_EQ(FindAll(u"aa"), (std::vector<int>{0, 1}));
+}
+
+TEST_F(Find, WholeWordsNeedSeparatorsOnBothSides)
+{
+    Make({u"xaby ab ab. abc"});
+    EXPECT_EQ(FindAll(u"ab"), (std::vector<int>{1, 5, 8, 12}));
+    EXPECT_EQ(FindAll(u"ab", find_option::kWholeDocument | find_option::kWholeWords), (std::vector<int>{5, 8}));
+}
+
+TEST_F(Find, SearchingUpFindsTheLastMatchFirst)
+{
+    Make({u"ab ab ab"});
+    finder->m_options = find_option::kUp;
+    finder->SetSearchText(u"ab");
+    finder->m_range.Set(l.First(), 8);
+    std::vector<int> starts;
+    while (starts.size() < 5 && finder->FindNext() == 1)
+        starts.push_back(finder->m_range.m_start.m_offset);
+    EXPECT_EQ(starts, (std::vector<int>{6, 3, 0}));
+}
+
+TEST_F(Find, AnEmptySearchTextAnswersMinusOne)
+{
+    Make({u"abc"});
+    finder->SetSearchText(u"");
+    EXPECT_EQ(finder->FindNext(), -1);
+}
+
+TEST_F(Find, ReplaceAllIsOneUndoStepWhateverTheDirection)
+{
+    Make({u"a cat, a hat", u"and a bat"});
+    finder->m_options = find_option::kUp | find_option::kWholeWords;
+    finder->SetSearchText(u"a");
+    finder->SetReplaceText(u"one");
+    const int before = l.doc.GetUndoManager()->GetUndoStack().count;
+    EXPECT_EQ(finder->ReplaceAll(), 3);
+    EXPECT_EQ(All(), u"one cat, one hat|and one bat|");
+    ASSERT_TRUE(l.doc.GetUndoManager()->Undo(l.doc.m_kivOp.get()));
+    EXPECT_EQ(All(), u"a cat, a hat|and a bat|");
+    EXPECT_EQ(l.doc.GetUndoManager()->GetUndoStack().count, before);
+    EXPECT_EQ(finder->m_options & find_option::kDirectionMask, find_option::kUp);
+}
+
+TEST_F(Find, ReplacingTheMatchTypesTheReplacementWhereItStood)
+{
+    Make({u"one two three"});
+    finder->SetSearchText(u"two");
+    finder->SetReplaceText(u"2");
+    ASSERT_EQ(finder->FindNext(), 1);
+    EXPECT_TRUE(finder->ReplaceCurrent(true));
+    EXPECT_EQ(All(), u"one 2 three|");
+    // The match is gone: a second replace without a search does nothing.
+    EXPECT_FALSE(finder->ReplaceCurrent(true));
+}
+
+TEST_F(Find, TheHistoryKeepsFourteenNewestFirstWithoutDuplicates)
+{
+    Make({u"x"});
+    for (int i = 0; i < 15; ++i)
+        finder->SetSearchText(std::u16string(1, static_cast<char16_t>(u'a' + i)).c_str());
+    ASSERT_EQ(finder->m_searchHistory.GetCount(), 14);
+    EXPECT_EQ(finder->m_searchHistory.GetHead(), CString(u"o"));
+    EXPECT_EQ(finder->m_searchHistory.GetTail(), CString(u"b"));
+    finder->SetSearchText(u"f");
+    EXPECT_EQ(finder->m_searchHistory.GetCount(), 14);
+    EXPECT_EQ(finder->m_searchHistory.GetHead(), CString(u"f"));
+    // Written to the profile when the finder goes, read back whole by the next one.
+    finder.reset();
+    finder = std::make_unique<KVFindReplace>(l.doc.m_kivOp.get());
+    EXPECT_EQ(finder->m_searchHistory.GetCount(), 14);
+    EXPECT_EQ(finder->m_searchHistory.GetHead(), CString(u"f"));
+}
+
+}  // namespace

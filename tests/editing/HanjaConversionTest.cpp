@@ -1,0 +1,150 @@
+// Hangul-to-Hanja conversion through the dictionary library loaded as a shared library over
+// libhangul's Hanja table; its word dialog is answered as a user would, by picking a row.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "editing/ActiveDocument.h"
+#include "editing/HanjaConversion.h"
+#include "platform/ui/CWnd.h"
+#include "tests/layout/LayoutFixture.h"
+
+namespace {
+using layout_test::Layout;
+
+// Runs act on the dialog of that name once it is shown modally.
+void WhenDialogShows(const QString& name, std::function<void(QWidget*)> act, int tries = 200)
+{
+    QTimer::singleShot(10, [name, act, tries] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w->objectName() == name) {
+            act(w);
+        } else if (tries > 0) {
+            WhenDialogShows(name, act, tries - 1);
+        }
+    });
+}
+
+struct Hanja : ::testing::Test {
+    std::unique_ptr<Layout> scene;
+    KVCaret* caret = nullptr;
+
+    void SetUp() override
+    {
+        EnsureUiApplication();  // the library's dialogs are widgets
+        ResetHanjaLibraryBinding();
+        HanjaLibraryName() = CString(QString(MELVAR_IDEODIC_LIBRARY).toStdU16String().c_str());
+    }
+    void TearDown() override
+    {
+        SetActiveKivDoc(nullptr);
+        ResetHanjaLibraryBinding();
+        HanjaLibraryName() = CString(u"Ideodic.dll");
+    }
+    // A new document of one paragraph, the caret at the offset.
+    void Make(const std::u16string& text, int caretOffset)
+    {
+        SetActiveKivDoc(nullptr);
+        scene.reset();
+        scene = std::make_unique<Layout>(20000, 40000);
+        scene->AddParagraph(text);
+        scene->LayOut();
+        SetActiveKivDoc(&scene->doc);
+        caret = scene->doc.GetCaret();
+        caret->m_context = Op();
+        caret->SetPos(scene->First(), caretOffset, caret_mode::kCaret);
+    }
+    KVKivOp* Op() const { return scene->doc.m_kivOp.get(); }
+    std::u16string All() const
+    {
+        std::u16string all;
+        for (const std::u16string& t : scene->Texts())
+            all += t;
+        return all;
+    }
+    // Picks the candidate row starting with hanja in the word dialog, in the format given.
+    static void ChooseInWordDialog(const QString& hanja, int format, QString* shown)
+    {
+        WhenDialogShows("HJWSelDlg", [hanja, format, shown](QWidget* dialog) {
+            auto* list = dialog->findChild<QListWidget*>("candidates");
+            for (int i = 0; list && i < list->count(); ++i)
+                if (list->item(i)->text().startsWith(hanja)) {
+                    list->setCurrentRow(i);
+                    if (shown)
+                        *shown = list->item(i)->text();
+                }
+            dialog->findChild<QRadioButton*>(QString("format%1").arg(format))->setChecked(true);
+            dialog->findChild<QPushButton*>("choose")->click();
+        });
+    }
+};
+
+TEST_F(Hanja, AWordBeforeTheCaretBecomesTheChosenHanjaShownWithItsReading)
+{
+    Make(u"한국 사람", 2);
+    QString shown;
+    ChooseInWordDialog(QString::fromUtf8("韓國"), 0, &shown);
+    EXPECT_EQ(OnHanjaConvert(Op()), 1);
+    EXPECT_EQ(All(), u"韓國 사람|");
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("(한국)"))) << shown.toStdString();
+    EXPECT_EQ(caret->m_mode, caret_mode::kCaret);
+    EXPECT_EQ(caret->m_offset, 2);
+}
+
+TEST_F(Hanja, TheFormatsPutTheReadingBeforeOrAfterInParentheses)
+{
+    struct Case {
+        int format;
+        std::u16string expected;
+        int caretAfter;
+    };
+    for (const auto& [format, expected, caretAfter] : std::initializer_list<Case>{
+             {1, u"한국(韓國)|", 6}, {2, u"韓國(한국)|", 6}}) {
+        Make(u"한국", 2);
+        ChooseInWordDialog(QString::fromUtf8("韓國"), format, nullptr);
+        OnHanjaConvert(Op());
+        EXPECT_EQ(All(), expected) << format;
+        EXPECT_EQ(caret->m_offset, caretAfter) << format;
+    }
+}
+
+TEST_F(Hanja, ASingleHanjaGivesItsReadingBack)
+{
+    Make(u"韓", 1);
+    EXPECT_EQ(OnHanjaConvert(Op()), 1);
+    EXPECT_EQ(All(), u"한|");
+}
+
+TEST_F(Hanja, AHanjaWordBeforeTheCaretBecomesItsReading)
+{
+    Make(u"大韓民國", 4);
+    OnHanjaConvert(Op());
+    EXPECT_EQ(All(), u"대한민국|");
+}
+
+TEST_F(Hanja, TheConversionIsOneUndoStep)
+{
+    Make(u"韓", 1);
+    OnHanjaConvert(Op());
+    ASSERT_TRUE(scene->doc.GetUndoManager()->Undo(Op()));
+    EXPECT_EQ(All(), u"韓|");
+}
+
+TEST_F(Hanja, TheMissingLibraryGivesOneMessageAndChangesNothing)
+{
+    ResetHanjaLibraryBinding();
+    HanjaLibraryName() = CString(u"/nonexistent/libIdeodic.so");
+    Make(u"한국", 2);
+    EXPECT_EQ(OnHanjaConvert(Op()), 0);
+    EXPECT_EQ(scene->boxes.boxes.size(), 1u);
+    EXPECT_EQ(All(), u"한국|");
+}
+
+}  // namespace
