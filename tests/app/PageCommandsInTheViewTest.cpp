@@ -103,6 +103,7 @@ TEST_F(PageCommandsInTheView, AddedPagesAreOneUndoStepAndGoToPageTakesTheEntered
 
 TEST_F(PageCommandsInTheView, ACancelledDialogChangesNothing)
 {
+    Answer([](PageCommandDialog&) { return INT_PTR{IDCANCEL}; });
     for (UINT id : {4236u, 4237u, 4102u, 4246u, 4248u, 4622u}) {
         Command(id);
         EXPECT_EQ(Doc()->GetPageCount(), 1) << id;

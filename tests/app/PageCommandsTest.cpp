@@ -133,3 +133,27 @@ TEST(PageCommands, ABookmarkOfAnExistingNameAsksBeforeMovingItAndCancelKeepsTheO
         marks += line->GetNode(i)->kind == node_kind::kBookmark ? 1 : 0;
     EXPECT_EQ(marks, 2);
 }
+
+TEST(PageCommands, NewFooterSettingsKeepTheCurrentPagesFooterTextForEveryPage)
+{
+    ThreePages t;
+    KVHeaderFooter settings;
+    ASSERT_EQ(ApplyHeaderFooterToPages(t.doc.m_kivOp.get(), 1, 3, header_footer::kFooter, header_footer::kEveryPage,
+                                       nullptr, &settings),
+              1);
+    KVLine* text = t.Page(1)->GetFooterArea()->GetFirstLine();
+    ASSERT_NE(text, nullptr);
+    text->EnsureNodes().InsertAt(0, KVCharNode{node_kind::kText, 0, 0, u'F'});
+    t.doc.GetCaret()->SetPos(t.Page(1)->GetFirstLine(), 0, caret_mode::kCaret);
+    settings.m_distance = 900;
+    ASSERT_EQ(ApplyHeaderFooterToPages(t.doc.m_kivOp.get(), 1, 3, header_footer::kFooter, header_footer::kEveryPage,
+                                       nullptr, &settings),
+              1);
+    for (int n = 1; n <= 3; ++n) {
+        KVFrame* footer = t.Page(n)->GetFooterArea();
+        ASSERT_NE(footer, nullptr) << n;
+        EXPECT_EQ(footer->m_rect.bottom, t.Page(n)->m_paper->m_height - 900) << n;
+        ASSERT_NE(footer->GetFirstLine(), nullptr) << n;
+        EXPECT_EQ(footer->GetFirstLine()->GetNode(0)->Code(), u'F') << n;
+    }
+}
