@@ -37,16 +37,6 @@ constexpr UINT kMoveCursor = 298;
 constexpr UINT kCopyCursor = 285;
 constexpr int kMaxReanchored = 100;
 
-HDC Hdc(CDC* dc) { return dc && dc->m_hDC ? dc->m_hDC : nullptr; }
-
-KVDrawObj* DrawObjectOf(KVFrame* frame)
-{
-    if (!frame || !frame->IsGraphicFrame())
-        return nullptr;
-    frame->PrepareContent();
-    return dynamic_cast<KVDrawObj*>(frame->m_pContent);
-}
-
 void OffsetRectBy(RECT& r, LONG dx, LONG dy)
 {
     r.left += dx;
@@ -57,7 +47,7 @@ void OffsetRectBy(RECT& r, LONG dx, LONG dy)
 
 void DrawOutline(KVKivOp& op, CDC* dc, KVFrame* pressed, BOOL withBounds, LONG dx, LONG dy)
 {
-    HDC h = Hdc(dc);
+    HDC h = TrackingHdc(dc);
     if (!h || !pressed)
         return;
     const KVTrackState& t = TrackState();

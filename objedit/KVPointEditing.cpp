@@ -25,18 +25,7 @@
 namespace {
 constexpr UINT kPointEditUndo = 8487;
 constexpr UINT kAdjustUndo = 8489;
-constexpr COLORREF kLevelColour = 0xFFFF00;
 constexpr COLORREF kAdjustColour = 0xFF00FF;
-
-HDC Hdc(CDC* dc) { return dc && dc->m_hDC ? dc->m_hDC : nullptr; }
-
-KVDrawObj* DrawObjectOf(KVFrame* frame)
-{
-    if (!frame || !frame->IsGraphicFrame())
-        return nullptr;
-    frame->PrepareContent();
-    return dynamic_cast<KVDrawObj*>(frame->m_pContent);
-}
 
 void InvalidateAfterEdit(KVKivOp& op, KVFrame* frame, const RECT& before)
 {
@@ -105,7 +94,7 @@ int GetPointNeighbours(const KVPointerEvent& event, POINT& n1, POINT& n2)
 
 void DrawPointFeedback(CDC* dc, POINT n1, POINT p, POINT n2, int type)
 {
-    HDC h = Hdc(dc);
+    HDC h = TrackingHdc(dc);
     if (!h)
         return;
     auto line = [h](POINT a, POINT b) {
@@ -150,7 +139,7 @@ int TrackPointHandle(KVKivOp& op, CDC* dc, KVPointerEvent& event)
         return 0;
     if (frame->m_kind == frame_kind::kTextFrame)
         return TrackAdjustHandle(op, dc, event);
-    HDC h = Hdc(dc);
+    HDC h = TrackingHdc(dc);
     const int saved = h ? SaveDC(h) : 0;
     if (h) {
         SetROP2(h, R2_NOTXORPEN);
@@ -201,13 +190,7 @@ int TrackPointHandle(KVKivOp& op, CDC* dc, KVPointerEvent& event)
                 AutoScrollAt(op, dc, p, 48, 48, TRUE);
                 RefreshPointer();
             }
-            if (h) {
-                HPEN next = (p.x == n1.x || p.y == n1.y) ? CreatePen(PS_SOLID, 1, kLevelColour) : CreatePen(PS_DOT, 1, 0);
-                SelectObject(h, next);
-                if (pen)
-                    DeleteObject(pen);
-                pen = next;
-            }
+            pen = SwapFeedbackPen(h, pen, (p.x == n1.x || p.y == n1.y));
             DrawPointFeedback(dc, n1, p, n2, type);
             drawn = true;
             last = p;
@@ -241,7 +224,7 @@ int TrackAdjustHandle(KVKivOp& op, CDC* dc, KVPointerEvent& event)
                         : nullptr;
     if (!shape || op.m_mode != edit_mode::kShapeEdit)
         return 0;
-    HDC h = Hdc(dc);
+    HDC h = TrackingHdc(dc);
     const int saved = h ? SaveDC(h) : 0;
     HPEN pen = h ? CreatePen(PS_SOLID, 1, kAdjustColour) : nullptr;
     if (h) {

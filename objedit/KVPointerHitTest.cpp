@@ -88,7 +88,7 @@ void ComputeHitTolerances(const KVKivOp& op)
     g_twipTolerance = DeviceToDocX(op, g_handleTolerance);
 }
 
-BOOL IsFrameHit(KVKivOp& op, KVPage* page, KVFrame* frame, POINT p, BOOL strip, BOOL lineSelection)
+BOOL IsFrameHit(KVKivOp& op, KVPage* page, KVFrame* frame, POINT p, BOOL strip, BOOL /*lineSelection*/)
 {
     if (!frame)
         return FALSE;

@@ -34,9 +34,6 @@ constexpr UINT kResizeUndo = 8294;
 constexpr int kMaxReanchored = 100;
 constexpr LONG kMinFrame = 10;
 constexpr LONG kMinTextArt = 150;
-constexpr COLORREF kSquareColour = 0xFFFF00;
-
-HDC Hdc(CDC* dc) { return dc && dc->m_hDC ? dc->m_hDC : nullptr; }
 
 bool CentreSetting()
 {
@@ -81,7 +78,7 @@ RECT OutlineFor(KVKivOp& op, POINT point, KVFrame* frame, bool centre)
 
 void DrawOutline(KVKivOp& op, CDC* dc, POINT point, KVFrame* frame, bool centre)
 {
-    HDC h = Hdc(dc);
+    HDC h = TrackingHdc(dc);
     KVTrackState& t = TrackState();
     t.last = point;
     if (!h)
@@ -116,14 +113,6 @@ void ClampRectToPaper(const KVPage* page, RECT& r)
     r.top = std::max<LONG>(r.top, 1);
     r.right = std::min<LONG>(r.right, page->m_paper->m_width - 1);
     r.bottom = std::min<LONG>(r.bottom, page->m_paper->m_height - 1);
-}
-
-KVDrawObj* DrawObjectOf(KVFrame* frame)
-{
-    if (!frame->IsGraphicFrame())
-        return nullptr;
-    frame->PrepareContent();
-    return dynamic_cast<KVDrawObj*>(frame->m_pContent);
 }
 
 LONG NewMoving(LONG m, LONG f, float factor, LONG dist, LONG offsetTwips)
@@ -251,7 +240,7 @@ int TrackResizeHandle(KVKivOp& op, CDC* dc, KVPointerEvent& event)
     case 7: t.anchor = POINT{fr.left, fr.top}; t.origin = POINT{fr.right, fr.bottom}; break;
     default: t.anchor = POINT{fr.right, fr.top}; t.origin = POINT{fr.left, fr.bottom}; break;
     }
-    HDC h = Hdc(dc);
+    HDC h = TrackingHdc(dc);
     const int saved = h ? SaveDC(h) : 0;
     if (h) {
         SetROP2(h, R2_NOTXORPEN);
@@ -285,13 +274,7 @@ int TrackResizeHandle(KVKivOp& op, CDC* dc, KVPointerEvent& event)
                 AutoScrollAt(op, dc, p, 48, 48, TRUE);
                 RefreshPointer();
             }
-            if (h) {
-                HPEN next = IsSquareResize(op, p, frame) ? CreatePen(PS_SOLID, 1, kSquareColour) : CreatePen(PS_DOT, 1, 0);
-                SelectObject(h, next);
-                if (pen)
-                    DeleteObject(pen);
-                pen = next;
-            }
+            pen = SwapFeedbackPen(h, pen, IsSquareResize(op, p, frame));
             DrawResizeFeedback(op, dc, p, frame);
             drawn = true;
             last = p;

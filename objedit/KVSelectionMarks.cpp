@@ -40,14 +40,6 @@ std::vector<POINT> DevicePointsOf(KVKivOp& op, KVFrame* frame, KVDrawObj* obj)
     return out;
 }
 
-KVDrawObj* DrawObjectOf(KVFrame* frame)
-{
-    if (!frame->IsGraphicFrame())
-        return nullptr;
-    frame->PrepareContent();
-    return dynamic_cast<KVDrawObj*>(frame->m_pContent);
-}
-
 void ConnectorMarks(KVKivOp& op, CDC* dc, KVFrame* frame)
 {
     KVDrawObj* obj = DrawObjectOf(frame);

@@ -28,8 +28,6 @@ namespace {
 constexpr UINT kNewFrameUndo = 8493;
 constexpr COLORREF kSquareColour = 0xFFFF00;
 
-HDC Hdc(CDC* dc) { return dc && dc->m_hDC ? dc->m_hDC : nullptr; }
-
 bool SamePoint(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
 
 bool CentreDrawing(UINT keyFlags)
@@ -41,7 +39,7 @@ bool CentreDrawing(UINT keyFlags)
 // The pen feedback is drawn with; drawing with it again takes the feedback back (XOR).
 class FeedbackPen {
 public:
-    explicit FeedbackPen(CDC* dc) : m_dc(Hdc(dc)) {}
+    explicit FeedbackPen(CDC* dc) : m_dc(TrackingHdc(dc)) {}
     ~FeedbackPen() { Select(nullptr); }
     void Select(HPEN pen)
     {
@@ -72,7 +70,7 @@ private:
 // The XOR state of a tracker: raster operation and a null brush, put back at the end.
 class XorState {
 public:
-    explicit XorState(CDC* dc) : m_dc(Hdc(dc))
+    explicit XorState(CDC* dc) : m_dc(TrackingHdc(dc))
     {
         if (!m_dc)
             return;
@@ -171,7 +169,7 @@ float GetAutoShapeAspect(const KVKivOp& op) { return GetAutoShapeAspectOf(op.m_a
 
 void DrawToolRubberBand(KVKivOp& op, CDC* dc, const KVPage* page, POINT from, POINT to, BOOL ownPen)
 {
-    HDC h = Hdc(dc);
+    HDC h = TrackingHdc(dc);
     if (!h)
         return;
     PagePointToDevice(op, page, from);
@@ -332,11 +330,11 @@ int TrackMultiPointDrag(KVKivOp& op, CDC* dc, KVPointerEvent& event)
     };
     HBRUSH red = nullptr;
     RECT closing{};
-    if (t == tool::kClosedPolygon && Hdc(dc)) {
+    if (t == tool::kClosedPolygon && TrackingHdc(dc)) {
         closing = RECT{start.x - tolerance, start.y - tolerance, start.x + tolerance, start.y + tolerance};
         PageRectToDevice(op, page, closing);
         red = CreateSolidBrush(255);
-        FillRect(Hdc(dc), &closing, red);
+        FillRect(TrackingHdc(dc), &closing, red);
     }
     bool cancel = false, done = false;
     int leg = 0;

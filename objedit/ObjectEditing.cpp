@@ -5,6 +5,8 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
+#include "drawing/KVDrawObj.h"
+#include "platform/gdi/CDC.h"
 #include "platform/ui/WindowDC.h"
 
 KVTrackState& TrackState()
@@ -63,4 +65,25 @@ void SetCursorForEvent(const KVKivOp& op, const KVPointerEvent& event)
     choice.pointsEditable = event.object && event.object->IsGraphicFrame();
     choice.ctrlHeld = (event.keyFlags & kPointerCtrl) != 0;
     ChooseCursorForHit(choice);
+}
+
+KVDrawObj* DrawObjectOf(KVFrame* frame)
+{
+    if (!frame || !frame->IsGraphicFrame())
+        return nullptr;
+    frame->PrepareContent();
+    return dynamic_cast<KVDrawObj*>(frame->m_pContent);
+}
+
+HDC TrackingHdc(CDC* dc) { return dc && dc->m_hDC ? dc->m_hDC : nullptr; }
+
+HPEN SwapFeedbackPen(HDC dc, HPEN previous, bool level)
+{
+    if (!dc)
+        return previous;
+    HPEN pen = level ? CreatePen(PS_SOLID, 1, 0xFFFF00) : CreatePen(PS_DOT, 1, 0);
+    SelectObject(dc, pen);
+    if (previous)
+        DeleteObject(previous);
+    return pen;
 }

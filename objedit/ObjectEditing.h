@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "platform/base/Types.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/ui/PointerTracking.h"
 
 class CDC;
+class KVDrawObj;
 class KVFrame;
 class KVKivOp;
 class KVPage;
@@ -110,3 +112,11 @@ CDC* GetTrackingDC(KVKivOp& op);
 void ReleaseTrackingDC(KVKivOp& op, CDC* dc);
 // The cursor chooser of the view for the event and the edit context.
 void SetCursorForEvent(const KVKivOp& op, const KVPointerEvent& event);
+
+// The drawing object of a graphic frame, after the frame made its content current; else null.
+KVDrawObj* DrawObjectOf(KVFrame* frame);
+// The handle of the tracking device context; null without one.
+HDC TrackingHdc(CDC* dc);
+// Selects a one-pixel feedback pen (solid 0xFFFF00 when level, else dotted black) into the
+// context in place of previous (deleted; may be null) and returns it.
+HPEN SwapFeedbackPen(HDC dc, HPEN previous, bool level);
