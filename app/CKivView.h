@@ -354,6 +354,33 @@ public:
     class KVTableEditor* GetViewTableEditor();
 
     // Frame, picture and drawing-object commands.
+    void OnInsertPicture();
+    void OnNewTextFrame();
+    void OnUpdateNewTextFrame(CCmdUI* ui);
+    void OnTextWrapKind(UINT id);
+    void OnTreatAsChar();
+    void OnUpdateTreatAsChar(CCmdUI* ui);
+    void OnGroupFrames();
+    void OnUpdateGroupFrames(CCmdUI* ui);
+    void OnUngroupFrames();
+    void OnUpdateUngroupFrames(CCmdUI* ui);
+    void OnCurvature();
+    void OnUpdateCurvature(CCmdUI* ui);
+    void OnFrameOrder(UINT id);
+    void OnUpdateFrameOrder(CCmdUI* ui);
+    void OnFrameAlign();
+    void OnUpdateFrameAlign(CCmdUI* ui);
+    void OnFrameSize();
+    void OnUpdateFrameSize(CCmdUI* ui);
+    void OnFrameLock();
+    void OnUpdateFrameLock(CCmdUI* ui);
+    void OnLineWidth(UINT id);
+    void OnUpdateLineWidth(CCmdUI* ui);
+    void OnLineWidthDialog();
+    void OnLineStyle(UINT id);
+    void OnUpdateLineStyle(CCmdUI* ui);
+    // The flips of 5048 (vertical) and 5049 for the tool dispatcher, with their undo record.
+    void FlipSelection(BOOL vertical);
 
     // Page, note, header and footer, master-page and paper-form commands.
     void OnUpdatePageCmds(CCmdUI* ui);

@@ -232,6 +232,9 @@ public:
     KVFrame* FindFrameById(DWORD frameNumber, const KVFrame* object = nullptr) const;
     // A new frame of the kind with its content, numbered from the document's counter.
     KVFrame* NewFrame(BYTE kind);
+    // A new picture frame showing the stored image id of images (its reference comes with the
+    // id), sized to the picture and numbered from the counter (objedit/PictureInsertion.cpp).
+    KVFrame* CreatePictureFrame(LPCTSTR path, KVImgStack* images, LONG imageId, BOOL embedded);
     // The defaults held in the attribute tables (their first entries) and the default graphic
     // attributes.
     const KVParaAtt& GetDefaultParaAtt() const;

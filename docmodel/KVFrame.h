@@ -94,6 +94,13 @@ public:
     virtual void Draw(CDC* dc, KVDrawContext* context);
     // The dotted guide of a frame's boundary, or its outline shape; rect in device pixels.
     virtual void DrawBoundary(CDC* dc, KVDrawContext* context, const RECT& rect);
+    // Mirroring in place (objedit/ObjectFlipping.cpp): groups mirror their members about the
+    // group, drawing shapes their drawing object, and the corner points follow; true when the
+    // frame was mirrored.
+    virtual BOOL FlipHorizontal();
+    virtual BOOL FlipVertical();
+    // Sets the rectangle; a group moves its members along by the move of its top-left corner.
+    virtual BOOL PlaceAt(const RECT& rect);
 
     // Kind classes.
     static BOOL IsGraphicKind(BYTE kind) { return (kind >= 4 && kind <= 10) || kind == 21 || kind == 22; }

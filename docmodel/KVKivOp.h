@@ -14,6 +14,12 @@
 #include "platform/base/Types.h"
 
 class CArchive;
+class CWnd;
+class KVGrapAtt;
+class KVImgObj;
+class KVLineList;
+struct KVFrameSizeRequest;
+struct KVGrapAttMask;
 class KVLine;
 class KVFrame;
 class CDC;
@@ -216,6 +222,59 @@ public:
     BYTE* m_ownedBuffer = nullptr;  // malloc'ed, owned
     KVContents* m_contents = nullptr;
     mutable std::unique_ptr<KVSelectionSet> m_ownSelection;
+
+    // ---- Object commands (objedit/): pictures, objects placed in the text, flips, stacking
+    // order, groups, alignment and sizes of the selection, graphic attributes, vertical writing.
+    // A new picture frame from a file (path) or the picture dialog (owned by owner), placed at
+    // the caret or floating on the current page; null when nothing was inserted.
+    KVFrame* InsertPicture(CWnd* owner, LPCTSTR path, const RECT* rect, BOOL useRect);
+    // Places a new picture frame (in the text at the caret, else floating); 0 when there is nowhere.
+    int PlacePicture(KVImgObj* frame, const RECT* rect);
+    // Puts the frame into the line as a character before node index; null on failure.
+    KVFrame* InsertAnchoredObject(KVLine* line, int index, KVFrame* frame, BOOL invalidate, LONG order);
+    void ToggleTreatAsChar(int unused);
+    void ReleaseCaptionedObject(KVFrame* object);
+    BOOL RemoveCaptionFrame(KVFrame* object, KVLine* captionLine);
+    // Mirror the selected frames; null without a selection.
+    KVSelectionSet* FlipSelectionHorizontal();
+    KVSelectionSet* FlipSelectionVertical();
+    BOOL SelectionHasTextWrap();
+    BOOL BringToFront();
+    BOOL SendToBack();
+    BOOL BringForward();
+    BOOL SendBackward();
+    BOOL GroupFrames();
+    KVFrame* GroupSelection();
+    BOOL UngroupFrames();
+    int UngroupSelection(BOOL* hadWrap);
+    BOOL AlignSelection(KVSelectionSet* selection, int mode);
+    BOOL ResizeSelection(KVSelectionSet* selection, KVFrameSizeRequest* request);
+    BOOL ApplyGrapAtt(const KVGrapAtt& source, const KVGrapAttMask& mask, BOOL tablesOnly);
+    BOOL SetSelectionColor(const COLORREF* penColor, const COLORREF* penBackColor, const COLORREF* fillColor,
+                           const COLORREF* fillBackColor, const BYTE* penPattern, const BYTE* fillPattern,
+                           const int* fillPreset, UINT flags);
+    BOOL GetSelectionColors(COLORREF* penColor, COLORREF* penBackColor, COLORREF* fillColor,
+                            COLORREF* fillBackColor, BYTE* penPattern, BYTE* fillPattern, LONG* fillKind,
+                            UINT* flags);
+    void SetSelectionLineStyle(UINT command);
+    void SetSelectionLineWidth(UINT command);
+    void ApplyColorPick(COLORREF colour, BOOL background);
+    void ApplyFillPick(COLORREF colour, BOOL background);
+    BOOL CanConvertToTextFrame();
+    void GatherVerticalText(UINT command);
+    // The text-wrap kind (0 none, 1 around, 2 the whole width) of every selected object, or the
+    // document's default kind without a selection.
+    void SetWrapKind(int kind);
+    // Text at the caret as one string (objedit/TextInsertion.cpp): the object selection ends and
+    // a caret is found first; lines are cut at line feeds and 2048 characters; one undo step.
+    BOOL InsertText(const WCHAR* text, int length, BOOL undo, BOOL relayout, BOOL noShortPath, int language);
+    BOOL InsertTypedText(const WCHAR* text, int length, BOOL undo, BOOL relayout, BOOL useInputLanguage);
+    BOOL InsertPlainLine(const WCHAR* text, int unused, BOOL relayout);
+    BOOL SpliceLinesAtCaret(KVLineList* lines, BOOL relayout, int unused1, int mode, int unused2,
+                            BOOL keepParagraphAttributes);
+    // A remembered drop position for a picture placed in the text (none when m_dropLine is null).
+    KVLine* m_dropLine = nullptr;
+    int m_dropOffset = 0;
 
     // The selection display (editing/SelectionDisplay.cpp). ClearSelection takes every
     // selection away (objects, cells, text block or caret), invalidates the view and returns this

@@ -13,9 +13,12 @@
 
 class CAnimateImage;
 class CArchive;
+class CDC;
 class CKivDoc;
 class KVDrawContext;
 class KVImgStack;
+struct KVPictureOutline;
+struct KVPictureParams;
 struct KVUndoImageItem;
 struct KVRecordInfo;
 
@@ -86,8 +89,8 @@ public:
     KVImgObj* CloneWithoutReference() const;
 
     // Mirroring, rotation and skew; an animated frame refuses them (0 / nothing changes).
-    BOOL FlipHorizontal();
-    BOOL FlipVertical();
+    BOOL FlipHorizontal() override;
+    BOOL FlipVertical() override;
     void Rotate(double angle, const POINT* centre);
     void Skew(int mode, LONG a, LONG b, const POINT* reference);
     void RotateCorners(double angle, const POINT* centre) override { Rotate(angle, centre); }
@@ -119,6 +122,13 @@ public:
     void MapAnimationRect(RECT& rect) const;
     void DrawAnimationFrame(HDC dc, const RECT& deviceRect);
     void DrawAnimationStep(HDC dc, KVDrawContext* context);
+
+    // Painting (imaging/KVImgObjDraw.cpp): the frame's draw operation; the picture into a device
+    // rectangle (mirrored by the frame's flags, its derived image and mask built on first use);
+    // the settings of one painting from the frame.
+    void Draw(CDC* dc, KVDrawContext* context) override;
+    int DrawPicture(CDC* dc, const RECT& rect, BOOL printing, KVPictureOutline* outline, LONG zoom, BOOL full);
+    void BuildRenderParams(KVPictureParams* settings);
 
     // The frame record, then record 0x11030000 and, for an animated frame, the animation. A
     // failed read shows 9643 (9053 for the animation) and throws CUserException.

@@ -2,10 +2,13 @@
 // frames, stepping it at the view's timer and drawing the step.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "imaging/CAnimateImage.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
+#include "imaging/PictureDrawing.h"
+#include "imaging/pixels/PictureServices.h"
 #include "imaging/codecs/KVGifAnimation.h"
 #include "layout/KVDrawContext.h"
 #include "platform/base/ByteIO.h"
@@ -13,9 +16,50 @@
 #include "platform/gdi/CDC.h"
 
 namespace {
-// The direct drawing of one animation frame at a tick. It draws nothing: ordinary painting shows
-// the frame's own picture, and the step only keeps the animation's time.
-void DrawPictureDirect(HDC /*dc*/, const RECT& /*rect*/, PackedDib /*image*/, DWORD /*transparent*/) {}
+// The direct drawing of one animation frame at a tick, over what the page shows there. A GIF's
+// transparent colour is 0x80000000 | its palette index, which names the colour of that entry.
+void DrawPictureDirect(HDC dc, const RECT& rect, PackedDib image, DWORD transparent)
+{
+    if (!dc || !image || LoadU32(image) != DibInfoHeader::kSize)
+        return;
+    KVPictureParams settings;
+    settings.transparentColor = static_cast<DWORD>(-1);
+    settings.toleranceMask = 255;
+    if (transparent != static_cast<DWORD>(-1) && (transparent & 0x80000000u)) {
+        const DWORD index = transparent & 0xFFFF;
+        if (index < DibColorCount(image)) {
+            const BYTE* entry = DibColorTable(image) + 4 * static_cast<size_t>(index);
+            settings.transparentColor = RGB(entry[2], entry[1], entry[0]);
+        }
+    } else if (transparent != static_cast<DWORD>(-1)) {
+        settings.transparentColor = transparent;
+    }
+    PackedDib copy = nullptr;
+    PackedDib mask = nullptr;
+    if (settings.transparentColor != static_cast<DWORD>(-1)) {
+        if (DibHeader(image).biBitCount == 24) {
+            const size_t size = LocalSize(image);
+            copy = static_cast<PackedDib>(LocalAlloc(LMEM_FIXED, size));
+            if (copy)
+                std::memcpy(copy, image, size);
+        } else {
+            copy = ConvertDibTo24Bit(&theDibPalette, image);
+        }
+        if (copy)
+            mask = BuildPictureMask(&theDibPalette, copy, &settings);
+    }
+    KVPictureDrawRequest request;
+    request.settings = &settings;
+    request.dc = CDC::FromHandle(dc);
+    request.picture = mask ? copy : image;
+    request.mask = mask;
+    request.destination = &rect;
+    DrawPictureRequest(&theDibPalette, &request);
+    if (mask)
+        LocalFree(mask);
+    if (copy)
+        LocalFree(copy);
+}
 
 // The background colour of an animation: the palette entry of the first frame's picture at the
 // GIF's background index; white when the picture has no such entry.

@@ -13,7 +13,6 @@
 #include "imaging/KVImgStack.h"
 #include "imaging/codecs/KVDibPalette.h"
 #include "imaging/pixels/PictureServices.h"
-#include "objedit/ProvisionalFrameFlips.h"
 #include "platform/base/MulDiv.h"
 #include "undo/KVUndoImage.h"
 #include "undo/KVUndoManager.h"
@@ -58,7 +57,7 @@ BOOL KVImgObj::FlipHorizontal()
         return FALSE;
     ReleaseCachedImages();
     m_pictureFlags ^= imgobj::kMirrorX;
-    FlipFrameHorizontal(this);
+    KVFrame::FlipHorizontal();
     return TRUE;
 }
 
@@ -68,7 +67,7 @@ BOOL KVImgObj::FlipVertical()
         return FALSE;
     ReleaseCachedImages();
     m_pictureFlags ^= imgobj::kMirrorY;
-    FlipFrameVertical(this);
+    KVFrame::FlipVertical();
     return TRUE;
 }
 

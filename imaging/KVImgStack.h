@@ -12,6 +12,9 @@
 #include "platform/base/Types.h"
 
 class CArchive;
+class CDC;
+class CKivDoc;
+struct KVPictureParams;
 
 namespace imgstack {
 inline constexpr DWORD kRecordTag = 0x11011800;
@@ -82,6 +85,16 @@ public:
     void DiscardWrittenRecords();
 
     LONG GetLoadingId() const { return m_loadingId; }
+
+    // Painting (imaging/KVImgObjDraw.cpp). The image of id with the settings' effects, added as a
+    // stored image that is not saved (its mask's id, or 0, into maskOut); 0 when nothing changes.
+    LONG BuildDerivedImage(LONG id, KVPictureParams* settings, LONG* maskOut);
+    // The transparency mask of a 24-bit picture as a stored image that is not saved, or 0.
+    LONG BuildMask(BYTE* picture, KVPictureParams* settings);
+    // Draws the stored image (through the mask when one is given); 0 for an unknown id or an id
+    // without a picture.
+    int DrawStoredImage(LONG id, LONG maskId, CDC* dc, const RECT* destination, const RECT* clip,
+                        KVPictureParams* settings, CKivDoc* document);
 
 private:
     LONG m_loadingId = -1;

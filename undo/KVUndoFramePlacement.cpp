@@ -16,6 +16,7 @@
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVFrameMove.h"
 #include "objedit/ProvisionalFrameMoveServices.h"
+#include "objedit/ObjectStacking.h"
 #include "objedit/ProvisionalSelectionCommands.h"
 #include "undo/FrameRecordSupport.h"
 #include "undo/KVUndoShapeRecords.h"
@@ -289,9 +290,9 @@ int UndoFlip(KVUndoManager* /*manager*/, KVKivOp* context, CObject* record, int 
     SetSelectTool(context);
     SelectOnly(context, NumbersOf(*flip));
     if (flip->m_vertical)
-        FlipSelectionVertical(context);
+        context->FlipSelectionVertical();
     else if (flip->m_horizontal)
-        FlipSelectionHorizontal(context);
+        context->FlipSelectionHorizontal();
     InvalidateSelectionSet(context);
     return 1;
 }
@@ -415,7 +416,7 @@ namespace {
 KVFrame* Regroup(KVKivOp* context, const std::vector<DWORD>& members, DWORD groupNumber)
 {
     SelectOnly(context, members);
-    KVFrame* group = GroupSelection(context);
+    KVFrame* group = context->GroupSelection();
     if (!group)
         return nullptr;
     group->m_frameNumber = groupNumber;
@@ -446,7 +447,7 @@ int UndoGroup(KVUndoManager* /*manager*/, KVKivOp* context, CObject* record, int
     context->m_selection->RemoveAll(FALSE);
     context->m_selection->AddTail(frame);
     BOOL textWrap = FALSE;
-    if (!UngroupSelection(context, &textWrap))
+    if (!context->UngroupSelection(&textWrap))
         return GroupFailed();
     group->m_items.clear();
     for (KVSelectionNode* n = context->m_selection->GetHeadNode(); n;
@@ -499,7 +500,7 @@ int RedoUngroup(KVUndoManager* /*manager*/, KVKivOp* context, CObject* record, i
         groups.push_back(item.groupNumber);
     SelectOnly(context, groups);
     BOOL textWrap = FALSE;
-    if (!UngroupSelection(context, &textWrap))
+    if (!context->UngroupSelection(&textWrap))
         return GroupFailed();
     ReflowAroundSelectedFrames(context->m_document, context->m_selection);
     return 1;

@@ -15,7 +15,7 @@
 #include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "objedit/KVObjectLookup.h"
-#include "objedit/ProvisionalSelectionCommands.h"
+#include "objedit/ObjectsInText.h"
 #include "undo/FrameRecordSupport.h"
 #include "undo/KVUndoManager.h"
 
@@ -350,7 +350,7 @@ int RedoNewFrame(KVUndoManager* /*manager*/, KVKivOp* context, CObject* record, 
                 return 0;
             frame->RetainImageRefs();
             entry->Release();
-            InsertAnchoredObject(context, position.m_line, position.m_offset, frame, FALSE, 0, KVFrame::kNoOrder);
+            context->InsertAnchoredObject(position.m_line, position.m_offset, frame, FALSE, KVFrame::kNoOrder);
             Select(context->m_selection, frame);
             continue;
         }

@@ -248,7 +248,7 @@ TEST(KVImgObj, FlipsToggleTheMirrorFlagsAndMirrorTheCorners)
     f.frame->m_derivedImageId = f.images.AddDIB(Picture(3, 3, 9), FALSE);
     EXPECT_TRUE(f.frame->FlipHorizontal());
     EXPECT_EQ(f.frame->m_pictureFlags & imgobj::kMirrorX, imgobj::kMirrorX);
-    EXPECT_EQ(f.frame->m_corners[0].x, 2000);
+    EXPECT_EQ(f.frame->m_corners[0].x, 2001) << "mirrored about one past the edges' sum (even width)";
     EXPECT_EQ(f.frame->m_derivedImageId, -1) << "the derived picture is dropped";
     EXPECT_EQ(f.images.GetSize(), 1) << "and its stored image with it";
     EXPECT_TRUE(f.frame->FlipVertical());

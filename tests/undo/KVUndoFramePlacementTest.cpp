@@ -80,7 +80,7 @@ TEST_F(Placement, AGroupKeepsItsNumberThroughUndoAndRedoOfGrouping)
     KVFrame* a = AddFrame(frame_kind::kRectangle, RECT{0, 0, 100, 100});
     KVFrame* b = AddFrame(frame_kind::kEllipse, RECT{200, 200, 300, 400});
     SelectOnly({a, b});
-    KVFrame* group = GroupSelection(&op);
+    KVFrame* group = op.GroupSelection();
     ASSERT_TRUE(group);
     const DWORD number = group->m_frameNumber;
     std::unique_ptr<KVUndoFrameList> record(CreateGroupUndo(nullptr, group));
@@ -145,7 +145,8 @@ TEST_F(Placement, DraggingAGroupRecordsItsMembersWithTheirShapes)
     const POINT triangle[] = {{0, 0}, {100, 0}, {50, 200}};
     Obj(b)->MakePoly(triangle, 3);
     SelectOnly({a, b});
-    KVFrame* group = GroupSelection(&op);
+    ASSERT_TRUE(op.GroupFrames());
+    KVFrame* group = selection.GetHeadObject();
     ASSERT_TRUE(group);
     std::unique_ptr<KVUndoDragFrames> record(CreateDragUndo(nullptr, &selection));
     ASSERT_TRUE(record);
@@ -170,10 +171,11 @@ TEST_F(Placement, FlipUndoFlipsTheRecordedFramesAgain)
     line->GetCorners(corners);
     SelectOnly({line});
     std::unique_ptr<KVUndoFrameList> record(CreateFlipUndo(nullptr, &selection, 0, 1));
-    FlipSelectionHorizontal(&op);
+    op.FlipSelectionHorizontal();
     POINT flipped[4];
     line->GetCorners(flipped);
-    EXPECT_EQ(flipped[0].x, corners[1].x);
+    // Mirrored about one past the edges' sum (the width is even).
+    EXPECT_EQ(flipped[0].x, corners[1].x + 1);
     selection.RemoveAll(FALSE);
     ASSERT_EQ(UndoFlip(nullptr, &op, record.get(), 0), 1);
     POINT back[4];

@@ -77,7 +77,8 @@ TEST_F(ShapeEdits, ALineWidthChangeOnAGroupRecordsEachMemberAndUndoSelectsOnlyTh
     KVFrame* a = AddFrame(frame_kind::kRectangle, RECT{0, 0, 100, 100});
     KVFrame* b = AddFrame(frame_kind::kLine, RECT{200, 200, 300, 400});
     SelectOnly({a, b});
-    KVFrame* group = GroupSelection(&op);
+    ASSERT_TRUE(op.GroupFrames());
+    KVFrame* group = selection.GetHeadObject();
     ASSERT_TRUE(group);
     std::unique_ptr<KVUndoLineStyle> record(CreateLineStyleUndo(nullptr, &selection));
     ASSERT_TRUE(record);

@@ -1,0 +1,38 @@
+#pragma once
+// Asking the user for a picture file and decoding it, and the text of the picture open filter.
+#include <functional>
+
+#include "imaging/codecs/KVPictureLoadInfo.h"
+#include "imaging/dib/PackedDib.h"
+#include "platform/base/CString.h"
+#include "platform/base/Types.h"
+
+class CWnd;
+
+// One picture choice, on the caller's stack.
+struct KVImageFileDlgInfo {
+    LONG embed = 1;              // 1 embed the picture in the document, 0 link it
+    LONG selectedFrameOnly = 0;  // -1 when not asked
+    LONG open = 0;               // 1 open prompt, 0 save prompt
+    LONG reserved[3] = {0, 0, 0};
+    CString path;
+    CString typeName;  // selects the picture reader; "jpg" after a prompt
+
+    // The chosen path, or null when the dialog was cancelled.
+    const CString* Prompt(CWnd* parent, BOOL open, BOOL askSelectedFrameOption);
+    // Prompts for opening and decodes the file (message 193 when it cannot be decoded); the
+    // decoded picture, owned by the caller, or null.
+    PackedDib PromptAndLoad(CWnd* parent, LONG* embed, KVPictureLoadInfo* info);
+};
+
+// 0 when the filter text fits into capacity characters (with its terminator), else the number
+// of characters it needs (the buffer is then left untouched).
+int GetOpenPictureFilter(TCHAR* buffer, int capacity);
+
+// provisional: the application's own file dialog in its picture mode (CFileOpenDlg, mode 1)
+// comes with the application shell. Until then the chooser installed here answers it: the view
+// installs one over the desktop's file dialog, tests their own. It gets the parent window and
+// answers TRUE with the chosen path, FALSE for Cancel; without a chooser the prompt is cancelled.
+using PictureFileChooser = std::function<BOOL(CWnd* parent, CString& path)>;
+void SetPictureFileChooser(PictureFileChooser chooser);
+BOOL HasPictureFileChooser();
