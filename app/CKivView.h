@@ -322,6 +322,24 @@ public:
     void OnUpdateWidowControl(CCmdUI* ui);
     void OnVerticalWriting();
     void OnUpdateVerticalWriting(CCmdUI* ui);
+    // Emphasis marks and outline numbers.
+    static constexpr UINT kIdInsertBullet = 4327;
+    static constexpr UINT kIdDeleteBullet = 4328;
+    static constexpr UINT kIdInsertOutline = 4330;
+    static constexpr UINT kIdDeleteOutline = 4331;
+    static constexpr UINT kIdOutlineStartNumber = 4332;
+    static constexpr UINT kIdOutlineType = 4333;
+    static constexpr UINT kIdBulletKindFirst = 4392;
+    static constexpr UINT kIdBulletKindLast = 4397;
+    void OnInsertBullet();
+    void OnBulletKind(UINT id);
+    void OnDeleteBullet();
+    void OnInsertOutline();
+    void OnDeleteOutline();
+    void OnOutlineStartNumber();
+    void OnOutlineType();
+    void OnUpdateMarkCommand(CCmdUI* ui);
+    void OnUpdateInsertOutline(CCmdUI* ui);
 
     // Table commands.
     static constexpr UINT kIdDeleteCells = 4402;

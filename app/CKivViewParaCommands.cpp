@@ -304,3 +304,70 @@ void CKivView::OnUpdateVerticalWriting(CCmdUI* ui)
     ui->Enable(TRUE);
     ui->SetCheck(op->IsVerticalWriting() ? 1 : 0);
 }
+
+// ---- Emphasis marks and outline numbers ----
+
+namespace {
+// The caret or a block, in a document that may be changed.
+KVKivOp* MarkCommandTarget(CKivView* view)
+{
+    KVKivOp* op = view->GetKivOp();
+    KVCaret* caret = view->GetCaret();
+    if (!op || !caret || ReadOnly(view->GetDocument()) ||
+        (caret->m_mode != caret_mode::kCaret && caret->m_mode != caret_mode::kBlock))
+        return nullptr;
+    return op;
+}
+}  // namespace
+
+void CKivView::OnInsertBullet()
+{
+    if (KVKivOp* op = MarkCommandTarget(this))
+        op->HasSymbolBulletAtCaret() ? op->DeleteBullet() : op->InsertBullet(0);
+}
+
+void CKivView::OnBulletKind(UINT id)
+{
+    const int kind = static_cast<int>(id - (kIdBulletKindFirst - 1));
+    if (KVKivOp* op = MarkCommandTarget(this))
+        op->HasSymbolBulletOfKind(kind) ? op->DeleteBullet() : op->InsertBullet(kind);
+}
+
+void CKivView::OnDeleteBullet()
+{
+    if (KVKivOp* op = MarkCommandTarget(this))
+        op->DeleteBullet();
+}
+
+void CKivView::OnInsertOutline()
+{
+    if (KVKivOp* op = MarkCommandTarget(this))
+        op->HasOutlineNumberAtCaret() ? op->DeleteOutlineNumber() : op->InsertOutlineNumber(0);
+}
+
+void CKivView::OnDeleteOutline()
+{
+    if (KVKivOp* op = MarkCommandTarget(this))
+        op->DeleteOutlineNumber();
+}
+
+void CKivView::OnOutlineStartNumber()
+{
+    if (KVKivOp* op = MarkCommandTarget(this))
+        op->OnOutlineStartNumber();
+}
+
+void CKivView::OnOutlineType()
+{
+    if (KVKivOp* op = MarkCommandTarget(this))
+        op->OnOutlineType();
+}
+
+void CKivView::OnUpdateMarkCommand(CCmdUI* ui) { ui->Enable(MarkCommandTarget(this) != nullptr); }
+
+void CKivView::OnUpdateInsertOutline(CCmdUI* ui)
+{
+    KVKivOp* op = MarkCommandTarget(this);
+    ui->Enable(op != nullptr);
+    ui->SetCheck(op && op->HasOutlineNumberAtCaret() ? 1 : 0);
+}

@@ -182,7 +182,7 @@ void CKivView::OnToolRange(UINT id)
         return;
     case 5133: case 5134:
         if (!readOnly && caret->m_line)
-            ChangeOutlineLevel(op, caret->m_line, id == 5133, 0);
+            id == 5133 ? op->DemoteOutlineLevel(0) : op->PromoteOutlineLevel(0);
         return;
     case 5135: case 5136:
         if (!readOnly)

@@ -85,6 +85,7 @@ public:
     COLORREF boundaryColours[3] = {};
     LONG showPaperName = 0;
     LONG insertCharOption = 1;
+    LONG lastSymbolBullet = 0;  // the symbol preset (index 0..5) the emphasis-mark command used last
     BYTE envFlags = 0;  // bit 3: the default face names have been fixed
     KVCellDefaults cellDefaults;
     LONG newTableOptionA = 0;

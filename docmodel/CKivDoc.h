@@ -37,6 +37,7 @@ class KVClipData;
 class KVSelectionSet;
 class KVLineList;
 struct KVCharNode;
+class KVBullet;
 class KVBulletArray;
 class KVFormInfo;
 class KVPageArray;
@@ -214,6 +215,14 @@ public:
     BOOL IsCaretSkipChar(KVLine* line, int index);
     // The character attribute of a node (the table's fallback for an index past its end).
     const KVTextAtt* GetNodeTextAtt(const KVCharNode& node) const;
+    // Emphasis marks and outline numbers (editing/OutlineNumberingMarks.cpp). SetLineBullet
+    // registers the definition and its level on the paragraph of line and returns the new left
+    // indent (-1 on failure); GetParagraphBullet is null unless the paragraph starts with mark
+    // text or any is set; GetLineOutline falls back to the settings' current outline preset.
+    int SetLineBullet(KVLine* line, const KVBullet& bullet, int level, BOOL useLevelPositions);
+    KVBullet* GetParagraphBullet(KVLine* line, BOOL any);
+    KVBullet* GetLineOutline(KVLine* line);
+
 
     // The document's one caret.
     KVCaret* GetCaret() const { return m_caret.get(); }

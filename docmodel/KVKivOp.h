@@ -358,6 +358,30 @@ public:
     BOOL IsBlockSelected();
     BOOL CanStepLineSpacing();
 
+    // Emphasis marks and outline numbers (editing/Bullets.cpp, OutlineNumbering*.cpp). The
+    // predicates look at the caret paragraph in caret or block mode; the commands write, remove
+    // or renumber mark text as one undo step.
+    BOOL HasSymbolBulletAtCaret();
+    BOOL HasSymbolBulletOfKind(int kind);
+    BOOL HasOutlineNumberAtCaret();
+    class KVBullet* GetCaretBullet(int* level);
+    int InsertBullet(int kind);
+    int ApplyBullet(const class KVBullet* bullet, BOOL useLevelPositions, BOOL typing);
+    int DeleteBullet();
+    int InsertOutlineNumber(int start);
+    int ApplyOutlineNumbering(const class KVBullet* bullet, int start, BOOL typing = FALSE, BOOL charAttrOption = FALSE);
+    int DeleteOutlineNumber();
+    // The last paragraph whose number it wrote, or line's paragraph when none.
+    KVLine* RenumberOutlineFrom(KVLine* line);
+    // The number of generated characters removed from the paragraph's start.
+    int RemoveMarkText(KVLine* line, int undoMode = 2);
+    int SetParagraphLevel(KVLine* line, int level);
+    int AlignTextAfterMark(KVLine* line, int offset);
+    int DemoteOutlineLevel(BOOL indent);
+    int PromoteOutlineLevel(BOOL indent);
+    void OnOutlineStartNumber();
+    void OnOutlineType();
+
     // A text block shown without a repaint (editing/TextRedraw.cpp): its pieces are inverted on
     // the view's device context, and inverting them again takes them back.
     // The change of a block from the old end (a, offsetA) to the new one; 0 when a line is null.

@@ -7,7 +7,9 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVStyleAtt.h"
 #include "docmodel/KVStyleAttArray.h"
-#include "undo/KVUndoManager.h"
+#include "editing/OutlineNumbering.h"
+#include "editing/OutlineNumberingSupport.h"
+#include "undo/KVUndoMarkOutline.h"
 
 BOOL ParagraphHasNumbering(const KVLine* firstLine)
 {
@@ -29,37 +31,43 @@ int FollowingStyleOf(const KVStyleAttArray& styles, int number)
 
 void ApplyStyleByNumber(KVKivOp*, int) {}
 
-void ContinueNumbering(KVKivOp*, KVLine* fromParagraph, KVLine* newLine)
+void ContinueNumbering(KVKivOp* context, KVLine* fromParagraph, KVLine* newLine)
 {
-    if (!fromParagraph || !newLine)
+    CKivDoc* doc = context ? context->m_document : nullptr;
+    if (!doc || !fromParagraph || !newLine)
         return;
-    newLine->m_bulletIndex = fromParagraph->m_bulletIndex;
-    newLine->m_numbering = fromParagraph->m_numbering;
+    KVLine* from = GetParagraphFirstLine(fromParagraph);
+    const KVBullet* bullet = doc->GetParagraphBullet(from, TRUE);
+    if (!bullet)
+        return;
+    KVLine* first = GetParagraphFirstLine(newLine);
+    SetParagraphLines(first, first->m_paraAtt, GetLineLevel(from), first->m_bulletIndex);
+    if (IsSymbolLikeBullet(bullet))
+        context->ApplyBullet(bullet, FALSE, TRUE);
+    else
+        context->ApplyOutlineNumbering(bullet, 0, TRUE);
 }
 
 int RemoveParagraphNumbering(KVKivOp* context, KVLine* firstLine)
 {
-    if (!firstLine || !firstLine->m_pNodes)
+    CKivDoc* doc = context ? context->m_document : nullptr;
+    if (!doc || !firstLine)
         return 0;
-    int generated = 0;
-    while (generated < firstLine->GetNodeCount()) {
-        const KVCharNode* n = firstLine->GetNode(generated);
-        if (!(n->kind == node_kind::kText && (n->flags & node_flag::kGenerated)))
-            break;
-        ++generated;
-    }
-    firstLine->RemoveNodes(0, generated);
-    firstLine->m_bulletIndex = 0;
-    firstLine->m_numbering = 0;
-    firstLine->m_flags[2] &= static_cast<BYTE>(~line_flag::kOutlineLevel);
-    firstLine->MarkForLayout();
-    CKivDoc* doc = context ? context->m_document : firstLine->GetDocument();
-    if (doc) {
-        if (KVUndoManager* undo = doc->GetUndoManager())
-            undo->Clear();
-        doc->SetModifiedFlag(TRUE);
-    }
+    KVLine* first = GetParagraphFirstLine(firstLine);
+    if (const KVBullet* bullet = doc->GetParagraphBullet(first, FALSE))
+        return IsSymbolLikeBullet(bullet) ? context->DeleteBullet() : context->DeleteOutlineNumber();
+    // Mark text whose definition is missing (a damaged bullet index) goes all the same.
+    if (CountMarkText(first) == 0 && first->m_bulletIndex == 0)
+        return 0;
+    PushMarkOutlineUndo(context, first, 0, first, 0);
+    RemoveParagraphMark(context, first, false);
     return 1;
 }
 
-int ChangeOutlineLevel(KVKivOp*, KVLine*, BOOL, int) { return 0; }
+int ChangeOutlineLevel(KVKivOp* context, KVLine*, BOOL deeper, int variant)
+{
+    if (!context || variant == 0)
+        return 0;
+    const BOOL indent = variant == 2;
+    return deeper ? context->DemoteOutlineLevel(indent) : context->PromoteOutlineLevel(indent);
+}

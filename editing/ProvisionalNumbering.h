@@ -1,6 +1,5 @@
 #pragma once
-// The bullet, outline-number and style services of the formatting commands that typing and
-// deletion call before those commands exist.
+// The bullet, outline-number and style services that typing and deletion call.
 #include "platform/base/Types.h"
 
 class KVKivOp;
@@ -15,14 +14,12 @@ int FollowingStyleOf(const KVStyleAttArray& styles, int number);
 // provisional: KVKivOp::ApplyStyleByNumber comes with the style commands; until then the new
 // paragraph only takes the style's number (set by the caller) and keeps its attributes.
 void ApplyStyleByNumber(KVKivOp* context, int number);
-// provisional: KVKivOp::ApplyBullet and ApplyOutlineNumbering come with the outline numbering;
-// until then the new paragraph takes the bullet index and numbering of the one it follows, and
-// its generated number text is made by the next renumbering.
+// After Enter in a numbered paragraph the new paragraph (the caret's) takes the same level and
+// its own mark: a symbol bullet or the next outline number, the paragraphs after it renumbered.
 void ContinueNumbering(KVKivOp* context, KVLine* fromParagraph, KVLine* newLine);
-// provisional: KVKivOp::DeleteBullet and DeleteOutlineNumber come with the outline numbering
-// (their undo record, code 8517, with them); until then the paragraph's generated number
-// characters are taken out and its bullet and numbering cleared, and the history is cleared.
+// The paragraph's emphasis mark or outline number is deleted as one undo step (the caret stands
+// in its mark text); 1 when there was one.
 int RemoveParagraphNumbering(KVKivOp* context, KVLine* firstLine);
-// provisional: KVKivOp::DemoteOutlineLevel and PromoteOutlineLevel come with the outline
-// numbering; until then the level does not change (0).
+// The numbering keys: one level deeper or higher by the Tab-key level mode (0 nothing, 1 outline
+// levels, 2 indents).
 int ChangeOutlineLevel(KVKivOp* context, KVLine* firstLine, BOOL deeper, int variant);

@@ -10,6 +10,7 @@
 #include "undo/KVUndoFrameRecords.h"
 #include "undo/KVUndoImage.h"
 #include "undo/KVUndoLineStyle.h"
+#include "undo/KVUndoMarkOutline.h"
 #include "undo/KVUndoPageRange.h"
 #include "undo/KVUndoPointEdit.h"
 #include "undo/KVUndoShapeRecords.h"
@@ -118,7 +119,7 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         // caption released: KVAnchorUndoRecord; UndoReleaseCaptionFrame, RedoReleaseCaptionFrame
         {8505, UndoReleaseCaptionFrame, RedoReleaseCaptionFrame, 0, 0},
         // bullets or outline numbers: KVUndoMarkOutline; UndoMarkOutline, RedoMarkOutline
-        {8517, nullptr, nullptr, 0, 0},
+        {8517, UndoMarkOutline, RedoMarkOutline, 0, 0},
         {8519, nullptr, nullptr, 0, 0},  // new table: KVUndoNewTable; UndoNewTable, RedoNewTable
         {8521, nullptr, nullptr, 0, 0},  // drop into the text: KVUndoDrop; UndoDrop, RedoDrop
         {8522, UndoImage, RedoImage, 1, 0},  // picture settings: KVUndoImage; UndoImage, RedoImage

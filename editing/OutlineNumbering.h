@@ -1,0 +1,41 @@
+#pragma once
+// Mark text: the generated characters (an emphasis symbol or an outline number, then a tab or a
+// space) a paragraph starts with, and the counting of outline numbers across paragraphs.
+#include "platform/base/CString.h"
+#include "platform/base/Types.h"
+
+class CKivDoc;
+class KVBullet;
+class KVLine;
+struct KVCharNode;
+
+namespace outline_line {
+inline constexpr BYTE kRestart = 0x08;  // flag byte 3: the number was given a start number
+inline constexpr int kMaxLevel = 8;
+}  // namespace outline_line
+
+bool IsMarkNode(const KVCharNode* node);
+// The first node of the line that is not a leading control node (kind 1, non-zero subtype).
+int GetLineTextStart(const KVLine* line);
+// The number of generated characters from the text start on.
+int CountMarkText(const KVLine* line);
+// The outline level of the line (a stored byte of 144 or more counts as level 0).
+int GetLineLevel(const KVLine* line);
+// Sets the level on every line of the paragraph of first, keeping the other bits of the byte.
+void SetParagraphLines(KVLine* first, WORD paraAtt, int level, WORD bulletIndex);
+KVLine* GetPrevParagraphStart(KVLine* line);
+
+// The counter of the paragraph at level k, its own level being ownLevel.
+int GetOutlineCounter(KVLine* line, int level, int ownLevel);
+// The paragraph's counters; its own counter is stored on its first line and each shown level's
+// number text goes into the level's cache. first gets the first level shown. FALSE when the own
+// counter would be 0.
+BOOL ComputeOutlineNumber(KVLine* line, KVBullet* bullet, int start, CString* text, int* first = nullptr);
+
+// IsWithinMarkText and SkipMarkTextForward, which caret moves and hit testing use, live with
+// the text services of objedit/ProvisionalTextServices.h.
+// Whether [fromOffset on fromLine, toOffset on toLine) holds generated characters.
+BOOL RangeHasMarkText(const KVLine* fromLine, int fromOffset, const KVLine* toLine, int toOffset);
+
+// A symbol bullet for the commands: one symbol level, or preset 23 with a symbol first level.
+bool IsSymbolLikeBullet(const KVBullet* bullet);

@@ -1,0 +1,254 @@
+// Writing outline numbers: the caret or block paragraphs numbered with a definition, the
+// paragraphs after them numbered again, the numbers taken away, and the two outline dialogs.
+#include <algorithm>
+
+#include "app/InstalledFontTables.h"
+#include "app/KVAppEnv.h"
+#include "dialogs/OutlineDialogs.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVBullet.h"
+#include "docmodel/KVBulletArray.h"
+#include "docmodel/KVCharNode.h"
+#include "docmodel/KVFontArray.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVParaAttArray.h"
+#include "docmodel/KVTextAttArray.h"
+#include "editing/KVCaret.h"
+#include "editing/OutlineNumbering.h"
+#include "editing/OutlineNumberingSupport.h"
+#include "platform/ui/MessageBox.h"
+#include "undo/KVUndoMarkOutline.h"
+
+namespace {
+constexpr UINT kCircledFaceMissing = 21543;
+
+enum WriteResult { kNotNumbered = 0, kWritten = 1, kStopped = -1 };
+
+struct OutlineWrite {
+    int start = 0;
+    bool typing = false;
+    bool renumber = false;  // a following paragraph: its own attribute and its level's separator
+};
+
+int WriteOutlineNumber(KVKivOp* op, KVLine* first, const KVBullet& bullet, const OutlineWrite& how)
+{
+    CKivDoc* doc = op->m_document;
+    const int level = GetLineLevel(first);
+    // 1. The mark's attribute.
+    KVTextAtt att = how.typing && op->m_caret ? op->m_caret->GetCharAttr() : ParagraphTextAttr(op, first);
+    WORD separatorAtt = 0;
+    if (!how.renumber) {
+        att.ruby = 0;
+        att.rubyFlags = 0;
+        if (KVLine* prev = PreviousMatchingMark(op, first, bullet)) {
+            if (const KVTextAtt* prevAtt = MarkTextAttr(op, prev)) {
+                if (how.typing)
+                    att = *prevAtt;
+                else
+                    FollowMarkSize(att, *prevAtt);
+            }
+        }
+    }
+    bullet.ApplyLevelCharAttr(doc->m_fonts.get(), att, level, FALSE, FALSE);
+    // 2. The old mark goes and the definition is registered.
+    op->RemoveMarkText(first, 2);
+    bool space = false;
+    if (how.typing) {
+        const WORD index = doc->m_bullets->FindOrAdd(bullet);
+        for (KVLine* l = first; l; l = GetNextLineInFlow(l)) {
+            l->m_bulletIndex = static_cast<WORD>(index + 1);
+            if (l->IsParagraphEnd())
+                break;
+        }
+        space = doc->m_paraAtts->GetAttOrDefault(first->m_paraAtt).leftIndent < 1;
+    } else {
+        const int left = doc->SetLineBullet(first, bullet, level, TRUE);
+        if (left < 0)
+            return kNotNumbered;
+        const KVBulletLevel* item = bullet.GetLevel(how.renumber ? level : 0);
+        space = left < 1 || (item && item->m_separator != 0);
+    }
+    KVBullet* registered = doc->m_bullets->GetAt(first->m_bulletIndex - 1);
+    // 3. The number.
+    int shownFrom = level;
+    if (!registered || !ComputeOutlineNumber(first, registered, how.start, nullptr, &shownFrom))
+        return kNotNumbered;
+    // 4. Circled numbers need their face.
+    bool circled = false;
+    for (int k = 0; k <= level; ++k)
+        if (const KVBulletLevel* item = registered->GetLevel(k))
+            circled = circled || item->m_format == 8;
+    WORD circledIndex = 0;
+    const WORD markIndex = static_cast<WORD>(doc->m_textAtts->FindOrAdd(att));
+    if (circled) {
+        const KVFontRecord* face = GetCircledNumberFont();
+        if (!face) {
+            AfxMessageBox(kCircledFaceMissing);
+            return kStopped;
+        }
+        KVTextAtt circledAtt = att;
+        circledAtt.faceLatin = static_cast<WORD>(doc->m_fonts->FindOrAddFace(face));
+        circledIndex = static_cast<WORD>(doc->m_textAtts->FindOrAdd(circledAtt));
+    }
+    // 5. The text of the shown levels.
+    std::vector<MarkChar> chars;
+    auto append = [&](const CString& text, bool numberChars, bool circledLevel) {
+        for (int i = 0; i < text.GetLength(); ++i) {
+            const WORD code = text[i];
+            const bool useCircled = numberChars && circledLevel && code >= 49 && code <= 113;
+            chars.push_back(MarkChar{code, useCircled ? circledIndex : markIndex});
+        }
+    };
+    for (int k = shownFrom; k <= level; ++k) {
+        const KVBulletLevel* item = registered->GetLevel(k);
+        if (!item || item->m_cache.IsEmpty())
+            continue;
+        append(item->m_prefix, false, false);
+        append(item->m_cache, true, item->m_format == 8);
+        append(item->m_suffix, false, false);
+    }
+    if (chars.empty())
+        return kNotNumbered;
+    if (how.typing && space)
+        if (KVLine* prev = PreviousMatchingMark(op, first, bullet)) {
+            const int sep = GetLineTextStart(prev) + CountMarkText(prev) - 1;
+            const KVCharNode* node = prev->GetNode(sep);
+            if (node && node->Code() == 32)
+                separatorAtt = node->attIndex;
+        }
+    // 6. The separator, and the caret behind the mark.
+    InsertMarkText(op, first, chars, space, separatorAtt);
+    // 7. A start number restarts the count here.
+    if (how.start != 0 && !how.renumber)
+        first->m_flags[3] |= outline_line::kRestart;
+    return kWritten;
+}
+
+void Relayout(KVKivOp* op, KVLine* from, KVLine* to)
+{
+    if (from && to)
+        op->m_document->RelayoutAfterEdit(from, ParagraphEnd(to), edit_kind::kEither, 2, op);
+    if (op->m_caret)
+        op->m_caret->Update();
+}
+
+bool IsOutline(const KVBullet* bullet) { return bullet && !IsSymbolLikeBullet(bullet); }
+}  // namespace
+
+KVLine* KVKivOp::RenumberOutlineFrom(KVLine* line)
+{
+    if (!line || !m_document || !m_document->m_bullets)
+        return line;
+    KVLine* last = GetParagraphFirstLine(line);
+    for (KVLine* p = GetNextLineInFlow(ParagraphEnd(last)); p; p = GetNextLineInFlow(ParagraphEnd(p))) {
+        if (CountMarkText(p) == 0)
+            continue;
+        KVBullet* bullet = m_document->GetParagraphBullet(p, FALSE);
+        if (!IsOutline(bullet))
+            continue;
+        if ((p->m_flags[3] & outline_line::kRestart) || p->GetNodeCount() == 0)
+            break;
+        KVBullet copy;
+        copy.CopyFrom(*bullet);
+        OutlineWrite how;
+        how.renumber = true;
+        if (WriteOutlineNumber(this, p, copy, how) == kStopped)
+            break;
+        last = p;
+    }
+    return last;
+}
+
+int KVKivOp::ApplyOutlineNumbering(const KVBullet* bullet, int start, BOOL typing, BOOL)
+{
+    if (!bullet || !m_document || !m_caret || !m_document->m_bullets)
+        return 0;
+    std::vector<KVLine*> paragraphs = CollectMarkParagraphs(this, false);
+    if (paragraphs.empty())
+        return 0;
+    KVBullet definition;
+    definition.CopyFrom(*bullet);
+    m_caret->Hide();
+    PushMarkOutlineUndo(this, paragraphs.front(), 0, paragraphs.back(), 0);
+    KVLine* last = paragraphs.front();
+    for (size_t i = 0; i < paragraphs.size(); ++i) {
+        OutlineWrite how;
+        how.start = i == 0 ? start : 0;
+        how.typing = typing != FALSE;
+        if (WriteOutlineNumber(this, paragraphs[i], definition, how) == kStopped)
+            break;
+        last = paragraphs[i];
+    }
+    KVLine* renumbered = RenumberOutlineFrom(last);
+    Relayout(this, paragraphs.front(), renumbered ? renumbered : last);
+    return 1;
+}
+
+int KVKivOp::InsertOutlineNumber(int start)
+{
+    int level = 0;
+    const KVBullet* bullet = GetCaretBullet(&level);
+    if (!IsOutline(bullet)) {
+        KVAppEnv* env = GetAppEnv();
+        bullet = env && env->defaultBullets ? env->defaultBullets->GetCurrentOutlinePreset() : nullptr;
+    }
+    return bullet ? ApplyOutlineNumbering(bullet, start) : 0;
+}
+
+int KVKivOp::DeleteOutlineNumber()
+{
+    if (!m_document || !m_caret)
+        return 0;
+    const bool block = m_caret->m_mode == caret_mode::kBlock && m_caret->m_anchorLine;
+    std::vector<KVLine*> paragraphs = CollectMarkParagraphs(this, false);
+    if (paragraphs.empty())
+        return 0;
+    m_caret->Hide();
+    PushCaretOrBlockUndo(this);
+    KVLine* last = nullptr;
+    for (KVLine* p : paragraphs) {
+        if (!IsOutline(m_document->GetParagraphBullet(p, FALSE)))
+            continue;
+        RemoveParagraphMark(this, p, block);
+        p->m_flags[3] &= static_cast<BYTE>(~outline_line::kRestart);
+        last = p;
+    }
+    if (!last) {
+        Relayout(this, nullptr, nullptr);
+        return 0;
+    }
+    KVLine* renumbered = RenumberOutlineFrom(last);
+    Relayout(this, paragraphs.front(), renumbered ? renumbered : last);
+    return 1;
+}
+
+void KVKivOp::OnOutlineStartNumber()
+{
+    CDlgOutlineStartNumber dialog;
+    dialog.m_nStart = 1;
+    if (dialog.DoModal() == IDOK)
+        InsertOutlineNumber(static_cast<int>(dialog.m_nStart));
+}
+
+void KVKivOp::OnOutlineType()
+{
+    KVAppEnv* env = GetAppEnv();
+    if (!env || !env->defaultBullets || !m_caret || !m_caret->m_line)
+        return;
+    CDlgOutlineType dialog(env->defaultBullets.get());
+    int level = 0;
+    if (const KVBullet* bullet = GetCaretBullet(&level); IsOutline(bullet))
+        dialog.SelectMatching(*bullet);
+    dialog.m_nLevel = level >= 0 && level <= outline_line::kMaxLevel ? level : 0;
+    KVLine* line = m_caret->m_mode == caret_mode::kBlock && m_caret->m_anchorLine ? m_caret->m_anchorLine : m_caret->m_line;
+    dialog.m_nStart = GetParagraphFirstLine(line)->m_numbering;
+    if (dialog.DoModal() != IDOK)
+        return;
+    const KVBullet* chosen = dialog.m_nSelected >= 0 && dialog.m_nSelected < CDlgOutlineType::kPresets
+                                 ? dialog.m_presets[dialog.m_nSelected]
+                                 : nullptr;
+    if (chosen)
+        ApplyOutlineNumbering(chosen, dialog.m_bUseStart ? static_cast<int>(dialog.m_nStart) : 0);
+}

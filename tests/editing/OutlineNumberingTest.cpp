@@ -1,0 +1,280 @@
+// Emphasis marks and outline numbers on a laid-out document: the numbers of paragraphs at their
+// levels, renumbering after a change, restarts, levels changed by command and by Tab, the
+// circled-number face rule and undo.
+#include <gtest/gtest.h>
+
+#include "app/KVAppEnv.h"
+#include "app/CKivView.h"
+#include "docmodel/KVBullet.h"
+#include "docmodel/KVBulletArray.h"
+#include "docmodel/KVParaAttArray.h"
+#include "editing/KVCaret.h"
+#include "editing/OutlineNumbering.h"
+#include "platform/ui/Controls.h"
+#include "tests/layout/LayoutFixture.h"
+#include "undo/KVUndoManager.h"
+
+namespace {
+using layout_test::Layout;
+
+constexpr int kDecimalOutline = 6;  // preset 11 in the settings' table: 1. 1.1. 1.1.1. ...
+constexpr int kCircledOutline = 17; // preset 22: level 1 in circled numbers
+
+struct OutlineNumbering : ::testing::Test {
+    Layout l{8000, 40000};
+    KVCaret* caret = nullptr;
+    KVKivOp* op = nullptr;
+    std::vector<KVLine*> paras;
+
+    void SetUp() override
+    {
+        for (const char16_t* text : {u"alpha", u"beta", u"gamma", u"delta", u"omega"})
+            paras.push_back(l.AddParagraph(text));
+        l.LayOut();
+        op = l.doc.m_kivOp.get();
+        caret = l.doc.GetCaret();
+        caret->m_context = op;
+        GetAppEnv()->bulletOption = 1;
+        GetAppEnv()->defaultBullets->m_outlineIndex = kDecimalOutline;
+    }
+    KVLine* Para(int n) const
+    {
+        KVLine* p = l.First();
+        for (int i = 0; i < n && p; ++i)
+            p = GetNextLineInFlow(GetParagraphLastLine(p));
+        return p;
+    }
+    void At(int n) { caret->SetPos(Para(n), 0, caret_mode::kCaret); }
+    // The generated characters without the separator.
+    std::u16string Mark(int n) const
+    {
+        KVLine* p = Para(n);
+        std::u16string text;
+        const int start = GetLineTextStart(p);
+        const int count = CountMarkText(p);
+        for (int i = 0; i + 1 < count; ++i)
+            text.push_back(static_cast<char16_t>(p->GetNode(start + i)->Code()));
+        return text;
+    }
+    void Number(int n, int start = 0)
+    {
+        At(n);
+        op->InsertOutlineNumber(start);
+    }
+    std::vector<std::u16string> Marks() const
+    {
+        std::vector<std::u16string> marks;
+        for (int i = 0; i < 5; ++i)
+            marks.push_back(Mark(i));
+        return marks;
+    }
+};
+
+using MarkList = std::vector<std::u16string>;
+
+TEST_F(OutlineNumbering, NumberingAParagraphBetweenRenumbersTheOnesAfterIt)
+{
+    Number(0);
+    Number(2);
+    Number(3);
+    EXPECT_EQ(Marks(), (MarkList{u"1.", u"", u"2.", u"3.", u""}));
+    Number(1);
+    EXPECT_EQ(Marks(), (MarkList{u"1.", u"2.", u"3.", u"4.", u""}));
+    EXPECT_TRUE(op->HasOutlineNumberAtCaret());
+    EXPECT_FALSE(op->HasSymbolBulletAtCaret());
+    // The caret stands behind the mark and its separator.
+    EXPECT_EQ(caret->m_offset, 3);
+}
+
+TEST_F(OutlineNumbering, DeletingANumberClosesTheGap)
+{
+    for (int i = 0; i < 4; ++i)
+        Number(i);
+    At(1);
+    op->DeleteOutlineNumber();
+    EXPECT_EQ(Marks(), (MarkList{u"1.", u"", u"2.", u"3.", u""}));
+    EXPECT_EQ(Para(1)->m_bulletIndex, 0);
+    EXPECT_FALSE(op->HasOutlineNumberAtCaret());
+}
+
+TEST_F(OutlineNumbering, LevelsCountUnderTheirParent)
+{
+    for (int i = 0; i < 5; ++i)
+        Number(i);
+    At(1);
+    op->DemoteOutlineLevel(FALSE);
+    At(2);
+    op->DemoteOutlineLevel(FALSE);
+    At(4);
+    op->DemoteOutlineLevel(FALSE);
+    // A level-1 paragraph after a level-0 one starts at 1, the next continues, a level-0
+    // paragraph in between starts the count again.
+    EXPECT_EQ(Marks(), (MarkList{u"1.", u"1.1.", u"1.2.", u"2.", u"2.1."}));
+    EXPECT_EQ(GetLineLevel(Para(1)), 1);
+    At(2);
+    op->PromoteOutlineLevel(FALSE);
+    EXPECT_EQ(Marks(), (MarkList{u"1.", u"1.1.", u"2.", u"3.", u"3.1."}));
+}
+
+TEST_F(OutlineNumbering, AStartNumberRestartsAndStopsEarlierRenumbering)
+{
+    for (int i = 0; i < 4; ++i)
+        Number(i);
+    Number(2, 10);
+    EXPECT_EQ(Marks(), (MarkList{u"1.", u"2.", u"10.", u"11.", u""}));
+    EXPECT_TRUE(Para(2)->m_flags[3] & outline_line::kRestart);
+    At(1);
+    op->DeleteOutlineNumber();
+    EXPECT_EQ(Marks(), (MarkList{u"1.", u"", u"10.", u"11.", u""}));
+}
+
+TEST_F(OutlineNumbering, ALevelZeroCounterIsReadFromADeeperNumberBeforeIt)
+{
+    Number(0);
+    At(0);
+    op->DemoteOutlineLevel(FALSE);
+    ASSERT_EQ(Mark(0), u"1.1.");
+    // The first paragraph's number text reads 3.1 as if written by hand.
+    KVCharNode node = *Para(0)->GetNode(0);
+    node.value = u'3';
+    (*Para(0)->m_pNodes)[0] = node;
+    Number(1);
+    EXPECT_EQ(Mark(1), u"3.");
+}
+
+TEST_F(OutlineNumbering, CircledNumbersWithoutTheirFaceShowTheMessageAndWriteNoMark)
+{
+    KVLine* p = Para(0);
+    p->m_flags[2] = static_cast<BYTE>((p->m_flags[2] & 0x0F) | 0x10);  // level 1
+    At(0);
+    const size_t before = l.boxes.boxes.size();
+    op->ApplyOutlineNumbering(GetAppEnv()->defaultBullets->GetAt(kCircledOutline), 0);
+    ASSERT_EQ(l.boxes.boxes.size(), before + 1);
+    EXPECT_EQ(l.boxes.boxes.back().text, CString(u"16이상의 원문자를 표시하기 위해서는 Q_CIRNUM 서체가 설치되어 있어야 합니다."));
+    EXPECT_EQ(CountMarkText(p), 0);
+}
+
+TEST_F(OutlineNumbering, TabAtANumberedParagraphStartFollowsTheLevelMode)
+{
+    Number(0);
+    Number(1);
+    At(1);
+    caret->ChangeNumberLevelByKey(TRUE);
+    EXPECT_EQ(GetLineLevel(Para(1)), 1);
+    EXPECT_EQ(Mark(1), u"1.1.");
+
+    GetAppEnv()->bulletOption = 2;
+    At(0);
+    const SHORT left = l.doc.m_paraAtts->GetAttOrDefault(Para(0)->m_paraAtt).leftIndent;
+    caret->ChangeNumberLevelByKey(TRUE);
+    const KVParaAtt& att = l.doc.m_paraAtts->GetAttOrDefault(Para(0)->m_paraAtt);
+    EXPECT_EQ(att.leftIndent, left + att.tabInterval);
+    EXPECT_EQ(Mark(0), u"1.");
+
+    GetAppEnv()->bulletOption = 0;
+    At(1);
+    EXPECT_EQ(caret->ChangeNumberLevelByKey(TRUE), 0);
+    EXPECT_EQ(GetLineLevel(Para(1)), 1);
+}
+
+TEST_F(OutlineNumbering, LevelLimits)
+{
+    KVLine* p = Para(0);
+    p->m_flags[2] = static_cast<BYTE>((p->m_flags[2] & 0x0F) | 0x80);  // level 8
+    Number(0);
+    const std::u16string mark = Mark(0);
+    const WORD att = Para(0)->m_paraAtt;
+    At(0);
+    EXPECT_EQ(op->DemoteOutlineLevel(FALSE), 0);
+    EXPECT_EQ(GetLineLevel(Para(0)), 8);
+    EXPECT_EQ(Mark(0), mark);
+    EXPECT_EQ(Para(0)->m_paraAtt, att);
+
+    // A plain level-0 paragraph without indent has nowhere to go.
+    At(3);
+    const int beeps = GetMessageBeepCount();
+    EXPECT_EQ(op->PromoteOutlineLevel(FALSE), 0);
+    EXPECT_EQ(GetMessageBeepCount(), beeps + 1);
+}
+
+TEST_F(OutlineNumbering, UndoAndRedoOfANumber)
+{
+    Number(0);
+    Number(1);
+    Number(2);
+    KVUndoManager* undo = l.doc.GetUndoManager();
+    Number(1, 5);
+    EXPECT_EQ(Marks(), (MarkList{u"1.", u"5.", u"6.", u"", u""}));
+    ASSERT_TRUE(undo->Undo(op));
+    EXPECT_EQ(Marks(), (MarkList{u"1.", u"2.", u"3.", u"", u""}));
+    EXPECT_FALSE(Para(1)->m_flags[3] & outline_line::kRestart);
+    ASSERT_TRUE(undo->Redo(op));
+    EXPECT_EQ(Marks(), (MarkList{u"1.", u"5.", u"6.", u"", u""}));
+    ASSERT_TRUE(undo->Undo(op));
+    ASSERT_TRUE(undo->Undo(op));
+    EXPECT_EQ(Marks(), (MarkList{u"1.", u"2.", u"", u"", u""}));
+}
+
+TEST_F(OutlineNumbering, SymbolBulletsToggleAndKeepOutlineNumbersApart)
+{
+    At(0);
+    op->InsertBullet(1);
+    EXPECT_EQ(Mark(0), u"-");
+    EXPECT_TRUE(op->HasSymbolBulletAtCaret());
+    EXPECT_TRUE(op->HasSymbolBulletOfKind(1));
+    EXPECT_FALSE(op->HasSymbolBulletOfKind(2));
+    EXPECT_FALSE(op->HasOutlineNumberAtCaret());
+    EXPECT_EQ(GetAppEnv()->lastSymbolBullet, 0);
+    // Outline numbers do not count a bulleted paragraph.
+    Number(1);
+    EXPECT_EQ(Mark(1), u"1.");
+    At(0);
+    op->DeleteBullet();
+    EXPECT_EQ(Mark(0), u"");
+    EXPECT_EQ(Para(0)->m_bulletIndex, 0);
+    EXPECT_EQ(Mark(1), u"1.");
+    // Deleting outline numbers leaves bullets alone.
+    At(0);
+    op->InsertBullet(0);
+    op->DeleteOutlineNumber();
+    EXPECT_EQ(Mark(0), u"-");
+}
+
+TEST_F(OutlineNumbering, ABlockNumbersEachParagraphAndOnlyTheFirstTakesTheStart)
+{
+    caret->SetPos(Para(1), 0, caret_mode::kCaret);
+    caret->SetAnchor(Para(1), 0);
+    caret->SetPos(Para(3), 2, caret_mode::kBlock);
+    op->InsertOutlineNumber(4);
+    EXPECT_EQ(Marks(), (MarkList{u"", u"4.", u"5.", u"6.", u""}));
+}
+
+TEST_F(OutlineNumbering, EnterInANumberedParagraphNumbersTheNewOneAndTheRest)
+{
+    Number(0);
+    Number(1);
+    KVLine* p = Para(0);
+    caret->SetPos(p, p->GetNodeCount() - 1, caret_mode::kCaret, TRUE);
+    g_keyInputRunning = 1;
+    caret->InsertTextRun(13, 1, TRUE);
+    g_keyInputRunning = 0;
+    EXPECT_EQ(Marks(), (MarkList{u"1.", u"2.", u"3.", u"", u""}));
+    // Deleting into the new number takes it away and the rest close up.
+    At(1);
+    caret->SetPos(Para(1), 1, caret_mode::kCaret);
+    caret->DeleteChar(TRUE, TRUE);
+    EXPECT_EQ(Marks(), (MarkList{u"1.", u"", u"2.", u"", u""}));
+}
+
+TEST_F(OutlineNumbering, MarkTextQueries)
+{
+    Number(0);
+    KVLine* p = Para(0);
+    EXPECT_EQ(CountMarkText(p), 3);
+    EXPECT_TRUE(RangeHasMarkText(p, 0, p, 1));
+    EXPECT_FALSE(RangeHasMarkText(p, 3, Para(1), 2));
+    // A stored level byte of 144 or more reads as level 0.
+    p->m_flags[2] = 0x95;
+    EXPECT_EQ(GetLineLevel(p), 0);
+}
+}  // namespace
