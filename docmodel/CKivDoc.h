@@ -223,7 +223,6 @@ public:
     KVBullet* GetParagraphBullet(KVLine* line, BOOL any);
     KVBullet* GetLineOutline(KVLine* line);
 
-
     // The document's one caret.
     KVCaret* GetCaret() const { return m_caret.get(); }
     // The remembered insertion position of the next object placed at a text position; the node
