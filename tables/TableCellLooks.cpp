@@ -15,21 +15,6 @@
 
 using namespace table_commands;
 
-namespace {
-template <class Record>
-void PushOrClear(CKivDoc* document, std::unique_ptr<Record>& record, UINT code)
-{
-    KVUndoManager* undo = document->GetUndoManager();
-    if (!undo)
-        return;
-    if (record && undo->Push(code, record.get()))
-        record.release();
-    else
-        undo->Clear();
-    record.reset();
-}
-}  // namespace
-
 int KVTableEditor::SetDiagonals(int kind)
 {
     CKivDoc* document = GetDocument();

@@ -87,6 +87,8 @@ bool IsSinglePart(const KVTableEditor& editor)
 
 bool UndoRecording(CKivDoc* document) { return document && document->GetUndoManager() && !g_undoSuspended; }
 
+KVUndoManager* UndoManagerOf(CKivDoc* document) { return document ? document->GetUndoManager() : nullptr; }
+
 void PutCaretInCell(KVTableEditor& editor, CTableCell* cell)
 {
     KVCaret* caret = editor.GetCaret();

@@ -1,7 +1,10 @@
 #pragma once
 // Small steps the table commands share: where a cell lies on the grid, moving rows, rebuilding
 // a selection from a block list, and the checks every command makes before it changes a table.
+#include <memory>
+
 #include "platform/base/Types.h"
+#include "undo/KVUndoManager.h"
 
 class CKivDoc;
 class CTable;
@@ -37,6 +40,22 @@ bool IsSinglePart(const KVTableEditor& editor);
 
 // Undo records are made unless the document is being opened.
 bool UndoRecording(CKivDoc* document);
+KVUndoManager* UndoManagerOf(CKivDoc* document);
+
+// Pushes the record with its code; a record that is missing (it could not be made) or cannot be
+// pushed clears the history instead.
+template <class Record>
+void PushOrClear(CKivDoc* document, std::unique_ptr<Record>& record, UINT code)
+{
+    KVUndoManager* undo = UndoManagerOf(document);
+    if (!undo)
+        return;
+    if (record && undo->Push(code, record.get()))
+        record.release();
+    else
+        undo->Clear();
+    record.reset();
+}
 
 // The caret at the start of the cell's first line, the cell the active one.
 void PutCaretInCell(KVTableEditor& editor, CTableCell* cell);

@@ -74,20 +74,6 @@ bool Absorbed(const KVTablePenStroke* stroke, const CTableCell* cell)
     return false;
 }
 
-// Pushes the record; without one (it could not be made) the history goes instead.
-template <class Record>
-void PushOrClear(CKivDoc* document, std::unique_ptr<Record>& record, UINT code)
-{
-    KVUndoManager* undo = document->GetUndoManager();
-    if (!undo)
-        return;
-    if (record && undo->Push(code, record.get()))
-        record.release();
-    else
-        undo->Clear();
-    record.reset();
-}
-
 int ApplyDiagonal(KVTableEditor& editor, KVTablePenStroke* stroke)
 {
     CKivDoc* document = editor.GetDocument();

@@ -57,20 +57,6 @@ void KVUndoCellDelete::FreeRemoved()
 }
 
 namespace {
-KVTableEditor* EditorOf(KVKivOp* op, LONG tableId)
-{
-    KVTableEditor* editor = TableEditorForRecord(op, tableId);
-    if (!editor)
-        return nullptr;
-    // Undo and redo start from the table alone: no cell block, the caret out of the way.
-    if (editor->m_selectionState == 1)
-        editor->CancelCellSelection(nullptr);
-    editor->ClearCellSelection();
-    if (!editor->JoinTableParts(FirstPartOfCurrent(*editor), nullptr))
-        return nullptr;
-    return editor;
-}
-
 void FinishRelayout(KVTableEditor* editor)
 {
     editor->RelayoutTouchedCells(1);
@@ -93,7 +79,7 @@ KVUndoCellMerge* CreateCellMergeUndo(KVUndoManager*, KVKivOp* op)
 int UndoCellMerge(KVUndoManager*, KVKivOp* op, CObject* object, int)
 {
     auto* record = dynamic_cast<KVUndoCellMerge*>(object);
-    KVTableEditor* editor = record ? EditorOf(op, record->m_tableId) : nullptr;
+    KVTableEditor* editor = record ? TableEditorForStructure(op, record->m_tableId) : nullptr;
     const KVCellBlockEntry* firstEntry = record ? record->m_block.GetAt(0) : nullptr;
     CTableCell* kept = editor && firstEntry ? editor->GetCellAt(firstEntry->rowIndex, firstEntry->firstCell) : nullptr;
     if (!kept || !kept->m_pFrame)
@@ -170,7 +156,7 @@ int UndoCellMerge(KVUndoManager*, KVKivOp* op, CObject* object, int)
 int RedoCellMerge(KVUndoManager*, KVKivOp* op, CObject* object, int)
 {
     auto* record = dynamic_cast<KVUndoCellMerge*>(object);
-    KVTableEditor* editor = record ? EditorOf(op, record->m_tableId) : nullptr;
+    KVTableEditor* editor = record ? TableEditorForStructure(op, record->m_tableId) : nullptr;
     if (!editor || !editor->SelectCellBlock(&record->m_block))
         return 0;
     CTableCell* kept = editor->MergeCells(editor->GetDocument(), record);
@@ -354,7 +340,7 @@ int UndoColumnDeletion(KVKivOp* op, KVTableEditor* editor, KVUndoCellDelete* rec
 int UndoCellDelete(KVUndoManager*, KVKivOp* op, CObject* object, int)
 {
     auto* record = dynamic_cast<KVUndoCellDelete*>(object);
-    KVTableEditor* editor = record ? EditorOf(op, record->m_tableId) : nullptr;
+    KVTableEditor* editor = record ? TableEditorForStructure(op, record->m_tableId) : nullptr;
     if (!editor)
         return 0;
     const int done = record->m_mode == cell_delete::kRows ? UndoRowDeletion(op, editor, record)
@@ -374,7 +360,7 @@ int UndoCellDelete(KVUndoManager*, KVKivOp* op, CObject* object, int)
 int RedoCellDelete(KVUndoManager*, KVKivOp* op, CObject* object, int)
 {
     auto* record = dynamic_cast<KVUndoCellDelete*>(object);
-    KVTableEditor* editor = record ? EditorOf(op, record->m_tableId) : nullptr;
+    KVTableEditor* editor = record ? TableEditorForStructure(op, record->m_tableId) : nullptr;
     if (!editor || !editor->SelectCellBlock(&record->m_block))
         return 0;
     editor->m_relayoutCells.RemoveAll();

@@ -94,17 +94,6 @@ KVUndoPenStroke* CreatePenStrokeUndo(KVUndoManager* manager, KVTableEditor* edit
 }
 
 namespace {
-KVTableEditor* EditorOf(KVKivOp* op, LONG tableId)
-{
-    KVTableEditor* editor = TableEditorForRecord(op, tableId);
-    if (!editor)
-        return nullptr;
-    if (editor->m_selectionState == 1)
-        editor->CancelCellSelection(nullptr);
-    editor->ClearCellSelection();
-    return editor->JoinTableParts(FirstPartOfCurrent(*editor), nullptr) ? editor : nullptr;
-}
-
 // Links cell into row at index (after the cell before it, at the end when the row is shorter).
 void PutAt(CTableRow* row, int index, CTableCell* cell)
 {
@@ -141,7 +130,7 @@ void Finish(KVTableEditor* editor, CTable* part)
 int UndoPenDivide(KVUndoManager* manager, KVKivOp* op, CObject* object, int flag)
 {
     auto* record = dynamic_cast<KVUndoPenDivide*>(object);
-    KVTableEditor* editor = record ? EditorOf(op, record->m_tableId) : nullptr;
+    KVTableEditor* editor = record ? TableEditorForStructure(op, record->m_tableId) : nullptr;
     CTableCell* first = editor ? editor->GetCellAt(record->m_firstCell.m_row, record->m_firstCell.m_column) : nullptr;
     CTable* part = first ? first->GetTable() : nullptr;
     if (!part)
@@ -188,7 +177,7 @@ int RedoPenDivide(KVUndoManager* manager, KVKivOp* op, CObject* record, int) { r
 int UndoPenStroke(KVUndoManager* manager, KVKivOp* op, CObject* object, int flag)
 {
     auto* record = dynamic_cast<KVUndoPenStroke*>(object);
-    KVTableEditor* editor = record ? EditorOf(op, record->m_tableId) : nullptr;
+    KVTableEditor* editor = record ? TableEditorForStructure(op, record->m_tableId) : nullptr;
     if (!editor)
         return 0;
     CTableCell* strokeCell = editor->GetCellAt(record->m_strokeCell.m_row, record->m_strokeCell.m_column);

@@ -110,3 +110,14 @@ KVTableEditor* TableEditorForRecord(KVKivOp* op, LONG tableId)
     editor->SetCurrentTableById(tableId);
     return editor->GetCurrentTable() && editor->GetCurrentTableId() == tableId ? editor : nullptr;
 }
+
+KVTableEditor* TableEditorForStructure(KVKivOp* op, LONG tableId)
+{
+    KVTableEditor* editor = TableEditorForRecord(op, tableId);
+    if (!editor)
+        return nullptr;
+    if (editor->m_selectionState == 1)
+        editor->CancelCellSelection(nullptr);
+    editor->ClearCellSelection();
+    return editor->JoinTableParts(table_commands::FirstPartOfCurrent(*editor), nullptr) ? editor : nullptr;
+}

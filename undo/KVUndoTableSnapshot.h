@@ -39,3 +39,6 @@ void FreeTableSnapshot(KVTableSnapshot* snapshot);
 // The context's table editor with the table of the id made current; null when the context has
 // no editor or no table frame carries the id.
 KVTableEditor* TableEditorForRecord(KVKivOp* op, LONG tableId);
+// The same with no cell block left and the table's parts joined: where the handlers of records
+// that change the table's structure start. Null when either fails.
+KVTableEditor* TableEditorForStructure(KVKivOp* op, LONG tableId);

@@ -32,6 +32,7 @@
 #include "tables/TableFrameContent.h"
 #include "tables/TableParts.h"
 #include "tests/docmodel/DocumentBuilderSupport.h"
+#include "tests/editing/StreamsSupport.h"
 #include "tests/tables/TableTestSupport.h"
 #include "undo/KVUndoManager.h"
 
@@ -42,50 +43,14 @@ inline void PrintTo(const CRect& r, std::ostream* os)
 
 namespace table_commands_test {
 namespace fs = std::filesystem;
-using Streams = std::map<std::u16string, std::vector<BYTE>>;
-
-inline void ReadStreams(IStorage* storage, const std::u16string& prefix, Streams& out)
-{
-    IEnumSTATSTG* elements = nullptr;
-    if (!storage || storage->EnumElements(0, nullptr, 0, &elements) != S_OK || !elements)
-        return;
-    STATSTG stat;
-    ULONG fetched = 0;
-    while (elements->Next(1, &stat, &fetched) == S_OK && fetched == 1) {
-        const std::u16string name = prefix + std::u16string(reinterpret_cast<const char16_t*>(stat.pwcsName));
-        if (stat.type == STGTY_STREAM) {
-            IStream* stream = nullptr;
-            if (storage->OpenStream(stat.pwcsName, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream) == S_OK) {
-                std::vector<BYTE> bytes(static_cast<size_t>(stat.cbSize.QuadPart));
-                ULONG read = 0;
-                if (!bytes.empty())
-                    stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
-                bytes.resize(read);
-                out[name] = std::move(bytes);
-                stream->Release();
-            }
-        } else if (stat.type == STGTY_STORAGE) {
-            IStorage* sub = nullptr;
-            if (storage->OpenStorage(stat.pwcsName, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &sub) == S_OK) {
-                ReadStreams(sub, name + u"/", out);
-                sub->Release();
-            }
-        }
-        CoTaskMemFree(stat.pwcsName);
-    }
-    elements->Release();
-}
+using stream_test::Streams;
 
 // Read through a copy: the document that saved the file may still hold it.
 inline Streams StreamsOf(const fs::path& path)
 {
     const fs::path peek = path.string() + ".peek";
     fs::copy_file(path, peek, fs::copy_options::overwrite_existing);
-    Streams streams;
-    IStorage* root = OpenCompoundFile(CString::FromUtf8(peek.string()));
-    ReadStreams(root, u"", streams);
-    if (root)
-        root->Release();
+    Streams streams = stream_test::StreamsOf(peek);
     fs::remove(peek);
     return streams;
 }
