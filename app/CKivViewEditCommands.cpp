@@ -302,11 +302,7 @@ void CKivView::PasteClipText(KVClipData* clip, const POINT* /*point*/)
     clip->PasteText(doc, clip->m_bodyLines, continuesParagraph, FALSE);
     KVLine* first = clip->m_bodyLines->GetHead();
     KVLine* last = clip->m_bodyLines->GetTail();
-    for (KVLine* l = first; l; l = clip->m_bodyLines->GetNext(l)) {
-        l->m_noteNumber = line->m_noteNumber;
-        l->m_position = KVLine::kUnplaced;
-        l->MarkForLayout();
-    }
+    clip->PrepareBodyLinesFor(line);
     first->m_flags[1] &= static_cast<BYTE>(~0x04);
     last->m_flags[1] &= static_cast<BYTE>(~0x04);
     line->m_flags[1] &= static_cast<BYTE>(~0x04);

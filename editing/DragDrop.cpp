@@ -139,11 +139,7 @@ int KVKivOp::DropClipData(KVClipData* clip, BOOL text, BOOL copy, CObject* moveR
         clip->PasteText(doc, clip->m_bodyLines, firstParagraph, FALSE);
         KVLine* first = clip->m_bodyLines->GetHead();
         KVLine* last = clip->m_bodyLines->GetTail();
-        for (KVLine* l = first; l; l = clip->m_bodyLines->GetNext(l)) {
-            l->m_noteNumber = line->m_noteNumber;
-            l->m_position = KVLine::kUnplaced;
-            l->MarkForLayout();
-        }
+        clip->PrepareBodyLinesFor(line);
         KVTextPosInfo start;
         const BOOL startKnown = start.Set(doc, holder, line, offset);
         line->m_pOwner->InsertListAt(line, offset, *clip->m_bodyLines);

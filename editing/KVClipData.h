@@ -88,6 +88,9 @@ public:
     int PasteInlineObjects(CKivDoc* document, KVFrameList* frames);
     int RenumberPastedCells(CKivDoc* document, KVFrame* table);
     void SpreadParaAttrs(KVLine* first, KVLine* last);
+    // Before the body lines go into the text at a line: each takes its note number and waits
+    // for layout.
+    void PrepareBodyLinesFor(const KVLine* insertionLine);
     void RemapFieldReferences(KVFieldArray* fields);
     void RemapAnchorNodes();
     void RemapPastedLinks(KVFrameList* a, KVFrameList* b);

@@ -297,6 +297,15 @@ int KVClipData::RenumberPastedCells(CKivDoc* document, KVFrame* tableFrame)
     return 1;
 }
 
+void KVClipData::PrepareBodyLinesFor(const KVLine* insertionLine)
+{
+    for (KVLine* l = m_bodyLines ? m_bodyLines->GetHead() : nullptr; l && insertionLine; l = m_bodyLines->GetNext(l)) {
+        l->m_noteNumber = insertionLine->m_noteNumber;
+        l->m_position = KVLine::kUnplaced;
+        l->MarkForLayout();
+    }
+}
+
 void KVClipData::SpreadParaAttrs(KVLine* first, KVLine* last)
 {
     if (!first || !last)

@@ -59,6 +59,15 @@ std::u16string ReadingOf(const std::u16string& hanja)
     return out;
 }
 
+// The OK and Cancel buttons at the dialog's foot.
+void AddOkCancel(QDialog& dialog, QVBoxLayout* layout)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
 void CopyOut(const std::u16string& text, char16_t* out, size_t width)
 {
     const size_t n = std::min(text.size(), width - 1);
@@ -236,10 +245,7 @@ IDEODIC_EXPORT int32_t HJWOptDlg(int32_t* toHangul, void*)
     (*toHangul ? back : toHanja)->setChecked(true);
     layout->addWidget(toHanja);
     layout->addWidget(back);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
+    AddOkCancel(dialog, layout);
     if (dialog.exec() != QDialog::Accepted)
         return 0;
     *toHangul = back->isChecked() ? 1 : 0;
@@ -264,10 +270,7 @@ IDEODIC_EXPORT int32_t HGWInDlg(const char16_t* text, int32_t kind)
     layout->addWidget(hangul);
     layout->addWidget(new QLabel(QString::fromUtf8("한자"), &dialog));
     layout->addWidget(hanja);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
+    AddOkCancel(dialog, layout);
     if (dialog.exec() != QDialog::Accepted)
         return 0;
     if (!HanjaDictionary::Instance().AddUserWord(hangul->text().toStdU16String(), hanja->text().toStdU16String())) {
