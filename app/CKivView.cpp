@@ -39,6 +39,7 @@
 #include "platform/ui/Ime.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/MessageBox.h"
+#include "tables/KVTablePointer.h"
 
 IMPLEMENT_DYNAMIC(CKivEdit, CEdit)
 IMPLEMENT_DYNCREATE(CKivView, CView)
@@ -459,6 +460,9 @@ BOOL CKivView::RouteMouse(UINT message, WPARAM wParam, LPARAM lParam)
     if (!m_kivOp || !caret || m_mode != view_mode::kEdit || m_kivOp->m_tool != kTextTool)
         return FALSE;
     const POINT point{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+    // A table takes the presses and drags on its edges, margin bands and cell blocks.
+    if (!RouteTablePointer(m_kivOp.get(), message, wParam, point))
+        return TRUE;
     KVPointerSelectionState& state = PointerSelection();
     switch (message) {
     case WM_LBUTTONDOWN: {

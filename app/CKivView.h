@@ -40,6 +40,9 @@ inline constexpr UINT kFitPageHeight = 4713;
 inline constexpr UINT kUserZoom = 4709;
 inline constexpr UINT kViewOptionFirst = 4716;
 inline constexpr UINT kViewOptionLast = 4725;
+inline constexpr UINT kZoomDialog = 4710;
+inline constexpr UINT kMultiPageView = 4715;
+inline constexpr UINT kGridSettings = 4730;
 inline constexpr UINT kZoomIn = 5009;
 inline constexpr UINT kZoomOut = 5010;
 inline constexpr UINT kCloseAll = 4800;
@@ -185,6 +188,10 @@ public:
     void FitPagesPerRow(int perRow);
     void LeaveMultiPageView();
     void OnViewOption(UINT id);
+    // The zoom (4710), several-pages (4715) and grid (4730) dialogs.
+    void OnZoomDialog();
+    void OnMultiPageView();
+    void OnGridSettings();
     int SetZoom(LONG zoomX, LONG zoomY, LONG scaleX, LONG scaleY);
     LONG GetFitBodyWidthZoom();
     void RecomputeZoom();

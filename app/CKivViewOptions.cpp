@@ -1,9 +1,11 @@
-// The user zoom, several pages per row and the view-option switches of the view.
+// The user zoom and its dialog, several pages per row, the grid settings and the view-option
+// switches of the view.
 #include <algorithm>
 #include <cmath>
 
 #include "app/CKivView.h"
 #include "app/KVAppEnv.h"
+#include "dialogs/ViewOptionDialogs.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
@@ -16,7 +18,12 @@
 
 namespace {
 constexpr int kMultiPageOption = 12;
+constexpr int kPagesPerRowOption = 13;
 constexpr int kFitModeOption = 14;
+constexpr int kGridShowOption = 9;
+constexpr int kGridSnapOption = 10;
+constexpr int kGridSpacingOption = 11;
+constexpr int kGridShapeOption = 21;
 constexpr UINT kFirstViewOption = 4716;
 // The option each of commands 4716-4725 switches.
 constexpr int kViewOptionOfCommand[] = {1, 4, 18, 5, 16, 20, 7, 8, 6, 9};
@@ -111,6 +118,53 @@ void CKivView::OnViewOption(UINT id)
         return;
     }
     m_kivOp->m_options.Set(option, on ? 0 : 1);
+    Invalidate(FALSE);
+    doc->SetModifiedFlag(TRUE);
+}
+
+void CKivView::OnZoomDialog()
+{
+    KVAppEnv* env = GetAppEnv();
+    if (!env)
+        return;
+    int zoom = env->normalZoom;
+    if (!RunZoomDialog(this, &zoom))
+        return;
+    env->normalZoom = static_cast<WORD>(zoom);
+    OnUserZoom();
+}
+
+void CKivView::OnMultiPageView()
+{
+    CKivDoc* doc = GetDocument();
+    if (!m_kivOp || !doc || (doc->m_flags & kivdoc_flags::kWebLayout))
+        return;
+    int perRow = std::max<int>(2, m_kivOp->m_options.Get(kPagesPerRowOption));
+    if (!RunMultiPageViewDialog(this, &perRow))
+        return;
+    m_kivOp->m_options.Set(kMultiPageOption, 1);
+    m_kivOp->m_options.Set(kPagesPerRowOption, perRow);
+    m_kivOp->m_options.Set(kFitModeOption, 0);
+    FitPagesPerRow(static_cast<BYTE>(perRow));
+    KeepAnchorAfterZoom();
+}
+
+void CKivView::OnGridSettings()
+{
+    CKivDoc* doc = GetDocument();
+    if (!m_kivOp || !doc)
+        return;
+    GridViewOptions grid;
+    grid.show = m_kivOp->m_options.Get(kGridShowOption) != 0;
+    grid.snap = m_kivOp->m_options.Get(kGridSnapOption) != 0;
+    grid.spacingMillimetres = m_kivOp->m_options.Get(kGridSpacingOption);
+    grid.shape = static_cast<BYTE>(m_kivOp->m_options.Get(kGridShapeOption));
+    if (!RunGridDialog(this, &grid))
+        return;
+    m_kivOp->m_options.Set(kGridShowOption, grid.show ? 1 : 0);
+    m_kivOp->m_options.Set(kGridSnapOption, grid.snap ? 1 : 0);
+    m_kivOp->m_options.Set(kGridSpacingOption, grid.spacingMillimetres);
+    m_kivOp->m_options.Set(kGridShapeOption, grid.shape);
     Invalidate(FALSE);
     doc->SetModifiedFlag(TRUE);
 }

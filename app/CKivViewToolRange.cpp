@@ -4,7 +4,10 @@
 #include "app/KVAppEnv.h"
 #include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
+#include "editing/TextFlow.h"
 #include "docmodel/KVSelectionSet.h"
 #include "editing/KVCaret.h"
 #include "editing/ProvisionalNumbering.h"
@@ -30,6 +33,33 @@ bool IsDrawingTool(SHORT tool) { return tool < 0 || (tool > 2 && tool != 112 && 
 bool IsDrawingToolCommand(UINT id) { return id == 5015 || (id >= 5018 && id <= 5027) || id == 5047; }
 
 bool HasCells(const CKivDoc* doc) { return doc && doc->m_tableEditor.m_selectionState == 1; }
+
+// A table, a frame holding text lines or a picture that may not be mirrored cannot be flipped; a
+// group only when each member may be.
+bool MayFlip(const KVFrame* frame)
+{
+    if (!frame || frame->m_kind == frame_kind::kTable || (frame->HoldsLines() && GetObjectFirstLine(const_cast<KVFrame*>(frame))))
+        return false;
+    if (frame->IsImageFrame() && (frame->m_flags[1] & 0x40))
+        return false;
+    if (frame->m_kind == frame_kind::kGroup)
+        if (const auto* members = dynamic_cast<const KVFrameList*>(frame->m_pContent))
+            for (KVFrame* m = members->GetHead(); m; m = members->GetNext(m))
+                if (!MayFlip(m))
+                    return false;
+    return true;
+}
+
+bool SelectionMayFlip(const KVKivOp& op)
+{
+    KVSelectionSet* set = op.Selection();
+    if (op.m_tool != kSelectTool || !set || set->IsEmpty())
+        return false;
+    for (KVSelectionNode* n = set->GetHeadNode(); n; n = set->GetNextNode(n))
+        if (!MayFlip(n->m_object))
+            return false;
+    return true;
+}
 }  // namespace
 
 SHORT GetLastDrawingTool() { return g_lastDrawingTool; }
@@ -132,6 +162,11 @@ void CKivView::OnToolRange(UINT id)
     case 5007:
         Invalidate(FALSE);
         return;
+    case 5048:
+    case 5049:
+        if (!readOnly)
+            FlipSelection(id == 5048);
+        return;
     case 5050:
     case 5051: {
         const SHORT state = id == 5050 ? kTableDrawing : kTableErasing;
@@ -229,6 +264,7 @@ void CKivView::OnUpdateToolRange(CCmdUI* ui)
     case 5004:
         if (readOnly) ui->Enable(FALSE); else enableChecked(op->m_tool == kTextFrameTool);
         return;
+    case 5048: case 5049: ui->Enable(!readOnly && SelectionMayFlip(*op)); return;
     case 5050: enableChecked(op->m_mode == kTableDrawing); return;
     case 5051: enableChecked(op->m_mode == kTableErasing); return;
     case 5108: case 5109: case 5110: case 5200: ui->Enable(!readOnly); return;
