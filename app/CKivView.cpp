@@ -44,6 +44,8 @@
 IMPLEMENT_DYNAMIC(CKivEdit, CEdit)
 IMPLEMENT_DYNCREATE(CKivView, CView)
 
+void SetLastPointerPoint(POINT point);
+
 BYTE g_pointerOperation = 0;
 BYTE g_keyInputRunning = 0;
 CKivView* g_activeView = nullptr;
@@ -446,8 +448,10 @@ BOOL CKivView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pRe
 
 BOOL CKivView::RouteMouse(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_LBUTTONDOWN)
+    if (message == WM_LBUTTONDOWN) {
         g_lastClickedView = this;
+        SetLastPointerPoint(POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});
+    }
     if (message == WM_LBUTTONUP)
         g_pointerOperation = 0;
     // Object editing first: hit tests and cursors on every move, the drawing tools and the

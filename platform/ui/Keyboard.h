@@ -33,6 +33,9 @@ inline constexpr int VK_TSOFT1 = VK_F1;
 inline constexpr int VK_TSOFT2 = VK_F2;
 inline constexpr int VK_PROCESSKEY = 0xE5;
 
+// The left pointer button, held while the window layer has seen it go down and not up.
+inline constexpr int VK_LBUTTON = 0x01;
+
 // Negative while the key is held down, as the platform call answers.
 SHORT GetKeyState(int virtualKey);
 // The window layer reports each key going down or up here.

@@ -93,12 +93,29 @@ UINT ToolCursor(int tool)
 }
 }  // namespace
 
+namespace {
+POINT g_lastPointerPoint{};
+}  // namespace
+
+void SetLastPointerPoint(POINT point) { g_lastPointerPoint = point; }
+
 int WaitForPointerMessage(KVPointerMessage& event)
 {
     for (;;) {
         MSG msg{};
-        if (!GetMessage(&msg, nullptr, 0, 0))
-            return 0;
+        // A loop that waited for a release the window layer will never report (the button is
+        // not held, or the press came without a window event) would wait for ever: it ends
+        // with a release where the pointer last was.
+        if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (GetKeyState(VK_LBUTTON) >= 0) {
+                event.message = WM_LBUTTONUP;
+                event.keyFlags = 0;
+                event.rawPoint = g_lastPointerPoint;
+                return 1;
+            }
+            if (!GetMessage(&msg, nullptr, 0, 0))
+                return 0;
+        }
         TranslateMessage(&msg);
         if (msg.message == WM_KEYDOWN && (msg.wParam == kEscKey || msg.wParam == kEnterKey)) {
             event.message = kPointerKeyMessage;
@@ -110,6 +127,7 @@ int WaitForPointerMessage(KVPointerMessage& event)
             event.message = msg.message;
             event.keyFlags = static_cast<UINT>(msg.wParam);
             event.rawPoint = POINT{static_cast<SHORT>(LOWORD(msg.lParam)), static_cast<SHORT>(HIWORD(msg.lParam))};
+            g_lastPointerPoint = event.rawPoint;
             return 1;
         }
         DispatchMessage(&msg);

@@ -15,6 +15,10 @@ struct KVPointerMessage {
 
 inline constexpr UINT kPointerKeyMessage = 256;
 
+// Where the pointer was pressed: the release a tracking loop makes up, when the window layer
+// reports none, stands there until a move is seen.
+void SetLastPointerPoint(POINT point);
+
 // Waits for the next pointer message and stores it without dispatching it; every other message
 // is dispatched meanwhile (paints, timers). Esc or Enter ends the wait with message 256. 0 when
 // the program is quitting, else 1.

@@ -215,6 +215,8 @@ bool TranslateEvent(HWND h, QEvent* e)
         const UINT message = ButtonMessage(e->type(), m->button());
         if (message == WM_NULL)
             return !h->control;
+        if (m->button() == Qt::LeftButton)
+            SetKeyState(VK_LBUTTON, e->type() != QEvent::MouseButtonRelease);
         return Deliver(h, e, message, KeyFlags(m->buttons(), m->modifiers()), PointParam(m->position()));
     }
     case QEvent::MouseMove: {
