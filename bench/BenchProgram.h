@@ -23,6 +23,7 @@ inline constexpr int kParagraphs = 2200;  // about 200 pages at A4
 struct Program {
     std::filesystem::path folder;
     std::u16string path;
+    int pages = 0;
     CKivApp app;
     RecordingMessageBoxPresenter boxes;
     RecordingPopupMenuPresenter menus;
@@ -36,7 +37,7 @@ struct Program {
         EnsureUiApplication();
         g_systemEnv.Init();
         path = QString::fromStdString((folder / "long.mlv").string()).toStdU16String();
-        app_test::WriteDocument(path, kParagraphs);
+        pages = app_test::WriteDocument(path, kParagraphs);
         SetAppEnv(nullptr);
         app.InitInstance();
     }

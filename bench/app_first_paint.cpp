@@ -23,34 +23,13 @@
 #include "platform/ui/CWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
+#include "bench/BenchProgram.h"
 #include "tests/app/AppDocument.h"
 
 namespace {
 
-constexpr int kParagraphs = 2200;  // about 200 pages at A4
-
-struct Program {
-    std::filesystem::path folder;
-    std::u16string path;
-    int pages = 0;
-    CKivApp app;
-    RecordingMessageBoxPresenter boxes;
-    RecordingPopupMenuPresenter menus;
-
-    Program()
-    {
-        char pattern[] = "/tmp/melvar-bench-XXXXXX";
-        folder = ::mkdtemp(pattern);
-        ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-        ::setenv("MELVAR_CONFIG_DIR", (folder / "config").c_str(), 1);
-        EnsureUiApplication();
-        g_systemEnv.Init();
-        path = QString::fromStdString((folder / "long.mlv").string()).toStdU16String();
-        pages = app_test::WriteDocument(path, kParagraphs);
-        SetAppEnv(nullptr);
-        app.InitInstance();
-    }
-};
+using bench_program::kParagraphs;
+using bench_program::Program;
 
 Program& TheProgram()
 {

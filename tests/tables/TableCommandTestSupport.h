@@ -57,15 +57,15 @@ inline Streams StreamsOf(const fs::path& path)
 
 // One cell of the table to build: its rectangle and the texts of its lines (each ends in a
 // paragraph mark).
-struct CellSpec {
+struct CellPlan {
     RECT rect;
     std::vector<std::u16string> lines;
 };
-using RowSpec = std::vector<CellSpec>;
+using RowCells = std::vector<CellPlan>;
 
 // The table frame of the table with the id on the page, as a file would hold it.
 inline KVFrame* BuildTable(CKivDoc& doc, KVPage* page, DWORD number, const RECT& rect, LONG tableId,
-                           const std::vector<RowSpec>& rows)
+                           const std::vector<RowCells>& rows)
 {
     auto* frame = new KVFrame;
     frame->m_kind = frame_kind::kTable;
@@ -77,9 +77,9 @@ inline KVFrame* BuildTable(CKivDoc& doc, KVPage* page, DWORD number, const RECT&
     frame->m_pContent = table;
     table->m_tableId = tableId;
     CTableRow* last = nullptr;
-    for (const RowSpec& spec : rows) {
+    for (const RowCells& planned : rows) {
         auto* row = new CTableRow(table, 0);
-        for (const CellSpec& c : spec) {
+        for (const CellPlan& c : planned) {
             CTableCell* cell = tables_test::CellAt(row, c.rect, doc.NextFrameNumber());
             cell->m_pFrame->SetRect(c.rect, TRUE);  // the corners on the rectangle, as a cell frame has them
             cell->m_pFrame->m_pageNumber = 1;
@@ -100,11 +100,11 @@ inline KVFrame* BuildTable(CKivDoc& doc, KVPage* page, DWORD number, const RECT&
 }
 
 // A grid of rows x columns equal cells named by their place ("r0c1"), from (1440, 2000).
-inline std::vector<RowSpec> Grid(int rows, int columns, LONG width = 1000, LONG height = 400)
+inline std::vector<RowCells> Grid(int rows, int columns, LONG width = 1000, LONG height = 400)
 {
-    std::vector<RowSpec> out;
+    std::vector<RowCells> out;
     for (int r = 0; r < rows; ++r) {
-        RowSpec row;
+        RowCells row;
         for (int c = 0; c < columns; ++c) {
             const LONG x = 1440 + c * width, y = 2000 + r * height;
             std::u16string name = u"r" + std::u16string(1, char16_t(u'0' + r)) + u"c" +
@@ -116,11 +116,11 @@ inline std::vector<RowSpec> Grid(int rows, int columns, LONG width = 1000, LONG 
     return out;
 }
 
-inline RECT Bounds(const std::vector<RowSpec>& rows)
+inline RECT Bounds(const std::vector<RowCells>& rows)
 {
     RECT r = rows.front().front().rect;
-    for (const RowSpec& row : rows)
-        for (const CellSpec& c : row)
+    for (const RowCells& row : rows)
+        for (const CellPlan& c : row)
             ::UnionRect(&r, &r, &c.rect);
     return r;
 }
@@ -157,7 +157,7 @@ protected:
     CString Path(const char* name) const { return CString::FromUtf8((m_dir / name).string()); }
 
     // Saves a document holding the table as before.mlv and opens it again.
-    void Open(const std::vector<RowSpec>& rows, LONG titleRows = 0)
+    void Open(const std::vector<RowCells>& rows, LONG titleRows = 0)
     {
         m_base = "before.mlv";
         {

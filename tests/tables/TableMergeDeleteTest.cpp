@@ -12,7 +12,7 @@ class TableDelete : public TableCommandDoc {};
 
 TEST_F(TableMerge, TwoCellsSideBySideJoinTheirTextAndAnEmptyKeptCellLosesItsLine)
 {
-    std::vector<RowSpec> rows = Grid(2, 2);
+    std::vector<RowCells> rows = Grid(2, 2);
     rows[0][0].lines = {u""};
     rows[0][1].lines = {u"오른쪽", u"둘째"};
     Open(rows);
@@ -76,7 +76,7 @@ TEST_F(TableDelete, TheMiddleRowOfThreeGoesAndTheThirdMovesUp)
 }
 
 // Row 0: A spans rows 0 and 1 on the left, B; row 1: C; row 2: D, E.
-std::vector<RowSpec> SpanningTable()
+std::vector<RowCells> SpanningTable()
 {
     return {{{{1440, 2000, 2440, 2800}, {u"A"}}, {{2440, 2000, 3440, 2400}, {u"B"}}},
             {{{2440, 2400, 3440, 2800}, {u"C"}}},

@@ -17,7 +17,7 @@ protected:
 };
 
 // Two rows of 400 and 600, two columns of 1000 and 1500.
-std::vector<RowSpec> Uneven()
+std::vector<RowCells> Uneven()
 {
     return {{{{1440, 2000, 2440, 2400}, {u"a"}}, {{2440, 2000, 3940, 2400}, {u"b"}}},
             {{{1440, 2400, 2440, 3000}, {u"c"}}, {{2440, 2400, 3940, 3000}, {u"d"}}}};
