@@ -1,11 +1,8 @@
-// The view's edit commands: clear, cut, copy, paste, select all, find and replace, the bracket
-// pairs and the Hanja commands. Copy puts the program's data on the clipboard as a clip data
+// The view's edit commands: clear, cut, copy, paste, select all, the bracket pairs and the
+// Hanja commands. Copy puts the program's data on the clipboard as a clip data
 // object offered by delayed rendering; paste works on a private copy of it, or on the text
 // another program put there.
 #include <string>
-
-#include <QInputDialog>
-#include <QLineEdit>
 
 #include "app/CKivView.h"
 #include "app/KVSystemEnv.h"
@@ -23,7 +20,6 @@
 #include "editing/KVCaret.h"
 #include "editing/LineHolder.h"
 #include "editing/KVClipData.h"
-#include "editing/KVFindReplace.h"
 #include "editing/TextFlow.h"
 #include "imaging/KVImgStack.h"
 #include "platform/base/CodePage.h"
@@ -74,22 +70,6 @@ void InsertForeignText(KVKivOp* context, std::u16string text)
         context->InsertTypedText(typed.c_str(), static_cast<int>(typed.size()), TRUE);
 }
 
-KVFindReplace* Finder()
-{
-    return dynamic_cast<KVFindReplace*>(g_systemEnv.m_findReplace.get());
-}
-
-// provisional: the modeless find and replace dialog comes with the dialogs; until it installs
-// its runner, a chooser asks for the text to find and searches once.
-BOOL ChooseAndFind(KVFindReplace& finder, KVKivOp*, CKivView*)
-{
-    bool ok = false;
-    const QString text = QInputDialog::getText(nullptr, QString::fromUtf8("찾기/바꾸기"), QString::fromUtf8("찾을 문자열"),
-                                               QLineEdit::Normal, QString::fromStdU16String(finder.m_searchText.Str()), &ok);
-    if (!ok || text.isEmpty())
-        return FALSE;
-    return FindDialogFind(finder, text.toStdU16String().c_str()) ? TRUE : FALSE;
-}
 }  // namespace
 
 // ---- clear, cut, copy
@@ -367,40 +347,6 @@ void CKivView::OnInsertBracket(UINT id)
     for (const BracketPair& pair : kBracketPairs)
         if (pair.id == id)
             caret->InsertBracketPair(pair.open, pair.close);
-}
-
-// ---- find and replace
-
-void CKivView::OnFindReplace()
-{
-    CKivDoc* doc = GetDocument();
-    KVKivOp* op = GetKivOp();
-    if (!doc || !op)
-        return;
-    if (!Finder()) {
-        CWaitCursor wait;
-        g_systemEnv.m_findReplace = std::make_unique<KVFindReplace>(op);
-    }
-    KVFindReplace* finder = Finder();
-    finder->m_context = op;
-    KVCaret* caret = GetCaret();
-    if (caret && caret->m_line) {
-        if (caret->m_mode == caret_mode::kBlock)
-            finder->SetSearchText(nullptr);
-        else
-            caret->SnapToLineStart();
-    }
-    finder->InitRange(caret && caret->m_line ? caret : nullptr);
-    if (!FindReplaceDialogRunner())
-        FindReplaceDialogRunner() = ChooseAndFind;
-    finder->RunDialog(op, this);
-}
-
-void CKivView::OnUpdateFindReplace(CCmdUI* ui)
-{
-    ui->Enable(GetDocument() != nullptr);
-    KVFindReplace* finder = Finder();
-    ui->SetCheck(finder && finder->IsDialogOpen() ? 1 : 0);
 }
 
 // ---- Hanja
