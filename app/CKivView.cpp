@@ -8,6 +8,7 @@
 #include "app/CMainFrame.h"
 #include "app/KVSystemEnv.h"
 #include "app/ProcessFlags.h"
+#include "app/ViewEnvironment.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
@@ -15,6 +16,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVPageDef.h"
+#include "docmodel/KVPagination.h"
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVSelectionSet.h"
 #include "editing/ActiveDocument.h"
@@ -23,7 +25,7 @@
 #include "editing/PointerSelection.h"
 #include "editing/TextFlow.h"
 #include "objedit/KVTextHitTest.h"
-#include "editing/ProvisionalViewPainting.h"
+#include "editing/ViewPainting.h"
 #include "imaging/KVImgObj.h"
 #include "layout/KVDrawContext.h"
 #include "layout/PagePainting.h"
@@ -914,11 +916,22 @@ LONG CKivView::GetFitBodyWidthZoom()
     KVPage* page = pages ? pages->GetAt(number - 1) : nullptr;
     if (!page || !page->m_paper)
         return m_kivOp->m_zoom;
-    // provisional: facing pages with a binding margin (the other two cases of the fit) come with
-    // the facing-pages setting; every page fits as a single page until then.
-    LONG width = page->m_paper->m_width + 2 * MillimetreTwips();
-    if (page->m_pageDef)
-        width -= page->m_pageDef->leftMargin + page->m_pageDef->rightMargin;
+    // Facing pages shown side by side fit the body of the pair: from the inner edge of one
+    // page's body across the binding to the other's.
+    const bool facing = doc->m_pagination && doc->m_pagination->m_arrangement == 1 && IsFacingPagesSettingOn();
+    const int pageCount = pages->GetSize();
+    const bool single = !facing || pageCount <= 1 || (number == pageCount && number % 2 != 0);
+    KVPage* neighbour = single ? nullptr : pages->GetAt(number % 2 == 0 ? number - 2 : number);
+    LONG width = 0;
+    if (!neighbour || !neighbour->m_pageDef || !page->m_pageDef) {
+        width = page->m_paper->m_width + 2 * MillimetreTwips();
+        if (page->m_pageDef)
+            width -= page->m_pageDef->leftMargin + page->m_pageDef->rightMargin;
+    } else if (number % 2 == 0) {
+        width = m_kivOp->m_extentWidth - page->m_pageDef->rightMargin - neighbour->m_pageDef->leftMargin;
+    } else {
+        width = m_kivOp->m_extentWidth - page->m_pageDef->leftMargin - neighbour->m_pageDef->rightMargin;
+    }
     if (width < 1)
         return m_kivOp->m_zoom;
     return std::clamp<LONG>(MulDiv(clientTwips, 100, width), kMinFitZoom, kMaxFitZoom);

@@ -20,6 +20,7 @@
 #include "docmodel/KVPaperSize.h"
 #include "editing/KVCaret.h"
 #include "editing/ProvisionalEditServices.h"
+#include "layout/HeaderFooterAreas.h"
 #include "layout/LayoutSettings.h"
 #include "objedit/ProvisionalViewServices.h"
 #include "platform/ui/WaitCursor.h"
@@ -33,9 +34,17 @@ KVPage* PageOf(CKivDoc* doc, int number)
     return pages && number >= 1 ? pages->GetAt(number - 1) : nullptr;
 }
 
-// provisional: the pagination's odd/even setting (the parity rule of the page numbering) comes
-// with the page numbering's layout; until then every page takes the first definition.
-const KVPageDef& DefinitionFor(const KVPage*, const KVPageDef& first, const KVPageDef&) { return first; }
+bool TellsOddFromEven(const KVPagination& pagination) { return pagination.m_arrangement == 1; }
+
+// A pagination that tells odd from even pages gives the pages of its first parity the first
+// definition and the others the second; otherwise every page takes the first.
+const KVPageDef& DefinitionFor(const KVPage* page, const KVPagination& pagination, const KVPageDef& first,
+                               const KVPageDef& second)
+{
+    if (!page || !TellsOddFromEven(pagination))
+        return first;
+    return MatchesPageParity(&pagination, page->m_pageNumber) ? first : second;
+}
 
 void CopyPaper(KVPaperSize& to, const KVPaperSize& from)
 {
@@ -67,24 +76,36 @@ int KVKivOp::GetPageSetup(KVPagination* pagination, KVPaperSize* paper, KVPageDe
         pagination->Copy(*m_document->m_pagination);
     if (paper && page->m_paper)
         CopyPaper(*paper, *page->m_paper);
-    if (page->m_pageDef) {
-        if (first)
-            *first = *page->m_pageDef;
-        if (second)
-            *second = *page->m_pageDef;
+    if (!page->m_pageDef)
+        return m_currentPage;
+    const KVPageDef* mine = page->m_pageDef;
+    const KVPageDef* other = mine;
+    const KVPagination* numbering = m_document->m_pagination.get();
+    if (numbering && TellsOddFromEven(*numbering)) {
+        // The other parity's definition comes from the neighbour of that parity.
+        const bool firstParity = MatchesPageParity(numbering, page->m_pageNumber) != FALSE;
+        const KVPage* neighbour = PageOf(m_document, firstParity ? m_currentPage + 1 : m_currentPage - 1);
+        if (neighbour && neighbour->m_pageDef)
+            other = neighbour->m_pageDef;
+        if (!firstParity)
+            std::swap(mine, other);
     }
+    if (first)
+        *first = *mine;
+    if (second)
+        *second = *other;
     return m_currentPage;
 }
 
-void KVKivOp::ApplyToPage(KVPage* page, const KVPaperSize& paper, const KVPagination&, const KVPageDef& first,
-                          const KVPageDef& second)
+void KVKivOp::ApplyToPage(KVPage* page, const KVPaperSize& paper, const KVPagination& pagination,
+                          const KVPageDef& first, const KVPageDef& second)
 {
     if (!page || !m_document)
         return;
     if (page->m_paper)
         CopyPaper(*page->m_paper, paper);
     if (page->m_pageDef)
-        *page->m_pageDef = DefinitionFor(page, first, second);
+        *page->m_pageDef = DefinitionFor(page, pagination, first, second);
     m_document->RebuildPageFrames(this, page);
 }
 

@@ -111,8 +111,15 @@ BOOL KVKivOp::SetPaperForm(UINT command)
 
     const int size = GetPaperFormCharSize(form.m_cellHeight);
     SetBodyCharSize(doc, size);
-    // provisional: the caret's pending typing attribute comes with typing; until then what is
-    // typed next takes the size of the text it follows.
+    // What is typed next at a caret in the body takes the form's size too.
+    if (m_caret && m_caret->m_mode != caret_mode::kNone) {
+        const KVFrame* holder = HolderOf(m_caret->m_line);
+        if (holder && holder->m_kind == frame_kind::kBodyText) {
+            KVTextAtt pending = m_caret->GetCharAttr();
+            pending.sizeWide = pending.sizeLatin = static_cast<WORD>(size);
+            m_caret->SetCharAttr(pending);
+        }
+    }
     ApplyPageSetup(TRUE, paper, pagination, def, def);
     return TRUE;
 }

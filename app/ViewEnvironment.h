@@ -1,5 +1,6 @@
 #pragma once
 // What the model asks of the application shell about the screen and the user's settings.
+#include "app/KVAppEnv.h"
 #include "app/KVSystemEnv.h"
 #include "platform/base/Types.h"
 
@@ -8,6 +9,10 @@
 inline int GetScreenDpiX() { return g_systemEnv.m_dpiX > 0 ? g_systemEnv.m_dpiX : 96; }
 inline int GetScreenDpiY() { return g_systemEnv.m_dpiY > 0 ? g_systemEnv.m_dpiY : 96; }
 
-// provisional: the settings object keeps the facing-pages setting with the zoom and view-option
-// commands; until they exist it is off.
-inline BOOL IsFacingPagesSettingOn() { return FALSE; }
+// The settings object's facing-pages display setting (off before the program has made its
+// settings object).
+inline BOOL IsFacingPagesSettingOn()
+{
+    const KVAppEnv* env = GetAppEnv();
+    return env && env->pageArrangement ? TRUE : FALSE;
+}

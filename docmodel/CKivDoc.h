@@ -37,6 +37,7 @@ class KVClipData;
 class KVSelectionSet;
 class KVLineList;
 struct KVCharNode;
+class KVBkMkArray;
 class KVBullet;
 class KVBulletArray;
 class KVFormInfo;
@@ -166,9 +167,9 @@ public:
     // Deletes the text between two positions without undo: anchored objects go with it, cut
     // bookmarks are removed (a mark whose partner stays is put back at the start).
     BOOL DeleteTextRange(KVLine* fromLine, KVLine* toLine, int fromOffset, int toOffset);
-    // Removes the bookmarks whose begin and end marks both lie in nodes; the marks left are
-    // those whose partner lies elsewhere.
-    void RemoveEnclosedBookmarks(KVCharNodeArray* nodes);
+    // The bookmarks whose two marks are both among the nodes leave the document's list for
+    // `target` (deleted without one); the nodes keep only the marks whose partner is not there.
+    void RemoveEnclosedBookmarks(KVCharNodeArray* nodes, KVBkMkArray* target = nullptr);
     // Flow-relative positions (paragraph ends passed, characters since the last one).
     BOOL LocateInTextFlow(KVFrame* holder, const KVLine* line, int offset, DWORD* paragraphs,
                           DWORD* characters) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVCharNodeArray.h"
@@ -20,6 +21,9 @@ namespace {
 
 constexpr BYTE kBeginMark = 1;
 constexpr BYTE kEndMark = 2;
+constexpr int kBookmarksShownOption = 6;  // view option: bookmark marks are drawn
+constexpr SHORT kTextTool = 1;
+constexpr int kGoToPlacement = 33;  // the scroll placement of a jump to a named place
 
 KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
 
@@ -142,9 +146,8 @@ BOOL InsertBookmarkAtCaret(KVBkMkArray* bookmarks, WORD id, KVKivOp* context)
     const KVCharNode end{node_kind::kBookmark, kEndMark, AttributeBefore(endLine, endOffset), id};
     if (!InsertMark(doc, endLine, endOffset, end))
         return FALSE;
-    // provisional: redrawing the marked lines when marks are shown comes with the redraw of
-    // marks; the view is repainted whole meanwhile.
-    doc->InvalidateView();
+    if (context->m_options.Get(kBookmarksShownOption))
+        doc->RedrawLines(beginLine, endLine, 0, context->m_view);
     Push(doc, kUndoBookmarkSet, CreateBookmarkSetUndoRecord(context, beginLine, beginOffset, endLine, endOffset));
     doc->SetModifiedFlag(TRUE);
     return TRUE;
@@ -172,7 +175,8 @@ BOOL KVBkMkArray::Delete(KVKivOp* context, WORD id)
     }
     doc->DeleteNodes(endLine, endOffset, 1, 0, 2);
     doc->DeleteNodes(beginLine, beginOffset, 1, 0, 2);
-    doc->InvalidateView();
+    if (context->m_options.Get(kBookmarksShownOption))
+        doc->RedrawLines(beginLine, endLine, 0, context->m_view);
     doc->SetModifiedFlag(TRUE);
     return TRUE;
 }
@@ -184,11 +188,13 @@ BOOL KVBkMkArray::GoTo(KVKivOp* context, const CString& name)
     KVTextRange range;
     if (!doc || !bookmark || !doc->FindBookmarkRange(bookmark->m_id, &range))
         return FALSE;
-    // provisional: switching the view to the text tool and scrolling the caret into view come
-    // with the view's tools and scrolling.
+    if (context->m_tool != kTextTool && context->m_view)
+        context->m_view->SetTextTool(FALSE);
     context->ClearSelection();
     SelectBetween(context->m_caret, range.m_start.m_line, range.m_start.m_offset, range.m_end.m_line,
                   range.m_end.m_offset);
+    if (KVCaret* caret = context->m_caret; caret && caret->m_line)
+        context->ScrollToTextPos(caret->m_line, caret->m_offset, kGoToPlacement, 0);
     return TRUE;
 }
 

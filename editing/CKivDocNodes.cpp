@@ -139,7 +139,7 @@ BOOL CKivDoc::ReplaceNodes(KVLine* line, int offset, int count, const KVCharNode
     return TRUE;
 }
 
-void CKivDoc::RemoveEnclosedBookmarks(KVCharNodeArray* nodes)
+void CKivDoc::RemoveEnclosedBookmarks(KVCharNodeArray* nodes, KVBkMkArray* target)
 {
     if (!nodes)
         return;
@@ -158,8 +158,11 @@ void CKivDoc::RemoveEnclosedBookmarks(KVCharNodeArray* nodes)
         }
         nodes->RemoveAt(end);
         nodes->RemoveAt(i);
-        if (bookmarks)
-            delete bookmarks->RemoveById(static_cast<WORD>(begin.value));
+        KVBookmark* bookmark = bookmarks ? bookmarks->RemoveById(static_cast<WORD>(begin.value)) : nullptr;
+        if (bookmark && target)
+            target->Add(bookmark);
+        else
+            delete bookmark;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
+#include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "editing/KVCaret.h"
@@ -290,9 +291,10 @@ BOOL MoveLinesToHolder(KVLine* line, KVFrame* holder, BOOL invalidate)
 {
     if (!line || !holder || !line->m_pOwner)
         return FALSE;
-    // provisional: invalidating the moved paragraph's area comes with redrawing; the whole view
-    // is repainted after a relayout meanwhile.
-    (void)invalidate;
+    // The paragraph's old place is repainted before its lines leave it.
+    if (invalidate)
+        if (CKivDoc* doc = line->GetDocument(); doc && doc->m_kivOp)
+            doc->InvalidateLines(line, GetParagraphLastLine(line), 0, doc->m_kivOp->m_view);
     KVLineList* source = line->m_pOwner;
     KVLineList* target = EnsureLineList(holder);
     if (target == source)

@@ -130,8 +130,9 @@ BOOL KVKivOp::JumpToTarget(int kind, LONG value)
     int offset = 0;
     if (!m_caret || !FindJumpTarget(kind, value, &line, &offset))
         return FALSE;
-    // provisional: scrolling the view to the caret comes with scrolling; the caret moves.
     m_caret->SetPos(line, offset, caret_mode::kCaret);
+    m_caret->Update();
+    ScrollToTextPos(line, offset, scroll_place::kAnywhere, 0);
     return TRUE;
 }
 

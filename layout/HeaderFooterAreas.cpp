@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
@@ -37,6 +38,7 @@ constexpr UINT kFooterStyleName = 21620;
 constexpr BYTE kAreaFlagsCleared = 0x31;
 constexpr BYTE kAreaFlagsSet = 0x21;  // position locked, text above and below
 constexpr int kHandDownAll = 7;
+constexpr SHORT kTextTool = 1;
 
 CKivDoc* DocumentOf(const KVPage* page) { return page && page->m_owner ? page->m_owner->m_document : nullptr; }
 
@@ -183,10 +185,14 @@ BOOL SetAreaDepth(CKivDoc* doc, KVFrame* area, LONG depth)
     return TRUE;
 }
 
+// The area's new extent shows, and a caret (in it or in the body that moved) stays in view.
 void ShowCaretAfterRefit(CKivDoc* doc)
 {
-    // provisional: showing the caret and scrolling the view to it come with the caret display;
-    // the view is repainted so the area's new extent shows.
+    KVCaret* caret = doc->GetCaret();
+    if (caret && caret->m_mode != caret_mode::kNone && caret->m_line && caret->m_context) {
+        caret->m_context->ScrollToTextPos(caret->m_line, caret->m_offset, scroll_place::kAnywhere, 0);
+        caret->Update();
+    }
     doc->InvalidateView();
 }
 
@@ -447,13 +453,17 @@ int KVKivOp::EditHeaderFooter(KVPage* page, int flags)
             page->AlignNoteAreasToFooter(FooterEdge(footer, vertical));
         m_options.Set(8, 1);
     }
-    // provisional: switching the view to the text tool comes with the view's tools; the caret
-    // goes to the start of the area.
-    if (KVFrame* target = header ? header : footer)
-        if (m_caret && target->GetFirstLine())
-            m_caret->SetPos(target->GetFirstLine(), 0, caret_mode::kCaret);
+    if (m_tool != kTextTool && m_view)
+        m_view->SetTextTool(FALSE);
+    KVFrame* target = header ? header : footer;
+    if (target && m_caret && target->GetFirstLine())
+        m_caret->SetToFrameStart(target, FALSE);
     page->RebuildRunAround();
     page->ReflowText();
+    if (target && m_caret && m_caret->m_line && m_caret->GetFrame() == target) {
+        m_caret->Update();
+        ScrollToTextPos(m_caret->m_line, m_caret->m_offset, scroll_place::kAnywhere, 0);
+    }
     doc->SetModifiedFlag(TRUE);
     doc->InvalidateView();
     return 1;

@@ -26,6 +26,7 @@
 #include "editing/PageOperations.h"
 #include "editing/TextFlow.h"
 #include "layout/LayoutSettings.h"
+#include "layout/ManuscriptGrid.h"
 #include "layout/NoteAreas.h"
 #include "objedit/KVFrameMove.h"
 #include "tables/TableSplit.h"
@@ -121,10 +122,10 @@ bool KVLineComposer::Begin(CKivDoc* d, KVPage* p, KVFrame* f, KVLine* l)
         frame->SetRect(rect, TRUE);
     }
     vertical = frame->m_direction != 0 ? 1 : 0;
-    // On a paper form the body text sits on the form's rows, and in its cells when it has more
-    // than one cell per row.
-    form = IsBodyText() && doc->IsFormLayoutActive() ? doc->m_formInfo.get() : nullptr;
-    grid = form && form->m_columns > 1 ? 1 : 0;
+    // On a paper form the body text sits on the form's rows (letter paper: its ruled lines), and
+    // in its cells when it has more than one cell per row.
+    form = IsBodyText() && IsOnPaperForm(doc) ? doc->m_formInfo.get() : nullptr;
+    grid = form && form->m_columns > 1 && doc->IsFormLayoutActive() ? 1 : 0;
     cell = grid ? static_cast<int>(form->m_cellWidth) : 0;
     half = cell / 2;
     gridOffset = 0;

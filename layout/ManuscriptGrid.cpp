@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
+#include "docmodel/KVFormInfo.h"
 #include "docmodel/KVLine.h"
 #include "platform/base/CString.h"
 #include "platform/base/MulDiv.h"
@@ -76,6 +78,11 @@ BOOL GetsFirstCellIndent(const KVLine* line, const KVLine* previous)
     if (StartsWithNumberPeriod(line))
         return FALSE;
     return !(previous && LineEndsWithClosingQuote(previous) && StartsWithQuoteParticle(line));
+}
+
+bool IsOnPaperForm(const CKivDoc* doc)
+{
+    return doc && (doc->m_flags & kivdoc_flags::kFormMode) && doc->m_formInfo;
 }
 
 int GetPaperFormCharSize(LONG cellHeight)

@@ -6,6 +6,7 @@
 
 #include "platform/base/Types.h"
 
+class CKivDoc;
 class KVLine;
 struct KVCharNode;
 
@@ -18,6 +19,9 @@ BOOL StartsWithNumberPeriod(const KVLine* line);
 BOOL StartsWithQuoteParticle(const KVLine* line);
 // Whether a paragraph's first line on an indenting form starts one cell in.
 BOOL GetsFirstCellIndent(const KVLine* line, const KVLine* previous);
+
+// The document is written on a paper form of any kind, letter paper included.
+bool IsOnPaperForm(const CKivDoc* doc);
 
 // The character size of body text on a form whose cells are that high.
 int GetPaperFormCharSize(LONG cellHeight);

@@ -135,9 +135,9 @@ KVLine* FinishReflow(CKivDoc& doc, KVLine* start, KVLine* last, int pageCount, B
     if (holder->m_kind == frame_kind::kBodyText && doc.GetFootnoteCount() > 0 && doc.GetLayoutNoteNumber() == 0)
         if (KVPage* first = GetHolderPage(holder); first && first->GetFirstLine())
             RenumberFootnotes(&doc, first->GetFirstLine(), last, 0, 0, 1);
-    // provisional: invalidating the whole view after the page count changed comes with the views;
-    // the view repaints everything after a relayout meanwhile.
-    (void)pageCount;
+    // Pages came or went: the views place their pages again and repaint.
+    if (doc.GetPageCount() != pageCount)
+        RepaintPageList(&doc);
     KVFrame* frame = HolderOf(last) ? HolderOf(last) : holder;
     KVPage* page = GetHolderPage(frame);
     if (frame->m_kind == frame_kind::kTextFrame && (frame->m_flags[1] & kSelfSizing)) {

@@ -10,6 +10,7 @@
 #include "docmodel/KVLine.h"
 #include "editing/KVTextPos.h"
 #include "objedit/KVObjectLookup.h"
+#include "undo/KVUndoManager.h"
 
 namespace {
 
@@ -146,4 +147,20 @@ int UndoReleaseCaptionFrame(KVUndoManager* /*undo*/, KVKivOp* context, CObject* 
 int RedoReleaseCaptionFrame(KVUndoManager* /*undo*/, KVKivOp* context, CObject* record, int /*flag*/)
 {
     return ReplaceFrameByObject(context, dynamic_cast<KVAnchorUndoRecord*>(record));
+}
+
+void KVUndoManager::RetargetCaptionRecords(const KVFrame* from, KVFrame* to)
+{
+    if (!from || !to)
+        return;
+    for (KVUndoStack* stack : {&m_undoStack, &m_redoStack})
+        for (KVUndoNode* node = stack->top; node; node = node->next) {
+            auto* record = node->code == kUndoReleaseCaption ? dynamic_cast<KVAnchorUndoRecord*>(node->record) : nullptr;
+            if (!record)
+                continue;
+            if (record->m_object == from)
+                record->m_object = to;
+            if (record->m_captionFrame == from && !record->m_ownsFrame)
+                record->m_captionFrame = to;
+        }
 }

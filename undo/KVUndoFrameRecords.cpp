@@ -367,7 +367,7 @@ int RedoNewFrame(KVUndoManager* /*manager*/, KVKivOp* context, CObject* record, 
     return 1;
 }
 
-int UndoFrameLayout(KVUndoManager* /*manager*/, KVKivOp* context, CObject* record, int /*flag*/)
+int UndoFrameLayout(KVUndoManager* manager, KVKivOp* context, CObject* record, int /*flag*/)
 {
     auto* layout = dynamic_cast<KVUndoFrameLayout*>(record);
     if (!HasContext(context) || !layout)
@@ -398,9 +398,9 @@ int UndoFrameLayout(KVUndoManager* /*manager*/, KVKivOp* context, CObject* recor
         entry->Keep(live);
         if (copy->HoldsLines())
             document->ReflowFrame(copy);
-        // provisional: the records of a caption frame released from being treated as a
-        // character (8505) are pointed at the copy by KVUndoManager::RetargetCaptionRecords,
-        // which comes with those records; until then no such record exists to point.
+        // A release of this frame's caption recorded earlier acts on the copy now in its place.
+        if (manager)
+            manager->RetargetCaptionRecords(live, copy);
     }
     ReflowAroundSelectedFrames(document, context->m_selection);
     return 1;

@@ -5,6 +5,7 @@
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
 
+class KVFrame;
 class KVKivOp;
 class KVUndoDispatchTable;
 
@@ -73,6 +74,9 @@ public:
     KVUndoStack& GetRedoStack() { return m_redoStack; }
     const KVUndoStack& GetUndoStack() const { return m_undoStack; }
     const KVUndoStack& GetRedoStack() const { return m_redoStack; }
+    // Every caption-release record (8505) of both stacks that names `from` names `to` instead
+    // (undo/KVAnchorUndoRecord.cpp): a frame-layout undo has put a copy in that frame's place.
+    void RetargetCaptionRecords(const KVFrame* from, KVFrame* to);
 
 private:
     // Runs the handler of the node's code in one direction; 0 for a code without handlers.

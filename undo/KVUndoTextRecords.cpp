@@ -5,10 +5,13 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVCharNode.h"
+#include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVTypesetInfo.h"
 #include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "editing/LineNodes.h"
@@ -351,6 +354,23 @@ KVUndoTextBlock::~KVUndoTextBlock()
     }
 }
 
+namespace {
+// Takes out of the block's lines the marks listed (those whose partner lies outside the block).
+void TakeLoneMarks(KVLineList* lines, const KVCharNodeArray& marks)
+{
+    auto listed = [&marks](const KVCharNode& node) {
+        for (int i = 0; i < marks.Count(); ++i)
+            if (const KVCharNode* m = marks.NodeAt(i); m->value == node.value && m->flags == node.flags)
+                return true;
+        return false;
+    };
+    for (KVLine* l = lines->GetHead(); l; l = lines->GetNext(l))
+        for (int i = l->GetNodeCount() - 1; i >= 0; --i)
+            if (const KVCharNode& node = *l->GetNode(i); node.kind == node_kind::kBookmark && listed(node))
+                l->m_pNodes->RemoveAt(i);
+}
+}  // namespace
+
 int KVUndoTextBlock::Capture(KVUndoManager*, CKivDoc* document, KVLine* startLine, KVLine* endLine, int startOffset,
                              int endOffset)
 {
@@ -372,9 +392,19 @@ int KVUndoTextBlock::Capture(KVUndoManager*, CKivDoc* document, KVLine* startLin
             f->ReleaseImageRef();
         m_objects = objects.release();
     }
-    // provisional: the bookmarks enclosed by the block keep their entries and their marks travel
-    // with the text, and cut note anchors keep their note texts, until the note areas and the
-    // bookmark commands bring their own records; undo then puts the marks back with the text.
+    // Bookmarks wholly in the block leave the list with it (their marks travel with the text);
+    // a mark whose partner stays outside is put back at the start, before the block's place.
+    auto bookmarks = std::make_unique<KVBkMkArray>();
+    document->RemoveEnclosedBookmarks(&bookmarkNodes, bookmarks.get());
+    if (bookmarkNodes.Count() > 0) {
+        TakeLoneMarks(lines.get(), bookmarkNodes);
+        for (int i = 0; i < bookmarkNodes.Count(); ++i)
+            document->InsertNode(startLine, startOffset + i, *bookmarkNodes.NodeAt(i), -1);
+        startLine->m_flags[0] |= line_flag::kHasBookmarks;
+        m_start.Set(document, HolderOf(startLine), startLine, startOffset + bookmarkNodes.Count());
+    }
+    if (bookmarks->GetSize() > 0)
+        m_bookmarks = bookmarks.release();
     m_lines = lines.release();
     document->PrepareLinesForLayout(HolderOf(startLine), startLine);
     return 1;
@@ -423,6 +453,13 @@ int UndoDeleteBlock(KVUndoManager*, KVKivOp* context, CObject* object, int)
         delete record->m_objects;
         record->m_objects = nullptr;
     }
+    if (record->m_bookmarks) {
+        if (KVBkMkArray* list = doc->m_typesetInfo ? doc->m_typesetInfo->m_bookmarks : nullptr)
+            while (record->m_bookmarks->GetSize() > 0)
+                list->Add(record->m_bookmarks->RemoveById(record->m_bookmarks->GetAt(0)->m_id));
+        delete record->m_bookmarks;
+        record->m_bookmarks = nullptr;
+    }
     int count = 0;
     KVLine* after = SpliceLines(doc, start, *record->m_lines, &count);
     delete record->m_lines;
@@ -453,8 +490,11 @@ int RedoDeleteBlock(KVUndoManager* manager, KVKivOp* context, CObject* object, i
         return 0;
     record->m_lines = fresh.m_lines;
     record->m_objects = fresh.m_objects;
+    record->m_bookmarks = fresh.m_bookmarks;
+    record->m_start = fresh.m_start;
     fresh.m_lines = nullptr;
     fresh.m_objects = nullptr;
+    fresh.m_bookmarks = nullptr;
     KVTextPos place;
     if (!Resolve(doc, record->m_start, &place))
         return 0;

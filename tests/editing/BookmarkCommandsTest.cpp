@@ -4,6 +4,7 @@
 
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "editing/KVTextRange.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"
 
@@ -112,4 +113,41 @@ TEST(BookmarkCommands, UndoOfSettingABookmarkTakesItsMarksAndItsEntryRedoGivesTh
     EXPECT_NE(list->FindById(id), nullptr);
     // A later bookmark never takes the id again.
     EXPECT_NE(list->AddNew(u"next")->m_id, id);
+}
+
+TEST(BookmarkCommands, ADeletedBlockTakesTheBookmarksItEnclosesAndUndoGivesThemBack)
+{
+    Layout t(9000, 12000);
+    KVLine* line = t.AddParagraph(u"abcdef");
+    t.LayOut();
+    KVCaret* caret = t.doc.GetCaret();
+    caret->SetPos(line, 4, caret_mode::kBlock);
+    caret->SetAnchor(line, 2);
+    const WORD inside = AddBookmark(t, u"inside")->m_id;
+    caret->SetPos(line, 8, caret_mode::kBlock);
+    caret->SetAnchor(line, 7);
+    const WORD across = AddBookmark(t, u"across")->m_id;
+    ASSERT_EQ(Marks(line), u"ab[cd]e[f]");
+    KVBkMkArray* list = t.doc.m_typesetInfo->m_bookmarks;
+    // The block "b[cd]e[" holds both marks of one bookmark and the first mark of the other.
+    caret->SetPos(line, 8, caret_mode::kBlock);
+    caret->SetAnchor(line, 1);
+    ASSERT_TRUE(caret->DeleteBlock(TRUE));
+    EXPECT_EQ(Marks(line), u"a[f]");
+    EXPECT_EQ(list->FindById(inside), nullptr);
+    ASSERT_NE(list->FindById(across), nullptr);
+    KVTextRange range;
+    EXPECT_TRUE(t.doc.FindBookmarkRange(across, &range));
+    KVUndoManager* undo = t.doc.GetUndoManager();
+    ASSERT_EQ(undo->Undo(t.doc.m_kivOp.get()), 1);
+    // The mark whose partner stayed outside now stands before the block.
+    EXPECT_EQ(Marks(line), u"a[b[cd]ef]");
+    ASSERT_NE(list->FindById(inside), nullptr);
+    EXPECT_TRUE(list->GoTo(t.doc.m_kivOp.get(), u"inside"));
+    EXPECT_EQ(caret->m_anchorOffset, 4);
+    EXPECT_EQ(caret->m_offset, 6);
+    ASSERT_EQ(undo->Redo(t.doc.m_kivOp.get()), 1);
+    EXPECT_EQ(Marks(line), u"a[f]");
+    EXPECT_EQ(list->FindById(inside), nullptr);
+    EXPECT_NE(list->FindById(across), nullptr);
 }

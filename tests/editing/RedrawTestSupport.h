@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "docmodel/KVSelectionSet.h"
-#include "editing/ProvisionalViewPainting.h"
 #include "editing/TextRedraw.h"
+#include "editing/ViewPainting.h"
 #include "objedit/ProvisionalViewServices.h"
 #include "tests/layout/PaintFixture.h"
 

@@ -29,6 +29,18 @@ struct OnForm : Layout {
         LayOut();
     }
     const KVFormInfo& Form() const { return *doc.m_formInfo; }
+    // Lines 1..count stand on rows 1..count, their text centred in the row's height.
+    void ExpectLinesCentredOnRows(int count) const
+    {
+        const KVFormInfo& form = Form();
+        for (int n = 1; n <= count; ++n) {
+            const KVLine* line = Line(n);
+            ASSERT_NE(line, nullptr);
+            ASSERT_LT(line->m_height, form.m_cellHeight);
+            const LONG offset = (form.m_cellHeight - line->m_height + 1) / 2;
+            EXPECT_EQ(line->m_position - line->m_height - offset, form.m_rowPositions[static_cast<size_t>(n - 1)]) << n;
+        }
+    }
     LONG Cell() const { return Form().m_cellWidth; }
     KVLine* Line(int n) const
     {
@@ -94,13 +106,7 @@ TEST(GridComposition, LinesStandOnTheRowsCentredInTheirCells)
     OnForm t(4619, {u"가", u"나"});
     const KVFormInfo& form = t.Form();
     ASSERT_NE(form.m_rowGap, 0);
-    for (int n = 1; n <= 2; ++n) {
-        const KVLine* line = t.Line(n);
-        ASSERT_NE(line, nullptr);
-        ASSERT_LT(line->m_height, form.m_cellHeight);
-        const LONG offset = (form.m_cellHeight - line->m_height + 1) / 2;
-        EXPECT_EQ(line->m_position - line->m_height - offset, form.m_rowPositions[static_cast<size_t>(n - 1)]) << n;
-    }
+    t.ExpectLinesCentredOnRows(2);
 }
 
 TEST(GridComposition, ALineHoldsAsManyCellsAsTheRowHas)
@@ -112,4 +118,17 @@ TEST(GridComposition, ALineHoldsAsManyCellsAsTheRowHas)
     // The first line loses a cell to the paragraph's indent; the next starts flush.
     EXPECT_EQ(t.First()->GetNodeCount(), columns - 1);
     EXPECT_EQ(t.Line(2)->m_xPositions[0], (t.Cell() - t.Glyph(t.Line(2), 0)) / 2);
+}
+
+TEST(GridComposition, LetterPaperLinesStandOnTheRuledRowsWithoutCells)
+{
+    OnForm t(4621, {u"가나다", u"abc", u"라"}, true);
+    const KVFormInfo& form = t.Form();
+    ASSERT_EQ(form.m_columns, 1);
+    ASSERT_EQ(form.m_rowGap, 0);
+    t.ExpectLinesCentredOnRows(3);
+    // Characters keep their own widths: no cells and no first-cell indent on ruled paper.
+    const KVLine* latin = t.Line(2);
+    EXPECT_EQ(latin->m_xPositions[0], 0);
+    EXPECT_EQ(latin->m_xPositions[1], t.Glyph(latin, 0));
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/layout/LayoutFixture.h"
+#include "docmodel/KVSelectionSet.h"
+#include "undo/KVUndoFrameRecords.h"
 #include "undo/KVUndoManager.h"
 
 using layout_test::Layout;
@@ -68,4 +70,26 @@ TEST(CaptionUndo, ARecordIsOnlyMadeWithItsFramesAndTheOperationsRefuseWithoutThe
     EXPECT_EQ(RestoreCaptionFrame(t.doc.m_kivOp.get(), &empty), 0);
     EXPECT_EQ(ReplaceFrameByObject(t.doc.m_kivOp.get(), nullptr), 0);
     delete t.caption;
+}
+
+TEST(CaptionUndo, AReleaseUndoneAfterAFrameLayoutUndoActsOnTheFrameNowInTheDocument)
+{
+    Released t;
+    KVUndoManager* undo = t.doc.GetUndoManager();
+    auto* release = new KVAnchorUndoRecord(1, t.caption, t.object, 1);
+    ASSERT_EQ(undo->Push(kUndoReleaseCaption, release), 1);
+    KVSelectionSet* selection = t.doc.m_kivOp->Selection();
+    ASSERT_NE(selection, nullptr);
+    selection->AddTail(t.object);
+    ASSERT_EQ(PushFrameLayoutUndo(undo, t.doc.m_kivOp.get(), selection), 1);
+    // The layout undo puts a copy of the object in its place.
+    ASSERT_EQ(undo->Undo(t.doc.m_kivOp.get()), 1);
+    KVFrame* now = t.doc.FindFrameById(t.object->m_frameNumber);
+    ASSERT_NE(now, nullptr);
+    ASSERT_NE(now, t.object);
+    EXPECT_EQ(release->m_object, now);
+    ASSERT_EQ(undo->Undo(t.doc.m_kivOp.get()), 1);
+    EXPECT_EQ(t.AnchorValue(), t.caption->m_frameNumber);
+    EXPECT_EQ(now->m_flags[1] & kCaptionBits, 0x08);
+    EXPECT_EQ(now->m_linkId, t.caption->m_frameNumber);
 }

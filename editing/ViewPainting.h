@@ -1,8 +1,8 @@
 #pragma once
-// provisional: the view (CKivView) comes with the application shell. The redraw layer asks it
-// to paint a part of a page at once (CKivView::PaintRectNow) through this hook, which the view
-// fills in when it is created; without it nothing is painted at once (the invalidation still
-// repaints everything later).
+// How the redraw layer reaches the view's drawing surface: the view installs these when it is
+// created (app/CKivView.cpp), and tests put a recorder in their place. Without them nothing is
+// painted at once and there is no device context for direct drawing; the invalidation still
+// repaints everything later.
 #include "platform/base/Types.h"
 
 class CDC;
@@ -26,9 +26,7 @@ inline void PaintViewRectNow(CKivView* view, KVPage* page, const RECT& pageRect)
         ViewPaintServices().paintRectNow(view, page, pageRect);
 }
 
-// provisional: CKivView::GetViewDC prepares and hands out the view's own client drawing
-// context; the view fills these hooks. Without them there is no device context (null) and the
-// direct drawing is skipped.
+// CKivView::GetViewDC prepared for drawing, and its release.
 struct KVViewDCServices {
     CDC* (*getViewDC)(CKivView* view) = nullptr;
     void (*releaseViewDC)(CKivView* view, CDC* dc) = nullptr;
