@@ -15,6 +15,7 @@
 #include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "editing/LineNodes.h"
+#include "editing/NoteNumbering.h"
 #include "editing/TextFlow.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
@@ -355,6 +356,37 @@ KVUndoTextBlock::~KVUndoTextBlock()
 }
 
 namespace {
+// A frame that holds note texts while they are out of the document.
+struct NoteHolder {
+    KVFrame frame;
+    NoteHolder()
+    {
+        frame.m_kind = frame_kind::kTextFrame;
+        auto* lines = new KVLineList;
+        lines->m_pOwnerFrame = &frame;
+        frame.m_pContent = lines;
+    }
+    // The texts taken in, in a list of their own; null when none came.
+    KVLineList* Release()
+    {
+        KVLineList* held = frame.GetLineList();
+        if (!held->GetHead())
+            return nullptr;
+        auto* lines = new KVLineList;
+        lines->AppendList(*held);
+        return lines;
+    }
+};
+
+// The highest note number of saved note texts: how many notes they hold.
+int NoteCount(const KVLineList* lines)
+{
+    int count = 0;
+    for (KVLine* l = lines ? lines->GetHead() : nullptr; l; l = lines->GetNext(l))
+        count = std::max<int>(count, l->m_noteNumber);
+    return count;
+}
+
 // Takes out of the block's lines the marks listed (those whose partner lies outside the block).
 void TakeLoneMarks(KVLineList* lines, const KVCharNodeArray& marks)
 {
@@ -405,6 +437,22 @@ int KVUndoTextBlock::Capture(KVUndoManager*, CKivDoc* document, KVLine* startLin
     }
     if (bookmarks->GetSize() > 0)
         m_bookmarks = bookmarks.release();
+    // The texts of the notes anchored in the block leave with it, numbered 1.. in block order;
+    // the notes after it take the freed numbers.
+    if (noteNodes.Count() > 0) {
+        NoteHolder footnotes;
+        NoteHolder endnotes;
+        DWORD firstFootnote = 0;
+        WORD firstEndnote = 0;
+        RemoveNotesOfNodes(document, &noteNodes, &firstFootnote, nullptr, &firstEndnote, &footnotes.frame,
+                           &endnotes.frame);
+        KVTextPos place;
+        if (m_start.Resolve(document, &place, 0) && place.m_line)
+            RenumberAfterRemoval(document, place.m_line, place.m_offset, firstFootnote, firstEndnote);
+        m_footnoteMark = firstFootnote;
+        m_footnotes = footnotes.Release();
+        m_endnotes = endnotes.Release();
+    }
     m_lines = lines.release();
     document->PrepareLinesForLayout(HolderOf(startLine), startLine);
     return 1;
@@ -460,10 +508,27 @@ int UndoDeleteBlock(KVUndoManager*, KVKivOp* context, CObject* object, int)
         delete record->m_bookmarks;
         record->m_bookmarks = nullptr;
     }
+    // The numbers the restored notes take: those a new note at the block's place would get.
+    WORD inPage = 1;
+    KVLine* ignored = nullptr;
+    const int footnote = record->m_footnotes ? FindPrevFootnoteNumber(doc, start.m_line, start.m_offset, &inPage, &ignored) : 0;
+    const int endnote = record->m_endnotes ? FindPrevEndnoteNumber(doc, start.m_line, start.m_offset, &ignored) : 0;
     int count = 0;
     KVLine* after = SpliceLines(doc, start, *record->m_lines, &count);
     delete record->m_lines;
     record->m_lines = nullptr;
+    if (record->m_footnotes) {
+        InsertPastedFootnoteTexts(doc, start.m_line, footnote, NoteCount(record->m_footnotes), record->m_footnotes);
+        RenumberFootnotes(doc, start.m_line, nullptr, start.m_offset, footnote, inPage);
+        delete record->m_footnotes;
+        record->m_footnotes = nullptr;
+    }
+    if (record->m_endnotes) {
+        InsertPastedEndnoteTexts(doc, start.m_line, endnote, NoteCount(record->m_endnotes), record->m_endnotes);
+        RenumberEndnotes(doc, start.m_line, nullptr, start.m_offset, endnote);
+        delete record->m_endnotes;
+        record->m_endnotes = nullptr;
+    }
     KVTextPos from;
     if (!Resolve(doc, record->m_start, &from))
         return 0;
@@ -491,10 +556,15 @@ int RedoDeleteBlock(KVUndoManager* manager, KVKivOp* context, CObject* object, i
     record->m_lines = fresh.m_lines;
     record->m_objects = fresh.m_objects;
     record->m_bookmarks = fresh.m_bookmarks;
+    record->m_footnotes = fresh.m_footnotes;
+    record->m_endnotes = fresh.m_endnotes;
+    record->m_footnoteMark = fresh.m_footnoteMark;
     record->m_start = fresh.m_start;
     fresh.m_lines = nullptr;
     fresh.m_objects = nullptr;
     fresh.m_bookmarks = nullptr;
+    fresh.m_footnotes = nullptr;
+    fresh.m_endnotes = nullptr;
     KVTextPos place;
     if (!Resolve(doc, record->m_start, &place))
         return 0;

@@ -1,0 +1,112 @@
+// A block deleted with its note anchors takes their texts with it, the later notes taking the
+// freed numbers; undo gives the texts and numbers back and redo takes them again.
+#include <gtest/gtest.h>
+
+#include "docmodel/KVTypesetInfo.h"
+#include "editing/KVCaret.h"
+#include "editing/NoteNumbering.h"
+#include "tests/layout/LayoutFixture.h"
+#include "undo/KVUndoManager.h"
+
+using layout_test::Layout;
+
+namespace {
+
+// The characters of a note text after its number mark.
+std::u16string NoteText(CKivDoc& doc, int number, int kind = 1)
+{
+    std::u16string text;
+    const KVLine* line = doc.FindNoteText(kind, number);
+    for (int i = 1; line && i < line->GetNodeCount(); ++i)
+        if (line->GetNode(i)->Code() != 10)
+            text.push_back(static_cast<char16_t>(line->GetNode(i)->Code()));
+    return text;
+}
+
+void Write(KVLine* note, const std::u16string& text)
+{
+    KVCharNodeArray& nodes = note->EnsureNodes();
+    const WORD att = nodes.GetAt(0).attIndex;
+    for (size_t i = 0; i < text.size(); ++i)
+        nodes.InsertAt(static_cast<int>(i) + 1, KVCharNode{node_kind::kText, 0, att, text[i]});
+    note->m_flags[2] |= line_flag::kNeedsLayout;
+}
+
+// The note numbers of the anchors of the line, in order.
+std::vector<int> Anchors(const KVLine* line, bool endnotes = false)
+{
+    std::vector<int> numbers;
+    for (int i = 0; i < line->GetNodeCount(); ++i)
+        if (endnotes ? IsEndnoteAnchor(*line->GetNode(i)) : IsFootnoteAnchor(*line->GetNode(i)))
+            numbers.push_back(static_cast<int>(line->GetNode(i)->value & 0xFFFF));
+    return numbers;
+}
+
+}  // namespace
+
+TEST(NoteBlockDeletion, ACutAnchorTakesItsTextAndUndoGivesItBack)
+{
+    Layout t(9000, 12000);
+    KVLine* line = t.AddParagraph(u"abcdef");
+    t.LayOut();
+    KVCaret* caret = t.doc.GetCaret();
+    caret->SetPos(line, 2, caret_mode::kCaret);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    Write(t.doc.FindNoteText(1, 1), u"first");
+    caret->SetPos(line, 6, caret_mode::kCaret);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    Write(t.doc.FindNoteText(1, 2), u"second");
+    t.LayOut();
+    ASSERT_EQ(Anchors(line), (std::vector<int>{1, 2}));
+    ASSERT_EQ(t.doc.GetFootnoteCount(), 2);
+
+    // "b", the first anchor and "c" go.
+    caret->SetPos(line, 4, caret_mode::kBlock);
+    caret->SetAnchor(line, 1);
+    ASSERT_TRUE(caret->DeleteBlock(TRUE));
+    EXPECT_EQ(t.doc.GetFootnoteCount(), 1);
+    EXPECT_EQ(Anchors(line), (std::vector<int>{1}));
+    EXPECT_EQ(NoteText(t.doc, 1), u"second");
+    EXPECT_EQ(t.doc.FindNoteText(1, 2), nullptr);
+
+    KVUndoManager* undo = t.doc.GetUndoManager();
+    ASSERT_EQ(undo->Undo(t.doc.m_kivOp.get()), 1);
+    EXPECT_EQ(t.doc.GetFootnoteCount(), 2);
+    EXPECT_EQ(Anchors(line), (std::vector<int>{1, 2}));
+    EXPECT_EQ(NoteText(t.doc, 1), u"first");
+    EXPECT_EQ(NoteText(t.doc, 2), u"second");
+
+    ASSERT_EQ(undo->Redo(t.doc.m_kivOp.get()), 1);
+    EXPECT_EQ(t.doc.GetFootnoteCount(), 1);
+    EXPECT_EQ(Anchors(line), (std::vector<int>{1}));
+    EXPECT_EQ(NoteText(t.doc, 1), u"second");
+}
+
+TEST(NoteBlockDeletion, ACutEndnoteAnchorTakesItsTextAndUndoGivesItBack)
+{
+    Layout t(9000, 12000);
+    KVLine* line = t.AddParagraph(u"abcdef");
+    t.LayOut();
+    KVCaret* caret = t.doc.GetCaret();
+    caret->SetPos(line, 2, caret_mode::kCaret);
+    ASSERT_EQ(t.doc.m_kivOp->InsertEndnote(), 1);
+    Write(t.doc.FindNoteText(4, 1), u"first");
+    caret->SetPos(line, 6, caret_mode::kCaret);
+    ASSERT_EQ(t.doc.m_kivOp->InsertEndnote(), 1);
+    Write(t.doc.FindNoteText(4, 2), u"second");
+    t.LayOut();
+    ASSERT_EQ(Anchors(line, true), (std::vector<int>{1, 2}));
+
+    caret->SetPos(line, 4, caret_mode::kBlock);
+    caret->SetAnchor(line, 1);
+    ASSERT_TRUE(caret->DeleteBlock(TRUE));
+    EXPECT_EQ(t.doc.GetEndnoteCount(), 1);
+    EXPECT_EQ(Anchors(line, true), (std::vector<int>{1}));
+    EXPECT_EQ(NoteText(t.doc, 1, 4), u"second");
+
+    ASSERT_EQ(t.doc.GetUndoManager()->Undo(t.doc.m_kivOp.get()), 1);
+    EXPECT_EQ(t.doc.GetEndnoteCount(), 2);
+    EXPECT_EQ(Anchors(line, true), (std::vector<int>{1, 2}));
+    EXPECT_EQ(NoteText(t.doc, 1, 4), u"first");
+    EXPECT_EQ(NoteText(t.doc, 2, 4), u"second");
+}
