@@ -406,6 +406,22 @@ public:
     void OnUpdateLineStyle(CCmdUI* ui);
     // The flips of 5048 (vertical) and 5049 for the tool dispatcher, with their undo record.
     void FlipSelection(BOOL vertical);
+    // The property dialogs of the selection (app/CKivViewObjectSheets.cpp).
+    void OnDrawProperties();
+    void OnUpdateDrawProperties(CCmdUI* ui);
+    void OnBorder();
+    void OnUpdateBorder(CCmdUI* ui);
+    void OnTextWrap();
+    void OnUpdateTextWrap(CCmdUI* ui);
+    // Outline commands of drawing objects (app/CKivViewShapeCommands.cpp).
+    void OnCurveStraight();
+    void OnUpdateCurveStraight(CCmdUI* ui);
+    void OnEditShapePoints();
+    void OnUpdateEditShapePoints(CCmdUI* ui);
+    void OnRotateDistort();
+    void OnUpdateRotateDistort(CCmdUI* ui);
+    void OnShapeToTextFrame();
+    void OnUpdateShapeToTextFrame(CCmdUI* ui);
 
     // Page, note, header and footer, master-page and paper-form commands.
     void OnUpdatePageCmds(CCmdUI* ui);

@@ -238,21 +238,29 @@ void CKivView::OnColor()
     if (!op)
         return;
     CDlgColor dialog(this);
-    // provisional: KVKivOp::GetSelectionColors and SetSelectionColor come with the object
-    // commands; until then the dialog opens with the default object colours and OK changes only
-    // the characters.
+    UINT objectFlags = 0xFFFFFFFF;
+    BYTE linePattern = 0, fillPattern = 0;
+    op->GetSelectionColors(&dialog.m_crLine, &dialog.m_crLineSecond, &dialog.m_crFill, &dialog.m_crFillSecond,
+                           &linePattern, &fillPattern, &dialog.m_nFillKind, &objectFlags);
+    dialog.m_nLinePattern = linePattern;
+    dialog.m_nFillPattern = fillPattern;
     LONG textColor = 0;
     LONG shadeColor = -1;
     DWORD uniform = 0;
     op->GetCurrentCharColors(&textColor, &shadeColor, &uniform);
     dialog.m_crText = static_cast<COLORREF>(textColor);
     dialog.m_crTextBack = static_cast<COLORREF>(shadeColor);
-    dialog.m_nFlags = -1;
+    dialog.m_nFlags = static_cast<LONG>(objectFlags);
     if (SelectionHasPolygon(*op))
         dialog.m_nFlags &= ~(CDlgColor::kTextColorFlag | CDlgColor::kTextBackFlag);
     if (dialog.DoModal() != IDOK)
         return;
     const LONG flags = dialog.m_nFlags;
+    linePattern = static_cast<BYTE>(dialog.m_nLinePattern);
+    fillPattern = static_cast<BYTE>(dialog.m_nFillPattern);
+    const int fillPreset = static_cast<int>(dialog.m_nFillKind);
+    op->SetSelectionColor(&dialog.m_crLine, &dialog.m_crLineSecond, &dialog.m_crFill, &dialog.m_crFillSecond,
+                          &linePattern, &fillPattern, &fillPreset, static_cast<UINT>(flags));
     if (!(flags & (CDlgColor::kTextColorFlag | CDlgColor::kTextBackFlag)))
         return;
     KVCharAttrChange change;

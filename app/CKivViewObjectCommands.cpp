@@ -2,9 +2,6 @@
 // grouping, stacking order, alignment and sizes, the position lock, line widths and styles. The
 // view decides when a command applies, runs its dialog, records undo and asks for the redraw;
 // the operations are the edit context's.
-#include <QFileDialog>
-#include <QWidget>
-
 #include "app/CKivView.h"
 #include "dialogs/FrameSettingDialogs.h"
 #include "docmodel/CKivDoc.h"
@@ -18,13 +15,13 @@
 #include "docmodel/KVSelectionSet.h"
 #include "drawing/KVDrawObj.h"
 #include "editing/KVCaret.h"
-#include "imaging/PictureFileDialog.h"
 #include "layout/DrawingHelpers.h"
 #include "objedit/KVGrapAttMask.h"
 #include "objedit/ObjectsInText.h"
 #include "objedit/SelectionAlignment.h"
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/MessageBox.h"
+#include "tables/KVTableEditor.h"
 #include "undo/KVUndoFrameRecords.h"
 #include "undo/KVUndoFramePlacement.h"
 #include "undo/KVUndoLineStyle.h"
@@ -55,24 +52,6 @@ KVUndoManager* Recorder(CKivDoc* doc)
     return undo && !undo->IsBusy() ? undo : nullptr;
 }
 
-// The desktop's file dialog answers the picture prompt until the application's own picture
-// dialog exists.
-void EnsurePictureChooser()
-{
-    if (HasPictureFileChooser())
-        return;
-    SetPictureFileChooser([](CWnd* parent, CString& path) -> BOOL {
-        CString title;
-        title.LoadString(9406);
-        const QString chosen = QFileDialog::getOpenFileName(
-            parent ? parent->GetWidget() : nullptr, QString::fromStdString(title.ToUtf8()), QString(),
-            QStringLiteral("Pictures (*.bmp *.clp *.gif *.ico *.cut *.jpg *.jpeg *.png)"));
-        if (chosen.isEmpty())
-            return FALSE;
-        path = CString::FromUtf8(chosen.toStdString());
-        return TRUE;
-    });
-}
 }  // namespace
 
 void CKivView::OnInsertPicture()
@@ -80,7 +59,6 @@ void CKivView::OnInsertPicture()
     KVKivOp* op = GetKivOp();
     if (!op || IsReadOnly(GetDocument()))
         return;
-    EnsurePictureChooser();
     if (op->InsertPicture(this, nullptr, nullptr, TRUE))
         Invalidate(FALSE);
 }
@@ -157,6 +135,25 @@ void CKivView::OnFrameOrder(UINT id)
     KVKivOp* op = GetKivOp();
     if (!op)
         return;
+    // In a table the commands move the caret: to the row's start, the table's top, its bottom,
+    // the row's end. Selected cells first give the caret to the block's anchor cell.
+    if (KVTableEditor* editor = GetViewTableEditor()) {
+        if (editor->m_selectedRows.GetSize() > 0)
+            editor->EndCellSelection(editor->m_anchorCell);
+        if (CTableCell* cell = editor->GetCaretCell()) {
+            // provisional: the table editor's row and table jumps (MoveToRowStart, MoveToTableTop,
+            // MoveToTableBottom, MoveToRowEnd) come with the table keys; until then its moves to
+            // the first and last cell of the row and of the column stand in for them.
+            switch (id) {
+            case 4513: editor->GoToFirstCellInRow(cell); break;
+            case 4514: editor->GoToCellInFirstRow(cell); break;
+            case 4515: editor->GoToCellInLastRow(cell); break;
+            case 4516: editor->GoToLastCellInRow(cell); break;
+            default: break;
+            }
+            return;
+        }
+    }
     switch (id) {
     case 4513: op->BringToFront(); break;
     case 4514: op->BringForward(); break;
@@ -170,7 +167,9 @@ void CKivView::OnFrameOrder(UINT id)
 void CKivView::OnUpdateFrameOrder(CCmdUI* ui)
 {
     KVFrame* first = FirstSelected(GetKivOp());
-    ui->Enable(!IsReadOnly(GetDocument()) && first && !first->IsPlacedInText());
+    KVTableEditor* editor = GetKivOp() ? GetTableEditor(GetKivOp()) : nullptr;
+    const bool inTable = editor && (editor->m_selectedRows.GetSize() > 0 || editor->GetCaretCell());
+    ui->Enable(!IsReadOnly(GetDocument()) && (inTable || (first && !first->IsPlacedInText())));
 }
 
 void CKivView::OnFrameAlign()

@@ -14,6 +14,7 @@ IMPLEMENT_DYNCREATE(KVDlgPenBrushPage, CPropertyPage)
 
 namespace {
 constexpr COLORREF kNoColor = 0xFFFFFFFF;
+constexpr LONG kPictureFillKind = 21;
 
 void ClearGradientFlag(KVDBrush& brush) { brush.flags = static_cast<BYTE>(brush.flags & ~KVDBrush::kColorListFlag); }
 }  // namespace
@@ -129,13 +130,19 @@ void KVDlgPenBrushPage::DrawFillPreview()
     if (!memory.CreateCompatibleDC(&pageDc))
         return;
     CBitmap* old = memory.SelectObject(bitmap);
-    // provisional: a picture fill (kind 21) shows its picture once picture frames can draw
-    // themselves into a rectangle; until then the brush is shown.
+    memory.FillSolidRect(0, 0, info.bmWidth, info.bmHeight, RGB(255, 255, 255));
+    // A picture fill shows the sheet's picture stretched over the preview.
+    KVImgObj* picture = m_pMask ? m_pMask->pictureFrame : nullptr;
+    if (m_pAtt->m_brush.fillKind == kPictureFillKind && picture && picture->GetImageStack() &&
+        picture->DrawPicture(&memory, RECT{0, 0, info.bmWidth, info.bmHeight}, FALSE, nullptr, 100, TRUE)) {
+        memory.SelectObject(old);
+        m_pFillColor->ShowFacePreview(TRUE);
+        return;
+    }
     KVDBrush copy;
     copy.CopyFrom(m_pAtt->m_brush);
     copy.flags = static_cast<BYTE>(copy.flags & ~0x01);
     copy.opacity = 255;
-    memory.FillSolidRect(0, 0, info.bmWidth, info.bmHeight, RGB(255, 255, 255));
     copy.FillRect(&memory, 0, 0, info.bmWidth, info.bmHeight);
     memory.SelectObject(old);
     m_pFillColor->ShowFacePreview(TRUE);

@@ -230,6 +230,19 @@ public:
     KVFrame* InsertPicture(CWnd* owner, LPCTSTR path, const RECT* rect, BOOL useRect);
     // Places a new picture frame (in the text at the caret, else floating); 0 when there is nowhere.
     int PlacePicture(KVImgObj* frame, const RECT* rect);
+    // Deletes the selected frames and drawing objects with what is anchored in their texts; with
+    // record one undo step.
+    void DeleteSelectedObjects(BOOL record);
+    // The border command of selected frames and drawing objects (the drawing property sheet with
+    // its border page); 1 when applied.
+    int EditObjectBorders();
+    // The rectangle, rounded rectangle or ellipse selected alone becomes a text frame with the
+    // matching outline (command 4523).
+    void ConvertShapeToTextFrame();
+    // Makes the frame a floating frame of the page: its anchor bits and kind stored, added to the
+    // floating-frame list being edited by order number, anchored in the text under it and that
+    // text laid out again. Nothing when doIt is 0 or the frame is null.
+    void InsertFloatingObject(BOOL doIt, KVFrame* frame, KVPage* page, int anchorBits, int anchorKind, LONG order);
     // Puts the frame into the line as a character before node index; null on failure.
     KVFrame* InsertAnchoredObject(KVLine* line, int index, KVFrame* frame, BOOL invalidate, LONG order);
     void ToggleTreatAsChar(int unused);

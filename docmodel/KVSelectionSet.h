@@ -5,6 +5,7 @@
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
 
+class CKivDoc;
 class KVFrame;
 
 class KVSelectionNode : public CObject {
@@ -59,6 +60,14 @@ public:
     void GetBoundingRect(RECT* rect, int flag) const;
     // True when an object flows text around itself.
     BOOL HasWrapObject() const;
+    // The layout properties the text-wrap forms edit, from the document's defaults and then the
+    // objects (docmodel/KVSelectionSetFrameProps.cpp); 0 without a document, or when the head
+    // node has no object or the head object no page.
+    int GetFrameProps(CKivDoc* doc, struct KVFramePropsInfo* info) const;
+    // Applies the fields whose change-mask bits are set to every object (to the document's
+    // defaults for an empty set), lays the text around them out again and marks the document
+    // modified.
+    void SetFrameProps(CKivDoc* doc, const struct KVFramePropsInfo* info);
 
 private:
     KVSelectionNode* Real(KVSelectionNode* node) const { return node == m_sentinel ? nullptr : node; }

@@ -3,6 +3,7 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
+#include "docmodel/KVSelectionSet.h"
 #include "editing/KVCaret.h"
 
 int KVKivOp::DeleteSelection(BOOL forward, int count)
@@ -10,10 +11,10 @@ int KVKivOp::DeleteSelection(BOOL forward, int count)
     KVCaret* caret = m_caret;
     if (!caret || !m_document)
         return 0;
-    if (caret->m_mode == caret_mode::kObjects) {
-        // provisional: deleting the selected objects (their undo record, code 8226) comes with
-        // the object commands; until then the objects stay and nothing is deleted.
-        return 0;
+    if (caret->m_mode == caret_mode::kObjects || (caret->m_mode == caret_mode::kNone && m_selection &&
+                                                  !m_selection->IsEmpty())) {
+        DeleteSelectedObjects(TRUE);
+        return 1;
     }
     if (caret->m_mode == caret_mode::kBlock)
         return caret->DeleteChar(forward, TRUE);

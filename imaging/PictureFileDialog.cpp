@@ -2,8 +2,11 @@
 
 #include <vector>
 
+#include "app/CKivView.h"
+#include "app/FileOpenDialog.h"
 #include "app/MessageBoxes.h"
 #include "imaging/codecs/KVDibPalette.h"
+#include "platform/base/FileSystem.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/MessageBox.h"
@@ -14,12 +17,6 @@ constexpr const char16_t* kProfileSection = u"image import/export";
 constexpr const char16_t* kSelectedFrameOnly = u"Selected frame only";
 constexpr UINT kFirstFilterString = 1;
 constexpr UINT kLastFilterString = 7;
-
-PictureFileChooser& Chooser()
-{
-    static PictureFileChooser chooser;
-    return chooser;
-}
 
 CString FilterText()
 {
@@ -32,9 +29,6 @@ CString FilterText()
     return text;
 }
 }  // namespace
-
-void SetPictureFileChooser(PictureFileChooser chooser) { Chooser() = std::move(chooser); }
-BOOL HasPictureFileChooser() { return Chooser() ? TRUE : FALSE; }
 
 int GetOpenPictureFilter(TCHAR* buffer, int capacity)
 {
@@ -63,8 +57,11 @@ const CString* KVImageFileDlgInfo::Prompt(CWnd* parent, BOOL openPrompt, BOOL as
     // own files.
     std::vector<TCHAR> filter(2000);
     GetOpenPictureFilter(filter.data(), static_cast<int>(filter.size()));
-    CString chosen;
-    const BOOL ok = Chooser() ? Chooser()(parent, chosen) : FALSE;
+    CFileOpenDlg dialog(parent);
+    dialog.SetMode(CFileOpenDlg::kPictures);
+    const BOOL ok = dialog.DoModal() == IDOK && !dialog.GetPathBuffer().IsEmpty();
+    // The dialog names files in the program's form; the picture readers open host paths.
+    const CString chosen = CString::FromUtf8(HostPathFromHandset(dialog.GetPathBuffer()));
     if (!openPrompt && askSelectedFrameOption && app)
         app->WriteProfileInt(kProfileSection, kSelectedFrameOnly, selectedFrameOnly);
     typeName = u"jpg";
@@ -74,6 +71,8 @@ const CString* KVImageFileDlgInfo::Prompt(CWnd* parent, BOOL openPrompt, BOOL as
         parent->EnableWindow(TRUE);
     if (focusWindow && IsWindow(focusWindow))
         SetFocus(focusWindow);
+    if (auto* view = dynamic_cast<CKivView*>(parent))
+        view->SetTextTool(FALSE);
     return ok ? &path : nullptr;
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 // Asking the user for a picture file and decoding it, and the text of the picture open filter.
-#include <functional>
-
 #include "imaging/codecs/KVPictureLoadInfo.h"
 #include "imaging/dib/PackedDib.h"
 #include "platform/base/CString.h"
@@ -28,11 +26,3 @@ struct KVImageFileDlgInfo {
 // 0 when the filter text fits into capacity characters (with its terminator), else the number
 // of characters it needs (the buffer is then left untouched).
 int GetOpenPictureFilter(TCHAR* buffer, int capacity);
-
-// provisional: the application's own file dialog in its picture mode (CFileOpenDlg, mode 1)
-// comes with the application shell. Until then the chooser installed here answers it: the view
-// installs one over the desktop's file dialog, tests their own. It gets the parent window and
-// answers TRUE with the chosen path, FALSE for Cancel; without a chooser the prompt is cancelled.
-using PictureFileChooser = std::function<BOOL(CWnd* parent, CString& path)>;
-void SetPictureFileChooser(PictureFileChooser chooser);
-BOOL HasPictureFileChooser();

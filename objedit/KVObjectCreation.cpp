@@ -17,7 +17,6 @@
 #include "drawing/KVTemplateFactory.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/ObjectEditing.h"
-#include "objedit/ProvisionalFloatingPlacement.h"
 
 namespace {
 constexpr int kCreationError = 1998;
@@ -281,7 +280,7 @@ KVFrame* CreateObjectByTool(KVKivOp& op, CDC* /*dc*/, KVPointerEvent& event)
         frame->m_flags[1] = static_cast<BYTE>(frame->m_flags[1] | kFirstTextFrameOption);
         if (small)
             frame->m_flags[1] = static_cast<BYTE>(frame->m_flags[1] | kGrowsWithText);
-        InsertFloatingObject(op, frame, page, FALSE, 2, KVFrame::kNoOrder);
+        op.InsertFloatingObject(TRUE, frame, page, 0, 2, KVFrame::kNoOrder);
         return frame;
     }
     const KVPointList& pts = event.points;
@@ -310,23 +309,9 @@ KVFrame* CreateObjectByTool(KVKivOp& op, CDC* /*dc*/, KVPointerEvent& event)
         ShowUnexpectedError(kCreationError);
         return nullptr;
     }
-    InsertFloatingObject(op, frame, page, FALSE, 2, KVFrame::kNoOrder);
+    op.InsertFloatingObject(TRUE, frame, page, 0, 2, KVFrame::kNoOrder);
     TakeDocumentDefaults(op, frame, page);
     if (frame->GetWrapMode() != 0)
         page->ReflowText();
     return frame;
-}
-
-int InsertFloatingObject(KVKivOp& op, KVFrame* frame, KVPage* page, BOOL inText, int anchorKind, LONG order)
-{
-    KVFrameList* list = op.m_document ? op.m_document->GetAnchoredFrameList() : nullptr;
-    if (!list || !frame || !page || inText)
-        return 0;
-    if (!list->AddFrame(frame, order))
-        return 0;
-    frame->SetPage(page, 4);
-    frame->m_anchorKind = static_cast<BYTE>(anchorKind);
-    frame->AttachToText();
-    frame->UpdateAnchorOffset();
-    return 1;
 }

@@ -155,11 +155,7 @@ bool PlaceFloating(KVKivOp& op, KVImgObj* frame, const RECT* rect)
         frame->SetRect(RECT{left, top, left + w, top + h}, TRUE);
     }
     // A floating frame anchored to the paragraph under it, at the front.
-    frame->m_flags[1] = static_cast<BYTE>(frame->m_flags[1] & ~3);
-    frame->m_anchorKind = anchor_kind::kParagraph;
-    list->AddFrame(frame, KVFrame::kNoOrder);
-    frame->AttachToText();
-    frame->UpdateAnchorOffset();
+    op.InsertFloatingObject(TRUE, frame, page, 0, anchor_kind::kParagraph, KVFrame::kNoOrder);
     op.m_tool = kSelectTool;
     if (op.m_selection) {
         op.m_selection->RemoveAll(FALSE);

@@ -17,7 +17,7 @@
 #include "objedit/KVFrameMove.h"
 #include "objedit/ProvisionalFrameMoveServices.h"
 #include "objedit/ObjectStacking.h"
-#include "objedit/ProvisionalSelectionCommands.h"
+#include "objedit/KVMoveSelection.h"
 #include "undo/FrameRecordSupport.h"
 #include "undo/KVUndoShapeRecords.h"
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,8 @@
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
 #include "imaging/PictureFileDialog.h"
+#include "app/FileOpenDialog.h"
+#include "tests/app/FileDialogTestSupport.h"
 #include "layout/KVDrawContext.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "platform/gdi/CDC.h"
@@ -279,29 +282,44 @@ TEST_F(PictureInsertionTest, WithACaretThePictureBecomesACharacterScaledToTheCol
     EXPECT_EQ(caret->m_offset, frame->m_anchorIndex + 1) << "the caret goes after the picture";
 }
 
-TEST_F(PictureInsertionTest, TheDialogAsksForTheFileAndCancellingInsertsNothing)
+TEST_F(PictureInsertionTest, TheOwnOpenDialogListsPicturesAndCancellingInsertsNothing)
 {
-    CString chosen;
-    SetPictureFileChooser([&](CWnd*, CString& path) {
-        if (chosen.IsEmpty())
-            return FALSE;
-        path = chosen;
-        return TRUE;
-    });
+    // The picture mode of the open dialog lists the JPEG files of the documents folder.
+    ::setenv("XDG_DOCUMENTS_DIR", m_dir.c_str(), 1);
+    fs::copy_file(m_dir / "b.jpg", m_dir / "photo.JPG");
+    fs::copy_file(m_dir / "a.png", m_dir / "broken.jpg");
+    // Chooses the row of that name (none: Cancel) once the dialog is shown.
+    std::vector<std::string> listed;
+    auto choose = [&](const std::string& name) {
+        file_dialog_test::WhenShown<CFileOpenDlg>([&listed, name](CFileOpenDlg& dialog) {
+            listed.clear();
+            KVSortListCtrl* list = dialog.List();
+            for (int i = 0; i < list->GetItemCount(); ++i) {
+                listed.push_back(list->GetItemText(i, 0).ToUtf8());
+                if (list->GetItemText(i, 0).ToUtf8() == name)
+                    list->SelectOnly(i);
+            }
+            if (name.empty())
+                dialog.EndDialog(IDCANCEL);
+            else
+                dialog.m_wndSoftKeyBar.PressSoftKey(0);
+        });
+    };
     const int images = doc.m_imageStack->GetSize();
+    choose("");
     EXPECT_EQ(Op().InsertPicture(nullptr, nullptr, nullptr, TRUE), nullptr);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"b.jpg", "broken.jpg", "photo.JPG"})) << "only JPEG names";
     EXPECT_EQ(doc.m_imageStack->GetSize(), images);
     EXPECT_TRUE(boxes.boxes.empty()) << "a cancelled dialog shows no message";
-    // A JPEG named in upper case is read by the JPEG reader; a PNG named as a GIF cannot be read.
-    fs::copy_file(m_dir / "b.jpg", m_dir / "photo.JPG");
-    chosen = File("photo.JPG");
-    KVFrame* frame = Op().InsertPicture(nullptr, nullptr, nullptr, TRUE);
-    EXPECT_NE(frame, nullptr);
-    fs::copy_file(m_dir / "a.png", m_dir / "broken.gif");
-    chosen = File("broken.gif");
+    // A JPEG named in upper case is read by the JPEG reader; a PNG named as a JPEG cannot be read.
+    choose("photo.JPG");
+    EXPECT_NE(Op().InsertPicture(nullptr, nullptr, nullptr, TRUE), nullptr);
+    choose("broken.jpg");
     EXPECT_EQ(Op().InsertPicture(nullptr, nullptr, nullptr, TRUE), nullptr);
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    SetPictureFileChooser(nullptr);
+    EXPECT_EQ(boxes.boxes[0].text.ToUtf8(), "이미지의 용량이 크거나 지원하지 않는 형식의 이미지입니다.");
+    ::unsetenv("XDG_DOCUMENTS_DIR");
 }
 
 TEST(PictureFilter, TheTextComesBackOnlyWhenItFits)

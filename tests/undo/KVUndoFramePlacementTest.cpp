@@ -5,7 +5,7 @@
 #include "FrameUndoFixture.h"
 #include "drawing/DrawGeometry.h"
 #include "objedit/KVObjectLookup.h"
-#include "objedit/ProvisionalSelectionCommands.h"
+#include "objedit/KVMoveSelection.h"
 #include "undo/KVUndoImage.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoShapeRecords.h"

@@ -4,7 +4,7 @@
 
 #include "FrameUndoFixture.h"
 #include "drawing/DrawGeometry.h"
-#include "objedit/ProvisionalSelectionCommands.h"
+#include "objedit/KVMoveSelection.h"
 #include "undo/KVUndoLineStyle.h"
 #include "undo/KVUndoManager.h"
 

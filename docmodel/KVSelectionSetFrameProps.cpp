@@ -1,0 +1,106 @@
+// The layout properties of the selected objects that the text-wrap forms and the drawing
+// property sheet exchange with the selection.
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFramePropsInfo.h"
+#include "docmodel/KVSelectionSet.h"
+
+namespace {
+constexpr BYTE kBehindText = 0x02;
+constexpr BYTE kPositionLocked = 0x01;
+
+int WrapOf(const KVFrame* f) { return (f->m_flags[0] >> 4) & 3; }
+int ReachBelowOf(const KVFrame* f) { return (f->m_flags[0] >> 6) & 3; }
+}  // namespace
+
+// provisional: the document's default outer margins are not kept by the document yet; an empty
+// selection reports margins of 0 and a margin change without objects is dropped.
+int KVSelectionSet::GetFrameProps(CKivDoc* doc, KVFramePropsInfo* info) const
+{
+    if (!doc || !info)
+        return 0;
+    info->wrapMode = static_cast<BYTE>((doc->m_flags >> 4) & 3);
+    info->wrapSide = static_cast<BYTE>((doc->m_flags >> 6) & 3);
+    info->marginLeft = info->marginTop = info->marginRight = info->marginBottom = 0;
+    info->selectedFrame = nullptr;
+    info->oneObject = 0;
+    info->treatAsChar = 0;
+    if (IsEmpty())
+        return 1;
+    KVFrame* head = GetHeadObject();
+    if (!head || !head->m_pPage)
+        return 0;
+    info->selectedFrame = head;
+    info->behindText = (head->m_flags[0] & kBehindText) ? 1 : 0;
+    info->anchorKind = head->m_anchorKind;
+    info->offsetX = head->m_anchorOffset.x;
+    info->offsetY = head->m_anchorOffset.y;
+    bool first = true;
+    for (KVSelectionNode* n = GetHeadNode(); n; n = GetNextNode(n)) {
+        const KVFrame* f = n->m_object;
+        if (!f)
+            continue;
+        if (first) {
+            info->wrapMode = static_cast<BYTE>(WrapOf(f));
+            info->wrapSide = static_cast<BYTE>(ReachBelowOf(f));
+            info->marginLeft = f->m_outerMargins.left;
+            info->marginTop = f->m_outerMargins.top;
+            info->marginRight = f->m_outerMargins.right;
+            info->marginBottom = f->m_outerMargins.bottom;
+            first = false;
+        } else if (WrapOf(f) != info->wrapMode) {
+            break;
+        }
+    }
+    if (GetCount() == 1) {
+        info->oneObject = 1;
+        info->treatAsChar = head->GetAnchorBits();
+    }
+    return 1;
+}
+
+void KVSelectionSet::SetFrameProps(CKivDoc* doc, const KVFramePropsInfo* info)
+{
+    if (!doc || !info)
+        return;
+    const DWORD m = info->changeMask;
+    if (IsEmpty()) {
+        if (m & frame_props::kWrap)
+            doc->m_flags = (doc->m_flags & ~0xF0u) | (static_cast<DWORD>(info->wrapMode & 3) << 4) |
+                           (static_cast<DWORD>(info->wrapSide & 3) << 6);
+        doc->SetModifiedFlag(TRUE);
+        return;
+    }
+    KVFrame* last = nullptr;
+    for (KVSelectionNode* n = GetHeadNode(); n; n = GetNextNode(n)) {
+        KVFrame* f = n->m_object;
+        if (!f)
+            continue;
+        last = f;
+        if (m & frame_props::kWrap) {
+            BYTE b = static_cast<BYTE>(f->m_flags[0] & ~(0xF0 | kBehindText));
+            b |= static_cast<BYTE>((info->wrapMode & 3) << 4);
+            b |= static_cast<BYTE>((info->wrapSide & 3) << 6);
+            if (info->behindText)
+                b |= kBehindText;
+            f->m_flags[0] = b;
+        }
+        if (m & frame_props::kMargins)
+            f->m_outerMargins = RECT{info->marginLeft, info->marginTop, info->marginRight, info->marginBottom};
+        if (!(f->m_flags[0] & kPositionLocked) && (m & (frame_props::kAnchorKind | frame_props::kOffsets))) {
+            if (m & frame_props::kAnchorKind)
+                f->m_anchorKind = info->anchorKind;
+            if (m & frame_props::kOffsets)
+                f->m_anchorOffset = POINT{info->offsetX, info->offsetY};
+            f->PlaceByAnchor();
+        }
+    }
+    if (last && !(doc->m_flags & kivdoc_flags::kEditingMaster)) {
+        if (!last->IsPlacedInText())
+            doc->ReflowAroundSelectedFrames(this);
+        else if (!(m & frame_props::kTreatAsChar))
+            doc->RelayoutObjectAnchor(last);
+    }
+    doc->InvalidateView();
+    doc->SetModifiedFlag(TRUE);
+}

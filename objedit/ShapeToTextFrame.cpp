@@ -1,0 +1,88 @@
+// A selected rectangle, rounded rectangle or ellipse turned into a text frame with the matching
+// autoshape outline, the caret at the start of its text.
+#include "app/CKivView.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVGrapAtt.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVSelectionSet.h"
+#include "drawing/KVDrawObj.h"
+#include "editing/KVCaret.h"
+#include "objedit/KVObjectCreation.h"
+#include "undo/KVUndoManager.h"
+
+namespace {
+constexpr LONG kRoundedFlowchart = 207;
+constexpr LONG kPlainFlowchart = 200;
+constexpr LONG kEllipseShape = 107;
+}  // namespace
+
+void KVKivOp::ConvertShapeToTextFrame()
+{
+    if (!m_document || !CanConvertToTextFrame())
+        return;
+    KVSelectionNode* node = m_selection->GetHeadNode();
+    KVFrame* shape = node->m_object;
+    auto* object = dynamic_cast<KVDrawObj*>(shape->m_pContent);
+    KVFrameList* owner = shape->m_pOwner;
+    if (!shape->m_pPage || !owner || !object)
+        return;
+    KVGrapAtt att;
+    object->GetAttributes(&att);
+    LONG type = kEllipseShape;
+    if (shape->m_kind != frame_kind::kEllipse)
+        type = object->GetCornerRoundness() != 0 ? kRoundedFlowchart : kPlainFlowchart;
+    // The roundness would travel as the first adjust value; the others keep the shape's defaults.
+    const LONG adjust[8] = {type == kRoundedFlowchart ? object->GetCornerRoundness() : -1, -1, -1, -1, -1, -1, -1, -1};
+    const KVPointList corners = {POINT{shape->m_rect.left, shape->m_rect.top},
+                                 POINT{shape->m_rect.right, shape->m_rect.bottom}};
+    KVFrame* made = CreateAutoShape(*this, shape->m_pPage, corners, att, type, adjust);
+    if (!made)
+        return;
+    // The text frame takes the shape's own fields, keeping its outline and text.
+    KVFrame* frame = made;
+    if (shape->IsImageFrame()) {
+        frame = shape->Clone();
+        frame->m_pOutlineShape = made->m_pOutlineShape;
+        frame->m_outlineShapeTag = made->m_outlineShapeTag;
+        frame->m_pContent = made->m_pContent;
+        made->m_pOutlineShape = nullptr;
+        made->m_pContent = nullptr;
+        delete made;
+    } else {
+        CObject* outline = made->m_pOutlineShape;
+        const DWORD tag = made->m_outlineShapeTag;
+        CObject* content = made->m_pContent;
+        const RECT margins = made->m_textMargins;
+        KVFrame::CopyFrom(made, shape);
+        made->m_pOutlineShape = outline;
+        made->m_outlineShapeTag = tag;
+        made->m_pContent = content;
+        made->m_textMargins = margins;
+    }
+    frame->m_kind = frame_kind::kTextFrame;
+    if (auto* lines = dynamic_cast<KVLineList*>(frame->m_pContent))
+        lines->m_pOwnerFrame = frame;
+    owner->InsertBefore(shape, frame);
+    owner->Unlink(shape);
+    node->m_object = frame;
+    KVUndoManager* undo = m_document->GetUndoManager();
+    // The record of the conversion (8502) is not kept by the history yet: the shape goes and the
+    // history is cleared, as when no record exists.
+    if (undo)
+        undo->Clear();
+    shape->DetachFromText();
+    delete shape;
+    frame->AttachToText();
+    m_selection->RemoveAll(FALSE);
+    m_document->InvalidateFrame(frame);
+    if (m_view)
+        m_view->SetTextTool(FALSE);
+    if (m_caret) {
+        m_caret->SetToFrameStart(frame, FALSE);
+        m_caret->Update();
+    }
+    m_document->SetModifiedFlag(TRUE);
+}

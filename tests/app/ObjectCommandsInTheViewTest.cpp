@@ -1,0 +1,183 @@
+// The frame, picture and drawing-object commands reaching the view through its command map:
+// the picture command with the program's own open dialog, the outline commands of drawing
+// objects, the text flow dialog and the update rules of the property commands.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/FileOpenDialog.h"
+#include "dialogs/RunAroundDialogs.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVSelectionSet.h"
+#include "drawing/KVDrawObj.h"
+#include "editing/KVCaret.h"
+#include "imaging/KVImgObj.h"
+#include "objedit/ObjectEditing.h"
+#include "tests/app/FileDialogTestSupport.h"
+#include "tests/app/ProgramFixture.h"
+#include "undo/KVUndoManager.h"
+#include "undo/KVUndoShapeRecords.h"
+
+namespace {
+using namespace app_test;
+using file_dialog_test::DocumentsFolder;
+using file_dialog_test::WhenShown;
+
+class ObjectCommandsInTheView : public Application {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(P().started);
+        P().app.OnFileNew();
+        ASSERT_NE(View(), nullptr);
+    }
+    void TearDown() override
+    {
+        if (Op() && Op()->m_selection)
+            Op()->m_selection->RemoveAll(FALSE);
+        P().Doc()->SetModifiedFlag(FALSE);
+        P().app.OpenFromCommandLine(CString(U16(P().document)));
+    }
+    CKivView* View() { return P().View(); }
+    CKivDoc* Doc() { return P().Doc(); }
+    KVKivOp* Op() { return View()->GetKivOp(); }
+    void Command(UINT id) { View()->SendMessage(WM_COMMAND, id, 0); }
+    CCmdUI Update(UINT id)
+    {
+        CCmdUI ui;
+        ui.m_nID = id;
+        ui.DoUpdate(View(), FALSE);
+        return ui;
+    }
+    // A floating frame of the kind on the first page, selected alone; the caret leaves the text.
+    KVFrame* AddSelected(BYTE kind, RECT rect = {1000, 1000, 3000, 2000})
+    {
+        KVFrame* frame = Doc()->NewFrame(kind);
+        frame->SetRect(rect, TRUE);
+        Op()->InsertFloatingObject(TRUE, frame, Doc()->m_bodyPages->GetAt(0), 0, anchor_kind::kParagraph,
+                                   KVFrame::kNoOrder);
+        frame->PrepareContent();
+        Op()->m_caret->m_mode = caret_mode::kNone;
+        Op()->m_selection->RemoveAll(FALSE);
+        Op()->m_selection->AddTail(frame);
+        return frame;
+    }
+    static std::optional<BOOL> On() { return std::optional<BOOL>(TRUE); }
+    static std::optional<BOOL> Off() { return std::optional<BOOL>(FALSE); }
+};
+
+TEST_F(ObjectCommandsInTheView, ThePictureCommandAsksThroughTheOwnOpenDialogAndPlacesThePictureAtTheCaret)
+{
+    DocumentsFolder documents;
+    const std::string make = std::string(MELVAR_PYTHON) +
+                             " -c \"from PIL import Image; Image.new('RGB', (64, 48), (10, 200, 30)).save('" +
+                             documents.File("green.jpg").string() + "', quality=95)\"";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    ASSERT_EQ(Op()->m_caret->m_mode, caret_mode::kCaret);
+    std::vector<std::string> listed;
+    WhenShown<CFileOpenDlg>([&](CFileOpenDlg& dialog) {
+        KVSortListCtrl* list = dialog.List();
+        for (int i = 0; i < list->GetItemCount(); ++i) {
+            listed.push_back(list->GetItemText(i, 0).ToUtf8());
+            list->SelectOnly(i);
+        }
+        dialog.m_wndSoftKeyBar.PressSoftKey(0);
+    });
+    Command(4004);
+    EXPECT_EQ(listed, std::vector<std::string>{"green.jpg"});
+    KVLine* line = Op()->m_caret->m_line;
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(Op()->m_caret->m_offset, 1) << "the caret stands after the picture";
+    const KVCharNode* node = line->GetNode(0);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->kind, node_kind::kAnchor);
+    ASSERT_EQ(Doc()->GetUndoManager()->GetUndoStack().top->code, 8493u);
+    ASSERT_EQ(Doc()->GetUndoManager()->Undo(Op()), 1);
+    EXPECT_NE(line->GetNode(0) ? line->GetNode(0)->kind : 0, node_kind::kAnchor) << "undo takes it out";
+}
+
+TEST_F(ObjectCommandsInTheView, CurveOrStraightSwitchesEverySelectedPolygonAsOneUndoStep)
+{
+    KVFrame* polygon = AddSelected(frame_kind::kPolygon);
+    auto* object = dynamic_cast<KVDrawObj*>(polygon->m_pContent);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(Update(4509).m_enabled, On());
+    const BOOL before = object->IsCurved();
+    Command(4509);
+    EXPECT_NE(object->IsCurved(), before);
+    ASSERT_EQ(Doc()->GetUndoManager()->GetUndoStack().top->code, kUndoCurveStraightCode);
+    ASSERT_EQ(Doc()->GetUndoManager()->Undo(Op()), 1);
+    EXPECT_EQ(object->IsCurved(), before);
+    AddSelected(frame_kind::kEllipse);
+    EXPECT_EQ(Update(4509).m_enabled, Off()) << "no polygon selected";
+}
+
+TEST_F(ObjectCommandsInTheView, RotationKeepsOnlyDrawingObjectsSelectedAndTogglesThePointerState)
+{
+    KVFrame* text = AddSelected(frame_kind::kTextFrame);
+    EXPECT_EQ(Update(4511).m_enabled, Off()) << "an object that holds lines";
+    KVFrame* shape = AddSelected(frame_kind::kRectangle);
+    EXPECT_EQ(Update(4511).m_enabled, On());
+    Op()->m_selection->AddTail(text);
+    EXPECT_EQ(Update(4511).m_enabled, Off()) << "one object holding lines disables it";
+    Op()->m_selection->RemoveAll(FALSE);
+    Op()->m_selection->AddTail(shape);
+    Command(4511);
+    EXPECT_EQ(Op()->m_mode, edit_mode::kRotate);
+    EXPECT_EQ(Update(4511).m_check, std::optional<int>(1));
+    Command(4511);
+    EXPECT_EQ(Op()->m_mode, edit_mode::kSelect);
+}
+
+TEST_F(ObjectCommandsInTheView, ThePropertyCommandsFollowTheSelection)
+{
+    // With the caret in the text the drawing sheet is off and borders are on (paragraph borders).
+    EXPECT_EQ(Update(4500).m_enabled, Off());
+    EXPECT_EQ(Update(4501).m_enabled, On());
+    EXPECT_EQ(Update(4503).m_enabled, Off()) << "no object selected";
+    AddSelected(frame_kind::kEllipse);
+    EXPECT_EQ(Update(4500).m_enabled, On());
+    EXPECT_EQ(Update(4501).m_enabled, Off()) << "a drawing object holds no text";
+    EXPECT_EQ(Update(4503).m_enabled, On());
+    EXPECT_EQ(Update(4510).m_enabled, On()) << "an ellipse has points to edit";
+    EXPECT_EQ(Update(4523).m_enabled, On()) << "an ellipse can become a text frame";
+    AddSelected(frame_kind::kTextFrame);
+    EXPECT_EQ(Update(4500).m_enabled, Off());
+    EXPECT_EQ(Update(4501).m_enabled, On());
+    EXPECT_EQ(Update(4510).m_enabled, Off());
+}
+
+TEST_F(ObjectCommandsInTheView, TheTextFlowDialogChangesTheWrapOfTheSelectionAsOneUndoStep)
+{
+    KVFrame* frame = AddSelected(frame_kind::kRectangle);
+    frame->SetWrapMode(0);
+    Doc()->GetUndoManager()->Clear();
+    WhenShown<CDlgRunAround>([](CDlgRunAround& dialog) {
+        // The first style: the text flows around the object.
+        CheckRadioButton(dialog.m_hWnd, 10001, 10004, 10001);
+        dialog.OnOK();
+    });
+    Command(4503);
+    EXPECT_EQ(frame->GetWrapMode(), 1) << Dump();
+    ASSERT_EQ(Doc()->GetUndoManager()->GetUndoStack().count, 1);
+    EXPECT_EQ(Doc()->GetUndoManager()->GetUndoStack().top->code, 8544u);
+}
+
+TEST_F(ObjectCommandsInTheView, AnEllipseBecomesATextFrameWithTheCaretInIt)
+{
+    KVFrame* ellipse = AddSelected(frame_kind::kEllipse, RECT{2000, 2000, 5000, 4000});
+    const DWORD number = ellipse->m_frameNumber;
+    Command(4523);
+    KVFrame* frame = Doc()->GetAnchoredFrameList()->GetTail();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->m_frameNumber, number) << "the text frame takes the shape's place";
+    EXPECT_EQ(frame->m_kind, frame_kind::kTextFrame);
+    EXPECT_NE(frame->m_pOutlineShape, nullptr);
+    EXPECT_EQ(frame->m_rect.left, 2000);
+    EXPECT_EQ(frame->m_rect.right, 5000);
+    EXPECT_TRUE(Op()->m_selection->IsEmpty());
+    EXPECT_EQ(Op()->m_caret->GetFrame(), frame);
+}
+
+}  // namespace
