@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameServices.h"
@@ -18,6 +19,16 @@ bool Overlaps(const RECT& a, const RECT& b)
 }
 
 bool IsEmpty(const KVLineSegment& s) { return s.start == s.end; }
+
+// The frame a node of the line anchors: through the installed lookup, else in the document that
+// holds the line.
+const KVFrame* AnchoredFrameOf(const KVLine* line, DWORD number)
+{
+    if (auto find = FrameServices().findFrameByNumber)
+        return find(line, number);
+    const CKivDoc* doc = line ? line->GetDocument() : nullptr;
+    return doc ? doc->FindFrameById(number) : nullptr;
+}
 
 // The range [first, last) of the band less every exclusion range, in the table.
 int Subtract(LONG first, LONG last, const std::vector<std::pair<LONG, LONG>>& exclusions)
@@ -156,8 +167,7 @@ BOOL CollectAnchoredWrapRects(const KVFrame* holder, const KVLine* line, const R
                               std::vector<RECT>& exclusions)
 {
     const KVLineList* lines = holder ? holder->GetLineList() : nullptr;
-    auto find = FrameServices().findFrameByNumber;
-    if (!lines || !find)
+    if (!lines)
         return TRUE;
     const bool vertical = holder->m_direction == 1;
     for (const KVLine* l = lines->GetHead(); l; l = lines->GetNext(l)) {
@@ -167,7 +177,7 @@ BOOL CollectAnchoredWrapRects(const KVFrame* holder, const KVLine* line, const R
                 const KVCharNode* node = l->GetNode(i);
                 if (node->kind != 3)
                     continue;
-                const KVFrame* frame = find(l, node->value);
+                const KVFrame* frame = AnchoredFrameOf(l, node->value);
                 if (!frame || frame->IsPlacedInText())
                     continue;
                 const int mode = frame->GetWrapMode();
@@ -211,7 +221,7 @@ BOOL CollectAnchoredWrapRects(const KVFrame* holder, const KVLine* line, const R
             const KVCharNode* node = l->GetNode(i);
             if (node->kind != 3)
                 continue;
-            const KVFrame* frame = find(l, node->value);
+            const KVFrame* frame = AnchoredFrameOf(l, node->value);
             if (!frame || !frame->IsPlacedInText() || ((frame->m_flags[0] >> 6) & 3) == 0)
                 continue;
             RECT r = frame->m_rect;
