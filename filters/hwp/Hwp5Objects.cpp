@@ -481,9 +481,9 @@ KVFrame* KVHwp5Reader::ReadTextBox(DWORD size, const RECT& componentRect, int le
                 roundness = ReadByte();
             }
             const RECT own{0, 0, frame->m_rect.right - frame->m_rect.left, frame->m_rect.bottom - frame->m_rect.top};
-            if (CObject* shape = MakeAutoShape(own, roundness != 255 && roundness >= 1 ? 207 : 200)) {
+            if (auto* shape = static_cast<KVTemplate*>(MakeAutoShape(own, roundness != 255 && roundness >= 1 ? 207 : 200))) {
                 frame->m_pOutlineShape = shape;
-                frame->m_outlineShapeTag = KVTemplate::kRecordTag;
+                frame->m_outlineShapeTag = shape->m_classTag;
             }
             SkipTo(bodyEnd);
         } else if (tag >= kTagLine && tag <= kTagCurve) {

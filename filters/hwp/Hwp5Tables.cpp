@@ -215,7 +215,7 @@ void KVHwp5Reader::ApplyCellBorderFill(const Hwp5CellHeader& header, CTableCell*
         }
         delete frame->m_pOutlineShape;
         frame->m_pOutlineShape = shape;
-        frame->m_outlineShapeTag = KVTemplate::kRecordTag;
+        frame->m_outlineShapeTag = shape->m_classTag;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "autoshapes/KVAutoShapeFamilies.h"
 #include "docmodel/KVContents.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVPage.h"
@@ -54,9 +55,10 @@ int Hwp5VerticalAlignment(DWORD attribute)
 
 KVTemplate* HwpMakeAutoShape(const RECT& rect, LONG code)
 {
-    // provisional: the basic autoshape family (KVBorder) builds the outline of its shape code;
-    // until it exists the autoshape base keeps the code, its rectangle and its pen and brush.
-    auto* shape = new KVTemplate;
+    // The basic shapes and flowchart symbols build their own outlines; any other code keeps the
+    // autoshape base with the code, its rectangle, pen and brush.
+    const bool family = (code >= 0 && code <= 128) || (code >= 200 && code <= 241) || code == 313 || code == 318;
+    KVTemplate* shape = family ? new KVBorder(0) : new KVTemplate;
     if (code >= 200 && code <= 241)
         shape->CreateShape(rect, -1);
     shape->CreateShape(rect, code);
@@ -70,6 +72,6 @@ KVTemplate* HwpGiveOutline(KVFrame* frame, LONG code)
         RECT{0, 0, frame->m_rect.right - frame->m_rect.left, frame->m_rect.bottom - frame->m_rect.top}, code);
     delete frame->m_pOutlineShape;
     frame->m_pOutlineShape = shape;
-    frame->m_outlineShapeTag = KVTemplate::kRecordTag;
+    frame->m_outlineShapeTag = shape->m_classTag;
     return shape;
 }

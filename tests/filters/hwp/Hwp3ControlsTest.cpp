@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "autoshapes/KVAutoShapeFamilies.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVCharNode.h"
@@ -213,6 +214,8 @@ TEST_F(Hwp3ControlsTest, BoxesOfUnknownKindsLeaveNothingAndTextBoxesHaveNoLineWi
     const auto* outline = dynamic_cast<const KVTemplate*>(box->m_pOutlineShape);
     ASSERT_NE(outline, nullptr);
     EXPECT_EQ(outline->GetShapeType(), 200);
+    EXPECT_NE(dynamic_cast<const KVBorder*>(outline), nullptr);
+    EXPECT_GT(outline->m_outline.GetSize(), 0);
     EXPECT_EQ(outline->m_pen.style, KVDPen::kNoLine);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "autoshapes/KVAutoShapeFamilies.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVContents.h"
 #include "docmodel/KVFrame.h"
@@ -327,6 +328,9 @@ TEST_F(Hwp5ObjectsTest, ARectangleWithATextBoxIsATextFrameWithAnOutlineAndItsCap
         auto* outline = dynamic_cast<const KVTemplate*>(box2->m_pOutlineShape);
         ASSERT_NE(outline, nullptr);
         EXPECT_EQ(outline->GetShapeType(), roundness ? 207 : 200);
+        // A shape of the basic family, with its outline built.
+        EXPECT_NE(dynamic_cast<const KVBorder*>(outline), nullptr);
+        EXPECT_GT(outline->m_outline.GetSize(), 0);
         // The shape's line (solid, thickness code 0) is the outline's pen; it has no fill.
         EXPECT_EQ(outline->m_pen.style, 1);
         EXPECT_EQ(outline->m_pen.width, 5);
