@@ -91,16 +91,19 @@ std::vector<KVLine*> KVHwp3Writer::TextFlow(KVLine* first) const
         if (pages.GetAt(i) == holder->m_pPage)
             pageIndex = i;
     if (pageIndex >= 0) {
-        // The document text: every body frame of the pages in order, from the first line on.
-        bool started = false;
-        for (int i = pageIndex; i < pages.GetSize(); ++i) {
+        // The document text: every body frame of the pages in order, from the first line on, up
+        // to the endnote texts that end the body (lines of a note number that carry no bullet:
+        // a numbered paragraph keeps its start number there).
+        bool started = false, ended = false;
+        for (int i = pageIndex; i < pages.GetSize() && !ended; ++i) {
             const KVPage* page = pages.GetAt(i);
             const KVFrameList* list = page ? page->m_bodyList : nullptr;
-            for (const KVFrame* f = list ? list->GetHead() : nullptr; f; f = list->GetNext(f)) {
+            for (const KVFrame* f = list ? list->GetHead() : nullptr; f && !ended; f = list->GetNext(f)) {
                 const KVLineList* lines = f->HoldsLines() ? f->GetLineList() : nullptr;
-                for (KVLine* l = lines ? lines->GetHead() : nullptr; l; l = lines->GetNext(l)) {
+                for (KVLine* l = lines ? lines->GetHead() : nullptr; l && !ended; l = lines->GetNext(l)) {
                     started = started || l == first;
-                    if (started)
+                    ended = started && l != first && l->m_noteNumber != 0 && l->m_bulletIndex == 0;
+                    if (started && !ended)
                         flow.push_back(l);
                 }
             }

@@ -12,6 +12,8 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "editing/NoteNumbering.h"
+#include "editing/TextFlow.h"
 #include "filters/hwp/Hwp3ParagraphLayout.h"
 #include "filters/hwp/Hwp3PictureWriter.h"
 #include "filters/hwp/Hwp3TableWriter.h"
@@ -387,29 +389,36 @@ void KVHwp3ParaWriter::WriteBookmark(const KVCharNode& node)
     m_writer.WriteBytes(out.data(), out.size());
 }
 
-// provisional: the edit context's jump-target lookup works on an open document; the writer's
-// body has none, so the note text is found here as that lookup finds it: footnote texts in the
-// note areas of the pages, endnote texts after the body text, the first line of the number.
+// The note text as the edit context's jump-target lookup finds it, over the pages of the
+// writer's body (the lookup itself works on an open document): a footnote's text in the flow of
+// the pages' note areas, an endnote's among the note texts that end the body text, from the
+// first line of its number.
 KVLine* KVHwp3ParaWriter::FindNoteText(const KVCharNode& node) const
 {
     const KVContents* body = m_writer.Body();
-    const bool endnote = (node.flags & node_flag::kEndnoteAnchor) != 0;
     const WORD number = static_cast<WORD>(node.value);
     if (!body || !body->m_bodyPages || number == 0)
         return nullptr;
-    const KVPageArray& pages = *body->m_bodyPages;
-    for (int i = 0; i < pages.GetSize(); ++i) {
-        const KVPage* page = pages.GetAt(i);
-        const KVFrameList* list = !page ? nullptr : endnote ? page->m_bodyList : page->m_objectList;
-        for (const KVFrame* f = list ? list->GetHead() : nullptr; f; f = list->GetNext(f)) {
-            if (!endnote && f->m_kind != frame_kind::kNoteArea)
-                continue;
-            const KVLineList* lines = f->GetLineList();
-            for (KVLine* l = lines ? lines->GetHead() : nullptr; l; l = lines->GetNext(l))
-                if (l->m_noteNumber == number)
-                    return l;
+    KVPageArray& pages = *body->m_bodyPages;
+    if (!(node.flags & node_flag::kEndnoteAnchor)) {
+        KVLine* first = nullptr;
+        for (int i = 0; i < pages.GetSize() && !first; ++i) {
+            const KVFrameList* objects = pages.GetAt(i) ? pages.GetAt(i)->m_objectList : nullptr;
+            for (const KVFrame* f = objects ? objects->GetHead() : nullptr; f && !first; f = objects->GetNext(f))
+                if (f->m_kind == frame_kind::kNoteArea)
+                    first = f->GetFirstLine();
         }
+        for (KVLine* l = first; l; l = GetNextLineInFlow(l))
+            if (l->m_noteNumber == number)
+                return l;
+        return nullptr;
     }
+    KVLine* last = nullptr;
+    for (int i = pages.GetSize() - 1; i >= 0 && !last; --i)
+        last = GetPageLastLine(pages.GetAt(i));
+    for (KVLine* l = last; l && l->m_noteNumber != 0; l = GetPrevLineInFlow(l))
+        if (l->m_noteNumber == number)
+            return GetNoteFirstLine(l);
     return nullptr;
 }
 

@@ -292,6 +292,23 @@ DWORD KVHwp3PictureWriter::LineDirection(const KVDrawObj& line)
     return 0;
 }
 
+KVHwp3PictureWriter::FillColours KVHwp3PictureWriter::BrushColours(const KVDBrush& brush)
+{
+    FillColours out;
+    if (brush.fillKind == KVDBrush::kNoFill || brush.fillKind == KVDBrush::kExplicitNoFill)
+        return out;
+    if (brush.fillKind == KVDBrush::kSolidOrPattern && brush.fillMode >= 3) {
+        out.fill = static_cast<LONG>(brush.backColor & 0xFFFFFF);
+        out.pattern = MapHatch(brush.fillMode);
+        out.patternColour = static_cast<LONG>(brush.foreColor & 0xFFFFFF);
+    } else if (!(brush.fillKind == KVDBrush::kSolidOrPattern && brush.fillMode == 0)) {
+        const bool back = brush.fillKind == KVDBrush::kSolidOrPattern && brush.fillMode == 1;
+        out.fill = static_cast<LONG>((back ? brush.backColor : brush.foreColor) & 0xFFFFFF);
+        out.patternColour = static_cast<LONG>(brush.backColor & 0xFFFFFF);
+    }
+    return out;
+}
+
 std::vector<BYTE> KVHwp3PictureWriter::BuildObjectHeader(KVFrame* frame, bool top, const KVFrame* group, bool followed)
 {
     std::vector<BYTE> h(4 + 88, 0);
@@ -340,18 +357,10 @@ std::vector<BYTE> KVHwp3PictureWriter::BuildObjectHeader(KVFrame* frame, bool to
         PutDWord(h, 56, static_cast<DWORD>(second));
         if (att->m_pen.style != 0)
             penColour = static_cast<LONG>(att->m_pen.foreColor & 0xFFFFFF);
-        const KVDBrush& brush = att->m_brush;
-        if (brush.fillKind != KVDBrush::kNoFill && brush.fillKind != KVDBrush::kExplicitNoFill) {
-            if (brush.fillKind == KVDBrush::kSolidOrPattern && brush.fillMode >= 3) {
-                fillColour = static_cast<LONG>(brush.backColor & 0xFFFFFF);
-                pattern = MapHatch(brush.fillMode);
-                patternColour = static_cast<LONG>(brush.foreColor & 0xFFFFFF);
-            } else if (!(brush.fillKind == KVDBrush::kSolidOrPattern && brush.fillMode == 0)) {
-                const bool back = brush.fillKind == KVDBrush::kSolidOrPattern && brush.fillMode == 1;
-                fillColour = static_cast<LONG>((back ? brush.backColor : brush.foreColor) & 0xFFFFFF);
-                patternColour = static_cast<LONG>(brush.backColor & 0xFFFFFF);
-            }
-        }
+        const FillColours fills = BrushColours(att->m_brush);
+        fillColour = fills.fill;
+        pattern = fills.pattern;
+        patternColour = fills.patternColour;
     }
     WriteLEDWordOrMinus(h.data(), 60, penColour);
     PutDWord(h, 64, static_cast<DWORD>(l));

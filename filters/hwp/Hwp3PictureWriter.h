@@ -8,6 +8,7 @@
 
 #include "platform/base/Types.h"
 
+class KVDBrush;
 class KVDrawObj;
 class KVFrame;
 class KVGrapAtt;
@@ -38,6 +39,14 @@ public:
     static WORD MapObjectType(const KVFrame* frame, bool member);
     static LONG MapLineStyle(LONG penStyle);
     static DWORD MapHatch(int patternCode);
+    // What a brush fills with, as the format takes it: the fill colour, the hatch and the
+    // pattern colour; -1 for a colour that is not there (no fill).
+    struct FillColours {
+        LONG fill = -1;
+        DWORD pattern = 0;
+        LONG patternColour = -1;
+    };
+    static FillColours BrushColours(const KVDBrush& brush);
     bool HasStoredPicture(const KVFrame* frame) const;
     // The line direction: bit 0 right to left, bit 1 bottom to top, in the reading of the format
     // that puts 1 on a line from bottom left to top right.

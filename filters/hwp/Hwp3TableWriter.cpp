@@ -4,8 +4,10 @@
 
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
+#include "docmodel/KVGrapAtt.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "filters/hwp/Hwp3PictureWriter.h"
 #include "filters/hwp/HwpBytes.h"
 #include "filters/hwp/HwpUnits.h"
 #include "filters/hwp/KVHwp3Writer.h"
@@ -28,6 +30,14 @@ bool Near(LONG a, LONG b)
 CTable* TableOf(const KVFrame* frame)
 {
     return frame && frame->m_kind == frame_kind::kTable ? dynamic_cast<CTable*>(frame->m_pContent) : nullptr;
+}
+
+// The colour a cell is filled with: that of its frame's outline shape; white without a fill.
+LONG CellFillColour(const CTableCell& cell)
+{
+    const auto* outline = cell.m_pFrame ? dynamic_cast<const KVGrapAtt*>(cell.m_pFrame->m_pOutlineShape) : nullptr;
+    const LONG fill = outline ? KVHwp3PictureWriter::BrushColours(outline->m_brush).fill : -1;
+    return fill < 0 ? 0xFFFFFF : fill;
 }
 
 }  // namespace
@@ -167,11 +177,9 @@ BYTE KVHwp3TableWriter::BorderKind(const KVBorderLineInfo& line)
 void KVHwp3TableWriter::BuildCellRecord(const CTableCell& cell, const CellBox& box, BYTE record[27]) const
 {
     std::fill(record, record + 27, BYTE(0));
-    // provisional: the fill of a cell's outline shape is not read here; every cell counts as
-    // white, as a cell without fill does.
     WORD colour = 0;
     BYTE shade = 0;
-    RgbToHwpColor(0xFFFFFF, colour, shade);
+    RgbToHwpColor(static_cast<COLORREF>(CellFillColour(cell)), colour, shade);
     WriteLEWord(record, 2, colour);
     WriteLEWord(record, 4, static_cast<UINT>(box.x));
     WriteLEWord(record, 6, static_cast<UINT>(box.y));

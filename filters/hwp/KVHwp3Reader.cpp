@@ -239,6 +239,10 @@ void KVHwp3Reader::MoveEndnotes()
             auto* moved = new KVLine;
             moved->m_pNodes = line->m_pNodes;
             line->m_pNodes = nullptr;
+            // The text stays the text of its note: without its number it would be read as body
+            // text, and the note left without one.
+            moved->m_noteNumber = line->m_noteNumber;
+            moved->m_paraAtt = line->m_paraAtt;
             to->AddTail(moved);
         }
     }

@@ -145,6 +145,16 @@ File Document()
     return f;
 }
 
+// The same document with an endnote in a paragraph of its own before the last.
+File DocumentWithEndnote()
+{
+    File f = Document();
+    Para endnote;
+    endnote.Text(u"미주 앞").Control(17, NoteControl(1, 1, ParagraphList({ShapedPara(u"미주 글")}))).Text(u"끝").End();
+    f.paras.insert(f.paras.end() - 1, Shaped(endnote));
+    return f;
+}
+
 const char16_t kAllText[] =
     u"한글과漢字와Latin글가운데문단표앞첫칸둘째칸셋째칸넷째칸표뒤머리말글꼬리말글본문글각주앞각주글뒤그림앞사이그림뒤끝문단";
 
@@ -160,9 +170,9 @@ protected:
     }
 
     // The document this test makes, imported into "made.mlv".
-    bool ImportMadeDocument()
+    bool ImportMadeDocument(const File& document = Document())
     {
-        const std::string source = WriteFile(Document().Build(), "made.hwp");
+        const std::string source = WriteFile(document.Build(), "made.hwp");
         KVHwp3Reader reader;
         return reader.Import(CString::FromUtf8(source), Path("made.mlv")) == 1;
     }
@@ -277,6 +287,20 @@ TEST_F(Hwp3ExportRoundTripTest, OurReaderReadsTheSameDocumentBack)
     EXPECT_EQ(cells, 4);
 }
 
+// A footnote's text is found in the note areas and an endnote's after the body text, and each
+// is written with its note.
+TEST_F(Hwp3ExportRoundTripTest, NotesKeepTheirTexts)
+{
+    ASSERT_TRUE(ImportMadeDocument(DocumentWithEndnote()));
+    RecordingMessageBoxPresenter boxes;
+    const storytext::Stories original = NativeStories(Path("made.mlv"));
+    for (const char16_t* note : {u"각주글", u"미주글"})
+        ASSERT_NE(std::find(original.others.begin(), original.others.end(), note), original.others.end()) << Utf8(note);
+    KVHwp3Writer writer;
+    ASSERT_EQ(writer.Export(Path("made.mlv"), Path("notes.hwp")), 1);
+    ExpectSameStories(original, ReadBack(Host("notes.hwp"), "notes.mlv"));
+}
+
 TEST_F(Hwp3ExportRoundTripTest, LibreOfficeReadsTheSameTextAndParagraphs)
 {
     ASSERT_TRUE(ImportMadeDocument());
@@ -285,9 +309,10 @@ TEST_F(Hwp3ExportRoundTripTest, LibreOfficeReadsTheSameTextAndParagraphs)
     KVHwp3Writer writer;
     ASSERT_EQ(writer.Export(Path("made.mlv"), Path("exported.hwp")), 1);
 
-    // LibreOffice shows no Hanja of the HWP character code (it reads them as "?", from the file
-    // this test builds as from ours), and no table cells or drawn text boxes of ours: those are
-    // compared with our own reader only.
+    // What LibreOffice does not show of any HWP 3.0 file, whatever its bytes: Hanja (it reads
+    // every code of the Hanja zone as a KS X 1001 symbol or "?"), table cells (it makes every box
+    // a text shape of its drawing layer, whose text cannot hold a table) and the text of drawn
+    // shapes (it gives them an empty paragraph). Those are compared with our own reader only.
     // The note number is written with the ")" that follows it in the note's text.
     std::u16string other = WithoutHanja(LibreOfficeOdtText(Host("exported.hwp"), Host("")));
     std::erase(other, u')');

@@ -3,13 +3,18 @@
 
 #include <cstring>
 
+#include "docmodel/KVFrame.h"
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVStyleAtt.h"
 #include "docmodel/KVTextAtt.h"
+#include "drawing/KVTemplate.h"
 #include "filters/hwp/Hwp3PictureWriter.h"
 #include "filters/hwp/Hwp3TableWriter.h"
 #include "filters/hwp/Hwp3WriterShapes.h"
+#include "filters/hwp/HwpUnits.h"
+#include "filters/hwp/KVHwp3Writer.h"
 #include "platform/base/MulDiv.h"
+#include "tables/CTableCell.h"
 #include "tables/KVBorderLineInfo.h"
 #include "tests/filters/hwp/Hwp3ExportSupport.h"
 
@@ -177,6 +182,48 @@ TEST(Hwp3TableExport, EdgesOneOrTwoUnitsApartAreMadeEqual)
     KVHwp3TableWriter::SnapEdges(apart);
     EXPECT_EQ(apart[1].x, 1003);
     EXPECT_EQ(apart[0].width, 1000);
+}
+
+// The shade of a cell record is the fill of the cell frame's outline shape; a cell without a
+// fill is white.
+TEST(Hwp3TableExport, CellShadeFromTheFillOfItsOutline)
+{
+    struct Case {
+        const char* what;
+        LONG fillKind;
+        int8_t fillMode;
+        COLORREF fore, back, expected;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"no outline", -1, 0, 0, 0, Rgb(255, 255, 255)},
+             {"solid red", KVDBrush::kSolidOrPattern, 2, Rgb(255, 0, 0), Rgb(255, 0, 0), Rgb(255, 0, 0)},
+             {"back colour solid", KVDBrush::kSolidOrPattern, 1, Rgb(0, 0, 0), Rgb(0, 0, 255), Rgb(0, 0, 255)},
+             {"pattern on green", KVDBrush::kSolidOrPattern, 20, Rgb(0, 0, 0), Rgb(0, 128, 0), Rgb(0, 128, 0)},
+             {"no fill", KVDBrush::kNoFill, 2, Rgb(255, 0, 0), Rgb(255, 0, 0), Rgb(255, 255, 255)}}) {
+        KVHwp3Writer writer;
+        KVFrame table;
+        table.m_kind = frame_kind::kTable;
+        CTableCell cell;
+        cell.m_pFrame = new KVFrame;
+        cell.m_pFrame->m_kind = frame_kind::kCellText;
+        if (c.fillKind >= 0) {
+            auto* outline = new KVTemplate;
+            outline->m_brush.fillKind = c.fillKind;
+            outline->m_brush.fillMode = c.fillMode;
+            outline->m_brush.foreColor = c.fore;
+            outline->m_brush.backColor = c.back;
+            cell.m_pFrame->m_pOutlineShape = outline;
+            cell.m_pFrame->m_outlineShapeTag = outline->m_classTag;
+        }
+        KVHwp3TableWriter tableWriter(writer, &table, 0);
+        BYTE record[27];
+        tableWriter.BuildCellRecord(cell, {0, 0, 100, 100}, record);
+        WORD colour = 0;
+        BYTE shade = 0;
+        RgbToHwpColor(c.expected, colour, shade);
+        EXPECT_EQ(record[2] | (record[3] << 8), colour) << c.what;
+        EXPECT_EQ(record[24], shade) << c.what;
+    }
 }
 
 TEST(Hwp3PictureExport, PictureKindsFromTheirFirstBytes)

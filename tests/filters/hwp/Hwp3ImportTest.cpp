@@ -455,9 +455,11 @@ TEST_F(Hwp3ImportTest, EndnoteLinesFollowTheTextOfTheLastPage)
     KVHwp3Reader reader;
     ASSERT_EQ(Import(f, reader), 1);
     reader.m_endnoteLines = std::make_unique<KVLineList>();
+    WORD number = 0;
     for (const char16_t* text : {u"n1\n", u"n2\n"}) {
         KVLine* line = KVHwp3Reader::NewTextLine(reader.m_endnoteLines.get());
         line->m_pNodes->InsertText(CString(text), 0, 0);
+        line->m_noteNumber = ++number;
     }
     reader.MoveEndnotes();
     EXPECT_EQ(reader.m_endnoteLines, nullptr);
@@ -465,6 +467,10 @@ TEST_F(Hwp3ImportTest, EndnoteLinesFollowTheTextOfTheLastPage)
     ASSERT_EQ(lines->GetCount(), 3);
     EXPECT_EQ(LineText(lines->GetAt(2, nullptr)), CString(u"n1\n"));
     EXPECT_EQ(LineText(lines->GetTail()), CString(u"n2\n"));
+    // Each keeps the number of its note.
+    EXPECT_EQ(lines->GetAt(1, nullptr)->m_noteNumber, 0);
+    EXPECT_EQ(lines->GetAt(2, nullptr)->m_noteNumber, 1);
+    EXPECT_EQ(lines->GetTail()->m_noteNumber, 2);
     EXPECT_EQ(FirstFrameLines(*reader.m_body, 0)->GetCount(), 1);
 }
 
