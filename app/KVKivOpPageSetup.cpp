@@ -159,14 +159,18 @@ void CKivDoc::RebuildPageFrames(KVKivOp* op, KVPage* page)
         if (!first->GetLineList()->GetHead())
             InitFrameLines(first, FALSE);
     }
-    // The old columns go (their text moved on); other frames of the body (its note areas) stay
-    // with their notes.
+    // The old columns go (their text moved on); other frames of the body stay.
     for (KVFrame* f : old) {
         if (f->m_kind == frame_kind::kBodyText)
             delete f;
         else
             body.AddTail(f);
     }
+    // One note area for the first column holds every footnote text of the page until layout
+    // spreads them again; the header and footer fit the new definition.
+    page->RemoveExtraNoteAreas();
+    RelayoutHeaderFooter(page, 3);
+    page->RebuildRunAround();
 }
 
 void KVKivOp::ApplyPageSetup(BOOL wholeDocument, const KVPaperSize& paper, const KVPagination& pagination,

@@ -116,6 +116,9 @@ public:
     // The note areas of the last column block end above the footer edge (or at their body
     // frame's foot when that is higher).
     void AlignNoteAreasToFooter(LONG footerEdge);
+    // After the columns were rebuilt (layout/NoteAreas.cpp): the first note area takes the lines
+    // of every other one and, collapsed at the foot of the first body frame, is linked with it.
+    void RemoveExtraNoteAreas();
 
     // The page record, the text-wrap list and slide-show settings when present, the header and
     // footer settings, the body and the object list. An unreadable page record shows 9697 and

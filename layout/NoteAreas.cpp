@@ -218,6 +218,49 @@ void LinkNoteArea(KVFrame* body, KVFrame* area)
     page->RebuildRunAround();
 }
 
+void KVPage::RemoveExtraNoteAreas()
+{
+    if (!m_objectList)
+        return;
+    KVFrame* merged = nullptr;
+    for (KVFrame* f = m_objectList->GetHead(); f;) {
+        KVFrame* next = m_objectList->GetNext(f);
+        if (f->m_kind == frame_kind::kNoteArea) {
+            if (!merged) {
+                merged = f;
+            } else {
+                KVLineList* from = f->GetLineList();
+                KVLineList* to = merged->GetLineList();
+                if (from && to)
+                    to->AppendList(*from);
+                m_objectList->UnlinkAndDelete(f);
+            }
+        }
+        f = next;
+    }
+    KVFrame* body = GetFirstFrame();
+    if (!merged || !body)
+        return;
+    // The body frames forget the areas that went; the first one and the merged area name each
+    // other.
+    if (m_bodyList)
+        for (KVFrame* f = m_bodyList->GetHead(); f; f = m_bodyList->GetNext(f))
+            if (f->m_kind == frame_kind::kBodyText)
+                f->m_linkId = 0;
+    RECT r = body->m_rect;
+    if (body->m_direction)
+        r.right = r.left;
+    else
+        r.top = r.bottom;
+    merged->m_direction = body->m_direction;
+    merged->SetRect(r, TRUE);
+    merged->m_linkId = body->m_frameNumber;
+    body->m_linkId = merged->m_frameNumber;
+    if (KVLineList* lines = merged->GetLineList())
+        for (KVLine* l = lines->GetHead(); l; l = lines->GetNext(l))
+            l->m_flags[2] |= line_flag::kNeedsLayout;
+}
+
 void RemoveNoteArea(CKivDoc* document, KVFrame* area)
 {
     KVPage* page = area ? area->m_pPage : nullptr;

@@ -326,3 +326,40 @@ TEST(NoteAreas, ASecondLineTypedIntoANoteGrowsItsAreaAndDeletingItShrinksItBack)
     t.doc.RefitPageArea(area);
     EXPECT_EQ(area->m_rect.top, before.top);
 }
+
+TEST(NoteAreas, AfterAColumnChangeOneAreaLinkedWithTheFirstColumnHoldsEveryText)
+{
+    Layout t(9000, 12000);
+    KVLine* line = t.AddParagraph(u"abcdef");
+    t.LayOut();
+    CaretAt(t, line, 3);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    KVPage* page = t.Page(1);
+    KVFrame* body = t.Body(1);
+    KVFrame* first = GetLinkedNoteArea(page, body);
+    ASSERT_NE(first, nullptr);
+    // The area of a column that is gone: linked to a frame the page no longer has.
+    RECT r{};
+    GetNewNoteAreaRect(&t.doc, body, &r);
+    KVFrame* orphan = CreateFootnoteAreaFrame(&t.doc, body, r);
+    ASSERT_NE(orphan, nullptr);
+    orphan->m_linkId = 999999;
+    body->m_linkId = first->m_frameNumber;
+    orphan->GetLineList()->AddTail(CreateFootnoteTextLine(&t.doc, orphan, 2, 1));
+    page->m_objectList->AddTail(orphan);
+
+    page->RemoveExtraNoteAreas();
+    int areas = 0;
+    for (KVFrame* f = page->m_objectList->GetHead(); f; f = page->m_objectList->GetNext(f))
+        areas += f->m_kind == frame_kind::kNoteArea ? 1 : 0;
+    EXPECT_EQ(areas, 1);
+    EXPECT_EQ(GetLinkedNoteArea(page, body), first);
+    EXPECT_EQ(first->m_linkId, body->m_frameNumber);
+    ASSERT_EQ(first->GetLineList()->GetCount(), 2);
+    EXPECT_EQ(first->GetFirstLine()->m_noteNumber, 1);
+    EXPECT_EQ(first->GetLastLine()->m_noteNumber, 2);
+    // Collapsed at the column's foot until layout gives it its lines' height.
+    EXPECT_EQ(first->m_rect.top, body->m_rect.bottom);
+    EXPECT_EQ(first->m_rect.bottom, body->m_rect.bottom);
+    EXPECT_TRUE(first->GetLastLine()->m_flags[2] & line_flag::kNeedsLayout);
+}
