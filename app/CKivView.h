@@ -267,6 +267,7 @@ public:
     void OnEditPaste();
     void OnEditSelectAll();
     void OnFindReplace();
+    void OnFindItem();
     void OnInsertBracket(UINT id);
     void OnHanjaConvert();
     void OnRegisterHanjaWord();

@@ -1,10 +1,8 @@
-// The view's find and replace command: it makes the program's find state on first use and
-// opens or closes the find and replace dialog.
-#include <QInputDialog>
-#include <QLineEdit>
-
+// The view's find commands: find and replace makes the program's find state on first use and
+// opens or closes its dialog; find item opens its dialog once and later brings it to the front.
 #include "app/CKivView.h"
 #include "app/KVSystemEnv.h"
+#include "dialogs/FindItemDialog.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVKivOp.h"
 #include "editing/KVCaret.h"
@@ -16,18 +14,6 @@ namespace {
 KVFindReplace* Finder()
 {
     return dynamic_cast<KVFindReplace*>(g_systemEnv.m_findReplace.get());
-}
-
-// provisional: the modeless find and replace dialog comes with the dialogs; until it installs
-// its runner, a chooser asks for the text to find and searches once.
-BOOL ChooseAndFind(KVFindReplace& finder, KVKivOp*, CKivView*)
-{
-    bool ok = false;
-    const QString text = QInputDialog::getText(nullptr, QString::fromUtf8("찾기/바꾸기"), QString::fromUtf8("찾을 문자열"),
-                                               QLineEdit::Normal, QString::fromStdU16String(finder.m_searchText.Str()), &ok);
-    if (!ok || text.isEmpty())
-        return FALSE;
-    return FindDialogFind(finder, text.toStdU16String().c_str()) ? TRUE : FALSE;
 }
 }  // namespace
 
@@ -51,8 +37,6 @@ void CKivView::OnFindReplace()
             caret->SnapToLineStart();
     }
     finder->InitRange(caret && caret->m_line ? caret : nullptr);
-    if (!FindReplaceDialogRunner())
-        FindReplaceDialogRunner() = ChooseAndFind;
     finder->RunDialog(op, this);
 }
 
@@ -61,4 +45,10 @@ void CKivView::OnUpdateFindReplace(CCmdUI* ui)
     ui->Enable(GetDocument() != nullptr);
     KVFindReplace* finder = Finder();
     ui->SetCheck(finder && finder->IsDialogOpen() ? 1 : 0);
+}
+
+void CKivView::OnFindItem()
+{
+    if (GetDocument() && GetKivOp())
+        OpenFindItemDialog(GetKivOp(), this);
 }

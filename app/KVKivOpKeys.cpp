@@ -120,16 +120,6 @@ int KVKivOp::CheckColumnsRemovable(KVPage* page)
     return 0;
 }
 
-void KVKivOp::RunPageSetup(UINT)
-{
-    if (!m_document || !m_view)
-        return;
-    if ((m_document->m_flags & kivdoc_flags::kReadOnly) && !g_documentBusy)
-        return;
-    // provisional: the page setup sheet comes with the dialogs; until then there is nothing
-    // for the user to confirm and the pages stay as they are.
-}
-
 void KVKivOp::UpdateVisiblePages()
 {
     const int count = m_document ? m_document->GetPageCount() : 0;

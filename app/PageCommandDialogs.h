@@ -65,12 +65,11 @@ struct PageCommandDialog {
     KVFormInfo* form = nullptr;
 };
 
-// Runs the dialog of request.command; IDOK (or the command's own results) when the user
-// confirmed, IDCANCEL otherwise.
+// Runs the dialog of request.command over the active view's document; IDOK (or the command's
+// own results) when the user confirmed, IDCANCEL otherwise.
 INT_PTR RunPageCommandDialog(PageCommandDialog& request);
 
-// provisional: the dialog windows of these commands come with the dialogs. Until then every
-// dialog is answered by the chooser installed here; without one each is cancelled, so that no
-// command changes the document on an answer the user did not give.
+// Tests answer the dialogs through a chooser installed here instead of the dialog windows; null
+// gives the dialog windows back.
 using PageCommandDialogChooser = std::function<INT_PTR(PageCommandDialog& request)>;
 void SetPageCommandDialogChooser(PageCommandDialogChooser chooser);

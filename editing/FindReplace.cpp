@@ -1,8 +1,11 @@
 #include <algorithm>
 #include <cwctype>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "app/CKivView.h"
+#include "dialogs/FindReplaceDialog.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
@@ -17,7 +20,6 @@
 #include "editing/StringHistory.h"
 #include "editing/TextFlow.h"
 #include "layout/TextRunPainting.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/WaitCursor.h"
 #include "undo/KVUndoManager.h"
@@ -25,7 +27,6 @@
 namespace {
 constexpr const char16_t* kSearchSection = u"SearchStr";
 constexpr const char16_t* kReplaceSection = u"ReplaceStr";
-constexpr const char16_t* kNotFound = u"찾는 문자가 없습니다.";
 // Steps of a forward scan between two looks at the message queue.
 constexpr int kStepsBetweenPumps = 100000;
 
@@ -80,6 +81,8 @@ KVFindReplace::KVFindReplace(KVKivOp* context) : m_context(context)
 
 KVFindReplace::~KVFindReplace()
 {
+    if (m_dialog)
+        m_dialog->DestroyWindow();
     SaveStringHistory(m_searchHistory, kSearchSection);
     SaveStringHistory(m_replaceHistory, kReplaceSection);
 }
@@ -147,16 +150,13 @@ void KVFindReplace::InitRange(KVCaret* caret)
 
 void KVFindReplace::RunDialog(KVKivOp* context, CKivView* view)
 {
-    if (m_dialogOpen) {
-        m_dialogOpen = FALSE;
+    if (m_dialog) {
+        m_dialog->DestroyWindow();
         return;
     }
-    UpdateScope();
-    if (FindDialogRunner& runner = FindReplaceDialogRunner()) {
-        m_dialogOpen = TRUE;
-        runner(*this, context, view);
-        m_dialogOpen = FALSE;
-    }
+    if (context)
+        m_context = context;
+    m_dialog = OpenFindReplaceDialog(*this, view);
 }
 
 bool KVFindReplace::CompareChar(CKivDoc* document, const KVCharNode* node, int index, bool first)
@@ -440,6 +440,12 @@ int KVFindReplace::ReplaceAll()
     if (!doc || !undo)
         return 0;
     const int previous = undo->SetGrouping(1);
+    // The run is one undo step however many records it pushes: none of them may fall off the
+    // bottom of the history while it runs, or undo would take back only the later replacements.
+    KVUndoStack& history = undo->GetUndoStack();
+    const int depth = history.limit;
+    const int nodesBefore = history.count;
+    history.limit = std::numeric_limits<int>::max();
     m_range.SetToDocumentStart(doc);
     m_options &= ~find_option::kPending;
     m_options |= find_option::kReplaceAllRun;
@@ -464,55 +470,9 @@ int KVFindReplace::ReplaceAll()
     }
     doc->InvalidateView();
     undo->SetGrouping(previous);
+    // Older steps make room for the run; a run deeper than the history keeps all its records.
+    history.limit = std::max(depth, history.count - nodesBefore);
+    while (history.count > history.limit)
+        undo->DropOldest(history);
     return count;
-}
-
-FindDialogRunner& FindReplaceDialogRunner()
-{
-    static FindDialogRunner runner;
-    return runner;
-}
-
-int FindDialogFind(KVFindReplace& finder, LPCTSTR searchText)
-{
-    CKivDoc* doc = finder.m_range.GetDocument() ? finder.m_range.GetDocument() : GetActiveKivDoc();
-    KVCaret* caret = doc ? doc->GetCaret() : nullptr;
-    finder.SetSearchText(searchText);
-    finder.InitRange(caret);
-    int found = finder.FindNext();
-    if (found == 0 && (finder.m_options & find_option::kDirectionMask) == find_option::kWholeDocument && doc) {
-        finder.m_range.SetToDocumentStart(doc);
-        finder.m_options &= ~find_option::kPending;
-        found = finder.FindNext();
-    }
-    if (found == 1) {
-        finder.SelectMatch(caret);
-        return 1;
-    }
-    if (found == 0)
-        AfxMessageBox(kNotFound, MB_OK | MB_ICONINFORMATION);
-    return 0;
-}
-
-int FindDialogReplace(KVFindReplace& finder, LPCTSTR searchText, LPCTSTR replaceText)
-{
-    finder.SetSearchText(searchText);
-    finder.SetReplaceText(replaceText);
-    finder.ReplaceCurrent(true);
-    return FindDialogFind(finder, searchText);
-}
-
-int FindDialogReplaceAll(KVFindReplace& finder, LPCTSTR searchText, LPCTSTR replaceText)
-{
-    finder.SetSearchText(searchText);
-    finder.SetReplaceText(replaceText);
-    const int count = finder.ReplaceAll();
-    if (count == 0) {
-        AfxMessageBox(kNotFound, MB_OK | MB_ICONINFORMATION);
-        return 0;
-    }
-    CString message;
-    message.Format(u"%d 개 바뀌었습니다.", count);
-    AfxMessageBox(message, MB_OK | MB_ICONINFORMATION);
-    return 1;
 }

@@ -3,14 +3,13 @@
 // option word, where the search stands in the text, and the two histories the dialog offers.
 // A search walks the text one character at a time and pumps the message queue while it runs, so
 // that the dialog's stop button can cancel it.
-#include <functional>
-
 #include "editing/KVTextRange.h"
 #include "platform/base/CObject.h"
 #include "platform/base/CString.h"
 #include "platform/base/Collections.h"
 #include "platform/base/Types.h"
 
+class CDialog;
 class CKivDoc;
 class CKivView;
 class KVCaret;
@@ -39,7 +38,7 @@ public:
 
     // Both histories are read from the profile.
     explicit KVFindReplace(KVKivOp* context = nullptr);
-    // Both histories are written to the profile.
+    // Both histories are written to the profile; an open dialog is closed.
     ~KVFindReplace() override;
     KVFindReplace(const KVFindReplace&) = delete;
     KVFindReplace& operator=(const KVFindReplace&) = delete;
@@ -47,6 +46,7 @@ public:
     void SetSearchText(LPCTSTR text);
     void SetReplaceText(LPCTSTR text);
     void InitRange(KVCaret* caret);
+    // Opens the modeless find and replace dialog over the view, or closes it when it is open.
     void RunDialog(KVKivOp* context, CKivView* view);
     void UpdateScope() {}
     // 1 found (the range holds the match), 0 none or cancelled, -1 without a search text.
@@ -57,7 +57,7 @@ public:
     void WidenMatch();
     bool ReplaceCurrent(bool group);
     int ReplaceAll();
-    BOOL IsDialogOpen() const { return m_dialogOpen; }
+    BOOL IsDialogOpen() const { return m_dialog != nullptr; }
 
     WCHAR m_searchBuffer[kBufferSize] = {};
     CString m_searchText;
@@ -72,7 +72,8 @@ public:
     CStringList m_searchHistory;
     CStringList m_replaceHistory;
     UINT m_options = find_option::kWholeDocument;
-    BOOL m_dialogOpen = FALSE;
+    // The open dialog; it deletes itself when its window goes and then clears this.
+    CDialog* m_dialog = nullptr;
     KVKivOp* m_context = nullptr;
 
 private:
@@ -85,16 +86,3 @@ private:
     // Deletes the match's characters and types the replacement, with undo; the place after it.
     bool ReplaceMatch(const KVTextRange& match, KVTextPos* after);
 };
-
-// The entry the find and replace dialog opens through; until the dialog exists the command
-// asks this chooser (tests install one). Answers FALSE when the user cancels.
-using FindDialogRunner = std::function<BOOL(KVFindReplace& finder, KVKivOp* context, CKivView* view)>;
-// provisional: the modeless find and replace dialog comes with the dialogs; until then the
-// command runs the installed runner, and without one it does nothing.
-FindDialogRunner& FindReplaceDialogRunner();
-
-// What the dialog's buttons do: "찾기" (find, with the whole-document retry), "바꾸기" and
-// "모두"; each shows its message when nothing is found. 1 when something was found or replaced.
-int FindDialogFind(KVFindReplace& finder, LPCTSTR searchText);
-int FindDialogReplace(KVFindReplace& finder, LPCTSTR searchText, LPCTSTR replaceText);
-int FindDialogReplaceAll(KVFindReplace& finder, LPCTSTR searchText, LPCTSTR replaceText);

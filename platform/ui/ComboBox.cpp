@@ -48,8 +48,11 @@ QWidget* MakeCombo(const CREATESTRUCT& cs, QWidget* parent)
     auto* combo = new QComboBox(parent);
     combo->setEditable((cs.style & 0x3) == CBS_DROPDOWN);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    if (QLineEdit* edit = combo->lineEdit())
+    if (QLineEdit* edit = combo->lineEdit()) {
         edit->installEventFilter(new EditFocusFilter(combo));
+        QObject::connect(edit, &QLineEdit::textEdited, combo,
+                         [combo](const QString&) { Notify(HandleOfWidget(combo), CBN_EDITCHANGE); });
+    }
     QObject::connect(combo, qOverload<int>(&QComboBox::activated), combo, [combo](int) {
         HWND h = HandleOfWidget(combo);
         Notify(h, CBN_SELCHANGE);

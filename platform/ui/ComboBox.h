@@ -2,8 +2,8 @@
 // The combo box control over a QComboBox: a drop-down list (CBS_DROPDOWNLIST) or a drop-down
 // with an edit field (CBS_DROPDOWN), items with a text and a pointer-sized datum, the CB_
 // messages the program sends, and the notifications a choice raises (WM_COMMAND with
-// CBN_SELCHANGE and CBN_SELENDOK when the user picks an item, CBN_KILLFOCUS when the control
-// loses the focus). A derived class sees each notification first (OnReflectedNotify) and may
+// CBN_SELCHANGE and CBN_SELENDOK when the user picks an item, CBN_EDITCHANGE when the user
+// changes the text of the edit field, CBN_KILLFOCUS when the control loses the focus). A derived class sees each notification first (OnReflectedNotify) and may
 // keep it from the parent.
 #include "platform/ui/CWnd.h"
 
@@ -29,6 +29,7 @@ inline constexpr int CB_ERR = -1;
 
 inline constexpr UINT CBN_SELCHANGE = 1;
 inline constexpr UINT CBN_KILLFOCUS = 4;
+inline constexpr UINT CBN_EDITCHANGE = 5;
 inline constexpr UINT CBN_SELENDOK = 9;
 
 class CComboBox : public CWnd {
