@@ -7,6 +7,7 @@
 #include "app/CKivView.h"
 #include "app/KVSystemEnv.h"
 #include "app/ProcessFlags.h"
+#include "app/ViewPaste.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFieldArray.h"
 #include "docmodel/KVFrame.h"
@@ -15,6 +16,7 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
+#include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextPosInfo.h"
 #include "editing/HanjaConversion.h"
 #include "editing/KVCaret.h"
@@ -27,6 +29,9 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WaitCursor.h"
+#include "tables/CTable.h"
+#include "tables/KVTableEditor.h"
+#include "tables/ProvisionalCellCopy.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoTextRecords.h"
 
@@ -85,6 +90,106 @@ void CKivView::OnEditClear()
         OnEscape();
 }
 
+namespace {
+// Cells selected in the current table (the caret has no mode meanwhile).
+bool CellsSelected(CKivView* view)
+{
+    KVTableEditor* editor = view->GetViewTableEditor();
+    KVCaret* caret = view->GetCaret();
+    return editor && editor->m_selectionState == 1 && editor->GetCurrentTable() &&
+           (!caret || caret->m_mode == caret_mode::kNone);
+}
+
+bool ObjectsSelected(KVKivOp* op) { return op && op->m_selection && !op->m_selection->IsEmpty(); }
+
+constexpr SHORT kTextToolId = 1;
+
+// Select all with a tool other than the text tool: every free object of the current page.
+void SelectPageObjects(CKivView* view)
+{
+    KVKivOp* op = view->GetKivOp();
+    CKivDoc* doc = view->GetDocument();
+    KVPage* page = op->GetCurPage(FALSE);
+    KVFrameList* floating = doc->GetAnchoredFrameList();
+    if (!page || !floating || !op->m_selection)
+        return;
+    view->SetSelectTool();
+    op->m_selection->RemoveAll(FALSE);
+    for (KVFrame* f = floating->GetHead(); f; f = floating->GetNext(f))
+        if (f->m_pPage == page && !f->IsPlacedInText())
+            op->m_selection->AddTail(f);
+    if (!op->m_selection->IsEmpty()) {
+        if (KVCaret* caret = view->GetCaret())
+            caret->m_mode = caret_mode::kObjects;
+        doc->InvalidateView();
+    }
+}
+
+// The clip data of the selected objects (kind 1) or cells (kind 5); null when nothing was copied.
+KVClipData* CopyObjectsOrCells(CKivView* view, KVFrameList* inlineObjects, KVFieldArray* fields, KVBkMkArray* bookmarks)
+{
+    CKivDoc* doc = view->GetDocument();
+    KVKivOp* op = view->GetKivOp();
+    const bool cells = CellsSelected(view);
+    KVTableEditor* editor = view->GetViewTableEditor();
+    auto* objects = new KVFrameList;
+    auto* clip = new KVClipData(cells ? clip_kind::kTableCells : clip_kind::kObjects, nullptr, nullptr, nullptr,
+                                nullptr, nullptr, nullptr, nullptr, fields, bookmarks, inlineObjects, objects,
+                                nullptr, nullptr, new KVImgStack);
+    clip->m_mode = KVClipData::kCopyMode;
+    KVPage* sourcePage = nullptr;
+    bool holdsText = cells;
+    if (cells) {
+        CTable* table = editor->GetCurrentTable();
+        sourcePage = table && table->m_pOwnerFrame ? table->m_pOwnerFrame->m_pPage : nullptr;
+        CopyCellsToFrameList(*editor, doc, objects, clip);
+    } else {
+        KVFrame* head = op->m_selection->GetHeadObject();
+        sourcePage = head ? head->m_pPage : nullptr;
+        if (CopySelectedObjectsTo(op->m_selection, doc, objects, clip) == 1) {
+            // A single copied object is free: not in the text, not a part of a split frame.
+            KVFrame* copy = objects->GetHead();
+            copy->m_flags[1] &= static_cast<BYTE>(~0x03);
+            if ((copy->m_flags[1] & 0x0C) == 0x08) {
+                copy->m_flags[1] &= static_cast<BYTE>(~0x0C);
+                copy->m_linkId = 0;
+            }
+        }
+        holdsText = objects->ContainsKind(3) != FALSE;
+    }
+    if (objects->IsEmpty()) {
+        delete clip;
+        return nullptr;
+    }
+    objects->SetPage(nullptr, nullptr, 5);
+    if (sourcePage)
+        clip->m_sourcePage = sourcePage->m_pageNumber;
+    if (!holdsText) {
+        clip->m_pInlineObjects.reset();
+        delete clip->m_fields;
+        clip->m_fields = nullptr;
+        clip->m_pBookmarks.reset();
+    }
+    return clip;
+}
+
+// What every copy with text does last: empty collections go, the attribute tables come.
+void FinishTextCopy(KVClipData* clip, CKivDoc* doc)
+{
+    if (clip->m_pInlineObjects && clip->m_pInlineObjects->IsEmpty())
+        clip->m_pInlineObjects.reset();
+    else if (clip->m_pInlineObjects)
+        clip->m_pInlineObjects->SetPage(nullptr, nullptr, 5);
+    if (clip->m_fields && clip->m_fields->GetSize() == 1) {
+        delete clip->m_fields;
+        clip->m_fields = nullptr;
+    }
+    if (clip->m_pBookmarks && clip->m_pBookmarks->GetSize() == 0)
+        clip->m_pBookmarks.reset();
+    clip->CopyDocTables(doc);
+}
+}  // namespace
+
 void CKivView::OnEditCopy()
 {
     KVKivOp* op = GetKivOp();
@@ -103,9 +208,15 @@ void CKivView::OnEditCopy()
     auto* fields = new KVFieldArray(doc);
     auto* bookmarks = new KVBkMkArray;
     KVClipData* clip = nullptr;
-    // provisional: copying selected objects and table cells (kinds 1 and 5) comes with the
-    // object and table selection commands; until then only text blocks are copied.
-    if (caret->m_mode == caret_mode::kBlock && caret->HasBlock()) {
+    if (ObjectsSelected(op) || CellsSelected(this)) {
+        clip = CopyObjectsOrCells(this, inlineObjects, fields, bookmarks);
+        if (!clip) {
+            CloseClipboard();
+            return;
+        }
+        if (clip->m_fields || clip->m_pInlineObjects || clip->m_pBookmarks)
+            FinishTextCopy(clip, doc);
+    } else if (caret->m_mode == caret_mode::kBlock && caret->HasBlock()) {
         auto* body = new KVLineList;
         caret->CopyBlockLines(body);
         for (KVLine* l = body->GetHead(); l; l = body->GetNext(l))
@@ -132,17 +243,9 @@ void CKivView::OnEditCopy()
                 DeleteLines(clip->m_footnoteLines);
             if (clip->m_endnoteLines->IsEmpty())
                 DeleteLines(clip->m_endnoteLines);
-            if (clip->m_pInlineObjects && clip->m_pInlineObjects->IsEmpty())
-                clip->m_pInlineObjects.reset();
-            else if (clip->m_pInlineObjects)
-                clip->m_pInlineObjects->SetPage(nullptr, nullptr, 5);
-            if (clip->m_fields && clip->m_fields->GetSize() == 1) {
-                delete clip->m_fields;
-                clip->m_fields = nullptr;
-            }
-            if (clip->m_pBookmarks && clip->m_pBookmarks->GetSize() == 0)
-                clip->m_pBookmarks.reset();
-            clip->CopyDocTables(doc);
+            FinishTextCopy(clip, doc);
+            if (KVPage* page = caret->GetPage())
+                clip->m_sourcePage = page->m_pageNumber;
         }
     }
     if (!clip) {
@@ -157,8 +260,6 @@ void CKivView::OnEditCopy()
     clip->m_source = doc;
     clip->m_sourceSerial = doc->m_serial;
     clip->m_sourceBound = 1;
-    if (KVPage* page = caret->GetPage())
-        clip->m_sourcePage = page->m_pageNumber;
     RegisterPrivateClipboardFormat();
     InstallClipboardRenderProc(m_hWnd);
     EmptyClipboard();
@@ -237,9 +338,19 @@ void CKivView::OnPaste(const POINT* point)
     case clip_kind::kColumnBlock:
         PasteClipText(&copy, point);
         break;
+    case clip_kind::kTableCells:
+        if (CellsSelected(this)) {
+            // A locked cell in the block takes nothing.
+            if (!GetViewTableEditor()->SelectionHasLockedCell())
+                PasteTableIntoCells(this, &copy, point);
+            break;
+        }
+        PasteFrames(this, &copy, point);
+        break;
+    case clip_kind::kObjects:
+        PasteFrames(this, &copy, point);
+        break;
     default:
-        // provisional: pasting objects and table cells (kinds 1 and 5) comes with the object
-        // and table editing; until then such a copy pastes nothing.
         break;
     }
     copy.RemapFieldReferences(doc->m_fields.get());
@@ -248,22 +359,41 @@ void CKivView::OnPaste(const POINT* point)
     doc->SetModifiedFlag(TRUE);
 }
 
-void CKivView::PasteClipText(KVClipData* clip, const POINT* /*point*/)
+void CKivView::PasteClipText(KVClipData* clip, const POINT* point)
 {
     CKivDoc* doc = GetDocument();
     KVKivOp* op = GetKivOp();
     KVCaret* caret = GetCaret();
     if (!doc || !op || !caret || !clip || !clip->m_bodyLines || clip->m_bodyLines->IsEmpty())
         return;
-    // provisional: without a caret the paste would make a text frame for the text (with the
-    // object editing's frame creation); until then it needs a caret.
-    if (caret->m_mode == caret_mode::kNone || !caret->m_line)
-        return;
+    // Without a caret the text goes into a new text frame, whose record is the paste's one step.
+    bool inNewFrame = false;
+    if (CellsSelected(this) && op->m_selection) {
+        KVTableEditor* editor = GetViewTableEditor();
+        KVFrame* firstCell = nullptr;
+        if (editor->m_selectedRows.GetSize() > 0)
+            if (auto* row = static_cast<KVSelectionSet*>(editor->m_selectedRows.GetAt(0)))
+                firstCell = row->GetHeadObject();
+        op->DeleteSelection(TRUE, 0);
+        op->EndSelectionForPaste();
+        if (firstCell)
+            caret->SetToFrameStart(firstCell, TRUE);
+    }
+    if (caret->m_mode == caret_mode::kNone || !caret->m_line) {
+        if (!PlacePastedFrames(this, point) || !caret->m_line)
+            return;
+        inNewFrame = true;
+    }
     if (caret->m_mode == caret_mode::kBlock) {
         if (!caret->DeleteBlock(TRUE)) {
             AfxMessageBox(kNotInSelection, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
+    }
+    if (caret->m_mode == caret_mode::kObjects && op->m_selection) {
+        op->m_selection->RemoveAll(FALSE);
+        SetTextTool(FALSE);
+        caret->SetPos(caret->m_line, caret->m_offset, caret_mode::kCaret);
     }
     caret->Hide();
     KVLine* line = caret->m_line;
@@ -271,15 +401,16 @@ void CKivView::PasteClipText(KVClipData* clip, const POINT* /*point*/)
     KVFrame* holder = LineHolder(line);
     KVTextPosInfo startInfo;
     const BOOL startKnown = startInfo.Set(doc, holder, line, offset);
-    const bool bodyDrop = holder && holder->m_kind == frame_kind::kBodyText && line->m_noteNumber == 0;
-    // provisional: the note texts of copied footnotes and endnotes are not yet laid into the
-    // document's note areas; until then a paste keeps their anchors as plain note numbers, as a
-    // paste into a note text does.
-    (void)bodyDrop;
-    clip->m_bodyList = 0;
+    // In body text outside the notes the copied notes come along; elsewhere their anchors become
+    // plain note numbers.
+    const bool withNotes = holder && holder->m_kind == frame_kind::kBodyText && line->m_noteNumber == 0;
+    clip->m_bodyList = withNotes ? 1 : 0;
     const BOOL continuesParagraph = !(offset == 0 && (line->IsParagraphStart() || !GetPrevLineInFlow(line) ||
                                                        GetPrevLineInFlow(line)->IsParagraphEnd()));
     clip->PasteText(doc, clip->m_bodyLines, continuesParagraph, FALSE);
+    if (withNotes)
+        clip->PasteNoteLines(doc);
+    clip->m_bodyList = 0;
     KVLine* first = clip->m_bodyLines->GetHead();
     KVLine* last = clip->m_bodyLines->GetTail();
     clip->PrepareBodyLinesFor(line);
@@ -291,6 +422,8 @@ void CKivView::PasteClipText(KVClipData* clip, const POINT* /*point*/)
     } else {
         return;
     }
+    if (withNotes && clip->m_kind == clip_kind::kTextBlock)
+        clip->PlaceNoteTexts(doc, first);
     caret->SetPos(last, last->GetNodeCount(), caret_mode::kCaret);
     clip->SpreadParaAttrs(first, last);
     KVLine* relayoutFrom = first;
@@ -304,7 +437,8 @@ void CKivView::PasteClipText(KVClipData* clip, const POINT* /*point*/)
         caret->SetPos(end.m_line, end.m_offset, caret_mode::kCaret);
     if (caret->m_line)
         op->ScrollToTextPos(caret->m_line, caret->m_offset, scroll_place::kLineDown, 0);
-    if (KVUndoManager* undo = doc->GetUndoManager()) {
+    KVUndoManager* undo = doc->GetUndoManager();
+    if (undo && !inNewFrame) {
         auto* record = new KVUndoTextBlock;
         record->m_start = startInfo;
         const BOOL recorded = startKnown && endKnown && caret->m_line &&
@@ -325,13 +459,21 @@ void CKivView::OnEditSelectAll()
     CKivDoc* doc = GetDocument();
     if (!caret || !doc)
         return;
-    // provisional: a cell selection selecting its whole table and the select tool selecting
-    // the page's free objects come with the table and object selection; until then select all
-    // selects text.
+    if (CellsSelected(this)) {
+        GetViewTableEditor()->SelectWholeTable();
+        return;
+    }
+    KVKivOp* op = GetKivOp();
+    if (op && op->m_tool != kTextToolId) {
+        SelectPageObjects(this);
+        return;
+    }
     if (caret->m_mode == caret_mode::kCaret || caret->m_mode == caret_mode::kBlock) {
         caret->SelectAllText();
         return;
     }
+    if (doc->m_flags & kivdoc_flags::kEditingMaster)
+        return;
     if (KVLine* first = GetDocFirstLine(doc)) {
         caret->SetPos(first, 0, caret_mode::kCaret);
         caret->Update();
@@ -363,7 +505,7 @@ void CKivView::OnUpdateEditClear(CCmdUI* ui)
 {
     CKivDoc* doc = GetDocument();
     KVCaret* caret = GetCaret();
-    ui->Enable(doc && !IsReadOnly(doc) && caret && caret->m_mode > caret_mode::kCaret);
+    ui->Enable(doc && !IsReadOnly(doc) && (ObjectsSelected(GetKivOp()) || (caret && caret->m_mode > caret_mode::kCaret)));
 }
 
 void CKivView::OnUpdateEditCopy(CCmdUI* ui)
@@ -372,8 +514,9 @@ void CKivView::OnUpdateEditCopy(CCmdUI* ui)
         return;
     CKivDoc* doc = GetDocument();
     KVCaret* caret = GetCaret();
-    ui->Enable(doc && !IsReadOnly(doc) && caret &&
-               (caret->m_mode == caret_mode::kObjects || (caret->m_mode == caret_mode::kBlock && caret->HasBlock())));
+    ui->Enable(doc && !IsReadOnly(doc) &&
+               (ObjectsSelected(GetKivOp()) || CellsSelected(this) ||
+                (caret && caret->m_mode == caret_mode::kBlock && caret->HasBlock())));
 }
 
 void CKivView::OnUpdateEditCut(CCmdUI* ui) { OnUpdateEditCopy(ui); }

@@ -22,7 +22,7 @@
 #include "docmodel/KVTypesetInfo.h"
 #include "editing/KVCaret.h"
 #include "editing/PageOperations.h"
-#include "editing/ProvisionalPageClip.h"
+#include "editing/PageClip.h"
 #include "layout/HeaderFooterAreas.h"
 #include "objedit/KVPageNavigation.h"
 #include "platform/ui/Controls.h"

@@ -31,6 +31,7 @@
 #include "docmodel/KVGrapAtt.h"
 #include "docmodel/KVKivOp.h"
 #include "editing/KVCaret.h"
+#include "editing/KVClipData.h"
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVRecordScope.h"
@@ -768,9 +769,9 @@ BOOL CKivDoc::SaveToStorage(LPCTSTR path)
 
 BOOL CKivDoc::OnSaveDocument(LPCTSTR path)
 {
-    // A save also forgets the undo history, unless Shift is held, the pictures are large, or
-    // this is a copy. provisional: clipboard data still rendering from this document is handed
-    // over first once the clipboard exists; until then nothing renders lazily.
+    // Clipboard data still naming this document is made independent of it first. A save also
+    // forgets the undo history, unless Shift is held, the pictures are large, or this is a copy.
+    HandClipDataOver(this);
     if (m_imageStack->EstimateStoredSize() < kKeepHistoryPictureBytes && GetKeyState(VK_SHIFT) >= 0 &&
         m_bRemember)
         m_undoManager->Clear();
@@ -811,6 +812,7 @@ void CKivDoc::OnCloseDocument()
 {
     // The base closing deletes a document that its template made: the storage goes first and
     // nothing of the document is touched after.
+    HandClipDataOver(this);
     ReleaseRoot();
     CDocument::OnCloseDocument();
 }

@@ -1,6 +1,7 @@
 // The document's node operations: every edit of text reaches the model through these, which
 // mark lines for layout, set the modified flag and record undo (or clear the history).
 #include <algorithm>
+#include <memory>
 
 #include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
@@ -16,6 +17,7 @@
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextPosInfo.h"
 #include "objedit/KVObjectLookup.h"
+#include "editing/HanjaUndoRecord.h"
 #include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "editing/LineNodes.h"
@@ -129,11 +131,20 @@ BOOL CKivDoc::ReplaceNodes(KVLine* line, int offset, int count, const KVCharNode
         if (moveCaret)
             caret->SetPos(line, offset + newNodes->Count(), KVCaret::kKeepMode);
     }
-    // provisional: the Hanja replacement record (code 8524) comes with the Hanja conversion;
-    // until then the replaced nodes are dropped and the history cleared, as when no record can
-    // be made.
-    (void)recordUndo;
-    if (KVUndoManager* undo = GetUndoManager())
+    KVUndoManager* undo = GetUndoManager();
+    if (!g_undoSuspended && recordUndo && undo) {
+        if (KVUndoHanja* record = CreateHanjaUndo(undo, this, line, offset, removed.Count())) {
+            record->m_number = newNodes ? newNodes->Count() : 0;
+            record->m_kept = std::make_unique<KVCharNodeArray>();
+            record->m_kept->CopyRange(&removed, 0, removed.Count(), FALSE);
+            if (undo->Push(kUndoHanjaCode, record)) {
+                SetModifiedFlag(TRUE);
+                return TRUE;
+            }
+            delete record;
+        }
+    }
+    if (undo)
         undo->Clear();
     SetModifiedFlag(TRUE);
     return TRUE;

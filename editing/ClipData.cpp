@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/KVSystemEnv.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBulletArray.h"
 #include "docmodel/KVCharNodeArray.h"
@@ -126,6 +127,9 @@ void KVClipData::DeleteOwned()
     delete m_textAtts;
     delete m_styles;
     delete m_fonts;
+    // The fields are owned like the other tables: copies share them and detach them first.
+    delete m_fields;
+    m_fields = nullptr;
     m_pBookmarks.reset();
     m_pInlineObjects.reset();
     if (m_objects)
@@ -516,13 +520,29 @@ void KVClipData::CopyDocTables(CKivDoc* source)
 
 int KVClipData::PutOnClipboard(CKivDoc* source)
 {
-    // The renderings this program offers need no source document: the text is in the clip data
-    // itself, and the private format is written on request from the clip data's own copies.
-    // What must be done before the source goes is writing the data of OLE objects.
-    if (!HoldsOleObject(m_objects) && !HoldsOleObject(m_pInlineObjects.get()))
-        return 1;
-    m_source = source;
+    if (!OpenClipboard(GetClipboardOwner()))
+        return 0;
+    // The text renderings need nothing of the source: the text is in the clip data itself, and
+    // this program offers no bitmaps. The data of OLE objects is written now, while the
+    // document that holds it still exists.
+    if (HoldsOleObject(m_objects) || HoldsOleObject(m_pInlineObjects.get())) {
+        m_source = source;
+        RegisterPrivateClipboardFormat();
+        RenderClipDataFormat(this, g_privateClipboardFormat, g_privateClipboardFormat);
+    }
+    CloseClipboard();
     return 1;
+}
+
+void HandClipDataOver(CKivDoc* document)
+{
+    KVClipData* held = g_heldClipData;
+    if (!document || !held || !held->m_sourceBound || held->m_sourceSerial != document->m_serial)
+        return;
+    held->PutOnClipboard(document);
+    held->m_sourceBound = 0;
+    held->m_sourceSerial = -1;
+    held->m_source = nullptr;
 }
 
 BOOL RenderClipDataFormat(KVClipData* clip, UINT format, UINT privateFormat)

@@ -10,6 +10,7 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "editing/Cloning.h"
 #include "editing/KVClipData.h"
@@ -125,6 +126,8 @@ void KVClipData::CopyBlock(KVKivOp* context, KVLineList* lines)
                 default:
                     break;
                 }
+            } else if (node.kind == node_kind::kField && (node.flags & 0x01)) {
+                CopyFieldOf(doc, node.value);
             } else if (node.kind == node_kind::kBookmark) {
                 if (m_mode == kPasteMode) {
                     line->RemoveNodes(i--, 1);
@@ -188,4 +191,17 @@ void KVClipData::CopyTableCellsText(KVKivOp* context, KVFrame* table, BOOL* hasT
                 if (hasText)
                     *hasText = TRUE;
             }
+}
+
+int CopySelectedObjectsTo(const KVSelectionSet* selection, CKivDoc* document, KVFrameList* list, KVClipData* clip)
+{
+    if (!selection || !document || !list)
+        return 0;
+    int copied = 0;
+    for (KVSelectionNode* n = selection->GetHeadNode(); n; n = selection->GetNextNode(n))
+        if (KVFrame* clone = n->m_object ? document->CloneFrameForCopy(n->m_object, clip) : nullptr) {
+            list->AddFrame(clone, KVFrame::kNoOrder);
+            ++copied;
+        }
+    return copied;
 }

@@ -3,6 +3,7 @@
 // drop marker's place, as a copy or (with the caller's cut already done) as a move.
 #include <algorithm>
 
+#include "app/MessageBoxes.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFieldArray.h"
 #include "docmodel/KVFrame.h"
@@ -17,10 +18,14 @@
 #include "editing/KVClipData.h"
 #include "editing/LineHolder.h"
 #include "imaging/KVImgStack.h"
+#include "undo/KVUndoFrameRecords.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoTextRecords.h"
 
 namespace {
+// The internal error of a drop line without its node array.
+constexpr int kNoNodeArray = 1200;
+
 void DeleteEmptyLines(KVLineList*& lines)
 {
     if (lines && lines->IsEmpty()) {
@@ -42,6 +47,53 @@ void PushTextBlockRecord(CKivDoc* doc, const KVTextPosInfo& start, BOOL startKno
         delete record;
         undo->Clear();
     }
+}
+// The dragged object placed in the text at the drop position: a copy brings the clip data's
+// frames into the document and drops the first; a move drops the selected object itself.
+int DropObject(KVKivOp& op, KVClipData* clip, KVLine* line, int offset, BOOL copy)
+{
+    CKivDoc* doc = op.m_document;
+    if (!line->m_pNodes) {
+        ShowUnexpectedError(kNoNodeArray);
+        return 0;
+    }
+    KVFrameList* anchored = doc->GetAnchoredFrameList();
+    if (!anchored)
+        return 0;
+    KVFrame* frame = nullptr;
+    if (copy) {
+        KVFrameList* frames = clip->m_pInlineObjects.get();
+        frame = frames ? frames->GetHead() : nullptr;
+        if (!frame)
+            return 0;
+        while (KVFrame* f = frames->GetHead()) {
+            frames->Unlink(f);
+            anchored->AddFrame(f, KVFrame::kNoOrder);
+        }
+    } else {
+        frame = op.m_selection ? op.m_selection->GetHeadObject() : nullptr;
+        if (!frame)
+            return 0;
+    }
+    if (op.m_selection)
+        op.m_selection->RemoveAll(FALSE);
+    if (!op.InsertAnchoredObject(line, offset, frame, TRUE, KVFrame::kNoOrder))
+        return 0;
+    const int at = std::clamp<int>(frame->m_anchorIndex, 0, line->GetNodeCount());
+    op.m_caret->SetPos(line, at, caret_mode::kObjects);
+    if (op.m_selection)
+        op.m_selection->AddTail(frame);
+    KVUndoManager* undo = doc->GetUndoManager();
+    if (!undo)
+        return 1;
+    // A copy is a new frame in the text; a moved object has no drop record to join its cut, so
+    // the history is cleared rather than left to undo half of the move.
+    KVUndoNewFrame* record = copy ? CreateNewFrameUndo(undo, &op, frame, FALSE) : nullptr;
+    if (!record || !undo->Push(kUndoNewFrameCode, record)) {
+        delete record;
+        undo->Clear();
+    }
+    return 1;
 }
 }  // namespace
 
@@ -132,17 +184,22 @@ int KVKivOp::DropClipData(KVClipData* clip, BOOL text, BOOL copy, CObject* moveR
                 undo->SetGrouping(previous);
             return 0;
         }
-        // provisional: the note texts of dragged footnotes and endnotes are not yet laid into
-        // the note areas; until then their anchors arrive as plain note numbers.
-        clip->m_bodyList = 0;
+        // Dropped into body text outside the notes, the dragged notes come along with their texts.
+        const bool bodyDrop = holder && holder->m_kind == frame_kind::kBodyText && line->m_noteNumber == 0;
+        clip->m_bodyList = bodyDrop ? 1 : 0;
         const BOOL firstParagraph = !(offset == 0 && line->IsParagraphStart());
         clip->PasteText(doc, clip->m_bodyLines, firstParagraph, FALSE);
+        if (bodyDrop)
+            clip->PasteNoteLines(doc);
+        clip->m_bodyList = 0;
         KVLine* first = clip->m_bodyLines->GetHead();
         KVLine* last = clip->m_bodyLines->GetTail();
         clip->PrepareBodyLinesFor(line);
         KVTextPosInfo start;
         const BOOL startKnown = start.Set(doc, holder, line, offset);
         line->m_pOwner->InsertListAt(line, offset, *clip->m_bodyLines);
+        if (bodyDrop)
+            clip->PlaceNoteTexts(doc, first);
         clip->SpreadParaAttrs(first, last);
         PushTextBlockRecord(doc, start, startKnown, last, last->GetNodeCount());
         // The dropped text is the new block.
@@ -159,9 +216,9 @@ int KVKivOp::DropClipData(KVClipData* clip, BOOL text, BOOL copy, CObject* moveR
             m_caret->SetAnchor(a.m_line, a.m_offset);
         }
         result = 1;
+    } else {
+        result = DropObject(*this, clip, line, offset, copy);
     }
-    // provisional: dropping a dragged object into the text comes with the placing of objects
-    // as characters of the object editing; until then an object drop drops nothing.
     if (undo && moveRecord)
         undo->SetGrouping(previous);
     if (result)

@@ -146,6 +146,8 @@ std::vector<Place> PlacesBetween(Place a, Place b)
 }
 const KVCharNode* NodeAt(Place p) { return p.line ? p.line->GetNode(p.offset) : nullptr; }
 
+Place Relaid(CKivDoc* doc, Place at);
+
 // Replaces count characters from the place by the nodes, with undo as one step; the caret is
 // left after the replacement and the text laid out again. The place after it.
 Place ReplaceRun(Place at, int count, const KVCharNodeArray& nodes)
@@ -153,9 +155,15 @@ Place ReplaceRun(Place at, int count, const KVCharNodeArray& nodes)
     CKivDoc* doc = Document();
     if (!doc)
         return at;
+    at = Normalize(at);
+    if (at.line && at.offset + count <= at.line->GetNodeCount()) {
+        // The usual case, a word within one line: one replacement record.
+        doc->ReplaceNodes(at.line, at.offset, count, &nodes, TRUE, FALSE);
+        at.offset += nodes.Count();
+        return Relaid(doc, at);
+    }
     KVUndoManager* undo = doc->GetUndoManager();
     const int previous = undo ? undo->SetGrouping(1) : 0;
-    at = Normalize(at);
     for (int left = count; left > 0 && at.line;) {
         at = Normalize(at);
         if (at.offset >= at.line->GetNodeCount())
@@ -170,6 +178,12 @@ Place ReplaceRun(Place at, int count, const KVCharNodeArray& nodes)
     }
     if (undo)
         undo->SetGrouping(previous);
+    return Relaid(doc, at);
+}
+
+// Lays the replaced line out again; the place after the replacement as it is afterwards.
+Place Relaid(CKivDoc* doc, Place at)
+{
     KVTextPosInfo info;
     const BOOL remembered = info.Set(doc, LineHolder(at.line), at.line, at.offset);
     doc->RelayoutAfterEdit(at.line, at.line, edit_kind::kEither, 7, State().context);

@@ -82,6 +82,8 @@ public:
     void CopyFramesContent(KVKivOp* context, KVFrameList* frames, BOOL* hasText);
     void CopyTableCellsText(KVKivOp* context, KVFrame* table, BOOL* hasText);
     void CopyDocTables(CKivDoc* source);
+    // A copy of the source's field of that number joins the clip data's fields (once).
+    void CopyFieldOf(CKivDoc* source, DWORD number);
 
     // ---- Pasting (editing/Paste.cpp) ----
     int PasteText(CKivDoc* document, KVLineList* lines, BOOL firstParagraph, BOOL collectOnly);
@@ -91,6 +93,11 @@ public:
     // Before the body lines go into the text at a line: each takes its note number and waits
     // for layout.
     void PrepareBodyLinesFor(const KVLine* insertionLine);
+    // The note lines adapted to the document (before the body lines go in), and, once the body
+    // lines are in the text from firstPasted on, the note texts laid in where their kind keeps
+    // them and every anchor from firstPasted on numbered again.
+    void PasteNoteLines(CKivDoc* document);
+    void PlaceNoteTexts(CKivDoc* document, KVLine* firstPasted);
     void RemapFieldReferences(KVFieldArray* fields);
     void RemapAnchorNodes();
     void RemapPastedLinks(KVFrameList* a, KVFrameList* b);
@@ -130,7 +137,7 @@ public:
     KVLineList* m_bodyLines = nullptr;
     KVLineList* m_footnoteLines = nullptr;
     KVLineList* m_endnoteLines = nullptr;
-    KVFieldArray* m_fields = nullptr;                // not deleted with the clip data
+    KVFieldArray* m_fields = nullptr;
     std::unique_ptr<KVBkMkArray> m_pBookmarks;       // null: bookmarks are not copied
     std::unique_ptr<KVFrameList> m_pInlineObjects;   // null: anchored objects join the document
     KVFrameList* m_objects = nullptr;
@@ -162,9 +169,20 @@ private:
     void PasteTextLine(CKivDoc* document, KVLine* line, KVLine* previous, BOOL firstParagraph, BOOL collectOnly,
                        std::vector<WORD>& droppedBookmarks);
     void AdaptFrame(CKivDoc* document, KVFrame* frame);
+    // A field marker of pasted text names the document's copy of its field.
+    void PasteFieldMarker(CKivDoc* document, KVCharNode& node);
     void AppendNodeText(const KVCharNodeArray* nodes, int count, std::u16string& out, const KVLine* line) const;
 };
 
+
+// The copy of selected objects: a clone of every object of the selection (its numbers kept for
+// the paste to replace) appended to the list; the number copied.
+int CopySelectedObjectsTo(const class KVSelectionSet* selection, CKivDoc* document, KVFrameList* list,
+                          KVClipData* clip);
+
+// Before a document is saved or closed: clip data on the clipboard that still names it is made
+// independent of it (PutOnClipboard) and forgets it.
+void HandClipDataOver(CKivDoc* document);
 
 // Answers a request of the clipboard for one format of the clip data (the private format, text
 // or UTF-16 text) by putting the rendering on it; FALSE when the data has nothing for it.

@@ -3,25 +3,34 @@
 // pictures moved into its image list and bookmarks merged by name. Every old-to-new number is
 // kept in the pair arrays so that references can follow.
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBulletArray.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFieldArray.h"
+#include "docmodel/KVFieldKinds.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVParaAttArray.h"
+#include "docmodel/KVRecordInfo.h"
+#include "docmodel/KVRecordScope.h"
 #include "docmodel/KVStyleAtt.h"
 #include "docmodel/KVStyleAttArray.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "editing/Cloning.h"
 #include "editing/KVClipData.h"
+#include "editing/NoteNumbering.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
+#include "platform/base/ByteIO.h"
+#include "platform/base/CArchive.h"
+#include "platform/base/CFile.h"
+#include "platform/base/Exceptions.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
@@ -49,7 +58,57 @@ WORD MapStyle(KVStyleAttArray* from, KVStyleAttArray* to, WORD number, int depth
             fresh->m_next = MapStyle(from, to, style->m_next, depth + 1);
     return added ? added : number;
 }
+// A copy of a field of any kind, made through its stored form, for the table `into`; null when
+// the field cannot be written or read back.
+KVField* CloneFieldFor(const KVField* field, const KVFieldArray* into)
+{
+    if (!field || !into)
+        return nullptr;
+    try {
+        CMemFile file(256);
+        {
+            CArchive store(&file, CArchive::store);
+            KVRecordPtr record(CreateRecord());
+            if (!record)
+                return nullptr;
+            const_cast<KVField*>(field)->SerializeBody(store, record.get());
+            store.Close();
+        }
+        file.SeekToBegin();
+        CArchive load(&file, CArchive::load);
+        KVRecordPtr record(CreateRecord());
+        if (!record)
+            return nullptr;
+        record->bodySize = KVField::kBodySize;
+        if (ReadRecord(load, record.get()) == 0)
+            return nullptr;
+        std::unique_ptr<KVField> copy(into->CreateField(LoadU32(record->body)));
+        if (!copy)
+            return nullptr;
+        copy->SerializeBody(load, record.get());
+        return copy.release();
+    } catch (const CException&) {
+        return nullptr;
+    }
+}
+
+LONG NextFieldNumber(const KVFieldArray& fields)
+{
+    LONG highest = 0;
+    for (int i = 0; i < fields.GetSize(); ++i)
+        if (const KVField* f = fields.GetAt(i))
+            highest = std::max(highest, f->GetNumber());
+    return highest + 1;
+}
 }  // namespace
+
+void KVClipData::CopyFieldOf(CKivDoc* source, DWORD number)
+{
+    if (!m_fields || !source || !source->m_fields || m_fields->FindByNumber(static_cast<LONG>(number)))
+        return;
+    if (KVField* copy = CloneFieldFor(source->m_fields->FindByNumber(static_cast<LONG>(number)), m_fields))
+        m_fields->Add(copy);
+}
 
 bool KVClipData::IsSourceDifferent(const CKivDoc* document) const
 {
@@ -120,6 +179,8 @@ void KVClipData::PasteTextLine(CKivDoc* document, KVLine* line, KVLine* /*previo
                     previousMapped = node.attIndex;
                 }
             }
+            if (node.kind == node_kind::kField && (node.flags & 0x03) && m_mode != kPasteMode)
+                PasteFieldMarker(document, node);
             if (node.kind == node_kind::kBookmark) {
                 const WORD number = static_cast<WORD>(node.value & 0xFFFF);
                 const KVBookmark* bookmark = m_pBookmarks ? m_pBookmarks->FindById(number) : nullptr;
@@ -335,11 +396,68 @@ void KVClipData::SpreadParaAttrs(KVLine* first, KVLine* last)
             }
 }
 
+void KVClipData::PasteNoteLines(CKivDoc* document)
+{
+    const BYTE bodyList = m_bodyList;
+    m_bodyList = 0;
+    if (m_footnoteLines && !m_footnoteLines->IsEmpty())
+        PasteText(document, m_footnoteLines, FALSE, FALSE);
+    if (m_endnoteLines && !m_endnoteLines->IsEmpty())
+        PasteText(document, m_endnoteLines, FALSE, FALSE);
+    m_bodyList = bodyList;
+}
+
+void KVClipData::PlaceNoteTexts(CKivDoc* document, KVLine* firstPasted)
+{
+    if (!document || !firstPasted)
+        return;
+    for (KVLineList* list : {m_footnoteLines, m_endnoteLines})
+        for (KVLine* l = list ? list->GetHead() : nullptr; l; l = list->GetNext(l)) {
+            l->m_position = KVLine::kUnplaced;
+            l->MarkForLayout();
+        }
+    if (m_endnoteLines && !m_endnoteLines->IsEmpty())
+        if (const WORD first = NumberPastedEndnotes(document, firstPasted, 0, m_endnoteLines))
+            RenumberEndnotes(document, firstPasted, nullptr, 0, first);
+    if (m_footnoteLines && !m_footnoteLines->IsEmpty())
+        if (const DWORD first = PasteFootnotes(document, firstPasted, 0, m_footnoteLines))
+            RenumberFootnotes(document, firstPasted, nullptr, 0, static_cast<int>(first & 0xFFFF),
+                              static_cast<int>(first >> 16));
+}
+
+void KVClipData::PasteFieldMarker(CKivDoc* document, KVCharNode& node)
+{
+    if (DWORD mapped = FindPair(m_fieldPairs, node.value)) {
+        node.value = mapped;
+        return;
+    }
+    // A field travels only where the copy brought it along; the document gets its own copy of
+    // it under a new number, so that two places never share one field.
+    const KVField* field = m_fields ? m_fields->FindByNumber(static_cast<LONG>(node.value)) : nullptr;
+    KVFieldArray* target = document->m_fields.get();
+    KVField* copy = field && target ? CloneFieldFor(field, target) : nullptr;
+    if (!copy)
+        return;
+    copy->SetNumber(NextFieldNumber(*target));
+    target->Add(copy);
+    m_fieldPairs.emplace_back(node.value, static_cast<DWORD>(copy->GetNumber()));
+    node.value = static_cast<DWORD>(copy->GetNumber());
+}
+
 void KVClipData::RemapFieldReferences(KVFieldArray* fields)
 {
-    // provisional: pasted fields keep their numbers (no paste renumbers fields yet), so no
-    // field pairs are recorded and a reference field's target needs no mapping.
-    (void)fields;
+    if (!fields)
+        return;
+    for (const auto& [from, to] : m_fieldPairs) {
+        KVField* field = fields->FindByNumber(static_cast<LONG>(to));
+        if (!field || !field->IsReference())
+            continue;
+        const DWORD target = KVField_Ref::GetTargetNumber(*field);
+        const DWORD kind = KVField_Ref::GetTargetKind(*field);
+        const DWORD mapped = kind == 0 ? FindPair(m_fieldPairs, target) : kind == 1 ? FindPair(m_bookmarkPairs, target) : 0;
+        if (mapped)
+            KVField_Ref::SetTargetNumber(*field, mapped);
+    }
 }
 
 void KVClipData::RemapAnchorNodes()

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "editing/BookmarkUndoRecord.h"
+#include "editing/HanjaUndoRecord.h"
 #include "editing/NoteUndoRecord.h"
+#include "editing/PageClip.h"
 #include "undo/KVAnchorUndoRecord.h"
 #include "undo/KVUndoFramePlacement.h"
 #include "undo/KVUndoHeaderFooter.h"
@@ -124,9 +126,9 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         {8521, nullptr, nullptr, 0, 0},  // drop into the text: KVUndoDrop; UndoDrop, RedoDrop
         {8522, UndoImage, RedoImage, 1, 0},  // picture settings: KVUndoImage; UndoImage, RedoImage
         // Hangul/Hanja conversion: KVUndoHanja; UndoHanja, RedoHanja
-        {8524, nullptr, nullptr, 0, 0},
+        {8524, UndoHanja, RedoHanja, 0, 0},
         // page pasted: KVUndoPageRange; UndoPagePaste, RedoPagePaste
-        {8528, nullptr, nullptr, 0, 0},
+        {8528, UndoPagePaste, RedoPagePaste, 0, 0},
         // frames pasted: KVUndoPasteFrameItem; UndoPasteFrames, UndoDeleteObjects
         {8531, UndoPasteFrames, UndoDeleteObjects, 0, 0},
         {8535, UndoPenDivide, RedoPenDivide, 0, 0},  // cells divided by the pen: KVUndoPenDivide

@@ -11,6 +11,10 @@
 #include "app/KVSystemEnv.h"
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVCharNode.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVPageArray.h"
+#include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "editing/KVCaret.h"
 #include "editing/KVClipData.h"
@@ -159,6 +163,130 @@ TEST_F(ClipboardInTheView, ThePrivateFormatIsOfferedAndAPastedBookmarkOfAnExisti
     EXPECT_EQ(CountMarks(1), 1);
     EXPECT_EQ(CountMarks(2), 1);
     EXPECT_EQ(Bookmarks()->GetSize(), 1);
+}
+
+namespace {
+// A floating rectangle on the first page, selected with the select tool.
+KVFrame* AddSelectedRectangle(CKivView* view, const RECT& rect)
+{
+    CKivDoc* doc = view->GetDocument();
+    KVKivOp* op = view->GetKivOp();
+    KVFrame* shape = doc->NewFrame(frame_kind::kRectangle);
+    shape->SetRect(rect, TRUE);
+    shape->SetPage(doc->GetPageArray()->GetAt(0), 0);
+    doc->GetAnchoredFrameList()->AddTail(shape);
+    view->SetSelectTool();
+    op->m_selection->RemoveAll(FALSE);
+    op->m_selection->AddTail(shape);
+    view->GetCaret()->m_mode = caret_mode::kObjects;
+    return shape;
+}
+
+int CountRectangles(CKivDoc* doc)
+{
+    int n = 0;
+    KVFrameList* list = doc->GetAnchoredFrameList();
+    for (KVFrame* f = list->GetHead(); f; f = list->GetNext(f))
+        n += f->m_kind == frame_kind::kRectangle;
+    return n;
+}
+}  // namespace
+
+TEST_F(ClipboardInTheView, CopiedObjectsOfferNoTextAndPasteAsNewSelectedObjectsInOneUndoStep)
+{
+    Type(u"text");
+    KVFrame* shape = AddSelectedRectangle(View(), RECT{1000, 1000, 2000, 1800});
+    View()->OnEditCopy();
+    ASSERT_NE(g_heldClipData, nullptr);
+    EXPECT_EQ(g_heldClipData->m_kind, clip_kind::kObjects);
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText()) << "objects offer no text";
+    // No caret in the text: the copy floats, selected, with a number of its own.
+    Op()->m_selection->RemoveAll(FALSE);
+    View()->GetCaret()->m_mode = caret_mode::kNone;
+    View()->OnEditPaste();
+    ASSERT_EQ(CountRectangles(P().Doc()), 2);
+    KVFrame* pasted = Op()->m_selection->GetHeadObject();
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_NE(pasted, shape);
+    EXPECT_NE(pasted->m_frameNumber, shape->m_frameNumber);
+    EXPECT_EQ(pasted->m_rect.left, shape->m_rect.left) << "without a point the objects keep their places";
+    ASSERT_TRUE(P().Doc()->GetUndoManager()->Undo(Op()));
+    EXPECT_EQ(CountRectangles(P().Doc()), 1);
+}
+
+TEST_F(ClipboardInTheView, OneObjectPastedAtATextCaretBecomesACharacterOfTheText)
+{
+    Type(u"ab");
+    AddSelectedRectangle(View(), RECT{1000, 1000, 2000, 1800});
+    View()->OnEditCopy();
+    Op()->m_selection->RemoveAll(FALSE);
+    KVLine* line = P().Doc()->GetFirstTextLine();
+    View()->GetCaret()->SetPos(line, 1, caret_mode::kCaret);
+    View()->OnEditPaste();
+    ASSERT_TRUE(line->GetNode(1)->IsObjectAnchor());
+    EXPECT_EQ(View()->GetCaret()->m_offset, 2) << "the caret after the object";
+    EXPECT_EQ(CountRectangles(P().Doc()), 2);
+    ASSERT_TRUE(P().Doc()->GetUndoManager()->Undo(Op()));
+    EXPECT_FALSE(P().Doc()->GetFirstTextLine()->GetNode(1)->IsObjectAnchor());
+    EXPECT_EQ(CountRectangles(P().Doc()), 1);
+}
+
+TEST_F(ClipboardInTheView, APastedFootnoteBringsItsTextAndTheNotesAfterItMoveUp)
+{
+    Type(u"xy");
+    KVCaret* caret = View()->GetCaret();
+    caret->SetPos(P().Doc()->GetFirstTextLine(), 1, caret_mode::kCaret);
+    ASSERT_EQ(Op()->InsertFootnote(), 1);
+    KVLine* own = P().Doc()->FindNoteText(1, 1);
+    ASSERT_NE(own, nullptr);
+    // "x" and its footnote copied and pasted at the start, before the note.
+    KVLine* line = P().Doc()->GetFirstTextLine();
+    caret->SetPos(line, 2, caret_mode::kBlock);
+    caret->SetAnchor(line, 0);
+    View()->OnEditCopy();
+    ASSERT_NE(g_heldClipData, nullptr);
+    ASSERT_NE(g_heldClipData->m_footnoteLines, nullptr);
+    caret->SetPos(P().Doc()->GetFirstTextLine(), 0, caret_mode::kCaret);
+    View()->OnEditPaste();
+    EXPECT_EQ(P().Doc()->GetFootnoteCount(), 2);
+    EXPECT_EQ(own->m_noteNumber, 2) << "the document's own note comes after the pasted one";
+    EXPECT_NE(P().Doc()->FindNoteText(1, 1), nullptr);
+    std::vector<int> anchors;
+    for (KVLine* l = P().Doc()->GetFirstTextLine(); l; l = GetNextLineInFlow(l))
+        for (int i = 0; i < l->GetNodeCount(); ++i)
+            if (l->GetNode(i)->kind == node_kind::kNote && l->GetNode(i)->flags == node_flag::kFootnoteAnchor)
+                anchors.push_back(static_cast<int>(l->GetNode(i)->value & 0xFFFF));
+    EXPECT_EQ(anchors, (std::vector<int>{1, 2}));
+}
+
+TEST_F(ClipboardInTheView, SelectAllWithTheSelectToolSelectsThePagesFreeObjects)
+{
+    Type(u"text");
+    AddSelectedRectangle(View(), RECT{1000, 1000, 2000, 1800});
+    AddSelectedRectangle(View(), RECT{3000, 1000, 4000, 1800});
+    Op()->m_selection->RemoveAll(FALSE);
+    View()->OnEditSelectAll();
+    EXPECT_EQ(Op()->m_selection->GetCount(), 2);
+}
+
+TEST_F(ClipboardInTheView, ClipDataHandedOverByItsDocumentStillRendersAndPastes)
+{
+    Type(u"kept text");
+    KVLine* line = P().Doc()->GetFirstTextLine();
+    KVCaret* caret = View()->GetCaret();
+    caret->SetPos(line, 4, caret_mode::kBlock);
+    caret->SetAnchor(line, 0);
+    View()->OnEditCopy();
+    ASSERT_NE(g_heldClipData, nullptr);
+    // What the document does before it is saved or closed.
+    HandClipDataOver(P().Doc());
+    EXPECT_EQ(g_heldClipData->m_sourceBound, 0);
+    EXPECT_EQ(g_heldClipData->m_source, nullptr);
+    EXPECT_EQ(g_heldClipData->m_sourceSerial, -1);
+    caret->SetPos(P().Doc()->GetFirstTextLine(), 9, caret_mode::kCaret);
+    View()->OnEditPaste();
+    EXPECT_EQ(Text(), u"kept textkept\n");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdU16String(), u"kept");
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ struct Source {
         auto* body = new KVLineList;
         caret->CopyBlockLines(body);
         auto clip = std::make_unique<KVClipData>(clip_kind::kTextBlock, nullptr, nullptr, nullptr, nullptr, body,
-                                                 nullptr, nullptr, nullptr, new KVBkMkArray, new KVFrameList,
+                                                 nullptr, nullptr, new KVFieldArray(&l.doc), new KVBkMkArray, new KVFrameList,
                                                  nullptr, nullptr, nullptr, new KVImgStack);
         clip->m_mode = KVClipData::kCopyMode;
         clip->m_bodyList = 1;
@@ -201,3 +201,113 @@ TEST(ClipData, BookmarksGoWholeIntoAnotherDocumentAndAHalfBookmarkLosesItsEnd)
 }
 
 }  // namespace
+
+namespace {
+// A field of the document under the number, its markers around offsets from..to of the line.
+KVField* AddField(Layout& l, KVLine* line, LONG number, int from, int to, const CString& result)
+{
+    auto* field = new KVField(&l.doc);
+    field->SetNumber(number);
+    field->m_string1 = result;
+    l.doc.m_fields->Add(field);
+    line->m_pNodes->InsertAt(to, KVCharNode{node_kind::kField, 2, 0, static_cast<DWORD>(number)});
+    line->m_pNodes->InsertAt(from, KVCharNode{node_kind::kField, 1, 0, static_cast<DWORD>(number)});
+    line->m_flags[0] |= 0x10;  // holds field markers
+    line->MarkForLayout();
+    return field;
+}
+}  // namespace
+
+TEST(ClipData, APastedFieldBecomesAFieldOfItsOwnInTheTargetDocument)
+{
+    Source s;
+    AddField(s.l, s.l.First(), 5, 0, 1, CString(u"copied"));
+    auto held = s.Copy();
+    ASSERT_NE(held->m_fields, nullptr);
+    ASSERT_NE(held->m_fields->FindByNumber(5), nullptr) << "the field travels with its markers";
+    Layout target{20000, 40000};
+    target.AddParagraph(u"x");
+    target.LayOut();
+    KVField* own = AddField(target, target.First(), 5, 0, 1, CString(u"own"));
+    KVClipData clip;
+    clip.CopyFrom(held.get());
+    ASSERT_EQ(clip.PasteText(&target.doc, clip.m_bodyLines, FALSE, FALSE), 1);
+    std::vector<DWORD> markers;
+    for (KVLine* l = clip.m_bodyLines->GetHead(); l; l = clip.m_bodyLines->GetNext(l))
+        for (int i = 0; i < l->GetNodeCount(); ++i)
+            if (l->GetNode(i)->kind == node_kind::kField)
+                markers.push_back(l->GetNode(i)->value);
+    ASSERT_EQ(markers.size(), 2u);
+    EXPECT_EQ(markers[0], markers[1]);
+    EXPECT_NE(markers[0], 5u) << "the target's own field 5 keeps its number";
+    const KVField* pasted = target.doc.m_fields->FindByNumber(static_cast<LONG>(markers[0]));
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->m_string1, CString(u"copied"));
+    EXPECT_EQ(target.doc.m_fields->FindByNumber(5), own);
+    clip.RemapFieldReferences(target.doc.m_fields.get());
+    clip.DetachTables();
+    target.First()->m_pOwner->InsertListAt(target.First(), 0, *clip.m_bodyLines);
+}
+
+TEST(ClipData, FootnotesGoThroughThePrivateFormatIntoAnotherDocumentNumberedWhereTheyLand)
+{
+    // "ab" with a footnote after "a", copied whole as the copy command copies a block.
+    Layout source{20000, 40000};
+    source.AddParagraph(u"ab");
+    source.LayOut();
+    KVCaret* caret = source.doc.GetCaret();
+    caret->m_context = source.doc.m_kivOp.get();
+    caret->SetPos(source.First(), 1, caret_mode::kCaret);
+    ASSERT_EQ(source.doc.m_kivOp->InsertFootnote(), 1);
+    KVLine* line = source.First();
+    caret->SetPos(line, line->GetNodeCount() - 1, caret_mode::kBlock);
+    caret->SetAnchor(line, 0);
+    auto* body = new KVLineList;
+    caret->CopyBlockLines(body);
+    KVClipData held(clip_kind::kTextBlock, nullptr, nullptr, nullptr, nullptr, body, new KVLineList, new KVLineList,
+                    nullptr, new KVBkMkArray, new KVFrameList, nullptr, nullptr, nullptr, new KVImgStack);
+    held.m_mode = KVClipData::kCopyMode;
+    held.m_bodyList = 1;
+    held.CopyBlock(source.doc.m_kivOp.get(), held.m_bodyLines);
+    held.m_bodyList = 0;
+    ASSERT_FALSE(held.m_footnoteLines->IsEmpty()) << "the note's text is copied with its anchor";
+    held.CopyDocTables(&source.doc);
+    const std::vector<BYTE> bytes = held.SerializeToBytes();
+
+    KVClipData read;
+    CMemFile file(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+    {
+        CArchive ar(&file, CArchive::load);
+        read.Serialize(ar);
+    }
+    ASSERT_NE(read.m_footnoteLines, nullptr);
+    read.m_sourceSerial = -1;
+
+    // Another document, "xy" with a footnote of its own after "y"; the paste goes to its start.
+    Layout target{20000, 40000};
+    target.AddParagraph(u"xy");
+    target.LayOut();
+    target.doc.GetCaret()->m_context = target.doc.m_kivOp.get();
+    target.doc.GetCaret()->SetPos(target.First(), 2, caret_mode::kCaret);
+    ASSERT_EQ(target.doc.m_kivOp->InsertFootnote(), 1);
+    KVLine* own = target.doc.FindNoteText(1, 1);
+    ASSERT_NE(own, nullptr);
+    KVLine* at = target.First();
+    read.m_bodyList = 1;
+    ASSERT_EQ(read.PasteText(&target.doc, read.m_bodyLines, FALSE, FALSE), 1);
+    read.PasteNoteLines(&target.doc);
+    read.m_bodyList = 0;
+    KVLine* first = read.m_bodyLines->GetHead();
+    read.PrepareBodyLinesFor(at);
+    at->m_pOwner->InsertListAt(at, 0, *read.m_bodyLines);
+    read.PlaceNoteTexts(&target.doc, first);
+    EXPECT_EQ(target.doc.GetFootnoteCount(), 2);
+    EXPECT_EQ(own->m_noteNumber, 2);
+    std::vector<int> anchors;
+    for (KVLine* l = target.First(); l; l = GetNextLineInFlow(l))
+        for (int i = 0; i < l->GetNodeCount(); ++i)
+            if (l->GetNode(i)->kind == node_kind::kNote && l->GetNode(i)->flags == node_flag::kFootnoteAnchor)
+                anchors.push_back(static_cast<int>(l->GetNode(i)->value & 0xFFFF));
+    EXPECT_EQ(anchors, (std::vector<int>{1, 2}));
+    EXPECT_NE(target.doc.FindNoteText(1, 1), nullptr);
+}

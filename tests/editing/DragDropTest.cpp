@@ -2,6 +2,7 @@
 // the drop marker's place as the new block and is undone in one step; the marker's segment.
 #include <gtest/gtest.h>
 
+#include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "editing/ActiveDocument.h"
 #include "editing/DropMarker.h"
@@ -78,6 +79,66 @@ TEST_F(Drag, NothingIsDroppedWithoutAMarkerPlace)
     std::unique_ptr<KVClipData> clip(l.doc.m_kivOp->CopySelectionForDrag());
     EXPECT_EQ(l.doc.m_kivOp->DropClipData(clip.get(), TRUE, TRUE, nullptr), 0);
     EXPECT_EQ(All(), u"abc def|");
+}
+
+// The footnote anchors of the body text in flow order, by number.
+std::vector<int> FootnoteNumbers(Layout& l)
+{
+    std::vector<int> numbers;
+    for (KVLine* line = l.First(); line; line = GetNextLineInFlow(line))
+        for (int i = 0; i < line->GetNodeCount(); ++i)
+            if (line->GetNode(i)->kind == node_kind::kNote && line->GetNode(i)->flags == node_flag::kFootnoteAnchor)
+                numbers.push_back(static_cast<int>(line->GetNode(i)->value & 0xFFFF));
+    return numbers;
+}
+
+TEST_F(Drag, ADroppedFootnoteBringsItsTextAndTheNotesAreNumberedInTextOrder)
+{
+    // Footnotes after "a" and after "e".
+    for (int offset : {5, 1}) {
+        caret->SetPos(l.First(), offset, caret_mode::kCaret);
+        ASSERT_EQ(l.doc.m_kivOp->InsertFootnote(), 1);
+    }
+    ASSERT_EQ(l.doc.GetFootnoteCount(), 2);
+    KVLine* secondText = l.doc.FindNoteText(1, 2);
+    ASSERT_NE(secondText, nullptr);
+    // "a" and its footnote dropped after "c", between the two anchors.
+    Select(0, 2);
+    std::unique_ptr<KVClipData> clip(l.doc.m_kivOp->CopySelectionForDrag());
+    ASSERT_NE(clip, nullptr);
+    ASSERT_NE(clip->m_footnoteLines, nullptr) << "the footnote's text is copied with its anchor";
+    DropMarker().line = l.First();
+    DropMarker().offset = 4;
+    ASSERT_EQ(l.doc.m_kivOp->DropClipData(clip.get(), TRUE, TRUE, nullptr), 1);
+    EXPECT_EQ(l.doc.GetFootnoteCount(), 3);
+    EXPECT_EQ(FootnoteNumbers(l), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(secondText->m_noteNumber, 3) << "the note after the drop place moved up";
+    EXPECT_NE(l.doc.FindNoteText(1, 2), nullptr);
+}
+
+TEST_F(Drag, ACopiedObjectDropsIntoTheTextAsACharacterAndUndoesInOneStep)
+{
+    KVFrame* shape = l.doc.NewFrame(frame_kind::kRectangle);
+    shape->SetRect(RECT{0, 0, 600, 400}, TRUE);
+    shape->SetPage(l.Page(1), 0);
+    l.doc.GetAnchoredFrameList()->AddTail(shape);
+    KVSelectionSet selection;
+    l.doc.m_kivOp->m_selection = &selection;
+    selection.AddTail(shape);
+    caret->m_mode = caret_mode::kObjects;
+    std::unique_ptr<KVClipData> clip(l.doc.m_kivOp->CopySelectionForDrag());
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->m_kind, clip_kind::kDraggedObject);
+    DropMarker().line = l.First();
+    DropMarker().offset = 2;
+    ASSERT_EQ(l.doc.m_kivOp->DropClipData(clip.get(), FALSE, TRUE, nullptr), 1);
+    const KVCharNode* node = l.First()->GetNode(2);
+    ASSERT_TRUE(node->IsObjectAnchor());
+    EXPECT_NE(node->value, shape->m_frameNumber) << "a copy is dropped";
+    EXPECT_EQ(caret->m_mode, caret_mode::kObjects);
+    ASSERT_TRUE(l.doc.GetUndoManager()->Undo(l.doc.m_kivOp.get()));
+    EXPECT_FALSE(l.First()->GetNode(2)->IsObjectAnchor());
+    l.doc.m_kivOp->m_selection = nullptr;
 }
 
 TEST_F(Drag, TheMarkerRunsAcrossTheLineAtTheCharactersPosition)

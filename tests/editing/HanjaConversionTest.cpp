@@ -13,8 +13,10 @@
 
 #include "editing/ActiveDocument.h"
 #include "editing/HanjaConversion.h"
+#include "editing/HanjaUndoRecord.h"
 #include "platform/ui/CWnd.h"
 #include "tests/layout/LayoutFixture.h"
+#include "undo/KVUndoManager.h"
 
 namespace {
 using layout_test::Layout;
@@ -135,6 +137,25 @@ TEST_F(Hanja, TheConversionIsOneUndoStep)
     OnHanjaConvert(Op());
     ASSERT_TRUE(scene->doc.GetUndoManager()->Undo(Op()));
     EXPECT_EQ(All(), u"韓|");
+}
+
+TEST_F(Hanja, AWordReplacementIsOneHanjaRecordThatUndoesAndRedoes)
+{
+    Make(u"한국 사람", 2);
+    ChooseInWordDialog(QString::fromUtf8("韓國"), 1, nullptr);
+    OnHanjaConvert(Op());
+    ASSERT_EQ(All(), u"한국(韓國) 사람|");
+    KVUndoManager* undo = scene->doc.GetUndoManager();
+    ASSERT_NE(undo->GetUndoStack().top, nullptr);
+    EXPECT_EQ(undo->GetUndoStack().top->code, kUndoHanjaCode);
+    EXPECT_EQ(undo->GetUndoStack().count, 1);
+    ASSERT_TRUE(undo->Undo(Op()));
+    EXPECT_EQ(All(), u"한국 사람|");
+    ASSERT_TRUE(undo->Redo(Op()));
+    EXPECT_EQ(All(), u"한국(韓國) 사람|");
+    EXPECT_EQ(caret->m_offset, 6) << "the caret after the replacement";
+    ASSERT_TRUE(undo->Undo(Op()));
+    EXPECT_EQ(All(), u"한국 사람|");
 }
 
 TEST_F(Hanja, TheMissingLibraryGivesOneMessageAndChangesNothing)

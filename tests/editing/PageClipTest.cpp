@@ -1,0 +1,141 @@
+// Page copy and paste: copied pages pasted before or after a page, within a document or into
+// another one, any number of times; the seams end with page breaks, the pasted frames get new
+// numbers, and the paste is undone and redone as one step.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/KVSystemEnv.h"
+#include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVTypesetInfo.h"
+#include "editing/KVCaret.h"
+#include "editing/KVClipData.h"
+#include "editing/PageClip.h"
+#include "tests/editing/PageTestSupport.h"
+#include "undo/KVUndoManager.h"
+
+namespace {
+
+using page_test::Document;
+using page_test::LineText;
+using page_test::TextLine;
+
+// Pages holding "a", "b", "c", ...: one paragraph each, every page but the last ending in a
+// page break.
+struct Pages : Document {
+    explicit Pages(int n, char16_t first = u'a') : Document(n)
+    {
+        for (int p = 1; p <= n; ++p)
+            Add(p, TextLine(std::u16string(1, static_cast<char16_t>(first + p - 1)) + u"\n"));
+        for (int p = 1; p < n; ++p)
+            Lines(p)->GetTail()->m_pNodes->GetAt(1).flags = node_flag::kPageBreak;
+        doc.GetCaret()->SetPos(Lines(1)->GetHead(), 0, caret_mode::kCaret);
+        doc.GetCaret()->m_context = doc.m_kivOp.get();
+    }
+    ~Pages() { g_systemEnv.m_pageClipData.reset(); }
+    // Each page's text, a page break written as '^', a paragraph end as '|'.
+    std::vector<std::u16string> PageTexts() const
+    {
+        std::vector<std::u16string> texts;
+        for (int p = 1; p <= doc.GetPageCount(); ++p) {
+            std::u16string t;
+            for (KVFrame* f = Page(p)->m_bodyList->GetHead(); f; f = Page(p)->m_bodyList->GetNext(f))
+                for (KVLine* l = f->GetLineList() ? f->GetLineList()->GetHead() : nullptr; l;
+                     l = f->GetLineList()->GetNext(l))
+                    for (int i = 0; i < l->GetNodeCount(); ++i) {
+                        const KVCharNode* node = l->GetNode(i);
+                        t.push_back(node->IsPageBreak() ? u'^' : node->IsLineFeed() ? u'|'
+                                                                                    : static_cast<char16_t>(node->Code()));
+                    }
+            texts.push_back(t);
+        }
+        return texts;
+    }
+    KVUndoManager* Undo() { return doc.GetUndoManager(); }
+};
+
+using Texts = std::vector<std::u16string>;
+
+std::set<DWORD> BodyFrameNumbers(const Pages& d)
+{
+    std::set<DWORD> numbers;
+    for (int p = 1; p <= d.doc.GetPageCount(); ++p)
+        for (KVFrame* f = d.Page(p)->m_bodyList->GetHead(); f; f = d.Page(p)->m_bodyList->GetNext(f))
+            numbers.insert(f->m_frameNumber);
+    return numbers;
+}
+
+TEST(PageClip, PagesPastedBeforeTheFirstComeFirstEachEndingInAPageBreak)
+{
+    Pages d(3);
+    CopyPageToClipData(&d.doc, 2, 3);
+    ASSERT_NE(g_systemEnv.m_pageClipData, nullptr);
+    EXPECT_EQ(g_systemEnv.m_pageClipData->m_kind, clip_kind::kPages);
+    EXPECT_EQ(g_systemEnv.m_pageClipData->m_pageCount, 2);
+    ASSERT_EQ(PastePageFromClipData(&d.doc, 1, TRUE), 2);
+    EXPECT_EQ(d.PageTexts(), (Texts{u"b^", u"c^", u"a^", u"b^", u"c|"}));
+    EXPECT_EQ(BodyFrameNumbers(d).size(), 5u) << "the pasted body frames have numbers of their own";
+}
+
+TEST(PageClip, PastedAfterTheLastPageTheDocumentStillEndsWithoutAPageBreak)
+{
+    Pages d(2);
+    CopyPageToClipData(&d.doc, 1, 1);
+    ASSERT_EQ(PastePageFromClipData(&d.doc, 2, FALSE), 1);
+    EXPECT_EQ(d.PageTexts(), (Texts{u"a^", u"b^", u"a|"}));
+}
+
+TEST(PageClip, ThePasteIsOneUndoStepAndRedoPutsTheSamePagesBack)
+{
+    Pages d(2);
+    CopyPageToClipData(&d.doc, 1, 2);
+    ASSERT_EQ(PastePageFromClipData(&d.doc, 2, FALSE), 2);
+    ASSERT_EQ(d.PageTexts(), (Texts{u"a^", u"b^", u"a^", u"b|"}));
+    KVPage* third = d.Page(3);
+    ASSERT_TRUE(d.Undo()->CanUndo());
+    ASSERT_EQ(d.Undo()->Undo(d.doc.m_kivOp.get()), 1);
+    EXPECT_EQ(d.PageTexts(), (Texts{u"a^", u"b|"})) << "the page break put before the pasted pages goes too";
+    ASSERT_EQ(d.Undo()->Redo(d.doc.m_kivOp.get()), 1);
+    EXPECT_EQ(d.PageTexts(), (Texts{u"a^", u"b^", u"a^", u"b|"}));
+    EXPECT_EQ(d.Page(3), third);
+}
+
+TEST(PageClip, TheSameClipPastedTwiceGivesTwoSetsOfFramesWithDistinctNumbers)
+{
+    Pages d(1);
+    CopyPageToClipData(&d.doc, 1, 1);
+    ASSERT_EQ(PastePageFromClipData(&d.doc, 1, FALSE), 1);
+    ASSERT_EQ(PastePageFromClipData(&d.doc, 2, FALSE), 1);
+    EXPECT_EQ(d.PageTexts(), (Texts{u"a^", u"a^", u"a|"}));
+    EXPECT_EQ(BodyFrameNumbers(d).size(), 3u);
+}
+
+TEST(PageClip, PagesCopiedFromOneDocumentPasteIntoAnotherWithTheirAttributes)
+{
+    Pages source(1);
+    KVTextAtt bold = source.doc.m_textAtts->GetAttOrDefault(0);
+    bold.sizeWide = static_cast<WORD>(bold.sizeWide + 200);
+    const WORD boldIndex = static_cast<WORD>(source.doc.m_textAtts->FindOrAdd(bold));
+    source.Lines(1)->GetHead()->m_pNodes->GetAt(0).attIndex = boldIndex;
+    CopyPageToClipData(&source.doc, 1, 1);
+    Pages target(1, u'x');
+    ASSERT_EQ(PastePageFromClipData(&target.doc, 1, TRUE), 1);
+    EXPECT_EQ(target.PageTexts(), (Texts{u"a^", u"x|"}));
+    const KVCharNode* pasted = target.Lines(1)->GetHead()->GetNode(0);
+    EXPECT_EQ(target.doc.m_textAtts->GetAttOrDefault(pasted->attIndex).sizeWide, bold.sizeWide);
+}
+
+TEST(PageClip, NothingIsPastedWithoutAPageClipOrOutsideThePages)
+{
+    Pages d(1);
+    EXPECT_EQ(PastePageFromClipData(&d.doc, 1, TRUE), 0);
+    CopyPageToClipData(&d.doc, 1, 1);
+    EXPECT_EQ(PastePageFromClipData(&d.doc, 2, TRUE), 0);
+    EXPECT_EQ(PastePageFromClipData(nullptr, 1, TRUE), 0);
+    EXPECT_EQ(d.doc.GetPageCount(), 1);
+    CopyPageToClipData(&d.doc, 3, 4);
+    ASSERT_NE(g_systemEnv.m_pageClipData, nullptr);
+    EXPECT_EQ(g_systemEnv.m_pageClipData->m_pageCount, 0) << "a missing page ends the copy";
+}
+
+}  // namespace
