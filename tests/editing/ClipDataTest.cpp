@@ -3,6 +3,8 @@
 // document, where the copied frames get that document's numbers.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "docmodel/KVFieldArray.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "editing/KVClipData.h"
@@ -11,6 +13,9 @@
 #include "platform/base/CFile.h"
 #include "platform/base/LocalHeap.h"
 #include "tests/layout/LayoutFixture.h"
+#include "tests/tables/TableTestSupport.h"
+#include "tables/TableParts.h"
+#include "docmodel/KVSelectionSet.h"
 
 namespace {
 using layout_test::Layout;
@@ -310,4 +315,43 @@ TEST(ClipData, FootnotesGoThroughThePrivateFormatIntoAnotherDocumentNumberedWher
                 anchors.push_back(static_cast<int>(l->GetNode(i)->value & 0xFFFF));
     EXPECT_EQ(anchors, (std::vector<int>{1, 2}));
     EXPECT_NE(target.doc.FindNoteText(1, 1), nullptr);
+}
+
+TEST(ClipData, ACopiedTablePastedTwiceGetsNewIdentifiersAndCellNumbersEachTime)
+{
+    Layout l{20000, 40000};
+    l.AddParagraph(u"x");
+    l.LayOut();
+    std::unique_ptr<KVFrame> owned = tables_test::MakeTable(
+        RECT{0, 0, 2000, 1000}, {{RECT{0, 0, 1000, 1000}, RECT{1000, 0, 2000, 1000}}}, l.doc.NextFrameNumber(),
+        500);
+    tables_test::TableOf(owned)->m_tableId = 7;
+    KVFrame* table = owned.release();
+    table->SetPage(l.Page(1), 0);
+    l.doc.GetAnchoredFrameList()->AddTail(table);
+    KVSelectionSet selection;
+    selection.AddTail(table);
+    auto* objects = new KVFrameList;
+    KVClipData held(clip_kind::kObjects, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                    nullptr, new KVFrameList, objects, nullptr, nullptr, new KVImgStack);
+    held.m_mode = KVClipData::kCopyMode;
+    ASSERT_EQ(CopySelectedObjectsTo(&selection, &l.doc, objects, &held), 1);
+    held.CopyDocTables(&l.doc);
+    held.m_sourceSerial = l.doc.m_serial;
+    std::set<LONG> ids{7};
+    std::set<DWORD> cells{500, 501};
+    for (int paste = 0; paste < 2; ++paste) {
+        KVClipData clip;
+        clip.CopyFrom(&held);
+        ASSERT_EQ(clip.PasteInlineObjects(&l.doc, clip.m_objects), 1);
+        KVFrame* pasted = clip.m_objects->GetHead();
+        ASSERT_NE(pasted, nullptr);
+        const CTable* content = GetFrameTable(pasted);
+        ASSERT_NE(content, nullptr);
+        EXPECT_TRUE(ids.insert(content->m_tableId).second) << "paste " << paste;
+        for (CTableCell* cell = content->m_pFirstRow->m_pFirstCell; cell; cell = cell->m_pNext)
+            EXPECT_TRUE(cells.insert(cell->m_pFrame->m_frameNumber).second) << "paste " << paste;
+        clip.DetachTables();
+    }
+    selection.RemoveAll(FALSE);
 }
