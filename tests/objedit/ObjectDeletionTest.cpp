@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "docmodel/KVCharNode.h"
 #include "docmodel/KVFramePropsInfo.h"
+#include "docmodel/KVLine.h"
 #include "tests/undo/FrameUndoFixture.h"
 #include "undo/KVUndoFrameRecords.h"
 #include "undo/KVUndoManager.h"
@@ -124,6 +126,24 @@ TEST_F(ObjectDeletion, OneSelectedObjectReportsWhetherItStandsAsACharacter)
     a->m_pPage = nullptr;
     EXPECT_EQ(selection.GetFrameProps(&doc, &info), 0) << "an object without a page";
     a->SetPage(Page(), 0);
+}
+
+TEST_F(ObjectDeletion, AnObjectPlacedInTheTextLeavesItsLine)
+{
+    KVLine* line = doc.GetFirstTextLine();
+    ASSERT_NE(line, nullptr);
+    const int nodes = line->GetNodeCount();
+    KVFrame* frame = doc.NewFrame(frame_kind::kRectangle);
+    frame->SetRect(RECT{0, 0, 600, 400}, TRUE);
+    frame->SetPage(Page(), 0);
+    ASSERT_NE(op.InsertAnchoredObject(line, 0, frame, FALSE, KVFrame::kNoOrder), nullptr);
+    ASSERT_EQ(line->GetNodeCount(), nodes + 1);
+    SelectOnly({frame});
+    op.DeleteSelectedObjects(TRUE);
+    EXPECT_EQ(line->GetNodeCount(), nodes);
+    EXPECT_FALSE(line->GetNode(0) && line->GetNode(0)->IsObjectAnchor());
+    EXPECT_TRUE(selection.IsEmpty());
+    EXPECT_TRUE(Order().empty()) << "the frame left the floating-frame list";
 }
 
 }  // namespace
