@@ -18,6 +18,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextPosInfo.h"
+#include "editing/ColumnPaste.h"
 #include "editing/HanjaConversion.h"
 #include "editing/KVCaret.h"
 #include "editing/LineHolder.h"
@@ -414,6 +415,21 @@ void CKivView::PasteClipText(KVClipData* clip, const POINT* point)
     KVLine* first = clip->m_bodyLines->GetHead();
     KVLine* last = clip->m_bodyLines->GetTail();
     clip->PrepareBodyLinesFor(line);
+    if (clip->m_kind == clip_kind::kColumnBlock) {
+        // Row by row into the lines from the caret's down, each row its own undo step.
+        KVLine* lastRow = nullptr;
+        KVLine* firstRow = PasteColumnRows(*op, *clip, line, offset, &lastRow);
+        if (!firstRow)
+            return;
+        if (withNotes)
+            clip->PlaceNoteTexts(doc, firstRow);
+        doc->RelayoutAfterEdit(firstRow, lastRow, edit_kind::kInserted, 7, op);
+        caret->SetPos(firstRow, firstRow == line ? offset : 0, caret_mode::kCaret);
+        if (caret->m_line)
+            op->ScrollToTextPos(caret->m_line, caret->m_offset, scroll_place::kLineDown, 0);
+        caret->Update();
+        return;
+    }
     first->m_flags[1] &= static_cast<BYTE>(~0x04);
     last->m_flags[1] &= static_cast<BYTE>(~0x04);
     line->m_flags[1] &= static_cast<BYTE>(~0x04);

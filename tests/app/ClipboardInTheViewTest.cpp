@@ -18,6 +18,7 @@
 #include "docmodel/KVTypesetInfo.h"
 #include "editing/KVCaret.h"
 #include "editing/KVClipData.h"
+#include "imaging/KVImgStack.h"
 #include "docmodel/KVLineList.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CodePage.h"
@@ -287,6 +288,36 @@ TEST_F(ClipboardInTheView, ClipDataHandedOverByItsDocumentStillRendersAndPastes)
     View()->OnEditPaste();
     EXPECT_EQ(Text(), u"kept textkept\n");
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdU16String(), u"kept");
+}
+
+TEST_F(ClipboardInTheView, AColumnBlockPastesRowByRowIntoTheLinesFromTheCaretsDown)
+{
+    Type(u"abcd\refgh");
+    // A copied column of "12" and "34" (and "56" for a line the text does not have).
+    auto* rows = new KVLineList;
+    for (const std::u16string& text : {u"12", u"34", u"56"}) {
+        auto* row = new KVLine;
+        for (char16_t c : text + u"\n")
+            row->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, static_cast<WORD>(c == u'\n' ? 10 : c)});
+        row->m_flags[0] = line_flag::kParaStart | line_flag::kParaEnd;
+        rows->AddTail(row);
+    }
+    auto* clip = new KVClipData(clip_kind::kColumnBlock, nullptr, nullptr, nullptr, nullptr, rows, nullptr, nullptr,
+                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, new KVImgStack);
+    clip->m_mode = KVClipData::kCopyMode;
+    clip->CopyDocTables(P().Doc());
+    clip->m_sourceSerial = P().Doc()->m_serial;
+    delete g_heldClipData;
+    g_heldClipData = clip;
+    KVLine* one = P().Doc()->GetFirstTextLine();
+    View()->GetCaret()->SetPos(one, 1, caret_mode::kCaret);
+    View()->OnEditPaste();
+    EXPECT_EQ(Text(), u"a12bcd\ne34fgh\n56\n");
+    // Each row is its own undo step.
+    ASSERT_TRUE(P().Doc()->GetUndoManager()->Undo(Op()));
+    EXPECT_EQ(Text(), u"a12bcd\ne34fgh\n") << "the row past the text goes with its line";
+    ASSERT_TRUE(P().Doc()->GetUndoManager()->Undo(Op()));
+    EXPECT_EQ(Text(), u"a12bcd\nefgh\n");
 }
 
 }  // namespace
