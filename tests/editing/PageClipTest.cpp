@@ -12,6 +12,7 @@
 #include "editing/KVClipData.h"
 #include "editing/PageClip.h"
 #include "tests/editing/PageTestSupport.h"
+#include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"
 
 namespace {
@@ -139,3 +140,43 @@ TEST(PageClip, NothingIsPastedWithoutAPageClipOrOutsideThePages)
 }
 
 }  // namespace
+
+namespace {
+std::vector<int> FootnoteAnchorNumbers(CKivDoc& doc)
+{
+    std::vector<int> numbers;
+    for (KVLine* l = doc.GetFirstTextLine(); l; l = GetNextLineInFlow(l))
+        for (int i = 0; i < l->GetNodeCount(); ++i)
+            if (l->GetNode(i)->kind == node_kind::kNote && l->GetNode(i)->flags == node_flag::kFootnoteAnchor)
+                numbers.push_back(static_cast<int>(l->GetNode(i)->value & 0xFFFF));
+    return numbers;
+}
+}  // namespace
+
+TEST(PageClip, APagePastedBeforeTheFirstNumbersItsFootnotesFromOneAndMovesTheOthersUp)
+{
+    layout_test::Layout l(9000, 12000);
+    KVLine* line = l.AddParagraph(u"abc");
+    l.LayOut();
+    KVCaret* caret = l.doc.GetCaret();
+    caret->m_context = l.doc.m_kivOp.get();
+    caret->SetPos(line, 1, caret_mode::kCaret);
+    ASSERT_EQ(l.doc.m_kivOp->InsertFootnote(), 1);
+    KVLine* own = l.doc.FindNoteText(1, 1);
+    ASSERT_NE(own, nullptr);
+    CopyPageToClipData(&l.doc, 1, 1);
+    ASSERT_EQ(PastePageFromClipData(&l.doc, 1, TRUE), 1);
+    g_systemEnv.m_pageClipData.reset();
+    EXPECT_EQ(l.doc.GetPageCount(), 2);
+    EXPECT_EQ(l.doc.GetFootnoteCount(), 2);
+    EXPECT_EQ(own->m_noteNumber, 2) << "the document's note comes after the pasted page's";
+    EXPECT_EQ(FootnoteAnchorNumbers(l.doc), (std::vector<int>{1, 2}));
+    KVLine* pasted = l.doc.FindNoteText(1, 1);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->GetPage(), l.Page(1));
+    ASSERT_EQ(l.doc.GetUndoManager()->Undo(l.doc.m_kivOp.get()), 1);
+    EXPECT_EQ(l.doc.GetPageCount(), 1);
+    EXPECT_EQ(l.doc.GetFootnoteCount(), 1);
+    EXPECT_EQ(own->m_noteNumber, 1);
+    EXPECT_EQ(FootnoteAnchorNumbers(l.doc), (std::vector<int>{1}));
+}
