@@ -376,6 +376,16 @@ public:
     void OnDiagonalForward();
     void OnDiagonalBoth();
     void OnFixAllSizes();
+    static constexpr UINT kIdNewTable = 4400;
+    static constexpr UINT kIdTitleRow = 4419;
+    void OnNewTable();
+    void OnTitleRow();
+    static constexpr UINT kIdInsertCells = 4401;
+    void OnInsertCells();
+    static constexpr UINT kIdDivideCells = 4403;
+    void OnDivideCells();
+    static constexpr UINT kIdTableBorder = 4430;
+    void OnTableBorder();
     // The document's table editor with the view's edit context and the table dialogs.
     class KVTableEditor* GetViewTableEditor();
 

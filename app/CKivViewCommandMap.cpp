@@ -150,6 +150,11 @@ BEGIN_MESSAGE_MAP(CKivView, CView)
     ON_COMMAND(CKivView::kIdDiagonalForward, OnDiagonalForward)
     ON_COMMAND(CKivView::kIdDiagonalBoth, OnDiagonalBoth)
     ON_COMMAND(CKivView::kIdFixAllSizes, OnFixAllSizes)
+    ON_COMMAND(CKivView::kIdNewTable, OnNewTable)
+    ON_COMMAND(CKivView::kIdTitleRow, OnTitleRow)
+    ON_COMMAND(CKivView::kIdInsertCells, OnInsertCells)
+    ON_COMMAND(CKivView::kIdDivideCells, OnDivideCells)
+    ON_COMMAND(CKivView::kIdTableBorder, OnTableBorder)
 
     // Frame, picture and drawing-object commands (app/CKivViewObjectCommands.cpp,
     // CKivViewObjectSheets.cpp, CKivViewShapeCommands.cpp).

@@ -2,11 +2,13 @@
 // questions some commands ask are answered by the table dialogs.
 #include "app/CKivView.h"
 
+#include "dialogs/CDlgCellBorder.h"
 #include "dialogs/CellSizeDialogs.h"
 #include "dialogs/TableDialogs.h"
 #include "docmodel/KVKivOp.h"
 #include "platform/ui/MessageBox.h"
 #include "tables/KVCellDiagonalInfo.h"
+#include "tables/KVCellShapeInfo.h"
 #include "tables/KVTableEditor.h"
 #include "tables/TableCommandChoosers.h"
 
@@ -20,6 +22,46 @@ int AskDeletion(KVTableEditor* editor)
     if (dialog.DoModal() != IDOK)
         return 0;
     return CDlgCellInsertDelete::s_nDirection == CDlgCellInsertDelete::kColumns ? 3 : 2;
+}
+
+// "셀 삽입": rows or columns, on which side, how many times; the choice is kept for next time.
+int AskInsertion(KVTableEditor* editor, int* direction, int* position, int* repeat)
+{
+    CDlgCellInsertDelete dialog;
+    dialog.m_nMode = CDlgCellInsertDelete::kInsert;
+    dialog.m_pTableEditor = editor;
+    if (dialog.DoModal() != IDOK)
+        return 0;
+    *direction = CDlgCellInsertDelete::s_nDirection;
+    *position = CDlgCellInsertDelete::s_nPosition;
+    *repeat = dialog.m_nCount;
+    return 1;
+}
+
+// "셀 나누기": the counts within their limits, merging first only for a rectangular block.
+int AskDivision(KVTableEditor* editor, KVDivideChoice* choice)
+{
+    CDlgCellSplit dialog(editor);
+    dialog.m_nMaxColumns = choice->maxColumns;
+    dialog.m_nMaxRowsNoMerge = choice->maxRows;
+    dialog.m_nMaxRowsMerge = choice->maxRowsMerged;
+    dialog.m_nMaxRows = choice->maxRows;
+    dialog.m_nColumns = choice->columns;
+    dialog.m_nRows = choice->rows;
+    if (dialog.DoModal() != IDOK)
+        return 0;
+    choice->columns = dialog.m_nColumns;
+    choice->rows = dialog.m_nRows;
+    choice->merge = dialog.m_bMerge ? 1 : 0;
+    return 1;
+}
+
+// "셀/선 모양": the bundle built from the selection, changed by the dialog.
+int AskCellShape(KVTableEditor*, KVCellShapeInfo* info)
+{
+    CDlgCellBorder dialog;
+    dialog.SetShapeInfo(info);
+    return dialog.DoModal() == IDOK ? 1 : 0;
 }
 
 // "셀 크기 조절": both boxes ticked when it opens.
@@ -51,9 +93,33 @@ int AskCellSize(KVTableEditor*, LONG* height, LONG* width, int* setHeight, int* 
     return 1;
 }
 
+// "새 도표 만들기": the rows, columns, size rules and placement of the new table.
+int AskNewTable(CKivDoc* document, KVNewTableChoice* choice)
+{
+    CDlgNewTable dialog(document);
+    if (dialog.DoModal() != IDOK)
+        return 0;
+    choice->rows = dialog.m_nRows;
+    choice->columns = dialog.m_nColumns;
+    choice->widthMode = dialog.m_nWidthRule < 0 ? 0 : dialog.m_nWidthRule;
+    choice->heightMode = dialog.m_nHeightRule == 1 ? 1 : 0;
+    choice->width = dialog.m_nWidth;
+    choice->height = dialog.m_nHeight;
+    choice->placement = dialog.m_nPlacement < 0 ? 0 : dialog.m_nPlacement;
+    return 1;
+}
+
 // The dialogs answer unless something (a test) has installed its own answers.
 void InstallTableDialogs()
 {
+    if (!TableCommandChoosers().chooseNewTable)
+        TableCommandChoosers().chooseNewTable = AskNewTable;
+    if (!TableCommandChoosers().chooseInsertion)
+        TableCommandChoosers().chooseInsertion = AskInsertion;
+    if (!TableCommandChoosers().chooseCellShape)
+        TableCommandChoosers().chooseCellShape = AskCellShape;
+    if (!TableCommandChoosers().chooseDivision)
+        TableCommandChoosers().chooseDivision = AskDivision;
     if (!TableCommandChoosers().chooseDeletion)
         TableCommandChoosers().chooseDeletion = AskDeletion;
     if (!TableCommandChoosers().chooseSizeAdjust)
@@ -67,6 +133,48 @@ KVTableEditor* CKivView::GetViewTableEditor()
 {
     InstallTableDialogs();
     return m_kivOp ? GetTableEditor(m_kivOp.get()) : nullptr;
+}
+
+void CKivView::OnNewTable()
+{
+    KVTableEditor* editor = GetViewTableEditor();
+    CKivDoc* document = m_kivOp ? m_kivOp->m_document : nullptr;
+    KVNewTableChoice choice;
+    if (!editor || !document || !ChooseNewTable(document, &choice))
+        return;
+    editor->m_newTableRows = choice.rows;
+    editor->m_newTableColumns = choice.columns;
+    editor->m_newTableWidthMode = choice.widthMode;
+    editor->m_newTableHeightMode = choice.heightMode;
+    editor->m_newTableWidth = choice.width;
+    editor->m_newTableHeight = choice.height;
+    editor->NewTableId();
+    editor->InsertNewTable(document, choice.placement, 1);
+    Invalidate(FALSE);
+}
+
+void CKivView::OnTitleRow()
+{
+    if (KVTableEditor* editor = GetViewTableEditor())
+        editor->OnTitleRow();
+}
+
+void CKivView::OnInsertCells()
+{
+    if (KVTableEditor* editor = GetViewTableEditor())
+        editor->OnInsertCells(-1, -1);
+}
+
+void CKivView::OnDivideCells()
+{
+    if (KVTableEditor* editor = GetViewTableEditor())
+        editor->OnDivideCells(-1, -1);
+}
+
+void CKivView::OnTableBorder()
+{
+    if (KVTableEditor* editor = GetViewTableEditor())
+        editor->OnTableBorder();
 }
 
 void CKivView::OnDeleteCells()

@@ -12,7 +12,7 @@
 #include "editing/KVCaret.h"
 #include "editing/ProvisionalNumbering.h"
 #include "objedit/KVPageNavigation.h"
-#include "tables/ProvisionalTableKeys.h"
+#include "tables/KVTableEditor.h"
 #include "undo/KVUndoManager.h"
 
 namespace {
@@ -185,7 +185,7 @@ void CKivView::OnToolRange(UINT id)
         if (text)
             caret->MoveByKey(kKeys[id - 5104]);
         else if (HasCells(doc))
-            KeyResizeCell(doc->m_tableEditor, kKeys[id - 5104]);
+            doc->m_tableEditor.KeyResizeCell(kKeys[id - 5104]);
         return;
     }
     case 5108: if (!readOnly) caret->DeleteLine(); return;
@@ -199,7 +199,7 @@ void CKivView::OnToolRange(UINT id)
             else if (id == 5116) caret->MoveToParagraphStart();
             else caret->MoveToParagraphEnd();
         } else if (HasCells(doc)) {
-            KeyMoveCellEdge(doc->m_tableEditor, key);
+            doc->m_tableEditor.KeyMoveCellEdge(key);
         }
         return;
     }
@@ -227,11 +227,11 @@ void CKivView::OnToolRange(UINT id)
     case 5200: caret->ToggleImeMode(); return;
     case 5234: case 5235:
         if (HasCells(doc))
-            KeyMoveColumnEdge(doc->m_tableEditor, id == 5234 ? 37 : 39);
+            doc->m_tableEditor.KeyMoveColumnEdge(id == 5234 ? 37 : 39);
         return;
     case 5236: case 5237:
         if (HasCells(doc))
-            KeyResizeCell(doc->m_tableEditor, id == 5236 ? 38 : 40);
+            doc->m_tableEditor.KeyResizeCell(id == 5236 ? 38 : 40);
         return;
     default:
         if (IsDrawingToolCommand(id) && !readOnly) {

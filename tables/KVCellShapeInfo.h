@@ -2,8 +2,8 @@
 // The settings bundle of the cell border command: which sides of the selected cells carry
 // lines and which lines, the diagonals, the fill and the inner margins, with the flags of what
 // the dialog changed.
-// provisional: the table editor's border command builds this bundle from the selection and
-// applies it; until that command comes, only the cell border dialog and its tests fill it.
+// The table editor's border command builds it from the selection, the dialog changes it, and
+// the command applies it to the cells.
 #include "docmodel/KVGrapAtt.h"
 #include "objedit/KVGrapAttMask.h"
 #include "tables/KVBorderLineInfo.h"

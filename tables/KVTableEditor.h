@@ -285,6 +285,54 @@ public:
     int MakeSameSize(int mode);
     int OnCellSize();
 
+    // New tables. Insertion modes: 0 at the caret as a character, 1 drawn with the table tool.
+    // The table takes the editor's new-table settings; with the mark flag paragraph marks keep
+    // it apart from a table next to it. Width modes: 0 the text column, 1 the holder's width,
+    // 2 the given width; height mode 1: at least the given height.
+    void InsertNewTable(CKivDoc* document, int insertionMode, int markFlag);
+    CTable* InsertTableAtPos(CKivDoc* document, int tableId, int rows, int columns, int widthMode, int heightMode,
+                             LONG width, LONG height, KVLine* line, int offset, int markFlag);
+    // The table the table tool draws: rows x columns equal cells in the rectangle on the page.
+    KVFrame* CreateTableFrame(CKivDoc* document, KVPage* page, int tableId, const RECT& rect, int rows, int columns);
+
+    // Dragging a cell edge (kinds 2 bottom edge, 3 right edge) and the keys that move edges.
+    void BeginEdgeDrag(CKivDoc* document, KVPage* page, CTableCell* cell, BOOL draw);
+    int TrackEdgeDrag(POINT devicePoint);
+    void DrawEdgeFeedback(CDC* dc, KVPage* page);
+    int DragCellEdge(CKivDoc* document, CDC* dc, BOOL erase);
+    LONG GetEdgeMinX(CTableCell* cell);
+    LONG GetEdgeMaxX(CTableCell* cell);
+    LONG GetShrinkableWidth(const CTableCell* cell) const;
+    int CanTableGrowBy(CKivDoc* document, KVPage* page, CTableCell* cell, LONG dy);
+    LONG ScaleDragOffset(LONG right, LONG x, LONG offset) const;
+    int KeyResizeCell(UINT key);
+    int KeyMoveCellEdge(UINT key);
+    int KeyMoveColumnEdge(UINT key);
+
+    // Title rows of a table in the text flow: switched on up to the first complete row below the
+    // caret's (or the block's last) row, or off.
+    int OnTitleRow();
+    int SetTitleRowCount(int count);
+
+    // Inserting rows (111) or columns (112) above or left (8805), below or right (8806) of the
+    // block or the caret's cell; -1 asks. 1 inserted.
+    int OnInsertCells(int direction, int position);
+    // The table may grow to the right by n times the block's width.
+    int HasRoomToWiden(int n);
+    // Dividing the block's cells (or the caret's cell) into rows x columns; -1, -1 asks. The
+    // history is emptied. 1 divided.
+    int OnDivideCells(int rows, int columns);
+    // The smallest cell width and height of the cells to divide (at most 7560), the smallest
+    // grid-row span above 1 (1 when none) and the grid rows covered; 0 without a cell.
+    int MeasureDivideLimits(LONG* width, LONG* height, int* span, int* rowsCovered);
+    // The cell and line shape command: the border lines, diagonals and margins of the selected
+    // cells from the bundle; the touched cells go to the re-layout list.
+    int GetCellSideKinds(const CPtrArray& rows, const CTableCell* cell) const;
+    void ApplyCellShape(const CPtrArray& rows, struct KVCellShapeInfo& info);
+    // The bundle the border dialog starts from, owned by the caller; null without a row.
+    struct KVCellShapeInfo* BuildCellShapeInfo(const CPtrArray& rows);
+    int OnTableBorder();
+
     // State the other table operations (selection, grid, edge drags, new tables) share.
     int m_inversionGuard = 0;
     KVKivOp* m_viewContext = nullptr;

@@ -16,6 +16,10 @@
 #include "tables/KVTableEditorServices.h"
 #include "tables/TableParts.h"
 #include "tables/TableRelayout.h"
+#include "tables/TableCommandSupport.h"
+#include "undo/KVUndoTableStructure.h"
+
+#include <memory>
 
 namespace {
 constexpr UINT kBackspace = 8;
@@ -69,6 +73,9 @@ BOOL KVTableEditor::AppendRowAtEnd(CTableCell* cell)
     CTableRow* last = part->GetLastRow();
     const LONG height = cell->GetHeight();
     const LONG top = partFrame->m_rect.bottom;
+    std::unique_ptr<KVUndoTabAddRow> record;
+    if (table_commands::UndoRecording(doc))
+        record.reset(CreateTabAddRowUndo(doc->GetUndoManager(), m_viewContext, cell));
     auto* row = new CTableRow(part, 0);
     for (const CTableCell* source = last->m_pFirstCell; source; source = source->m_pNext) {
         auto* copy = new CTableCell(row);
@@ -90,6 +97,11 @@ BOOL KVTableEditor::AppendRowAtEnd(CTableCell* cell)
     partFrame->SetRect(r, TRUE);
     doc->SetModifiedFlag(TRUE);
     RelayoutTableParts(doc, partFrame, 0);
+    if (table_commands::UndoRecording(doc)) {
+        if (record)
+            record->m_frameCounterAfter = doc->m_frameCounter;
+        table_commands::PushOrClear(doc, record, kUndoTabAddRowCode);
+    }
     BuildGridLines(0);
     return TRUE;
 }

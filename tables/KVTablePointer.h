@@ -26,13 +26,16 @@ int TablePointerKind(UINT message, WPARAM wParam, POINT point);
 // text handling go on, 0 when the table used the message.
 int RouteTablePointer(KVKivOp* op, UINT message, WPARAM wParam, POINT point);
 
-// provisional: dragging a cell edge comes with the cell-edge commands. Until they are there a
-// press near an edge starts nothing and the drag kind goes back to none. The commands install
-// these with the editor's own operations (begin: document, page, cell, draw flag; track: device
-// point; commit: document, device context, erase flag).
+// The editor's edge-drag operations (begin: document, cell, draw flag, on the cell's page;
+// track: device point; commit: document, device context, erase flag).
+void EditorBeginEdgeDrag(KVTableEditor* editor, CKivDoc* document, CTableCell* cell, BOOL draw);
+int EditorTrackEdgeDrag(KVTableEditor* editor, POINT point);
+int EditorDragCellEdge(KVTableEditor* editor, CKivDoc* document, CDC* dc, BOOL erase);
+
+// How the pointer reaches an edge drag; a test may put its own operations in.
 struct KVTableEdgeDragHooks {
-    void (*beginEdgeDrag)(KVTableEditor* editor, CKivDoc* document, CTableCell* cell, BOOL draw) = nullptr;
-    int (*trackEdgeDrag)(KVTableEditor* editor, POINT point) = nullptr;
-    int (*dragCellEdge)(KVTableEditor* editor, CKivDoc* document, CDC* dc, BOOL erase) = nullptr;
+    void (*beginEdgeDrag)(KVTableEditor* editor, CKivDoc* document, CTableCell* cell, BOOL draw) = EditorBeginEdgeDrag;
+    int (*trackEdgeDrag)(KVTableEditor* editor, POINT point) = EditorTrackEdgeDrag;
+    int (*dragCellEdge)(KVTableEditor* editor, CKivDoc* document, CDC* dc, BOOL erase) = EditorDragCellEdge;
 };
 KVTableEdgeDragHooks& TableEdgeDragHooks();

@@ -100,6 +100,46 @@ void PutCaretInCell(KVTableEditor& editor, CTableCell* cell)
     editor.ShowCaretForMode();
 }
 
+std::vector<CTableCell*> SelectedCells(const KVTableEditor& editor)
+{
+    std::vector<CTableCell*> cells;
+    for (INT_PTR i = 0; i < editor.m_selectedRows.GetSize(); ++i) {
+        const auto* set = static_cast<const KVSelectionSet*>(editor.m_selectedRows[i]);
+        for (KVSelectionNode* n = set ? set->GetHeadNode() : nullptr; n; n = set->GetNextNode(n))
+            if (CTableCell* cell = CellOf(n->m_object))
+                cells.push_back(cell);
+    }
+    return cells;
+}
+
+bool SelectCaretCellAlone(KVTableEditor& editor)
+{
+    CTableCell* cell = editor.GetCaretCell();
+    if (!cell || !cell->m_pFrame)
+        return false;
+    editor.ClearCellSelection();
+    auto* set = new KVSelectionSet;
+    set->AddTail(cell->m_pFrame);
+    editor.m_selectedRows.Add(set);
+    editor.m_anchorCell = editor.m_cursorCell = cell;
+    return true;
+}
+
+CTableCell* NewEmptyCellCopy(CKivDoc* document, CTableRow* row, const CTableCell* source, const RECT& rect)
+{
+    auto* copy = new CTableCell(row);
+    copy->CopyFrom(document, source, TRUE);
+    copy->SetPieceState(cell_piece::kWhole);
+    if (KVFrame* f = copy->m_pFrame) {
+        f->m_pCell = copy;
+        f->SetRect(rect, TRUE);
+        f->SetPage(source->m_pFrame ? source->m_pFrame->m_pPage : nullptr, 0);
+        if (!f->GetFirstLine())
+            document->InitFrameLines(f, FALSE);
+    }
+    return copy;
+}
+
 bool GetSelectionUnionRect(const KVTableEditor& editor, RECT* rect)
 {
     bool any = false;
@@ -188,6 +228,30 @@ KVTableCommandChoosers& TableCommandChoosers()
 {
     static KVTableCommandChoosers choosers;
     return choosers;
+}
+
+int ChooseNewTable(CKivDoc* document, KVNewTableChoice* choice)
+{
+    auto choose = TableCommandChoosers().chooseNewTable;
+    return choose && choice ? choose(document, choice) : 0;
+}
+
+int ChooseCellInsertion(KVTableEditor* editor, int* direction, int* position, int* repeat)
+{
+    auto choose = TableCommandChoosers().chooseInsertion;
+    return choose && direction && position && repeat ? choose(editor, direction, position, repeat) : 0;
+}
+
+int ChooseCellDivision(KVTableEditor* editor, KVDivideChoice* choice)
+{
+    auto choose = TableCommandChoosers().chooseDivision;
+    return choose && choice ? choose(editor, choice) : 0;
+}
+
+int ChooseCellShape(KVTableEditor* editor, KVCellShapeInfo* info)
+{
+    auto choose = TableCommandChoosers().chooseCellShape;
+    return choose && info ? choose(editor, info) : 0;
 }
 
 int ChooseCellDeletion(KVTableEditor* editor)

@@ -2,6 +2,7 @@
 // Small steps the table commands share: where a cell lies on the grid, moving rows, rebuilding
 // a selection from a block list, and the checks every command makes before it changes a table.
 #include <memory>
+#include <vector>
 
 #include "platform/base/Types.h"
 #include "undo/KVUndoManager.h"
@@ -59,6 +60,15 @@ void PushOrClear(CKivDoc* document, std::unique_ptr<Record>& record, UINT code)
 
 // The caret at the start of the cell's first line, the cell the active one.
 void PutCaretInCell(KVTableEditor& editor, CTableCell* cell);
+
+// The cells of the selected rows, row by row.
+std::vector<CTableCell*> SelectedCells(const KVTableEditor& editor);
+// The caret's cell becomes the only selected row, and the anchor and cursor cell; the
+// selection state is the caller's. False without a caret cell.
+bool SelectCaretCellAlone(KVTableEditor& editor);
+// An empty copy of source in row (borders, diagonals, flags, first-line attributes), whole, with
+// the rectangle, on the source's page, with one empty line.
+CTableCell* NewEmptyCellCopy(CKivDoc* document, CTableRow* row, const CTableCell* source, const RECT& rect);
 
 // The union of the selected cell frames' rectangles, page twips; false without a selected cell.
 bool GetSelectionUnionRect(const KVTableEditor& editor, RECT* rect);

@@ -7,6 +7,7 @@
 
 #include "app/KVSystemEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
@@ -198,6 +199,145 @@ void MergeTwoCells(KVTableEditor& editor, CTableCell* kept, CTableCell* absorbed
         record->m_mergedCells.push_back(std::move(item));
 }
 
+// The text of a divided cell split at y (page twips): the lines below y move to the new cell,
+// the last line that stays ends its paragraph. The entry says whether a mark was added and how
+// many lines stayed (0: nothing moved).
+KVUndoPenTextMove SplitTextAt(CKivDoc* document, CTableCell* cell, CTableCell* piece, LONG y)
+{
+    KVUndoPenTextMove move;
+    KVFrame* frame = cell->m_pFrame;
+    KVLineList* lines = frame ? frame->GetLineList() : nullptr;
+    KVLineList* to = piece->m_pFrame ? piece->m_pFrame->GetLineList() : nullptr;
+    if (!lines || lines->IsEmpty() || !to)
+        return move;
+    TableReflowFrame(document, frame);
+    const LONG at = y - frame->m_rect.top;
+    int index = 0, split = -1;
+    LONG previous = -1;
+    for (KVLine* line = lines->GetHead(); line; line = lines->GetNext(line), ++index) {
+        if (line->m_position < 0)
+            return move;
+        KVLine* next = lines->GetNext(line);
+        LONG reach = line->m_position + document->GetLineGap(line, FALSE);
+        if (next)
+            reach += document->GetLineGap(next, FALSE) * 3 / 5;
+        if (reach >= at && previous < at) {
+            split = index;
+            break;
+        }
+        previous = reach;
+    }
+    if (split < 0 || split + 1 >= lines->GetCount())
+        return move;
+    int passed = 0;
+    KVLine* last = lines->GetAt(split + 1, &passed);
+    if (!last || !lines->GetNext(last))
+        return move;
+    const KVCharNode* end = last->GetLastNode();
+    if (!end || !end->IsLineFeed()) {
+        KVCharNode mark;
+        mark.kind = node_kind::kText;
+        mark.attIndex = end ? end->attIndex : 0;
+        mark.value = 10;
+        last->InsertNode(last->GetNodeCount(), mark);
+        move.markFlag = 1;
+    }
+    move.keptLines = split + 1;
+    to->DeleteAll();
+    for (KVLine* line = lines->GetNext(last); line;) {
+        KVLine* next = lines->GetNext(line);
+        lines->Unlink(line);
+        to->AddTail(line);
+        line = next;
+    }
+    return move;
+}
+
+// A horizontal line drawn at y from x0 to x1: cells it crosses are divided (their text split
+// at the line), edges it lies on take the pen's line. A new cell joins the row that starts at y
+// or a new row.
+int DivideHorizontal(KVTableEditor& editor, CTable* table, KVTablePenStroke* stroke, std::vector<CTableCell*>& created,
+                     std::vector<CTableRow*>& rows, std::vector<KVUndoPenTextMove>& moves)
+{
+    const LONG y = stroke->m_startY;
+    CKivDoc* document = editor.GetDocument();
+    bool changed = false;
+    for (CTableCell* cell : CellsOf(table)) {
+        const CRect r = cell->GetRect();
+        if (r.left < stroke->m_startX || r.right > stroke->m_endX)
+            continue;
+        if (std::abs(y - r.top) <= kEdgeReach) {
+            cell->m_borders.Line(KVCellBorders::kTop) = PenLine();
+            if (CTableCell* above = StackNeighbour(table, cell, false))
+                above->m_borders.Line(KVCellBorders::kBottom) = PenLine();
+            cell->Invalidate(editor.GetViewContext());
+            changed = true;
+        } else if (std::abs(r.bottom - y) <= kEdgeReach) {
+            cell->m_borders.Line(KVCellBorders::kBottom) = PenLine();
+            if (CTableCell* below = StackNeighbour(table, cell, true))
+                below->m_borders.Line(KVCellBorders::kTop) = PenLine();
+            cell->Invalidate(editor.GetViewContext());
+            changed = true;
+        } else if (y > r.top && y < r.bottom) {
+            auto* piece = new CTableCell(cell->m_pRow);
+            piece->CopyFrom(document, cell, TRUE);
+            if (piece->m_pFrame) {
+                piece->m_pFrame->m_pCell = piece;
+                piece->m_pFrame->SetRect(r, TRUE);
+                piece->m_pFrame->PrepareContent();
+                if (!piece->m_pFrame->GetFirstLine())
+                    document->InitFrameLines(piece->m_pFrame, FALSE);
+            }
+            moves.push_back(SplitTextAt(document, cell, piece, y));
+            SetCellRect(piece, CRect(r.left, y, r.right, r.bottom));
+            SetCellRect(cell, CRect(r.left, r.top, r.right, y));
+            cell->m_minHeight = y - r.top;
+            piece->m_minHeight = r.bottom - y;
+            switch (cell->GetPieceState()) {
+            case cell_piece::kFirst: cell->SetPieceState(cell_piece::kWhole); piece->SetPieceState(cell_piece::kFirst); break;
+            case cell_piece::kMiddle: cell->SetPieceState(cell_piece::kLast); piece->SetPieceState(cell_piece::kFirst); break;
+            case cell_piece::kLast: piece->SetPieceState(cell_piece::kWhole); break;
+            default: piece->SetPieceState(cell_piece::kWhole); break;
+            }
+            editor.AddCellToRelayoutList(cell);
+            editor.AddCellToRelayoutList(piece);
+            // The row that starts at y takes the new cell by its left edge, else a new row.
+            CTableRow* target = nullptr;
+            CTableRow* lastAbove = nullptr;
+            for (CTableRow* row = table->m_pFirstRow; row; row = row->m_pNext) {
+                if (!row->m_pFirstCell)
+                    continue;
+                if (row->m_pFirstCell->GetTop() == y)
+                    target = row;
+                else if (row->m_pFirstCell->GetTop() < y)
+                    lastAbove = row;
+            }
+            if (target) {
+                CTableCell* at = target->m_pFirstCell;
+                while (at && at->GetLeft() < r.left)
+                    at = at->m_pNext;
+                piece->m_pRow = target;
+                if (at)
+                    at->InsertBefore(piece);
+                else
+                    target->AppendCell(piece);
+            } else {
+                auto* row = new CTableRow(table, 0);
+                piece->m_pRow = row;
+                row->AppendCell(piece);
+                if (lastAbove)
+                    lastAbove->InsertAfter(row);
+                else
+                    table->SetFirstRow(row);
+                rows.push_back(row);
+            }
+            created.push_back(piece);
+            changed = true;
+        }
+    }
+    return changed ? 1 : 0;
+}
+
 bool EraseVertical(KVTableEditor& editor, CTable* table, KVTablePenStroke* stroke, KVUndoPenStroke* record)
 {
     const LONG x = stroke->m_startX;
@@ -337,8 +477,6 @@ void KVTableEditor::ApplyPenStroke(KVTablePenStroke* stroke, CDC* dc)
             return;
         const LONG tableTop = table->GetFrameRect().top;
         if (stroke->m_mode != kErase) {
-            if (stroke->m_kind != kVertical)
-                return;  // a horizontal division with its text split is not offered yet
             std::unique_ptr<KVUndoPenDivide> record;
             if (UndoRecording(document)) {
                 record.reset(CreatePenDivideUndo(document->GetUndoManager(), this, table->GetFirstCell()));
@@ -348,10 +486,38 @@ void KVTableEditor::ApplyPenStroke(KVTablePenStroke* stroke, CDC* dc)
                     document->GetUndoManager()->Clear();
             }
             std::vector<CTableCell*> created;
-            if (!DivideVertical(*this, table, stroke, created))
+            std::vector<CTableRow*> rows;
+            std::vector<KVUndoPenTextMove> moves;
+            if (stroke->m_kind == kVertical ? !DivideVertical(*this, table, stroke, created)
+                                            : !DivideHorizontal(*this, table, stroke, created, rows, moves))
                 return;
+            // A division inside the title rows makes one title row more.
+            if (!rows.empty() && table->m_titleRowCount > 0 && GetRowIndex(rows.front()) <= table->m_titleRowCount) {
+                if (record)
+                    record->m_titleRows = table->m_titleRowCount;
+                ++table->m_titleRowCount;
+            }
             if (record) {
-                AddPenDivideCellsToUndo(record.get(), this, created, {});
+                // The created cells in their order on the grid, each with its text move.
+                std::vector<std::pair<KVCellCoord, size_t>> order;
+                for (size_t i = 0; i < created.size(); ++i) {
+                    KVCellCoord c;
+                    GetCellCoord(&c, created[i]);
+                    order.push_back({c, i});
+                }
+                std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+                    return a.first.m_row != b.first.m_row ? a.first.m_row < b.first.m_row
+                                                          : a.first.m_column < b.first.m_column;
+                });
+                std::vector<CTableCell*> sorted;
+                for (const auto& [coord, i] : order) {
+                    sorted.push_back(created[i]);
+                    if (i < moves.size())
+                        record->m_textMoves.push_back(moves[i]);
+                }
+                std::sort(rows.begin(), rows.end(),
+                          [&](const CTableRow* a, const CTableRow* b) { return GetRowIndex(a) < GetRowIndex(b); });
+                AddPenDivideCellsToUndo(record.get(), this, sorted, rows);
                 record->m_counterAfter = document->m_frameCounter;
                 PushOrClear(document, record, kUndoPenDivideCode);
             }

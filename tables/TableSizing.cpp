@@ -24,18 +24,6 @@ constexpr LONG kOneMillimetre = 57;  // MulDiv(1, 14400, 254)
 
 CTableCell* CellOf(const KVFrame* frame) { return frame ? frame->m_pCell : nullptr; }
 
-std::vector<CTableCell*> SelectedCells(const KVTableEditor& editor)
-{
-    std::vector<CTableCell*> cells;
-    for (INT_PTR i = 0; i < editor.m_selectedRows.GetSize(); ++i) {
-        const auto* set = static_cast<const KVSelectionSet*>(editor.m_selectedRows[i]);
-        for (KVSelectionNode* n = set ? set->GetHeadNode() : nullptr; n; n = set->GetNextNode(n))
-            if (CTableCell* cell = CellOf(n->m_object))
-                cells.push_back(cell);
-    }
-    return cells;
-}
-
 bool HasBlock(const KVTableEditor& editor) { return editor.m_selectionState == 1 && editor.m_selectedRows.GetSize() > 0; }
 
 // The common end of every sizing command: the touched cells fitted, the table laid out again,
@@ -127,16 +115,8 @@ int KVTableEditor::SetColumnWidths(LONG w)
         return 0;
     if (w <= 0)
         w = kOneMillimetre;
-    if (!HasBlock(*this)) {
-        CTableCell* cell = GetCaretCell();
-        if (!cell)
-            return 0;
-        ClearCellSelection();
-        auto* set = new KVSelectionSet;
-        set->AddTail(cell->m_pFrame);
-        m_selectedRows.Add(set);
-        m_anchorCell = m_cursorCell = cell;
-    }
+    if (!HasBlock(*this) && !SelectCaretCellAlone(*this))
+        return 0;
     int lo = -1, hi = -1;
     for (CTableCell* cell : SelectedCells(*this)) {
         GridSpan span;

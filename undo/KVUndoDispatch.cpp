@@ -16,10 +16,13 @@
 #include "undo/KVUndoPageRange.h"
 #include "undo/KVUndoPointEdit.h"
 #include "undo/KVUndoShapeRecords.h"
+#include "undo/KVUndoCellBorder.h"
+#include "undo/KVUndoCellInsert.h"
 #include "undo/KVUndoTableCells.h"
 #include "undo/KVUndoTableLooks.h"
 #include "undo/KVUndoTablePen.h"
 #include "undo/KVUndoTableSize.h"
+#include "undo/KVUndoTableStructure.h"
 #include "undo/KVUndoTextRecords.h"
 
 KVUndoDispatchTable::KVUndoDispatchTable(std::initializer_list<KVUndoOperation> operations)
@@ -59,7 +62,7 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         {8294, UndoDragFrames, UndoDragFrames, 0, 0},
         {8300, UndoCellDelete, RedoCellDelete, 0, 0},  // cells deleted: KVUndoCellDelete
         // cells inserted: KVUndoCellInsert; UndoCellInsert, RedoCellInsert
-        {8303, nullptr, nullptr, 0, 0},
+        {8303, UndoCellInsert, RedoCellInsert, 0, 0},
         {8309, UndoTableFix, RedoTableFix, 0, 0},  // table fixed: KVUndoTableFix
         // frame lock: KVUndoFrameValues; UndoFrameLock, RedoFrameLock
         {8310, UndoFrameLock, UndoFrameLock, 0, 0},
@@ -69,7 +72,7 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         // tables joined: KVUndoTableJoin; UndoTableJoin, RedoTableJoin
         {8316, nullptr, nullptr, 0, 0},
         // title rows: KVUndoTitleRows; UndoTitleRows, RedoTitleRows
-        {8317, nullptr, nullptr, 0, 0},
+        {8317, UndoTitleRows, UndoTitleRows, 0, 0},
         {8318, UndoCellMerge, RedoCellMerge, 0, 0},  // cells merged: KVUndoCellMerge
         // row lines fixed: KVUndoTableLineFix; UndoTableLineFix, RedoTableLineFix
         {8321, nullptr, nullptr, 0, 0},
@@ -78,7 +81,7 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         {8398, UndoPageInsert, RedoPageInsert, 0, 0},  // pages inserted: KVUndoPageRange
         {8399, UndoPageDelete, RedoPageDelete, 0, 0},  // pages deleted: KVUndoPageRange
         // cell colour or border: KVUndoCellBorder; UndoColorBorder, RedoColorBorder
-        {8400, nullptr, nullptr, 0, 0},
+        {8400, UndoColorBorder, RedoColorBorder, 0, 0},
         {8401, UndoGroup, RedoGroup, 0, 0},  // frames grouped: KVUndoFrameList; UndoGroup, RedoGroup
         {8402, UndoUngroup, RedoUngroup, 0, 0},  // group dissolved: KVUndoUngroup; UndoUngroup, RedoUngroup
         // to front: KVUndoFrameList; UndoBringToFront, RedoBringToFront
@@ -108,7 +111,7 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         {8492, UndoFlip, UndoFlip, 0, 0},  // flipped: KVUndoFrameList; UndoFlip, RedoFlip
         {8493, UndoNewFrame, RedoNewFrame, 0, 0},  // new frame: KVUndoNewFrame; UndoNewFrame, RedoNewFrame
         // row added by Tab: KVUndoTabAddRow; UndoTabAddRow, RedoTabAddRow
-        {8494, nullptr, nullptr, 0, 0},
+        {8494, UndoTabAddRow, RedoTabAddRow, 0, 0},
         // header or footer: KVUndoHeaderFooter; UndoHeaderFooter, RedoHeaderFooter
         {8495, UndoHeaderFooter, UndoHeaderFooter, 0, 0},
         {8498, RemoveBookmarkMarks, InsertBookmarkMarks, 1, 1},  // bookmark set: KVBookmarkUndoRecord
@@ -122,7 +125,7 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         {8505, UndoReleaseCaptionFrame, RedoReleaseCaptionFrame, 0, 0},
         // bullets or outline numbers: KVUndoMarkOutline; UndoMarkOutline, RedoMarkOutline
         {8517, UndoMarkOutline, RedoMarkOutline, 0, 0},
-        {8519, nullptr, nullptr, 0, 0},  // new table: KVUndoNewTable; UndoNewTable, RedoNewTable
+        {8519, UndoNewTable, RedoNewTable, 0, 0},  // new table: KVUndoNewTable
         {8521, nullptr, nullptr, 0, 0},  // drop into the text: KVUndoDrop; UndoDrop, RedoDrop
         {8522, UndoImage, RedoImage, 1, 0},  // picture settings: KVUndoImage; UndoImage, RedoImage
         // Hangul/Hanja conversion: KVUndoHanja; UndoHanja, RedoHanja

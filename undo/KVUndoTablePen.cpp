@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
@@ -94,6 +95,70 @@ KVUndoPenStroke* CreatePenStrokeUndo(KVUndoManager* manager, KVTableEditor* edit
 }
 
 namespace {
+// The cell above the created one, with its left and right, that the division cut it from.
+CTableCell* OriginOf(KVTableEditor* editor, const CTableCell* created, bool bottomMeets)
+{
+    for (CTableRow* row = created->m_pRow ? editor->GetPrevRowAcrossParts(created->m_pRow) : nullptr; row;
+         row = editor->GetPrevRowAcrossParts(row))
+        for (CTableCell* c = row->m_pFirstCell; c; c = c->m_pNext)
+            if (c->GetLeft() == created->GetLeft() && c->GetRight() == created->GetRight() &&
+                (!bottomMeets || c->GetBottom() == created->GetTop()))
+                return c;
+    return nullptr;
+}
+}  // namespace
+
+void ReturnCellTextToOrigin(KVKivOp*, KVTableEditor* editor, CTableCell* created, const KVUndoPenTextMove& move)
+{
+    if (!editor || !created || move.keptLines == 0)
+        return;
+    CTableCell* origin = OriginOf(editor, created, true);
+    KVLineList* to = origin && origin->m_pFrame ? origin->m_pFrame->GetLineList() : nullptr;
+    KVLineList* from = created->m_pFrame ? created->m_pFrame->GetLineList() : nullptr;
+    if (!to || !from || to->IsEmpty())
+        return;
+    if (move.markFlag) {
+        KVLine* last = to->GetTail();
+        if (last->GetNodeCount() > 0)
+            last->RemoveNodes(last->GetNodeCount() - 1, 1);
+    }
+    to->AppendList(*from);
+}
+
+void SplitCellTextToNewCell(KVKivOp*, KVTableEditor* editor, CTableCell* created, const KVUndoPenTextMove& move)
+{
+    if (!editor || !created || move.keptLines == 0)
+        return;
+    CTableCell* origin = OriginOf(editor, created, false);
+    KVLineList* from = origin && origin->m_pFrame ? origin->m_pFrame->GetLineList() : nullptr;
+    KVLineList* to = created->m_pFrame ? created->m_pFrame->GetLineList() : nullptr;
+    if (!from || !to)
+        return;
+    int passed = 0;
+    KVLine* last = from->GetAt(move.keptLines, &passed);
+    if (!last)
+        return;
+    for (KVLine* line = from->GetNext(last); line;) {
+        KVLine* next = from->GetNext(line);
+        from->Unlink(line);
+        to->AddTail(line);
+        line = next;
+    }
+    if (move.markFlag) {
+        KVCharNode mark;
+        mark.kind = node_kind::kText;
+        const KVCharNode* end = last->GetLastNode();
+        mark.attIndex = end ? end->attIndex : 0;
+        mark.value = 10;
+        last->InsertNode(last->GetNodeCount(), mark);
+    }
+    // A twip higher, so that the geometry given back counts the cell as resized.
+    CRect r = created->GetRect();
+    r.top -= 1;
+    SetCellRect(created, r);
+}
+
+namespace {
 // Links cell into row at index (after the cell before it, at the end when the row is shorter).
 void PutAt(CTableRow* row, int index, CTableCell* cell)
 {
@@ -146,6 +211,8 @@ int UndoPenDivide(KVUndoManager* manager, KVKivOp* op, CObject* object, int flag
         for (const KVCellCoord& coord : record->m_createdCells)
             if (CTableCell* cell = editor->GetCellAt(coord.m_row, coord.m_column))
                 record->m_removedCells.push_back(cell);
+        for (size_t i = 0; i < record->m_removedCells.size() && i < record->m_textMoves.size(); ++i)
+            ReturnCellTextToOrigin(op, editor, record->m_removedCells[i], record->m_textMoves[i]);
         for (CTableCell* cell : record->m_removedCells)
             cell->m_pRow->RemoveCell(cell);
         for (CTableRow* row : record->m_removedRows)
@@ -156,8 +223,11 @@ int UndoPenDivide(KVUndoManager* manager, KVKivOp* op, CObject* object, int flag
         for (size_t i = 0; i < record->m_removedRows.size() && i < record->m_createdRows.size(); ++i)
             PutRowBack(editor, part, record->m_createdRows[i], record->m_removedRows[i]);
         for (size_t i = 0; i < record->m_removedCells.size() && i < record->m_createdCells.size(); ++i)
-            if (CTableRow* row = editor->GetRowAt(part, record->m_createdCells[i].m_row))
+            if (CTableRow* row = editor->GetRowAt(part, record->m_createdCells[i].m_row)) {
                 PutAt(row, record->m_createdCells[i].m_column, record->m_removedCells[i]);
+                if (i < record->m_textMoves.size())
+                    SplitCellTextToNewCell(op, editor, record->m_removedCells[i], record->m_textMoves[i]);
+            }
         record->m_removedCells.clear();
         record->m_removedRows.clear();
         if (document->m_frameCounter == record->m_counterBefore)

@@ -21,6 +21,13 @@ class KVUndoManager;
 inline constexpr UINT kUndoPenDivideCode = 8535;
 inline constexpr UINT kUndoPenStrokeCode = 8536;
 
+// What a horizontal division did to a divided cell's text: whether it ended the staying text
+// with a paragraph mark, and how many lines stayed (0: no text moved).
+struct KVUndoPenTextMove {
+    LONG markFlag = 0;
+    LONG keptLines = 0;
+};
+
 class KVUndoPenDivide : public CObject {
 public:
     ~KVUndoPenDivide() override;
@@ -33,6 +40,8 @@ public:
     std::vector<CTableCell*> m_removedCells;  // owned while the division is undone
     std::vector<CTableRow*> m_removedRows;    // likewise
     KVTableSnapshot* m_snapshot = nullptr;
+    // One per created cell, in the same order.
+    std::vector<KVUndoPenTextMove> m_textMoves;
     // The document's frame counter before and after the division: the new cells' frame numbers
     // are handed back on undo while nothing else has drawn a number since.
     DWORD m_counterBefore = 0;
@@ -70,6 +79,10 @@ public:
 KVUndoPenDivide* CreatePenDivideUndo(KVUndoManager* manager, KVTableEditor* editor, CTableCell* firstCell);
 void AddPenDivideCellsToUndo(KVUndoPenDivide* record, KVTableEditor* editor, const std::vector<CTableCell*>& cells,
                              const std::vector<CTableRow*>& rows);
+// The text a horizontal division moved into the created cell goes back to the cell above it
+// that it was cut from, and comes back on redo.
+void ReturnCellTextToOrigin(KVKivOp* op, KVTableEditor* editor, CTableCell* created, const KVUndoPenTextMove& move);
+void SplitCellTextToNewCell(KVKivOp* op, KVTableEditor* editor, CTableCell* created, const KVUndoPenTextMove& move);
 KVUndoPenStroke* CreatePenStrokeUndo(KVUndoManager* manager, KVTableEditor* editor, KVTablePenStroke* stroke);
 
 int UndoPenDivide(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);

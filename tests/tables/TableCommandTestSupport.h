@@ -251,6 +251,7 @@ protected:
         ExpectSame(redone, Saved("redone2.mlv"), "after a second redo");
     }
 
+public:
     static void ExpectSame(const Streams& a, const Streams& b, const char* when)
     {
         EXPECT_EQ(a.size(), b.size()) << when;
@@ -269,6 +270,7 @@ protected:
         }
     }
 
+protected:
     std::u16string Text(const CTableCell* cell) const { return docbuild::FrameText(cell ? cell->m_pFrame : nullptr); }
 
     KVTableEditorServices m_savedServices;

@@ -1,0 +1,115 @@
+// Inserting rows and columns of cells: where the new cells go, what grows instead of being cut,
+// the selection after, title rows, and undo giving the saved file back byte for byte.
+#include "tests/tables/TableCommandTestSupport.h"
+
+#include "tables/TableCommandChoosers.h"
+#include "tables/TableCommandSupport.h"
+
+namespace {
+using namespace table_commands_test;
+
+constexpr int kRows = 111, kColumns = 112, kFirst = 8805, kSecond = 8806;
+
+class TableInsert : public TableCommandDoc {
+protected:
+    void TearDown() override
+    {
+        TableCommandChoosers().chooseInsertion = nullptr;
+        TableCommandDoc::TearDown();
+    }
+    int Rows() const { return Table()->GetRowCount(); }
+};
+
+TEST_F(TableInsert, WithTheCaretInACellTheDialogsFirstChoiceAddsOneRowBelowAndSelectsIt)
+{
+    Open(Grid(2, 2));
+    table_commands::PutCaretInCell(*editor, Cell(0, 1));
+    TableCommandChoosers().chooseInsertion = [](KVTableEditor*, int* d, int* p, int* n) {
+        *d = kRows;
+        *p = kSecond;
+        *n = 1;
+        return 1;
+    };
+    ASSERT_EQ(editor->OnInsertCells(-1, -1), 1);
+    ASSERT_EQ(Rows(), 3);
+    EXPECT_EQ(Cell(1, 0)->GetRect(), (CRect{1440, 2400, 2440, 2800}));
+    EXPECT_EQ(Cell(2, 0)->GetTop(), 2800);
+    EXPECT_EQ(Text(Cell(1, 0)), u"\n") << "a new cell is empty";
+    EXPECT_EQ(tableFrame->m_rect.bottom, 3200);
+    EXPECT_EQ(editor->m_selectionState, 1);
+    ASSERT_EQ(editor->m_selectedRows.GetSize(), 1);
+    EXPECT_EQ(static_cast<KVSelectionSet*>(editor->m_selectedRows[0])->GetCount(), 2);
+    ExpectUndoRestoresFile();
+}
+
+TEST_F(TableInsert, ATwoByThreeBlockWithRepeatTwoInsertsSixColumnsOnEitherSide)
+{
+    struct Case {
+        int position;
+    } cases[] = {{kFirst}, {kSecond}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        Open(Grid(2, 3, 500));
+        Select({{0, 0, 3}, {1, 0, 3}});
+        static int position;
+        position = c.position;
+        TableCommandChoosers().chooseInsertion = [](KVTableEditor*, int* d, int* p, int* n) {
+            *d = kColumns;
+            *p = position;
+            *n = 2;
+            return 1;
+        };
+        ASSERT_EQ(editor->OnInsertCells(-1, -1), 1);
+        EXPECT_EQ(Table()->m_pFirstRow->GetCellCount(), 9);
+        EXPECT_EQ(tableFrame->m_rect.right - tableFrame->m_rect.left, 4500);
+        EXPECT_EQ(Text(editor->GetCellAt(0, c.position == kFirst ? 6 : 0)), u"r0c0\n");
+        ExpectUndoRestoresFile();
+        m_doc->OnCloseDocument();
+        m_doc.reset();
+    }
+}
+
+// Row 0: A (tall, rows 0-1) and B; row 1: C beside A.
+std::vector<RowCells> TallOnTheLeft()
+{
+    return {{{{1440, 2000, 2440, 2800}, {u"A"}}, {{2440, 2000, 3440, 2400}, {u"B"}}},
+            {{{2440, 2400, 3440, 2800}, {u"C"}}}};
+}
+
+TEST_F(TableInsert, ARowAboveACellBesideATallCellGrowsTheTallCellInstead)
+{
+    Open(TallOnTheLeft());
+    ASSERT_EQ(editor->OnInsertCells(kRows, kFirst), 0) << "no caret cell and no block";
+    Select({{1, 0, 1}});
+    ASSERT_EQ(editor->OnInsertCells(kRows, kFirst), 1);
+    ASSERT_EQ(Rows(), 3);
+    EXPECT_EQ(Cell(0, 0)->GetRect(), (CRect{1440, 2000, 2440, 3200})) << "A grows by the new row";
+    EXPECT_EQ(Cell(1, 0)->GetRect(), (CRect{2440, 2400, 3440, 2800})) << "one new cell, beside A";
+    EXPECT_EQ(Cell(2, 0)->GetTop(), 2800);
+    EXPECT_EQ(Text(Cell(2, 0)), u"C\n");
+    ExpectUndoRestoresFile();
+}
+
+TEST_F(TableInsert, RowsBelowTheFirstOfTwoTitleRowsAreTitleRowsToo)
+{
+    Open(Grid(4, 2), 2);
+    Select({{0, 0, 2}});
+    ASSERT_EQ(editor->OnInsertCells(kRows, kSecond), 1);
+    EXPECT_EQ(Table()->m_titleRowCount, 3);
+    ExpectUndoRestoresFile();
+    ASSERT_TRUE(Undo().Undo(Op()));
+    EXPECT_EQ(Table()->m_titleRowCount, 2);
+}
+
+TEST_F(TableInsert, CancelledOrWithoutATableNothingHappens)
+{
+    Open(Grid(2, 2));
+    table_commands::PutCaretInCell(*editor, Cell(0, 0));
+    TableCommandChoosers().chooseInsertion = [](KVTableEditor*, int*, int*, int*) { return 0; };
+    EXPECT_EQ(editor->OnInsertCells(-1, -1), 0);
+    EXPECT_FALSE(Undo().CanUndo());
+    editor->ForgetCurrentTable();
+    EXPECT_EQ(editor->OnInsertCells(kRows, kSecond), 0);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// The cell and line shape command: which sides of the selected cells and their neighbours take
+// the bundle's lines, what the bundle starts from, and undo giving the saved file back.
+#include "tests/tables/TableCommandTestSupport.h"
+
+#include "tables/KVCellShapeInfo.h"
+#include "tables/TableCommandChoosers.h"
+
+namespace {
+using namespace table_commands_test;
+using S = KVCellBorders;
+
+KVBorderLineInfo Line(LONG width, COLORREF colour = 0x0000FF, LONG style = border_style::kSolid)
+{
+    KVBorderLineInfo line;
+    line.width = width;
+    line.lineColor = colour;
+    line.style = style;
+    return line;
+}
+
+class TableCellShape : public TableCommandDoc {
+protected:
+    void TearDown() override
+    {
+        TableCommandChoosers().chooseCellShape = nullptr;
+        TableCommandDoc::TearDown();
+    }
+    // The bundle of the selection with every member switch on and the side mask.
+    std::unique_ptr<KVCellShapeInfo> Bundle(LONG mask)
+    {
+        std::unique_ptr<KVCellShapeInfo> info(editor->BuildCellShapeInfo(editor->m_selectedRows));
+        info->sidesChanged = mask;
+        for (LONG& on : info->applySides)
+            on = 1;
+        return info;
+    }
+    LONG Width(int row, int cell, S::Side side) const { return Cell(row, cell)->m_borders.Line(side).width; }
+};
+
+TEST_F(TableCellShape, ASingleCellTakesTheFourOuterLinesAndItsNeighboursFollow)
+{
+    Open(Grid(3, 3));
+    Select({{1, 1, 1}});
+    auto info = Bundle(cell_sides::kAll);
+    info->left = Line(11);
+    info->top = Line(12);
+    info->right = Line(13);
+    info->bottom = Line(14);
+    editor->ApplyCellShape(editor->m_selectedRows, *info);
+    EXPECT_EQ(Width(1, 1, S::kLeft), 11);
+    EXPECT_EQ(Width(1, 1, S::kTop), 12);
+    EXPECT_EQ(Width(1, 1, S::kRight), 13);
+    EXPECT_EQ(Width(1, 1, S::kBottom), 14);
+    EXPECT_EQ(Width(1, 0, S::kRight), 11);
+    EXPECT_EQ(Width(0, 1, S::kBottom), 12);
+    EXPECT_EQ(Width(1, 2, S::kLeft), 13);
+    EXPECT_EQ(Width(2, 1, S::kTop), 14);
+    EXPECT_EQ(Width(0, 0, S::kBottom), 6) << "a cell not touching the block keeps its lines";
+}
+
+TEST_F(TableCellShape, OnlyTheInnerVerticalLineChangesTheFacingSidesOfABlock)
+{
+    Open(Grid(2, 2));
+    Select({{0, 0, 2}, {1, 0, 2}});
+    auto info = Bundle(cell_sides::kInnerVertical);
+    info->innerVertical = Line(30);
+    info->left = info->right = info->top = info->bottom = Line(99);
+    editor->ApplyCellShape(editor->m_selectedRows, *info);
+    for (int row : {0, 1}) {
+        EXPECT_EQ(Width(row, 0, S::kRight), 30);
+        EXPECT_EQ(Width(row, 1, S::kLeft), 30);
+        EXPECT_EQ(Width(row, 0, S::kLeft), 6);
+        EXPECT_EQ(Width(row, 1, S::kRight), 6);
+    }
+    EXPECT_EQ(Width(0, 0, S::kBottom), 6) << "no inner horizontal bit";
+}
+
+TEST_F(TableCellShape, TheColourSwitchAloneKeepsStyleWidthAndPattern)
+{
+    Open(Grid(1, 1));
+    Select({{0, 0, 1}});
+    auto info = Bundle(cell_sides::kLeft);
+    info->applySides[0] = info->applySides[1] = info->applySides[3] = 0;
+    info->left = Line(50, 0x00FF00, border_style::kDouble);
+    info->left.backColor = 0x123456;
+    editor->ApplyCellShape(editor->m_selectedRows, *info);
+    const KVBorderLineInfo& left = Cell(0, 0)->m_borders.Line(S::kLeft);
+    EXPECT_EQ(left.lineColor, 0x00FF00u);
+    EXPECT_EQ(left.backColor, 0x123456u);
+    EXPECT_EQ(left.width, 6);
+    EXPECT_EQ(left.style, border_style::kSolid);
+    EXPECT_EQ(left.pattern, 2);
+}
+
+TEST_F(TableCellShape, DifferentLeftLinesShowTheMixedLine)
+{
+    Open(Grid(2, 2));
+    Cell(1, 0)->m_borders.Line(S::kLeft).width = 45;
+    Select({{0, 0, 2}, {1, 0, 2}});
+    std::unique_ptr<KVCellShapeInfo> info(editor->BuildCellShapeInfo(editor->m_selectedRows));
+    EXPECT_EQ(info->leftState, 2);
+    EXPECT_EQ(info->left.width, 40);
+    EXPECT_EQ(info->left.lineColor, 0xC0C0C0u);
+    EXPECT_EQ(info->topState, 1);
+    EXPECT_EQ(info->innerVerticalExist, 1);
+    EXPECT_EQ(info->singleCell, 0);
+}
+
+TEST_F(TableCellShape, TheBorderCommandIsOneUndoStep)
+{
+    Open(Grid(2, 2));
+    Select({{0, 0, 2}});
+    TableCommandChoosers().chooseCellShape = [](KVTableEditor*, KVCellShapeInfo* info) {
+        info->sidesChanged = cell_sides::kAll;
+        for (LONG& on : info->applySides)
+            on = 1;
+        info->bottom = Line(25);
+        info->innerVertical = Line(35);
+        info->diagonalsChanged = 1;
+        info->diagonals.kind = 3;
+        info->marginsChanged = 1;
+        info->marginLeft = 300;
+        return 1;
+    };
+    ASSERT_EQ(editor->OnTableBorder(), 1);
+    EXPECT_EQ(Width(1, 1, S::kTop), 25);
+    EXPECT_EQ(Width(0, 0, S::kRight), 35);
+    ASSERT_NE(Cell(0, 1)->m_pDiagonals, nullptr);
+    EXPECT_EQ(Cell(0, 1)->m_pDiagonals->kind, 3);
+    EXPECT_EQ(Cell(0, 0)->m_pFrame->m_textMargins.left, 300);
+    ExpectUndoRestoresFile();
+    TableCommandChoosers().chooseCellShape = [](KVTableEditor*, KVCellShapeInfo*) { return 0; };
+    ASSERT_TRUE(Undo().Undo(Op()));
+    EXPECT_EQ(editor->OnTableBorder(), 0) << "cancelled";
+}
+
+}  // namespace

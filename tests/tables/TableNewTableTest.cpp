@@ -1,0 +1,224 @@
+// New tables put into the text at the caret, a row added by Tab in the last cell and title rows:
+// what each makes, and that undo gives the saved file back byte for byte.
+#include "tests/tables/TableCommandTestSupport.h"
+
+#include "docmodel/KVCharNode.h"
+#include "docmodel/KVParaAtt.h"
+#include "docmodel/KVParaAttArray.h"
+#include "editing/KVTextPos.h"
+#include "tables/TableCommandSupport.h"
+#include "tests/layout/LayoutFixture.h"
+#include "undo/KVUndoTableStructure.h"
+
+namespace {
+using namespace table_commands_test;
+
+// A new document's body text (its one empty paragraph, or the given paragraphs) saved and opened
+// again, the caret in its first line.
+class TableInText : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_layout = std::make_unique<layout_test::Layout>(9000, 14000);
+        m_dir = fs::temp_directory_path() / ("table-new-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override
+    {
+        m_doc.reset();
+        m_layout.reset();
+        fs::remove_all(m_dir);
+    }
+    CString Path(const char* name) const { return CString::FromUtf8((m_dir / name).string()); }
+
+    void Open(std::initializer_list<std::u16string> paragraphs)
+    {
+        for (const std::u16string& text : paragraphs)
+            m_layout->AddParagraph(text);
+        m_layout->LayOut();
+        m_layout->doc.SetModifiedFlag(TRUE);
+        ASSERT_TRUE(m_layout->doc.DoSave(Path("before.mlv")));
+        m_layout->doc.OnCloseDocument();
+        m_doc = std::make_unique<CKivDoc>();
+        ASSERT_TRUE(m_doc->OnOpenDocument(Path("before.mlv")));
+        KVKivOp* op = m_doc->m_kivOp.get();
+        op->m_document = m_doc.get();
+        op->m_caret = m_doc->GetCaret();
+        m_doc->GetCaret()->m_context = op;
+        m_doc->ReflowFrom(First(), nullptr, TRUE);
+        editor = GetTableEditor(op);
+        ASSERT_NE(editor, nullptr);
+        Caret(First(), 0);
+    }
+    KVLine* First() const { return GetDocFirstLine(m_doc.get()); }
+    KVFrame* Body() const { return m_doc->m_bodyPages->GetAt(0)->GetFirstFrame(); }
+    void Caret(KVLine* line, int offset) { m_doc->GetCaret()->SetPos(line, offset, caret_mode::kCaret, TRUE); }
+    KVUndoManager& Undo() const { return *m_doc->GetUndoManager(); }
+    KVKivOp* Op() const { return m_doc->m_kivOp.get(); }
+
+    KVFrame* NewTable(int rows, int columns, int heightMode = 0, LONG height = 0)
+    {
+        editor->m_newTableRows = rows;
+        editor->m_newTableColumns = columns;
+        editor->m_newTableWidthMode = 0;
+        editor->m_newTableHeightMode = heightMode;
+        editor->m_newTableHeight = height;
+        editor->NewTableId();
+        const int id = editor->m_newTableId;
+        editor->InsertNewTable(m_doc.get(), 0, 1);
+        return TableFindFrameByIdOfKinds(m_doc.get(), id, KVTableEditor::kAllLists);
+    }
+
+    Streams Saved(const char* name)
+    {
+        m_doc->m_bRemember = FALSE;
+        EXPECT_TRUE(m_doc->DoSave(Path(name)));
+        return StreamsOf(m_dir / name);
+    }
+    // Undo gives the file back, redo the table, and undo again the file.
+    void ExpectUndoRestoresFile(const char* base = "before.mlv")
+    {
+        const Streams before = StreamsOf(m_dir / base);
+        ASSERT_TRUE(Undo().CanUndo());
+        ASSERT_TRUE(Undo().Undo(Op()));
+        TableCommandDoc::ExpectSame(before, Saved("undone.mlv"), "after undo");
+        ASSERT_TRUE(Undo().Redo(Op()));
+        const Streams redone = Saved("redone.mlv");
+        ASSERT_TRUE(Undo().Undo(Op()));
+        TableCommandDoc::ExpectSame(before, Saved("undone2.mlv"), "after redo and undo");
+        ASSERT_TRUE(Undo().Redo(Op()));
+        TableCommandDoc::ExpectSame(redone, Saved("redone2.mlv"), "after a second redo");
+    }
+
+    // Anchors of table frames in the body text, in flow order.
+    std::vector<DWORD> TableAnchors() const
+    {
+        std::vector<DWORD> out;
+        for (KVLine* l = First(); l; l = GetNextLineInFlow(l))
+            for (int i = 0; i < l->GetNodeCount(); ++i)
+                if (l->GetNode(i)->kind == node_kind::kAnchor)
+                    out.push_back(l->GetNode(i)->value);
+        return out;
+    }
+    int MarksBetweenAnchors() const
+    {
+        int marks = 0, anchors = 0;
+        for (KVLine* l = First(); l; l = GetNextLineInFlow(l))
+            for (int i = 0; i < l->GetNodeCount(); ++i) {
+                if (l->GetNode(i)->kind == node_kind::kAnchor)
+                    ++anchors;
+                else if (anchors == 1 && l->GetNode(i)->IsLineFeed())
+                    ++marks;
+            }
+        return marks;
+    }
+
+    std::unique_ptr<layout_test::Layout> m_layout;
+    fs::path m_dir;
+    std::unique_ptr<CKivDoc> m_doc;
+    KVTableEditor* editor = nullptr;
+};
+
+TEST_F(TableInText, AFourByFiveTableFillsTheTextColumnWithOneLineRowsAndEqualColumns)
+{
+    Open({u""});
+    KVFrame* frame = NewTable(4, 5);
+    ASSERT_NE(frame, nullptr);
+    CTable* table = GetFrameTable(frame);
+    ASSERT_EQ(table->GetRowCount(), 4);
+    const KVFrame* body = Body();
+    const KVParaAtt& para = m_doc->m_paraAtts->GetAttOrDefault(First()->m_paraAtt);
+    EXPECT_EQ(frame->m_rect.left, body->m_rect.left + body->m_textMargins.left + para.leftIndent + para.firstIndent);
+    EXPECT_EQ(frame->m_rect.right, body->m_rect.right - body->m_textMargins.right - para.rightIndent);
+    const LONG width = frame->m_rect.right - frame->m_rect.left;
+    const KVTextAtt& att = m_doc->GetCaret()->m_attribute;
+    const LONG size = std::max(att.sizeWide, att.sizeLatin);
+    for (CTableRow* row = table->m_pFirstRow; row; row = row->m_pNext) {
+        EXPECT_EQ(row->GetCellCount(), 5);
+        for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
+            EXPECT_NEAR(cell->GetWidth(), width / 5, 1);
+        EXPECT_GE(row->m_pFirstCell->GetHeight(), size) << "one line of the caret's size";
+    }
+    EXPECT_TRUE(frame->IsPlacedInText());
+    EXPECT_EQ(editor->GetCurrentTable(), table);
+    EXPECT_EQ(editor->GetCaretCell(), table->m_pFirstRow->m_pFirstCell) << "the caret steps into the first cell";
+    ExpectUndoRestoresFile();
+}
+
+TEST_F(TableInText, HeightModeOneGivesExactlyTheEnteredHeight)
+{
+    Open({u""});
+    KVFrame* frame = NewTable(2, 2, 1, 5000);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->m_rect.bottom - frame->m_rect.top, 5000);
+    EXPECT_EQ(GetFrameTable(frame)->m_pFirstRow->m_pFirstCell->GetHeight(), 2500);
+    ExpectUndoRestoresFile();
+}
+
+TEST_F(TableInText, ANewTableRightAfterAnotherIsKeptApartByTwoParagraphMarks)
+{
+    Open({u"글"});
+    KVFrame* first = NewTable(2, 2);
+    ASSERT_NE(first, nullptr);
+    // The caret right after the first table's anchor.
+    int index = 0;
+    KVLine* line = TableFindAnchorOfFrame(m_doc.get(), first, &index);
+    ASSERT_NE(line, nullptr);
+    m_doc->m_bRemember = FALSE;
+    Saved("one.mlv");
+    Caret(line, index + 1);
+    KVFrame* second = NewTable(1, 3);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(TableAnchors(), (std::vector<DWORD>{first->m_frameNumber, second->m_frameNumber}));
+    EXPECT_EQ(MarksBetweenAnchors(), 2);
+    ExpectUndoRestoresFile("one.mlv");
+    ASSERT_TRUE(Undo().Undo(Op()));
+    ASSERT_TRUE(Undo().Undo(Op()));
+    TableCommandDoc::ExpectSame(StreamsOf(m_dir / "before.mlv"), Saved("nothing.mlv"), "after both undone");
+}
+
+TEST_F(TableInText, TitleRowsRunToTheEndOfTheCaretsBandAndTheCommandSwitchesThemOff)
+{
+    Open({u""});
+    KVFrame* frame = NewTable(4, 2);
+    ASSERT_NE(frame, nullptr);
+    CTable* table = GetFrameTable(frame);
+    m_doc->m_bRemember = FALSE;
+    Saved("table.mlv");
+    table_commands::PutCaretInCell(*editor, editor->GetCellAt(1, 0));
+    ASSERT_EQ(editor->OnTitleRow(), 1);
+    EXPECT_EQ(table->m_titleRowCount, 2);
+    ExpectUndoRestoresFile("table.mlv");
+    ASSERT_EQ(editor->OnTitleRow(), 1);
+    EXPECT_EQ(table->m_titleRowCount, 0) << "a second time switches them off";
+    ASSERT_TRUE(Undo().Undo(Op()));
+    EXPECT_EQ(table->m_titleRowCount, 2);
+}
+
+class TableTabRow : public TableCommandDoc {};
+
+TEST_F(TableTabRow, TabInTheLastCellAddsARowCopyingTheCellsAboveAndUndoTakesItOut)
+{
+    Open(Grid(2, 2));
+    Cell(1, 1)->m_borders.Line(KVCellBorders::kBottom).width = 30;
+    Rebase();
+    ASSERT_TRUE(editor->AppendRowAtEnd(Cell(1, 1)));
+    ASSERT_EQ(Table()->GetRowCount(), 3);
+    EXPECT_EQ(Cell(2, 1)->GetRect(), (CRect{2440, 2800, 3440, 3200}));
+    EXPECT_EQ(tableFrame->m_rect.bottom, 3200);
+    ExpectUndoRestoresFile();
+    ASSERT_TRUE(Undo().Undo(Op()));
+    EXPECT_EQ(Table()->GetRowCount(), 2);
+    EXPECT_EQ(tableFrame->m_rect.bottom, 2800);
+}
+
+TEST_F(TableTabRow, TitleRowsOfATableOutsideTheTextFlowAreRefused)
+{
+    Open(Grid(2, 2));
+    table_commands::PutCaretInCell(*editor, Cell(0, 0));
+    EXPECT_EQ(editor->OnTitleRow(), 0);
+    EXPECT_FALSE(Undo().CanUndo());
+}
+
+}  // namespace

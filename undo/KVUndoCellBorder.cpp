@@ -1,0 +1,81 @@
+#include "undo/KVUndoCellBorder.h"
+
+#include <new>
+#include <utility>
+
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVKivOp.h"
+#include "tables/CTable.h"
+#include "tables/CTableCell.h"
+#include "tables/CTableRow.h"
+#include "tables/KVTableEditor.h"
+#include "tables/TableCommandSupport.h"
+#include "undo/KVUndoTableSnapshot.h"
+
+namespace {
+template <class F>
+void ForEachRow(KVTableEditor& editor, F f)
+{
+    CTable* first = table_commands::FirstPartOfCurrent(editor);
+    CTableRow* row = first ? first->m_pFirstRow : nullptr;
+    for (int index = 0; row; row = editor.GetNextRowAcrossParts(row), ++index)
+        f(index, row);
+}
+}  // namespace
+
+KVUndoCellBorder* CreateBorderColourUndo(KVUndoManager* /*manager*/, KVKivOp* op)
+{
+    KVTableEditor* editor = op ? GetTableEditor(op) : nullptr;
+    if (!editor || !editor->GetCurrentTable())
+        return nullptr;
+    auto* record = new (std::nothrow) KVUndoCellBorder;
+    if (!record)
+        return nullptr;
+    record->m_tableId = editor->GetCurrentTableId();
+    ForEachRow(*editor, [&](int, CTableRow* row) {
+        auto& items = record->m_looks.emplace_back();
+        for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext) {
+            auto item = std::make_unique<KVCellLookItem>();
+            item->borders = cell->m_borders;
+            if (cell->m_pDiagonals)
+                item->diagonals = std::make_unique<KVCellDiagonalInfo>(*cell->m_pDiagonals);
+            if (cell->m_pFrame)
+                item->margins = cell->m_pFrame->m_textMargins;
+            items.push_back(std::move(item));
+        }
+    });
+    return record;
+}
+
+int UndoColorBorder(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, int /*flag*/)
+{
+    auto* record = dynamic_cast<KVUndoCellBorder*>(object);
+    KVTableEditor* editor = record ? TableEditorForRecord(op, record->m_tableId) : nullptr;
+    if (!editor)
+        return 0;
+    ForEachRow(*editor, [&](int index, CTableRow* row) {
+        if (index >= static_cast<int>(record->m_looks.size()))
+            return;
+        auto& items = record->m_looks[index];
+        size_t i = 0;
+        for (CTableCell* cell = row->m_pFirstCell; cell && i < items.size(); cell = cell->m_pNext, ++i) {
+            KVCellLookItem& item = *items[i];
+            std::swap(cell->m_borders, item.borders);
+            // The diagonal record changes places, its absence included.
+            KVCellDiagonalInfo* kept = item.diagonals.release();
+            item.diagonals.reset(cell->m_pDiagonals);
+            cell->m_pDiagonals = kept;
+            if (cell->m_pFrame)
+                std::swap(cell->m_pFrame->m_textMargins, item.margins);
+            editor->AddCellToRelayoutList(cell);
+        }
+    });
+    editor->RelayoutTouchedCells(1);
+    editor->BuildGridLines(1);
+    if (CKivDoc* doc = editor->GetDocument())
+        doc->InvalidateView();
+    return 1;
+}
+
+int RedoColorBorder(KVUndoManager* manager, KVKivOp* op, CObject* record, int) { return UndoColorBorder(manager, op, record, 0); }

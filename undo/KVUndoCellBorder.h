@@ -1,0 +1,36 @@
+#pragma once
+// The undo record of changed cell looks (8400): the border lines, diagonals and inner margins of
+// every cell of the table on the other side of the change. Undo and redo exchange them with the
+// table's, so one routine serves both.
+#include <memory>
+#include <vector>
+
+#include "platform/base/CObject.h"
+#include "platform/base/Types.h"
+#include "tables/KVCellBorders.h"
+#include "tables/KVCellDiagonalInfo.h"
+
+class KVKivOp;
+class KVUndoManager;
+
+inline constexpr UINT kUndoCellBorderCode = 8400;
+
+struct KVCellLookItem {
+    virtual ~KVCellLookItem() = default;
+    KVCellBorders borders;
+    std::unique_ptr<KVCellDiagonalInfo> diagonals;  // null: the cell had none
+    RECT margins = {0, 0, 0, 0};
+};
+
+class KVUndoCellBorder : public CObject {
+public:
+    LONG m_tableId = -1;
+    // Per row of the table over all its parts, per cell in row order.
+    std::vector<std::vector<std::unique_ptr<KVCellLookItem>>> m_looks;
+};
+
+// The looks of the current table's cells; null without a current table.
+KVUndoCellBorder* CreateBorderColourUndo(KVUndoManager* manager, KVKivOp* op);
+
+int UndoColorBorder(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
+int RedoColorBorder(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);

@@ -1,0 +1,417 @@
+#include "undo/KVUndoTableStructure.h"
+
+#include <algorithm>
+#include <new>
+
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVCharNode.h"
+#include "docmodel/KVCharNodeArray.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "editing/KVCaret.h"
+#include "editing/KVTextPos.h"
+#include "objedit/ObjectsInText.h"
+#include "tables/CTable.h"
+#include "tables/CTableCell.h"
+#include "tables/CTableRow.h"
+#include "tables/KVTableEditorServices.h"
+#include "tables/TableCommandSupport.h"
+#include "tables/TableParts.h"
+#include "undo/KVUndoManager.h"
+#include "undo/KVUndoTableSnapshot.h"
+
+namespace {
+constexpr WORD kParagraphMark = 10;
+
+KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
+
+// The caret leaves whatever it showed: block highlight, caret, cell block.
+void StopShowingCaret(KVKivOp* op, KVTableEditor* editor)
+{
+    if (KVCaret* caret = op ? op->m_caret : nullptr) {
+        if (TableCaretMode(caret) == caret_mode::kBlock)
+            TableRedrawBlock(caret);
+        else if (TableCaretMode(caret) == caret_mode::kCaret)
+            TableHideCaret(caret);
+        caret->m_mode = caret_mode::kNone;
+        caret->m_secondHighlight = 0;
+    }
+    if (editor && editor->m_selectionState == 1)
+        editor->CancelCellSelection(nullptr);
+}
+
+// A line left without nodes goes from its list.
+void DropIfEmpty(KVLine* line)
+{
+    if (line && line->GetNodeCount() == 0 && line->m_pOwner)
+        line->m_pOwner->UnlinkAndDelete(line);
+}
+
+// The node position one step back (into the previous line of the flow at a line start); false
+// at the start of the text.
+bool StepBack(KVLine*& line, int& index)
+{
+    while (index == 0) {
+        line = GetPrevLineInFlow(line);
+        if (!line)
+            return false;
+        index = line->GetNodeCount();
+    }
+    --index;
+    return true;
+}
+
+bool IsMark(const KVLine* line, int index)
+{
+    return line && index >= 0 && index < line->GetNodeCount() && line->GetNode(index)->IsLineFeed();
+}
+
+// The first node position at or after (line, index) that holds a node.
+bool Normalise(KVLine*& line, int& index)
+{
+    while (line && index >= line->GetNodeCount()) {
+        line = GetNextLineInFlow(line);
+        index = 0;
+    }
+    return line != nullptr;
+}
+
+void InsertMarks(KVLine* line, int at, int count, WORD att)
+{
+    KVCharNode mark;
+    mark.kind = node_kind::kText;
+    mark.attIndex = att;
+    mark.value = kParagraphMark;
+    for (int i = 0; i < count; ++i)
+        line->InsertNode(at, mark);
+}
+
+void SwapCounters(CKivDoc* doc, KVTableEditor* editor, const KVUndoNewTable& r, bool undo)
+{
+    const DWORD frameFrom = undo ? r.m_frameCounterAfter : r.m_frameCounterBefore;
+    const DWORD frameTo = undo ? r.m_frameCounterBefore : r.m_frameCounterAfter;
+    if (doc->m_frameCounter == frameFrom)
+        doc->m_frameCounter = frameTo;
+    const int idFrom = undo ? r.m_idCounterAfter : r.m_idCounterBefore;
+    const int idTo = undo ? r.m_idCounterBefore : r.m_idCounterAfter;
+    if (editor && editor->m_tableIdCounter == idFrom)
+        editor->m_tableIdCounter = idTo;
+}
+
+void PlaceCaret(KVKivOp* op, KVLine* line, int offset)
+{
+    KVCaret* caret = op ? op->m_caret : nullptr;
+    if (!caret || !line)
+        return;
+    TableSetCaretPos(caret, line, std::min(offset, line->GetNodeCount()), caret_mode::kCaret, TRUE, FALSE);
+}
+}  // namespace
+
+KVUndoNewTable::~KVUndoNewTable()
+{
+    for (KVFrame* frame : m_frames)
+        delete frame;
+}
+
+KVUndoTabAddRow::~KVUndoTabAddRow() { delete m_row; }
+
+KVUndoNewTable* CreateNewTableUndo(KVUndoManager* /*manager*/, CKivDoc* document, KVFrame* tableFrame, KVLine* line,
+                                   int offset)
+{
+    CTable* table = GetFrameTable(tableFrame);
+    if (!document || !tableFrame || !line || !table)
+        return nullptr;
+    auto* record = new (std::nothrow) KVUndoNewTable;
+    if (!record)
+        return nullptr;
+    if (!record->m_position.Set(document, HolderOf(line), line, offset)) {
+        delete record;
+        return nullptr;
+    }
+    record->m_tableId = table->m_tableId;
+    record->m_frameCounterBefore = record->m_frameCounterAfter = document->m_frameCounter;
+    return record;
+}
+
+int UndoNewTable(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, int /*flag*/)
+{
+    auto* record = dynamic_cast<KVUndoNewTable*>(object);
+    CKivDoc* doc = op ? op->m_document : nullptr;
+    if (!record || !doc || record->m_tableId < 0 || record->m_position.holderKind == 0 || !record->m_frames.empty())
+        return 0;
+    KVFrame* frame = TableFindFrameByIdOfKinds(doc, record->m_tableId, KVTableEditor::kAllLists);
+    if (frame)
+        frame = GetFirstTablePart(doc, frame);
+    if (!frame || frame->m_kind != frame_kind::kTable || !frame->IsPlacedInText())
+        return 0;
+    int index = 0;
+    KVLine* line = TableFindAnchorOfFrame(doc, frame, &index);
+    if (!line || index < 0 || index >= line->GetNodeCount() || line->GetNode(index)->kind != node_kind::kAnchor ||
+        line->GetNode(index)->value != frame->m_frameNumber)
+        return 0;
+    // Every mark the insertion added must still be there before anything is taken out.
+    {
+        KVLine* l = line;
+        int i = index;
+        for (int n = 0; n < record->m_marksBefore; ++n)
+            if (!StepBack(l, i) || !IsMark(l, i))
+                return 0;
+        l = line;
+        i = index + 1;
+        for (int n = 0; n < record->m_marksAfter; ++n, ++i)
+            if (!Normalise(l, i) || !IsMark(l, i))
+                return 0;
+    }
+    KVTableEditor* editor = GetTableEditor(op);
+    StopShowingCaret(op, editor);
+    op->ClearSelection();
+    if (editor && editor->GetCurrentTableId() == record->m_tableId)
+        editor->ForgetCurrentTable();
+
+    // The later parts start the lines that follow; each goes with its anchor.
+    std::vector<KVFrame*> parts = {frame};
+    for (KVFrame* next = GetNextTablePart(doc, frame); next; next = GetNextTablePart(doc, next))
+        parts.push_back(next);
+    for (size_t p = parts.size(); p-- > 1;) {
+        int at = 0;
+        KVLine* partLine = TableFindAnchorOfFrame(doc, parts[p], &at);
+        if (partLine && at >= 0 && at < partLine->GetNodeCount()) {
+            RemoveAnchoredObject(doc, partLine, at, 1, TRUE);
+            DropIfEmpty(partLine);
+        }
+    }
+    RemoveAnchoredObject(doc, line, index, 1, TRUE);
+    // Taken out of the document's list: a frame list's unlink leaves the owner named, and the
+    // redo must add the frames to the list again.
+    for (KVFrame* part : parts) {
+        part->m_pOwner = nullptr;
+        part->m_pAnchorLine = nullptr;
+        part->m_anchorIndex = 0;
+    }
+    // The marks after the anchor now start where it stood.
+    KVLine* l = line;
+    int i = index;
+    for (int n = 0; n < record->m_marksAfter && Normalise(l, i); ++n) {
+        l->RemoveNodes(i, 1);
+        l->MarkForLayout();
+    }
+    l = line;
+    i = index;
+    for (int n = 0; n < record->m_marksBefore && StepBack(l, i); ++n) {
+        l->RemoveNodes(i, 1);
+        l->MarkForLayout();
+    }
+    // The lines the marks stood in are laid out again from the first of them; lines left empty
+    // go with that reflow, so the caret waits on a line that keeps its nodes.
+    KVLine* earliest = record->m_marksBefore > 0 ? l : line;
+    KVLine* safe = earliest;
+    while (safe && safe->GetNodeCount() == 0)
+        safe = GetNextLineInFlow(safe);
+    if (!safe)
+        safe = GetPrevLineInFlow(earliest);
+    PlaceCaret(op, safe, 0);
+    for (KVFrame* part : parts)
+        record->m_frames.push_back(part);
+    doc->ReflowFrom(earliest, nullptr, TRUE);
+    if (KVTextPos pos; record->m_position.Resolve(doc, &pos, 1))
+        PlaceCaret(op, pos.m_line, pos.m_offset);
+    doc->InvalidateView();
+    SwapCounters(doc, editor, *record, true);
+    doc->SetModifiedFlag(TRUE);
+    return 1;
+}
+
+int RedoNewTable(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, int /*flag*/)
+{
+    auto* record = dynamic_cast<KVUndoNewTable*>(object);
+    CKivDoc* doc = op ? op->m_document : nullptr;
+    if (!record || !doc || record->m_tableId < 0 || record->m_position.holderKind == 0 || record->m_frames.empty())
+        return 0;
+    KVTextPos pos;
+    if (!record->m_position.Resolve(doc, &pos, 0) || !pos.IsValid())
+        return 0;
+    op->ClearSelection();
+    KVLine* line = pos.m_line;
+    int offset = pos.m_offset;
+    if (offset >= line->GetNodeCount() && GetNextLineInFlow(line)) {
+        line = GetNextLineInFlow(line);
+        offset = 0;
+    }
+    const WORD att = offset < line->GetNodeCount() ? line->GetNode(offset)->attIndex : 0;
+    InsertMarks(line, offset, record->m_marksBefore, att);
+    const int at = offset + record->m_marksBefore;
+    for (size_t p = record->m_frames.size(); p-- > 0;) {
+        KVFrame* frame = record->m_frames[p];
+        if (!op->InsertAnchoredObject(line, at, frame, FALSE, KVFrame::kNoOrder))
+            return 0;
+        frame->m_pAnchorLine = line;
+        frame->m_anchorIndex = at;
+        record->m_frames.pop_back();
+    }
+    int count = 1;
+    for (int p = at; p < line->GetNodeCount() && line->GetNode(p)->kind == node_kind::kAnchor; ++p)
+        count = p - at + 1;
+    InsertMarks(line, at + count, record->m_marksAfter, att);
+    line->MarkForLayout();
+    doc->ReflowFrom(line, nullptr, TRUE);
+    doc->RelayoutAfterEdit(line, line, edit_kind::kInserted, 2, op);
+    KVTableEditor* editor = GetTableEditor(op);
+    SwapCounters(doc, editor, *record, false);
+    if (editor) {
+        if (KVFrame* frame = TableFindFrameByIdOfKinds(doc, record->m_tableId, KVTableEditor::kAllLists);
+            frame && editor->SetCurrentTable(record->m_tableId, frame)) {
+            CTable* table = GetFrameTable(frame);
+            if (CTableCell* cell = table && table->m_pFirstRow ? table->m_pFirstRow->m_pFirstCell : nullptr)
+                table_commands::PutCaretInCell(*editor, cell);
+        }
+    }
+    doc->SetModifiedFlag(TRUE);
+    return 1;
+}
+
+// Tab in the last cell.
+
+KVUndoTabAddRow* CreateTabAddRowUndo(KVUndoManager* /*manager*/, KVKivOp* op, CTableCell* cell)
+{
+    KVTableEditor* editor = op ? GetTableEditor(op) : nullptr;
+    if (!editor || !editor->GetCurrentTable() || !cell)
+        return nullptr;
+    auto* record = new (std::nothrow) KVUndoTabAddRow;
+    if (!record)
+        return nullptr;
+    record->m_tableId = editor->GetCurrentTableId();
+    if (!editor->GetCellCoord(&record->m_caretCell, cell)) {
+        delete record;
+        return nullptr;
+    }
+    if (CKivDoc* doc = editor->GetDocument())
+        record->m_frameCounterBefore = record->m_frameCounterAfter = doc->m_frameCounter;
+    return record;
+}
+
+namespace {
+void RelayoutAfterRowChange(CKivDoc* doc, KVFrame* frame)
+{
+    if (frame->IsPlacedInText()) {
+        doc->RelayoutObjectAnchor(frame);
+        doc->InvalidateView();
+    } else {
+        TableRelayoutParts(doc, frame, 1);
+    }
+}
+}  // namespace
+
+int UndoTabAddRow(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, int /*flag*/)
+{
+    auto* record = dynamic_cast<KVUndoTabAddRow*>(object);
+    KVTableEditor* editor = record ? TableEditorForRecord(op, record->m_tableId) : nullptr;
+    CKivDoc* doc = editor ? editor->GetDocument() : nullptr;
+    if (!doc || record->m_row)
+        return 0;
+    StopShowingCaret(op, editor);
+    CTableCell* caretCell = editor->GetCellAt(record->m_caretCell.m_row, record->m_caretCell.m_column);
+    CTable* part = caretCell ? caretCell->GetTable() : nullptr;
+    CTableRow* row = part ? editor->GetRowAt(table_commands::FirstPartOfCurrent(*editor), record->m_caretCell.m_row + 1) : nullptr;
+    if (!row || !row->m_pFirstCell || row->m_pTable != part)
+        return 0;
+    KVFrame* frame = part->m_pOwnerFrame;
+    record->m_tableLeft = frame->m_rect.left;
+    const LONG h = row->m_pFirstCell->GetHeight();
+    CTableRow* next = row->m_pNext;
+    part->RemoveRow(row);
+    record->m_row = row;
+    RECT r = frame->m_rect;
+    r.bottom -= h;
+    frame->SetRect(r, TRUE);
+    if (next)
+        table_commands::ShiftRowsFrom(next, 0, -h);
+    table_commands::PutCaretInCell(*editor, caretCell);
+    RelayoutAfterRowChange(doc, frame);
+    editor->BuildGridLines(1);
+    if (doc->m_frameCounter == record->m_frameCounterAfter)
+        doc->m_frameCounter = record->m_frameCounterBefore;
+    return 1;
+}
+
+int RedoTabAddRow(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, int /*flag*/)
+{
+    auto* record = dynamic_cast<KVUndoTabAddRow*>(object);
+    KVTableEditor* editor = record ? TableEditorForRecord(op, record->m_tableId) : nullptr;
+    CKivDoc* doc = editor ? editor->GetDocument() : nullptr;
+    if (!doc || !record->m_row)
+        return 0;
+    StopShowingCaret(op, editor);
+    CTableCell* caretCell = editor->GetCellAt(record->m_caretCell.m_row, record->m_caretCell.m_column);
+    CTableRow* last = caretCell ? caretCell->m_pRow : nullptr;
+    CTable* part = last ? last->m_pTable : nullptr;
+    if (!part || !part->m_pOwnerFrame)
+        return 0;
+    KVFrame* frame = part->m_pOwnerFrame;
+    CTableRow* row = record->m_row;
+    record->m_row = nullptr;
+    last->InsertAfter(row);
+    row->m_pTable = part;
+    const LONG h = row->m_pFirstCell ? row->m_pFirstCell->GetHeight() : 0;
+    if (row->m_pFirstCell && row->m_pFirstCell->GetTop() != frame->m_rect.bottom)
+        table_commands::ShiftRowsFrom(row, frame->m_rect.left - record->m_tableLeft,
+                                      frame->m_rect.bottom - row->m_pFirstCell->GetTop());
+    RECT r = frame->m_rect;
+    r.bottom += h;
+    frame->SetRect(r, TRUE);
+    RelayoutAfterRowChange(doc, frame);
+    editor->BuildGridLines(1);
+    if (row->m_pFirstCell)
+        table_commands::PutCaretInCell(*editor, row->m_pFirstCell);
+    if (doc->m_frameCounter == record->m_frameCounterBefore)
+        doc->m_frameCounter = record->m_frameCounterAfter;
+    return 1;
+}
+
+// Title rows.
+
+KVUndoTitleRows* CreateTitleRowsUndo(KVUndoManager* /*manager*/, KVKivOp* op)
+{
+    KVTableEditor* editor = op ? GetTableEditor(op) : nullptr;
+    CTable* first = editor ? table_commands::FirstPartOfCurrent(*editor) : nullptr;
+    if (!editor || !first)
+        return nullptr;
+    auto* record = new (std::nothrow) KVUndoTitleRows;
+    if (!record)
+        return nullptr;
+    record->m_tableId = editor->GetCurrentTableId();
+    record->m_titleRows = first->m_titleRowCount;
+    if (editor->m_selectionState == 1) {
+        record->m_blockFlag = record->m_block.BuildFromSelection(editor->m_selectedRows) ? 1 : 0;
+    } else if (CTableCell* cell = editor->GetCaretCell()) {
+        record->m_caretFlag = editor->GetCellCoord(&record->m_caretCell, cell) ? 1 : 0;
+    }
+    return record;
+}
+
+int UndoTitleRows(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, int /*flag*/)
+{
+    auto* record = dynamic_cast<KVUndoTitleRows*>(object);
+    if (!record || !op)
+        return 0;
+    op->ClearSelection();
+    KVTableEditor* editor = TableEditorForRecord(op, record->m_tableId);
+    CTable* first = editor ? table_commands::FirstPartOfCurrent(*editor) : nullptr;
+    if (!first)
+        return 0;
+    const LONG kept = first->m_titleRowCount;
+    if (!editor->SetTitleRowCount(record->m_titleRows))
+        return 0;
+    first = table_commands::FirstPartOfCurrent(*editor);
+    TableRelayoutParts(editor->GetDocument(), first->m_pOwnerFrame, 0);
+    editor->BuildGridLines(1);
+    if (record->m_caretFlag) {
+        if (CTableCell* cell = editor->GetCellAt(record->m_caretCell.m_row, record->m_caretCell.m_column))
+            table_commands::PutCaretInCell(*editor, cell);
+    } else if (record->m_blockFlag && editor->SelectCellBlock(&record->m_block)) {
+        editor->NormalizeCellSelection(0);
+    }
+    record->m_titleRows = kept;
+    return 1;
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The undo records of edits that change which tables there are or how a table is built as a
+// whole: a new table put into the text (8519), a row added by Tab in the last cell (8494) and
+// the number of title rows (8317). A record names its table by id; what the edit took out of
+// the document (the table frames, the row) lives in the record while the edit is undone.
+#include <vector>
+
+#include "docmodel/KVTextPosInfo.h"
+#include "platform/base/CObject.h"
+#include "platform/base/Types.h"
+#include "tables/KVCellBlockList.h"
+#include "tables/KVTableEditor.h"
+
+class CKivDoc;
+class CTableRow;
+class KVFrame;
+class KVKivOp;
+class KVLine;
+class KVUndoManager;
+
+inline constexpr UINT kUndoNewTableCode = 8519;
+inline constexpr UINT kUndoTabAddRowCode = 8494;
+inline constexpr UINT kUndoTitleRowsCode = 8317;
+
+class KVUndoNewTable : public CObject {
+public:
+    ~KVUndoNewTable() override;
+
+    KVTextPosInfo m_position;
+    LONG m_tableId = -1;
+    LONG m_marksBefore = 0;
+    LONG m_marksAfter = 0;
+    // While undone: the frames of the table's parts, first part first (owned).
+    std::vector<KVFrame*> m_frames;
+    // The document's frame counter and the table-id counter before and after the insertion:
+    // undo gives the numbers back when nothing has taken one since.
+    DWORD m_frameCounterBefore = 0;
+    DWORD m_frameCounterAfter = 0;
+    int m_idCounterBefore = 0;
+    int m_idCounterAfter = 0;
+};
+
+class KVUndoTabAddRow : public CObject {
+public:
+    ~KVUndoTabAddRow() override;
+
+    LONG m_tableId = -1;
+    LONG m_tableLeft = 0;
+    KVCellCoord m_caretCell;
+    CTableRow* m_row = nullptr;  // owned while undone
+    // The cells of the old last row's bottom lines that the new row's top took over.
+    DWORD m_frameCounterBefore = 0;
+    DWORD m_frameCounterAfter = 0;
+};
+
+class KVUndoTitleRows : public CObject {
+public:
+    LONG m_tableId = -1;
+    LONG m_caretFlag = 0;
+    KVCellCoord m_caretCell;
+    KVCellBlockList m_block;
+    LONG m_blockFlag = 0;
+    // The count to set on the next undo or redo.
+    LONG m_titleRows = 0;
+};
+
+// Null when document, frame or line is missing, the position cannot be recorded or the frame
+// holds no table. The caller sets the marks.
+KVUndoNewTable* CreateNewTableUndo(KVUndoManager* manager, CKivDoc* document, KVFrame* tableFrame, KVLine* line,
+                                   int offset);
+// The editor's current table and the cell's coordinate; null without them.
+KVUndoTabAddRow* CreateTabAddRowUndo(KVUndoManager* manager, KVKivOp* op, CTableCell* cell);
+// Null without editor or current table.
+KVUndoTitleRows* CreateTitleRowsUndo(KVUndoManager* manager, KVKivOp* op);
+
+int UndoNewTable(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
+int RedoNewTable(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
+int UndoTabAddRow(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
+int RedoTabAddRow(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
+int UndoTitleRows(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
