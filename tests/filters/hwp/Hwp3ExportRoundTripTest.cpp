@@ -361,8 +361,7 @@ TEST_F(Hwp3ExportRoundTripTest, NativeFileThatIsNoCompoundFileWritesNothing)
 // back to the imported text, and LibreOffice reads every one of them.
 TEST_F(Hwp3ExportRoundTripTest, RealDocumentsExportAndReadBack)
 {
-    const std::filesystem::path folder =
-        std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / ".." / "shared" / "data" / "hwp5";
+    const std::filesystem::path folder = RealHwp5Folder();
     if (!std::filesystem::exists(folder))
         GTEST_SKIP() << "no data folder";
     RecordingMessageBoxPresenter boxes;

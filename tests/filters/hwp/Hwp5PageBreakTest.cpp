@@ -24,7 +24,7 @@ namespace {
 
 std::filesystem::path RealFile(const char* name)
 {
-    return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / ".." / "shared" / "data" / "hwp5" / name;
+    return RealHwp5Folder() / name;
 }
 
 class Hwp5PageBreakTest : public NativeImportTest {
@@ -54,8 +54,7 @@ protected:
 
 TEST_F(Hwp5PageBreakTest, FirstPageOfAMultiColumnDocumentHoldsItsFirstText)
 {
-    const std::filesystem::path source = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / ".." /
-                                         "shared" / "data" / "hwp5" / "multicolumns.hwp";
+    const std::filesystem::path source = RealFile("multicolumns.hwp");
     if (!std::filesystem::exists(source))
         GTEST_SKIP() << "no data folder";
     {

@@ -18,7 +18,7 @@ namespace {
 
 std::filesystem::path DataFolder()
 {
-    return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / ".." / "shared" / "data" / "hwp5";
+    return RealHwp5Folder();
 }
 
 std::u16string ReadReference(const std::filesystem::path& path)

@@ -35,6 +35,13 @@ inline std::string RunPython(const std::string& script, const std::string& path)
     return out;
 }
 
+// The folder of the real HWP 5.0 files beside the project, found from the fixtures folder (an
+// absolute path from the build, where a source path may be relative).
+inline std::filesystem::path RealHwp5Folder()
+{
+    return std::filesystem::path(MELVAR_FIXTURES) / ".." / ".." / ".." / "shared" / "data" / "hwp5";
+}
+
 inline CString LineText(const KVLine* line)
 {
     CString text;
