@@ -137,8 +137,8 @@ void CKivView::OnBorder()
     if (!op || !op->m_document)
         return;
     if (CellsSelected(op)) {
-        // provisional: the table editor's border command (KVTableEditor::OnTableBorder) comes
-        // with the cell border commands; until then borders of selected cells are not edited here.
+        if (KVTableEditor* editor = GetViewTableEditor())
+            editor->OnTableBorder();
         return;
     }
     if (op->m_selection && !op->m_selection->IsEmpty()) {
