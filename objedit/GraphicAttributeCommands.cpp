@@ -2,6 +2,8 @@
 // widths, the tool bar's line and fill pickers. With a selection they go through the masked
 // engine with one undo record; without one they change the document's defaults; while the table
 // pen draws (mode 12) the line commands change the pen's line.
+#include <memory>
+
 #include "app/KVSystemEnv.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
@@ -11,7 +13,11 @@
 #include "drawing/KVDrawObj.h"
 #include "layout/DrawingHelpers.h"
 #include "objedit/KVGrapAttMask.h"
+#include "tables/KVBorderLineInfo.h"
+#include "tables/KVCellShapeInfo.h"
 #include "tables/KVTableEditor.h"
+#include "tables/TableCommandSupport.h"
+#include "undo/KVUndoCellBorder.h"
 #include "undo/KVUndoLineStyle.h"
 #include "undo/KVUndoManager.h"
 
@@ -59,6 +65,41 @@ BOOL ApplyWithUndo(KVKivOp& op, const KVGrapAtt& source, const KVGrapAttMask& ma
     return TRUE;
 }
 
+// The colour command on a block of cells: the chosen line colours and pattern go to every side
+// of the selected cells (the widths and styles stay), and the fill choice travels in the bundle;
+// one undo step.
+BOOL SetCellColors(KVKivOp& op, COLORREF penColor, COLORREF penBackColor, BYTE penPattern, UINT flags,
+                   const KVGrapAtt& fill)
+{
+    KVTableEditor* editor = GetTableEditor(&op);
+    CKivDoc* doc = op.m_document;
+    if (!editor || !doc || !editor->m_currentTable)
+        return FALSE;
+    KVCellShapeInfo info;
+    info.sidesChanged = cell_sides::kAll;
+    for (KVBorderLineInfo* line : {&info.left, &info.top, &info.right, &info.bottom, &info.innerVertical,
+                                   &info.innerHorizontal})
+        SetBorderLine(line, penColor, penBackColor, 1, -1, penPattern);
+    info.applySides[2] = (flags & 0x30) ? 1 : 0;  // the line and background colours
+    info.applySides[3] = (flags & 0x40) ? 1 : 0;  // the pattern
+    info.att.CopyFrom(fill);
+    info.fillChanged = (flags & 0x700) ? 1 : 0;
+    if (!editor->JoinTableParts(table_commands::FirstPartOfCurrent(*editor), nullptr))
+        return FALSE;
+    std::unique_ptr<KVUndoCellBorder> record;
+    if (table_commands::UndoRecording(doc))
+        record.reset(CreateBorderColourUndo(doc->GetUndoManager(), &op));
+    editor->ApplyCellShape(editor->m_selectedRows, info);
+    if (table_commands::UndoRecording(doc))
+        table_commands::PushOrClear(doc, record, kUndoCellBorderCode);
+    editor->RelayoutTouchedCells(1);
+    editor->BuildGridLines(1);
+    editor->NormalizeCellSelection(0);
+    doc->SetModifiedFlag(TRUE);
+    doc->InvalidateView();
+    return TRUE;
+}
+
 LONG LineStyleOfCommand(UINT command)
 {
     static constexpr LONG kStyles[] = {1, 3, 2, 4, 5, 6, 7, 8, 9};
@@ -98,8 +139,21 @@ BOOL KVKivOp::SetSelectionColor(const COLORREF* penColor, const COLORREF* penBac
             SetKindByRule(d->m_brush, value(fillPreset));
         return TRUE;
     }
-    if (InCellMode(*this))
-        return FALSE;  // cell borders and fills are the table editor's
+    if (InCellMode(*this)) {
+        KVGrapAtt fill;
+        if (flags & 0x100)
+            fill.m_brush.foreColor = value(fillColor);
+        if (flags & 0x200)
+            fill.m_brush.backColor = value(fillBackColor);
+        if (flags & 0x400) {
+            fill.m_brush.fillMode = static_cast<int8_t>(value(fillPattern));
+            if (fill.m_brush.fillMode == 0 && fill.m_brush.fillKind == 1)
+                fill.m_brush.fillKind = 0;
+        }
+        if (flags & 0x800)
+            fill.SetFillPreset(value(fillPreset));
+        return SetCellColors(*this, value(penColor), value(penBackColor), value(penPattern), flags, fill);
+    }
     KVGrapAtt source;
     KVGrapAttMask mask;
     if (flags & 0x10) {

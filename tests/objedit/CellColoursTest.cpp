@@ -1,0 +1,38 @@
+// The colour command on a block of table cells: the sides of every selected cell take the line
+// colour, as one undo step that gives the saved file back.
+#include <gtest/gtest.h>
+
+#include "tables/CTableCell.h"
+#include "tables/KVCellBorders.h"
+#include "tests/tables/TableCommandTestSupport.h"
+
+namespace {
+using table_commands_test::Grid;
+using table_commands_test::TableCommandDoc;
+
+using CellColours = TableCommandDoc;
+
+TEST_F(CellColours, TheColourCommandPaintsEverySideOfTheSelectedCells)
+{
+    Open(Grid(2, 3));
+    KVSelectionSet selection;
+    Op()->m_selection = &selection;
+    Select({{0, 0, 2}, {1, 0, 2}});
+    const COLORREF red = RGB(200, 0, 0), white = RGB(255, 255, 255);
+    const BYTE pattern = 2;
+    const LONG width = Cell(0, 0)->m_borders.Line(KVCellBorders::kLeft).width;
+    ASSERT_TRUE(Op()->SetSelectionColor(&red, &white, nullptr, nullptr, &pattern, nullptr, nullptr, 0x10));
+    for (int row : {0, 1})
+        for (int index : {0, 1})
+            for (auto side : {KVCellBorders::kLeft, KVCellBorders::kTop, KVCellBorders::kRight, KVCellBorders::kBottom}) {
+                const KVBorderLineInfo& line = Cell(row, index)->m_borders.Line(side);
+                EXPECT_EQ(line.lineColor, red) << row << " " << index << " " << side;
+                EXPECT_EQ(line.width, width) << "the width stays";
+            }
+    EXPECT_NE(Cell(0, 2)->m_borders.Line(KVCellBorders::kRight).lineColor, red) << "a cell outside the block";
+    EXPECT_EQ(Cell(0, 2)->m_borders.Line(KVCellBorders::kLeft).lineColor, red) << "the side it shares with the block";
+    ExpectUndoRestoresFile();
+    Op()->m_selection = nullptr;
+}
+
+}  // namespace
