@@ -388,6 +388,22 @@ public:
     void OnTableBorder();
     // The document's table editor with the view's edit context and the table dialogs.
     class KVTableEditor* GetViewTableEditor();
+    // The table items' states and the cell selection commands (app/CKivViewTableUpdates.cpp).
+    static constexpr UINT kIdTableFirst = 4400;
+    static constexpr UINT kIdTableLast = 4498;
+    static constexpr UINT kIdTableChart = 4429;
+    static constexpr UINT kIdTableSaveAsSheet = 4431;
+    static constexpr UINT kIdEndCellSelection = 4485;
+    static constexpr UINT kIdSelectCellQuiet = 4486;
+    static constexpr UINT kIdSelectCurrentCell = 4487;
+    static constexpr UINT kIdSelectWholeTable = 4488;
+    static constexpr UINT kIdCellSelectLast = 4498;
+    void OnUpdateTableCmds(CCmdUI* ui);
+    void OnUpdateTableExport(CCmdUI* ui);
+    void OnCellSelectRange(UINT id);
+    // The keys of the cell selection commands (Shift with the arrows, Home, End and the paging
+    // keys; Ctrl+Alt+A) sent as those commands; TRUE when the key was one of them.
+    BOOL TranslateCellSelectKey(UINT key);
 
     // Frame, picture and drawing-object commands.
     void OnInsertPicture();

@@ -155,6 +155,12 @@ BEGIN_MESSAGE_MAP(CKivView, CView)
     ON_COMMAND(CKivView::kIdInsertCells, OnInsertCells)
     ON_COMMAND(CKivView::kIdDivideCells, OnDivideCells)
     ON_COMMAND(CKivView::kIdTableBorder, OnTableBorder)
+    // Cell selection commands and the states of every table item (app/CKivViewTableUpdates.cpp);
+    // the export items' own rule stands before the range.
+    ON_COMMAND_RANGE(CKivView::kIdEndCellSelection, CKivView::kIdCellSelectLast, OnCellSelectRange)
+    ON_UPDATE_COMMAND_UI(CKivView::kIdTableChart, OnUpdateTableExport)
+    ON_UPDATE_COMMAND_UI(CKivView::kIdTableSaveAsSheet, OnUpdateTableExport)
+    ON_UPDATE_COMMAND_UI_RANGE(CKivView::kIdTableFirst, CKivView::kIdTableLast, OnUpdateTableCmds)
 
     // Frame, picture and drawing-object commands (app/CKivViewObjectCommands.cpp,
     // CKivViewObjectSheets.cpp, CKivViewShapeCommands.cpp).

@@ -89,7 +89,7 @@ public:
     BYTE envFlags = 0;  // bit 3: the default face names have been fixed
     KVCellDefaults cellDefaults;
     LONG newTableOptionA = 0;
-    BYTE newTableOptionB = 1;
+    BYTE newTableOptionB = 1;  // table painting: invisible table lines shown as grey guides
     BYTE newTableOptionC = 1;
     WORD printZoom = 100;
     LONG gridGeometry[6] = {};

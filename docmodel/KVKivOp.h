@@ -296,6 +296,14 @@ public:
     void EndSelectionForPaste();
     // The caret hidden or the block taken away; caret mode 0.
     void HideCaretAndBlock();
+    // The document's table editor, pointed at this context first; null without a document
+    // (tables/KVTableEditor.cpp).
+    class KVTableEditor* GetTableEditor();
+    // The caret enters the object the node at (before) the position anchors, or leaves the frame
+    // it stands at the end (start) of for its anchor's place; 1 when it moved
+    // (tables/TableStepIntoPart.cpp).
+    int StepIntoTablePartForward(KVLine* line, int offset);
+    int StepIntoTablePartBackward(KVLine* line, int offset);
     void ResetCaretDisplay();
     // After the caret moved into a frame: the current page follows it, and a frame selected as a
     // whole text block gets all its text selected.

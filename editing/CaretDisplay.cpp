@@ -21,7 +21,9 @@
 #include "platform/ui/Ime.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/Messages.h"
+#include "tables/CTableCell.h"
 #include "tables/KVTableEditor.h"
+#include "tables/TableParts.h"
 
 namespace {
 CKivDoc* DocOf(const KVCaret& caret) { return caret.m_context ? caret.m_context->m_document : nullptr; }
@@ -178,8 +180,27 @@ void KVCaret::FlushNoteLayout()
 
 void KVCaret::RelayoutFloatingTableAnchor()
 {
-    // provisional: a cell split across table parts follows its table's anchor with the table
-    // layout across pages; a caret in an unsplit cell needs nothing here.
+    // After an edit in a piece of a cut cell: a part that the edit left above the body text it
+    // is anchored in (its rows moved on or back) has the body text laid out again from its
+    // anchor, which puts the parts back in their places.
+    KVFrame* frame = GetFrame();
+    CTableCell* cell = frame && frame->m_kind == frame_kind::kCellText ? frame->m_pCell : nullptr;
+    CKivDoc* doc = DocOf(*this);
+    KVLine* last = frame ? frame->GetLastLine() : nullptr;
+    if (!doc || !cell || !cell->IsSplitPiece() || !last || last->NeedsLayout())
+        return;
+    const CTableCell* piece = cell;
+    for (const CTableCell* prev = GetPrevCellPiece(doc, piece); prev; prev = GetPrevCellPiece(doc, prev))
+        piece = prev;
+    for (; piece; piece = GetNextCellPiece(doc, piece)) {
+        KVFrame* lastPart = GetLastTablePart(doc, piece->GetTableFrame());
+        KVLine* anchor = lastPart ? lastPart->m_pAnchorLine : nullptr;
+        const KVFrame* holder = anchor && anchor->m_pOwner ? anchor->m_pOwner->m_pOwnerFrame : nullptr;
+        if (holder && holder->m_kind == frame_kind::kBodyText && lastPart->m_rect.top < holder->m_rect.top) {
+            doc->ReflowFrom(anchor, nullptr, TRUE);
+            return;
+        }
+    }
 }
 
 // ---- Input method state ----

@@ -24,7 +24,7 @@
 #include "imaging/KVImgItem.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
-#include "tables/ProvisionalTableCopy.h"
+#include "tables/TableCopy.h"
 
 namespace {
 
@@ -391,7 +391,7 @@ void CloneContent(CKivDoc& doc, KVFrame* source, KVFrame* clone, KVClipData* cli
         if (!clip || mode == KVClipData::kPasteMode)
             StripBookmarkMarks(clone);
     } else if (source->m_kind == frame_kind::kTable) {
-        CopyTable(&doc, source, clone, source->m_pPage, clip, forPaste ? pairs : nullptr);
+        CopyTable(&doc, source, clone, source->m_pPage, clip, forPaste ? pairs : nullptr, forPaste ? FALSE : TRUE);
     } else if (source->IsGraphicFrame()) {
         clone->m_pContent = CopyGraphicContent(source);
     }

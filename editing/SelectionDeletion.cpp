@@ -5,12 +5,16 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVSelectionSet.h"
 #include "editing/KVCaret.h"
+#include "undo/KVUndoDeleteSelection.h"
 
 int KVKivOp::DeleteSelection(BOOL forward, int count)
 {
     KVCaret* caret = m_caret;
     if (!caret || !m_document)
         return 0;
+    // A block of table cells: their contents go, one undo step.
+    if (caret->m_mode == caret_mode::kNone && DeleteCellSelection(this))
+        return 1;
     if (caret->m_mode == caret_mode::kObjects || (caret->m_mode == caret_mode::kNone && m_selection &&
                                                   !m_selection->IsEmpty())) {
         DeleteSelectedObjects(TRUE);

@@ -17,13 +17,30 @@
 #include "editing/KVTextPos.h"
 #include "editing/TextFlow.h"
 #include "objedit/KVObjectLookup.h"
+#include "tables/CTable.h"
 #include "tables/CTableCell.h"
+#include "tables/TableParts.h"
 #include "tables/TableRelayout.h"
 
 namespace {
 constexpr int kMaxHolderDepth = 16;  // objects placed in the text of objects placed in the text
 
 KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
+
+// When the object is the table that holds the caret, the table editor's state (current table,
+// grid) follows the table's new layout.
+void SyncCaretWithTable(KVCaret* caret, const KVFrame* object)
+{
+    if (!caret || !object || object->m_kind != frame_kind::kTable)
+        return;
+    const KVFrame* frame = caret->GetFrame();
+    const CTableCell* cell = frame && frame->m_kind == frame_kind::kCellText ? frame->m_pCell : nullptr;
+    // Any part of the table counts: the caret may stand in a later part of it.
+    const CTable* table = GetFrameTable(object);
+    const CTable* caretTable = cell ? cell->GetTable() : nullptr;
+    if (table && caretTable && caretTable->m_tableId == table->m_tableId)
+        caret->SyncTableEditor();
+}
 }  // namespace
 
 void CKivDoc::RelayoutObjectAnchor(KVFrame* frame)
@@ -40,6 +57,7 @@ void CKivDoc::RelayoutObjectAnchor(KVFrame* frame)
             // The cell's lines go first, then its row fits their new height; the table itself
             // is laid out again at its own anchor on the next round.
             ReflowFrame(holder);
+            SyncCaretWithTable(GetCaret(), frame);
             if (CTableCell* cell = holder->m_pCell) {
                 ResizeRowToCellText(this, cell);
                 if (KVFrame* table = cell->GetTableFrame()) {
@@ -50,9 +68,8 @@ void CKivDoc::RelayoutObjectAnchor(KVFrame* frame)
         } else {
             KVLine* first = pos.m_offset == 0 ? GetPrevLineInFlow(line) : nullptr;
             RelayoutAndRedraw(first ? first : line, line, 0, nullptr);
+            SyncCaretWithTable(GetCaret(), frame);
         }
-        // provisional: when the object is the table that holds the caret, the caret's table state
-        // follows the new layout with the table caret; the caret keeps its line meanwhile.
         if (holder->m_kind == frame_kind::kNoteArea || holder->m_kind == frame_kind::kHeader ||
             holder->m_kind == frame_kind::kFooter)
             RefitPageArea(holder);

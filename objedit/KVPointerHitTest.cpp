@@ -20,6 +20,7 @@
 #include "objedit/ObjectEditing.h"
 #include "platform/base/MulDiv.h"
 #include "platform/base/Geometry.h"
+#include "tables/TableHitTest.h"
 
 namespace {
 LONG g_twipTolerance = 0;
@@ -59,8 +60,17 @@ KVFrame* InnerObject(KVKivOp& op, KVFrame* frame, POINT point)
 
 KVFrame* HitTestFrameOrCell(KVKivOp& op, KVPage* page, KVFrame* frame, POINT point, BOOL strip, BOOL lineSel)
 {
-    if (frame->m_kind == frame_kind::kTable)
-        return IsFrameHit(op, page, frame, point, strip, lineSel) ? InnerObject(op, frame, point) : nullptr;
+    if (frame->m_kind == frame_kind::kTable) {
+        if (!IsFrameHit(op, page, frame, point, strip, lineSel))
+            return nullptr;
+        // The cell under the point answers (or the object placed in its text); off the cells,
+        // on the table's outline, the table.
+        if (KVFrame* cell = HitTestTableCells(&op, page, frame, point)) {
+            KVFrame* inner = FindInlineObjectAtPoint(op.m_document, &op, cell, point);
+            return inner ? inner : cell;
+        }
+        return InnerObject(op, frame, point);
+    }
     if (frame->HoldsLines()) {
         KVLine* first = frame->GetFirstLine();
         if (!first || first->m_position < 0 || !IsFrameHit(op, page, frame, point, strip, lineSel))
@@ -264,6 +274,17 @@ int HitTestPointer(KVKivOp& op, KVPointerEvent& event)
         event.object = frame;
         event.hitKind = IsAnchoredInText(frame) ? hit_kind::kInText : hit_kind::kFloating;
         const bool noTool = op.m_tool == tool::kSelect;
+        // A table answers with its edges and cells; with the table pen the table itself stands.
+        if (frame->m_kind == frame_kind::kTable) {
+            if (op.m_mode == edit_mode::kTableDraw || op.m_mode == edit_mode::kTableErase)
+                return 1;
+            const BOOL textTool = op.m_tool == tool::kText || ViewPointerMode(op) == 0;
+            const BOOL anyTool = noTool || ViewPointerMode(op) <= 1;
+            if (const int kind = HitTestTableEdges(op, event.page, frame, event.pagePoint, textTool, anyTool, &event.object)) {
+                event.hitKind = static_cast<BYTE>(kind);
+                return 1;
+            }
+        }
         if (frame->HoldsLines()) {
             if (frame->m_kind == frame_kind::kTextFrame && IsFrameEdgeHit(op, frame, event.pagePoint))
                 return 1;

@@ -114,6 +114,12 @@ public:
     // for the right and bottom sides to the frame's outline when there is none.
     void ExtendCellToNeighbours(CTableCell* cell, int side) const;
 
+    // The area a repaint of the table covers (tables/TableRedrawRect.cpp): reset, the owner
+    // frame grown by 240 twips on every side and by the shadow of its outline shape; extended,
+    // only grown where the frame (so grown) reaches past it.
+    void ResetRedrawRect();
+    void ExtendRedrawRect();
+
     CTableRow* m_pFirstRow = nullptr;  // owned, with the chain behind it
     KVFrame* m_pOwnerFrame = nullptr;
     LONG m_tableId = -1;

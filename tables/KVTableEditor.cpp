@@ -153,11 +153,13 @@ void KVTableEditor::SetSelectionState(int state)
         m_pendingExtension = 0;
 }
 
-KVTableEditor* GetTableEditor(KVKivOp* op)
+KVTableEditor* GetTableEditor(KVKivOp* op) { return op ? op->GetTableEditor() : nullptr; }
+
+KVTableEditor* KVKivOp::GetTableEditor()
 {
-    if (!op || !op->m_document)
+    if (!m_document)
         return nullptr;
-    KVTableEditor* editor = &op->m_document->m_tableEditor;
-    editor->SetViewContext(op);
+    KVTableEditor* editor = &m_document->m_tableEditor;
+    editor->SetViewContext(this);
     return editor;
 }

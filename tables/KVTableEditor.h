@@ -18,6 +18,7 @@ class CTableCell;
 class CTableRow;
 class KVCaret;
 class KVCellBlockList;
+class KVClipData;
 class KVFrame;
 class KVKivOp;
 class KVLine;
@@ -150,6 +151,13 @@ public:
     // Shift with an arrow, Home, End, Page Up or Page Down: the block grows to the cell the key
     // leads to, never leaving the table.
     void ExtendCellSelection(UINT key);
+    // Copied cells into the selected block: the copied table's rows and cells laid over the
+    // selected rows and cells from their first, repeated where the block is larger; each cell
+    // takes a clone of its source cell's text (its attributes merged into the document's through
+    // the clip data). One undo step (8227); 0 without a block, a copied cell, or with a locked
+    // cell in the block.
+    int PasteIntoCells(CKivDoc* document, const CTable* copied, KVClipData* clip);
+    int PasteLinesIntoCells(CKivDoc* document, const CTable* copied, KVClipData* clip);
     // 1 when the cell spans more than one grid row, plus 2 for more than one grid column.
     int GetCellSpanFlags(const CTableCell* cell) const;
     int IsSelectionOneSplitCell() const;
@@ -396,7 +404,6 @@ private:
     int m_loadedCounter = 0;
 };
 
-// provisional: the edit context hands out its document's editor (KVKivOp::GetTableEditor); until
-// the context has that operation, this points the editor at the context and returns it. Null
-// without context, document or editor.
+// The editor of the context's document (KVKivOp::GetTableEditor), for callers that may hold no
+// context: null without context or document.
 KVTableEditor* GetTableEditor(KVKivOp* op);

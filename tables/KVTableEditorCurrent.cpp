@@ -16,21 +16,10 @@
 #include "tables/TableSplit.h"
 
 namespace {
-constexpr LONG kRedrawMargin = 240;
-
 bool RectInside(const RECT& inner, const RECT& outer)
 {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
            inner.bottom <= outer.bottom;
-}
-
-// provisional: the redraw area of a table comes with the document-level table layout; until
-// then it is the frame's rectangle grown on every side (the outline shape's shadow is not
-// counted yet).
-void ResetRedrawRect(CTable* table, const KVFrame* frame)
-{
-    table->m_redrawRect = RECT{frame->m_rect.left - kRedrawMargin, frame->m_rect.top - kRedrawMargin,
-                               frame->m_rect.right + kRedrawMargin, frame->m_rect.bottom + kRedrawMargin};
 }
 
 void AddSorted(CArray<LONG, LONG>& values, LONG value)
@@ -67,7 +56,7 @@ int KVTableEditor::SetCurrentTable(int tableId, KVFrame* tableFrame)
         BuildGridLines(1);
         m_statusText = CString();
         if (!tableFrame->IsPlacedInText() && !RectInside(tableFrame->m_rect, table->m_redrawRect))
-            ResetRedrawRect(table, tableFrame);
+            table->ResetRedrawRect();
     }
     return 1;
 }

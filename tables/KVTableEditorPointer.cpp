@@ -12,7 +12,10 @@
 #include "docmodel/KVPage.h"
 #include "editing/KVCaret.h"
 #include "objedit/KVCoordinateMapping.h"
+#include "objedit/KVPageNavigation.h"
 #include "objedit/KVTextHitTest.h"
+#include "objedit/KVViewArea.h"
+#include "objedit/ProvisionalViewServices.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Messages.h"
 #include "tables/CTable.h"
@@ -75,6 +78,27 @@ KVFrame* TableFrameAtPoint(KVKivOp& op, CKivDoc* document, KVPage* page, POINT p
                 return f;
         }
     return nullptr;
+}
+
+// While a block is dragged out: a point on the client area's left or right border counts as
+// beyond it (a pointer held at the screen's edge), and a point outside the view area less a
+// 30-pixel band scrolls the view towards it. True when the view scrolled.
+bool AutoScrollForBlock(KVKivOp& op, CDC* dc, POINT point)
+{
+    constexpr int kBand = 30;
+    constexpr int kStep = 48;
+    RECT client{};
+    if (!GetViewClientRect(op.m_view, &client))
+        return false;
+    if (point.x == client.left)
+        --point.x;
+    else if (point.x == client.right - 1)
+        ++point.x;
+    if (PointInViewArea(op, point, kBand, kBand))
+        return false;
+    const POINT before{op.m_originX, op.m_originY};
+    AutoScrollAt(op, dc, point, kStep, -1, TRUE);
+    return op.m_originX != before.x || op.m_originY != before.y;
 }
 
 int PressKeysMode(int keys, int current)
@@ -270,6 +294,13 @@ int KVTableEditor::OnPointer(CDC* dc, CKivDoc* document, int kind, int x, int y,
         }
         if (m_dragKind != kDragBlock)
             return 1;
+        if (AutoScrollForBlock(*op, dc, POINT{x, y})) {
+            // The document moved under the pointer.
+            page = op->PageFromPoint(x, y, TRUE);
+            at = POINT{x, y};
+            if (page)
+                DevicePointToPage(*op, page, at);
+        }
         CTableCell* cell = nullptr;
         const int hit = m_currentTable && page ? HitTestTableEdge(page, &cell, at.x, at.y) : -1;
         if (cell && (cell != t.lastTracked || m_trackPhase == 5)) {
@@ -308,6 +339,12 @@ int KVTableEditor::OnPointer(CDC* dc, CKivDoc* document, int kind, int x, int y,
     }
     case pointer_kind::kReleasedAfterMove: {
         if (m_dragKind == kDragBlock) {
+            if (AutoScrollForBlock(*op, dc, POINT{x, y})) {
+                page = op->PageFromPoint(x, y, TRUE);
+                at = POINT{x, y};
+                if (page)
+                    DevicePointToPage(*op, page, at);
+            }
             CTableCell* cell = nullptr;
             const int hit = m_currentTable && page ? HitTestTableEdge(page, &cell, at.x, at.y) : -1;
             if (!cell)

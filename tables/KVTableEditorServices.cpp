@@ -9,8 +9,13 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVCharNode.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
 #include "editing/KVCaret.h"
+#include "editing/KVTextPos.h"
 #include "editing/ProvisionalEditServices.h"
+#include "objedit/KVObjectLookup.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/TableParts.h"
@@ -39,6 +44,19 @@ int TableCaretOffset(const KVCaret* caret)
 
 // The caret's state and moves: through the editing engine's hooks when they are installed (a
 // test's stand-in caret), else on the caret itself.
+// The table frame with the id in a frame list, groups searched through their members.
+static KVFrame* FindTableInList(const KVFrameList* list, int tableId, int depth)
+{
+    constexpr int kMaxDepth = 16;
+    for (KVFrame* frame = list ? list->GetHead() : nullptr; frame && depth < kMaxDepth; frame = list->GetNext(frame)) {
+        if (const CTable* table = GetFrameTable(frame); table && table->m_tableId == tableId)
+            return frame;
+        if (KVFrame* inner = FindTableInList(frame->GetMemberList(), tableId, depth + 1))
+            return inner;
+    }
+    return nullptr;
+}
+
 static bool EngineHooked() { return EditServices().getCaretMode != nullptr; }
 
 int TableCaretMode(const KVCaret* caret)
@@ -161,12 +179,15 @@ KVFrame* TableFindFrameByIdOfKinds(CKivDoc* doc, int tableId, LONG kinds)
         return nullptr;
     if (auto hook = TableEditorServices().findFrameByIdOfKinds)
         return hook(doc, tableId, kinds);
-    const KVFrameList* list = doc->GetAnchoredFrameList();
-    for (KVFrame* frame = list ? list->GetHead() : nullptr; frame; frame = list->GetNext(frame)) {
-        const CTable* table = GetFrameTable(frame);
-        if (table && table->m_tableId == tableId)
-            return frame;
-    }
+    // The tables in the text first, then the floating ones of the pages being edited.
+    if (KVFrame* frame = FindTableInList(doc->GetAnchoredFrameList(), tableId, 0))
+        return frame;
+    const KVPageArray* pages = doc->GetPageArray();
+    for (int i = 0; pages && i < pages->GetSize(); ++i)
+        if (const KVPage* page = pages->GetAt(i))
+            for (const KVFrameList* list : {page->m_objectList, page->m_bodyList})
+                if (KVFrame* frame = FindTableInList(list, tableId, 0))
+                    return frame;
     return nullptr;
 }
 
@@ -242,14 +263,20 @@ int& RememberedCaretX()
 
 int TableStepIntoPartForward(KVKivOp* op, KVLine* line, int offset)
 {
-    auto hook = TableEditorServices().stepIntoTablePartForward;
-    return op && hook ? hook(op, line, offset) : 0;
+    if (!op)
+        return 0;
+    if (auto hook = TableEditorServices().stepIntoTablePartForward)
+        return hook(op, line, offset);
+    return EngineHooked() ? 0 : op->StepIntoTablePartForward(line, offset);
 }
 
 int TableStepIntoPartBackward(KVKivOp* op, KVLine* line, int offset)
 {
-    auto hook = TableEditorServices().stepIntoTablePartBackward;
-    return op && hook ? hook(op, line, offset) : 0;
+    if (!op)
+        return 0;
+    if (auto hook = TableEditorServices().stepIntoTablePartBackward)
+        return hook(op, line, offset);
+    return EngineHooked() ? 0 : op->StepIntoTablePartBackward(line, offset);
 }
 
 int TableOffsetAtX(KVCaret* caret, KVLine* line, LONG x)
@@ -278,7 +305,19 @@ KVLine* TableFindAnchorOfFrame(CKivDoc* doc, KVFrame* frame, int* offset)
         return nullptr;
     if (auto hook = TableEditorServices().findAnchorOfFrame)
         return hook(doc, frame, offset);
+    // The anchor the frame recorded while its node is still there, else the node searched for.
+    KVLine* line = frame->m_pAnchorLine;
+    const KVCharNode* node = line && frame->m_anchorIndex < line->GetNodeCount() ? line->GetNode(frame->m_anchorIndex)
+                                                                                 : nullptr;
+    if ((!node || !node->IsObjectAnchor() || node->value != frame->m_frameNumber) && doc && !EngineHooked()) {
+        KVTextPos pos;
+        if (FindIdInDoc(doc, frame->m_frameNumber, &pos, find_flags::kEverywhere) && pos.m_line) {
+            if (offset)
+                *offset = pos.m_offset;
+            return pos.m_line;
+        }
+    }
     if (offset)
         *offset = frame->m_anchorIndex;
-    return frame->m_pAnchorLine;
+    return line;
 }

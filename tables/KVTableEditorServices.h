@@ -2,9 +2,6 @@
 // What the table editor needs of the caret, the view, the text layout and the cell resizer, each
 // a hook a test can fill with a stand-in; unset, the real operation runs (with a test's stand-in
 // caret installed through the editing engine's hooks, EditServices, the caret is left alone).
-// provisional: stepping into a table part from the text (KVKivOp::StepIntoTablePartForward and
-// Backward), CKivDoc::FindFrameByIdOfKinds and FindAnchorOfFrame are not there yet; their
-// defaults below are the least the editor relies on.
 #include "platform/base/Types.h"
 
 class CKivDoc;
@@ -29,19 +26,19 @@ struct KVTableEditorServices {
     // KVKivOp::HideCaretAndBlock (with a stand-in caret: hidden, mode 0).
     void (*hideCaretAndBlock)(KVKivOp* op) = nullptr;
     // KVKivOp::StepIntoTablePartForward / Backward from a text position: 1 when the caret
-    // entered or left an object anchored in the text; default: 0.
+    // entered or left an object anchored in the text (with a stand-in caret: 0).
     int (*stepIntoTablePartForward)(KVKivOp* op, KVLine* line, int offset) = nullptr;
     int (*stepIntoTablePartBackward)(KVKivOp* op, KVLine* line, int offset) = nullptr;
     // KVCaret::GetOffsetAtX (with a stand-in caret: offset 0).
     int (*getOffsetAtX)(KVCaret* caret, KVLine* line, LONG x) = nullptr;
     // A test's stand-in for the line positions; default: CKivDoc::GetCharX.
     LONG (*getCharX)(CKivDoc* doc, KVLine* line, int offset) = nullptr;
-    // FindAnchorOfFrame: the line holding a frame's anchor and the anchor's offset; default: the
-    // anchor the frame recorded.
+    // FindAnchorOfFrame: the line holding a frame's anchor and the anchor's offset: the anchor
+    // the frame recorded while its node is there, else the node searched for in the document.
     KVLine* (*findAnchorOfFrame)(CKivDoc* doc, KVFrame* frame, int* offset) = nullptr;
 
-    // CKivDoc::FindFrameByIdOfKinds: the table frame with the table id; default: the first
-    // table frame of that id in the document's anchored-frame list being edited.
+    // CKivDoc::FindFrameByIdOfKinds: the table frame with the table id: the first of that id
+    // in the anchored-frame list being edited, else among the pages' own frames.
     KVFrame* (*findFrameByIdOfKinds)(CKivDoc* doc, int tableId, LONG kinds) = nullptr;
     // CKivDoc::LocateSplitFrameAnchor: records the anchor line of a frame in the text flow; 1 at
     // once when the frame has an anchor line recorded (with a stand-in caret nothing is searched).

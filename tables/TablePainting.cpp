@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/KVAppEnv.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
@@ -226,10 +227,10 @@ void OffsetRows(const std::vector<CTableRow*>& rows, LONG dx, LONG dy)
 
 }  // namespace
 
-BOOL& TableGuideOption()
+BOOL TableGuideOption()
 {
-    static BOOL on = FALSE;
-    return on;
+    const KVAppEnv* env = GetAppEnv();
+    return env && env->newTableOptionB != 0;
 }
 
 BOOL IsBorderLinePreferred(const KVBorderLineInfo& a, const KVBorderLineInfo& n)

@@ -58,6 +58,6 @@ BOOL IsBorderLinePreferred(const KVBorderLineInfo& a, const KVBorderLineInfo& n)
 // The new-table dialog's preview: the outline and the inner lines of rows x columns cells.
 void DrawBorderPreview(CDC* dc, int rows, int columns, LONG left, LONG top, LONG right, LONG bottom);
 
-// provisional: the settings object's table-guide option (invisible table lines are shown as
-// light grey guides while it is on); until the settings carry it, a process-wide switch, off.
-BOOL& TableGuideOption();
+// The settings' table-guide option: invisible table lines are shown as light grey guides while
+// it is on. Off without a settings object.
+BOOL TableGuideOption();

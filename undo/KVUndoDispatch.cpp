@@ -9,6 +9,7 @@
 #include "undo/KVAnchorUndoRecord.h"
 #include "undo/KVUndoFramePlacement.h"
 #include "undo/KVUndoHeaderFooter.h"
+#include "undo/KVUndoDeleteSelection.h"
 #include "undo/KVUndoFrameRecords.h"
 #include "undo/KVUndoImage.h"
 #include "undo/KVUndoLineStyle.h"
@@ -51,8 +52,8 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         {8225, UndoDeleteBlock, RedoDeleteBlock, 0, 0},  // block deleted: KVUndoTextBlock
         // objects deleted: KVUndoPasteFrameItem; UndoDeleteObjects, RedoDeleteObjects
         {8226, UndoDeleteObjects, RedoDeleteObjects, 0, 0},
-        // cell contents cleared: KVUndoDeleteSelection; UndoDeleteSelection, RedoDeleteSelection
-        {8227, nullptr, nullptr, 1, 0},
+        // cell contents replaced: KVUndoDeleteSelection
+        {8227, UndoDeleteSelection, RedoDeleteSelection, 1, 0},
         // text block pasted: KVUndoTextBlock; taking the pasted text out is the redo of a block
         // deletion, putting it back the undo of one
         {8229, RedoDeleteBlock, UndoDeleteBlock, 0, 0},

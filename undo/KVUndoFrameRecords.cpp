@@ -16,6 +16,9 @@
 #include "editing/KVTextPos.h"
 #include "objedit/KVObjectLookup.h"
 #include "objedit/ObjectsInText.h"
+#include "tables/CTable.h"
+#include "tables/KVTableEditor.h"
+#include "tables/TableParts.h"
 #include "undo/FrameRecordSupport.h"
 #include "undo/KVUndoManager.h"
 
@@ -283,6 +286,26 @@ int RedoDeleteObjects(KVUndoManager* manager, KVKivOp* context, CObject* record,
     return UndoPasteFrames(manager, context, record, flag);
 }
 
+namespace {
+// A whole table that was deleted comes back as the cell block it was: the object selection
+// goes, the table becomes current and all its cells are selected.
+void SelectRestoredTableWhole(KVKivOp* context, KVFrame* frame)
+{
+    const CTable* table = GetFrameTable(frame);
+    KVTableEditor* editor = context->GetTableEditor();
+    if (!table || !editor)
+        return;
+    context->m_selection->RemoveAll(FALSE);
+    if (!editor->SetCurrentTable(table->m_tableId, frame))
+        return;
+    editor->SelectWholeTable();
+    // Without the caret in one of its cells the whole table is collected from its first cell.
+    if (editor->m_selectionState != 1)
+        if (CTableCell* first = table->GetFirstCell())
+            editor->SelectFromCell(first, nullptr, 6);
+}
+}  // namespace
+
 int UndoDeleteObjects(KVUndoManager* /*manager*/, KVKivOp* context, CObject* record, int /*flag*/)
 {
     auto* item = dynamic_cast<KVUndoPasteFrameItem*>(record);
@@ -301,9 +324,8 @@ int UndoDeleteObjects(KVUndoManager* /*manager*/, KVKivOp* context, CObject* rec
     context->m_selection->RemoveAll(FALSE);
     PutEntriesBack(context, item->m_entries);
     InvalidateSelectionSet(context);
-    // provisional: selecting a restored table whole goes through the table editor's current
-    // table and whole-table selection, which the table editor does not offer yet; the table
-    // stays selected as an object.
+    if (item->m_wholeTable && context->m_selection->GetCount() == 1)
+        SelectRestoredTableWhole(context, context->m_selection->GetHeadObject());
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include "app/KVAppEnv.h"
 #include "layout/KVDrawContext.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiQt.h"
@@ -59,6 +60,16 @@ TEST(DrawTableFrame, EveryCellEdgeIsPainted)
 
 TEST(DrawTableFrame, AnInvisibleLineShowsAGreyGuideOnlyWithTheOption)
 {
+    // Without settings there is no option, so no guide; the settings' option starts on.
+    KVAppEnv* installed = GetAppEnv();
+    SetAppEnv(nullptr);
+    EXPECT_FALSE(TableGuideOption());
+    {
+        KVAppEnv settings;
+        SetAppEnv(&settings);
+        EXPECT_TRUE(TableGuideOption());
+        SetAppEnv(nullptr);
+    }
     for (const BOOL guide : {FALSE, TRUE}) {
         for (auto invisible : {0, 1, 2}) {
             Canvas canvas;
@@ -73,9 +84,11 @@ TEST(DrawTableFrame, AnInvisibleLineShowsAGreyGuideOnlyWithTheOption)
                 else
                     line.pattern = 0;
             }
-            TableGuideOption() = guide;
+            KVAppEnv settings;
+            settings.newTableOptionB = guide ? 1 : 0;
+            SetAppEnv(&settings);
             DrawTableFrame(&canvas.dc, &canvas.context, frame.get(), 0);
-            TableGuideOption() = FALSE;
+            SetAppEnv(nullptr);
             int grey = 0;
             int other = 0;
             for (int x = 40; x < 360; ++x)
@@ -95,6 +108,7 @@ TEST(DrawTableFrame, AnInvisibleLineShowsAGreyGuideOnlyWithTheOption)
             }
         }
     }
+    SetAppEnv(installed);
 }
 
 TEST(DrawCellDiagonals, ASixTwipDiagonalIsABandAndAFiveTwipOneALine)

@@ -1,8 +1,6 @@
-#pragma once
-// Services of the table model that cloning frames calls before the table model offers them.
-#include <utility>
-#include <vector>
+#include "tables/TableCopy.h"
 
+#include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
@@ -10,26 +8,17 @@
 #include "tables/TableFrameContent.h"
 #include "tables/TableParts.h"
 
-class CKivDoc;
-class KVClipData;
-class KVPage;
-
-// provisional: CKivDoc::CopyTable gives the clone of a table frame a copy of the source's table:
-// its rows and cells with their frames, borders and text (each cell copied by
-// CTableCell::CopyParts, which numbers cell frames for a paste and records the pairs in the clip
-// data). The table keeps the source's table id and title rows; giving a pasted table a new id
-// from the document's table counter, and the pairs of the caller's list, come with the table
-// model's own copy.
-inline void CopyTable(CKivDoc* document, const KVFrame* source, KVFrame* clone, KVPage* /*page*/,
-                      KVClipData* clip, std::vector<std::pair<DWORD, DWORD>>* /*pairs*/)
+void CopyTable(CKivDoc* document, const KVFrame* source, KVFrame* clone, KVPage* /*page*/, KVClipData* clip,
+               std::vector<std::pair<DWORD, DWORD>>* /*pairs*/, BOOL newId)
 {
     const CTable* from = GetFrameTable(source);
     if (!from || !clone)
         return;
     CTable* table = CreateTableContent(clone);
-    table->m_tableId = from->m_tableId;
+    table->m_tableId = document && newId ? document->m_tableEditor.NewTableId() : from->m_tableId;
     table->m_titleRowCount = from->m_titleRowCount;
     table->m_flags = from->m_flags;
+    table->m_redrawRect = from->m_redrawRect;
     clone->m_pContent = table;
     CTableRow* last = nullptr;
     for (const CTableRow* row = from->m_pFirstRow; row; row = row->m_pNext) {

@@ -1,0 +1,237 @@
+// The table items of the view: their states through the command map's update handlers, and the
+// cell selection commands reaching the table editor, in a document with a table opened by the
+// program.
+#include <gtest/gtest.h>
+
+#include "editing/KVCaret.h"
+#include "platform/ui/Keyboard.h"
+#include "tables/TableCommandSupport.h"
+#include "tests/app/ProgramFixture.h"
+#include "tests/tables/TableCommandTestSupport.h"
+
+namespace {
+using namespace app_test;
+
+class TableCommandsInTheView : public Application {
+protected:
+    // A body line "표 앞의 글" and a 2 x 3 table beside it, or placed in that line after its
+    // first character.
+    virtual bool TableInText() const { return false; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(P().started);
+        const fs::path path = P().folder / "table.mlv";
+        {
+            CKivDoc doc;
+            ASSERT_TRUE(doc.OnNewDocument());
+            KVPage* page = doc.m_bodyPages->GetAt(0);
+            docbuild::FillLines(page->GetFirstFrame(), {{u"표 앞의 글\n"}});
+            doc.m_frameCounter = 60;
+            const auto rows = table_commands_test::Grid(2, 3);
+            KVFrame* table = table_commands_test::BuildTable(doc, page, 50, table_commands_test::Bounds(rows), 1, rows);
+            if (TableInText()) {
+                KVLine* line = page->GetFirstFrame()->GetFirstLine();
+                line->EnsureNodes().InsertAt(1, KVCharNode{node_kind::kAnchor, 0, 0, 50});
+                table->m_flags[1] |= 1;
+                table->m_pAnchorLine = line;
+                table->m_anchorIndex = 1;
+            }
+            doc.m_bodyFrames->AddTail(table);
+            ASSERT_TRUE(doc.DoSave(CString(U16(path))));
+            doc.OnCloseDocument();
+        }
+        P().app.OpenFromCommandLine(CString(U16(path)));
+        ASSERT_TRUE(RunUntil([&] { return Doc() && Doc()->GetPathName() == CString(U16(path)); }));
+        editor = Op()->GetTableEditor();
+        ASSERT_NE(editor, nullptr);
+        tableFrame = Doc()->m_bodyFrames->GetHead();
+        ASSERT_NE(tableFrame, nullptr);
+    }
+    void TearDown() override
+    {
+        if (editor)
+            editor->EndCellMode(nullptr);
+        Doc()->m_flags &= ~DWORD{0x800};
+        Doc()->SetModifiedFlag(FALSE);
+        P().app.OpenFromCommandLine(CString(U16(P().document)));
+    }
+    CKivDoc* Doc() { return P().Doc(); }
+    CKivView* View() { return P().View(); }
+    KVKivOp* Op() { return View()->GetKivOp(); }
+    KVCaret* Caret() { return Doc()->GetCaret(); }
+    void Command(UINT id) { View()->SendMessage(WM_COMMAND, id, 0); }
+    // What the item's update handler asks for; -1 when it leaves the item alone.
+    int Enabled(UINT id)
+    {
+        CCmdUI ui;
+        ui.m_nID = id;
+        View()->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+        return ui.m_enabled ? (*ui.m_enabled ? 1 : 0) : -1;
+    }
+    CTableCell* Cell(int row, int index) { return editor->GetCellAt(row, index); }
+    void CaretInCell(int row, int index)
+    {
+        ASSERT_TRUE(editor->SetCurrentTable(1, tableFrame));
+        if (editor->m_selectionState == 1)
+            editor->DropCellSelection();
+        Op()->m_tool = 1;
+        table_commands::PutCaretInCell(*editor, Cell(row, index));
+        ASSERT_EQ(editor->GetCaretCellAnyMode(), Cell(row, index));
+    }
+    void SelectCells(std::initializer_list<std::array<int, 3>> entries)
+    {
+        ASSERT_TRUE(editor->SetCurrentTable(1, tableFrame));
+        KVCellBlockList block;
+        for (const auto& e : entries)
+            block.Add(e[0], e[1], e[2]);
+        ASSERT_TRUE(editor->SelectCellBlock(&block));
+        Caret()->m_mode = caret_mode::kNone;
+    }
+    int SelectedCells()
+    {
+        int count = 0;
+        for (INT_PTR i = 0; i < editor->m_selectedRows.GetSize(); ++i)
+            count += static_cast<KVSelectionSet*>(editor->m_selectedRows[i])->GetCount();
+        return editor->m_selectionState == 1 ? count : 0;
+    }
+
+    KVTableEditor* editor = nullptr;
+    KVFrame* tableFrame = nullptr;
+};
+
+TEST_F(TableCommandsInTheView, InBodyTextANewTableMayBeMadeButNoCellsMerged)
+{
+    editor->EndCellMode(nullptr);
+    Caret()->SetPos(Doc()->GetFirstTextLine(), 0, caret_mode::kCaret);
+    EXPECT_EQ(Enabled(4400), 1);
+    EXPECT_EQ(Enabled(4408), 0);
+    EXPECT_EQ(Enabled(4401), 0);  // insert cells needs a table
+    EXPECT_EQ(Enabled(4489), 1);
+    EXPECT_EQ(Enabled(4429), 0);  // chart: no table
+}
+
+TEST_F(TableCommandsInTheView, TwoCellsOfARowMayBeMergedAndTheExportItemsFollowTheSelection)
+{
+    SelectCells({{0, 0, 2}});
+    EXPECT_EQ(Enabled(4408), 1);
+    EXPECT_EQ(Enabled(4429), 1);
+    EXPECT_EQ(Enabled(4431), 1);
+    EXPECT_EQ(Enabled(4485), 1);
+    CaretInCell(1, 1);
+    EXPECT_EQ(Enabled(4401), 1);  // insert cells with the caret in a cell
+}
+
+TEST_F(TableCommandsInTheView, AReadOnlyDocumentDisablesEveryTableItem)
+{
+    CaretInCell(0, 0);
+    Doc()->m_flags |= 0x800;
+    for (UINT id : {4400u, 4401u, 4408u, 4429u, 4485u, 4489u, 4496u, 4498u})
+        EXPECT_EQ(Enabled(id), 0) << id;
+}
+
+TEST_F(TableCommandsInTheView, CtrlAltAWithTheCaretInACellSelectsTheWholeTable)
+{
+    CaretInCell(1, 2);
+    Command(4488);
+    EXPECT_EQ(editor->GetCellSelectionKind(), 6);
+    EXPECT_EQ(SelectedCells(), 6);
+    // 4485 ends the selection; the caret is back in text.
+    Command(4485);
+    EXPECT_EQ(editor->m_selectionState, 0);
+    EXPECT_NE(Caret()->m_mode, caret_mode::kNone);
+}
+
+TEST_F(TableCommandsInTheView, SelectCurrentCellDoesNothingWithTheSelectToolAndSelectsTheCellElse)
+{
+    CaretInCell(0, 1);
+    Op()->m_tool = 0;
+    Command(4487);
+    EXPECT_EQ(editor->m_selectionState, 0);
+    Op()->m_tool = 1;
+    Command(4487);
+    EXPECT_EQ(SelectedCells(), 1);
+    // Again without a caret cell: the block's cell is selected anew and the extension waits.
+    Caret()->m_mode = caret_mode::kNone;
+    Command(4487);
+    EXPECT_EQ(SelectedCells(), 1);
+    EXPECT_EQ(editor->m_pendingExtension, 1);
+}
+
+TEST_F(TableCommandsInTheView, ShiftRightExtendsTheTextInACellAndTheCellBlockWithoutACaret)
+{
+    CaretInCell(0, 0);
+    Command(4490);  // Shift+Right
+    EXPECT_EQ(Caret()->m_mode, caret_mode::kBlock);
+    EXPECT_EQ(editor->m_selectionState, 0);
+    SelectCells({{0, 0, 1}});
+    Command(4490);
+    EXPECT_EQ(SelectedCells(), 2);
+    Command(4492);  // Shift+Down
+    EXPECT_EQ(SelectedCells(), 4);
+    Command(4494);  // Shift+End: to the end of the row
+    EXPECT_EQ(SelectedCells(), 6);
+}
+
+TEST_F(TableCommandsInTheView, DeleteOnACellBlockEmptiesItsCellsAsOneUndoStep)
+{
+    SelectCells({{1, 0, 2}});
+    Op()->DeleteSelection(TRUE, 1);
+    EXPECT_EQ(docbuild::FrameText(Cell(1, 0)->m_pFrame), u"\n");
+    EXPECT_EQ(docbuild::FrameText(Cell(1, 2)->m_pFrame), u"r1c2\n");
+    ASSERT_TRUE(Doc()->GetUndoManager()->Undo(Op()));
+    EXPECT_EQ(docbuild::FrameText(Cell(1, 0)->m_pFrame), u"r1c0\n");
+}
+
+TEST_F(TableCommandsInTheView, APressInACellPutsTheCaretThereAndTypingGoesIntoTheCell)
+{
+    editor->EndCellMode(nullptr);
+    View()->m_mode = view_mode::kEdit;
+    Op()->m_tool = 1;
+    CTableCell* cell = GetFrameTable(tableFrame)->GetFirstCell()->m_pNext;
+    POINT p{cell->GetLeft() + 300, cell->GetTop() + 200};
+    PagePointToDevice(*Op(), cell->m_pFrame->m_pPage, p);
+    const LPARAM at = MAKELPARAM(p.x, p.y);
+    View()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    View()->SendMessage(WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(Caret()->GetFrame(), cell->m_pFrame);
+    EXPECT_EQ(Op()->m_tool, 1);
+    View()->SendMessage(WM_CHAR, 'q', 1);
+    // The press lay past the cell's text: the letter goes at its end.
+    EXPECT_EQ(docbuild::FrameText(cell->m_pFrame), u"r0c1q\n");
+}
+
+class TableInTheText : public TableCommandsInTheView {
+protected:
+    bool TableInText() const override { return true; }
+    void Key(UINT key) { View()->SendMessage(WM_KEYDOWN, key, 1); }
+};
+
+TEST_F(TableInTheText, RightBeforeTheTableStepsIntoItsFirstCellAndLeftThereStepsBackOut)
+{
+    editor->EndCellMode(nullptr);
+    Op()->m_tool = 1;
+    KVLine* body = Doc()->GetFirstTextLine();
+    ASSERT_EQ(body->GetNode(1)->kind, node_kind::kAnchor);
+    Caret()->SetPos(body, 1, caret_mode::kCaret);
+    Key(VK_RIGHT);
+    EXPECT_EQ(Caret()->GetFrame(), Cell(0, 0)->m_pFrame);
+    EXPECT_EQ(Caret()->m_offset, 0);
+    EXPECT_EQ(editor->GetCurrentTableId(), 1);
+    // Left at the start of the first cell: back before the table's anchor.
+    Key(VK_LEFT);
+    EXPECT_EQ(Caret()->m_line, body);
+    EXPECT_EQ(Caret()->m_offset, 1);
+}
+
+TEST_F(TableInTheText, RightAtTheEndOfTheLastCellLeavesTheTableAfterItsAnchor)
+{
+    ASSERT_TRUE(editor->SetCurrentTable(1, tableFrame));
+    Op()->m_tool = 1;
+    KVLine* last = Cell(1, 2)->m_pFrame->GetLastLine();
+    Caret()->SetPos(last, last->GetNodeCount() - 1, caret_mode::kCaret);
+    Key(VK_RIGHT);
+    EXPECT_EQ(Caret()->m_line, Doc()->GetFirstTextLine());
+    EXPECT_EQ(Caret()->m_offset, 2);
+}
+
+}  // namespace

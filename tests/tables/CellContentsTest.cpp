@@ -1,0 +1,127 @@
+// What a block of selected cells holds, replaced: Delete empties the cells, a paste of copied
+// cells fills them; both are one undo step that gives the saved file back.
+#include "app/ProcessFlags.h"
+#include "docmodel/KVCharNode.h"
+#include "editing/Cloning.h"
+#include "tests/tables/TableCommandTestSupport.h"
+#include "undo/KVUndoDeleteSelection.h"
+
+namespace {
+using namespace table_commands_test;
+
+class CellContents : public TableCommandDoc {
+protected:
+    void DeleteBlock() { ASSERT_EQ(Op()->DeleteSelection(TRUE, 1), 1); }
+    void NoCaret() { Op()->m_caret->m_mode = caret_mode::kNone; }
+};
+
+// A copied block of one row: the cells' texts side by side.
+std::unique_ptr<KVFrame> CopiedRow(std::initializer_list<const char16_t*> texts)
+{
+    std::initializer_list<RECT> none{};
+    auto frame = tables_test::MakeTable({0, 0, 2000, 400}, {none});
+    CTableRow* row = tables_test::TableOf(frame)->m_pFirstRow;
+    LONG x = 0;
+    DWORD number = 5000;
+    for (const char16_t* text : texts) {
+        CTableCell* cell = tables_test::CellAt(row, {x, 0, x + 1000, 400}, number++);
+        docbuild::FillLines(cell->m_pFrame, {{std::u16string(text) + u"\n"}});
+        x += 1000;
+    }
+    return frame;
+}
+
+TEST_F(CellContents, DeleteEmptiesTheSelectedCellsAndUndoGivesTheFileBack)
+{
+    Open(Grid(3, 3));
+    const WORD markAtt = Cell(0, 0)->m_pFrame->GetLastLine()->GetLastNode()->attIndex;
+    Select({{0, 0, 2}, {1, 0, 2}});
+    NoCaret();
+    DeleteBlock();
+    for (auto [row, index] : std::initializer_list<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}) {
+        const KVFrame* frame = Cell(row, index)->m_pFrame;
+        EXPECT_EQ(Text(Cell(row, index)), u"\n") << row << index;
+        // One empty line that keeps the paragraph mark of the text it replaced.
+        ASSERT_EQ(frame->GetFirstLine(), frame->GetLastLine());
+        EXPECT_EQ(frame->GetFirstLine()->GetLastNode()->attIndex, markAtt);
+    }
+    EXPECT_EQ(Text(Cell(0, 2)), u"r0c2\n");
+    EXPECT_EQ(Text(Cell(2, 0)), u"r2c0\n");
+    ASSERT_TRUE(Undo().CanUndo());
+    EXPECT_EQ(Undo().GetUndoStack().top->code, kUndoDeleteSelectionCode);
+    ExpectUndoRestoresFile();
+    // After the last redo the cells are empty again.
+    EXPECT_EQ(Text(Cell(1, 1)), u"\n");
+}
+
+TEST_F(CellContents, WithoutUndoTheCellsAreEmptiedAllTheSame)
+{
+    Open(Grid(2, 2));
+    Select({{0, 0, 2}});
+    NoCaret();
+    g_undoSuspended = 1;
+    Op()->DeleteSelection(TRUE, 1);
+    g_undoSuspended = 0;
+    EXPECT_EQ(Text(Cell(0, 0)), u"\n");
+    EXPECT_EQ(Text(Cell(0, 1)), u"\n");
+    EXPECT_EQ(Text(Cell(1, 0)), u"r1c0\n");
+    EXPECT_FALSE(Undo().CanUndo());
+}
+
+TEST_F(CellContents, DeleteChangesNothingInAReadOnlyDocument)
+{
+    Open(Grid(2, 2));
+    Select({{0, 0, 1}});
+    NoCaret();
+    m_doc->m_flags |= 0x800;
+    Op()->DeleteSelection(TRUE, 1);
+    m_doc->m_flags &= ~DWORD{0x800};
+    EXPECT_EQ(Text(Cell(0, 0)), u"r0c0\n");
+    EXPECT_FALSE(Undo().CanUndo());
+}
+
+TEST_F(CellContents, ACopiedBlockIsRepeatedOverALargerSelectionAndUndoGivesTheFileBack)
+{
+    Open(Grid(3, 4));
+    Select({{0, 0, 4}, {1, 0, 4}, {2, 0, 4}});
+    auto copied = CopiedRow({u"가", u"B"});
+    ASSERT_EQ(editor->PasteIntoCells(m_doc.get(), tables_test::TableOf(copied), nullptr), 1);
+    for (int row = 0; row < 3; ++row)
+        for (int index = 0; index < 4; ++index)
+            EXPECT_EQ(Text(Cell(row, index)), index % 2 ? u"B\n" : u"가\n") << row << index;
+    EXPECT_EQ(Undo().GetUndoStack().top->code, kUndoDeleteSelectionCode);
+    ExpectUndoRestoresFile();
+    EXPECT_EQ(Text(Cell(2, 3)), u"B\n");
+}
+
+TEST_F(CellContents, PastingIntoABlockWithALockedCellChangesNothing)
+{
+    Open(Grid(2, 2));
+    Select({{0, 0, 2}});
+    Cell(0, 1)->m_pFrame->m_flags[2] |= 0x04;
+    auto copied = CopiedRow({u"X"});
+    EXPECT_EQ(editor->PasteIntoCells(m_doc.get(), tables_test::TableOf(copied), nullptr), 0);
+    EXPECT_EQ(Text(Cell(0, 0)), u"r0c0\n");
+    EXPECT_FALSE(Undo().CanUndo());
+    // Without a block or without copied cells there is nothing to paste either.
+    Cell(0, 1)->m_pFrame->m_flags[2] &= ~BYTE{0x04};
+    EXPECT_EQ(editor->PasteIntoCells(m_doc.get(), nullptr, nullptr), 0);
+    editor->DropCellSelection();
+    EXPECT_EQ(editor->PasteIntoCells(m_doc.get(), tables_test::TableOf(copied), nullptr), 0);
+}
+
+TEST_F(CellContents, ACopyKeptInTheDocumentTakesANewTableIdAndACopyForAPasteKeepsIt)
+{
+    Open(Grid(1, 2));
+    const int next = m_doc->m_tableEditor.GetTableIdCounter();
+    std::unique_ptr<KVFrame> kept(m_doc->CloneFrameForCopy(tableFrame, nullptr));
+    std::unique_ptr<KVFrame> pasted(m_doc->CloneFrameForPaste(tableFrame, nullptr, nullptr));
+    ASSERT_NE(GetFrameTable(kept.get()), nullptr);
+    ASSERT_NE(GetFrameTable(pasted.get()), nullptr);
+    EXPECT_EQ(GetFrameTable(kept.get())->m_tableId, next);
+    EXPECT_EQ(GetFrameTable(pasted.get())->m_tableId, Table()->m_tableId);
+    EXPECT_EQ(docbuild::FrameText(GetFrameTable(kept.get())->GetFirstCell()->m_pFrame), u"r0c0\n");
+    EXPECT_EQ(GetFrameTable(kept.get())->m_redrawRect.left, Table()->m_redrawRect.left);
+}
+
+}  // namespace
