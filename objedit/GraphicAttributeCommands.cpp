@@ -65,25 +65,15 @@ BOOL ApplyWithUndo(KVKivOp& op, const KVGrapAtt& source, const KVGrapAttMask& ma
     return TRUE;
 }
 
-// The colour command on a block of cells: the chosen line colours and pattern go to every side
-// of the selected cells (the widths and styles stay), and the fill choice travels in the bundle;
-// one undo step.
-BOOL SetCellColors(KVKivOp& op, COLORREF penColor, COLORREF penBackColor, BYTE penPattern, UINT flags,
-                   const KVGrapAtt& fill)
+// A line change of the selected cells: the bundle with every side's line, the switches of the
+// parts to apply, one undo step.
+BOOL ApplyToCells(KVKivOp& op, KVCellShapeInfo& info)
 {
     KVTableEditor* editor = GetTableEditor(&op);
     CKivDoc* doc = op.m_document;
     if (!editor || !doc || !editor->m_currentTable)
         return FALSE;
-    KVCellShapeInfo info;
     info.sidesChanged = cell_sides::kAll;
-    for (KVBorderLineInfo* line : {&info.left, &info.top, &info.right, &info.bottom, &info.innerVertical,
-                                   &info.innerHorizontal})
-        SetBorderLine(line, penColor, penBackColor, 1, -1, penPattern);
-    info.applySides[2] = (flags & 0x30) ? 1 : 0;  // the line and background colours
-    info.applySides[3] = (flags & 0x40) ? 1 : 0;  // the pattern
-    info.att.CopyFrom(fill);
-    info.fillChanged = (flags & 0x700) ? 1 : 0;
     if (!editor->JoinTableParts(table_commands::FirstPartOfCurrent(*editor), nullptr))
         return FALSE;
     std::unique_ptr<KVUndoCellBorder> record;
@@ -98,6 +88,45 @@ BOOL SetCellColors(KVKivOp& op, COLORREF penColor, COLORREF penBackColor, BYTE p
     doc->SetModifiedFlag(TRUE);
     doc->InvalidateView();
     return TRUE;
+}
+
+void SetEveryLine(KVCellShapeInfo& info, COLORREF color, COLORREF back, LONG style, LONG width, LONG pattern)
+{
+    for (KVBorderLineInfo* line : {&info.left, &info.top, &info.right, &info.bottom, &info.innerVertical,
+                                   &info.innerHorizontal})
+        SetBorderLine(line, color, back, style, width, pattern);
+}
+
+// The colour command on a block of cells: the chosen line colours and pattern go to every side
+// of the selected cells (the widths and styles stay), and the fill choice travels in the bundle.
+BOOL SetCellColors(KVKivOp& op, COLORREF penColor, COLORREF penBackColor, BYTE penPattern, UINT flags,
+                   const KVGrapAtt& fill)
+{
+    KVCellShapeInfo info;
+    SetEveryLine(info, penColor, penBackColor, 1, -1, penPattern);
+    info.applySides[2] = (flags & 0x30) ? 1 : 0;  // the line and background colours
+    info.applySides[3] = (flags & 0x40) ? 1 : 0;  // the pattern
+    info.att.CopyFrom(fill);
+    info.fillChanged = (flags & 0x700) ? 1 : 0;
+    return ApplyToCells(op, info);
+}
+
+// provisional: the table editor's line service (KVTableEditor::ApplyLineAttr with codes 5 style,
+// 6 width, 7 fill and 8 colour) comes with the table commands; until then the line commands
+// apply the style, width or colour to the selected cells through the cell shape bundle, and a
+// fill picked for cells is not applied.
+enum class CellLinePart { kStyle, kWidth, kColor };
+BOOL ApplyCellLine(KVKivOp& op, CellLinePart part, LONG value)
+{
+    KVCellShapeInfo info;
+    const KVBorderLineInfo plain;
+    SetEveryLine(info, part == CellLinePart::kColor ? static_cast<COLORREF>(value) : plain.lineColor, plain.backColor,
+                 part == CellLinePart::kStyle ? value : plain.style, part == CellLinePart::kWidth ? value : plain.width,
+                 plain.pattern);
+    info.applySides[0] = part == CellLinePart::kWidth;
+    info.applySides[1] = part == CellLinePart::kStyle;
+    info.applySides[2] = part == CellLinePart::kColor;
+    return ApplyToCells(op, info);
 }
 
 LONG LineStyleOfCommand(UINT command)
@@ -250,8 +279,10 @@ void KVKivOp::SetSelectionLineStyle(UINT command)
         g_systemEnv.m_tableLine.style = style;
         return;
     }
-    if (InCellMode(*this))
+    if (InCellMode(*this)) {
+        ApplyCellLine(*this, CellLinePart::kStyle, style);
         return;
+    }
     if (NothingSelected(*this)) {
         if (KVGrapAtt* d = m_document->GetDefaultGrapAtt())
             d->m_pen.style = style;
@@ -273,8 +304,10 @@ void KVKivOp::SetSelectionLineWidth(UINT command)
         g_systemEnv.m_tableLine.width = width;
         return;
     }
-    if (InCellMode(*this))
+    if (InCellMode(*this)) {
+        ApplyCellLine(*this, CellLinePart::kWidth, width);
         return;
+    }
     if (NothingSelected(*this)) {
         if (KVGrapAtt* d = m_document->GetDefaultGrapAtt()) {
             d->m_pen.width = width;
@@ -301,8 +334,10 @@ void KVKivOp::ApplyColorPick(COLORREF colour, BOOL background)
             g_systemEnv.m_tableLine.style = 0;
         return;
     }
-    if (InCellMode(*this))
+    if (InCellMode(*this)) {
+        ApplyCellLine(*this, CellLinePart::kColor, static_cast<LONG>(colour));
         return;
+    }
     if (NothingSelected(*this)) {
         KVGrapAtt* d = m_document->GetDefaultGrapAtt();
         if (!d)
