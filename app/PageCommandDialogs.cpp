@@ -79,13 +79,15 @@ INT_PTR AddPages(PageCommandDialog& r)
     return result;
 }
 
-INT_PTR DeletePages(PageCommandDialog& r)
+// The delete and copy dialogs: pages 1 to the page count, the range shown first; on OK the
+// range back.
+template <typename Dialog>
+INT_PTR RunRangeDialog(Dialog& d, PageCommandDialog& r, int start, int end)
 {
-    CDlgDeletePage d;
     d.m_nFirstPage = 1;
     d.m_nLastPage = std::max(r.pageCount, 1);
-    d.m_nStart = r.from;
-    d.m_nEnd = r.to;
+    d.m_nStart = start;
+    d.m_nEnd = end;
     const INT_PTR result = d.DoModal();
     if (result == IDOK) {
         r.from = d.m_nStart;
@@ -94,19 +96,17 @@ INT_PTR DeletePages(PageCommandDialog& r)
     return result;
 }
 
+INT_PTR DeletePages(PageCommandDialog& r)
+{
+    CDlgDeletePage d;
+    return RunRangeDialog(d, r, r.from, r.to);
+}
+
 INT_PTR CopyPages(PageCommandDialog& r)
 {
     CDlgCopyPage d;
-    d.m_nFirstPage = 1;
-    d.m_nLastPage = std::max(r.pageCount, 1);
     d.m_nCurrentPage = r.current;
-    d.m_nStart = d.m_nEnd = r.current;
-    const INT_PTR result = d.DoModal();
-    if (result == IDOK) {
-        r.from = d.m_nStart;
-        r.to = d.m_nEnd;
-    }
-    return result;
+    return RunRangeDialog(d, r, r.current, r.current);
 }
 
 INT_PTR PastePages(PageCommandDialog& r)
