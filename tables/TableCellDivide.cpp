@@ -278,8 +278,11 @@ int KVTableEditor::OnDivideCells(int rows, int columns)
         set->AddTail(c->m_pFrame);
     }
     SetSelectionState(1);
-    for (CTableCell* c : made)
+    for (CTableCell* c : made) {
+        if (c->m_pFrame)
+            doc->ComposeFrameLines(c->m_pFrame);
         AddCellToRelayoutList(c);
+    }
     RelayoutTouchedCells(1);
     BuildGridLines(1);
     NormalizeCellSelection(1);

@@ -89,6 +89,7 @@ void FillWithCells(CKivDoc* doc, KVFrame* tableFrame, int rows, int columns)
             frame->m_textMargins = doc->m_defaultInnerMargins;
             frame->m_direction = tableFrame->m_direction;
             doc->InitFrameLines(frame, FALSE);
+            doc->ComposeFrameLines(frame);
             row->AppendCell(cell);
         }
         if (last)

@@ -146,6 +146,20 @@ TEST_F(TableInText, AFourByFiveTableFillsTheTextColumnWithOneLineRowsAndEqualCol
     ExpectUndoRestoresFile();
 }
 
+TEST_F(TableInText, TypingAfterTheCommandGoesIntoTheFirstCell)
+{
+    Open({u""});
+    KVFrame* frame = NewTable(2, 3);
+    ASSERT_NE(frame, nullptr);
+    KVCaret* caret = m_doc->GetCaret();
+    for (char16_t c : std::u16string(u"표 안"))
+        caret->InsertTextRun(c, 1, TRUE);
+    CTableCell* first = GetFrameTable(frame)->m_pFirstRow->m_pFirstCell;
+    EXPECT_EQ(docbuild::FrameText(first->m_pFrame), u"표 안\n");
+    ASSERT_NE(first->m_pFrame->GetFirstLine(), nullptr);
+    EXPECT_GE(first->m_pFrame->GetFirstLine()->m_position, 0) << "the cell's line is laid out";
+}
+
 TEST_F(TableInText, HeightModeOneGivesExactlyTheEnteredHeight)
 {
     Open({u""});
