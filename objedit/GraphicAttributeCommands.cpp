@@ -3,6 +3,7 @@
 // engine with one undo record; without one they change the document's defaults; while the table
 // pen draws (mode 12) the line commands change the pen's line.
 #include <memory>
+#include <vector>
 
 #include "app/KVSystemEnv.h"
 #include "docmodel/CKivDoc.h"
@@ -13,7 +14,9 @@
 #include "drawing/KVDrawObj.h"
 #include "layout/DrawingHelpers.h"
 #include "objedit/KVGrapAttMask.h"
+#include "tables/CTableCell.h"
 #include "tables/KVBorderLineInfo.h"
+#include "tables/KVCellBorders.h"
 #include "tables/KVCellShapeInfo.h"
 #include "tables/KVTableEditor.h"
 #include "tables/TableCommandSupport.h"
@@ -247,24 +250,49 @@ BOOL KVKivOp::GetSelectionColors(COLORREF* penColor, COLORREF* penBackColor, COL
     };
     if (d)
         report(*d);
-    if (!m_selection)
-        return TRUE;
-    for (KVSelectionNode* n = m_selection->GetHeadNode(); n; n = m_selection->GetNextNode(n)) {
-        KVFrame* f = n->m_object;
-        if (!f)
-            return FALSE;
-        KVDrawObj* holder = nullptr;
-        if (f->IsGraphicFrame()) {
-            f->PrepareContent();
-            holder = dynamic_cast<KVDrawObj*>(f->m_pContent);
-        } else if (f->m_kind == frame_kind::kTextFrame || f->m_kind == frame_kind::kTable) {
-            holder = dynamic_cast<KVDrawObj*>(f->m_pOutlineShape);
-        }
-        if (holder) {
-            KVGrapAtt a;
-            holder->GetAttributes(&a);
-            report(a);
-            break;
+    // The targets: the selected cells' rows in cell mode, else the selection.
+    std::vector<KVSelectionSet*> sets;
+    if (InCellMode(*this)) {
+        KVTableEditor* editor = ::GetTableEditor(this);
+        for (INT_PTR i = 0; i < editor->m_selectedRows.GetSize(); ++i)
+            sets.push_back(static_cast<KVSelectionSet*>(editor->m_selectedRows[i]));
+    } else if (m_selection) {
+        sets.push_back(m_selection);
+    }
+    for (KVSelectionSet* set : sets) {
+        for (KVSelectionNode* n = set ? set->GetHeadNode() : nullptr; n; n = set->GetNextNode(n)) {
+            KVFrame* f = n->m_object;
+            if (!f)
+                return FALSE;
+            if (f->m_kind == frame_kind::kCellText) {
+                // A cell gives its first border line and, with an outline, that outline's fill.
+                if (!f->m_pCell)
+                    return FALSE;
+                KVGrapAtt a;
+                if (d)
+                    a.CopyFrom(*d);
+                if (auto* outline = dynamic_cast<KVDrawObj*>(f->m_pOutlineShape))
+                    outline->GetAttributes(&a);
+                const KVBorderLineInfo& line = f->m_pCell->m_borders.Line(KVCellBorders::kLeft);
+                a.m_pen.foreColor = line.lineColor;
+                a.m_pen.backColor = line.backColor;
+                a.m_pen.pattern = static_cast<int8_t>(line.pattern);
+                report(a);
+                return TRUE;
+            }
+            KVDrawObj* holder = nullptr;
+            if (f->IsGraphicFrame()) {
+                f->PrepareContent();
+                holder = dynamic_cast<KVDrawObj*>(f->m_pContent);
+            } else if (f->m_kind == frame_kind::kTextFrame || f->m_kind == frame_kind::kTable) {
+                holder = dynamic_cast<KVDrawObj*>(f->m_pOutlineShape);
+            }
+            if (holder) {
+                KVGrapAtt a;
+                holder->GetAttributes(&a);
+                report(a);
+                return TRUE;
+            }
         }
     }
     return TRUE;

@@ -35,6 +35,14 @@ TEST_F(CellColours, TheColourCommandPaintsEverySideOfTheSelectedCells)
             }
     EXPECT_NE(Cell(0, 2)->m_borders.Line(KVCellBorders::kRight).lineColor, red) << "a cell outside the block";
     EXPECT_EQ(Cell(0, 2)->m_borders.Line(KVCellBorders::kLeft).lineColor, red) << "the side it shares with the block";
+    // The dialog starts from the first selected cell's line.
+    COLORREF pen = 0, back = 0;
+    BYTE shownPattern = 0;
+    UINT flags = 0xFFFFFFFF;
+    ASSERT_TRUE(Op()->GetSelectionColors(&pen, &back, nullptr, nullptr, &shownPattern, nullptr, nullptr, &flags));
+    EXPECT_EQ(pen, red);
+    EXPECT_EQ(shownPattern, pattern);
+    EXPECT_EQ(flags & 0xF70u, 0u);
     ExpectUndoRestoresFile();
     Op()->m_selection = nullptr;
 }
