@@ -7,8 +7,10 @@
 #include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
+#include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
+#include "editing/KVCaret.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
@@ -16,6 +18,7 @@
 #include "tables/KVTableEditor.h"
 #include "tables/KVTableEditorServices.h"
 #include "tables/TableParts.h"
+#include "tables/TableSplit.h"
 
 namespace table_commands {
 namespace {
@@ -166,17 +169,78 @@ bool GetSelectionUnionRect(const KVTableEditor& editor, RECT* rect)
 
 using namespace table_commands;
 
-// provisional: joining the parts of a table cut across pages comes with the join of cut cells;
-// until then a table of one part counts as joined and a table of several parts is refused, so
-// that no command changes one part of a cut table alone.
 int KVTableEditor::JoinTableParts(CTable* firstPart, CTable* lastPart)
 {
-    if (!GetDocument() || !firstPart)
+    CKivDoc* document = GetDocument();
+    if (!document || !firstPart || !firstPart->m_pOwnerFrame)
         return 0;
     if (lastPart && lastPart->m_tableId != firstPart->m_tableId)
         return 0;
-    KVFrame* frame = firstPart->m_pOwnerFrame;
-    return frame && !GetNextTablePart(GetDocument(), frame) && !GetPrevTablePart(GetDocument(), frame) ? 1 : 0;
+    if (lastPart == firstPart)
+        return 1;
+    KVFrame* firstFrame = firstPart->m_pOwnerFrame;
+    KVFrame* stop = lastPart ? lastPart->m_pOwnerFrame : nullptr;
+    KVCaret* caret = GetCaret();
+    const BYTE caretMode = caret ? caret->m_mode : 0;
+    // The selected later pieces of cut cells go: their first pieces stand for them.
+    if (m_selectionState == 1)
+        for (INT_PTR i = m_selectedRows.GetSize(); i-- > 0;) {
+            auto* set = static_cast<KVSelectionSet*>(m_selectedRows[i]);
+            for (KVSelectionNode* n = set ? set->GetHeadNode() : nullptr; n;) {
+                KVSelectionNode* next = set->GetNextNode(n);
+                const CTableCell* cell = CellOf(n->m_object);
+                if (cell && (cell->GetPieceState() == cell_piece::kMiddle || cell->GetPieceState() == cell_piece::kLast)) {
+                    set->UnlinkNode(n);
+                    delete n;
+                }
+                n = next;
+            }
+            if (!set || set->IsEmpty()) {
+                delete set;
+                m_selectedRows.RemoveAt(i);
+            }
+        }
+    // Each later part gives its rows to the first (its cut cells join their first pieces) and
+    // goes with its anchor, the way the layout pulls rows back.
+    for (int guard = 0; guard < 100000; ++guard) {
+        KVFrame* nextFrame = GetNextTablePart(document, firstFrame);
+        CTable* next = GetFrameTable(nextFrame);
+        if (!next || next->m_tableId != firstPart->m_tableId)
+            break;
+        int index = 0;
+        KVLine* nextLine = TableFindAnchorOfFrame(document, nextFrame, &index);
+        if (!nextLine)
+            return 0;
+        const bool last = nextFrame == stop;
+        if (KVLine* firstLine = firstFrame->m_pAnchorLine)
+            firstLine->m_flags[1] = static_cast<BYTE>((firstLine->m_flags[1] & ~line_flag::kSplitTableAfter) |
+                                                      (nextLine->m_flags[1] & line_flag::kSplitTableAfter));
+        if (next->m_pFirstRow)
+            firstPart->AppendRowsFromPart(next->m_pFirstRow);
+        next->SetFirstRow(nullptr);
+        nextLine->MarkForLayout();
+        if (nextLine->GetNodeCount() == 1)
+            RemoveTablePartLine(document, nextLine, firstPart, FALSE);
+        else
+            RemoveTablePartAnchor(document, nextLine, index, next, firstPart);
+        if (last)
+            break;
+    }
+    if (m_currentTable != firstPart)
+        SetCurrentTable(firstPart->m_tableId, firstFrame);
+    // A table of one part has no cut cells.
+    if (!GetNextTablePart(document, firstFrame) && !GetPrevTablePart(document, firstFrame))
+        for (CTableRow* row = firstPart->m_pFirstRow; row; row = row->m_pNext)
+            for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
+                cell->SetPieceState(cell_piece::kWhole);
+    if (caret) {
+        caret->m_mode = caretMode;
+        caret->m_secondHighlight = 0;
+    }
+    BuildGridLines(0);
+    if (m_selectionState == 1 && m_selectedRows.GetSize() > 0)
+        NormalizeCellSelection(0);
+    return 1;
 }
 
 int KVTableEditor::SelectCellBlock(const KVCellBlockList* block)

@@ -35,8 +35,7 @@ void SetCellRect(CTableCell* cell, const RECT& rect);
 
 // The table of the current table's parts whose rows are counted first.
 CTable* FirstPartOfCurrent(const KVTableEditor& editor);
-// True when the current table is one part, which is what the commands here change; a table
-// cut into several parts is refused until the parts can be joined first.
+// True when the current table is one part.
 bool IsSinglePart(const KVTableEditor& editor);
 
 // Undo records are made unless the document is being opened.
