@@ -188,11 +188,8 @@ void PasteTableIntoCells(CKivView* view, KVClipData* clip, const POINT* point)
     if (page)
         clip->m_objects->SetPage(page, nullptr, 5);
     first->PrepareContent();
-    // provisional: KVTableEditor::PasteIntoCells lays the copied cells over the selected block;
-    // until the editor offers it nothing is pasted into cells.
-    if (!GetFrameTable(first))
+    if (!editor->PasteIntoCells(doc, GetFrameTable(first), clip))
         return;
-    return;
     if (KVCaret* caret = view->GetCaret())
         caret->m_mode = caret_mode::kNone;
     doc->InvalidateView();
