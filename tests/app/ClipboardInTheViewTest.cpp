@@ -18,6 +18,8 @@
 #include "docmodel/KVTypesetInfo.h"
 #include "editing/KVCaret.h"
 #include "editing/KVClipData.h"
+#include "tables/CTableCell.h"
+#include "tables/KVTableEditor.h"
 #include "imaging/KVImgStack.h"
 #include "docmodel/KVLineList.h"
 #include "platform/base/CArchive.h"
@@ -318,6 +320,39 @@ TEST_F(ClipboardInTheView, AColumnBlockPastesRowByRowIntoTheLinesFromTheCaretsDo
     EXPECT_EQ(Text(), u"a12bcd\ne34fgh\n") << "the row past the text goes with its line";
     ASSERT_TRUE(P().Doc()->GetUndoManager()->Undo(Op()));
     EXPECT_EQ(Text(), u"a12bcd\nefgh\n");
+}
+
+TEST_F(ClipboardInTheView, CopiedCellsOfferTheirTextAndPasteIntoSelectedCells)
+{
+    Type(u"x");
+    KVTableEditor* editor = View()->GetViewTableEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->m_newTableRows = 1;
+    editor->m_newTableColumns = 2;
+    editor->m_newTableWidthMode = 0;
+    editor->m_newTableHeightMode = 0;
+    editor->NewTableId();
+    editor->InsertNewTable(P().Doc(), 0, 1);
+    CTableCell* first = editor->GetCaretCell();
+    ASSERT_NE(first, nullptr);
+    CTableCell* second = first->m_pNext;
+    ASSERT_NE(second, nullptr);
+    Type(u"셀");
+    editor->SelectCurrentCell(first);
+    ASSERT_EQ(editor->m_selectionState, 1);
+    View()->GetCaret()->m_mode = caret_mode::kNone;
+    View()->OnEditCopy();
+    ASSERT_NE(g_heldClipData, nullptr);
+    EXPECT_EQ(g_heldClipData->m_kind, clip_kind::kTableCells);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdU16String(), u"셀\r\n");
+    editor->SelectCurrentCell(second);
+    View()->GetCaret()->m_mode = caret_mode::kNone;
+    View()->OnEditPaste();
+    std::u16string text;
+    for (KVLine* l = second->m_pFrame->GetLineList()->GetHead(); l; l = second->m_pFrame->GetLineList()->GetNext(l))
+        for (int i = 0; i < l->GetNodeCount(); ++i)
+            text.push_back(static_cast<char16_t>(l->GetNode(i)->Code()));
+    EXPECT_EQ(text, u"셀\n");
 }
 
 }  // namespace
