@@ -299,6 +299,8 @@ public:
     // The document's table editor, pointed at this context first; null without a document
     // (tables/KVTableEditor.cpp).
     class KVTableEditor* GetTableEditor();
+    // The same for a context that may be null, callable as GetTableEditor(op) inside the members too.
+    static class KVTableEditor* GetTableEditor(KVKivOp* op) { return op ? op->GetTableEditor() : nullptr; }
     // The caret enters the object the node at (before) the position anchors, or leaves the frame
     // it stands at the end (start) of for its anchor's place; 1 when it moved
     // (tables/TableStepIntoPart.cpp).

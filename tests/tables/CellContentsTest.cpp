@@ -47,6 +47,9 @@ TEST_F(CellContents, DeleteEmptiesTheSelectedCellsAndUndoGivesTheFileBack)
     }
     EXPECT_EQ(Text(Cell(0, 2)), u"r0c2\n");
     EXPECT_EQ(Text(Cell(2, 0)), u"r2c0\n");
+    // The block stays selected, without a caret.
+    EXPECT_EQ(editor->m_selectionState, 1);
+    EXPECT_EQ(Op()->m_caret->m_mode, caret_mode::kNone);
     ASSERT_TRUE(Undo().CanUndo());
     EXPECT_EQ(Undo().GetUndoStack().top->code, kUndoDeleteSelectionCode);
     ExpectUndoRestoresFile();
