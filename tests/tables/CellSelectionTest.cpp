@@ -251,3 +251,19 @@ TEST(CellSelection, WhatABlockAllowsToInsertAndDelete)
     EXPECT_EQ(t.editor.m_selectedRows.GetSize(), 0);
 }
 }  // namespace
+
+namespace {
+TEST(CellSelection, DeletingTheBlocksContentsKeepsTheBlockSelectedInALaidOutTable)
+{
+    TableBlock t(2, 2);
+    t.doc.GetCaret()->m_context = &t.op;
+    t.op.m_caret = t.doc.GetCaret();
+    t.SelectBlock(t.Cell(0, 0), t.Cell(0, 1));
+    t.op.m_caret->m_mode = caret_mode::kNone;
+    ASSERT_EQ(t.op.DeleteSelection(TRUE, 1), 1);
+    EXPECT_EQ(t.editor.m_selectionState, 1);
+    EXPECT_EQ(t.RowSizes(), (std::vector<int>{2}));
+    EXPECT_EQ(t.Cell(0, 0)->m_pFrame->GetFirstLine()->GetNodeCount(), 1);
+    EXPECT_EQ(t.Cell(1, 0)->m_pFrame->GetFirstLine()->GetNodeCount(), 2);  // "x" and its mark
+}
+}  // namespace
