@@ -6,7 +6,13 @@
 #include <cstdlib>
 #include <string>
 
+#include <QApplication>
+#include <QTimer>
+
 #include "app/FileOpenDialog.h"
+#include "dialogs/KVDlgDrawSheet.h"
+#include "docmodel/KVGrapAtt.h"
+#include "platform/ui/WindowInternal.h"
 #include "dialogs/RunAroundDialogs.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVSelectionSet.h"
@@ -178,6 +184,55 @@ TEST_F(ObjectCommandsInTheView, AnEllipseBecomesATextFrameWithTheCaretInIt)
     EXPECT_EQ(frame->m_rect.right, 5000);
     EXPECT_TRUE(Op()->m_selection->IsEmpty());
     EXPECT_EQ(Op()->m_caret->GetFrame(), frame);
+}
+
+// The sheet on the screen, found among the shown windows.
+template <typename Sheet>
+void WhenSheetShown(std::function<void(Sheet&)> script)
+{
+    QTimer::singleShot(0, [script] {
+        Sheet* sheet = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !sheet)
+                sheet = dynamic_cast<Sheet*>(CWnd::FromHandle(ui_internal::HandleOfWidget(w)));
+        ASSERT_NE(sheet, nullptr) << "no sheet on the screen";
+        script(*sheet);
+    });
+}
+
+TEST_F(ObjectCommandsInTheView, TheDrawingSheetWithNothingSelectedEditsTheDefaultAttributes)
+{
+    Op()->m_caret->m_mode = caret_mode::kNone;
+    Op()->m_selection->RemoveAll(FALSE);
+    KVGrapAtt* defaults = Doc()->GetDefaultGrapAtt();
+    ASSERT_NE(defaults, nullptr);
+    const COLORREF blue = RGB(0, 0, 200);
+    ASSERT_NE(defaults->m_pen.foreColor, blue);
+    bool shown = false;
+    WhenSheetShown<KVDlgDrawSheet>([&](KVDlgDrawSheet& sheet) {
+        shown = true;
+        EXPECT_EQ(sheet.GetPageCount(), 3) << "line and fill, text wrap, cancel";
+        sheet.m_att.m_pen.foreColor = blue;
+        sheet.m_wndSoftKeyBar.PressSoftKey(0);
+    });
+    Command(4500);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(defaults->m_pen.foreColor, blue);
+}
+
+TEST_F(ObjectCommandsInTheView, TheBorderCommandOnATextFrameRunsTheBorderSheetAsOneUndoStep)
+{
+    AddSelected(frame_kind::kTextFrame);
+    Doc()->GetUndoManager()->Clear();
+    int pages = 0;
+    WhenSheetShown<KVDlgDrawSheet>([&](KVDlgDrawSheet& sheet) {
+        pages = sheet.GetPageCount();
+        sheet.m_wndSoftKeyBar.PressSoftKey(0);
+    });
+    Command(4501);
+    EXPECT_EQ(pages, 4) << "border, line and fill, text wrap, cancel";
+    ASSERT_EQ(Doc()->GetUndoManager()->GetUndoStack().count, 1);
+    EXPECT_EQ(Doc()->GetUndoManager()->GetUndoStack().top->code, 8544u);
 }
 
 }  // namespace
