@@ -175,8 +175,10 @@ TEST_F(TableCommandsInTheView, ShiftRightExtendsTheTextInACellAndTheCellBlockWit
 TEST_F(TableCommandsInTheView, DeleteOnACellBlockEmptiesItsCellsAsOneUndoStep)
 {
     SelectCells({{1, 0, 2}});
-    Op()->DeleteSelection(TRUE, 1);
+    Op()->m_tool = 1;
+    View()->SendMessage(WM_KEYDOWN, VK_DELETE, 1);
     EXPECT_EQ(docbuild::FrameText(Cell(1, 0)->m_pFrame), u"\n");
+    EXPECT_EQ(editor->m_selectionState, 1);  // the block stays selected
     EXPECT_EQ(docbuild::FrameText(Cell(1, 2)->m_pFrame), u"r1c2\n");
     ASSERT_TRUE(Doc()->GetUndoManager()->Undo(Op()));
     EXPECT_EQ(docbuild::FrameText(Cell(1, 0)->m_pFrame), u"r1c0\n");
