@@ -32,6 +32,7 @@
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVPageNavigation.h"
 #include "objedit/KVPointerRouting.h"
+#include "objedit/KVTextMouseHandler.h"
 #include "objedit/ProvisionalDocServices.h"
 #include "objedit/ProvisionalViewServices.h"
 #include "platform/base/MulDiv.h"
@@ -471,57 +472,17 @@ BOOL CKivView::RouteMouse(UINT message, WPARAM wParam, LPARAM lParam)
     // A table takes the presses and drags on its edges, margin bands and cell blocks.
     if (!RouteTablePointer(m_kivOp.get(), message, wParam, point))
         return TRUE;
-    KVPointerSelectionState& state = PointerSelection();
-    switch (message) {
-    case WM_LBUTTONDOWN: {
-        if (wParam & MK_SHIFT) {
-            m_kivOp->ExtendBlockToPoint(nullptr, point);
-            return TRUE;
-        }
-        KVPage* page = m_kivOp->PageFromPoint(point.x, point.y, TRUE);
-        if (!page)
-            return FALSE;
-        POINT pagePoint = point;
-        DevicePointToPage(*m_kivOp, page, pagePoint);
-        KVFrame* holder = FindTextFrameAtPoint(*m_kivOp, page, nullptr, pagePoint, FALSE);
-        if (!holder)
-            return FALSE;
-        if (caret->m_mode == caret_mode::kBlock && GetDocument())
-            GetDocument()->InvalidateView();
-        caret->ClearSelectionMode();
-        if (!caret->SetFromPoint(holder, point, TRUE))
-            return FALSE;
-        m_kivOp->ScrollToTextPos(caret->m_line, caret->m_offset, 0, 0);
-        m_kivOp->m_dragPoint = point;
-        state.tracking = 1;
-        state.dragged = 0;
-        state.column = 0;
-        state.ordered = 0;
-        return TRUE;
-    }
-    case WM_MOUSEMOVE:
-        if (!state.tracking || !(wParam & MK_LBUTTON))
-            return FALSE;
-        if (!state.dragged) {
-            state.dragged = 1;
-            caret->Hide();
-            m_kivOp->BeginPointerSelection(nullptr, point);
-        } else {
-            m_kivOp->ExtendBlockWhileDragging(nullptr, point);
-        }
-        return TRUE;
-    case WM_LBUTTONUP:
-        state.tracking = 0;
-        if (state.dragged)
-            m_kivOp->ExtendBlockWhileDragging(nullptr, point);
-        state.dragged = 0;
-        return TRUE;
-    case WM_LBUTTONDBLCLK:
+    if (message == WM_LBUTTONDBLCLK) {
         m_kivOp->SelectUnitAtPointer(nullptr, point, FALSE);
         return TRUE;
-    default:
-        return FALSE;
     }
+    // The text mouse handler places the caret, selects and drags blocks; it gets the moves and
+    // the release of its own presses only. The table has had this event already.
+    const int code = TextPointerCode(message);
+    if (code < 0)
+        return FALSE;
+    HandleMouseEvent(*m_kivOp, nullptr, code, point.x, point.y, static_cast<UINT>(wParam), 1);
+    return TRUE;
 }
 
 BOOL CKivView::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -5,12 +5,14 @@
 #include <new>
 #include <vector>
 
+#include "docmodel/CKivDoc.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVRecordScope.h"
 #include "drawing/DrawFrameSupport.h"
 #include "drawing/DrawPaintSupport.h"
 #include "drawing/KVTemplate.h"
 #include "layout/KVDrawContext.h"
+#include "objedit/KVFrameMove.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
@@ -27,9 +29,12 @@ namespace {
     AfxThrowUserException();
 }
 
-// provisional: CKivDoc::InvalidateFrame repaints a frame's area grown by 120 twips; there is no
-// view to repaint yet, so nothing is done.
-void InvalidateFrame(KVFrame* /*frame*/) {}
+// The frame's area grown by 120 twips is repainted in the views of the context's document.
+void InvalidateFrame(const KVKivOp* view, KVFrame* frame)
+{
+    if (view && view->m_document && frame)
+        view->m_document->InvalidateFrame(frame);
+}
 
 // A floating frame moved with its connector is anchored again in the text under it.
 void AttachToText(KVFrame* frame)
@@ -38,9 +43,12 @@ void AttachToText(KVFrame* frame)
         frame->AttachToText();
 }
 
-// provisional: MoveAnchoredObjects (document, frame, dx, dy, shift-lines flag) moves what is
-// anchored in a moved frame's lines; until object editing offers it, only the frame moves.
-void MoveAnchoredObjects(KVFrame* /*frame*/, LONG /*dx*/, LONG /*dy*/) {}
+// What is anchored in a moved frame's lines moves with it.
+void MoveAnchoredObjects(const KVKivOp* view, KVFrame* frame, LONG dx, LONG dy)
+{
+    if (view && view->m_document)
+        ::MoveAnchoredObjects(view->m_document, frame, dx, dy, FALSE);
+}
 
 // Three device pixels of the view in twips (KVKivOp::DeviceToDocX).
 LONG ViewTolerance(const KVKivOp* view)
@@ -385,17 +393,17 @@ void KVLinker::MoveAttachedFrames(KVKivOp* view, KVFrame* frame, POINT offset)
             const POINT moved = {end.x + offset.x, end.y + offset.y};
             if (!shape->AreConnectorsPending() || (moved.x == site.x && moved.y == site.y))
                 return;
-            InvalidateFrame(candidate);
+            InvalidateFrame(view, candidate);
             RECT r = candidate->m_rect;
             OffsetRect(&r, offset.x, offset.y);
             candidate->SetRect(r, TRUE);
             candidate->DetachFromText();
             AttachToText(candidate);
             candidate->UpdateAnchorOffset();
-            InvalidateFrame(candidate);
+            InvalidateFrame(view, candidate);
             shape->FollowConnectors(view, candidate, self);
             shape->SetConnectorsPending(0);
-            MoveAnchoredObjects(candidate, offset.x, offset.y);
+            MoveAnchoredObjects(view, candidate, offset.x, offset.y);
         };
         if (number == m_startFrameId)
             follow(drawframe::FrameToPage(*frame, m_points[0]));
@@ -427,13 +435,13 @@ void KVLinker::FollowSiteRedraw(KVKivOp* view, KVFrame* frame, LONG id, LONG x, 
 {
     if (id == 0 || (id != m_startFrameId && id != m_endFrameId))
         return;
-    InvalidateFrame(frame);
+    InvalidateFrame(view, frame);
     const int index = id == m_startFrameId ? 0 : EndIndex();
     m_following = 0;
     MovePoint(view, frame, {x, y}, index);
     m_following = 1;
     SetAttachSide(side, index == 0 ? 0 : EndIndex());
-    InvalidateFrame(frame);
+    InvalidateFrame(view, frame);
 }
 
 int KVLinker::GetSegmentDirection(int index) const

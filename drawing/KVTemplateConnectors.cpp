@@ -8,6 +8,7 @@
 #include "drawing/DrawFrameSupport.h"
 #include "drawing/KVLinker.h"
 #include "drawing/KVTemplate.h"
+#include "objedit/KVCoordinateMapping.h"
 #include "platform/base/MulDiv.h"
 #include "platform/gdi/CDC.h"
 
@@ -27,15 +28,15 @@ KVLinker* ConnectorOf(KVFrame* frame)
                : nullptr;
 }
 
-// provisional: KVKivOp::FramePointToDevice maps a frame point to the view's device pixels;
-// until the view's mapping comes, the page origin of the view context is taken as (0, 0).
+// A frame point in the view's device pixels; without a view context the page point.
 POINT FramePointToDevice(const KVKivOp* view, const KVFrame& frame, POINT p)
 {
-    const POINT page = drawframe::FrameToPage(frame, p);
     if (!view || view->m_zoom <= 0)
-        return page;
-    return {MulDiv(page.x, view->m_zoom * view->m_dpiX, 144000),
-            MulDiv(page.y, view->m_zoom * view->m_dpiY, 144000)};
+        return drawframe::FrameToPage(frame, p);
+    LONG x = p.x;
+    LONG y = p.y;
+    ::FramePointToDevice(*view, frame, x, y);
+    return {x, y};
 }
 }  // namespace
 

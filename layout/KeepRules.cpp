@@ -14,6 +14,7 @@
 #include "editing/TextFlow.h"
 #include "layout/LayoutQueries.h"
 #include "layout/LayoutSettings.h"
+#include "objedit/KVFrameMove.h"
 
 namespace {
 constexpr BYTE kProtectLines = 0x08;   // paragraph byte 14
@@ -36,11 +37,10 @@ void MoveLinesBy(CKivDoc& doc, KVFrame* frame, LONG delta, BOOL moveObjects)
             continue;
         l->m_position += delta;
         l->m_flags[2] |= line_flag::kInLayout;
-        // provisional: objects anchored in the moved lines follow with the object-editing moves;
-        // they are placed again when their line is next composed meanwhile.
-        (void)moveObjects;
     }
-    (void)doc;
+    // The objects placed in the moved lines go with them.
+    if (moveObjects)
+        MoveAnchoredObjects(&doc, frame, 0, delta, FALSE);
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "objedit/KVPointerHitTest.h"
 #include "objedit/KVSelectionMarks.h"
 #include "objedit/KVSelectionTracking.h"
+#include "objedit/KVTextMouseHandler.h"
 #include "objedit/KVToolDrag.h"
 #include "objedit/ObjectEditing.h"
 #include "platform/ui/CWnd.h"
@@ -36,7 +37,14 @@ KVPointerEvent& EventFor(UINT message, WPARAM wParam, LPARAM lParam)
     e.rawPoint = POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
     e.devicePoint = e.rawPoint;
     e.keyEnd = 0;
-    e.eventCode = static_cast<BYTE>(AdvancePointerButton(e.rawPoint, (wParam & MK_LBUTTON) != 0));
+    const bool down = message == WM_LBUTTONDOWN || (message != WM_LBUTTONUP && (wParam & MK_LBUTTON));
+    int code = AdvancePointerButton(e.rawPoint, down);
+    if (message == WM_LBUTTONDOWN && code != pointer_kind::kPress) {
+        // A tracker took the last release from its own loop: the history starts again here.
+        ResetPointerButtonHistory();
+        code = AdvancePointerButton(e.rawPoint, TRUE);
+    }
+    e.eventCode = static_cast<BYTE>(code);
     return e;
 }
 
@@ -87,9 +95,9 @@ BOOL RoutePointerToObjects(KVKivOp& op, CKivView* view, UINT message, WPARAM wPa
         return FALSE;
     switch (message) {
     case WM_MOUSEMOVE: {
+        KVPointerEvent& e = EventFor(message, wParam, lParam);
         if (wParam & MK_LBUTTON)
             return FALSE;
-        KVPointerEvent& e = EventFor(message, wParam, lParam);
         HitTestPointer(op, e);
         AdjustToolForHit(op, view, e.hitKind);
         SetCursorForEvent(op, e);
@@ -125,6 +133,26 @@ BOOL RoutePointerToObjects(KVKivOp& op, CKivView* view, UINT message, WPARAM wPa
         return op.m_tool != tool::kText;
     default:
         return FALSE;
+    }
+}
+
+int TextPointerCode(UINT message)
+{
+    const KVTextMouseState& text = TextMouseState();
+    const int code = PointerEvent().eventCode;
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        return pointer_kind::kPress;
+    case WM_MOUSEMOVE:
+        if (!text.buttonDown)
+            return -1;
+        return code == pointer_kind::kHeld ? pointer_kind::kHeld : pointer_kind::kDrag;
+    case WM_LBUTTONUP:
+        if (!text.buttonDown)
+            return -1;
+        return code == pointer_kind::kRelease ? pointer_kind::kRelease : pointer_kind::kClick;
+    default:
+        return -1;
     }
 }
 

@@ -10,6 +10,9 @@ class KVKivOp;
 
 // TRUE when object editing took the message; FALSE leaves it to the view's text handling.
 BOOL RoutePointerToObjects(KVKivOp& op, CKivView* view, UINT message, WPARAM wParam, LPARAM lParam);
+// The text mouse handler's event code for a message of the view, from the button history of
+// the last messages; -1 for a move or release that does not belong to a press of the text tool.
+int TextPointerCode(UINT message);
 // Between the text tool and the selection tool by what lies under the pointer.
 void AdjustToolForHit(KVKivOp& op, CKivView* view, int hitKind);
 

@@ -1,5 +1,6 @@
 #include "undo/FrameRecordSupport.h"
 
+#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
@@ -52,6 +53,18 @@ DWORD PreviousNumberOf(const KVFrame* frame)
         return 0;
     const KVFrame* previous = frame->m_pOwner->GetPrev(frame);
     return previous ? previous->m_frameNumber : 0;
+}
+
+void SetSelectTool(KVKivOp* context)
+{
+    if (context && context->m_view)
+        context->m_view->SetSelectTool();
+}
+
+void InvalidateSelectionSet(KVKivOp* context)
+{
+    if (context && context->m_document)
+        context->m_document->InvalidateSelectionSet(context->m_selection);
 }
 
 }  // namespace frame_records

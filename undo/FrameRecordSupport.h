@@ -38,12 +38,10 @@ inline void SetBehindText(KVFrame* frame, bool on)
 }
 inline bool IsBehindText(const KVFrame* frame) { return (frame->m_flags[0] & 2) != 0; }
 
-// provisional: CKivView::SetSelectTool switches the view to the object selection tool before
-// an undo runs; there is no view yet, so nothing happens.
-inline void SetSelectTool(KVKivOp* /*context*/) {}
-// provisional: CKivDoc::InvalidateSelectionSet repaints the selected objects grown by 120
-// twips; there is no view to repaint yet.
-inline void InvalidateSelectionSet(KVKivOp* /*context*/) {}
+// The view of the context switches to the object selection tool before an undo runs.
+void SetSelectTool(KVKivOp* context);
+// The selected objects are repainted.
+void InvalidateSelectionSet(KVKivOp* context);
 // The text at the anchor of a frame placed in the text is laid out again.
 inline void RelayoutObjectAnchor(CKivDoc* document, KVFrame* frame)
 {
@@ -56,8 +54,9 @@ inline void ReflowAroundSelectedFrames(CKivDoc* document, KVSelectionSet* select
     if (document)
         document->ReflowAroundSelectedFrames(selection);
 }
-// provisional: KVFrame::StopImageAnimation stops the animation timers of a picture frame; no
-// timer runs without a view, so there is nothing to stop.
+// A picture frame has no animation timer of its own to stop: the view's one timer finds the
+// animated pictures through the document's lists at every tick, and a changed frame is simply
+// painted in its new shape at the next one.
 inline void StopImageAnimation(KVFrame* /*frame*/) {}
 
 }  // namespace frame_records

@@ -231,8 +231,12 @@ int UndoMoveFrames(KVUndoManager* /*manager*/, KVKivOp* context, CObject* record
         move->m_offsetX = -move->m_offsetX;
         move->m_offsetY = -move->m_offsetY;
         const POINT offset = {DocToDeviceX(*context, move->m_offsetX), DocToDeviceY(*context, move->m_offsetY)};
-        DropSelection(context, nullptr, GetDocPage(move->m_pageAfter, context->m_document),
+        // The frames go back to the page they came from.
+        DropSelection(context, nullptr, GetDocPage(move->m_pageBefore, context->m_document),
                       context->m_selection, offset);
+        if (move->m_pageBefore != move->m_pageAfter && context->m_selection->HasWrapObject())
+            if (KVPage* left = GetDocPage(move->m_pageAfter, context->m_document))
+                left->ReflowText();
     }
     std::swap(move->m_pageBefore, move->m_pageAfter);
     return 1;

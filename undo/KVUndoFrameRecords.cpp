@@ -1,5 +1,6 @@
 #include "undo/KVUndoFrameRecords.h"
 
+#include <algorithm>
 #include <new>
 
 #include "docmodel/CKivDoc.h"
@@ -19,6 +20,7 @@
 #include "tables/CTable.h"
 #include "tables/KVTableEditor.h"
 #include "tables/TableParts.h"
+#include "undo/AttrTableTail.h"
 #include "undo/FrameRecordSupport.h"
 #include "undo/KVUndoManager.h"
 
@@ -329,13 +331,19 @@ int UndoDeleteObjects(KVUndoManager* /*manager*/, KVKivOp* context, CObject* rec
     return 1;
 }
 
-int UndoNewFrame(KVUndoManager* /*manager*/, KVKivOp* context, CObject* record, int /*flag*/)
+int UndoNewFrame(KVUndoManager* manager, KVKivOp* context, CObject* record, int /*flag*/)
 {
     auto* added = dynamic_cast<KVUndoNewFrame*>(record);
     if (!HasContext(context) || !added)
         return 0;
     SetSelectTool(context);
     context->m_selection->RemoveAll(FALSE);
+    // The numbers the new frames took from the document's counter go back to it, when nothing
+    // else took a number after them.
+    DWORD lowest = 0;
+    for (const std::unique_ptr<KVUndoPasteFrames>& entry : added->m_entries)
+        if (entry->number && (!lowest || entry->number < lowest))
+            lowest = entry->number;
     for (std::unique_ptr<KVUndoPasteFrames>& entry : added->m_entries) {
         KVFrame* frame = FindFrame(context->m_document, entry->number);
         if (!frame)
@@ -351,6 +359,8 @@ int UndoNewFrame(KVUndoManager* /*manager*/, KVKivOp* context, CObject* record, 
         frame->ReleaseImageRefs();
         entry->Keep(frame);
     }
+    if (manager && lowest)
+        RestoreFrameCounter(context->m_document, lowest - 1, *manager);
     return 1;
 }
 
@@ -366,6 +376,7 @@ int RedoNewFrame(KVUndoManager* /*manager*/, KVKivOp* context, CObject* record, 
         KVFrame* frame = entry->frame;
         if (!frame)
             continue;
+        document->m_frameCounter = std::max(document->m_frameCounter, entry->number);
         if (entry->anchorBits) {
             KVTextPos position;
             if (!entry->anchor.Resolve(document, &position, 1))
