@@ -27,6 +27,7 @@
 #include "platform/base/CFile.h"
 #include "platform/ui/Clipboard.h"
 #include "tests/app/ProgramFixture.h"
+#include "tests/editing/FootnoteAnchors.h"
 #include "undo/KVUndoManager.h"
 
 namespace {
@@ -254,12 +255,7 @@ TEST_F(ClipboardInTheView, APastedFootnoteBringsItsTextAndTheNotesAfterItMoveUp)
     EXPECT_EQ(P().Doc()->GetFootnoteCount(), 2);
     EXPECT_EQ(own->m_noteNumber, 2) << "the document's own note comes after the pasted one";
     EXPECT_NE(P().Doc()->FindNoteText(1, 1), nullptr);
-    std::vector<int> anchors;
-    for (KVLine* l = P().Doc()->GetFirstTextLine(); l; l = GetNextLineInFlow(l))
-        for (int i = 0; i < l->GetNodeCount(); ++i)
-            if (l->GetNode(i)->kind == node_kind::kNote && l->GetNode(i)->flags == node_flag::kFootnoteAnchor)
-                anchors.push_back(static_cast<int>(l->GetNode(i)->value & 0xFFFF));
-    EXPECT_EQ(anchors, (std::vector<int>{1, 2}));
+    EXPECT_EQ(FootnoteAnchorNumbers(P().Doc()->GetFirstTextLine()), (std::vector<int>{1, 2}));
 }
 
 TEST_F(ClipboardInTheView, SelectAllWithTheSelectToolSelectsThePagesFreeObjects)

@@ -12,6 +12,7 @@
 #include "platform/base/CArchive.h"
 #include "platform/base/CFile.h"
 #include "platform/base/LocalHeap.h"
+#include "tests/editing/FootnoteAnchors.h"
 #include "tests/layout/LayoutFixture.h"
 #include "tests/tables/TableTestSupport.h"
 #include "tables/TableParts.h"
@@ -308,12 +309,7 @@ TEST(ClipData, FootnotesGoThroughThePrivateFormatIntoAnotherDocumentNumberedWher
     read.PlaceNoteTexts(&target.doc, first);
     EXPECT_EQ(target.doc.GetFootnoteCount(), 2);
     EXPECT_EQ(own->m_noteNumber, 2);
-    std::vector<int> anchors;
-    for (KVLine* l = target.First(); l; l = GetNextLineInFlow(l))
-        for (int i = 0; i < l->GetNodeCount(); ++i)
-            if (l->GetNode(i)->kind == node_kind::kNote && l->GetNode(i)->flags == node_flag::kFootnoteAnchor)
-                anchors.push_back(static_cast<int>(l->GetNode(i)->value & 0xFFFF));
-    EXPECT_EQ(anchors, (std::vector<int>{1, 2}));
+    EXPECT_EQ(FootnoteAnchorNumbers(target.First()), (std::vector<int>{1, 2}));
     EXPECT_NE(target.doc.FindNoteText(1, 1), nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include "editing/ActiveDocument.h"
 #include "editing/DropMarker.h"
 #include "editing/KVClipData.h"
+#include "tests/editing/FootnoteAnchors.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"
 
@@ -81,17 +82,6 @@ TEST_F(Drag, NothingIsDroppedWithoutAMarkerPlace)
     EXPECT_EQ(All(), u"abc def|");
 }
 
-// The footnote anchors of the body text in flow order, by number.
-std::vector<int> FootnoteNumbers(Layout& l)
-{
-    std::vector<int> numbers;
-    for (KVLine* line = l.First(); line; line = GetNextLineInFlow(line))
-        for (int i = 0; i < line->GetNodeCount(); ++i)
-            if (line->GetNode(i)->kind == node_kind::kNote && line->GetNode(i)->flags == node_flag::kFootnoteAnchor)
-                numbers.push_back(static_cast<int>(line->GetNode(i)->value & 0xFFFF));
-    return numbers;
-}
-
 TEST_F(Drag, ADroppedFootnoteBringsItsTextAndTheNotesAreNumberedInTextOrder)
 {
     // Footnotes after "a" and after "e".
@@ -111,7 +101,7 @@ TEST_F(Drag, ADroppedFootnoteBringsItsTextAndTheNotesAreNumberedInTextOrder)
     DropMarker().offset = 4;
     ASSERT_EQ(l.doc.m_kivOp->DropClipData(clip.get(), TRUE, TRUE, nullptr), 1);
     EXPECT_EQ(l.doc.GetFootnoteCount(), 3);
-    EXPECT_EQ(FootnoteNumbers(l), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(FootnoteAnchorNumbers(l.First()), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(secondText->m_noteNumber, 3) << "the note after the drop place moved up";
     EXPECT_NE(l.doc.FindNoteText(1, 2), nullptr);
 }

@@ -11,6 +11,7 @@
 #include "editing/KVCaret.h"
 #include "editing/KVClipData.h"
 #include "editing/PageClip.h"
+#include "tests/editing/FootnoteAnchors.h"
 #include "tests/editing/PageTestSupport.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"
@@ -141,18 +142,6 @@ TEST(PageClip, NothingIsPastedWithoutAPageClipOrOutsideThePages)
 
 }  // namespace
 
-namespace {
-std::vector<int> FootnoteAnchorNumbers(CKivDoc& doc)
-{
-    std::vector<int> numbers;
-    for (KVLine* l = doc.GetFirstTextLine(); l; l = GetNextLineInFlow(l))
-        for (int i = 0; i < l->GetNodeCount(); ++i)
-            if (l->GetNode(i)->kind == node_kind::kNote && l->GetNode(i)->flags == node_flag::kFootnoteAnchor)
-                numbers.push_back(static_cast<int>(l->GetNode(i)->value & 0xFFFF));
-    return numbers;
-}
-}  // namespace
-
 TEST(PageClip, APagePastedBeforeTheFirstNumbersItsFootnotesFromOneAndMovesTheOthersUp)
 {
     layout_test::Layout l(9000, 12000);
@@ -170,7 +159,7 @@ TEST(PageClip, APagePastedBeforeTheFirstNumbersItsFootnotesFromOneAndMovesTheOth
     EXPECT_EQ(l.doc.GetPageCount(), 2);
     EXPECT_EQ(l.doc.GetFootnoteCount(), 2);
     EXPECT_EQ(own->m_noteNumber, 2) << "the document's note comes after the pasted page's";
-    EXPECT_EQ(FootnoteAnchorNumbers(l.doc), (std::vector<int>{1, 2}));
+    EXPECT_EQ(FootnoteAnchorNumbers(l.doc.GetFirstTextLine()), (std::vector<int>{1, 2}));
     KVLine* pasted = l.doc.FindNoteText(1, 1);
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(pasted->GetPage(), l.Page(1));
@@ -178,5 +167,5 @@ TEST(PageClip, APagePastedBeforeTheFirstNumbersItsFootnotesFromOneAndMovesTheOth
     EXPECT_EQ(l.doc.GetPageCount(), 1);
     EXPECT_EQ(l.doc.GetFootnoteCount(), 1);
     EXPECT_EQ(own->m_noteNumber, 1);
-    EXPECT_EQ(FootnoteAnchorNumbers(l.doc), (std::vector<int>{1}));
+    EXPECT_EQ(FootnoteAnchorNumbers(l.doc.GetFirstTextLine()), (std::vector<int>{1}));
 }
