@@ -386,6 +386,10 @@ public:
     void OnDivideCells();
     static constexpr UINT kIdTableBorder = 4430;
     void OnTableBorder();
+    static constexpr UINT kIdSplitTable = 4416;
+    static constexpr UINT kIdJoinTables = 4417;
+    void OnSplitTable();
+    void OnJoinTables();
     // The document's table editor with the view's edit context and the table dialogs.
     class KVTableEditor* GetViewTableEditor();
     // The table items' states and the cell selection commands (app/CKivViewTableUpdates.cpp).

@@ -155,6 +155,8 @@ BEGIN_MESSAGE_MAP(CKivView, CView)
     ON_COMMAND(CKivView::kIdInsertCells, OnInsertCells)
     ON_COMMAND(CKivView::kIdDivideCells, OnDivideCells)
     ON_COMMAND(CKivView::kIdTableBorder, OnTableBorder)
+    ON_COMMAND(CKivView::kIdSplitTable, OnSplitTable)
+    ON_COMMAND(CKivView::kIdJoinTables, OnJoinTables)
     // Cell selection commands and the states of every table item (app/CKivViewTableUpdates.cpp);
     // the export items' own rule stands before the range.
     ON_COMMAND_RANGE(CKivView::kIdEndCellSelection, CKivView::kIdCellSelectLast, OnCellSelectRange)

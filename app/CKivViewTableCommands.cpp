@@ -177,6 +177,18 @@ void CKivView::OnTableBorder()
         editor->OnTableBorder();
 }
 
+void CKivView::OnSplitTable()
+{
+    if (KVTableEditor* editor = GetViewTableEditor())
+        editor->OnSplitTable();
+}
+
+void CKivView::OnJoinTables()
+{
+    if (KVTableEditor* editor = GetViewTableEditor())
+        editor->OnJoinTables();
+}
+
 void CKivView::OnDeleteCells()
 {
     if (KVTableEditor* editor = GetViewTableEditor())

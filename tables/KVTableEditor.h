@@ -340,6 +340,12 @@ public:
     // The bundle the border dialog starts from, owned by the caller; null without a row.
     struct KVCellShapeInfo* BuildCellShapeInfo(const CPtrArray& rows);
     int OnTableBorder();
+    // Splitting the table at the caret's row into two tables, and joining a table with the
+    // next one; -1 for a new id or any other id. 1 done.
+    int OnSplitTable();
+    int SplitTableAt(int newTableId, class KVUndoTableJoin* record);
+    int OnJoinTables();
+    int JoinWithFollowingTable(int expectedId, class KVUndoTableJoin* record);
 
     // State the other table operations (selection, grid, edge drags, new tables) share.
     int m_inversionGuard = 0;

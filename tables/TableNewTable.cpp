@@ -182,6 +182,7 @@ CTable* KVTableEditor::InsertTableAtPos(CKivDoc* document, int tableId, int rows
                                        0, 0, 0, 0);
     if (!frame)
         return nullptr;
+    frame->SetRect(frame->m_rect, TRUE);  // the corners on the rectangle
     frame->m_direction = holder->m_direction;
     FillWithCells(document, frame, rows, columns);
     CTable* table = GetFrameTable(frame);
@@ -247,6 +248,7 @@ KVFrame* KVTableEditor::CreateTableFrame(CKivDoc* document, KVPage* page, int ta
     KVFrame* frame = NewTablePartFrame(document, page, nullptr, tableId, box, 0, 0, 0, 0);
     if (!frame)
         return nullptr;
+    frame->SetRect(frame->m_rect, TRUE);
     frame->m_direction = static_cast<BYTE>((document->m_flags >> 14) & 3);
     frame->SetWrapMode((document->m_flags >> 4) & 3);
     frame->m_textMargins = document->m_defaultInnerMargins;

@@ -69,9 +69,9 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         {8310, UndoFrameLock, UndoFrameLock, 0, 0},
         {8311, UndoCellDiagonal, RedoCellDiagonal, 0, 0},  // cell diagonals: KVUndoCellDiagonal
         // table split: KVUndoTableSplit; UndoTableSplit, RedoTableSplit
-        {8315, nullptr, nullptr, 0, 0},
+        {8315, UndoTableSplit, RedoTableSplit, 0, 0},
         // tables joined: KVUndoTableJoin; UndoTableJoin, RedoTableJoin
-        {8316, nullptr, nullptr, 0, 0},
+        {8316, UndoTableJoin, RedoTableJoin, 0, 0},
         // title rows: KVUndoTitleRows; UndoTitleRows, RedoTitleRows
         {8317, UndoTitleRows, UndoTitleRows, 0, 0},
         {8318, UndoCellMerge, RedoCellMerge, 0, 0},  // cells merged: KVUndoCellMerge

@@ -415,3 +415,148 @@ int UndoTitleRows(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, int 
     record->m_titleRows = kept;
     return 1;
 }
+
+// Split and join.
+
+namespace {
+// The editor with the caret in the cell at the coordinate; null when either is missing.
+KVTableEditor* CaretAt(KVKivOp* op, LONG tableId, const KVCellCoord& coord)
+{
+    KVTableEditor* editor = TableEditorForRecord(op, tableId);
+    CTableCell* cell = editor ? editor->GetCellAt(coord.m_row, coord.m_column) : nullptr;
+    if (!cell)
+        return nullptr;
+    table_commands::PutCaretInCell(*editor, cell);
+    return editor->GetCaretCell() == cell ? editor : nullptr;
+}
+
+void RelayoutTable(KVKivOp* op, KVTableEditor* editor)
+{
+    CTable* first = table_commands::FirstPartOfCurrent(*editor);
+    KVLine* line = first && first->m_pOwnerFrame ? first->m_pOwnerFrame->m_pAnchorLine : nullptr;
+    if (!line)
+        return;
+    op->m_document->ReflowFrom(line, nullptr, TRUE);
+    op->m_document->InvalidateView();
+}
+}  // namespace
+
+KVUndoTableSplit* CreateTableSplitUndo(KVUndoManager* /*manager*/, KVKivOp* op)
+{
+    KVTableEditor* editor = op ? GetTableEditor(op) : nullptr;
+    CTableCell* cell = editor ? editor->GetCaretCell() : nullptr;
+    if (!cell || !cell->GetTable())
+        return nullptr;
+    auto* record = new (std::nothrow) KVUndoTableSplit;
+    if (!record)
+        return nullptr;
+    record->m_tableId = cell->GetTable()->m_tableId;
+    editor->GetCellPosition(cell, &record->m_caretCell);
+    return record;
+}
+
+KVUndoTableJoin* CreateTableJoinUndo(KVUndoManager* /*manager*/, KVKivOp* op)
+{
+    KVTableEditor* editor = op ? GetTableEditor(op) : nullptr;
+    CTableCell* cell = editor ? editor->GetCaretCell() : nullptr;
+    if (!cell || !cell->GetTable())
+        return nullptr;
+    auto* record = new (std::nothrow) KVUndoTableJoin;
+    if (!record)
+        return nullptr;
+    record->m_tableId = cell->GetTable()->m_tableId;
+    editor->GetCellPosition(cell, &record->m_caretCell);
+    editor->BuildGridLines(0);
+    record->m_firstJoinedRow = editor->GetTotalRowCount(cell->GetTable());
+    // The lower table's frame number, for the undo to give back.
+    CKivDoc* doc = editor->GetDocument();
+    KVFrame* last = doc ? GetLastTablePart(doc, cell->GetTableFrame()) : nullptr;
+    for (KVLine* line = last ? last->m_pAnchorLine : nullptr; line && doc; line = nullptr) {
+        KVLine* next = GetNextLineInFlow(line);
+        if (next && next->GetNodeCount() == 1 && next->GetNode(0)->IsLineFeed())
+            next = GetNextLineInFlow(next);
+        if (next && next->GetNodeCount() > 0 && next->GetNode(0)->kind == node_kind::kAnchor)
+            record->m_joinedFrameNumber = next->GetNode(0)->value;
+    }
+    if (doc)
+        record->m_frameCounter = doc->m_frameCounter;
+    return record;
+}
+
+int UndoTableSplit(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, int /*flag*/)
+{
+    auto* record = dynamic_cast<KVUndoTableSplit*>(object);
+    KVTableEditor* editor = record ? TableEditorForRecord(op, record->m_tableId) : nullptr;
+    CTable* first = editor ? table_commands::FirstPartOfCurrent(*editor) : nullptr;
+    CTableCell* last = first ? first->GetLastCell() : nullptr;
+    if (!last)
+        return 0;
+    op->ClearSelection();
+    table_commands::PutCaretInCell(*editor, last);
+    if (!editor->JoinWithFollowingTable(record->m_newTableId, nullptr))
+        return 0;
+    RelayoutTable(op, editor);
+    CaretAt(op, record->m_tableId, record->m_caretCell);
+    CKivDoc* doc = op->m_document;
+    if (doc->m_frameCounter == record->m_frameCounterAfter)
+        doc->m_frameCounter = record->m_frameCounterBefore;
+    if (editor->m_tableIdCounter == record->m_idCounterAfter)
+        editor->m_tableIdCounter = record->m_idCounterBefore;
+    return 1;
+}
+
+int RedoTableSplit(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, int /*flag*/)
+{
+    auto* record = dynamic_cast<KVUndoTableSplit*>(object);
+    KVTableEditor* editor = record ? CaretAt(op, record->m_tableId, record->m_caretCell) : nullptr;
+    if (!editor || !editor->SplitTableAt(record->m_newTableId, nullptr))
+        return 0;
+    RelayoutTable(op, editor);
+    CKivDoc* doc = op->m_document;
+    if (doc->m_frameCounter == record->m_frameCounterBefore + 1)
+        doc->m_frameCounter = record->m_frameCounterAfter;
+    if (editor->m_tableIdCounter == record->m_idCounterBefore)
+        editor->m_tableIdCounter = record->m_idCounterAfter;
+    if (KVFrame* frame = TableFindFrameByIdOfKinds(doc, record->m_newTableId, KVTableEditor::kAllLists))
+        editor->SetCurrentTable(record->m_newTableId, frame);
+    CaretAt(op, record->m_newTableId, KVCellCoord(0, record->m_caretCell.m_column));
+    return 1;
+}
+
+int UndoTableJoin(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, int /*flag*/)
+{
+    auto* record = dynamic_cast<KVUndoTableJoin*>(object);
+    KVTableEditor* editor = record ? TableEditorForRecord(op, record->m_tableId) : nullptr;
+    CTableCell* cell = editor ? editor->GetCellAt(record->m_firstJoinedRow, 0) : nullptr;
+    if (!cell)
+        return 0;
+    op->ClearSelection();
+    table_commands::PutCaretInCell(*editor, cell);
+    CKivDoc* doc = op->m_document;
+    const DWORD counter = doc->m_frameCounter;
+    if (!editor->SplitTableAt(record->m_joinedTableId, record))
+        return 0;
+    // The lower table's frame takes its old number back.
+    if (KVFrame* frame = TableFindFrameByIdOfKinds(doc, record->m_joinedTableId, KVTableEditor::kAllLists);
+        frame && record->m_joinedFrameNumber && doc->m_frameCounter == counter + 1) {
+        frame->m_frameNumber = record->m_joinedFrameNumber;
+        if (frame->m_pAnchorLine && frame->m_anchorIndex < frame->m_pAnchorLine->GetNodeCount())
+            frame->m_pAnchorLine->m_pNodes->ElementAt(frame->m_anchorIndex).value = record->m_joinedFrameNumber;
+        doc->m_frameCounter = counter;
+    }
+    editor->SetCurrentTableById(record->m_tableId);
+    RelayoutTable(op, editor);
+    CaretAt(op, record->m_tableId, record->m_caretCell);
+    return 1;
+}
+
+int RedoTableJoin(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, int /*flag*/)
+{
+    auto* record = dynamic_cast<KVUndoTableJoin*>(object);
+    KVTableEditor* editor = record ? CaretAt(op, record->m_tableId, record->m_caretCell) : nullptr;
+    if (!editor || !editor->JoinWithFollowingTable(record->m_joinedTableId, nullptr))
+        return 0;
+    RelayoutTable(op, editor);
+    CaretAt(op, record->m_tableId, record->m_caretCell);
+    return 1;
+}

@@ -5,6 +5,7 @@
 // the document (the table frames, the row) lives in the record while the edit is undone.
 #include <vector>
 
+#include "docmodel/KVCharNode.h"
 #include "docmodel/KVTextPosInfo.h"
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
@@ -21,6 +22,8 @@ class KVUndoManager;
 inline constexpr UINT kUndoNewTableCode = 8519;
 inline constexpr UINT kUndoTabAddRowCode = 8494;
 inline constexpr UINT kUndoTitleRowsCode = 8317;
+inline constexpr UINT kUndoTableSplitCode = 8315;
+inline constexpr UINT kUndoTableJoinCode = 8316;
 
 class KVUndoNewTable : public CObject {
 public:
@@ -64,6 +67,32 @@ public:
     LONG m_titleRows = 0;
 };
 
+class KVUndoTableSplit : public CObject {
+public:
+    LONG m_tableId = -1;
+    LONG m_newTableId = -1;
+    KVCellCoord m_caretCell;
+    int m_idCounterBefore = 0;
+    int m_idCounterAfter = 0;
+    DWORD m_frameCounterBefore = 0;
+    DWORD m_frameCounterAfter = 0;
+};
+
+class KVUndoTableJoin : public CObject {
+public:
+    LONG m_tableId = -1;
+    LONG m_joinedTableId = -1;
+    LONG m_firstJoinedRow = 0;
+    LONG m_joinedTitleRows = 0;
+    LONG m_joinedFixed = 0;
+    // The lower table's frame number, given back to its frame when the join is undone.
+    DWORD m_joinedFrameNumber = 0;
+    // The paragraph mark after the upper table's anchor and the separating paragraph's node.
+    std::vector<KVCharNode> m_separator;
+    KVCellCoord m_caretCell;
+    DWORD m_frameCounter = 0;
+};
+
 // Null when document, frame or line is missing, the position cannot be recorded or the frame
 // holds no table. The caller sets the marks.
 KVUndoNewTable* CreateNewTableUndo(KVUndoManager* manager, CKivDoc* document, KVFrame* tableFrame, KVLine* line,
@@ -78,3 +107,10 @@ int RedoNewTable(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag)
 int UndoTabAddRow(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
 int RedoTabAddRow(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
 int UndoTitleRows(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
+// From the caret's cell; null without one.
+KVUndoTableSplit* CreateTableSplitUndo(KVUndoManager* manager, KVKivOp* op);
+KVUndoTableJoin* CreateTableJoinUndo(KVUndoManager* manager, KVKivOp* op);
+int UndoTableSplit(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
+int RedoTableSplit(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
+int UndoTableJoin(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
+int RedoTableJoin(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);

@@ -210,6 +210,55 @@ TEST_F(TableInText, TitleRowsRunToTheEndOfTheCaretsBandAndTheCommandSwitchesThem
     EXPECT_EQ(table->m_titleRowCount, 2);
 }
 
+TEST_F(TableInText, SplittingATableAndJoiningItAgainAreUndoneToTheSavedFile)
+{
+    Open({u""});
+    KVFrame* frame = NewTable(4, 2);
+    ASSERT_NE(frame, nullptr);
+    const int id = GetFrameTable(frame)->m_tableId;
+    m_doc->m_bRemember = FALSE;
+    Saved("table.mlv");
+    table_commands::PutCaretInCell(*editor, editor->GetCellAt(0, 0));
+    EXPECT_EQ(editor->OnSplitTable(), 0) << "not at the first row";
+    table_commands::PutCaretInCell(*editor, editor->GetCellAt(2, 1));
+    ASSERT_EQ(editor->OnSplitTable(), 1);
+    EXPECT_EQ(GetFrameTable(frame)->GetRowCount(), 2);
+    ASSERT_EQ(TableAnchors().size(), 2u);
+    EXPECT_EQ(MarksBetweenAnchors(), 2);
+    KVFrame* lower = TableFindFrameByIdOfKinds(m_doc.get(), editor->GetCurrentTableId(), KVTableEditor::kAllLists);
+    ASSERT_NE(lower, nullptr);
+    EXPECT_NE(GetFrameTable(lower)->m_tableId, id);
+    EXPECT_EQ(GetFrameTable(lower)->GetRowCount(), 2);
+    EXPECT_EQ(editor->GetCaretCell(), GetFrameTable(lower)->m_pFirstRow->m_pFirstCell->m_pNext);
+    {
+        SCOPED_TRACE("split");
+        ExpectUndoRestoresFile("table.mlv");
+    }
+    Saved("split.mlv");
+
+    // The two tables, separated by one empty paragraph, join again.
+    table_commands::PutCaretInCell(*editor, GetFrameTable(frame)->m_pFirstRow->m_pFirstCell);
+    ASSERT_EQ(editor->OnJoinTables(), 1);
+    EXPECT_EQ(GetFrameTable(frame)->GetRowCount(), 4);
+    EXPECT_EQ(TableAnchors().size(), 1u);
+    SCOPED_TRACE("join");
+    ExpectUndoRestoresFile("split.mlv");
+}
+
+TEST_F(TableInText, TablesWithTextBetweenThemDoNotJoin)
+{
+    Open({u"", u"글"});
+    KVFrame* frame = NewTable(2, 2);
+    ASSERT_NE(frame, nullptr);
+    KVLine* last = First();
+    while (GetNextLineInFlow(last))
+        last = GetNextLineInFlow(last);
+    Caret(last, last->GetNodeCount() - 1);
+    ASSERT_NE(NewTable(2, 2), nullptr);
+    table_commands::PutCaretInCell(*editor, GetFrameTable(frame)->m_pFirstRow->m_pFirstCell);
+    EXPECT_EQ(editor->OnJoinTables(), 0);
+}
+
 class TableTabRow : public TableCommandDoc {};
 
 TEST_F(TableTabRow, TabInTheLastCellAddsARowCopyingTheCellsAboveAndUndoTakesItOut)
