@@ -30,6 +30,9 @@ constexpr UINT kCopyCursor = 288;
 constexpr UINT kNoDropCursor = 303;
 constexpr int kFitTextWidthOption = 14;
 
+// provisional: KVKivOp::ViewFromPoint (the view window under a point, which a drop into another
+// view posts 1035-1037 to) comes with the shell's several views; until then the target is this
+// view when the point lies in its client area, and a drop outside it drops nothing.
 bool InsideClient(const KVKivOp& op, POINT p)
 {
     RECT client{};
