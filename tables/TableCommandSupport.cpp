@@ -6,6 +6,7 @@
 
 #include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
@@ -141,6 +142,16 @@ CTableCell* NewEmptyCellCopy(CKivDoc* document, CTableRow* row, const CTableCell
             document->InitFrameLines(f, FALSE);
     }
     return copy;
+}
+
+void InsertParagraphMarks(KVLine* line, int at, int count, WORD att)
+{
+    KVCharNode mark;
+    mark.kind = node_kind::kText;
+    mark.attIndex = att;
+    mark.value = 10;
+    for (int i = 0; line && i < count; ++i)
+        line->InsertNode(at, mark);
 }
 
 bool GetSelectionUnionRect(const KVTableEditor& editor, RECT* rect)

@@ -13,6 +13,7 @@ class CTableCell;
 class CTableRow;
 class KVCellBlockList;
 class KVFrame;
+class KVLine;
 class KVTableEditor;
 
 namespace table_commands {
@@ -68,6 +69,9 @@ bool SelectCaretCellAlone(KVTableEditor& editor);
 // An empty copy of source in row (borders, diagonals, flags, first-line attributes), whole, with
 // the rectangle, on the source's page, with one empty line.
 CTableCell* NewEmptyCellCopy(CKivDoc* document, CTableRow* row, const CTableCell* source, const RECT& rect);
+
+// Count paragraph marks (code 10) with the attribute, put into the line before node index at.
+void InsertParagraphMarks(KVLine* line, int at, int count, WORD att);
 
 // The union of the selected cell frames' rectangles, page twips; false without a selected cell.
 bool GetSelectionUnionRect(const KVTableEditor& editor, RECT* rect);

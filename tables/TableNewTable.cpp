@@ -31,7 +31,6 @@
 
 namespace {
 constexpr SHORT kTableDrawingState = 12;
-constexpr WORD kParagraphMark = 10;
 
 KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
 
@@ -55,15 +54,6 @@ bool EndsWithTableAnchor(CKivDoc* doc, const KVLine* line)
     return count >= 2 && line->GetNode(count - 1)->IsLineFeed() && AnchoredTable(doc, line->GetNode(count - 2));
 }
 
-void InsertMarks(KVLine* line, int at, int count, WORD att)
-{
-    KVCharNode mark;
-    mark.kind = node_kind::kText;
-    mark.attIndex = att;
-    mark.value = kParagraphMark;
-    for (int i = 0; i < count; ++i)
-        line->InsertNode(at, mark);
-}
 
 // Rows x columns equal cells filling the table frame's rectangle, each with one empty line.
 void FillWithCells(CKivDoc* doc, KVFrame* tableFrame, int rows, int columns)
@@ -198,7 +188,7 @@ CTable* KVTableEditor::InsertTableAtPos(CKivDoc* document, int tableId, int rows
         else if (offset == 0 && EndsWithTableAnchor(document, GetPrevLineInFlow(line)))
             before = 1;
     }
-    InsertMarks(line, offset, before, markAtt);
+    table_commands::InsertParagraphMarks(line, offset, before, markAtt);
     if (!m_viewContext || !m_viewContext->InsertAnchoredObject(line, offset + before, frame, FALSE, KVFrame::kNoOrder)) {
         line->RemoveNodes(offset, before);
         delete frame;
@@ -213,7 +203,7 @@ CTable* KVTableEditor::InsertTableAtPos(CKivDoc* document, int tableId, int rows
             after = 1;
         else if (AnchoredTable(document, node))
             after = 2;
-        InsertMarks(line, next, after, markAtt);
+        table_commands::InsertParagraphMarks(line, next, after, markAtt);
     }
     line->MarkForLayout();
     if (table_commands::UndoRecording(document)) {

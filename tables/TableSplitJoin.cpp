@@ -76,7 +76,6 @@ int KVTableEditor::SplitTableAt(int newTableId, KVUndoTableJoin* record)
         for (CTableCell* c = r->m_pFirstCell; c; c = c->m_pNext)
             if (c->GetTop() < y && c->GetBottom() > y)
                 spanning.push_back(c);
-    const DWORD counterBefore = doc->m_frameCounter;
     const int id = newTableId >= 0 ? newTableId : NewTableId();
     KVFrame* lower = NewTablePartFrame(doc, frame->m_pPage, frame, id,
                                        RECT{frame->m_rect.left, y, frame->m_rect.right, y}, 0, 0, 0, 0);
@@ -139,7 +138,6 @@ int KVTableEditor::SplitTableAt(int newTableId, KVUndoTableJoin* record)
     lowerTable->m_flags = static_cast<BYTE>(fixed ? (lowerTable->m_flags | table_flags::kSizesLocked)
                                                   : (lowerTable->m_flags & ~table_flags::kSizesLocked));
     line->MarkForLayout();
-    (void)counterBefore;
     return 1;
 }
 

@@ -23,7 +23,6 @@
 #include "undo/KVUndoTableSnapshot.h"
 
 namespace {
-constexpr WORD kParagraphMark = 10;
 
 KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
 
@@ -78,15 +77,6 @@ bool Normalise(KVLine*& line, int& index)
     return line != nullptr;
 }
 
-void InsertMarks(KVLine* line, int at, int count, WORD att)
-{
-    KVCharNode mark;
-    mark.kind = node_kind::kText;
-    mark.attIndex = att;
-    mark.value = kParagraphMark;
-    for (int i = 0; i < count; ++i)
-        line->InsertNode(at, mark);
-}
 
 void SwapCounters(CKivDoc* doc, KVTableEditor* editor, const KVUndoNewTable& r, bool undo)
 {
@@ -240,7 +230,7 @@ int RedoNewTable(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, int /
         offset = 0;
     }
     const WORD att = offset < line->GetNodeCount() ? line->GetNode(offset)->attIndex : 0;
-    InsertMarks(line, offset, record->m_marksBefore, att);
+    table_commands::InsertParagraphMarks(line, offset, record->m_marksBefore, att);
     const int at = offset + record->m_marksBefore;
     for (size_t p = record->m_frames.size(); p-- > 0;) {
         KVFrame* frame = record->m_frames[p];
@@ -253,7 +243,7 @@ int RedoNewTable(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, int /
     int count = 1;
     for (int p = at; p < line->GetNodeCount() && line->GetNode(p)->kind == node_kind::kAnchor; ++p)
         count = p - at + 1;
-    InsertMarks(line, at + count, record->m_marksAfter, att);
+    table_commands::InsertParagraphMarks(line, at + count, record->m_marksAfter, att);
     line->MarkForLayout();
     doc->ReflowFrom(line, nullptr, TRUE);
     doc->RelayoutAfterEdit(line, line, edit_kind::kInserted, 2, op);
