@@ -226,8 +226,13 @@ int KVTableEditor::OnInsertCells(int direction, int position)
     KVFrame* frame = part->m_pOwnerFrame;
     if (kind <= cell_insert::kColumnsRight) {
         if (!HasRoomToWiden(repeat)) {
-            if (MessageBoxById(kNoRoomQuestion, 0, MB_YESNO | MB_ICONQUESTION) == IDYES && caretCell)
-                table_commands::PutCaretInCell(*this, caretCell);
+            // No room for new columns: the current cell may be divided instead.
+            if (MessageBoxById(kNoRoomQuestion, 0, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+                if (caretCell)
+                    table_commands::PutCaretInCell(*this, caretCell);
+                OnDivideCells(-1, -1);
+                return 0;
+            }
             NormalizeCellSelection(1);
             return 0;
         }

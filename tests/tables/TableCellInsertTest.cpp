@@ -101,6 +101,27 @@ TEST_F(TableInsert, RowsBelowTheFirstOfTwoTitleRowsAreTitleRowsToo)
     EXPECT_EQ(Table()->m_titleRowCount, 2);
 }
 
+TEST_F(TableInsert, ColumnsWithoutRoomAskAndYesDividesTheCellInstead)
+{
+    // A table wider than the paper has no room for a column.
+    std::vector<RowCells> rows = {{{{1440, 2000, 20000, 2400}, {u"a"}}, {{20000, 2000, 40000, 2400}, {u"b"}}}};
+    Open(rows);
+    table_commands::PutCaretInCell(*editor, Cell(0, 0));
+    RecordingMessageBoxPresenter boxes;
+    boxes.Answer(IDYES);
+    static int divisions;
+    divisions = 0;
+    TableCommandChoosers().chooseDivision = [](KVTableEditor*, KVDivideChoice*) {
+        ++divisions;
+        return 0;
+    };
+    EXPECT_EQ(editor->OnInsertCells(kColumns, kSecond), 0);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(divisions, 1) << "the division's dialog was asked";
+    EXPECT_EQ(Table()->m_pFirstRow->GetCellCount(), 2);
+    TableCommandChoosers().chooseDivision = nullptr;
+}
+
 TEST_F(TableInsert, CancelledOrWithoutATableNothingHappens)
 {
     Open(Grid(2, 2));
