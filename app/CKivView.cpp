@@ -388,8 +388,10 @@ void CKivView::OnCloseAll()
 
 BOOL CKivView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    // The wheel is not passed on: the edit hands it back to its parent, which would pass it on again.
+    // The wheel and the context-menu request (and the right button's release, which makes one)
+    // are not passed on: the edit hands them back to its parent, which would pass them on again.
     if (message != WM_CHAR && message != WM_IME_COMPOSITION && message != WM_IME_CHAR && message != WM_MOUSEWHEEL &&
+        message != WM_CONTEXTMENU && message != WM_RBUTTONUP &&
         m_hiddenEdit.m_hWnd &&
         message != WM_CREATE && message != WM_DESTROY && message != WM_NCDESTROY && message != WM_PAINT)
         m_hiddenEdit.SendMessage(message, wParam, lParam);

@@ -24,6 +24,23 @@ inline constexpr LONG kView = 2;
 inline constexpr LONG kTextView = 3;
 }  // namespace view_mode
 
+// The context menus (menu resources), by what is selected or under the caret.
+namespace context_menu {
+inline constexpr UINT kBlockInCell = 2000;
+inline constexpr UINT kCaret = 2001;
+inline constexpr UINT kCaretInCell = 2002;
+inline constexpr UINT kCells = 2003;
+inline constexpr UINT kTextFrame = 2004;
+inline constexpr UINT kTable = 2005;
+inline constexpr UINT kDrawing = 2006;
+inline constexpr UINT kPicture = 2007;
+inline constexpr UINT kMixed = 2008;  // objects of different kinds, or any tool but select
+inline constexpr UINT kSelectTool = 2009;
+// An OLE object in an editable document. Menus 2010-2012 are the dialogs' soft keys.
+inline constexpr UINT kOleObject = 2013;
+inline constexpr UINT kTextView = 860;
+}  // namespace context_menu
+
 namespace view_command {
 inline constexpr UINT kEditMode = 8509;
 inline constexpr UINT kSelectMode = 33134;
@@ -142,6 +159,13 @@ public:
     void OnDestroy() override;
     BOOL OnEraseBkgnd(CDC* dc) override;
     void OnTimer(UINT_PTR id) override;
+
+    // Context menus (app/CKivViewContextMenu.cpp).
+    void OnContextMenu(CWnd* wnd, CPoint point) override;
+    UINT GetContextMenuId() const;
+    // The command chosen, 0 for none.
+    UINT TrackContextMenu(UINT menuId, CPoint clientPoint);
+    void AddNoteConvertItem(class CMenu* menu, CPoint clientPoint);
 
     // Painting.
     void OnDraw(CDC* target) override;
@@ -269,6 +293,8 @@ public:
     void OnFindReplace();
     void OnFindItem();
     void OnInsertBracket(UINT id);
+    void OnChangeCase(UINT id);
+    void OnUpdateChangeCase(CCmdUI* ui);
     void OnHanjaConvert();
     void OnRegisterHanjaWord();
     void OnRegisterPhrase();
@@ -571,6 +597,7 @@ LONG ChooseFitZoom(LONG a, LONG b, BOOL heightFit);
 LONG ComputeFitPagesPerRowZoom(LONG clientTwips, int perRow, LONG pageWidth);
 
 // Process-wide state of the view's routing.
+extern BYTE g_contextMenusEnabled;  // 1: the view offers context menus
 extern BYTE g_pointerOperation;  // a pointer operation runs its modal loop
 extern BYTE g_keyInputRunning;   // a key or character is being passed to the editing
 extern CKivView* g_activeView;

@@ -4,6 +4,7 @@
 // serves only the ids they leave. Each family keeps its entries in its own section and its
 // handlers in its own file.
 #include "app/CKivView.h"
+#include "editing/KVTextRange.h"
 
 BEGIN_MESSAGE_MAP(CKivView, CView)
     // Modes, Escape and the view core.
@@ -54,6 +55,7 @@ BEGIN_MESSAGE_MAP(CKivView, CView)
     ON_COMMAND(4101, OnFindReplace)
     ON_COMMAND(4103, OnFindItem)
     ON_COMMAND_RANGE(4113, 4120, OnInsertBracket)
+    ON_COMMAND_RANGE(case_command::kSentence, case_command::kSwap, OnChangeCase)
     ON_COMMAND(4603, OnHanjaConvert)
     ON_COMMAND(4605, OnRegisterHanjaWord)
     ON_COMMAND(4606, OnRegisterPhrase)
@@ -63,6 +65,7 @@ BEGIN_MESSAGE_MAP(CKivView, CView)
     ON_UPDATE_COMMAND_UI(57637, OnUpdateEditPaste)
     ON_UPDATE_COMMAND_UI(4101, OnUpdateFindReplace)
     ON_UPDATE_COMMAND_UI_RANGE(4113, 4120, OnUpdateEditCmds)
+    ON_UPDATE_COMMAND_UI_RANGE(case_command::kSentence, case_command::kSwap, OnUpdateChangeCase)
     ON_UPDATE_COMMAND_UI_RANGE(4603, 4606, OnUpdateEditCmds)
 
     // Character format commands (app/CKivViewCharCommands.cpp).

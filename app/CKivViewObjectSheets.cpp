@@ -146,8 +146,7 @@ void CKivView::OnBorder()
             Invalidate(FALSE);
         return;
     }
-    // provisional: the paragraph border command (KVKivOp::EditParaBorders) comes with the
-    // paragraph commands; until then the command does nothing without objects or cells.
+    op->EditParaBorders();
 }
 
 void CKivView::OnUpdateBorder(CCmdUI* ui)

@@ -15,6 +15,7 @@
 #include "platform/base/MulDiv.h"
 #include "platform/ui/MessageBox.h"
 #include "undo/KVUndoManager.h"
+#include "undo/KVUndoVerticalWriting.h"
 
 namespace {
 constexpr int kPercentSpacings[] = {50, 80, 100, 120, 150, 160, 180, 200};                // 4310-4317
@@ -275,10 +276,13 @@ void CKivView::OnVerticalWriting()
     if (frame && frame->m_kind == frame_kind::kBodyText &&
         MessageBoxById(kVerticalBodyQuestion, 0, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
-    // provisional: the writing-direction undo record (CreateVerticalWritingUndo, code 8537) comes
-    // with the page undo records; until then the change clears the undo history.
-    if (KVUndoManager* undo = doc->GetUndoManager())
-        undo->Clear();
+    if (KVUndoManager* undo = doc->GetUndoManager()) {
+        KVUndoVerticalWriting* record = CreateVerticalWritingUndo(undo, op);
+        if (!record || !undo->Push(kUndoVerticalWritingCode, record)) {
+            delete record;
+            undo->Clear();
+        }
+    }
     op->ToggleVerticalWriting(op->IsVerticalWriting() ? 0 : 1);
 }
 

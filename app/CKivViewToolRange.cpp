@@ -10,7 +10,7 @@
 #include "editing/TextFlow.h"
 #include "docmodel/KVSelectionSet.h"
 #include "editing/KVCaret.h"
-#include "editing/ProvisionalNumbering.h"
+#include "editing/TypingNumbering.h"
 #include "objedit/KVPageNavigation.h"
 #include "tables/KVTableEditor.h"
 #include "undo/KVUndoManager.h"
@@ -225,6 +225,9 @@ void CKivView::OnToolRange(UINT id)
                 env->drawFromCentre = id == 5136 ? 1 : 0;
         return;
     case 5200: caret->ToggleImeMode(); return;
+    // The note-conversion item of the context menu: a footnote at the caret becomes an endnote
+    // and an endnote a footnote.
+    case 5233: op->ConvertNotesAtCaret(); return;
     case 5234: case 5235:
         if (HasCells(doc))
             doc->m_tableEditor.KeyMoveColumnEdge(id == 5234 ? 37 : 39);

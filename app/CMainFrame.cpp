@@ -63,6 +63,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
         return -1;
     m_wndCommandBar.SetBarStyle(m_wndCommandBar.GetBarStyle() | CBRS_SIZE_FIXED);
     AddControlBar(&m_wndCommandBar);
+    // The keys of the frame's table reach the view as its commands.
+    LoadAccelTable(kMenuBar);
 
     RECT desktop{};
     ::GetWindowRect(GetDesktopWindow(), &desktop);

@@ -76,9 +76,18 @@ void KVKivOp::OnKeyDown(UINT key, UINT keyData)
     NudgeSelection(key, keyData);
 }
 
+// The control characters that Ctrl with a letter gives (and Delete's 127) type nothing; the
+// editing keys among them (Backspace, Tab, Enter, Esc) reach the text.
+static bool IsUntypedControlChar(UINT ch)
+{
+    if (ch == 127)
+        return true;
+    return ch < 32 && ch != 8 && ch != 9 && ch != 10 && ch != 13 && ch != kEscape;
+}
+
 void KVKivOp::OnCharKey(UINT ch, UINT keyData)
 {
-    if (!m_caret || !m_document)
+    if (!m_caret || !m_document || IsUntypedControlChar(ch))
         return;
     KVTableEditor& tables = m_document->m_tableEditor;
     if (g_keyInputRunning && CellsSelected(m_document)) {

@@ -377,9 +377,19 @@ public:
     int ToggleVerticalWriting(int direction);
     int SetWritingDirection(int direction);
     BOOL GetCaretParaBorder(BYTE* border, DWORD* validMask);
+    // The border command on text (editing/ParaBorderCommand.cpp): the dialog over the caret
+    // paragraph's border, applied on OK; a beep without a caret line.
+    int EditParaBorders();
     int ApplyParaBorder(const BYTE* border);
     BOOL IsBlockSelected();
     BOOL CanStepLineSpacing();
+
+    // Styles (editing/StyleApplication.cpp). ApplyStyleByNumber takes the style at a position
+    // of the document's style table (kind 255: a position) to the caret's text, or to the text
+    // of the selected objects and cells; 1 when a style was applied.
+    int ApplyStyleByNumber(int index, int kind = 255);
+    int ApplyStyleToSelection(WORD styleNumber);
+    int ApplyStyleToObject(KVFrame* frame, WORD styleNumber);
 
     // Emphasis marks and outline numbers (editing/Bullets.cpp, OutlineNumbering*.cpp). The
     // predicates look at the caret paragraph in caret or block mode; the commands write, remove

@@ -18,6 +18,13 @@ inline constexpr BYTE kInUse = 0x2;
 inline constexpr BYTE kFromDocument = 0x4;  // read from a document or made by the user
 }  // namespace style_flag
 
+// What applying a style does to the numbering of its paragraphs.
+namespace style_numbering {
+inline constexpr int kBullet = 1;
+inline constexpr int kOutline = 2;
+inline constexpr int kNone = 3;  // takes bullets and outline numbers off
+}  // namespace style_numbering
+
 class KVStyleAtt : public CObject {
     DECLARE_SERIAL(KVStyleAtt)
 public:
@@ -42,6 +49,13 @@ public:
     // 1 when ancestor is this style or an ancestor of it; 0 for ancestor 0 or when the chain
     // ends. Marks the next style and every style passed in use. A looping chain is cut.
     int IsBasedOn(KVStyleAttArray& list, WORD ancestor);
+
+    // The three stored values that style application reads: a character style marks
+    // characters instead of paragraphs; the numbering kind (style_numbering, any other value
+    // leaves numbering alone) and the outline level its paragraphs take.
+    bool IsCharacterStyle() const { return m_keptByte1 != 0; }
+    int NumberingKind() const { return m_keptWord; }
+    int OutlineLevel() const { return m_keptByte2; }
 
     BYTE m_flags = 3;
     WORD m_number = 1;

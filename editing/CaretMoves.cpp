@@ -19,7 +19,7 @@
 #include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "editing/KeyStrokes.h"
-#include "editing/ProvisionalNumbering.h"
+#include "editing/TypingNumbering.h"
 #include "editing/TextFlow.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVPageNavigation.h"

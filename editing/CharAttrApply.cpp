@@ -16,6 +16,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextAttArray.h"
+#include "editing/CellSelectionTargets.h"
 #include "editing/BlockWalk.h"
 #include "editing/CaretSupport.h"
 #include "editing/CharAttrChange.h"

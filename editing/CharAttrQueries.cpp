@@ -10,6 +10,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextAttArray.h"
+#include "editing/CellSelectionTargets.h"
 #include "editing/BlockWalk.h"
 #include "editing/CharAttrChange.h"
 #include "editing/KVCaret.h"
@@ -18,9 +19,6 @@
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
 #include "tables/TableParts.h"
-
-bool HasCellSelection(const CKivDoc* doc);
-std::vector<KVSelectionSet*> SelectedCellSets(const CKivDoc* doc);
 
 namespace {
 bool IsBulletChar(const KVCharNode& node) { return node.kind == node_kind::kText && (node.flags & node_flag::kGenerated); }

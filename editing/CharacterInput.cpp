@@ -21,7 +21,8 @@
 #include "editing/KVCaret.h"
 #include "editing/KeyStrokes.h"
 #include "editing/LineNodes.h"
-#include "editing/ProvisionalNumbering.h"
+#include "editing/TypingNumbering.h"
+#include "docmodel/KVStyleAttArray.h"
 #include "editing/TextFlow.h"
 #include "editing/WordBreak.h"
 #include "objedit/ProvisionalTextServices.h"
@@ -307,7 +308,7 @@ int KVCaret::InsertChar(UINT ch, BYTE kind, BYTE flags, BOOL undo, BYTE relayout
             const int following = FollowingStyleOf(*styles, rememberedStyle);
             if (following >= 0 && following != rememberedStyle && m_context) {
                 m_line->m_styleNumber = static_cast<WORD>(following);
-                ApplyStyleByNumber(m_context, following);
+                m_context->ApplyStyleByNumber(styles->IndexOfNumber(static_cast<WORD>(following)));
                 rememberBullet = FALSE;
             }
         }

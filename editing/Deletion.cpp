@@ -15,7 +15,7 @@
 #include "docmodel/KVTextAttArray.h"
 #include "editing/CaretSupport.h"
 #include "editing/KVCaret.h"
-#include "editing/ProvisionalNumbering.h"
+#include "editing/TypingNumbering.h"
 #include "editing/TextFlow.h"
 #include "layout/LayoutSettings.h"
 #include "layout/ProvisionalOutlineNumbering.h"

@@ -12,6 +12,15 @@ class KVCaret;
 class KVFrame;
 class KVKivOp;
 
+// The case conversion commands of the edit menu.
+namespace case_command {
+inline constexpr UINT kSentence = 4104;  // first letter of each paragraph upper case
+inline constexpr UINT kUpper = 4105;
+inline constexpr UINT kLower = 4106;
+inline constexpr UINT kWords = 4107;     // first letter of each word upper case
+inline constexpr UINT kSwap = 4108;
+}  // namespace case_command
+
 class KVTextRange {
 public:
     // Results of GetState.
@@ -55,6 +64,15 @@ public:
     BOOL RemarkRubyGroup(int count, BOOL firstIsStart, BOOL lastIsEnd);
     BOOL SetCaretToRange(KVCaret* caret) const;
     BOOL ShowInView(KVKivOp* context, BOOL caretOnly);
+    // Converts the case of the caret's block, or of the word at a plain caret, in place.
+    // FALSE without a caret.
+    BOOL ChangeCase(KVCaret* caret, UINT command);
+    // Applies the style numbered styleNumber to the range's characters or paragraphs, with its
+    // undo and relayout. FALSE for an invalid range, without a context, or when a line names a
+    // style that does not exist.
+    BOOL ApplyStyle(KVKivOp* context, WORD styleNumber);
+    // Swaps the ends into document order.
+    void OrderEnds();
 
     KVTextPos m_start;
     KVTextPos m_end;

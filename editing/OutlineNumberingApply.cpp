@@ -26,6 +26,14 @@ constexpr UINT kCircledFaceMissing = 21543;
 
 enum WriteResult { kNotNumbered = 0, kWritten = 1, kStopped = -1 };
 
+bool IsSymbolCharsetFace(const CString& face)
+{
+    if (face.IsEmpty())
+        return false;
+    const KVFontRecord* record = LookupFontRecord(face);
+    return record && record->logFont.lfCharSet == SYMBOL_CHARSET;
+}
+
 struct OutlineWrite {
     int start = 0;
     bool typing = false;
@@ -101,13 +109,31 @@ int WriteOutlineNumber(KVKivOp* op, KVLine* first, const KVBullet& bullet, const
             chars.push_back(MarkChar{code, useCircled ? circledIndex : markIndex});
         }
     };
+    // A level whose second face is a symbol face writes its prefix and suffix without the Latin
+    // face, so that they show as text and not as symbols.
+    WORD textIndex = markIndex;
+    auto withTextFace = [&](const KVBulletLevel& item) {
+        if (!IsSymbolCharsetFace(item.m_face2))
+            return markIndex;
+        if (textIndex == markIndex) {
+            KVTextAtt plain = att;
+            plain.faceLatin = 0;
+            textIndex = static_cast<WORD>(doc->m_textAtts->FindOrAdd(plain));
+        }
+        return textIndex;
+    };
+    auto appendText = [&](const CString& text, WORD index) {
+        for (int i = 0; i < text.GetLength(); ++i)
+            chars.push_back(MarkChar{static_cast<WORD>(text[i]), index});
+    };
     for (int k = shownFrom; k <= level; ++k) {
         const KVBulletLevel* item = registered->GetLevel(k);
         if (!item || item->m_cache.IsEmpty())
             continue;
-        append(item->m_prefix, false, false);
+        const WORD around = withTextFace(*item);
+        appendText(item->m_prefix, around);
         append(item->m_cache, true, item->m_format == 8);
-        append(item->m_suffix, false, false);
+        appendText(item->m_suffix, around);
     }
     if (chars.empty())
         return kNotNumbered;

@@ -15,6 +15,7 @@
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextAttArray.h"
+#include "editing/CellSelectionTargets.h"
 #include "editing/BlockWalk.h"
 #include "editing/KVCaret.h"
 #include "editing/LineNodes.h"
@@ -25,9 +26,6 @@
 #include "tables/KVTableEditor.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoTextRecords.h"
-
-bool HasCellSelection(const CKivDoc* doc);
-std::vector<KVSelectionSet*> SelectedCellSets(const CKivDoc* doc);
 
 namespace {
 constexpr DWORD kSpacingKindBit = 0x4000;

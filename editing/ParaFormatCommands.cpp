@@ -16,14 +16,12 @@
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextAttArray.h"
+#include "editing/CellSelectionTargets.h"
 #include "editing/BlockWalk.h"
 #include "editing/KVCaret.h"
 #include "editing/ParaAttChanges.h"
 #include "editing/TextFlow.h"
 #include "platform/ui/Controls.h"
-
-bool HasCellSelection(const CKivDoc* doc);
-std::vector<KVSelectionSet*> SelectedCellSets(const CKivDoc* doc);
 
 namespace {
 constexpr int kMixed = -100;
@@ -437,6 +435,8 @@ int KVKivOp::SetWritingDirection(int direction)
         }
         if (firstLine)
             doc->ReflowFrom(firstLine, lastLine ? GetNextLineInFlow(lastLine) : nullptr, FALSE);
+        // The pages' frames were made again: the caret's frame is the one its line is in now.
+        caret->SetFrame(caret->m_line && caret->m_line->m_pOwner ? caret->m_line->m_pOwner->m_pOwnerFrame : nullptr);
         doc->UpdateAllViews(nullptr);
     } else {
         frame->m_direction = d;

@@ -25,6 +25,7 @@
 #include "undo/KVUndoTableSize.h"
 #include "undo/KVUndoTableStructure.h"
 #include "undo/KVUndoTextRecords.h"
+#include "undo/KVUndoVerticalWriting.h"
 
 KVUndoDispatchTable::KVUndoDispatchTable(std::initializer_list<KVUndoOperation> operations)
     : m_operations(operations)
@@ -138,7 +139,7 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         {8535, UndoPenDivide, RedoPenDivide, 0, 0},  // cells divided by the pen: KVUndoPenDivide
         {8536, UndoPenStroke, RedoPenStroke, 1, 0},  // pen stroke: KVUndoPenStroke
         // vertical writing: KVUndoVerticalWriting; UndoVerticalWriting, RedoVerticalWriting
-        {8537, nullptr, nullptr, 0, 0},
+        {8537, UndoVerticalWriting, RedoVerticalWriting, 0, 0},
         // frame layout: KVUndoFrameLayout; UndoFrameLayout, RedoFrameLayout
         {8544, UndoFrameLayout, UndoFrameLayout, 0, 0},
     };

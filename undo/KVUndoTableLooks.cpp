@@ -9,6 +9,7 @@
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
 #include "tables/TableCommandSupport.h"
+#include "undo/CellBlockWalk.h"
 #include "undo/KVUndoTableSnapshot.h"
 
 using namespace table_commands;
@@ -21,21 +22,6 @@ KVUndoCellDiagonal::~KVUndoCellDiagonal()
 }
 
 namespace {
-// The cells of the block, row by row, as the record's arrays are laid out.
-template <class Visit>
-bool ForEachBlockCell(KVTableEditor& editor, const KVCellBlockList& block, Visit visit)
-{
-    for (int i = 0; i < block.GetCount(); ++i) {
-        const KVCellBlockEntry* entry = block.GetAt(i);
-        CTableCell* cell = editor.GetCellAt(entry->rowIndex, entry->firstCell);
-        if (!cell)
-            return false;
-        for (LONG n = 0; cell && n < entry->cellCount; ++n, cell = cell->m_pNext)
-            visit(i, static_cast<int>(n), cell);
-    }
-    return true;
-}
-
 void SelectCaretCell(KVTableEditor& editor, CTableCell* cell)
 {
     editor.ClearCellSelection();

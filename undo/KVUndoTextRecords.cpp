@@ -607,22 +607,37 @@ void ExchangeCharIndexes(KVLine* a, int ao, KVLine* b, int bo, std::vector<WORD>
     }
 }
 
-void ExchangeParaIndexes(KVLine* a, KVLine* b, std::vector<WORD>* read, const std::vector<WORD>* write)
+// Reads (or writes) the attribute index and the style number of every paragraph whose first
+// line lies between a and b; the lines after a paragraph's first take what it takes.
+struct ParaMarks {
+    std::vector<WORD>* indexes;
+    std::vector<WORD>* styles;
+};
+
+void ExchangeParaIndexes(KVLine* a, KVLine* b, ParaMarks read, const ParaMarks* write)
 {
     size_t next = 0;
-    WORD current = 0;
+    WORD index = 0;
+    WORD style = 0;
+    bool writing = false;
     for (KVLine* l = a; l; l = GetNextLineInFlow(l)) {
-        if (l->IsParagraphStart() || l == a) {
-            if (read && l->IsParagraphStart())
-                read->push_back(l->m_paraAtt);
-            if (write && l->IsParagraphStart()) {
-                if (next >= write->size())
+        if (l->IsParagraphStart()) {
+            if (read.indexes)
+                read.indexes->push_back(l->m_paraAtt);
+            if (read.styles)
+                read.styles->push_back(l->m_styleNumber);
+            if (write) {
+                if (next >= write->indexes->size())
                     return;
-                current = (*write)[next++];
+                index = (*write->indexes)[next];
+                writing = true;
+                style = next < write->styles->size() ? (*write->styles)[next] : l->m_styleNumber;
+                ++next;
             }
         }
-        if (write && next > 0) {
-            l->m_paraAtt = current;
+        if (write && writing) {
+            l->m_paraAtt = index;
+            l->m_styleNumber = style;
             MarkLineForLayout(l);
         }
         if (l == b)
@@ -640,7 +655,7 @@ KVUndoAttrChange* Build(CKivDoc* document, KVLine* a, KVLine* b, int ao, int bo,
     if (!record->m_start.Set(document, HolderOf(a), a, ao) || !record->m_end.Set(document, HolderOf(b), b, bo))
         return nullptr;
     if (paragraphs)
-        ExchangeParaIndexes(a, b, &record->m_indexes, nullptr);
+        ExchangeParaIndexes(a, b, {&record->m_indexes, &record->m_styleNumbers}, nullptr);
     else
         ExchangeCharIndexes(a, ao, b, bo, &record->m_indexes, nullptr);
     record->m_frameCounterBefore = document->m_frameCounter;
@@ -667,9 +682,12 @@ int Exchange(KVUndoManager* manager, KVKivOp* context, CObject* object, bool par
         RestoreTableTail(doc, record->m_tableSizeBefore, record->m_takenTextAtts);
     }
     std::vector<WORD> current;
+    std::vector<WORD> currentStyles;
     if (paragraphs) {
-        ExchangeParaIndexes(start.m_line, end.m_line, &current, nullptr);
-        ExchangeParaIndexes(start.m_line, end.m_line, nullptr, &record->m_indexes);
+        ExchangeParaIndexes(start.m_line, end.m_line, {&current, &currentStyles}, nullptr);
+        const ParaMarks kept{&record->m_indexes, &record->m_styleNumbers};
+        ExchangeParaIndexes(start.m_line, end.m_line, {nullptr, nullptr}, &kept);
+        record->m_styleNumbers = std::move(currentStyles);
     } else {
         ExchangeCharIndexes(start.m_line, start.m_offset, end.m_line, end.m_offset, &current, nullptr);
         ExchangeCharIndexes(start.m_line, start.m_offset, end.m_line, end.m_offset, nullptr, &record->m_indexes);

@@ -75,6 +75,9 @@ public:
     KVTextPosInfo m_start;
     KVTextPosInfo m_end;
     std::vector<WORD> m_indexes;
+    // A paragraph change also keeps each paragraph's style number, which a style application
+    // writes into the lines.
+    std::vector<WORD> m_styleNumbers;
     // The attribute table's size before the change. Undo takes back the entries the change added
     // (when nothing refers to them any more) and redo puts them back, so a change undone leaves
     // the document as it was, table included.

@@ -4,40 +4,11 @@
 #include <cstdio>
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/WideCase.h"
 #include "resources/StringTable.h"
 
 namespace {
 int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
-
-char16_t FoldCase(char16_t c)
-{
-    if (c >= u'A' && c <= u'Z')
-        return static_cast<char16_t>(c + 32);
-    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7))
-        return static_cast<char16_t>(c + 32);
-    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2)
-        return static_cast<char16_t>(c + 32);
-    if (c >= 0x410 && c <= 0x42F)
-        return static_cast<char16_t>(c + 32);
-    if (c >= 0x400 && c <= 0x40F)
-        return static_cast<char16_t>(c + 80);
-    return c;
-}
-
-char16_t UpperCase(char16_t c)
-{
-    if (c >= u'a' && c <= u'z')
-        return static_cast<char16_t>(c - 32);
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
-        return static_cast<char16_t>(c - 32);
-    if (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2)
-        return static_cast<char16_t>(c - 32);
-    if (c >= 0x430 && c <= 0x44F)
-        return static_cast<char16_t>(c - 32);
-    if (c >= 0x450 && c <= 0x45F)
-        return static_cast<char16_t>(c - 80);
-    return c;
-}
 
 bool IsSpace16(char16_t c)
 {
@@ -246,8 +217,8 @@ int CString::CompareNoCase(const char16_t* s) const
         s = u"";
     size_t i = 0;
     for (;; ++i) {
-        char16_t a = i < m_str.size() ? FoldCase(m_str[i]) : 0;
-        char16_t b = FoldCase(s[i]);
+        char16_t a = i < m_str.size() ? ToLowerWide(m_str[i]) : 0;
+        char16_t b = ToLowerWide(s[i]);
         if (a != b)
             return a < b ? -1 : 1;
         if (a == 0)
@@ -321,14 +292,14 @@ CString CString::SpanExcluding(const char16_t* set) const
 CString& CString::MakeUpper()
 {
     for (auto& c : m_str)
-        c = UpperCase(c);
+        c = ToUpperWide(c);
     return *this;
 }
 
 CString& CString::MakeLower()
 {
     for (auto& c : m_str)
-        c = FoldCase(c);
+        c = ToLowerWide(c);
     return *this;
 }
 

@@ -1,3 +1,4 @@
+#include "platform/ui/Accelerators.h"
 #include "platform/ui/CFrameWnd.h"
 
 #include <algorithm>
@@ -134,7 +135,15 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* msg)
         if (auto* commandBar = dynamic_cast<CCommandBar*>(bar))
             if (commandBar->TranslateSoftKey(msg))
                 return TRUE;
+    if (m_hAccelTable && TranslateAcceleratorMessage(m_hWnd, m_hAccelTable, msg))
+        return TRUE;
     return CWnd::PreTranslateMessage(msg);
+}
+
+BOOL CFrameWnd::LoadAccelTable(UINT id)
+{
+    m_hAccelTable = LoadAcceleratorTable(id);
+    return m_hAccelTable != nullptr;
 }
 
 int CFrameWnd::OnCreate(LPCREATESTRUCT cs)

@@ -55,6 +55,10 @@ public:
     // The frame goes with its window; the application's main window takes the program with it.
     void PostNcDestroy() override;
 
+    // The accelerator table whose keys PreTranslateMessage turns into commands of the frame.
+    BOOL LoadAccelTable(UINT id);
+    struct HACCEL__* m_hAccelTable = nullptr;
+
     // Items without a command handler are disabled when a menu of the frame opens.
     BOOL m_bAutoMenuEnable = TRUE;
 

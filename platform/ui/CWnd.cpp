@@ -112,6 +112,12 @@ bool PreTranslate(MSG& msg)
 }
 }  // namespace
 
+bool& KeyDownTranslated()
+{
+    static bool translated = false;
+    return translated;
+}
+
 bool DeliverInput(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     MSG msg{wnd, message, wParam, lParam, GetTickCount(), {}};
@@ -119,8 +125,11 @@ bool DeliverInput(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam)
         InputQueue().push_back(msg);
         return false;
     }
-    if (PreTranslate(msg))
+    if (PreTranslate(msg)) {
+        if (message == WM_KEYDOWN)
+            KeyDownTranslated() = true;
         return false;
+    }
     const bool outer = wnd->defaultReached;
     wnd->defaultReached = false;
     Dispatch(wnd, message, wParam, lParam);
@@ -531,8 +540,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT id = LOWORD(wParam);
-    const int code = HIWORD(wParam);
-    (void)lParam;
+    // Menus (high word 0) and accelerators (1) send no control: both are commands.
+    const int code = lParam == 0 ? CN_COMMAND : HIWORD(wParam);
     return OnCmdMsg(id, code, nullptr, nullptr);
 }
 

@@ -168,19 +168,36 @@ QWidget* MakeWidget(const CREATESTRUCT& cs, QWidget* parent, bool* control)
     return new WindowWidget(parent);
 }
 
+// The keypad's plus and minus keys have their own virtual keys.
+static int KeypadAwareVirtualKey(const QKeyEvent& k)
+{
+    if (k.modifiers() & Qt::KeypadModifier) {
+        if (k.key() == Qt::Key_Plus)
+            return VK_ADD;
+        if (k.key() == Qt::Key_Minus)
+            return VK_SUBTRACT;
+    }
+    return VirtualKeyFromQtKey(k.key());
+}
+
 bool TranslateEvent(HWND h, QEvent* e)
 {
     switch (e->type()) {
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
-        const int vk = VirtualKeyFromQtKey(k->key());
+        // The modifiers as the event has them, also when their own presses went elsewhere.
+        SetKeyState(VK_SHIFT, k->modifiers() & Qt::ShiftModifier);
+        SetKeyState(VK_CONTROL, k->modifiers() & Qt::ControlModifier);
+        SetKeyState(VK_MENU, k->modifiers() & Qt::AltModifier);
+        const int vk = KeypadAwareVirtualKey(*k);
         const LPARAM data = 1 | ((k->nativeScanCode() & 0xFF) << 16) | (k->isAutoRepeat() ? (1 << 30) : 0);
         bool eat = true;
+        KeyDownTranslated() = false;
         if (vk) {
             SetKeyState(vk, true);
             eat = Deliver(h, e, WM_KEYDOWN, static_cast<WPARAM>(vk), data);
         }
-        if (!IsLive(h))
+        if (!IsLive(h) || KeyDownTranslated())
             return true;
         std::u16string text = k->text().toStdU16String();
         if (text.empty() && (k->modifiers() & Qt::ControlModifier) && k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z)

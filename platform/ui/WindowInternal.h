@@ -65,6 +65,9 @@ LRESULT Dispatch(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam);
 // else seen by PreTranslateMessage and dispatched. True when it was dispatched and reached the
 // default processing.
 bool DeliverInput(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Set when PreTranslateMessage took a key-down (an accelerator or a soft key): the key then
+// types no characters.
+bool& KeyDownTranslated();
 // Turns a Qt event of the window into its messages. Returns true when Qt must not handle the
 // event any further.
 bool TranslateEvent(HWND wnd, QEvent* event);

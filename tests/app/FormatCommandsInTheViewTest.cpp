@@ -120,4 +120,31 @@ TEST_F(FormatCommandsInTheView, TheLineSpacingPresetsCheckTheCurrentSpacing)
     Command(8007);
     EXPECT_EQ(Check(4313), 0) << "one step larger is 125 %";
 }
+TEST_F(FormatCommandsInTheView, VerticalWritingOfTheBodyIsOneUndoStep)
+{
+    KVKivOp* op = View()->GetKivOp();
+    ASSERT_EQ(op->IsVerticalWriting(), 0);
+    const int steps = P().Doc()->GetUndoManager()->GetUndoStack().count;
+    P().boxes.Answer(IDOK);  // the question before the body text turns
+    Command(4334);
+    EXPECT_EQ(op->IsVerticalWriting(), 1);
+    EXPECT_EQ(P().Doc()->GetUndoManager()->GetUndoStack().count, steps + 1);
+    Command(57643);
+    EXPECT_EQ(op->IsVerticalWriting(), 0);
+    Command(57644);
+    EXPECT_EQ(op->IsVerticalWriting(), 1);
+}
+
+TEST_F(FormatCommandsInTheView, CaseCommandsConvertTheWordAtTheCaret)
+{
+    Caret()->SetPos(P().Doc()->GetFirstTextLine(), 1, caret_mode::kCaret);
+    EXPECT_TRUE(Enabled(4105));
+    Command(4105);
+    KVLine* line = P().Doc()->GetFirstTextLine();
+    std::u16string text;
+    for (int i = 0; i < line->GetNodeCount(); ++i)
+        text.push_back(static_cast<char16_t>(line->GetNode(i)->Code()));
+    EXPECT_EQ(text.substr(0, 9), u"BOLD text");
+    EXPECT_TRUE(P().Doc()->IsModified());
+}
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -95,6 +97,11 @@ TEST(CKivDocSaveAs, FailedExportReportsFailureAndLeavesTheDocumentAsItWas)
     doc.SetModifiedFlag(TRUE);
     doc.m_flags |= kivdoc_flags::kPassword;
     doc.m_checkByte = 0x5A;
+    // A temporary folder of the test's own: other test programs running beside this one make
+    // and remove their own temporary files in the shared one.
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string keptTmp = oldTmp ? oldTmp : "";
+    ::setenv("TMPDIR", dir.Path().c_str(), 1);
     const int tempsBefore = CountTemporaryFiles("kiv");
     for (int code : {kivdoc_formats::kHwp, kivdoc_formats::kWord}) {
         // An exported file cannot be created in a folder that does not exist.
@@ -108,4 +115,8 @@ TEST(CKivDocSaveAs, FailedExportReportsFailureAndLeavesTheDocumentAsItWas)
         EXPECT_EQ(doc.m_checkByte, 0x5A) << code;
         EXPECT_TRUE(doc.GetStorageFile().IsEmpty()) << "the document stays without a file";
     }
+    if (oldTmp)
+        ::setenv("TMPDIR", keptTmp.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }

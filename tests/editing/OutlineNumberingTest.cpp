@@ -11,6 +11,8 @@
 #include "editing/KVCaret.h"
 #include "editing/OutlineNumbering.h"
 #include "platform/ui/Controls.h"
+#include "docmodel/KVTextAttArray.h"
+#include "tests/app/FontTableTestSupport.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"
 
@@ -152,6 +154,28 @@ TEST_F(OutlineNumbering, CircledNumbersWithoutTheirFaceShowTheMessageAndWriteNoM
     ASSERT_EQ(l.boxes.boxes.size(), before + 1);
     EXPECT_EQ(l.boxes.boxes.back().text, CString(u"16이상의 원문자를 표시하기 위해서는 Q_CIRNUM 서체가 설치되어 있어야 합니다."));
     EXPECT_EQ(CountMarkText(p), 0);
+}
+
+TEST_F(OutlineNumbering, ALevelWithASymbolFaceWritesItsPrefixAndSuffixWithoutTheLatinFace)
+{
+    font_test::ScriptedFontTables faces({font_test::Latin(u"Arial"), {u"Symbols", SYMBOL_CHARSET, TRUETYPE_FONTTYPE}});
+    KVBullet bullet;
+    bullet.CopyFrom(*GetAppEnv()->defaultBullets->GetAt(kDecimalOutline));
+    KVBulletLevel* level = bullet.GetLevel(0);
+    ASSERT_NE(level, nullptr);
+    level->m_prefix = u"(";
+    level->m_suffix = u")";
+    level->m_face2 = u"Symbols";
+    level->m_mask |= text_mask::kFaceLatin;
+    At(0);
+    ASSERT_EQ(op->ApplyOutlineNumbering(&bullet, 0), 1);
+    EXPECT_EQ(Mark(0), u"(1)");
+    KVLine* p = Para(0);
+    const int start = GetLineTextStart(p);
+    auto faceLatin = [&](int i) { return l.doc.m_textAtts->GetAttOrDefault(p->GetNode(start + i)->attIndex).faceLatin; };
+    EXPECT_EQ(faceLatin(0), 0) << "prefix";
+    EXPECT_EQ(faceLatin(2), 0) << "suffix";
+    EXPECT_NE(faceLatin(1), 0) << "the number keeps the symbol face";
 }
 
 TEST_F(OutlineNumbering, TabAtANumberedParagraphStartFollowsTheLevelMode)

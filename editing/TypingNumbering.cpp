@@ -1,4 +1,4 @@
-#include "editing/ProvisionalNumbering.h"
+#include "editing/TypingNumbering.h"
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
@@ -28,8 +28,6 @@ int FollowingStyleOf(const KVStyleAttArray& styles, int number)
         return -1;
     return style->m_next;
 }
-
-void ApplyStyleByNumber(KVKivOp*, int) {}
 
 void ContinueNumbering(KVKivOp* context, KVLine* fromParagraph, KVLine* newLine)
 {

@@ -1,5 +1,5 @@
 #pragma once
-// The bullet, outline-number and style services that typing and deletion call.
+// The bullet and outline-number services that typing and deletion call.
 #include "platform/base/Types.h"
 
 class KVKivOp;
@@ -11,9 +11,6 @@ BOOL ParagraphHasNumbering(const KVLine* firstLine);
 // The number of the style that follows the style numbered `number` on Enter; -1 when the style
 // does not exist or names no existing following style.
 int FollowingStyleOf(const KVStyleAttArray& styles, int number);
-// provisional: KVKivOp::ApplyStyleByNumber comes with the style commands; until then the new
-// paragraph only takes the style's number (set by the caller) and keeps its attributes.
-void ApplyStyleByNumber(KVKivOp* context, int number);
 // After Enter in a numbered paragraph the new paragraph (the caret's) takes the same level and
 // its own mark: a symbol bullet or the next outline number, the paragraphs after it renumbered.
 void ContinueNumbering(KVKivOp* context, KVLine* fromParagraph, KVLine* newLine);

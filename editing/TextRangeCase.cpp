@@ -1,0 +1,135 @@
+// The case conversions of the edit menu on the caret's block or the word at the caret.
+#include "editing/KVTextRange.h"
+
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVCharNode.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVTextAtt.h"
+#include "editing/FlowWalkGuard.h"
+#include "editing/KVCaret.h"
+#include "editing/TextFlow.h"
+#include "editing/WordBreak.h"
+#include "platform/base/WideCase.h"
+
+namespace {
+// Full-width Latin letters keep their width: the two alphabets are 32 apart, as in ASCII.
+constexpr WCHAR kFullWidthUpperA = 0xFF21;
+constexpr WCHAR kFullWidthUpperZ = 0xFF3A;
+constexpr WCHAR kFullWidthLowerA = 0xFF41;
+constexpr WCHAR kFullWidthLowerZ = 0xFF5A;
+
+WCHAR Upper(WCHAR c)
+{
+    if (c >= kFullWidthLowerA && c <= kFullWidthLowerZ)
+        return static_cast<WCHAR>(c - 32);
+    return ToUpperWide(c);
+}
+
+WCHAR Lower(WCHAR c)
+{
+    if (c >= kFullWidthUpperA && c <= kFullWidthUpperZ)
+        return static_cast<WCHAR>(c + 32);
+    return ToLowerWide(c);
+}
+
+bool IsUpper(WCHAR c) { return (c >= kFullWidthUpperA && c <= kFullWidthUpperZ) || IsUpperWide(c); }
+
+bool IsSpaceOrTab(WCHAR c) { return c == ' ' || c == '\t'; }
+
+// What each command makes of one character, given what came before it.
+class CaseConverter {
+public:
+    explicit CaseConverter(UINT command) : m_command(command) {}
+
+    // Sentence case looks for the first letter of each paragraph-start line.
+    void EnterLine(const KVLine& line) { m_seekingFirst = line.IsParagraphStart(); }
+
+    WCHAR Convert(WCHAR c, UINT nodeFlags)
+    {
+        WCHAR result = c;
+        switch (m_command) {
+        case case_command::kUpper: result = Upper(c); break;
+        case case_command::kLower: result = Lower(c); break;
+        case case_command::kSwap: result = IsUpper(c) ? Lower(c) : Upper(c); break;
+        case case_command::kWords:
+            result = IsWordBreakChar(m_previous, m_previousFlags, FALSE) ? Upper(c) : Lower(c);
+            break;
+        case case_command::kSentence:
+            if (!m_seekingFirst)
+                result = Lower(c);
+            else if (!IsSpaceOrTab(c)) {
+                result = Upper(c);
+                m_seekingFirst = false;
+            }
+            break;
+        default: break;
+        }
+        m_previous = result;
+        m_previousFlags = nodeFlags;
+        return result;
+    }
+
+private:
+    UINT m_command;
+    WCHAR m_previous = ' ';
+    UINT m_previousFlags = 0;
+    bool m_seekingFirst = false;
+};
+}  // namespace
+
+BOOL KVTextRange::ChangeCase(KVCaret* caret, UINT command)
+{
+    if (!caret || caret->m_mode == caret_mode::kNone || !SetFromCaret(caret))
+        return FALSE;
+    CKivDoc* doc = GetDocument();
+    if (!doc)
+        return FALSE;
+    caret->Hide();
+    const bool plainCaret = caret->m_mode == caret_mode::kCaret;
+    if (plainCaret)
+        ExtendToWords(FALSE);
+    OrderEnds();
+    if (command == case_command::kSentence)
+        ExtendToParagraphs();
+    else if (command == case_command::kWords)
+        ExtendToWords(TRUE);
+
+    CaseConverter converter(command);
+    KVTextPos at = m_start;
+    const KVLine* line = nullptr;
+    FlowWalkGuard guard;
+    while (!at.IsEqual(m_end)) {
+        if (at.m_line != line) {
+            line = at.m_line;
+            converter.EnterLine(*line);
+        }
+        // The walk stays in the range's own lines, whose nodes this rewrites in place.
+        auto* node = const_cast<KVCharNode*>(at.m_line->GetNode(at.m_offset));
+        if (node && node->kind == node_kind::kText && CharNodeHasTextAtt(*node)) {
+            const KVTextAtt* att = doc->GetNodeTextAtt(*node);
+            if (!att || !att->IsRubyPart()) {
+                const WCHAR converted = converter.Convert(node->Code(), node->flags);
+                node->value = (node->value & 0xFFFF0000u) | converted;
+            }
+        }
+        if (!guard.Step(at, at.Next(FALSE)))
+            break;
+    }
+    KVLine* first = m_start.m_line;
+    KVLine* last = m_end.m_line;
+    // A plain caret stays a caret; a block stays a block.
+    ShowInView(doc->m_kivOp.get(), plainCaret);
+    doc->RedrawLines(first, last, 0, doc->m_kivOp ? doc->m_kivOp->m_view : nullptr);
+    return TRUE;
+}
+
+void KVTextRange::OrderEnds()
+{
+    int a = m_start.m_offset;
+    int b = m_end.m_offset;
+    if (OrderTextPositions(m_start.m_line, a, m_end.m_line, b)) {
+        m_start.m_offset = static_cast<WORD>(a);
+        m_end.m_offset = static_cast<WORD>(b);
+    }
+}

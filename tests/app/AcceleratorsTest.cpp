@@ -1,0 +1,73 @@
+// The main window's accelerator table as a user presses its keys: the key becomes the command,
+// types nothing, and a key with other modifiers than the table's goes on to the view.
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+
+#include "editing/KVCaret.h"
+#include "tests/app/ProgramFixture.h"
+
+namespace {
+using namespace app_test;
+
+class Accelerators : public Application {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(P().started);
+        // The first paint hands the start-up document over; let that happen first.
+        RunUntil([] { return false; }, 200);
+        P().app.OnFileNew();
+        ASSERT_NE(View(), nullptr);
+        for (char16_t c : std::u16string(u"one two"))
+            Caret()->InsertTextRun(c, 1, TRUE);
+    }
+    void TearDown() override
+    {
+        P().Doc()->SetModifiedFlag(FALSE);
+        P().app.OpenFromCommandLine(CString(U16(P().document)));
+    }
+    CKivView* View() { return P().View(); }
+    KVCaret* Caret() { return P().Doc()->GetCaret(); }
+    void Key(int key, Qt::KeyboardModifiers modifiers, const QString& text = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(View()->GetWidget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QCoreApplication::sendEvent(View()->GetWidget(), &release);
+    }
+    int Characters()
+    {
+        int n = 0;
+        for (KVLine* l = P().Doc()->GetFirstTextLine(); l; l = GetNextLineInFlow(l))
+            n += l->GetNodeCount();
+        return n;
+    }
+};
+
+TEST_F(Accelerators, CtrlHomeAndCtrlEndMoveTheCaretToTheTextEnds)
+{
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(Caret()->m_offset, 0);
+    Key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(Caret()->m_offset, 7);
+    EXPECT_EQ(Caret()->m_mode, caret_mode::kCaret);
+}
+
+TEST_F(Accelerators, ACtrlLetterOfTheTableTypesNothing)
+{
+    const int before = Characters();
+    Key(Qt::Key_E, Qt::ControlModifier, QString(QChar(5)));
+    EXPECT_EQ(Characters(), before);
+    EXPECT_EQ(View()->GetKivOp()->m_tool, 35) << "Ctrl+E chooses drawing tool 35";
+}
+
+TEST_F(Accelerators, TheSameKeyWithOtherModifiersGoesOnToTheView)
+{
+    const int before = Characters();
+    const SHORT tool = View()->GetKivOp()->m_tool;
+    Key(Qt::Key_E, Qt::NoModifier, QStringLiteral("e"));
+    EXPECT_EQ(Characters(), before + 1);
+    EXPECT_EQ(View()->GetKivOp()->m_tool, tool);
+}
+}  // namespace

@@ -1,0 +1,134 @@
+// The view's context menu as a user opens it: the right button's release asks for it, the menu
+// depends on what is selected or under the caret, it opens at the view's bottom-right corner, and
+// the item chosen runs its command.
+#include <gtest/gtest.h>
+
+#include "docmodel/KVSelectionSet.h"
+#include "editing/KVCaret.h"
+#include "tests/app/ProgramFixture.h"
+
+namespace {
+using namespace app_test;
+
+class ContextMenu : public Application {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(P().started);
+        // The first paint hands the start-up document over; let that happen before the test's
+        // own document, since choosing an item lets the message loop run.
+        RunUntil([] { return false; }, 200);
+        P().app.OnFileNew();
+        ASSERT_NE(View(), nullptr);
+        for (char16_t c : std::u16string(u"some text"))
+            Caret()->InsertTextRun(c, 1, TRUE);
+        P().menus.shown.clear();
+    }
+    void TearDown() override
+    {
+        if (KVSelectionSet* set = View()->GetKivOp()->Selection())
+            set->RemoveAll(FALSE);
+        P().Doc()->SetModifiedFlag(FALSE);
+        P().app.OpenFromCommandLine(CString(U16(P().document)));
+    }
+    CKivView* View() { return P().View(); }
+    KVCaret* Caret() { return P().Doc()->GetCaret(); }
+    void RightClick(int x, int y)
+    {
+        View()->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(x, y));
+        View()->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(x, y));
+    }
+    bool ShownHas(const char16_t* text)
+    {
+        if (P().menus.shown.empty())
+            return false;
+        for (const MenuItemView& item : P().menus.shown.back().items)
+            if (item.text == CString(text))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(ContextMenu, TheRightButtonOpensTheCaretsMenuAtTheViewsBottomRightCorner)
+{
+    EXPECT_EQ(View()->GetContextMenuId(), context_menu::kCaret);
+    RightClick(20, 30);
+    ASSERT_EQ(P().menus.shown.size(), 1u);
+    const auto& shown = P().menus.shown.back();
+    RECT window;
+    View()->GetWindowRect(&window);
+    EXPECT_EQ(shown.at.x, window.right);
+    EXPECT_EQ(shown.at.y, window.bottom);
+    EXPECT_TRUE(shown.flags & TPM_BOTTOMALIGN);
+    EXPECT_TRUE(ShownHas(u"붙여넣기"));
+    EXPECT_TRUE(ShownHas(u"단락..."));
+}
+
+TEST_F(ContextMenu, TheChosenItemRunsItsCommand)
+{
+    P().menus.Choose(57642);  // select all
+    RightClick(20, 30);
+    RunUntil([&] { return Caret()->m_mode == caret_mode::kBlock; }, 2000);
+    EXPECT_EQ(Caret()->m_mode, caret_mode::kBlock);
+}
+
+TEST_F(ContextMenu, NothingWhileContextMenusAreOffOrAPointerOperationRuns)
+{
+    g_contextMenusEnabled = 0;
+    RightClick(20, 30);
+    g_contextMenusEnabled = 1;
+    g_pointerOperation = 1;
+    RightClick(20, 30);
+    g_pointerOperation = 0;
+    EXPECT_TRUE(P().menus.shown.empty());
+}
+
+struct SelectionCase {
+    const char* name;
+    std::vector<BYTE> kinds;  // 100: a picture frame
+    UINT menu;
+};
+
+class ContextMenuOfObjects : public ContextMenu, public ::testing::WithParamInterface<SelectionCase> {};
+
+TEST_P(ContextMenuOfObjects, DependsOnTheKindsSelected)
+{
+    std::vector<std::unique_ptr<KVFrame>> frames;
+    KVSelectionSet* set = View()->GetKivOp()->Selection();
+    for (BYTE kind : GetParam().kinds) {
+        auto frame = std::make_unique<KVFrame>();
+        frame->m_kind = kind == 100 ? frame_kind::kRoundRect : kind;
+        if (kind == 100)
+            frame->m_flags[1] |= 0x80;
+        set->AddTail(frame.get());
+        frames.push_back(std::move(frame));
+    }
+    EXPECT_EQ(View()->GetContextMenuId(), GetParam().menu);
+    set->RemoveAll(FALSE);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ContextMenuOfObjects,
+    ::testing::Values(SelectionCase{"TextFrame", {frame_kind::kTextFrame}, context_menu::kTextFrame},
+                      SelectionCase{"TextFrameAndPicture", {frame_kind::kTextFrame, 100}, context_menu::kMixed},
+                      SelectionCase{"Picture", {100}, context_menu::kPicture},
+                      SelectionCase{"Drawings", {frame_kind::kEllipse, frame_kind::kGroup}, context_menu::kDrawing},
+                      SelectionCase{"Table", {frame_kind::kTable}, context_menu::kTable},
+                      SelectionCase{"OleObjectEndsTheScan", {frame_kind::kTextFrame, frame_kind::kOleObject},
+                                    context_menu::kOleObject},
+                      SelectionCase{"OnlyUnclassified", {frame_kind::kHeader}, context_menu::kMixed}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContextMenu, WithoutCaretTheToolDecides)
+{
+    Caret()->m_mode = caret_mode::kNone;
+    KVKivOp* op = View()->GetKivOp();
+    const SHORT tool = op->m_tool;
+    op->m_tool = 0;
+    EXPECT_EQ(View()->GetContextMenuId(), context_menu::kSelectTool);
+    op->m_tool = 6;
+    EXPECT_EQ(View()->GetContextMenuId(), context_menu::kMixed);
+    op->m_tool = tool;
+    Caret()->m_mode = caret_mode::kCaret;
+}
+}  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// The cells of a recorded cell block, row by row and left to right, as the table records keep
+// their per-cell values.
+#include "tables/CTableCell.h"
+#include "tables/KVCellBlockList.h"
+#include "tables/KVTableEditor.h"
+
+// visit(row entry index, cell index in the row, cell); false when a row's first cell is gone.
+template <class Visit>
+bool ForEachBlockCell(KVTableEditor& editor, const KVCellBlockList& block, Visit visit)
+{
+    for (int i = 0; i < block.GetCount(); ++i) {
+        const KVCellBlockEntry* entry = block.GetAt(i);
+        CTableCell* cell = editor.GetCellAt(entry->rowIndex, entry->firstCell);
+        if (!cell)
+            return false;
+        for (LONG n = 0; cell && n < entry->cellCount; ++n, cell = cell->m_pNext)
+            visit(i, static_cast<int>(n), cell);
+    }
+    return true;
+}
