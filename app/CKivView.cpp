@@ -71,8 +71,6 @@ constexpr DWORD kNoPaintFlag = 0x1000;
 constexpr UINT kReadOnlyNotice = 21536;
 constexpr UINT kTypingNeedsPlace = 9059;
 constexpr UINT kEnterKey = 13;
-constexpr UINT kUndoCommand = 57643;
-constexpr UINT kRedoCommand = 57644;
 constexpr LONG kCaretScrollPlacement = 36;
 int g_classRegistrations = 0;
 
@@ -504,19 +502,26 @@ BOOL CKivView::OnCommand(WPARAM wParam, LPARAM lParam)
             Invalidate(FALSE);
         return TRUE;
     }
-    if (LOWORD(wParam) == kUndoCommand || LOWORD(wParam) == kRedoCommand) {
-        CompleteImeComposition();
-        CKivDoc* doc = GetDocument();
-        KVUndoManager* undo = doc ? doc->GetUndoManager() : nullptr;
-        if (undo && m_kivOp) {
-            if (LOWORD(wParam) == kUndoCommand)
-                undo->Undo(m_kivOp.get());
-            else
-                undo->Redo(m_kivOp.get());
-        }
-        return TRUE;
-    }
     return CView::OnCommand(wParam, lParam);
+}
+
+// Undo and redo stand in the command map, so that the menus, the accelerators and the context
+// menu, which route through the frame, reach them as well as a command sent to the view.
+void CKivView::OnEditUndo() { UndoOrRedo(true); }
+
+void CKivView::OnEditRedo() { UndoOrRedo(false); }
+
+void CKivView::UndoOrRedo(bool undoing)
+{
+    CompleteImeComposition();
+    CKivDoc* doc = GetDocument();
+    KVUndoManager* undo = doc ? doc->GetUndoManager() : nullptr;
+    if (!undo || !m_kivOp)
+        return;
+    if (undoing)
+        undo->Undo(m_kivOp.get());
+    else
+        undo->Redo(m_kivOp.get());
 }
 
 BOOL CKivView::UpdateCommandState(UINT id, CCmdUI* ui)

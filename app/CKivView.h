@@ -290,6 +290,9 @@ public:
     void OnEditCut();
     void OnEditPaste();
     void OnEditSelectAll();
+    void OnEditUndo();
+    void OnEditRedo();
+    void UndoOrRedo(bool undoing);
     void OnFindReplace();
     void OnFindItem();
     void OnInsertBracket(UINT id);

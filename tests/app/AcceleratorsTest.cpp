@@ -70,4 +70,12 @@ TEST_F(Accelerators, TheSameKeyWithOtherModifiersGoesOnToTheView)
     EXPECT_EQ(Characters(), before + 1);
     EXPECT_EQ(View()->GetKivOp()->m_tool, tool);
 }
+TEST_F(Accelerators, CtrlZUndoesTheTypingAndCtrlYRedoesIt)
+{
+    const int before = Characters();
+    Key(Qt::Key_Z, Qt::ControlModifier, QString(QChar(26)));
+    EXPECT_LT(Characters(), before);
+    Key(Qt::Key_Y, Qt::ControlModifier, QString(QChar(25)));
+    EXPECT_EQ(Characters(), before);
+}
 }  // namespace
