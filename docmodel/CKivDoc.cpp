@@ -30,6 +30,7 @@
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVGrapAtt.h"
 #include "docmodel/KVKivOp.h"
+#include "docmodel/KVOleItem.h"
 #include "editing/KVCaret.h"
 #include "editing/KVClipData.h"
 #include "docmodel/KVPagination.h"
@@ -251,6 +252,8 @@ void CKivDoc::DestroyContents()
     // to the image list): it goes first.
     if (m_undoManager)
         m_undoManager->Clear();
+    // Selections name frames about to go: they forget them while the frames still exist.
+    EmptySelections();
     // The caret and the insertion position name lines about to go.
     if (m_caret)
         m_caret->Reset();
@@ -487,6 +490,8 @@ void CKivDoc::LoadContentsStream()
 void CKivDoc::Serialize(CArchive& ar)
 {
     ShowMarks(TRUE);
+    // The embedded objects of the pages read and write their storages in this root.
+    ScopedSerializingRoot published(m_root);
     m_attachments->SetRootStorage(m_root);
     if (ar.IsStoring()) {
         StoreContents(ar);

@@ -276,17 +276,21 @@ public:
     CKivDoc* ImportCodePageText(LPCTSTR path);
 
     // ---- Opening by type: what the document template asks of a document it opened ----
-    // provisional: matching the font table to the installed fonts comes with the document font
-    // table; until then the table stays as it was read.
+    // Each record of the font table becomes the installed record found for its face name (the
+    // face, else its alias, else the default face); a record stays when no face is installed.
     void MatchInstalledFonts();
-    // provisional: the repairs of a document converted from an older version come with the
-    // conversion's follow-up; until then nothing is repaired.
+    // For a document converted from an older version (second flags bit 0x40): the lines still
+    // waiting for layout lose the anchors of frames that are gone, the document is laid out from
+    // its first text line and its option word becomes 0xFFFF. For a version code other than 10
+    // the floating frames of the list being edited are anchored to the paragraph under them
+    // (not on a page with 100 or more floating frames); the text around those with text wrap
+    // is laid out again.
     void FixUpConvertedDocument(int version);
-    // provisional: refreshing the layout marks of pages and lines after an opening comes with
-    // layout on demand; until then nothing is marked.
+    // Takes over the active view's edit context, renumbers the pages being edited, computes
+    // their places and the document's extent again (in the view's context too) and rebuilds
+    // their text-wrap lists; how 1 also those of the master pages.
     void RefreshLayoutState(int how);
-    // provisional: adding the standard styles a converted document lacks comes with the style
-    // table's operations; until then the styles stay as converted.
+    // Adds the predefined styles the style table lacks.
     void AddMissingStandardStyles();
     // Empties the font cache so that the fonts are made again with the new quality.
     void SetFontQuality(BYTE quality);
@@ -296,9 +300,15 @@ public:
     void ApplyToMasterPages(const KVPaperSize& paper, const KVPagination& pagination, const KVPageDef& first,
                             const KVPageDef& second);
     void RebuildPageFrames(KVKivOp* op, KVPage* page);
-    // provisional: a new marking generation of the image list comes with its memory limits;
-    // until then nothing is marked.
+    // Frees the pictures the image list holds decoded in memory (they are read again from the
+    // file when painted); asked when memory runs short.
     void MarkImages();
+
+    // The view that shows the document: the one bound to its edit context while that view is
+    // among the document's views, else its first view; null without one.
+    CKivView* GetActiveKivView() const;
+    // Set while a converted document is repaired and laid out.
+    BOOL m_layoutInProgress = FALSE;
 
     // Writes the whole document to path; with the remember flag on the document then belongs
     // to that file, else it stays with the one it had.
@@ -541,6 +551,9 @@ private:
     BOOL AskSaveTarget(BOOL replace, CString& target);
     void InsertImportedText(const std::u16string& text);
     void InitDefaultPages();
+    // The selections of the edit context and of the views forget their objects, before the
+    // frames they name are deleted.
+    void EmptySelections();
     // The web page's paper: the settings' paper, 1000 x 297 mm high, 113-twip margins.
     static void ApplyWebPaper(KVPage* page);
     void OpenStorageAndLoad(LPCTSTR path);

@@ -5,7 +5,6 @@
 #include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/ComposeMail.h"
-#include "docmodel/KVOleItem.h"
 #include "editing/FileNameServices.h"
 #include "platform/base/FileSystem.h"
 
@@ -67,7 +66,6 @@ bool MakeMailCopyFolder(MailCopy& copy, const CString& documentPath)
 
 void CKivDoc::OnFileSendMail()
 {
-    ScopedSerializingRoot published(GetSerializingRootStorage());
     m_bRemember = FALSE;
     try {
         SendByMail();

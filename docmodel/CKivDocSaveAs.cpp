@@ -1,14 +1,16 @@
 // The routing of a save by the format of its target.
 #include <vector>
 
+#include "app/CKivView.h"
 #include "app/MessageBoxes.h"
 #include "docmodel/CKivDoc.h"
-#include "docmodel/KVOleItem.h"
+#include "docmodel/KVKivOp.h"
 #include "docmodel/KVTextWriter.h"
 #include "editing/ActiveDocument.h"
 #include "editing/FileNameServices.h"
 #include "filters/hwp/KVHwp3Writer.h"
 #include "filters/word/KVWordFilter.h"
+#include "objedit/KVReflowWalker.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/FileSystem.h"
 #include "platform/ui/MessageBox.h"
@@ -95,7 +97,6 @@ BOOL CKivDoc::SaveAs(LPCTSTR path, int formatCode)
             ok = SaveAsOlderVersion(formatCode);
         // HTML and unknown codes have no writer: the save fails.
     }
-    SetSerializingRootStorage(nullptr);
     return ok;
 }
 
@@ -113,8 +114,6 @@ BOOL CKivDoc::SaveTemporaryCopy(LPCTSTR path, SHORT docType)
     m_bRemember = FALSE;
     m_bTempSave = TRUE;
     m_docType = docType;
-    // provisional: with a view the whole document is laid out before it is written; there is no
-    // layout yet, so the pages are written as they are.
     return OnSaveDocument(path);
 }
 
@@ -122,7 +121,16 @@ BOOL CKivDoc::ExportThroughNativeFile(LPCTSTR path, int formatCode)
 {
     TemporaryFiles temporary;
     const CString temp = temporary.Make(u"kiv");
-    if (temp.IsEmpty() || !SaveTemporaryCopy(temp, m_docType))
+    if (temp.IsEmpty())
+        return FALSE;
+    // The exporters read the pages as they are stored: text still waiting for layout is laid
+    // out first while a view shows the document.
+    if (CKivView* view = GetActiveKivView(); view && view->GetKivOp()) {
+        KVReflowWalker walker;
+        walker.Run(this);
+        view->GetKivOp()->ReflowToPage(GetPageCount(), FALSE);
+    }
+    if (!SaveTemporaryCopy(temp, m_docType))
         return FALSE;
     if (formatCode == kivdoc_formats::kHwp) {
         KVHwp3Writer writer;

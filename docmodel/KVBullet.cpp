@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/KVAppEnv.h"
 #include "docmodel/KVField.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVRecordScope.h"
@@ -11,12 +12,6 @@
 #include "platform/ui/MessageBox.h"
 
 IMPLEMENT_SERIAL(KVBullet, CObject, 0)
-
-KVBulletSettings& BulletSettings()
-{
-    static KVBulletSettings settings;
-    return settings;
-}
 
 namespace {
 
@@ -281,7 +276,9 @@ void KVBullet::ApplyLevelCharAttr(KVFontArray* fonts, KVTextAtt& att, int level,
     }
     if (mask == 0)
         return;
-    if (!sizes && !BulletSettings().applyLevelSizes)
+    // The settings may let every level's sizes apply to its mark; without settings they do not.
+    const KVAppEnv* settings = GetAppEnv();
+    if (!sizes && !(settings && settings->charAttrOptionA))
         mask &= ~(text_mask::kSizeWide | text_mask::kSizeLatin);
     if (merge) {
         mask &= ~text_mask::kPlain;

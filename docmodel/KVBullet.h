@@ -11,13 +11,6 @@
 class CArchive;
 class KVFontArray;
 
-// provisional: the settings object keeps the switch that lets a level's character sizes apply
-// to its mark; until it exists the switch is off, as in new settings.
-struct KVBulletSettings {
-    BOOL applyLevelSizes = FALSE;
-};
-KVBulletSettings& BulletSettings();
-
 namespace bullet_format {
 inline constexpr BYTE kNoMarkText = 126;
 inline constexpr BYTE kSymbol = 127;
@@ -102,7 +95,8 @@ public:
                           BOOL withLastSuffix);
     // The preview of every level for one number.
     int FormatNumberText(CString& out, int number);
-    // Applies the level's character format to the mark's attribute.
+    // Applies the level's character format to the mark's attribute. The level's sizes apply
+    // only with sizes set or while the settings let bullet sizes apply.
     void ApplyLevelCharAttr(KVFontArray* fonts, KVTextAtt& att, int level, BOOL merge,
                             BOOL sizes) const;
 

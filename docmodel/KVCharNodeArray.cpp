@@ -6,7 +6,7 @@
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextDocContext.h"
 #include "platform/base/Exceptions.h"
-#include "undo/ProvisionalUndo.h"
+#include "undo/Cp949CodeToWide.h"
 
 IMPLEMENT_SERIAL(KVCharNodeArray, CObject, 0)
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/KVAppEnv.h"
 #include "docmodel/KVFieldServices.h"
 #include "docmodel/KVRecordInfo.h"
 #include "docmodel/KVRecordScope.h"
@@ -141,8 +142,16 @@ void KVField::SetResultText(LPCTSTR text)
         m_result = text;
 }
 
-COLORREF KVField::GetShadeColor() const { return FieldServices().fieldShadeColor; }
-COLORREF KVField::GetTextColor() const { return FieldServices().fieldTextColor; }
+COLORREF GetFieldColourSetting(FieldColour which)
+{
+    static constexpr COLORREF kDefaults[3] = {0xC0C0C0, 0x000000, 0xFF0000};
+    const int index = static_cast<int>(which);
+    const KVAppEnv* settings = GetAppEnv();
+    return settings ? settings->fieldColours[index] : kDefaults[index];
+}
+
+COLORREF KVField::GetShadeColor() const { return GetFieldColourSetting(FieldColour::kShade); }
+COLORREF KVField::GetTextColor() const { return GetFieldColourSetting(FieldColour::kText); }
 
 int KVField::GetStoredSize() const
 {

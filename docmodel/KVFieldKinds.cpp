@@ -164,7 +164,7 @@ void KVField_TimeDate::SerializeKindRecord(CArchive& ar)
 KVField_Hyper::KVField_Hyper() : KVField_Hyper(nullptr) {}
 KVField_Hyper::KVField_Hyper(CKivDoc* owner) : KVField(owner) { m_kind = field_kind::kHyper; }
 
-COLORREF KVField_Hyper::GetTextColor() const { return FieldServices().hyperlinkColor; }
+COLORREF KVField_Hyper::GetTextColor() const { return GetFieldColourSetting(FieldColour::kHyperlink); }
 
 void KVField_Hyper::SerializeKindRecord(CArchive& ar)
 {

@@ -7,7 +7,7 @@ class CArchive;
 class CKivDoc;
 class KVStyleAttArray;
 
-// The hooks that the document class and the settings object fill in. Every hook may be missing.
+// The hooks that the document class fills in. Every hook may be missing.
 struct KVFieldServices {
     // The owner document's style table; every document installs it (KVDocumentFieldServices).
     // Without it the table-of-contents field finds no heading styles.
@@ -16,10 +16,11 @@ struct KVFieldServices {
     // the hook, or without a document in the archive, every frame number counts as present, so a
     // hyperlink's picture link is kept rather than lost.
     BOOL (*findFrameById)(CArchive& ar, DWORD frameNumber) = nullptr;
-    // provisional: the settings object keeps the three colours; until it exists, the defaults.
-    COLORREF fieldShadeColor = 0xC0C0C0;
-    COLORREF fieldTextColor = 0;
-    COLORREF hyperlinkColor = 0xFF0000;
 };
 
 KVFieldServices& FieldServices();
+
+// The field colours of the settings, read at each call: the shading, the text and the
+// hyperlink colour; without settings their defaults (0xC0C0C0, 0, 0xFF0000).
+enum class FieldColour { kShade = 0, kText = 1, kHyperlink = 2 };
+COLORREF GetFieldColourSetting(FieldColour which);

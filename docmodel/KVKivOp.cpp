@@ -50,6 +50,14 @@ KVKivOp::~KVKivOp()
     delete m_ownedObject;
 }
 
+void KVKivOp::EmptyOwnedSelections()
+{
+    if (m_ownSelection)
+        m_ownSelection->RemoveAll(FALSE);
+    if (auto* owned = dynamic_cast<KVSelectionSet*>(m_ownedObject))
+        owned->RemoveAll(FALSE);
+}
+
 void KVKivOp::ResetView()
 {
     m_dpiX = GetScreenDpiX();

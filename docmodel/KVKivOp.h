@@ -52,6 +52,9 @@ public:
     KVKivOp& operator=(const KVKivOp&) = delete;
 
     void ResetView();
+    // The selection sets this context owns forget their objects (their selected marks are
+    // cleared), before the frames they name are deleted.
+    void EmptyOwnedSelections();
     void BindContents(KVContents* contents) { m_contents = contents; }
     // Everything a view takes over from the document's context (not the saved visible range,
     // the drag anchor or what the context owns besides the page origins).

@@ -12,8 +12,9 @@
 class CArchive;
 class IStorage;
 
-// provisional: the document class keeps the root storage of the document being serialized;
-// until it exists its owner sets it here around a load or a save.
+// The root storage of the document being serialized, in which embedded objects keep their
+// storages: the document publishes its own for the pass, the older-version converter those of
+// the files it reads and writes. Null outside a pass.
 void SetSerializingRootStorage(IStorage* root);
 IStorage* GetSerializingRootStorage();
 

@@ -80,7 +80,13 @@ void KVStyleAtt::CopyFrom(const KVStyleAtt& other)
     m_basedOn = other.m_basedOn == m_number ? 0 : other.m_basedOn;
     m_next = other.m_next;
     m_keptWord = other.m_keptWord;
-    m_pBullet = other.m_pBullet ? std::make_unique<KVStyleBullet>(*other.m_pBullet) : nullptr;
+    if (other.m_pBullet) {
+        auto bullet = std::make_unique<KVBullet>();
+        bullet->CopyFrom(*other.m_pBullet);
+        m_pBullet = std::move(bullet);
+    } else {
+        m_pBullet.reset();
+    }
     m_keptByte2 = other.m_keptByte2;
 }
 
@@ -110,7 +116,7 @@ void KVStyleAtt::Serialize(CArchive& ar)
         PutText(extra, m_faceLatin);
         WriteRecordBytes(ar, kRecordTag, w.Data(), extra.Data());
         if (m_pBullet)
-            m_pBullet->Serialize(ar, kStyleReadError);
+            m_pBullet->Serialize(ar);
         return;
     }
     KVRecordPtr record = ReadRecordOrFail(ar, kRecordTag, kBodySize, kStyleReadError);
@@ -140,10 +146,11 @@ void KVStyleAtt::Serialize(CArchive& ar)
     CString faceLatin = TakeText(extra, latinLength);
     record.reset();
 
-    std::unique_ptr<KVStyleBullet> bullet;
+    // The definition reads its own records and shows its own messages when they fail.
+    std::unique_ptr<KVBullet> bullet;
     if (withBullet == 1) {
-        bullet = std::make_unique<KVStyleBullet>();
-        bullet->Serialize(ar, kStyleReadError);
+        bullet = std::make_unique<KVBullet>();
+        bullet->Serialize(ar);
     }
 
     m_number = number;

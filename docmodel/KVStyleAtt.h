@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "docmodel/KVParaAtt.h"
-#include "docmodel/KVStyleBullet.h"
+#include "docmodel/KVBullet.h"
 #include "docmodel/KVTextAtt.h"
 #include "platform/base/CObject.h"
 #include "platform/base/CString.h"
@@ -69,7 +69,7 @@ public:
     WORD m_basedOn = 0;
     WORD m_next = 0;
     WORD m_keptWord = 0;
-    std::unique_ptr<KVStyleBullet> m_pBullet;
+    std::unique_ptr<KVBullet> m_pBullet;
     BYTE m_keptByte2 = 0;
 };
 

@@ -5,5 +5,5 @@
 class KVBullet;
 class KVStyleAtt;
 
-// Null when the style has no definition or its stored records do not read as one.
+// A copy of the style's definition; null when the style has none.
 std::unique_ptr<KVBullet> BulletOfStyle(const KVStyleAtt& style);

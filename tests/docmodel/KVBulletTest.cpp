@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/KVAppEnv.h"
 #include "docmodel/KVFontArray.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
@@ -176,6 +177,32 @@ TEST(KVBullet, LevelCharacterFormatGoesToTheMark)
     b.ApplyLevelCharAttr(&fonts, att, 1, FALSE, TRUE);
     b.ApplyLevelCharAttr(nullptr, att, 0, FALSE, TRUE);
     EXPECT_TRUE(att.StoredEquals(untouched));
+}
+
+// The settings' switch lets a level's sizes reach the mark without the size flag; a level
+// whose mask has no size bits keeps the mark's sizes either way.
+TEST(KVBullet, SettingsLetLevelSizesApply)
+{
+    KVAppEnv settings;
+    SetAppEnv(&settings);
+    struct Case {
+        LONG option;
+        DWORD mask;
+        WORD expected;
+    };
+    for (auto [option, mask, expected] : std::initializer_list<Case>{
+             {0, 0xE001F, 400}, {1, 0xE001F, 200}, {1, 0xE0010, 400}, {7, 0x4, 200}}) {
+        settings.charAttrOptionA = option;
+        KVFontArray fonts;
+        auto b = Preset(11);
+        b->GetLevel(0)->m_mask = mask;
+        KVTextAtt att;
+        att.SetDefault();
+        att.sizeWide = 400;
+        b->ApplyLevelCharAttr(&fonts, att, 0, FALSE, FALSE);
+        EXPECT_EQ(att.sizeWide, expected) << option << " " << mask;
+    }
+    SetAppEnv(nullptr);
 }
 
 TEST(KVBulletArray, TablesRoundTripByteForByte)

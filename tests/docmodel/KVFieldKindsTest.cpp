@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/KVAppEnv.h"
 #include "docmodel/KVFieldArray.h"
 #include "docmodel/KVFieldServices.h"
 #include "docmodel/KVRecordScope.h"
@@ -65,10 +66,12 @@ struct ServicesGuard {
 
 TEST(FieldKinds, ColoursAndAnswersOfEachKind)
 {
-    ServicesGuard guard;
-    FieldServices().fieldShadeColor = 0x111111;
-    FieldServices().fieldTextColor = 0x222222;
-    FieldServices().hyperlinkColor = 0x333333;
+    // The colours come from the settings at each call.
+    KVAppEnv settings;
+    settings.fieldColours[0] = 0x111111;
+    settings.fieldColours[1] = 0x222222;
+    settings.fieldColours[2] = 0x333333;
+    SetAppEnv(&settings);
     constexpr COLORREF S = 0x111111, T = 0x222222, none = kNoFieldColor;
     struct Case {
         DWORD kind;
@@ -89,6 +92,25 @@ TEST(FieldKinds, ColoursAndAnswersOfEachKind)
         EXPECT_EQ(f->IsGenerated(), generated) << std::hex << kind;
         EXPECT_EQ(f->IsReference(), reference) << std::hex << kind;
     }
+    SetAppEnv(nullptr);
+}
+
+TEST(FieldKinds, ColoursWithoutSettingsAreTheDefaults)
+{
+    SetAppEnv(nullptr);
+    std::unique_ptr<KVField> plain(CreateFieldOfKind(0x11010301, nullptr));
+    std::unique_ptr<KVField> link(CreateFieldOfKind(0x11010307, nullptr));
+    EXPECT_EQ(plain->GetShadeColor(), 0xC0C0C0u);
+    EXPECT_EQ(plain->GetTextColor(), 0u);
+    EXPECT_EQ(link->GetTextColor(), 0xFF0000u);
+    // The settings' own defaults are the same colours.
+    KVAppEnv settings;
+    SetAppEnv(&settings);
+    EXPECT_EQ(plain->GetShadeColor(), 0xC0C0C0u);
+    EXPECT_EQ(link->GetTextColor(), 0xFF0000u);
+    settings.fieldColours[0] = 0x0000FF;
+    EXPECT_EQ(plain->GetShadeColor(), 0x0000FFu) << "read at each call";
+    SetAppEnv(nullptr);
 }
 
 TEST(FieldKinds, NewFieldsShowTheirDefaultResults)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "docmodel/KVBullet.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
@@ -250,12 +251,10 @@ TEST(KVStyleAtt, RecordLayoutAndBullet)
     s.m_basedOn = 4;
     s.m_name = CString(u"ab");
     s.m_faceLatin = CString(u"c");
-    s.m_pBullet = std::make_unique<KVStyleBullet>();
-    std::vector<BYTE> definition(8, 0);
-    definition[1] = 1;
-    std::vector<BYTE> level(72, 0);
-    level[12] = 1;  // a one-unit prefix
-    s.m_pBullet->SetRecords({{0x11011001, definition, {}}, {0x11011002, level, {u'*', 0}}});
+    s.m_pBullet = std::make_unique<KVBullet>();
+    s.m_pBullet->m_preset = 11;
+    s.m_pBullet->AddLevel(std::make_unique<KVBulletLevel>(340, 907, 0, 0, 0, 1, 1, 0, u"*", u".",
+                                                          u"", 0xE001F, u"굴림", u"굴림"));
     auto bytes = Stored([&](CArchive& ar) { s.Serialize(ar); });
     ASSERT_GE(bytes.size(), 13u + 164 + 6);
     const BYTE* body = bytes.data() + 12;
@@ -267,16 +266,110 @@ TEST(KVStyleAtt, RecordLayoutAndBullet)
     EXPECT_EQ(body[158], 1);
     EXPECT_EQ(std::vector<BYTE>(body + 164, body + 170),
               (std::vector<BYTE>{'a', 0, 'b', 0, 'c', 0}));
-    EXPECT_EQ(bytes.size(), size_t(13 + 164 + 6) + (13 + 8) + (13 + 72 + 2));
+    // The definition's own records follow the style's: the definition, then one per level.
+    const size_t definitionAt = 13 + 164 + 6;
+    ASSERT_EQ(bytes.size(), definitionAt + (13 + 8) + (13 + 72 + 2 * (1 + 1 + 2 + 2)));
+    EXPECT_EQ(LoadU32(bytes.data() + definitionAt), 0x11011001u);
+    EXPECT_EQ(bytes[definitionAt + 12 + 1], 1) << "level count";
+    EXPECT_EQ(bytes[definitionAt + 12 + 2], 11) << "preset";
+    EXPECT_EQ(LoadU32(bytes.data() + definitionAt + 21), 0x11011002u);
 
     KVStyleAtt loaded;
     Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
     ASSERT_NE(loaded.m_pBullet, nullptr);
-    EXPECT_EQ(loaded.m_pBullet->GetLevelCount(), 1);
+    EXPECT_TRUE(KVBullet::IsEqual(*loaded.m_pBullet, *s.m_pBullet));
+    ASSERT_NE(loaded.m_pBullet->GetLevel(0), nullptr);
+    EXPECT_EQ(loaded.m_pBullet->GetLevel(0)->m_prefix, u"*");
     EXPECT_EQ(Stored([&](CArchive& ar) { loaded.Serialize(ar); }), bytes);
     KVStyleAtt copy;
     copy.CopyFrom(loaded);
     EXPECT_EQ(Stored([&](CArchive& ar) { copy.Serialize(ar); }), bytes);
+    ASSERT_NE(copy.m_pBullet, nullptr);
+    EXPECT_NE(copy.m_pBullet.get(), loaded.m_pBullet.get()) << "a copy owns its own definition";
+    KVStyleAtt plain;
+    copy.CopyFrom(plain);
+    EXPECT_EQ(copy.m_pBullet, nullptr) << "copying a style without a bullet drops the own";
+}
+
+// A bullet written by another program, with every field of its records set: the style writes
+// it back as it read it.
+TEST(KVStyleAtt, StoredBulletIsWrittenBackByteForByte)
+{
+    KVStyleAtt s;
+    s.m_name = CString(u"x");
+    auto styleOnly = Stored([&](CArchive& ar) { s.Serialize(ar); });
+    std::vector<BYTE> styleBody(styleOnly.begin() + 12, styleOnly.begin() + 12 + 164);
+    std::vector<BYTE> styleExtra(styleOnly.begin() + 12 + 164, styleOnly.end() - 1);
+    styleBody[158] = 1;
+    std::vector<BYTE> definition{7, 2, 13, 1, 0x44, 0x33, 0x22, 0x11};
+    auto level = [](BYTE seed) {
+        ByteWriter w;
+        w.U16(100 + seed);   // number position
+        w.U16(200 + seed);   // text position
+        w.U16(3);            // third value
+        w.U16(0x25CF);       // symbol
+        w.U8(127);           // format
+        w.U8(1);             // include previous
+        w.U8(0);             // a tab follows
+        w.U8(9);             // fourth value
+        w.U32(1);            // prefix
+        w.U32(2);            // suffix
+        w.U32(1);            // third string
+        w.U32(0xE001F);
+        for (BYTE i = 0; i < 40; ++i)
+            w.U8(i == 0 || i == 2 || i == 4 ? 0 : static_cast<BYTE>(i + seed));
+        w.U16(2);            // face 1
+        w.U16(1);            // face 2
+        ByteWriter extra;
+        for (char16_t c : std::u16string(u"(" u")." u"t" u"굴림" u"W"))
+            extra.U16(c);
+        return Record(0x11011002, w.Take(), extra.Take());
+    };
+    auto bytes = Concat({Record(0x11011a01, styleBody, styleExtra), Record(0x11011001, definition),
+                         level(1), level(2)});
+    KVStyleAtt loaded;
+    Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
+    ASSERT_NE(loaded.m_pBullet, nullptr);
+    EXPECT_EQ(loaded.m_pBullet->m_levelCount, 2);
+    EXPECT_EQ(loaded.m_pBullet->m_value, 0x11223344u);
+    ASSERT_NE(loaded.m_pBullet->GetLevel(1), nullptr);
+    EXPECT_EQ(loaded.m_pBullet->GetLevel(1)->m_face1, u"굴림");
+    EXPECT_EQ(loaded.m_pBullet->GetLevel(1)->m_numberPos, 102);
+    EXPECT_EQ(Stored([&](CArchive& ar) { loaded.Serialize(ar); }), bytes);
+}
+
+// A damaged bullet after a good style record fails with the definition's own messages.
+TEST(KVStyleAtt, DamagedBulletGivesTheBulletMessages)
+{
+    KVStyleAtt s;
+    s.m_pBullet = std::make_unique<KVBullet>();
+    s.m_pBullet->LoadPreset(12);
+    auto good = Stored([&](CArchive& ar) { s.Serialize(ar); });
+    const size_t definitionAt = 13 + 164 + 2 * static_cast<size_t>(s.m_name.GetLength());
+    struct Case {
+        const char* what;
+        size_t at;
+        std::u16string message;
+    };
+    for (const auto& [what, at, message] : std::initializer_list<Case>{
+             {"definition checksum", definitionAt + 13 + 8 - 1, u"강조점을 읽는 중 오류가 발생하였습니다."},
+             {"level checksum", definitionAt + 13 + 8 + 20, u"강조점 항목을 읽는 중 오류가 발생하였습니다."}}) {
+        std::vector<BYTE> bytes = good;
+        bytes[at] ^= 0x5A;
+        RecordingMessageBoxPresenter boxes;
+        KVStyleAtt loaded;
+        EXPECT_THROW(Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }), CUserException) << what;
+        ASSERT_EQ(boxes.boxes.size(), 1u) << what;
+        EXPECT_EQ(boxes.boxes[0].text.Str(), message) << what;
+        EXPECT_EQ(loaded.m_pBullet, nullptr) << what;
+    }
+    // The records cut anywhere inside the bullet never read past the end.
+    RecordingMessageBoxPresenter boxes;
+    for (size_t cut = definitionAt; cut < good.size(); cut += 7) {
+        KVStyleAtt loaded;
+        std::vector<BYTE> part(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
+        EXPECT_ANY_THROW(Load(part, [&](CArchive& ar) { loaded.Serialize(ar); })) << cut;
+    }
 }
 
 TEST(KVStyleAtt, DamagedRecordsGiveTheReadError)

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "docmodel/KVBullet.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVParaAttArray.h"
@@ -48,11 +49,8 @@ std::vector<Sample> Samples()
 
     KVStyleAttArray styles;
     styles.StyleAt(0)->m_faceWide = CString(u"돋움");
-    styles.StyleAt(0)->m_pBullet = std::make_unique<KVStyleBullet>();
-    std::vector<BYTE> definition(8, 0);
-    definition[1] = 1;
-    styles.StyleAt(0)->m_pBullet->SetRecords(
-        {{0x11011001, definition, {}}, {0x11011002, std::vector<BYTE>(72, 0), {}}});
+    styles.StyleAt(0)->m_pBullet = std::make_unique<KVBullet>();
+    styles.StyleAt(0)->m_pBullet->LoadPreset(2);
     styles.m_writeFilter = 6;
     samples.push_back({"styles", Stored([&](CArchive& ar) { styles.Serialize(ar); }),
                        [](CArchive& ar) { KVStyleAttArray s; s.Serialize(ar); }});
