@@ -433,6 +433,15 @@ BOOL CKivView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pRe
         if (OnImeMessage(message, wParam, lParam, pResult))
             return TRUE;
         break;
+    case WM_IME_SETCONTEXT:
+    case WM_IME_NOTIFY:
+        return OnImeMessage(message, wParam, lParam, pResult);
+    case kImeModeChangedMessage:
+        OnImeModeChanged();
+        return handled();
+    case kImeOpenStatusMessage:
+        OnImeOpenStatusChanged();
+        return handled();
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -565,7 +574,7 @@ BOOL CKivView::UpdateCommandState(UINT id, CCmdUI* ui)
         ui->Enable(!readOnly && undo && (id == 57643 ? undo->CanUndo() : undo->CanRedo()));
         return TRUE;
     }
-    return FALSE;
+    return UpdateCoreCommand(id, ui);
 }
 
 BOOL CKivView::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)

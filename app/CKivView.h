@@ -359,6 +359,27 @@ public:
     void OnUpdateWidowControl(CCmdUI* ui);
     void OnVerticalWriting();
     void OnUpdateVerticalWriting(CCmdUI* ui);
+    void OnVerticalTextForm(UINT id);
+    void OnUpdateVerticalTextForm(CCmdUI* ui);
+    // The view core's commands: hanging indent at the caret (7100), the last shape tool (4522),
+    // the input-mode range 8871-8881 and the table items that do nothing (4432, 4433).
+    void OnHangingIndent();
+    void OnShapeTool();
+    void OnInputModeRange(UINT id);
+    // Sets (or clears) conversion and sentence bits of the window's input context; a Japanese
+    // native bit opens (closes) the input method with it.
+    void SetImeInputMode(HWND wnd, DWORD conversionBits, DWORD sentenceBits, BOOL set);
+    // The input method's mode or open status changed (WM_USER+3, WM_USER+4, posted from its
+    // notification): the mode state follows.
+    static constexpr UINT kImeModeChangedMessage = WM_USER + 3;
+    static constexpr UINT kImeOpenStatusMessage = WM_USER + 4;
+    void OnImeModeChanged();
+    // Opens the candidate list where the user looks: at the composition.
+    void PlaceImeCandidateWindow();
+    void OnImeOpenStatusChanged();
+    void OnTableNoCommand(UINT id);
+    // The rules of the update range 7000-7999 and of 4522; FALSE for the ids they leave.
+    BOOL UpdateCoreCommand(UINT id, CCmdUI* ui);
     // Emphasis marks and outline numbers.
     static constexpr UINT kIdInsertBullet = 4327;
     static constexpr UINT kIdDeleteBullet = 4328;
@@ -568,6 +589,16 @@ public:
     class KVLine* m_imeProvisionalLine = nullptr;
     LONG m_imeProvisionalStart = 0;
     LONG m_imeProvisionalEnd = 0;
+    // The conversion mode state: -1 unknown; Japanese 0-5 by kJapaneseModeBits, Simplified
+    // Chinese 0 Latin, 1 native, with its keyboard (4, 5) and shape (2 full, 3 half) states.
+    LONG m_imeModeState = -1;
+    LONG m_imeModeKind = -1;      // the input kind and language the state was taken for
+    LONG m_imeModeLanguage = -1;
+    LONG m_imeKeyboardState = 4;
+    LONG m_imeShapeState = 3;
+    LONG m_imeSelectedMode = 0;   // chosen by the input-mode commands
+    BYTE m_imeForcedChange = 0;   // an input-mode command changed the mode; not yet notified
+    DWORD m_imeSavedConversion = 0;
 
 private:
     void MakeEditContext();

@@ -68,6 +68,19 @@ BOOL CKivView::OnImeMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         return TRUE;
     case WM_IME_COMPOSITION:
         return OnImeComposition(lParam);
+    case WM_IME_SETCONTEXT:
+        // The view draws the composition itself: the input method shows none of its windows.
+        *result = DefWindowProc(message, wParam, lParam & ~static_cast<LPARAM>(0x8000000F));
+        return TRUE;
+    case WM_IME_NOTIFY:
+        if (wParam == IMN_OPENCANDIDATE)
+            PlaceImeCandidateWindow();
+        else if (wParam == IMN_SETCONVERSIONMODE || wParam == IMN_SETSENTENCEMODE)
+            PostMessage(kImeModeChangedMessage, wParam, lParam);
+        else if (wParam == IMN_SETOPENSTATUS)
+            PostMessage(kImeOpenStatusMessage, wParam, lParam);
+        *result = DefWindowProc(message, wParam, lParam);
+        return TRUE;
     default:
         (void)wParam;
         return TRUE;
@@ -258,6 +271,24 @@ void CKivView::SetInputLanguage(HKL layout, LPCTSTR fontName, int)
     m_imeCodePage = kCodePages[m_imeInputKind];
     m_imeProperty = 0x1D0029;
     MoveImeWindowToCaret();
+}
+
+void CKivView::PlaceImeCandidateWindow()
+{
+    KVCaret* caret = GetCaret();
+    if (!caret || !m_hWnd)
+        return;
+    if (HIMC context = ImmGetContext(m_hWnd)) {
+        CANDIDATEFORM form;
+        form.dwIndex = 0;
+        form.dwStyle = CFS_CANDIDATEPOS;
+        // Japanese candidates open at the composition's cursor, the others two pixels below the
+        // caret.
+        const LONG below = m_imeInputKind == 2 ? 0 : std::max<int>(caret->m_caretHeight, 1) + 2;
+        form.ptCurrentPos = POINT{caret->m_screenX, caret->m_screenY + below};
+        ImmSetCandidateWindow(context, &form);
+        ImmReleaseContext(m_hWnd, context);
+    }
 }
 
 void CKivView::MoveImeWindowToCaret()

@@ -15,6 +15,7 @@
 #include "platform/base/MulDiv.h"
 #include "platform/ui/MessageBox.h"
 #include "undo/KVUndoManager.h"
+#include "undo/KVUndoTextRecords.h"
 #include "undo/KVUndoVerticalWriting.h"
 
 namespace {
@@ -307,6 +308,55 @@ void CKivView::OnUpdateVerticalWriting(CCmdUI* ui)
     }
     ui->Enable(TRUE);
     ui->SetCheck(op->IsVerticalWriting() ? 1 : 0);
+}
+
+// Gathering, splitting, standing up and laying down characters in vertical writing. On a block
+// the change is one undo step of its characters' attributes.
+void CKivView::OnVerticalTextForm(UINT id)
+{
+    CKivDoc* doc = GetDocument();
+    KVKivOp* op = GetKivOp();
+    KVCaret* caret = GetCaret();
+    if (!op || !caret || ReadOnly(doc))
+        return;
+    KVUndoAttrChange* record = nullptr;
+    KVUndoManager* undo = g_undoSuspended ? nullptr : doc->GetUndoManager();
+    if (undo && caret->m_mode == caret_mode::kBlock && caret->m_line && caret->m_anchorLine) {
+        const bool forward = caret->IsBlockForward();
+        KVLine* a = forward ? caret->m_anchorLine : caret->m_line;
+        KVLine* b = forward ? caret->m_line : caret->m_anchorLine;
+        const int ao = forward ? caret->m_anchorOffset : caret->m_offset;
+        const int bo = forward ? caret->m_offset : caret->m_anchorOffset;
+        record = CreateAttrChangeUndo(undo, doc, a, b, ao, bo);
+        if (!record)
+            undo->Clear();
+    }
+    op->GatherVerticalText(id);
+    if (record && !undo->Push(undo_code::kCharAttr, record)) {
+        delete record;
+        undo->Clear();
+    }
+    if (record)
+        doc->SetModifiedFlag(TRUE);
+}
+
+void CKivView::OnUpdateVerticalTextForm(CCmdUI* ui)
+{
+    CKivDoc* doc = GetDocument();
+    KVKivOp* op = GetKivOp();
+    if (!op || ReadOnly(doc) || WebLayout(doc)) {
+        ui->Enable(FALSE);
+        return;
+    }
+    const BYTE form = op->CanGatherVertical();
+    ui->Enable(TRUE);
+    switch (ui->m_nID) {
+    case 4335: ui->SetCheck((form & 0x40) ? 1 : 0); break;
+    case 4336: ui->SetCheck((form & 0x40) ? 0 : 1); break;
+    case 4337: ui->SetCheck((form & 0x80) ? 0 : 1); break;
+    case 4338: ui->SetCheck((form & 0x80) ? 1 : 0); break;
+    default: break;
+    }
 }
 
 // ---- Emphasis marks and outline numbers ----

@@ -98,6 +98,7 @@ class CKivView;
 
 class CKivDoc : public CDocument {
     DECLARE_DYNCREATE(CKivDoc)
+    DECLARE_MESSAGE_MAP()
 
 public:
     static constexpr DWORD kDocInfoTag = 0x10000000;

@@ -18,7 +18,6 @@
 #include "editing/TypingNumbering.h"
 #include "editing/TextFlow.h"
 #include "layout/LayoutSettings.h"
-#include "layout/ProvisionalOutlineNumbering.h"
 #include "objedit/ProvisionalTextServices.h"
 #include "platform/ui/MessageBox.h"
 #include "tables/CTableCell.h"
@@ -324,7 +323,7 @@ int KVCaret::DeleteChar(BOOL forward, BOOL undo)
     KVLine* from = fromEarlier && prevInParagraph ? prevInParagraph : start;
     KVLine* end = start;
     if (deletedGenerated)
-        end = RenumberOutlineFrom(m_context, from);
+        end = m_context ? m_context->RenumberOutlineFrom(from) : from;
     doc->RelayoutAfterEdit(from, end, edit_kind::kRemoved, flags, m_context);
     doc->SetModifiedFlag(TRUE);
     LoadCharAttr();

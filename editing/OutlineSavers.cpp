@@ -2,10 +2,10 @@
 // levels of a run of paragraphs for the undo records of bullets and outline numbers.
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
+#include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "editing/Cloning.h"
-#include "layout/ProvisionalOutlineNumbering.h"
 
 namespace {
 
@@ -98,6 +98,7 @@ int RestoreOutlineNumberNodes(CKivDoc* document, KVLine* from, KVLine* to, KVLin
         line = l ? GetNextLineInFlow(l) : nullptr;
         savedLine = saved->GetNext(savedLine);
     }
-    RenumberOutlineFrom(document ? document->m_kivOp.get() : nullptr, to);
+    if (document && document->m_kivOp)
+        document->m_kivOp->RenumberOutlineFrom(to);
     return 1;
 }

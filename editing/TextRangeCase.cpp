@@ -1,16 +1,21 @@
 // The case conversions of the edit menu on the caret's block or the word at the caret.
 #include "editing/KVTextRange.h"
 
+#include <memory>
+
+#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVTextAtt.h"
+#include "editing/CaseChangeUndoRecord.h"
 #include "editing/FlowWalkGuard.h"
 #include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "editing/WordBreak.h"
 #include "platform/base/WideCase.h"
+#include "undo/KVUndoManager.h"
 
 namespace {
 // Full-width Latin letters keep their width: the two alphabets are 32 apart, as in ASCII.
@@ -76,6 +81,19 @@ private:
     UINT m_previousFlags = 0;
     bool m_seekingFirst = false;
 };
+
+// A conversion that changed a character is one undo step and a change of the document.
+void RecordConversion(CKivDoc* doc, std::unique_ptr<KVUndoCaseChange> record)
+{
+    doc->SetModifiedFlag(TRUE);
+    KVUndoManager* undo = doc->GetUndoManager();
+    if (!undo || g_undoSuspended)
+        return;
+    if (record && undo->Push(kUndoCaseChangeCode, record.get()))
+        record.release();
+    else
+        undo->Clear();
+}
 }  // namespace
 
 BOOL KVTextRange::ChangeCase(KVCaret* caret, UINT command)
@@ -95,6 +113,12 @@ BOOL KVTextRange::ChangeCase(KVCaret* caret, UINT command)
     else if (command == case_command::kWords)
         ExtendToWords(TRUE);
 
+    std::unique_ptr<KVUndoCaseChange> record(
+        CreateCaseChangeUndo(doc, m_start.m_line, m_start.m_offset, m_end.m_line, m_end.m_offset));
+    if (record)
+        record->m_block = !plainCaret;
+    bool changed = false;
+
     CaseConverter converter(command);
     KVTextPos at = m_start;
     const KVLine* line = nullptr;
@@ -110,12 +134,15 @@ BOOL KVTextRange::ChangeCase(KVCaret* caret, UINT command)
             const KVTextAtt* att = doc->GetNodeTextAtt(*node);
             if (!att || !att->IsRubyPart()) {
                 const WCHAR converted = converter.Convert(node->Code(), node->flags);
+                changed = changed || converted != node->Code();
                 node->value = (node->value & 0xFFFF0000u) | converted;
             }
         }
         if (!guard.Step(at, at.Next(FALSE)))
             break;
     }
+    if (changed)
+        RecordConversion(doc, std::move(record));
     KVLine* first = m_start.m_line;
     KVLine* last = m_end.m_line;
     // A plain caret stays a caret; a block stays a block.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editing/BookmarkUndoRecord.h"
+#include "editing/CaseChangeUndoRecord.h"
 #include "editing/HanjaUndoRecord.h"
 #include "editing/NoteUndoRecord.h"
 #include "editing/PageClip.h"
@@ -132,6 +133,8 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         {8522, UndoImage, RedoImage, 1, 0},  // picture settings: KVUndoImage; UndoImage, RedoImage
         // Hangul/Hanja conversion: KVUndoHanja; UndoHanja, RedoHanja
         {8524, UndoHanja, RedoHanja, 0, 0},
+        // case conversion: KVUndoCaseChange; one exchange both ways
+        {8525, UndoCaseChange, UndoCaseChange, 0, 0},
         // page pasted: KVUndoPageRange; UndoPagePaste, RedoPagePaste
         {8528, UndoPagePaste, RedoPagePaste, 0, 0},
         // frames pasted: KVUndoPasteFrameItem; UndoPasteFrames, UndoDeleteObjects

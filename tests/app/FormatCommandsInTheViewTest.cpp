@@ -3,7 +3,9 @@
 // show the state.
 #include <gtest/gtest.h>
 
+#include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
+#include "platform/ui/Ime.h"
 #include "editing/KVCaret.h"
 #include "tests/app/ProgramFixture.h"
 
@@ -74,6 +76,68 @@ TEST_F(FormatCommandsInTheView, BoldTogglesTheBlockAsOneUndoStep)
     Command(4202);
     Command(4202);
     EXPECT_FALSE(ShapeAt(0) & 0x8000) << "the second bold command turns bold off again";
+}
+
+TEST_F(FormatCommandsInTheView, HangingIndentPutsTheFollowingLinesUnderTheCaretAsOneUndoStep)
+{
+    CKivDoc* doc = P().Doc();
+    KVLine* line = doc->GetFirstTextLine();
+    Caret()->SetPos(line, 5, caret_mode::kCaret);
+    const LONG x = doc->GetCharX(line, 5);
+    ASSERT_GT(x, 0);
+    const int steps = doc->GetUndoManager()->GetUndoStack().count;
+    Command(7100);
+    const KVParaAtt& att = doc->m_paraAtts->GetAt(doc->GetFirstTextLine()->m_paraAtt);
+    EXPECT_EQ(att.leftIndent, x);
+    EXPECT_EQ(att.firstIndent, -x) << "the first line stays where it was";
+    EXPECT_EQ(doc->GetUndoManager()->GetUndoStack().count, steps + 1);
+    Command(57643);
+    EXPECT_EQ(doc->m_paraAtts->GetAt(doc->GetFirstTextLine()->m_paraAtt).leftIndent, 0);
+}
+
+TEST_F(FormatCommandsInTheView, VerticalTextFormsMarkTheBlockAndShowTheirState)
+{
+    auto form = [&](int offset) {
+        KVLine* line = P().Doc()->GetFirstTextLine();
+        return P().Doc()->m_textAtts->GetAttOrDefault(line->GetNode(offset)->attIndex).dateOption17;
+    };
+    SelectFirst(4);
+    EXPECT_EQ(Check(4336), 1);
+    Command(4335);  // gather
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(form(i) & 0x40) << i;
+    EXPECT_FALSE(form(4) & 0x40);
+    EXPECT_EQ(Check(4335), 1);
+    EXPECT_EQ(Check(4336), 0);
+    Command(57643);
+    EXPECT_FALSE(form(0) & 0x40) << "one undo step takes it back";
+    P().Doc()->m_flags |= kivdoc_flags::kReadOnly;
+    EXPECT_FALSE(Enabled(4337));
+    P().Doc()->m_flags &= ~kivdoc_flags::kReadOnly;
+}
+
+TEST_F(FormatCommandsInTheView, InputModeCommandsSetTheJapaneseConversionModeAndTheStateFollows)
+{
+    CKivView* view = View();
+    Command(8873);
+    EXPECT_EQ(view->m_imeSelectedMode, 2);
+    EXPECT_EQ(view->m_imeForcedChange, 1) << "a Korean input method only keeps the choice";
+    view->m_imeForcedChange = 0;
+
+    const LONG kind = view->m_imeInputKind;
+    view->m_imeInputKind = 2;  // Japanese
+    view->m_imeModeKind = 2;
+    view->m_imeModeLanguage = view->m_imeLanguage;
+    Command(8872);  // full-width katakana
+    HIMC context = ImmGetContext(view->m_hWnd);
+    ASSERT_NE(context, nullptr);
+    DWORD conversion = 0;
+    ImmGetConversionStatus(context, &conversion, nullptr);
+    ImmReleaseContext(view->m_hWnd, context);
+    EXPECT_EQ(conversion, 0xBu);
+    EXPECT_TRUE(RunUntil([&] { return view->m_imeForcedChange == 0; }, 2000)) << "the notification arrives";
+    EXPECT_EQ(view->m_imeModeState, 1);
+    view->m_imeInputKind = kind;
 }
 
 TEST_F(FormatCommandsInTheView, DrawingToolCommandsKeepTheToolAndTheLastShapeCommandToggles)

@@ -109,6 +109,52 @@ TEST(CaseChangeRefusal, NothingWithoutACaret)
     EXPECT_EQ(TextOf(l.First()), u"abc");
 }
 
+TEST(CaseChangeUndo, AConversionAcrossParagraphsIsOneUndoStepAndRedoesToo)
+{
+    Layout l{8000, 20000};
+    l.AddParagraph(u"Hello");
+    l.AddParagraph(u"wORLD 한글");
+    l.LayOut();
+    KVKivOp* op = l.doc.m_kivOp.get();
+    KVCaret* caret = l.doc.GetCaret();
+    caret->m_context = op;
+    KVLine* second = GetNextLineInFlow(l.First());
+    caret->SetPos(l.First(), 1, caret_mode::kCaret);
+    caret->SetAnchor(l.First(), 1);
+    caret->SetPos(second, 4, caret_mode::kBlock);
+    l.doc.SetModifiedFlag(FALSE);
+    KVTextRange range;
+    ASSERT_TRUE(range.ChangeCase(caret, case_command::kSwap));
+    EXPECT_TRUE(l.doc.IsModified());
+    auto texts = [&] { return TextOf(l.First()) + u"|" + TextOf(GetNextLineInFlow(l.First())); };
+    EXPECT_EQ(texts(), u"HELLO|WorlD 한글");
+
+    KVUndoManager& undo = *l.doc.GetUndoManager();
+    ASSERT_TRUE(undo.Undo(op));
+    EXPECT_FALSE(undo.CanUndo());
+    EXPECT_EQ(texts(), u"Hello|wORLD 한글");
+    EXPECT_EQ(caret->m_mode, caret_mode::kBlock);
+    ASSERT_TRUE(undo.Redo(op));
+    EXPECT_EQ(texts(), u"HELLO|WorlD 한글");
+}
+
+TEST(CaseChangeUndo, AConversionThatChangesNothingRecordsNothing)
+{
+    Layout l{8000, 20000};
+    l.AddParagraph(u"한글 123");
+    l.LayOut();
+    KVCaret* caret = l.doc.GetCaret();
+    caret->m_context = l.doc.m_kivOp.get();
+    caret->SetPos(l.First(), 0, caret_mode::kCaret);
+    caret->SetAnchor(l.First(), 0);
+    caret->SetPos(l.First(), 6, caret_mode::kBlock);
+    l.doc.SetModifiedFlag(FALSE);
+    KVTextRange range;
+    ASSERT_TRUE(range.ChangeCase(caret, case_command::kUpper));
+    EXPECT_FALSE(l.doc.GetUndoManager()->CanUndo());
+    EXPECT_FALSE(l.doc.IsModified());
+}
+
 struct Styles : ::testing::Test {
     Layout l{8000, 20000};
     KVKivOp* op = nullptr;

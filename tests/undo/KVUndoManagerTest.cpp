@@ -434,7 +434,7 @@ TEST_F(UndoTest, DepthIsAtLeastOne)
 TEST(UndoDispatch, EveryOperationCodeIsKnownAndUnbuiltOnesCannotBeUndone)
 {
     const auto& table = KVUndoDispatchTable::Standard();
-    EXPECT_EQ(table.Operations().size(), 60u);
+    EXPECT_EQ(table.Operations().size(), 61u);
     for (UINT code : {8218u, 8227u, 8406u, 8498u, 8505u, 8544u})
         EXPECT_NE(table.Find(code), nullptr) << code;
     for (UINT code : {0u, 8217u, 8220u, 8545u, 9999u})
@@ -448,7 +448,7 @@ TEST(UndoDispatch, EveryOperationCodeIsKnownAndUnbuiltOnesCannotBeUndone)
     KVUndoManager m;
     EXPECT_EQ(m.GetUndoStack().limit, 512);
     struct Plain : CObject {};
-    ASSERT_EQ(table.Find(8525), nullptr);
+    ASSERT_EQ(table.Find(8526), nullptr);
     for (const KVUndoOperation& op : table.Operations()) {
         if (op.undo)
             continue;
