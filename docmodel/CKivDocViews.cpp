@@ -3,7 +3,6 @@
 #include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVKivOp.h"
-#include "docmodel/KVSelectionSet.h"
 
 CKivView* CKivDoc::GetActiveKivView() const
 {
@@ -23,10 +22,11 @@ CKivView* CKivDoc::GetActiveKivView() const
 
 void CKivDoc::EmptySelections()
 {
+    // Only the sets a context owns are touched: a context may also borrow another's set, which
+    // need not live as long as the borrower.
     if (m_kivOp)
         m_kivOp->EmptyOwnedSelections();
     for (CView* view : m_viewList)
         if (auto* kivView = dynamic_cast<CKivView*>(view); kivView && kivView->GetKivOp())
-            if (KVSelectionSet* selection = kivView->GetKivOp()->m_selection)
-                selection->RemoveAll(FALSE);
+            kivView->GetKivOp()->EmptyOwnedSelections();
 }
