@@ -1,7 +1,8 @@
 // Block transfers: PatBlt, BitBlt, StretchBlt, MaskBlt, TransparentImage and the DIB calls. A
 // negative extent mirrors: the pixels run from the given coordinate backwards.
 #include <cstring>
-#include <functional>
+#include <vector>
+#include <utility>
 
 #include "platform/base/Geometry.h"
 #include "platform/gdi/GdiInternal.h"
@@ -30,11 +31,13 @@ std::optional<int> SpanAt(const Span& s, int64_t i)
     return static_cast<int>(v);
 }
 
-// Reads a source pixel already turned into the destination's colours; nothing when the
-// pixel is outside the source or transparent.
-using Sampler = std::function<std::optional<QRgb>(int x, int y)>;
+// A sampler reads a source pixel already turned into the destination's colours, or nothing
+// when the pixel is outside the source or transparent: sample(x, y) -> std::optional<QRgb>.
+// Transfer is a template over it, so that the per-pixel call is inlined.
+constexpr int64_t kNoColumn = INT64_MIN;
 
-void Transfer(DCObj* dc, Span dx, Span dy, Span sx, Span sy, const Sampler& sample, DWORD rop)
+template <typename Sample>
+void Transfer(DCObj* dc, Span dx, Span dy, Span sx, Span sy, const Sample& sample, DWORD rop)
 {
     if (dx.count <= 0 || dy.count <= 0 || sx.count <= 0 || sy.count <= 0)
         return;
@@ -42,6 +45,8 @@ void Transfer(DCObj* dc, Span dx, Span dy, Span sx, Span sy, const Sampler& samp
     const bool mono = TargetIsMono(dc);
     const bool usesSource = RopUsesSource(rop);
     const bool usesPattern = RopUsesPattern(rop);
+    // A plain copy writes the source pixel itself, as ApplyRop3 would.
+    const bool plainCopy = ((rop >> 16) & 0xFF) == 0xCC;
     BrushObj* brush = usesPattern ? CurrentBrush(dc) : nullptr;
     QRegion area = DrawableRegion(dc);
     auto lowest = [](const Span& s) {
@@ -56,23 +61,40 @@ void Transfer(DCObj* dc, Span dx, Span dy, Span sx, Span sy, const Sampler& samp
         return;
     area &= QRegion(QRect(static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l),
                           static_cast<int>(b - t)));
-    for (const QRect& r : area) {
-        for (int y = r.top(); y <= r.bottom(); ++y) {
+    // The source column of every destination column, sampled at the pixel's centre; worked out
+    // once instead of for every row.
+    std::vector<int64_t> columns;
+    if (usesSource) {
+        columns.resize(static_cast<size_t>(r - l));
+        for (int64_t x = l; x < r; ++x) {
+            const int64_t i = (x - dx.start) * int64_t(dx.step);
+            const int64_t scol = (2 * i + 1) * sx.count / (2 * int64_t(dx.count));
+            const std::optional<int> sxx = SpanAt(sx, scol);
+            columns[static_cast<size_t>(x - l)] = sxx ? *sxx : kNoColumn;
+        }
+    }
+    for (const QRect& rect : area) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
             int64_t j = (y - dy.start) * int64_t(dy.step);
             int64_t srow = (2 * j + 1) * sy.count / (2 * int64_t(dy.count));
             std::optional<int> syy = SpanAt(sy, srow);
             if (!syy)
                 continue;
             auto* line = reinterpret_cast<QRgb*>(img->scanLine(y));
-            for (int x = r.left(); x <= r.right(); ++x) {
+            // A sampler that can copy a whole span of plain colours does so for a plain copy.
+            if constexpr (requires { sample.CopySpan(columns.data(), 0, line, 0); }) {
+                if (plainCopy && !mono && !usesPattern &&
+                    sample.CopySpan(&columns[static_cast<size_t>(rect.left() - l)], *syy, line + rect.left(),
+                                    rect.width()))
+                    continue;
+            }
+            for (int x = rect.left(); x <= rect.right(); ++x) {
                 QRgb s = 0, p = 0;
                 if (usesSource) {
-                    int64_t i = (x - dx.start) * int64_t(dx.step);
-                    int64_t scol = (2 * i + 1) * sx.count / (2 * int64_t(dx.count));
-                    std::optional<int> sxx = SpanAt(sx, scol);
-                    if (!sxx)
+                    const int64_t column = columns[static_cast<size_t>(x - l)];
+                    if (column == kNoColumn)
                         continue;
-                    std::optional<QRgb> c = sample(*sxx, *syy);
+                    std::optional<QRgb> c = sample(static_cast<int>(column), *syy);
                     if (!c)
                         continue;
                     s = *c;
@@ -85,7 +107,7 @@ void Transfer(DCObj* dc, Span dx, Span dy, Span sx, Span sy, const Sampler& samp
                         continue;
                     p = mono ? SnapMono(*c) : *c;
                 }
-                QRgb out = ApplyRop3(rop, p, s, line[x]);
+                QRgb out = plainCopy ? 0xFF000000u | s : ApplyRop3(rop, p, s, line[x]);
                 line[x] = mono ? SnapMono(out) : out;
             }
         }
@@ -130,7 +152,7 @@ BOOL StretchBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int xSr
     const QRgb text = ColorRefToRgb(dc->st.textColor), bk = ColorRefToRgb(dc->st.bkColor);
     const QRgb srcBk = ColorRefToRgb(src->st.bkColor) & 0xFFFFFF;
     const QPoint so = ToDevice(src, 0, 0);
-    Sampler fromCopy = [&](int sx, int sy) -> std::optional<QRgb> {
+    auto fromCopy = [&](int sx, int sy) -> std::optional<QRgb> {
         sx += so.x();
         sy += so.y();
         if (sx < 0 || sy < 0 || sx >= copy.width() || sy >= copy.height())
@@ -209,7 +231,7 @@ BOOL TransparentImage(HDC hdst, int x, int y, int width, int height, HANDLE hsrc
     }
     const QRgb key = ColorRefToRgb(transparent) & 0xFFFFFF;
     const bool dstMono = TargetIsMono(dc);
-    Sampler sample = [&](int sx, int sy) -> std::optional<QRgb> {
+    auto sample = [&](int sx, int sy) -> std::optional<QRgb> {
         sx += origin.x();
         sy += origin.y();
         if (sx < 0 || sy < 0 || sx >= source.width() || sy >= source.height())
@@ -263,103 +285,196 @@ BYTE Channel(DWORD value, DWORD mask)
 }
 }  // namespace
 
-// The bits are trusted to hold the rows the header describes: the callers of the DIB calls
-// own that buffer, as they do on the handset.
-QImage gdi::DibToImage(const BITMAPINFO* info, const void* bitsPtr, const PALETTEENTRY* pal, int palCount,
-                  UINT usage)
+namespace {
+// A DIB read where it lies: its rows, colour table and channel masks, each pixel turned into
+// an opaque colour on request. The bits are trusted to hold the rows the header describes: the
+// callers of the DIB calls own that buffer, as they do on the handset.
+struct DibPixels {
+    const BYTE* bits = nullptr;
+    int64_t width = 0;
+    int64_t height = 0;
+    int64_t stride = 0;
+    int bpp = 0;
+    bool bottomUp = false;
+    std::vector<QRgb> colours;
+    DWORD rMask = 0x7C00, gMask = 0x03E0, bMask = 0x001F;
+
+    // Row y counted from the top of the picture.
+    const BYTE* Row(int64_t y) const { return bits + stride * (bottomUp ? height - 1 - y : y); }
+    QRgb At(const BYTE* src, int64_t x) const
+    {
+        switch (bpp) {
+        case 1: return colours[(src[x / 8] >> (7 - x % 8)) & 1];
+        case 4: return colours[(src[x / 2] >> (x % 2 ? 0 : 4)) & 0xF];
+        case 8: return colours[src[x]];
+        case 16: {
+            DWORD v = DWORD(src[2 * x]) | (DWORD(src[2 * x + 1]) << 8);
+            return qRgb(Channel(v, rMask), Channel(v, gMask), Channel(v, bMask));
+        }
+        case 24: return qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
+        default: {
+            DWORD v;
+            std::memcpy(&v, src + 4 * x, 4);
+            return qRgb(Channel(v, rMask), Channel(v, gMask), Channel(v, bMask));
+        }
+        }
+    }
+};
+
+// False for a header the DIB calls refuse: a size, bit count or compression they do not draw.
+bool OpenDibPixels(const BITMAPINFO* info, const void* bitsPtr, const PALETTEENTRY* pal, int palCount, UINT usage,
+                   DibPixels& d)
 {
     if (!info || !bitsPtr)
-        return {};
+        return false;
     const BITMAPINFOHEADER& h = info->bmiHeader;
     if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth <= 0 || h.biHeight == 0 || h.biPlanes != 1)
-        return {};
-    const int64_t width = h.biWidth;
-    const int64_t height = h.biHeight < 0 ? -int64_t(h.biHeight) : h.biHeight;
-    if (width * height > kMaxDibPixels)
-        return {};
-    const int bpp = h.biBitCount;
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
-        return {};
+        return false;
+    d.width = h.biWidth;
+    d.height = h.biHeight < 0 ? -int64_t(h.biHeight) : h.biHeight;
+    if (d.width * d.height > kMaxDibPixels)
+        return false;
+    d.bpp = h.biBitCount;
+    if (d.bpp != 1 && d.bpp != 4 && d.bpp != 8 && d.bpp != 16 && d.bpp != 24 && d.bpp != 32)
+        return false;
     const bool bitfields = h.biCompression == BI_BITFIELDS;
-    if (h.biCompression != BI_RGB && !(bitfields && (bpp == 16 || bpp == 32)))
-        return {};
+    if (h.biCompression != BI_RGB && !(bitfields && (d.bpp == 16 || d.bpp == 32)))
+        return false;
     const BYTE* table = reinterpret_cast<const BYTE*>(info) + h.biSize;
-    std::vector<QRgb> colours;
-    if (bpp <= 8) {
-        int n = h.biClrUsed ? static_cast<int>(std::min<DWORD>(h.biClrUsed, 1u << bpp)) : 1 << bpp;
+    if (d.bpp <= 8) {
+        int n = h.biClrUsed ? static_cast<int>(std::min<DWORD>(h.biClrUsed, 1u << d.bpp)) : 1 << d.bpp;
         for (int i = 0; i < n; ++i) {
             if (usage == DIB_PAL_COLORS) {
                 WORD index;
                 std::memcpy(&index, table + 2 * i, 2);
                 if (pal && index < palCount)
-                    colours.push_back(qRgb(pal[index].peRed, pal[index].peGreen, pal[index].peBlue));
+                    d.colours.push_back(qRgb(pal[index].peRed, pal[index].peGreen, pal[index].peBlue));
                 else
-                    colours.push_back(qRgb(index & 0xFF, index & 0xFF, index & 0xFF));
+                    d.colours.push_back(qRgb(index & 0xFF, index & 0xFF, index & 0xFF));
             } else {
                 const BYTE* q = table + 4 * i;
-                colours.push_back(qRgb(q[2], q[1], q[0]));
+                d.colours.push_back(qRgb(q[2], q[1], q[0]));
             }
         }
-        colours.resize(size_t(1) << bpp, qRgb(0, 0, 0));
+        d.colours.resize(size_t(1) << d.bpp, qRgb(0, 0, 0));
     }
-    DWORD rMask = 0x7C00, gMask = 0x03E0, bMask = 0x001F;
-    if (bpp == 32) {
-        rMask = 0x00FF0000;
-        gMask = 0x0000FF00;
-        bMask = 0x000000FF;
+    if (d.bpp == 32) {
+        d.rMask = 0x00FF0000;
+        d.gMask = 0x0000FF00;
+        d.bMask = 0x000000FF;
     }
     if (bitfields) {
-        std::memcpy(&rMask, table, 4);
-        std::memcpy(&gMask, table + 4, 4);
-        std::memcpy(&bMask, table + 8, 4);
+        std::memcpy(&d.rMask, table, 4);
+        std::memcpy(&d.gMask, table + 4, 4);
+        std::memcpy(&d.bMask, table + 8, 4);
     }
-    QImage img(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+    d.bits = static_cast<const BYTE*>(bitsPtr);
+    d.stride = DibRowBytes(d.width, d.bpp);
+    d.bottomUp = h.biHeight > 0;
+    return true;
+}
+
+// The palette selected into the device context, for DIB_PAL_COLORS.
+std::pair<const PALETTEENTRY*, int> SelectedPalette(DCObj* dc)
+{
+    if (auto* p = static_cast<PaletteObj*>(dc->st.palette))
+        return {p->entries.data(), static_cast<int>(p->entries.size())};
+    return {nullptr, 0};
+}
+
+bool OpenDibForDC(DCObj* dc, const void* bits, const BITMAPINFO* info, UINT usage, DibPixels& d)
+{
+    const auto [pal, count] = SelectedPalette(dc);
+    return OpenDibPixels(info, bits, pal, count, usage, d);
+}
+
+QImage DibForDC(DCObj* dc, const void* bits, const BITMAPINFO* info, UINT usage)
+{
+    const auto [pal, count] = SelectedPalette(dc);
+    return DibToImage(info, bits, pal, count, usage);
+}
+}  // namespace
+
+QImage gdi::DibToImage(const BITMAPINFO* info, const void* bitsPtr, const PALETTEENTRY* pal, int palCount,
+                       UINT usage)
+{
+    DibPixels d;
+    if (!OpenDibPixels(info, bitsPtr, pal, palCount, usage, d))
+        return {};
+    QImage img(static_cast<int>(d.width), static_cast<int>(d.height), QImage::Format_RGB32);
     if (img.isNull())
         return {};
-    const int64_t stride = DibRowBytes(width, bpp);
-    const BYTE* bits = static_cast<const BYTE*>(bitsPtr);
-    for (int64_t row = 0; row < height; ++row) {
-        const BYTE* src = bits + row * stride;
-        int y = static_cast<int>(h.biHeight < 0 ? row : height - 1 - row);
-        auto* out = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int64_t x = 0; x < width; ++x) {
-            QRgb c;
-            switch (bpp) {
-            case 1: c = colours[(src[x / 8] >> (7 - x % 8)) & 1]; break;
-            case 4: c = colours[(src[x / 2] >> (x % 2 ? 0 : 4)) & 0xF]; break;
-            case 8: c = colours[src[x]]; break;
-            case 16: {
-                DWORD v = DWORD(src[2 * x]) | (DWORD(src[2 * x + 1]) << 8);
-                c = qRgb(Channel(v, rMask), Channel(v, gMask), Channel(v, bMask));
-                break;
-            }
-            case 24: c = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]); break;
-            default: {
-                DWORD v;
-                std::memcpy(&v, src + 4 * x, 4);
-                c = qRgb(Channel(v, rMask), Channel(v, gMask), Channel(v, bMask));
-                break;
-            }
-            }
-            out[x] = c;
-        }
+    for (int64_t y = 0; y < d.height; ++y) {
+        const BYTE* src = d.Row(y);
+        auto* out = reinterpret_cast<QRgb*>(img.scanLine(static_cast<int>(y)));
+        for (int64_t x = 0; x < d.width; ++x)
+            out[x] = d.At(src, x);
     }
     return img;
 }
 
 namespace {
-QImage DibForDC(DCObj* dc, const void* bits, const BITMAPINFO* info, UINT usage)
-{
-    const PALETTEENTRY* pal = nullptr;
-    int count = 0;
-    if (auto* p = static_cast<PaletteObj*>(dc->st.palette)) {
-        pal = p->entries.data();
-        count = static_cast<int>(p->entries.size());
+// Reads the pixels of a DIB for a transfer; 24-bit and plain 32-bit rows are copied a span at a
+// time.
+struct DibSampler {
+    const DibPixels& pic;
+    bool mono;
+
+    std::optional<QRgb> operator()(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= pic.width || y >= pic.height)
+            return std::nullopt;
+        QRgb c = pic.At(pic.Row(y), x);
+        return mono ? SnapMono(c) : c;
     }
-    return DibToImage(info, bits, pal, count, usage);
-}
+    // Writes the colours of the source columns into out; false when the DIB's pixels are not
+    // of a kind copied this way. Columns outside the picture leave their pixel as it was.
+    bool CopySpan(const int64_t* columns, int y, QRgb* out, int count) const
+    {
+        const bool plain32 = pic.bpp == 32 && pic.rMask == 0x00FF0000 && pic.gMask == 0x0000FF00 &&
+                             pic.bMask == 0x000000FF;
+        if (pic.bpp != 24 && !plain32)
+            return false;
+        if (y < 0 || y >= pic.height)
+            return true;
+        const BYTE* row = pic.Row(y);
+        const auto width = static_cast<uint64_t>(pic.width);
+        // The nearest-pixel columns only ever step by one or only by at most one: ends one apart
+        // per pixel are a run of neighbouring columns, read straight along the row.
+        if (count > 0 && columns[0] >= 0 && columns[count - 1] - columns[0] == count - 1 &&
+            static_cast<uint64_t>(columns[count - 1]) < width) {
+            if (plain32) {
+                const BYTE* p = row + 4 * columns[0];
+                for (int i = 0; i < count; ++i, p += 4)
+                    out[i] = 0xFF000000u | (QRgb(p[2]) << 16) | (QRgb(p[1]) << 8) | p[0];
+            } else {
+                const BYTE* p = row + 3 * columns[0];
+                for (int i = 0; i < count; ++i, p += 3)
+                    out[i] = 0xFF000000u | (QRgb(p[2]) << 16) | (QRgb(p[1]) << 8) | p[0];
+            }
+            return true;
+        }
+        for (int i = 0; i < count; ++i) {
+            // kNoColumn and negative columns wrap beyond the width.
+            const auto c = static_cast<uint64_t>(columns[i]);
+            if (c >= width)
+                continue;
+            if (plain32) {
+                DWORD v;
+                std::memcpy(&v, row + 4 * c, 4);
+                out[i] = 0xFF000000u | (v & 0x00FFFFFFu);
+            } else {
+                const BYTE* p = row + 3 * c;
+                out[i] = 0xFF000000u | (QRgb(p[2]) << 16) | (QRgb(p[1]) << 8) | p[0];
+            }
+        }
+        return true;
+    }
+};
 }  // namespace
 
+// The picture is read where it lies, and only at the pixels the destination shows: turning the
+// whole of a large picture into an image first made every paint as slow as the picture is big.
 int StretchDIBits(HDC hdc, int xDst, int yDst, int widthDst, int heightDst, int xSrc, int ySrc,
                   int widthSrc, int heightSrc, const void* bits, const BITMAPINFO* info, UINT usage,
                   DWORD rop)
@@ -368,23 +483,17 @@ int StretchDIBits(HDC hdc, int xDst, int yDst, int widthDst, int heightDst, int 
     if (!dc || !info)
         return 0;
     Record(dc, "StretchDIBits", {xDst, yDst, widthDst, heightDst, xSrc, ySrc, widthSrc, heightSrc, rop});
-    QImage pic = DibForDC(dc, bits, info, usage);
-    if (pic.isNull())
+    DibPixels pic;
+    if (!OpenDibForDC(dc, bits, info, usage, pic))
         return 0;
     // A bottom-up DIB counts ySrc from its bottom row: turn the source rows into image rows.
     Span sy = MakeSpan(ySrc, heightSrc);
-    if (info->bmiHeader.biHeight > 0) {
+    if (pic.bottomUp) {
         int64_t last = sy.start + int64_t(sy.step) * (sy.count - 1);
         int64_t topRow = std::max<int64_t>(sy.start, last);  // the source row that lands at the top
-        sy = Span{ClampDevice(pic.height() - 1 - topRow), sy.step, sy.count};
+        sy = Span{ClampDevice(pic.height - 1 - topRow), sy.step, sy.count};
     }
-    const bool mono = TargetIsMono(dc);
-    Sampler sample = [&](int x, int y) -> std::optional<QRgb> {
-        if (x < 0 || y < 0 || x >= pic.width() || y >= pic.height())
-            return std::nullopt;
-        QRgb c = pic.pixel(x, y);
-        return mono ? SnapMono(c) : c;
-    };
+    const DibSampler sample{pic, TargetIsMono(dc)};
     QPoint d = ToDevice(dc, xDst, yDst);
     Transfer(dc, MakeSpan(d.x(), widthDst), MakeSpan(d.y(), heightDst), MakeSpan(xSrc, widthSrc), sy,
              sample, rop);
@@ -422,7 +531,7 @@ int SetDIBitsToDevice(HDC hdc, int xDst, int yDst, DWORD width, DWORD height, in
     const bool mono = TargetIsMono(dc);
     const bool bottomUp = h.biHeight > 0;
     QPoint d = ToDevice(dc, xDst, yDst);
-    Sampler sample = [&](int x, int y) -> std::optional<QRgb> {
+    auto sample = [&](int x, int y) -> std::optional<QRgb> {
         // y is a row of the whole picture counted from the top.
         int64_t bandRow = bottomUp ? (fullHeight - 1 - y) - startScan : y - int64_t(startScan);
         if (bandRow < 0 || bandRow >= lines || x < 0 || x >= pic.width())
