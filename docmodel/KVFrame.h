@@ -75,6 +75,9 @@ public:
     // registered creator of the kind gives (null without one).
     static CObject* CreateContent(KVFrame* frame, BYTE kind);
     static CObject* CreateOutlineShape(DWORD tag);
+    // Gives a frame without an outline shape its default one: a rectangle at (0, 0) of the frame
+    // that paints nothing, so that the shape can turn with the frame (docmodel/KVFrameOutlineShape.cpp).
+    void EnsureOutlineShape();
     // Copies the frame's own fields (not the rotation angle, the widen request or the import
     // body) into to. Owned objects (content, outline shape, record and presentation information)
     // and the ring links are not copied: two frames never share what each would delete.

@@ -157,6 +157,10 @@ public:
     // box follow at the next rebuild. RotateByPoints turns by the angle from centre->p2 to
     // centre->p1 and answers it in degrees; the Remove/Reapply pairs undo each other.
     virtual double RotateByPoints(POINT centre, POINT p1, POINT p2);
+    // Turns outlines, connection points and corners by degrees the way a drawing object's
+    // rotation does (counter-clockwise on the page) about the centre, then moves them back to
+    // start at (0, 0); the rectangle becomes the corners' bounding box there.
+    void TurnOutlines(double degrees, POINT centre);
     virtual void RemoveCornerSkew();
     virtual void RemoveCornerRotation();
     virtual void ReapplySkew();

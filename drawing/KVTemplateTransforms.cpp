@@ -63,6 +63,25 @@ double KVTemplate::RotateByPoints(POINT centre, POINT p1, POINT p2)
     return theta;
 }
 
+void KVTemplate::TurnOutlines(double degrees, POINT centre)
+{
+    // A shape never turned or skewed may not have its corners yet: they are its rectangle's.
+    if (std::all_of(m_corners + 1, m_corners + 4, [&](const POINT& p) { return p.x == m_corners[0].x && p.y == m_corners[0].y; }))
+        SetCornersFromRect();
+    RotateAbout(centre, (360 - degrees) * kDegreesToRadians);
+    LONG left = m_corners[0].x, top = m_corners[0].y;
+    for (const POINT& p : m_corners) {
+        left = std::min(left, p.x);
+        top = std::min(top, p.y);
+    }
+    ForEachTransformedPoint([&](POINT& p, bool) {
+        p.x -= left;
+        p.y -= top;
+    });
+    UpdateRectFromCorners();
+    SetFreeForm(TRUE);
+}
+
 void KVTemplate::RemoveCornerRotation()
 {
     SetRotationCentre((m_rect.left + m_rect.right) >> 1, (m_rect.top + m_rect.bottom) >> 1);

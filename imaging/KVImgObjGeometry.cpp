@@ -281,7 +281,7 @@ void KVImgObj::SetRotationAngle(LONG degrees)
     const POINT centre = {static_cast<LONG>((static_cast<int64_t>(m_rect.left) + m_rect.right) / 2),
                           static_cast<LONG>((static_cast<int64_t>(m_rect.top) + m_rect.bottom) / 2)};
     KVFrame::RotateCorners(by, &centre);
-    EnsureOutlineShape(this);
+    EnsureOutlineShape();
     if (m_pOutlineShape)
         RotateOutlineShape(m_pOutlineShape, by, centre);
     UpdateRectFromCorners();
