@@ -8,8 +8,10 @@
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVParaAttArray.h"
+#include "drawing/OutlineShapeOps.h"
 #include "editing/LineNodes.h"
 #include "editing/TextFlow.h"
 #include "layout/LayoutQueries.h"
@@ -174,15 +176,41 @@ void CKivDoc::FitAutoSizeFrame(KVPage* page, KVFrame* frame, BOOL reanchor)
     if (r.left == frame->m_rect.left && r.bottom == frame->m_rect.bottom)
         return;
     frame->SetRect(r, TRUE);
+    InvalidateView();
     AutoSizeTextFrame(page, frame);
-    // provisional: a frame placed in the text re-lays out its anchor with the object relayout of
-    // the frame geometry; its anchor line places it again when next composed meanwhile.
-    (void)reanchor;
+    // Re-laying out the anchor may compose the frame's text again, which fits the frame again:
+    // that nested fit leaves the anchor to this one, so a frame whose size and place depend on
+    // each other cannot recurse.
+    static bool reanchoring = false;
+    if (reanchor && frame->IsPlacedInText() && !reanchoring) {
+        reanchoring = true;
+        RelayoutObjectAnchor(frame);
+        reanchoring = false;
+    }
+    const bool pageArea = frame->m_kind == frame_kind::kNoteArea || frame->m_kind == frame_kind::kHeader ||
+                          frame->m_kind == frame_kind::kFooter;
+    if (pageArea && page && !frame->IsPlacedInText() && frame->GetWrapMode() != 0) {
+        page->RebuildRunAround();
+        page->ReflowText();
+    }
 }
 
 void CKivDoc::AutoSizeTextFrame(KVPage* /*page*/, KVFrame* frame)
 {
-    // provisional: fitting an outline shape around the text area comes with the drawing
-    // objects' fit-to-text; a frame without a shape needs nothing.
-    (void)frame;
+    if (!frame || !frame->m_pOutlineShape)
+        return;
+    const RECT old = frame->m_rect;
+    const RECT& m = frame->m_textMargins;
+    const RECT area = {old.left + m.left, old.top + m.top, old.right - m.right, old.bottom - m.bottom};
+    RECT fitted;
+    if (!FitOutlineShapeToText(frame->m_pOutlineShape, area, &fitted) || EqualRect(&fitted, &old))
+        return;
+    InvalidateView();
+    frame->SetRect(fitted, TRUE);
+    FitOutlineShapeToRect(frame->m_pOutlineShape, fitted, 0);
+    // The text keeps its area: the margins are what the shape leaves around it now.
+    frame->m_textMargins = RECT{area.left - fitted.left, area.top - fitted.top, fitted.right - area.right,
+                                fitted.bottom - area.bottom};
+    if (fitted.left != old.left || fitted.top != old.top)
+        MoveAnchoredObjects(this, frame, fitted.left - old.left, fitted.top - old.top, FALSE);
 }
