@@ -527,6 +527,9 @@ public:
     SHORT m_docType = 0;
     DWORD m_frameCounter = 0;
     RECT m_defaultInnerMargins = {0, 0, 0, 0};  // of new text frames; not stored
+    // The distances new objects keep to the text around them, shown and changed through the text
+    // flow forms while nothing is selected; not stored.
+    RECT m_defaultOuterMargins = {0, 0, 0, 0};
     CString m_storedText;
     BYTE m_optionBytes[4] = {0, 0, 1, 27};
     BOOL m_bRemember = TRUE;

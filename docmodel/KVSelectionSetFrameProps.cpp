@@ -13,15 +13,16 @@ int WrapOf(const KVFrame* f) { return (f->m_flags[0] >> 4) & 3; }
 int ReachBelowOf(const KVFrame* f) { return (f->m_flags[0] >> 6) & 3; }
 }  // namespace
 
-// provisional: the document's default outer margins are not kept by the document yet; an empty
-// selection reports margins of 0 and a margin change without objects is dropped.
 int KVSelectionSet::GetFrameProps(CKivDoc* doc, KVFramePropsInfo* info) const
 {
     if (!doc || !info)
         return 0;
     info->wrapMode = static_cast<BYTE>((doc->m_flags >> 4) & 3);
     info->wrapSide = static_cast<BYTE>((doc->m_flags >> 6) & 3);
-    info->marginLeft = info->marginTop = info->marginRight = info->marginBottom = 0;
+    info->marginLeft = doc->m_defaultOuterMargins.left;
+    info->marginTop = doc->m_defaultOuterMargins.top;
+    info->marginRight = doc->m_defaultOuterMargins.right;
+    info->marginBottom = doc->m_defaultOuterMargins.bottom;
     info->selectedFrame = nullptr;
     info->oneObject = 0;
     info->treatAsChar = 0;
@@ -68,6 +69,8 @@ void KVSelectionSet::SetFrameProps(CKivDoc* doc, const KVFramePropsInfo* info)
         if (m & frame_props::kWrap)
             doc->m_flags = (doc->m_flags & ~0xF0u) | (static_cast<DWORD>(info->wrapMode & 3) << 4) |
                            (static_cast<DWORD>(info->wrapSide & 3) << 6);
+        if (m & frame_props::kMargins)
+            doc->m_defaultOuterMargins = RECT{info->marginLeft, info->marginTop, info->marginRight, info->marginBottom};
         doc->SetModifiedFlag(TRUE);
         return;
     }
