@@ -15,6 +15,7 @@
 #include "docmodel/DocInfoRecord.h"
 #include "docmodel/DocStorage.h"
 #include "docmodel/CLabel.h"
+#include "docmodel/FramePageNumbers.h"
 #include "docmodel/KVAttach.h"
 #include "docmodel/KVBulletArray.h"
 #include "docmodel/KVFormInfo.h"
@@ -598,6 +599,7 @@ void CKivDoc::WriteStreams(CArchive& ar)
         m_attachments->ApplyPending(ar);
         ar.Close();
     }
+    RefreshFramePageNumbers(*this);
     WriteStream(m_root, docfile::kAnchoredFrame, *m_bodyFrames, Key(), KeyLength());
     WriteStream(m_root, docfile::kMasterAnchoredFrame, *m_masterFrames, Key(), KeyLength());
     try {
