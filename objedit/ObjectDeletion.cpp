@@ -19,6 +19,7 @@
 #include "objedit/ObjectsInText.h"
 #include "undo/KVUndoFrameRecords.h"
 #include "undo/KVUndoManager.h"
+#include "undo/KVUndoObjectInText.h"
 
 namespace {
 constexpr LONG kAllLists = 0x31F0300;
@@ -66,17 +67,24 @@ bool DeletePlacedObject(KVKivOp& op, KVFrame* object, bool record)
     if (!FindIdOnPage(&doc, object->m_pPage, object->m_frameNumber, &anchor, kAllLists) || !anchor.m_line)
         return false;
     KVUndoManager* undo = doc.GetUndoManager();
-    // The record of an object deleted from the text (8500) is not kept by the history yet: the
-    // deletion goes on without undo, as when a record cannot be made.
-    if (undo && record)
-        undo->Clear();
     KVLine* line = anchor.m_line;
     KVLine* from = line->m_pOwner ? line->m_pOwner->GetPrev(line) : nullptr;
+    // The record takes the object out of the document's lists; the anchor node goes here.
+    KVUndoInlineObject* item = record ? CreateInlineObjectUndo(undo, &doc, line, anchor.m_offset) : nullptr;
     RemoveAnchoredObject(&doc, line, anchor.m_offset, 0, TRUE);
     op.m_selection->RemoveAll(FALSE);
-    KVSelectionSet alone;
-    alone.AddTail(object);
-    DeleteWithoutRecord(doc, alone);
+    if (item) {
+        if (!undo->Push(kUndoInlineObjectCode, item)) {
+            delete item;
+            undo->Clear();
+        }
+    } else {
+        if (undo && record)
+            undo->Clear();
+        KVSelectionSet alone;
+        alone.AddTail(object);
+        DeleteWithoutRecord(doc, alone);
+    }
     doc.RelayoutAfterEdit(from ? from : line, line, edit_kind::kRemoved, 2, &op);
     return true;
 }

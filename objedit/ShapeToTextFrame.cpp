@@ -1,6 +1,7 @@
 // A selected rectangle, rounded rectangle or ellipse turned into a text frame with the matching
 // autoshape outline, the caret at the start of its text.
 #include "app/CKivView.h"
+#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -12,6 +13,7 @@
 #include "editing/KVCaret.h"
 #include "objedit/KVObjectCreation.h"
 #include "undo/KVUndoManager.h"
+#include "undo/KVUndoObjectInText.h"
 
 namespace {
 constexpr LONG kRoundedFlowchart = 207;
@@ -38,6 +40,8 @@ void KVKivOp::ConvertShapeToTextFrame()
     const LONG adjust[8] = {type == kRoundedFlowchart ? object->GetCornerRoundness() : -1, -1, -1, -1, -1, -1, -1, -1};
     const KVPointList corners = {POINT{shape->m_rect.left, shape->m_rect.top},
                                  POINT{shape->m_rect.right, shape->m_rect.bottom}};
+    // The text frame keeps the shape's number: the one the new outline frame takes goes back.
+    const DWORD counterBefore = m_document->m_frameCounter;
     KVFrame* made = CreateAutoShape(*this, shape->m_pPage, corners, att, type, adjust);
     if (!made)
         return;
@@ -65,17 +69,26 @@ void KVKivOp::ConvertShapeToTextFrame()
     frame->m_kind = frame_kind::kTextFrame;
     if (auto* lines = dynamic_cast<KVLineList*>(frame->m_pContent))
         lines->m_pOwnerFrame = frame;
-    owner->InsertBefore(shape, frame);
-    owner->Unlink(shape);
+    if (m_document->m_frameCounter == counterBefore + 1 && frame->m_frameNumber != m_document->m_frameCounter)
+        m_document->m_frameCounter = counterBefore;
+    // The text frame takes the shape's place in its list and its anchor node, which names the
+    // number both carry.
+    KVFrame::TakeListPlace(shape, frame);
+    shape->m_pOwner = nullptr;
+    shape->m_pAnchorLine = nullptr;
+    shape->m_anchorIndex = 0;
     node->m_object = frame;
     KVUndoManager* undo = m_document->GetUndoManager();
-    // The record of the conversion (8502) is not kept by the history yet: the shape goes and the
-    // history is cleared, as when no record exists.
-    if (undo)
+    const bool recording = undo && !undo->IsBusy() && !g_undoSuspended;
+    KVUndoAddTextToShape* record = recording ? CreateAddTextToShapeUndo(undo, frame, shape) : nullptr;
+    if (!record) {
+        if (undo)
+            undo->Clear();
+        delete shape;
+    } else if (!undo->Push(kUndoAddTextToShapeCode, record)) {
+        delete record;
         undo->Clear();
-    shape->DetachFromText();
-    delete shape;
-    frame->AttachToText();
+    }
     m_selection->RemoveAll(FALSE);
     m_document->InvalidateFrame(frame);
     if (m_view)

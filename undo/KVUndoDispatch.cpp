@@ -15,6 +15,7 @@
 #include "undo/KVUndoImage.h"
 #include "undo/KVUndoLineStyle.h"
 #include "undo/KVUndoMarkOutline.h"
+#include "undo/KVUndoObjectInText.h"
 #include "undo/KVUndoPageRange.h"
 #include "undo/KVUndoPointEdit.h"
 #include "undo/KVUndoShapeRecords.h"
@@ -120,10 +121,10 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         {8498, RemoveBookmarkMarks, InsertBookmarkMarks, 1, 1},  // bookmark set: KVBookmarkUndoRecord
         {8499, UndoBookmarkDelete, RedoBookmarkDelete, 0, 0},  // bookmark deleted: KVBookmarkUndoRecord
         // inline object deleted: KVUndoInlineObject; UndoDeleteInlineObject, RedoDeleteInlineObject
-        {8500, nullptr, nullptr, 0, 0},
+        {8500, UndoDeleteInlineObject, RedoDeleteInlineObject, 0, 0},
         {8501, UndoNoteOperation, RedoNoteOperation, 0, 0},  // note inserted: KVNoteUndoRecord
         // text added to a shape: KVUndoAddTextToShape; UndoAddTextToShape, RedoAddTextToShape
-        {8502, nullptr, nullptr, 0, 0},
+        {8502, UndoAddTextToShape, RedoAddTextToShape, 0, 0},
         // caption released: KVAnchorUndoRecord; UndoReleaseCaptionFrame, RedoReleaseCaptionFrame
         {8505, UndoReleaseCaptionFrame, RedoReleaseCaptionFrame, 0, 0},
         // bullets or outline numbers: KVUndoMarkOutline; UndoMarkOutline, RedoMarkOutline

@@ -1,0 +1,253 @@
+// Deleting an object placed in the text and turning a shape into a text frame are one undo step
+// each: undo gives back the file saved before the edit byte for byte, redo the file saved after.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVCharNode.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+#include "docmodel/KVSelectionSet.h"
+#include "editing/KVCaret.h"
+#include "tests/docmodel/DocumentBuilderSupport.h"
+#include "tests/editing/StreamsSupport.h"
+#include "undo/KVUndoManager.h"
+#include "undo/KVUndoObjectInText.h"
+
+namespace {
+namespace fs = std::filesystem;
+using stream_test::Streams;
+using stream_test::StreamsOf;
+
+class ObjectInTextUndo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("object-in-text-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override
+    {
+        m_selection.RemoveAll(FALSE);
+        if (m_doc)
+            m_doc->OnCloseDocument();
+        m_doc.reset();
+        fs::remove_all(m_dir);
+    }
+    CString Path(const char* name) const { return CString::FromUtf8((m_dir / name).string()); }
+
+    // Two paragraphs of body text and what build adds, saved, opened again and laid out: the file
+    // an undo has to give back.
+    void Open(const std::function<void(CKivDoc&)>& build)
+    {
+        {
+            CKivDoc doc;
+            ASSERT_TRUE(doc.OnNewDocument());
+            doc.m_kivOp->m_document = &doc;
+            docbuild::FillLines(doc.m_bodyPages->GetAt(0)->GetFirstFrame(),
+                                {{u"글 사이에 놓인 개체들\n"}, {u"둘째 문단의 글\n"}});
+            build(doc);
+            doc.SetModifiedFlag(TRUE);
+            ASSERT_TRUE(doc.DoSave(Path("built.mlv")));
+            doc.OnCloseDocument();
+        }
+        m_doc = std::make_unique<CKivDoc>();
+        ASSERT_TRUE(m_doc->OnOpenDocument(Path("built.mlv")));
+        KVKivOp* op = Op();
+        op->m_document = m_doc.get();
+        op->m_caret = m_doc->GetCaret();
+        op->m_selection = &m_selection;
+        m_doc->GetCaret()->m_context = op;
+        m_doc->ReflowFrom(m_doc->GetFirstTextLine(), nullptr, TRUE);
+        m_doc->SetModifiedFlag(TRUE);
+        m_before = Saved("before.mlv");
+    }
+    // A rectangle of the kind placed in the first line at offset.
+    static KVFrame* PlaceInText(CKivDoc& doc, BYTE kind, int offset)
+    {
+        KVFrame* frame = doc.NewFrame(kind);
+        frame->SetRect(RECT{0, 0, 900, 600}, TRUE);
+        frame->SetPage(doc.m_bodyPages->GetAt(0), 0);
+        EXPECT_NE(doc.m_kivOp->InsertAnchoredObject(doc.GetFirstTextLine(), offset, frame, FALSE, KVFrame::kNoOrder),
+                  nullptr);
+        return frame;
+    }
+
+    // Saved as a copy: a save the document remembers would forget the undo history.
+    Streams Saved(const char* name)
+    {
+        m_doc->m_bRemember = FALSE;
+        EXPECT_TRUE(m_doc->DoSave(Path(name)));
+        return StreamsOf(m_dir / name);
+    }
+    static void ExpectSame(const Streams& a, const Streams& b, const char* when)
+    {
+        ASSERT_FALSE(a.empty()) << when;
+        EXPECT_EQ(a.size(), b.size()) << when;
+        for (const auto& [name, bytes] : a) {
+            auto it = b.find(name);
+            ASSERT_NE(it, b.end()) << when;
+            EXPECT_TRUE(it->second == bytes) << when << ": stream " << CString(name.c_str()).ToUtf8() << " differs";
+        }
+    }
+    // The edit is on the undo stack under code: undo gives the file before it, redo the file
+    // after it, and again.
+    void ExpectUndoAndRedoGiveTheFiles(UINT code)
+    {
+        ASSERT_EQ(Undo().GetUndoStack().count, 1);
+        EXPECT_EQ(Undo().GetUndoStack().top->code, code);
+        const Streams after = Saved("after.mlv");
+        ASSERT_TRUE(Undo().Undo(Op()));
+        ExpectSame(m_before, Saved("undone.mlv"), "after undo");
+        ASSERT_TRUE(Undo().Redo(Op()));
+        ExpectSame(after, Saved("redone.mlv"), "after redo");
+        ASSERT_TRUE(Undo().Undo(Op()));
+        ExpectSame(m_before, Saved("undone-again.mlv"), "after a second undo");
+    }
+
+    KVKivOp* Op() const { return m_doc->m_kivOp.get(); }
+    KVUndoManager& Undo() const { return *m_doc->GetUndoManager(); }
+    KVFrame* Anchored(DWORD number) const { return m_doc->GetAnchoredFrameList()->FindByNumber(number); }
+    void SelectOnly(KVFrame* frame)
+    {
+        m_selection.RemoveAll(FALSE);
+        m_selection.AddTail(frame);
+    }
+
+    fs::path m_dir;
+    std::unique_ptr<CKivDoc> m_doc;
+    KVSelectionSet m_selection;
+    Streams m_before;
+};
+
+// The deleted object is the first or the last of the anchored frames: either way it comes back
+// at its place in the list, which the file keeps.
+TEST_F(ObjectInTextUndo, AnObjectDeletedFromTheTextComesBackAtItsPlace)
+{
+    for (int which : {0, 1}) {
+        SCOPED_TRACE(which);
+        DWORD numbers[2] = {};
+        Open([&](CKivDoc& doc) {
+            numbers[0] = PlaceInText(doc, frame_kind::kRectangle, 2)->m_frameNumber;
+            numbers[1] = PlaceInText(doc, frame_kind::kEllipse, 6)->m_frameNumber;
+        });
+        KVLine* line = m_doc->GetFirstTextLine();
+        const int nodes = line->GetNodeCount();
+        KVFrame* object = Anchored(numbers[which]);
+        ASSERT_NE(object, nullptr);
+        SelectOnly(object);
+        ASSERT_NE(object->m_pPage, nullptr);
+        ASSERT_TRUE(object->IsPlacedInText());
+        ASSERT_EQ(m_doc->m_flags & kivdoc_flags::kReadOnly, 0u);
+        Op()->DeleteSelectedObjects(TRUE);
+        EXPECT_EQ(Anchored(numbers[which]), nullptr);
+        EXPECT_EQ(m_doc->GetFirstTextLine()->GetNodeCount(), nodes - 1);
+        EXPECT_TRUE(m_selection.IsEmpty());
+        ExpectUndoAndRedoGiveTheFiles(kUndoInlineObjectCode);
+        KVFrame* back = Anchored(numbers[which]);
+        ASSERT_NE(back, nullptr) << "the second undo put it back";
+        EXPECT_EQ(m_selection.GetHeadObject(), back);
+        EXPECT_TRUE(back->IsPlacedInText());
+        TearDown();
+        SetUp();
+    }
+}
+
+// A text frame placed in the text takes the object anchored in its own text with it, and brings
+// it back.
+TEST_F(ObjectInTextUndo, AnObjectInsideTheDeletedFrameGoesAndComesBackWithIt)
+{
+    DWORD outer = 0, inner = 0;
+    Open([&](CKivDoc& doc) {
+        KVFrame* frame = doc.NewFrame(frame_kind::kTextFrame);
+        frame->SetRect(RECT{0, 0, 3000, 1500}, TRUE);
+        frame->SetPage(doc.m_bodyPages->GetAt(0), 0);
+        if (!frame->m_pContent)
+            frame->m_pContent = KVFrame::CreateContent(frame, frame_kind::kTextFrame);
+        docbuild::FillLines(frame, {{u"틀 안의 글\n"}});
+        ASSERT_NE(doc.m_kivOp->InsertAnchoredObject(doc.GetFirstTextLine(), 3, frame, FALSE, KVFrame::kNoOrder), nullptr);
+        KVFrame* picture = doc.NewFrame(frame_kind::kRectangle);
+        picture->SetRect(RECT{0, 0, 400, 300}, TRUE);
+        picture->SetPage(doc.m_bodyPages->GetAt(0), 0);
+        ASSERT_NE(doc.m_kivOp->InsertAnchoredObject(frame->GetFirstLine(), 1, picture, FALSE, KVFrame::kNoOrder), nullptr);
+        outer = frame->m_frameNumber;
+        inner = picture->m_frameNumber;
+    });
+    ASSERT_NE(Anchored(inner), nullptr);
+    SelectOnly(Anchored(outer));
+    Op()->DeleteSelectedObjects(TRUE);
+    EXPECT_EQ(Anchored(outer), nullptr);
+    EXPECT_EQ(Anchored(inner), nullptr) << "the object in its text went with it";
+    ExpectUndoAndRedoGiveTheFiles(kUndoInlineObjectCode);
+    EXPECT_NE(Anchored(outer), nullptr);
+    EXPECT_NE(Anchored(inner), nullptr);
+}
+
+TEST_F(ObjectInTextUndo, ARedoFailsWhenNoObjectStandsAtTheRecordedPlace)
+{
+    DWORD number = 0;
+    Open([&](CKivDoc& doc) { number = PlaceInText(doc, frame_kind::kRectangle, 2)->m_frameNumber; });
+    SelectOnly(Anchored(number));
+    Op()->DeleteSelectedObjects(TRUE);
+    ASSERT_TRUE(Undo().Undo(Op()));
+    // The object leaves its place by another way than the history.
+    KVFrame* object = Anchored(number);
+    ASSERT_NE(object, nullptr);
+    m_selection.RemoveAll(FALSE);
+    object->DetachFromText();
+    m_doc->GetAnchoredFrameList()->Unlink(object);
+    delete object;
+    EXPECT_FALSE(Undo().Redo(Op()));
+}
+
+// Floating or placed in the text, the shape comes back in place of the text frame, and the text
+// frame again in place of the shape; the frame counter is the same throughout.
+TEST_F(ObjectInTextUndo, AShapeTurnedIntoATextFrameComesBack)
+{
+    for (bool placed : {false, true}) {
+        SCOPED_TRACE(placed);
+        DWORD number = 0;
+        Open([&](CKivDoc& doc) {
+            if (placed) {
+                number = PlaceInText(doc, frame_kind::kEllipse, 4)->m_frameNumber;
+                return;
+            }
+            KVFrame* shape = doc.NewFrame(frame_kind::kRectangle);
+            shape->SetRect(RECT{1500, 3000, 4500, 5000}, TRUE);
+            doc.m_kivOp->InsertFloatingObject(TRUE, shape, doc.m_bodyPages->GetAt(0), 0, anchor_kind::kParagraph,
+                                              KVFrame::kNoOrder);
+            number = shape->m_frameNumber;
+        });
+        const DWORD counter = m_doc->m_frameCounter;
+        KVFrame* shape = Anchored(number);
+        ASSERT_NE(shape, nullptr);
+        SelectOnly(shape);
+        Op()->ConvertShapeToTextFrame();
+        KVFrame* text = Anchored(number);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->m_kind, frame_kind::kTextFrame);
+        EXPECT_EQ(text->IsPlacedInText(), placed ? TRUE : FALSE);
+        EXPECT_EQ(m_doc->m_frameCounter, counter) << "no frame keeps the outline frame's number";
+        ExpectUndoAndRedoGiveTheFiles(kUndoAddTextToShapeCode);
+        KVFrame* back = Anchored(number);
+        ASSERT_NE(back, nullptr);
+        EXPECT_NE(back->m_kind, frame_kind::kTextFrame);
+        EXPECT_EQ(m_selection.GetHeadObject(), back);
+        EXPECT_NE(Op()->m_caret->GetFrame(), text) << "the caret left the text frame that went";
+        TearDown();
+        SetUp();
+    }
+}
+
+}  // namespace
