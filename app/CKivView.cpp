@@ -32,6 +32,7 @@
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVPageNavigation.h"
 #include "objedit/KVPointerRouting.h"
+#include "objedit/KVSelectionMarks.h"
 #include "objedit/KVTextMouseHandler.h"
 #include "objedit/ProvisionalDocServices.h"
 #include "objedit/ProvisionalViewServices.h"
@@ -40,6 +41,7 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Ime.h"
+#include "tables/KVTableEditor.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/MessageBox.h"
 #include "tables/KVTablePointer.h"
@@ -71,6 +73,7 @@ constexpr DWORD kNoPaintFlag = 0x1000;
 constexpr UINT kReadOnlyNotice = 21536;
 constexpr UINT kTypingNeedsPlace = 9059;
 constexpr UINT kEnterKey = 13;
+constexpr UINT kEscapeKey = 27;
 constexpr LONG kCaretScrollPlacement = 36;
 int g_classRegistrations = 0;
 
@@ -357,9 +360,21 @@ void CKivView::OnEscape()
     KVCaret* caret = GetCaret();
     if (!doc || !caret || !m_kivOp)
         return;
-    if (caret->m_mode == caret_mode::kBlock)
+    m_kivOp->m_pendingDrag = 0;
+    KVSelectionSet* selection = m_kivOp->Selection();
+    KVTableEditor* editor = GetTableEditor(m_kivOp.get());
+    if (selection && !selection->IsEmpty()) {
+        CClientDC dc(this);
+        DrawSelectionMarks(*m_kivOp, &dc, selection, 0);
+        selection->RemoveAll(FALSE);
+    } else if (editor && editor->m_selectionState != 0) {
+        editor->OnKey(kEscapeKey);
+    } else if (caret->m_mode == caret_mode::kBlock) {
+        caret->RedrawBlock();
         caret->SetPos(caret->m_line, caret->m_offset, caret_mode::kCaret);
-    if (m_kivOp->m_tool > kTextTool)
+    }
+    const SHORT state = m_kivOp->m_mode;
+    if (!doc->m_printPreview && (m_kivOp->m_tool > kTextTool || state == 12 || state == 13))
         OnToolBase();
     Invalidate(FALSE);
 }
@@ -450,6 +465,8 @@ BOOL CKivView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pRe
             return FALSE;
         if (message == WM_LBUTTONDOWN)
             CompleteImeComposition();
+        if (message == WM_LBUTTONUP && m_kivOp)
+            m_kivOp->m_pendingDrag = 0;
         return RouteMouse(message, wParam, lParam);
     case WM_MOUSEWHEEL:
         DoMouseWheel(GET_KEYSTATE_WPARAM(wParam), GET_WHEEL_DELTA_WPARAM(wParam));
@@ -823,6 +840,8 @@ void CKivView::OnActivateView(BOOL activate, CView* activateView, CView* deactiv
         g_activeView = this;
         StartAnimationTimer(FALSE);
     } else {
+        if (m_kivOp)
+            m_kivOp->m_pendingDrag = 0;
         StopAnimationTimer();
     }
 }

@@ -85,6 +85,8 @@ void CKivView::OnContextMenu(CWnd*, CPoint point)
 {
     if (g_documentBusy)
         return;
+    if (KVKivOp* op = GetKivOp())
+        op->m_pendingDrag = 0;
     CPoint client = point;
     if (point.x == -1 && point.y == -1) {
         RECT area;

@@ -221,7 +221,7 @@ public:
     SHORT m_currentPage = 0;
     POINT m_dragPoint{};
     RECT m_dragRect{};
-    LONG m_pendingCaret = 0;
+    LONG m_pendingDrag = 0;  // cleared by the button's release, Escape, the context menu and deactivation
     BYTE* m_ownedBuffer = nullptr;  // malloc'ed, owned
     KVContents* m_contents = nullptr;
     mutable std::unique_ptr<KVSelectionSet> m_ownSelection;

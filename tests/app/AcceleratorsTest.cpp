@@ -10,25 +10,9 @@
 namespace {
 using namespace app_test;
 
-class Accelerators : public Application {
+class Accelerators : public OnANewDocument {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(P().started);
-        // The first paint hands the start-up document over; let that happen first.
-        RunUntil([] { return false; }, 200);
-        P().app.OnFileNew();
-        ASSERT_NE(View(), nullptr);
-        for (char16_t c : std::u16string(u"one two"))
-            Caret()->InsertTextRun(c, 1, TRUE);
-    }
-    void TearDown() override
-    {
-        P().Doc()->SetModifiedFlag(FALSE);
-        P().app.OpenFromCommandLine(CString(U16(P().document)));
-    }
-    CKivView* View() { return P().View(); }
-    KVCaret* Caret() { return P().Doc()->GetCaret(); }
+    Accelerators() : OnANewDocument(u"one two") {}
     void Key(int key, Qt::KeyboardModifiers modifiers, const QString& text = {})
     {
         QKeyEvent press(QEvent::KeyPress, key, modifiers, text);

@@ -10,29 +10,20 @@
 namespace {
 using namespace app_test;
 
-class ContextMenu : public Application {
+class ContextMenu : public OnANewDocument {
 protected:
+    ContextMenu() : OnANewDocument(u"some text") {}
     void SetUp() override
     {
-        ASSERT_TRUE(P().started);
-        // The first paint hands the start-up document over; let that happen before the test's
-        // own document, since choosing an item lets the message loop run.
-        RunUntil([] { return false; }, 200);
-        P().app.OnFileNew();
-        ASSERT_NE(View(), nullptr);
-        for (char16_t c : std::u16string(u"some text"))
-            Caret()->InsertTextRun(c, 1, TRUE);
+        OnANewDocument::SetUp();
         P().menus.shown.clear();
     }
     void TearDown() override
     {
         if (KVSelectionSet* set = View()->GetKivOp()->Selection())
             set->RemoveAll(FALSE);
-        P().Doc()->SetModifiedFlag(FALSE);
-        P().app.OpenFromCommandLine(CString(U16(P().document)));
+        OnANewDocument::TearDown();
     }
-    CKivView* View() { return P().View(); }
-    KVCaret* Caret() { return P().Doc()->GetCaret(); }
     void RightClick(int x, int y)
     {
         View()->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(x, y));

@@ -12,24 +12,9 @@
 namespace {
 using namespace app_test;
 
-class FormatCommandsInTheView : public Application {
+class FormatCommandsInTheView : public OnANewDocument {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(P().started);
-        P().app.OnFileNew();
-        ASSERT_NE(View(), nullptr);
-        KVCaret* caret = P().Doc()->GetCaret();
-        for (char16_t c : std::u16string(u"bold text"))
-            caret->InsertTextRun(c, 1, TRUE);
-    }
-    void TearDown() override
-    {
-        P().Doc()->SetModifiedFlag(FALSE);
-        P().app.OpenFromCommandLine(CString(U16(P().document)));
-    }
-    CKivView* View() { return P().View(); }
-    KVCaret* Caret() { return P().Doc()->GetCaret(); }
+    FormatCommandsInTheView() : OnANewDocument(u"bold text") {}
     void Command(UINT id) { View()->SendMessage(WM_COMMAND, id, 0); }
     void SelectFirst(int count)
     {
@@ -138,6 +123,20 @@ TEST_F(FormatCommandsInTheView, InputModeCommandsSetTheJapaneseConversionModeAnd
     EXPECT_TRUE(RunUntil([&] { return view->m_imeForcedChange == 0; }, 2000)) << "the notification arrives";
     EXPECT_EQ(view->m_imeModeState, 1);
     view->m_imeInputKind = kind;
+}
+
+TEST_F(FormatCommandsInTheView, EscapeEndsTheBlockThenTheDrawingTool)
+{
+    SelectFirst(4);
+    View()->GetKivOp()->m_pendingDrag = 1;
+    Command(32768);
+    EXPECT_EQ(Caret()->m_mode, caret_mode::kCaret);
+    EXPECT_EQ(View()->GetKivOp()->m_pendingDrag, 0);
+    EXPECT_EQ(View()->GetKivOp()->m_tool, 1) << "the text tool stays";
+    Command(5015);  // the line tool
+    Command(32768);
+    EXPECT_EQ(View()->GetKivOp()->m_tool, 0) << "a drawing tool goes back to the select tool";
+    Command(5002);
 }
 
 TEST_F(FormatCommandsInTheView, DrawingToolCommandsKeepTheToolAndTheLastShapeCommandToggles)

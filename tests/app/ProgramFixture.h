@@ -30,6 +30,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "editing/ActiveDocument.h"
+#include "editing/KVCaret.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/Menu.h"
@@ -140,6 +141,34 @@ protected:
         out += " startup=" + CString(g_startupPath).ToUtf8() + " firstPaint=" + std::to_string(g_firstPaint);
         return out;
     }
+};
+
+// A test on a new document holding a line of text, in the running program; the start-up
+// document comes back after each test.
+class OnANewDocument : public Application {
+protected:
+    explicit OnANewDocument(std::u16string text) : m_text(std::move(text)) {}
+    void SetUp() override
+    {
+        ASSERT_TRUE(P().started);
+        // The first paint hands the start-up document over; let that happen before the test's
+        // own document, since commands and keys let the message loop run.
+        RunUntil([] { return false; }, 200);
+        P().app.OnFileNew();
+        ASSERT_NE(View(), nullptr);
+        for (char16_t c : m_text)
+            Caret()->InsertTextRun(c, 1, TRUE);
+    }
+    void TearDown() override
+    {
+        P().Doc()->SetModifiedFlag(FALSE);
+        P().app.OpenFromCommandLine(CString(U16(P().document)));
+    }
+    CKivView* View() { return P().View(); }
+    KVCaret* Caret() { return P().Doc()->GetCaret(); }
+
+private:
+    std::u16string m_text;
 };
 
 }  // namespace app_test
