@@ -110,14 +110,31 @@ int StretchPictureVisible(HDC dc, int x, int y, int width, int height, int sourc
     }
     const uint64_t stride = DibStride(visW, 24);
     std::vector<BYTE> bits(stride * static_cast<uint64_t>(visH));
-    std::vector<BYTE> row(static_cast<size_t>(d.width) * 3);
+    // True-colour rows are read without the colour table; neighbouring columns one to one (the
+    // picture at its size) are copied as they stand.
+    const bool trueColour = d.bits == 24 || d.bits == 32;
+    bool neighbours = d.bits == 24;
+    for (int i = 1; neighbours && i < visW; ++i)
+        neighbours = columns[static_cast<size_t>(i)] == columns[0] + i;
+    const size_t pixelBytes = static_cast<size_t>(d.bits / 8);
     for (int j = 0; j < visH; ++j) {
         const int64_t k = (t + j - y) * stepY;
         const int64_t s = std::clamp<int64_t>(sourceY + (2 * k + 1) * sourceHeight / (2 * countY), 0, d.height - 1);
         const BYTE* stored = d.Row(d.height - 1 - s);
         BYTE* out = bits.data() + stride * static_cast<uint64_t>(j);
-        for (int i = 0; i < visW; ++i)
-            DibPixelBgr(d, stored, columns[static_cast<size_t>(i)], out + 3 * i);
+        if (neighbours) {
+            std::memcpy(out, stored + 3 * static_cast<size_t>(columns[0]), 3 * static_cast<size_t>(visW));
+        } else if (trueColour) {
+            for (int i = 0; i < visW; ++i) {
+                const BYTE* p = stored + static_cast<size_t>(columns[static_cast<size_t>(i)]) * pixelBytes;
+                out[3 * i] = p[0];
+                out[3 * i + 1] = p[1];
+                out[3 * i + 2] = p[2];
+            }
+        } else {
+            for (int i = 0; i < visW; ++i)
+                DibPixelBgr(d, stored, columns[static_cast<size_t>(i)], out + 3 * i);
+        }
     }
     DrawRowsOneToOne(dc, static_cast<int>(l), static_cast<int>(t), visW, visH, bits.data(), rop, false);
     return 1;
@@ -166,36 +183,50 @@ int ShrinkBoxFilter(const BYTE* sourceRows, int sourceX, int sourceY, int source
     const auto rows = boxes(destinationHeight, sy, sourceY, sourceHeight);
     const uint64_t sourceStride = DibStride(sourceWidth, bytesPerPixel * 8);
     const uint64_t destStride = DibStride(destinationWidth, 24);
-    std::vector<uint32_t> sums(static_cast<size_t>(destinationWidth) * 3);
-    std::vector<uint32_t> counts(static_cast<size_t>(destinationWidth));
+    // The boxes of a row follow each other: the source columns from the first box's start to the
+    // last one's end are summed down a box of rows first, one running total per column and
+    // channel, and the boxes then add up their columns' totals. The sums are those of adding
+    // every pixel of a box in turn.
+    int64_t first = -1, last = -1;
+    for (const auto& [a, b] : columns)
+        if (a <= b) {
+            first = first < 0 ? a : std::min(first, a);
+            last = std::max(last, b);
+        }
+    if (first < 0)
+        return 1;
+    const auto span = static_cast<size_t>(last - first + 1);
+    std::vector<uint32_t> totals(span * 3);
     for (int j = 0; j < destinationHeight; ++j) {
         const auto [ra, rb] = rows[static_cast<size_t>(j)];
         if (ra > rb)
             continue;
-        std::fill(sums.begin(), sums.end(), 0);
-        std::fill(counts.begin(), counts.end(), 0);
+        std::fill(totals.begin(), totals.end(), 0);
         for (int64_t r = ra; r <= rb; ++r) {
-            const BYTE* src = sourceRows + sourceStride * static_cast<uint64_t>(sourceHeight - 1 - r);
-            for (int k = 0; k < destinationWidth; ++k) {
-                const auto [ca, cb] = columns[static_cast<size_t>(k)];
-                uint32_t* sum = &sums[static_cast<size_t>(k) * 3];
-                for (int64_t c = ca; c <= cb; ++c) {
-                    const BYTE* p = src + static_cast<size_t>(c) * static_cast<size_t>(bytesPerPixel);
-                    sum[0] += p[0];
-                    sum[1] += p[1];
-                    sum[2] += p[2];
-                }
-                if (cb >= ca)
-                    counts[static_cast<size_t>(k)] += static_cast<uint32_t>(cb - ca + 1);
+            const BYTE* src = sourceRows + sourceStride * static_cast<uint64_t>(sourceHeight - 1 - r) +
+                              static_cast<size_t>(first) * static_cast<size_t>(bytesPerPixel);
+            if (bytesPerPixel == 3) {
+                for (size_t i = 0; i < span * 3; ++i)
+                    totals[i] += src[i];
+            } else {
+                for (size_t c = 0; c < span; ++c)
+                    for (size_t ch = 0; ch < 3; ++ch)
+                        totals[3 * c + ch] += src[c * static_cast<size_t>(bytesPerPixel) + ch];
             }
         }
+        const auto height = static_cast<uint32_t>(rb - ra + 1);
         BYTE* out = destinationRows + destStride * static_cast<uint64_t>(destinationHeight - 1 - j);
         for (int k = 0; k < destinationWidth; ++k) {
-            const uint32_t n = counts[static_cast<size_t>(k)];
-            if (n == 0)
+            const auto [ca, cb] = columns[static_cast<size_t>(k)];
+            if (cb < ca)
                 continue;
-            for (int c = 0; c < 3; ++c)
-                out[3 * k + c] = static_cast<BYTE>(sums[static_cast<size_t>(k) * 3 + c] / n);
+            uint32_t sum[3] = {0, 0, 0};
+            for (int64_t c = ca; c <= cb; ++c)
+                for (int ch = 0; ch < 3; ++ch)
+                    sum[ch] += totals[static_cast<size_t>(c - first) * 3 + static_cast<size_t>(ch)];
+            const uint32_t n = static_cast<uint32_t>(cb - ca + 1) * height;
+            for (int ch = 0; ch < 3; ++ch)
+                out[3 * k + ch] = static_cast<BYTE>(sum[ch] / n);
         }
     }
     return 1;
