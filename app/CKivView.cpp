@@ -34,8 +34,6 @@
 #include "objedit/KVPointerRouting.h"
 #include "objedit/KVSelectionMarks.h"
 #include "objedit/KVTextMouseHandler.h"
-#include "objedit/ProvisionalDocServices.h"
-#include "objedit/ProvisionalViewServices.h"
 #include "platform/base/MulDiv.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/CFrameWnd.h"
@@ -83,53 +81,6 @@ LONG MillimetreTwips() { return MulDiv(1, 14400, 254); }
 
 void InstallViewServices()
 {
-    KVViewServices& s = ViewServices();
-    s.getClientRect = [](CKivView* v, RECT* out) -> BOOL {
-        if (!v->m_hWnd)
-            return FALSE;
-        v->GetClientRect(out);
-        return TRUE;
-    };
-    s.getWindowRect = [](CKivView* v, RECT* out) -> BOOL {
-        if (!v->m_hWnd)
-            return FALSE;
-        v->GetWindowRect(out);
-        return TRUE;
-    };
-    s.getMainWindowRect = [](CKivView*, RECT* out) -> BOOL {
-        CWnd* main = AfxGetMainWnd();
-        if (!main || !main->m_hWnd)
-            return FALSE;
-        main->GetWindowRect(out);
-        return TRUE;
-    };
-    s.getScrollLimit = [](CKivView* v, int bar) -> LONG {
-        KVKivOp* op = v->GetKivOp();
-        if (!op)
-            return 0;
-        RECT client{};
-        v->GetClientRect(&client);
-        LONG w = client.right - client.left, h = client.bottom - client.top;
-        DeviceToDocXYSize(*op, w, h);
-        return std::max<LONG>(0, bar == 0 ? op->m_extentWidth - w : op->m_extentHeight - h);
-    };
-    s.scrollBy = [](CKivView* v, int dx, int dy, BOOL update) {
-        KVKivOp* op = v->GetKivOp();
-        if (!op)
-            return;
-        LONG x = dx, y = dy;
-        DeviceToDocXYSize(*op, x, y);
-        op->m_originX += dx < 0 ? -x : x;
-        op->m_originY += dy < 0 ? -y : y;
-        AdjustScrollOrigin(*op);
-        op->UpdateVisiblePages();
-        op->ReflowToPage(op->m_lastVisiblePage, FALSE);
-        if (update)
-            v->Invalidate(FALSE);
-    };
-    s.updateScrollBars = [](CKivView* v, int which) { v->UpdateScrollBars(which); };
-    s.invalidateDocRect = [](CKivView* v, const RECT* rect, BOOL erase) { v->InvalidateDocRect(rect, erase); };
-    s.keepAnchorAfterZoom = [](CKivView* v) { v->KeepAnchorAfterZoom(); };
     ViewPaintServices().paintRectNow = [](CKivView* v, KVPage* page, const RECT& rect) { v->PaintRectNow(page, rect); };
     ViewDCServices().getViewDC = [](CKivView* v) -> CDC* {
         v->PrepareViewDC();

@@ -224,6 +224,16 @@ public:
     // Scrolls so that the document point (twips) is in the middle of the client area.
     void CenterViewOn(LONG x, LONG y);
     void UpdateVisiblePages();
+    // The window as object editing and the trackers see it (app/CKivViewGeometry.cpp): FALSE
+    // with an empty rectangle while the view has no window. The client rectangle is that of the
+    // prepared view DC, in device pixels; the window rectangles are in screen coordinates.
+    BOOL GetViewClientRect(RECT* out) const;
+    BOOL GetViewWindowRect(RECT* out) const;
+    static BOOL GetMainWindowRect(RECT* out);
+    // The scroll limit (twips) of a scroll bar: 0 horizontal, 1 vertical.
+    LONG GetScrollLimit(int bar) const;
+    // Scrolls the client area by device pixels, the edit context's scroll origin with it.
+    void ScrollViewBy(int dx, int dy, BOOL update);
 
     // Input-method composition in place (app/CKivViewIme.cpp): the unfinished syllable stands in
     // the text as a provisional character, replaced at each keystroke and kept on commit.

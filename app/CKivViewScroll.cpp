@@ -3,7 +3,6 @@
 #include "app/CKivView.h"
 #include "docmodel/KVKivOp.h"
 #include "editing/KVCaret.h"
-#include "objedit/ProvisionalViewServices.h"
 #include "platform/ui/Messages.h"
 
 LONG SnapScrollStep(LONG amount)
@@ -30,7 +29,7 @@ void CKivView::OnScrollBy(LONG dx, LONG dy, BOOL doScroll)
     if (doScroll && dx != 0)
         dx = SnapScrollStep(dx);
     if (dx || dy)
-        ScrollViewBy(this, static_cast<int>(dx), static_cast<int>(dy), doScroll);
+        ScrollViewBy(static_cast<int>(dx), static_cast<int>(dy), doScroll);
     m_kivOp->UpdateVisiblePages();
     if (doScroll) {
         Invalidate(FALSE);
@@ -61,7 +60,7 @@ void CKivView::DoMouseWheel(UINT keyFlags, SHORT delta)
 void CKivView::ScrollToShowPoint(POINT point)
 {
     RECT client{};
-    if (!GetViewClientRect(this, &client))
+    if (!GetViewClientRect(&client))
         return;
     LONG dx = 0;
     LONG dy = 0;

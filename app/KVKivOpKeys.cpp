@@ -14,7 +14,6 @@
 #include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "docmodel/KVLineList.h"
-#include "objedit/ProvisionalViewServices.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {
@@ -56,10 +55,11 @@ void KVKivOp::OnKeyDown(UINT key, UINT keyData)
 {
     if (m_caret && m_caret->m_mode == caret_mode::kNone && (key == kPageUp || key == kPageDown)) {
         RECT client{};
-        if (!GetViewClientRect(m_view, &client))
+        if (!m_view || !m_view->GetViewClientRect(&client))
             return;
         const int half = (client.bottom - client.top) / 2;
-        ScrollViewBy(m_view, 0, key == kPageUp ? -half : half, TRUE);
+        if (m_view)
+            m_view->ScrollViewBy(0, key == kPageUp ? -half : half, TRUE);
         return;
     }
     if (m_tool == kTextTool) {
@@ -138,7 +138,7 @@ void KVKivOp::UpdateVisiblePages()
     }
     RECT client{};
     LONG height = 0;
-    if (GetViewClientRect(m_view, &client) && m_dpiY > 0 && m_zoom > 0)
+    if (m_view && m_view->GetViewClientRect(&client) && m_dpiY > 0 && m_zoom > 0)
         height = static_cast<LONG>(int64_t{client.bottom - client.top} * 144000 / (int64_t{m_dpiY} * m_zoom));
     const LONG top = m_originY;
     const LONG bottom = top + height;

@@ -19,10 +19,9 @@
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVPaperSize.h"
 #include "editing/KVCaret.h"
-#include "editing/ProvisionalEditServices.h"
 #include "layout/HeaderFooterAreas.h"
 #include "layout/LayoutSettings.h"
-#include "objedit/ProvisionalViewServices.h"
+#include "app/CKivView.h"
 #include "platform/ui/WaitCursor.h"
 
 namespace {
@@ -206,6 +205,7 @@ void KVKivOp::ApplyPageSetup(BOOL wholeDocument, const KVPaperSize& paper, const
         if (KVLine* line = wholeDocument ? doc->GetFirstTextLine() : current->GetFirstLine())
             doc->ReflowFrom(line, nullptr, TRUE);
     }
-    InvalidateViewRect(m_view, nullptr, FALSE);
+    if (m_view)
+        m_view->InvalidateDocRect(nullptr, FALSE);
     doc->SetModifiedFlag(TRUE);
 }

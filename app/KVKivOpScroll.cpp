@@ -12,7 +12,6 @@
 #include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "objedit/KVCoordinateMapping.h"
-#include "objedit/ProvisionalViewServices.h"
 #include "tables/CTableCell.h"
 
 namespace {
@@ -25,7 +24,8 @@ bool IsUnplaced(const KVLine* line) { return line->m_position == KVLine::kUnplac
 void ScrollIntoView(KVKivOp& op, LONG x, LONG y)
 {
     RECT client{};
-    GetViewClientRect(op.m_view, &client);
+    if (op.m_view)
+        op.m_view->GetViewClientRect(&client);
     const LONG clientWidth = DeviceToDocX(op, client.right - client.left);
     // Only scroll sideways when the point lies outside the width shown.
     if (x < op.m_originX || x > op.m_originX + clientWidth)
@@ -79,7 +79,8 @@ int KVKivOp::ScrollToTextPos(KVLine* line, int offset, int placement, int)
     const LONG gap = m_document->GetLineGap(line, FALSE);
     const LONG lineTop = line->m_position - line->m_height;
     RECT client{};
-    GetViewClientRect(m_view, &client);
+    if (m_view)
+        m_view->GetViewClientRect(&client);
     if (pageNumber < m_firstVisiblePage - 1 || pageNumber > m_lastVisiblePage + 1) {
         const POINT origin = GetPageOrigin(*this, pageNumber);
         if (!vertical) {
@@ -132,7 +133,8 @@ int KVKivOp::ScrollToTextPos(KVLine* line, int offset, int placement, int)
     else if (topX >= client.right)
         dx = vertical ? bottomX - client.right : topX - (client.left + 2 * width / 3);
     if (dx || dy)
-        ScrollViewBy(m_view, dx, dy, TRUE);
+        if (m_view)
+            m_view->ScrollViewBy(dx, dy, TRUE);
     return 1;
 }
 
@@ -143,16 +145,20 @@ void KVKivOp::ScrollByArrowKey(UINT key)
     const int step = m_dpiY;
     switch (key) {
     case 37:
-        ScrollViewBy(m_view, -step / 2, 0, TRUE);
+        if (m_view)
+            m_view->ScrollViewBy(-step / 2, 0, TRUE);
         break;
     case 39:
-        ScrollViewBy(m_view, step / 2, 0, TRUE);
+        if (m_view)
+            m_view->ScrollViewBy(step / 2, 0, TRUE);
         break;
     case 38:
-        ScrollViewBy(m_view, 0, -step, TRUE);
+        if (m_view)
+            m_view->ScrollViewBy(0, -step, TRUE);
         break;
     case 40:
-        ScrollViewBy(m_view, 0, step, TRUE);
+        if (m_view)
+            m_view->ScrollViewBy(0, step, TRUE);
         break;
     default:
         break;

@@ -371,6 +371,9 @@ public:
     // holders their last placed line.
     KVLine* FindRedrawEndLine(KVFrame* holder, KVLine* first, KVLine* last);
     BOOL m_redrawLocked = FALSE;
+    // Set while the pending lines of a frame are composed on demand (the second flag word allows
+    // it with bit 0x40): a frame moved then only records its move in its anchor offsets.
+    BOOL m_lazyLayout = FALSE;
     // The first body frame of a page, its column frames made from its page definition (each with
     // a new frame number) when it has none; null when none can be made.
     KVFrame* EnsurePageFrames(KVPage* page);
@@ -395,6 +398,13 @@ public:
     KVLine* ReflowParagraphsFrom(KVLine* line);
     KVLine* ReflowFrame(KVFrame* frame);
     void ComposeFrameLines(KVFrame* frame);
+    // The parts of a split table in the text (layout/TablePartLines.cpp): whether the frames
+    // anchored just before and after the position are parts of one table; from a line on, the
+    // last of the consecutive lines holding parts of the same table, and the first line that
+    // holds no table part.
+    BOOL IsBetweenTableParts(KVLine* line, int offset);
+    KVLine* SkipTablePartLines(KVLine* line);
+    KVLine* SkipTablePartLinesFrom(KVLine* line);
     // After an object placed in the text changed size: the text around its anchor is laid out
     // again, and so on up through the holders that are themselves placed in the text
     // (layout/ObjectRelayout.cpp).

@@ -66,6 +66,10 @@ public:
     virtual void AttachEndNear(KVKivOp* view, KVFrame* frame, POINT oldPoint, POINT* newPoint,
                                int index);
     virtual void MoveAttachedFrames(KVKivOp* view, KVFrame* frame, POINT offset);
+    // The connector's frame moved from previous (page twips): the route goes with it (its points
+    // are frame twips) and the shapes glued at its ends that wait for their connectors move by
+    // the same offset (drawing/KVLinkerMoves.cpp).
+    void MoveToRect(KVKivOp* view, KVFrame* frame, const RECT& previous);
     // When id names an end's frame, moves that end to (x, y) (page twips) entering by side.
     virtual void FollowSite(KVFrame* frame, LONG id, LONG x, LONG y, LONG side);
     virtual void FollowSiteRedraw(KVKivOp* view, KVFrame* frame, LONG id, LONG x, LONG y,

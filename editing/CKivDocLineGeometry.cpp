@@ -14,7 +14,6 @@
 #include "docmodel/KVTextAtt.h"
 #include "editing/KVTextPos.h"
 #include "editing/TextFlow.h"
-#include "objedit/ProvisionalTextServices.h"
 #include "platform/base/CString.h"
 
 namespace {
@@ -300,7 +299,7 @@ LONG CKivDoc::GetCharX(KVLine* line, int index)
     if (stale) {
         if (line->GetNodeCount() == 0)
             return 0;
-        ::ReflowParagraphsFrom(this, line);
+        ReflowParagraphsFrom(line);
         if (line->m_position == KVLine::kUnplaced || (line->m_flags[2] & line_flag::kNeedsLayout) ||
             !(line->m_flags[2] & line_flag::kXPositionsValid))
             return 0;

@@ -24,8 +24,7 @@
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVPageNavigation.h"
 #include "objedit/KVTextHitTest.h"
-#include "objedit/ProvisionalTextServices.h"
-#include "objedit/ProvisionalViewServices.h"
+#include "layout/MarkText.h"
 #include "tables/KVTableEditorServices.h"
 #include "undo/KVUndoManager.h"
 
@@ -366,7 +365,7 @@ int KVCaret::GetOffsetAtX(KVLine* line, LONG x)
         if (doc->FindCharGroupEnd(pos) && pos.m_line == line)
             i = pos.m_offset;
     }
-    if (IsBetweenTableParts(doc, line, i))
+    if (doc->IsBetweenTableParts(line, i))
         return i == 0 ? 1 : 0;
     return std::max(i, 0);
 }
@@ -422,7 +421,8 @@ int KVCaret::MoveLineUp(BOOL show)
         const KVFrame* frame = GetFrame();
         if (frame && frame->m_kind == frame_kind::kBodyText && GetPageIndex(GetPage()) == 0 && m_context &&
             m_context->m_originY > 0)
-            ScrollViewBy(m_context->m_view, 0, -DocToDeviceY(*m_context, m_context->m_originY), TRUE);
+            if (m_context->m_view)
+                m_context->m_view->ScrollViewBy(0, -DocToDeviceY(*m_context, m_context->m_originY), TRUE);
     }
     if (!show) {
         SetPlaceQuietly(*this, line, offset);
@@ -467,7 +467,8 @@ int MovePage(KVCaret& caret, bool up)
     if (!caret.EndBlockForMove(up))
         caret.Hide();
     RECT client{};
-    GetViewClientRect(op->m_view, &client);
+    if (op->m_view)
+        op->m_view->GetViewClientRect(&client);
     const LONG clientHeight = client.bottom - client.top;
     const LONG docHeightPx = DocToDeviceY(*op, op->m_extentHeight);
     const LONG originPx = DocToDeviceY(*op, op->m_originY);
@@ -496,7 +497,8 @@ int MovePage(KVCaret& caret, bool up)
         caret.m_pageKeyX = x;
         caret.m_pageKeyY = y;
     }
-    ScrollViewBy(op->m_view, 0, up ? -clientHeight / 2 : clientHeight / 2, TRUE);
+    if (op->m_view)
+        op->m_view->ScrollViewBy(0, up ? -clientHeight / 2 : clientHeight / 2, TRUE);
     POINT point{std::max<LONG>(caret.m_pageKeyX, client.left), caret.m_pageKeyY};
     if (point.y < 0)
         point.y = client.bottom - 1;
@@ -830,13 +832,13 @@ int KVCaret::MoveByKey(UINT key)
     }
     if (CKivDoc* doc = DocOf(*this)) {
         const bool forward = !BlockReversed() || !swapped;
-        if (IsBetweenTableParts(doc, m_line, m_offset)) {
+        if (doc->IsBetweenTableParts(m_line, m_offset)) {
             if (forward) {
-                if (KVLine* after = SkipTablePartLinesFrom(doc, m_line)) {
+                if (KVLine* after = doc->SkipTablePartLinesFrom(m_line)) {
                     m_line = after;
                     m_offset = 1;
                 }
-            } else if (KVLine* last = SkipTablePartLines(doc, m_line)) {
+            } else if (KVLine* last = doc->SkipTablePartLines(m_line)) {
                 m_line = last;
                 m_offset = 0;
             }

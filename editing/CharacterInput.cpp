@@ -25,7 +25,6 @@
 #include "docmodel/KVStyleAttArray.h"
 #include "editing/TextFlow.h"
 #include "editing/WordBreak.h"
-#include "objedit/ProvisionalTextServices.h"
 #include "platform/base/CString.h"
 #include "platform/ui/MessageBox.h"
 
@@ -83,7 +82,7 @@ BOOL KVCaret::CanEditHere(BOOL showMessage) const
             ShowRefusal(kMsgCannotTypeHere);
         return FALSE;
     }
-    if (IsBetweenTableParts(doc, m_line, m_offset)) {
+    if (doc->IsBetweenTableParts(m_line, m_offset)) {
         if (showMessage)
             ShowRefusal(kMsgBetweenTableParts);
         return FALSE;

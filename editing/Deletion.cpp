@@ -18,7 +18,6 @@
 #include "editing/TypingNumbering.h"
 #include "editing/TextFlow.h"
 #include "layout/LayoutSettings.h"
-#include "objedit/ProvisionalTextServices.h"
 #include "platform/ui/MessageBox.h"
 #include "tables/CTableCell.h"
 #include "tables/TableParts.h"

@@ -12,7 +12,7 @@
 #include "docmodel/KVRunAroundArray.h"
 #include "editing/LineNodes.h"
 #include "layout/NoteAreas.h"
-#include "objedit/ProvisionalViewServices.h"
+#include "app/CKivView.h"
 
 namespace {
 
@@ -93,7 +93,8 @@ int CKivDoc::MoveFootnoteToNextPage(KVPage* page, LONG noteNumber)
     } else {
         RemoveArea(page, area);
     }
-    InvalidateViewRect(m_kivOp ? m_kivOp->m_view : nullptr, &oldRect, FALSE);
+    if (m_kivOp && m_kivOp->m_view)
+        m_kivOp->m_view->InvalidateDocRect(&oldRect, FALSE);
     RebuildRunAround(page);
     RebuildRunAround(next);
     return 1;

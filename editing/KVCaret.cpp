@@ -16,7 +16,7 @@
 #include "editing/KVTextPos.h"
 #include "editing/TextFlow.h"
 #include "objedit/KVSelectionMarks.h"
-#include "objedit/ProvisionalTextServices.h"
+#include "layout/MarkText.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/KVTableEditor.h"
@@ -402,7 +402,7 @@ int KVCaret::SelectObjectAtCaret(const KVCharNode* node)
     if (!frame)
         return 0;
     if (frame->m_kind == frame_kind::kTable &&
-        (IsBetweenTableParts(doc, m_line, m_offset) || IsBetweenTableParts(doc, m_line, m_offset + 1)))
+        (doc->IsBetweenTableParts(m_line, m_offset) || doc->IsBetweenTableParts(m_line, m_offset + 1)))
         return 0;
     Hide();
     SelectNodeAtCaret();

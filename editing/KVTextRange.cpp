@@ -11,7 +11,6 @@
 #include "editing/FlowWalkGuard.h"
 #include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
-#include "objedit/ProvisionalTextServices.h"
 
 namespace {
 KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
@@ -372,7 +371,8 @@ BOOL KVTextRange::ReplaceText(const WCHAR* text, int skip, int oldCount, int new
         --oldLeft;
         doc->DeleteNodes(walker.m_line, walker.m_offset, 1, 1, -1);
     }
-    ReflowParagraphsFrom(doc, m_start.m_line);
+    if (doc && m_start.m_line)
+        doc->ReflowParagraphsFrom(m_start.m_line);
     if (remembered) {
         KVTextPos again;
         if (info.Resolve(doc, &again, 0))
@@ -409,7 +409,8 @@ BOOL KVTextRange::ShowInView(KVKivOp* context, BOOL caretOnly)
         return FALSE;
     }
     SetCaretToRange(caret);
-    ReflowParagraphsFrom(doc, m_start.m_line);
+    if (doc && m_start.m_line)
+        doc->ReflowParagraphsFrom(m_start.m_line);
     SetFromCaret(caret);
     if (caretOnly && caret->m_mode == caret_mode::kBlock)
         caret->m_mode = caret_mode::kCaret;

@@ -32,8 +32,8 @@ int GetOutlineCounter(KVLine* line, int level, int ownLevel);
 // counter would be 0.
 BOOL ComputeOutlineNumber(KVLine* line, KVBullet* bullet, int start, CString* text, int* first = nullptr);
 
-// IsWithinMarkText and SkipMarkTextForward, which caret moves and hit testing use, live with
-// the text services of objedit/ProvisionalTextServices.h.
+// IsWithinMarkText and SkipMarkTextForward, which caret moves and hit testing use, live in
+// layout/MarkText.h.
 // Whether [fromOffset on fromLine, toOffset on toLine) holds generated characters.
 BOOL RangeHasMarkText(const KVLine* fromLine, int fromOffset, const KVLine* toLine, int toOffset);
 

@@ -20,8 +20,7 @@
 #include "docmodel/KVTypesetInfo.h"
 #include "editing/KVCaret.h"
 #include "editing/PageOperations.h"
-#include "editing/ProvisionalEditServices.h"
-#include "objedit/ProvisionalViewServices.h"
+#include "app/CKivView.h"
 #include "undo/KVUndoPageRange.h"
 
 namespace {
@@ -208,7 +207,7 @@ int CKivDoc::DeletePages(int firstPage, int lastPage, BOOL recordUndo)
     KVKivOp* op = m_kivOp.get();
     if (!op || !GetCaret() || !op->Selection() || firstPage <= 0 || lastPage < firstPage)
         return 0;
-    ReflowToPage(*op, lastPage, 0);
+    op->ReflowToPage(lastPage, FALSE);
     KVPageArray* pages = GetPageArray();
     if (!pages)
         return 0;
@@ -257,7 +256,8 @@ int CKivDoc::DeletePages(int firstPage, int lastPage, BOOL recordUndo)
     record.reset();
 
     RepaintPageList(this);
-    InvalidateViewRect(op->m_view, nullptr, FALSE);
+    if (op->m_view)
+        op->m_view->InvalidateDocRect(nullptr, FALSE);
     SetModifiedFlag(TRUE);
     return 1;
 }

@@ -11,7 +11,6 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
 #include "editing/KVCaret.h"
-#include "editing/ProvisionalEditServices.h"
 #include "editing/SelectionDisplay.h"
 #include "editing/ViewPainting.h"
 #include "objedit/KVSelectionMarks.h"
@@ -76,7 +75,7 @@ void EndSelection(KVKivOp& op, void (*tableStep)(KVTableEditor&))
         }
     }
     if (caret->m_mode == caret_mode::kCaret)
-        HideTextCaret(caret);
+        caret->Hide();
     else if (caret->m_mode == caret_mode::kBlock)
         TakeBlockAway(op);
     caret->m_mode = caret_mode::kNone;
@@ -108,7 +107,7 @@ void KVKivOp::HideCaretAndBlock()
         return;
     if (caret->m_mode == caret_mode::kCaret || caret->m_mode == caret_mode::kBlock) {
         if (caret->m_mode == caret_mode::kCaret)
-            HideTextCaret(caret);
+            caret->Hide();
         else
             TakeBlockAway(*this);
         SetCurrentPageOf(*this, HolderOf(caret->m_line));

@@ -16,7 +16,7 @@
 #include "editing/ViewPainting.h"
 #include "layout/LayoutSettings.h"
 #include "objedit/KVCoordinateMapping.h"
-#include "objedit/ProvisionalViewServices.h"
+#include "app/CKivView.h"
 #include "platform/gdi/CDC.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
@@ -112,7 +112,8 @@ void CKivDoc::InvalidateView()
 {
     if (m_redrawLocked || !m_kivOp)
         return;
-    InvalidateViewRect(m_kivOp->m_view, nullptr, FALSE);
+    if (m_kivOp->m_view)
+        m_kivOp->m_view->InvalidateDocRect(nullptr, FALSE);
 }
 
 void CKivDoc::InvalidateFrame(KVFrame* frame)

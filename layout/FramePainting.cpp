@@ -335,6 +335,14 @@ int CKivDoc::EnsureFrameLayout(KVFrame* frame)
     KVLine* first = lines->GetHead();
     if (!IsPlaced(first))
         return 0;
+    constexpr DWORD kLazyLayoutAllowed = 0x40;
+    struct LazyLayoutScope {
+        BOOL& flag;
+        const BOOL saved;
+        ~LazyLayoutScope() { flag = saved; }
+    } lazy{m_lazyLayout, m_lazyLayout};
+    if (m_flags2 & kLazyLayoutAllowed)
+        m_lazyLayout = TRUE;
     const int mode = frame->m_kind == frame_kind::kBodyText || frame->m_kind == frame_kind::kNoteArea ? 1
                      : frame->m_kind == frame_kind::kTextFrame || frame->m_kind == frame_kind::kCellText ? 2
                                                                                                           : 0;

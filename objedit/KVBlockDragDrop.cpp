@@ -20,7 +20,6 @@
 #include "objedit/KVTextMouseHandler.h"
 #include "objedit/KVViewArea.h"
 #include "objedit/ObjectEditing.h"
-#include "objedit/ProvisionalViewServices.h"
 #include "undo/KVUndoManager.h"
 
 namespace {
@@ -36,7 +35,7 @@ constexpr int kFitTextWidthOption = 14;
 bool InsideClient(const KVKivOp& op, POINT p)
 {
     RECT client{};
-    return GetViewClientRect(op.m_view, &client) && PtInRect(&client, p);
+    return op.m_view && op.m_view->GetViewClientRect(&client) && PtInRect(&client, p);
 }
 
 void EndDrag()

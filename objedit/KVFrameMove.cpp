@@ -13,12 +13,16 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
-#include "objedit/ProvisionalFrameMoveServices.h"
+#include "drawing/DrawFrameSupport.h"
+#include "drawing/KVDrawObj.h"
+#include "drawing/KVLinker.h"
+#include "drawing/KVTemplate.h"
+#include "objedit/ObjectEditing.h"
 #include "tables/CTable.h"
+#include "tables/TableSplit.h"
 
 namespace {
 
-constexpr LONG kOverhangRedraw = 180;
 constexpr int kCellFrameResizeError = 1107;
 constexpr int kMaxNesting = 64;
 constexpr BYTE kPositionLocked = 0x01;
@@ -55,7 +59,6 @@ RECT Offset(const RECT& r, LONG dx, LONG dy)
     return RECT{Shift(r.left, dx), Shift(r.top, dy), Shift(r.right, dx), Shift(r.bottom, dy)};
 }
 
-RECT Grown(const RECT& r, LONG by) { return RECT{Shift(r.left, -by), Shift(r.top, -by), Shift(r.right, by), Shift(r.bottom, by)}; }
 
 bool IsPoint(const RECT& r) { return r.right == r.left && r.bottom == r.top; }
 
@@ -84,16 +87,53 @@ CTable* TableOf(KVFrame* frame)
     return dynamic_cast<CTable*>(frame->m_pContent);
 }
 
+KVLinker* ConnectorOf(KVFrame* frame)
+{
+    return frame->m_kind == frame_kind::kConnector ? dynamic_cast<KVLinker*>(DrawObjectOf(frame)) : nullptr;
+}
+
+bool IsConnectorAttached(KVFrame* frame)
+{
+    const KVLinker* connector = ConnectorOf(frame);
+    return connector && connector->IsAttached();
+}
+
+// The outline shape moves the ends of the connectors glued to it onto its connection points.
+void FollowConnectors(CKivDoc* doc, KVFrame* frame)
+{
+    if (KVTemplate* shape = drawframe::OutlineShapeOf(frame))
+        shape->FollowConnectors(doc ? doc->m_kivOp.get() : nullptr, frame, 0);
+}
+
+// While a group moves, its shapes neither pull their connectors nor take new ones, and its
+// connectors do not re-attach.
 void SetMoveFlags(KVFrameList* members, BOOL on)
 {
     for (KVFrame* m = members->GetHead(); m; m = members->GetNext(m)) {
         if (!IsUnlocked(m))
             continue;
-        if (HasOutlineShape(m))
-            SetShapeMoveFlags(m, on);
-        else if (m->m_kind == frame_kind::kConnector)
-            SetConnectorMoving(m, on);
+        if (HasOutlineShape(m)) {
+            if (KVTemplate* shape = drawframe::OutlineShapeOf(m)) {
+                shape->SetConnectorsPending(on);
+                shape->SetUpdateSuppressed(on);
+            }
+        } else if (KVLinker* connector = ConnectorOf(m)) {
+            connector->SetFrozen(on);
+        }
     }
+}
+
+// A frame without its line object runs from its top-left to its bottom-right corner.
+void GetLinePoints(KVFrame* line, POINT* start, POINT* end)
+{
+    int count = 0;
+    if (KVDrawObj* obj = DrawObjectOf(line); obj && obj->GetPointBuffer(&count) && count >= 2) {
+        obj->GetStartPoint(start);
+        obj->GetEndPoint(end);
+        return;
+    }
+    *start = {0, 0};
+    *end = {line->m_rect.right - line->m_rect.left, line->m_rect.bottom - line->m_rect.top};
 }
 
 bool LineCounts(const KVLine* line)
@@ -126,7 +166,11 @@ void ResizeLine(KVFrame* frame, const RECT& rect)
     const RECT bounds{Shift(rect.left, std::min(start.x, end.x)), Shift(rect.top, std::min(start.y, end.y)),
                       Shift(rect.left, std::max(start.x, end.x)), Shift(rect.top, std::max(start.y, end.y))};
     frame->SetRect(bounds, TRUE);
-    SetLinePoints(frame, start, end);
+    // The line's points are relative to the frame's new top-left.
+    if (KVDrawObj* obj = DrawObjectOf(frame)) {
+        const POINT corner{bounds.left - rect.left, bounds.top - rect.top};
+        obj->MakeLine(POINT{start.x - corner.x, start.y - corner.y}, POINT{end.x - corner.x, end.y - corner.y});
+    }
 }
 
 LONG ScaledFrom(LONG v, LONG oldOrigin, float scale, LONG newOrigin)
@@ -150,12 +194,13 @@ void MoveFrameOnPage(CKivDoc* doc, KVPage* page, KVFrame* frame, LONG dx, LONG d
     const RECT old = frame->m_rect;
     const KVFrame* holder = TextHolderOf(frame);
     if (holder && SticksOut(old, holder))
-        InvalidateDocView(doc, page, Grown(old, kOverhangRedraw));
+        doc->InvalidateView();
 
     const RECT moved = Offset(old, dx, dy);
     frame->SetRect(moved, TRUE);
-    if (frame->m_kind == frame_kind::kConnector && connectorFlag && !IsConnectorAttached(frame))
-        MoveConnectorToRect(doc->m_kivOp.get(), frame, old);
+    if (connectorFlag && !IsConnectorAttached(frame))
+        if (KVLinker* connector = ConnectorOf(frame))
+            connector->MoveToRect(doc->m_kivOp.get(), frame, old);
     frame->UpdateAnchorOffset();
 
     if (frame->m_kind == frame_kind::kGroup) {
@@ -164,15 +209,15 @@ void MoveFrameOnPage(CKivDoc* doc, KVPage* page, KVFrame* frame, LONG dx, LONG d
             MoveGroupMembers(doc, page, members, dx, dy);
     } else if (frame->m_kind == frame_kind::kTable) {
         if (TableOf(frame))
-            OffsetTableFrame(frame, dx, dy, 1);
+            OffsetTableFrame(page, frame, dx, dy, 1);
     } else if (frame->m_kind != frame_kind::kOleObject && frame->HoldsLines()) {
         MoveAnchoredObjects(doc, frame, dx, dy, FALSE);
         if (HasOutlineShape(frame))
-            FollowConnectors(frame, nullptr);
+            FollowConnectors(doc, frame);
     }
 
     if (holder && SticksOut(moved, holder))
-        InvalidateDocView(doc, page, Grown(moved, kOverhangRedraw));
+        doc->InvalidateView();
 }
 
 void MoveFrameTo(CKivDoc* doc, KVPage* page, KVFrame* frame, LONG x, LONG y, BOOL invalidate)
@@ -182,7 +227,7 @@ void MoveFrameTo(CKivDoc* doc, KVPage* page, KVFrame* frame, LONG x, LONG y, BOO
     bool pageChanged = false;
     if (frame->m_pPage != page) {
         if (!frame->IsPlacedInText())
-            InvalidateActiveView(doc);
+            doc->InvalidateView();
         frame->SetPage(page, 7);
         pageChanged = true;
     }
@@ -190,20 +235,22 @@ void MoveFrameTo(CKivDoc* doc, KVPage* page, KVFrame* frame, LONG x, LONG y, BOO
     const LONG top = frame->m_rect.top;
     if (x == left && y == top && !pageChanged)
         return;
-    if (IsLazyLayout(doc) && !frame->IsPlacedInText()) {
+    if (doc->m_lazyLayout && !frame->IsPlacedInText()) {
         // Layout places the frame from its offsets when it composes the pending lines; the offsets
         // carry the move so that the frame lands at (x, y).
         frame->m_anchorOffset.x = Shift(frame->m_anchorOffset.x, Shift(x, -left));
         frame->m_anchorOffset.y = Shift(frame->m_anchorOffset.y, Shift(y, -top));
         return;
     }
-    if (IsRedrawLocked(doc) || HasTextDropPosition(doc) || frame->IsPlacedInText())
+    // A text drag that remembers its drop position repaints when it drops.
+    const bool dropPending = doc->m_kivOp && doc->m_kivOp->m_dropLine;
+    if (doc->m_redrawLocked || dropPending || frame->IsPlacedInText())
         invalidate = FALSE;
     if (invalidate && !pageChanged)
-        InvalidateDocFrame(doc, frame);
+        doc->InvalidateFrame(frame);
     MoveFrameOnPage(doc, page, frame, Shift(x, -left), Shift(y, -top), TRUE);
     if (invalidate)
-        InvalidateDocFrame(doc, frame);
+        doc->InvalidateFrame(frame);
 }
 
 void MoveAnchoredObjects(CKivDoc* doc, KVFrame* frame, LONG dx, LONG dy, BOOL shiftLines)
@@ -295,7 +342,7 @@ void OffsetGroupMembers(KVKivOp& op, KVPage* page, KVFrame* group, LONG dx, LONG
         } else if (m->m_kind == frame_kind::kTextFrame) {
             m->SetRect(Offset(m->m_rect, dx, dy), TRUE);
             if (HasOutlineShape(m))
-                FollowConnectors(m, nullptr);
+                FollowConnectors(op.m_document, m);
             MoveAnchoredObjects(op.m_document, m, dx, dy, FALSE);
         } else {
             m->SetRect(Offset(m->m_rect, dx, dy), TRUE);
@@ -305,12 +352,12 @@ void OffsetGroupMembers(KVKivOp& op, KVPage* page, KVFrame* group, LONG dx, LONG
     SetMoveFlags(members, FALSE);
 }
 
-int MoveTableFrame(KVKivOp& /*op*/, KVPage* /*page*/, KVFrame* frame, LONG dx, LONG dy)
+int MoveTableFrame(KVKivOp& /*op*/, KVPage* page, KVFrame* frame, LONG dx, LONG dy)
 {
     if (!frame || !TableOf(frame))
         return 0;
     frame->SetRect(Offset(frame->m_rect, dx, dy), TRUE);
-    OffsetTableFrame(frame, dx, dy, 1);
+    OffsetTableFrame(page ? page : frame->m_pPage, frame, dx, dy, 1);
     return 1;
 }
 
@@ -329,7 +376,7 @@ void ResizeFrameTo(CKivDoc* doc, KVPage* page, KVFrame* frame, const RECT& rect)
     case frame_kind::kHeader:
     case frame_kind::kFooter:
         frame->SetRect(rect, TRUE);
-        ReflowFrame(doc, frame);
+        doc->ReflowFrame(frame);
         break;
     case frame_kind::kLine:
         ResizeLine(frame, rect);
@@ -342,7 +389,8 @@ void ResizeFrameTo(CKivDoc* doc, KVPage* page, KVFrame* frame, const RECT& rect)
     case frame_kind::kPie:
     case frame_kind::kTextArt:
         frame->SetRect(rect, TRUE);
-        ScaleDrawObject(frame, relative);
+        if (KVDrawObj* obj = DrawObjectOf(frame))
+            obj->ScaleToRect(relative);
         break;
     case 11:
     case 13:

@@ -5,7 +5,7 @@
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVPointerHitTest.h"
 #include "objedit/ObjectEditing.h"
-#include "objedit/ProvisionalViewServices.h"
+#include "app/CKivView.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Messages.h"
@@ -16,7 +16,8 @@ int TrackHandle(KVKivOp& op, KVPointerEvent& event)
     if ((!vertical && event.hitKind != hit_kind::kHorizontalGuide) || event.handle < 1 || event.handle > 10 || !event.page)
         return 0;
     RECT client{};
-    GetViewClientRect(op.m_view, &client);
+    if (op.m_view)
+        op.m_view->GetViewClientRect(&client);
     CDC* dc = GetTrackingDC(op);
     HDC h = dc ? dc->m_hDC : nullptr;
     const int saved = h ? SaveDC(h) : 0;
@@ -79,6 +80,7 @@ int TrackHandle(KVKivOp& op, KVPointerEvent& event)
     } else {
         page->RemoveHorizontalGuide(event.handle);
     }
-    InvalidateViewRect(op.m_view, nullptr, FALSE);
+    if (op.m_view)
+        op.m_view->InvalidateDocRect(nullptr, FALSE);
     return 1;
 }

@@ -22,7 +22,9 @@
 #include "objedit/KVSnapping.h"
 #include "objedit/KVViewArea.h"
 #include "objedit/ObjectEditing.h"
-#include "objedit/ProvisionalFrameMoveServices.h"
+#include "drawing/DrawFrameSupport.h"
+#include "drawing/KVLinker.h"
+#include "drawing/KVTemplate.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Messages.h"
@@ -168,7 +170,9 @@ BOOL SelectionHasConnections(KVKivOp& /*op*/, const KVPage* page, KVSelectionSet
         KVFrame* f = n->m_object;
         if (!f || f->m_pPage != page)
             break;
-        if (f->m_kind == frame_kind::kConnector && IsConnectorAttached(f))
+        const KVTemplate* shape = drawframe::OutlineShapeOf(f);
+        const auto* connector = f->m_kind == frame_kind::kConnector ? dynamic_cast<KVLinker*>(DrawObjectOf(f)) : nullptr;
+        if ((shape && shape->HasAttachments()) || (connector && connector->IsAttached()))
             return TRUE;
     }
     return FALSE;
@@ -360,10 +364,17 @@ void DropSelection(KVKivOp& op, CDC* /*dc*/, KVPage* target, KVSelectionSet* set
         if (floating)
             for (KVFrame* f = floating->GetHead(); f; f = floating->GetNext(f))
                 if (f->m_pPage == target && f->HoldsLines() && !IsPositionLocked(f))
-                    SetShapeMoveFlags(f, on);
-        for (KVSelectionNode* n = set->GetHeadNode(); n; n = set->GetNextNode(n))
-            if (KVFrame* f = n->m_object; f && !IsPositionLocked(f) && f->m_kind == frame_kind::kConnector)
-                SetConnectorMoving(f, on);
+                    if (KVTemplate* shape = drawframe::OutlineShapeOf(f))
+                        shape->SetConnectorsPending(on);
+        for (KVSelectionNode* n = set->GetHeadNode(); n; n = set->GetNextNode(n)) {
+            KVFrame* f = n->m_object;
+            if (!f || IsPositionLocked(f))
+                continue;
+            if (KVTemplate* shape = f->m_kind == frame_kind::kTextFrame ? drawframe::OutlineShapeOf(f) : nullptr)
+                shape->SetUpdateSuppressed(on);
+            else if (auto* connector = f->m_kind == frame_kind::kConnector ? dynamic_cast<KVLinker*>(DrawObjectOf(f)) : nullptr)
+                connector->SetFrozen(on);
+        }
     };
     shapeFlags(TRUE);
     KVPage* earlier = nullptr;
@@ -400,7 +411,8 @@ void DropSelection(KVKivOp& op, CDC* /*dc*/, KVPage* target, KVSelectionSet* set
             break;
         case frame_kind::kTextFrame:
             f->SetRect(r, TRUE);
-            FollowConnectors(f, nullptr);
+            if (KVTemplate* shape = drawframe::OutlineShapeOf(f))
+                shape->FollowConnectors(&op, f, 0);
             MoveAnchoredObjects(doc, f, dx, dy, FALSE);
             break;
         case frame_kind::kTable:
@@ -408,7 +420,8 @@ void DropSelection(KVKivOp& op, CDC* /*dc*/, KVPage* target, KVSelectionSet* set
             break;
         case frame_kind::kConnector:
             f->SetRect(r, TRUE);
-            MoveConnectorToRect(&op, f, old);
+            if (auto* connector = dynamic_cast<KVLinker*>(DrawObjectOf(f)))
+                connector->MoveToRect(&op, f, old);
             break;
         default:
             f->SetRect(r, TRUE);

@@ -1,5 +1,7 @@
 #include "objedit/KVPageNavigation.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "docmodel/CKivDoc.h"
@@ -8,11 +10,11 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVSelectionSet.h"
-#include "editing/ProvisionalEditServices.h"
+#include "app/CKivView.h"
+#include "editing/KVCaret.h"
+#include "editing/TextFlow.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/ObjectEditing.h"
-#include "objedit/ProvisionalDocServices.h"
-#include "objedit/ProvisionalViewServices.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/MulDiv.h"
 #include "platform/ui/Keyboard.h"
@@ -38,6 +40,28 @@ int StepToward(LONG beyond, int step, bool slow)
     return (slow && beyond < kSlowBand) ? step / 10 + 1 : step;
 }
 
+int CaretMode(const KVKivOp& op) { return op.m_caret ? op.m_caret->m_mode : caret_mode::kNone; }
+
+LONG ScrollLimit(const KVKivOp& op, int bar) { return op.m_view ? op.m_view->GetScrollLimit(bar) : 0; }
+
+void UpdateScrollBars(KVKivOp& op)
+{
+    if (op.m_view)
+        op.m_view->UpdateScrollBars(kBothScrollBars);
+}
+
+void InvalidateWholeView(KVKivOp& op)
+{
+    if (op.m_view)
+        op.m_view->InvalidateDocRect(nullptr, FALSE);
+}
+
+// provisional: the layout marks of a page (a 16-bit field and bit 0 of a flag byte) are not in
+// the page model yet: nothing to clear.
+void ClearPageLayoutMarks(KVPage* /*page*/) {}
+
+LONG Narrow(int64_t v) { return static_cast<LONG>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
 }  // namespace
 
 void GotoPage(KVKivOp& op, UINT n)
@@ -52,33 +76,35 @@ void GotoPage(KVKivOp& op, UINT n)
     if (!page)
         return;
 
-    const int caretMode = GetCaretMode(op.m_caret);
-    ClearSelection(op);
+    const int caretMode = CaretMode(op);
+    op.ClearSelection();
+    // Ending the selection follows the caret's page; the page gone to stays current.
+    op.m_currentPage = static_cast<SHORT>(number);
 
     const int pageNumber = static_cast<int>(number);
     LONG targetX = melvar::geom::Sub(op.GetPageOriginX(pageNumber), PageMarginTwips());
     LONG targetY = melvar::geom::Sub(op.GetPageOriginY(pageNumber), PageMarginTwips());
     if (targetX == op.m_originX && targetY == op.m_originY)
         return;
-    op.m_originX = LimitTarget(targetX, GetViewScrollLimit(op.m_view, kScrollBarHorz));
-    op.m_originY = LimitTarget(targetY, GetViewScrollLimit(op.m_view, kScrollBarVert));
+    op.m_originX = LimitTarget(targetX, ScrollLimit(op, kScrollBarHorz));
+    op.m_originY = LimitTarget(targetY, ScrollLimit(op, kScrollBarVert));
     AdjustScrollOrigin(op);
-    UpdateViewScrollBars(op.m_view, kBothScrollBars);
-    ReflowToPage(op, op.m_lastVisiblePage, 0);
+    UpdateScrollBars(op);
+    op.ReflowToPage(op.m_lastVisiblePage, FALSE);
 
-    if (caretMode == kCaretInText || caretMode == kCaretBlock) {
+    if (op.m_caret && (caretMode == kCaretInText || caretMode == kCaretBlock)) {
         if (KVLine* first = GetPageFirstLine(page)) {
-            SetCaretTextPos(op.m_caret, first, 0, kCaretInText, TRUE, FALSE);
-            UpdateTextCaret(op.m_caret);
+            op.m_caret->SetPos(first, 0, caret_mode::kCaret, TRUE);
+            op.m_caret->Update();
         }
     }
-    InvalidateViewRect(op.m_view, nullptr, FALSE);
+    InvalidateWholeView(op);
 }
 
 int ToggleMasterPage(KVKivOp& op, int flag)
 {
     op.m_currentPage = 0;
-    op.m_dragPoint = POINT{0, 0};
+    TrackState().anchor = POINT{0, 0};
     CKivDoc* doc = op.m_document;
     if (!doc)
         return 0;
@@ -88,8 +114,11 @@ int ToggleMasterPage(KVKivOp& op, int flag)
 
     if (op.m_selection)
         op.m_selection->RemoveAll(FALSE);
-    HideTextCaret(op.m_caret);
-    ResetCaretModes(op.m_caret);
+    if (KVCaret* caret = op.m_caret) {
+        caret->Hide();
+        caret->m_mode = caret_mode::kNone;
+        caret->m_secondHighlight = 0;
+    }
 
     if (flag)
         doc->m_flags |= kivdoc_flags::kEditingMaster;
@@ -110,8 +139,9 @@ int ToggleMasterPage(KVKivOp& op, int flag)
     const int arrangement = doc->m_pagination ? doc->m_pagination->m_arrangement : 0;
     op.ComputePagePositions(doc->GetPageArray(), 1, arrangement);
     if (op.UpdateDocExtent(doc->GetPageArray()))
-        UpdateViewScrollBars(op.m_view, kBothScrollBars);
-    KeepViewAnchorAfterZoom(op.m_view);
+        UpdateScrollBars(op);
+    if (op.m_view)
+        op.m_view->KeepAnchorAfterZoom();
     return 1;
 }
 
@@ -122,7 +152,7 @@ void AutoScrollAt(KVKivOp& op, CDC* /*dc*/, POINT point, int stepX, int stepY, B
     if (stepY == -1)
         stepY = stepX;
     RECT client;
-    GetViewClientRect(op.m_view, &client);
+    op.m_view->GetViewClientRect(&client);
     const bool penDown = slowNearEdge && GetKeyState(kVirtualKeyLeftButton) < 0;
     using melvar::geom::Neg;
     using melvar::geom::Sub;
@@ -144,15 +174,16 @@ void AutoScrollAt(KVKivOp& op, CDC* /*dc*/, POINT point, int stepX, int stepY, B
     KVTrackState& track = TrackState();
     track.last.x = melvar::geom::Add(track.last.x, dx);
     track.last.y = melvar::geom::Add(track.last.y, dy);
-    ScrollViewBy(op.m_view, dx, dy, TRUE);
-    if (GetCaretMode(op.m_caret) == kCaretInText)
-        MoveViewImeWindowToCaret(op.m_view);
+    op.m_view->ScrollViewBy(dx, dy, TRUE);
+    if (CaretMode(op) == kCaretInText)
+        op.m_view->MoveImeWindowToCaret();
 }
 
 void ScrollIntoView(KVKivOp& op, LONG x, LONG y)
 {
-    RECT client;
-    GetViewClientRect(op.m_view, &client);
+    RECT client{};
+    if (op.m_view)
+        op.m_view->GetViewClientRect(&client);
     const LONG w = DeviceToDocX(op, client.right - client.left);
     const LONG h = DeviceToDocY(op, client.bottom - client.top);
     bool changed = false;
@@ -172,7 +203,24 @@ void ScrollIntoView(KVKivOp& op, LONG x, LONG y)
     if (op.m_originY >= 0)
         place(op.m_originY, y, op.m_extentHeight, h);
     if (changed) {
-        UpdateViewScrollBars(op.m_view, kBothScrollBars);
-        InvalidateViewRect(op.m_view, nullptr, FALSE);
+        UpdateScrollBars(op);
+        InvalidateWholeView(op);
     }
+}
+
+void AdjustScrollOrigin(KVKivOp& op)
+{
+    RECT client;
+    if (!op.m_view || !op.m_view->GetViewClientRect(&client))
+        return;
+    LONG width = client.right - client.left;
+    LONG height = client.bottom - client.top;
+    DeviceToDocXYSize(op, width, height);
+    const int64_t spareX = int64_t{op.m_extentWidth} - width;
+    if (spareX < 0)
+        op.m_originX = Narrow(spareX / 2);
+    else
+        op.m_originX = Narrow(std::clamp<int64_t>(op.m_originX, 0, spareX));
+    const int64_t spareY = std::max<int64_t>(int64_t{op.m_extentHeight} - height, 0);
+    op.m_originY = Narrow(std::clamp<int64_t>(op.m_originY, 0, spareY));
 }

@@ -20,3 +20,8 @@ int ToggleMasterPage(KVKivOp& op, int flag);
 void AutoScrollAt(KVKivOp& op, CDC* dc, POINT point, int stepX, int stepY, BOOL slowNearEdge);
 // Scrolls so that the document point (twips) is visible, when it lies inside the document.
 void ScrollIntoView(KVKivOp& op, LONG x, LONG y);
+// Keeps the scroll origin inside the document extent for the view's client size: a document
+// narrower than the window is centred (a negative origin), a wider one keeps its horizontal
+// origin within 0..extent - width; the vertical origin stays within 0..extent - height. Nothing
+// without a view window.
+void AdjustScrollOrigin(KVKivOp& op);

@@ -13,8 +13,7 @@
 #include "objedit/KVPageNavigation.h"
 #include "objedit/KVSnapping.h"
 #include "objedit/ObjectEditing.h"
-#include "objedit/ProvisionalFrameMoveServices.h"
-#include "objedit/ProvisionalViewServices.h"
+#include "app/CKivView.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Messages.h"
@@ -35,7 +34,8 @@ void InvalidateAfterEdit(KVKivOp& op, KVFrame* frame, const RECT& before)
     if (frame->m_pPage) {
         RECT r = before;
         PageRectToDevice(op, frame->m_pPage, r);
-        InvalidateViewRect(op.m_view, &r, FALSE);
+        if (op.m_view)
+            op.m_view->InvalidateDocRect(&r, FALSE);
     }
     doc->InvalidateFrame(frame);
 }
@@ -186,7 +186,7 @@ int TrackPointHandle(KVKivOp& op, CDC* dc, KVPointerEvent& event)
                 DrawPointFeedback(dc, n1, last, n2, type);
             event.moved = 1;
             RECT client{};
-            if (GetViewClientRect(op.m_view, &client) && !PtInRect(&client, p)) {
+            if (op.m_view && op.m_view->GetViewClientRect(&client) && !PtInRect(&client, p)) {
                 AutoScrollAt(op, dc, p, 48, 48, TRUE);
                 RefreshPointer();
             }
@@ -288,7 +288,8 @@ int TrackAdjustHandle(KVKivOp& op, CDC* dc, KVPointerEvent& event)
         RECT insets{};
         shape->GetTextInsets(&insets);
         frame->m_textMargins = insets;
-        ReflowFrame(doc, frame);
+        if (doc)
+            doc->ReflowFrame(frame);
     }
     if (IsAnchoredInText(frame)) {
         if (doc) {
@@ -298,7 +299,8 @@ int TrackAdjustHandle(KVKivOp& op, CDC* dc, KVPointerEvent& event)
     } else {
         if (frame->m_pPage)
             frame->m_pPage->ReflowText();
-        InvalidateViewRect(op.m_view, nullptr, FALSE);
+        if (op.m_view)
+            op.m_view->InvalidateDocRect(nullptr, FALSE);
     }
     if (record && !manager->Push(kAdjustUndo, record))
         delete record;

@@ -13,6 +13,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
 #include "drawing/KVDrawObj.h"
+#include "drawing/KVLinker.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVHandleTolerance.h"
 #include "objedit/KVObjectLookup.h"
@@ -337,9 +338,32 @@ int GetSelectionDeviceBounds(KVKivOp& op, KVSelectionSet* selection, KVSelection
             bounds.UnionRect(&bounds, &r);
         any = true;
     };
-    for (KVSelectionNode* n = selection->GetHeadNode(); n; n = selection->GetNextNode(n))
-        if (n->m_object)
-            add(n->m_object);
+    for (KVSelectionNode* n = selection->GetHeadNode(); n; n = selection->GetNextNode(n)) {
+        KVFrame* f = n->m_object;
+        if (!f)
+            continue;
+        add(f);
+        if (f->m_kind != frame_kind::kConnector)
+            continue;
+        // A connector moves with the frames glued at its ends; one placed in the text cannot
+        // follow a free move. A glued frame that is gone no longer holds the end.
+        f->PrepareContent();
+        auto* connector = dynamic_cast<KVLinker*>(f->m_pContent);
+        if (!connector || !op.m_document)
+            continue;
+        for (LONG* end : {&connector->m_startFrameId, &connector->m_endFrameId}) {
+            if (*end == 0)
+                continue;
+            KVFrame* attached = FindObjectById(op.m_document, static_cast<DWORD>(*end));
+            if (!attached) {
+                *end = 0;
+                continue;
+            }
+            if (attached->IsPlacedInText())
+                return 0;
+            add(attached);
+        }
+    }
     if (!any)
         return 0;
     bounds.InflateRect(1, 1);

@@ -20,8 +20,8 @@
 #include "objedit/KVSnapping.h"
 #include "objedit/ObjectEditing.h"
 #include "platform/base/MulDiv.h"
-#include "objedit/ProvisionalFrameMoveServices.h"
-#include "objedit/ProvisionalViewServices.h"
+#include "tables/TableSplit.h"
+#include "app/CKivView.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Keyboard.h"
@@ -270,7 +270,7 @@ int TrackResizeHandle(KVKivOp& op, CDC* dc, KVPointerEvent& event)
                 EraseResizeFeedback(op, dc, frame, FALSE);
             event.moved = 1;
             RECT client{};
-            if (GetViewClientRect(op.m_view, &client) && !PtInRect(&client, p)) {
+            if (op.m_view && op.m_view->GetViewClientRect(&client) && !PtInRect(&client, p)) {
                 AutoScrollAt(op, dc, p, 48, 48, TRUE);
                 RefreshPointer();
             }
@@ -350,7 +350,8 @@ void ApplyResize(KVKivOp& op, CDC* dc, KVFrame* frame, POINT point, BOOL /*flag*
     } else {
         if (frame->m_pPage)
             frame->m_pPage->ReflowText();
-        InvalidateViewRect(op.m_view, nullptr, FALSE);
+        if (op.m_view)
+            op.m_view->InvalidateDocRect(nullptr, FALSE);
     }
     doc->SetModifiedFlag(TRUE);
     DrawSelectionMarks(op, dc, 1);
@@ -392,7 +393,7 @@ void ScaleSelectionByHandle(KVKivOp& op, KVPage* page, KVSelectionSet* set, floa
             if (r.bottom - r.top < kMinFrame)
                 r.bottom = r.top + kMinFrame;
             f->SetRect(r, TRUE);
-            ReflowFrame(doc, f);
+            doc->ReflowFrame(f);
             break;
         case frame_kind::kLine: {
             ClampRectToPaper(f->m_pPage, r);

@@ -7,7 +7,7 @@
 #include "drawing/KVDrawObj.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/ObjectEditing.h"
-#include "objedit/ProvisionalViewServices.h"
+#include "app/CKivView.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Gdi.h"
 
@@ -16,7 +16,11 @@ constexpr DWORD kNoMarksFlag = 0x1000;
 constexpr COLORREF kRedDiamond = 0xFF0000;
 constexpr COLORREF kYellowDiamond = 0xFFFF00;
 
-void InvalidateDevice(KVKivOp& op, RECT r) { InvalidateViewRect(op.m_view, &r, FALSE); }
+void InvalidateDevice(KVKivOp& op, RECT r)
+{
+    if (op.m_view)
+        op.m_view->InvalidateDocRect(&r, FALSE);
+}
 
 void Square(KVKivOp& op, CDC* dc, POINT p, int drawFlag)
 {

@@ -16,12 +16,24 @@
 #include "docmodel/KVPageArray.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVObjectLookup.h"
-#include "objedit/ProvisionalTextServices.h"
+#include "editing/KVCaret.h"
+#include "layout/MarkText.h"
+#include "layout/TablePartLines.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
 
 namespace {
+
+// The caret remembers where a press landed inside a character group (offset -1: nowhere), for
+// selecting the group afterwards.
+void SetPendingCharGroup(KVCaret* caret, KVLine* line, int offset)
+{
+    if (!caret)
+        return;
+    caret->m_groupHitLine = line;
+    caret->m_groupHitOffset = offset;
+}
 
 constexpr int kInlineObjectTolerance = 60;
 constexpr BYTE kSplitPartBits = line_flag::kSplitTableBefore | line_flag::kSplitTableAfter;
@@ -97,12 +109,12 @@ BOOL SettlePosition(KVKivOp& op, KVLine* line, int offset, KVTextPos& pos, BOOL 
 {
     CKivDoc* doc = op.m_document;
     pos.Set(line, offset);
-    if (!IsTablePartLine(line) || !IsBetweenTableParts(doc, line, offset)) {
+    if (!IsTablePartLine(line) || !doc || !doc->IsBetweenTableParts(line, offset)) {
         if (IsWithinMarkText(line, offset))
             SkipMarkTextForward(pos);
-        if (IsInsideCharGroup(doc, pos.m_line, pos.m_offset)) {
+        if (doc && pos.m_line && doc->IsInsideCharGroup(pos.m_line, pos.m_offset)) {
             SetPendingCharGroup(op.m_caret, pos.m_line, pos.m_offset);
-            FindCharGroupEnd(doc, pos);
+            doc->FindCharGroupEnd(pos);
         }
         return TRUE;
     }
@@ -112,7 +124,7 @@ BOOL SettlePosition(KVKivOp& op, KVLine* line, int offset, KVTextPos& pos, BOOL 
         pos.Set(line, 0);
         return TRUE;
     }
-    KVLine* target = offset != 0 ? SkipTablePartLinesFrom(doc, line) : SkipTablePartLines(doc, line);
+    KVLine* target = offset != 0 ? doc->SkipTablePartLinesFrom(line) : doc->SkipTablePartLines(line);
     if (!target)
         return FALSE;
     // Past the table parts: after the first node of the line that follows them, when it has one.
@@ -327,7 +339,8 @@ BOOL HitTestTextPos(KVKivOp& op, KVFrame* holder, POINT devicePoint, KVTextPos& 
         if ((line->m_flags[2] & line_flag::kNeedsLayout) && line->GetNodeCount() > 0) {
             if (!relayoutPending)
                 return FALSE;
-            ReflowParagraphsFrom(op.m_document, line);
+            if (op.m_document)
+                op.m_document->ReflowParagraphsFrom(line);
             // Without a composer that settles the line its positions mean nothing yet.
             if (line->m_flags[2] & line_flag::kNeedsLayout)
                 return FALSE;

@@ -19,7 +19,6 @@
 #include "objedit/KVPointerHitTest.h"
 #include "objedit/KVViewArea.h"
 #include "objedit/ObjectEditing.h"
-#include "objedit/ProvisionalViewServices.h"
 #include "platform/ui/Keyboard.h"
 #include "tables/KVTableEditor.h"
 
@@ -364,7 +363,8 @@ void TrackTextDrag(KVKivOp& op, CDC* dc, POINT point)
     KVPointerSelectionState& sel = PointerSelection();
     KVCaret* caret = op.m_caret;
     RECT client{};
-    GetViewClientRect(op.m_view, &client);
+    if (op.m_view)
+        op.m_view->GetViewClientRect(&client);
     if (point.x == client.left)
         --point.x;
     else if (point.x == client.right - 1)

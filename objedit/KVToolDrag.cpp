@@ -17,7 +17,7 @@
 #include "objedit/KVPointerHitTest.h"
 #include "objedit/KVSnapping.h"
 #include "objedit/ObjectEditing.h"
-#include "objedit/ProvisionalViewServices.h"
+#include "app/CKivView.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Messages.h"
@@ -101,13 +101,52 @@ POINT EventPagePoint(KVKivOp& op, KVPointerEvent& event)
 void AutoScrollIfOutside(KVKivOp& op, CDC* dc, POINT device)
 {
     RECT client{};
-    if (!GetViewClientRect(op.m_view, &client))
+    if (!op.m_view || !op.m_view->GetViewClientRect(&client))
         return;
     if (device.x >= client.left && device.x < client.right && device.y >= client.top && device.y < client.bottom)
         return;
     AutoScrollAt(op, dc, device, 48, 48, TRUE);
     RefreshPointer();
 }
+
+// The band of one drag or leg: drawn again where it was, it goes (XOR).
+class RubberBand {
+public:
+    RubberBand(KVKivOp& op, CDC* dc, const KVPage* page, FeedbackPen& pen) : m_op(op), m_dc(dc), m_page(page), m_pen(pen) {}
+    bool Drawn() const { return m_drawn; }
+    void Erase()
+    {
+        if (m_drawn)
+            DrawToolRubberBand(m_op, m_dc, m_page, m_anchor, m_current, FALSE);
+        m_drawn = false;
+    }
+    // Shows the band from anchor to current unless it stands there already: the old band goes,
+    // the event is marked moved, the view scrolls when current lies outside it, and the new band
+    // is drawn with the square pen when square.
+    void MoveTo(KVPointerEvent& event, POINT anchor, POINT current, bool square)
+    {
+        if (m_drawn && SamePoint(anchor, m_anchor) && SamePoint(current, m_current))
+            return;
+        Erase();
+        event.moved = 1;
+        POINT device = current;
+        PagePointToDevice(m_op, m_page, device);
+        AutoScrollIfOutside(m_op, m_dc, device);
+        m_pen.Use(square);
+        DrawToolRubberBand(m_op, m_dc, m_page, anchor, current, FALSE);
+        m_drawn = true;
+        m_anchor = anchor;
+        m_current = current;
+    }
+
+private:
+    KVKivOp& m_op;
+    CDC* m_dc;
+    const KVPage* m_page;
+    FeedbackPen& m_pen;
+    POINT m_anchor{}, m_current{};
+    bool m_drawn = false;
+};
 
 bool StraightTool(SHORT t) { return (t >= tool::kLine && t <= tool::kDoubleArrowLine) || t == tool::kOpenPolygon || t == tool::kClosedPolygon; }
 bool LineTool(SHORT t) { return (t >= tool::kLine && t <= tool::kDoubleArrowLine) || t == tool::kConnector; }
@@ -228,14 +267,9 @@ int TrackTwoPointDrag(KVKivOp& op, CDC* dc, KVPointerEvent& event, BOOL squareMa
     event.points.assign(1, start);
     const float ratio = op.m_tool == tool::kAutoShape ? GetAutoShapeAspect(op) : 1.0f;
     POINT anchor = start, current = start;
-    POINT drawnAnchor{}, drawnCurrent{};
-    bool drawn = false, cancel = false, tapEnded = false;
+    RubberBand band(op, dc, page, pen);
+    bool cancel = false, tapEnded = false;
     const LONG tolerance = TwipTolerance();
-    auto erase = [&] {
-        if (drawn)
-            DrawToolRubberBand(op, dc, page, drawnAnchor, drawnCurrent, FALSE);
-        drawn = false;
-    };
     while (true) {
         if (!WaitForPointerMessage(event)) {
             cancel = true;
@@ -263,7 +297,7 @@ int TrackTwoPointDrag(KVKivOp& op, CDC* dc, KVPointerEvent& event, BOOL squareMa
         anchor = CentreDrawing(event.keyFlags) ? POINT{2 * start.x - p.x, 2 * start.y - p.y} : start;
         ClampOnePointToPage(page, anchor);
         ClampOnePointToPage(page, current);
-        if (!drawn && event.points.size() == 1 && op.m_tool != tool::kSelect) {
+        if (!band.Drawn() && event.points.size() == 1 && op.m_tool != tool::kSelect) {
             if (event.message == WM_LBUTTONUP && op.m_tool == tool::kTextFrame) {
                 event.points.push_back(current);
                 tapEnded = true;
@@ -276,19 +310,8 @@ int TrackTwoPointDrag(KVKivOp& op, CDC* dc, KVPointerEvent& event, BOOL squareMa
             if (std::labs(current.x - start.x) <= tolerance && std::labs(current.y - start.y) <= tolerance)
                 continue;
         }
-        if (!drawn || !SamePoint(anchor, drawnAnchor) || !SamePoint(current, drawnCurrent)) {
-            erase();
-            event.moved = 1;
-            POINT device = current;
-            PagePointToDevice(op, page, device);
-            AutoScrollIfOutside(op, dc, device);
-            const LONG dx = std::labs(current.x - anchor.x), dy = std::labs(current.y - anchor.y);
-            pen.Use(squareMarker && dx == dy);
-            DrawToolRubberBand(op, dc, page, anchor, current, FALSE);
-            drawn = true;
-            drawnAnchor = anchor;
-            drawnCurrent = current;
-        }
+        band.MoveTo(event, anchor, current,
+                    squareMarker && std::labs(current.x - anchor.x) == std::labs(current.y - anchor.y));
         if (event.message == WM_LBUTTONUP || event.message == WM_LBUTTONDBLCLK)
             break;
         if (event.message == WM_RBUTTONDOWN) {
@@ -296,8 +319,8 @@ int TrackTwoPointDrag(KVKivOp& op, CDC* dc, KVPointerEvent& event, BOOL squareMa
             break;
         }
     }
-    const bool dragged = drawn;
-    erase();
+    const bool dragged = band.Drawn();
+    band.Erase();
     if (!cancel && !tapEnded) {
         if (!SamePoint(anchor, start))
             event.points[0] = anchor;
@@ -340,13 +363,9 @@ int TrackMultiPointDrag(KVKivOp& op, CDC* dc, KVPointerEvent& event)
     int leg = 0;
     while (!done && !cancel) {
         const POINT legAnchor = event.points.back();
-        POINT anchor = legAnchor, current = legAnchor, drawnAnchor{}, drawnCurrent{};
-        bool drawn = false, endedOnAnchor = false, doubleClick = false;
-        auto erase = [&] {
-            if (drawn)
-                DrawToolRubberBand(op, dc, page, drawnAnchor, drawnCurrent, FALSE);
-            drawn = false;
-        };
+        POINT anchor = legAnchor, current = legAnchor;
+        RubberBand band(op, dc, page, pen);
+        bool endedOnAnchor = false, doubleClick = false;
         while (true) {
             if (!WaitForPointerMessage(event)) {
                 cancel = true;
@@ -379,7 +398,7 @@ int TrackMultiPointDrag(KVKivOp& op, CDC* dc, KVPointerEvent& event)
                          : legAnchor;
             ClampOnePointToPage(page, anchor);
             ClampOnePointToPage(page, current);
-            if (leg == 0 && !drawn) {
+            if (leg == 0 && !band.Drawn()) {
                 if (event.message == WM_LBUTTONDBLCLK) {
                     cancel = true;
                     break;
@@ -387,18 +406,7 @@ int TrackMultiPointDrag(KVKivOp& op, CDC* dc, KVPointerEvent& event)
                 if (std::labs(current.x - start.x) <= tolerance && std::labs(current.y - start.y) <= tolerance)
                     continue;
             }
-            if (!drawn || !SamePoint(anchor, drawnAnchor) || !SamePoint(current, drawnCurrent)) {
-                erase();
-                event.moved = 1;
-                POINT device = current;
-                PagePointToDevice(op, page, device);
-                AutoScrollIfOutside(op, dc, device);
-                pen.Use(straight && (current.x == anchor.x || current.y == anchor.y));
-                DrawToolRubberBand(op, dc, page, anchor, current, FALSE);
-                drawn = true;
-                drawnAnchor = anchor;
-                drawnCurrent = current;
-            }
+            band.MoveTo(event, anchor, current, straight && (current.x == anchor.x || current.y == anchor.y));
             if (event.message == WM_LBUTTONUP || event.message == WM_LBUTTONDBLCLK) {
                 doubleClick = event.message == WM_LBUTTONDBLCLK;
                 endedOnAnchor = SamePoint(current, legAnchor);
@@ -412,7 +420,7 @@ int TrackMultiPointDrag(KVKivOp& op, CDC* dc, KVPointerEvent& event)
         if (cancel)
             break;
         if (LineTool(t))
-            erase();
+            band.Erase();
         if (!SamePoint(current, legAnchor) && !inClosingSquare(current)) {
             if (leg == 0 && !SamePoint(anchor, legAnchor))
                 event.points[0] = anchor;
@@ -428,7 +436,8 @@ int TrackMultiPointDrag(KVKivOp& op, CDC* dc, KVPointerEvent& event)
         DrawToolRubberBand(op, dc, page, event.points[i - 1], event.points[i], FALSE);
     if (red) {
         DeleteObject(red);
-        InvalidateViewRect(op.m_view, &closing, FALSE);
+        if (op.m_view)
+            op.m_view->InvalidateDocRect(&closing, FALSE);
     }
     if (cancel) {
         event.points.clear();
@@ -457,7 +466,8 @@ int TrackFreehandDrag(KVKivOp& op, CDC* dc, KVPointerEvent& event)
             break;
     }
     if (any)
-        InvalidateViewRect(op.m_view, nullptr, FALSE);
+        if (op.m_view)
+            op.m_view->InvalidateDocRect(nullptr, FALSE);
     return event.points.size() >= 2 ? 1 : 0;
 }
 

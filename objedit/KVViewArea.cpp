@@ -2,7 +2,7 @@
 
 #include "docmodel/KVKivOp.h"
 #include "objedit/KVCoordinateMapping.h"
-#include "objedit/ProvisionalViewServices.h"
+#include "app/CKivView.h"
 #include "platform/base/Geometry.h"
 
 using melvar::geom::Add;
@@ -13,7 +13,7 @@ BOOL PointInViewArea(const KVKivOp& op, POINT point, int dx, int dy, int* band)
     if (!op.m_view)
         return FALSE;
     RECT client;
-    GetViewClientRect(op.m_view, &client);
+    op.m_view->GetViewClientRect(&client);
     if (!band) {
         InflateRect(&client, -dx, -dy);
         return PtInRect(&client, point);
@@ -30,9 +30,9 @@ BOOL PointInFrameWindowArea(const KVKivOp& op, POINT point, int dx, int dy)
     if (!op.m_view)
         return FALSE;
     RECT client, view, main;
-    GetViewClientRect(op.m_view, &client);
-    GetViewWindowRect(op.m_view, &view);
-    GetMainWindowRect(op.m_view, &main);
+    op.m_view->GetViewClientRect(&client);
+    op.m_view->GetViewWindowRect(&view);
+    CKivView::GetMainWindowRect(&main);
     client.left = Add(client.left, Sub(main.left, view.left));
     client.top = Add(client.top, Sub(main.top, view.top));
     client.right = Add(client.right, Sub(main.right, view.right));
@@ -43,8 +43,9 @@ BOOL PointInFrameWindowArea(const KVKivOp& op, POINT point, int dx, int dy)
 
 int RectVisibility(const KVKivOp& op, const KVPage* page, const RECT& rect)
 {
-    RECT visible;
-    GetViewClientRect(op.m_view, &visible);
+    RECT visible{};
+    if (op.m_view)
+        op.m_view->GetViewClientRect(&visible);
     DeviceRectToPage(op, page, visible);
     if (rect.bottom < visible.top)
         return rect_visibility::kAbove;

@@ -7,7 +7,6 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "editing/KVCaret.h"
-#include "editing/ProvisionalEditServices.h"
 #include "platform/ui/Keyboard.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"

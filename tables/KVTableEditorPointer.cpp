@@ -15,7 +15,7 @@
 #include "objedit/KVPageNavigation.h"
 #include "objedit/KVTextHitTest.h"
 #include "objedit/KVViewArea.h"
-#include "objedit/ProvisionalViewServices.h"
+#include "app/CKivView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Messages.h"
 #include "tables/CTable.h"
@@ -88,7 +88,7 @@ bool AutoScrollForBlock(KVKivOp& op, CDC* dc, POINT point)
     constexpr int kBand = 30;
     constexpr int kStep = 48;
     RECT client{};
-    if (!GetViewClientRect(op.m_view, &client))
+    if (!op.m_view || !op.m_view->GetViewClientRect(&client))
         return false;
     if (point.x == client.left)
         --point.x;

@@ -5,7 +5,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
 #include "objedit/KVCoordinateMapping.h"
-#include "objedit/ProvisionalViewServices.h"
+#include "app/CKivView.h"
 #include "platform/base/Geometry.h"
 #include "platform/gdi/CDC.h"
 #include "tables/KVTableEditor.h"
@@ -102,5 +102,6 @@ void KVTableEditor::InvalidateSelection()
     RECT r{};
     GetSelectionBounds(&r, m_selectedRows, kSelectionRedrawMargin);
     if (KVKivOp* op = GetViewContext(); op && r.right > r.left && r.bottom > r.top)
-        InvalidateViewRect(op->m_view, &r, FALSE);
+        if (op->m_view)
+            op->m_view->InvalidateDocRect(&r, FALSE);
 }

@@ -14,7 +14,6 @@
 #include "docmodel/KVPageArray.h"
 #include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
-#include "editing/ProvisionalEditServices.h"
 #include "objedit/KVObjectLookup.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
@@ -31,7 +30,7 @@ KVLine* TableCaretLine(const KVCaret* caret)
     if (!caret)
         return nullptr;
     auto hook = TableEditorServices().getCaretLine;
-    return hook ? hook(caret) : EditServices().getCaretMode ? nullptr : caret->m_line;
+    return hook ? hook(caret) : caret->m_line;
 }
 
 int TableCaretOffset(const KVCaret* caret)
@@ -39,11 +38,9 @@ int TableCaretOffset(const KVCaret* caret)
     if (!caret)
         return 0;
     auto hook = TableEditorServices().getCaretOffset;
-    return hook ? hook(caret) : EditServices().getCaretMode ? 0 : caret->m_offset;
+    return hook ? hook(caret) : caret->m_offset;
 }
 
-// The caret's state and moves: through the editing engine's hooks when they are installed (a
-// test's stand-in caret), else on the caret itself.
 // The table frame with the id in a frame list, groups searched through their members.
 static KVFrame* FindTableInList(const KVFrameList* list, int tableId, int depth)
 {
@@ -57,24 +54,17 @@ static KVFrame* FindTableInList(const KVFrameList* list, int tableId, int depth)
     return nullptr;
 }
 
-static bool EngineHooked() { return EditServices().getCaretMode != nullptr; }
-
 int TableCaretMode(const KVCaret* caret)
 {
     if (!caret)
         return 0;
-    return EditServices().getCaretMode ? EditServices().getCaretMode(caret) : caret->m_mode;
+    return caret->m_mode;
 }
 
 void TableSetCaretPos(KVCaret* caret, KVLine* line, int offset, int mode, BOOL reloadAttribute, BOOL show)
 {
     if (!caret)
         return;
-    if (EngineHooked()) {
-        if (EditServices().setCaretPos)
-            EditServices().setCaretPos(caret, line, offset, mode, reloadAttribute, show);
-        return;
-    }
     caret->SetPos(line, offset, static_cast<BYTE>(mode), reloadAttribute);
     if (show)
         caret->Update();
@@ -84,11 +74,6 @@ void TableUpdateCaret(KVCaret* caret)
 {
     if (!caret)
         return;
-    if (EngineHooked()) {
-        if (EditServices().updateCaret)
-            EditServices().updateCaret(caret);
-        return;
-    }
     caret->Update();
 }
 
@@ -96,11 +81,6 @@ void TableHideCaret(KVCaret* caret)
 {
     if (!caret)
         return;
-    if (EngineHooked()) {
-        if (EditServices().hideCaret)
-            EditServices().hideCaret(caret);
-        return;
-    }
     caret->Hide();
 }
 
@@ -108,11 +88,6 @@ void TableResetCaretModes(KVCaret* caret)
 {
     if (!caret)
         return;
-    if (EngineHooked()) {
-        if (EditServices().resetCaretModes)
-            EditServices().resetCaretModes(caret);
-        return;
-    }
     caret->m_mode = caret_mode::kNone;
     caret->m_secondHighlight = 0;
 }
@@ -133,7 +108,7 @@ void TableLoadCharAttr(KVCaret* caret)
         return;
     if (auto hook = TableEditorServices().loadCharAttr)
         hook(caret);
-    else if (!EngineHooked())
+    else
         caret->LoadCharAttr();
 }
 
@@ -143,7 +118,7 @@ void TableRedrawBlock(KVCaret* caret)
         return;
     if (auto hook = TableEditorServices().redrawBlock)
         hook(caret);
-    else if (!EngineHooked())
+    else
         caret->RedrawBlock();
 }
 
@@ -153,7 +128,7 @@ void TableScrollToTextPos(KVKivOp* op, KVLine* line, int offset, int placement, 
         return;
     if (auto hook = TableEditorServices().scrollToTextPos)
         hook(op, line, offset, placement, flag);
-    else if (!EngineHooked())
+    else
         op->ScrollToTextPos(line, offset, placement, flag);
 }
 
@@ -165,12 +140,7 @@ void TableHideCaretAndBlock(KVKivOp* op)
         hook(op);
         return;
     }
-    if (!EngineHooked()) {
-        op->HideCaretAndBlock();
-        return;
-    }
-    TableHideCaret(op->m_caret);
-    TableResetCaretModes(op->m_caret);
+    op->HideCaretAndBlock();
 }
 
 KVFrame* TableFindFrameByIdOfKinds(CKivDoc* doc, int tableId, LONG kinds)
@@ -200,7 +170,7 @@ int TableLocateSplitFrameAnchor(CKivDoc* doc, KVFrame* frame)
     // The composer records the anchor of every frame it places; the search is for the others.
     if (frame->m_pAnchorLine)
         return 1;
-    return doc && !EngineHooked() ? doc->LocateSplitFrameAnchor(frame) : 0;
+    return doc ? doc->LocateSplitFrameAnchor(frame) : 0;
 }
 
 void TableReflowFrame(CKivDoc* doc, KVFrame* frame)
@@ -267,7 +237,7 @@ int TableStepIntoPartForward(KVKivOp* op, KVLine* line, int offset)
         return 0;
     if (auto hook = TableEditorServices().stepIntoTablePartForward)
         return hook(op, line, offset);
-    return EngineHooked() ? 0 : op->StepIntoTablePartForward(line, offset);
+    return op->StepIntoTablePartForward(line, offset);
 }
 
 int TableStepIntoPartBackward(KVKivOp* op, KVLine* line, int offset)
@@ -276,7 +246,7 @@ int TableStepIntoPartBackward(KVKivOp* op, KVLine* line, int offset)
         return 0;
     if (auto hook = TableEditorServices().stepIntoTablePartBackward)
         return hook(op, line, offset);
-    return EngineHooked() ? 0 : op->StepIntoTablePartBackward(line, offset);
+    return op->StepIntoTablePartBackward(line, offset);
 }
 
 int TableOffsetAtX(KVCaret* caret, KVLine* line, LONG x)
@@ -285,7 +255,7 @@ int TableOffsetAtX(KVCaret* caret, KVLine* line, LONG x)
         return 0;
     if (auto hook = TableEditorServices().getOffsetAtX)
         return hook(caret, line, x);
-    return EngineHooked() ? 0 : caret->GetOffsetAtX(line, x);
+    return caret->GetOffsetAtX(line, x);
 }
 
 LONG TableCharX(CKivDoc* doc, KVLine* line, int offset)
@@ -309,7 +279,7 @@ KVLine* TableFindAnchorOfFrame(CKivDoc* doc, KVFrame* frame, int* offset)
     KVLine* line = frame->m_pAnchorLine;
     const KVCharNode* node = line && frame->m_anchorIndex < line->GetNodeCount() ? line->GetNode(frame->m_anchorIndex)
                                                                                  : nullptr;
-    if ((!node || !node->IsObjectAnchor() || node->value != frame->m_frameNumber) && doc && !EngineHooked()) {
+    if ((!node || !node->IsObjectAnchor() || node->value != frame->m_frameNumber) && doc) {
         KVTextPos pos;
         if (FindIdInDoc(doc, frame->m_frameNumber, &pos, find_flags::kEverywhere) && pos.m_line) {
             if (offset)

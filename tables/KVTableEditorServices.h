@@ -1,7 +1,6 @@
 #pragma once
 // What the table editor needs of the caret, the view, the text layout and the cell resizer, each
-// a hook a test can fill with a stand-in; unset, the real operation runs (with a test's stand-in
-// caret installed through the editing engine's hooks, EditServices, the caret is left alone).
+// a hook a test can fill with a stand-in; unset, the real operation runs.
 #include "platform/base/Types.h"
 
 class CKivDoc;

@@ -55,6 +55,10 @@ LONG GetTitleRowsHeight(CKivDoc* doc, const CTable* part);
 // Moves every cell of the table by (dx, dy) (the frame's own rectangle stays) and gives the
 // frame the page.
 void OffsetTableFrame(KVPage* page, KVFrame* tableFrame, LONG dx, LONG dy, int flag);
+// Gives a resized table frame the rectangle with every cell scaled from the frame's corner (the
+// cells' minimum heights too); the right and bottom become those of the scaled cells, and the
+// table editor lays the cells out again (tables/TableScaling.cpp).
+void ScaleTableToRect(KVFrame* tableFrame, const RECT& rect);
 // The table frame and its cells get the page (nothing when the frame is on it already).
 void SetTablePage(KVFrame* tableFrame, KVPage* page);
 // Moves the frame and its cells by (dx, dy).

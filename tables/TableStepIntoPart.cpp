@@ -9,7 +9,6 @@
 #include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "objedit/KVObjectLookup.h"
-#include "objedit/ProvisionalTextServices.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/KVTableEditor.h"
@@ -93,7 +92,7 @@ bool LeaveObject(KVKivOp& op, KVFrame* holder, bool forward)
     if (!anchorHolder)
         return false;
     if (GetFrameTable(object) && anchorHolder->m_kind == frame_kind::kBodyText &&
-        IsBetweenTableParts(doc, anchor.m_line, offset))
+        doc->IsBetweenTableParts(anchor.m_line, offset))
         return false;
     if (anchorHolder->m_kind == frame_kind::kCellText && anchorHolder->m_pCell) {
         KVTableEditor* editor = op.GetTableEditor();

@@ -15,7 +15,7 @@
 #include "imaging/KVImgObj.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVFrameMove.h"
-#include "objedit/ProvisionalFrameMoveServices.h"
+#include "tables/TableSplit.h"
 #include "objedit/ObjectStacking.h"
 #include "objedit/KVMoveSelection.h"
 #include "undo/FrameRecordSupport.h"

@@ -354,13 +354,18 @@ int UndoNewFrame(KVUndoManager* manager, KVKivOp* context, CObject* record, int 
         frame->DetachFromText();
         if (frame->m_pOwner)
             frame->m_pOwner->Unlink(frame);
-        if (anchorLine)
+        // The line the frame was anchored in is laid out again without it: left waiting for
+        // layout, it would be saved with its layout marks and differ from the file before.
+        if (anchorLine) {
             anchorLine->MarkForLayout();
+            context->m_document->ReflowParagraphsFrom(anchorLine);
+        }
         frame->ReleaseImageRefs();
         entry->Keep(frame);
     }
     if (manager && lowest)
         RestoreFrameCounter(context->m_document, lowest - 1, *manager);
+    context->m_document->InvalidateView();
     return 1;
 }
 

@@ -1,23 +1,20 @@
 #pragma once
-// A laid-out, painted test document with a stand-in view: the view records every invalidation
-// and every area painted at once, and hands out a device context over the painted image.
+// A laid-out, painted test document shown in a view window of its own: the window keeps what
+// the document asked it to repaint, the view records every area painted at once and hands out a
+// device context over the painted image.
 #include <vector>
 
+#include "app/CKivView.h"
 #include "docmodel/KVSelectionSet.h"
 #include "editing/TextRedraw.h"
 #include "editing/ViewPainting.h"
-#include "objedit/ProvisionalViewServices.h"
+#include "platform/ui/WindowInternal.h"
 #include "tests/layout/PaintFixture.h"
 
 namespace redraw_test {
 
-struct Invalidation {
-    bool whole;
-    BOOL erase;
-};
-
 struct RecordingView {
-    std::vector<Invalidation> invalidations;
+    CKivView* window = nullptr;  // deletes itself with its window
     std::vector<RECT> paintedNow;
     CDC* dc = nullptr;
     static RecordingView*& Current()
@@ -25,7 +22,49 @@ struct RecordingView {
         static RecordingView* view = nullptr;
         return view;
     }
-    CKivView* Handle() { return reinterpret_cast<CKivView*>(this); }
+    CKivView* Handle() { return window; }
+
+    RecordingView()
+    {
+        EnsureUiApplication();
+        window = new CKivView;
+        window->CreateEx(0, u"KivTestView", nullptr, 0, RECT{0, 0, 700, 1000}, nullptr, 0);
+        ClearInvalidations();
+    }
+    ~RecordingView()
+    {
+        if (window->m_hWnd)
+            window->DestroyWindow();
+    }
+    RecordingView(const RecordingView&) = delete;
+    RecordingView& operator=(const RecordingView&) = delete;
+
+    // What the window was asked to repaint since the last clearing.
+    RECT Invalid() const
+    {
+        RECT r{};
+        window->GetUpdateRect(&r);
+        return r;
+    }
+    bool Invalidated() const
+    {
+        const RECT r = Invalid();
+        return !IsRectEmpty(&r);
+    }
+    bool WholeInvalidated() const
+    {
+        RECT client{};
+        window->GetClientRect(&client);
+        const RECT r = Invalid();
+        return EqualRect(&client, &r) != FALSE;
+    }
+    bool Erasing() const { return window->m_hWnd && window->m_hWnd->erasePending; }
+    void ClearInvalidations()
+    {
+        window->ValidateRect(nullptr);
+        if (window->m_hWnd)
+            window->m_hWnd->erasePending = false;
+    }
 };
 
 // The document painted once, with the stand-in view installed while it lives.
@@ -39,9 +78,6 @@ struct ViewedDocument : paint_test::Painted {
         RecordingView::Current() = &view;
         doc.m_kivOp->m_view = view.Handle();
         doc.m_kivOp->m_selection = &selection;
-        ViewServices().invalidateDocRect = [](CKivView*, const RECT* rect, BOOL erase) {
-            RecordingView::Current()->invalidations.push_back({rect == nullptr, erase});
-        };
         ViewPaintServices().paintRectNow = [](CKivView*, KVPage*, const RECT& r) {
             RecordingView::Current()->paintedNow.push_back(r);
         };
@@ -55,7 +91,6 @@ struct ViewedDocument : paint_test::Painted {
         doc.m_kivOp->m_selection = nullptr;
         if (dc.GetSafeHdc())
             DeleteDC(dc.Detach());
-        ViewServices().invalidateDocRect = nullptr;
         ViewPaintServices().paintRectNow = nullptr;
         ViewDCServices().getViewDC = nullptr;
         ViewDCServices().releaseViewDC = nullptr;
@@ -71,6 +106,15 @@ struct ViewedDocument : paint_test::Painted {
             DeleteDC(dc.Detach());
         dc.Attach(CreateImageDC(&image));
         view.dc = &dc;
+    }
+    // Whether the rectangle (twips of page n) lies in what the view was asked to repaint.
+    bool Repaints(const RECT& pageRect, int n = 1)
+    {
+        RECT device = pageRect;
+        PageRectToDevice(*doc.m_kivOp, Page(n), device);
+        const RECT invalid = view.Invalid();
+        RECT both{};
+        return IntersectRect(&both, &invalid, &device) && EqualRect(&both, &device);
     }
     std::vector<KVLine*> Lines() const
     {

@@ -28,8 +28,7 @@ TEST(SelectionDisplay, ClearingWithNothingSelectedStillInvalidatesAndFollowsTheC
     op.m_selectOnce = 1;
     EXPECT_EQ(op.ClearSelection(), &op);
     EXPECT_EQ(op.m_currentPage, 2);
-    EXPECT_FALSE(d.view.invalidations.empty());
-    EXPECT_TRUE(d.view.invalidations.back().whole);
+    EXPECT_TRUE(d.view.WholeInvalidated());
     EXPECT_EQ(caret.m_mode, caret_mode::kNone);
     EXPECT_EQ(op.m_selectOnce, 0);
 }
@@ -65,11 +64,10 @@ TEST(SelectionDisplay, SelectedObjectsGetMarksThatTheClearingErases)
     op.m_selection->AddTail(frame);
     DrawSelectionMarks(op, &d.dc, 1);
     EXPECT_NE(d.image, plain);
-    d.view.invalidations.clear();
+    d.view.ClearInvalidations();
     op.ClearSelection();
     // Square handles are erased by invalidating their areas; the next paint leaves them out.
-    EXPECT_TRUE(std::any_of(d.view.invalidations.begin(), d.view.invalidations.end(),
-                            [](const redraw_test::Invalidation& i) { return !i.whole; }));
+    EXPECT_TRUE(d.Repaints(frame->m_rect));
     EXPECT_TRUE(op.m_selection->IsEmpty());
 }
 
@@ -148,10 +146,9 @@ TEST(SelectionDisplay, TheRepaintOverlayShowsTheBlockAndTheObjectMarks)
     op.m_selection->AddTail(frame);
     op.PaintSelection(&d.dc);
     EXPECT_NE(d.image, plain);
-    d.view.invalidations.clear();
+    d.view.ClearInvalidations();
     op.ClearSelection();
     // Square handles are erased by invalidating their areas; the next paint leaves them out.
-    EXPECT_TRUE(std::any_of(d.view.invalidations.begin(), d.view.invalidations.end(),
-                            [](const redraw_test::Invalidation& i) { return !i.whole; }));
+    EXPECT_TRUE(d.Repaints(frame->m_rect));
     EXPECT_TRUE(op.m_selection->IsEmpty());
 }

@@ -37,11 +37,8 @@ TEST(TextRedraw, EveryRedrawInvalidatesTheWholeViewWithoutErasing)
     d.Show();
     const auto lines = d.Lines();
     d.doc.RedrawLines(lines[0], lines[2], redraw_flag::kPaintNow, d.view.Handle());
-    ASSERT_FALSE(d.view.invalidations.empty());
-    for (const auto& inv : d.view.invalidations) {
-        EXPECT_TRUE(inv.whole);
-        EXPECT_FALSE(inv.erase);
-    }
+    EXPECT_TRUE(d.view.WholeInvalidated());
+    EXPECT_FALSE(d.view.Erasing());
     // The area painted at once covers the three lines of the holder.
     ASSERT_EQ(d.view.paintedNow.size(), 1u);
     RECT first, last;
@@ -50,12 +47,13 @@ TEST(TextRedraw, EveryRedrawInvalidatesTheWholeViewWithoutErasing)
     EXPECT_EQ(d.view.paintedNow[0].top, first.top);
     EXPECT_EQ(d.view.paintedNow[0].bottom, last.bottom);
     // Frames and selections invalidate the whole view too; a frame without page does nothing.
-    d.view.invalidations.clear();
+    d.view.ClearInvalidations();
     d.doc.InvalidateFrame(d.Body(1));
-    EXPECT_EQ(d.view.invalidations.size(), 1u);
+    EXPECT_TRUE(d.view.WholeInvalidated());
+    d.view.ClearInvalidations();
     KVFrame loose;
     d.doc.InvalidateFrame(&loose);
-    EXPECT_EQ(d.view.invalidations.size(), 1u);
+    EXPECT_FALSE(d.view.Invalidated());
 }
 
 TEST(TextRedraw, NothingHappensForAnUnplacedFirstLineOrWhileLocked)
@@ -69,11 +67,11 @@ TEST(TextRedraw, NothingHappensForAnUnplacedFirstLineOrWhileLocked)
     d.doc.RedrawLines(unplaced, nullptr, 0, d.view.Handle());
     d.doc.InvalidateLines(unplaced, nullptr, 0, d.view.Handle());
     d.doc.RelayoutAndRedraw(unplaced, nullptr, 0, d.view.Handle());
-    EXPECT_TRUE(d.view.invalidations.empty());
+    EXPECT_FALSE(d.view.Invalidated());
     d.doc.m_redrawLocked = TRUE;
     d.doc.RedrawLines(lines[0], lines[0], 0, d.view.Handle());
     d.doc.InvalidateView();
-    EXPECT_TRUE(d.view.invalidations.empty());
+    EXPECT_FALSE(d.view.Invalidated());
 }
 
 TEST(TextRedraw, AWaitingKeyCutsTheRunShortAndTheNextCompleteRunShowsTheMarkedLines)
@@ -96,10 +94,10 @@ TEST(TextRedraw, AWaitingKeyCutsTheRunShortAndTheNextCompleteRunShowsTheMarkedLi
     // Lines 3 and 4 were marked meanwhile; a complete redraw of lines 0-2 shows them too.
     lines[3]->m_flags[2] |= 0x02;
     lines[4]->m_flags[2] |= 0x02;
-    d.view.invalidations.clear();
+    d.view.ClearInvalidations();
     d.doc.RedrawLines(lines[0], lines[2], 0, d.view.Handle());
     EXPECT_FALSE(IsRedrawPending());
-    EXPECT_EQ(d.view.invalidations.size(), 2u);
+    EXPECT_TRUE(d.view.WholeInvalidated());
     // A one-line run leaves the flag as it is.
     SetRedrawPending(TRUE);
     d.doc.RedrawLines(lines[0], lines[0], 0, d.view.Handle());

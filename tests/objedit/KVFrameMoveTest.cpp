@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -16,7 +17,16 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
-#include "objedit/ProvisionalFrameMoveServices.h"
+#include "docmodel/KVSelectionSet.h"
+#include "drawing/DrawFrameSupport.h"
+#include "drawing/KVDrawObj.h"
+#include "drawing/KVLinker.h"
+#include "drawing/KVTemplate.h"
+#include "objedit/KVCoordinateMapping.h"
+#include "objedit/KVMoveSelection.h"
+#include "objedit/KVObjectCreation.h"
+#include "objedit/KVPointerHitTest.h"
+#include "objedit/ObjectEditing.h"
 #include "platform/base/Geometry.h"
 #include "platform/ui/MessageBox.h"
 #include "tables/CTable.h"
@@ -32,70 +42,6 @@ std::string Text(const RECT& r)
     return "{" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
            std::to_string(r.bottom) + "}";
 }
-
-// Records what the moves ask of the services around them.
-struct Recorder {
-    std::vector<RECT> viewRects;
-    int frameInvalidations = 0;
-    int wholeViewInvalidations = 0;
-    int reflows = 0;
-    BOOL lazy = FALSE;
-    BOOL redrawLocked = FALSE;
-    std::vector<const KVFrame*> followed;
-    std::vector<std::pair<const KVFrame*, BOOL>> flags;
-    std::map<const KVFrame*, std::pair<POINT, POINT>> linePoints;
-    std::vector<RECT> drawObjectScales;
-};
-
-Recorder* g_recorder = nullptr;
-
-class FakeMoveServices {
-public:
-    FakeMoveServices() : m_saved(FrameMoveServices())
-    {
-        g_recorder = &recorder;
-        KVFrameMoveServices& s = FrameMoveServices();
-        s.invalidateView = [](CKivDoc*, KVPage*, const RECT& r) { g_recorder->viewRects.push_back(r); };
-        s.invalidateFrame = [](CKivDoc*, KVFrame*) { ++g_recorder->frameInvalidations; };
-        s.invalidateActiveView = [](CKivDoc*) { ++g_recorder->wholeViewInvalidations; };
-        s.isLazyLayout = [](const CKivDoc*) { return g_recorder->lazy; };
-        s.isRedrawLocked = [](const CKivDoc*) { return g_recorder->redrawLocked; };
-        s.reflowFrame = [](CKivDoc*, KVFrame*) { ++g_recorder->reflows; };
-        s.followConnectors = [](KVFrame* f, KVFrame*) { g_recorder->followed.push_back(f); };
-        s.setShapeMoveFlags = [](KVFrame* f, BOOL on) { g_recorder->flags.emplace_back(f, on); };
-        s.setConnectorMoving = [](KVFrame* f, BOOL on) { g_recorder->flags.emplace_back(f, on); };
-        // The connector's own move shifts its rectangle once more, as a connector following its
-        // frame might.
-        s.moveConnectorToRect = [](KVKivOp*, KVFrame* f, const RECT&) {
-            RECT r = f->m_rect;
-            r.left += 7;
-            r.right += 7;
-            f->SetRect(r, TRUE);
-        };
-        s.getLinePoints = [](const KVFrame* f, POINT* a, POINT* b) -> BOOL {
-            auto it = g_recorder->linePoints.find(f);
-            if (it == g_recorder->linePoints.end())
-                return FALSE;
-            *a = it->second.first;
-            *b = it->second.second;
-            return TRUE;
-        };
-        s.setLinePoints = [](KVFrame* f, POINT a, POINT b) { g_recorder->linePoints[f] = {a, b}; };
-        s.scaleDrawObject = [](KVFrame*, const RECT& r) { g_recorder->drawObjectScales.push_back(r); };
-    }
-    ~FakeMoveServices()
-    {
-        FrameMoveServices() = m_saved;
-        g_recorder = nullptr;
-    }
-    FakeMoveServices(const FakeMoveServices&) = delete;
-    FakeMoveServices& operator=(const FakeMoveServices&) = delete;
-
-    Recorder recorder;
-
-private:
-    KVFrameMoveServices m_saved;
-};
 
 KVCharNode Object(DWORD number) { return KVCharNode{node_kind::kAnchor, 0, 0, number}; }
 
@@ -145,7 +91,6 @@ struct Doc {
 TEST(MoveFrameOnPage, ATextFrameCarriesItsInlineObjectsAndTakesThePage)
 {
     Doc d;
-    FakeMoveServices fake;
     KVFrame* frame = d.Frame(frame_kind::kTextFrame, {2000, 2000, 5000, 4000});
     KVFrame* object = d.Inline(frame, frame_kind::kRectangle, {2100, 2100, 2600, 2600});
     KVFrame* second = d.Inline(frame, frame_kind::kEllipse, {2700, 2100, 2900, 2300});
@@ -159,24 +104,19 @@ TEST(MoveFrameOnPage, ATextFrameCarriesItsInlineObjectsAndTakesThePage)
     EXPECT_EQ(frame->m_anchorOffset.x, 2200) << "a page-anchored frame's offset is its corner";
 }
 
-TEST(MoveFrameOnPage, AnInlineObjectStickingOutOfItsHolderRepaintsAroundBothRectangles)
+TEST(MoveFrameOnPage, AnInlineObjectStickingOutOfItsHolderMovesLikeAnyOther)
 {
     Doc d;
-    FakeMoveServices fake;
     AddLine(d.Column(), {}, 300);
     KVFrame* object = d.Inline(d.Column(), frame_kind::kRectangle, {900, 2000, 1900, 3000});
     MoveFrameOnPage(&d.doc, d.Page(), object, 50, 10, TRUE);
-    ASSERT_EQ(fake.recorder.viewRects.size(), 2u);
-    EXPECT_EQ(fake.recorder.viewRects[0], (RECT{720, 1820, 2080, 3180}));
-    EXPECT_EQ(fake.recorder.viewRects[1], (RECT{770, 1830, 2130, 3190}));
+    EXPECT_EQ(object->m_rect, (RECT{950, 2010, 1950, 3010}));
 }
 
-TEST(MoveFrameOnPage, AZeroMoveStillUpdatesTheAnchorAndTheConnectors)
+TEST(MoveFrameOnPage, AZeroMoveStillUpdatesTheAnchor)
 {
     Doc d;
-    FakeMoveServices fake;
     KVFrame* frame = d.Frame(frame_kind::kTextFrame, {2000, 2000, 5000, 4000});
-    frame->m_pOutlineShape = new KVLine;  // any object stands for the shape here
     KVFrame* object = d.Inline(frame, frame_kind::kRectangle, {2100, 2100, 2600, 2600});
     frame->m_anchorOffset = {1, 1};
 
@@ -186,14 +126,66 @@ TEST(MoveFrameOnPage, AZeroMoveStillUpdatesTheAnchorAndTheConnectors)
 
     MoveFrameOnPage(&d.doc, d.Page(), frame, 0, 0, TRUE);
     EXPECT_EQ(frame->m_anchorOffset.x, 2000);
-    ASSERT_EQ(fake.recorder.followed.size(), 1u);
-    EXPECT_EQ(fake.recorder.followed[0], frame);
+}
+
+// A connector whose start is glued to the right side of a shape (an autoshape text frame).
+struct GluedConnector {
+    KVFrame* shape = nullptr;
+    KVTemplate* outline = nullptr;
+    KVFrame* frame = nullptr;
+    KVLinker* connector = nullptr;
+
+    explicit GluedConnector(Doc& d)
+    {
+        KVKivOp& op = *d.doc.m_kivOp;
+        op.m_document = &d.doc;
+        const LONG adjust[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+        shape = CreateAutoShape(op, d.Page(), {{2000, 2000}, {4000, 3000}}, *d.doc.GetDefaultGrapAtt(), 101, adjust);
+        if (shape)
+            d.doc.m_bodyFrames->AddTail(shape);
+        outline = shape ? drawframe::OutlineShapeOf(shape) : nullptr;
+        frame = d.Frame(frame_kind::kConnector, {6000, 2500, 8000, 2600});
+        connector = dynamic_cast<KVLinker*>(frame->m_pContent);
+        if (!outline || !connector)
+            return;
+        connector->ChooseAttachSide(0, 0, 2000, 100, FALSE);
+        connector->m_startFrameId = static_cast<LONG>(shape->m_frameNumber);
+        outline->AttachConnector(static_cast<LONG>(frame->m_frameNumber), 2);
+    }
+    POINT Start() const
+    {
+        int count = 0;
+        const POINT* points = connector->GetPointBuffer(&count);
+        return drawframe::FrameToPage(*frame, points[0]);
+    }
+    // Whether the point (page twips) is one of the shape's connection points.
+    bool IsConnectionPoint(POINT p) const
+    {
+        int count = 0;
+        auto sites = outline->GetConnectionPoints(&count);
+        for (int i = 0; i < count; ++i) {
+            const POINT site = drawframe::FrameToPage(*shape, sites[i]);
+            if (site.x == p.x && site.y == p.y)
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST(MoveFrameOnPage, AShapeTakesTheGluedEndsOfItsConnectorsAlong)
+{
+    Doc d;
+    GluedConnector glued(d);
+    ASSERT_NE(glued.outline, nullptr);
+    ASSERT_NE(glued.connector, nullptr);
+    MoveFrameOnPage(&d.doc, d.Page(), glued.shape, 300, 200, TRUE);
+    EXPECT_EQ(glued.shape->m_rect, (RECT{2300, 2200, 4300, 3200}));
+    EXPECT_TRUE(glued.IsConnectionPoint(glued.Start())) << glued.Start().x << "," << glued.Start().y;
 }
 
 TEST(MoveAnchoredObjects, ShiftingLinesMovesTheirTopsAndPositions)
 {
     Doc d;
-    FakeMoveServices fake;
     KVFrame* frame = d.Frame(frame_kind::kTextFrame, {2000, 2000, 5000, 4000});
     KVLine* line = AddLine(frame, {KVCharNode{}, KVCharNode{}}, 300);
     KVLine* pending = AddLine(frame, {KVCharNode{}}, 600);
@@ -207,7 +199,6 @@ TEST(MoveAnchoredObjects, ShiftingLinesMovesTheirTopsAndPositions)
 TEST(MoveAnchoredObjects, FramesAnchoredInTheirOwnTextMoveOnce)
 {
     Doc d;
-    FakeMoveServices fake;
     KVFrame* a = d.Frame(frame_kind::kTextFrame, {2000, 2000, 5000, 4000});
     KVFrame* b = d.Frame(frame_kind::kTextFrame, {2000, 2000, 3000, 3000});
     b->m_flags[1] = 1;
@@ -222,7 +213,6 @@ TEST(MoveAnchoredObjects, FramesAnchoredInTheirOwnTextMoveOnce)
 TEST(MoveAnchoredObjects, AFloatingFrameAnchoredToALineIsPlacedFromItAgain)
 {
     Doc d;
-    FakeMoveServices fake;
     KVFrame* holder = d.Frame(frame_kind::kTextFrame, {2000, 2000, 5000, 4000});
     KVFrame* floating = d.Frame(frame_kind::kRectangle, {2500, 2500, 3000, 3000});
     floating->m_anchorKind = anchor_kind::kParagraph;
@@ -238,44 +228,92 @@ TEST(MoveAnchoredObjects, AFloatingFrameAnchoredToALineIsPlacedFromItAgain)
     EXPECT_EQ(pageAnchored->m_rect, (RECT{3500, 2500, 4000, 3000})) << "anchored to the page, it stays";
 }
 
+// While such a selection is dragged, the outline of the selection's bounds goes with the pressed
+// frame, and the bounds take in the shapes its connectors are glued to.
+TEST(SelectionHasConnections, AShapeWithGluedConnectorsOrAGluedConnector)
+{
+    Doc d;
+    GluedConnector glued(d);
+    ASSERT_NE(glued.outline, nullptr);
+    ASSERT_NE(glued.connector, nullptr);
+    KVKivOp& op = *d.doc.m_kivOp;
+    KVFrame* plain = d.Frame(frame_kind::kRectangle, {500, 500, 900, 900});
+    KVSelectionSet set;
+    set.AddTail(plain);
+    EXPECT_FALSE(SelectionHasConnections(op, d.Page(), &set));
+    set.AddTail(glued.shape);
+    EXPECT_TRUE(SelectionHasConnections(op, d.Page(), &set)) << "a shape with a connector glued to it";
+    set.RemoveAll(FALSE);
+    set.AddTail(glued.frame);
+    EXPECT_TRUE(SelectionHasConnections(op, d.Page(), &set)) << "a glued connector";
+    glued.connector->m_startFrameId = 0;
+    EXPECT_FALSE(SelectionHasConnections(op, d.Page(), &set)) << "a free connector";
+    set.RemoveAll(FALSE);
+}
+
+TEST(GetSelectionDeviceBounds, AConnectorTakesInTheFramesGluedToItsEnds)
+{
+    Doc d;
+    GluedConnector glued(d);
+    ASSERT_NE(glued.connector, nullptr);
+    KVKivOp& op = *d.doc.m_kivOp;
+    op.m_zoom = 100;
+    op.m_dpiX = op.m_dpiY = 1440;  // a device pixel per twip
+    op.ComputePagePositions(d.doc.GetPageArray(), 1);
+    KVSelectionSet set;
+    set.AddTail(glued.frame);
+    ASSERT_EQ(GetSelectionDeviceBounds(op, &set, set.GetHeadNode()), 1);
+    RECT shape = glued.shape->m_rect, connector = glued.frame->m_rect;
+    PageRectToDevice(op, d.Page(), shape);
+    PageRectToDevice(op, d.Page(), connector);
+    const RECT& bounds = TrackState().selectionBounds;
+    EXPECT_EQ(bounds.left, std::min(shape.left, connector.left) - 1);
+    EXPECT_EQ(bounds.right, std::max(shape.right, connector.right) + 1);
+    EXPECT_EQ(TrackState().firstObjectBounds.left, connector.left);
+
+    // Glued to a frame placed in the text, the connector cannot be dragged freely.
+    glued.shape->m_flags[1] |= 1;
+    EXPECT_EQ(GetSelectionDeviceBounds(op, &set, set.GetHeadNode()), 0);
+    glued.shape->m_flags[1] &= ~1;
+    // A glued frame that is gone lets go of the end.
+    glued.connector->m_endFrameId = 99999;
+    EXPECT_EQ(GetSelectionDeviceBounds(op, &set, set.GetHeadNode()), 1);
+    EXPECT_EQ(glued.connector->m_endFrameId, 0);
+    set.RemoveAll(FALSE);
+}
+
 TEST(MoveFrameTo, PlacesTheCornerOrDuringLazyLayoutOnlyTheOffsets)
 {
     Doc d;
-    FakeMoveServices fake;
     KVFrame* frame = d.Frame(frame_kind::kRectangle, {2000, 2000, 3000, 3000});
     frame->m_anchorOffset = {2000, 2000};
 
-    fake.recorder.lazy = TRUE;
+    d.doc.m_lazyLayout = TRUE;
     MoveFrameTo(&d.doc, d.Page(), frame, 2500, 1800, TRUE);
     EXPECT_EQ(frame->m_rect, (RECT{2000, 2000, 3000, 3000}));
     EXPECT_EQ(frame->m_anchorOffset.x, 2500);
     EXPECT_EQ(frame->m_anchorOffset.y, 1800);
 
-    fake.recorder.lazy = FALSE;
+    d.doc.m_lazyLayout = FALSE;
     MoveFrameTo(&d.doc, d.Page(), frame, 2500, 1800, TRUE);
     EXPECT_EQ(frame->m_rect, (RECT{2500, 1800, 3500, 2800}));
-    EXPECT_EQ(fake.recorder.frameInvalidations, 2) << "the old and the new area";
 
-    MoveFrameTo(&d.doc, d.Page(), frame, 2500, 1800, TRUE);
-    EXPECT_EQ(fake.recorder.frameInvalidations, 2) << "already there";
-
-    fake.recorder.redrawLocked = TRUE;
+    d.doc.m_redrawLocked = TRUE;
     MoveFrameTo(&d.doc, d.Page(2), frame, 100, 100, TRUE);
     EXPECT_EQ(frame->m_pPage, d.Page(2));
     EXPECT_EQ(frame->m_rect.left, 100);
-    EXPECT_EQ(fake.recorder.frameInvalidations, 2);
-    EXPECT_EQ(fake.recorder.wholeViewInvalidations, 1) << "a floating frame changing pages";
+    d.doc.m_redrawLocked = FALSE;
 }
 
 TEST(MoveGroupMembers, EveryMemberMovesAndConnectorsByExactlyTheOffset)
 {
     Doc d;
-    FakeMoveServices fake;
     KVFrame* group = d.Frame(frame_kind::kGroup, {1000, 1000, 4000, 4000});
     KVFrameList* members = group->GetMemberList();
     KVFrame* shape = d.doc.NewFrame(frame_kind::kTextFrame);
     shape->m_rect = {1000, 1000, 2000, 2000};
-    shape->m_pOutlineShape = new KVLine;
+    auto* outline = new KVTemplate;
+    shape->m_pOutlineShape = outline;
     members->AddTail(shape);
     KVFrame* connector = d.doc.NewFrame(frame_kind::kConnector);
     connector->m_rect = {2000, 2000, 3000, 3000};
@@ -292,14 +330,16 @@ TEST(MoveGroupMembers, EveryMemberMovesAndConnectorsByExactlyTheOffset)
     EXPECT_EQ(shape->m_rect, (RECT{1100, 1050, 2100, 2050}));
     EXPECT_EQ(connector->m_rect, (RECT{2100, 2050, 3100, 3050}));
     EXPECT_EQ(locked->m_rect, (RECT{3100, 3050, 4100, 4050})) << "a locked member moves with its group";
-    using Flag = std::pair<const KVFrame*, BOOL>;
-    EXPECT_EQ(fake.recorder.flags, (std::vector<Flag>{{shape, TRUE}, {connector, TRUE}, {shape, FALSE}, {connector, FALSE}}));
+    // The shapes' and connectors' being-moved flags are set only while the members move.
+    EXPECT_FALSE(outline->AreConnectorsPending());
+    EXPECT_FALSE(outline->IsUpdateSuppressed());
+    if (auto* linker = dynamic_cast<KVLinker*>(connector->m_pContent))
+        EXPECT_FALSE(linker->IsFrozen());
 }
 
 TEST(MoveTableFrame, OnlyTablesMoveWithTheirCells)
 {
     Doc d;
-    FakeMoveServices fake;
     KVKivOp op;
     op.m_document = &d.doc;
     KVFrame* frame = d.Frame(frame_kind::kTable, {1000, 1000, 3000, 2000});
@@ -325,7 +365,6 @@ TEST(MoveTableFrame, OnlyTablesMoveWithTheirCells)
 TEST(ResizeFrameTo, LinesKeepTheirDirection)
 {
     Doc d;
-    FakeMoveServices fake;
     struct Case {
         POINT start, end;
         RECT to;
@@ -344,9 +383,13 @@ TEST(ResizeFrameTo, LinesKeepTheirDirection)
               "vertical upward stays at the left edge"},
          }) {
         KVFrame* line = d.Frame(frame_kind::kLine, {0, 0, 1000, 500});
-        fake.recorder.linePoints[line] = {c.start, c.end};
+        auto* obj = dynamic_cast<KVDrawObj*>(line->m_pContent);
+        ASSERT_NE(obj, nullptr);
+        obj->MakeLine(c.start, c.end);
         ResizeFrameTo(&d.doc, d.Page(), line, c.to);
-        const auto& [s, e] = fake.recorder.linePoints[line];
+        POINT s{}, e{};
+        obj->GetStartPoint(&s);
+        obj->GetEndPoint(&e);
         EXPECT_TRUE(s.x == c.newStart.x && s.y == c.newStart.y && e.x == c.newEnd.x && e.y == c.newEnd.y) << c.what;
         EXPECT_EQ(line->m_rect, c.bounds) << c.what;
     }
@@ -355,21 +398,25 @@ TEST(ResizeFrameTo, LinesKeepTheirDirection)
 TEST(ResizeFrameTo, EachKindTakesItsRectangleItsOwnWay)
 {
     Doc d;
-    FakeMoveServices fake;
     RecordingMessageBoxPresenter boxes;
     const RECT to{100, 200, 1100, 700};
     const RECT from{0, 0, 10, 10};
 
     KVFrame* text = d.Frame(frame_kind::kTextFrame, from);
+    d.doc.InitFrameLines(text, FALSE);
+    ASSERT_NE(text->GetFirstLine(), nullptr);
+    text->GetFirstLine()->MarkForLayout();
     ResizeFrameTo(&d.doc, d.Page(), text, to);
     EXPECT_EQ(text->m_rect, to);
-    EXPECT_EQ(fake.recorder.reflows, 1);
+    EXPECT_FALSE(text->GetFirstLine()->NeedsLayout()) << "the text is laid out in the new rectangle";
 
     KVFrame* ellipse = d.Frame(frame_kind::kEllipse, from);
+    auto* shape = dynamic_cast<KVDrawObj*>(ellipse->m_pContent);
+    ASSERT_NE(shape, nullptr);
+    shape->MakeEllipse(RECT{0, 0, 10, 10});
     ResizeFrameTo(&d.doc, d.Page(), ellipse, to);
     EXPECT_EQ(ellipse->m_rect, to);
-    ASSERT_EQ(fake.recorder.drawObjectScales.size(), 1u);
-    EXPECT_EQ(fake.recorder.drawObjectScales[0], (RECT{0, 0, 1000, 500}));
+    EXPECT_EQ(shape->GetRect(), (RECT{0, 0, 1000, 500})) << "the drawing scaled to the frame";
 
     KVFrame* connector = d.Frame(frame_kind::kConnector, from);
     ResizeFrameTo(&d.doc, d.Page(), connector, to);
@@ -388,7 +435,6 @@ TEST(ResizeFrameTo, EachKindTakesItsRectangleItsOwnWay)
 TEST(ResizeGroupTo, MembersScaleFromTheGroupsCorner)
 {
     Doc d;
-    FakeMoveServices fake;
     struct Case {
         RECT group, to, member, expected;
     };

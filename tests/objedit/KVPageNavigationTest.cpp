@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
@@ -10,26 +12,23 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
+#include "editing/KVCaret.h"
+#include "objedit/KVCoordinateMapping.h"
 #include "objedit/ObjectEditing.h"
-#include "objedit/ProvisionalDocServices.h"
 #include "platform/ui/Keyboard.h"
 #include "tests/objedit/ObjEditTestSupport.h"
+#include "tests/objedit/PointerEditingTestSupport.h"
 
 namespace {
 
 using objedit_test::AppendPage;
-using objedit_test::FakeCaret;
-using objedit_test::FakeServices;
-using objedit_test::FakeView;
+using pointer_test::PointerEditing;
 
 constexpr LONG kMm = 57;  // 1 mm in twips
 
-// A document of three body pages and one master page, shown by an edit context at 100 % and
-// 96 dpi through the fake view (client 240 x 320 pixels = 3600 x 4800 twips).
+// A document of three body pages and one master page, shown by an edit context of its own at
+// 100 % and 96 dpi, without a view; the document's own caret.
 struct Navigation {
-    FakeServices services;
-    FakeView view;
-    FakeCaret caret;
     CKivDoc doc;
     KVKivOp op;
     KVSelectionSet selection;
@@ -40,20 +39,26 @@ struct Navigation {
         AppendPage(*doc.m_bodyPages);
         AppendPage(*doc.m_bodyPages);
         op.m_document = &doc;
-        op.m_view = view.AsView();
-        op.m_caret = caret.AsCaret();
+        op.m_caret = doc.GetCaret();
         op.m_selection = &selection;
         op.m_zoom = 100;
         op.m_dpiX = op.m_dpiY = 96;
         op.ComputePagePositions(doc.GetPageArray(), 1);
         op.UpdateDocExtent(doc.GetPageArray());
-        view.op = &op;
     }
+    ~Navigation() { selection.RemoveAll(FALSE); }
     KVPage* Page(int n) { return doc.m_bodyPages->GetAt(n - 1); }
+    KVCaret& Caret() { return *doc.GetCaret(); }
     void SelectSomething()
     {
         KVFrame* frame = Page(1)->GetFirstFrame();
         selection.AddTail(frame);
+    }
+    // The caret in the first page's first line, in the mode given.
+    void PutCaret(int mode)
+    {
+        Caret().SetPos(Page(1)->GetFirstLine(), 0, static_cast<BYTE>(mode));
+        Caret().SetAnchor(Page(1)->GetFirstLine(), 0);
     }
 };
 
@@ -69,8 +74,6 @@ TEST(GotoPage, ClampsThePageNumberAndScrollsToThePageLessAMillimetre)
         GotoPage(nav.op, n);
         EXPECT_EQ(nav.op.m_currentPage, page) << n;
         EXPECT_EQ(nav.op.m_originY, nav.op.GetPageOriginY(page) - kMm) << n;
-        EXPECT_GT(nav.view.scrollBarUpdates, 0) << n;
-        EXPECT_EQ(nav.view.invalidations, 1) << n;
     }
 }
 
@@ -80,23 +83,11 @@ TEST(GotoPage, APageAlreadyInPlaceOnlyBecomesCurrentAndEndsTheSelection)
     nav.op.m_originX = nav.op.GetPageOriginX(2) - kMm;
     nav.op.m_originY = nav.op.GetPageOriginY(2) - kMm;
     nav.SelectSomething();
-    nav.caret.mode = 2;
+    nav.PutCaret(caret_mode::kBlock);
     GotoPage(nav.op, 2);
     EXPECT_EQ(nav.op.m_currentPage, 2);
     EXPECT_TRUE(nav.selection.IsEmpty());
-    EXPECT_EQ(nav.view.scrollBarUpdates, 0);
-    EXPECT_EQ(nav.view.invalidations, 0);
-    EXPECT_EQ(nav.caret.line, nullptr) << "the caret is not moved";
-}
-
-TEST(GotoPage, TheScrollLimitStopsATargetBeyondIt)
-{
-    Navigation nav;
-    nav.view.client = RECT{0, 0, 240, 100};
-    nav.view.scrollLimit[1] = 20000;
-    GotoPage(nav.op, 3);
-    EXPECT_EQ(nav.op.m_originY, 20000);
-    EXPECT_LT(20000, nav.op.GetPageOriginY(3) - kMm);
+    EXPECT_EQ(nav.Caret().m_line, nav.Page(1)->GetFirstLine()) << "the caret is not moved";
 }
 
 TEST(GotoPage, ACaretOrBlockMovesToTheStartOfThePagesText)
@@ -105,21 +96,18 @@ TEST(GotoPage, ACaretOrBlockMovesToTheStartOfThePagesText)
         int caretMode;
         bool moved;
     };
-    for (auto [caretMode, moved] : std::initializer_list<Case>{{0, false}, {1, true}, {2, true}, {4, false}}) {
+    for (auto [caretMode, moved] : std::initializer_list<Case>{{0, false}, {1, true}, {2, true}}) {
         Navigation nav;
         KVFrame* body = nav.Page(3)->GetFirstFrame();
         ASSERT_NE(body, nullptr);
-        auto* line = new KVLine;
-        line->m_flags[0] = line_flag::kParaStart | line_flag::kParaEnd;
-        body->GetLineList()->AddTail(line);
-        nav.caret.mode = caretMode;
+        nav.doc.InitFrameLines(body, FALSE);
+        ASSERT_NE(nav.Page(3)->GetFirstLine(), nullptr);
+        nav.PutCaret(caretMode);
         GotoPage(nav.op, 3);
-        EXPECT_EQ(nav.caret.line == nav.Page(3)->GetFirstLine() && nav.caret.line != nullptr, moved)
-            << caretMode;
+        EXPECT_EQ(nav.Caret().m_line == nav.Page(3)->GetFirstLine(), moved) << caretMode;
         if (moved) {
-            EXPECT_EQ(nav.caret.offset, 0);
-            EXPECT_EQ(nav.caret.setMode, 1);
-            EXPECT_EQ(nav.caret.updates, 1);
+            EXPECT_EQ(nav.Caret().m_offset, 0);
+            EXPECT_EQ(nav.Caret().m_mode, caret_mode::kCaret);
         }
     }
 }
@@ -140,23 +128,20 @@ TEST(ToggleMasterPage, EachPageSetKeepsItsOwnViewPosition)
     nav.op.m_originY = 5000;
     nav.op.m_currentPage = 2;
     nav.SelectSomething();
-    nav.caret.mode = 1;
+    nav.PutCaret(caret_mode::kCaret);
 
     EXPECT_EQ(ToggleMasterPage(nav.op, 1), 1);
     EXPECT_TRUE(nav.doc.m_flags & kivdoc_flags::kEditingMaster);
     EXPECT_EQ(nav.op.m_currentPage, 0);
     EXPECT_TRUE(nav.selection.IsEmpty());
-    EXPECT_EQ(nav.caret.mode, 0);
-    EXPECT_EQ(nav.caret.hides, 1);
+    EXPECT_EQ(nav.Caret().m_mode, caret_mode::kNone);
     EXPECT_EQ(nav.op.m_zoom, 100) << "the master pages' own zoom";
     EXPECT_EQ(nav.op.m_originY, 0);
-    EXPECT_EQ(nav.view.anchorKeeps, 1);
     // One master page: the extent holds just that page, 1 mm from the top and below it.
     const KVPage* master = nav.doc.m_masterPages->GetAt(0);
     EXPECT_EQ(nav.op.m_extentHeight, master->m_paper->m_height + 2 * kMm);
 
     EXPECT_EQ(ToggleMasterPage(nav.op, 1), 0) << "already editing the master pages";
-    EXPECT_EQ(nav.view.anchorKeeps, 1);
 
     nav.op.m_originY = 777;
     EXPECT_EQ(ToggleMasterPage(nav.op, 0), 1);
@@ -169,14 +154,72 @@ TEST(ToggleMasterPage, EachPageSetKeepsItsOwnViewPosition)
     EXPECT_EQ(ToggleMasterPage(nav.op, 0), 0);
 }
 
-TEST(ToggleMasterPage, WithoutADocumentAnswersZero)
+TEST(ToggleMasterPage, WithoutADocumentAnswersZeroAndForgetsTheTrackAnchor)
 {
     KVKivOp op;
     op.m_currentPage = 3;
-    op.m_dragPoint = POINT{5, 5};
+    TrackState().anchor = POINT{5, 5};
     EXPECT_EQ(ToggleMasterPage(op, 1), 0);
     EXPECT_EQ(op.m_currentPage, 0);
-    EXPECT_EQ(op.m_dragPoint.x, 0);
+    EXPECT_EQ(TrackState().anchor.x, 0);
+    EXPECT_EQ(TrackState().anchor.y, 0);
+}
+
+// ---- In the program's view: its client area, scroll bars, scroll limits and scrolling. ----
+
+class ViewNavigation : public PointerEditing {
+protected:
+    void SetUp() override
+    {
+        PointerEditing::SetUp();
+        ASSERT_TRUE(View()->GetViewClientRect(&client));
+        ASSERT_GT(client.right, 0);
+        ASSERT_GT(client.bottom, 0);
+        savedX = Op().m_originX;
+        savedY = Op().m_originY;
+    }
+    void TearDown() override
+    {
+        Op().UpdateDocExtent(Doc()->GetPageArray());
+        Op().m_originX = savedX;
+        Op().m_originY = savedY;
+        View()->UpdateScrollBars(3);
+        PointerEditing::TearDown();
+    }
+    bool TakeInvalidated()
+    {
+        RECT r{};
+        const bool any = View()->GetUpdateRect(&r) && !IsRectEmpty(&r);
+        View()->ValidateRect(nullptr);
+        return any;
+    }
+    LONG ClientTwipsX() { return DeviceToDocX(Op(), client.right - client.left); }
+    LONG ClientTwipsY() { return DeviceToDocY(Op(), client.bottom - client.top); }
+
+    RECT client{};
+    LONG savedX = 0, savedY = 0;
+};
+
+TEST_F(ViewNavigation, GoingToAPageUpdatesTheScrollBarsAndRepaints)
+{
+    Op().m_originY = 123;
+    TakeInvalidated();
+    GotoPage(Op(), 3);
+    EXPECT_EQ(Op().m_originY, Op().GetPageOriginY(3) - kMm);
+    EXPECT_EQ(View()->GetScrollPos(SB_VERT), Op().m_originY);
+    EXPECT_TRUE(TakeInvalidated());
+}
+
+TEST_F(ViewNavigation, TheScrollLimitStopsATargetBeyondIt)
+{
+    // A document that ends a little below page 3's top: page 3 cannot come to the window's top.
+    Op().m_extentHeight = Op().GetPageOriginY(3) + ClientTwipsY() / 2;
+    const LONG limit = View()->GetScrollLimit(1);
+    ASSERT_GT(limit, 1);
+    ASSERT_LT(limit, Op().GetPageOriginY(3) - kMm);
+    Op().m_originY = 0;
+    GotoPage(Op(), 3);
+    EXPECT_EQ(Op().m_originY, limit);
 }
 
 struct PenDown {
@@ -184,124 +227,105 @@ struct PenDown {
     ~PenDown() { SetKeyState(0x01, false); }
 };
 
-TEST(AutoScrollAt, ScrollsTowardsTheSideThePointIsBeyond)
+TEST_F(ViewNavigation, AutoScrollGoesTowardsTheSideThePointIsBeyond)
 {
+    const LONG W = client.right, H = client.bottom;
     struct Case {
         POINT point;
         bool pen, slow;
         int stepY;
         POINT scroll;  // (0, 0): none
     };
-    // Client 240 x 320; scrolled into the middle of the document so that it goes on every way.
+    // Scrolled into the middle of the document so that it goes on every way.
     for (auto [point, pen, slow, stepY, scroll] : std::initializer_list<Case>{
-             {{240 + 150, 100}, true, true, -1, {48, 0}},
-             {{240 + 50, 100}, true, true, -1, {5, 0}},
-             {{240 + 50, 100}, false, true, -1, {48, 0}},
-             {{240 + 50, 100}, true, false, -1, {48, 0}},
+             {{W + 150, 100}, true, true, -1, {48, 0}},
+             {{W + 50, 100}, true, true, -1, {5, 0}},
+             {{W + 50, 100}, false, true, -1, {48, 0}},
+             {{W + 50, 100}, true, false, -1, {48, 0}},
              {{-50, 100}, true, true, -1, {-5, 0}},
              {{-150, 100}, true, true, -1, {-48, 0}},
-             {{100, 320}, false, false, -1, {0, 48}},
+             {{100, H}, false, false, -1, {0, 48}},
              {{100, -1}, false, false, 20, {0, -20}},
-             {{-10, 400}, false, false, 20, {-48, 20}},
+             {{-10, H + 80}, false, false, 20, {-48, 20}},
              {{100, 100}, true, true, -1, {0, 0}},
          }) {
-        Navigation nav;
-        nav.op.m_originX = 1000;
-        nav.op.m_originY = 20000;
+        Op().m_originX = 1000;
+        Op().m_originY = 20000;
         TrackState().last = POINT{10, 10};
         PenDown down(pen);
-        AutoScrollAt(nav.op, nullptr, point, 48, stepY, slow);
-        if (scroll.x == 0 && scroll.y == 0) {
-            EXPECT_TRUE(nav.view.scrolls.empty()) << point.x << "," << point.y;
-            EXPECT_EQ(TrackState().last.x, 10);
-            continue;
-        }
-        ASSERT_EQ(nav.view.scrolls.size(), 1u) << point.x << "," << point.y;
-        EXPECT_EQ(nav.view.scrolls[0].x, scroll.x) << point.x << "," << point.y;
-        EXPECT_EQ(nav.view.scrolls[0].y, scroll.y) << point.x << "," << point.y;
-        EXPECT_EQ(TrackState().last.x, 10 + scroll.x);
-        EXPECT_EQ(TrackState().last.y, 10 + scroll.y);
+        AutoScrollAt(Op(), nullptr, point, 48, stepY, slow);
+        EXPECT_EQ(TrackState().last.x, 10 + scroll.x) << point.x << "," << point.y;
+        EXPECT_EQ(TrackState().last.y, 10 + scroll.y) << point.x << "," << point.y;
+        EXPECT_EQ(Op().m_originX, 1000 + DeviceToDocX(Op(), std::abs(scroll.x)) * (scroll.x < 0 ? -1 : 1))
+            << point.x << "," << point.y;
+        EXPECT_EQ(Op().m_originY, 20000 + DeviceToDocY(Op(), std::abs(scroll.y)) * (scroll.y < 0 ? -1 : 1))
+            << point.x << "," << point.y;
     }
 }
 
-TEST(AutoScrollAt, NoScrollWhereTheDocumentEndsInsideTheClientArea)
+TEST_F(ViewNavigation, NoAutoScrollWhereTheDocumentEndsInsideTheClientArea)
 {
-    Navigation nav;
     // At the top-left corner of the document nothing lies left or above.
-    nav.op.m_originX = 0;
-    nav.op.m_originY = 0;
-    AutoScrollAt(nav.op, nullptr, POINT{-200, -200}, 48, -1, FALSE);
-    EXPECT_TRUE(nav.view.scrolls.empty());
-    // A window wider than the document: nothing lies right either.
-    nav.view.client = RECT{0, 0, 2000, 320};
-    AutoScrollAt(nav.op, nullptr, POINT{2100, 100}, 48, -1, FALSE);
-    EXPECT_TRUE(nav.view.scrolls.empty());
+    Op().m_originX = 0;
+    Op().m_originY = 0;
+    TrackState().last = POINT{0, 0};
+    AutoScrollAt(Op(), nullptr, POINT{-200, -200}, 48, -1, FALSE);
+    EXPECT_EQ(TrackState().last.x, 0);
+    EXPECT_EQ(TrackState().last.y, 0);
+    // At 10 % the window is wider than the document: nothing lies right either.
+    View()->SendMessage(WM_COMMAND, view_command::kZoomStepFirst, 0);
+    Settle();
+    ASSERT_LT(DocXToDevice(Op(), Op().m_extentWidth), client.right);
+    AutoScrollAt(Op(), nullptr, POINT{client.right + 100, 100}, 48, -1, FALSE);
+    EXPECT_EQ(TrackState().last.x, 0);
 }
 
-TEST(AutoScrollAt, TheImeWindowFollowsACaretInText)
+TEST_F(ViewNavigation, ScrollIntoViewBringsAPointOfTheDocumentIntoTheWindow)
 {
-    Navigation nav;
-    nav.op.m_originY = 20000;
-    nav.caret.mode = 1;
-    AutoScrollAt(nav.op, nullptr, POINT{100, 400}, 48, -1, FALSE);
-    EXPECT_EQ(nav.view.imeMoves, 1);
-    nav.caret.mode = 2;
-    AutoScrollAt(nav.op, nullptr, POINT{100, 400}, 48, -1, FALSE);
-    EXPECT_EQ(nav.view.imeMoves, 1);
-}
-
-TEST(ScrollIntoView, BringsAPointOfTheDocumentIntoTheWindow)
-{
-    // Client 3600 x 4800 twips.
+    const LONG w = ClientTwipsX(), h = ClientTwipsY();
+    const LONG extentX = Op().m_extentWidth, extentY = Op().m_extentHeight;
     struct Case {
         LONG originX, originY, x, y, newX, newY;
         bool scrolled;
     };
-    Navigation probe;
-    const LONG extentX = probe.op.m_extentWidth, extentY = probe.op.m_extentHeight;
     for (auto [originX, originY, x, y, newX, newY, scrolled] : std::initializer_list<Case>{
-             {0, 0, 100, 100, 0, 0, false},                     // visible already
-             {0, 0, 100, 10000, 0, 10000, true},                // below
-             {0, 20000, 100, 10000, 0, 10000, true},            // above
-             {0, 0, 100, extentY - 10, 0, extentY - 4800, true},  // near the end
-             {0, 0, 100, extentY + 10, 0, 0, false},            // beyond the document
-             {0, 0, extentX - 10, 0, extentX - 3600, 0, true},
-             {-500, 0, 9000, 0, -500, 0, false},                // centred document
+             {0, 0, 100, 100, 0, 0, false},                 // visible already
+             {0, 0, 100, h + 5000, 0, h + 5000, true},       // below
+             {0, 20000 + h, 100, 10000, 0, 10000, true},     // above
+             {0, 0, 100, extentY - 10, 0, extentY - h, true},  // near the end
+             {0, 0, 100, extentY + 10, 0, 0, false},         // beyond the document
+             {0, 0, extentX - 10, 0, extentX - w, 0, true},
+             {-500, 0, 9000, 0, -500, 0, false},             // centred document
          }) {
-        Navigation nav;
-        nav.op.m_originX = originX;
-        nav.op.m_originY = originY;
-        ScrollIntoView(nav.op, x, y);
-        EXPECT_EQ(nav.op.m_originX, newX) << x << "," << y;
-        EXPECT_EQ(nav.op.m_originY, newY) << x << "," << y;
-        EXPECT_EQ(nav.view.invalidations, scrolled ? 1 : 0) << x << "," << y;
+        Op().m_originX = originX;
+        Op().m_originY = originY;
+        TakeInvalidated();
+        ScrollIntoView(Op(), x, y);
+        EXPECT_EQ(Op().m_originX, newX) << x << "," << y;
+        EXPECT_EQ(Op().m_originY, newY) << x << "," << y;
+        EXPECT_EQ(TakeInvalidated(), scrolled) << x << "," << y;
     }
 }
 
-}  // namespace
-
-namespace {
-
-TEST(AdjustScrollOrigin, KeepsTheOriginInsideTheDocument)
+TEST_F(ViewNavigation, AdjustScrollOriginKeepsTheOriginInsideTheDocument)
 {
-    // Client 240 x 320 pixels = 3600 x 4800 twips.
+    const LONG w = ClientTwipsX(), h = ClientTwipsY();
     struct Case {
         LONG extentX, extentY, originX, originY, newX, newY;
     };
     for (auto [extentX, extentY, originX, originY, newX, newY] : std::initializer_list<Case>{
-             {2000, 10000, 500, 100, -800, 100},    // narrower than the window: centred
-             {10000, 10000, -50, -50, 0, 0},
-             {10000, 10000, 9000, 9000, 6400, 5200},  // past the end: the last window
-             {10000, 3000, 100, 2000, 100, 0},      // lower than the window: the top
+             {w - 1600, 10 * h, 500, 100, -800, 100},   // narrower than the window: centred
+             {10 * w, 10 * h, -50, -50, 0, 0},
+             {10 * w, 10 * h, 10 * w, 10 * h, 9 * w, 9 * h},  // past the end: the last window
+             {10 * w, h - 1800, 100, 2000, 100, 0},     // lower than the window: the top
          }) {
-        Navigation nav;
-        nav.op.m_extentWidth = extentX;
-        nav.op.m_extentHeight = extentY;
-        nav.op.m_originX = originX;
-        nav.op.m_originY = originY;
-        AdjustScrollOrigin(nav.op);
-        EXPECT_EQ(nav.op.m_originX, newX) << extentX << " " << originX;
-        EXPECT_EQ(nav.op.m_originY, newY) << extentY << " " << originY;
+        Op().m_extentWidth = extentX;
+        Op().m_extentHeight = extentY;
+        Op().m_originX = originX;
+        Op().m_originY = originY;
+        AdjustScrollOrigin(Op());
+        EXPECT_EQ(Op().m_originX, newX) << extentX << " " << originX;
+        EXPECT_EQ(Op().m_originY, newY) << extentY << " " << originY;
     }
 }
 

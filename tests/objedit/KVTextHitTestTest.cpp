@@ -16,7 +16,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
-#include "objedit/ProvisionalTextServices.h"
+#include "editing/KVCaret.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
@@ -55,7 +55,7 @@ KVLine* AddLine(KVFrame* holder, std::initializer_list<KVCharNode> nodes, LONG p
 struct Doc {
     CKivDoc doc;
     KVKivOp op;
-    int caretStandIn = 0;
+    KVCaret caret;
 
     Doc()
     {
@@ -65,7 +65,7 @@ struct Doc {
         op.m_dpiX = op.m_dpiY = 1440;
         op.m_pageOrigins->SetCount(1);
         op.m_pageOrigins->SetAt(1, POINT{0, 0});
-        op.m_caret = reinterpret_cast<KVCaret*>(&caretStandIn);
+        op.m_caret = &caret;
         Column()->m_rect = {1000, 1000, 10000, 14000};
         // The tests put their own lines in; a new document's empty paragraph goes.
         Column()->GetLineList()->DeleteAll();
@@ -114,29 +114,6 @@ struct Doc {
         return HitTestTextPos(op, holder, POINT{holder->m_rect.left + x, holder->m_rect.top + y}, pos, allowParts,
                               keep, relayout);
     }
-};
-
-// Installs fake text services while it lives and records the pending character group.
-class FakeText {
-public:
-    FakeText() : m_saved(TextServices())
-    {
-        s_pendingLine = nullptr;
-        s_pendingOffset = 99;
-        TextServices().setPendingCharGroup = [](KVCaret*, KVLine* line, int offset) {
-            s_pendingLine = line;
-            s_pendingOffset = offset;
-        };
-    }
-    ~FakeText() { TextServices() = m_saved; }
-    FakeText(const FakeText&) = delete;
-    FakeText& operator=(const FakeText&) = delete;
-
-    static inline KVLine* s_pendingLine = nullptr;
-    static inline int s_pendingOffset = 0;
-
-private:
-    KVTextServices m_saved;
 };
 
 TEST(HitTestTextPos, PointsFindTheNearestBoundaryInTheirLine)
@@ -195,24 +172,17 @@ TEST(HitTestTextPos, VerticalWritingRunsLinesFromTheRightEdge)
 TEST(HitTestTextPos, ALineWaitingForLayoutIsReflowedOnlyWhenAsked)
 {
     Doc d;
-    FakeText fake;
     KVFrame* frame = d.Frame(frame_kind::kTextFrame, {2000, 2000, 6000, 5000}, FALSE);
     AddLine(frame, {Text(u'a'), Text(u'b')}, 300);
     KVLine* pending = AddLine(frame, {Text(u'c'), Text(u'd')}, 600);
     pending->MarkForLayout();
     KVTextPos pos;
     EXPECT_FALSE(d.HitAt(frame, 150, 450, pos));
-    TextServices().reflowParagraphsFrom = [](CKivDoc*, KVLine*) {};
-    EXPECT_FALSE(d.HitAt(frame, 150, 450, pos, FALSE, FALSE, TRUE)) << "a composer that does not settle the line";
+    EXPECT_TRUE(pending->NeedsLayout()) << "not composed unless asked";
 
-    static KVLine* reflowedFrom;
-    reflowedFrom = nullptr;
-    TextServices().reflowParagraphsFrom = [](CKivDoc*, KVLine* line) {
-        reflowedFrom = line;
-        line->m_flags[2] = line_flag::kXPositionsValid;
-    };
-    ASSERT_TRUE(d.HitAt(frame, 160, 450, pos, FALSE, FALSE, TRUE));
-    EXPECT_EQ(reflowedFrom, pending);
+    // Below the text: the walk composes the waiting line and ends at its end.
+    ASSERT_TRUE(d.HitAt(frame, 10, 2900, pos, FALSE, FALSE, TRUE));
+    EXPECT_FALSE(pending->NeedsLayout());
     EXPECT_EQ(pos.m_line, pending);
     EXPECT_EQ(pos.m_offset, 2);
 }
@@ -249,13 +219,13 @@ TEST(HitTestTextPos, BodyTextWithoutLinesStandsForThePagesLastTextLine)
 TEST(HitTestTextPos, PositionsLeaveMarkTextAndCharacterGroups)
 {
     Doc d;
-    FakeText fake;
+    d.caret.m_groupHitOffset = 99;
     KVFrame* frame = d.Frame(frame_kind::kTextFrame, {2000, 2000, 6000, 5000}, FALSE);
     KVLine* line = AddLine(frame, {Generated(u'1'), Generated(u'.'), Text(u'a'), Text(u'b'), Text(u'c')}, 300);
     KVTextPos pos;
     ASSERT_TRUE(d.HitAt(frame, 110, 100, pos));
     EXPECT_EQ(pos.m_offset, 2) << "inside the number text";
-    EXPECT_EQ(FakeText::s_pendingOffset, -1) << "the pending group is cleared first";
+    EXPECT_EQ(d.caret.m_groupHitOffset, -1) << "the pending group is cleared first";
 
     // "abc" becomes one ruby group: a its start, c its end.
     for (auto [index, flags] : std::initializer_list<std::pair<int, BYTE>>{{2, 0x1 | 0x4}, {3, 0x1}, {4, 0x1 | 0x8}}) {
@@ -266,8 +236,8 @@ TEST(HitTestTextPos, PositionsLeaveMarkTextAndCharacterGroups)
     }
     ASSERT_TRUE(d.HitAt(frame, 310, 100, pos));
     EXPECT_EQ(pos.m_offset, 5);
-    EXPECT_EQ(FakeText::s_pendingLine, line);
-    EXPECT_EQ(FakeText::s_pendingOffset, 3);
+    EXPECT_EQ(d.caret.m_groupHitLine, line);
+    EXPECT_EQ(d.caret.m_groupHitOffset, 3);
 }
 
 TEST(HitTestTextPos, PositionsBetweenSplitTablePartsAreRefusedOrMovedOff)

@@ -132,8 +132,10 @@ protected:
     }
 
     std::filesystem::path Path(const char* name) { return TheProgram().folder / name; }
+    // Saved as the view's save command does: the view's edit context goes with the document.
     Streams Saved(const char* name)
     {
+        View()->PrepareDocumentForSave();
         EXPECT_TRUE(Doc()->OnSaveDocument(CString::FromUtf8(Path(name).string())));
         return StreamsOf(Path(name));
     }

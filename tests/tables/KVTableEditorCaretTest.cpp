@@ -9,7 +9,7 @@
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
-#include "editing/ProvisionalEditServices.h"
+#include "editing/KVCaret.h"
 #include "tables/KVTableEditor.h"
 #include "tables/KVTableEditorServices.h"
 #include "tests/tables/TableTestSupport.h"
@@ -17,30 +17,12 @@
 namespace {
 using namespace tables_test;
 
-struct FakeCaret {
-    int mode = 1;
-    KVLine* line = nullptr;
-    int offset = 0;
-};
-
-FakeCaret& Of(const KVCaret* c) { return *reinterpret_cast<FakeCaret*>(const_cast<KVCaret*>(c)); }
-
-// Hooks of the caret and of the steps out of a table, recording what they are asked.
+// Hooks of the table's measures and of the steps out of a table, recording what they are asked.
 struct Hooks {
-    Hooks() : saved(EditServices())
+    Hooks()
     {
         s = this;
-        auto& e = EditServices();
-        e.getCaretMode = [](const KVCaret* c) { return Of(c).mode; };
-        e.setCaretPos = [](KVCaret* c, KVLine* line, int offset, int mode, BOOL, BOOL) {
-            Of(c).line = line;
-            Of(c).offset = offset;
-            Of(c).mode = mode;
-        };
-        e.resetCaretModes = [](KVCaret* c) { Of(c).mode = 0; };
         auto& t = TableEditorServices();
-        t.getCaretLine = [](const KVCaret* c) { return Of(c).line; };
-        t.getCaretOffset = [](const KVCaret* c) { return Of(c).offset; };
         t.getCharX = [](CKivDoc*, KVLine*, int offset) { return static_cast<LONG>(100 * offset); };
         t.getOffsetAtX = [](KVCaret*, KVLine*, LONG x) { return static_cast<int>(x / 100); };
         t.stepIntoTablePartForward = [](KVKivOp*, KVLine* line, int offset) {
@@ -51,13 +33,11 @@ struct Hooks {
     }
     ~Hooks()
     {
-        EditServices() = saved;
         TableEditorServices() = KVTableEditorServices();
         RememberedCaretX() = -1;
     }
     struct Step { KVLine* line; int offset; bool operator==(const Step&) const = default; };
     inline static Hooks* s = nullptr;
-    KVEditServices saved;
     std::vector<Step> forward;
 };
 
@@ -93,7 +73,7 @@ struct Table {
                     FillCell(cell);
         }
         op.m_document = &doc;
-        op.m_caret = reinterpret_cast<KVCaret*>(&caret);
+        op.m_caret = &caret;
         editor.SetViewContext(&op);
         editor.SetCurrentTable(4, first.get());
     }
@@ -107,7 +87,9 @@ struct Table {
     }
     void PutCaret(CTableCell* cell, int offset)
     {
-        caret = FakeCaret{1, cell->m_pFrame->GetFirstLine(), offset};
+        caret.m_mode = caret_mode::kCaret;
+        caret.m_line = cell->m_pFrame->GetFirstLine();
+        caret.m_offset = static_cast<WORD>(offset);
     }
     Hooks hooks;
     FrameFinder finder;
@@ -117,7 +99,7 @@ struct Table {
     std::unique_ptr<KVFrame> first, second;
     CKivDoc doc;
     KVKivOp op;
-    FakeCaret caret;
+    KVCaret caret;
     KVTableEditor editor;
 };
 
@@ -142,19 +124,19 @@ TEST(TableEditorCaret, NextAndPreviousCellCrossRowsAndParts)
     // Next: from the end of the first part into the second part's wide cell.
     t.PutCaret(t.Cell(0, 1, 1), 2);
     EXPECT_EQ(t.editor.GoToNextCell(t.Cell(0, 1, 1), 0), t.Cell(1, 0, 0));
-    EXPECT_EQ(t.caret.line, t.Cell(1, 0, 0)->m_pFrame->GetFirstLine());
-    EXPECT_EQ(t.caret.offset, 0);
+    EXPECT_EQ(t.caret.m_line, t.Cell(1, 0, 0)->m_pFrame->GetFirstLine());
+    EXPECT_EQ(t.caret.m_offset, 0);
     EXPECT_EQ(t.editor.m_activeCell, KVCellCoord(2, 0));
 
     // Previous: back over an empty cell to the end of the text before the paragraph mark.
     t.Cell(0, 1, 1)->m_pFrame->GetLineList()->DeleteAll();
     EXPECT_EQ(t.editor.GoToPrevCell(t.Cell(1, 0, 0), 0), t.Cell(0, 1, 0));
-    EXPECT_EQ(t.caret.line, t.Cell(0, 1, 0)->m_pFrame->GetFirstLine());
-    EXPECT_EQ(t.caret.offset, 3);
+    EXPECT_EQ(t.caret.m_line, t.Cell(0, 1, 0)->m_pFrame->GetFirstLine());
+    EXPECT_EQ(t.caret.m_offset, 3);
 
     // No cell before the first: the caret stays.
     EXPECT_EQ(t.editor.GoToPrevCell(t.Cell(0, 0, 0), 0), nullptr);
-    EXPECT_EQ(t.caret.line, t.Cell(0, 1, 0)->m_pFrame->GetFirstLine());
+    EXPECT_EQ(t.caret.m_line, t.Cell(0, 1, 0)->m_pFrame->GetFirstLine());
 }
 
 TEST(TableEditorCaret, LastCellOfAFloatingTableHasNoNextCell)
@@ -164,8 +146,8 @@ TEST(TableEditorCaret, LastCellOfAFloatingTableHasNoNextCell)
         part->m_flags[1] &= ~3;
     t.PutCaret(t.Cell(1, 1, 1), 1);
     EXPECT_EQ(t.editor.GoToNextCell(t.Cell(1, 1, 1), 1), nullptr);
-    EXPECT_EQ(t.caret.line, t.Cell(1, 1, 1)->m_pFrame->GetFirstLine());
-    EXPECT_EQ(t.caret.offset, 1);
+    EXPECT_EQ(t.caret.m_line, t.Cell(1, 1, 1)->m_pFrame->GetFirstLine());
+    EXPECT_EQ(t.caret.m_offset, 1);
     EXPECT_TRUE(t.hooks.forward.empty());
 }
 
@@ -190,11 +172,11 @@ TEST(TableEditorCaret, BeforeTheFirstCellTheCaretGoesToTheTablesAnchor)
     TableEditorServices().stepIntoTablePartBackward = [](KVKivOp*, KVLine*, int) { return backwardSteps++ == 0 ? 1 : 0; };
     // The step back took the caret out: nothing else moves it.
     EXPECT_EQ(t.editor.GoToPrevCell(t.Cell(0, 0, 0), 1), nullptr);
-    EXPECT_EQ(t.caret.line, t.Cell(0, 0, 0)->m_pFrame->GetFirstLine());
+    EXPECT_EQ(t.caret.m_line, t.Cell(0, 0, 0)->m_pFrame->GetFirstLine());
     // It did not: the caret goes to the anchor in the page's first body line.
     EXPECT_EQ(t.editor.GoToPrevCell(t.Cell(0, 0, 0), 1), nullptr);
-    EXPECT_EQ(t.caret.line, t.anchor);
-    EXPECT_EQ(t.caret.offset, 0);
+    EXPECT_EQ(t.caret.m_line, t.anchor);
+    EXPECT_EQ(t.caret.m_offset, 0);
 }
 
 TEST(TableEditorCaret, EditContextReachesItsDocumentsEditor)
@@ -214,13 +196,13 @@ TEST(TableEditorCaret, UpAndDownKeepTheCaretColumn)
     // From offset 2 of the right cell of the first row: the column is 200.
     t.PutCaret(t.Cell(0, 0, 1), 2);
     EXPECT_EQ(t.editor.GoToCellBelow(t.Cell(0, 0, 1), 0), t.Cell(0, 1, 1));
-    EXPECT_EQ(t.caret.offset, 2);
+    EXPECT_EQ(t.caret.m_offset, 2);
     EXPECT_EQ(RememberedCaretX(), 200);
     // Below the right cell of the last row of part one: the wide cell, which holds x 1000.
     EXPECT_EQ(t.editor.GoToCellBelow(t.Cell(0, 1, 1), 0), t.Cell(1, 0, 0));
     // Up from the wide cell's left edge: the left cell of part one's last row.
     EXPECT_EQ(t.editor.GoToCellAbove(t.Cell(1, 0, 0), 0), t.Cell(0, 1, 0));
-    EXPECT_EQ(t.caret.offset, 2);
+    EXPECT_EQ(t.caret.m_offset, 2);
     // Over an empty cell downwards.
     t.Cell(1, 0, 0)->m_pFrame->GetLineList()->DeleteAll();
     EXPECT_EQ(t.editor.GoToCellBelow(t.Cell(0, 1, 0), 0), t.Cell(1, 1, 0));
@@ -233,7 +215,7 @@ TEST(TableEditorCaret, RowAndTableEnds)
     t.PutCaret(t.Cell(1, 1, 1), 2);
     EXPECT_EQ(t.editor.GoToFirstCellInRow(t.Cell(1, 1, 1)), t.Cell(1, 1, 0));
     EXPECT_EQ(t.editor.GoToLastCellInRow(t.Cell(1, 1, 0)), t.Cell(1, 1, 1));
-    EXPECT_EQ(t.caret.offset, 0);
+    EXPECT_EQ(t.caret.m_offset, 0);
     EXPECT_EQ(t.editor.GoToCellInFirstRow(t.Cell(1, 1, 1)), t.Cell(0, 0, 1));
     // Already there: nothing to do.
     EXPECT_EQ(t.editor.GoToCellInFirstRow(t.Cell(0, 0, 1)), nullptr);
@@ -252,14 +234,14 @@ TEST(TableEditorCaret, PiecesOfACutCell)
 
     // Backwards into a cut cell: to the end of its last piece's text.
     EXPECT_EQ(t.editor.GoToPrevCell(t.Cell(0, 1, 1), 0), bottom);
-    EXPECT_EQ(t.caret.line, bottom->m_pFrame->GetLastLine());
-    EXPECT_EQ(t.caret.offset, 3);
+    EXPECT_EQ(t.caret.m_line, bottom->m_pFrame->GetLastLine());
+    EXPECT_EQ(t.caret.m_offset, 3);
     // Forwards, the last piece is passed over.
     EXPECT_EQ(t.editor.GoToNextCell(t.Cell(0, 1, 1), 0), t.Cell(1, 1, 0));
     EXPECT_EQ(t.editor.GoToNextCellPiece(top), bottom);
     EXPECT_EQ(t.editor.GoToNextCellPiece(bottom), t.Cell(0, 1, 1));
     EXPECT_EQ(t.editor.GoToPrevCellPiece(bottom), top);
-    EXPECT_EQ(t.caret.offset, 3);
+    EXPECT_EQ(t.caret.m_offset, 3);
     EXPECT_EQ(t.editor.GoToPrevCellPiece(top), nullptr);
 }
 

@@ -11,7 +11,7 @@
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
-#include "editing/ProvisionalEditServices.h"
+#include "editing/KVCaret.h"
 #include "tables/KVTableEditor.h"
 #include "tables/KVTableEditorServices.h"
 #include "tests/tables/TableTestSupport.h"
@@ -198,32 +198,22 @@ TEST(TableEditorRelayout, TableIsFoundByItsIdAmongTheAnchoredFrames)
 
 // ---- the caret's cell ----
 
-struct FakeCaret {
-    int mode = 0;
-    KVLine* line = nullptr;
-    int hides = 0, redraws = 0, updates = 0;
-};
-
+// Counts the block redraws the table asks of the caret.
 struct CaretServices {
     CaretServices()
     {
-        auto& e = EditServices();
-        saved = e;
-        e.getCaretMode = [](const KVCaret* c) { return Of(c).mode; };
-        e.hideCaret = [](KVCaret* c) { ++Of(c).hides; };
-        e.updateCaret = [](KVCaret* c) { ++Of(c).updates; };
-        e.resetCaretModes = [](KVCaret* c) { Of(c).mode = 0; };
-        TableEditorServices().getCaretLine = [](const KVCaret* c) { return Of(c).line; };
-        TableEditorServices().redrawBlock = [](KVCaret* c) { ++Of(c).redraws; };
+        redraws = 0;
+        TableEditorServices().redrawBlock = [](KVCaret*) { ++redraws; };
     }
-    ~CaretServices()
-    {
-        EditServices() = saved;
-        TableEditorServices() = KVTableEditorServices();
-    }
-    static FakeCaret& Of(const KVCaret* c) { return *reinterpret_cast<FakeCaret*>(const_cast<KVCaret*>(c)); }
-    KVEditServices saved;
+    ~CaretServices() { TableEditorServices() = KVTableEditorServices(); }
+    inline static int redraws = 0;
 };
+
+void PutCaret(KVCaret& caret, int mode, KVLine* line)
+{
+    caret.m_mode = static_cast<BYTE>(mode);
+    caret.m_line = line;
+}
 
 TEST(TableEditorCaret, CaretCellIsTakenEndingTheTextBlock)
 {
@@ -238,39 +228,37 @@ TEST(TableEditorCaret, CaretCellIsTakenEndingTheTextBlock)
 
     CKivDoc doc;
     KVKivOp op;
-    FakeCaret caret;
-    caret.line = line;
+    KVCaret caret;
+    caret.m_line = line;
     op.m_document = &doc;
-    op.m_caret = reinterpret_cast<KVCaret*>(&caret);
+    op.m_caret = &caret;
     KVTableEditor editor;
     editor.SetViewContext(&op);
 
-    struct Case { int mode; const CTableCell* plain; const CTableCell* any; int hides, redraws; };
-    for (auto [mode, plain, any, hides, redraws] : std::initializer_list<Case>{
-             {0, nullptr, nullptr, 0, 0}, {1, cell, cell, 1, 0}, {2, nullptr, cell, 0, 1}, {4, nullptr, cell, 1, 0}}) {
-        caret = FakeCaret{mode, line};
+    struct Case { int mode; const CTableCell* plain; const CTableCell* any; int redraws; };
+    for (auto [mode, plain, any, redraws] : std::initializer_list<Case>{
+             {0, nullptr, nullptr, 0}, {1, cell, cell, 0}, {2, nullptr, cell, 1}, {4, nullptr, cell, 0}}) {
+        PutCaret(caret, mode, line);
+        CaretServices::redraws = 0;
         EXPECT_EQ(editor.GetCaretCell(), plain) << mode;
         EXPECT_EQ(editor.GetCaretCellAnyMode(), any) << mode;
         EXPECT_EQ(editor.TakeCaretCell(), nullptr) << mode << ": no current table";
         ASSERT_EQ(editor.AttachToCellFrame(cell->m_pFrame), 1);
         EXPECT_EQ(editor.TakeCaretCell(), any) << mode;
-        EXPECT_EQ(caret.mode, any ? 0 : mode) << mode;
-        EXPECT_EQ(caret.hides, hides) << mode;
-        EXPECT_EQ(caret.redraws, redraws) << mode;
+        EXPECT_EQ(caret.m_mode, any ? 0 : mode) << mode;
+        EXPECT_EQ(CaretServices::redraws, redraws) << mode;
         editor.ForgetCurrentTable();
     }
 
     // A selected block hides the caret; without one the caret is shown again.
-    caret = FakeCaret{1, line};
+    PutCaret(caret, 1, line);
     editor.SetSelectionState(1);
     editor.ShowCaretForMode();
-    EXPECT_EQ(caret.mode, 0);
-    EXPECT_EQ(caret.hides, 1);
-    caret = FakeCaret{1, line};
+    EXPECT_EQ(caret.m_mode, 0);
+    PutCaret(caret, 1, line);
     editor.SetSelectionState(0);
     editor.ShowCaretForMode();
-    EXPECT_EQ(caret.updates, 1);
-    EXPECT_EQ(caret.mode, 1);
+    EXPECT_EQ(caret.m_mode, 1);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include "docmodel/KVLine.h"
 #include "editing/KVCaret.h"
-#include "objedit/ProvisionalViewServices.h"
+#include "app/CKivView.h"
+#include "objedit/ObjectEditing.h"
+#include "platform/ui/CWnd.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/KVTableEditorServices.h"
@@ -64,24 +66,30 @@ TEST(StepIntoTablePart, BackwardAfterTheAnchorEntersTheEndOfTheLastCellAndForwar
     EXPECT_EQ(t.op.StepIntoTablePartForward(last, 0), 0);
 }
 
-// The view's client area and scrolling, for a drag that runs past the view's bottom.
+// A view window of 600 x 320 pixels for a drag that runs past the view's bottom; a scroll step
+// shows in the tracking state's last point, which moves with every step.
 class ScrollingView {
 public:
-    ScrollingView() : m_saved(ViewServices())
+    ScrollingView()
     {
-        s_scrolls = {};
-        ViewServices().getClientRect = [](CKivView*, RECT* out) {
-            *out = RECT{0, 0, 600, 320};
-            return TRUE;
-        };
-        ViewServices().scrollBy = [](CKivView*, int dx, int dy, BOOL) { s_scrolls.push_back(POINT{dx, dy}); };
+        EnsureUiApplication();
+        m_view = new CKivView;  // deletes itself with its window
+        m_view->CreateEx(0, u"KivTestView", nullptr, 0, RECT{0, 0, 600, 320}, nullptr, 0);
+        TrackState().last = POINT{0, 0};
     }
-    ~ScrollingView() { ViewServices() = m_saved; }
-    CKivView* View() { return reinterpret_cast<CKivView*>(this); }
-    inline static std::vector<POINT> s_scrolls;
+    ~ScrollingView()
+    {
+        if (m_view->m_hWnd)
+            m_view->DestroyWindow();
+    }
+    ScrollingView(const ScrollingView&) = delete;
+    ScrollingView& operator=(const ScrollingView&) = delete;
+    CKivView* View() { return m_view; }
+    // The scroll steps taken so far, added up.
+    static POINT Scrolled() { return TrackState().last; }
 
 private:
-    KVViewServices m_saved;
+    CKivView* m_view;
 };
 
 TEST(CellPointer, DraggingABlockPastTheViewsBottomScrollsDownAndInsideItDoesNot)
@@ -98,11 +106,10 @@ TEST(CellPointer, DraggingABlockPastTheViewsBottomScrollsDownAndInsideItDoesNot)
     ASSERT_LT(inB.x, 570);
     t.Press(inA);
     t.editor.OnPointer(nullptr, &t.doc, 5, inB.x, inB.y, 0);
-    EXPECT_TRUE(ScrollingView::s_scrolls.empty());
+    EXPECT_EQ(ScrollingView::Scrolled().y, 0);
     t.editor.OnPointer(nullptr, &t.doc, 5, inB.x, 400, 0);
-    ASSERT_FALSE(ScrollingView::s_scrolls.empty());
-    EXPECT_GT(ScrollingView::s_scrolls.back().y, 0);
-    EXPECT_EQ(ScrollingView::s_scrolls.back().x, 0);
+    EXPECT_GT(ScrollingView::Scrolled().y, 0);
+    EXPECT_EQ(ScrollingView::Scrolled().x, 0);
     t.op.m_view = nullptr;
 }
 

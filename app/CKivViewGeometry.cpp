@@ -1,0 +1,62 @@
+// The view's window as object editing and the trackers ask for it: its rectangles, the scroll
+// limits and scrolling by device pixels.
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/CKivView.h"
+#include "docmodel/KVKivOp.h"
+#include "objedit/KVCoordinateMapping.h"
+#include "objedit/KVPageNavigation.h"
+#include "platform/base/Geometry.h"
+#include "platform/ui/CWinApp.h"
+
+namespace {
+BOOL WindowRect(const CWnd* window, RECT* out, bool client)
+{
+    if (!out)
+        return FALSE;
+    SetRectEmpty(out);
+    if (!window || !window->m_hWnd)
+        return FALSE;
+    if (client)
+        window->GetClientRect(out);
+    else
+        window->GetWindowRect(out);
+    return TRUE;
+}
+}  // namespace
+
+BOOL CKivView::GetViewClientRect(RECT* out) const { return WindowRect(this, out, true); }
+
+BOOL CKivView::GetViewWindowRect(RECT* out) const { return WindowRect(this, out, false); }
+
+BOOL CKivView::GetMainWindowRect(RECT* out) { return WindowRect(AfxGetMainWnd(), out, false); }
+
+LONG CKivView::GetScrollLimit(int bar) const
+{
+    KVKivOp* op = m_kivOp.get();
+    RECT client{};
+    if (!op || !GetViewClientRect(&client))
+        return 0;
+    LONG w = client.right - client.left, h = client.bottom - client.top;
+    DeviceToDocXYSize(*op, w, h);
+    return std::max<LONG>(0, bar == 0 ? op->m_extentWidth - w : op->m_extentHeight - h);
+}
+
+void CKivView::ScrollViewBy(int dx, int dy, BOOL update)
+{
+    KVKivOp* op = m_kivOp.get();
+    if (!op)
+        return;
+    // The conversion keeps the sign of each amount (it used to be negated a second time, which
+    // scrolled left and up the wrong way).
+    LONG x = dx, y = dy;
+    DeviceToDocXYSize(*op, x, y);
+    op->m_originX += dx < 0 ? -std::labs(x) : std::labs(x);
+    op->m_originY += dy < 0 ? -std::labs(y) : std::labs(y);
+    AdjustScrollOrigin(*op);
+    op->UpdateVisiblePages();
+    op->ReflowToPage(op->m_lastVisiblePage, FALSE);
+    if (update)
+        Invalidate(FALSE);
+}
