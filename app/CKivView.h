@@ -423,6 +423,10 @@ public:
     static constexpr UINT kIdDiagonalForward = 4412;
     static constexpr UINT kIdDiagonalBoth = 4413;
     static constexpr UINT kIdFixAllSizes = 4414;
+    static constexpr UINT kIdAutoSplitCells = 4409;
+    static constexpr UINT kIdFixRowSizes = 4415;
+    void OnAutoSplitCells();
+    void OnFixRowSizes();
     void OnDeleteCells();
     void OnBiggerCells();
     void OnSmallerCells();

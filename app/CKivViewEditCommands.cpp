@@ -32,7 +32,6 @@
 #include "platform/ui/WaitCursor.h"
 #include "tables/CTable.h"
 #include "tables/KVTableEditor.h"
-#include "tables/ProvisionalCellCopy.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoTextRecords.h"
 
@@ -143,7 +142,7 @@ KVClipData* CopyObjectsOrCells(CKivView* view, KVFrameList* inlineObjects, KVFie
     if (cells) {
         CTable* table = editor->GetCurrentTable();
         sourcePage = table && table->m_pOwnerFrame ? table->m_pOwnerFrame->m_pPage : nullptr;
-        CopyCellsToFrameList(*editor, doc, objects, clip);
+        editor->CopyCellsToFrameList(doc, objects, clip);
     } else {
         KVFrame* head = op->m_selection->GetHeadObject();
         sourcePage = head ? head->m_pPage : nullptr;

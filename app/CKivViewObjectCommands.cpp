@@ -138,17 +138,14 @@ void CKivView::OnFrameOrder(UINT id)
     // In a table the commands move the caret: to the row's start, the table's top, its bottom,
     // the row's end. Selected cells first give the caret to the block's anchor cell.
     if (KVTableEditor* editor = GetViewTableEditor()) {
-        if (editor->m_selectedRows.GetSize() > 0)
-            editor->EndCellSelection(editor->m_anchorCell);
+        if (editor->m_selectedRows.GetSize() > 0 && editor->m_anchorCell)
+            editor->SetCaretToCell(editor->m_anchorCell);
         if (CTableCell* cell = editor->GetCaretCell()) {
-            // provisional: the table editor's row and table jumps (MoveToRowStart, MoveToTableTop,
-            // MoveToTableBottom, MoveToRowEnd) come with the table keys; until then its moves to
-            // the first and last cell of the row and of the column stand in for them.
             switch (id) {
-            case 4513: editor->GoToFirstCellInRow(cell); break;
-            case 4514: editor->GoToCellInFirstRow(cell); break;
-            case 4515: editor->GoToCellInLastRow(cell); break;
-            case 4516: editor->GoToLastCellInRow(cell); break;
+            case 4513: editor->MoveToRowStart(cell); break;
+            case 4514: editor->MoveToTableTop(cell); break;
+            case 4515: editor->MoveToTableBottom(cell); break;
+            case 4516: editor->MoveToRowEnd(cell); break;
             default: break;
             }
             return;

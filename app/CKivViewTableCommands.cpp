@@ -267,3 +267,15 @@ void CKivView::OnFixAllSizes()
     if (KVTableEditor* editor = GetViewTableEditor())
         editor->OnFixAllSizes();
 }
+
+void CKivView::OnAutoSplitCells()
+{
+    if (KVTableEditor* editor = GetViewTableEditor())
+        editor->OnAutoSplitCells();
+}
+
+void CKivView::OnFixRowSizes()
+{
+    if (KVTableEditor* editor = GetViewTableEditor())
+        editor->OnFixRowSizes();
+}

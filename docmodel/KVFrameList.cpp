@@ -196,6 +196,8 @@ void KVFrameList::Unlink(KVFrame* frame)
     frame->m_pPrev->m_pNext = frame->m_pNext;
     frame->m_pNext->m_pPrev = frame->m_pPrev;
     frame->m_pNext = frame->m_pPrev = frame;
+    // Out of every ring: a list that takes the frame later must not think it holds it already.
+    frame->m_pOwner = nullptr;
 }
 
 void KVFrameList::DeleteAll()

@@ -49,6 +49,7 @@ public:
     // the one holding the following id; failing that after the first frame holding an id before
     // the index, or before the first holding one from the index on; else at the tail.
     BOOL InsertInIdOrder(KVFrame* frame, int defaultIndex, const std::vector<DWORD>& orderedIds);
+    // Takes the frame out of its ring; it is then in no list (its owner is cleared).
     virtual void Unlink(KVFrame* frame);
     virtual void DeleteAll();
     virtual void UnlinkAndDelete(KVFrame* frame);

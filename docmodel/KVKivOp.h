@@ -309,6 +309,12 @@ public:
     // (tables/TableStepIntoPart.cpp).
     int StepIntoTablePartForward(KVLine* line, int offset);
     int StepIntoTablePartBackward(KVLine* line, int offset);
+    // The table tool's table: the table editor's new-table rows and columns in the rectangle on
+    // the page, a floating object with the caret in its first cell; null on failure. The table
+    // pen's tracking loop (modes 12 draw, 13 erase): 1 when a table was made or a stroke applied
+    // (tables/TablePenTracking.cpp).
+    KVFrame* CreateTableByTool(KVPage* page, const RECT& rect, LONG order);
+    int TrackTablePen(CDC* dc, struct KVPointerEvent& event, BOOL drawing);
     void ResetCaretDisplay();
     // After the caret moved into a frame: the current page follows it, and a frame selected as a
     // whole text block gets all its text selected.

@@ -114,22 +114,30 @@ BOOL SetCellColors(KVKivOp& op, COLORREF penColor, COLORREF penBackColor, BYTE p
     return ApplyToCells(op, info);
 }
 
-// provisional: the table editor's line service (KVTableEditor::ApplyLineAttr with codes 5 style,
-// 6 width, 7 fill and 8 colour) comes with the table commands; until then the line commands
-// apply the style, width or colour to the selected cells through the cell shape bundle, and a
-// fill picked for cells is not applied.
-enum class CellLinePart { kStyle, kWidth, kColor };
-BOOL ApplyCellLine(KVKivOp& op, CellLinePart part, LONG value)
+// The line and fill commands on a block of cells go to the table editor: 5 style, 6 width,
+// 7 fill colour, 8 line colour.
+enum CellLineCode : int { kCellLineStyle = 5, kCellLineWidth = 6, kCellFill = 7, kCellLineColor = 8 };
+void ApplyCellLine(KVKivOp& op, CellLineCode code, LONG value)
 {
-    KVCellShapeInfo info;
-    const KVBorderLineInfo plain;
-    SetEveryLine(info, part == CellLinePart::kColor ? static_cast<COLORREF>(value) : plain.lineColor, plain.backColor,
-                 part == CellLinePart::kStyle ? value : plain.style, part == CellLinePart::kWidth ? value : plain.width,
-                 plain.pattern);
-    info.applySides[0] = part == CellLinePart::kWidth;
-    info.applySides[1] = part == CellLinePart::kStyle;
-    info.applySides[2] = part == CellLinePart::kColor;
-    return ApplyToCells(op, info);
+    if (KVTableEditor* editor = GetTableEditor(&op))
+        editor->ApplyLineAttr(code, value);
+}
+
+// The fill fields of the colour command (0x100 fore colour, 0x200 back colour, 0x400 pattern)
+// into a brush; a pattern of 0 on a solid fill leaves the brush without fill.
+template <class Value>
+void SetFillFields(KVDBrush& b, UINT flags, Value value, const COLORREF* fillColor, const COLORREF* fillBackColor,
+                   const BYTE* fillPattern)
+{
+    if (flags & 0x100)
+        b.foreColor = value(fillColor);
+    if (flags & 0x200)
+        b.backColor = value(fillBackColor);
+    if (flags & 0x400) {
+        b.fillMode = static_cast<int8_t>(value(fillPattern));
+        if (b.fillMode == 0 && b.fillKind == 1)
+            b.fillKind = 0;
+    }
 }
 
 LONG LineStyleOfCommand(UINT command)
@@ -158,30 +166,14 @@ BOOL KVKivOp::SetSelectionColor(const COLORREF* penColor, const COLORREF* penBac
             d->m_pen.pattern = static_cast<int8_t>(value(penPattern));
         if ((flags & 0x70) && d->m_pen.style == 0)
             d->m_pen.style = 1;
-        if (flags & 0x100)
-            d->m_brush.foreColor = value(fillColor);
-        if (flags & 0x200)
-            d->m_brush.backColor = value(fillBackColor);
-        if (flags & 0x400) {
-            d->m_brush.fillMode = static_cast<int8_t>(value(fillPattern));
-            if (d->m_brush.fillMode == 0 && d->m_brush.fillKind == 1)
-                d->m_brush.fillKind = 0;
-        }
+        SetFillFields(d->m_brush, flags, value, fillColor, fillBackColor, fillPattern);
         if (flags & 0x800)
             SetKindByRule(d->m_brush, value(fillPreset));
         return TRUE;
     }
     if (InCellMode(*this)) {
         KVGrapAtt fill;
-        if (flags & 0x100)
-            fill.m_brush.foreColor = value(fillColor);
-        if (flags & 0x200)
-            fill.m_brush.backColor = value(fillBackColor);
-        if (flags & 0x400) {
-            fill.m_brush.fillMode = static_cast<int8_t>(value(fillPattern));
-            if (fill.m_brush.fillMode == 0 && fill.m_brush.fillKind == 1)
-                fill.m_brush.fillKind = 0;
-        }
+        SetFillFields(fill.m_brush, flags, value, fillColor, fillBackColor, fillPattern);
         if (flags & 0x800)
             fill.SetFillPreset(value(fillPreset));
         return SetCellColors(*this, value(penColor), value(penBackColor), value(penPattern), flags, fill);
@@ -308,7 +300,7 @@ void KVKivOp::SetSelectionLineStyle(UINT command)
         return;
     }
     if (InCellMode(*this)) {
-        ApplyCellLine(*this, CellLinePart::kStyle, style);
+        ApplyCellLine(*this, kCellLineStyle, style);
         return;
     }
     if (NothingSelected(*this)) {
@@ -333,7 +325,7 @@ void KVKivOp::SetSelectionLineWidth(UINT command)
         return;
     }
     if (InCellMode(*this)) {
-        ApplyCellLine(*this, CellLinePart::kWidth, width);
+        ApplyCellLine(*this, kCellLineWidth, width);
         return;
     }
     if (NothingSelected(*this)) {
@@ -363,7 +355,7 @@ void KVKivOp::ApplyColorPick(COLORREF colour, BOOL background)
         return;
     }
     if (InCellMode(*this)) {
-        ApplyCellLine(*this, CellLinePart::kColor, static_cast<LONG>(colour));
+        ApplyCellLine(*this, kCellLineColor, static_cast<LONG>(colour));
         return;
     }
     if (NothingSelected(*this)) {
@@ -392,8 +384,12 @@ void KVKivOp::ApplyColorPick(COLORREF colour, BOOL background)
 
 void KVKivOp::ApplyFillPick(COLORREF colour, BOOL background)
 {
-    if (!m_document || !m_selection || InCellMode(*this))
+    if (!m_document || !m_selection)
         return;
+    if (InCellMode(*this)) {
+        ApplyCellLine(*this, kCellFill, static_cast<LONG>(colour));
+        return;
+    }
     if (NothingSelected(*this)) {
         KVGrapAtt* d = m_document->GetDefaultGrapAtt();
         if (!d)

@@ -298,7 +298,7 @@ KVFrame* CreateObjectByTool(KVKivOp& op, CDC* /*dc*/, KVPointerEvent& event)
     case tool::kCurve: case tool::kFreehand: frame = CreatePolyObject(op, page, pts, FALSE, TRUE, att); break;
     case tool::kPie: frame = CreatePie(op, page, pts, att); break;
     case tool::kConnector: return nullptr;  // connectors are drawn once their routing is offered
-    case tool::kTable: return nullptr;      // the table tool belongs to the table commands
+    case tool::kTable: return op.CreateTableByTool(page, rect, KVFrame::kNoOrder);
     default: {
         const LONG adjust[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
         frame = CreateAutoShape(op, page, pts, att, op.m_autoShapeType, adjust);

@@ -111,6 +111,15 @@ BOOL RoutePointerToObjects(KVKivOp& op, CKivView* view, UINT message, WPARAM wPa
         e.points.clear();
         HitTestPointer(op, e);
         AdjustToolForHit(op, view, e.hitKind);
+        // The table pen draws or erases table lines whatever the tool.
+        if (op.m_mode == edit_mode::kTableDraw || op.m_mode == edit_mode::kTableErase) {
+            if (!ReadOnly(op)) {
+                CDC* dc = GetTrackingDC(op);
+                Tracked(view, [&] { return op.TrackTablePen(dc, e, op.m_mode == edit_mode::kTableDraw); });
+                ReleaseTrackingDC(op, dc);
+            }
+            return TRUE;
+        }
         if (op.m_tool == tool::kText)
             return FALSE;
         if (op.m_tool == tool::kSelect) {

@@ -20,6 +20,7 @@ class KVCaret;
 class KVCellBlockList;
 class KVClipData;
 class KVFrame;
+class KVFrameList;
 class KVKivOp;
 class KVLine;
 class KVPage;
@@ -158,6 +159,15 @@ public:
     // cell in the block.
     int PasteIntoCells(CKivDoc* document, const CTable* copied, KVClipData* clip);
     int PasteLinesIntoCells(CKivDoc* document, const CTable* copied, KVClipData* clip);
+    // Copies of the selected cells (their text through the clip data) as a new table, owned by
+    // the caller, filled with empty cells where the block leaves gaps so that it is a proper
+    // table; the union of the copies' rectangles goes out. A block over several parts of a
+    // table in the text is copied from the joined parts (the layout cuts them again). Null
+    // without a block.
+    CTable* CopySelectedCells(CKivDoc* document, RECT* out, KVClipData* clip);
+    // That copy in a table frame like the current table's (table id 1, the copied rectangle),
+    // added to the list (order -99999); 1 when added.
+    int CopyCellsToFrameList(CKivDoc* document, KVFrameList* list, KVClipData* clip);
     // 1 when the cell spans more than one grid row, plus 2 for more than one grid column.
     int GetCellSpanFlags(const CTableCell* cell) const;
     int IsSelectionOneSplitCell() const;
@@ -240,6 +250,16 @@ public:
     CTableCell* GoToLastCellInRow(CTableCell* cell);
     CTableCell* GoToCellInFirstRow(CTableCell* cell);
     CTableCell* GoToCellInLastRow(CTableCell* cell);
+    // The caret at the start of the cell (a cell block cancelled first), the cell's table current
+    // and the cell active; 0 without cell, frame or line.
+    int SetCaretToCell(CTableCell* cell);
+    // The jumps of the row and table commands: to the row's first (last) cell on the table's left
+    // (right) side, to the cell of the table's first row (last part's bottom) under the cell's
+    // left edge. 1 when the caret moved.
+    int MoveToRowStart(CTableCell* cell);
+    int MoveToRowEnd(CTableCell* cell);
+    int MoveToTableTop(CTableCell* cell);
+    int MoveToTableBottom(CTableCell* cell);
     CTableCell* GoToPrevCellPiece(CTableCell* cell);
     CTableCell* GoToNextCellPiece(CTableCell* cell);
     // From row on up (down) across parts: the first cell whose span holds cell's left edge.
@@ -321,6 +341,20 @@ public:
     // caret's (or the block's last) row, or off.
     int OnTitleRow();
     int SetTitleRowCount(int count);
+    // The size-fixed flag of the band of rows of the caret's cell (each piece's band for a cut
+    // cell), or of the selected cells, toggled from the caret's (first selected) cell.
+    int OnFixRowSizes();
+    void SetCellsFixed(const std::vector<KVSelectionSet*>& sets, int fixed);
+    // The cells of the rows from the last complete row at or above the cell's row to the row
+    // before the next complete row below it (a tall cell's rows together); nothing when no
+    // complete row lies above an incomplete one.
+    void CollectLineBand(KVSelectionSet* set, CTableCell* cell);
+    // Every selected cell (or the caret's cell) that covers several grid cells split into one
+    // cell per grid cell, the first taking the text. Empties the undo history.
+    int OnAutoSplitCells();
+    // One cell's split; the new cells come out one list per grid row. 0 for a cell on one grid
+    // cell or without grid span.
+    int SplitMergedCell(CTableCell* cell, std::vector<std::vector<CTableCell*>>* gridRows);
 
     // Inserting rows (111) or columns (112) above or left (8805), below or right (8806) of the
     // block or the caret's cell; -1 asks. 1 inserted.
@@ -340,6 +374,14 @@ public:
     // The bundle the border dialog starts from, owned by the caller; null without a row.
     struct KVCellShapeInfo* BuildCellShapeInfo(const CPtrArray& rows);
     int OnTableBorder();
+    // The view's line and fill commands on the selected block: 5 line style, 6 line width, 8 line
+    // colour (the diagonals take it too) on every border line of the selected cells, 7 their
+    // fill colour (-1 none); any other code 0. One undo step each.
+    int ApplyLineAttr(int code, LONG value);
+    int ApplyBorderLine(int code, LONG value);
+    // Gives each selected cell a border shape when it has none and fills it with the colour (-1:
+    // no fill); a cell showing a picture keeps it.
+    int SetCellFillColour(COLORREF colour);
     // Splitting the table at the caret's row into two tables, and joining a table with the
     // next one; -1 for a new id or any other id. 1 done.
     int OnSplitTable();
@@ -396,6 +438,12 @@ private:
     // Frees the selected-row sets without touching the frames they name.
     void ForgetSelectedRows();
     CTableCell* PlaceCaret(CTableCell* cell, KVLine* line, int offset);
+    // A block edit's start (block, joined parts, the 8400 record) and end (highlight, record
+    // pushed, re-layout, grid, selection regrouped).
+    int PrepareBlockEdit(CKivDoc** document, std::unique_ptr<class KVUndoCellBorder>* record);
+    void FinishBlockEdit(CKivDoc* document, std::unique_ptr<class KVUndoCellBorder>& record, int relayoutCells);
+    // The caret into the target (its first piece when it is cut).
+    int JumpToCell(CTableCell* target);
     // The offset in line under the remembered caret column, taking the column from the caret
     // first when it is unset.
     int OffsetUnderCaretX(KVLine* line);

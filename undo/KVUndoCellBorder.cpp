@@ -5,6 +5,7 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameServices.h"
 #include "docmodel/KVKivOp.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
@@ -40,8 +41,14 @@ KVUndoCellBorder* CreateBorderColourUndo(KVUndoManager* /*manager*/, KVKivOp* op
             item->borders = cell->m_borders;
             if (cell->m_pDiagonals)
                 item->diagonals = std::make_unique<KVCellDiagonalInfo>(*cell->m_pDiagonals);
-            if (cell->m_pFrame)
-                item->margins = cell->m_pFrame->m_textMargins;
+            if (const KVFrame* frame = cell->m_pFrame) {
+                item->margins = frame->m_textMargins;
+                const auto clone = FrameServices().cloneOutlineShape;
+                if (frame->m_pOutlineShape && clone) {
+                    item->shape = clone(frame->m_pOutlineShape);
+                    item->shapeTag = item->shape ? frame->m_outlineShapeTag : 0;
+                }
+            }
             items.push_back(std::move(item));
         }
     });
@@ -66,8 +73,11 @@ int UndoColorBorder(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, in
             KVCellDiagonalInfo* kept = item.diagonals.release();
             item.diagonals.reset(cell->m_pDiagonals);
             cell->m_pDiagonals = kept;
-            if (cell->m_pFrame)
-                std::swap(cell->m_pFrame->m_textMargins, item.margins);
+            if (KVFrame* frame = cell->m_pFrame) {
+                std::swap(frame->m_textMargins, item.margins);
+                std::swap(frame->m_pOutlineShape, item.shape);
+                std::swap(frame->m_outlineShapeTag, item.shapeTag);
+            }
             editor->AddCellToRelayoutList(cell);
         }
     });

@@ -1,6 +1,6 @@
 #pragma once
-// The undo record of changed cell looks (8400): the border lines, diagonals and inner margins of
-// every cell of the table on the other side of the change. Undo and redo exchange them with the
+// The undo record of changed cell looks (8400): the border lines, diagonals, inner margins and
+// border shapes (the fill) of every cell of the table on the other side of the change. Undo and redo exchange them with the
 // table's, so one routine serves both.
 #include <memory>
 #include <vector>
@@ -16,10 +16,13 @@ class KVUndoManager;
 inline constexpr UINT kUndoCellBorderCode = 8400;
 
 struct KVCellLookItem {
-    virtual ~KVCellLookItem() = default;
+    virtual ~KVCellLookItem() { delete shape; }
     KVCellBorders borders;
     std::unique_ptr<KVCellDiagonalInfo> diagonals;  // null: the cell had none
     RECT margins = {0, 0, 0, 0};
+    // The cell frame's border shape (its fill), a copy owned here; null: the frame had none.
+    CObject* shape = nullptr;
+    DWORD shapeTag = 0;
 };
 
 class KVUndoCellBorder : public CObject {

@@ -79,7 +79,7 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         {8317, UndoTitleRows, UndoTitleRows, 0, 0},
         {8318, UndoCellMerge, RedoCellMerge, 0, 0},  // cells merged: KVUndoCellMerge
         // row lines fixed: KVUndoTableLineFix; UndoTableLineFix, RedoTableLineFix
-        {8321, nullptr, nullptr, 0, 0},
+        {8321, UndoTableLineFix, RedoTableLineFix, 0, 0},
         // treat as character: KVUndoTreatAsChar; ToggleTreatAsChar both ways
         {8362, nullptr, nullptr, 1, 0},
         {8398, UndoPageInsert, RedoPageInsert, 0, 0},  // pages inserted: KVUndoPageRange

@@ -1,5 +1,7 @@
 #include "undo/KVUndoTableLooks.h"
 
+#include <algorithm>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -9,6 +11,7 @@
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
 #include "tables/TableCommandSupport.h"
+#include "tables/TableParts.h"
 #include "undo/CellBlockWalk.h"
 #include "undo/KVUndoTableSnapshot.h"
 
@@ -123,4 +126,108 @@ int UndoTableFix(KVUndoManager*, KVKivOp* op, CObject* object, int)
 int RedoTableFix(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag)
 {
     return UndoTableFix(manager, op, record, flag);
+}
+
+namespace {
+bool GridRowRange(KVTableEditor& editor, const std::vector<KVSelectionSet*>& sets, LONG* first, LONG* last)
+{
+    int low = -1, high = -1;
+    for (const KVSelectionSet* set : sets)
+        for (KVSelectionNode* n = set ? set->GetHeadNode() : nullptr; n; n = set->GetNextNode(n)) {
+            int top = 0, bottom = 0;
+            if (!n->m_object || !editor.GetCellRowSpan(n->m_object->m_pCell, &top, &bottom))
+                continue;
+            low = low < 0 ? top : std::min(low, top);
+            high = std::max(high, bottom - 1);
+        }
+    *first = low;
+    *last = high;
+    return low >= 0 && high >= low;
+}
+}  // namespace
+
+KVUndoTableLineFix* CreateTableLineFixUndo(KVUndoManager* manager, KVTableEditor* editor,
+                                           const std::vector<KVSelectionSet*>& sets)
+{
+    if (!editor || !editor->GetCurrentTable())
+        return nullptr;
+    auto record = std::unique_ptr<KVUndoTableLineFix>(new (std::nothrow) KVUndoTableLineFix);
+    if (!record)
+        return nullptr;
+    record->m_tableId = editor->GetCurrentTableId();
+    if (CTableCell* cell = editor->GetCaretCell()) {
+        record->m_caretFlag = 1;
+        editor->GetCellCoord(&record->m_caretCell, cell);
+    } else if (editor->m_selectionState == 1) {
+        record->m_blockFlag = record->m_block.BuildFromSelection(editor->m_selectedRows) ? 1 : 0;
+    }
+    if (!record->m_caretFlag && !record->m_blockFlag)
+        return nullptr;
+    editor->BuildGridLines(0);
+    if (!GridRowRange(*editor, sets, &record->m_firstGridRow, &record->m_lastGridRow))
+        return nullptr;
+    record->m_columnCount = std::max<LONG>(0, static_cast<LONG>(editor->GetColumnBoundaries().GetSize()) - 1);
+    if (!CaptureRowFixedFlags(manager, editor, record.get(), &record->m_rowFlags))
+        return nullptr;
+    return record.release();
+}
+
+bool CaptureRowFixedFlags(KVUndoManager*, KVTableEditor* editor, const KVUndoTableLineFix* record,
+                          std::vector<BYTE>* out)
+{
+    if (!editor || !record || !out || record->m_lastGridRow < record->m_firstGridRow)
+        return false;
+    std::vector<BYTE> bits;
+    for (LONG j = record->m_firstGridRow; j <= record->m_lastGridRow; ++j)
+        for (LONG k = 0; k < record->m_columnCount; ++k) {
+            const CTableCell* cell = editor->GetCellAtGrid(j, k);
+            bits.push_back(cell ? (cell->IsSizeLocked() ? 1 : 0) : KVUndoTableLineFix::kNoCell);
+        }
+    *out = std::move(bits);
+    return true;
+}
+
+void ApplyRowFixedFlags(KVUndoManager*, KVTableEditor* editor, const KVUndoTableLineFix* record)
+{
+    if (!editor || !record)
+        return;
+    size_t at = 0;
+    for (LONG j = record->m_firstGridRow; j <= record->m_lastGridRow; ++j)
+        for (LONG k = 0; k < record->m_columnCount; ++k, ++at) {
+            if (at >= record->m_rowFlags.size())
+                return;
+            const BYTE bit = record->m_rowFlags[at];
+            CTableCell* cell = bit == KVUndoTableLineFix::kNoCell ? nullptr : editor->GetCellAtGrid(j, k);
+            for (int guard = 0; cell && guard < 10000; ++guard) {
+                cell->m_flags = static_cast<WORD>(bit ? cell->m_flags | cell_flags::kSizeLocked
+                                                      : cell->m_flags & ~cell_flags::kSizeLocked);
+                cell = cell->IsSplitPiece() ? GetNextCellPiece(editor->GetDocument(), cell) : nullptr;
+            }
+        }
+}
+
+int UndoTableLineFix(KVUndoManager* manager, KVKivOp* op, CObject* object, int)
+{
+    auto* record = dynamic_cast<KVUndoTableLineFix*>(object);
+    if (!record || (!record->m_caretFlag && !record->m_blockFlag))
+        return 0;
+    KVTableEditor* editor = TableEditorForRecord(op, record->m_tableId);
+    if (!editor)
+        return 0;
+    editor->BuildGridLines(0);
+    std::vector<BYTE> now;
+    if (CaptureRowFixedFlags(manager, editor, record, &now)) {
+        ApplyRowFixedFlags(manager, editor, record);
+        record->m_rowFlags = std::move(now);
+    }
+    if (record->m_caretFlag)
+        PutCaretInCell(*editor, editor->GetCellAt(record->m_caretCell.m_row, record->m_caretCell.m_column));
+    else
+        editor->SelectCellBlock(&record->m_block);
+    return 1;
+}
+
+int RedoTableLineFix(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag)
+{
+    return UndoTableLineFix(manager, op, record, flag);
 }

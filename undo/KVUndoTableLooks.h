@@ -1,6 +1,7 @@
 #pragma once
 // The undo records of table edits that change how cells look or behave without adding or
-// removing cells: the cells' diagonals (8311) and the whole table's fixed-size flag (8309).
+// removing cells: the cells' diagonals (8311), the whole table's fixed-size flag (8309) and the
+// fixed-size flags of a band of rows (8321).
 // Both toggle: the record holds the other state and one routine exchanges it with the table's.
 #include <vector>
 
@@ -15,6 +16,7 @@ class KVUndoManager;
 
 inline constexpr UINT kUndoTableFixCode = 8309;
 inline constexpr UINT kUndoCellDiagonalCode = 8311;
+inline constexpr UINT kUndoTableLineFixCode = 8321;
 
 class KVUndoCellDiagonal : public CObject {
 public:
@@ -37,12 +39,40 @@ public:
     LONG m_fixed = 0;
 };
 
+// The fixed-size bits of the cells of a range of grid rows. One byte per grid position of the
+// range (rows first..last, every grid column), for the cell whose top-left corner lies there:
+// its bit, or kNoCell. A byte per row would lose the bits of a row whose cells differ.
+class KVUndoTableLineFix : public CObject {
+public:
+    static constexpr BYTE kNoCell = 2;
+    LONG m_tableId = -1;
+    LONG m_caretFlag = 0;
+    KVCellCoord m_caretCell;
+    LONG m_blockFlag = 0;
+    KVCellBlockList m_block;
+    std::vector<BYTE> m_rowFlags;
+    LONG m_firstGridRow = 0;
+    LONG m_lastGridRow = -1;
+    LONG m_columnCount = 0;
+};
+
 // Takes the diagonal records out of the selected cells (or the caret's cell, which becomes a
 // one-cell selection for the time of the command); null without either.
 KVUndoCellDiagonal* CreateDiagonalUndo(KVUndoManager* manager, KVKivOp* op);
 KVUndoTableFix* CreateTableFixUndo(KVUndoManager* manager, KVTableEditor* editor);
+// The caret's cell or the selection, and the bits of the grid rows the cells of the sets cover
+// (the command's bands); null without caret cell or selection, or when the range is not found.
+KVUndoTableLineFix* CreateTableLineFixUndo(KVUndoManager* manager, KVTableEditor* editor,
+                                           const std::vector<class KVSelectionSet*>& sets);
+// The bits as the table has them now, and the record's bits given to the table (a cut cell's
+// later pieces take the bit of the first). The grid must be the current table's.
+bool CaptureRowFixedFlags(KVUndoManager* manager, KVTableEditor* editor, const KVUndoTableLineFix* record,
+                          std::vector<BYTE>* out);
+void ApplyRowFixedFlags(KVUndoManager* manager, KVTableEditor* editor, const KVUndoTableLineFix* record);
 
 int UndoCellDiagonal(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
 int RedoCellDiagonal(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
 int UndoTableFix(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
 int RedoTableFix(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
+int UndoTableLineFix(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
+int RedoTableLineFix(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);

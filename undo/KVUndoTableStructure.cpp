@@ -173,10 +173,7 @@ int UndoNewTable(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, int /
         }
     }
     RemoveAnchoredObject(doc, line, index, 1, TRUE);
-    // Taken out of the document's list: a frame list's unlink leaves the owner named, and the
-    // redo must add the frames to the list again.
     for (KVFrame* part : parts) {
-        part->m_pOwner = nullptr;
         part->m_pAnchorLine = nullptr;
         part->m_anchorIndex = 0;
     }

@@ -3,6 +3,8 @@
 // program.
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+
 #include "editing/KVCaret.h"
 #include "platform/ui/Keyboard.h"
 #include "tables/TableCommandSupport.h"
@@ -200,6 +202,65 @@ TEST_F(TableCommandsInTheView, APressInACellPutsTheCaretThereAndTypingGoesIntoTh
     View()->SendMessage(WM_CHAR, 'q', 1);
     // The press lay past the cell's text: the letter goes at its end.
     EXPECT_EQ(docbuild::FrameText(cell->m_pFrame), u"r0c1q\n");
+}
+
+TEST_F(TableCommandsInTheView, RowBandFixAndAutoSplitReachTheTableEditor)
+{
+    CaretInCell(1, 1);
+    EXPECT_EQ(Enabled(4415), 1);
+    Command(4415);
+    for (int index = 0; index < 3; ++index)
+        EXPECT_TRUE(Cell(1, index)->IsSizeLocked()) << index;
+    EXPECT_FALSE(Cell(0, 0)->IsSizeLocked());
+    ASSERT_TRUE(Doc()->GetUndoManager()->Undo(Op()));
+    EXPECT_FALSE(Cell(1, 1)->IsSizeLocked());
+    // Nothing merged: the split is disabled; a merged pair is split again by 4409.
+    EXPECT_EQ(Enabled(4409), 0);
+    SelectCells({{0, 0, 2}});
+    Command(4408);
+    ASSERT_EQ(GetFrameTable(tableFrame)->GetRow(0)->GetCellCount(), 2);
+    CaretInCell(0, 0);
+    EXPECT_EQ(Enabled(4409), 1);
+    Command(4409);
+    EXPECT_EQ(GetFrameTable(tableFrame)->GetRow(0)->GetCellCount(), 3);
+    EXPECT_FALSE(Doc()->GetUndoManager()->CanUndo());
+}
+
+TEST_F(TableCommandsInTheView, TheRowAndTableJumpsMoveTheCaretInsideTheTable)
+{
+    struct Case { UINT id; int fromRow, fromIndex, toRow, toIndex; };
+    for (const Case& c : std::initializer_list<Case>{
+             {4513, 1, 2, 1, 0}, {4516, 0, 0, 0, 2}, {4514, 1, 1, 0, 1}, {4515, 0, 2, 1, 2}}) {
+        CaretInCell(c.fromRow, c.fromIndex);
+        Command(c.id);
+        EXPECT_EQ(editor->GetCaretCell(), Cell(c.toRow, c.toIndex)) << c.id;
+    }
+    // From a block the jump starts at the block's anchor cell.
+    SelectCells({{0, 1, 2}});
+    Command(4515);
+    EXPECT_EQ(editor->m_selectionState, 0);
+    EXPECT_EQ(editor->GetCaretCell(), Cell(1, 1));
+}
+
+TEST_F(TableCommandsInTheView, ShiftWithTheCaretKeysAndCtrlAltAReachTheCellsThroughTheAccelerators)
+{
+    auto key = [&](int k, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent press(QEvent::KeyPress, k, modifiers);
+        QCoreApplication::sendEvent(View()->GetWidget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, k, modifiers);
+        QCoreApplication::sendEvent(View()->GetWidget(), &release);
+    };
+    View()->m_mode = view_mode::kEdit;
+    SelectCells({{0, 0, 1}});
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(SelectedCells(), 2);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(SelectedCells(), 4);
+    key(Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(SelectedCells(), 6);
+    CaretInCell(1, 1);
+    key(Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(editor->GetCellSelectionKind(), 6);
 }
 
 class TableInTheText : public TableCommandsInTheView {

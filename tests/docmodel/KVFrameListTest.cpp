@@ -190,7 +190,11 @@ TEST(KVFrameList, MembershipWalksAndMoves)
     KVFrame* kept = a.GetTail();
     a.Unlink(kept);
     EXPECT_EQ(a.GetCount(), 4);
-    EXPECT_EQ(kept->m_pOwner, &a);
+    EXPECT_EQ(kept->m_pOwner, nullptr);  // in no list: another list may take it
+    EXPECT_FALSE(a.Contains(kept));
+    ASSERT_TRUE(b.AddFrame(kept, KVFrame::kNoOrder));
+    EXPECT_EQ(kept->m_pOwner, &b);
+    b.Unlink(kept);
     delete kept;
 }
 
