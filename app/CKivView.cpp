@@ -368,8 +368,6 @@ BOOL CKivView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pRe
     case WM_KEYUP:
         if (g_pointerOperation)
             return handled();  // Shift and Ctrl would refresh the pointer feedback here
-        if (message == WM_KEYDOWN && m_mode != view_mode::kView && TranslateCellSelectKey(static_cast<UINT>(wParam)))
-            return handled();
         if (message == WM_KEYDOWN && m_kivOp) {
             g_keyInputRunning = 1;
             m_kivOp->OnKeyDown(static_cast<UINT>(wParam), static_cast<UINT>(lParam));

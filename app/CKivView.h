@@ -468,10 +468,9 @@ public:
     static constexpr UINT kIdCellSelectLast = 4498;
     void OnUpdateTableCmds(CCmdUI* ui);
     void OnUpdateTableExport(CCmdUI* ui);
+    // The keys of these commands (Shift with the arrows, Home, End and the paging keys;
+    // Ctrl+Alt+A) come as commands through the main window's accelerator table.
     void OnCellSelectRange(UINT id);
-    // The keys of the cell selection commands (Shift with the arrows, Home, End and the paging
-    // keys; Ctrl+Alt+A) sent as those commands; TRUE when the key was one of them.
-    BOOL TranslateCellSelectKey(UINT key);
 
     // Frame, picture and drawing-object commands.
     void OnInsertPicture();

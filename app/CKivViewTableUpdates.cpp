@@ -93,23 +93,3 @@ void CKivView::OnCellSelectRange(UINT id)
     else
         editor->ExtendCellSelection(key);
 }
-
-BOOL CKivView::TranslateCellSelectKey(UINT key)
-{
-    const bool shift = GetKeyState(VK_SHIFT) < 0;
-    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
-    const bool alt = GetKeyState(VK_MENU) < 0;
-    UINT id = 0;
-    if (ctrl && alt && !shift && key == 'A') {
-        id = kIdSelectWholeTable;
-    } else if (shift && !ctrl && !alt) {
-        static constexpr UINT kKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END, VK_PRIOR, VK_NEXT};
-        for (UINT i = 0; i < 8 && !id; ++i)
-            if (key == kKeys[i])
-                id = 4489 + i;
-    }
-    if (!id)
-        return FALSE;
-    SendMessage(WM_COMMAND, id, 0);
-    return TRUE;
-}
