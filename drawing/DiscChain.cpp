@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Gdi.h"
@@ -101,11 +102,33 @@ void KVDiscChain::PaintEach(CDC* dc) const
         dc->Ellipse(p.x - m_lead, p.y - m_lead, p.x + m_trail, p.y + m_trail);
 }
 
+void KVDiscChain::DropInvisible(CDC* dc)
+{
+    const HDC hdc = dc->GetSafeHdc();
+    RECT clip;
+    if (GetClipBox(hdc, &clip) == ERROR)
+        return;
+    LOGPEN pen{};
+    HGDIOBJ penObject = GetCurrentObject(hdc, OBJ_PEN);
+    const LONG penWidth = penObject && GetObject(penObject, sizeof pen, &pen) ? pen.lopnWidth.x : 0;
+    const int64_t margin = int64_t{std::abs(m_lead)} + std::abs(m_trail) + std::abs(penWidth) + 2;
+    const int64_t left = int64_t{std::min(clip.left, clip.right)} - margin;
+    const int64_t right = int64_t{std::max(clip.left, clip.right)} + margin;
+    const int64_t top = int64_t{std::min(clip.top, clip.bottom)} - margin;
+    const int64_t bottom = int64_t{std::max(clip.top, clip.bottom)} + margin;
+    std::erase_if(m_centres, [&](const POINT& p) {
+        return p.x < left || p.x > right || p.y < top || p.y > bottom;
+    });
+}
+
 void KVDiscChain::Paint(CDC* dc)
 {
     if (!dc || m_centres.empty())
         return;
     bool rim = false, fill = false;
+    DropInvisible(dc);
+    if (m_centres.empty())
+        return;
     const HDC hdc = dc->GetSafeHdc();
     LONG minX = m_centres[0].x, maxX = minX, minY = m_centres[0].y, maxY = minY;
     for (const POINT& p : m_centres) {

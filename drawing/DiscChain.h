@@ -23,6 +23,9 @@ public:
 private:
     // One Ellipse call per disc.
     void PaintEach(CDC* dc) const;
+    // Forgets the discs that lie wholly outside the DC's clip box: a stroke far larger than the
+    // device would otherwise cost one call per pixel of its length.
+    void DropInvisible(CDC* dc);
 
     LONG m_lead;
     LONG m_trail;

@@ -124,6 +124,34 @@ TEST(KVDiscChain, PaintsWhatOneEllipsePerDiscPaints)
     }
 }
 
+// A stroke far larger than the device lays discs all along it; those outside the clip box are
+// dropped before painting, which leaves what the visible ones paint, in both painting ways.
+TEST(KVDiscChain, DiscsFarOutsideTheClipBoxChangeNothing)
+{
+    for (const Case& c : {Case{3, 4, PenKind::SameColour, BrushKind::Solid, R2_COPYPEN, true},
+                          Case{3, 4, PenKind::Wide, BrushKind::Solid, R2_XORPEN, false}}) {
+        Canvas expected(64, 64), actual(64, 64);
+        Paint(expected);
+        Paint(actual);
+        CanvasDC one(expected), chained(actual);
+        {
+            DiscTools a(expected, c), b(actual, c);
+            KVDiscChain discs(c.lead, c.trail);
+            for (const POINT& p : Centres()) {
+                one.dc.Ellipse(p.x - c.lead, p.y - c.lead, p.x + c.trail, p.y + c.trail);
+                discs.Add(p);
+            }
+            for (LONG i = 0; i < 500000; ++i) {
+                discs.Add({100 + i, -50 - i / 3});
+                discs.Add({-250000 + i, 5000});
+            }
+            discs.Paint(&chained.dc);
+            EXPECT_TRUE(discs.IsEmpty());
+        }
+        EXPECT_TRUE(expected.Image() == actual.Image()) << "pen " << static_cast<int>(c.pen);
+    }
+}
+
 TEST(KVDiscChain, AShiftedWindowOriginMovesTheDiscsAlike)
 {
     Canvas expected(64, 64), actual(64, 64);

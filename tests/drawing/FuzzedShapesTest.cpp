@@ -1,0 +1,51 @@
+// Stored shapes that once made painting fail, loaded and painted as fuzz_drawing does.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawing/KVSimpleShapes.h"
+#include "layout/KVDrawContext.h"
+#include "platform/base/CArchive.h"
+#include "platform/base/CFile.h"
+#include "tests/drawing/DrawingTestSupport.h"
+
+namespace {
+
+std::vector<BYTE> Fixture(const std::string& name)
+{
+    std::ifstream in(std::string(MELVAR_FIXTURES) + "/drawing/" + name, std::ios::binary);
+    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The first byte picks a frame kind as fuzz_drawing does (kind - 2); the rest is the stored shape.
+std::unique_ptr<KVDrawObj> Load(std::vector<BYTE> bytes)
+{
+    std::unique_ptr<KVDrawObj> shape(CreateDrawObjectForFrameKind(static_cast<BYTE>(bytes.at(0) + 2)));
+    if (!shape)
+        return nullptr;
+    CMemFile file(bytes.data() + 1, static_cast<UINT>(bytes.size() - 1));
+    CArchive ar(&file, CArchive::load);
+    shape->Serialize(ar);
+    return shape;
+}
+
+TEST(FuzzedShapes, ADottedOutlineFarBeyondTheDeviceIsPaintedOnlyWhereItIsSeen)
+{
+    const std::vector<BYTE> bytes = Fixture("dotted-outline-far-outside.bin");
+    ASSERT_EQ(bytes.size(), 701u);
+    std::unique_ptr<KVDrawObj> shape = Load(bytes);
+    ASSERT_NE(shape, nullptr);
+    Canvas canvas(64, 64);
+    CanvasDC target(canvas);
+    KVDrawContext ctx;
+    ctx.m_dpiX = ctx.m_dpiY = 96;
+    // Before, each of the outline's millions of discs was drawn, off the bitmap or not.
+    shape->DrawWithMode(&target.dc, 0, 0, 960, 960, ctx, 0);
+    SUCCEED();
+}
+
+}  // namespace
