@@ -285,3 +285,30 @@ TEST_F(TableTabRow, TitleRowsOfATableOutsideTheTextFlowAreRefused)
 }
 
 }  // namespace
+
+namespace {
+using namespace table_commands_test;
+
+class TableByTool : public TableCommandDoc {};
+
+TEST_F(TableByTool, TheToolsTableFillsItsRectangleAndTakesTheCaret)
+{
+    Open(Grid(1, 1));
+    editor->m_newTableRows = 2;
+    editor->m_newTableColumns = 3;
+    KVPage* page = m_doc->m_bodyPages->GetAt(0);
+    KVFrame* frame = Op()->CreateTableByTool(page, RECT{4000, 6000, 1000, 5000}, KVFrame::kNoOrder);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->m_kind, frame_kind::kTable);
+    EXPECT_FALSE(frame->IsPlacedInText());
+    EXPECT_EQ(CRect(frame->m_rect), CRect(1000, 5000, 4000, 6000));
+    CTable* table = GetFrameTable(frame);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetRowCount(), 2);
+    EXPECT_EQ(table->GetRow(0)->GetCellCount(), 3);
+    EXPECT_EQ(table->GetFirstCell()->GetWidth(), 1000);
+    EXPECT_NE(table->m_tableId, 1) << "a table id of its own";
+    EXPECT_EQ(editor->GetCaretCell(), table->GetFirstCell());
+    EXPECT_EQ(Op()->CreateTableByTool(nullptr, RECT{0, 0, 10, 10}, KVFrame::kNoOrder), nullptr);
+}
+}  // namespace
