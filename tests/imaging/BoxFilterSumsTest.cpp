@@ -29,10 +29,14 @@ TEST(BoxFilterSums, EachPixelIsTheAverageOfItsBox)
     struct Case {
         int bytes, sourceX, sourceY, width, height;
         double scaleX, scaleY;
+        int sh;
     };
-    const int sw = 101, sh = 67;
-    for (const Case& c : {Case{3, 0, 0, 37, 19, 0.37, 0.29}, Case{4, 0, 0, 37, 19, 0.37, 0.29},
-                          Case{3, 13, 9, 20, 11, 0.23, 0.61}, Case{3, 0, 0, 70, 40, 0.7, 0.6}}) {
+    const int sw = 101;
+    for (const Case& c : {Case{3, 0, 0, 37, 19, 0.37, 0.29, 67}, Case{4, 0, 0, 37, 19, 0.37, 0.29, 67},
+                          Case{3, 13, 9, 20, 11, 0.23, 0.61, 67}, Case{3, 0, 0, 70, 40, 0.7, 0.6, 67},
+                          // Boxes of more than 257 rows.
+                          Case{3, 0, 0, 30, 2, 0.3, 0.0034, 600}, Case{4, 0, 0, 30, 2, 0.3, 0.0034, 600}}) {
+        const int sh = c.sh;
         const uint64_t stride = DibStride(sw, c.bytes * 8);
         std::vector<BYTE> source(stride * sh);
         for (int r = 0; r < sh; ++r)
