@@ -19,3 +19,16 @@ bool ForEachBlockCell(KVTableEditor& editor, const KVCellBlockList& block, Visit
     }
     return true;
 }
+
+// Where the user was working, for a record to put back: the caret's cell (caret flag and
+// coordinate) or else, in cell-selection state, the block (block flag).
+template <class Record>
+void RecordCaretOrBlock(KVTableEditor& editor, Record& record)
+{
+    if (CTableCell* cell = editor.GetCaretCell()) {
+        record.m_caretFlag = 1;
+        editor.GetCellCoord(&record.m_caretCell, cell);
+    } else if (editor.m_selectionState == 1) {
+        record.m_blockFlag = record.m_block.BuildFromSelection(editor.m_selectedRows) ? 1 : 0;
+    }
+}

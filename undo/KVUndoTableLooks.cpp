@@ -96,12 +96,7 @@ KVUndoTableFix* CreateTableFixUndo(KVUndoManager*, KVTableEditor* editor)
         return nullptr;
     record->m_tableId = editor->GetCurrentTableId();
     record->m_fixed = (editor->GetCurrentTable()->m_flags & table_flags::kSizesLocked) ? 1 : 0;
-    if (CTableCell* cell = editor->GetCaretCell()) {
-        record->m_caretFlag = 1;
-        editor->GetCellCoord(&record->m_caretCell, cell);
-    } else if (editor->m_selectionState == 1) {
-        record->m_blockFlag = record->m_block.BuildFromSelection(editor->m_selectedRows) ? 1 : 0;
-    }
+    RecordCaretOrBlock(*editor, *record);
     return record;
 }
 
@@ -155,12 +150,7 @@ KVUndoTableLineFix* CreateTableLineFixUndo(KVUndoManager* manager, KVTableEditor
     if (!record)
         return nullptr;
     record->m_tableId = editor->GetCurrentTableId();
-    if (CTableCell* cell = editor->GetCaretCell()) {
-        record->m_caretFlag = 1;
-        editor->GetCellCoord(&record->m_caretCell, cell);
-    } else if (editor->m_selectionState == 1) {
-        record->m_blockFlag = record->m_block.BuildFromSelection(editor->m_selectedRows) ? 1 : 0;
-    }
+    RecordCaretOrBlock(*editor, *record);
     if (!record->m_caretFlag && !record->m_blockFlag)
         return nullptr;
     editor->BuildGridLines(0);

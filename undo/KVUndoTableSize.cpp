@@ -5,6 +5,7 @@
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/TableCommandSupport.h"
+#include "undo/CellBlockWalk.h"
 
 using namespace table_commands;
 
@@ -24,12 +25,7 @@ KVUndoCellSize* CreateCellSizeUndo(KVUndoManager*, KVKivOp* op)
         return nullptr;
     }
     record->m_tableId = editor->GetCurrentTableId();
-    if (CTableCell* cell = editor->GetCaretCell()) {
-        record->m_caretFlag = 1;
-        editor->GetCellCoord(&record->m_caretCell, cell);
-    } else if (editor->m_selectionState == 1) {
-        record->m_blockFlag = record->m_block.BuildFromSelection(editor->m_selectedRows) ? 1 : 0;
-    }
+    RecordCaretOrBlock(*editor, *record);
     return record;
 }
 
