@@ -84,8 +84,15 @@ void GotoPage(KVKivOp& op, UINT n)
     const int pageNumber = static_cast<int>(number);
     LONG targetX = melvar::geom::Sub(op.GetPageOriginX(pageNumber), PageMarginTwips());
     LONG targetY = melvar::geom::Sub(op.GetPageOriginY(pageNumber), PageMarginTwips());
-    if (targetX == op.m_originX && targetY == op.m_originY)
+    if (targetX == op.m_originX && targetY == op.m_originY) {
+        // Already in place: a caret (or the end of a block) stays where it was, shown again; ended
+        // for good, a new or opened document would take no typing until a click.
+        if (KVCaret* caret = op.m_caret; caret && caret->m_line && (caretMode == kCaretInText || caretMode == kCaretBlock)) {
+            caret->SetPos(caret->m_line, caret->m_offset, caret_mode::kCaret);
+            caret->Update();
+        }
         return;
+    }
     op.m_originX = LimitTarget(targetX, ScrollLimit(op, kScrollBarHorz));
     op.m_originY = LimitTarget(targetY, ScrollLimit(op, kScrollBarVert));
     AdjustScrollOrigin(op);

@@ -88,6 +88,7 @@ TEST(GotoPage, APageAlreadyInPlaceOnlyBecomesCurrentAndEndsTheSelection)
     EXPECT_EQ(nav.op.m_currentPage, 2);
     EXPECT_TRUE(nav.selection.IsEmpty());
     EXPECT_EQ(nav.Caret().m_line, nav.Page(1)->GetFirstLine()) << "the caret is not moved";
+    EXPECT_EQ(nav.Caret().m_mode, caret_mode::kCaret) << "the block ends, the caret stays";
 }
 
 TEST(GotoPage, ACaretOrBlockMovesToTheStartOfThePagesText)

@@ -216,6 +216,7 @@ TEST_F(PointerEditing, DraggingTheSelectionMovesItAndADropOnTheNextPageReanchors
     Settle();
     ASSERT_GE(Op().m_lastVisiblePage, 2);
     SetSelectTool(Op());
+    const Streams beforeDrop = Saved("before-drop.mlv");
     const POINT from = Device(1, 2200, 2100);
     const POINT to = Device(2, 2200, 2100);
     Drag(from, to, Qt::NoModifier, 6);
@@ -224,6 +225,9 @@ TEST_F(PointerEditing, DraggingTheSelectionMovesItAndADropOnTheNextPageReanchors
     KVFrame* holder = frame->m_pAnchorLine->m_pOwner ? frame->m_pAnchorLine->m_pOwner->m_pOwnerFrame : nullptr;
     ASSERT_NE(holder, nullptr);
     EXPECT_EQ(holder->m_pPage, Page(2)) << "anchored in the text of the page it was dropped on";
+    ASSERT_TRUE(Undo().Undo(&Op()));
+    EXPECT_EQ(frame->m_pPage, Page(1));
+    ExpectSame(beforeDrop, Saved("after-drop-undo.mlv"), "undoing the drop on the next page");
 }
 
 TEST_F(PointerEditing, HoveringAnObjectInTheTextToolSwitchesToTheSelectionTool)
