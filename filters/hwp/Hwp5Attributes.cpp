@@ -118,10 +118,10 @@ void KVHwp5Reader::ConvertParaShape(int paraShape)
     att.spaceAfter = ToWord(shape.spaceAfter);
 
     if (shape.tabDef < m_tabDefs.size()) {
-        const Hwp5TabDef& def = m_tabDefs[shape.tabDef];
-        if ((def.attribute & 0x2) && !(def.attribute & 0x1))
-            att.options = static_cast<BYTE>((att.options & 0xF0) | 4);
-        TakeTabStops(att, def);
+        // The definition's attribute bits are its automatic tabs at the paragraph's ends; they
+        // say nothing of the alignment. (Taken as "distributed", they spread every header of a
+        // stock document letter by letter: its header style has the right-end tab.)
+        TakeTabStops(att, m_tabDefs[shape.tabDef]);
     }
 
     if (shape.numbering != 0) {

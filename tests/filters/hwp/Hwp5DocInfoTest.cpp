@@ -186,7 +186,7 @@ TEST_F(Hwp5DocInfoTest, ParagraphShapesBecomeParagraphAttributes)
     Record(s, 20, 1, BorderFillBody(types, 10, 0x0000FF, LONG{-1}, 0x00FF00));
     Record(s, 21, 1, CharShapeBody(CharShape{}));
     ByteWriter tabs;
-    tabs.U32(0x2);  // right-aligned last tab: distributed paragraph
+    tabs.U32(0x2);  // an automatic tab at the right end: the alignment stays the shape's
     tabs.U32(3);
     for (auto [pos, kind, leader] : {std::tuple<LONG, BYTE, BYTE>{0, 1, 0}, {4000, 2, 3}, {8000, 7, 6}}) {
         tabs.I32(pos);
@@ -214,7 +214,7 @@ TEST_F(Hwp5DocInfoTest, ParagraphShapesBecomeParagraphAttributes)
 
     m_reader.ConvertParaShape(0);
     const KVParaAtt& a = ParaAtt(m_reader.m_paraAttIndex);
-    EXPECT_EQ(a.GetAlignment(), 4);
+    EXPECT_EQ(a.GetAlignment(), 2);
     EXPECT_EQ(a.GetSpacingKind(), 1);
     EXPECT_EQ(a.lineSpacing, 180);
     EXPECT_EQ(a.leftIndent, 200);

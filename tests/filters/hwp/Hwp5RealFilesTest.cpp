@@ -5,10 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVParaAtt.h"
+#include "docmodel/KVParaAttArray.h"
 #include "filters/hwp/KVHwp5Reader.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/filters/hwp/Hwp5StoryText.h"
@@ -62,6 +65,50 @@ TEST_P(Hwp5RealFilesTest, ImportsOpensAndHoldsTheReferenceTextInOrder)
                    all += "[" + Utf8(story) + "]";
                return all;
            }();
+}
+
+// The alignments of the lines of the pages' frames: the body text's, and those of the frames on
+// the pages (headers, footers, note areas), each counted by its value.
+struct Alignments {
+    std::map<int, int> body, onPages;
+};
+
+Alignments AlignmentsOf(const CKivDoc& doc)
+{
+    Alignments a;
+    auto count = [&](const KVFrameList* frames, std::map<int, int>& into) {
+        for (KVFrame* f = frames ? frames->GetHead() : nullptr; f; f = frames->GetNext(f))
+            if (const KVLineList* lines = f->GetLineList())
+                for (KVLine* line = lines->GetHead(); line; line = lines->GetNext(line))
+                    ++into[doc.m_paraAtts->GetAttOrDefault(line->m_paraAtt).GetAlignment()];
+    };
+    for (int p = 0; p < doc.m_bodyPages->GetSize(); ++p) {
+        count(doc.m_bodyPages->GetAt(p)->m_bodyList, a.body);
+        count(doc.m_bodyPages->GetAt(p)->m_objectList, a.onPages);
+    }
+    return a;
+}
+
+// Every paragraph shape of these files is justified; none is distributed, whatever automatic tabs
+// its tab definition has (the header style's right-end tab once spread the header letter by letter).
+TEST_P(Hwp5RealFilesTest, ParagraphsKeepTheirShapesJustifiedAlignment)
+{
+    const std::string name = GetParam();
+    const CString temporary = Path((name + "-align.mlv").c_str());
+    {
+        KVHwp5Reader reader;
+        ASSERT_EQ(reader.Import(CString::FromUtf8((DataFolder() / (name + ".hwp")).string()), temporary), 1);
+    }
+    RecordingMessageBoxPresenter boxes;
+    CKivDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(temporary));
+    const Alignments a = AlignmentsOf(doc);
+    EXPECT_EQ(a.body.count(4) + a.onPages.count(4), 0u) << "distributed lines";
+    if (name == "headerfooter") {
+        ASSERT_EQ(a.onPages.size(), 1u) << "the header and footer";
+        EXPECT_EQ(a.onPages.begin()->first, 3);
+        EXPECT_GE(a.onPages.begin()->second, 2);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Hwp5RealFilesTest,
