@@ -1,6 +1,7 @@
 #include "filters/word/KVWordWriter.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "app/InstalledFontTables.h"
 #include "docmodel/KVContents.h"
@@ -17,6 +18,7 @@
 #include "filters/word/WordBytes.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/storage/COleStreamFile.h"
 #include "platform/storage/StorageInterfaces.h"
 
@@ -73,8 +75,7 @@ int PadTo4096(CArchive& ar, int written)
     return written < kMinStreamSize - 2 ? WriteZeroBytes(ar, kMinStreamSize - written) : 0;
 }
 
-// The fonts of a written file: the record's character set and pitch, and the signature of the
-// character set.
+// The Unicode and code-page ranges a font of the written file claims, by its character set.
 void SetFontSignature(KVWordFfn& ffn, BYTE charSet)
 {
     switch (charSet) {
@@ -606,20 +607,68 @@ int KVWordWriter::WriteBinTables(CArchive& ar)
     return written;
 }
 
+namespace {
+// The screen's device context with one font of the table selected at a time; what was selected
+// before comes back and the context is released however the writing ends.
+class ScreenFontMetrics {
+public:
+    ScreenFontMetrics() : m_screen(GetDC(nullptr)) {}
+    ~ScreenFontMetrics()
+    {
+        if (!m_screen)
+            return;
+        if (m_previous)
+            SelectObject(m_screen, m_previous);
+        if (m_font)
+            DeleteObject(m_font);
+        ReleaseDC(nullptr, m_screen);
+    }
+    ScreenFontMetrics(const ScreenFontMetrics&) = delete;
+    ScreenFontMetrics& operator=(const ScreenFontMetrics&) = delete;
+
+    // The outline metrics of the face as the screen draws it; false when there are none.
+    bool Measure(const LOGFONTW& face, OUTLINETEXTMETRICW& metrics)
+    {
+        HFONT next = m_screen ? CreateFontIndirect(&face) : nullptr;
+        if (!next)
+            return false;
+        HGDIOBJ old = SelectObject(m_screen, next);
+        if (!m_previous)
+            m_previous = old;
+        if (m_font)
+            DeleteObject(m_font);
+        m_font = next;
+        return GetOutlineTextMetrics(m_screen, sizeof metrics, &metrics) != 0;
+    }
+
+private:
+    HDC m_screen;
+    HGDIOBJ m_previous = nullptr;
+    HFONT m_font = nullptr;
+};
+}  // namespace
+
 int KVWordWriter::WriteFontTable(CArchive& ar)
 {
     const int count = body && body->m_fonts ? static_cast<int>(body->m_fonts->GetSize()) : 0;
     int written = WriteDWord(ar, static_cast<DWORD>(count));
     KVWordFfn ffn(u"Times New Roman");
+    ScreenFontMetrics screen;
     for (int i = 0; i < count; ++i) {
         const KVFontRecord& record = (*body->m_fonts)[i];
-        // provisional: the outline metrics of the font (pitch and family, character set,
-        // panose) come with the screen device context's metrics query; until then the font
-        // record's own values are written, as when that query fails.
+        OUTLINETEXTMETRICW metrics;
+        const bool measured = screen.Measure(record.logFont, metrics);
         ffn.SetName(record.logFont.lfFaceName);
-        ffn.chs = record.logFont.lfCharSet;
-        ffn.flags = record.logFont.lfPitchAndFamily;
-        SetFontSignature(ffn, record.logFont.lfCharSet);
+        if (measured) {
+            ffn.flags = metrics.otmTextMetrics.tmPitchAndFamily;
+            ffn.chs = metrics.otmTextMetrics.tmCharSet;
+            std::memcpy(ffn.panose, &metrics.otmPanoseNumber, sizeof ffn.panose);
+            SetFontSignature(ffn, record.logFont.lfCharSet);
+        } else {
+            // Without metrics the record's own values; the default PANOSE and signature stay.
+            ffn.chs = record.logFont.lfCharSet;
+            ffn.flags = record.logFont.lfPitchAndFamily;
+        }
         written += ffn.Write(ar);
     }
     return written;

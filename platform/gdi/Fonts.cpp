@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QRawFont>
 
 #include "platform/gdi/GdiInternal.h"
 
@@ -209,6 +210,32 @@ BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW metrics)
         return FALSE;
     FillMetrics(CurrentFont(dc), *metrics);
     return TRUE;
+}
+
+UINT GetOutlineTextMetricsW(HDC hdc, UINT size, LPOUTLINETEXTMETRICW metrics)
+{
+    DCObj* dc = ToDC(hdc);
+    if (!dc)
+        return 0;
+    const FontObj* f = CurrentFont(dc);
+    // The PANOSE number sits at offset 32 of the OS/2 table; a face without that table (a
+    // bitmap face) has no outline metrics.
+    constexpr qsizetype kPanoseOffset = 32;
+    const QRawFont raw = QRawFont::fromFont(f->qfont);
+    const QByteArray os2 = raw.isValid() ? raw.fontTable("OS/2") : QByteArray();
+    if (os2.size() < kPanoseOffset + qsizetype{sizeof(PANOSE)})
+        return 0;
+    const UINT needed = sizeof(OUTLINETEXTMETRICW);
+    if (!metrics || size == 0)
+        return needed;
+    if (size < needed)
+        return 0;
+    *metrics = OUTLINETEXTMETRICW{};
+    metrics->otmSize = needed;
+    FillMetrics(f, metrics->otmTextMetrics);
+    std::memcpy(&metrics->otmPanoseNumber, os2.constData() + kPanoseOffset, sizeof(PANOSE));
+    metrics->otmEMSquare = static_cast<UINT>(raw.unitsPerEm());
+    return needed;
 }
 
 int GetTextFaceW(HDC hdc, int count, LPWSTR face)

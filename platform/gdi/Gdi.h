@@ -71,6 +71,33 @@ using TEXTMETRIC = TEXTMETRICW;
 using LPTEXTMETRICW = TEXTMETRICW*;
 using LPTEXTMETRIC = TEXTMETRICW*;
 
+// The PANOSE classification of a face, as its OS/2 table holds it.
+struct PANOSE {
+    BYTE bFamilyType = 0;
+    BYTE bSerifStyle = 0;
+    BYTE bWeight = 0;
+    BYTE bProportion = 0;
+    BYTE bContrast = 0;
+    BYTE bStrokeVariation = 0;
+    BYTE bArmStyle = 0;
+    BYTE bLetterform = 0;
+    BYTE bMidline = 0;
+    BYTE bXHeight = 0;
+};
+static_assert(sizeof(PANOSE) == 10);
+
+// The outline metrics of a scalable face: the text metrics and the PANOSE number (the fields
+// the program reads).
+struct OUTLINETEXTMETRICW {
+    UINT otmSize = 0;
+    TEXTMETRICW otmTextMetrics;
+    BYTE otmFiller = 0;
+    PANOSE otmPanoseNumber;
+    UINT otmEMSquare = 0;
+};
+using OUTLINETEXTMETRIC = OUTLINETEXTMETRICW;
+using LPOUTLINETEXTMETRICW = OUTLINETEXTMETRICW*;
+
 struct NEWTEXTMETRICW : TEXTMETRICW {
     DWORD ntmFlags = 0;
     UINT ntmSizeEM = 0;
@@ -619,6 +646,13 @@ inline BOOL GetCharWidthW(HDC dc, UINT first, UINT last, LPINT widths)
 }
 BOOL GetTextMetricsW(HDC dc, LPTEXTMETRICW metrics);
 inline BOOL GetTextMetrics(HDC dc, LPTEXTMETRICW metrics) { return GetTextMetricsW(dc, metrics); }
+// The outline metrics of the selected font: the bytes needed (size 0 or a null buffer asks only
+// for that), or 0 when the face has no outline tables or the buffer is too small.
+UINT GetOutlineTextMetricsW(HDC dc, UINT size, LPOUTLINETEXTMETRICW metrics);
+inline UINT GetOutlineTextMetrics(HDC dc, UINT size, LPOUTLINETEXTMETRICW metrics)
+{
+    return GetOutlineTextMetricsW(dc, size, metrics);
+}
 int GetTextFaceW(HDC dc, int count, LPWSTR face);
 inline int GetTextFace(HDC dc, int count, LPWSTR face) { return GetTextFaceW(dc, count, face); }
 

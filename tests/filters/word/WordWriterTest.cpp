@@ -11,6 +11,7 @@
 #include "WordFileBuilder.h"
 #include "WordImportSupport.h"
 #include "docmodel/KVContents.h"
+#include "app/InstalledFontTables.h"
 #include "docmodel/KVFontArray.h"
 #include "filters/word/KVWordConverter.h"
 #include "filters/word/KVWordFilter.h"
@@ -163,6 +164,34 @@ TEST_F(WordWriter, PagesHoldTheirRunsAndShareFormats)
     EXPECT_EQ(m_writer.papxPages.fcs.front(), 1024);
     EXPECT_EQ(m_writer.papxPages.fcs.back(), 1024 + 2 * static_cast<LONG>(text.size()));
     EXPECT_EQ(m_writer.chpxPages.fcs.back(), 1024 + 2 * static_cast<LONG>(text.size()));
+}
+
+TEST_F(WordWriter, FontsTakeTheirPitchCharacterSetAndPanoseFromTheFaceTheScreenDraws)
+{
+    // "굴림" is drawn with NanumGothic, whose OS/2 table gives PANOSE 2 13 6 4 0 0 0 0 0 0.
+    KVFontRecord gulim{};
+    const std::u16string name = u"굴림";
+    std::copy(name.begin(), name.end(), gulim.logFont.lfFaceName);
+    gulim.logFont.lfCharSet = HANGUL_CHARSET;
+    gulim.logFont.lfPitchAndFamily = 0x31;  // not what the face has
+    m_body.m_fonts->Add(gulim);
+    AddText(m_writer, u"text\r");
+    ASSERT_EQ(m_writer.WriteStreams(m_storage.Get()), 1);
+    const Bytes main = StreamBytes(m_storage.Get(), u"WordDocument");
+    const Bytes table = StreamBytes(m_storage.Get(), u"1Table");
+    size_t at = At(main, wordfib::Fc(wordfib::kSttbfffn));
+    ASSERT_EQ(At(table, at), static_cast<DWORD>(m_body.m_fonts->GetSize()));
+    at += 4;
+    for (INT_PTR i = 0; i + 1 < m_body.m_fonts->GetSize(); ++i)
+        at += table.at(at) + 1u;
+    ASSERT_LT(at + 40 + 2 * name.size(), table.size());
+    EXPECT_EQ(LoadU16(table.data() + at + 40), name[0]) << "the last record is the added face";
+    EXPECT_EQ(table[at + 1], TMPF_TRUETYPE | TMPF_VECTOR | TMPF_FIXED_PITCH | FF_SWISS) << "variable pitch, sans serif";
+    EXPECT_EQ(table[at + 4], HANGUL_CHARSET);
+    const BYTE panose[10] = {2, 13, 6, 4, 0, 0, 0, 0, 0, 0};
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(table[at + 6 + k], panose[k]) << k;
+    EXPECT_EQ(At(table, at + 32), 0x00080000u) << "the Korean code page";
 }
 
 TEST(WordWriterPeers, ASmallDocumentIsReadBack)
