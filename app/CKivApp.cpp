@@ -13,7 +13,9 @@
 #include "app/KVSystemEnv.h"
 #include "app/ProcessFlags.h"
 #include "app/SingleInstance.h"
+#include "dialogs/CKivFontCombo.h"
 #include "dialogs/CKivNumEdit.h"
+#include "dialogs/CKivPickButton.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/DocStorage.h"
 #include "docmodel/KVKivOp.h"
@@ -147,8 +149,10 @@ void DeleteStaleTempFiles(LPCTSTR folder)
 
 void RegisterControlClasses()
 {
-    // provisional: the picker buttons, the font combo and the font-size combo register their
-    // classes when the dialog controls exist; the numeric edit is there.
+    HINSTANCE instance = AfxGetInstanceHandle();
+    RegisterPickerButtonClasses(instance);
+    RegisterFontComboClass(instance);
+    RegisterFontSizeComboClass(instance);
     CKivNumEdit::RegisterNumEditClass();
 }
 

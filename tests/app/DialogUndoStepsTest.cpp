@@ -1,0 +1,295 @@
+// Every command that opens a dialog on the document, driven as a user drives it under Qt: Cancel
+// leaves the saved file byte for byte as it was and records nothing; OK changes the document as
+// one undo step, and that one undo gives back the file byte for byte.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include <QApplication>
+#include <QTimer>
+
+#include "dialogs/CDlgColor.h"
+#include "dialogs/CKivDialog.h"
+#include "dialogs/CKivPickButton.h"
+#include "dialogs/KVDlgDrawSheet.h"
+#include "dialogs/KVDlgPenBrushPage.h"
+#include "dialogs/LineSpacingControls.h"
+#include "dialogs/ParaFormatSheet.h"
+#include "docmodel/KVSelectionSet.h"
+#include "editing/KVCaret.h"
+#include "platform/ui/PropertySheet.h"
+#include "platform/ui/WindowInternal.h"
+#include "tables/TableCommandSupport.h"
+#include "tests/app/ProgramFixture.h"
+#include "tests/dialogs/DialogTestSupport.h"
+#include "tests/editing/StreamsSupport.h"
+#include "tests/tables/TableCommandTestSupport.h"
+#include "undo/KVUndoManager.h"
+
+namespace {
+using namespace app_test;
+using namespace dialog_test;
+
+// The dialog or property sheet on the screen.
+CWnd* ModalWindow()
+{
+    if (g_pCurrentDialog && g_pCurrentDialog->m_hWnd && g_pCurrentDialog->IsWindowVisible())
+        return g_pCurrentDialog;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            if (auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandle(ui_internal::HandleOfWidget(w))))
+                return dialog;
+    return nullptr;
+}
+
+// Ends the window as its user would: the sheets and the dialogs with soft keys by the soft key,
+// the others by their own button.
+void Finish(CWnd* window, bool ok)
+{
+    if (auto* sheet = dynamic_cast<CPropertySheet*>(window)) {
+        sheet->m_wndSoftKeyBar.PressSoftKey(ok ? 0 : 1);
+        return;
+    }
+    CWnd* button = window->GetDlgItem(ok ? IDOK : IDCANCEL);
+    auto* dialog = dynamic_cast<CKivDialog*>(window);
+    if (dialog && dialog->m_wndSoftKeyBar.m_hWnd && !(button && button->IsWindowVisible())) {
+        dialog->m_wndSoftKeyBar.PressSoftKey(ok ? 0 : 1);
+        return;
+    }
+    ClickItem(window, ok ? IDOK : IDCANCEL);
+}
+
+// Opens the picker's palette with a click and clicks one of its items.
+void ChoosePicked(CWnd* owner, UINT id, int item)
+{
+    CKivPickButton* picker = GetPickButton(owner, id);
+    ASSERT_NE(picker, nullptr) << id;
+    QWidget* popup = OpenPopup(*picker);
+    ASSERT_NE(popup, nullptr) << id;
+    Click(popup, Centre(picker->GetPalette()->GetItemRect(item)));
+}
+
+template <typename Sheet>
+Sheet& As(CWnd& window)
+{
+    auto* sheet = dynamic_cast<Sheet*>(&window);
+    EXPECT_NE(sheet, nullptr);
+    return *sheet;
+}
+
+enum class Target { kTextBlock, kCaret, kRectangle, kTextFrame, kCellCaret, kOneCell, kCells };
+
+struct Case {
+    const char* name;
+    UINT command;
+    Target target;
+    std::function<void(CWnd&)> change;  // the values a user changes before OK
+};
+
+const Case kCases[] = {
+    {"colour of text", 4100, Target::kTextBlock, [](CWnd& d) { ChoosePicked(&d, CDlgColor::kTextColor, 3); }},
+    {"letter spacing", 4309, Target::kTextBlock, [](CWnd& d) { Retype(&d, 109, "12"); }},
+    {"paragraph spacing", 4373, Target::kCaret, [](CWnd& d) { Retype(&d, 111, "7"); }},
+    {"line spacing", 4361, Target::kCaret,
+     [](CWnd& d) { ChooseComboItem(&d, LineSpacingControls::kKindList, kSpacingFixed); }},
+    {"drawing sheet", 4500, Target::kRectangle,
+     [](CWnd& d) { ChoosePicked(&As<KVDlgDrawSheet>(d).m_penBrushPage, KVDlgPenBrushPage::kLineColor, 3); }},
+    {"frame border sheet", 4501, Target::kTextFrame,
+     [](CWnd& d) { ClickItem(&As<KVDlgDrawSheet>(d).m_borderPage, 1278); }},
+    {"text wrap", 4503, Target::kRectangle, [](CWnd& d) { ClickItem(&d, 10001); }},
+    {"frame size", 4518, Target::kRectangle,
+     [](CWnd& d) {
+         ClickItem(&d, 103);
+         Retype(&d, 1021, "30");
+     }},
+    {"line width", 4575, Target::kRectangle, [](CWnd& d) { Retype(&d, 1021, "0.1"); }},
+    {"colour of an object", 4100, Target::kRectangle, [](CWnd& d) { ChoosePicked(&d, CDlgColor::kLineColor, 3); }},
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class DialogUndoSteps : public Application, public ::testing::WithParamInterface<Case> {
+protected:
+    void SetUp() override
+    {
+        Application::SetUp();
+        ASSERT_TRUE(P().started);
+        // Two paragraphs of body text and a 2 x 3 table beside them.
+        const fs::path path = P().folder / "dialogs.mlv";
+        {
+            CKivDoc doc;
+            ASSERT_TRUE(doc.OnNewDocument());
+            KVPage* page = doc.m_bodyPages->GetAt(0);
+            docbuild::FillLines(page->GetFirstFrame(), {{u"글자와 단락의 대화상자\n"}, {u"second paragraph\n"}});
+            doc.m_frameCounter = 60;
+            const auto rows = table_commands_test::Grid(2, 3);
+            doc.m_bodyFrames->AddTail(
+                table_commands_test::BuildTable(doc, page, 50, table_commands_test::Bounds(rows), 1, rows));
+            ASSERT_TRUE(doc.DoSave(CString(U16(path))));
+            doc.OnCloseDocument();
+        }
+        P().app.OpenFromCommandLine(CString(U16(path)));
+        ASSERT_TRUE(RunUntil([&] { return Doc() && Doc()->GetPathName() == CString(U16(path)); }));
+        editor = Op()->GetTableEditor();
+        ASSERT_NE(editor, nullptr);
+        table = Doc()->m_bodyFrames->GetHead();
+        ASSERT_NE(table, nullptr);
+    }
+    void TearDown() override
+    {
+        if (Op() && Op()->m_selection)
+            Op()->m_selection->RemoveAll(FALSE);
+        if (editor)
+            editor->EndCellMode(nullptr);
+        Doc()->SetModifiedFlag(FALSE);
+        P().app.OpenFromCommandLine(CString(U16(P().document)));
+    }
+    CKivDoc* Doc() { return P().Doc(); }
+    KVKivOp* Op() { return P().View()->GetKivOp(); }
+    KVCaret* Caret() { return Doc()->GetCaret(); }
+
+    void Prepare(Target target)
+    {
+        KVLine* first = Doc()->GetFirstTextLine();
+        switch (target) {
+        case Target::kTextBlock:
+            Caret()->SetPos(first, 0, caret_mode::kCaret);
+            Caret()->SetAnchor(first, 0);
+            Caret()->SetPos(first, 4, caret_mode::kBlock);
+            break;
+        case Target::kCaret:
+            Caret()->SetPos(first, 2, caret_mode::kCaret);
+            break;
+        case Target::kRectangle:
+        case Target::kTextFrame: {
+            KVFrame* frame = Doc()->NewFrame(target == Target::kRectangle ? frame_kind::kRectangle
+                                                                          : frame_kind::kTextFrame);
+            frame->SetRect(RECT{1000, 4000, 3000, 5000}, TRUE);
+            Op()->InsertFloatingObject(TRUE, frame, Doc()->m_bodyPages->GetAt(0), 0, anchor_kind::kParagraph,
+                                       KVFrame::kNoOrder);
+            frame->PrepareContent();
+            frame->SetWrapMode(0);
+            Op()->m_caret->m_mode = caret_mode::kNone;
+            Op()->m_selection->RemoveAll(FALSE);
+            Op()->m_selection->AddTail(frame);
+            break;
+        }
+        case Target::kCellCaret:
+            ASSERT_TRUE(editor->SetCurrentTable(1, table));
+            Op()->m_tool = 1;
+            table_commands::PutCaretInCell(*editor, editor->GetCellAt(0, 0));
+            break;
+        case Target::kOneCell:
+        case Target::kCells: {
+            ASSERT_TRUE(editor->SetCurrentTable(1, table));
+            KVCellBlockList block;
+            block.Add(0, 0, 0);
+            if (target == Target::kCells)
+                block.Add(0, 1, 1);
+            ASSERT_TRUE(editor->SelectCellBlock(&block));
+            Caret()->m_mode = caret_mode::kNone;
+            break;
+        }
+        }
+    }
+    stream_test::Streams Saved(const char* name)
+    {
+        const fs::path path = P().folder / name;
+        Doc()->m_bRemember = FALSE;  // a copy: the document keeps its own file
+        EXPECT_TRUE(Doc()->SaveToStorage(CString(U16(path))));
+        return stream_test::StreamsOf(path);
+    }
+    // The streams that differ, by name, for the failure message.
+    static std::string Differences(const stream_test::Streams& a, const stream_test::Streams& b)
+    {
+        std::string out;
+        for (const auto& [name, bytes] : a) {
+            auto it = b.find(name);
+            if (it == b.end() || it->second != bytes) {
+                out += " " + CString(name.c_str()).ToUtf8();
+                if (it != b.end()) {
+                    out += "(size " + std::to_string(bytes.size()) + "/" + std::to_string(it->second.size());
+                    int shown = 0;
+                    for (size_t i = 0; i < std::min(bytes.size(), it->second.size()) && shown < 8; ++i)
+                        if (bytes[i] != it->second[i]) {
+                            out += " @" + std::to_string(i) + ":" + std::to_string(bytes[i]) + ">" + std::to_string(it->second[i]);
+                            ++shown;
+                        }
+                    out += ")";
+                }
+            }
+        }
+        for (const auto& [name, bytes] : b)
+            if (!a.count(name))
+                out += " +" + CString(name.c_str()).ToUtf8();
+        return out;
+    }
+    // Sends the command; the script runs on the modal window it opens. False when none opened.
+    bool CommandWithDialog(UINT id, const std::function<void(CWnd&)>& script)
+    {
+        bool ran = false;
+        bool done = false;
+        QTimer::singleShot(0, [&] {
+            if (CWnd* window = ModalWindow(); window && !done) {
+                ran = true;
+                script(*window);
+            }
+        });
+        P().View()->SendMessage(WM_COMMAND, id, 0);
+        done = true;
+        QCoreApplication::processEvents();
+        return ran;
+    }
+    int UndoSteps() { return Doc()->GetUndoManager()->GetUndoStack().count; }
+
+    KVTableEditor* editor = nullptr;
+    KVFrame* table = nullptr;
+};
+
+TEST_P(DialogUndoSteps, CancelChangesNothingAndOkIsOneUndoStep)
+{
+    const Case& c = GetParam();
+    Prepare(c.target);
+    // The view paints (and lays out) what it shows before anything is measured.
+    P().View()->Invalidate(FALSE);
+    P().View()->UpdateWindow();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    Doc()->GetUndoManager()->Clear();
+    // Changed since it was opened: a flag of the file that an edit sets and its undo keeps.
+    Doc()->SetModifiedFlag(TRUE);
+    const stream_test::Streams before = Saved("before.mlv");
+    ASSERT_FALSE(before.empty()) << "nothing saved";
+    const stream_test::Streams again = Saved("again.mlv");
+    ASSERT_TRUE(again == before) << "a second save differs:" << Differences(before, again);
+
+    ASSERT_TRUE(CommandWithDialog(c.command, [](CWnd& d) { Finish(&d, false); })) << "no dialog";
+    const stream_test::Streams cancelled = Saved("cancelled.mlv");
+    EXPECT_TRUE(cancelled == before) << "Cancel changed:" << Differences(before, cancelled);
+    EXPECT_EQ(UndoSteps(), 0);
+
+    ASSERT_TRUE(CommandWithDialog(c.command, [&](CWnd& d) {
+        c.change(d);
+        Finish(&d, true);
+    })) << "no dialog";
+    const stream_test::Streams applied = Saved("applied.mlv");
+    EXPECT_FALSE(applied == before) << "OK changed nothing";
+    ASSERT_EQ(UndoSteps(), 1);
+    ASSERT_EQ(Doc()->GetUndoManager()->Undo(Op()), 1);
+    const stream_test::Streams undone = Saved("undone.mlv");
+    EXPECT_TRUE(undone == before) << "one undo left:" << Differences(before, undone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, DialogUndoSteps, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (ch == ' ')
+                                     ch = '_';
+                             return n;
+                         });
+
+}  // namespace
