@@ -643,7 +643,9 @@ void CKivView::OnPrepareDC(CDC* dc, CPrintInfo*)
 void CKivView::OnDraw(CDC* target)
 {
     CKivDoc* doc = GetDocument();
-    if (!target || !doc || !m_kivOp || (doc->m_flags & kNoPaintFlag) || g_documentBusy)
+    // While an undo group is replayed the pages are painted once, after it (a layout's look for
+    // waiting keys would otherwise paint them between its records).
+    if (!target || !doc || !m_kivOp || (doc->m_flags & kNoPaintFlag) || g_documentBusy || IsRedrawDeferred())
         return;
     EnsureMemoryDC();
     if (!m_memDC.m_hDC)
@@ -732,7 +734,7 @@ void CKivView::InvalidateDocRect(const RECT* rect, BOOL erase)
 void CKivView::PaintRectNow(KVPage* page, const RECT& pageRect)
 {
     CKivDoc* doc = GetDocument();
-    if (!doc || !m_kivOp || !page)
+    if (!doc || !m_kivOp || !page || IsRedrawDeferred())
         return;
     PrepareViewDC();
     if (!m_memDC.m_hDC)
@@ -1027,7 +1029,7 @@ void CKivView::OnVScroll(UINT code, UINT, CScrollBar*)
         if (std::labs(move) < client.bottom - client.top) {
             dy = move;
         } else {
-            m_kivOp->m_originY = info.nTrackPos;
+            m_kivOp->m_originY = ThumbJumpTarget(info.nTrackPos);
             UpdateScrollBars(3);
             m_kivOp->ReflowToPage(m_kivOp->m_lastVisiblePage, FALSE);
             Invalidate(FALSE);

@@ -253,10 +253,20 @@ public:
     // Scrolling (app/CKivViewScroll.cpp): by pixels with the 8-pixel horizontal steps, and the
     // wheel.
     void OnScrollBy(LONG dx, LONG dy, BOOL doScroll);
+    // The lowest and highest scroll origin of an axis (0 horizontal, 1 vertical), in twips.
+    void GetScrollOriginLimits(int axis, LONG* low, LONG* high) const;
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
     void DoMouseWheel(UINT keyFlags, SHORT delta);
     void ScrollToShowPoint(POINT point);
+
+    // Painting and scrolling put off while an undo group is replayed
+    // (app/CKivViewDeferredRedraw.cpp): immediate page paints are skipped, a scroll to the text is
+    // remembered, and the end scrolls to the caret and repaints the whole view once.
+    void BeginDeferredRedraw();
+    void EndDeferredRedraw();
+    BOOL IsRedrawDeferred() const { return m_redrawDeferred > 0; }
+    void DeferScrollToCaret(int placement);
 
     // The animation timer.
     void StartAnimationTimer(BOOL force);
@@ -580,6 +590,9 @@ public:
     LONG m_zoom[2] = {100, 100};
     LONG m_scale[2] = {100, 100};
     LONG m_pageOffset[2] = {0, 0};
+    // The scroll origin (twips) at which the page offsets were last taken as the base, per axis.
+    LONG m_savedOrigin[2] = {0, 0};
+    BOOL m_savedOriginKept[2] = {FALSE, FALSE};
     BYTE m_toolLock = 0;
     LONG m_timerRunning = 0;
     POINT m_dragPoint{};
@@ -615,6 +628,15 @@ public:
 
 private:
     void MakeEditContext();
+    // One axis of OnScrollBy: moves the origin by the pixels within the limits, the bar and the
+    // page offset with it; the pixels the content moved.
+    LONG ScrollAxisBy(int axis, LONG amount);
+    // Takes the origin as the page offsets' new base once they reach far enough.
+    void RebaseFarPageOffset();
+    // Where a far move of the vertical thumb to the origin y takes the view: the top of the page
+    // under it, less 1 mm, unless that is the first page shown or the window would end past the
+    // document.
+    LONG ThumbJumpTarget(LONG y) const;
     void AlignBodyInFitMode();
     void SetModeSoftKeys(LONG mode);
     void InvalidateBottomBand();
@@ -626,6 +648,9 @@ private:
     CMainFrame* GetMainFrame() const;
 
     std::unique_ptr<KVKivOp> m_kivOp;
+    int m_redrawDeferred = 0;
+    BOOL m_deferredScroll = FALSE;
+    int m_deferredPlacement = 0;
     CDC m_memDC;
     CBitmap m_offscreen;
     CBitmap* m_oldBitmap = nullptr;

@@ -44,6 +44,11 @@ int KVKivOp::ScrollToTextPos(KVLine* line, int offset, int placement, int)
 {
     if (!line || !m_caret || m_caret->m_mode == caret_mode::kNone || !m_document || !m_view)
         return 0;
+    if (m_view->IsRedrawDeferred()) {
+        // An undo group is being replayed: the view goes to where its caret ends up, once.
+        m_view->DeferScrollToCaret(placement);
+        return 1;
+    }
     KVFrame* holder = line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
     if (!holder)
         return 0;

@@ -39,7 +39,8 @@ void KVCaret::Update()
 {
     CKivView* view = ViewOf(*this);
     CKivDoc* doc = DocOf(*this);
-    if (!view || !doc || g_documentBusy || !view->m_hWnd)
+    // While an undo group is replayed the caret is shown once, after its last record.
+    if (!view || !doc || g_documentBusy || !view->m_hWnd || view->IsRedrawDeferred())
         return;
     if (m_systemCaretShown) {
         view->HideCaret();

@@ -9,6 +9,7 @@
 #include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "tables/TableRelayout.h"
+#include "undo/GroupReplayLayout.h"
 
 void CKivDoc::RelayoutAfterEdit(KVLine* line, KVLine* endLine, int editKind, BYTE redrawFlags, KVKivOp* context)
 {
@@ -33,6 +34,11 @@ void CKivDoc::RelayoutAfterEdit(KVLine* line, KVLine* endLine, int editKind, BYT
     }
     if (!start)
         return;
+    // An undo group being replayed lays its body text out once, after its last record.
+    if (holder->m_kind == frame_kind::kBodyText && IsBodyLayoutDeferred(this)) {
+        MarkForDeferredLayout(start, endLine && endLine != line ? endLine : start);
+        return;
+    }
     // A cell grows or shrinks its row to its text, and the table follows at its anchor.
     if (holder->m_kind == frame_kind::kCellText && holder->m_pCell) {
         RelayoutCellAfterEdit(this, holder, start, endLine && endLine != line ? endLine : start, editKind, redrawFlags,

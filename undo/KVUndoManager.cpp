@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <new>
 
+#include "app/CKivView.h"
+#include "docmodel/KVKivOp.h"
+#include "undo/GroupReplayLayout.h"
 #include "undo/KVUndoDispatch.h"
+#include "undo/KVUndoTextRecords.h"
 
 KVUndoManager::KVUndoManager(int depth, const KVUndoDispatchTable* table)
     : m_table(table ? table : &KVUndoDispatchTable::Standard())
@@ -100,8 +104,57 @@ int KVUndoManager::Undo(KVKivOp* context) { return Replay(m_undoStack, m_redoSta
 
 int KVUndoManager::Redo(KVKivOp* context) { return Replay(m_redoStack, m_undoStack, context, false); }
 
+namespace {
+// While the steps of a group are replayed the view paints and scrolls once, after the last.
+class DeferredRedrawScope {
+public:
+    explicit DeferredRedrawScope(CKivView* view) : m_view(view)
+    {
+        if (m_view)
+            m_view->BeginDeferredRedraw();
+    }
+    ~DeferredRedrawScope()
+    {
+        if (m_view)
+            m_view->EndDeferredRedraw();
+    }
+    DeferredRedrawScope(const DeferredRedrawScope&) = delete;
+    DeferredRedrawScope& operator=(const DeferredRedrawScope&) = delete;
+
+private:
+    CKivView* m_view;
+};
+
+// Every step of the group at the top of the stack types or deletes characters: records that
+// find their places by paragraph and offset, whatever the layout, so that their lines can wait
+// for one layout after the last of them.
+bool GroupOfCharacterEdits(const KVUndoStack& stack, bool undo)
+{
+    int steps = 0;
+    for (const KVUndoNode* node = stack.top; node; node = node->next) {
+        if (node->code != undo_code::kTyping && node->code != undo_code::kInsertedText &&
+            node->code != undo_code::kDeletedChars)
+            return false;
+        ++steps;
+        // Undo: the group goes on below a step marked joined; redo: while the step below is.
+        const bool more = undo ? node->joined == 1 : node->next && node->next->joined == 1;
+        if (!more)
+            break;
+    }
+    return steps > 1;
+}
+}  // namespace
+
 int KVUndoManager::Replay(KVUndoStack& from, KVUndoStack& to, KVKivOp* context, bool undo)
 {
+    // Undo finds the group's mark on its top step, redo on the step below it.
+    const KVUndoNode* top = from.top;
+    const bool group = top && (undo ? top->joined == 1 : top->next && top->next->joined == 1);
+    CKivView* view = group && context ? context->m_view : nullptr;
+    DeferredRedrawScope deferred(view);
+    // Ends before the view's scope: the text is laid out before the view scrolls and paints.
+    // Groups of other records lay out as they go, as some of them read what the layout placed.
+    KVDeferredBodyLayout layout(view && GroupOfCharacterEdits(from, undo) ? context : nullptr);
     bool first = true;
     for (;;) {
         if (!(undo ? CanUndo() : CanRedo()) || !from.top->record)
