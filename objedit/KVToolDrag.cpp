@@ -1,15 +1,19 @@
 #include "objedit/KVToolDrag.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
 #include "docmodel/KVGrapAtt.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
+#include "drawing/DrawFrameSupport.h"
+#include "drawing/KVTemplate.h"
 #include "layout/DrawingHelpers.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVObjectCreation.h"
@@ -334,6 +338,32 @@ int TrackTwoPointDrag(KVKivOp& op, CDC* dc, KVPointerEvent& event, BOOL squareMa
     return event.points.size() >= 2 ? 1 : 0;
 }
 
+KVFrame* TrackConnectionPoints(KVKivOp& op, CDC* dc, KVPage* page, POINT device, BOOL show)
+{
+    KVFrameList* list = op.m_document ? op.m_document->GetAnchoredFrameList() : nullptr;
+    if (!list || !page)
+        return nullptr;
+    POINT p = device;
+    DevicePointToPage(op, page, p);
+    const LONG tolerance = std::max<LONG>(1, DeviceToDocX(op, 3));
+    KVFrame* target = nullptr;
+    for (KVFrame* f = list->GetTail(); f; f = list->GetPrev(f)) {
+        KVTemplate* shape = f->m_pPage == page ? drawframe::OutlineShapeOf(f) : nullptr;
+        if (!shape)
+            continue;
+        if (!show || target || !f->HitTest(p, tolerance)) {
+            shape->HideConnectionPoints(dc, &op, f);
+            continue;
+        }
+        shape->ShowConnectionPoints(dc, &op, f);
+        POINT inFrame = p;
+        PageToFramePt(*f, inFrame);
+        if (shape->TrackConnectionPoint(dc, &op, f, inFrame.x, inFrame.y, tolerance))
+            target = f;
+    }
+    return target;
+}
+
 int TrackMultiPointDrag(KVKivOp& op, CDC* dc, KVPointerEvent& event)
 {
     const SHORT t = op.m_tool;
@@ -398,6 +428,11 @@ int TrackMultiPointDrag(KVKivOp& op, CDC* dc, KVPointerEvent& event)
                          : legAnchor;
             ClampOnePointToPage(page, anchor);
             ClampOnePointToPage(page, current);
+            if (t == tool::kConnector) {
+                POINT device = current;
+                PagePointToDevice(op, page, device);
+                event.connectionTarget = TrackConnectionPoints(op, dc, page, device, event.connectionFlag);
+            }
             if (leg == 0 && !band.Drawn()) {
                 if (event.message == WM_LBUTTONDBLCLK) {
                     cancel = true;

@@ -5,6 +5,7 @@
 #include "platform/base/Types.h"
 
 class CDC;
+class KVFrame;
 class KVKivOp;
 class KVPage;
 struct KVPointerEvent;
@@ -20,6 +21,10 @@ int TrackFreehandDrag(KVKivOp& op, CDC* dc, KVPointerEvent& event);
 // The current tool's feedback shape between two page points. With ownPen an XOR dotted black pen
 // and a null brush are used, else the context's pen and mode.
 void DrawToolRubberBand(KVKivOp& op, CDC* dc, const KVPage* page, POINT from, POINT to, BOOL ownPen);
+// The connection points of the page's shapes while a connector is drawn: with show, the shape
+// under the device point shows its points and highlights one within three pixels, and is the
+// answer then; every other shape (all of them without show) hides its points.
+KVFrame* TrackConnectionPoints(KVKivOp& op, CDC* dc, KVPage* page, POINT device, BOOL show);
 // Height to width of the edit context's autoshape type.
 float GetAutoShapeAspect(const KVKivOp& op);
 float GetAutoShapeAspectOf(LONG shapeType);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
 #include <map>
 #include <string>
@@ -26,8 +28,11 @@
 #include "objedit/KVMoveSelection.h"
 #include "objedit/KVObjectCreation.h"
 #include "objedit/KVPointerHitTest.h"
+#include "objedit/KVToolDrag.h"
 #include "objedit/ObjectEditing.h"
 #include "platform/base/Geometry.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/GdiQt.h"
 #include "platform/ui/MessageBox.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
@@ -280,6 +285,32 @@ TEST(GetSelectionDeviceBounds, AConnectorTakesInTheFramesGluedToItsEnds)
     EXPECT_EQ(GetSelectionDeviceBounds(op, &set, set.GetHeadNode()), 1);
     EXPECT_EQ(glued.connector->m_endFrameId, 0);
     set.RemoveAll(FALSE);
+}
+
+// While a connector is drawn, the shape under the pointer shows its connection points.
+TEST(TrackConnectionPoints, TheShapeUnderThePointAnswersWhenOneOfItsPointsIsNear)
+{
+    Doc d;
+    GluedConnector glued(d);
+    ASSERT_NE(glued.outline, nullptr);
+    KVKivOp& op = *d.doc.m_kivOp;
+    op.m_zoom = 100;
+    op.m_dpiX = op.m_dpiY = 144;  // ten twips a pixel
+    op.ComputePagePositions(d.doc.GetPageArray(), 1);
+    int count = 0;
+    auto sites = glued.outline->GetConnectionPoints(&count);
+    ASSERT_GT(count, 0);
+    POINT site = drawframe::FrameToPage(*glued.shape, sites[0]);
+    PagePointToDevice(op, d.Page(), site);
+    QImage image(1000, 800, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CDC dc;
+    dc.Attach(CreateImageDC(&image));
+    EXPECT_EQ(TrackConnectionPoints(op, &dc, d.Page(), site, TRUE), glued.shape);
+    EXPECT_EQ(TrackConnectionPoints(op, &dc, d.Page(), POINT{site.x + 1, site.y}, TRUE), glued.shape);
+    EXPECT_EQ(TrackConnectionPoints(op, &dc, d.Page(), POINT{900, 700}, TRUE), nullptr) << "over no shape";
+    EXPECT_EQ(TrackConnectionPoints(op, &dc, d.Page(), site, FALSE), nullptr) << "the points hidden";
+    DeleteDC(dc.Detach());
 }
 
 TEST(MoveFrameTo, PlacesTheCornerOrDuringLazyLayoutOnlyTheOffsets)
