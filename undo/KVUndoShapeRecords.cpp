@@ -15,7 +15,7 @@ using namespace frame_records;
 
 namespace {
 template <typename Value>
-KVUndoFrameValues* CollectValues(KVSelectionSet* selection, BYTE kind, Value value)
+KVUndoFrameValues* CollectValues(KVSelectionSet* selection, std::initializer_list<BYTE> kinds, Value value)
 {
     if (!selection)
         return nullptr;
@@ -23,7 +23,7 @@ KVUndoFrameValues* CollectValues(KVSelectionSet* selection, BYTE kind, Value val
     for (KVSelectionNode* node = selection->GetHeadNode(); node;
          node = selection->GetNextNode(node)) {
         KVFrame* frame = node->m_object;
-        if (!frame || frame->m_kind != kind)
+        if (!frame || std::find(kinds.begin(), kinds.end(), frame->m_kind) == kinds.end())
             continue;
         if (KVDrawObj* obj = DrawObjectOf(frame))
             record->m_items.push_back({frame->m_frameNumber, value(*obj)});
@@ -73,13 +73,14 @@ bool KVUndoShapeEdit::Capture(KVFrame* frame, const KVTemplate* shape)
 
 KVUndoFrameValues* CreateCurvatureUndo(KVUndoManager* /*manager*/, KVSelectionSet* selection)
 {
-    return CollectValues(selection, frame_kind::kRoundRect,
+    // The command rounds the corners of rectangles as well as of rounded rectangles.
+    return CollectValues(selection, {frame_kind::kRectangle, frame_kind::kRoundRect},
                          [](const KVDrawObj& obj) { return obj.GetCornerRoundness(); });
 }
 
 KVUndoFrameValues* CreateCurveStraightUndo(KVUndoManager* /*manager*/, KVSelectionSet* selection)
 {
-    return CollectValues(selection, frame_kind::kPolygon,
+    return CollectValues(selection, {frame_kind::kPolygon},
                          [](const KVDrawObj& obj) { return static_cast<LONG>(obj.IsCurved()); });
 }
 

@@ -60,6 +60,20 @@ TEST_F(Fixture, CurvatureUndoAndRedoExchangeTheRoundness)
     EXPECT_EQ(Obj(box)->GetCornerRoundness(), 500);
 }
 
+TEST_F(Fixture, APlainRectanglesCurvatureIsRecordedToo)
+{
+    // The curvature command rounds plain rectangles as well as rounded ones.
+    KVFrame* box = AddFrame(frame_kind::kRectangle);
+    ASSERT_TRUE(Obj(box));
+    Obj(box)->SetCornerRoundness(100);
+    selection.AddTail(box);
+    std::unique_ptr<KVUndoFrameValues> record(CreateCurvatureUndo(doc.GetUndoManager(), &selection));
+    ASSERT_TRUE(record);
+    Obj(box)->SetCornerRoundness(400);
+    EXPECT_EQ(UndoCurvature(nullptr, &op, record.get(), 0), 1);
+    EXPECT_EQ(Obj(box)->GetCornerRoundness(), 100);
+}
+
 TEST_F(Fixture, CurveStraightRunTwiceGivesTheEditedStateBack)
 {
     KVFrame* poly = AddFrame(frame_kind::kPolygon);
