@@ -74,6 +74,15 @@ struct Doc {
         Column()->m_rect = {1000, 1000, 10000, 14000};
     }
     KVPage* Page(int n = 1) { return doc.m_bodyPages->GetAt(n - 1); }
+    // The document's edit context at 100 % and the resolution given, its pages placed.
+    KVKivOp& Shown(LONG dpi)
+    {
+        KVKivOp& op = *doc.m_kivOp;
+        op.m_zoom = 100;
+        op.m_dpiX = op.m_dpiY = dpi;
+        op.ComputePagePositions(doc.GetPageArray(), 1);
+        return op;
+    }
     KVFrame* Column() { return Page()->GetFirstFrame(); }
     KVFrame* Frame(BYTE kind, RECT rect, KVFrameList* list = nullptr)
     {
@@ -261,10 +270,7 @@ TEST(GetSelectionDeviceBounds, AConnectorTakesInTheFramesGluedToItsEnds)
     Doc d;
     GluedConnector glued(d);
     ASSERT_NE(glued.connector, nullptr);
-    KVKivOp& op = *d.doc.m_kivOp;
-    op.m_zoom = 100;
-    op.m_dpiX = op.m_dpiY = 1440;  // a device pixel per twip
-    op.ComputePagePositions(d.doc.GetPageArray(), 1);
+    KVKivOp& op = d.Shown(1440);  // a device pixel per twip
     KVSelectionSet set;
     set.AddTail(glued.frame);
     ASSERT_EQ(GetSelectionDeviceBounds(op, &set, set.GetHeadNode()), 1);
@@ -293,10 +299,7 @@ TEST(TrackConnectionPoints, TheShapeUnderThePointAnswersWhenOneOfItsPointsIsNear
     Doc d;
     GluedConnector glued(d);
     ASSERT_NE(glued.outline, nullptr);
-    KVKivOp& op = *d.doc.m_kivOp;
-    op.m_zoom = 100;
-    op.m_dpiX = op.m_dpiY = 144;  // ten twips a pixel
-    op.ComputePagePositions(d.doc.GetPageArray(), 1);
+    KVKivOp& op = d.Shown(144);  // ten twips a pixel
     int count = 0;
     auto sites = glued.outline->GetConnectionPoints(&count);
     ASSERT_GT(count, 0);
