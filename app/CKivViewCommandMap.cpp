@@ -4,7 +4,9 @@
 // serves only the ids they leave. Each family keeps its entries in its own section and its
 // handlers in its own file.
 #include "app/CKivView.h"
+#include "app/ViewDropMessages.h"
 #include "editing/KVTextRange.h"
+#include "objedit/KVBlockDragDrop.h"
 
 BEGIN_MESSAGE_MAP(CKivView, CView)
     // Modes, Escape and the view core.
@@ -285,4 +287,19 @@ BEGIN_MESSAGE_MAP(CKivView, CView)
     ON_UPDATE_COMMAND_UI_RANGE(6005, 6027, OnUpdateNoEffect)
     ON_UPDATE_COMMAND_UI_RANGE(6033, 6035, OnUpdateNoEffect)
     ON_UPDATE_COMMAND_UI_RANGE(8010, 8013, OnUpdateNoEffect)
+
+    // A block dragged out of another view (app/CKivViewDropMessages.cpp).
+    {kDragCopyMessage, 0, 0, 0, [](CCmdTarget* t, const AfxCall& c) -> BOOL {
+         *c.result = OnDragOutOfView(static_cast<CKivView*>(t), FALSE);
+         return TRUE;
+     }},
+    {kDragMoveMessage, 0, 0, 0, [](CCmdTarget* t, const AfxCall& c) -> BOOL {
+         *c.result = OnDragOutOfView(static_cast<CKivView*>(t), TRUE);
+         return TRUE;
+     }},
+    {kDropFromViewMessage, 0, 0, 0, [](CCmdTarget* t, const AfxCall& c) -> BOOL {
+         *c.result = OnDropFromView(static_cast<CKivView*>(t), POINT{static_cast<SHORT>(LOWORD(c.lParam)),
+                                                                      static_cast<SHORT>(HIWORD(c.lParam))});
+         return TRUE;
+     }},
 END_MESSAGE_MAP()

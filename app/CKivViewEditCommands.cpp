@@ -33,6 +33,7 @@
 #include "tables/CTable.h"
 #include "tables/KVTableEditor.h"
 #include "undo/KVUndoManager.h"
+#include "undo/KVUndoPasteBlock.h"
 #include "undo/KVUndoTextRecords.h"
 
 namespace {
@@ -401,6 +402,9 @@ void CKivView::PasteClipText(KVClipData* clip, const POINT* point)
     KVFrame* holder = LineHolder(line);
     KVTextPosInfo startInfo;
     const BOOL startKnown = startInfo.Set(doc, holder, line, offset);
+    // What the paste changes in the tables and the paragraph is known before it changes them.
+    KVUndoPasteBlock begun;
+    begun.Begin(doc, line, offset);
     // In body text outside the notes the copied notes come along; elsewhere their anchors become
     // plain note numbers.
     const bool withNotes = holder && holder->m_kind == frame_kind::kBodyText && line->m_noteNumber == 0;
@@ -417,7 +421,7 @@ void CKivView::PasteClipText(KVClipData* clip, const POINT* point)
     if (clip->m_kind == clip_kind::kColumnBlock) {
         // Row by row into the lines from the caret's down, each row its own undo step.
         KVLine* lastRow = nullptr;
-        KVLine* firstRow = PasteColumnRows(*op, *clip, line, offset, &lastRow);
+        KVLine* firstRow = PasteColumnRows(*op, *clip, line, offset, &lastRow, &begun);
         if (!firstRow)
             return;
         if (withNotes)
@@ -454,7 +458,11 @@ void CKivView::PasteClipText(KVClipData* clip, const POINT* point)
         op->ScrollToTextPos(caret->m_line, caret->m_offset, scroll_place::kLineDown, 0);
     KVUndoManager* undo = doc->GetUndoManager();
     if (undo && !inNewFrame) {
-        auto* record = new KVUndoTextBlock;
+        auto* record = new KVUndoPasteBlock;
+        record->TakeTablesFrom(begun);
+        record->m_hasParagraph = begun.m_hasParagraph;
+        record->m_paraAttBefore = begun.m_paraAttBefore;
+        record->m_styleBefore = begun.m_styleBefore;
         record->m_start = startInfo;
         const BOOL recorded = startKnown && endKnown && caret->m_line &&
                               record->m_end.Set(doc, LineHolder(caret->m_line), caret->m_line, caret->m_offset);

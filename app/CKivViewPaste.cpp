@@ -30,6 +30,7 @@
 #include "tables/TableParts.h"
 #include "undo/KVUndoFrameRecords.h"
 #include "undo/KVUndoManager.h"
+#include "undo/KVUndoPasteBlock.h"
 #include "undo/KVUndoTextRecords.h"
 
 namespace {
@@ -66,7 +67,7 @@ void PushOrClear(KVUndoManager* undo, UINT code, CObject* record)
 }
 
 // One object into the text at the caret, as a character; one undo step (8229).
-void PasteObjectIntoText(CKivView* view, KVClipData* clip, KVFrame* frame)
+void PasteObjectIntoText(CKivView* view, KVClipData* clip, KVFrame* frame, const KVUndoPasteBlock& begun)
 {
     CKivDoc* doc = view->GetDocument();
     KVKivOp* op = view->GetKivOp();
@@ -96,7 +97,8 @@ void PasteObjectIntoText(CKivView* view, KVClipData* clip, KVFrame* frame)
     KVUndoManager* undo = doc->GetUndoManager();
     if (!undo)
         return;
-    auto* record = new KVUndoTextBlock;
+    auto* record = new KVUndoPasteBlock;
+    record->TakeTablesFrom(begun);
     record->m_start = start;
     if (!startKnown || !caret->m_line ||
         !record->m_end.Set(doc, LineHolder(caret->m_line), caret->m_line, caret->m_offset)) {
@@ -164,13 +166,15 @@ void PasteFrames(CKivView* view, KVClipData* clip, const POINT* point)
     if (!doc || !page || !clip || !clip->m_objects || clip->m_objects->IsEmpty())
         return;
     clip->m_objects->SetPage(page, nullptr, 5);
+    KVUndoPasteBlock begun;
+    begun.Begin(doc, nullptr, 0);
     // The objects and the frames anchored in their texts take the document's numbers.
     clip->PasteInlineObjects(doc, clip->m_objects);
     clip->PasteInlineObjects(doc, clip->m_pInlineObjects.get());
     clip->RemapPastedLinks(clip->m_objects, clip->m_pInlineObjects.get());
     KVCaret* caret = view->GetCaret();
     if (caret && caret->m_mode != caret_mode::kNone && caret->m_line && clip->m_objects->GetCount() == 1)
-        PasteObjectIntoText(view, clip, clip->m_objects->GetHead());
+        PasteObjectIntoText(view, clip, clip->m_objects->GetHead(), begun);
     else
         PasteFloating(view, clip, page, point);
     doc->SetModifiedFlag(TRUE);

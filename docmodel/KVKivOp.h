@@ -122,6 +122,9 @@ public:
     // (editing/DropMarker.cpp), drawn with an exclusive-or pen so that drawing it twice removes it.
     class KVClipData* CopySelectionForDrag();
     int DropClipData(class KVClipData* clip, BOOL text, BOOL copy, CObject* moveRecord);
+    // The object (of the text of line when null) moves from its place in the text to the drop
+    // position as a character; one undo step, or the record being replayed rewritten.
+    int DropObjectIntoText(KVLine* line, KVFrame* object, class KVUndoDrop* replay = nullptr);
     void DrawDropMarker(CKivView* view, KVLine* line, int offset);
     void EraseDropMarker();
     void TrackDropMarker(CKivView* view, POINT point);

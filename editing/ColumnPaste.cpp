@@ -14,17 +14,21 @@
 #include "editing/KVClipData.h"
 #include "editing/LineHolder.h"
 #include "undo/KVUndoManager.h"
-#include "undo/KVUndoTextRecords.h"
+#include "undo/KVUndoPasteBlock.h"
 
 namespace {
 // The record of text put in between two places of one line or more (8229), or the history
 // cleared when a place cannot be kept.
-void PushRowRecord(CKivDoc* doc, KVLine* startLine, int start, KVLine* endLine, int end)
+void PushRowRecord(CKivDoc* doc, KVLine* startLine, int start, KVLine* endLine, int end, const KVUndoPasteBlock*& begun)
 {
     KVUndoManager* undo = doc->GetUndoManager();
     if (!undo)
         return;
-    auto* record = new KVUndoTextBlock;
+    auto* record = new KVUndoPasteBlock;
+    // The first row's record is undone last: it gives back what the paste added to the tables.
+    if (begun)
+        record->TakeTablesFrom(*begun);
+    begun = nullptr;
     if (!record->m_start.Set(doc, LineHolder(startLine), startLine, start) ||
         !record->m_end.Set(doc, LineHolder(endLine), endLine, end) || !undo->Push(undo_code::kPasteBlock, record)) {
         delete record;
@@ -44,7 +48,8 @@ void MoveAnchors(CKivDoc* doc, const KVLine* row, KVLine* target, int shift)
 }
 }  // namespace
 
-KVLine* PasteColumnRows(KVKivOp& op, KVClipData& clip, KVLine* line, int offset, KVLine** lastOut)
+KVLine* PasteColumnRows(KVKivOp& op, KVClipData& clip, KVLine* line, int offset, KVLine** lastOut,
+                        const KVUndoPasteBlock* begun)
 {
     CKivDoc* doc = op.m_document;
     KVCaret* caret = op.m_caret;
@@ -83,7 +88,7 @@ KVLine* PasteColumnRows(KVKivOp& op, KVClipData& clip, KVLine* line, int offset,
         delete row;
         target->m_position = KVLine::kUnplaced;
         target->MarkForLayout();
-        PushRowRecord(doc, target, end, target, end + taken.Count());
+        PushRowRecord(doc, target, end, target, end + taken.Count(), begun);
         if (!first)
             first = target;
         last = target;
@@ -112,12 +117,12 @@ KVLine* PasteColumnRows(KVKivOp& op, KVClipData& clip, KVLine* line, int offset,
             // flow it is the text from the last paragraph mark before it to its own.
             KVLine* previous = GetPrevLineInFlow(row);
             if (before)
-                PushRowRecord(doc, row, 0, before, 0);
+                PushRowRecord(doc, row, 0, before, 0, begun);
             else if (previous && previous->GetNodeCount() > 0 && previous->GetLastNode()->IsLineFeed() &&
                      row->GetNodeCount() > 0 && row->GetLastNode()->IsLineFeed())
-                PushRowRecord(doc, previous, previous->GetNodeCount() - 1, row, row->GetNodeCount() - 1);
+                PushRowRecord(doc, previous, previous->GetNodeCount() - 1, row, row->GetNodeCount() - 1, begun);
             else
-                PushRowRecord(doc, row, 0, row, row->GetNodeCount());
+                PushRowRecord(doc, row, 0, row, row->GetNodeCount(), begun);
             if (!first)
                 first = row;
             last = row;

@@ -75,6 +75,20 @@ void KVKivOp::EraseDropMarker()
     }
 }
 
+BOOL DropPositionAt(KVKivOp& op, POINT point, KVTextPos& position)
+{
+    // The text holder under the point: the page's, or a frame's or table's placed there.
+    KVPage* page = op.PageFromPoint(point.x, point.y, TRUE);
+    POINT pagePoint = point;
+    if (page)
+        DevicePointToPage(op, page, pagePoint);
+    KVFrame* object = page ? FindTextFrameAtPoint(op, page, nullptr, pagePoint, FALSE) : nullptr;
+    if (!object || (!object->m_pPage && !object->HoldsLines()))
+        return FALSE;
+    // A line still waiting for layout is laid out first: the mark shows where the drop lands.
+    return HitTestTextPos(op, object, point, position, TRUE, FALSE, TRUE) && position.m_line;
+}
+
 void KVKivOp::TrackDropMarker(CKivView* view, POINT point)
 {
     DropMarkerState& s = DropMarker();
@@ -82,20 +96,8 @@ void KVKivOp::TrackDropMarker(CKivView* view, POINT point)
         return;
     if (!s.line)
         s.view = nullptr;
-    // The text holder under the point: the page's, or a frame's or table's placed there.
-    KVPage* page = PageFromPoint(point.x, point.y, TRUE);
-    POINT pagePoint = point;
-    if (page)
-        DevicePointToPage(*this, page, pagePoint);
-    KVFrame* object = page ? FindTextFrameAtPoint(*this, page, nullptr, pagePoint, FALSE) : nullptr;
-    if (!object) {
-        EraseDropMarker();
-        return;
-    }
-    if (!object->m_pPage && !object->HoldsLines())
-        return;
     KVTextPos position;
-    if (!HitTestTextPos(*this, object, point, position, TRUE, FALSE, FALSE) || !position.m_line) {
+    if (!DropPositionAt(*this, point, position)) {
         EraseDropMarker();
         return;
     }

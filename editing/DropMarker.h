@@ -5,7 +5,9 @@
 
 class CKivDoc;
 class CKivView;
+class KVKivOp;
 class KVLine;
+class KVTextPos;
 
 struct DropMarkerState {
     CKivView* view = nullptr;
@@ -19,3 +21,6 @@ DropMarkerState& DropMarker();
 
 // The mark's segment in page twips for a place in a placed line; FALSE when it has none.
 BOOL DropMarkerSegment(CKivDoc* doc, KVLine* line, int offset, RECT* segment);
+// The text position a drop at the device point of the context's view would take (the nearer
+// character boundary in the text holder under it); FALSE over no text.
+BOOL DropPositionAt(KVKivOp& op, POINT point, KVTextPos& position);

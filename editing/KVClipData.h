@@ -162,6 +162,7 @@ public:
     Pairs m_numberMap;  // frame numbers of pasted objects and chain links
     std::unique_ptr<std::vector<KVCharNodeArray*>> m_pastedNodeArrays;
     LONG m_sourcePage = 0;
+    DWORD m_draggedFrame = 0;  // a dragged object cut out of the text: its frame number
 
 private:
     void DeleteOwned();

@@ -1,5 +1,7 @@
 #include "objedit/KVBlockDragDrop.h"
 
+#include <memory>
+
 #include "app/CKivView.h"
 #include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
@@ -8,6 +10,7 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextPosInfo.h"
 #include "editing/DropMarker.h"
 #include "editing/KVCaret.h"
@@ -17,9 +20,11 @@
 #include "editing/TextFlow.h"
 #include "objedit/KVPageNavigation.h"
 #include "objedit/KVPointerHitTest.h"
+#include "objedit/KVSelectionMarks.h"
 #include "objedit/KVTextMouseHandler.h"
 #include "objedit/KVViewArea.h"
 #include "objedit/ObjectEditing.h"
+#include "undo/KVUndoDrop.h"
 #include "undo/KVUndoManager.h"
 
 namespace {
@@ -28,14 +33,27 @@ constexpr UINT kMoveCursor = 289;
 constexpr UINT kCopyCursor = 288;
 constexpr UINT kNoDropCursor = 303;
 constexpr int kFitTextWidthOption = 14;
+constexpr BYTE kCaptionBits = 0x0C;
+constexpr BYTE kHasCaption = 0x08;
+constexpr BYTE kFieldBegin = 0x01;
 
-// provisional: KVKivOp::ViewFromPoint (the view window under a point, which a drop into another
-// view posts 1035-1037 to) comes with the shell's several views; until then the target is this
-// view when the point lies in its client area, and a drop outside it drops nothing.
 bool InsideClient(const KVKivOp& op, POINT p)
 {
     RECT client{};
     return op.m_view && op.m_view->GetViewClientRect(&client) && PtInRect(&client, p);
+}
+
+// A point of one view's client area in another's; FALSE when a window is missing.
+bool PointInView(CKivView* from, CKivView* to, POINT& p)
+{
+    return from && to && from->GetSafeHwnd() && to->GetSafeHwnd() && ::ClientToScreen(from->GetSafeHwnd(), &p) &&
+           ::ScreenToClient(to->GetSafeHwnd(), &p);
+}
+
+void PostViewMessage(CKivView* view, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (view && view->GetSafeHwnd())
+        view->PostMessage(message, wParam, lParam);
 }
 
 void EndDrag()
@@ -79,7 +97,148 @@ void ShiftPastRemovedBlock(KVTextPosInfo& drop, const KVTextPosInfo& start, cons
         drop.paragraphIndex -= end.paragraphIndex - start.paragraphIndex;
     }
 }
+// A drop position right after a field marker (other than a field's begin) moves back before it,
+// so that what is dropped stays out of the field.
+void SkipBackOverFieldMarker(const KVLine* line, int& offset)
+{
+    while (offset > 0 && offset <= line->GetNodeCount()) {
+        const KVCharNode* node = line->GetNode(offset - 1);
+        if (!node || node->kind != node_kind::kField || (node->flags & kFieldBegin))
+            break;
+        --offset;
+    }
+}
+
+// The selected object the caret stands before moved (or copied) to the drop position.
+int DropDraggedObject(KVKivOp& op, CDC* dc, KVLine* dropLine, int dropOffset, BOOL copy, KVUndoDrop* replay)
+{
+    CKivDoc* doc = op.m_document;
+    KVCaret* caret = op.m_caret;
+    KVSelectionSet* selection = op.Selection();
+    KVFrame* object = selection->GetHeadObject();
+    KVLine* caretLine = caret->m_line;
+    const int caretOffset = caret->m_offset;
+    if (!object || caret->m_mode != caret_mode::kObjects || !caretLine)
+        return 0;
+    // Onto its own place, or into its own text, the object stays.
+    if (!copy && dropLine == caretLine && (dropOffset == caretOffset || dropOffset == caretOffset + 1))
+        return 0;
+    if (doc->ObjectContainsLine(object, dropLine))
+        return 0;
+    SkipBackOverFieldMarker(dropLine, dropOffset);
+    DropMarkerState& marker = DropMarker();
+    marker.offset = static_cast<WORD>(dropOffset);
+    if (!copy && (object->m_flags[1] & kCaptionBits) == kHasCaption && LineHolder(dropLine) != LineHolder(caretLine))
+        return op.DropObjectIntoText(caretLine, object, replay);
+
+    DrawSelectionMarks(op, dc, 0);
+    doc->InvalidateSelectionSet(selection);
+    KVUndoManager* undo = doc->GetUndoManager();
+    std::unique_ptr<KVUndoDrop> made;
+    KVUndoDrop* record = replay;
+    if (!copy && !record && undo) {
+        made = std::make_unique<KVUndoDrop>();
+        record = made.get();
+    }
+    KVTextPosInfo drop;
+    KVTextPosInfo source;
+    const BOOL known = drop.Set(doc, LineHolder(dropLine), dropLine, dropOffset) &&
+                       source.Set(doc, LineHolder(caretLine), caretLine, caretOffset);
+    if (!copy && !known)
+        return 0;
+    KVClipData* clip = copy ? op.CopySelectionForDrag() : CutDraggedBlock(op);
+    if (!clip)
+        return 0;
+    int result = 0;
+    if (!copy) {
+        // The drop position across the removal of the object's node and the relayout of its line.
+        if (KVTextPosInfo::IsSameParagraph(drop, source) && drop.charOffset > source.charOffset)
+            --drop.charOffset;
+        if (record)
+            record->m_source = source;
+        doc->RelayoutAfterEdit(caretLine, caretLine, edit_kind::kRemoved, 7, &op);
+        KVTextPos at;
+        if (drop.Resolve(doc, &at, 1) && at.m_line) {
+            marker.line = at.m_line;
+            marker.offset = static_cast<WORD>(at.m_offset);
+            result = op.DropClipData(clip, FALSE, FALSE, record);
+        }
+        if (!result) {
+            // The object goes back where it was rather than being lost.
+            KVTextPos back;
+            if (source.Resolve(doc, &back, 1) && back.m_line)
+                op.InsertAnchoredObject(back.m_line, back.m_offset, object, TRUE, KVFrame::kNoOrder);
+            if (undo && !replay)
+                undo->Clear();
+        } else if (made && (made->m_kind != drop_kind::kObject || !undo->Push(kUndoDropCode, made.get()))) {
+            undo->Clear();
+        } else {
+            made.release();
+        }
+    } else {
+        result = op.DropClipData(clip, FALSE, TRUE, nullptr);
+    }
+    delete clip;
+    // The dropped object is the selection, the caret before its node.
+    selection->RemoveAll(FALSE);
+    KVTextPos now(caret->m_line, caret->m_offset);
+    const KVCharNode* node = now.IsValid() && caret->m_offset < caret->m_line->GetNodeCount() ? now.GetNode() : nullptr;
+    KVFrame* dropped = node && KVClipData::IsObjectNode(*node) ? doc->FindFrameById(node->value) : nullptr;
+    if (dropped) {
+        caret->m_mode = caret_mode::kObjects;
+        selection->AddTail(dropped);
+        DrawSelectionMarks(op, dc, 1);
+        doc->InvalidateFrame(dropped);
+    } else {
+        caret->m_mode = caret_mode::kNone;
+    }
+    doc->InvalidateView();
+    if (result)
+        doc->SetModifiedFlag(TRUE);
+    return result;
+}
 }  // namespace
+
+CKivView* ViewFromPoint(const KVKivOp& /*op*/, CKivView* view, POINT point)
+{
+    if (!view || !view->GetSafeHwnd() || !::ClientToScreen(view->GetSafeHwnd(), &point))
+        return nullptr;
+    for (CWnd* w = CWnd::FromHandle(::WindowFromPoint(point)); w; w = w->GetParent())
+        if (auto* found = dynamic_cast<CKivView*>(w))
+            return found;
+    return nullptr;
+}
+
+KVClipData* CutDraggedBlock(KVKivOp& op)
+{
+    CKivDoc* doc = op.m_document;
+    KVCaret* caret = op.m_caret;
+    if (!doc || !caret || caret->m_mode != caret_mode::kObjects || !caret->m_line)
+        return nullptr;
+    KVLine* line = caret->m_line;
+    const int offset = caret->m_offset;
+    if (offset < 0 || offset >= line->GetNodeCount() || !KVClipData::IsObjectNode(*line->GetNode(offset)))
+        return nullptr;
+    const DWORD number = line->GetNode(offset)->value;
+    KVFrame* frame = doc->FindFrameById(number);
+    if (!frame)
+        return nullptr;
+    if (frame->m_pAnchorLine == line && frame->m_anchorIndex == offset) {
+        frame->DetachFromText();
+    } else {
+        frame->m_pAnchorLine = nullptr;
+        line->RemoveNodes(offset, 1);
+        line->MarkForLayout();
+    }
+    auto* clip = new KVClipData;
+    clip->m_kind = clip_kind::kDraggedObject;
+    clip->m_mode = KVClipData::kPasteMode;
+    clip->m_draggedFrame = number;
+    clip->m_source = doc;
+    clip->m_sourceSerial = doc->m_serial;
+    doc->InvalidateView();
+    return clip;
+}
 
 BOOL BlockDragCopies(const KVKivOp& op, UINT keys)
 {
@@ -97,24 +256,30 @@ void DragBlockOverView(KVKivOp& op, CDC* dc, POINT point, UINT keys)
     KVTextMouseState& s = TextMouseState();
     const LONG mx = op.m_options.Get(kFitTextWidthOption) == 1 ? 0 : op.m_dpiX / 8;
     const LONG my = op.m_dpiY / 8;
+    CKivView* target = ViewFromPoint(op, op.m_view, point);
     const bool inView = InsideClient(op, point);
     if (!inView)
         op.EraseDropMarker();
-    if (inView && !PointInViewArea(op, point, mx, my)) {
+    if (inView && target == op.m_view && !PointInViewArea(op, point, mx, my)) {
         op.EraseDropMarker();
         const POINT out{point.x > mx ? point.x + mx : point.x - mx, point.y > my ? point.y + my : point.y - my};
         AutoScrollAt(op, dc, out, op.m_dpiX / 8, op.m_dpiY / 8, FALSE);
         RefreshPointer();
     }
-    KVFrame* object = HitTestObject(op, point, FALSE);
+    // Over another view the marker follows the pointer in that view's text.
+    KVKivOp* targetOp = target && target != op.m_view ? target->GetKivOp() : &op;
+    POINT at = point;
+    if (targetOp != &op && !PointInView(op.m_view, target, at))
+        targetOp = nullptr;
+    KVFrame* object = targetOp ? HitTestObject(*targetOp, at, FALSE) : nullptr;
     if (!object) {
-        SetPointerCursor(kTextCursor);
+        SetPointerCursor(target ? kTextCursor : kNoDropCursor);
         op.EraseDropMarker();
         DropMarker().line = nullptr;
         return;
     }
     if (s.cellDrag) {
-        if (object->m_kind != frame_kind::kCellText) {
+        if (object->m_kind != frame_kind::kCellText || targetOp != &op) {
             SetPointerCursor(kTextCursor);
             op.EraseDropMarker();
             return;
@@ -123,22 +288,33 @@ void DragBlockOverView(KVKivOp& op, CDC* dc, POINT point, UINT keys)
     } else {
         if (!op.m_caret->IsColumnBlockBalanced())
             return;
-        if (!inView) {
-            op.EraseDropMarker();
-            SetPointerCursor(kNoDropCursor);
-            return;
-        }
         SetPointerCursor(BlockDragCopies(op, keys) ? kCopyCursor : kMoveCursor);
     }
-    op.TrackDropMarker(op.m_view, point);
+    targetOp->TrackDropMarker(target ? target : op.m_view, at);
 }
 
 void DropBlockAtPointer(KVKivOp& op, CDC* dc, POINT point, UINT keys)
 {
     KVTextMouseState& s = TextMouseState();
-    if (!InsideClient(op, point)) {
+    CKivView* target = ViewFromPoint(op, op.m_view, point);
+    if (!target || (target == op.m_view && !InsideClient(op, point))) {
         op.EraseDropMarker();
         DropMarker().line = nullptr;
+        EndDrag();
+        return;
+    }
+    if (target != op.m_view) {
+        // The two views take it from here: the source gives the block, the target drops it
+        // where the pointer was in its client area.
+        const bool shown = DropMarker().shown != 0;
+        op.EraseDropMarker();
+        DropMarker().line = nullptr;
+        POINT at = point;
+        if (shown && !s.cellDrag && op.m_caret->IsColumnBlockBalanced() && PointInView(op.m_view, target, at)) {
+            const BOOL copy = (keys & kPointerCtrl) || BlockDragCopies(op, keys);
+            PostViewMessage(op.m_view, copy ? kDragCopyMessage : kDragMoveMessage, 0, 0);
+            PostViewMessage(target, kDropFromViewMessage, 0, MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
+        }
         EndDrag();
         return;
     }
@@ -159,7 +335,7 @@ void DropBlockAtPointer(KVKivOp& op, CDC* dc, POINT point, UINT keys)
     EndDrag();
 }
 
-int DropDraggedBlock(KVKivOp& op, CDC* /*dc*/, UINT& keys)
+int DropDraggedBlock(KVKivOp& op, CDC* dc, UINT& keys, BOOL text, KVUndoDrop* replay)
 {
     CKivDoc* doc = op.m_document;
     KVCaret* caret = op.m_caret;
@@ -172,15 +348,20 @@ int DropDraggedBlock(KVKivOp& op, CDC* /*dc*/, UINT& keys)
     }
     if (marker.line && !KVTextPos(marker.line, marker.offset).IsValid())
         marker.line = nullptr;
-    if (!marker.shown || !marker.line)
+    if ((!marker.shown && !replay) || !marker.line)
         return 0;
     op.EraseDropMarker();
     KVLine* dropLine = marker.line;
     int dropOffset = marker.offset;
     KVFrame* holder = LineHolder(dropLine);
+    const BOOL copy = (keys & kPointerCtrl) != 0;
+    if (!text) {
+        const int result = holder ? DropDraggedObject(op, dc, dropLine, dropOffset, copy, replay) : 0;
+        marker.line = nullptr;
+        return result;
+    }
     if (!holder || caret->m_mode != caret_mode::kBlock || !caret->m_anchorLine || !caret->m_line)
         return 0;
-    const BOOL copy = (keys & kPointerCtrl) != 0;
 
     KVLine* first = caret->m_anchorLine;
     int firstOffset = caret->m_anchorOffset;

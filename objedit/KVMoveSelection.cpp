@@ -12,7 +12,10 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
 #include "drawing/KVDrawObj.h"
+#include "editing/DropMarker.h"
+#include "editing/KVCaret.h"
 #include "layout/DrawingHelpers.h"
+#include "objedit/KVBlockDragDrop.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVFrameMove.h"
 #include "objedit/KVPageNavigation.h"
@@ -27,6 +30,7 @@
 #include "drawing/KVTemplate.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/Messages.h"
 #include "undo/KVUndoFramePlacement.h"
 #include "undo/KVUndoFrameRecords.h"
@@ -37,6 +41,8 @@ constexpr UINT kMoveUndo = 8293;
 constexpr UINT kCopyUndo = 8493;
 constexpr UINT kMoveCursor = 298;
 constexpr UINT kCopyCursor = 285;
+constexpr UINT kInlineMoveCursor = 289;
+constexpr UINT kInlineCopyCursor = 288;
 constexpr int kMaxReanchored = 100;
 
 void OffsetRectBy(RECT& r, LONG dx, LONG dy)
@@ -180,28 +186,63 @@ BOOL SelectionHasConnections(KVKivOp& /*op*/, const KVPage* page, KVSelectionSet
 
 int TrackInlineObjectDrag(KVKivOp& op, CDC* dc, KVPointerEvent& event)
 {
-    // provisional: dropping an object placed in the text at another text position comes with the
-    // drag and drop of text blocks; until then the drag ends where it started, and a press
-    // without movement applies the second-click rule.
+    KVFrame* object = event.object;
+    // The drop takes the object from before its node, where the caret stands in object mode.
+    if (object && op.m_caret && object->m_pAnchorLine)
+        op.m_caret->SetPos(object->m_pAnchorLine, object->m_anchorIndex, caret_mode::kObjects);
+    const LONG bandX = op.m_dpiX / 8, bandY = op.m_dpiY / 8;
     bool movedAny = false;
     while (WaitForPointerMessage(event)) {
-        if (event.message == kPointerKeyMessage || event.message == WM_LBUTTONUP)
-            break;
-        if (event.message == WM_MOUSEMOVE && (event.rawPoint.x != TrackState().anchor.x ||
-                                              event.rawPoint.y != TrackState().anchor.y)) {
+        if (event.message == kPointerKeyMessage)
+            continue;
+        const POINT p = event.rawPoint;
+        if (event.message == WM_MOUSEMOVE && (p.x != TrackState().anchor.x || p.y != TrackState().anchor.y)) {
             event.moved = 1;
             movedAny = true;
+            const LONG bx = op.m_options.Get(14) == 1 ? 0 : bandX;
+            if (op.m_view && !PointInFrameWindowArea(op, p, 0, 0)) {
+                // The drag has left the window: nothing is dropped.
+                SetPointerCursor(IDC_ARROW);
+                op.EraseDropMarker();
+                DropMarker().line = nullptr;
+                if (op.m_mode == edit_mode::kShapeEdit || op.m_mode == edit_mode::kRotate) {
+                    DrawSelectionMarks(op, dc, 0);
+                    SetEditMode(op, edit_mode::kSelect);
+                    DrawSelectionMarks(op, dc, 1);
+                }
+                SetCursorForEvent(op, event);
+                return 1;
+            }
+            if (op.m_view && !PointInViewArea(op, p, bx, bandY)) {
+                SetPointerCursor(IDC_ARROW);
+                op.EraseDropMarker();
+                const POINT target{bx < p.x ? p.x + bx : p.x - bx, bandY < p.y ? p.y + bandY : p.y - bandY};
+                AutoScrollAt(op, dc, target, bandX, bandY, TRUE);
+                RefreshPointer();
+            } else if (HitTestObject(op, p, FALSE)) {
+                SetPointerCursor((event.keyFlags & kPointerCtrl) ? kInlineCopyCursor : kInlineMoveCursor);
+                op.TrackDropMarker(op.m_view, p);
+            } else {
+                SetPointerCursor(IDC_ARROW);
+                op.EraseDropMarker();
+            }
         }
+        if (event.message == WM_LBUTTONUP)
+            break;
     }
-    if (!movedAny) {
-        if (event.clickState == 3)
-            ApplySecondClickRule(op, dc, event.object);
-        else
-            SetEditMode(op, (event.object && (event.object->m_kind == frame_kind::kLine ||
-                                              event.object->m_kind == frame_kind::kConnector))
-                                ? edit_mode::kShapeEdit
-                                : edit_mode::kSelect);
+    if (movedAny) {
+        SetPointerCursor(IDC_ARROW);
+        UINT keys = event.keyFlags;
+        DropDraggedBlock(op, dc, keys, FALSE);
+        DropMarker().line = nullptr;
+        return 1;
     }
+    if (event.clickState == 3)
+        ApplySecondClickRule(op, dc, object);
+    else
+        SetEditMode(op, (object && (object->m_kind == frame_kind::kLine || object->m_kind == frame_kind::kConnector))
+                            ? edit_mode::kShapeEdit
+                            : edit_mode::kSelect);
     return 1;
 }
 
@@ -257,6 +298,11 @@ int TrackMoveSelection(KVKivOp& op, CDC* dc, KVPointerEvent& event)
                 break;
             }
             if (op.m_view && !PointInViewArea(op, p, bx, bandY)) {
+                // Over another view the drag has left this one.
+                if (CKivView* under = ViewFromPoint(op, op.m_view, p); under && under != op.m_view) {
+                    left = true;
+                    break;
+                }
                 const POINT target{bx < p.x ? p.x + bx : p.x - bx, bandY < p.y ? p.y + bandY : p.y - bandY};
                 AutoScrollAt(op, dc, target, bandX, bandY, TRUE);
                 RefreshPointer();

@@ -11,12 +11,14 @@
 #include "undo/KVUndoFramePlacement.h"
 #include "undo/KVUndoHeaderFooter.h"
 #include "undo/KVUndoDeleteSelection.h"
+#include "undo/KVUndoDrop.h"
 #include "undo/KVUndoFrameRecords.h"
 #include "undo/KVUndoImage.h"
 #include "undo/KVUndoLineStyle.h"
 #include "undo/KVUndoMarkOutline.h"
 #include "undo/KVUndoObjectInText.h"
 #include "undo/KVUndoPageRange.h"
+#include "undo/KVUndoPasteBlock.h"
 #include "undo/KVUndoPointEdit.h"
 #include "undo/KVUndoShapeRecords.h"
 #include "undo/KVUndoCellBorder.h"
@@ -57,9 +59,9 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         {8226, UndoDeleteObjects, RedoDeleteObjects, 0, 0},
         // cell contents replaced: KVUndoDeleteSelection
         {8227, UndoDeleteSelection, RedoDeleteSelection, 1, 0},
-        // text block pasted: KVUndoTextBlock; taking the pasted text out is the redo of a block
-        // deletion, putting it back the undo of one
-        {8229, RedoDeleteBlock, UndoDeleteBlock, 0, 0},
+        // text block pasted: KVUndoPasteBlock; taking the pasted text out is the redo of a block
+        // deletion, putting it back the undo of one, each with the tables the paste changed
+        {8229, UndoPasteBlock, RedoPasteBlock, 0, 0},
         // frames nudged: KVUndoFrameList; UndoMoveFrames, RedoMoveFrames
         {8293, UndoMoveFrames, UndoMoveFrames, 0, 0},
         // frames dragged: KVUndoDragFrames; UndoDragFrames, RedoDragFrames
@@ -130,7 +132,7 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         // bullets or outline numbers: KVUndoMarkOutline; UndoMarkOutline, RedoMarkOutline
         {8517, UndoMarkOutline, RedoMarkOutline, 0, 0},
         {8519, UndoNewTable, RedoNewTable, 0, 0},  // new table: KVUndoNewTable
-        {8521, nullptr, nullptr, 0, 0},  // drop into the text: KVUndoDrop; UndoDrop, RedoDrop
+        {8521, UndoDrop, RedoDrop, 0, 0},  // object dropped into the text: KVUndoDrop
         {8522, UndoImage, RedoImage, 1, 0},  // picture settings: KVUndoImage; UndoImage, RedoImage
         // Hangul/Hanja conversion: KVUndoHanja; UndoHanja, RedoHanja
         {8524, UndoHanja, RedoHanja, 0, 0},

@@ -1159,6 +1159,14 @@ BOOL ScreenToClient(HWND wnd, LPPOINT point)
     return TRUE;
 }
 
+HWND WindowFromPoint(POINT screenPoint)
+{
+    for (QWidget* w = QApplication::widgetAt(QPoint(screenPoint.x, screenPoint.y)); w; w = w->parentWidget())
+        if (HWND h = HandleOfWidget(w))
+            return h;
+    return nullptr;
+}
+
 HWND FindWindowW(LPCTSTR className, LPCTSTR windowName)
 {
     for (HWND h : Live()) {

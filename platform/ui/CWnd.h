@@ -252,6 +252,8 @@ BOOL SetWindowTextW(HWND wnd, LPCTSTR text);
 int GetWindowTextW(HWND wnd, LPTSTR buffer, int size);
 BOOL ClientToScreen(HWND wnd, LPPOINT point);
 BOOL ScreenToClient(HWND wnd, LPPOINT point);
+// The innermost shown window of the program under a screen point, or null.
+HWND WindowFromPoint(POINT screenPoint);
 // A top-level window of this process by class name (null: any) and title (null: any).
 HWND FindWindowW(LPCTSTR className, LPCTSTR windowName);
 inline HWND FindWindow(LPCTSTR className, LPCTSTR windowName) { return FindWindowW(className, windowName); }

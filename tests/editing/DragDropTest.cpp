@@ -2,6 +2,7 @@
 // the drop marker's place as the new block and is undone in one step; the marker's segment.
 #include <gtest/gtest.h>
 
+#include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "editing/ActiveDocument.h"
@@ -129,6 +130,39 @@ TEST_F(Drag, ACopiedObjectDropsIntoTheTextAsACharacterAndUndoesInOneStep)
     ASSERT_TRUE(l.doc.GetUndoManager()->Undo(l.doc.m_kivOp.get()));
     EXPECT_FALSE(l.First()->GetNode(2)->IsObjectAnchor());
     l.doc.m_kivOp->m_selection = nullptr;
+}
+
+TEST(DragColumns, AColumnBlockDropsRowByRowAtTheDropPositionsXAndUndoesInOneStep)
+{
+    Layout l{20000, 40000};
+    for (const char16_t* text : {u"abcd", u"efgh", u"ijkl"})
+        l.AddParagraph(text);
+    l.LayOut();
+    KVCaret* caret = l.doc.GetCaret();
+    caret->m_context = l.doc.m_kivOp.get();
+    KVLine* one = l.First();
+    KVLine* two = GetNextLineInFlow(one);
+    KVLine* three = GetNextLineInFlow(two);
+    // The column of the second and third characters of the first two lines.
+    caret->SetPos(two, 3, caret_mode::kBlock);
+    caret->SetAnchor(one, 1);
+    caret->m_columnBlock = 1;
+    caret->m_columnX1 = l.doc.GetCharX(one, 1);
+    caret->m_columnX2 = l.doc.GetCharX(one, 3);
+    std::unique_ptr<KVClipData> clip(l.doc.m_kivOp->CopySelectionForDrag());
+    ASSERT_NE(clip, nullptr);
+    DropMarker().line = two;
+    DropMarker().offset = 4;
+    ASSERT_EQ(l.doc.m_kivOp->DropClipData(clip.get(), TRUE, TRUE, nullptr), 1);
+    DropMarker() = DropMarkerState{};
+    EXPECT_EQ(l.Texts(), (std::vector<std::u16string>{u"abcd|", u"efghbc|", u"ijklfg|"}));
+    EXPECT_EQ(caret->m_mode, caret_mode::kCaret);
+    EXPECT_EQ(caret->m_columnBlock, 0);
+    EXPECT_EQ(three->GetNodeCount(), 7);
+    // One undo takes every row back.
+    ASSERT_TRUE(l.doc.GetUndoManager()->Undo(l.doc.m_kivOp.get()));
+    EXPECT_EQ(l.Texts(), (std::vector<std::u16string>{u"abcd|", u"efgh|", u"ijkl|"}));
+    EXPECT_FALSE(l.doc.GetUndoManager()->CanUndo());
 }
 
 TEST_F(Drag, TheMarkerRunsAcrossTheLineAtTheCharactersPosition)

@@ -88,14 +88,6 @@ protected:
             s += static_cast<char16_t>(line->GetNode(i)->Code());
         return s;
     }
-    // Every stream but the attribute table: the drop puts the text in through the paste, whose
-    // undo leaves the table entries it added behind.
-    static void ExpectSameText(Streams a, Streams b, const char* when)
-    {
-        a.erase(u"Attribute");
-        b.erase(u"Attribute");
-        ExpectSame(a, b, when);
-    }
     // The block dropped where the insertion marker is shown at (line, offset), without Ctrl.
     int DropAt(KVLine* line, int offset)
     {
@@ -228,7 +220,7 @@ TEST_F(TextMouse, DraggingABlockMovesItCtrlCopiesItAndUndoGivesTheSameFile)
     EXPECT_GT(UndoSteps(), steps);
     ASSERT_TRUE(Undo().Undo(&Op())) << "the removal and the drop are one step";
     EXPECT_EQ(Text(TextLine(), 0, 20), start);
-    ExpectSameText(saved, Saved("after-block-move-undo.mlv"), "undoing a block move");
+    ExpectSame(saved, Saved("after-block-move-undo.mlv"), "undoing a block move");
 
     // With Ctrl the block stays and a copy goes to the drop place.
     line = TextLine();
@@ -240,5 +232,5 @@ TEST_F(TextMouse, DraggingABlockMovesItCtrlCopiesItAndUndoGivesTheSameFile)
     EXPECT_EQ(UndoSteps(), steps + 1);
     ASSERT_TRUE(Undo().Undo(&Op()));
     EXPECT_EQ(TextLine()->GetNodeCount(), count);
-    ExpectSameText(saved, Saved("after-block-copy-undo.mlv"), "undoing a block copy");
+    ExpectSame(saved, Saved("after-block-copy-undo.mlv"), "undoing a block copy");
 }
