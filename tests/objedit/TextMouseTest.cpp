@@ -234,3 +234,13 @@ TEST_F(TextMouse, DraggingABlockMovesItCtrlCopiesItAndUndoGivesTheSameFile)
     EXPECT_EQ(TextLine()->GetNodeCount(), count);
     ExpectSame(saved, Saved("after-block-copy-undo.mlv"), "undoing a block copy");
 }
+
+TEST_F(TextMouse, TheViewUnderAPointIsFoundThroughTheScreen)
+{
+    RECT client{};
+    View()->GetClientRect(&client);
+    const POINT inside{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+    EXPECT_EQ(ViewFromPoint(Op(), View(), inside), View());
+    EXPECT_EQ(ViewFromPoint(Op(), View(), POINT{-20000, -20000}), nullptr) << "off every window";
+    EXPECT_EQ(ViewFromPoint(Op(), nullptr, inside), nullptr);
+}
