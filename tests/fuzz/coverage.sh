@@ -10,17 +10,22 @@ set -uo pipefail
 build=$1 name=$2
 shift 2
 inputs=("$@")
+options=()
 if [ ${#inputs[@]} -eq 0 ]; then
     [ -d "$build/fuzz-runs/$name/corpus" ] && inputs+=("$build/fuzz-runs/$name/corpus")
+    listed=""
     for s in $(awk -v n="$name" '$1 == n { for (i = 3; i <= NF; ++i) print $i }' "$build/fuzz-targets.txt"); do
         [ -d "$s" ] && inputs+=("$s")
+        # A list file names seed files read in place.
+        [ -f "$s" ] && [ -s "$s" ] && listed="${listed:+$listed,}$(cat "$s")"
     done
+    [ -n "$listed" ] && options+=(-seed_inputs="$listed")
 fi
-[ ${#inputs[@]} -gt 0 ] || { echo "no inputs for $name" >&2; exit 2; }
+[ ${#inputs[@]} -gt 0 ] || [ ${#options[@]} -gt 0 ] || { echo "no inputs for $name" >&2; exit 2; }
 source_root=$(cd "$(dirname "$0")/../.." && pwd)
 
 QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
-    "$build/tests/fuzz/$name" -runs=0 -print_coverage=1 -timeout=25 "${inputs[@]}" 2>&1 |
+    "$build/tests/fuzz/$name" -runs=0 -print_coverage=1 -timeout=25 "${options[@]}" "${inputs[@]}" 2>&1 |
     awk -v root="$source_root/" '
         /INITED/ { inited = $0 }
         /^(COVERED|UNCOVERED)_FUNC/ {

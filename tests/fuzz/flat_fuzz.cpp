@@ -9,7 +9,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
-// The password of the protected flat seeds (tests/fuzz/seeds/flat_seeds.cpp); one entry only.
+// The password of the protected flat seeds (tests/fuzz/seeds/fuzz_seeds.cpp); one entry only.
 class FlatSeedPasswordEntry : public KVPasswordDlg {
 protected:
     BOOL GetEntry(CString& entry) override

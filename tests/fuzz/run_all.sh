@@ -4,7 +4,8 @@
 # executions, the coverage reached and the findings. Inputs that add coverage are kept in
 # fuzz-runs/<target>/corpus for the next run; findings (crash-, leak-, timeout-, oom- files) in
 # fuzz-runs/<target>/findings, each a reproducer: run the target with the file as its argument.
-# Exit status 1 when any target has a finding.
+# Inputs slower than 10 s (slow-unit- files, kept beside them) are counted apart: on a busy
+# machine they are a hint, not a failure. Exit status 1 when any target has a finding.
 #   tests/fuzz/run_all.sh BUILD_FOLDER SECONDS JOBS [TARGET...]
 # For measurements: FUZZ_RUNS names another folder than fuzz-runs (emptied first), and
 # FUZZ_BARE=1 runs without seeds and dictionaries, from an empty corpus.
@@ -20,6 +21,14 @@ if [ -n "${FUZZ_RUNS:-}" ]; then
     rm -rf "$runs"
 fi
 
+seed_inputs() {  # seed_inputs SEEDS...: the files named by the list files among SEEDS, comma-separated
+    local s out=""
+    for s in "$@"; do
+        [ -f "$s" ] && [ -s "$s" ] && out="${out:+$out,}$(cat "$s")"
+    done
+    printf '%s' "$out"
+}
+
 run_one() {  # run_one NAME DICT SEEDS...
     local name=$1 dict=$2
     shift 2
@@ -27,6 +36,10 @@ run_one() {  # run_one NAME DICT SEEDS...
     mkdir -p "$dir/corpus" "$dir/findings"
     local seeds=() options=(-dict="$dict")
     for s in "$@"; do [ -d "$s" ] && seeds+=("$s"); done
+    # Seed files read in place (the list files of fuzz-targets.txt) go in as -seed_inputs.
+    local inputs
+    inputs=$(seed_inputs "$@")
+    [ -n "$inputs" ] && options+=(-seed_inputs="$inputs")
     if [ "${FUZZ_BARE:-0}" = 1 ]; then
         seeds=()
         options=()
@@ -41,6 +54,10 @@ run_one() {  # run_one NAME DICT SEEDS...
     echo $? >"$dir/status"
 }
 
+count_findings() {  # count_findings RUN_FOLDER: the reproducers of crashes, leaks, timeouts, ...
+    find "$1/findings" -type f ! -name 'slow-unit-*' | wc -l
+}
+
 report() {  # report NAME
     local dir="$runs/$1" log="$runs/$1/log.txt"
     local execs cov ft findings status
@@ -48,11 +65,12 @@ report() {  # report NAME
     # The last status line that gives coverage; before any input was run there is none.
     cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
     ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
-    findings=$(find "$dir/findings" -type f | wc -l)
+    findings=$(count_findings "$dir")
+    slow=$(find "$dir/findings" -type f -name 'slow-unit-*' | wc -l)
     status=$(cat "$dir/status" 2>/dev/null || echo "?")
-    printf '%-26s %12s %8s %8s %9s %7s\n' "$1" "${execs:-?}" "${cov:-?}" "${ft:-?}" "$findings" "$status"
+    printf '%-26s %12s %8s %8s %9s %5s %7s\n' "$1" "${execs:-?}" "${cov:-?}" "${ft:-?}" "$findings" "$slow" "$status"
     if [ "$findings" -gt 0 ]; then
-        find "$dir/findings" -type f -printf '    %p\n'
+        find "$dir/findings" -type f ! -name 'slow-unit-*' -printf '    %p\n'
         grep -m1 -E 'ERROR: |runtime error|SUMMARY' "$log" | sed 's/^/    /'
     fi
 }
@@ -74,11 +92,11 @@ while read -r name dict seeds; do
 done <"$list"
 wait
 
-printf '%-26s %12s %8s %8s %9s %7s\n' target executions coverage features findings status
+printf '%-26s %12s %8s %8s %9s %5s %7s\n' target executions coverage features findings slow status
 total=0
 for name in "${names[@]}"; do
     report "$name"
-    total=$((total + $(find "$runs/$name/findings" -type f | wc -l)))
+    total=$((total + $(count_findings "$runs/$name")))
 done
 echo "logs and corpora: $runs"
 [ "$total" -eq 0 ]

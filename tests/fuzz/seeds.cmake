@@ -2,8 +2,8 @@
 # fuzz_seed_corpora, part of fuzz_all), and the list of targets with their seed folders and
 # dictionary that `./do fuzz` runs: ${CMAKE_BINARY_DIR}/fuzz-targets.txt, one line per target,
 #   NAME DICTIONARY SEED_FOLDER...
-# The real HWP 5.0 files are read where they are (MELVAR_HWP5_DATA) and copied into the build
-# folder's corpus only.
+# A seed entry may also be a list file (comma-separated input files, libFuzzer's -seed_inputs):
+# the real HWP 5.0 files are read where they are (MELVAR_HWP5_DATA), named by ${seeds}/hwp5.list.
 set(MELVAR_HWP5_DATA "${CMAKE_SOURCE_DIR}/../shared/data/hwp5" CACHE PATH "The real HWP 5.0 files")
 set(seeds ${CMAKE_BINARY_DIR}/fuzz-seeds)
 set(dicts ${CMAKE_CURRENT_SOURCE_DIR}/dict)
@@ -19,6 +19,7 @@ target_compile_definitions(fuzz_seeds PRIVATE MELVAR_PYTHON="${MELVAR_PYTHON}")
 set(run_seeds ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:fuzz_seeds>)
 file(GLOB fixture_documents ${fixtures}/mlv2txt/*.mlv ${fixtures}/tables/*.mlv)
 file(GLOB hwp5_files ${MELVAR_HWP5_DATA}/*.hwp)
+file(GLOB word_fixtures ${fixtures}/word/*.doc)
 
 # Every file a step writes lands in its folder; the stamp stands for the folder.
 set(picture_scripts picture_seeds.py png_variants.py gif_variants.py dib_variants.py jpeg_variants.py)
@@ -30,7 +31,7 @@ add_custom_command(OUTPUT ${seeds}/pictures.stamp
     COMMAND ${CMAKE_COMMAND} -E touch ${seeds}/pictures.stamp
     DEPENDS ${picture_scripts} ${CMAKE_SOURCE_DIR}/tests/imaging/make_fixtures.py
     COMMENT "Fuzz seeds: pictures")
-set(generated_kinds documents legacy word hwp3)
+set(generated_kinds documents legacy word hwp3 flat drawing)
 set(generated_stamps)
 foreach(kind IN LISTS generated_kinds)
     add_custom_command(OUTPUT ${seeds}/${kind}.stamp
@@ -43,12 +44,13 @@ foreach(kind IN LISTS generated_kinds)
 endforeach()
 add_custom_command(OUTPUT ${seeds}/fixtures.stamp
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${seeds}/fixtures ${seeds}/hwp5
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${seeds}/fixtures ${seeds}/hwp5
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${seeds}/fixtures
     COMMAND ${CMAKE_COMMAND} -E copy ${fixture_documents} ${seeds}/fixtures
-    COMMAND ${CMAKE_COMMAND} -E copy ${hwp5_files} ${seeds}/hwp5
     COMMAND ${CMAKE_COMMAND} -E touch ${seeds}/fixtures.stamp
-    DEPENDS ${fixture_documents} ${hwp5_files}
-    COMMENT "Fuzz seeds: test fixtures and real HWP 5.0 files")
+    DEPENDS ${fixture_documents}
+    COMMENT "Fuzz seeds: test fixtures")
+list(JOIN hwp5_files "," hwp5_list)
+file(WRITE ${seeds}/hwp5.list "${hwp5_list}")
 # The plain streams of the documents (the protected one's are keyed, so it is left out), of the
 # older versions and of the HWP files, and the plain page streams.
 add_custom_command(OUTPUT ${seeds}/streams.stamp
@@ -66,6 +68,20 @@ add_custom_command(OUTPUT ${seeds}/streams.stamp
     COMMAND ${CMAKE_COMMAND} -E touch ${seeds}/streams.stamp
     DEPENDS ${generated_stamps} ${seeds}/fixtures.stamp fuzz_seeds
     COMMENT "Fuzz seeds: plain streams")
+# The documents and the real HWP 5.0 files (imported first) exported as HWP 3.0 and Word 97 by
+# the project's writers: tables, pictures, notes and headers in the older formats.
+set(exported_sources ${seeds}/documents/text.mlv ${seeds}/documents/table.mlv ${seeds}/documents/picture.mlv
+    ${seeds}/documents/attachment.mlv ${seeds}/documents/everything.mlv ${fixture_documents} ${hwp5_files})
+add_custom_command(OUTPUT ${seeds}/exported.stamp
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${seeds}/hwp3_exported ${seeds}/word_exported ${seeds}/word_streams_exported
+    COMMAND ${run_seeds} export hwp3 ${seeds}/hwp3_exported ${exported_sources}
+    COMMAND ${run_seeds} export word ${seeds}/word_exported ${exported_sources}
+    COMMAND ${run_seeds} split word ${seeds}/word_streams_exported ${word_fixtures}
+            ${seeds}/word_exported/everything.doc ${seeds}/word_exported/hwp5-lists.doc
+            ${seeds}/word_exported/hwp5-multicolumns.doc ${seeds}/word_exported/hwp5-sample-5017.doc
+    COMMAND ${CMAKE_COMMAND} -E touch ${seeds}/exported.stamp
+    DEPENDS ${generated_stamps} ${seeds}/fixtures.stamp fuzz_seeds ${hwp5_files} ${word_fixtures}
+    COMMENT "Fuzz seeds: HWP 3.0 and Word 97 exports")
 file(GLOB word_sources ${CMAKE_CURRENT_SOURCE_DIR}/seeds/word/*.html)
 add_custom_command(OUTPUT ${seeds}/word_written.stamp
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${seeds}/word_written
@@ -75,11 +91,12 @@ add_custom_command(OUTPUT ${seeds}/word_written.stamp
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/seeds/word_seeds.sh ${word_sources}
     COMMENT "Fuzz seeds: Word files written by LibreOffice")
 add_custom_target(fuzz_seed_corpora DEPENDS ${seeds}/pictures.stamp ${generated_stamps} ${seeds}/word_written.stamp
-                  ${seeds}/fixtures.stamp ${seeds}/streams.stamp)
+                  ${seeds}/fixtures.stamp ${seeds}/streams.stamp ${seeds}/exported.stamp)
 add_dependencies(fuzz_all fuzz_seed_corpora)
 
-set(compound_seeds ${seeds}/documents ${seeds}/fixtures ${seeds}/legacy ${seeds}/word ${seeds}/word_written
-    ${seeds}/hwp5)
+# The Word fixtures of the tests are read in place.
+set(word_seeds ${seeds}/word ${seeds}/word_written ${seeds}/word_exported ${fixtures}/word)
+set(compound_seeds ${seeds}/documents ${seeds}/fixtures ${seeds}/legacy ${word_seeds} ${seeds}/hwp5.list)
 set(list_file ${CMAKE_BINARY_DIR}/fuzz-targets.txt)
 file(WRITE ${list_file} "")
 function(melvar_fuzz_seeds target dict)
@@ -97,11 +114,11 @@ melvar_fuzz_seeds(document mlv ${seeds}/documents ${seeds}/fixtures ${seeds}/leg
 melvar_fuzz_seeds(document_streams mlv ${seeds}/document_streams)
 melvar_fuzz_seeds(legacy mlv ${seeds}/legacy ${seeds}/fixtures)
 melvar_fuzz_seeds(legacy_streams mlv ${seeds}/legacy_streams)
-melvar_fuzz_seeds(hwp3 hwp3 ${seeds}/hwp3)
-melvar_fuzz_seeds(hwp5 hwp5 ${seeds}/hwp5)
+melvar_fuzz_seeds(hwp3 hwp3 ${seeds}/hwp3 ${seeds}/hwp3_exported)
+melvar_fuzz_seeds(hwp5 hwp5 ${seeds}/hwp5.list)
 melvar_fuzz_seeds(hwp5_streams hwp5 ${seeds}/hwp5_streams)
-melvar_fuzz_seeds(word word ${seeds}/word ${seeds}/word_written)
-melvar_fuzz_seeds(word_streams word ${seeds}/word_streams)
+melvar_fuzz_seeds(word word ${word_seeds})
+melvar_fuzz_seeds(word_streams word ${seeds}/word_streams ${seeds}/word_streams_exported)
 if(TARGET fuzz_drawing)
-    melvar_fuzz_seeds(drawing mlv)
+    melvar_fuzz_seeds(drawing drawing ${seeds}/drawing)
 endif()

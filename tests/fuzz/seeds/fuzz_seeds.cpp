@@ -5,16 +5,25 @@
 //   fuzz_seeds legacy DIR      documents of the older versions 5.00 and 6.00
 //   fuzz_seeds word DIR        small Word 97 files
 //   fuzz_seeds hwp3 DIR        HWP 3.0 files, plain and compressed, with controls
+//   fuzz_seeds flat DIR        flat files of the oldest version, plain and compressed, a small
+//                              one, one with an object of every type and a protected one
+//   fuzz_seeds drawing DIR     every drawing class fuzz_drawing picks (its first byte) with the
+//                              records it stores; for the autoshape families several shape types
 //   fuzz_seeds split KIND DIR FILE...
 //                              the streams of compound files in their plain form, the input of the
 //                              "streams" targets (FuzzStreams.h); KIND is mlv (LZW streams), hwp5
 //                              (deflated streams) or word (plain streams)
+//   fuzz_seeds export hwp3|word DIR FILE...
+//                              the files exported as HWP 3.0 or Word 97 by the project's writers;
+//                              a FILE ending in .hwp is an HWP 5.0 file, imported first
 //   fuzz_seeds pages DIR FILE...
 //                              the plain page streams of documents behind their version byte, the
 //                              input of fuzz_mlv2txt_stream
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,18 +34,28 @@
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
+#include "drawing/KVSimpleShapes.h"
+#include "drawing/KVTemplate.h"
+#include "drawing/KVTemplateFactory.h"
 #include "filters/hwp/Hwp3Layout.h"
 #include "filters/hwp/Hwp3ParagraphLayout.h"
 #include "filters/hwp/HwpCodes.h"
+#include "filters/hwp/KVHwp3Writer.h"
+#include "filters/hwp/KVHwp5Reader.h"
+#include "filters/word/KVWordFilter.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
 #include "imaging/dib/PackedDib.h"
 #include "platform/base/ByteIO.h"
+#include "platform/base/CArchive.h"
+#include "platform/base/CFile.h"
+#include "platform/base/Exceptions.h"
 #include "tests/docmodel/DocumentBuilderSupport.h"
 #include "tests/filters/word/WordFileBuilder.h"
 #include "tests/fuzz/FuzzDocument.h"
 #include "tests/fuzz/FuzzStreams.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/legacy/FlatFileBuilder.h"
 #include "tests/legacy/LegacyFixture.h"
 #include "tests/tables/TableTestSupport.h"
 
@@ -408,6 +427,97 @@ bool WriteHwp3(const fs::path& dir)
     return true;
 }
 
+// ---- flat files of the oldest version ----
+
+// The password the flat-file target answers (tests/fuzz/flat_fuzz.cpp).
+constexpr char kFlatPassword[] = "fuzz-key";
+
+bool WriteFlat(const fs::path& dir)
+{
+    using flat_fixture::File;
+    bool ok = true;
+    for (bool compressed : {false, true}) {
+        const std::string suffix = compressed ? "-lzw.mlv" : ".mlv";
+        File small;
+        small.compressed = compressed;
+        ok = small.Write((dir / ("small" + suffix)).string()) && ok;
+        File rich = flat_fixture::RichFile();
+        rich.compressed = compressed;
+        ok = rich.Write((dir / ("every-object" + suffix)).string()) && ok;
+    }
+    File keyed;
+    keyed.compressed = true;
+    const std::string password = kFlatPassword;
+    BYTE transform[16] = {};
+    ok = TransformPassword(reinterpret_cast<const BYTE*>(password.data()), password.size(), transform, keyed.key) && ok;
+    std::copy_n(transform, password.size(), keyed.header.begin() + 492);
+    ok = keyed.Write((dir / "protected-lzw.mlv").string()) && ok;
+    return ok;
+}
+
+// ---- drawing objects ----
+
+// The byte that makes fuzz_drawing pick the class (drawing_fuzz.cpp).
+constexpr BYTE kPickLinker = 0;
+constexpr BYTE kPickTexture = 1;
+constexpr BYTE kFirstTemplatePick = 11;
+constexpr DWORD kTemplateBaseTag = 0x11010b00;
+
+bool SaveDrawing(const fs::path& path, BYTE pick, CObject& object)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        object.Serialize(ar);
+        ar.Close();
+    }
+    const auto length = static_cast<size_t>(file.GetLength());
+    BYTE* stored = file.Detach();
+    Bytes bytes{pick};
+    bytes.insert(bytes.end(), stored, stored + length);
+    std::free(stored);
+    Save(path, bytes);
+    return true;
+}
+
+bool WriteDrawing(const fs::path& dir)
+{
+    InstallAutoShapeFamilies();
+    bool ok = true;
+    // Frame kinds 4-10 are picked by kind - 2; the connector and the text art by 0 and 1.
+    for (BYTE frameKind : {4, 5, 6, 7, 8, 9, 10, 21, 22}) {
+        std::unique_ptr<KVDrawObj> shape(CreateDrawObjectForFrameKind(frameKind));
+        if (!shape)
+            return false;
+        const BYTE pick = frameKind == 21 ? kPickLinker : frameKind == 22 ? kPickTexture : BYTE(frameKind - 2);
+        const std::string stem = "kind" + std::to_string(frameKind);
+        shape->MakeEllipse({0, 0, 800, 600});
+        ok = SaveDrawing(dir / (stem + ".bin"), pick, *shape) && ok;
+        shape->SetArrowKinds(2, 3);
+        ok = SaveDrawing(dir / (stem + "-arrows.bin"), pick, *shape) && ok;
+    }
+    // The autoshape base and each family: its default and up to four of the types it owns.
+    for (DWORD family = 0; family <= 5; ++family) {
+        const DWORD tag = kTemplateBaseTag + family;
+        const BYTE pick = static_cast<BYTE>(kFirstTemplatePick + family);
+        std::unique_ptr<KVTemplate> shape(CreateOutlineShapeByTag(tag));
+        if (!shape)
+            return false;
+        const std::string stem = "template" + std::to_string(family);
+        ok = SaveDrawing(dir / (stem + ".bin"), pick, *shape) && ok;
+        int written = 0;
+        for (LONG code = 1; code < 256 && written < 4 && family > 0; ++code) {
+            if (FamilyTagForShapeType(code) != tag)
+                continue;
+            std::unique_ptr<KVTemplate> typed(CreateOutlineShapeByTag(tag));
+            typed->CreateShape({0, 0, 1200, 900}, code);
+            ok = SaveDrawing(dir / (stem + "-type" + std::to_string(code) + ".bin"), pick, *typed) && ok;
+            ++written;
+        }
+    }
+    return ok;
+}
+
 // ---- streams of compound files ----
 
 bool IsLzwStream(const std::u16string& path)
@@ -507,14 +617,57 @@ bool SplitPages(const fs::path& dir, const std::vector<std::string>& files)
     return ok;
 }
 
+// ---- exports ----
+
+// An exported file larger than this is left out: libFuzzer makes its largest seed the length of
+// every mutant, and a half-megabyte input runs a few times a second.
+constexpr std::uintmax_t kMaxExportedSeed = 128 * 1024;
+
+// Every file exported by the writer of kind (hwp3 or word); a file the writer refuses is left
+// out, so a writer's gap costs seeds, not the build.
+bool Export(const std::string& kind, const fs::path& dir, const std::vector<std::string>& files)
+{
+    const std::string native = fuzz::ScratchFile("export-source.mlv");
+    int written = 0;
+    for (const auto& file : files) {
+        std::string source = file;
+        const bool hwp5 = fs::path(file).extension() == ".hwp";
+        if (hwp5) {
+            std::remove(native.c_str());
+            try {
+                if (KVHwp5Reader().Import(fuzz::WidePath(file), fuzz::WidePath(native)) != 1)
+                    continue;
+            } catch (const CException&) {
+                continue;
+            }
+            source = native;
+        }
+        const std::string stem = (hwp5 ? "hwp5-" : "") + fs::path(file).stem().string();
+        const fs::path target = dir / (stem + (kind == "word" ? ".doc" : ".hwp"));
+        try {
+            const int done = kind == "word"
+                                 ? KVWordFilter().Export(fuzz::WidePath(source), fuzz::WidePath(target.string()))
+                                 : KVHwp3Writer().Export(fuzz::WidePath(source), fuzz::WidePath(target.string()));
+            if (done == 1 && fs::file_size(target) <= kMaxExportedSeed)
+                ++written;
+            else
+                fs::remove(target);
+        } catch (const CException&) {
+            fs::remove(target);
+        }
+    }
+    std::cerr << "fuzz_seeds: " << written << " of " << files.size() << " files exported as " << kind << "\n";
+    return written > 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     fuzz::InitFileTarget();
     if (argc < 3) {
-        std::cerr << "usage: fuzz_seeds documents|legacy|word|hwp3 DIR | split mlv|hwp5|word DIR FILE... | "
-                     "pages DIR FILE...\n";
+        std::cerr << "usage: fuzz_seeds documents|legacy|word|hwp3|flat|drawing DIR | split mlv|hwp5|word DIR FILE... | "
+                     "export hwp3|word DIR FILE... | pages DIR FILE...\n";
         return 2;
     }
     const std::string what = argv[1];
@@ -522,6 +675,9 @@ int main(int argc, char** argv)
     if (what == "pages") {
         fs::create_directories(argv[2]);
         ok = SplitPages(argv[2], std::vector<std::string>(argv + 3, argv + argc));
+    } else if (what == "export" && argc >= 4) {
+        fs::create_directories(argv[3]);
+        ok = Export(argv[2], argv[3], std::vector<std::string>(argv + 4, argv + argc));
     } else if (what == "split" && argc >= 4) {
         fs::create_directories(argv[3]);
         ok = Split(argv[2], argv[3], std::vector<std::string>(argv + 4, argv + argc));
@@ -532,6 +688,8 @@ int main(int argc, char** argv)
              : what == "legacy"  ? WriteLegacy(dir)
              : what == "word"    ? WriteWord(dir)
              : what == "hwp3"    ? WriteHwp3(dir)
+             : what == "flat"    ? WriteFlat(dir)
+             : what == "drawing" ? WriteDrawing(dir)
                                  : false;
     }
     return ok ? 0 : 1;
