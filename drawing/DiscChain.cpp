@@ -102,23 +102,28 @@ void KVDiscChain::PaintEach(CDC* dc) const
         dc->Ellipse(p.x - m_lead, p.y - m_lead, p.x + m_trail, p.y + m_trail);
 }
 
-void KVDiscChain::DropInvisible(CDC* dc)
+void KVDiscChain::KeepWithin(CDC* dc)
 {
-    const HDC hdc = dc->GetSafeHdc();
+    const HDC hdc = dc ? dc->GetSafeHdc() : nullptr;
     RECT clip;
-    if (GetClipBox(hdc, &clip) == ERROR)
+    if (!hdc || GetClipBox(hdc, &clip) == ERROR)
         return;
     LOGPEN pen{};
     HGDIOBJ penObject = GetCurrentObject(hdc, OBJ_PEN);
     const LONG penWidth = penObject && GetObject(penObject, sizeof pen, &pen) ? pen.lopnWidth.x : 0;
     const int64_t margin = int64_t{std::abs(m_lead)} + std::abs(m_trail) + std::abs(penWidth) + 2;
-    const int64_t left = int64_t{std::min(clip.left, clip.right)} - margin;
-    const int64_t right = int64_t{std::max(clip.left, clip.right)} + margin;
-    const int64_t top = int64_t{std::min(clip.top, clip.bottom)} - margin;
-    const int64_t bottom = int64_t{std::max(clip.top, clip.bottom)} + margin;
-    std::erase_if(m_centres, [&](const POINT& p) {
-        return p.x < left || p.x > right || p.y < top || p.y > bottom;
-    });
+    m_left = int64_t{std::min(clip.left, clip.right)} - margin;
+    m_right = int64_t{std::max(clip.left, clip.right)} + margin;
+    m_top = int64_t{std::min(clip.top, clip.bottom)} - margin;
+    m_bottom = int64_t{std::max(clip.top, clip.bottom)} + margin;
+    m_bounded = true;
+}
+
+void KVDiscChain::DropInvisible(CDC* dc)
+{
+    KeepWithin(dc);
+    if (m_bounded)
+        std::erase_if(m_centres, [&](const POINT& p) { return !Inside(p); });
 }
 
 void KVDiscChain::Paint(CDC* dc)

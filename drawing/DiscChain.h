@@ -5,6 +5,8 @@
 // current brush. That gives the pixels one Ellipse call per disc would give whenever painting a
 // pixel twice changes nothing (plain copy), the rim pen is absent or of the brush's colour, and
 // the brush is solid or a pattern; in any other case each disc is still drawn by its own call.
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/base/Types.h"
@@ -15,7 +17,21 @@ class KVDiscChain {
 public:
     // Each disc is the figure Ellipse(x - lead, y - lead, x + trail, y + trail) of its centre.
     KVDiscChain(LONG lead, LONG trail) : m_lead(lead), m_trail(trail) {}
-    void Add(POINT centre) { m_centres.push_back(centre); }
+    // A centre whose disc lies wholly outside the box KeepWithin set is not kept.
+    void Add(POINT centre)
+    {
+        if (!m_bounded || Inside(centre))
+            m_centres.push_back(centre);
+    }
+    // From now on keeps only the discs the DC's clip box can show (with its current pen): a stroke
+    // far larger than the device would otherwise lay millions of discs.
+    void KeepWithin(CDC* dc);
+    // Whether the discs of a run from p to q can reach that box (always, before KeepWithin).
+    bool Reaches(POINT p, POINT q) const
+    {
+        return !m_bounded || (std::max<int64_t>(p.x, q.x) >= m_left && std::min<int64_t>(p.x, q.x) <= m_right &&
+                              std::max<int64_t>(p.y, q.y) >= m_top && std::min<int64_t>(p.y, q.y) <= m_bottom);
+    }
     bool IsEmpty() const { return m_centres.empty(); }
     // Paints the discs with the DC's current pen and brush and forgets them.
     void Paint(CDC* dc);
@@ -26,8 +42,11 @@ private:
     // Forgets the discs that lie wholly outside the DC's clip box: a stroke far larger than the
     // device would otherwise cost one call per pixel of its length.
     void DropInvisible(CDC* dc);
+    bool Inside(POINT p) const { return p.x >= m_left && p.x <= m_right && p.y >= m_top && p.y <= m_bottom; }
 
     LONG m_lead;
     LONG m_trail;
+    bool m_bounded = false;
+    int64_t m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
     std::vector<POINT> m_centres;
 };

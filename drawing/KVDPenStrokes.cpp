@@ -77,6 +77,8 @@ KVDiscChain KVDPen::MakeDiscChain() const
 
 void KVDPen::AddDotRun(KVDiscChain& discs, POINT p, POINT q) const
 {
+    if (!discs.Reaches(p, q))
+        return;  // every disc of the run would be dropped
     while (IsFar(p, q)) {
         const POINT m = Midpoint(p, q);
         AddDotRun(discs, p, m);
@@ -138,6 +140,7 @@ void KVDPen::DrawDotPolyline(CDC* dc, const POINT* points, int count)
         return;
     }
     KVDiscChain discs = MakeDiscChain();
+    discs.KeepWithin(dc);
     for (int i = 0; i + 1 < count; ++i)
         AddDotRun(discs, points[i], points[i + 1]);
     discs.Paint(dc);
@@ -264,6 +267,7 @@ void KVDPen::DrawDashedCurve(CDC* dc, const POINT* points, int count)
     BeginDraw(dc);
     LONG counter = 0;
     KVDiscChain discs = MakeDiscChain();
+    discs.KeepWithin(dc);
     for (int i = 0; i + 1 < count; ++i)
         AddDashedDotRun(dc, discs, points[i], points[i + 1], &counter);
     discs.Paint(dc);

@@ -156,6 +156,8 @@ void KVDShade::DrawStrokeJoin(CDC* dc, POINT prev, POINT vertex, POINT next)
 
 void KVDShade::AddDotRun(KVDiscChain& discs, POINT p, POINT q) const
 {
+    if (!discs.Reaches(p, q))
+        return;  // every disc of the run would be dropped
     while (IsFar(p, q)) {
         const POINT m = Midpoint(p, q);
         AddDotRun(discs, p, m);
@@ -296,6 +298,7 @@ void KVDShade::DrawDotPolyline(CDC* dc, const POINT* points, int count)
     if (!points || count < 2)
         return;
     KVDiscChain discs = MakeDiscChain();
+    discs.KeepWithin(dc);
     for (int i = 0; i + 1 < count; ++i)
         AddDotRun(discs, points[i], points[i + 1]);
     discs.Paint(dc);
@@ -307,6 +310,7 @@ void KVDShade::DrawDashedDotPolyline(CDC* dc, const POINT* points, int count)
         return;
     LONG counter = 0;
     KVDiscChain discs = MakeDiscChain();
+    discs.KeepWithin(dc);
     for (int i = 0; i + 1 < count; ++i)
         AddDashedDotRun(discs, points[i], points[i + 1], &counter);
     discs.Paint(dc);
@@ -317,6 +321,7 @@ void KVDShade::DrawDotPolygon(CDC* dc, const POINT* points, int count)
     if (!points || count < 2)
         return;
     KVDiscChain discs = MakeDiscChain();
+    discs.KeepWithin(dc);
     AddDotRun(discs, points[count - 1], points[0]);
     for (int i = 0; i + 1 < count; ++i)
         AddDotRun(discs, points[i], points[i + 1]);
@@ -329,6 +334,7 @@ void KVDShade::DrawDashedDotPolygon(CDC* dc, const POINT* points, int count)
         return;
     LONG counter = 0;
     KVDiscChain discs = MakeDiscChain();
+    discs.KeepWithin(dc);
     AddDashedDotRun(discs, points[count - 1], points[0], &counter);
     for (int i = 0; i + 1 < count; ++i)
         AddDashedDotRun(discs, points[i], points[i + 1], &counter);

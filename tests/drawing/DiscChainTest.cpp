@@ -125,9 +125,11 @@ TEST(KVDiscChain, PaintsWhatOneEllipsePerDiscPaints)
 }
 
 // A stroke far larger than the device lays discs all along it; those outside the clip box are
-// dropped before painting, which leaves what the visible ones paint, in both painting ways.
+// dropped (before painting, or as they come once the chain keeps within the DC), which leaves what
+// the visible ones paint, in both painting ways.
 TEST(KVDiscChain, DiscsFarOutsideTheClipBoxChangeNothing)
 {
+    for (const bool bounded : {false, true})
     for (const Case& c : {Case{3, 4, PenKind::SameColour, BrushKind::Solid, R2_COPYPEN, true},
                           Case{3, 4, PenKind::Wide, BrushKind::Solid, R2_XORPEN, false}}) {
         Canvas expected(64, 64), actual(64, 64);
@@ -137,6 +139,9 @@ TEST(KVDiscChain, DiscsFarOutsideTheClipBoxChangeNothing)
         {
             DiscTools a(expected, c), b(actual, c);
             KVDiscChain discs(c.lead, c.trail);
+            if (bounded)
+                discs.KeepWithin(&chained.dc);
+            EXPECT_EQ(discs.Reaches({100, -50}, {900, -300}), !bounded);
             for (const POINT& p : Centres()) {
                 one.dc.Ellipse(p.x - c.lead, p.y - c.lead, p.x + c.trail, p.y + c.trail);
                 discs.Add(p);
@@ -148,7 +153,7 @@ TEST(KVDiscChain, DiscsFarOutsideTheClipBoxChangeNothing)
             discs.Paint(&chained.dc);
             EXPECT_TRUE(discs.IsEmpty());
         }
-        EXPECT_TRUE(expected.Image() == actual.Image()) << "pen " << static_cast<int>(c.pen);
+        EXPECT_TRUE(expected.Image() == actual.Image()) << "pen " << static_cast<int>(c.pen) << " bounded " << bounded;
     }
 }
 

@@ -33,19 +33,21 @@ std::unique_ptr<KVDrawObj> Load(std::vector<BYTE> bytes)
     return shape;
 }
 
+// Each loads, then paints within a small bitmap; before, painting took 30 s (one Ellipse call per
+// disc of a dotted outline millions of pixels long) or ran out of memory (the discs themselves).
 TEST(FuzzedShapes, ADottedOutlineFarBeyondTheDeviceIsPaintedOnlyWhereItIsSeen)
 {
-    const std::vector<BYTE> bytes = Fixture("dotted-outline-far-outside.bin");
-    ASSERT_EQ(bytes.size(), 701u);
-    std::unique_ptr<KVDrawObj> shape = Load(bytes);
-    ASSERT_NE(shape, nullptr);
-    Canvas canvas(64, 64);
-    CanvasDC target(canvas);
-    KVDrawContext ctx;
-    ctx.m_dpiX = ctx.m_dpiY = 96;
-    // Before, each of the outline's millions of discs was drawn, off the bitmap or not.
-    shape->DrawWithMode(&target.dc, 0, 0, 960, 960, ctx, 0);
-    SUCCEED();
+    for (const char* name : {"dotted-outline-far-outside.bin", "dotted-outline-millions-of-discs.bin"}) {
+        const std::vector<BYTE> bytes = Fixture(name);
+        ASSERT_GT(bytes.size(), 1u) << name;
+        std::unique_ptr<KVDrawObj> shape = Load(bytes);
+        ASSERT_NE(shape, nullptr) << name;
+        Canvas canvas(64, 64);
+        CanvasDC target(canvas);
+        KVDrawContext ctx;
+        ctx.m_dpiX = ctx.m_dpiY = 96;
+        shape->DrawWithMode(&target.dc, 0, 0, 960, 960, ctx, 0);
+    }
 }
 
 }  // namespace
