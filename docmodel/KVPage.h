@@ -140,7 +140,10 @@ public:
     KVHeaderFooter* m_footer = nullptr;
     KVRunAroundArray* m_runAround = nullptr;
     CPresentPageInfo* m_present = nullptr;
+    // The page's layout marks, not stored: a 16-bit field (low word) and, above it, a flag byte
+    // whose bit 0 is set while the page waits for layout.
     LONG m_unstored = 0;
+    void ClearLayoutMarks() { m_unstored &= ~static_cast<LONG>(0x1FFFF); }
     KVPageArray* m_owner = nullptr;  // not owned
 
 private:

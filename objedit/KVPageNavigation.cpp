@@ -56,9 +56,11 @@ void InvalidateWholeView(KVKivOp& op)
         op.m_view->InvalidateDocRect(nullptr, FALSE);
 }
 
-// provisional: the layout marks of a page (a 16-bit field and bit 0 of a flag byte) are not in
-// the page model yet: nothing to clear.
-void ClearPageLayoutMarks(KVPage* /*page*/) {}
+void ClearPageLayoutMarks(KVPage* page)
+{
+    if (page)
+        page->ClearLayoutMarks();
+}
 
 LONG Narrow(int64_t v) { return static_cast<LONG>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
