@@ -57,8 +57,9 @@ TEST_F(TableDocumentLayout, ATableOverThreePagesSavesBackByteForByte)
     l.LayOut();
     ASSERT_EQ(PartsOf(l, table).size(), 3u);
     ASSERT_EQ(l.Pages(), 3);
-    const std::vector<BYTE> first = ModelBytes(l.doc);
+    // Saving gives each part the number of the page it lies on; the model is compared as saved.
     ASSERT_TRUE(l.doc.DoSave(Path("first.mlv")));
+    const std::vector<BYTE> first = ModelBytes(l.doc);
     l.doc.OnCloseDocument();  // the document lets go of its file
 
     CKivDoc back;
