@@ -18,9 +18,8 @@ BOOL IsKeyInputPending()
 {
     if (LayoutHooks().isKeyInputPending)
         return LayoutHooks().isKeyInputPending();
-    MSG msg{};
-    return PeekMessage(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) ||
-           PeekMessage(&msg, nullptr, WM_CHAR, WM_CHAR, PM_NOREMOVE);
+    // Only a look: running the event loop here would paint and dispatch in the middle of a layout.
+    return IsKeyMessageWaiting();
 }
 
 int MeasureLayoutChar(CKivDoc* doc, const KVTextAtt* att, WORD code, const KVCharNode* node,

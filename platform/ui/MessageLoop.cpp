@@ -92,6 +92,14 @@ BOOL PeekMessage(LPMSG msg, HWND, UINT low, UINT high, UINT remove)
     return FALSE;
 }
 
+BOOL IsKeyMessageWaiting()
+{
+    for (const MSG& m : InputQueue())
+        if (m.message == WM_KEYDOWN || m.message == WM_CHAR)
+            return TRUE;
+    return FALSE;
+}
+
 LRESULT DispatchMessage(const MSG* msg)
 {
     if (!msg || !IsLive(msg->hwnd))

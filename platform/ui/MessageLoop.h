@@ -23,6 +23,10 @@ inline BOOL PeekMessageW(LPMSG msg, HWND wnd, UINT filterMin, UINT filterMax, UI
 {
     return PeekMessage(msg, wnd, filterMin, filterMax, remove);
 }
+// TRUE when a key-down or character message waits in the input queue. It only looks: unlike
+// PeekMessage it runs no events, so nothing is painted, timed or dispatched meanwhile, and it
+// may be asked in the middle of any work (the layout asks it between lines).
+BOOL IsKeyMessageWaiting();
 // Characters come with their key messages already: nothing to translate.
 inline BOOL TranslateMessage(const MSG*) { return FALSE; }
 LRESULT DispatchMessage(const MSG* msg);
