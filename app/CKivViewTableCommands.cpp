@@ -13,11 +13,19 @@
 #include "tables/TableCommandChoosers.h"
 
 namespace {
+// The selection kinds the insert/delete dialog is given: the commands have already checked the
+// selection, so the dialog must not end before it is shown.
+constexpr LONG kAskedBlock = 3;
+constexpr LONG kAskedWholeTable = 6;
+
 // "셀 삭제" without a block of whole rows or columns: the insert/delete dialog in delete mode.
+// The command asks only for the caret's cell or a block, so the dialog is told "a block"; told
+// nothing it would take the selection for none and close before it is shown.
 int AskDeletion(KVTableEditor* editor)
 {
     CDlgCellInsertDelete dialog;
     dialog.m_nMode = CDlgCellInsertDelete::kDelete;
+    dialog.m_nSelectionKind = kAskedBlock;
     dialog.m_pTableEditor = editor;
     if (dialog.DoModal() != IDOK)
         return 0;
@@ -29,7 +37,9 @@ int AskInsertion(KVTableEditor* editor, int* direction, int* position, int* repe
 {
     CDlgCellInsertDelete dialog;
     dialog.m_nMode = CDlgCellInsertDelete::kInsert;
+    dialog.m_nSelectionKind = kAskedWholeTable;
     dialog.m_pTableEditor = editor;
+    dialog.m_nCount = 1;
     if (dialog.DoModal() != IDOK)
         return 0;
     *direction = CDlgCellInsertDelete::s_nDirection;

@@ -105,6 +105,7 @@ const Case kCases[] = {
      }},
     {"line width", 4575, Target::kRectangle, [](CWnd& d) { Retype(&d, 1021, "0.1"); }},
     {"colour of an object", 4100, Target::kRectangle, [](CWnd& d) { ChoosePicked(&d, CDlgColor::kLineColor, 3); }},
+    {"insert cells", 4401, Target::kCellCaret, [](CWnd& d) { Retype(&d, 10011, "2"); }},
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
