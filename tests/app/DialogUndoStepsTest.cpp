@@ -106,6 +106,11 @@ const Case kCases[] = {
     {"line width", 4575, Target::kRectangle, [](CWnd& d) { Retype(&d, 1021, "0.1"); }},
     {"colour of an object", 4100, Target::kRectangle, [](CWnd& d) { ChoosePicked(&d, CDlgColor::kLineColor, 3); }},
     {"insert cells", 4401, Target::kCellCaret, [](CWnd& d) { Retype(&d, 10011, "2"); }},
+    {"cell size", 4407, Target::kCellCaret, [](CWnd& d) { Retype(&d, 1021, "30"); }},
+    {"cell size of a block", 4407, Target::kCells, [](CWnd& d) { Retype(&d, 1023, "15"); }},
+    {"cell border", 4430, Target::kCells, [](CWnd& d) { ClickItem(&d, 1632); }},
+    {"cell border of a caret cell", 4430, Target::kCellCaret, [](CWnd& d) { ClickItem(&d, 1632); }},
+    {"cell border of one cell", 4430, Target::kOneCell, [](CWnd& d) { ClickItem(&d, 1632); }},
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -178,21 +183,35 @@ protected:
         }
         case Target::kCellCaret:
             ASSERT_TRUE(editor->SetCurrentTable(1, table));
+            FitTable();
             Op()->m_tool = 1;
             table_commands::PutCaretInCell(*editor, editor->GetCellAt(0, 0));
             break;
         case Target::kOneCell:
         case Target::kCells: {
             ASSERT_TRUE(editor->SetCurrentTable(1, table));
+            FitTable();
+            // The first cell, or the 2 x 2 block at the table's top left.
             KVCellBlockList block;
-            block.Add(0, 0, 0);
+            const LONG cells = target == Target::kCells ? 2 : 1;
+            block.Add(0, 0, cells);
             if (target == Target::kCells)
-                block.Add(0, 1, 1);
+                block.Add(1, 0, cells);
             ASSERT_TRUE(editor->SelectCellBlock(&block));
             Caret()->m_mode = caret_mode::kNone;
             break;
         }
         }
+    }
+    // The table as the program leaves it once laid out, its cells fitted to their text: a
+    // command's undo gives back that table, not the unfitted one the fixture was built with.
+    void FitTable()
+    {
+        for (CTableRow* row = GetFrameTable(table)->m_pFirstRow; row; row = row->m_pNext)
+            for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
+                editor->m_relayoutCells.Add(cell);
+        editor->RelayoutTouchedCells(1);
+        editor->BuildGridLines(1);
     }
     stream_test::Streams Saved(const char* name)
     {
