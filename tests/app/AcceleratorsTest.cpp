@@ -13,13 +13,6 @@ using namespace app_test;
 class Accelerators : public OnANewDocument {
 protected:
     Accelerators() : OnANewDocument(u"one two") {}
-    void Key(int key, Qt::KeyboardModifiers modifiers, const QString& text = {})
-    {
-        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-        QCoreApplication::sendEvent(View()->GetWidget(), &press);
-        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-        QCoreApplication::sendEvent(View()->GetWidget(), &release);
-    }
     int Characters()
     {
         int n = 0;

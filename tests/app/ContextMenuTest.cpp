@@ -18,12 +18,6 @@ protected:
         OnANewDocument::SetUp();
         P().menus.shown.clear();
     }
-    void TearDown() override
-    {
-        if (KVSelectionSet* set = View()->GetKivOp()->Selection())
-            set->RemoveAll(FALSE);
-        OnANewDocument::TearDown();
-    }
     void RightClick(int x, int y)
     {
         View()->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(x, y));

@@ -31,43 +31,17 @@ std::string ReadBytes(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class FileCommands : public Application {
+class FileCommands : public OnANewDocument {
 protected:
     void SetUp() override
     {
-        Application::SetUp();
         SetSaveFileChooser(nullptr);
-        P().app.OnFileNew();
-        ASSERT_NE(View(), nullptr);
+        OnANewDocument::SetUp();
     }
     void TearDown() override
     {
         CKivDoc::s_saveStepHook = nullptr;
-        if (CKivDoc* doc = P().Doc())
-            doc->SetModifiedFlag(FALSE);
-        P().app.OpenFromCommandLine(CString(U16(P().document)));
-    }
-    CKivView* View() { return P().View(); }
-    void Command(UINT id) { View()->SendMessage(WM_COMMAND, id, 0); }
-    void Key(int key, const QString& text)
-    {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QCoreApplication::sendEvent(View()->GetWidget(), &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QCoreApplication::sendEvent(View()->GetWidget(), &release);
-    }
-    void TypeLatin(const std::string& text)
-    {
-        for (char c : text)
-            Key(c == ' ' ? Qt::Key_Space : Qt::Key_A + (c - 'a'), QString(QChar(c)));
-    }
-    std::u16string Text()
-    {
-        std::u16string text;
-        for (KVLine* l = P().Doc()->GetFirstTextLine(); l; l = GetNextLineInFlow(l))
-            for (int i = 0; i < l->GetNodeCount(); ++i)
-                text.push_back(static_cast<char16_t>(l->GetNode(i)->Code()));
-        return text;
+        OnANewDocument::TearDown();
     }
     // Save As through the dialog with a typed name.
     void SaveAsTyping(const QString& name)

@@ -15,7 +15,6 @@ using namespace app_test;
 class FormatCommandsInTheView : public OnANewDocument {
 protected:
     FormatCommandsInTheView() : OnANewDocument(u"bold text") {}
-    void Command(UINT id) { View()->SendMessage(WM_COMMAND, id, 0); }
     void SelectFirst(int count)
     {
         KVLine* line = P().Doc()->GetFirstTextLine();

@@ -30,32 +30,8 @@ using namespace app_test;
 using file_dialog_test::DocumentsFolder;
 using file_dialog_test::WhenShown;
 
-class ObjectCommandsInTheView : public Application {
+class ObjectCommandsInTheView : public OnANewDocument {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(P().started);
-        P().app.OnFileNew();
-        ASSERT_NE(View(), nullptr);
-    }
-    void TearDown() override
-    {
-        if (Op() && Op()->m_selection)
-            Op()->m_selection->RemoveAll(FALSE);
-        P().Doc()->SetModifiedFlag(FALSE);
-        P().app.OpenFromCommandLine(CString(U16(P().document)));
-    }
-    CKivView* View() { return P().View(); }
-    CKivDoc* Doc() { return P().Doc(); }
-    KVKivOp* Op() { return View()->GetKivOp(); }
-    void Command(UINT id) { View()->SendMessage(WM_COMMAND, id, 0); }
-    CCmdUI Update(UINT id)
-    {
-        CCmdUI ui;
-        ui.m_nID = id;
-        ui.DoUpdate(View(), FALSE);
-        return ui;
-    }
     // A floating frame of the kind on the first page, selected alone; the caret leaves the text.
     KVFrame* AddSelected(BYTE kind, RECT rect = {1000, 1000, 3000, 2000})
     {

@@ -15,31 +15,12 @@
 namespace {
 using namespace app_test;
 
-class PageCommandsInTheView : public Application {
+class PageCommandsInTheView : public OnANewDocument {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(P().started);
-        P().app.OnFileNew();
-        ASSERT_NE(View(), nullptr);
-    }
     void TearDown() override
     {
         SetPageCommandDialogChooser(nullptr);
-        P().Doc()->SetModifiedFlag(FALSE);
-        P().app.OpenFromCommandLine(CString(U16(P().document)));
-    }
-    CKivView* View() { return P().View(); }
-    CKivDoc* Doc() { return P().Doc(); }
-    KVKivOp* Op() { return View()->GetKivOp(); }
-    void Command(UINT id) { View()->SendMessage(WM_COMMAND, id, 0); }
-    // What the item's update handler asks for.
-    CCmdUI Update(UINT id)
-    {
-        CCmdUI ui;
-        ui.m_nID = id;
-        ui.DoUpdate(View(), FALSE);
-        return ui;
+        OnANewDocument::TearDown();
     }
     int Current() { return Op()->GetCurPageNumber(FALSE); }
     void Answer(std::function<INT_PTR(PageCommandDialog&)> chooser) { SetPageCommandDialogChooser(std::move(chooser)); }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include "app/CKivApp.h"
@@ -29,6 +31,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/KVSelectionSet.h"
 #include "editing/ActiveDocument.h"
 #include "editing/KVCaret.h"
 #include "objedit/KVCoordinateMapping.h"
@@ -147,7 +150,7 @@ protected:
 // document comes back after each test.
 class OnANewDocument : public Application {
 protected:
-    explicit OnANewDocument(std::u16string text) : m_text(std::move(text)) {}
+    explicit OnANewDocument(std::u16string text = {}) : m_text(std::move(text)) {}
     void SetUp() override
     {
         ASSERT_TRUE(P().started);
@@ -161,11 +164,50 @@ protected:
     }
     void TearDown() override
     {
-        P().Doc()->SetModifiedFlag(FALSE);
+        if (Op() && Op()->m_selection)
+            Op()->m_selection->RemoveAll(FALSE);
+        if (CKivDoc* doc = P().Doc())
+            doc->SetModifiedFlag(FALSE);
         P().app.OpenFromCommandLine(CString(U16(P().document)));
     }
     CKivView* View() { return P().View(); }
+    CKivDoc* Doc() { return P().Doc(); }
+    KVKivOp* Op() { return View()->GetKivOp(); }
     KVCaret* Caret() { return P().Doc()->GetCaret(); }
+    QWidget* Widget() { return View()->GetWidget(); }
+    void Command(UINT id) { View()->SendMessage(WM_COMMAND, id, 0); }
+    // What the item's update handler asks for.
+    CCmdUI Update(UINT id)
+    {
+        CCmdUI ui;
+        ui.m_nID = id;
+        ui.DoUpdate(View(), FALSE);
+        return ui;
+    }
+    // A key pressed and released on the view's window, as the keyboard sends it.
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(Widget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QCoreApplication::sendEvent(Widget(), &release);
+    }
+
+    // Latin letters and spaces typed on the keyboard.
+    void TypeLatin(const std::string& text)
+    {
+        for (char c : text)
+            Key(c == ' ' ? Qt::Key_Space : Qt::Key_A + (std::tolower(c) - 'a'), Qt::NoModifier, QString(QChar(c)));
+    }
+    // The codes of the body text in flow order.
+    std::u16string Text()
+    {
+        std::u16string text;
+        for (KVLine* l = P().Doc()->GetFirstTextLine(); l; l = GetNextLineInFlow(l))
+            for (int i = 0; i < l->GetNodeCount(); ++i)
+                text.push_back(static_cast<char16_t>(l->GetNode(i)->Code()));
+        return text;
+    }
 
 private:
     std::u16string m_text;

@@ -16,23 +16,13 @@ using namespace app_test;
 using file_dialog_test::DocumentsFolder;
 using file_dialog_test::WhenShown;
 
-class TextView : public Application {
+class TextView : public OnANewDocument {
 protected:
-    void SetUp() override
-    {
-        Application::SetUp();
-        P().app.OnFileNew();
-        ASSERT_NE(View(), nullptr);
-    }
     void TearDown() override
     {
         SetSaveFileChooser(nullptr);
-        if (CKivDoc* doc = P().Doc())
-            doc->SetModifiedFlag(FALSE);
-        P().app.OpenFromCommandLine(CString(U16(P().document)));
+        OnANewDocument::TearDown();
     }
-    CKivView* View() { return P().View(); }
-    void Command(UINT id) { View()->SendMessage(WM_COMMAND, id, 0); }
     void TypeLines(int count)
     {
         for (int i = 0; i < count; ++i) {

@@ -20,24 +20,13 @@
 namespace {
 using namespace app_test;
 
-class TypingInTheView : public Application {
-public:
+class TypingInTheView : public OnANewDocument {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(P().started);
-        P().app.OnFileNew();
-        ASSERT_NE(View(), nullptr);
+        OnANewDocument::SetUp();
         ASSERT_EQ(View()->m_mode, view_mode::kEdit);
     }
-    void TearDown() override
-    {
-        // Back to the command line's document for the other tests.
-        P().Doc()->SetModifiedFlag(FALSE);
-        P().app.OpenFromCommandLine(CString(U16(P().document)));
-    }
-    CKivView* View() { return P().View(); }
-    QWidget* Widget() { return View()->GetWidget(); }
     void Preedit(const QString& text)
     {
         QInputMethodEvent event(text, {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, text.size(), 1)});
@@ -48,27 +37,6 @@ protected:
         QInputMethodEvent event;
         event.setCommitString(text);
         QCoreApplication::sendEvent(Widget(), &event);
-    }
-    void Key(int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-        QCoreApplication::sendEvent(Widget(), &press);
-        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-        QCoreApplication::sendEvent(Widget(), &release);
-    }
-    void TypeLatin(const std::string& text)
-    {
-        for (char c : text)
-            Key(c == ' ' ? Qt::Key_Space : Qt::Key_A + (std::tolower(c) - 'a'), QString(QChar(c)));
-    }
-    // The body text in flow order, paragraph ends as '\n'.
-    std::u16string Text()
-    {
-        std::u16string text;
-        for (KVLine* l = P().Doc()->GetFirstTextLine(); l; l = GetNextLineInFlow(l))
-            for (int i = 0; i < l->GetNodeCount(); ++i)
-                text.push_back(static_cast<char16_t>(l->GetNode(i)->Code()));
-        return text;
     }
     int UndoSteps() { return P().Doc()->GetUndoManager()->GetUndoStack().count; }
 };
@@ -109,9 +77,9 @@ TEST_F(TypingInTheView, KoreanAndLatinTextIsSavedAndReadBackByTheTextLibrary)
     for (const char16_t* step : {u"ㄱ", u"그", u"글"})
         Preedit(QString::fromUtf16(step));
     Commit(QString::fromUtf16(u"글"));
-    Key(Qt::Key_Return, "\r");
+    Key(Qt::Key_Return, Qt::NoModifier, "\r");
     TypeLatin("abc");
-    Key(Qt::Key_Backspace, "\b");
+    Key(Qt::Key_Backspace, Qt::NoModifier, "\b");
     EXPECT_EQ(Text(), u"Hello 한글\nab\n");
     // Kept beside the test program for a look at what the view showed.
     View()->Invalidate(FALSE);
@@ -224,7 +192,7 @@ namespace {
 TEST_F(TypingInTheView, TheScrollBarsFollowTheOriginAndALineDownScrollsAnInch)
 {
     for (int i = 0; i < 60; ++i)
-        Key(Qt::Key_Return, "\r");  // two pages or so
+        Key(Qt::Key_Return, Qt::NoModifier, "\r");  // two pages or so
     KVKivOp& op = *View()->GetKivOp();
     op.m_originY = 0;
     View()->UpdateScrollBars(3);
@@ -244,7 +212,7 @@ namespace {
 TEST_F(TypingInTheView, AZoomChangeKeepsTheCaretInTheMiddleOfTheWindow)
 {
     for (int i = 0; i < 40; ++i)
-        Key(Qt::Key_Return, "\r");
+        Key(Qt::Key_Return, Qt::NoModifier, "\r");
     TypeLatin("here");
     View()->SendMessage(WM_COMMAND, view_command::kZoomStepFirst + 7, 0);  // 200 %
     KVCaret* caret = P().Doc()->GetCaret();

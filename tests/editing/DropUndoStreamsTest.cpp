@@ -15,6 +15,8 @@
 #include "editing/DropMarker.h"
 #include "editing/KVCaret.h"
 #include "editing/KVClipData.h"
+#include "tests/editing/OpenedForEditing.h"
+#include "tests/editing/SameStreams.h"
 #include "tests/editing/StreamsSupport.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"
@@ -63,15 +65,7 @@ std::unique_ptr<KVClipData> DragCopy(Layout& source)
     return std::unique_ptr<KVClipData>(source.doc.m_kivOp->CopySelectionForDrag());
 }
 
-void ExpectSameStreams(const stream_test::Streams& a, const stream_test::Streams& b, const char* when)
-{
-    ASSERT_FALSE(a.empty()) << when;
-    ASSERT_EQ(a.size(), b.size()) << when;
-    for (const auto& [name, bytes] : a) {
-        ASSERT_TRUE(b.count(name)) << when << ": " << CString(name).ToUtf8();
-        EXPECT_TRUE(b.at(name) == bytes) << when << ": stream " << CString(name).ToUtf8() << " differs";
-    }
-}
+using stream_test::ExpectSameStreams;
 
 // A save that keeps the undo history (a save of a copy).
 stream_test::Streams SavedCopy(CKivDoc& doc, const Scratch& scratch, const char* name)
@@ -95,14 +89,9 @@ void DropAndUndo(const std::function<std::unique_ptr<KVClipData>()>& makeClip)
     }
     const stream_test::Streams before = stream_test::StreamsOf(scratch.dir / "before.mlv");
     Layout l{4000, 6000};
-    ASSERT_TRUE(l.doc.OnOpenDocument(scratch.Path("before.mlv")));
-    KVKivOp* op = l.doc.m_kivOp.get();
-    op->m_caret = l.doc.GetCaret();
-    op->m_document = &l.doc;
-    l.LayOut();
+    KVKivOp* op = editing_test::OpenForEditing(l, scratch.dir / "before.mlv");
+    ASSERT_NE(op, nullptr);
     KVCaret* caret = l.doc.GetCaret();
-    caret->m_context = op;
-    caret->SetPos(l.First(), 0, caret_mode::kCaret, TRUE);
     std::unique_ptr<KVClipData> clip = makeClip();
     ASSERT_NE(clip, nullptr);
     DropMarker().line = l.First();

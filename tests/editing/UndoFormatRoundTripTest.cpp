@@ -12,6 +12,7 @@
 #include "docmodel/KVTextAttArray.h"
 #include "editing/CharAttrChange.h"
 #include "editing/KVCaret.h"
+#include "tests/editing/OpenedForEditing.h"
 #include "tests/editing/StreamsSupport.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"
@@ -39,14 +40,9 @@ void ChangeAllAndUndo(const std::function<void(KVKivOp&)>& change, bool addsPage
     const stream_test::Streams a = stream_test::StreamsOf(before);
     ASSERT_FALSE(a.empty());
     layout_test::Layout l{4000, 6000};
-    ASSERT_TRUE(l.doc.OnOpenDocument(CString::FromUtf8(before.string())));
-    KVKivOp* op = l.doc.m_kivOp.get();
-    op->m_caret = l.doc.GetCaret();
-    op->m_document = &l.doc;
-    l.LayOut();
+    KVKivOp* op = editing_test::OpenForEditing(l, before);
+    ASSERT_NE(op, nullptr);
     KVCaret* caret = l.doc.GetCaret();
-    caret->m_context = op;
-    caret->SetPos(l.First(), 0, caret_mode::kCaret, TRUE);
     caret->SelectAllText();
     ASSERT_EQ(caret->m_mode, caret_mode::kBlock);
     const int pages = l.Pages();

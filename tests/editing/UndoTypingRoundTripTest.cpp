@@ -13,6 +13,7 @@
 #include "editing/KVCaret.h"
 #include "platform/storage/ComRef.h"
 #include "platform/storage/StorageInterfaces.h"
+#include "tests/editing/OpenedForEditing.h"
 #include "tests/editing/StreamsSupport.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"
@@ -53,13 +54,8 @@ TEST_F(UndoRoundTrip, TwoHundredTypedCharactersUndoneGiveTheSameStreamsAndRedoBr
     const Streams a = StreamsOf(before);
     ASSERT_FALSE(a.empty());
     layout_test::Layout l{4000, 30000};
-    ASSERT_TRUE(l.doc.OnOpenDocument(CString::FromUtf8(before.string())));
-    l.doc.m_kivOp->m_caret = l.doc.GetCaret();
-    l.doc.m_kivOp->m_document = &l.doc;
-    l.LayOut();
+    ASSERT_NE(editing_test::OpenForEditing(l, before, 3), nullptr);
     KVCaret* caret = l.doc.GetCaret();
-    caret->m_context = l.doc.m_kivOp.get();
-    caret->SetPos(l.First(), 3, caret_mode::kCaret, TRUE);
     std::u16string typed;
     for (int i = 0; i < 200; ++i)
         typed.push_back(i % 37 == 36 ? u'\r' : i % 5 == 4 ? u' ' : i % 2 ? static_cast<char16_t>(u'가' + i) : static_cast<char16_t>(u'a' + i % 26));

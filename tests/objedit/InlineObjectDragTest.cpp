@@ -22,13 +22,7 @@ protected:
     void SetUp() override
     {
         PointerEditing::SetUp();
-        Undo().Clear();
-        if (KVFrameList* floating = Doc()->GetAnchoredFrameList())
-            while (KVFrame* f = floating->GetTail()) {
-                f->DetachFromText();
-                floating->UnlinkAndDelete(f);
-            }
-        Doc()->ReflowFrom(Doc()->GetFirstTextLine(), nullptr, FALSE);
+        RemoveFloatingObjects();
         // A small rectangle placed in the second line of the text, after its third character.
         m_object = Doc()->NewFrame(frame_kind::kRectangle);
         m_object->SetRect(RECT{0, 0, 300, 200}, TRUE);

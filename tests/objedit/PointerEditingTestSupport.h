@@ -14,6 +14,7 @@
 #include "objedit/KVPointerRouting.h"
 #include "objedit/ObjectEditing.h"
 #include "tests/app/ProgramFixture.h"
+#include "tests/editing/SameStreams.h"
 #include "tests/tables/TableCommandTestSupport.h"
 #include "undo/KVUndoManager.h"
 
@@ -54,6 +55,19 @@ protected:
     KVPage* Page(int n) { return Doc()->GetPageArray()->GetAt(n - 1); }
     KVUndoManager& Undo() { return *Doc()->GetUndoManager(); }
     int UndoSteps() { return Undo().GetUndoStack().count; }
+
+    // The objects other tests drew over the text go, with the history, and the text is laid
+    // out again without them.
+    void RemoveFloatingObjects()
+    {
+        Undo().Clear();
+        if (KVFrameList* floating = Doc()->GetAnchoredFrameList())
+            while (KVFrame* f = floating->GetTail()) {
+                f->DetachFromText();
+                floating->UnlinkAndDelete(f);
+            }
+        Doc()->ReflowFrom(Doc()->GetFirstTextLine(), nullptr, FALSE);
+    }
 
     void Settle()
     {
@@ -141,13 +155,7 @@ protected:
     }
     static void ExpectSame(const Streams& a, const Streams& b, const char* when)
     {
-        ASSERT_FALSE(a.empty()) << when;
-        EXPECT_EQ(a.size(), b.size()) << when;
-        for (const auto& [name, bytes] : a) {
-            auto it = b.find(name);
-            ASSERT_NE(it, b.end()) << when;
-            EXPECT_TRUE(it->second == bytes) << when << ": stream " << CString(name.c_str()).ToUtf8() << " differs";
-        }
+        stream_test::ExpectSameStreams(a, b, when);
     }
 
     // A rectangle drawn with the tool between two page points of page 1.

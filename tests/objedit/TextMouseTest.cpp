@@ -23,14 +23,8 @@ protected:
     void SetUp() override
     {
         PointerEditing::SetUp();
-        // The objects the other tests drew over the text go: presses here are for the text.
-        Undo().Clear();
-        if (KVFrameList* floating = Doc()->GetAnchoredFrameList())
-            while (KVFrame* f = floating->GetTail()) {
-                f->DetachFromText();
-                floating->UnlinkAndDelete(f);
-            }
-        Doc()->ReflowFrom(FirstLine(), nullptr, FALSE);
+        // Presses here are for the text, not for the objects other tests drew over it.
+        RemoveFloatingObjects();
         SetTextTool(Op(), View(), FALSE);
         Caret().SetPos(TextLine(), 0, caret_mode::kCaret);
     }

@@ -20,6 +20,7 @@
 #include "docmodel/KVSelectionSet.h"
 #include "editing/KVCaret.h"
 #include "tests/docmodel/DocumentBuilderSupport.h"
+#include "tests/editing/SameStreams.h"
 #include "tests/editing/StreamsSupport.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoObjectInText.h"
@@ -93,13 +94,7 @@ protected:
     }
     static void ExpectSame(const Streams& a, const Streams& b, const char* when)
     {
-        ASSERT_FALSE(a.empty()) << when;
-        EXPECT_EQ(a.size(), b.size()) << when;
-        for (const auto& [name, bytes] : a) {
-            auto it = b.find(name);
-            ASSERT_NE(it, b.end()) << when;
-            EXPECT_TRUE(it->second == bytes) << when << ": stream " << CString(name.c_str()).ToUtf8() << " differs";
-        }
+        stream_test::ExpectSameStreams(a, b, when);
     }
     // The edit is on the undo stack under code: undo gives the file before it, redo the file
     // after it, and again.
