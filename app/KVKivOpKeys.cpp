@@ -59,7 +59,7 @@ void KVKivOp::OnKeyDown(UINT key, UINT keyData)
             return;
         const int half = (client.bottom - client.top) / 2;
         if (m_view)
-            m_view->ScrollViewBy(0, key == kPageUp ? -half : half, TRUE);
+            m_view->OnScrollBy(0, key == kPageUp ? -half : half, TRUE);
         return;
     }
     if (m_tool == kTextTool) {
@@ -69,8 +69,10 @@ void KVKivOp::OnKeyDown(UINT key, UINT keyData)
             if (m_document->m_tableEditor.OnKey(key))
                 return;
         }
+        // Above its low word, which counts the presses, the key data carries the scan code and
+        // the key's state flags: a count taken whole moved the caret to the line's start.
         if (m_caret)
-            m_caret->OnKeyDown(key, keyData);
+            m_caret->OnKeyDown(key, keyData & 0xFFFF);
         return;
     }
     NudgeSelection(key, keyData);

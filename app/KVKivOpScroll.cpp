@@ -137,35 +137,34 @@ int KVKivOp::ScrollToTextPos(KVLine* line, int offset, int placement, int)
         dx = vertical ? topX - client.left : topX - (client.left + width / 3);
     else if (topX >= client.right)
         dx = vertical ? bottomX - client.right : topX - (client.left + 2 * width / 3);
+    // The view's own scrolling: its steps, limits, bars and page offsets hold for the caret too.
     if (dx || dy)
-        if (m_view)
-            m_view->ScrollViewBy(dx, dy, TRUE);
+        m_view->OnScrollBy(dx, dy, TRUE);
     return 1;
 }
 
 void KVKivOp::ScrollByArrowKey(UINT key)
 {
-    if (!m_view || !m_dpiY)
+    if (!m_view)
         return;
-    const int step = m_dpiY;
+    // One inch a key through the view's scrolling, none towards an end the bar has reached.
+    LONG dx = 0, dy = 0;
     switch (key) {
     case 37:
-        if (m_view)
-            m_view->ScrollViewBy(-step / 2, 0, TRUE);
+        dx = m_view->GetScrollPos(SB_HORZ) != 0 ? -m_dpiX : 0;
         break;
     case 39:
-        if (m_view)
-            m_view->ScrollViewBy(step / 2, 0, TRUE);
+        dx = m_view->GetScrollPos(SB_HORZ) < m_view->GetScrollLimit(0) ? m_dpiX : 0;
         break;
     case 38:
-        if (m_view)
-            m_view->ScrollViewBy(0, -step, TRUE);
+        dy = m_view->GetScrollPos(SB_VERT) != 0 ? -m_dpiY : 0;
         break;
     case 40:
-        if (m_view)
-            m_view->ScrollViewBy(0, step, TRUE);
+        dy = m_view->GetScrollPos(SB_VERT) < m_view->GetScrollLimit(1) ? m_dpiY : 0;
         break;
     default:
         break;
     }
+    if (dx || dy)
+        m_view->OnScrollBy(dx, dy, TRUE);
 }

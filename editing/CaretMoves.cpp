@@ -422,7 +422,7 @@ int KVCaret::MoveLineUp(BOOL show)
         if (frame && frame->m_kind == frame_kind::kBodyText && GetPageIndex(GetPage()) == 0 && m_context &&
             m_context->m_originY > 0)
             if (m_context->m_view)
-                m_context->m_view->ScrollViewBy(0, -DocToDeviceY(*m_context, m_context->m_originY), TRUE);
+                m_context->m_view->OnScrollBy(0, -DocToDeviceY(*m_context, m_context->m_originY), TRUE);
     }
     if (!show) {
         SetPlaceQuietly(*this, line, offset);
@@ -498,7 +498,7 @@ int MovePage(KVCaret& caret, bool up)
         caret.m_pageKeyY = y;
     }
     if (op->m_view)
-        op->m_view->ScrollViewBy(0, up ? -clientHeight / 2 : clientHeight / 2, TRUE);
+        op->m_view->OnScrollBy(0, up ? -clientHeight / 2 : clientHeight / 2, TRUE);
     POINT point{std::max<LONG>(caret.m_pageKeyX, client.left), caret.m_pageKeyY};
     if (point.y < 0)
         point.y = client.bottom - 1;
