@@ -4,7 +4,12 @@
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVSelectionSet.h"
+#include "app/MessageBoxes.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
 #include "drawing/KVDrawObj.h"
+#include "drawing/KVTemplate.h"
+#include "layout/DrawingHelpers.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/ObjectEditing.h"
 #include "app/CKivView.h"
@@ -44,16 +49,38 @@ std::vector<POINT> DevicePointsOf(KVKivOp& op, KVFrame* frame, KVDrawObj* obj)
     return out;
 }
 
-void ConnectorMarks(KVKivOp& op, CDC* dc, KVFrame* frame)
+// Red diamonds, always in XOR: drawing them again takes them away.
+void DiamondMarks(CDC* dc, const std::vector<POINT>& points)
 {
-    KVDrawObj* obj = DrawObjectOf(frame);
-    if (!obj || !dc)
+    if (!dc)
         return;
-    const std::vector<POINT> points = DevicePointsOf(op, frame, obj);
     KVMarkList marks;
     marks.m_style = 1;
     marks.SetPoints(points.data(), static_cast<int>(points.size()), 0);
     marks.Draw(dc, TRUE, 0, 0);
+}
+
+void ConnectorMarks(KVKivOp& op, CDC* dc, KVFrame* frame)
+{
+    if (KVDrawObj* obj = DrawObjectOf(frame))
+        DiamondMarks(dc, DevicePointsOf(op, frame, obj));
+}
+
+// The adjust handles of a text frame's outline shape.
+void OutlineShapeMarks(KVKivOp& op, CDC* dc, KVFrame* frame)
+{
+    auto* shape = dynamic_cast<KVTemplate*>(frame->m_pOutlineShape);
+    if (!shape)
+        return;
+    int count = 0;
+    auto handles = shape->GetHandlePoints(&count);
+    std::vector<POINT> points;
+    for (int i = 0; i < count; ++i) {
+        LONG x = handles[i].x, y = handles[i].y;
+        FramePointToDevice(op, *frame, x, y);
+        points.push_back(POINT{x, y});
+    }
+    DiamondMarks(dc, points);
 }
 
 void ShapeEditMarks(KVKivOp& op, CDC* dc, KVFrame* frame, int drawFlag)
@@ -76,9 +103,19 @@ void ShapeEditMarks(KVKivOp& op, CDC* dc, KVFrame* frame, int drawFlag)
     case frame_kind::kConnector:
         ConnectorMarks(op, dc, frame);
         return;
+    case frame_kind::kTextFrame:
+        OutlineShapeMarks(op, dc, frame);
+        return;
     default:
         return;
     }
+}
+
+// A floating frame tied to a text line shows where: a small block at its anchor character.
+void AnchorMarkIfAny(KVKivOp& op, CDC* dc, KVFrame* frame, int drawFlag)
+{
+    if (!frame->IsPlacedInText() && frame->m_pAnchorLine)
+        DrawAnchorMark(op, dc, frame, drawFlag);
 }
 }  // namespace
 
@@ -145,6 +182,26 @@ void DrawLineHandles(KVKivOp& op, CDC* dc, POINT start, POINT end, int drawFlag,
         Square(op, dc, end, drawFlag);
 }
 
+void DrawAnchorMark(KVKivOp& op, CDC* dc, KVFrame* frame, int drawFlag)
+{
+    KVLine* line = frame ? frame->m_pAnchorLine : nullptr;
+    KVFrame* holder = line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
+    if (!holder || !op.m_document || frame->m_anchorIndex >= line->m_xPositions.size())
+        return;
+    const LONG top = line->m_position - line->m_height;
+    const LONG gap = op.m_document->GetLineGap(line, FALSE);
+    const LONG along = line->m_xPositions[frame->m_anchorIndex];
+    POINT at = holder->m_direction ? POINT{holder->m_rect.right - gap / 2 - top, holder->m_rect.top + along}
+                                   : POINT{holder->m_rect.left + along, top + holder->m_rect.top + gap / 2};
+    PagePointToDevice(op, frame->m_pPage, at);
+    if (!drawFlag) {
+        InvalidateDevice(op, RECT{at.x - 5, at.y - 5, at.x + 5, at.y + 5});
+        return;
+    }
+    if (dc && dc->m_hDC)
+        FillPatternRect(dc->m_hDC, at.x - 3, at.y - 4, at.x + 3, at.y + 4, 1, 0xC00000);
+}
+
 void DrawSelectionMarks(KVKivOp& op, CDC* dc, KVSelectionSet* set, int drawFlag)
 {
     if (!set || set->IsEmpty() || !op.m_document || (op.m_document->m_flags & kNoMarksFlag))
@@ -166,6 +223,7 @@ void DrawSelectionMarks(KVKivOp& op, CDC* dc, KVSelectionSet* set, int drawFlag)
         brushFor(f);
         if (op.m_mode == edit_mode::kShapeEdit) {
             ShapeEditMarks(op, dc, f, drawFlag);
+            AnchorMarkIfAny(op, dc, f, drawFlag);
             continue;
         }
         if (f->m_pPage != first->m_pPage)
@@ -176,8 +234,13 @@ void DrawSelectionMarks(KVKivOp& op, CDC* dc, KVSelectionSet* set, int drawFlag)
             break;
         case frame_kind::kLine: {
             KVDrawObj* obj = DrawObjectOf(f);
-            if (!obj)
-                break;
+            if (!obj) {
+                // A line frame without its line: the remaining objects get no marks.
+                ShowUnexpectedError(1103);
+                if (saved)
+                    RestoreDC(dc->m_hDC, saved);
+                return;
+            }
             POINT s{}, e{};
             obj->GetStartPoint(&s);
             obj->GetEndPoint(&e);
@@ -196,6 +259,7 @@ void DrawSelectionMarks(KVKivOp& op, CDC* dc, KVSelectionSet* set, int drawFlag)
             break;
         }
         }
+        AnchorMarkIfAny(op, dc, f, drawFlag);
     }
     if (saved)
         RestoreDC(dc->m_hDC, saved);

@@ -1,6 +1,6 @@
 #pragma once
 // The marks that show what is selected: eight square handles around a frame, two on a line,
-// diamonds on a connector's points, point handles in shape-edit mode and diamonds on an outline
+// diamonds on a connector's points, a block at a floating frame's anchor character, point handles in shape-edit mode and diamonds on an outline
 // shape's adjust handles. Square handles are erased by invalidating their areas; diamonds are
 // drawn in XOR, so drawing them again erases them. DrawFeedbackRect is the rectangle primitive
 // of every handle and rubber band.
@@ -43,3 +43,6 @@ void DrawSelectionMarks(KVKivOp& op, CDC* dc, int drawFlag);
 // The eight handles of a frame's device rectangle.
 void DrawFrameHandles(KVKivOp& op, CDC* dc, const KVPage* page, const RECT& rect, int drawFlag, BOOL locked);
 void DrawLineHandles(KVKivOp& op, CDC* dc, POINT start, POINT end, int drawFlag, BOOL locked);
+// The block at a floating frame's anchor character in its line; nothing when the frame's anchor
+// offset lies beyond the line's measured positions.
+void DrawAnchorMark(KVKivOp& op, CDC* dc, KVFrame* frame, int drawFlag);

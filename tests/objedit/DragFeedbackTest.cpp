@@ -64,15 +64,6 @@ TEST_F(DragFeedback, EveryOutlineDrawnTwiceRestoresThePixels)
     DrawResizeFeedback(Op(), dc, POINT{device.right + 9, device.bottom + 4}, frame);
     EXPECT_NE(image, plain);
     EraseResizeFeedback(Op(), dc, frame, FALSE);
-    {
-        int n = 0, fx = -1, fy = -1;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixel(x, y) != plain.pixel(x, y)) {
-                    if (!n++) { fx = x; fy = y; }
-                }
-        fprintf(stderr, "diff %d first %d,%d dev %ld %ld %ld %ld anchor %ld %ld last %ld %ld\n", n, fx, fy, device.left, device.top, device.right, device.bottom, t.anchor.x, t.anchor.y, t.last.x, t.last.y);
-    }
     EXPECT_EQ(image, plain) << "resize outline";
 
     // The rubber bands of the two-point tools and the straight tools.
@@ -109,4 +100,39 @@ TEST_F(DragFeedback, FrameHandlesAreSevenPixelSquaresTheRightAndBottomOnesOnePix
     EXPECT_EQ(image.pixel(56, 46), qRgb(0, 0, 0)) << "bottom-right handle from (R-4, B-4)";
     EXPECT_EQ(image.pixel(62, 52), qRgb(0, 0, 0));
     EXPECT_EQ(image.pixel(63, 53), qRgb(255, 255, 255));
+}
+
+TEST_F(DragFeedback, AFloatingFrameTiedToALineShowsABlockAtItsAnchorCharacter)
+{
+    KVFrame* frame = DrawRectangle(POINT{1500, 1500}, POINT{3000, 2700});
+    ASSERT_NE(frame, nullptr);
+    if (!frame->m_pAnchorLine)
+        ASSERT_TRUE(frame->AttachToText());
+    KVLine* line = frame->m_pAnchorLine;
+    ASSERT_NE(line, nullptr);
+    KVFrame* holder = line->m_pOwner->m_pOwnerFrame;
+    ASSERT_GT(line->m_xPositions.size(), frame->m_anchorIndex);
+    // Where the block belongs: the anchor character's left edge, half a line gap below the top.
+    POINT at{holder->m_rect.left + line->m_xPositions[frame->m_anchorIndex],
+             holder->m_rect.top + line->m_position - line->m_height + Doc()->GetLineGap(line, FALSE) / 2};
+    PagePointToDevice(Op(), frame->m_pPage, at);
+
+    QImage image(480, 800, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ImageDC image_dc(image);
+    DrawSelectionMarks(Op(), &image_dc.dc, 1);
+    const QRgb block = qRgb(0, 0, 0xC0);
+    EXPECT_EQ(image.pixel(at.x, at.y), block);
+    // The pattern fill leaves the right column and the bottom row of its rectangle.
+    EXPECT_EQ(image.pixel(at.x - 3, at.y - 4), block);
+    EXPECT_EQ(image.pixel(at.x + 1, at.y + 2), block);
+    EXPECT_NE(image.pixel(at.x + 2, at.y), block);
+    EXPECT_NE(image.pixel(at.x, at.y + 3), block);
+
+    // Placed in the text, the frame is a character of the line and shows no such block.
+    frame->m_flags[1] |= 1;
+    image.fill(Qt::white);
+    DrawSelectionMarks(Op(), &image_dc.dc, 1);
+    EXPECT_NE(image.pixel(at.x, at.y), block);
+    frame->m_flags[1] &= static_cast<BYTE>(~1);
 }
