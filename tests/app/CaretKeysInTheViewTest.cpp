@@ -36,13 +36,11 @@ protected:
     CaretKeysInTheView() : OnANewDocument(u"abc def") {}
     void Press(const Stroke& s)
     {
-        QWidget* widget = View()->GetWidget();
         QKeyEvent press(QEvent::KeyPress, s.key, s.modifiers, s.scanCode, 0, 0, QString::fromLatin1(s.text));
-        QCoreApplication::sendEvent(widget, &press);
+        QCoreApplication::sendEvent(Widget(), &press);
         QKeyEvent release(QEvent::KeyRelease, s.key, s.modifiers, s.scanCode, 0, 0, QString::fromLatin1(s.text));
-        QCoreApplication::sendEvent(widget, &release);
+        QCoreApplication::sendEvent(Widget(), &release);
     }
-    std::u16string Text() { return BodyText(P().Doc()); }
 };
 
 struct KeysThenX {

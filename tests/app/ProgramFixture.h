@@ -24,7 +24,6 @@
 #include "app/ProcessFlags.h"
 #include "app/SingleInstance.h"
 #include "docmodel/CKivDoc.h"
-#include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
@@ -35,7 +34,6 @@
 #include "docmodel/KVSelectionSet.h"
 #include "editing/ActiveDocument.h"
 #include "editing/KVCaret.h"
-#include "editing/TextFlow.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/Menu.h"
@@ -57,16 +55,6 @@ inline bool RunUntil(const std::function<bool()>& done, int milliseconds = 5000)
 }
 
 inline std::u16string U16(const fs::path& p) { return QString::fromStdString(p.string()).toStdU16String(); }
-
-// The body text of a document in flow order, paragraph ends as '\n'.
-inline std::u16string BodyText(CKivDoc* doc)
-{
-    std::u16string text;
-    for (KVLine* l = doc->GetFirstTextLine(); l; l = GetNextLineInFlow(l))
-        for (int i = 0; i < l->GetNodeCount(); ++i)
-            text.push_back(static_cast<char16_t>(l->GetNode(i)->Code()));
-    return text;
-}
 
 // One program for the whole suite, as a process has one.
 struct Program {
