@@ -3,6 +3,7 @@
 // posted to the view's window in the order a hand would make them, which the view's trackers
 // take from their own message loop. Points are given in page twips of a page and turned into
 // the view's device pixels.
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QMouseEvent>
 
@@ -147,8 +148,12 @@ protected:
 
     std::filesystem::path Path(const char* name) { return TheProgram().folder / name; }
     // Saved as the view's save command does: the view's edit context goes with the document.
+    // The paints still waiting go first: they lay out what they show, and a page laid out or
+    // not is saved so.
     Streams Saved(const char* name)
     {
+        for (int i = 0; i < 100 && QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents); ++i) {
+        }
         View()->PrepareDocumentForSave();
         EXPECT_TRUE(Doc()->OnSaveDocument(CString::FromUtf8(Path(name).string())));
         return StreamsOf(Path(name));
