@@ -309,10 +309,13 @@ TEST_F(Hwp3ExportRoundTripTest, LibreOfficeReadsTheSameTextAndParagraphs)
     KVHwp3Writer writer;
     ASSERT_EQ(writer.Export(Path("made.mlv"), Path("exported.hwp")), 1);
 
-    // What LibreOffice does not show of any HWP 3.0 file, whatever its bytes: Hanja (it reads
-    // every code of the Hanja zone as a KS X 1001 symbol or "?"), table cells (it makes every box
-    // a text shape of its drawing layer, whose text cannot hold a table) and the text of drawn
-    // shapes (it gives them an empty paragraph). Those are compared with our own reader only.
+    // What LibreOffice does not show of any HWP 3.0 file, whatever its bytes (tried field by
+    // field on small files): Hanja (it reads the code 0x4000 + i as the i-th KS X 1001 cell
+    // from row 1, so the Hanja zone gives the symbol rows 1 to 12, then "?"; no code gives an
+    // ideograph), table cells (a table becomes an empty text frame of the table's size) and the
+    // text of drawn shapes (a rectangle's or ellipse's data is passed over as two blocks of a
+    // stated length; a drawing that holds a text-box object is left out whole). Those are
+    // compared with our own reader only.
     // The note number is written with the ")" that follows it in the note's text.
     std::u16string other = WithoutHanja(LibreOfficeOdtText(Host("exported.hwp"), Host("")));
     std::erase(other, u')');

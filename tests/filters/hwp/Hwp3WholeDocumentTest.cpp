@@ -97,8 +97,9 @@ TEST_F(Hwp3WholeDocumentTest, ImportsWithAllItsTextAndLibreOfficeReadsTheSame)
 
     const std::u16string other = LibreOfficeOdtText(source, Host(""));
     ASSERT_FALSE(other.empty()) << "LibreOffice (soffice) did not read the file";
-    // It shows the text box, the caption, the header, the footer and both notes (it shows no
-    // table it reads from the file: the cells' text is ours alone).
+    // It shows the text box, the caption, the header, the footer and both notes (a table it
+    // makes an empty frame of the table's size, whatever the box holds: the cells' text is ours
+    // alone).
     for (const char16_t* text : {u"글상자안", u"표제목", u"머리말글", u"꼬리말글", u"각주글", u"미주글"})
         EXPECT_NE(other.find(text), std::u16string::npos) << CString(text).ToUtf8();
     const size_t missing = storytext::FirstMissing(other, stories);
