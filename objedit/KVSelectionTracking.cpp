@@ -9,7 +9,10 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
 #include "editing/KVCaret.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
 #include "objedit/KVGuideTracking.h"
+#include "objedit/KVObjectLookup.h"
 #include "objedit/KVMoveSelection.h"
 #include "objedit/KVPointerHitTest.h"
 #include "objedit/KVPointEditing.h"
@@ -17,9 +20,46 @@
 #include "objedit/KVSelectionMarks.h"
 #include "objedit/KVToolDrag.h"
 #include "objedit/ObjectEditing.h"
+#include "platform/ui/WaitCursor.h"
+#include "tables/CTable.h"
+#include "tables/TableParts.h"
+#include "tables/TableSplit.h"
 #include "undo/KVUndoManager.h"
 
 namespace {
+constexpr LONG kFindEverywhere = 0x31F0300;
+
+// A click on an object placed in the text puts the caret at its anchor in object mode. False
+// when the click ends there: the anchor is lost (the page's lost objects go), or the object is a
+// table without rows (it goes) or one whose anchor lies between two parts of a split table.
+bool PutCaretAtInlineObject(KVKivOp& op, KVPage* page, KVFrame* object)
+{
+    CKivDoc* doc = op.m_document;
+    KVTextPos anchor;
+    if (!doc || !FindIdOnPage(doc, page, object->m_frameNumber, &anchor, kFindEverywhere) || !anchor.m_line) {
+        CWaitCursor wait;
+        PurgeUnresolvedInlineFrames(op, page);
+        return false;
+    }
+    KVLine* line = anchor.m_line;
+    if (object->m_kind == frame_kind::kTable) {
+        object->PrepareContent();
+        CTable* table = GetFrameTable(object);
+        if (table && table->GetRowCount() == 0) {
+            KVLine* before = line->m_pOwner ? line->m_pOwner->GetPrev(line) : nullptr;
+            RemoveTablePartAnchor(doc, line, -1, table, nullptr);
+            if (before)
+                doc->ReflowParagraphsFrom(before);
+            return false;
+        }
+        if (doc->IsBetweenTableParts(line, anchor.m_offset) || doc->IsBetweenTableParts(line, anchor.m_offset + 1))
+            return false;
+    }
+    if (op.m_caret)
+        op.m_caret->SetPos(line, anchor.m_offset, caret_mode::kObjects);
+    return true;
+}
+
 bool IsLineLike(const KVFrame* f) { return f && (f->m_kind == frame_kind::kLine || f->m_kind == frame_kind::kConnector); }
 
 void ResetCaretMode(KVKivOp& op)
@@ -158,6 +198,8 @@ int TrackClickSelect(KVKivOp& op, CDC* dc, KVPointerEvent& event)
         bool shiftAdd = false;
         if (IsAnchoredInText(object)) {
             selection->RemoveAll(FALSE);
+            if (!PutCaretAtInlineObject(op, event.page, object))
+                return 0;
         } else if (shift) {
             if (IsAnchoredInText(selection->GetHeadObject()))
                 selection->RemoveAll(FALSE);
@@ -176,6 +218,22 @@ int TrackClickSelect(KVKivOp& op, CDC* dc, KVPointerEvent& event)
         return TrackMoveSelection(op, dc, event);
     }
     return RubberBand(op, dc, event);
+}
+
+void PurgeUnresolvedInlineFrames(KVKivOp& op, KVPage* page)
+{
+    CKivDoc* doc = op.m_document;
+    KVFrameList* list = doc ? doc->GetAnchoredFrameList() : nullptr;
+    if (!list || !page)
+        return;
+    // Collected first: the walk must not step onto a frame already deleted.
+    std::vector<KVFrame*> lost;
+    for (KVFrame* f = list->GetHead(); f; f = list->GetNext(f))
+        if (f->m_pPage == page && IsAnchoredInText(f) &&
+            !FindIdOnPage(doc, page, f->m_frameNumber, nullptr, kFindEverywhere))
+            lost.push_back(f);
+    for (KVFrame* f : lost)
+        list->UnlinkAndDelete(f);
 }
 
 int PickTransparentColorAt(KVKivOp& op, CDC* /*dc*/, KVPointerEvent& event)

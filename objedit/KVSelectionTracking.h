@@ -20,4 +20,6 @@ void ApplySecondClickRule(KVKivOp& op, CDC* dc, KVFrame* frame);
 // Command 4510: only graphic objects stay selected, in shape-edit mode.
 void TogglePointEdit(KVKivOp& op, CDC* dc);
 // Mode 11: the picture under the pen picks its transparent colour.
+// Deletes the page's objects placed in the text whose anchor is found nowhere in the document.
+void PurgeUnresolvedInlineFrames(KVKivOp& op, KVPage* page);
 int PickTransparentColorAt(KVKivOp& op, CDC* dc, KVPointerEvent& event);

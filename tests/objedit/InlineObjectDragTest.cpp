@@ -178,3 +178,38 @@ TEST_F(InlineObjectDrag, WithCtrlACopyIsDroppedAndTheObjectStays)
     ASSERT_TRUE(Undo().Undo(&Op()));
     EXPECT_EQ(AllCodes(), text);
 }
+
+TEST_F(InlineObjectDrag, AClickPutsTheCaretAtItsAnchorInObjectMode)
+{
+    const POINT p = ObjectPoint();
+    Press(p);
+    Release(p);
+    Settle();
+    EXPECT_EQ(Op().m_selection->GetHeadObject(), m_object);
+    EXPECT_EQ(Caret().m_mode, caret_mode::kObjects);
+    EXPECT_EQ(Caret().m_line, Node().first);
+    EXPECT_EQ(Caret().m_offset, Node().second);
+}
+
+// An object in the text whose node is found nowhere cannot be shown in its place: a click on it
+// takes it out of the page instead of selecting it.
+TEST_F(InlineObjectDrag, AClickOnAnObjectWhoseAnchorIsLostDeletesIt)
+{
+    const POINT p = ObjectPoint();
+    ASSERT_NE(Node().first, nullptr);
+    const DWORD real = m_object->m_frameNumber;
+    m_object->m_frameNumber = Doc()->m_frameCounter + 1000;
+    Press(p);
+    Release(p);
+    Settle();
+    bool listed = false;
+    for (KVFrame* f = Doc()->GetAnchoredFrameList()->GetHead(); f; f = Doc()->GetAnchoredFrameList()->GetNext(f))
+        listed = listed || f == m_object;
+    EXPECT_FALSE(listed);
+    EXPECT_TRUE(Op().m_selection->IsEmpty());
+    m_object = nullptr;
+    // Its node went with it.
+    for (KVLine* l = Doc()->GetFirstTextLine(); l; l = GetNextLineInFlow(l))
+        for (int i = 0; i < l->GetNodeCount(); ++i)
+            EXPECT_FALSE(l->GetNode(i)->kind == node_kind::kAnchor && l->GetNode(i)->value == real);
+}

@@ -55,6 +55,7 @@ protected:
     KVKivOp& Op() { return *View()->GetKivOp(); }
     KVPage* Page(int n) { return Doc()->GetPageArray()->GetAt(n - 1); }
     KVUndoManager& Undo() { return *Doc()->GetUndoManager(); }
+    KVCaret& Caret() { return *Op().m_caret; }
     int UndoSteps() { return Undo().GetUndoStack().count; }
 
     // The objects other tests drew over the text go, with the history, and the text is laid

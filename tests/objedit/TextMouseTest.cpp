@@ -29,7 +29,6 @@ protected:
         Caret().SetPos(TextLine(), 0, caret_mode::kCaret);
     }
 
-    KVCaret& Caret() { return *Op().m_caret; }
     KVLine* FirstLine() { return Doc()->GetFirstTextLine(); }
     // The second line of the text: plain characters from its start on.
     KVLine* TextLine() { return GetNextLineInFlow(FirstLine()); }
