@@ -15,6 +15,7 @@
 class CKivDoc;
 class KVCaret;
 class KVKivOp;
+struct KVPointerEvent;
 class CMainFrame;
 
 namespace view_mode {
@@ -141,6 +142,9 @@ public:
 
     CKivDoc* GetDocument() const;
     KVKivOp* GetKivOp() const { return m_kivOp.get(); }
+    // The cursor a pointer at (x, y) of the client area shows with no button held, for a drag of
+    // selected objects that has left this view (drag: the drag's own pointer event).
+    void SetCursorForPoint(int x, int y, const KVPointerEvent& drag);
     KVCaret* GetCaret() const;
     // The view showing the document, or null.
     static CKivView* FromDocument(CKivDoc* doc);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -324,6 +325,8 @@ int TrackMoveSelection(KVKivOp& op, CDC* dc, KVPointerEvent& event)
             SetEditMode(op, edit_mode::kSelect);
             DrawSelectionMarks(op, dc, 1);
         }
+        if (op.m_view)
+            op.m_view->SetCursorForPoint(event.rawPoint.x, event.rawPoint.y, event);
         return 1;
     }
     if (event.moved && (last.x != t.anchor.x || last.y != t.anchor.y)) {

@@ -8,6 +8,8 @@
 #include "objedit/KVSelectionMarks.h"
 #include "objedit/KVToolDrag.h"
 #include "platform/gdi/GdiQt.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/PointerTracking.h"
 #include "tests/objedit/PointerEditingTestSupport.h"
 
 using pointer_test::PointerEditing;
@@ -135,4 +137,29 @@ TEST_F(DragFeedback, AFloatingFrameTiedToALineShowsABlockAtItsAnchorCharacter)
     DrawSelectionMarks(Op(), &image_dc.dc, 1);
     EXPECT_NE(image.pixel(at.x, at.y), block);
     frame->m_flags[1] &= static_cast<BYTE>(~1);
+}
+
+// A drag that left the view leaves the cursor the point shows with no button held: over an
+// object the one for the object, over bare paper the arrow.
+TEST_F(DragFeedback, TheCursorForAPointIsTheOneItShowsWithNoButtonHeld)
+{
+    KVFrame* frame = DrawRectangle(POINT{1500, 1500}, POINT{3000, 2700});
+    ASSERT_NE(frame, nullptr);
+    KVPointerEvent drag;
+    drag.keyFlags = MK_LBUTTON;
+    SetPointerCursor(IDC_WAIT);
+    const POINT inside = Device(1, 2200, 2100);
+    View()->SetCursorForPoint(inside.x, inside.y, drag);
+    const HCURSOR overObject = GetCursor();
+    KVPointerEvent hover;
+    hover.devicePoint = inside;
+    HitTestPointer(Op(), hover);
+    ASSERT_EQ(hover.object, frame);
+    SetCursorForEvent(Op(), hover);
+    EXPECT_EQ(overObject, GetCursor());
+    EXPECT_NE(overObject, LoadCursor(nullptr, IDC_WAIT));
+
+    SetPointerCursor(IDC_WAIT);
+    View()->SetCursorForPoint(-50, -50, drag);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
 }
