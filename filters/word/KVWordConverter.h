@@ -245,6 +245,8 @@ public:
     void ApplyShapePlacement(KVFrame* frame, const KVWordPlacement& placement);
     // 1 when a text-box story of the shape was imported into the frame.
     int AttachTextBoxText(KVFrame* frame, DWORD spid);
+    // The body's anchored frames in the drawing order of the Word shapes.
+    void ReorderAnchoredFrames();
 
     // Drawn shapes: the frame of one shape record anchored as given (group members carry the
     // group's anchor with their own rectangle), or null for a shape that makes none.
@@ -283,6 +285,12 @@ public:
     void MergeRunsAndEndParagraphs();
     static int IsSamePageSetup(KVPage* a, KVPage* b);
     void ExportNotes();
+    // The header and footer stories of every section, after the footnotes.
+    void ExportHeadersFooters();
+    // One header or footer area as a story ending in a paragraph mark; its character count.
+    LONG ExportHeaderFooterStory(KVFrame* area);
+    // The endnote lines met in the text, after the header story.
+    void ExportEndnotes();
     void ExportTextBoxes();
     void ExportFrames(KVFrameList* frames, int selection);
     void ExportGroupTextBoxes(KVFrameList* members);
@@ -322,6 +330,14 @@ public:
     WORD pendingBullet = 0;
     std::vector<std::vector<LONG>> listIndents; // of the paragraphs of each exported list
     std::vector<std::unique_ptr<KVFrame>> exportFrames; // frames made for the export (rules)
+    std::vector<KVPage*> exportSectionPages; // the first page of every exported section
+    LONG headerStory = 0;                    // a header or footer story is being written
+    struct PendingEndnote {
+        KVLine* line;
+        KVPage* page;
+        KVFrame* frame;
+    };
+    std::vector<PendingEndnote> pendingEndnotes; // endnote lines of the text, in order
 
     // Headers, footers, framed paragraphs.
     void ImportHeadersFooters();

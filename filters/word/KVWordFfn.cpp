@@ -1,6 +1,27 @@
 #include "filters/word/KVWordFfn.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/base/CArchive.h"
+
+KVWordFontSignature GetFontSignature(BYTE charSet)
+{
+    switch (charSet) {
+    case 0:
+        return {{0x00003A87, 0, 0, 0}, {0x000000FF, 0}};
+    case 2:
+        return {{0, 0x10000000, 0, 0}, {0x80000000, 0}};
+    default:
+        return {{1, 0x09060000, 0x10, 0}, {0x00080000, 0}};
+    }
+}
+
+void KVWordFfn::SetSignature(const KVWordFontSignature& signature)
+{
+    std::copy(std::begin(signature.fsUsb), std::end(signature.fsUsb), fsUsb);
+    std::copy(std::begin(signature.fsCsb), std::end(signature.fsCsb), fsCsb);
+}
 
 KVWordFfn::KVWordFfn(const WCHAR* name)
 {

@@ -6,6 +6,16 @@
 
 class CArchive;
 
+// The Unicode ranges and code pages a written font claims.
+struct KVWordFontSignature {
+    DWORD fsUsb[4];
+    DWORD fsCsb[2];
+};
+
+// The signature written for a font of the character set: Western, symbol, or any other
+// (Korean) set.
+KVWordFontSignature GetFontSignature(BYTE charSet);
+
 class KVWordFfn {
 public:
     // Names longer than this would not fit the record's one-byte length.
@@ -21,6 +31,7 @@ public:
     int Write(CArchive& ar) const;
 
     const std::vector<WCHAR>& Name() const { return m_name; }
+    void SetSignature(const KVWordFontSignature& signature);
 
     BYTE cbFfnM1 = 41;
     BYTE flags = 0x16; // prq 2, TrueType, roman family

@@ -75,25 +75,6 @@ int PadTo4096(CArchive& ar, int written)
     return written < kMinStreamSize - 2 ? WriteZeroBytes(ar, kMinStreamSize - written) : 0;
 }
 
-// The Unicode and code-page ranges a font of the written file claims, by its character set.
-void SetFontSignature(KVWordFfn& ffn, BYTE charSet)
-{
-    switch (charSet) {
-    case 0:
-        ffn.fsUsb[0] = 0x00003A87, ffn.fsUsb[1] = 0, ffn.fsUsb[2] = 0, ffn.fsUsb[3] = 0;
-        ffn.fsCsb[0] = 0x000000FF, ffn.fsCsb[1] = 0;
-        break;
-    case 2:
-        ffn.fsUsb[0] = 0, ffn.fsUsb[1] = 0x10000000, ffn.fsUsb[2] = 0, ffn.fsUsb[3] = 0;
-        ffn.fsCsb[0] = 0x80000000, ffn.fsCsb[1] = 0;
-        break;
-    default:
-        ffn.fsUsb[0] = 1, ffn.fsUsb[1] = 0x09060000, ffn.fsUsb[2] = 0x10, ffn.fsUsb[3] = 0;
-        ffn.fsCsb[0] = 0x00080000, ffn.fsCsb[1] = 0;
-        break;
-    }
-}
-
 } // namespace
 
 KVWordWriter::KVWordWriter() = default;
@@ -418,7 +399,8 @@ int KVWordWriter::WriteTextBoxTables(CArchive& ar)
 
 int KVWordWriter::WriteHeaderTable(CArchive& ar)
 {
-    // The header stories are not exported: a header counter above 0 would need its positions.
+    // The six separator and notice stories are empty; each section has an odd-page header
+    // and footer, its even-page and first-page stories are empty.
     int written = 0;
     const size_t h = headerPositions.size();
     auto d = [this](size_t i) { return i < headerAdjustments.size() ? headerAdjustments[i] : 0; };
@@ -663,7 +645,7 @@ int KVWordWriter::WriteFontTable(CArchive& ar)
             ffn.flags = metrics.otmTextMetrics.tmPitchAndFamily;
             ffn.chs = metrics.otmTextMetrics.tmCharSet;
             std::memcpy(ffn.panose, &metrics.otmPanoseNumber, sizeof ffn.panose);
-            SetFontSignature(ffn, record.logFont.lfCharSet);
+            ffn.SetSignature(GetFontSignature(record.logFont.lfCharSet));
         } else {
             // Without metrics the record's own values; the default PANOSE and signature stay.
             ffn.chs = record.logFont.lfCharSet;

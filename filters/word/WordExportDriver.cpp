@@ -103,8 +103,12 @@ int KVWordConverter::ExportDocument()
     nextShapeId = 1026;
     pendingNumber.clear();
     listIndents.clear();
+    exportSectionPages.clear();
+    pendingEndnotes.clear();
     ExportMainText();
     ExportNotes();
+    ExportHeadersFooters();
+    ExportEndnotes();
     if (endnoteFlag) {
         AddExportRun(0, 13, KVWordChpxRun::kStoryEnd, 0);
         writer->endnoteTexts.push_back(writer->endnoteCount + 1);
@@ -124,15 +128,19 @@ void KVWordConverter::ExportMainText()
         return;
     currentPage = pages->GetAt(0);
     writer->sections->AddSection(SetupOf(currentPage), 0);
+    exportSectionPages.push_back(currentPage);
     for (int i = 0; i < pages->GetSize(); ++i) {
         KVPage* page = pages->GetAt(i);
         if (i > 0 && !IsSamePageSetup(pages->GetAt(i - 1), page)) {
+            // The section mark is the last character of the section it ends; the new section
+            // starts after it.
             const int count = writer->characters->Count();
-            writer->sections->AddSection(SetupOf(page), count);
             if (count > 0 && writer->characters->At(count - 1).runKind != 12) {
                 AddExportRun(2, 12, writer->characters->At(count - 1).attr, 0);
                 writer->sections->AddToLastCp(1);
             }
+            writer->sections->AddSection(SetupOf(page), writer->characters->Count());
+            exportSectionPages.push_back(page);
         }
         currentPage = page;
         const int before = writer->characters->Count();
@@ -269,22 +277,40 @@ void KVWordConverter::ExportLines(KVLineList* lines, int flag, int depth)
         return;
     for (KVLine* line = lines->GetHead(); line; line = lines->GetNext(line)) {
         if (line->m_flags[3] & 0x02) {
-            // Endnote text (bit 25 of the line's flags).
-            if (writer->endnoteCount == 0) {
-                writer->storyFlags |= 0x12;
-                writer->endnoteTexts.push_back(writer->endnoteCount);
-            }
-            const int before = writer->characters->Count();
-            ExportLine(line, 0, 0);
-            writer->endnoteCount += writer->characters->Count() - before;
-            writer->endnoteTexts.push_back(writer->endnoteCount);
-        } else {
-            ExportLine(line, flag, depth);
+            // Endnote text (bit 25 of the line's flags) is a story of its own, written after
+            // the footnotes and the headers.
+            pendingEndnotes.push_back({line, currentPage, currentFrame});
+            continue;
         }
+        ExportLine(line, flag, depth);
         const KVCharNode* last = line->GetLastNode();
         if (last && last->Code() == 10)
             writer->pendingBreak = 0;
     }
+}
+
+void KVWordConverter::ExportEndnotes()
+{
+    KVPage* outerPage = currentPage;
+    KVFrame* outerFrame = currentFrame;
+    for (const PendingEndnote& note : pendingEndnotes) {
+        currentPage = note.page;
+        currentFrame = note.frame;
+        if (writer->endnoteCount == 0) {
+            writer->storyFlags |= 0x12;
+            writer->endnoteTexts.push_back(writer->endnoteCount);
+        }
+        const int before = writer->characters->Count();
+        ExportLine(note.line, 0, 0);
+        writer->endnoteCount += writer->characters->Count() - before;
+        writer->endnoteTexts.push_back(writer->endnoteCount);
+        const KVCharNode* last = note.line->GetLastNode();
+        if (last && last->Code() == 10)
+            writer->pendingBreak = 0;
+    }
+    pendingEndnotes.clear();
+    currentPage = outerPage;
+    currentFrame = outerFrame;
 }
 
 void KVWordConverter::MergeRunsAndEndParagraphs()

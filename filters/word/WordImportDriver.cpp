@@ -116,6 +116,7 @@ int KVWordConverter::ImportDocument()
         return 0;
     ImportHeadersFooters();
     FinishPages();
+    ReorderAnchoredFrames();
     return 1;
 }
 

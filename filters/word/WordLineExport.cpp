@@ -94,6 +94,9 @@ void KVWordConverter::ExportLine(KVLine* line, int storyFlag, int depth)
             }
             continue;
         case node_kind::kNote:
+            // A header or footer holds no notes.
+            if (headerStory)
+                continue;
             if (node.flags & (node_flag::kFootnoteAnchor | node_flag::kEndnoteAnchor)) {
                 const bool foot = node.flags & node_flag::kFootnoteAnchor;
                 (foot ? writer->footnoteRefs : writer->endnoteRefs).push_back(cp);
@@ -159,9 +162,15 @@ void KVWordConverter::ExportLine(KVLine* line, int storyFlag, int depth)
         if (!node.IsTextCarrying())
             continue;
         if (const KVTextAtt* att = AttOf(body.get(), node.attIndex); att && att->IsStackedRuby()) {
-            if ((att->rubyFlags & 1) && att->IsRubyGroupStart())
-                i = std::max(i, ExportRubyGroup(line, i, depth) - 1);
-            continue;
+            // Ruby becomes a field, and fields are written for the main text only: a header
+            // or footer keeps the base characters.
+            if (headerStory && !(att->rubyFlags & 1))
+                continue;
+            if (!headerStory) {
+                if ((att->rubyFlags & 1) && att->IsRubyGroupStart())
+                    i = std::max(i, ExportRubyGroup(line, i, depth) - 1);
+                continue;
+            }
         }
         if (node.flags & node_flag::kGenerated) {
             if (pendingNumber.empty()) {

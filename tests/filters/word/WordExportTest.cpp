@@ -315,14 +315,6 @@ std::string Joined(const std::vector<std::u16string>& words)
     return out;
 }
 
-int Count(const std::string& text, const std::string& part)
-{
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
-
 // True when every word of part begins a word of whole, in the same order.
 bool InOrder(const std::vector<std::u16string>& part, const std::vector<std::u16string>& whole)
 {
@@ -430,15 +422,15 @@ TEST_F(WordExportPeers, EveryKindOfContentIsReadBackByThePeers)
     const std::string content = fodt.substr(fodt.find("<office:body>"));
     EXPECT_NE(fodt.find("fo:font-weight=\"bold\""), std::string::npos);
     EXPECT_NE(fodt.find("fo:text-align=\"center\""), std::string::npos);
-    EXPECT_EQ(Count(content, "<text:list-item"), 3);
-    EXPECT_EQ(Count(content, "<table:table-cell"), 5);
-    EXPECT_EQ(Count(content, "<table:covered-table-cell"), 1);
-    EXPECT_EQ(Count(content, "<text:note "), 1);
+    EXPECT_EQ(CountOf(content, "<text:list-item"), 3);
+    EXPECT_EQ(CountOf(content, "<table:table-cell"), 5);
+    EXPECT_EQ(CountOf(content, "<table:covered-table-cell"), 1);
+    EXPECT_EQ(CountOf(content, "<text:note "), 1);
     EXPECT_NE(content.find("Note body text."), std::string::npos);
     EXPECT_NE(content.find("text:name=\"place\""), std::string::npos);
-    EXPECT_EQ(Count(content, "<draw:image"), 2);
+    EXPECT_EQ(CountOf(content, "<draw:image"), 2);
     // The two pictures (the second one wider) and the red box.
-    EXPECT_GE(Count(content, "<draw:custom-shape") + Count(content, "<draw:frame"), 3);
+    EXPECT_GE(CountOf(content, "<draw:custom-shape") + CountOf(content, "<draw:frame"), 3);
     EXPECT_NE(content.find("svg:width=\"1.1811in\""), std::string::npos);
     EXPECT_NE(fodt.find("fill-color=\"#ff0000\""), std::string::npos);
     // The note is numbered, not a custom mark.

@@ -61,6 +61,15 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& text
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// How often part stands in text.
+inline int CountOf(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
 // Word files LibreOffice writes from the named sources. Sources whose copy in the cache folder
 // is unchanged keep their .doc; the others are converted in one soffice call.
 inline bool MakeWordFiles(const std::filesystem::path& cache,

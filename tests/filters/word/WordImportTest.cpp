@@ -257,6 +257,15 @@ const char* kShapesFodt = R"(<?xml version="1.0" encoding="UTF-8"?>
 </office:text></office:body></office:document>
 )";
 
+// Two boxes whose stacking order is the reverse of their anchors' order in the text.
+const char* kStackingFodt = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:body><office:text>
+<text:p>Front box <draw:rect draw:z-index="1" text:anchor-type="paragraph" svg:x="1cm" svg:y="0.5cm" svg:width="5cm" svg:height="2cm"/> here.</text:p>
+<text:p>Back box <draw:rect draw:z-index="0" text:anchor-type="paragraph" svg:x="1cm" svg:y="-1cm" svg:width="2cm" svg:height="3cm"/> here.</text:p>
+</office:text></office:body></office:document>
+)";
+
 const char* kSectionsFodt = R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
 <office:automatic-styles>
@@ -386,6 +395,7 @@ protected:
                                           {"stories.fodt", kStoriesFodt},
                                           {"pictures.fodt", kPicturesFodt},
                                           {"shapes.fodt", kShapesFodt},
+                                          {"stacking.fodt", kStackingFodt},
                                           {"sections.fodt", kSectionsFodt},
                                           {"columns.fodt", kColumnsFodt}});
         if (s_ready)
@@ -792,6 +802,20 @@ TEST_F(WordPeerImport, DrawnShapesBecomeDrawingObjects)
     }
     EXPECT_EQ(anchors, 6u);
     ExpectMainTextMatches(body, Doc("shapes.doc"));
+}
+
+// The frames stack as the shapes of the drawing do, not in the order of their anchors: the box
+// of the second paragraph lies behind the one of the first.
+TEST_F(WordPeerImport, FramesStackInTheDrawingOrder)
+{
+    KVContents body;
+    ASSERT_TRUE(Import(Doc("stacking.doc"), body));
+    std::vector<LONG> widths;
+    for (KVFrame* f = body.m_bodyFrames->GetHead(); f; f = body.m_bodyFrames->GetNext(f))
+        widths.push_back(f->GetWidth(FALSE));
+    ASSERT_EQ(widths.size(), 2u);
+    EXPECT_NEAR(widths[0], 1134, 10) << "the 2 cm box, at the back";
+    EXPECT_NEAR(widths[1], 2835, 10) << "the 5 cm box, in front";
 }
 
 // Imported documents exported again as Word files: antiword and catdoc read the same text, and

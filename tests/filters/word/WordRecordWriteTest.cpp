@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "WordTestSupport.h"
@@ -108,6 +109,20 @@ TEST(KVWordFfn, SetNameResetsFieldsAndKeepsTheLengthInOneByte)
     const auto bytes = WrittenBytes([&](CArchive& ar) { return ffn.Write(ar); });
     EXPECT_EQ(bytes.size(), static_cast<size_t>(ffn.cbFfnM1) + 1);
     EXPECT_EQ(LoadU16(bytes.data() + bytes.size() - 2), 0); // still terminated
+}
+
+// The ranges a written font claims: Western, symbol, and every other set as Korean.
+TEST(KVWordFfn, FontSignatureByCharacterSet)
+{
+    struct Case { BYTE charSet; KVWordFontSignature expected; };
+    for (const Case& c : std::vector<Case>{{0, {{0x00003A87, 0, 0, 0}, {0x000000FF, 0}}},
+                                           {2, {{0, 0x10000000, 0, 0}, {0x80000000, 0}}},
+                                           {129, {{1, 0x09060000, 0x10, 0}, {0x00080000, 0}}},
+                                           {128, {{1, 0x09060000, 0x10, 0}, {0x00080000, 0}}}}) {
+        const KVWordFontSignature s = GetFontSignature(c.charSet);
+        EXPECT_TRUE(std::equal(s.fsUsb, s.fsUsb + 4, c.expected.fsUsb)) << int{c.charSet};
+        EXPECT_TRUE(std::equal(s.fsCsb, s.fsCsb + 2, c.expected.fsCsb)) << int{c.charSet};
+    }
 }
 
 TEST(KVWordSepx, DefaultA4AndOwnPage)

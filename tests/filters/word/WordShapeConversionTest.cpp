@@ -466,3 +466,56 @@ TEST_F(WordShapes, AFloatingShapeWithoutAnAnchorMakesNothing)
     m_file->reader->shapes.push_back(Shape(1, {}, 1026));
     EXPECT_EQ(m_converter.ImportFloatingShape(0), nullptr);
 }
+
+// After the import the frames of shapes stand in the drawing order of the shapes, in the places
+// the frames of shapes had; frames of no shape and frames placed in the text keep theirs.
+TEST_F(WordShapes, AnchoredFramesFollowTheDrawingOrder)
+{
+    struct Frame {
+        DWORD id;
+        bool inText = false; // its id is its picture's, not that of a drawn shape
+    };
+    struct Case {
+        const char* name;
+        std::vector<DWORD> shapes; // spids in drawing order
+        std::vector<Frame> frames; // in anchor order
+        std::vector<DWORD> expected;
+    };
+    const std::vector<Case> cases = {
+        {"reversed", {1024, 1027, 1026}, {{1026}, {1027}}, {1027, 1026}},
+        {"already in order", {1024, 1026, 1027, 1028}, {{1026}, {1027}, {1028}}, {1026, 1027, 1028}},
+        {"frames of no shape keep their places", {1024, 1028, 1026}, {{0}, {1026}, {7}, {1028}}, {0, 1028, 7, 1026}},
+        {"a shape without frame is passed over", {1024, 1030, 1027, 1026}, {{1026}, {1027}}, {1027, 1026}},
+        {"two frames of one id take two entries", {1027, 1026, 1027}, {{1027}, {1027}, {1026}}, {1027, 1026, 1027}},
+        {"one shape leaves the order", {1027}, {{1026}, {1027}}, {1026, 1027}},
+        {"a frame in the text is no shape", {1024, 1027, 1025, 1026}, {{1025, true}, {1025}, {1026}, {1027}},
+         {1025, 1027, 1025, 1026}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_file->reader->shapes.clear();
+        for (DWORD spid : c.shapes)
+            m_file->reader->shapes.push_back(Shape(1, {}, spid));
+        KVFrameList& frames = *m_converter.body->m_bodyFrames;
+        frames.DeleteAll();
+        std::vector<KVFrame*> inText;
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            auto* frame = new KVFrame;
+            frame->m_kind = frame_kind::kRectangle;
+            frame->m_frameNumber = static_cast<DWORD>(i + 1);
+            frame->m_importId = c.frames[i].id;
+            if (c.frames[i].inText) {
+                frame->m_flags[1] |= 1;
+                inText.push_back(frame);
+            }
+            frames.AddTail(frame);
+        }
+        m_converter.ReorderAnchoredFrames();
+        std::vector<DWORD> ids;
+        for (KVFrame* f = frames.GetHead(); f; f = frames.GetNext(f))
+            ids.push_back(f->m_importId);
+        EXPECT_EQ(ids, c.expected);
+        for (KVFrame* f : inText)
+            EXPECT_EQ(frames.GetHead(), f) << "the frame in the text stays first";
+    }
+}
