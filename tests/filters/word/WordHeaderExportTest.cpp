@@ -20,6 +20,8 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/KVTextAtt.h"
+#include "docmodel/KVTextAttArray.h"
 #include "filters/word/KVWordConverter.h"
 #include "filters/word/KVWordFib.h"
 #include "filters/word/KVWordFilter.h"
@@ -31,14 +33,20 @@ using namespace wordimport;
 namespace {
 
 // One page of the document: its body text, header and footer ('\n' ends a paragraph, '#' stands
-// for a footnote anchor, '%' for an endnote anchor), the text of its footnote area and endnote
-// text at the end of its body.
+// for a footnote anchor, '%' for an endnote anchor, "{..}" holds ruby base characters and "<..>"
+// their ruby), the text of its footnote area and endnote text at the end of its body.
 struct PageText {
     std::u16string body, header, footer, note, endnote;
 };
 
-KVFrame* TextArea(BYTE kind, const std::u16string& text)
+// The text attributes of ruby base characters and of their ruby.
+struct RubyAtts {
+    WORD base = 0, ruby = 0;
+};
+
+KVFrame* TextArea(BYTE kind, const std::u16string& text, RubyAtts atts = {})
 {
+    WORD att = 0;
     auto* frame = new KVFrame;
     frame->m_kind = kind;
     auto* lines = new KVLineList;
@@ -46,12 +54,16 @@ KVFrame* TextArea(BYTE kind, const std::u16string& text)
     frame->m_pContent = lines;
     auto* line = new KVLine;
     for (char16_t c : text) {
+        if (c == u'{' || c == u'<' || c == u'}' || c == u'>') {
+            att = c == u'{' ? atts.base : c == u'<' ? atts.ruby : 0;
+            continue;
+        }
         if (c == u'#')
             line->EnsureNodes().Add(KVCharNode{node_kind::kNote, node_flag::kFootnoteAnchor, 0, 1});
         else if (c == u'%')
             line->EnsureNodes().Add(KVCharNode{node_kind::kNote, node_flag::kEndnoteAnchor, 0, 1});
         else
-            line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, c});
+            line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, att, c});
         if (c == u'\n') {
             lines->AddTail(line);
             line = new KVLine;
@@ -67,6 +79,11 @@ KVFrame* TextArea(BYTE kind, const std::u16string& text)
 void AddPages(KVContents& body, const std::vector<PageText>& pages)
 {
     body.m_fonts->FindOrAddFaceName(u"Times New Roman");
+    KVTextAtt base = (*body.m_textAtts)[0], ruby = base;
+    base.rubyFlags = 0x01 | 0x04;
+    ruby.rubyFlags = 0x02 | 0x08;
+    const RubyAtts atts{static_cast<WORD>(body.m_textAtts->FindOrAdd(base)),
+                        static_cast<WORD>(body.m_textAtts->FindOrAdd(ruby))};
     for (const PageText& text : pages) {
         auto* page = new KVPage(body.m_bodyPages.get());
         body.m_bodyPages->InsertPage(body.m_bodyPages->GetSize(), page);
@@ -83,7 +100,7 @@ void AddPages(KVContents& body, const std::vector<PageText>& pages)
         }
         page->m_bodyList->AddTail(bodyText);
         if (!text.header.empty())
-            page->m_objectList->AddTail(TextArea(frame_kind::kHeader, text.header));
+            page->m_objectList->AddTail(TextArea(frame_kind::kHeader, text.header, atts));
         if (!text.footer.empty())
             page->m_objectList->AddTail(TextArea(frame_kind::kFooter, text.footer));
         if (!text.note.empty())
@@ -187,6 +204,8 @@ TEST_F(WordHeaderExport, TheHeaderStoryAndTableFollowTheSections)
          u"Top\r\r",
          {0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4},
          6},
+        // Ruby would be a field, which only the main text has: the base characters stay.
+        {"ruby in a header", {{u"Body\n", u"{AB}<xy>\n", u"", u""}}, u"AB\r\r", {0, 0, 0, 0, 0, 0, 0, 0, 3, 3, 3, 3, 3, 3}, 0},
         // The endnote text of the body comes after the header story, the footnotes before it.
         {"before the endnotes",
          {{u"x#y%\n", u"Top\n", u"", u"note\n", u"end\n"}},
@@ -241,7 +260,9 @@ TEST_F(WordHeaderExport, TheHeaderStoryAndTableFollowTheSections)
         for (size_t p = 0; p < c.pages.size(); ++p) {
             const KVPage* page = back.m_bodyPages->GetAt(static_cast<int>(p));
             std::u16string header = c.pages[p].header, footer = c.pages[p].footer;
-            std::erase(header, u'#');
+            std::erase_if(header, [](char16_t ch) { return ch == u'#' || ch == u'{' || ch == u'}'; });
+            if (const size_t ruby = header.find(u'<'); ruby != std::u16string::npos)
+                header.erase(ruby, header.find(u'>') - ruby + 1);
             EXPECT_EQ(Words(AreaText(page->GetHeaderArea())), Words(header)) << p;
             EXPECT_EQ(Words(AreaText(page->GetFooterArea())), Words(footer)) << p;
         }
