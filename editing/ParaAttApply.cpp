@@ -215,6 +215,14 @@ void KVKivOp::ApplyParaAttrToBlock(const KVParaAttChange& change, int mode)
                 att.wordSpacing = change.wordSpacing;
             caret->SetCharAttr(att);
             KVLine* last = ParagraphLast(a);
+            // The whole paragraph's characters change, so their attributes are kept for undo.
+            if (undo && last) {
+                KVUndoAttrChange* record = CreateAttrChangeUndo(undo, doc, ParagraphFirst(a), last, 0, last->GetNodeCount());
+                if (!record || !undo->Push(undo_code::kCharAttr, record)) {
+                    delete record;
+                    undo->Clear();
+                }
+            }
             for (KVLine* l = ParagraphFirst(a); l; l = GetNextLineInFlow(l)) {
                 chars.Line(l, 0, l->GetNodeCount());
                 if (l == last)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFormInfo.h"
 #include "docmodel/KVFrame.h"
@@ -22,6 +23,8 @@
 #include "editing/ParaAttChanges.h"
 #include "editing/TextFlow.h"
 #include "platform/ui/Controls.h"
+#include "undo/KVUndoManager.h"
+#include "undo/KVUndoTextRecords.h"
 
 namespace {
 constexpr int kMixed = -100;
@@ -477,6 +480,13 @@ int KVKivOp::ApplyParaBorder(const BYTE* border)
         return 0;
     caret->Hide();
     doc->InvalidateLines(first, last, 0, m_view);
+    if (KVUndoManager* undo = doc->GetUndoManager(); undo && !g_undoSuspended) {
+        KVUndoAttrChange* record = CreateParaAttrUndo(undo, doc, first, last, 0, std::max(0, last->GetNodeCount() - 1));
+        if (!record || !undo->Push(undo_code::kParaAttr, record)) {
+            delete record;
+            undo->Clear();
+        }
+    }
     int lastOld = -1;
     WORD current = 0;
     for (KVLine* l = first; l; l = GetNextLineInFlow(l)) {

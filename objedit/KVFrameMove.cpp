@@ -220,6 +220,16 @@ void MoveFrameOnPage(CKivDoc* doc, KVPage* page, KVFrame* frame, LONG dx, LONG d
         doc->InvalidateView();
 }
 
+BOOL ReanchorUnderFrame(KVFrame* frame)
+{
+    KVLine* line = nullptr;
+    int index = 0;
+    if (!frame || !frame->HitTestAnchorPos(&line, &index) || line == frame->m_pAnchorLine)
+        return FALSE;
+    frame->DetachFromText();
+    return frame->AttachToText();
+}
+
 void MoveFrameTo(CKivDoc* doc, KVPage* page, KVFrame* frame, LONG x, LONG y, BOOL invalidate)
 {
     if (!doc || !page || !frame)

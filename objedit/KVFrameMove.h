@@ -16,6 +16,10 @@ class KVPage;
 // connector glued at neither end takes its points along. A frame placed in the text that sticks
 // out of its holder on either side repaints 180 twips around its old and new rectangles.
 void MoveFrameOnPage(CKivDoc* doc, KVPage* page, KVFrame* frame, LONG dx, LONG dy, BOOL connectorFlag);
+// After a floating frame moved: it anchors in the text now under it when that is another
+// paragraph than its anchor's (an unanchored frame anchors there); an anchor that still holds,
+// or no text under the frame, leaves the anchor where it is. True when the anchor moved.
+BOOL ReanchorUnderFrame(KVFrame* frame);
 // Places the frame's top-left corner at (x, y) on the page. During lazy layout a floating frame
 // keeps its place and only its anchor offsets follow the move.
 void MoveFrameTo(CKivDoc* doc, KVPage* page, KVFrame* frame, LONG x, LONG y, BOOL invalidate);

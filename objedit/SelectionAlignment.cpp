@@ -168,7 +168,7 @@ BOOL KVKivOp::AlignSelection(KVSelectionSet* selection, int mode)
     }
     for (KVSelectionNode* n = selection->GetHeadNode(); n; n = selection->GetNextNode(n))
         if (KVFrame* f = n->m_object; f && !f->IsPlacedInText())
-            f->AttachToText();
+            ReanchorUnderFrame(f);
     m_document->InvalidateSelectionSet(selection);
     RepairTextFlow(selection);
     return TRUE;

@@ -542,6 +542,10 @@ int UndoAlignFrames(KVUndoManager* /*manager*/, KVKivOp* context, CObject* recor
     return ExchangeRects(context, record, [&](KVFrame& frame, const RECT& kept) {
         MoveFrameOnPage(context->m_document, frame.m_pPage, &frame, kept.left - frame.m_rect.left,
                         kept.top - frame.m_rect.top, TRUE);
+        // The alignment anchored the frame in the text under it; back in place it is anchored
+        // there again.
+        if (!frame.IsPlacedInText())
+            ReanchorUnderFrame(&frame);
     });
 }
 

@@ -14,8 +14,8 @@
 using namespace frame_records;
 
 namespace {
-template <typename Value>
-KVUndoFrameValues* CollectValues(KVSelectionSet* selection, std::initializer_list<BYTE> kinds, Value value)
+template <typename Fill>
+KVUndoFrameValues* CollectValues(KVSelectionSet* selection, std::initializer_list<BYTE> kinds, Fill fill)
 {
     if (!selection)
         return nullptr;
@@ -25,8 +25,11 @@ KVUndoFrameValues* CollectValues(KVSelectionSet* selection, std::initializer_lis
         KVFrame* frame = node->m_object;
         if (!frame || std::find(kinds.begin(), kinds.end(), frame->m_kind) == kinds.end())
             continue;
-        if (KVDrawObj* obj = DrawObjectOf(frame))
-            record->m_items.push_back({frame->m_frameNumber, value(*obj)});
+        if (KVDrawObj* obj = DrawObjectOf(frame)) {
+            KVUndoValueItem item{frame->m_frameNumber};
+            fill(*obj, item);
+            record->m_items.push_back(item);
+        }
     }
     return record->m_items.empty() ? nullptr : record.release();
 }
@@ -74,14 +77,18 @@ bool KVUndoShapeEdit::Capture(KVFrame* frame, const KVTemplate* shape)
 KVUndoFrameValues* CreateCurvatureUndo(KVUndoManager* /*manager*/, KVSelectionSet* selection)
 {
     // The command rounds the corners of rectangles as well as of rounded rectangles.
+    // Setting a roundness also sets whether the outline is curved, so both are kept.
     return CollectValues(selection, {frame_kind::kRectangle, frame_kind::kRoundRect},
-                         [](const KVDrawObj& obj) { return obj.GetCornerRoundness(); });
+                         [](const KVDrawObj& obj, KVUndoValueItem& item) {
+                             item.value = obj.GetCornerRoundness();
+                             item.flag = obj.IsCurved();
+                         });
 }
 
 KVUndoFrameValues* CreateCurveStraightUndo(KVUndoManager* /*manager*/, KVSelectionSet* selection)
 {
     return CollectValues(selection, {frame_kind::kPolygon},
-                         [](const KVDrawObj& obj) { return static_cast<LONG>(obj.IsCurved()); });
+                         [](const KVDrawObj& obj, KVUndoValueItem& item) { item.value = obj.IsCurved(); });
 }
 
 KVUndoShapeEdit* CreateShapeEditUndo(KVUndoManager* /*manager*/, KVFrame* frame)
@@ -96,9 +103,10 @@ KVUndoShapeEdit* CreateShapeEditUndo(KVUndoManager* /*manager*/, KVFrame* frame)
 int UndoCurvature(KVUndoManager* /*manager*/, KVKivOp* context, CObject* record, int /*flag*/)
 {
     return ExchangeValues(context, record, [](KVDrawObj& obj, KVUndoValueItem& item) {
-        const LONG current = obj.GetCornerRoundness();
+        const KVUndoValueItem current{item.frameNumber, obj.GetCornerRoundness(), obj.IsCurved()};
         obj.SetCornerRoundness(item.value);
-        item.value = current;
+        obj.SetCurved(item.flag);
+        item = current;
     });
 }
 

@@ -23,6 +23,7 @@ inline constexpr UINT kUndoCurveStraightCode = 8491;
 struct KVUndoValueItem {
     DWORD frameNumber = 0;
     LONG value = 0;
+    LONG flag = 0;  // curvature: whether the outline was curved with that roundness
 };
 
 class KVUndoFrameValues : public CObject {

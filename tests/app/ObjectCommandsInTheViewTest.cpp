@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "app/FileOpenDialog.h"
+#include "dialogs/FrameSettingDialogs.h"
 #include "dialogs/KVDlgDrawSheet.h"
 #include "docmodel/KVGrapAtt.h"
 #include "platform/ui/WindowInternal.h"
@@ -212,3 +213,63 @@ TEST_F(ObjectCommandsInTheView, TheBorderCommandOnATextFrameRunsTheBorderSheetAs
 }
 
 }  // namespace
+
+namespace {
+// The curvature dialog with the value typed in millimetres, ended with OK.
+void TypeCurvature(const QString& millimetres)
+{
+    WhenShown<CDlgCurvature>([millimetres](CDlgCurvature& dialog) {
+        CWnd* edit = dialog.GetDlgItem(1249);
+        edit->SetWindowText(u"");
+        file_dialog_test::TypeText(edit, millimetres);
+        file_dialog_test::Click(dialog.GetDlgItem(IDOK)->GetWidget());
+    });
+}
+}  // namespace
+
+TEST_F(ObjectCommandsInTheView, CurvatureWithoutARectangleChangesOnlyTheDefaultForNewRectangles)
+{
+    KVFrame* ellipse = AddSelected(frame_kind::kEllipse);
+    auto* object = dynamic_cast<KVDrawObj*>(ellipse->m_pContent);
+    ASSERT_NE(object, nullptr);
+    const LONG own = object->GetCornerRoundness();
+    Doc()->GetUndoManager()->Clear();
+    Doc()->SetModifiedFlag(FALSE);
+    TypeCurvature("5");
+    Command(4512);
+    EXPECT_EQ(Doc()->GetDefaultGrapAtt()->m_roundness, 283);  // 5 mm
+    EXPECT_EQ(object->GetCornerRoundness(), own);
+    EXPECT_FALSE(Doc()->GetUndoManager()->CanUndo());
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(ObjectCommandsInTheView, CurvatureRoundsEverySelectedRectangleAsOneUndoStep)
+{
+    KVFrame* first = AddSelected(frame_kind::kRectangle);
+    KVFrame* second = AddSelected(frame_kind::kRoundRect, RECT{4000, 1000, 6000, 2000});
+    Op()->m_selection->AddTail(first);
+    Doc()->GetUndoManager()->Clear();
+    TypeCurvature("80");  // beyond 50 mm
+    Command(4512);
+    for (KVFrame* f : {first, second})
+        EXPECT_EQ(dynamic_cast<KVDrawObj*>(f->m_pContent)->GetCornerRoundness(), 2835) << int(f->m_kind);
+    ASSERT_EQ(Doc()->GetUndoManager()->GetUndoStack().count, 1);
+    EXPECT_EQ(Doc()->GetUndoManager()->GetUndoStack().top->code, kUndoCurvatureCode);
+}
+
+TEST_F(ObjectCommandsInTheView, FrameAlignShowsNothingForAnObjectPlacedAsACharacter)
+{
+    KVFrame* frame = AddSelected(frame_kind::kRectangle);
+    frame->m_flags[1] |= 0x01;  // stands as a character
+    ASSERT_TRUE(frame->IsPlacedInText());
+    EXPECT_EQ(Update(4517).m_enabled, Off());
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        if ((shown = dynamic_cast<CDlgFrameAlign*>(g_pCurrentDialog) != nullptr))
+            g_pCurrentDialog->EndDialog(IDCANCEL);
+    });
+    Command(4517);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shown);
+    frame->m_flags[1] &= ~0x01;
+}

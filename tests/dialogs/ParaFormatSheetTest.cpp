@@ -142,6 +142,37 @@ TEST_F(ParaFormatSheet, LineSpacingSwitchesKindsWithTheirOwnValues)
     EXPECT_EQ(sheet.m_change.att.lineSpacing, 320);
 }
 
+TEST_F(ParaFormatSheet, EachKindShowsTheValueConvertedOnOpeningOrTheOneTypedInIt)
+{
+    SetSpacingKind(sheet.m_change.att, kSpacingPercent);
+    sheet.m_change.att.lineSpacing = 160;
+    ASSERT_EQ(Run([&] {
+                  ChooseComboItem(Para(), 1607, kSpacingExtra);
+                  EXPECT_EQ(TextOf(Para(), 1391), CString(u"6"));  // 120 twips
+                  Retype(Para(), 1391, "9");
+                  ChooseComboItem(Para(), 1607, kSpacingFixed);
+                  EXPECT_EQ(TextOf(Para(), 1391), CString(u"16")) << "converted once, when the page opened";
+                  ChooseComboItem(Para(), 1607, kSpacingExtra);
+                  EXPECT_EQ(TextOf(Para(), 1391), CString(u"9")) << "the value typed in this kind";
+                  Ok();
+              }),
+              IDOK);
+    EXPECT_EQ(sheet.m_change.att.GetSpacingKind(), kSpacingExtra);
+    EXPECT_EQ(sheet.m_change.att.lineSpacing, 180);
+
+    KVDlgParaSheet extra;
+    extra.m_change.mask = para_mask::kAllFields;
+    SetSpacingKind(extra.m_change.att, kSpacingExtra);
+    extra.m_change.att.lineSpacing = 40;
+    extra.PrepareForEditing();
+    ASSERT_EQ(RunWith(extra, [&] {
+                  ChooseComboItem(&extra.m_paraPage, 1607, kSpacingPercent);
+                  EXPECT_EQ(TextOf(&extra.m_paraPage, 1391), CString(u"120"));
+                  extra.m_wndSoftKeyBar.PressSoftKey(1);
+              }),
+              IDCANCEL);
+}
+
 TEST_F(ParaFormatSheet, TabStopsAreAddedInOrderAndReplacedAtTheSamePosition)
 {
     sheet.m_change.att.tabInterval = 600;  // 30 points in the sheet

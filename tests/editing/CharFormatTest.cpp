@@ -277,7 +277,7 @@ TEST_F(ParaFormat, AlignmentOfTwoDifferentParagraphsIsMixed)
     EXPECT_EQ(op->GetHorizontalAlign(), 4);
 }
 
-TEST_F(ParaFormat, LetterSpacingAtTheCaretChangesTheWholeParagraphWithoutAnUndoStep)
+TEST_F(ParaFormat, LetterSpacingAtTheCaretChangesTheWholeParagraphAsOneUndoStep)
 {
     caret->SetPos(l.First(), 2, caret_mode::kCaret);
     op->SetLetterSpacing(30, 0);
@@ -286,7 +286,12 @@ TEST_F(ParaFormat, LetterSpacingAtTheCaretChangesTheWholeParagraphWithoutAnUndoS
     EXPECT_EQ(AttAt(Second(), 0).letterSpacing, 0);
     EXPECT_EQ(caret->GetCharAttr().letterSpacing, 30);
     EXPECT_EQ(op->GetCurrentLetterSpacing(), 30);
-    EXPECT_FALSE(l.doc.GetUndoManager()->CanUndo());
+    // The paragraph's characters changed, so undo takes them back.
+    KVUndoManager& undo = *l.doc.GetUndoManager();
+    ASSERT_TRUE(undo.Undo(op));
+    for (int i = 0; i < l.First()->GetNodeCount(); ++i)
+        EXPECT_EQ(AttAt(l.First(), i).letterSpacing, 0) << i;
+    EXPECT_FALSE(undo.CanUndo());
 }
 
 TEST_F(ParaFormat, AParagraphChangeOverABlockIsOneUndoStep)
@@ -299,6 +304,24 @@ TEST_F(ParaFormat, AParagraphChangeOverABlockIsOneUndoStep)
     ASSERT_TRUE(undo.Undo(op));
     EXPECT_EQ(l.First()->m_paraAtt, first);
     EXPECT_EQ(Second()->m_paraAtt, first);
+    EXPECT_FALSE(undo.CanUndo());
+}
+
+TEST_F(ParaFormat, AParagraphBorderOverABlockIsOneUndoStep)
+{
+    const WORD first = l.First()->m_paraAtt;
+    const int entries = l.doc.m_paraAtts->GetSize();
+    Block(l.First(), 1, Second(), 1);
+    BYTE border[kParaBorderSize] = {};
+    border[0] = 15;  // the four sides
+    ASSERT_EQ(op->ApplyParaBorder(border), 1);
+    EXPECT_NE(l.First()->m_paraAtt, first);
+    EXPECT_EQ(Second()->m_paraAtt, l.First()->m_paraAtt);
+    KVUndoManager& undo = *l.doc.GetUndoManager();
+    ASSERT_TRUE(undo.Undo(op));
+    EXPECT_EQ(l.First()->m_paraAtt, first);
+    EXPECT_EQ(Second()->m_paraAtt, first);
+    EXPECT_EQ(l.doc.m_paraAtts->GetSize(), entries) << "the entry the border added goes too";
     EXPECT_FALSE(undo.CanUndo());
 }
 

@@ -74,6 +74,27 @@ TEST_F(Fixture, APlainRectanglesCurvatureIsRecordedToo)
     EXPECT_EQ(Obj(box)->GetCornerRoundness(), 100);
 }
 
+TEST_F(Fixture, CurvatureUndoGivesBackAStraightOutlineWithItsRoundness)
+{
+    // A new rectangle keeps the default roundness with straight corners; rounding it curves it.
+    KVFrame* box = AddFrame(frame_kind::kRectangle);
+    ASSERT_TRUE(Obj(box));
+    Obj(box)->SetCurved(FALSE);
+    const LONG roundness = Obj(box)->GetCornerRoundness();
+    ASSERT_GT(roundness, 0);
+    selection.AddTail(box);
+    std::unique_ptr<KVUndoFrameValues> record(CreateCurvatureUndo(doc.GetUndoManager(), &selection));
+    ASSERT_TRUE(record);
+    Obj(box)->SetCornerRoundness(283);
+    ASSERT_TRUE(Obj(box)->IsCurved());
+    EXPECT_EQ(UndoCurvature(nullptr, &op, record.get(), 0), 1);
+    EXPECT_EQ(Obj(box)->GetCornerRoundness(), roundness);
+    EXPECT_FALSE(Obj(box)->IsCurved());
+    EXPECT_EQ(UndoCurvature(nullptr, &op, record.get(), 0), 1);
+    EXPECT_EQ(Obj(box)->GetCornerRoundness(), 283);
+    EXPECT_TRUE(Obj(box)->IsCurved());
+}
+
 TEST_F(Fixture, CurveStraightRunTwiceGivesTheEditedStateBack)
 {
     KVFrame* poly = AddFrame(frame_kind::kPolygon);
