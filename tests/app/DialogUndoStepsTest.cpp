@@ -111,6 +111,21 @@ const Case kCases[] = {
     {"cell border", 4430, Target::kCells, [](CWnd& d) { ClickItem(&d, 1632); }},
     {"cell border of a caret cell", 4430, Target::kCellCaret, [](CWnd& d) { ClickItem(&d, 1632); }},
     {"cell border of one cell", 4430, Target::kOneCell, [](CWnd& d) { ClickItem(&d, 1632); }},
+    {"curvature", 4512, Target::kRectangle, [](CWnd& d) { Retype(&d, 1249, "5"); }},
+    {"paragraph sheet", 4321, Target::kTextBlock,
+     [](CWnd& d) {
+         KVDlgPara& page = As<KVDlgParaSheet>(d).m_paraPage;
+         ClickItem(&page, 103);
+         Retype(&page, 118, "10");
+         Retype(&page, 109, "10");
+     }},
+    {"paragraph sheet at the caret", 4321, Target::kCaret,
+     [](CWnd& d) { Retype(&As<KVDlgParaSheet>(d).m_paraPage, 109, "10"); }},
+    // 105: the line colour picker.
+    {"paragraph border", 4501, Target::kTextBlock, [](CWnd& d) { ChoosePicked(&d, 105, 3); }},
+    {"paragraph border at the caret", 4501, Target::kCaret,
+     [](CWnd& d) { ChoosePicked(&d, 105, 3); }},
+    {"frame align", 4517, Target::kRectangle, [](CWnd& d) { ClickItem(&d, 10052); }},
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -261,7 +276,14 @@ protected:
         QCoreApplication::processEvents();
         return ran;
     }
-    int UndoSteps() { return Doc()->GetUndoManager()->GetUndoStack().count; }
+    // The steps one Undo each takes back: a node joined to the one before it goes with it.
+    int UndoSteps()
+    {
+        int steps = 0;
+        for (const KVUndoNode* n = Doc()->GetUndoManager()->GetUndoStack().top; n; n = n->next)
+            steps += n->joined ? 0 : 1;
+        return steps;
+    }
 
     KVTableEditor* editor = nullptr;
     KVFrame* table = nullptr;
