@@ -293,6 +293,9 @@ public:
     CPtrArray* DeleteRows(KVUndoCellDelete* record);
     CPtrArray* DeleteColumns(KVUndoCellDelete* record);
     int OnDeleteCells(int kind);
+    // The whole table handed to the view's delete of the selection (as text when it is placed
+    // in the text); 0 without a cell block, document or table frame.
+    int DeleteWholeTable();
     // Diagonals of the block or the caret's cell (0 none, 1 forward, 2 reverse, 3 both).
     int SetDiagonals(int kind);
     // The all-sizes-fixed flag of every part.

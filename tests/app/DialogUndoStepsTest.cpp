@@ -85,6 +85,8 @@ struct Case {
     UINT command;
     Target target;
     std::function<void(CWnd&)> change;  // the values a user changes before OK
+    // False for a command whose change cannot be taken back: OK then empties the history.
+    bool undoable = true;
 };
 
 const Case kCases[] = {
@@ -106,6 +108,8 @@ const Case kCases[] = {
     {"line width", 4575, Target::kRectangle, [](CWnd& d) { Retype(&d, 1021, "0.1"); }},
     {"colour of an object", 4100, Target::kRectangle, [](CWnd& d) { ChoosePicked(&d, CDlgColor::kLineColor, 3); }},
     {"insert cells", 4401, Target::kCellCaret, [](CWnd& d) { Retype(&d, 10011, "2"); }},
+    {"delete cells of one cell", 4402, Target::kOneCell, [](CWnd& d) { ClickItem(&d, 10052); }},
+    {"divide cells", 4403, Target::kCellCaret, [](CWnd& d) { Retype(&d, 10011, "3"); }, false},
     {"cell size", 4407, Target::kCellCaret, [](CWnd& d) { Retype(&d, 1021, "30"); }},
     {"cell size of a block", 4407, Target::kCells, [](CWnd& d) { Retype(&d, 1023, "15"); }},
     {"cell border", 4430, Target::kCells, [](CWnd& d) { ClickItem(&d, 1632); }},
@@ -319,6 +323,10 @@ TEST_P(DialogUndoSteps, CancelChangesNothingAndOkIsOneUndoStep)
     })) << "no dialog";
     const stream_test::Streams applied = Saved("applied.mlv");
     EXPECT_FALSE(applied == before) << "OK changed nothing";
+    if (!c.undoable) {
+        EXPECT_EQ(UndoSteps(), 0) << "the history is emptied";
+        return;
+    }
     ASSERT_EQ(UndoSteps(), 1);
     ASSERT_EQ(Doc()->GetUndoManager()->Undo(Op()), 1);
     const stream_test::Streams undone = Saved("undone.mlv");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -8,7 +10,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/HandsetScreen.h"
 #include "platform/ui/MessageBox.h"
-#include "tests/dialogs/PickerTestSupport.h"
+#include "tests/dialogs/DialogTestSupport.h"
 
 namespace {
 using namespace picker_test;
@@ -81,18 +83,10 @@ TEST_F(CellSizeDialogs, AdjustTakesTheBoxesOnOk)
 
 TEST_F(CellSizeDialogs, EveryControlLiesInsideItsDialogAndNoneOverAnother)
 {
-    for (bool landscape : {false, true}) {
-        SetHandsetScreen(landscape ? HandsetScreen{800, 480} : HandsetScreen{480, 800});
-        CDlgCellSize size;
-        ASSERT_TRUE(size.Create(CDlgCellSize::IDD));
-        ExpectLaidOut(size, {10071, 1021, 10072, 1023}, landscape ? "size landscape" : "size portrait");
-        size.DestroyWindow();
-        CDlgCellSizeAdjust adjust;
-        ASSERT_TRUE(adjust.Create(CDlgCellSizeAdjust::IDD));
-        ExpectLaidOut(adjust, {1012, 1013}, landscape ? "adjust landscape" : "adjust portrait");
-        adjust.DestroyWindow();
-    }
-    SetHandsetScreen(HandsetScreen{480, 800});
+    dialog_test::ExpectBothLayouts([] { return std::make_unique<CDlgCellSize>(); }, CDlgCellSize::IDD,
+                                   {10071, 1021, 10072, 1023}, "cell-size");
+    dialog_test::ExpectBothLayouts([] { return std::make_unique<CDlgCellSizeAdjust>(); }, CDlgCellSizeAdjust::IDD,
+                                   {1012, 1013}, "cell-size-adjust");
 }
 
 }  // namespace

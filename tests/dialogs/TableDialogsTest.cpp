@@ -118,6 +118,23 @@ TEST_F(TableDialogs, InsertingColumnsRelabelsThePositionsAndIsRemembered)
               IDCANCEL);
 }
 
+TEST_F(TableDialogs, AnInsertCountAboveTenIsRefusedWithTheRangeMessage)
+{
+    RecordingMessageBoxPresenter boxes;
+    CDlgCellInsertDelete dialog;
+    dialog.m_nSelectionKind = 6;
+    ASSERT_EQ(RunWith(dialog, [&] {
+                  Retype(&dialog, 10011, "12");
+                  dialog.m_wndSoftKeyBar.PressSoftKey(0);
+                  ASSERT_EQ(boxes.boxes.size(), 1u);
+                  EXPECT_EQ(boxes.boxes[0].text, CString(u"1에서 10 사이의 정수를 입력하십시오."));
+                  Retype(&dialog, 10011, "10");
+                  dialog.m_wndSoftKeyBar.PressSoftKey(0);
+              }),
+              IDOK);
+    EXPECT_EQ(dialog.m_nCount, 10);
+}
+
 TEST_F(TableDialogs, SelectionsThatNeedNoQuestionEndAtOnce)
 {
     struct Case {

@@ -3,6 +3,7 @@
 #include "tests/tables/TableCommandTestSupport.h"
 
 #include "tables/TableCommandChoosers.h"
+#include "tables/TableCommandSupport.h"
 
 namespace {
 using namespace table_commands_test;
@@ -171,6 +172,76 @@ TEST_F(TableDelete, WithoutABlockTheChooserDecidesAndCancelChangesNothing)
     EXPECT_EQ(Table()->m_pFirstRow->GetCellCount(), 1);
     TableCommandChoosers().chooseDeletion = nullptr;
     ExpectUndoRestoresFile();
+}
+
+TEST_F(TableDelete, CancellingTheQuestionLeavesTheCaretInItsCell)
+{
+    Open(Grid(2, 2));
+    TableCommandChoosers().chooseDeletion = [](KVTableEditor*) { return 0; };
+    table_commands::PutCaretInCell(*editor, Cell(1, 1));
+    EXPECT_EQ(editor->OnDeleteCells(-1), 0);
+    TableCommandChoosers().chooseDeletion = nullptr;
+    EXPECT_EQ(editor->GetCaretCell(), Cell(1, 1));
+    EXPECT_FALSE(Undo().CanUndo());
+}
+
+TEST_F(TableDelete, WholeRowsOrColumnsAreDeletedWithoutAQuestion)
+{
+    struct Case {
+        std::vector<std::array<int, 3>> block;
+        int rows, cellsInFirstRow;
+    };
+    const Case cases[] = {{{{1, 0, 3}}, 2, 3}, {{{0, 2, 1}, {1, 2, 1}, {2, 2, 1}}, 3, 2}};
+    for (const Case& c : cases) {
+        Open(Grid(3, 3));
+        TableCommandChoosers().chooseDeletion = [](KVTableEditor*) {
+            ADD_FAILURE() << "asked";
+            return 0;
+        };
+        KVCellBlockList block;
+        for (const auto& e : c.block)
+            block.Add(e[0], e[1], e[2]);
+        ASSERT_TRUE(editor->SelectCellBlock(&block));
+        EXPECT_EQ(editor->OnDeleteCells(-1), 1);
+        TableCommandChoosers().chooseDeletion = nullptr;
+        EXPECT_EQ(Table()->GetRowCount(), c.rows);
+        EXPECT_EQ(Table()->m_pFirstRow->GetCellCount(), c.cellsInFirstRow);
+        ExpectUndoRestoresFile();
+        m_doc->OnCloseDocument();
+        m_doc.reset();
+    }
+}
+
+TEST_F(TableDelete, TheWholeTableGoesAsAnObjectAndItsUndoSelectsItWhole)
+{
+    Open(Grid(2, 2));
+    KVSelectionSet objects;  // the view's selected objects
+    Op()->m_selection = &objects;
+    Select({{0, 0, 2}, {1, 0, 2}});
+    ASSERT_EQ(editor->OnDeleteCells(-1), 1);
+    EXPECT_EQ(m_doc->m_bodyFrames->GetCount(), 0);
+    EXPECT_EQ(editor->GetCurrentTable(), nullptr);
+    ASSERT_TRUE(Undo().Undo(Op()));
+    ASSERT_EQ(m_doc->m_bodyFrames->GetCount(), 1);
+    EXPECT_EQ(editor->m_selectionState, 1);
+    EXPECT_EQ(editor->GetCellSelectionKind(), 6);
+    ExpectFrames("after undo");
+    objects.RemoveAll(FALSE);
+    Op()->m_selection = nullptr;
+}
+
+TEST_F(TableDelete, TheOnlyCellAtTheCaretTakesItsTableAlong)
+{
+    Open(Grid(1, 1));
+    KVSelectionSet objects;
+    Op()->m_selection = &objects;
+    table_commands::PutCaretInCell(*editor, Cell(0, 0));
+    ASSERT_EQ(editor->OnDeleteCells(-1), 1);
+    EXPECT_EQ(m_doc->m_bodyFrames->GetCount(), 0);
+    ASSERT_TRUE(Undo().Undo(Op()));
+    EXPECT_EQ(m_doc->m_bodyFrames->GetCount(), 1);
+    objects.RemoveAll(FALSE);
+    Op()->m_selection = nullptr;
 }
 }  // namespace
 
