@@ -76,12 +76,13 @@ TEST_F(CaretScrollingInTheView, DownPastTheWindowAndUpBackMoveTheBar)
     EXPECT_EQ(View()->GetScrollPos(SB_VERT), 0);
 }
 
-TEST_F(CaretScrollingInTheView, WithoutACaretTheArrowKeysScrollAnInchAndStopAtTheEnds)
+TEST_F(CaretScrollingInTheView, WithoutACaretTheKeysScrollAndStopAtTheEnds)
 {
     Command(kZoom400);
     Op()->m_originX = Op()->m_originY = 0;
     View()->UpdateScrollBars(3);
     Caret()->m_mode = caret_mode::kNone;
+    const LONG half = (Client().bottom - Client().top) / 2;
     struct Case {
         int key;
         LONG x, y;  // the origin after the key, in pixels
@@ -92,6 +93,9 @@ TEST_F(CaretScrollingInTheView, WithoutACaretTheArrowKeysScrollAnInchAndStopAtTh
         {Qt::Key_Right, Op()->m_dpiX, Op()->m_dpiY},
         {Qt::Key_Left, 0, Op()->m_dpiY},
         {Qt::Key_Up, 0, 0},
+        {Qt::Key_PageUp, 0, 0},                 // a page key: half the window
+        {Qt::Key_PageDown, 0, half},
+        {Qt::Key_PageUp, 0, 0},
     };
     for (const Case& c : cases) {
         Key(c.key);
