@@ -13,6 +13,7 @@
 #include "dialogs/FrameSettingDialogs.h"
 #include "dialogs/KVDlgDrawSheet.h"
 #include "docmodel/KVGrapAtt.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/WindowInternal.h"
 #include "dialogs/RunAroundDialogs.h"
 #include "docmodel/KVFrameList.h"
@@ -272,4 +273,21 @@ TEST_F(ObjectCommandsInTheView, FrameAlignShowsNothingForAnObjectPlacedAsACharac
     QCoreApplication::processEvents();
     EXPECT_FALSE(shown);
     frame->m_flags[1] &= ~0x01;
+}
+
+TEST_F(ObjectCommandsInTheView, TheBorderCommandWithoutTextOrFramesBeepsAndOpensNothing)
+{
+    Op()->m_selection->RemoveAll(FALSE);
+    Op()->m_caret->m_mode = caret_mode::kNone;
+    EXPECT_EQ(Update(4501).m_enabled, Off());
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        if ((shown = g_pCurrentDialog != nullptr))
+            g_pCurrentDialog->EndDialog(IDCANCEL);
+    });
+    const int beeps = GetMessageBeepCount();
+    Command(4501);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(GetMessageBeepCount(), beeps + 1);
 }
