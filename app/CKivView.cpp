@@ -27,6 +27,7 @@
 #include "objedit/KVTextHitTest.h"
 #include "editing/ViewPainting.h"
 #include "imaging/KVImgObj.h"
+#include "layout/FitZoom.h"
 #include "layout/KVDrawContext.h"
 #include "layout/PagePainting.h"
 #include "objedit/KVCoordinateMapping.h"
@@ -859,7 +860,6 @@ LONG CKivView::GetFitBodyWidthZoom()
     const int dpi = m_kivOp->m_dpiX > 0 ? m_kivOp->m_dpiX : 96;
     if (client.right - client.left <= 0)
         return m_kivOp->m_zoom;
-    const LONG clientTwips = MulDiv(client.right - client.left, 144000, dpi * 100);
     KVPageArray* pages = doc->GetPageArray();
     const int number = std::max<int>(1, m_kivOp->m_firstVisiblePage);
     KVPage* page = pages ? pages->GetAt(number - 1) : nullptr;
@@ -883,7 +883,7 @@ LONG CKivView::GetFitBodyWidthZoom()
     }
     if (width < 1)
         return m_kivOp->m_zoom;
-    return std::clamp<LONG>(MulDiv(clientTwips, 100, width), kMinFitZoom, kMaxFitZoom);
+    return FitZoomPercent(client.right - client.left, dpi, width, kMinFitZoom, kMaxFitZoom, m_kivOp->m_zoom);
 }
 
 void CKivView::OnFitBodyWidth()

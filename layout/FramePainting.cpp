@@ -373,6 +373,24 @@ int CKivDoc::EnsureFrameLayout(KVFrame* frame)
     return 1;
 }
 
+namespace {
+// The painted bottom of a line of horizontal text (device pixels) lifted, where needed, so that
+// its glyphs end above the frame's bottom edge: the runs stand in boxes of their character
+// height, but the glyph cells reach lower (their smoothed edges a row further), and the frame's
+// dotted edge takes the row above its bottom. A line laid out against the bottom of its frame
+// would otherwise have that edge drawn through its glyphs.
+LONG KeepAboveFrameBottom(CDC* dc, const KVDrawContext& context, const KVFrame* frame, const KVLine* line, LONG y)
+{
+    RECT edge = frame->m_rect;
+    context.TwipsToDeviceRect(&edge, TRUE);
+    const LONG lowest = edge.bottom - 2 - context.TwipsToDeviceY(line->m_extra);
+    if (y <= lowest - context.TwipsToDeviceY(line->m_height))  // far above: no glyph reaches the edge
+        return y;
+    const LONG reach = line->m_pNodes ? MeasureGlyphOverhang(dc, context, *line->m_pNodes) : 0;
+    return std::min(y, lowest - reach);
+}
+}  // namespace
+
 void DrawFrameText(CDC* dc, KVDrawContext* context, KVFrame* frame)
 {
     CKivDoc* doc = context ? context->m_document : nullptr;
@@ -428,6 +446,7 @@ void DrawFrameText(CDC* dc, KVDrawContext* context, KVFrame* frame)
                 y = fr.bottom - line->m_extra;
             LONG x = fr.left;
             context->TwipsToDevicePoint(&x, &y, TRUE);
+            y = KeepAboveFrameBottom(dc, *context, frame, line, y);
             DrawLineBackgrounds(dc, context, frame, line, x, y, segments);
             BYTE needs = 0;
             DrawLineRuns(dc, context, frame, line, x, y, columnWidth, segments, &needs);

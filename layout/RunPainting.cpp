@@ -378,13 +378,18 @@ void PaintRunSpaced(CDC* dc, const KVDrawContext& context, int x, int y, int h, 
     ExtTextOutW(dc->GetSafeHdc(), x, top, 0, nullptr, g_run.text, static_cast<UINT>(n), advances);
 }
 
-int MeasureLineDescent(CDC* dc, const KVDrawContext& context, const KVCharNodeArray& nodes)
+namespace {
+// The faces and sizes that set a line's vertical metrics: its largest Korean character, and its
+// largest Latin one (its largest blank when it has no Latin character and no larger Korean one).
+struct LineFonts {
+    int koreanSize = 0, latinSize = 0;
+    int koreanFace = 0, latinFace = 0;
+};
+
+LineFonts PickLineFonts(CKivDoc* doc, const KVCharNodeArray& nodes)
 {
-    CKivDoc* doc = context.m_document;
-    if (!dc || !doc)
-        return 0;
-    int koreanSize = 0, latinSize = 0, blankSize = 0;
-    int koreanFace = 0, latinFace = 0, blankFace = 0;
+    LineFonts f;
+    int blankSize = 0, blankFace = 0;
     for (int i = 0; i < nodes.Count(); ++i) {
         const KVCharNode& node = nodes[i];
         if (!node.IsTextCarrying())
@@ -394,49 +399,83 @@ int MeasureLineDescent(CDC* dc, const KVDrawContext& context, const KVCharNodeAr
             continue;
         const WORD code = node.kind == node_kind::kSecondCode ? node.SecondCode() : node.Code();
         if (code >> 8) {
-            if (att->sizeWide > koreanSize) {
-                koreanSize = att->sizeWide;
-                koreanFace = att->faceWide;
+            if (att->sizeWide > f.koreanSize) {
+                f.koreanSize = att->sizeWide;
+                f.koreanFace = att->faceWide;
             }
         } else if (code == 10 || code == 32 || code == 9) {
             if (att->sizeLatin > blankSize) {
                 blankSize = att->sizeLatin;
                 blankFace = att->faceLatin;
             }
-        } else if (att->sizeLatin > latinSize) {
-            latinSize = att->sizeLatin;
-            latinFace = att->faceLatin;
+        } else if (att->sizeLatin > f.latinSize) {
+            f.latinSize = att->sizeLatin;
+            f.latinFace = att->faceLatin;
         }
     }
-    if (blankSize && !latinSize && (koreanSize == 0 || koreanSize >= blankSize)) {
-        latinSize = blankSize;
-        latinFace = blankFace;
+    if (blankSize && !f.latinSize && (f.koreanSize == 0 || f.koreanSize >= blankSize)) {
+        f.latinSize = blankSize;
+        f.latinFace = blankFace;
     }
-    if (!koreanSize && !latinSize)
+    return f;
+}
+
+// Calls measure (text metrics, size in pixels) with the plain font of a face at a size in
+// twips, measured on the target (on the screen for a metafile); 0 without a font.
+template <class Measure>
+int WithPlainFont(CDC* dc, const KVDrawContext& context, int face, int size, Measure measure)
+{
+    CKivDoc* doc = context.m_document;
+    if (!size)
+        return 0;
+    const int p = MulDiv(size, context.m_zoom * context.m_dpiY, 144000) & 0xFFFF;
+    CFont* font = doc->GetFont(face, p, 0, 0, 0);
+    if (!font)
         return 0;
     HDC measuring = context.m_deviceKind == OBJ_ENHMETADC ? GetDC(nullptr) : dc->GetSafeHdc();
-    auto descent = [&](int face, int size) {
-        if (!size)
-            return 0;
-        const int p = MulDiv(size, context.m_zoom * context.m_dpiY, 144000) & 0xFFFF;
-        CFont* font = doc->GetFont(face, p, 0, 0, 0);
-        if (!font)
-            return 0;
-        HGDIOBJ old = SelectObject(measuring, font->m_hObject);
-        TEXTMETRICW tm{};
-        GetTextMetricsW(measuring, &tm);
-        SelectObject(measuring, old);
-        return p - static_cast<int>(tm.tmAscent);
-    };
-    int value;
-    if (koreanSize == latinSize)
-        value = koreanFace != latinFace ? std::max(descent(koreanFace, koreanSize), descent(latinFace, latinSize))
-                                        : descent(latinFace, latinSize);
-    else
-        value = koreanSize > latinSize ? descent(koreanFace, koreanSize) : descent(latinFace, latinSize);
+    HGDIOBJ old = SelectObject(measuring, font->m_hObject);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(measuring, &tm);
+    SelectObject(measuring, old);
     if (measuring != dc->GetSafeHdc())
         ReleaseDC(nullptr, measuring);
+    return measure(tm, p);
+}
+}  // namespace
+
+int MeasureLineDescent(CDC* dc, const KVDrawContext& context, const KVCharNodeArray& nodes)
+{
+    CKivDoc* doc = context.m_document;
+    if (!dc || !doc)
+        return 0;
+    const LineFonts f = PickLineFonts(doc, nodes);
+    if (!f.koreanSize && !f.latinSize)
+        return 0;
+    auto descent = [&](int face, int size) {
+        return WithPlainFont(dc, context, face, size,
+                             [](const TEXTMETRICW& tm, int p) { return p - static_cast<int>(tm.tmAscent); });
+    };
+    int value;
+    if (f.koreanSize == f.latinSize)
+        value = f.koreanFace != f.latinFace
+                    ? std::max(descent(f.koreanFace, f.koreanSize), descent(f.latinFace, f.latinSize))
+                    : descent(f.latinFace, f.latinSize);
+    else
+        value = f.koreanSize > f.latinSize ? descent(f.koreanFace, f.koreanSize) : descent(f.latinFace, f.latinSize);
     return std::max(0, value);
+}
+
+int MeasureGlyphOverhang(CDC* dc, const KVDrawContext& context, const KVCharNodeArray& nodes)
+{
+    CKivDoc* doc = context.m_document;
+    if (!dc || !doc)
+        return 0;
+    const LineFonts f = PickLineFonts(doc, nodes);
+    auto overhang = [&](int face, int size) {
+        return WithPlainFont(dc, context, face, size,
+                             [](const TEXTMETRICW& tm, int p) { return static_cast<int>(tm.tmHeight) - p; });
+    };
+    return std::max({0, overhang(f.koreanFace, f.koreanSize), overhang(f.latinFace, f.latinSize)});
 }
 
 void DrawRunDecorations(CDC* dc, const KVTextAtt& att, int x1, int y1, int x2, int y2)

@@ -58,6 +58,9 @@ void PaintRunSpaced(CDC* dc, const KVDrawContext& context, int x, int y, int h, 
                     int n, const LONG* positions);
 // Pixels below the baseline of the line's largest characters, for baseline alignment.
 int MeasureLineDescent(CDC* dc, const KVDrawContext& context, const KVCharNodeArray& nodes);
+// Pixels by which the glyph cells of the line's largest fonts reach beyond their character
+// height, the box the runs are placed in; 0 when they do not.
+int MeasureGlyphOverhang(CDC* dc, const KVDrawContext& context, const KVCharNodeArray& nodes);
 // The characters of a run at (x, y), single characters spaced where the attribute asks.
 void DrawCharRun(CDC* dc, const KVDrawContext& context, int x, int y, const WCHAR* text, int length,
                  const KVTextAtt& att, int size);
