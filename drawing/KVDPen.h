@@ -5,6 +5,7 @@
 // being dashed and the GDI objects that BeginDraw selects and EndDraw removes.
 #include "drawing/DashPattern.h"
 #include "drawing/DiscChain.h"
+#include "drawing/StrokeSteps.h"
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
 #include "platform/gdi/GdiObjects.h"
@@ -89,6 +90,9 @@ public:
         BOOL open = FALSE;
         POINT start = {};
         LONG counter = 0;
+        // Where a closed dash can still show; found at the first step.
+        BOOL reachKnown = FALSE;
+        stroke::Reach reach;
     };
     // One segment, in the direction of p1 to p2 or in the given one (degrees).
     void DrawThickSegment(CDC* dc, POINT p1, POINT p2);

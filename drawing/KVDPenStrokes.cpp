@@ -102,11 +102,11 @@ void KVDPen::AddDashedDotRun(CDC* dc, KVDiscChain& discs, POINT p, POINT q, LONG
         dashStep = 1;
     if (!IsDashOn(*counter / dashStep, DashMode::Dot))
         return;
-    if (IsThinSolid()) {
+    if (!IsThinSolid())
+        discs.Add(p);
+    else if (discs.Reaches(p, q)) {  // a step off the device is counted, not drawn
         dc->MoveTo(p);
         dc->LineTo(q);
-    } else {
-        discs.Add(p);
     }
 }
 
@@ -120,6 +120,10 @@ void KVDPen::StepDashRuns(CDC* dc, POINT p, POINT q, DashRunState* state)
         StepDashRuns(dc, m, q, state);
         return;
     }
+    if (!state->reachKnown) {
+        state->reach.Bound(dc, int64_t{halfWidth} + oddWidth);
+        state->reachKnown = TRUE;
+    }
     ++state->counter;
     // A pen whose metrics were never computed still dashes, one unit per step.
     const LONG step = dashStep > 0 ? dashStep : 1;
@@ -129,7 +133,9 @@ void KVDPen::StepDashRuns(CDC* dc, POINT p, POINT q, DashRunState* state)
         state->start = p;
     } else if (!on && state->open) {
         state->open = FALSE;
-        DrawThickSegmentAt(dc, state->start, p, angle);
+        // Each dash of a stroke far larger than the device is counted; only those it shows are drawn.
+        if (state->reach.Meets(state->start, p))
+            DrawThickSegmentAt(dc, state->start, p, angle);
     }
 }
 
@@ -172,6 +178,10 @@ void KVDPen::DrawDashedPolyline(CDC* dc, const POINT* points, int count)
 {
     if (!points || count < 2)
         return;
+    if (stroke::TooLongToDash(points, count, false)) {
+        DrawSolidPolyline(dc, points, count);
+        return;
+    }
     BeginDraw(dc);
     const bool joins = GetEffectiveWidth(FALSE) > 2;
     DashRunState state;
@@ -227,6 +237,10 @@ void KVDPen::DrawDashedPolygon(CDC* dc, const POINT* points, int count)
 {
     if (!points || count < 2)
         return;
+    if (stroke::TooLongToDash(points, count, true)) {
+        DrawSolidPolygon(dc, points, count);
+        return;
+    }
     BeginDraw(dc);
     const bool joins = GetEffectiveWidth(FALSE) > 2;
     DashRunState state;
@@ -264,6 +278,10 @@ void KVDPen::DrawDashedCurve(CDC* dc, const POINT* points, int count)
 {
     if (!points || count < 2)
         return;
+    if (stroke::TooLongToDash(points, count, false)) {
+        DrawSolidCurve(dc, points, count);
+        return;
+    }
     BeginDraw(dc);
     LONG counter = 0;
     KVDiscChain discs = MakeDiscChain();

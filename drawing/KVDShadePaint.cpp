@@ -191,6 +191,10 @@ void KVDShade::StepDashRuns(CDC* dc, POINT p, POINT q, KVDPen::DashRunState* sta
         StepDashRuns(dc, m, q, state);
         return;
     }
+    if (!state->reachKnown) {
+        state->reach.Bound(dc, int64_t{halfWidth} + oddWidth);
+        state->reachKnown = TRUE;
+    }
     ++state->counter;
     const BOOL on = IsDashOn(state->counter / StepsPerUnit(), DashMode::Run);
     if (on && !state->open) {
@@ -198,7 +202,9 @@ void KVDShade::StepDashRuns(CDC* dc, POINT p, POINT q, KVDPen::DashRunState* sta
         state->start = p;
     } else if (!on && state->open) {
         state->open = FALSE;
-        DrawThickSegment(dc, state->start, p);
+        // Each dash of a stroke far larger than the device is counted; only those it shows are drawn.
+        if (state->reach.Meets(state->start, p))
+            DrawThickSegment(dc, state->start, p);
     }
 }
 
@@ -230,6 +236,10 @@ void KVDShade::DrawDashedOutlinePolyline(CDC* dc, const POINT* points, int count
 {
     if (!points || count < 2)
         return;
+    if (stroke::TooLongToDash(points, count, false)) {
+        DrawOutlinePolyline(dc, points, count);
+        return;
+    }
     const bool joins = GetEffectiveWidth(FALSE) > 2;
     KVDPen::DashRunState state;
     POINT prev = points[0];
@@ -272,6 +282,10 @@ void KVDShade::DrawDashedOutlinePolygon(CDC* dc, const POINT* points, int count)
 {
     if (!points || count < 2)
         return;
+    if (stroke::TooLongToDash(points, count, true)) {
+        DrawOutlinePolygon(dc, points, count);
+        return;
+    }
     const bool joins = GetEffectiveWidth(FALSE) > 2;
     KVDPen::DashRunState state;
     const int first = FirstDistinctFromLast(points, count);
@@ -308,6 +322,10 @@ void KVDShade::DrawDashedDotPolyline(CDC* dc, const POINT* points, int count)
 {
     if (!points || count < 2)
         return;
+    if (stroke::TooLongToDash(points, count, false)) {
+        DrawDotPolyline(dc, points, count);
+        return;
+    }
     LONG counter = 0;
     KVDiscChain discs = MakeDiscChain();
     discs.KeepWithin(dc);
@@ -332,6 +350,10 @@ void KVDShade::DrawDashedDotPolygon(CDC* dc, const POINT* points, int count)
 {
     if (!points || count < 2)
         return;
+    if (stroke::TooLongToDash(points, count, true)) {
+        DrawDotPolygon(dc, points, count);
+        return;
+    }
     LONG counter = 0;
     KVDiscChain discs = MakeDiscChain();
     discs.KeepWithin(dc);

@@ -1,7 +1,11 @@
 #pragma once
 // Point steps shared by the line's and the shadow's stroke routines: halving a run down to
 // single pixels, skipping repeated vertices, and the edge points of a thick stroke end.
+#include <cstdint>
+
 #include "platform/base/Types.h"
+
+class CDC;
 
 namespace stroke {
 // More than one pixel apart on either axis: the run is halved again.
@@ -19,4 +23,30 @@ int FirstDistinctFromLast(const POINT* points, int count);
 // The two edge points of a stroke end at p, h above and h + g below, turned with the segment's
 // direction about p.
 void EdgePoints(POINT p, double direction, LONG h, LONG g, POINT* upper, POINT* lower);
+
+// A dashed stroke of more pixel steps than this is drawn solid. No device shows one that long,
+// only damaged geometry makes them, and counting its steps one by one would take minutes.
+inline constexpr int64_t kMaxDashedSteps = int64_t{1} << 24;
+// Whether the path (closed: with the segment from the last point back to the first) has more
+// pixel steps than a dashed stroke takes.
+bool TooLongToDash(const POINT* points, int count, bool closed);
+
+// The part of the device a stroke can still paint: the DC's clip box grown by the stroke's reach
+// past its centre line and the DC pen's width. Everything reaches until Bound found a clip box.
+// A stroke far larger than the device skips the pieces that lie wholly outside.
+class Reach {
+public:
+    void Bound(CDC* dc, int64_t margin);
+    bool IsBounded() const { return m_bounded; }
+    // Whether the box of the segment from p to q meets the reach.
+    bool Meets(POINT p, POINT q) const
+    {
+        return !m_bounded || ((p.x > q.x ? p.x : q.x) >= m_left && (p.x < q.x ? p.x : q.x) <= m_right &&
+                              (p.y > q.y ? p.y : q.y) >= m_top && (p.y < q.y ? p.y : q.y) <= m_bottom);
+    }
+
+private:
+    bool m_bounded = false;
+    int64_t m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
+};
 }  // namespace stroke

@@ -21,10 +21,13 @@ std::vector<BYTE> Fixture(const std::string& name)
     return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The first byte picks a frame kind as fuzz_drawing does (kind - 2); the rest is the stored shape.
+// The first byte picks a frame kind as fuzz_drawing does (0 a connector, 1 text art, 2 to 10 the
+// kinds 4 to 12); the rest is the stored shape.
 std::unique_ptr<KVDrawObj> Load(std::vector<BYTE> bytes)
 {
-    std::unique_ptr<KVDrawObj> shape(CreateDrawObjectForFrameKind(static_cast<BYTE>(bytes.at(0) + 2)));
+    const BYTE pick = bytes.at(0) % 17;
+    std::unique_ptr<KVDrawObj> shape(
+        CreateDrawObjectForFrameKind(static_cast<BYTE>(pick == 0 ? 21 : pick == 1 ? 22 : pick + 2)));
     if (!shape)
         return nullptr;
     CMemFile file(bytes.data() + 1, static_cast<UINT>(bytes.size() - 1));
@@ -34,10 +37,12 @@ std::unique_ptr<KVDrawObj> Load(std::vector<BYTE> bytes)
 }
 
 // Each loads, then paints within a small bitmap; before, painting took 30 s (one Ellipse call per
-// disc of a dotted outline millions of pixels long) or ran out of memory (the discs themselves).
+// disc of a dotted outline millions of pixels long), ran out of memory (the discs themselves) or
+// stepped a dashed outline billions of pixels long one pixel at a time, drawing every dash.
 TEST(FuzzedShapes, ADottedOutlineFarBeyondTheDeviceIsPaintedOnlyWhereItIsSeen)
 {
-    for (const char* name : {"dotted-outline-far-outside.bin", "dotted-outline-millions-of-discs.bin"}) {
+    for (const char* name : {"dotted-outline-far-outside.bin", "dotted-outline-millions-of-discs.bin",
+                             "dashed-outline-millions-of-dashes.bin"}) {
         const std::vector<BYTE> bytes = Fixture(name);
         ASSERT_GT(bytes.size(), 1u) << name;
         std::unique_ptr<KVDrawObj> shape = Load(bytes);

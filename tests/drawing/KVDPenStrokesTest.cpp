@@ -160,6 +160,46 @@ TEST(KVDPenStrokes, DashRunsOnAcrossACornerWithItsJoin)
     EXPECT_EQ(canvas.At(20, 35), kBlack);   // and the next dash
 }
 
+// A dashed stroke far longer than the device still counts every step, so the dashes it shows fall
+// where a device large enough for all of it shows them; those wholly off the device are not drawn
+// (one call each made a stored shape run out of memory).
+TEST(KVDPenStrokes, DashesBeyondTheDeviceAreCountedButNotDrawn)
+{
+    const POINT points[] = {{3, 20}, {2400, 44}, {2400, 60}};
+    for (LONG width : {1, 6}) {
+        for (Stroke stroke : {&KVDPen::DrawDashedPolyline, &KVDPen::DrawDashedCurve}) {
+            Canvas whole(2410, 64), small(64, 64);
+            CanvasDC wholeDC(whole), smallDC(small);
+            StartRecording(small.dc);
+            KVDPen pen;
+            SetUpPen(pen, KVDPen::kDash, width);
+            (pen.*stroke)(&wholeDC.dc, points, 3);
+            (pen.*stroke)(&smallDC.dc, points, 3);
+            EXPECT_TRUE(whole.Image().copy(0, 0, 64, 64) == small.Image()) << width;
+            EXPECT_GT(small.CountNot(), 0) << width;
+            int drawn = 0;
+            for (const GdiCall& c : GetRecordedCalls(small.dc))
+                drawn += c.name == "LineTo" || c.name == "Polygon";
+            EXPECT_LT(drawn, 40) << width;  // the whole stroke has some 200 dashes
+        }
+    }
+}
+
+// Damaged geometry: a dashed stroke of more steps than any device shows is drawn solid at once
+// rather than counted step by step for minutes.
+TEST(KVDPenStrokes, ADashedStrokeMillionsOfPixelsLongIsDrawnSolid)
+{
+    const POINT points[] = {{3, 20}, {LONG{1} << 25, 20}};
+    for (Stroke stroke : {&KVDPen::DrawDashedPolyline, &KVDPen::DrawDashedPolygon, &KVDPen::DrawDashedCurve}) {
+        Canvas canvas(64, 64);
+        CanvasDC cdc(canvas);
+        KVDPen pen;
+        SetUpPen(pen, KVDPen::kDash, 1);
+        (pen.*stroke)(&cdc.dc, points, 2);
+        EXPECT_EQ(Row(canvas, 20, 3, 63), std::string(61, '#'));
+    }
+}
+
 TEST(KVDPenStrokes, ThickPolygonRingIsClosedWithItsCorners)
 {
     for (Stroke stroke : {&KVDPen::DrawSolidPolygon, &KVDPen::DrawDashedPolygon}) {
