@@ -26,6 +26,7 @@ namespace {
 
 constexpr size_t kTextFlushSize = 1000;
 constexpr DWORD kTabFlag = 0x200;
+constexpr DWORD kRubyFlag = 0x500;
 constexpr DWORD kBookmarkFlag = 0x40;
 constexpr DWORD kNoteFlag = 0x20000;
 constexpr DWORD kNumberFlag = 0x40000;
@@ -137,6 +138,11 @@ KVHwp3ParaWriter::NodeUnits KVHwp3ParaWriter::ClassifyNode(const KVCharNode& nod
         if (node.Code() == 9) {
             u.units = 4;
             u.controlFlags = kTabFlag;
+        } else if (IsStackedRubyChar(node)) {
+            if (IsRubyGroupHead(node)) {
+                u.units = 4;
+                u.controlFlags = kRubyFlag;
+            }
         } else {
             u.units = 1;
             if (node.IsColumnBreak())
@@ -328,6 +334,9 @@ void KVHwp3ParaWriter::WriteStream()
                 if (node.Code() == 9) {
                     FlushText();
                     WriteTab();
+                } else if (node.kind == node_kind::kText && IsRubyGroupHead(node)) {
+                    FlushText();
+                    WriteRubyField(line, i);
                 } else {
                     const WORD code = EndsParagraph(node) && !lastNode ? WORD(32) : TextCode(node.Code());
                     PutUnit(code);

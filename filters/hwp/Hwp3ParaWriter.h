@@ -1,8 +1,8 @@
 #pragma once
 // Writes one paragraph of an HWP 3.0 paragraph list from the model's lines: the header with its
 // shape, a line segment per line, the character-shape entries and the character stream with
-// its control characters (tabs, bookmarks, notes, note numbers, headers, footers and the
-// controls of the objects anchored in the text).
+// its control characters (tabs, ruby fields, bookmarks, notes, note numbers, headers, footers
+// and the controls of the objects anchored in the text).
 #include <vector>
 
 #include "filters/hwp/Hwp3WriterShapes.h"
@@ -39,6 +39,11 @@ public:
     void WriteObject(KVFrame* frame);
 
     NodeUnits ClassifyNode(const KVCharNode& node) const;
+    // A character of a stacked ruby group (base or ruby text): written only through the ruby
+    // field of the group's first base character.
+    bool IsStackedRubyChar(const KVCharNode& node) const;
+    // The first base character of a stacked ruby group, which stands for the whole group.
+    bool IsRubyGroupHead(const KVCharNode& node) const;
     static DWORD ControlFlagOfFrame(BYTE kind);
     // The frames whose control WriteObject writes.
     static bool IsWrittenKind(BYTE kind);
@@ -58,6 +63,10 @@ private:
     void PutUnit(WORD code);
     void FlushText();
     void WriteTab();
+    // The ruby field of the group whose first base character is node index of line.
+    void WriteRubyField(const KVLine* line, int index);
+    // The line after line in the paragraph's flow: the paragraph's next line, then on in flow.
+    const KVLine* NextLineOf(const KVLine* line) const;
     void WriteBookmark(const KVCharNode& node);
     void WriteNote(const KVCharNode& node);
     void WriteNumberCode(const KVCharNode& node);

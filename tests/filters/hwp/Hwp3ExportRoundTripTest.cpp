@@ -11,7 +11,12 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVContents.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/KVTextAttArray.h"
 #include "filters/hwp/HwpBytes.h"
 #include "filters/hwp/HwpCodes.h"
 #include "filters/hwp/KVHwp3Reader.h"
@@ -76,6 +81,34 @@ Bytes RectangleDrawing(WORD width, WORD height)
     WriteLEDWord(object.data(), 76, 0x10000000);
     return Join({U32(24), U32(0), U32(1), U32(0), U32(0), U32(width), U32(height), object, U32(0), U32(0)});
 }
+
+// The bytes after the code word of a ruby field: the field data's length, the code word again,
+// the fixed part and the two texts, each ended by a zero.
+Bytes RubyControl(WORD position, std::u16string_view base, std::u16string_view ruby)
+{
+    ByteWriter texts;
+    for (std::u16string_view text : {base, ruby}) {
+        for (char16_t c : text)
+            texts.U16(UnicodeToHwpCode(c));
+        texts.U16(0);
+    }
+    Bytes field = Zeros(46);
+    field[0] = 1;
+    WriteLEWord(field.data(), 6, position);
+    WriteLEDWord(field.data(), 34, static_cast<DWORD>(2 * base.size() + 2));
+    WriteLEDWord(field.data(), 38, static_cast<DWORD>(2 * ruby.size() + 2));
+    field.insert(field.end(), texts.Data().begin(), texts.Data().end());
+    return Join({U32(static_cast<DWORD>(field.size())), U16(5), field});
+}
+
+// A ruby character of a document as the layout sees it.
+struct RubyChar {
+    WCHAR code = 0;
+    BYTE flags = 0;  // ruby byte
+    int mode = 0;
+    WORD sizeWide = 0, sizeLatin = 0;
+    bool operator==(const RubyChar&) const = default;
+};
 
 Para Shaped(Para p)
 {
@@ -191,6 +224,26 @@ protected:
         KVHwp3Reader reader;
         EXPECT_EQ(reader.Import(CString::FromUtf8(hwp), Path(native)), 1) << hwp;
         return NativeStories(Path(native));
+    }
+
+    // The characters of the ruby groups in the first paragraph of a native file's body, and its
+    // whole text.
+    static std::vector<RubyChar> RubyChars(const CString& path, std::u16string* text)
+    {
+        CKivDoc doc;
+        EXPECT_TRUE(doc.OnOpenDocument(path));
+        std::vector<RubyChar> out;
+        const KVPage* page = doc.m_bodyPages->GetAt(0);
+        const KVLine* line = page && page->m_bodyList ? page->m_bodyList->GetHead()->GetFirstLine() : nullptr;
+        for (int i = 0; line && i < line->GetNodeCount(); ++i) {
+            const KVCharNode& node = *line->GetNode(i);
+            const KVTextAtt& att = doc.m_textAtts->GetAttOrDefault(node.attIndex);
+            text->push_back(static_cast<char16_t>(node.Code()));
+            if (att.IsRubyPart())
+                out.push_back({static_cast<WCHAR>(node.Code()), att.rubyFlags, att.RubyMode(), att.sizeWide,
+                               att.sizeLatin});
+        }
+        return out;
     }
 
     // Every character of part is found in whole, in the same order.
@@ -347,6 +400,51 @@ TEST_F(Hwp3ExportRoundTripTest, SaveAsWithTheHwpFormatCodeWritesAnHwp3File)
         EXPECT_TRUE(doc.SaveAs(Path("saved.hwp"), kivdoc_formats::kHwp));
     }
     ExpectSameStories(original, ReadBack(Host("saved.hwp"), "saved.mlv"));
+}
+
+// The reader makes a ruby field a stacked ruby group, the writer writes the group back as its
+// field, and the reader reads that to the same group; the field's position chooses the mode.
+TEST_F(Hwp3ExportRoundTripTest, RubyGroupReadsBackAsTheSameGroup)
+{
+    RecordingMessageBoxPresenter boxes;
+    for (const WORD position : {0, 1}) {
+        SCOPED_TRACE(position);
+        Para p;
+        p.Text(u"앞").Control(5, RubyControl(position, u"漢字", u"한자")).Text(u"뒤").End();
+        File f;
+        f.paras = {Shaped(p)};
+        ASSERT_TRUE(ImportMadeDocument(f));
+        std::u16string text;
+        const std::vector<RubyChar> original = RubyChars(Path("made.mlv"), &text);
+        EXPECT_EQ(text, u"앞漢字한자뒤\n");
+        // Base text, then the ruby text at half its size, with the group's start and end.
+        ASSERT_EQ(original.size(), 4u);
+        const int mode = position == 0 ? 1 : 0;
+        const WORD base = original[0].sizeWide, half = static_cast<WORD>(base / 2);
+        EXPECT_GT(base, 0);
+        const std::vector<RubyChar> expected{{u'漢', 0x05, 0, base, base},
+                                             {u'字', 0x01, 0, base, base},
+                                             {u'한', 0x02, mode, half, half},
+                                             {u'자', 0x0A, mode, half, half}};
+        EXPECT_EQ(original, expected);
+
+        KVHwp3Writer writer;
+        ASSERT_EQ(writer.Export(Path("made.mlv"), Path("ruby.hwp")), 1);
+        KVHwp3Reader reader;
+        ASSERT_EQ(reader.Import(CString::FromUtf8(Host("ruby.hwp")), Path("ruby.mlv")), 1);
+        std::u16string back;
+        EXPECT_EQ(RubyChars(Path("ruby.mlv"), &back), original);
+        EXPECT_EQ(back, text);
+
+        // LibreOffice reads the file on past the field. It shows neither text of the group, and
+        // it takes the position word for a field's start (1) or end (0) mark: after an end mark
+        // it leaves out the text before the field (measured).
+        std::filesystem::remove(Host("lo/ruby.txt"));
+        const std::vector<std::u16string> lines = LibreOfficeTextLines(Host("ruby.hwp"), Host(""));
+        ASSERT_TRUE(std::filesystem::exists(Host("lo/ruby.txt"))) << "LibreOffice did not read the file";
+        EXPECT_EQ(lines, std::vector<std::u16string>{position == 0 ? u"뒤" : u"앞뒤"});
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST_F(Hwp3ExportRoundTripTest, NativeFileThatIsNoCompoundFileWritesNothing)

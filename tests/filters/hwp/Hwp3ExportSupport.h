@@ -84,8 +84,8 @@ inline size_t ControlTail(WORD code)
     }
 }
 
-// The paragraphs of a list at at, for lists holding only text, tabs, bookmarks and number codes;
-// at is left after the terminator.
+// The paragraphs of a list at at, for lists holding only text, tabs, fields, bookmarks and number
+// codes; at is left after the terminator.
 inline std::vector<Paragraph> ReadParagraphs(const Bytes& file, size_t& at)
 {
     std::vector<Paragraph> out;
@@ -114,7 +114,10 @@ inline std::vector<Paragraph> ReadParagraphs(const Bytes& file, size_t& at)
         for (WORD u = 0; u < p.units;) {
             const WORD code = ReadLEWord(file.data(), at);
             at += 2;
-            if (code < 32 && code != 13) {
+            if (code == 5) {
+                at += 6 + size_t{ReadLEDWord(file.data(), at)};
+                u += 4;
+            } else if (code < 32 && code != 13) {
                 at += ControlTail(code);
                 u += code == 18 ? 4 : 4;
             } else {

@@ -11,6 +11,7 @@
 #include "filters/hwp/Hwp3PictureWriter.h"
 #include "filters/hwp/Hwp3TableWriter.h"
 #include "filters/hwp/Hwp3WriterShapes.h"
+#include "filters/hwp/HwpCodes.h"
 #include "filters/hwp/HwpUnits.h"
 #include "filters/hwp/KVHwp3Writer.h"
 #include "platform/base/MulDiv.h"
@@ -473,4 +474,149 @@ TEST(Hwp3Export, PageBreakAndColumnBreakFlags)
     EXPECT_EQ(paras[0].header[6], 2);
     EXPECT_EQ(paras[1].header[6], 1);
     EXPECT_EQ(paras[2].header[6], 0);
+}
+
+namespace {
+
+// Ruby attributes: flags of the ruby byte (bit 0 base, 1 ruby text, 2 group start, 3 group end)
+// and the ruby mode (0 and 1 stacked).
+WORD RubyAtt(KVContents& body, BYTE flags, int mode = 0)
+{
+    KVTextAtt att;
+    att.SetDefault();
+    att.rubyFlags = flags;
+    att.ruby = static_cast<WORD>(mode << 12);
+    return static_cast<WORD>(body.m_textAtts->FindOrAdd(att));
+}
+
+void AddNodes(KVLine* line, std::u16string_view text, WORD att)
+{
+    for (char16_t c : text)
+        line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, att, c});
+}
+
+struct WrittenRuby {
+    WORD position = 0;
+    std::u16string base, ruby;
+};
+
+// The ruby fields of a written character stream, in order.
+std::vector<WrittenRuby> RubyFields(const Bytes& stream)
+{
+    std::vector<WrittenRuby> out;
+    for (size_t at = 0; at + 2 <= stream.size();) {
+        const WORD code = ReadLEWord(stream.data(), at);
+        if (code != 5) {
+            at += code < 32 && code != 13 ? 2 + ControlTail(code) : 2;
+            continue;
+        }
+        const DWORD length = ReadLEDWord(stream.data(), at + 2);
+        EXPECT_EQ(ReadLEWord(stream.data(), at + 6), 5);
+        const BYTE* field = stream.data() + at + 8;
+        EXPECT_EQ(ReadLEWord(field, 0), 1);  // field kind: ruby
+        const DWORD a = ReadLEDWord(field, 34), b = ReadLEDWord(field, 38);
+        EXPECT_EQ(length, 46 + a + b);
+        WrittenRuby f;
+        f.position = ReadLEWord(field, 6);
+        auto text = [&](size_t from, DWORD bytes) {
+            std::u16string s;
+            for (size_t i = 0; i + 2 <= bytes; i += 2)
+                s.push_back(static_cast<char16_t>(ReadLEWord(field, from + i)));
+            EXPECT_TRUE(!s.empty() && s.back() == 0);  // each text ends with a zero word
+            if (!s.empty())
+                s.pop_back();
+            return s;
+        };
+        f.base = text(46, a);
+        f.ruby = text(46 + a, b);
+        out.push_back(f);
+        at += 8 + length;
+    }
+    return out;
+}
+
+}  // namespace
+
+// The group's first base character writes the field with both texts; its other characters
+// write nothing. Stacked ruby text drawn in mode 0 gives the position 1, mode 1 the position 0.
+TEST(Hwp3Export, RubyGroupIsOneFieldOfItsBaseAndRubyText)
+{
+    for (const int mode : {0, 1}) {
+        auto body = NewBody();
+        KVLine* line = docbuild::MakeLine({u""});
+        BodyFrame(*body)->GetLineList()->AddTail(line);
+        AddNodes(line, u"a", 0);
+        AddNodes(line, u"가", RubyAtt(*body, 0x05));
+        AddNodes(line, u"나", RubyAtt(*body, 0x01));
+        AddNodes(line, u"x", RubyAtt(*body, 0x02, mode));
+        AddNodes(line, u"y", RubyAtt(*body, 0x0A, mode));
+        AddNodes(line, u"b\n", 0);
+        line->m_flags[0] |= line_flag::kParaEnd;
+        const Bytes file = Write(std::move(body));
+        size_t at = TextAt(file);
+        const auto paras = ReadParagraphs(file, at);
+        ASSERT_EQ(paras.size(), 1u);
+        const Paragraph& p = paras[0];
+        EXPECT_EQ(p.units, 7) << mode;  // a, the field (4), b, paragraph end
+        EXPECT_EQ(ReadLEDWord(p.header.data(), 7), 0x500u);
+        EXPECT_EQ(p.header[5], 1);
+        const auto fields = RubyFields(p.stream);
+        ASSERT_EQ(fields.size(), 1u);
+        EXPECT_EQ(fields[0].position, mode == 0 ? 1 : 0);
+        EXPECT_EQ(fields[0].base, (std::u16string{static_cast<char16_t>(NodeCodeToHwp(u'가')),
+                                                  static_cast<char16_t>(NodeCodeToHwp(u'나'))}));
+        EXPECT_EQ(fields[0].ruby, u"xy");
+        // a, the 8 bytes of the control's head, the 46 fixed bytes and the two texts, b, 13.
+        ASSERT_EQ(p.stream.size(), 2 + 8 + 46 + 6 + 6 + 2 + 2);
+        EXPECT_EQ(p.stream[0], 'a');
+        EXPECT_EQ(ReadLEWord(p.stream.data(), p.stream.size() - 4), 'b');
+        // The field's first unit carries the shape of the base character, its three others
+        // none, and b its own again.
+        ASSERT_EQ(p.shapeEntries.size(), 32u + 32 + 3 + 32 + 1);
+        EXPECT_EQ(p.shapeEntries[32], 0);
+        EXPECT_EQ(Bytes(p.shapeEntries.begin() + 64, p.shapeEntries.begin() + 68), (Bytes{1, 1, 1, 0}));
+    }
+}
+
+// A group goes on over the lines of its paragraph; a group whose end mark is missing ends where
+// the next group starts, each writing its own texts; a ruby group in a mode drawn beside its
+// base (2) keeps its ruby text as characters.
+TEST(Hwp3Export, RubyGroupsOverLinesAndWithoutTheirEnd)
+{
+    auto body = NewBody();
+    KVLineList* lines = BodyFrame(*body)->GetLineList();
+    KVLine* first = docbuild::MakeLine({u""});
+    KVLine* second = docbuild::MakeLine({u""});
+    second->m_flags[0] = line_flag::kParaEnd;
+    lines->AddTail(first);
+    lines->AddTail(second);
+    AddNodes(first, u"가", RubyAtt(*body, 0x05));
+    AddNodes(first, u"나", RubyAtt(*body, 0x01));
+    AddNodes(second, u"x", RubyAtt(*body, 0x0A));
+    AddNodes(second, u"다", RubyAtt(*body, 0x05));
+    AddNodes(second, u"y", RubyAtt(*body, 0x02));  // no end mark
+    AddNodes(second, u"라", RubyAtt(*body, 0x05));
+    AddNodes(second, u"z", RubyAtt(*body, 0x0A, 2));
+    AddNodes(second, u"\n", 0);
+    const Bytes file = Write(std::move(body));
+    size_t at = TextAt(file);
+    const auto paras = ReadParagraphs(file, at);
+    ASSERT_EQ(paras.size(), 1u);
+    EXPECT_EQ(paras[0].units, 4 + 4 + 4 + 1 + 1);
+    EXPECT_EQ(paras[0].segments, 2);
+    const auto fields = RubyFields(paras[0].stream);
+    ASSERT_EQ(fields.size(), 3u);
+    const auto hwp = [](std::u16string_view s) {
+        std::u16string out;
+        for (char16_t c : s)
+            out.push_back(static_cast<char16_t>(NodeCodeToHwp(c)));
+        return out;
+    };
+    EXPECT_EQ(fields[0].base, hwp(u"가나"));
+    EXPECT_EQ(fields[0].ruby, u"x");
+    EXPECT_EQ(fields[1].base, hwp(u"다"));
+    EXPECT_EQ(fields[1].ruby, u"y");
+    EXPECT_EQ(fields[2].base, hwp(u"라"));
+    EXPECT_EQ(fields[2].ruby, u"");
+    EXPECT_EQ(ReadLEWord(paras[0].stream.data(), paras[0].stream.size() - 4), 'z');
 }
