@@ -36,7 +36,7 @@ namespace {
 // for a footnote anchor, '%' for an endnote anchor, "{..}" holds ruby base characters and "<..>"
 // their ruby), the text of its footnote area and endnote text at the end of its body.
 struct PageText {
-    std::u16string body, header, footer, note, endnote;
+    std::u16string body, header, footer, note, endnote = {};
 };
 
 // The text attributes of ruby base characters and of their ruby.
@@ -232,8 +232,9 @@ TEST_F(WordHeaderExport, TheHeaderStoryAndTableFollowTheSections)
         EXPECT_EQ(Characters(main, ccpText + ccpFtn, ccpHdd), c.story);
         const DWORD ccpEdn = At(main, wordfib::kCcpEdn);
         EXPECT_EQ(Characters(main, ccpText + ccpFtn + ccpHdd, ccpEdn), c.endnotes);
-        if (!c.main.empty())
+        if (!c.main.empty()) {
             EXPECT_EQ(Characters(main, 0, ccpText), c.main);
+        }
         // Every story of the file and the closing mark after them.
         EXPECT_EQ(At(main, wordfib::kFcMac) - 1024, 2 * (ccpText + ccpFtn + ccpHdd + ccpEdn + 1));
         const DWORD fc = At(main, wordfib::Fc(wordfib::kPlcfhdd));
@@ -266,8 +267,9 @@ TEST_F(WordHeaderExport, TheHeaderStoryAndTableFollowTheSections)
             EXPECT_EQ(Words(AreaText(page->GetHeaderArea())), Words(header)) << p;
             EXPECT_EQ(Words(AreaText(page->GetFooterArea())), Words(footer)) << p;
         }
-        if (!c.endnotes.empty())
+        if (!c.endnotes.empty()) {
             EXPECT_NE(BodyText(back).find(u"end"), std::u16string::npos);
+        }
     }
 }
 

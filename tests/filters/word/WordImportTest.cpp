@@ -865,6 +865,35 @@ TEST_F(WordPeerImport, ExportedDocumentsAreReadBackWithTheirText)
     }
 }
 
+// A document with a header, a footer and a footnote exported again: our import and LibreOffice
+// find the same header, footer and note.
+TEST_F(WordPeerImport, ExportedStoriesKeepTheirHeaderFooterAndNote)
+{
+    KVContents body;
+    ASSERT_TRUE(Import(Doc("stories.doc"), body));
+    ASSERT_FALSE(Words(ObjectText(body, 19)).empty());
+    const std::string exported = Host("exported-stories.doc");
+    {
+        KVWordFilter filter;
+        ASSERT_EQ(filter.ExportFile(CString::FromUtf8(m_lastNative), CString::FromUtf8(exported)), 1);
+    }
+    KVContents back;
+    ASSERT_TRUE(Import(exported, back));
+    EXPECT_EQ(Words(BodyText(back)), Words(BodyText(body)));
+    for (BYTE kind : {18, 19, 20})
+        EXPECT_EQ(Words(ObjectText(back, kind)), Words(ObjectText(body, kind))) << int{kind};
+    wordimport::Run("cd '" + m_dir.string() + "' && soffice --headless -env:UserInstallation=file://" +
+                    (s_cache / "profile").string() + " --convert-to fodt --outdir '" + m_dir.string() + "' '" +
+                    exported + "'");
+    const std::string fodt = ReadFile(m_dir / "exported-stories.fodt");
+    const size_t masters = fodt.find("<office:master-styles>");
+    ASSERT_NE(masters, std::string::npos);
+    const std::string styles = fodt.substr(masters, fodt.find("</office:master-styles>") - masters);
+    EXPECT_NE(styles.find("Header text"), std::string::npos) << styles;
+    EXPECT_NE(styles.find("Footer"), std::string::npos) << styles;
+    EXPECT_NE(fodt.find("The note text."), std::string::npos);
+}
+
 // Changed bytes in the streams of the Word files LibreOffice wrote (text, properties, tables,
 // notes, headers, pictures): every import ends, refused or not, and reads nothing outside what
 // is there (the sanitizers of the test build watch it).
