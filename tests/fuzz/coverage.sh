@@ -4,7 +4,8 @@
 # into its record readers. The inputs are only run, not mutated.
 #   tests/fuzz/coverage.sh BUILD_FOLDER TARGET [INPUT_FOLDER...]
 # Without input folders the target's kept corpus (fuzz-runs/TARGET/corpus) and its seed folders
-# (fuzz-targets.txt) are run. Files the inputs never reach are left out.
+# (fuzz-targets.txt) are run. Files the inputs never reach are left out. With FUNCTIONS=REGEX,
+# the functions whose names match it are listed instead, each with its edges reached.
 set -uo pipefail
 
 build=$1 name=$2
@@ -26,7 +27,7 @@ source_root=$(cd "$(dirname "$0")/../.." && pwd)
 
 QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
     "$build/tests/fuzz/$name" -runs=0 -print_coverage=1 -timeout=25 "${options[@]}" "${inputs[@]}" 2>&1 |
-    awk -v root="$source_root/" '
+    awk -v root="$source_root/" -v functions="${FUNCTIONS:-}" '
         /INITED/ { inited = $0 }
         /^(COVERED|UNCOVERED)_FUNC/ {
             match($0, /edges: [0-9]+\/[0-9]+/)
@@ -38,8 +39,19 @@ QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
             file = substr(file, length(root) + 1)
             covered[file] += e[1]
             total[file] += e[2]
+            if (functions != "") {
+                name = substr($0, RSTART + RLENGTH + 1)
+                sub(/ [^ ]+$/, "", name)
+                if (name ~ functions)
+                    listed[name " (" file ")"] = sprintf("%7d / %-7d", e[1], e[2])
+            }
         }
         END {
+            if (functions != "") {
+                for (f in listed)
+                    print listed[f] " " f
+                exit
+            }
             for (f in covered)
                 if (covered[f] > 0)
                     printf "%7d / %-7d %s\n", covered[f], total[f], f
