@@ -331,6 +331,10 @@ public:
     KVTextAttArray* TextAtts() const;
     KVParaAttArray* ParaAtts() const;
     KVSelectionSet* Selection() const;
+    // Takes out of the object selection every table placed in the text whose anchor, or the
+    // place right after it, lies between two parts of one split table; true when any went
+    // (objedit/ObjectsInText.cpp).
+    BOOL DeselectTableBreaks();
 
     // Character attributes (editing/CharAttrQueries.cpp, CharAttrApply.cpp, CharAttrCommands.cpp).
     // A change goes to the selected cells, else the selected objects, else the caret's block,

@@ -80,6 +80,16 @@ void KVSelectionSet::UnlinkNode(KVSelectionNode* node)
     node->m_prev = node->m_next = node;
 }
 
+void KVSelectionSet::RemoveNode(KVSelectionNode* node)
+{
+    if (!node || node == m_sentinel)
+        return;
+    if (node->m_object)
+        node->m_object->m_flags[2] = static_cast<BYTE>(node->m_object->m_flags[2] & ~kSelectedMark);
+    UnlinkNode(node);
+    delete node;
+}
+
 KVSelectionNode* KVSelectionSet::GetNextNode(const KVSelectionNode* node) const
 {
     return node ? Real(node->m_next) : nullptr;

@@ -36,6 +36,8 @@ public:
     void InsertNodeBefore(KVSelectionNode* node, KVSelectionNode* newNode);
     // Takes the node out without deleting it.
     void UnlinkNode(KVSelectionNode* node);
+    // Takes the node out, clears its object's selected mark and deletes the node.
+    void RemoveNode(KVSelectionNode* node);
 
     // Null instead of the sentinel.
     KVSelectionNode* GetHeadNode() const { return Real(m_sentinel->m_next); }

@@ -187,6 +187,8 @@ int DropDraggedObject(KVKivOp& op, CDC* dc, KVLine* dropLine, int dropOffset, BO
     if (dropped) {
         caret->m_mode = caret_mode::kObjects;
         selection->AddTail(dropped);
+        if (dropped->m_kind == frame_kind::kTable && op.DeselectTableBreaks())
+            doc->GetUndoManager()->Clear();
         DrawSelectionMarks(op, dc, 1);
         doc->InvalidateFrame(dropped);
     } else {

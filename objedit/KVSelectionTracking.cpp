@@ -181,9 +181,7 @@ int TrackClickSelect(KVKivOp& op, CDC* dc, KVPointerEvent& event)
         if (KVSelectionNode* node = selection->FindNode(object)) {
             if (shift) {
                 DrawSelectionMarks(op, dc, 0);
-                selection->UnlinkNode(node);
-                object->m_flags[2] = static_cast<BYTE>(object->m_flags[2] & ~KVSelectionSet::kSelectedMark);
-                delete node;
+                selection->RemoveNode(node);
                 if (!IsAnchoredInText(object))
                     DrawSelectionMarks(op, dc, 1);
                 return 1;
@@ -255,12 +253,8 @@ void TogglePointEdit(KVKivOp& op, CDC* dc)
     for (KVSelectionNode* n = s->GetHeadNode(); n; n = s->GetNextNode(n))
         if (!n->m_object || !n->m_object->IsGraphicFrame())
             drop.push_back(n);
-    for (KVSelectionNode* n : drop) {
-        if (n->m_object)
-            n->m_object->m_flags[2] = static_cast<BYTE>(n->m_object->m_flags[2] & ~KVSelectionSet::kSelectedMark);
-        s->UnlinkNode(n);
-        delete n;
-    }
+    for (KVSelectionNode* n : drop)
+        s->RemoveNode(n);
     SetEditMode(op, edit_mode::kShapeEdit);
     DrawSelectionMarks(op, dc, 0);
 }

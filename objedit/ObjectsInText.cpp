@@ -3,6 +3,8 @@
 // a character (with its caption case).
 #include "objedit/ObjectsInText.h"
 
+#include <vector>
+
 #include "app/MessageBoxes.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
@@ -20,6 +22,7 @@
 #include "editing/TextFlow.h"
 #include "objedit/KVObjectLookup.h"
 #include "platform/ui/MessageBox.h"
+#include "undo/KVUndoManager.h"
 
 namespace {
 constexpr BYTE kCaptionBits = 0x0C;
@@ -149,6 +152,29 @@ int PutFrameOnPage(CKivDoc* document, int pageNumber, DWORD previous, KVFrame* f
     return 1;
 }
 
+BOOL KVKivOp::DeselectTableBreaks()
+{
+    if (!m_selection || !m_document)
+        return FALSE;
+    std::vector<KVSelectionNode*> breaks;
+    for (KVSelectionNode* n = m_selection->GetHeadNode(); n; n = m_selection->GetNextNode(n)) {
+        KVFrame* f = n->m_object;
+        if (!f || f->m_kind != frame_kind::kTable || !f->IsPlacedInText())
+            continue;
+        KVTextPos anchor;
+        if (!FindIdOnPage(m_document, f->m_pPage, f->m_frameNumber, &anchor, kCaptionSearchFlags) || !anchor.m_line)
+            continue;
+        if (m_document->IsBetweenTableParts(anchor.m_line, anchor.m_offset) ||
+            m_document->IsBetweenTableParts(anchor.m_line, anchor.m_offset + 1))
+            breaks.push_back(n);
+    }
+    for (KVSelectionNode* n : breaks)
+        m_selection->RemoveNode(n);
+    if (!breaks.empty() && m_caret && m_caret->m_mode == caret_mode::kObjects)
+        m_caret->m_mode = caret_mode::kNone;
+    return breaks.empty() ? FALSE : TRUE;
+}
+
 void KVKivOp::ToggleTreatAsChar(int /*unused*/)
 {
     KVFrame* object = m_selection ? m_selection->GetHeadObject() : nullptr;
@@ -194,6 +220,8 @@ void KVKivOp::ToggleTreatAsChar(int /*unused*/)
                                       this);
     m_document->InvalidateFrame(object);
     m_document->SetModifiedFlag(TRUE);
+    if (inText && object->m_kind == frame_kind::kTable && DeselectTableBreaks())
+        m_document->GetUndoManager()->Clear();
 }
 
 void KVKivOp::ReleaseCaptionedObject(KVFrame* object)

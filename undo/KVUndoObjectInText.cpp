@@ -174,6 +174,8 @@ int UndoDeleteInlineObject(KVUndoManager* /*manager*/, KVKivOp* context, CObject
     Select(context->m_selection, frame);
     doc->RelayoutAfterEdit(LineBefore(at.m_line), at.m_line, edit_kind::kInserted, 7, context);
     PlaceCaret(context, at.m_line, at.m_offset, caret_mode::kObjects);
+    if (frame->m_kind == frame_kind::kTable)
+        context->DeselectTableBreaks();
     InvalidateSelectionSet(context);
     return 1;
 }
