@@ -318,6 +318,8 @@ public:
     // (tables/TablePenTracking.cpp).
     KVFrame* CreateTableByTool(KVPage* page, const RECT& rect, LONG order);
     int TrackTablePen(CDC* dc, struct KVPointerEvent& event, BOOL drawing);
+    // The table tool in the hand: the caret hidden, the objects' selection emptied, mode 0.
+    void SetCellSelectTool();
     void ResetCaretDisplay();
     // After the caret moved into a frame: the current page follows it, and a frame selected as a
     // whole text block gets all its text selected.

@@ -40,6 +40,7 @@ void KVTableEditor::InitState()
     m_newTableRows = m_newTableColumns = m_newTableId = 0;
     m_newTableWidthMode = m_newTableHeightMode = m_newTableWidth = m_newTableHeight = 0;
     m_penStroke.reset();
+    m_drawStart = DrawStart{};
     m_dragKind = m_trackPhase = m_dragVariant = m_dragMode = 0;
     m_dragStart = m_dragCurrent = m_dragLowerLimit = m_dragUpperLimit = 0;
     m_dragPage = nullptr;
@@ -78,6 +79,7 @@ void KVTableEditor::OnContentsDiscarded()
     m_rowBoundaries.RemoveAll();
     m_columnBoundaries.RemoveAll();
     m_statusText = CString();
+    m_drawStart = DrawStart{};
     m_storedBody.clear();
     m_storedExtra.clear();
     m_loadedCounter = m_tableIdCounter;

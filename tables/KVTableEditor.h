@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "docmodel/KVTextPosInfo.h"
 #include "platform/base/CString.h"
 #include "platform/base/Collections.h"
 #include "platform/base/Types.h"
@@ -391,6 +392,22 @@ public:
     int SplitTableAt(int newTableId, class KVUndoTableJoin* record);
     int OnJoinTables();
     int JoinWithFollowingTable(int expectedId, class KVUndoTableJoin* record);
+
+    // A table about to be drawn with the table tool or the pen: what the view and the document
+    // were before, for the undo record of the drawn table (its frame number, once made, tells
+    // the record builder that this is the table noted).
+    struct DrawStart {
+        bool noted = false;
+        DWORD frameNumber = 0;
+        SHORT tool = 0;
+        SHORT mode = 0;
+        int idCounter = 0;
+        DWORD frameCounter = 0;
+        KVTextPosInfo caret;
+        BYTE caretMode = 0;
+    };
+    void NoteDrawStart();
+    DrawStart m_drawStart;
 
     // State the other table operations (selection, grid, edge drags, new tables) share.
     int m_inversionGuard = 0;

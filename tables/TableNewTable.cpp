@@ -30,8 +30,6 @@
 #include "undo/KVUndoTableStructure.h"
 
 namespace {
-constexpr SHORT kTableDrawingState = 12;
-
 KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
 
 // The table frame a node anchors when the table stands in the text flow; null otherwise.
@@ -93,9 +91,11 @@ void FillWithCells(CKivDoc* doc, KVFrame* tableFrame, int rows, int columns)
 
 void KVTableEditor::InsertNewTable(CKivDoc* document, int insertionMode, int markFlag)
 {
+    // Placed as an object: the user draws it with the table tool, in the rows and columns
+    // chosen.
     if (insertionMode == 1) {
         if (m_viewContext)
-            m_viewContext->m_mode = kTableDrawingState;
+            m_viewContext->SetCellSelectTool();
         return;
     }
     KVCaret* caret = GetCaret();

@@ -1,4 +1,5 @@
-// The table tool and the table pen in the view: a table drawn as a rectangle on the page, and the
+// The table tool and the table pen in the view: taking the tool, a table drawn as a rectangle on
+// the page (with what the view and the document were before, for its undo), and the
 // pen's tracking loop, which classifies the stroke at every move, shows it, and applies it to the
 // table under it (or, drawn beside any table, makes a one-cell table of its rectangle).
 #include <algorithm>
@@ -8,13 +9,17 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
+#include "docmodel/KVSelectionSet.h"
 #include "editing/KVCaret.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVPageNavigation.h"
 #include "objedit/KVPointerRouting.h"
 #include "objedit/ObjectEditing.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/ui/PointerTracking.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
@@ -135,19 +140,44 @@ void ClassifyStroke(const CTable* table, KVTablePenStroke* stroke)
 }
 }  // namespace
 
+void KVTableEditor::NoteDrawStart()
+{
+    m_drawStart = DrawStart{};
+    KVKivOp* op = m_viewContext;
+    CKivDoc* document = GetDocument();
+    if (!op || !document)
+        return;
+    m_drawStart.noted = true;
+    m_drawStart.tool = op->m_tool;
+    m_drawStart.mode = op->m_mode;
+    m_drawStart.idCounter = m_tableIdCounter;
+    m_drawStart.frameCounter = document->m_frameCounter;
+    if (KVCaret* caret = op->m_caret; caret && caret->m_line && caret->m_line->m_pOwner)
+        if (m_drawStart.caret.Set(document, caret->m_line->m_pOwner->m_pOwnerFrame, caret->m_line, caret->m_offset))
+            m_drawStart.caretMode = caret->m_mode;
+}
+
 KVFrame* KVKivOp::CreateTableByTool(KVPage* page, const RECT& rect, LONG order)
 {
     KVTableEditor* editor = m_document ? ::GetTableEditor(this) : nullptr;
     if (!page || !editor)
         return nullptr;
     editor->SetViewContext(this);
-    // Each drawn table takes an id of its own, also when the tool draws several.
-    if (editor->m_newTableId < 0 || TableFindFrameByIdOfKinds(m_document, editor->m_newTableId, KVTableEditor::kAllLists))
+    // The pen notes the start itself, before it takes the id.
+    if (!editor->m_drawStart.noted || editor->m_drawStart.frameNumber)
+        editor->NoteDrawStart();
+    // Each drawn table takes an id of its own, also when the tool draws several: an id that
+    // the counter has not given out yet, or that a table has, is drawn anew.
+    if (editor->m_newTableId < 0 || editor->m_newTableId >= editor->m_tableIdCounter ||
+        TableFindFrameByIdOfKinds(m_document, editor->m_newTableId, KVTableEditor::kAllLists))
         editor->NewTableId();
     KVFrame* frame = editor->CreateTableFrame(m_document, page, editor->m_newTableId, rect,
                                               std::max(1, editor->m_newTableRows), std::max(1, editor->m_newTableColumns));
-    if (!frame)
+    if (!frame) {
+        editor->m_drawStart = KVTableEditor::DrawStart{};
         return nullptr;
+    }
+    editor->m_drawStart.frameNumber = frame->m_frameNumber;
     InsertFloatingObject(TRUE, frame, page, 0, 2, order);
     frame->PrepareContent();
     SetTextTool(*this, m_view, FALSE);
@@ -157,6 +187,24 @@ KVFrame* KVKivOp::CreateTableByTool(KVPage* page, const RECT& rect, LONG order)
             table_commands::PutCaretInCell(*editor, first);
     m_document->SetModifiedFlag(TRUE);
     return frame;
+}
+
+void KVKivOp::SetCellSelectTool()
+{
+    if (m_tool == tool::kText)
+        ResetCaretDisplay();
+    KVCursorChoice cursor;
+    cursor.tool = tool::kTable;
+    ChooseCursorForHit(cursor);
+    m_tool = tool::kTable;
+    if (m_selection && !m_selection->IsEmpty()) {
+        if (m_document)
+            m_document->InvalidateSelectionSet(m_selection);
+        m_selection->RemoveAll(FALSE);
+        if (m_caret)
+            m_caret->m_mode = caret_mode::kNone;
+    }
+    SetEditMode(*this, edit_mode::kSelect);
 }
 
 int KVKivOp::TrackTablePen(CDC* dc, KVPointerEvent& event, BOOL drawing)
@@ -237,23 +285,28 @@ int KVKivOp::TrackTablePen(CDC* dc, KVPointerEvent& event, BOOL drawing)
         return 0;
     if (!table) {
         // Drawn beside every table: a one-cell table of the stroke's rectangle.
+        editor->NoteDrawStart();
         editor->EndCellMode(nullptr);
         editor->NewTableId();
         editor->m_newTableRows = editor->m_newTableColumns = 1;
         const RECT rect{std::min(start.x, end.x), std::min(start.y, end.y), std::max(start.x, end.x),
                         std::max(start.y, end.y)};
-        if (KVFrame* frame = CreateTableByTool(page, rect, KVFrame::kNoOrder)) {
+        KVFrame* frame = CreateTableByTool(page, rect, KVFrame::kNoOrder);
+        if (frame) {
             CTable* made = GetFrameTable(frame);
             if (CTableCell* first = made ? made->GetFirstCell() : nullptr)
                 made->SetEdgeToDefaultLine(6, first, nullptr);
+        }
+        // The pen stays in the hand; the record, made after, sees the view as the drawing left it.
+        SetSelectTool(*this);
+        SetEditMode(*this, edit_mode::kTableDraw);
+        if (frame) {
             if (UndoRecords(*this))
                 if (KVUndoNewFrame* record = CreateNewFrameUndo(m_document->GetUndoManager(), this, frame, TRUE))
                     if (!m_document->GetUndoManager()->Push(kUndoNewFrameCode, record))
                         delete record;
             m_document->InvalidateFrame(frame);
         }
-        SetSelectTool(*this);
-        SetEditMode(*this, edit_mode::kTableDraw);
         return 1;
     }
     editor->ApplyPenStroke(stroke, dc);

@@ -22,6 +22,7 @@
 #include "tables/TableParts.h"
 #include "undo/AttrTableTail.h"
 #include "undo/FrameRecordSupport.h"
+#include "undo/KVUndoDrawnTable.h"
 #include "undo/KVUndoManager.h"
 
 using namespace frame_records;
@@ -208,7 +209,10 @@ KVUndoNewFrame* CreateNewFrameUndo(KVUndoManager* /*manager*/, KVKivOp* context,
 {
     if (!context || !context->m_document || !frame)
         return nullptr;
-    std::unique_ptr<KVUndoNewFrame> record(new (std::nothrow) KVUndoNewFrame);
+    // A table drawn with the table tool or the pen has a record of its own kind.
+    std::unique_ptr<KVUndoNewFrame> record(NewDrawnTableRecord(context, frame));
+    if (!record)
+        record.reset(new (std::nothrow) KVUndoNewFrame);
     std::unique_ptr<KVUndoPasteFrames> entry = EntryFor(context->m_document, frame);
     if (!record || !entry)
         return nullptr;
@@ -365,6 +369,7 @@ int UndoNewFrame(KVUndoManager* manager, KVKivOp* context, CObject* record, int 
     }
     if (manager && lowest)
         RestoreFrameCounter(context->m_document, lowest - 1, *manager);
+    added->AfterUndo(context);
     context->m_document->InvalidateView();
     return 1;
 }
@@ -402,6 +407,7 @@ int RedoNewFrame(KVUndoManager* /*manager*/, KVKivOp* context, CObject* record, 
             Select(context->m_selection, frame);
     }
     ReflowAroundSelectedFrames(document, context->m_selection);
+    added->AfterRedo(context);
     return 1;
 }
 

@@ -56,6 +56,10 @@ public:
 class KVUndoNewFrame : public CObject {
 public:
     KVUndoFrameEntries m_entries;
+    // What a kind of new frame changed beside the page, given back once the frames are out
+    // (undo) or back (redo).
+    virtual void AfterUndo(KVKivOp* /*context*/) {}
+    virtual void AfterRedo(KVKivOp* /*context*/) {}
 };
 
 // Each entry's frame is a full copy of a frame as it was.

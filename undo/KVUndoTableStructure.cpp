@@ -190,9 +190,14 @@ int UndoNewTable(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, int /
         l->RemoveNodes(i, 1);
         l->MarkForLayout();
     }
-    // The lines the marks stood in are laid out again from the first of them; lines left empty
-    // go with that reflow, so the caret waits on a line that keeps its nodes.
+    // The lines the marks stood in are laid out again from the line before the first of them (a
+    // table put into the middle of a paragraph broke it, and the text after the anchor goes back
+    // up beside the text before it); lines left empty go with that reflow, so the caret waits on
+    // a line that keeps its nodes.
     KVLine* earliest = record->m_marksBefore > 0 ? l : line;
+    if (KVLine* previous = earliest->m_pOwner ? earliest->m_pOwner->GetPrev(earliest) : nullptr)
+        earliest = previous;
+    earliest->MarkForLayout();
     KVLine* safe = earliest;
     while (safe && safe->GetNodeCount() == 0)
         safe = GetNextLineInFlow(safe);

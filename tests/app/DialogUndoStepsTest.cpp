@@ -130,6 +130,7 @@ const Case kCases[] = {
     {"paragraph border at the caret", 4501, Target::kCaret,
      [](CWnd& d) { ChoosePicked(&d, 105, 3); }},
     {"frame align", 4517, Target::kRectangle, [](CWnd& d) { ClickItem(&d, 10052); }},
+    {"new table", 4400, Target::kCaret, [](CWnd&) {}},  // the 4 x 5 table it offers
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }

@@ -6,6 +6,7 @@
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVParaAttArray.h"
 #include "editing/KVTextPos.h"
+#include "objedit/ObjectEditing.h"
 #include "tables/TableCommandSupport.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoTableStructure.h"
@@ -144,6 +145,25 @@ TEST_F(TableInText, AFourByFiveTableFillsTheTextColumnWithOneLineRowsAndEqualCol
     EXPECT_EQ(editor->GetCurrentTable(), table);
     EXPECT_EQ(editor->GetCaretCell(), table->m_pFirstRow->m_pFirstCell) << "the caret steps into the first cell";
     ExpectUndoRestoresFile();
+}
+
+TEST_F(TableInText, PlacedAsAnObjectTheTableIsDrawnWithTheTableToolInTheChosenRowsAndColumns)
+{
+    Open({u""});
+    Op()->m_mode = 12;
+    editor->m_newTableRows = 3;
+    editor->m_newTableColumns = 2;
+    editor->NewTableId();
+    editor->InsertNewTable(m_doc.get(), 1, 1);
+    EXPECT_EQ(Op()->m_tool, tool::kTable);
+    EXPECT_EQ(Op()->m_mode, 0) << "not the pen, which draws one cell";
+    EXPECT_FALSE(Undo().CanUndo()) << "nothing is made until the table is drawn";
+    KVFrame* frame = Op()->CreateTableByTool(m_doc->m_bodyPages->GetAt(0), RECT{1000, 3000, 4000, 4500},
+                                             KVFrame::kNoOrder);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(GetFrameTable(frame)->GetRowCount(), 3);
+    EXPECT_EQ(GetFrameTable(frame)->GetRow(0)->GetCellCount(), 2);
+    EXPECT_EQ(GetFrameTable(frame)->m_tableId, editor->m_tableIdCounter - 1) << "the id the command took";
 }
 
 TEST_F(TableInText, TypingAfterTheCommandGoesIntoTheFirstCell)

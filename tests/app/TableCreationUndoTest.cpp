@@ -1,0 +1,188 @@
+// A new table made in the running program each way a user makes one: drawn with the table tool,
+// drawn with the table pen beside every table, and from the new-table dialog. Undo gives the saved
+// file back byte for byte, redo the table, and undo after that the file again.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include <QApplication>
+#include <QTimer>
+
+#include "dialogs/CKivDialog.h"
+#include "docmodel/KVSelectionSet.h"
+#include "editing/KVCaret.h"
+#include "objedit/ObjectEditing.h"
+#include "tables/TableCommandSupport.h"
+#include "tests/app/ProgramFixture.h"
+#include "tests/dialogs/DialogTestSupport.h"
+#include "tests/editing/StreamsSupport.h"
+#include "tests/tables/TableCommandTestSupport.h"
+#include "undo/KVUndoManager.h"
+
+namespace {
+using namespace app_test;
+
+class TableCreationUndo;
+
+struct Way {
+    const char* name;
+    std::function<void(TableCreationUndo&)> prepare;  // what the user chooses before
+    std::function<void(TableCreationUndo&)> make;
+};
+
+class TableCreationUndo : public Application, public ::testing::WithParamInterface<Way> {
+protected:
+    void SetUp() override
+    {
+        Application::SetUp();
+        // Two paragraphs of body text and a 2 x 3 table beside them.
+        const fs::path path = P().folder / "new-tables.mlv";
+        {
+            CKivDoc doc;
+            ASSERT_TRUE(doc.OnNewDocument());
+            KVPage* page = doc.m_bodyPages->GetAt(0);
+            docbuild::FillLines(page->GetFirstFrame(), {{u"표를 만드는 세 가지 길\n"}, {u"second paragraph\n"}});
+            doc.m_frameCounter = 60;
+            const auto rows = table_commands_test::Grid(2, 3);
+            doc.m_bodyFrames->AddTail(
+                table_commands_test::BuildTable(doc, page, 50, table_commands_test::Bounds(rows), 1, rows));
+            ASSERT_TRUE(doc.DoSave(CString(U16(path))));
+            doc.OnCloseDocument();
+        }
+        P().app.OpenFromCommandLine(CString(U16(path)));
+        ASSERT_TRUE(RunUntil([&] { return Doc() && Doc()->GetPathName() == CString(U16(path)); }));
+        View()->m_mode = view_mode::kEdit;
+    }
+    void TearDown() override
+    {
+        if (Op() && Op()->m_selection)
+            Op()->m_selection->RemoveAll(FALSE);
+        Op()->GetTableEditor()->EndCellMode(nullptr);
+        Op()->m_mode = 0;
+        Op()->m_tool = tool::kText;
+        Doc()->SetModifiedFlag(FALSE);
+        P().app.OpenFromCommandLine(CString(U16(P().document)));
+    }
+
+public:
+    CKivDoc* Doc() { return P().Doc(); }
+    CKivView* View() { return P().View(); }
+    KVKivOp* Op() { return View()->GetKivOp(); }
+    KVPage* FirstPage() { return Doc()->m_bodyPages->GetAt(0); }
+
+    // A press at one page point, moves to the other, a release there.
+    void Drag(POINT from, POINT to)
+    {
+        PagePointToDevice(*Op(), FirstPage(), from);
+        PagePointToDevice(*Op(), FirstPage(), to);
+        const POINT middle{(from.x + to.x) / 2, (from.y + to.y) / 2};
+        View()->PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(middle.x, middle.y));
+        View()->PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+        View()->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+        View()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    }
+    // Sends the command; the new-table dialog that it opens is confirmed. False when none opened.
+    bool ConfirmedCommand(UINT id)
+    {
+        bool ran = false, done = false;
+        QTimer::singleShot(0, [&] {
+            if (g_pCurrentDialog && g_pCurrentDialog->m_hWnd && !done) {
+                ran = true;
+                auto* dialog = dynamic_cast<CKivDialog*>(g_pCurrentDialog);
+                CWnd* ok = g_pCurrentDialog->GetDlgItem(IDOK);
+                if (dialog && dialog->m_wndSoftKeyBar.m_hWnd && !(ok && ok->IsWindowVisible()))
+                    dialog->m_wndSoftKeyBar.PressSoftKey(0);
+                else
+                    dialog_test::ClickItem(g_pCurrentDialog, IDOK);
+            }
+        });
+        View()->SendMessage(WM_COMMAND, id, 0);
+        done = true;
+        QCoreApplication::processEvents();
+        return ran;
+    }
+    // Body text caret after the first paragraph's first character.
+    void CaretInText() { Doc()->GetCaret()->SetPos(Doc()->GetFirstTextLine(), 1, caret_mode::kCaret); }
+
+    stream_test::Streams Saved(const char* name)
+    {
+        const fs::path path = P().folder / name;
+        // As the save command saves: the view's state (its tool among it) goes with the file.
+        View()->PrepareDocumentForSave();
+        Doc()->m_bRemember = FALSE;  // a copy: the document keeps its own file
+        EXPECT_TRUE(Doc()->SaveToStorage(CString(U16(path))));
+        return stream_test::StreamsOf(path);
+    }
+    // Table frames of the body pages (those placed in the text among them).
+    int TableFrames()
+    {
+        int count = 0;
+        auto countIn = [&](KVFrameList* list) {
+            if (list)
+                for (KVFrame* f = list->GetHead(); f; f = list->GetNext(f))
+                    count += f->m_kind == frame_kind::kTable ? 1 : 0;
+        };
+        countIn(Doc()->GetAnchoredFrameList());
+        return count;
+    }
+    int UndoSteps() { return Doc()->GetUndoManager()->GetUndoStack().count; }
+};
+
+const Way kWays[] = {
+    {"table tool",
+     [](TableCreationUndo& t) {
+         t.Op()->m_tool = tool::kTable;
+         t.Op()->m_mode = 0;
+     },
+     [](TableCreationUndo& t) { t.Drag(POINT{2000, 6000}, POINT{6000, 7500}); }},
+    {"table pen", [](TableCreationUndo& t) { t.View()->SendMessage(WM_COMMAND, 5050, 0); },
+     [](TableCreationUndo& t) { t.Drag(POINT{2000, 6000}, POINT{6000, 7500}); }},
+    {"new-table dialog", [](TableCreationUndo& t) { t.CaretInText(); },
+     [](TableCreationUndo& t) { EXPECT_TRUE(t.ConfirmedCommand(4400)) << "no dialog"; }},
+};
+
+void PrintTo(const Way& w, std::ostream* out) { *out << w.name; }
+
+TEST_P(TableCreationUndo, UndoGivesTheFileBackAndSoDoesUndoAfterRedo)
+{
+    using table_commands_test::TableCommandDoc;
+    // The view paints (and lays out) what it shows before anything is measured.
+    View()->Invalidate(FALSE);
+    View()->UpdateWindow();
+    RunUntil([] { return false; }, 200);
+    GetParam().prepare(*this);
+    Doc()->GetUndoManager()->Clear();
+    Doc()->SetModifiedFlag(TRUE);
+    const stream_test::Streams before = Saved("before.mlv");
+    ASSERT_FALSE(before.empty());
+    TableCommandDoc::ExpectSame(before, Saved("again.mlv"), "a second save");
+
+    GetParam().make(*this);
+    ASSERT_EQ(TableFrames(), 2) << "no table made, or more than one";
+    ASSERT_EQ(UndoSteps(), 1);
+    const stream_test::Streams made = Saved("made.mlv");
+    EXPECT_FALSE(made == before);
+    ASSERT_EQ(Doc()->GetUndoManager()->Undo(Op()), 1);
+    EXPECT_EQ(TableFrames(), 1);
+    // The caret left the table that went: typing does not go into it.
+    const KVFrame* at = Doc()->GetCaret()->m_line ? Doc()->GetCaret()->GetFrame() : nullptr;
+    EXPECT_TRUE(!at || !at->m_pCell) << "the caret stayed in a cell";
+    TableCommandDoc::ExpectSame(before, Saved("undone.mlv"), "after undo");
+    ASSERT_EQ(Doc()->GetUndoManager()->Redo(Op()), 1);
+    EXPECT_EQ(TableFrames(), 2);
+    TableCommandDoc::ExpectSame(made, Saved("redone.mlv"), "after redo");
+    ASSERT_EQ(Doc()->GetUndoManager()->Undo(Op()), 1);
+    TableCommandDoc::ExpectSame(before, Saved("undone2.mlv"), "after redo and undo");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TableCreationUndo, ::testing::ValuesIn(kWays),
+                         [](const ::testing::TestParamInfo<Way>& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (ch == ' ' || ch == '-')
+                                     ch = '_';
+                             return n;
+                         });
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include "undo/KVUndoDrawnTable.h"
+
+#include <algorithm>
+#include <new>
+
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "editing/KVCaret.h"
+#include "editing/KVTextPos.h"
+#include "objedit/KVPointerRouting.h"
+#include "objedit/ObjectEditing.h"
+#include "tables/CTable.h"
+#include "tables/CTableCell.h"
+#include "tables/KVTableEditor.h"
+#include "tables/KVTableEditorServices.h"
+#include "tables/TableCommandSupport.h"
+#include "tables/TableParts.h"
+#include "undo/AttrTableTail.h"
+#include "undo/FrameRecordSupport.h"
+#include "undo/KVUndoManager.h"
+
+KVUndoDrawnTable* NewDrawnTableRecord(KVKivOp* context, KVFrame* frame)
+{
+    CKivDoc* doc = context ? context->m_document : nullptr;
+    KVTableEditor* editor = doc ? GetTableEditor(context) : nullptr;
+    if (!editor || !frame || frame->m_kind != frame_kind::kTable || !editor->m_drawStart.noted ||
+        editor->m_drawStart.frameNumber != frame->m_frameNumber)
+        return nullptr;
+    const KVTableEditor::DrawStart start = editor->m_drawStart;
+    editor->m_drawStart = KVTableEditor::DrawStart{};
+    auto* record = new (std::nothrow) KVUndoDrawnTable;
+    if (!record)
+        return nullptr;
+    record->m_idCounterBefore = start.idCounter;
+    record->m_idCounterAfter = editor->m_tableIdCounter;
+    record->m_frameCounterBefore = start.frameCounter;
+    record->m_frameCounterAfter = doc->m_frameCounter;
+    record->m_toolBefore = start.tool;
+    record->m_modeBefore = start.mode;
+    record->m_toolAfter = context->m_tool;
+    record->m_modeAfter = context->m_mode;
+    record->m_caretBefore = start.caret;
+    record->m_caretModeBefore = start.caretMode;
+    return record;
+}
+
+void KVUndoDrawnTable::AfterUndo(KVKivOp* context)
+{
+    CKivDoc* doc = context ? context->m_document : nullptr;
+    if (!doc)
+        return;
+    if (KVUndoManager* manager = doc->GetUndoManager())
+        RestoreFrameCounter(doc, m_frameCounterBefore, *manager);
+    // The table is out of the document now, kept by the record: nothing may point into it.
+    const CTable* table = !m_entries.empty() ? GetFrameTable(m_entries.front()->frame) : nullptr;
+    KVTableEditor* editor = GetTableEditor(context);
+    if (editor) {
+        if (editor->m_tableIdCounter == m_idCounterAfter)
+            editor->m_tableIdCounter = m_idCounterBefore;
+        if (table && editor->GetCurrentTable() == table) {
+            if (editor->m_selectionState == 1)
+                editor->CancelCellSelection(nullptr);
+            editor->ForgetCurrentTable();
+        }
+    }
+    KVCaret* caret = context->m_caret;
+    const KVFrame* at = caret && caret->m_line ? caret->GetFrame() : nullptr;
+    if (table && at && at->m_pCell && at->m_pCell->GetTable() == table) {
+        KVTextPos pos;
+        if (m_caretBefore.holderKind && m_caretBefore.Resolve(doc, &pos, 1) && pos.m_line)
+            TableSetCaretPos(caret, pos.m_line, pos.m_offset, m_caretModeBefore, TRUE, FALSE);
+        else if (KVLine* first = doc->GetFirstTextLine())
+            TableSetCaretPos(caret, first, 0, caret_mode::kNone, TRUE, FALSE);
+    }
+    if (m_toolBefore == tool::kTable)
+        context->SetCellSelectTool();
+    else
+        context->m_tool = m_toolBefore;
+    if (context->m_mode != m_modeBefore)
+        SetEditMode(*context, m_modeBefore);
+}
+
+void KVUndoDrawnTable::AfterRedo(KVKivOp* context)
+{
+    CKivDoc* doc = context ? context->m_document : nullptr;
+    if (!doc)
+        return;
+    doc->m_frameCounter = std::max(doc->m_frameCounter, m_frameCounterAfter);
+    KVTableEditor* editor = GetTableEditor(context);
+    KVFrame* frame = !m_entries.empty() ? frame_records::FindFrame(doc, m_entries.front()->number) : nullptr;
+    CTable* table = GetFrameTable(frame);
+    if (editor && editor->m_tableIdCounter == m_idCounterBefore)
+        editor->m_tableIdCounter = m_idCounterAfter;
+    // As the drawing left the view: the text tool took the caret into the first cell, and the
+    // pen then took the selection tool back.
+    if (editor && table) {
+        SetTextTool(*context, context->m_view, FALSE);
+        if (editor->SetCurrentTable(table->m_tableId, frame))
+            if (CTableCell* first = table->GetFirstCell())
+                table_commands::PutCaretInCell(*editor, first);
+    }
+    if (m_toolAfter == tool::kSelect)
+        SetSelectTool(*context);
+    else
+        context->m_tool = m_toolAfter;
+    if (context->m_mode != m_modeAfter)
+        SetEditMode(*context, m_modeAfter);
+}
