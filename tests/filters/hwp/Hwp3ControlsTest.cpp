@@ -676,6 +676,35 @@ TEST_F(Hwp3ControlsTest, ADrawingObjectTakesItsLineArrowsAndFill)
     }
 }
 
+// An ellipse holding text is a text frame whose outline is an ellipse of the basic autoshapes,
+// built, and drawn with the object's line and fill.
+TEST_F(Hwp3ControlsTest, AnEllipseWithTextIsATextFrameWithAnEllipseOutline)
+{
+    constexpr DWORD kText = 1u << 19;
+    const Bytes text = Join({U32(0), U32(0), ParagraphList({TextPara(u"타원 안")})});
+    for (const Object& ellipse : {Object{3, kText, Join({text, U32(0), U32(0)})}, Object{8, kText, text}}) {
+        SCOPED_TRACE(ellipse.type);
+        Object o = ellipse;
+        o.fillColour = 0x00FF00;
+        Para p;
+        p.Control(11, DrawingPicture(OneObjectDrawing(o))).Text(u"뒤").End();
+        const KVLineList* lines = Import({p});
+        ASSERT_NE(lines, nullptr);
+        EXPECT_EQ(Text(lines->GetHead()), CString(u"뒤\n"));
+        KVFrame* frame = Anchored(lines->GetHead(), 0);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->m_kind, frame_kind::kTextFrame);
+        EXPECT_EQ(Text(frame->GetFirstLine()), CString(u"타원 안\n"));
+        const auto* outline = dynamic_cast<const KVBorder*>(frame->m_pOutlineShape);
+        ASSERT_NE(outline, nullptr);
+        EXPECT_EQ(outline->GetShapeType(), 107);
+        EXPECT_GT(outline->m_outline.GetSize(), 0);
+        EXPECT_EQ(outline->m_pen.width, 14);
+        EXPECT_EQ(outline->m_pen.foreColor, 0x0000FFu);
+        EXPECT_EQ(outline->m_brush.fillKind, KVDBrush::kSolidOrPattern);
+    }
+}
+
 TEST_F(Hwp3ControlsTest, AnObjectFilledWithAPictureBecomesAPictureFrameWithItsOutline)
 {
     Bytes bitmap = Zeros(278);
