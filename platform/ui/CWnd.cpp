@@ -13,6 +13,7 @@
 #include "platform/gdi/GdiQt.h"
 #include "platform/ui/HandsetScreen.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/ScrollBars.h"
 #include "platform/ui/WindowInternal.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
@@ -765,8 +766,7 @@ BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
 namespace {
 void ClampScroll(SCROLLINFO& s)
 {
-    const int page = static_cast<int>(s.nPage);
-    const int maxPos = std::max(s.nMin, s.nMax - std::max(page - 1, 0));
+    const int maxPos = ui_internal::ScrollMaxPos(s);
     s.nPos = std::clamp(s.nPos, s.nMin, maxPos);
     s.nTrackPos = std::clamp(s.nTrackPos, s.nMin, maxPos);
 }
@@ -786,7 +786,9 @@ BOOL CWnd::SetScrollInfo(int bar, LPSCROLLINFO info, BOOL)
     if (info->fMask & SIF_POS)
         s.nPos = info->nPos;
     ClampScroll(s);
-    return s.nPos;
+    const int pos = s.nPos;
+    ui_internal::ScrollInfoChanged(m_hWnd, bar, info->fMask);
+    return pos;
 }
 
 BOOL CWnd::GetScrollInfo(int bar, LPSCROLLINFO info, UINT mask) const
@@ -847,7 +849,7 @@ void CWnd::GetScrollRange(int bar, LPINT minPos, LPINT maxPos) const
         *maxPos = s.nMax;
 }
 
-void CWnd::ShowScrollBar(int, BOOL) {}
+void CWnd::ShowScrollBar(int bar, BOOL show) { ui_internal::ShowStandardScrollBar(m_hWnd, bar, show != FALSE); }
 
 void CWnd::CreateSolidCaret(int width, int height)
 {
@@ -1016,7 +1018,8 @@ BOOL GetClientRect(HWND wnd, LPRECT rect)
     }
     if (!IsLive(wnd) || !wnd->widget)
         return FALSE;
-    *rect = RECT{0, 0, wnd->widget->width(), wnd->widget->height()};
+    const QSize client = ui_internal::ClientSize(wnd);
+    *rect = RECT{0, 0, client.width(), client.height()};
     return TRUE;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiQt.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/ScrollBars.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WindowInternal.h"
 
@@ -48,8 +49,10 @@ protected:
     {
         if (HWND h = HandleOfWidget(this)) {
             ResizeBacking(h, width(), height());
+            LayoutScrollBars(h);
+            const QSize client = ClientSize(h);
             Dispatch(h, WM_SIZE, SIZE_RESTORED,
-                     MAKELPARAM(static_cast<WORD>(width()), static_cast<WORD>(height())));
+                     MAKELPARAM(static_cast<WORD>(client.width()), static_cast<WORD>(client.height())));
         }
     }
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override

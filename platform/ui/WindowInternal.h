@@ -37,6 +37,11 @@ struct HWND__ {
 
     std::map<UINT_PTR, QTimer*> timers;
     SCROLLINFO scroll[2];
+    // The standard scroll bars (made when first shown), whether each is shown, and the square
+    // between them.
+    QPointer<QWidget> scrollBar[2];
+    bool scrollShown[2] = {false, false};
+    QPointer<QWidget> scrollCorner;
 
     // The Qt event being turned into a message, and whether that message reached the default
     // processing (then Qt handles the event as usual).
