@@ -10,6 +10,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "editing/KVCaret.h"
 #include "platform/base/CFile.h"
 #include "platform/base/CodePage.h"
 
@@ -56,6 +57,11 @@ void CKivDoc::InsertImportedText(const std::u16string& text)
     // What follows the last line break stays in the document's own last paragraph, which has no
     // line feed of its own (like the empty line of a new document).
     lines->AddTail(line);
+    // The caret stood on a line of the body just replaced: it goes to the start of the text.
+    if (KVCaret* caret = GetCaret(); caret && caret->m_frame == body) {
+        caret->m_line = caret->m_anchorLine = lines->GetHead();
+        caret->m_offset = caret->m_anchorOffset = 0;
+    }
     SetModifiedFlag(TRUE);
 }
 
