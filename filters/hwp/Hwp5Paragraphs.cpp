@@ -150,6 +150,8 @@ KVLine* KVHwp5Reader::ReadParagraph()
         ConvertParaShape(m_paraShapeNumber);
     }
 
+    m_paragraphHeight = 0;
+    m_paragraphLineCount = 0;
     if (m_lineSegCount != 0) {
         if (!ReadRecordHeader(tag, level, size))
             return nullptr;
@@ -170,6 +172,8 @@ KVLine* KVHwp5Reader::ReadParagraph()
                 m_runningHeight = Clamp32(LONGLONG{m_runningHeight} + height);
                 m_bandHeight = Clamp32(LONGLONG{m_bandHeight} + height);
                 ++m_bandLineCount;
+                m_paragraphHeight = Clamp32(LONGLONG{m_paragraphHeight} + height);
+                ++m_paragraphLineCount;
                 m_lastLineHeight = height;
             }
             SkipTo(end);

@@ -186,17 +186,18 @@ void KVHwp5Reader::ReadColumnDefinition(uint64_t end)
         RecordWindow window(*this, end);
         def->attribute = ReadWord();
         def->gap = Hwp5UnitToTwips(ReadWord());
-        const int widths = def->SameWidth() ? 1 : def->Count();
+        // Columns of one width store none; the word after the widths holds the upper
+        // attribute bits, which are not used.
+        const int widths = def->SameWidth() ? 0 : def->Count();
         for (int i = 0; i < widths && !AtStreamEnd(); ++i)
             def->widths.push_back(Hwp5UnitToTwips(ReadWord()));
-        if (((def->attribute >> 2) & 0x7F) > 1)
-            ReadDWord();
+        ReadWord();
         def->dividerType = ReadByte();
         def->dividerThickness = ReadByte();
         def->dividerColour = AtStreamEnd() ? 0 : ReadDWord();
     }
     SkipTo(end);
-    const bool firstWidthSet = !def->widths.empty() && def->widths[0] != 0;
+    const bool opensBand = def->SameWidth() || (!def->widths.empty() && def->widths[0] != 0);
     // The widths stay with the definition: later pages of the section are set up from them.
     m_columnDef = std::move(def);
     if (m_firstColumnDef) {
@@ -204,7 +205,7 @@ void KVHwp5Reader::ReadColumnDefinition(uint64_t end)
             NewPage(0);
         NewPage(1);
         m_firstColumnDef = false;
-    } else if (firstWidthSet) {
+    } else if (opensBand) {
         if (m_columnBand >= kMaxColumnBlocks - 1) {
             NewPage(1);
             m_runningHeight = 0;
@@ -334,11 +335,17 @@ void KVHwp5Reader::StartColumnBand()
 {
     KVPage* page = m_currentPage;
     const int band = m_columnBand;
-    if (!page || m_bandHeight == 0 || band < 1 || band >= kMaxColumnBlocks) {
+    // The definition stands at the start of its paragraph, whose lines were counted already:
+    // they belong to the new band, not to the one it closes.
+    const LONG carried = std::clamp<LONG>(m_paragraphHeight, 0, std::max<LONG>(m_bandHeight, 0));
+    const LONG carriedLines = std::clamp<LONG>(m_paragraphLineCount, 0, std::max<LONG>(m_bandLineCount, 0));
+    if (!page || m_bandHeight - carried == 0 || band < 1 || band >= kMaxColumnBlocks) {
         // Nothing was written in the open band: it stays open for the text that follows.
         m_columnBand = std::max(band - 1, 0);
         return;
     }
+    m_bandHeight -= carried;
+    m_bandLineCount -= carriedLines;
     KVPageDef& def = *page->m_pageDef;
     const int count = m_columnDef ? std::max(m_columnDef->Count(), 1) : 1;
     const int previousCount = std::max<int>(def.columnCount[band - 1], 1);
@@ -346,8 +353,8 @@ void KVHwp5Reader::StartColumnBand()
         m_bandHeight = Clamp32(LONGLONG{m_bandHeight} + m_lastLineHeight);
     def.blockExtent[band - 1] = m_bandHeight / previousCount;
     def.blockGap[band - 1] = 0;
-    m_bandHeight = 0;
-    m_bandLineCount = 0;
+    m_bandHeight = carried;
+    m_bandLineCount = carriedLines;
 
     LONGLONG used = 0;
     for (int b = 0; b < band; ++b)

@@ -378,6 +378,10 @@ public:
     LONG m_bandHeight = 0;
     LONG m_bandLineCount = 0;
     LONG m_lastLineHeight = 0;
+    // The lines of the paragraph being read, already counted in the band: a column definition
+    // at the paragraph's start moves them into the band it opens.
+    LONG m_paragraphHeight = 0;
+    LONG m_paragraphLineCount = 0;
 
     KVFrame* m_footnoteArea = nullptr;  // owned until placed
     KVFrame* m_endnoteFrame = nullptr;  // owned

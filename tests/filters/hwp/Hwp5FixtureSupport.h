@@ -245,13 +245,11 @@ inline Bytes ColumnDefinitionBody(int count, WORD gap, bool sameWidth, std::vect
     w.U32(CtrlId("cold"));
     w.U16(static_cast<WORD>((count << 2) | (sameWidth ? 0x1000 : 0)));
     w.U16(gap);
-    if (sameWidth)
-        w.U16(widths.empty() ? 0 : widths[0]);
-    else
+    // Columns of one width store no widths; the upper attribute word follows the widths.
+    if (!sameWidth)
         for (WORD width : widths)
             w.U16(width);
-    if (count > 1)
-        w.U32(0);
+    w.U16(0);
     w.U8(dividerType);
     w.U8(dividerThickness);
     w.U32(dividerColour);

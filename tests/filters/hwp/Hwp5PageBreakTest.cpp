@@ -14,6 +14,8 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/KVPageDef.h"
+#include "docmodel/KVPaperSize.h"
 #include "editing/TextFlow.h"
 #include "filters/hwp/KVHwp5Reader.h"
 #include "layout/LayoutSettings.h"
@@ -111,12 +113,57 @@ TEST_F(Hwp5PageBreakTest, LaidOutMultiColumnDocumentStartsWithItsTextOnTheFirstP
     if (!OpenLaidOut("multicolumns.hwp", doc))
         GTEST_SKIP() << "no data folder";
     ASSERT_GT(doc.m_bodyPages->GetSize(), 1);
-    // The first page's first body frame holds text characters once the document is laid out.
-    const KVFrame* first = doc.m_bodyPages->GetAt(0)->GetFirstFrame();
-    ASSERT_NE(first, nullptr);
+    // The first page's body frames (its column bands) hold text characters once the document
+    // is laid out.
+    const KVFrameList* frames = doc.m_bodyPages->GetAt(0)->m_bodyList;
+    ASSERT_NE(frames->GetHead(), nullptr);
     int characters = 0;
-    for (const KVLine* line = first->GetFirstLine(); line; line = first->GetLineList()->GetNext(line))
-        for (int i = 0; i < line->GetNodeCount(); ++i)
-            characters += line->GetNode(i)->kind == node_kind::kText && line->GetNode(i)->Code() > 32;
+    for (const KVFrame* f = frames->GetHead(); f; f = frames->GetNext(f))
+        for (const KVLine* line = f->GetFirstLine(); line; line = f->GetLineList()->GetNext(line))
+            for (int i = 0; i < line->GetNodeCount(); ++i)
+                characters += line->GetNode(i)->kind == node_kind::kText && line->GetNode(i)->Code() > 32;
     EXPECT_GT(characters, 100);
+}
+
+TEST_F(Hwp5PageBreakTest, EachColumnDefinitionOfASectionOpensABandOfItsColumns)
+{
+    // One section with column definitions of 1, 2 and 3 columns of one width each, each at the
+    // start of its paragraph: the first page holds the one-column band and below it the
+    // two-column band, a later page the three columns, and every column frame lies on its page.
+    const std::filesystem::path source = RealFile("multicolumns.hwp");
+    if (!std::filesystem::exists(source))
+        GTEST_SKIP() << "no data folder";
+    {
+        KVHwp5Reader reader;
+        ASSERT_EQ(reader.Import(CString::FromUtf8(source.string()), Path("bands.mlv")), 1);
+    }
+    RecordingMessageBoxPresenter boxes;
+    CKivDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(Path("bands.mlv")));
+    ASSERT_GT(doc.m_bodyPages->GetSize(), 1);
+    const KVPage* first = doc.m_bodyPages->GetAt(0);
+    EXPECT_EQ(first->m_pageDef->columnCount[0], 1);
+    EXPECT_EQ(first->m_pageDef->columnCount[1], 2);
+    ASSERT_EQ(first->m_bodyList->GetCount(), 1 + 2);
+    // The one-column band holds only the first paragraph's line; the two columns share the
+    // text width less one gap and start where it ends.
+    const KVFrame* whole = first->m_bodyList->GetHead();
+    const KVFrame* left = first->m_bodyList->GetNext(whole);
+    const KVFrame* right = first->m_bodyList->GetNext(left);
+    EXPECT_LT(whole->m_rect.bottom - whole->m_rect.top, 1000);
+    EXPECT_LT(left->m_rect.right - left->m_rect.left, (whole->m_rect.right - whole->m_rect.left) / 2);
+    EXPECT_EQ(left->m_rect.top, whole->m_rect.bottom);
+    EXPECT_EQ(right->m_rect.top, left->m_rect.top);
+    EXPECT_GT(right->m_rect.left, left->m_rect.right);
+    bool threeColumns = false;
+    for (int i = 0; i < doc.m_bodyPages->GetSize(); ++i) {
+        const KVPage* page = doc.m_bodyPages->GetAt(i);
+        threeColumns = threeColumns || page->m_pageDef->columnCount[0] == 3 || page->m_pageDef->columnCount[1] == 3 ||
+                       page->m_pageDef->columnCount[2] == 3;
+        for (const KVFrame* f = page->m_bodyList->GetHead(); f; f = page->m_bodyList->GetNext(f)) {
+            EXPECT_LT(f->m_rect.top, f->m_rect.bottom) << "page " << i + 1;
+            EXPECT_LE(f->m_rect.bottom, page->m_paper->m_height) << "page " << i + 1;
+        }
+    }
+    EXPECT_TRUE(threeColumns);
 }

@@ -183,23 +183,24 @@ TEST_F(Hwp5SectionsTest, ColumnBandsStackOnAPageUntilTheSixthStartsANewPage)
     ASSERT_EQ(BodyPages().GetSize(), 2);
     const KVPage* first = BodyPages().GetAt(0);
     const KVPageDef& def = *first->m_pageDef;
-    // Band 0 held the first paragraph (200 twips) and the second's lines (400); its odd line
-    // count adds the last line once more before it turns into two columns.
+    // Band 0 held the first paragraph (200 twips): the second's lines follow the definition at
+    // its start into band 1. The odd line count adds the last line once more before the text
+    // turns into two columns.
     EXPECT_EQ(def.columnCount[0], 1);
-    EXPECT_EQ(def.blockExtent[0], 800);
+    EXPECT_EQ(def.blockExtent[0], 400);
     for (int band = 1; band < 6; ++band)
         EXPECT_EQ(def.columnCount[band], 2) << band;
     // Each later band held two lines of 200 in two columns: 200 high.
     EXPECT_EQ(def.blockExtent[1], 200);
-    EXPECT_EQ(def.blockExtent[5], kA4Capacity - 800 - 4 * 200);
+    EXPECT_EQ(def.blockExtent[5], kA4Capacity - 400 - 4 * 200);
     EXPECT_EQ(def.blockLineColor, -1);
     // One frame for band 0, two for each later band, stacked below each other.
     ASSERT_EQ(first->m_bodyList->GetCount(), 1 + 5 * 2);
     const KVFrame* top = first->m_bodyList->GetHead();
     const KVFrame* next = first->m_bodyList->GetNext(top);
-    EXPECT_EQ(top->m_rect.bottom, 1984 + 800);
-    EXPECT_EQ(next->m_rect.top, 1984 + 800);
-    EXPECT_EQ(next->m_rect.bottom, 1984 + 1000);
+    EXPECT_EQ(top->m_rect.bottom, 1984 + 400);
+    EXPECT_EQ(next->m_rect.top, 1984 + 400);
+    EXPECT_EQ(next->m_rect.bottom, 1984 + 600);
     EXPECT_EQ(BodyPages().GetAt(1)->m_pageDef->columnCount[0], 2);
 }
 
