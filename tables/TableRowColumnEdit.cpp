@@ -88,6 +88,8 @@ CPtrArray* KVTableEditor::DeleteRows(KVUndoCellDelete* record)
 
     if (record) {
         record->FreeRemoved();
+        FreeTableSnapshot(record->m_geometry);
+        record->m_geometry = CaptureTableGeometry(m_viewContext, this);
         record->m_rowRemoved.clear();
         record->m_spanningCells.clear();
         record->m_spanningMinHeights.clear();

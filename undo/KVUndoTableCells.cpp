@@ -286,6 +286,10 @@ int UndoRowDeletion(KVKivOp*, KVTableEditor* editor, KVUndoCellDelete* record)
     part->SetFrameRect(fr);
     if (record->m_titleRows > 0)
         part->m_titleRowCount = record->m_titleRows;
+    // Moving the cells back remapped their corner points; the saved file keeps them as they were.
+    RestoreTableCorners(editor, record->m_geometry);
+    FreeTableSnapshot(record->m_geometry);
+    record->m_geometry = nullptr;
     return 1;
 }
 

@@ -41,6 +41,7 @@ public:
     std::vector<CTableRow*> m_removedRows;  // owned while merged
     std::vector<int> m_removedRowIndexes;
     std::vector<std::vector<std::unique_ptr<KVUndoMergeItem>>> m_mergedCells;
+    // The geometry before the deletion: mode 3 restores it, mode 2 the cells' corner points.
     KVTableSnapshot* m_geometry = nullptr;
     KVBorderLineInfo m_keptRight;
     KVBorderLineInfo m_keptBottom;

@@ -100,6 +100,30 @@ void RestoreTableGeometryAndBorders(KVUndoManager*, KVTableEditor* editor, const
     Restore(editor, snapshot, dx, dy, true);
 }
 
+void RestoreTableCorners(KVTableEditor* editor, const KVTableSnapshot* snapshot)
+{
+    CTable* first = editor && snapshot ? table_commands::FirstPartOfCurrent(*editor) : nullptr;
+    size_t i = 0;
+    for (CTableRow* row = first ? first->m_pFirstRow : nullptr; row && i < snapshot->size();
+         row = editor->GetNextRowAcrossParts(row), ++i) {
+        const auto& items = (*snapshot)[i];
+        size_t j = 0;
+        for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext, ++j) {
+            if (j >= items.size())
+                return;
+            const CRect saved(items[j]->rect);
+            const CRect now = cell->GetRect();
+            if (!cell->m_pFrame || saved.Width() != now.Width() || saved.Height() != now.Height())
+                continue;
+            POINT corners[4];
+            for (int k = 0; k < 4; ++k)
+                corners[k] = {items[j]->corners[k].x + now.left - saved.left,
+                              items[j]->corners[k].y + now.top - saved.top};
+            cell->m_pFrame->SetCorners(corners);
+        }
+    }
+}
+
 void FreeTableSnapshot(KVTableSnapshot* snapshot) { delete snapshot; }
 
 KVTableEditor* TableEditorForRecord(KVKivOp* op, LONG tableId)

@@ -34,6 +34,10 @@ KVTableSnapshot* CaptureTableGeometryAndBorders(KVUndoManager* manager, KVTableE
 // With an offset each saved rectangle is moved by it first.
 void RestoreTableGeometryAndBorders(KVUndoManager* manager, KVTableEditor* editor, const KVTableSnapshot* snapshot,
                                     LONG dx = 0, LONG dy = 0);
+// Gives every cell the corner points it had, moved with its rectangle when that moved: a move or
+// resize maps the points from their own bounds, which layout leaves apart from the rectangle.
+// Only the cells whose size is still the saved one; stops where the table no longer matches.
+void RestoreTableCorners(KVTableEditor* editor, const KVTableSnapshot* snapshot);
 void FreeTableSnapshot(KVTableSnapshot* snapshot);
 
 // The context's table editor with the table of the id made current; null when the context has

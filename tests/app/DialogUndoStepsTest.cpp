@@ -109,6 +109,7 @@ const Case kCases[] = {
     {"colour of an object", 4100, Target::kRectangle, [](CWnd& d) { ChoosePicked(&d, CDlgColor::kLineColor, 3); }},
     {"insert cells", 4401, Target::kCellCaret, [](CWnd& d) { Retype(&d, 10011, "2"); }},
     {"delete cells of one cell", 4402, Target::kOneCell, [](CWnd& d) { ClickItem(&d, 10052); }},
+    {"delete rows at the caret", 4402, Target::kCellCaret, [](CWnd& d) { ClickItem(&d, 10051); }},
     {"divide cells", 4403, Target::kCellCaret, [](CWnd& d) { Retype(&d, 10011, "3"); }, false},
     {"cell size", 4407, Target::kCellCaret, [](CWnd& d) { Retype(&d, 1021, "30"); }},
     {"cell size of a block", 4407, Target::kCells, [](CWnd& d) { Retype(&d, 1023, "15"); }},

@@ -76,6 +76,24 @@ TEST_F(TableDelete, TheMiddleRowOfThreeGoesAndTheThirdMovesUp)
     ExpectUndoRestoresFile();
 }
 
+// Layout fits a cell's rectangle to its text and leaves its corner points where they were: the
+// moves of a row deletion and of its undo must not map those points onto the rectangle.
+TEST_F(TableDelete, UndoOfARowDeletionGivesBackCornerPointsLayoutLeftApart)
+{
+    Open(Grid(3, 3));
+    for (CTableRow* row = Table()->m_pFirstRow; row; row = row->m_pNext)
+        for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext) {
+            const CRect r = cell->GetRect();
+            const POINT corners[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom - 20}, {r.left, r.bottom - 20}};
+            cell->m_pFrame->SetCorners(corners);
+        }
+    Rebase();
+    Select({{0, 0, 3}});
+    ASSERT_EQ(editor->OnDeleteCells(2), 1);
+    EXPECT_EQ(Table()->GetRowCount(), 2);
+    ExpectUndoRestoresFile();
+}
+
 // Row 0: A spans rows 0 and 1 on the left, B; row 1: C; row 2: D, E.
 std::vector<RowCells> SpanningTable()
 {
