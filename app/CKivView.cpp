@@ -773,7 +773,9 @@ void CKivView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject)
     if (dynamic_cast<KVPageArray*>(hintObject)) {
         if (hint & 2) {
             m_kivOp->ComputePagePositions(doc->GetPageArray(), 1, 0);
-            m_kivOp->UpdateDocExtent(doc->GetPageArray());
+            // A document grown or shrunk by pages takes the bars' range with it.
+            if (m_kivOp->UpdateDocExtent(doc->GetPageArray()))
+                UpdateScrollBars(3);
         }
         if (hint & 0x10) {
             AdjustScrollOrigin(*m_kivOp);

@@ -236,8 +236,6 @@ public:
     static BOOL GetMainWindowRect(RECT* out);
     // The scroll limit (twips) of a scroll bar: 0 horizontal, 1 vertical.
     LONG GetScrollLimit(int bar) const;
-    // Scrolls the client area by device pixels, the edit context's scroll origin with it.
-    void ScrollViewBy(int dx, int dy, BOOL update);
 
     // Input-method composition in place (app/CKivViewIme.cpp): the unfinished syllable stands in
     // the text as a provisional character, replaced at each keystroke and kept on commit.

@@ -43,20 +43,3 @@ LONG CKivView::GetScrollLimit(int bar) const
     return std::max<LONG>(0, bar == 0 ? op->m_extentWidth - w : op->m_extentHeight - h);
 }
 
-void CKivView::ScrollViewBy(int dx, int dy, BOOL update)
-{
-    KVKivOp* op = m_kivOp.get();
-    if (!op)
-        return;
-    // The conversion keeps the sign of each amount (it used to be negated a second time, which
-    // scrolled left and up the wrong way).
-    LONG x = dx, y = dy;
-    DeviceToDocXYSize(*op, x, y);
-    op->m_originX += dx < 0 ? -std::labs(x) : std::labs(x);
-    op->m_originY += dy < 0 ? -std::labs(y) : std::labs(y);
-    AdjustScrollOrigin(*op);
-    op->UpdateVisiblePages();
-    op->ReflowToPage(op->m_lastVisiblePage, FALSE);
-    if (update)
-        Invalidate(FALSE);
-}

@@ -183,7 +183,7 @@ void AutoScrollAt(KVKivOp& op, CDC* /*dc*/, POINT point, int stepX, int stepY, B
     KVTrackState& track = TrackState();
     track.last.x = melvar::geom::Add(track.last.x, dx);
     track.last.y = melvar::geom::Add(track.last.y, dy);
-    op.m_view->ScrollViewBy(dx, dy, TRUE);
+    op.m_view->OnScrollBy(dx, dy, TRUE);
     if (CaretMode(op) == kCaretInText)
         op.m_view->MoveImeWindowToCaret();
 }

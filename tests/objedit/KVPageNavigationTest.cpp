@@ -235,32 +235,37 @@ TEST_F(ViewNavigation, AutoScrollGoesTowardsTheSideThePointIsBeyond)
         POINT point;
         bool pen, slow;
         int stepY;
-        POINT scroll;  // (0, 0): none
+        POINT scroll;  // what the last point moves by; (0, 0): no scroll
+        POINT moved;   // what the view moves by: across in 8-pixel steps
     };
     // Scrolled into the middle of the document so that it goes on every way.
-    for (auto [point, pen, slow, stepY, scroll] : std::initializer_list<Case>{
-             {{W + 150, 100}, true, true, -1, {48, 0}},
-             {{W + 50, 100}, true, true, -1, {5, 0}},
-             {{W + 50, 100}, false, true, -1, {48, 0}},
-             {{W + 50, 100}, true, false, -1, {48, 0}},
-             {{-50, 100}, true, true, -1, {-5, 0}},
-             {{-150, 100}, true, true, -1, {-48, 0}},
-             {{100, H}, false, false, -1, {0, 48}},
-             {{100, -1}, false, false, 20, {0, -20}},
-             {{-10, H + 80}, false, false, 20, {-48, 20}},
-             {{100, 100}, true, true, -1, {0, 0}},
+    for (auto [point, pen, slow, stepY, scroll, moved] : std::initializer_list<Case>{
+             {{W + 150, 100}, true, true, -1, {48, 0}, {48, 0}},
+             {{W + 50, 100}, true, true, -1, {5, 0}, {8, 0}},
+             {{W + 50, 100}, false, true, -1, {48, 0}, {48, 0}},
+             {{W + 50, 100}, true, false, -1, {48, 0}, {48, 0}},
+             {{-50, 100}, true, true, -1, {-5, 0}, {-8, 0}},
+             {{-150, 100}, true, true, -1, {-48, 0}, {-48, 0}},
+             {{100, H}, false, false, -1, {0, 48}, {0, 48}},
+             {{100, -1}, false, false, 20, {0, -20}, {0, -20}},
+             {{-10, H + 80}, false, false, 20, {-48, 20}, {-48, 20}},
+             {{100, 100}, true, true, -1, {0, 0}, {0, 0}},
          }) {
         Op().m_originX = 1000;
         Op().m_originY = 20000;
+        View()->UpdateScrollBars(3);
         TrackState().last = POINT{10, 10};
         PenDown down(pen);
         AutoScrollAt(Op(), nullptr, point, 48, stepY, slow);
         EXPECT_EQ(TrackState().last.x, 10 + scroll.x) << point.x << "," << point.y;
         EXPECT_EQ(TrackState().last.y, 10 + scroll.y) << point.x << "," << point.y;
-        EXPECT_EQ(Op().m_originX, 1000 + DeviceToDocX(Op(), std::abs(scroll.x)) * (scroll.x < 0 ? -1 : 1))
+        EXPECT_EQ(Op().m_originX, 1000 + DeviceToDocX(Op(), std::abs(moved.x)) * (moved.x < 0 ? -1 : 1))
             << point.x << "," << point.y;
-        EXPECT_EQ(Op().m_originY, 20000 + DeviceToDocY(Op(), std::abs(scroll.y)) * (scroll.y < 0 ? -1 : 1))
+        EXPECT_EQ(Op().m_originY, 20000 + DeviceToDocY(Op(), std::abs(moved.y)) * (moved.y < 0 ? -1 : 1))
             << point.x << "," << point.y;
+        // The bars follow the scroll.
+        EXPECT_EQ(View()->GetScrollPos(SB_HORZ), Op().m_originX) << point.x << "," << point.y;
+        EXPECT_EQ(View()->GetScrollPos(SB_VERT), Op().m_originY) << point.x << "," << point.y;
     }
 }
 

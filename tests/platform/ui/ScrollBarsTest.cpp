@@ -65,7 +65,7 @@ protected:
     }
     QScrollBar* Bar(Qt::Orientation orientation)
     {
-        for (QScrollBar* b : wnd.GetWidget()->findChildren<QScrollBar*>())
+        for (QScrollBar* b : wnd.GetWidget()->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
             if (b->orientation() == orientation)
                 return b;
         return nullptr;

@@ -1,0 +1,107 @@
+// The view's scroll bars are drawn beside the page: they follow the caret's scrolling, and
+// dragging a thumb or clicking an arrow scrolls the view.
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+
+#include "objedit/KVCoordinateMapping.h"
+#include "tests/app/ProgramFixture.h"
+
+namespace {
+using namespace app_test;
+
+class ScrollBarsInTheView : public OnANewDocument {
+protected:
+    QScrollBar* Bar(Qt::Orientation orientation)
+    {
+        for (QScrollBar* b : Widget()->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+            if (b->orientation() == orientation)
+                return b;
+        return nullptr;
+    }
+    // The document grows well past the window's height.
+    void MakeLong()
+    {
+        for (int i = 0; i < 120; ++i)
+            Key(Qt::Key_Return, Qt::NoModifier, "\r");
+    }
+    static QRect Part(QScrollBar* bar, QStyle::SubControl part)
+    {
+        QStyleOptionSlider opt;
+        opt.initFrom(bar);
+        opt.subControls = QStyle::SC_All;
+        opt.orientation = bar->orientation();
+        if (bar->orientation() == Qt::Horizontal)
+            opt.state |= QStyle::State_Horizontal;
+        opt.minimum = bar->minimum();
+        opt.maximum = bar->maximum();
+        opt.sliderPosition = bar->sliderPosition();
+        opt.sliderValue = bar->value();
+        opt.pageStep = bar->pageStep();
+        opt.singleStep = bar->singleStep();
+        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
+    }
+    static void Mouse(QScrollBar* bar, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+    {
+        QMouseEvent e(type, QPointF(at), QPointF(bar->mapToGlobal(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &e);
+    }
+};
+
+TEST_F(ScrollBarsInTheView, TheVerticalBarStandsBesideTheClientAreaAndFollowsTheCaret)
+{
+    MakeLong();
+    QScrollBar* bar = Bar(Qt::Vertical);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isHidden());
+    RECT client{};
+    View()->GetClientRect(&client);
+    EXPECT_EQ(client.right, Widget()->width() - bar->width());
+    EXPECT_EQ(bar->geometry().left(), client.right);
+    EXPECT_GT(Op()->m_originY, 0);
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    View()->GetScrollInfo(SB_VERT, &info);
+    EXPECT_EQ(View()->GetScrollPos(SB_VERT), Op()->m_originY) << info.nMax << " " << info.nPage << " " << Op()->m_extentHeight;
+    EXPECT_EQ(bar->value(), Op()->m_originY);
+    EXPECT_EQ(bar->pageStep(), DeviceToDocY(*Op(), client.bottom - client.top));
+}
+
+TEST_F(ScrollBarsInTheView, DraggingTheThumbScrollsTheView)
+{
+    MakeLong();
+    Op()->m_originY = 0;
+    View()->UpdateScrollBars(3);
+    QScrollBar* bar = Bar(Qt::Vertical);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->value(), 0);
+    const QPoint start = Part(bar, QStyle::SC_ScrollBarSlider).center();
+    Mouse(bar, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    Mouse(bar, QEvent::MouseMove, start + QPoint(0, 20), Qt::LeftButton);
+    const LONG tracked = Op()->m_originY;
+    EXPECT_GT(tracked, 0) << "tracking the thumb scrolls at once";
+    Mouse(bar, QEvent::MouseMove, start + QPoint(0, 60), Qt::LeftButton);
+    Mouse(bar, QEvent::MouseButtonRelease, start + QPoint(0, 60), Qt::NoButton);
+    EXPECT_GT(Op()->m_originY, tracked);
+    EXPECT_EQ(bar->value(), Op()->m_originY);
+    EXPECT_EQ(View()->GetScrollPos(SB_VERT), Op()->m_originY);
+}
+
+TEST_F(ScrollBarsInTheView, TheDownArrowScrollsAnInch)
+{
+    MakeLong();
+    Op()->m_originY = 0;
+    View()->UpdateScrollBars(3);
+    QScrollBar* bar = Bar(Qt::Vertical);
+    ASSERT_NE(bar, nullptr);
+    const QPoint arrow = Part(bar, QStyle::SC_ScrollBarAddLine).center();
+    Mouse(bar, QEvent::MouseButtonPress, arrow, Qt::LeftButton);
+    Mouse(bar, QEvent::MouseButtonRelease, arrow, Qt::NoButton);
+    EXPECT_EQ(Op()->m_originY, DeviceToDocY(*Op(), Op()->m_dpiY));
+    EXPECT_EQ(bar->value(), Op()->m_originY);
+}
+
+}  // namespace
