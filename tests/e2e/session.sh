@@ -29,11 +29,13 @@ import sys
 from PIL import Image
 img = Image.open(sys.argv[1]).convert("L")
 w, h = img.size
-# The program's window sits at the top left, 480 x 800 pixels.
+# The program's window sits at the top left, 480 x 800 pixels. A blank page has no dark pixel
+# (its guides are light); the second document's two paragraphs, fitted to the body width beside
+# the scroll bar, give about two thousand.
 box = img.crop((20, 40, 460, 700))
 dark = sum(1 for p in box.getdata() if p < 128)
 print(f"{sys.argv[1]}: {dark} dark pixels in the page area")
-sys.exit(0 if dark > 2000 else 1)
+sys.exit(0 if dark > 1000 else 1)
 PY
 }
 check "$work/first.png"
