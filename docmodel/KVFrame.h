@@ -78,6 +78,15 @@ public:
     // Gives a frame without an outline shape its default one: a rectangle at (0, 0) of the frame
     // that paints nothing, so that the shape can turn with the frame (docmodel/KVFrameOutlineShape.cpp).
     void EnsureOutlineShape();
+    // Whether what bounds the frame's painting is a plain rectangle (turned or not): true unless
+    // its outline shape or its drawing object is rounded, an ellipse, a polygon or another
+    // figure (docmodel/KVFrameOutlinePolygons.cpp).
+    BOOL HasPlainOutline() const;
+    // That figure's filled area in device pixels under the context, one polygon per figure: a
+    // new array of the points (delete[] by the caller), with a new array of the point count of
+    // each polygon in counts and the number of polygons in count. Null (count 0) for a plain
+    // outline or one that encloses nothing.
+    POINT* GetOutlinePolygons(int** counts, int* count, const KVDrawContext& context);
     // Copies the frame's own fields (not the rotation angle, the widen request or the import
     // body) into to. Owned objects (content, outline shape, record and presentation information)
     // and the ring links are not copied: two frames never share what each would delete.

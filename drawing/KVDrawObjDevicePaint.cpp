@@ -48,7 +48,9 @@ void SetPolylineBezier(KVPathData& path, const POINT* p, int n, BOOL closed)
     path.m_figureCount = 1;
 }
 
-void SetFlattened(KVPathData& path, PointBuffer points, int n)
+// n by reference: callers pass the count that the call building the points fills in, and the
+// arguments of one call are evaluated in no fixed order.
+void SetFlattened(KVPathData& path, PointBuffer points, const int& n)
 {
     path.SetPoints(points.get(), points ? n : 0);
 }

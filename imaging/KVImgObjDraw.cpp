@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/DocFileLayout.h"
@@ -147,6 +148,9 @@ int KVImgObj::DrawPicture(CDC* dc, const RECT& rect, BOOL printing, KVPictureOut
         if (!outline->pointCounts)
             full = FALSE;
     }
+    // Taken while the outline is still in device pixels: building the mask maps its points onto
+    // the picture.
+    const PictureOutlineClip clip(dc->GetSafeHdc(), settings.outline);
     BuildRenderParams(&settings);
     if (!full)
         settings.drawFlags &= ~kPictureFullPath;
@@ -252,7 +256,18 @@ void KVImgObj::Draw(CDC* dc, KVDrawContext* context)
         border->SetDeviceScale(context->m_dpiX, context->m_dpiY, context->m_zoom);
         border->DrawWithMode(dc, m_rect.left, m_rect.top, m_rect.right, m_rect.bottom, *context, 1);
     }
-    DrawPicture(dc, r, printing, nullptr, context->m_zoom, TRUE);
+    // A frame of another figure than a rectangle shows its picture only inside that figure.
+    KVPictureOutline outline;
+    std::unique_ptr<POINT[]> outlinePoints;
+    std::unique_ptr<int[]> outlineCounts;
+    if (!HasPlainOutline()) {
+        int* counts = nullptr;
+        outlinePoints.reset(GetOutlinePolygons(&counts, &outline.polygonCount, *context));
+        outlineCounts.reset(counts);
+        outline.points = outlinePoints.get();
+        outline.pointCounts = outlineCounts.get();
+    }
+    DrawPicture(dc, r, printing, outline.points ? &outline : nullptr, context->m_zoom, TRUE);
     if (border)
         border->m_brush.fillKind = 0;
     KVFrame::Draw(dc, context);

@@ -84,6 +84,42 @@ int ToleranceOf(const KVPictureParams* settings)
 
 }  // namespace
 
+PictureOutlineClip::PictureOutlineClip(HDC dc, const KVPictureOutline* outline)
+{
+    if (!dc || !outline || !outline->points || outline->polygonCount <= 0)
+        return;
+    // Without per-polygon counts the outline is one polygon of polygonCount points.
+    std::vector<INT> counts;
+    if (outline->pointCounts)
+        counts.assign(outline->pointCounts, outline->pointCounts + outline->polygonCount);
+    else
+        counts.push_back(outline->polygonCount);
+    int64_t total = 0;
+    for (INT n : counts) {
+        if (n < 0)
+            return;
+        total += n;
+    }
+    // Regions are in device pixels; the points are in the context's coordinates.
+    std::vector<POINT> points(outline->points, outline->points + total);
+    LPtoDP(dc, points.data(), static_cast<int>(points.size()));
+    const int mode = GetPolyFillMode(dc);
+    HRGN region = CreatePolyPolygonRgn(points.data(), counts.data(), static_cast<int>(counts.size()),
+                                       mode ? mode : ALTERNATE);
+    if (!region)
+        return;
+    m_dc = dc;
+    m_saved = SaveDC(dc);
+    ExtSelectClipRgn(dc, region, RGN_AND);
+    DeleteObject(region);
+}
+
+PictureOutlineClip::~PictureOutlineClip()
+{
+    if (m_saved)
+        RestoreDC(m_dc, m_saved);
+}
+
 int StretchPictureVisible(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY,
                           int sourceWidth, int sourceHeight, const BYTE* picture, DWORD rop)
 {

@@ -18,6 +18,23 @@ struct KVPictureOutline {
     int* pointCounts = nullptr;  // per polygon, or null for one list of points
 };
 
+// Keeps what is drawn on the device context inside an outline (device pixels in the context's
+// coordinates, as painting gives it) while it lives: the clip region is cut down to the
+// outline's polygons and put back afterwards. An outline without points, or whose polygons make
+// no region, clips nothing.
+class PictureOutlineClip {
+public:
+    PictureOutlineClip(HDC dc, const KVPictureOutline* outline);
+    ~PictureOutlineClip();
+    PictureOutlineClip(const PictureOutlineClip&) = delete;
+    PictureOutlineClip& operator=(const PictureOutlineClip&) = delete;
+    bool IsClipping() const { return m_saved != 0; }
+
+private:
+    HDC m_dc = nullptr;
+    int m_saved = 0;
+};
+
 // The settings of one painting of one picture; every field zero unless set.
 struct KVPictureParams {
     double angle = 0;          // degrees, adjusted for mirroring; only whether it is 0 matters
