@@ -57,6 +57,7 @@ CKivView* g_lastClickedView = nullptr;
 
 
 namespace {
+bool IsWebLayout(const CKivDoc* doc) { return doc && (doc->m_flags & kivdoc_flags::kWebLayout); }
 constexpr const LONG (&kZoomSteps)[9] = kViewZoomSteps;
 constexpr LONG kMinFitZoom = 10;
 constexpr LONG kMaxFitZoom = 1440;
@@ -567,6 +568,9 @@ void CKivView::OnSize(UINT type, int cx, int cy)
     if (m_kivOp && cy > 0) {
         AdjustScrollOrigin(*m_kivOp);
         m_kivOp->UpdateVisiblePages();
+        // A web page is as wide as the window.
+        if (IsWebLayout(GetDocument()))
+            m_kivOp->FitPageWidthToWindow(TRUE);
     }
 }
 
@@ -826,6 +830,8 @@ void CKivView::OnZoomStep(UINT id)
     const LONG step = kZoomSteps[id - view_command::kZoomStepFirst];
     if (SetZoom(step, step, 100, 100))
         UpdateScrollBars(3);
+    if (IsWebLayout(GetDocument()))
+        m_kivOp->FitPageWidthToWindow(TRUE);
     InvalidateAnimatedFrames();
     StartAnimationTimer(TRUE);
 }
@@ -892,6 +898,10 @@ void CKivView::OnFitBodyWidth()
 {
     if (!m_kivOp)
         return;
+    if (IsWebLayout(GetDocument())) {
+        OnZoomStep(view_command::kWebZoomStep);
+        return;
+    }
     m_kivOp->m_options.Set(kFitModeOption, 1);
     const LONG zoom = GetFitBodyWidthZoom();
     if (SetZoom(zoom, zoom, 100, 100))

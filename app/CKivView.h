@@ -52,6 +52,8 @@ inline constexpr UINT kToolBase = 7004;
 inline constexpr UINT kInsertChar = 4164;
 inline constexpr UINT kZoomStepFirst = 4700;
 inline constexpr UINT kZoomStepLast = 4708;
+// The 100 % step: what the fit commands run in web layout.
+inline constexpr UINT kWebZoomStep = 4704;
 inline constexpr UINT kFitBodyWidth = 4711;
 inline constexpr UINT kFitPageWidth = 4712;
 inline constexpr UINT kFitPageHeight = 4713;

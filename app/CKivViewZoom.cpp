@@ -11,6 +11,7 @@
 #include "platform/base/MulDiv.h"
 
 namespace {
+bool IsWebLayout(const CKivDoc* doc) { return doc && (doc->m_flags & kivdoc_flags::kWebLayout); }
 constexpr int kFitModeOption = 14;
 constexpr LONG kMinFit = 10;
 LONG Millimetre() { return MulDiv(1, 14400, 254); }
@@ -58,6 +59,10 @@ void CKivView::OnFitPageWidth()
 {
     if (!m_kivOp)
         return;
+    if (IsWebLayout(GetDocument())) {
+        OnZoomStep(view_command::kWebZoomStep);
+        return;
+    }
     LeaveMultiPageView();
     const LONG zoom = ChooseFitZoom(GetFitExtentWidthZoom(), GetFitPageHeightZoom(), FALSE);
     m_kivOp->m_options.Set(kFitModeOption, 2);
@@ -69,6 +74,10 @@ void CKivView::OnFitPageHeight()
 {
     if (!m_kivOp)
         return;
+    if (IsWebLayout(GetDocument())) {
+        OnZoomStep(view_command::kWebZoomStep);
+        return;
+    }
     LeaveMultiPageView();
     const LONG zoom = ChooseFitZoom(GetFitExtentWidthZoom(), GetFitPageHeightZoom(), TRUE);
     m_kivOp->m_options.Set(kFitModeOption, 3);

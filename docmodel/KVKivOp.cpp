@@ -180,7 +180,7 @@ void KVKivOp::LayOutPageOrigins(const std::vector<SIZE>& papers, int from, bool 
     }
 }
 
-bool KVKivOp::UpdateExtentFor(const std::vector<SIZE>& papers)
+bool KVKivOp::UpdateExtentFor(const std::vector<SIZE>& papers, const KVPageArray* webPages)
 {
     const LONG g = Mm(1);
     LONG width = 0, height = 0;
@@ -189,6 +189,8 @@ bool KVKivOp::UpdateExtentFor(const std::vector<SIZE>& papers)
         width = std::max(width, Wrap(int64_t{p.x} + papers[static_cast<size_t>(n - 1)].cx + g));
         height = std::max(height, Wrap(int64_t{p.y} + papers[static_cast<size_t>(n - 1)].cy + g));
     }
+    if (webPages && !papers.empty())
+        FitExtentToWebPage(webPages, width, height);
     if (width == m_extentWidth && height == m_extentHeight)
         return false;
     m_extentWidth = width;
@@ -202,7 +204,11 @@ void KVKivOp::ComputePagePositions(const KVPageArray* pages, int fromPage, int a
     LayOutPageOrigins(PaperSizes(pages), fromPage, sideBySide);
 }
 
-bool KVKivOp::UpdateDocExtent(const KVPageArray* pages) { return UpdateExtentFor(PaperSizes(pages)); }
+bool KVKivOp::UpdateDocExtent(const KVPageArray* pages)
+{
+    const bool web = m_document && (m_document->m_flags & kivdoc_flags::kWebLayout);
+    return UpdateExtentFor(PaperSizes(pages), web ? pages : nullptr);
+}
 
 KVTextAttArray* KVKivOp::TextAtts() const
 {

@@ -71,12 +71,21 @@ public:
     // Page origins from page from (1-based) on, for pages of the given paper sizes: one below
     // the other, or two side by side. Pages before from keep their origins.
     void LayOutPageOrigins(const std::vector<SIZE>& papers, int from, bool sideBySide);
-    // The extent that holds every page with a 1 mm border; true when it changed.
-    bool UpdateExtentFor(const std::vector<SIZE>& papers);
+    // The extent that holds every page with a 1 mm border (fitted to what a web page holds when
+    // its pages are given); true when it changed.
+    bool UpdateExtentFor(const std::vector<SIZE>& papers, const KVPageArray* webPages = nullptr);
     // The same for the pages of an array. arrangement is the page arrangement of the document's
     // page numbering: 0 (and 1 while the facing-pages setting is off) one below the other.
     void ComputePagePositions(const KVPageArray* pages, int fromPage, int arrangement = 0);
     bool UpdateDocExtent(const KVPageArray* pages);
+    // In web layout the extent follows what is on the page, not its paper: floating frames that
+    // reach past the width widen it, and the height ends below the last text line and the lowest
+    // floating frame (layout/WebLayout.cpp).
+    void FitExtentToWebPage(const KVPageArray* pages, LONG& width, LONG& height) const;
+    // Web layout: the first page takes the width of the window and its text is laid out again
+    // for it; called on every resize of the view and after a zoom step. Nothing without flag,
+    // outside web layout or while the width is being fitted already (layout/WebLayout.cpp).
+    void FitPageWidthToWindow(BOOL flag);
     // Fills a painting context from this one: resolutions, zoom, document and view options,
     // origin (0, 0) and frame pass 0; the device kind is left as it is.
     void GetPaintInfo(KVDrawContext* context) const;

@@ -16,6 +16,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVParaAtt.h"
+#include "docmodel/KVPaperSize.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVRunAroundArray.h"
 #include "docmodel/KVTextAtt.h"
@@ -29,6 +30,7 @@
 #include "layout/ManuscriptGrid.h"
 #include "layout/NoteAreas.h"
 #include "objedit/KVFrameMove.h"
+#include "objedit/KVObjectLookup.h"
 #include "tables/TableSplit.h"
 
 long long KVLineComposer::s_composedLines = 0;
@@ -36,6 +38,7 @@ long long KVLineComposer::s_composedLines = 0;
 namespace {
 constexpr BYTE kUnlimitedHeight = 0x10;  // frame flag byte 3
 constexpr BYTE kAlignBits = 0x0C;        // frame flag byte 0: vertical alignment
+constexpr BYTE kAutoWidth = 0x20;        // frame flag byte 1: the width follows the text
 constexpr int kBandStep = 100;
 // Cuts of one line's table in one composition; each leaves less above the cut.
 constexpr int kMaxTableSplits = 4;
@@ -134,6 +137,7 @@ bool KVLineComposer::Begin(CKivDoc* d, KVPage* p, KVFrame* f, KVLine* l)
 
 bool KVLineComposer::MeasureParagraph()
 {
+    WidenAutoWidthFrame();
     LONG s = 0;
     LONG w = 0;
     if (!doc->GetLineExtent(frame, line, &s, &w, TRUE) || w == 0) {
@@ -151,6 +155,7 @@ bool KVLineComposer::MeasureParagraph()
         if (!(prev->m_flags[0] & line_flag::kHasAnchors))
             top += prev->m_extra;
         top += doc->GetLineGap(prev, 0);
+        top += WebBandAdjustment(prev);
         if (prev->IsParagraphEnd())
             top += paraAtt->spaceBefore;
     } else {
@@ -428,6 +433,8 @@ bool KVLineComposer::CommitLine(bool pullAcross)
     line->m_position = top + gridOffset + height;
     line->m_height = height;
     line->m_extra = extra;
+    GrowFrameToFirstNode();
+    ShrinkGrownFrame();
     if (grid)
         PlaceGridLine();
     else if (paraAtt->GetAlignment() != 0)
@@ -627,4 +634,96 @@ int KVLineComposer::CheckStable()
         }
     }
     return compose_result::kGoOn;
+}
+
+int KVLineComposer::WebBandAdjustment(const KVLine* prev) const
+{
+    // On a web page a page or column break only separates paragraphs: the next line keeps clear
+    // of the objects hanging below the paragraph before and rising above its own.
+    if (!(doc->m_flags & kivdoc_flags::kWebLayout))
+        return 0;
+    const KVCharNode* last = prev->GetLastNode();
+    if (!last || !(last->IsPageBreak() || last->IsColumnBreak()))
+        return 0;
+    const KVLine* start = prev;
+    while (!start->IsParagraphStart() && lines->GetPrev(start))
+        start = lines->GetPrev(start);
+    return static_cast<int>(start->GetAnchoredOverhang() + line->GetAnchoredRise());
+}
+
+void KVLineComposer::SetFrameLength(LONG length)
+{
+    RECT r = frame->m_rect;
+    if (vertical)
+        r.bottom = r.top + length;
+    else
+        r.right = r.left + length;
+    doc->InvalidateView();
+    frame->SetRect(r, TRUE);
+    rect = frame->m_rect;
+}
+
+void KVLineComposer::WidenAutoWidthFrame()
+{
+    if (frame->m_kind != frame_kind::kTextFrame || !(frame->m_flags[1] & kAutoWidth))
+        return;
+    // A shaped outline keeps its own proportions: its frame does not follow the text.
+    const bool asks = frame->m_widenRequest != 0;
+    frame->m_widenRequest = 0;
+    if (frame->m_pOutlineShape || lines->GetHead() != line || (lines->GetNext(line) && !asks))
+        return;
+    // The room: the frame whose text holds the anchor of a frame placed in the text, else the
+    // paper.
+    RECT room{};
+    if (KVFrame* owner = frame->IsPlacedInText() ? FindAnchorOwner(doc, frame) : nullptr)
+        room = owner->m_rect;
+    else if (page->m_paper)
+        room = RECT{0, 0, page->m_paper->m_width, page->m_paper->m_height};
+    else
+        return;
+    const LONG reach = vertical ? room.bottom : room.right;
+    const LONG edge = vertical ? rect.bottom : rect.right;
+    if (reach < edge)
+        return;
+    SetFrameLength(reach - (vertical ? rect.top : rect.left));
+    frameGrown = 1;
+}
+
+void KVLineComposer::GrowFrameToFirstNode()
+{
+    if (frame->m_kind != frame_kind::kTextFrame || advances.empty() || NodeCount() == 0)
+        return;
+    const LONG length = vertical ? rect.bottom - rect.top : rect.right - rect.left;
+    if (advances[0] <= length)
+        return;
+    SetFrameLength(advances[0] + 1);
+    // The line may now run to the frame's inner edge; indents are not kept for it.
+    const LONG innerEnd = vertical ? frame->m_textMargins.bottom : frame->m_textMargins.right;
+    extent = std::max<int>(advances[0] + 1 - innerEnd - start, 1);
+    frameGrown = 0;
+}
+
+void KVLineComposer::ShrinkGrownFrame()
+{
+    if (!frameGrown || lines->GetHead() != line || positions.empty())
+        return;
+    const int n = NodeCount();
+    LONG length = positions[std::min<size_t>(static_cast<size_t>(n), positions.size() - 1)] + paraAtt->rightIndent;
+    if (n == 1) {
+        // A line of only its paragraph mark keeps room for one character.
+        const KVTextAtt* att = AttOf(*Node(0));
+        if (att)
+            length += std::max(att->sizeLatin, att->sizeWide);
+    }
+    length += vertical ? frame->m_textMargins.bottom : frame->m_textMargins.right;
+    const LONG current = vertical ? rect.bottom - rect.top : rect.right - rect.left;
+    if (length >= current)
+        return;
+    SetFrameLength(length);
+    LONG s = 0;
+    LONG w = 0;
+    if (doc->GetLineExtent(frame, line, &s, &w, TRUE) && w > 0) {
+        start = std::max<LONG>(s, 0);
+        extent = w;
+    }
 }

@@ -122,6 +122,14 @@ private:
     void RecordFlags();
     void PlaceAnchoredObjects();
     bool IsKeyWaitingForCaret();
+    // Text frames whose width follows their text: widened to their room before the first line
+    // is measured, then fitted back to that line once it is committed. A text frame narrower
+    // than its first character grows to hold it.
+    void WidenAutoWidthFrame();
+    void GrowFrameToFirstNode();
+    void ShrinkGrownFrame();
+    void SetFrameLength(LONG length);
+    int WebBandAdjustment(const KVLine* prev) const;
 
     RECT rect{};
     std::vector<int> advances;

@@ -18,7 +18,14 @@ enum Alignment { kLeft = 0, kRight = 1, kCentre = 2, kJustify = 3, kDistribute =
 void KVLineComposer::AlignLine()
 {
     const int n = NodeCount();
-    if (n == 0 || segments.empty())
+    if (n == 0)
+        return;
+    // A frame fitted to its text during this composition has its band only: nothing wraps there.
+    if (frameGrown) {
+        segments.assign(1, {start, extent});
+        segmentCount = 1;
+    }
+    if (segments.empty())
         return;
     int current = 0;
     while (current < segmentCount && segments[current].second <= 0)

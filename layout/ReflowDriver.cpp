@@ -3,11 +3,14 @@
 // frames are fitted to their text. Pages that became empty at the end are removed.
 #include <algorithm>
 
+#include "app/CKivView.h"
 #include "app/MessageBoxes.h"
+#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
+#include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
@@ -31,6 +34,15 @@ bool IsStop(int result)
 {
     return result == compose_result::kKeyWaiting || result == compose_result::kStopAlt ||
            result == compose_result::kEnd;
+}
+
+// A web page is as tall as its text: the view shown takes the new extent and its scroll bars.
+void UpdateWebExtent(CKivDoc& doc)
+{
+    CKivView* view = doc.GetActiveKivView();
+    KVKivOp* op = view ? view->GetKivOp() : nullptr;
+    if (op && op->UpdateDocExtent(doc.GetPageArray()))
+        view->UpdateScrollBars(3);
 }
 
 // An empty line met in a loop is removed; the loop goes on with the next line that has nodes.
@@ -161,6 +173,8 @@ KVLine* FinishReflow(CKivDoc& doc, KVLine* start, KVLine* last, int pageCount, B
             doc.ComposeFrameFromStart(frame);
         doc.ApplyVerticalAlignment(frame, TRUE);
     }
+    if ((doc.m_flags & kivdoc_flags::kWebLayout) && !g_documentBusy && IsBulkReflow())
+        UpdateWebExtent(doc);
     return last;
 }
 

@@ -1,0 +1,117 @@
+// Web layout: the document is one page as wide as the window, as tall as its text. The page
+// width follows the window and the text is laid out again for it; the document extent follows
+// what is on the page rather than its paper.
+#include <algorithm>
+#include <cstdint>
+
+#include "app/CKivView.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+#include "docmodel/KVPageDef.h"
+#include "docmodel/KVPaperSize.h"
+#include "editing/KVCaret.h"
+#include "layout/LayoutSettings.h"
+#include "objedit/KVCoordinateMapping.h"
+#include "platform/base/MulDiv.h"
+
+namespace {
+// The border around the page in the view, and what a frame reaching past the page's width
+// adds to the extent.
+LONG Millimetre() { return MulDiv(1, 14400, 254); }
+constexpr LONG kFrameOverhang = 113;
+// The narrowest body a window can ask for, so that a window narrower than the margins still
+// leaves room for text.
+constexpr LONG kNarrowestBody = 567;
+
+LONG Clamp32(int64_t v) { return static_cast<LONG>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+bool IsOnPages(const KVFrame* frame, const KVPageArray* pages)
+{
+    for (int i = 0; frame->m_pPage && i < pages->GetSize(); ++i)
+        if (pages->GetAt(i) == frame->m_pPage)
+            return true;
+    return false;
+}
+
+// Calls f for every floating frame (not placed in the text) that lies on one of the pages.
+template <typename F>
+void ForEachFloatingFrame(const CKivDoc* doc, const KVPageArray* pages, F f)
+{
+    KVFrameList* list = doc ? doc->GetAnchoredFrameList() : nullptr;
+    for (KVFrame* frame = list ? list->GetHead() : nullptr; frame; frame = list->GetNext(frame))
+        if (!frame->IsPlacedInText() && IsOnPages(frame, pages))
+            f(*frame);
+}
+
+// Guards the fitting against itself: laying the text out again may resize the view.
+bool s_fittingWidth = false;
+}  // namespace
+
+void KVKivOp::FitExtentToWebPage(const KVPageArray* pages, LONG& width, LONG& height) const
+{
+    KVPage* first = pages ? pages->GetAt(0) : nullptr;
+    if (!first || !m_document)
+        return;
+    LONG lowest = INT32_MIN;
+    ForEachFloatingFrame(m_document, pages, [&](const KVFrame& frame) {
+        if (frame.m_rect.right > width)
+            width = Clamp32(int64_t{frame.m_rect.right} + kFrameOverhang);
+        lowest = std::max(lowest, frame.m_rect.bottom);
+    });
+    const KVLine* last = first->GetLastLine();
+    if (!last || !first->m_pageDef)
+        return;
+    const LONG top = first->m_pageDef->topMargin;
+    const LONG bottom = first->m_pageDef->bottomMargin;
+    // The extent ends below the text box of the last line, so that it can be scrolled into view.
+    int64_t textEnd = int64_t{std::max<LONG>(last->m_position, 0)} + std::max<LONG>(last->m_extra, 0) + top + bottom;
+    if (lowest != INT32_MIN)
+        textEnd = std::max(textEnd, int64_t{lowest} + bottom);
+    height = Clamp32(textEnd);
+}
+
+void KVKivOp::FitPageWidthToWindow(BOOL flag)
+{
+    CKivDoc* doc = m_document;
+    if (!flag || s_fittingWidth || !doc || !(doc->m_flags & kivdoc_flags::kWebLayout) || !m_view)
+        return;
+    KVPageArray* pages = doc->GetPageArray();
+    KVPage* page = pages ? pages->GetAt(0) : nullptr;
+    RECT client{};
+    if (!page || !page->m_paper || !page->m_pageDef || !m_view->GetViewClientRect(&client))
+        return;
+    const LONG g = Millimetre();
+    LONG width = Clamp32(int64_t{DeviceToDocX(*this, client.right - client.left)} - 2 * g);
+    ForEachFloatingFrame(doc, pages, [&width](const KVFrame& frame) { width = std::max(width, frame.GetWidth()); });
+    const KVPageDef& def = *page->m_pageDef;
+    width = std::max<LONG>(width, LONG{def.leftMargin} + def.rightMargin + kNarrowestBody);
+    if (width == page->m_paper->m_width)
+        return;
+    if (m_caret)
+        m_caret->Hide();
+    page->m_paper->SetSize(width, page->m_paper->m_height);
+    // The margins stay; the columns share the new width, and the body reaches down the page.
+    page->m_pageDef->RecalcColumns(0, RECT{0, 0, width, page->m_paper->m_height}, -1, -1);
+    doc->RebuildPageFrames(this, page);
+    ComputePagePositions(pages, 1, 0);
+    if (UpdateDocExtent(pages))
+        m_view->UpdateScrollBars(3);
+    s_fittingWidth = true;
+    {
+        KVBulkReflowScope bulk;
+        if (KVLine* first = page->GetFirstLine())
+            doc->ReflowFrom(first, nullptr, TRUE);
+    }
+    s_fittingWidth = false;
+    if (UpdateDocExtent(pages))
+        m_view->UpdateScrollBars(3);
+    doc->InvalidateView();
+    m_view->RecomputeZoom();
+    if (m_caret)
+        m_caret->Update();
+}
