@@ -272,6 +272,11 @@ void CKivView::OnEditCopy()
         SetClipboardData(CF_TEXT, nullptr);
         SetClipboardData(CF_UNICODETEXT, nullptr);
     }
+    // Copied objects are offered to other programs as a picture too.
+    if (clip->m_objects) {
+        SetClipboardData(CF_BITMAP, nullptr);
+        SetClipboardData(CF_DIB, nullptr);
+    }
     if (op->m_escapeAfterClipboard)
         OnEscape();
     CloseClipboard();

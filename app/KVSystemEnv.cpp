@@ -93,8 +93,8 @@ LRESULT ClipboardRenderWndProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_RENDERFORMAT:
         if (!g_heldClipData)
             break;
-        // The copy announces the private format and the two text formats; object copies offer
-        // no bitmaps.
+        // The copy announces the private format, the two text formats and, for copied
+        // objects, their picture.
         RenderClipDataFormat(g_heldClipData, LOWORD(wParam), g_privateClipboardFormat);
         return 0;
     case WM_DESTROYCLIPBOARD:

@@ -466,6 +466,21 @@ HLOCAL KVClipData::RenderObjectAnsiText()
 
 // ---- attribute tables of the source
 
+namespace {
+template <class Table> void CopyTableRecords(Table* target, const Table* source)
+{
+    if (!target || !source || target == source)
+        return;
+    target->SetSize(source->GetSize());
+    for (INT_PTR i = 0; i < source->GetSize(); ++i)
+        target->SetAt(i, source->GetAt(i));
+}
+}  // namespace
+
+void CopyTextAttTable(KVTextAttArray* target, const KVTextAttArray* source) { CopyTableRecords(target, source); }
+void CopyParaAttTable(KVParaAttArray* target, const KVParaAttArray* source) { CopyTableRecords(target, source); }
+void CopyFontTable(KVFontArray* target, const KVFontArray* source) { CopyTableRecords(target, source); }
+
 void KVClipData::CopyDocTables(CKivDoc* source)
 {
     if (!source)
@@ -473,16 +488,12 @@ void KVClipData::CopyDocTables(CKivDoc* source)
     if (source->m_paraAtts) {
         delete m_paraAtts;
         m_paraAtts = new KVParaAttArray;
-        m_paraAtts->SetSize(0);
-        for (INT_PTR i = 0; i < source->m_paraAtts->GetSize(); ++i)
-            m_paraAtts->Add(source->m_paraAtts->GetAt(i));
+        CopyParaAttTable(m_paraAtts, source->m_paraAtts.get());
     }
     if (source->m_textAtts) {
         delete m_textAtts;
         m_textAtts = new KVTextAttArray;
-        m_textAtts->SetSize(0);
-        for (INT_PTR i = 0; i < source->m_textAtts->GetSize(); ++i)
-            m_textAtts->Add(source->m_textAtts->GetAt(i));
+        CopyTextAttTable(m_textAtts, source->m_textAtts.get());
     }
     if (source->m_styles) {
         delete m_styles;
@@ -502,9 +513,7 @@ void KVClipData::CopyDocTables(CKivDoc* source)
     if (source->m_fonts) {
         delete m_fonts;
         m_fonts = new KVFontArray;
-        m_fonts->SetSize(0);
-        for (INT_PTR i = 0; i < source->m_fonts->GetSize(); ++i)
-            m_fonts->Add(source->m_fonts->GetAt(i));
+        CopyFontTable(m_fonts, source->m_fonts.get());
     }
     if (m_bHasBullets && source->m_bullets) {
         delete m_bullets;
@@ -522,13 +531,17 @@ int KVClipData::PutOnClipboard(CKivDoc* source)
 {
     if (!OpenClipboard(GetClipboardOwner()))
         return 0;
-    // The text renderings need nothing of the source: the text is in the clip data itself, and
-    // this program offers no bitmaps. The data of OLE objects is written now, while the
-    // document that holds it still exists.
+    // What needs the source is rendered now, while it still exists: asking the clipboard for a
+    // format it was promised makes the render window answer at once. The text renderings need
+    // nothing of it, the picture of copied objects and the data of OLE objects do.
+    m_source = source;
+    if (m_objects) {
+        GetClipboardData(CF_BITMAP);
+        GetClipboardData(CF_DIB);
+    }
     if (HoldsOleObject(m_objects) || HoldsOleObject(m_pInlineObjects.get())) {
-        m_source = source;
         RegisterPrivateClipboardFormat();
-        RenderClipDataFormat(this, g_privateClipboardFormat, g_privateClipboardFormat);
+        GetClipboardData(g_privateClipboardFormat);
     }
     CloseClipboard();
     return 1;
@@ -566,6 +579,14 @@ BOOL RenderClipDataFormat(KVClipData* clip, UINT format, UINT privateFormat)
         block = clip->m_kind == clip_kind::kTableCells ? clip->RenderObjectText() : clip->RenderUnicodeText();
     } else if (format == CF_TEXT) {
         block = clip->m_kind == clip_kind::kTableCells ? clip->RenderObjectAnsiText() : clip->RenderAnsiText();
+    } else if (format == CF_BITMAP) {
+        HBITMAP bitmap = clip->m_objects ? clip->RenderBitmap(clip->m_source) : nullptr;
+        if (!bitmap)
+            return FALSE;
+        SetClipboardData(CF_BITMAP, bitmap);
+        return TRUE;
+    } else if (format == CF_DIB) {
+        block = clip->m_objects ? clip->RenderDib(clip->m_source) : nullptr;
     }
     if (!block)
         return FALSE;

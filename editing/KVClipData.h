@@ -6,6 +6,7 @@
 // rendered from it on demand.
 //   editing/ClipData.cpp        construction, serialization, deep copy, tables, text renderings
 //   editing/ClipboardCopy.cpp   making copied lines and frames self-contained
+//   editing/ClipDataBitmap.cpp  the copied objects as a picture for other programs
 //   editing/Paste.cpp           adapting pasted lines and frames to the target document
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/base/CObject.h"
 #include "platform/base/LocalHeap.h"
 #include "platform/base/Types.h"
+#include "platform/gdi/Gdi.h"
 
 class CArchive;
 class CKivDoc;
@@ -107,6 +109,11 @@ public:
     HLOCAL RenderAnsiText();
     HLOCAL RenderObjectText();
     HLOCAL RenderObjectAnsiText();
+    // The copied objects drawn on white into a screen bitmap of their united painted bounds at
+    // 96 dots per inch, and that bitmap as a packed DIB of the screen's depth; null without a
+    // source document or objects (editing/ClipDataBitmap.cpp).
+    HBITMAP RenderBitmap(CKivDoc* source);
+    HLOCAL RenderDib(CKivDoc* source);
     // The text of lines from first along its list (objects as a space, tables with TAB between
     // cells, CR LF for paragraph ends and line breaks), and of a table part.
     void GetLinesText(const KVLine* first, std::u16string& out) const;
@@ -175,6 +182,12 @@ private:
     void AppendNodeText(const KVCharNodeArray* nodes, int count, std::u16string& out, const KVLine* line) const;
 };
 
+
+// The attribute tables of a copy: the target takes the source's records in order; nothing when
+// both are the same table.
+void CopyTextAttTable(KVTextAttArray* target, const KVTextAttArray* source);
+void CopyParaAttTable(KVParaAttArray* target, const KVParaAttArray* source);
+void CopyFontTable(KVFontArray* target, const KVFontArray* source);
 
 // The copy of selected objects: a clone of every object of the selection (its numbers kept for
 // the paste to replace) appended to the list; the number copied.

@@ -128,7 +128,7 @@ public:
             const QString mime = QString::fromStdString(MimeOf(f));
             if (!mime.isEmpty() && !list.contains(mime))
                 list << mime;
-            if (f == CF_DIB && !list.contains("application/x-qt-image"))
+            if ((f == CF_DIB || f == CF_BITMAP) && !list.contains("application/x-qt-image"))
                 list << "application/x-qt-image";
         }
         return list;
@@ -172,7 +172,9 @@ OwnedMimeData::~OwnedMimeData()
 
 const std::vector<BYTE>* OwnedMimeData::Render(UINT format)
 {
-    auto it = rendered.find(format);
+    // A bitmap is kept as the DIB it was turned into.
+    const UINT kept = format == CF_BITMAP ? CF_DIB : format;
+    auto it = rendered.find(kept);
     if (it != rendered.end())
         return &it->second;
     if (!Holds(format) || !ui_internal::IsLive(owner))
@@ -182,7 +184,7 @@ const std::vector<BYTE>* OwnedMimeData::Render(UINT format)
     s.rendering = this;
     ui_internal::Dispatch(owner, WM_RENDERFORMAT, format, 0);
     s.rendering = outer;
-    it = rendered.find(format);
+    it = rendered.find(kept);
     return it == rendered.end() ? nullptr : &it->second;
 }
 
@@ -204,7 +206,10 @@ QVariant OwnedMimeData::retrieveData(const QString& mime, QMetaType) const
         return QVariant();
     }
     if (m == "application/x-qt-image" || m == kDib) {
+        // A DIB, or else a bitmap, both travel as the same image.
         const auto* b = self->Render(CF_DIB);
+        if (!b)
+            b = self->Render(CF_BITMAP);
         if (!b)
             return QVariant();
         const QByteArray file = BmpFileOf(*b);
@@ -380,6 +385,8 @@ HANDLE SetClipboardData(UINT format, HANDLE data)
             return nullptr;
         bytes = PackedDibOf(*image);
         DeleteObject(static_cast<HBITMAP>(data));
+        // Kept as a DIB, which answers for the bitmap too.
+        std::erase(target->announced, CF_BITMAP);
         format = CF_DIB;
     } else {
         const auto* p = static_cast<const BYTE*>(data);
@@ -397,6 +404,12 @@ HANDLE GetClipboardData(UINT format)
     if (!s.open)
         return nullptr;
     std::vector<BYTE> bytes;
+    if (format == CF_BITMAP) {
+        // Bitmaps are given only; asking for one still has it rendered now.
+        if (OwnedMimeData* ours = OursOnClipboard())
+            ours->Render(CF_BITMAP);
+        return nullptr;
+    }
     if (OwnedMimeData* ours = OursOnClipboard()) {
         if (const auto* b = ours->Render(format))
             bytes = *b;

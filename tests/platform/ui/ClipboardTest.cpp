@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMimeData>
 
+#include "platform/gdi/Gdi.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/Clipboard.h"
 #include "tests/platform/ui/UiTestSupport.h"
@@ -20,6 +21,24 @@ HGLOBAL Block(const void* data, size_t size)
     std::memcpy(GlobalLock(h), data, size);
     GlobalUnlock(h);
     return h;
+}
+
+// A 5 x 3 screen bitmap, red but for a blue top-left pixel.
+HBITMAP RedBitmap()
+{
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 5, 3);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    const RECT all = {0, 0, 5, 3};
+    FillRect(memory, &all, red);
+    SetPixel(memory, 0, 0, RGB(0, 0, 255));
+    SelectObject(memory, old);
+    DeleteObject(red);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return bitmap;
 }
 
 // The owner of delayed renderings: it renders on WM_RENDERFORMAT and counts what it was asked.
@@ -35,6 +54,8 @@ public:
             SetClipboardData(privateFormat, Block("\x01\x02\x00\x03", 4));
         else if (format == CF_UNICODETEXT)
             SetClipboardData(CF_UNICODETEXT, Block(u"가나", 6));
+        else if (format == CF_BITMAP || format == CF_DIB)
+            SetClipboardData(CF_BITMAP, RedBitmap());
         return 0;
     }
     LRESULT OnDestroyClipboard(WPARAM, LPARAM)
@@ -167,6 +188,51 @@ TEST_F(ClipboardTest, PictureTravelsAsAPackedBitmap)
     // Bottom-up rows of blue, green, red: the top-left pixel is the first of the second row.
     EXPECT_EQ(static_cast<unsigned char>(dib[40 + 12 + 2]), 255);
     EXPECT_EQ(static_cast<unsigned char>(dib[40]), 30);
+}
+
+TEST_F(ClipboardTest, ABitmapRenderedOnDemandReachesOtherProgramsAsAnImage)
+{
+    ASSERT_TRUE(OpenClipboard(owner));
+    ASSERT_TRUE(EmptyClipboard());
+    SetClipboardData(CF_BITMAP, nullptr);
+    SetClipboardData(CF_DIB, nullptr);
+    ASSERT_TRUE(CloseClipboard());
+    EXPECT_EQ(owner.renders, 0);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data->hasImage());
+    const QImage image = qvariant_cast<QImage>(data->imageData());
+    EXPECT_EQ(owner.renders, 1);
+    ASSERT_EQ(image.size(), QSize(5, 3));
+    EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(4, 2), qRgb(255, 0, 0));
+    // The one rendering answers the bitmap, the DIB and the BMP file alike.
+    EXPECT_TRUE(data->data(ClipboardFormatMimeType(CF_DIB)).startsWith("BM"));
+    const std::string dib = Read(CF_DIB);
+    ASSERT_GE(dib.size(), 40u);
+    int32_t width;
+    std::memcpy(&width, dib.data() + 4, 4);
+    EXPECT_EQ(width, 5);
+    EXPECT_EQ(owner.renders, 1);
+}
+
+TEST_F(ClipboardTest, AskingForAPromisedBitmapHasItRenderedAtOnce)
+{
+    // Bitmaps are given only: the request answers nothing but the rendering is done and kept.
+    for (UINT announced : {CF_BITMAP, CF_DIB}) {
+        owner.renders = 0;
+        ASSERT_TRUE(OpenClipboard(owner));
+        ASSERT_TRUE(EmptyClipboard());
+        SetClipboardData(announced, nullptr);
+        ASSERT_TRUE(CloseClipboard());
+        ASSERT_TRUE(OpenClipboard(owner));
+        EXPECT_EQ(GetClipboardData(CF_BITMAP), nullptr);
+        EXPECT_EQ(owner.renders, announced == CF_BITMAP ? 1 : 0) << announced;
+        EXPECT_NE(GetClipboardData(CF_DIB), nullptr) << announced;
+        CloseClipboard();
+        EXPECT_EQ(owner.renders, 1) << announced;
+        EXPECT_EQ(qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData()).size(), QSize(5, 3));
+        EXPECT_EQ(owner.renders, 1) << announced;
+    }
 }
 
 TEST_F(ClipboardTest, OnlyTheWindowThatOpenedItMayUseItUntilClosed)

@@ -1,0 +1,92 @@
+// Copied objects as a picture for other programs: drawn on white into a bitmap exactly as large
+// as their painted bounds at 96 dots per inch, and that bitmap as a packed DIB.
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVViewOptions.h"
+#include "editing/KVClipData.h"
+#include "imaging/pixels/DeviceBitmapServices.h"
+#include "layout/KVDrawContext.h"
+#include "layout/PagePainting.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/Gdi.h"
+
+namespace {
+constexpr LONG kClipboardDpi = 96;
+
+// The screen's device context for the life of the object.
+class ScreenDC {
+public:
+    ScreenDC() : m_dc(GetDC(nullptr)) {}
+    ~ScreenDC()
+    {
+        if (m_dc)
+            ReleaseDC(nullptr, m_dc);
+    }
+    ScreenDC(const ScreenDC&) = delete;
+    ScreenDC& operator=(const ScreenDC&) = delete;
+    HDC Get() const { return m_dc; }
+
+private:
+    HDC m_dc;
+};
+}  // namespace
+
+HBITMAP KVClipData::RenderBitmap(CKivDoc* source)
+{
+    if (!source || !m_objects || m_objects->IsEmpty())
+        return nullptr;
+    RECT bounds;
+    m_objects->GetBounds(&bounds, 2);
+    KVDrawContext context;
+    context.m_dpiX = context.m_dpiY = kClipboardDpi;
+    context.m_zoom = 100;
+    context.m_document = source;
+    // Pictures shown, no guides or marks: the objects as they print.
+    context.m_options.InitForBitmap();
+    RECT device = bounds;
+    context.TwipsToDeviceRect(&device, FALSE);
+    device.top -= 1;
+    const int width = device.right - device.left, height = device.bottom - device.top;
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    context.m_originX = -device.left;
+    context.m_originY = -device.top;
+
+    ScreenDC screen;
+    HDC memory = CreateCompatibleDC(screen.Get());
+    if (!memory)
+        return nullptr;
+    HBITMAP bitmap = CreateCompatibleBitmap(screen.Get(), width, height);
+    if (!bitmap) {
+        DeleteDC(memory);
+        return nullptr;
+    }
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    const RECT all = {0, 0, width, height};
+    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    {
+        CDC dc;
+        dc.Attach(memory);
+        DrawFrameList(m_objects, &dc, &context, -1);
+        dc.Detach();
+    }
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    return bitmap;
+}
+
+HLOCAL KVClipData::RenderDib(CKivDoc* source)
+{
+    HBITMAP bitmap = RenderBitmap(source);
+    if (!bitmap)
+        return nullptr;
+    int depth = 24;
+    {
+        ScreenDC screen;
+        if (screen.Get())
+            depth = GetDeviceCaps(screen.Get(), BITSPIXEL) * GetDeviceCaps(screen.Get(), PLANES);
+    }
+    PackedDib dib = DibFromBitmap(bitmap, depth, FALSE, kClipboardDpi);
+    DeleteObject(bitmap);
+    return static_cast<HLOCAL>(dib);
+}
