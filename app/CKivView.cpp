@@ -663,6 +663,7 @@ void CKivView::OnDraw(CDC* target)
     if (doc->m_kivOp)
         doc->m_kivOp->CopyFrom(*m_kivOp);
     doc->DrawPages(&m_memDC);
+    DrawImeComposition(&m_memDC);
     KVCaret* caret = doc->GetCaret();
     if (caret && caret->m_context == m_kivOp.get())
         m_kivOp->PaintSelection(&m_memDC);

@@ -4,6 +4,7 @@
 // child that keeps the keypad's input mode, the four modes (edit, select, view, text view), the
 // routing of keys, characters, input-method and pointer messages, and the animation timer.
 #include <memory>
+#include <vector>
 
 #include "platform/base/CString.h"
 #include "platform/gdi/CDC.h"
@@ -253,6 +254,16 @@ public:
     void ClearImeState() { m_imeComposing = 0; }
     void SetInputLanguage(HKL layout, LPCTSTR fontName, int codePage);
     void MoveImeWindowToCaret();
+    // The underline of a Japanese or Chinese composition shown in place (app/CKivViewImeUnderline.cpp),
+    // painted over the pages; a Korean syllable gets none. Offsets count from the composition's
+    // first character.
+    struct ImeSegment {
+        POINT from;
+        POINT to;
+    };
+    void DrawImeComposition(CDC* dc);
+    void UnderlineImeSpan(CDC* dc, int from, int to, BYTE attribute);
+    std::vector<ImeSegment> LocateImeSpan(int from, int to);
 
     // Scrolling (app/CKivViewScroll.cpp): by pixels with the 8-pixel horizontal steps, and the
     // wheel.
@@ -614,6 +625,8 @@ public:
     WCHAR m_imeBuffer[257] = {};
     BYTE m_imeAttributes[257] = {};
     LONG m_imeAttributeCount = 0;
+    DWORD m_imeClauses[257] = {};  // clause start offsets, then the composition's length
+    LONG m_imeClauseCount = 0;     // offsets read, one more than the clauses
     LONG m_imeCursorPos = 0;
     LONG m_imeProvisionalLength = 0;
     class KVLine* m_imeProvisionalLine = nullptr;

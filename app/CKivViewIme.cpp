@@ -148,6 +148,10 @@ void CKivView::ReadImeCompositionString(LPARAM flags)
     if (flags & GCS_COMPATTR)
         m_imeAttributeCount = std::max<LONG>(
             ImmGetCompositionStringW(context, GCS_COMPATTR, m_imeAttributes, sizeof m_imeAttributes), 0);
+    if (flags & GCS_COMPCLAUSE)
+        m_imeClauseCount = std::max<LONG>(
+            ImmGetCompositionStringW(context, GCS_COMPCLAUSE, m_imeClauses, sizeof m_imeClauses), 0) /
+                           static_cast<LONG>(sizeof(DWORD));
     ImmReleaseContext(m_hWnd, context);
     KVCaret* caret = GetCaret();
     if (HasCaret(caret)) {

@@ -1,5 +1,6 @@
 #include "platform/ui/Ime.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -7,7 +8,9 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
+#include <QLocale>
 #include <QRect>
+#include <QTextCharFormat>
 
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowInternal.h"
@@ -16,6 +19,9 @@ struct HIMC__ {
     HWND wnd = nullptr;
     std::u16string composition;
     std::u16string result;
+    // Clause start offsets of the composition and one attribute byte per character.
+    std::vector<DWORD> clauses;
+    std::vector<BYTE> attributes;
     int cursor = 0;
     bool composing = false;
     DWORD conversion = IME_CMODE_NATIVE;
@@ -44,7 +50,7 @@ void SendComposition(HIMC c, WPARAM ch, LPARAM flags)
     ui_internal::Dispatch(c->wnd, WM_IME_COMPOSITION, ch, flags);
 }
 
-constexpr LPARAM kCompositionParts = GCS_COMPSTR | GCS_COMPATTR | GCS_CURSORPOS;
+constexpr LPARAM kCompositionParts = GCS_COMPSTR | GCS_COMPATTR | GCS_COMPCLAUSE | GCS_CURSORPOS;
 
 void Start(HIMC c)
 {
@@ -85,6 +91,63 @@ void Commit(HIMC c, std::u16string text, std::u16string preedit, int cursor)
     if (c->composition.empty())
         End(c);
 }
+// The input method marks each clause of its text with a format; the clause it is converting is
+// the highlighted one. One clause is text still being typed; several are converted text.
+void TakeClauses(HIMC__& c, const QInputMethodEvent& e, size_t length)
+{
+    std::vector<bool> startsClause(length + 1, false);
+    std::vector<bool> highlighted(length, false);
+    for (const QInputMethodEvent::Attribute& a : e.attributes()) {
+        if (a.type != QInputMethodEvent::TextFormat || a.length <= 0 || a.start < 0)
+            continue;
+        const size_t from = std::min<size_t>(static_cast<size_t>(a.start), length);
+        const size_t to = std::min<size_t>(from + static_cast<size_t>(a.length), length);
+        startsClause[from] = startsClause[to] = true;
+        const QTextCharFormat format = a.value.value<QTextFormat>().toCharFormat();
+        if (format.background().style() != Qt::NoBrush)
+            std::fill(highlighted.begin() + static_cast<std::ptrdiff_t>(from),
+                      highlighted.begin() + static_cast<std::ptrdiff_t>(to), true);
+    }
+    c.clauses.clear();
+    c.attributes.assign(length, ATTR_INPUT);
+    if (length == 0)
+        return;
+    for (size_t i = 0; i < length; ++i)
+        if (i == 0 || startsClause[i])
+            c.clauses.push_back(static_cast<DWORD>(i));
+    const bool converted = c.clauses.size() > 1;
+    for (size_t i = 0; i < length; ++i)
+        if (highlighted[i])
+            c.attributes[i] = ATTR_TARGET_CONVERTED;
+        else if (converted)
+            c.attributes[i] = ATTR_CONVERTED;
+    c.clauses.push_back(static_cast<DWORD>(length));
+}
+
+HKL g_activeLayout = nullptr;
+
+HKL LayoutOf(WORD language) { return reinterpret_cast<HKL>(static_cast<uintptr_t>(language) << 16 | language); }
+
+// The language of the input method in use: Japanese and Chinese input methods say so by their
+// locale; everything else types into this Korean system as Korean.
+WORD InputLanguage()
+{
+    if (!QGuiApplication::instance())
+        return 0x0412;
+    const QLocale locale = QGuiApplication::inputMethod()->locale();
+    switch (locale.language()) {
+    case QLocale::Japanese:
+        return 0x0411;
+    case QLocale::Chinese: {
+        const QLocale::Territory t = locale.territory();
+        const bool traditional = locale.script() == QLocale::TraditionalHanScript || t == QLocale::Taiwan ||
+                                 t == QLocale::HongKong || t == QLocale::Macau;
+        return traditional ? 0x0404 : 0x0804;
+    }
+    default:
+        return 0x0412;
+    }
+}
 }  // namespace
 
 namespace ui_internal {
@@ -98,6 +161,7 @@ bool TranslateInputMethodEvent(HWND wnd, QEvent* event)
     for (const QInputMethodEvent::Attribute& a : e->attributes())
         if (a.type == QInputMethodEvent::Cursor)
             cursor = a.start;
+    TakeClauses(*c, *e, preedit.size());
     std::u16string commit = e->commitString().toStdU16String();
     if (!commit.empty())
         Commit(c, std::move(commit), std::move(preedit), cursor);
@@ -146,11 +210,16 @@ LONG ImmGetCompositionStringW(HIMC c, DWORD index, LPVOID buffer, DWORD bufferBy
     switch (index) {
     case GCS_COMPSTR: put(c->composition.data(), c->composition.size() * 2); break;
     case GCS_RESULTSTR: put(c->result.data(), c->result.size() * 2); break;
-    case GCS_COMPATTR: bytes.assign(c->composition.size(), ATTR_INPUT); break;
+    case GCS_COMPATTR:
+        bytes.assign(c->composition.size(), ATTR_INPUT);
+        std::copy_n(c->attributes.begin(), std::min(c->attributes.size(), bytes.size()), bytes.begin());
+        break;
     case GCS_COMPCLAUSE:
         if (!c->composition.empty()) {
-            const DWORD clauses[2] = {0, static_cast<DWORD>(c->composition.size())};
-            put(clauses, sizeof clauses);
+            std::vector<DWORD> clauses = c->clauses;
+            if (clauses.size() < 2 || clauses.back() != c->composition.size())
+                clauses = {0, static_cast<DWORD>(c->composition.size())};
+            put(clauses.data(), clauses.size() * sizeof(DWORD));
         }
         break;
     case GCS_CURSORPOS: return c->cursor;
@@ -243,4 +312,11 @@ BOOL ImmSetCandidateWindow(HIMC c, const CANDIDATEFORM* form)
     return TRUE;
 }
 
-HKL GetKeyboardLayout(DWORD) { return reinterpret_cast<HKL>(static_cast<uintptr_t>(0x04120412u)); }
+HKL GetKeyboardLayout(DWORD) { return g_activeLayout ? g_activeLayout : LayoutOf(InputLanguage()); }
+
+HKL ActivateKeyboardLayout(HKL layout, UINT)
+{
+    const HKL previous = GetKeyboardLayout(0);
+    g_activeLayout = layout;
+    return previous;
+}

@@ -17,6 +17,8 @@ inline constexpr DWORD GCS_COMPCLAUSE = 0x0020;
 inline constexpr DWORD GCS_CURSORPOS = 0x0080;
 inline constexpr DWORD GCS_RESULTSTR = 0x0800;
 inline constexpr BYTE ATTR_INPUT = 0;
+inline constexpr BYTE ATTR_TARGET_CONVERTED = 1;
+inline constexpr BYTE ATTR_CONVERTED = 2;
 
 inline constexpr DWORD NI_COMPOSITIONSTR = 0x0015;
 inline constexpr DWORD CPS_COMPLETE = 0x0001;
@@ -67,5 +69,8 @@ BOOL ImmSetOpenStatus(HIMC context, BOOL open);
 BOOL ImmSetCompositionWindow(HIMC context, const COMPOSITIONFORM* form);
 BOOL ImmGetCompositionWindow(HIMC context, COMPOSITIONFORM* form);
 BOOL ImmSetCandidateWindow(HIMC context, const CANDIDATEFORM* form);
-// The keyboard layout: the language in the low word (Korean, 0x0412, on this system).
+// The keyboard layout: the language in the low word. Japanese and Chinese input methods are
+// told by their locale; any other input is Korean (0x0412) on this system.
 HKL GetKeyboardLayout(DWORD thread);
+// Makes a layout the current one (null: back to the input method's); returns the previous.
+HKL ActivateKeyboardLayout(HKL layout, UINT flags);

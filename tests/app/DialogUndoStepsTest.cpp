@@ -22,6 +22,7 @@
 #include "platform/ui/WindowInternal.h"
 #include "tables/TableCommandSupport.h"
 #include "tests/app/ProgramFixture.h"
+#include "tests/app/TableDocument.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/editing/StreamsSupport.h"
 #include "tests/tables/TableCommandTestSupport.h"
@@ -143,21 +144,7 @@ protected:
         Application::SetUp();
         ASSERT_TRUE(P().started);
         // Two paragraphs of body text and a 2 x 3 table beside them.
-        const fs::path path = P().folder / "dialogs.mlv";
-        {
-            CKivDoc doc;
-            ASSERT_TRUE(doc.OnNewDocument());
-            KVPage* page = doc.m_bodyPages->GetAt(0);
-            docbuild::FillLines(page->GetFirstFrame(), {{u"글자와 단락의 대화상자\n"}, {u"second paragraph\n"}});
-            doc.m_frameCounter = 60;
-            const auto rows = table_commands_test::Grid(2, 3);
-            doc.m_bodyFrames->AddTail(
-                table_commands_test::BuildTable(doc, page, 50, table_commands_test::Bounds(rows), 1, rows));
-            ASSERT_TRUE(doc.DoSave(CString(U16(path))));
-            doc.OnCloseDocument();
-        }
-        P().app.OpenFromCommandLine(CString(U16(path)));
-        ASSERT_TRUE(RunUntil([&] { return Doc() && Doc()->GetPathName() == CString(U16(path)); }));
+        ASSERT_TRUE(OpenTextWithTable(P().folder / "dialogs.mlv", {{u"글자와 단락의 대화상자\n"}, {u"second paragraph\n"}}));
         editor = Op()->GetTableEditor();
         ASSERT_NE(editor, nullptr);
         table = Doc()->m_bodyFrames->GetHead();

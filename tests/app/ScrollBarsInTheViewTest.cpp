@@ -2,52 +2,21 @@
 // dragging a thumb or clicking an arrow scrolls the view.
 #include <gtest/gtest.h>
 
-#include <QMouseEvent>
-#include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionSlider>
-
 #include "objedit/KVCoordinateMapping.h"
 #include "tests/app/ProgramFixture.h"
+#include "tests/platform/ui/ScrollBarTestSupport.h"
 
 namespace {
 using namespace app_test;
 
 class ScrollBarsInTheView : public OnANewDocument {
 protected:
-    QScrollBar* Bar(Qt::Orientation orientation)
-    {
-        for (QScrollBar* b : Widget()->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
-            if (b->orientation() == orientation)
-                return b;
-        return nullptr;
-    }
+    QScrollBar* Bar(Qt::Orientation orientation) { return uitest::ChildScrollBar(Widget(), orientation); }
     // The document grows well past the window's height.
     void MakeLong()
     {
         for (int i = 0; i < 120; ++i)
             Key(Qt::Key_Return, Qt::NoModifier, "\r");
-    }
-    static QRect Part(QScrollBar* bar, QStyle::SubControl part)
-    {
-        QStyleOptionSlider opt;
-        opt.initFrom(bar);
-        opt.subControls = QStyle::SC_All;
-        opt.orientation = bar->orientation();
-        if (bar->orientation() == Qt::Horizontal)
-            opt.state |= QStyle::State_Horizontal;
-        opt.minimum = bar->minimum();
-        opt.maximum = bar->maximum();
-        opt.sliderPosition = bar->sliderPosition();
-        opt.sliderValue = bar->value();
-        opt.pageStep = bar->pageStep();
-        opt.singleStep = bar->singleStep();
-        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
-    }
-    static void Mouse(QScrollBar* bar, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
-    {
-        QMouseEvent e(type, QPointF(at), QPointF(bar->mapToGlobal(at)), Qt::LeftButton, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(bar, &e);
     }
 };
 
@@ -78,13 +47,13 @@ TEST_F(ScrollBarsInTheView, DraggingTheThumbScrollsTheView)
     QScrollBar* bar = Bar(Qt::Vertical);
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->value(), 0);
-    const QPoint start = Part(bar, QStyle::SC_ScrollBarSlider).center();
-    Mouse(bar, QEvent::MouseButtonPress, start, Qt::LeftButton);
-    Mouse(bar, QEvent::MouseMove, start + QPoint(0, 20), Qt::LeftButton);
+    const QPoint start = uitest::ScrollBarPart(bar, QStyle::SC_ScrollBarSlider).center();
+    uitest::MouseOnScrollBar(bar, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    uitest::MouseOnScrollBar(bar, QEvent::MouseMove, start + QPoint(0, 20), Qt::LeftButton);
     const LONG tracked = Op()->m_originY;
     EXPECT_GT(tracked, 0) << "tracking the thumb scrolls at once";
-    Mouse(bar, QEvent::MouseMove, start + QPoint(0, 60), Qt::LeftButton);
-    Mouse(bar, QEvent::MouseButtonRelease, start + QPoint(0, 60), Qt::NoButton);
+    uitest::MouseOnScrollBar(bar, QEvent::MouseMove, start + QPoint(0, 60), Qt::LeftButton);
+    uitest::MouseOnScrollBar(bar, QEvent::MouseButtonRelease, start + QPoint(0, 60), Qt::NoButton);
     EXPECT_GT(Op()->m_originY, tracked);
     EXPECT_EQ(bar->value(), Op()->m_originY);
     EXPECT_EQ(View()->GetScrollPos(SB_VERT), Op()->m_originY);
@@ -97,9 +66,9 @@ TEST_F(ScrollBarsInTheView, TheDownArrowScrollsAnInch)
     View()->UpdateScrollBars(3);
     QScrollBar* bar = Bar(Qt::Vertical);
     ASSERT_NE(bar, nullptr);
-    const QPoint arrow = Part(bar, QStyle::SC_ScrollBarAddLine).center();
-    Mouse(bar, QEvent::MouseButtonPress, arrow, Qt::LeftButton);
-    Mouse(bar, QEvent::MouseButtonRelease, arrow, Qt::NoButton);
+    const QPoint arrow = uitest::ScrollBarPart(bar, QStyle::SC_ScrollBarAddLine).center();
+    uitest::MouseOnScrollBar(bar, QEvent::MouseButtonPress, arrow, Qt::LeftButton);
+    uitest::MouseOnScrollBar(bar, QEvent::MouseButtonRelease, arrow, Qt::NoButton);
     EXPECT_EQ(Op()->m_originY, DeviceToDocY(*Op(), Op()->m_dpiY));
     EXPECT_EQ(bar->value(), Op()->m_originY);
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/Keyboard.h"
 #include "tables/TableCommandSupport.h"
 #include "tests/app/ProgramFixture.h"
+#include "tests/app/TableDocument.h"
 #include "tests/tables/TableCommandTestSupport.h"
 
 namespace {
@@ -22,28 +23,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(P().started);
-        const fs::path path = P().folder / "table.mlv";
-        {
-            CKivDoc doc;
-            ASSERT_TRUE(doc.OnNewDocument());
-            KVPage* page = doc.m_bodyPages->GetAt(0);
-            docbuild::FillLines(page->GetFirstFrame(), {{u"표 앞의 글\n"}});
-            doc.m_frameCounter = 60;
-            const auto rows = table_commands_test::Grid(2, 3);
-            KVFrame* table = table_commands_test::BuildTable(doc, page, 50, table_commands_test::Bounds(rows), 1, rows);
-            if (TableInText()) {
-                KVLine* line = page->GetFirstFrame()->GetFirstLine();
-                line->EnsureNodes().InsertAt(1, KVCharNode{node_kind::kAnchor, 0, 0, 50});
-                table->m_flags[1] |= 1;
-                table->m_pAnchorLine = line;
-                table->m_anchorIndex = 1;
-            }
-            doc.m_bodyFrames->AddTail(table);
-            ASSERT_TRUE(doc.DoSave(CString(U16(path))));
-            doc.OnCloseDocument();
-        }
-        P().app.OpenFromCommandLine(CString(U16(path)));
-        ASSERT_TRUE(RunUntil([&] { return Doc() && Doc()->GetPathName() == CString(U16(path)); }));
+        ASSERT_TRUE(OpenTextWithTable(P().folder / "table.mlv", {{u"표 앞의 글\n"}}, [this](KVPage* page, KVFrame* table) {
+            if (!TableInText())
+                return;
+            KVLine* line = page->GetFirstFrame()->GetFirstLine();
+            line->EnsureNodes().InsertAt(1, KVCharNode{node_kind::kAnchor, 0, 0, 50});
+            table->m_flags[1] |= 1;
+            table->m_pAnchorLine = line;
+            table->m_anchorIndex = 1;
+        }));
         editor = Op()->GetTableEditor();
         ASSERT_NE(editor, nullptr);
         tableFrame = Doc()->m_bodyFrames->GetHead();

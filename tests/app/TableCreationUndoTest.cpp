@@ -15,6 +15,7 @@
 #include "objedit/ObjectEditing.h"
 #include "tables/TableCommandSupport.h"
 #include "tests/app/ProgramFixture.h"
+#include "tests/app/TableDocument.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/editing/StreamsSupport.h"
 #include "tests/tables/TableCommandTestSupport.h"
@@ -37,21 +38,7 @@ protected:
     {
         Application::SetUp();
         // Two paragraphs of body text and a 2 x 3 table beside them.
-        const fs::path path = P().folder / "new-tables.mlv";
-        {
-            CKivDoc doc;
-            ASSERT_TRUE(doc.OnNewDocument());
-            KVPage* page = doc.m_bodyPages->GetAt(0);
-            docbuild::FillLines(page->GetFirstFrame(), {{u"표를 만드는 세 가지 길\n"}, {u"second paragraph\n"}});
-            doc.m_frameCounter = 60;
-            const auto rows = table_commands_test::Grid(2, 3);
-            doc.m_bodyFrames->AddTail(
-                table_commands_test::BuildTable(doc, page, 50, table_commands_test::Bounds(rows), 1, rows));
-            ASSERT_TRUE(doc.DoSave(CString(U16(path))));
-            doc.OnCloseDocument();
-        }
-        P().app.OpenFromCommandLine(CString(U16(path)));
-        ASSERT_TRUE(RunUntil([&] { return Doc() && Doc()->GetPathName() == CString(U16(path)); }));
+        ASSERT_TRUE(OpenTextWithTable(P().folder / "new-tables.mlv", {{u"표를 만드는 세 가지 길\n"}, {u"second paragraph\n"}}));
         View()->m_mode = view_mode::kEdit;
     }
     void TearDown() override

@@ -3,12 +3,8 @@
 #include <string>
 #include <vector>
 
-#include <QMouseEvent>
-#include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionSlider>
-
 #include "platform/ui/CWnd.h"
+#include "tests/platform/ui/ScrollBarTestSupport.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace {
@@ -63,44 +59,12 @@ protected:
         extent = wnd.GetWidget()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         ASSERT_GT(extent, 0);
     }
-    QScrollBar* Bar(Qt::Orientation orientation)
-    {
-        for (QScrollBar* b : wnd.GetWidget()->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
-            if (b->orientation() == orientation)
-                return b;
-        return nullptr;
-    }
+    QScrollBar* Bar(Qt::Orientation orientation) { return uitest::ChildScrollBar(wnd.GetWidget(), orientation); }
     RECT Client()
     {
         RECT r{};
         wnd.GetClientRect(&r);
         return r;
-    }
-    static QRect Part(QScrollBar* bar, QStyle::SubControl part)
-    {
-        QStyleOptionSlider opt;
-        opt.initFrom(bar);
-        opt.subControls = QStyle::SC_All;
-        opt.orientation = bar->orientation();
-        if (bar->orientation() == Qt::Horizontal)
-            opt.state |= QStyle::State_Horizontal;
-        opt.minimum = bar->minimum();
-        opt.maximum = bar->maximum();
-        opt.sliderPosition = bar->sliderPosition();
-        opt.sliderValue = bar->value();
-        opt.pageStep = bar->pageStep();
-        opt.singleStep = bar->singleStep();
-        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
-    }
-    static void Mouse(QScrollBar* bar, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
-    {
-        QMouseEvent e(type, QPointF(at), QPointF(bar->mapToGlobal(at)), Qt::LeftButton, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(bar, &e);
-    }
-    static void Click(QScrollBar* bar, QPoint at)
-    {
-        Mouse(bar, QEvent::MouseButtonPress, at, Qt::LeftButton);
-        Mouse(bar, QEvent::MouseButtonRelease, at, Qt::NoButton);
     }
     ScrollLogWnd wnd;
     int extent = 0;
@@ -182,9 +146,9 @@ TEST_F(ScrollBars, ArrowAndPageClicksSendTheirCodesAndTheWindowSetsThePosition)
                           Case{QStyle::SC_ScrollBarSubLine, SB_LINEUP, 300}, Case{QStyle::SC_ScrollBarSubPage, SB_PAGEUP, 300}}) {
         wnd.SetScrollPos(SB_VERT, 300);
         wnd.scrolls.clear();
-        const QRect part = Part(bar, c.part);
+        const QRect part = uitest::ScrollBarPart(bar, c.part);
         ASSERT_FALSE(part.isEmpty()) << c.code;
-        Click(bar, part.center());
+        uitest::ClickOnScrollBar(bar, part.center());
         ASSERT_EQ(wnd.scrolls.size(), 2u) << c.code;
         EXPECT_EQ(wnd.scrolls[0], (ScrollLogWnd::Scroll{SB_VERT, c.code, 300}));
         EXPECT_EQ(wnd.scrolls[1].code, SB_ENDSCROLL) << c.code;
@@ -199,11 +163,11 @@ TEST_F(ScrollBars, DraggingTheThumbTracksThenEnds)
     wnd.SetScrollInfo(SB_HORZ, &h);
     QScrollBar* bar = Bar(Qt::Horizontal);
     ASSERT_NE(bar, nullptr);
-    const QPoint start = Part(bar, QStyle::SC_ScrollBarSlider).center();
-    Mouse(bar, QEvent::MouseButtonPress, start, Qt::LeftButton);
-    Mouse(bar, QEvent::MouseMove, start + QPoint(40, 0), Qt::LeftButton);
-    Mouse(bar, QEvent::MouseMove, start + QPoint(80, 0), Qt::LeftButton);
-    Mouse(bar, QEvent::MouseButtonRelease, start + QPoint(80, 0), Qt::NoButton);
+    const QPoint start = uitest::ScrollBarPart(bar, QStyle::SC_ScrollBarSlider).center();
+    uitest::MouseOnScrollBar(bar, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    uitest::MouseOnScrollBar(bar, QEvent::MouseMove, start + QPoint(40, 0), Qt::LeftButton);
+    uitest::MouseOnScrollBar(bar, QEvent::MouseMove, start + QPoint(80, 0), Qt::LeftButton);
+    uitest::MouseOnScrollBar(bar, QEvent::MouseButtonRelease, start + QPoint(80, 0), Qt::NoButton);
     ASSERT_EQ(wnd.scrolls.size(), 4u);
     EXPECT_EQ(wnd.scrolls[0].code, SB_THUMBTRACK);
     EXPECT_EQ(wnd.scrolls[1].code, SB_THUMBTRACK);

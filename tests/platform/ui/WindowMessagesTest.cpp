@@ -3,7 +3,11 @@
 #include <string>
 #include <vector>
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
+#include <QLocale>
+#include <QTextCharFormat>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -231,6 +235,56 @@ TEST_F(WindowMessages, PreeditBecomesCompositionAndCommitTheResult)
     uitest::Send(wnd, commit);
     EXPECT_EQ(wnd.result, u"한");
     EXPECT_EQ(wnd.log, (std::vector<std::string>{"start", "compC", "compC", "compR", "end"}));
+}
+
+TEST_F(WindowMessages, ThePreeditsFormatsBecomeClausesAndTheirAttributes)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, bool>> formats;  // length, highlighted
+        std::vector<DWORD> clauses;
+        std::vector<BYTE> attributes;
+    };
+    const Case cases[] = {
+        {"no format: one clause being typed", {}, {0, 4}, {0, 0, 0, 0}},
+        {"one plain format", {{4, false}}, {0, 4}, {0, 0, 0, 0}},
+        {"the converting clause and a converted one", {{1, true}, {3, false}}, {0, 1, 4}, {1, 2, 2, 2}},
+        {"three clauses, the middle one converting", {{1, false}, {2, true}, {1, false}}, {0, 1, 3, 4}, {2, 1, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        QList<QInputMethodEvent::Attribute> attributes;
+        int start = 0;
+        for (auto [length, highlighted] : c.formats) {
+            QTextCharFormat format;
+            if (highlighted)
+                format.setBackground(Qt::black);
+            attributes.append({QInputMethodEvent::TextFormat, start, length, format});
+            start += length;
+        }
+        uitest::Send(wnd, new QInputMethodEvent(QString::fromUtf16(u"かんじへ"), attributes));
+        HIMC himc = ImmGetContext(wnd.m_hWnd);
+        std::vector<DWORD> clauses(static_cast<size_t>(ImmGetCompositionStringW(himc, GCS_COMPCLAUSE, nullptr, 0)) / 4);
+        ImmGetCompositionStringW(himc, GCS_COMPCLAUSE, clauses.data(), static_cast<DWORD>(clauses.size() * 4));
+        std::vector<BYTE> bytes(static_cast<size_t>(ImmGetCompositionStringW(himc, GCS_COMPATTR, nullptr, 0)));
+        ImmGetCompositionStringW(himc, GCS_COMPATTR, bytes.data(), static_cast<DWORD>(bytes.size()));
+        EXPECT_EQ(clauses, c.clauses) << c.name;
+        EXPECT_EQ(bytes, c.attributes) << c.name;
+        uitest::Send(wnd, new QInputMethodEvent(QString(), {}));
+    }
+}
+
+TEST_F(WindowMessages, AnActivatedKeyboardLayoutIsTheOneReadUntilItIsCleared)
+{
+    const QLocale::Language input = QGuiApplication::inputMethod()->locale().language();
+    const bool korean = input != QLocale::Japanese && input != QLocale::Chinese;
+    if (korean)
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(GetKeyboardLayout(0)) & 0xFFFF, 0x0412u) << "Korean here by default";
+    const HKL japanese = reinterpret_cast<HKL>(uintptr_t{0x04110411});
+    ActivateKeyboardLayout(japanese, 0);
+    EXPECT_EQ(GetKeyboardLayout(0), japanese);
+    EXPECT_EQ(ActivateKeyboardLayout(nullptr, 0), japanese);
+    if (korean)
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(GetKeyboardLayout(0)) & 0xFFFF, 0x0412u);
 }
 
 TEST_F(WindowMessages, ErasedPreeditEndsTheCompositionWithAnEmptyString)
