@@ -289,6 +289,7 @@ void CKivDoc::ResetFields()
     m_backgroundPicture = 0;
     m_backgroundColour = static_cast<COLORREF>(-1);
     m_backgroundRect = RECT{};
+    m_pageBackground.Reset();
     m_storedText = CString();
     const BYTE optionBytes[4] = {0, 0, 1, 27};
     std::copy(std::begin(optionBytes), std::end(optionBytes), m_optionBytes);
@@ -456,6 +457,8 @@ BOOL CKivDoc::OnOpenDocument(LPCTSTR path)
         return FALSE;
     }
     m_flags &= ~kivdoc_flags::kChangedSinceOpen;
+    if (m_flags & kBackgroundPictureBits)
+        SetPageBackground(nullptr, static_cast<COLORREF>(-1), m_backgroundPicture);
     m_bOpened = TRUE;
     CDocument::SetModifiedFlag(FALSE);
     return TRUE;

@@ -9,6 +9,7 @@
 
 #include "docmodel/CKivDocKeptRecord.h"
 #include "docmodel/DocumentFieldServices.h"
+#include "layout/PageBackground.h"
 #include "tables/KVTableEditor.h"
 #include "docmodel/KVPageArray.h"
 #include "platform/base/CString.h"
@@ -382,6 +383,10 @@ public:
     // the edit context's visible range and one more on each side, each with its background and
     // its layers of frames.
     void DrawPages(CDC* dc);
+    // The page background: a picture from a path (added to the image list) or a picture of the
+    // image list by id becomes the background bitmap; with neither, the picture is dropped and
+    // the colour set. 1 on success, 0 when the picture cannot be read or made a bitmap.
+    int SetPageBackground(LPCTSTR picturePath, COLORREF colour, LONG imageId);
     // Composes the lines of a frame that still wait for layout before they are painted; 0 when
     // the frame's text cannot be painted yet.
     int EnsureFrameLayout(KVFrame* frame);
@@ -533,6 +538,7 @@ public:
     LONG m_backgroundPicture = 0;
     COLORREF m_backgroundColour = static_cast<COLORREF>(-1);
     RECT m_backgroundRect{};
+    KVPageBackground m_pageBackground;  // the background picture as shown; not stored
     WORD m_optionWord = 0;
     SHORT m_docType = 0;
     DWORD m_frameCounter = 0;

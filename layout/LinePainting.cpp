@@ -18,6 +18,8 @@
 #include "layout/FramePainting.h"
 #include "layout/KVDrawContext.h"
 #include "layout/LayoutSettings.h"
+#include "layout/PagePainting.h"
+#include "layout/RubyPainting.h"
 #include "layout/RunPainting.h"
 #include "layout/TextRunPainting.h"
 #include "platform/base/MulDiv.h"
@@ -118,6 +120,9 @@ LONG BackgroundOf(CKivDoc* doc, const KVCharNode& node)
     if (node.IsObjectAnchor())
         return -1;
     const KVTextAtt* att = node.IsTextCarrying() ? doc->GetNodeTextAtt(node) : nullptr;
+    // Stacked ruby text is drawn off the line's band; the ruby painter gives it its own cell.
+    if (att && att->IsStackedRubyText())
+        return -1;
     if (IsFieldNode(node)) {
         FollowFieldMarker(doc, node);
         const COLORREF shade = g_currentField ? g_currentField->GetShadeColor() : kNoFieldColor;
@@ -148,6 +153,48 @@ COLORREF HyperlinkLineColour()
 bool IsGeneratedBullet(const KVCharNode& node)
 {
     return node.kind == node_kind::kText && (node.flags & node_flag::kGenerated);
+}
+
+bool IsAutoTextNode(const KVCharNode& node)
+{
+    return node.kind == node_kind::kText && (node.flags & (node_flag::kPageNumber | node_flag::kDateTime));
+}
+
+bool HoldsStackedRubyText(CKivDoc* doc, const KVLine* line)
+{
+    for (int i = 0; i < line->GetNodeCount(); ++i) {
+        const KVCharNode& node = *line->GetNode(i);
+        const KVTextAtt* att = node.IsTextCarrying() ? doc->GetNodeTextAtt(node) : nullptr;
+        if (att && att->IsStackedRubyText())
+            return true;
+    }
+    return false;
+}
+
+// The stacked ruby group that starts at a base character, measured; false when the node starts
+// none (or the frame is body text laid out on a paper form, where ruby is not stacked).
+bool StartsStackedRuby(CKivDoc* doc, const KVFrame* frame, const KVCharNodeArray& nodes, int g,
+                       const KVTextAtt& att, BOOL vertical, KVCharGroupMetrics* group)
+{
+    if (!(att.rubyFlags & 0x01) || !att.IsStackedRuby())
+        return false;
+    if (frame->m_kind == frame_kind::kBodyText && doc->IsFormLayoutActive())
+        return false;
+    return doc->MeasureCharGroup(&nodes, g, vertical, group) && group->count >= 2;
+}
+
+// A page number painted with a master page's items shows the number of the body page, which can
+// be wider than the place the master's layout left it: the rest of the line moves on by the
+// difference. Returns the device pixels to add from the next node on.
+int MasterPageNumberShift(const KVDrawContext& context, const KVCharNode& node, const KVLine* line, int g,
+                          int measured, bool vertical)
+{
+    if (!IsPaintingMasterItems() || !(node.flags & node_flag::kPageNumber) || g + 1 >= line->GetNodeCount())
+        return 0;
+    const LONG room = line->m_xPositions[static_cast<size_t>(g + 1)] - line->m_xPositions[static_cast<size_t>(g)];
+    if (measured <= room)
+        return 0;
+    return vertical ? context.TwipsToDeviceY(measured - room) : context.TwipsToDeviceX(measured - room);
 }
 }  // namespace
 
@@ -200,8 +247,11 @@ void DrawLineRuns(CDC* dc, KVDrawContext* context, KVFrame* frame, KVLine* line,
     const KVParaAtt& para = ParaOf(doc, line);
     const int alignment = para.objectPlacement & 3;
     BYTE need = para.HasVerticalLineTab() ? line_needs::kVerticalLineTabs : 0;
-    const int h = context->TwipsToDeviceY(alignment == 2 || alignment == 3 ? line->m_height + line->m_extra
-                                                                            : line->m_height);
+    // Centred and top-aligned characters of a line with stacked ruby stand in the band of its
+    // other characters, level with the ruby's base, not in the band that takes the ruby too.
+    const bool ruby = HoldsStackedRubyText(doc, line);
+    const LONG band = ruby ? line->GetPaintHeight(doc, FALSE) : line->m_height + line->m_extra;
+    const int h = context->TwipsToDeviceY(alignment == 2 || alignment == 3 ? band : line->m_height);
     if (h <= 0) {
         if (needs)
             *needs = need;
@@ -220,9 +270,10 @@ void DrawLineRuns(CDC* dc, KVDrawContext* context, KVFrame* frame, KVLine* line,
     const KVCharNodeArray& nodes = *line->m_pNodes;
     const int n = line->GetNodeCount();
     const bool formMode = doc->IsFormLayoutActive();
+    int shift = 0;
     for (int g = 0; g < n; ++g) {
         const KVCharNode& node = nodes[g];
-        const int at = NodeX(*context, x, line, g);
+        const int at = NodeX(*context, x, line, g) + shift;
         const KVTextAtt* att = node.IsTextCarrying() || node.kind == node_kind::kNote ? doc->GetNodeTextAtt(node) : nullptr;
         if (node.IsTextCarrying() && att) {
             const WORD code = node.kind == node_kind::kSecondCode ? node.SecondCode() : node.Code();
@@ -244,8 +295,13 @@ void DrawLineRuns(CDC* dc, KVDrawContext* context, KVFrame* frame, KVLine* line,
                 for (LONG p : LeaderPositions(line->m_xPositions[static_cast<size_t>(g)],
                                               line->m_xPositions[static_cast<size_t>(g + 1)], advance))
                     PaintRun(dc, *context, x + context->TwipsToDeviceX(p), runY, h, c, dot, *att, alignment);
-            } else if (node.kind == node_kind::kText && (node.flags & (node_flag::kPageNumber | node_flag::kDateTime))) {
-                PaintRunAndMeasure(dc, *context, at, runY, h, c, node, *att, alignment);
+            } else if (IsAutoTextNode(node)) {
+                const int width = PaintRunAndMeasure(dc, *context, at, runY, h, c, node, *att, alignment);
+                shift += MasterPageNumberShift(*context, node, line, g, width, false);
+            } else if (KVCharGroupMetrics group; StartsStackedRuby(doc, frame, nodes, g, *att, FALSE, &group)) {
+                DrawRubyGroup(dc, *context, nodes, g, group, at, y, context->TwipsToDeviceY(line->m_height),
+                              alignment);
+                g += group.count - 1;
             } else if (IsLatinOrThaiNode(node) && !formMode && att->letterSpacing == 0 &&
                        !(att->shape & (text_shape::kShaded | text_shape::kOutline))) {
                 const int count = CountEqualAttrChars(nodes, g, n);
@@ -313,7 +369,8 @@ void DrawLineDecorations(CDC* dc, KVDrawContext* context, KVFrame* frame, KVLine
                 const KVTextAtt* att = carries ? doc->GetNodeTextAtt(node) : nullptr;
                 const bool lined = att && (att->shape & (text_shape::kUnderline | text_shape::kStrikeout));
                 const bool inField = IsFieldNode(node) && g_currentField;
-                if (!att || (!lined && !inField))
+                // Stacked ruby text has its lines drawn in its own cell by the ruby painter.
+                if (!att || (!lined && !inField) || att->IsStackedRubyText())
                     continue;
                 const int x1 = x + context->TwipsToDeviceX(pos);
                 const LONG next = std::min<LONG>(line->m_xPositions[static_cast<size_t>(g + 1)], s.end);
@@ -396,9 +453,10 @@ void DrawLineRunsVertical(CDC* dc, KVDrawContext* context, KVFrame* frame, KVLin
     g_currentField = FieldEnclosingLineStart(doc, line);
     const KVCharNodeArray& nodes = *line->m_pNodes;
     const int n = line->GetNodeCount();
+    int shift = 0;
     for (int g = 0; g < n; ++g) {
         const KVCharNode& node = nodes[g];
-        const int at = NodeY(*context, y, line, g);
+        const int at = NodeY(*context, y, line, g) + shift;
         const KVTextAtt* att = node.IsTextCarrying() || node.kind == node_kind::kNote ? doc->GetNodeTextAtt(node) : nullptr;
         if (node.IsTextCarrying() && att) {
             const WORD code = node.kind == node_kind::kSecondCode ? node.SecondCode() : node.Code();
@@ -412,6 +470,12 @@ void DrawLineRunsVertical(CDC* dc, KVDrawContext* context, KVFrame* frame, KVLin
                 for (LONG p : LeaderPositions(line->m_xPositions[static_cast<size_t>(g)],
                                               line->m_xPositions[static_cast<size_t>(g + 1)], advance))
                     PaintRunVertical(dc, *context, x, y + context->TwipsToDeviceY(p), b, 0, dot, *att, alignment);
+            } else if (IsAutoTextNode(node)) {
+                const int height = PaintRunVerticalAndMeasure(dc, *context, x, at, b, 0, node, *att, alignment);
+                shift += MasterPageNumberShift(*context, node, line, g, height, true);
+            } else if (KVCharGroupMetrics group; StartsStackedRuby(doc, frame, nodes, g, *att, TRUE, &group)) {
+                DrawRubyGroupVertical(dc, *context, nodes, g, group, x, at, b, alignment);
+                g += group.count - 1;
             } else {
                 KVCharNode shown = node;
                 int pairing = 0;
@@ -474,7 +538,7 @@ void DrawLineDecorationsVertical(CDC* dc, KVDrawContext* context, KVFrame* frame
                 continue;
             const bool carries = (node.IsTextCarrying() && !node.IsLineFeed()) || (node.kind == node_kind::kNote && node.flags);
             const KVTextAtt* att = carries ? doc->GetNodeTextAtt(node) : nullptr;
-            if (!att)
+            if (!att || att->IsStackedRubyText())
                 continue;
             const int y1 = NodeY(*context, y, line, g);
             const int y2 = y + context->TwipsToDeviceY(std::min<LONG>(line->m_xPositions[static_cast<size_t>(g + 1)], s.end)) + 1;

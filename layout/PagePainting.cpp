@@ -15,6 +15,7 @@
 #include "docmodel/KVTypesetInfo.h"
 #include "drawing/KVSimpleShapes.h"
 #include "layout/DrawingHelpers.h"
+#include "layout/PageBackground.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVViewArea.h"
 #include "platform/gdi/CDC.h"
@@ -160,6 +161,14 @@ void CKivDoc::DrawPages(CDC* dc)
         return;
     const auto [first, last] =
         PaintedPageRange(context, op->m_firstVisiblePage, op->m_lastVisiblePage, pages->GetSize());
+    // The background picture is selected into a memory context for the whole repaint.
+    HDC picture = nullptr;
+    HGDIOBJ pictureOld = nullptr;
+    if (m_pageBackground.Bitmap()) {
+        picture = CreateCompatibleDC(dc->GetSafeHdc());
+        if (picture)
+            pictureOld = SelectObject(picture, m_pageBackground.Bitmap());
+    }
     for (int i = first; i <= last; ++i) {
         KVPage* page = pages->GetAt(i - 1);
         if (!page || !page->m_paper || (g_onlyPage && g_onlyPage != page))
@@ -175,11 +184,18 @@ void CKivDoc::DrawPages(CDC* dc)
         RECT inner = r;
         InflateRect(&inner, -2, -2);
         // Solid fills of the whole page go through the opaque text output, the fast solid fill.
-        if (m_backgroundColour != static_cast<COLORREF>(-1))
+        if (picture)
+            TilePageBackground(dc->GetSafeHdc(), picture, m_pageBackground.Width(), m_pageBackground.Height(), inner,
+                               context.m_zoom);
+        else if (m_backgroundColour != static_cast<COLORREF>(-1))
             FillSolidRectKeepBk(dc, inner, m_backgroundColour);
         else if (PageColourSetting(this) != static_cast<COLORREF>(-1))
             FillSolidRectKeepBk(dc, inner, WebPageColour());
         page->Draw(dc, &context, (page->m_flags & 1) != 0, TRUE);
+    }
+    if (picture) {
+        SelectObject(picture, pictureOld);
+        DeleteDC(picture);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "layout/RunPainting.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "docmodel/CKivDoc.h"
@@ -8,6 +9,7 @@
 #include "docmodel/KVTextAtt.h"
 #include "editing/CharHelpers.h"
 #include "editing/DateTimeText.h"
+#include "layout/DisplayFaces.h"
 #include "layout/DrawingHelpers.h"
 #include "layout/KVDrawContext.h"
 #include "layout/TextRunPainting.h"
@@ -138,6 +140,12 @@ bool StartRun(CDC* dc, const KVDrawContext& context, const KVCharNode& node, con
 }
 }  // namespace
 
+int FontPixelSize(int twips, LONG zoom, LONG dpi)
+{
+    const int64_t scaled = int64_t(twips) * zoom * dpi;
+    return scaled <= 0 ? 0 : static_cast<int>(std::min<int64_t>(scaled / 144000, 0x7FFF));
+}
+
 void KVRunInfo::Reset()
 {
     *this = KVRunInfo{};
@@ -245,7 +253,7 @@ int FillRunInfo(const KVDrawContext& context, const KVCharNode& node, const KVTe
         IsKinsokuChar(run->text[0], att.dateOption17, 0) == 0 && run->text[0] < 0x2000)
         run->rotation = 2700;
     const LONG dpi = vertical ? context.m_dpiX : context.m_dpiY;
-    int size = std::max(2, MulDiv(run->size, context.m_zoom * dpi, 144000));
+    int size = std::max(2, FontPixelSize(run->size, context.m_zoom, dpi));
     if (mark)
         size = std::min(size, kMaxMarkSize);
     run->size = static_cast<SHORT>(size);
@@ -343,13 +351,21 @@ void PaintRunVertical(CDC* dc, const KVDrawContext& context, int x, int y, int b
             at -= w / 8;
     }
     at += context.TwipsToDeviceX(att.baselineRaise);
+    // The ideographic comma and full stop sit at the foot of a horizontal cell; a column wants
+    // them in its upper right.
+    const WCHAR first = g_run.text[0];
+    if (g_run.length == 1 && (first == 0x3001 || first == 0x3002) && !(g_run.flags & 1) &&
+        NeedsVerticalPunctuationShift(context.m_document, g_run.font)) {
+        at += size / 2;
+        y -= size / 2;
+    }
     DrawCharRun(dc, context, at, y, g_run.text, g_run.length, att, size);
 }
 
-int PaintRunAndMeasure(CDC* dc, const KVDrawContext& context, int x, int y, int h, int c, const KVCharNode& node,
-                       const KVTextAtt& att, int alignment)
+namespace {
+// The width in twips of the text the run painter drew last for a node.
+int MeasureLastRun(const KVDrawContext& context, const KVCharNode& node, const KVTextAtt& att)
 {
-    PaintRun(dc, context, x, y, h, c, node, att, alignment);
     CKivDoc* doc = context.m_document;
     if (!doc || g_run.length == 0)
         return 0;
@@ -358,6 +374,23 @@ int PaintRunAndMeasure(CDC* dc, const KVDrawContext& context, int x, int y, int 
     const bool korean = node.kind == node_kind::kText && (node.flags & (node_flag::kDateTime | node_flag::kPageNumber));
     return doc->MeasureString(text, korean ? att.faceWide : att.faceLatin, korean ? att.sizeWide : att.sizeLatin,
                               att.shape, korean ? att.widthWide : att.widthLatin);
+}
+}  // namespace
+
+int PaintRunAndMeasure(CDC* dc, const KVDrawContext& context, int x, int y, int h, int c, const KVCharNode& node,
+                       const KVTextAtt& att, int alignment)
+{
+    g_run.length = 0;
+    PaintRun(dc, context, x, y, h, c, node, att, alignment);
+    return MeasureLastRun(context, node, att);
+}
+
+int PaintRunVerticalAndMeasure(CDC* dc, const KVDrawContext& context, int x, int y, int b, int c,
+                               const KVCharNode& node, const KVTextAtt& att, int alignment)
+{
+    g_run.length = 0;
+    PaintRunVertical(dc, context, x, y, b, c, node, att, alignment);
+    return MeasureLastRun(context, node, att);
 }
 
 void PaintRunSpaced(CDC* dc, const KVDrawContext& context, int x, int y, int h, int c, const KVTextAtt& att,
@@ -428,7 +461,7 @@ int WithPlainFont(CDC* dc, const KVDrawContext& context, int face, int size, Mea
     CKivDoc* doc = context.m_document;
     if (!size)
         return 0;
-    const int p = MulDiv(size, context.m_zoom * context.m_dpiY, 144000) & 0xFFFF;
+    const int p = FontPixelSize(size, context.m_zoom, context.m_dpiY) & 0xFFFF;
     CFont* font = doc->GetFont(face, p, 0, 0, 0);
     if (!font)
         return 0;
@@ -478,7 +511,10 @@ int MeasureGlyphOverhang(CDC* dc, const KVDrawContext& context, const KVCharNode
     return std::max({0, overhang(f.koreanFace, f.koreanSize), overhang(f.latinFace, f.latinSize)});
 }
 
-void DrawRunDecorations(CDC* dc, const KVTextAtt& att, int x1, int y1, int x2, int y2)
+namespace {
+// The cell's background under reverse video or a background switch, then its underline (along
+// the bottom, or down the right side of a vertical cell) and strike-out (across the middle).
+void DrawRubyCell(CDC* dc, const KVTextAtt& att, int x1, int y1, int x2, int y2, bool vertical)
 {
     if (!dc)
         return;
@@ -489,10 +525,27 @@ void DrawRunDecorations(CDC* dc, const KVTextAtt& att, int x1, int y1, int x2, i
     else if (att.backgroundOn)
         FillPatternRect(hdc, x1, y1, x2 + 1, y2 + 1, 1, static_cast<COLORREF>(att.backColor));
     const COLORREF colour = static_cast<COLORREF>(reverse ? att.backColor : att.textColor);
-    if (att.shape & 0x2000)
-        DrawThickLine(hdc, x1, y2, x2, y2, 1, colour);
-    if (att.shape & 0x1000) {
-        const int ym = y1 + (y2 - y1) / 2;
-        DrawThickLine(hdc, x1, ym, x2, ym, 1, colour);
+    if (att.shape & 0x2000) {
+        if (vertical)
+            DrawThickLine(hdc, x2, y1, x2, y2, 1, colour);
+        else
+            DrawThickLine(hdc, x1, y2, x2, y2, 1, colour);
     }
+    if (att.shape & 0x1000) {
+        if (vertical)
+            DrawThickLine(hdc, x1 + (x2 - x1) / 2, y1, x1 + (x2 - x1) / 2, y2, 1, colour);
+        else
+            DrawThickLine(hdc, x1, y1 + (y2 - y1) / 2, x2, y1 + (y2 - y1) / 2, 1, colour);
+    }
+}
+}  // namespace
+
+void DrawRunDecorations(CDC* dc, const KVTextAtt& att, int x1, int y1, int x2, int y2)
+{
+    DrawRubyCell(dc, att, x1, y1, x2, y2, false);
+}
+
+void DrawRunDecorationsVertical(CDC* dc, const KVTextAtt& att, int x1, int y1, int x2, int y2)
+{
+    DrawRubyCell(dc, att, x1, y1, x2, y2, true);
 }

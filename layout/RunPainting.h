@@ -30,6 +30,11 @@ struct KVRunInfo {
     BOOL DiffersFrom(const KVRunInfo& other) const;
 };
 
+// The pixel size of the font that paints characters of a size in twips: the exact scaled size
+// rounded down. Glyphs are placed at the positions layout measured at the exact scale, so a font
+// rounded up would draw each glyph wider than the place it is given, and neighbours would touch.
+int FontPixelSize(int twips, LONG zoom, LONG dpi);
+
 // The switches the frame painter sets before a frame's lines: paragraph marks and typesetting
 // marks (blanks and tabs) shown.
 void SetRunMarkSwitches(BOOL paragraphMarks, BOOL typesettingMarks);
@@ -52,6 +57,8 @@ void PaintRunVertical(CDC* dc, const KVDrawContext& context, int x, int y, int b
 // dates).
 int PaintRunAndMeasure(CDC* dc, const KVDrawContext& context, int x, int y, int h, int c,
                        const KVCharNode& node, const KVTextAtt& att, int alignment);
+int PaintRunVerticalAndMeasure(CDC* dc, const KVDrawContext& context, int x, int y, int b, int c,
+                               const KVCharNode& node, const KVTextAtt& att, int alignment);
 // n nodes from index in one text output with advances from the twips positions (index-based).
 void PaintRunSpaced(CDC* dc, const KVDrawContext& context, int x, int y, int h, int c,
                     const KVTextAtt& att, int alignment, const KVCharNodeArray& nodes, int index,
@@ -64,5 +71,7 @@ int MeasureGlyphOverhang(CDC* dc, const KVDrawContext& context, const KVCharNode
 // The characters of a run at (x, y), single characters spaced where the attribute asks.
 void DrawCharRun(CDC* dc, const KVDrawContext& context, int x, int y, const WCHAR* text, int length,
                  const KVTextAtt& att, int size);
-// Background and lines of one ruby cell.
+// Background and lines of one ruby cell: the underline along its bottom, the strike-out across
+// its middle; the vertical twin draws the underline down its right side.
 void DrawRunDecorations(CDC* dc, const KVTextAtt& att, int x1, int y1, int x2, int y2);
+void DrawRunDecorationsVertical(CDC* dc, const KVTextAtt& att, int x1, int y1, int x2, int y2);

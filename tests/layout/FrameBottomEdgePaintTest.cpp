@@ -56,8 +56,9 @@ TEST(FrameBottomEdgePaint, TheLastLineOfAFullFrameEndsAboveItsBottomEdge)
         const int lowest = LowestInkRow(p, body);
         // The edge takes the row above the frame's bottom (its dots only every other row).
         EXPECT_LT(lowest, body.bottom - 1) << "zoom " << zoom;
-        // The last line is painted, just above the edge.
-        EXPECT_GT(lowest, body.bottom - p.doc.m_kivOp->m_zoom * 200 * 96 / 144000 / 2) << "zoom " << zoom;
+        // The last line is painted, just above the edge (within half its size, which the font
+        // never exceeds).
+        EXPECT_GE(lowest, body.bottom - p.doc.m_kivOp->m_zoom * 200 * 96 / 144000 / 2) << "zoom " << zoom;
 
         // With the outline shown its dots lie in the row above the frame's bottom, under the text.
         p.doc.m_kivOp->m_options.Set(20, 1);
