@@ -149,6 +149,12 @@ void KVImgObj::DrawAnimationStep(HDC dc, KVDrawContext* context)
         return;
     RECT rect = m_rect;
     context->TwipsToDeviceRect(&rect, TRUE);
-    DrawAnimationFrame(dc, rect);
+    {
+        // Each step stays inside the frame's figure, as the painting of the frame does.
+        HeldPictureOutline outline;
+        CollectPictureOutline(*this, *context, outline);
+        const PictureOutlineClip clip(dc, outline.Get());
+        DrawAnimationFrame(dc, rect);
+    }
     KVFrame::Draw(CDC::FromHandle(dc), context);
 }

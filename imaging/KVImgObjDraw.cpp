@@ -257,22 +257,25 @@ void KVImgObj::Draw(CDC* dc, KVDrawContext* context)
         border->DrawWithMode(dc, m_rect.left, m_rect.top, m_rect.right, m_rect.bottom, *context, 1);
     }
     // A frame of another figure than a rectangle shows its picture only inside that figure.
-    KVPictureOutline outline;
-    std::unique_ptr<POINT[]> outlinePoints;
-    std::unique_ptr<int[]> outlineCounts;
-    if (!HasPlainOutline()) {
-        int* counts = nullptr;
-        outlinePoints.reset(GetOutlinePolygons(&counts, &outline.polygonCount, *context));
-        outlineCounts.reset(counts);
-        outline.points = outlinePoints.get();
-        outline.pointCounts = outlineCounts.get();
-    }
-    DrawPicture(dc, r, printing, outline.points ? &outline : nullptr, context->m_zoom, TRUE);
+    HeldPictureOutline outline;
+    CollectPictureOutline(*this, *context, outline);
+    DrawPicture(dc, r, printing, outline.Get(), context->m_zoom, TRUE);
     if (border)
         border->m_brush.fillKind = 0;
     KVFrame::Draw(dc, context);
     if (border)
         border->m_brush.fillKind = fillKind;
+}
+
+void CollectPictureOutline(KVFrame& frame, const KVDrawContext& context, HeldPictureOutline& out)
+{
+    if (frame.HasPlainOutline())
+        return;
+    int* counts = nullptr;
+    out.points.reset(frame.GetOutlinePolygons(&counts, &out.outline.polygonCount, context));
+    out.counts.reset(counts);
+    out.outline.points = out.points.get();
+    out.outline.pointCounts = out.counts.get();
 }
 
 LONG KVImgStack::BuildMask(BYTE* picture, KVPictureParams* settings)

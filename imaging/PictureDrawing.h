@@ -4,11 +4,15 @@
 // transparency mask, cropping, mirroring, tiling and stretching, with shrunk 24-bit pictures
 // averaged by a box filter. The operations belong to the picture object (theDibPalette) and take
 // it first.
+#include <memory>
+
 #include "imaging/codecs/KVDibPalette.h"
 #include "imaging/dib/PackedDib.h"
 #include "platform/gdi/Gdi.h"
 
 class CDC;
+class KVDrawContext;
+class KVFrame;
 
 // A frame's outline that is not a plain rectangle: polygons of points, in device pixels until
 // BuildPictureMask converts them to picture pixels. Not owned by the settings.
@@ -34,6 +38,16 @@ private:
     HDC m_dc = nullptr;
     int m_saved = 0;
 };
+
+// A frame's outline that is not a plain rectangle, in device pixels, holding its arrays. Get()
+// is null for a frame whose outline is a plain rectangle or encloses nothing.
+struct HeldPictureOutline {
+    KVPictureOutline outline;
+    std::unique_ptr<POINT[]> points;
+    std::unique_ptr<int[]> counts;
+    KVPictureOutline* Get() { return outline.points ? &outline : nullptr; }
+};
+void CollectPictureOutline(KVFrame& frame, const KVDrawContext& context, HeldPictureOutline& out);
 
 // The settings of one painting of one picture; every field zero unless set.
 struct KVPictureParams {

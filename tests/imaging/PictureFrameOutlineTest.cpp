@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "drawing/OutlineShapeServices.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
+#include "imaging/codecs/KVGifAnimation.h"
 #include "layout/KVDrawContext.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiQt.h"
@@ -238,4 +240,51 @@ TEST(PictureFrameOutline, AFigureThatEnclosesNothingClipsNothing)
     EXPECT_EQ(p.frame->GetOutlinePolygons(&counts, &count, p.context), nullptr);
     p.Paint();
     EXPECT_EQ(p.At(94, 1), kRed);
+}
+
+TEST(PictureFrameOutline, AtAnotherZoomTheFigureScalesWithTheFrame)
+{
+    Painting p(Figure::kEllipse);
+    p.context.m_zoom = 50;  // the frame covers (0, 0)-(48, 36)
+    p.Paint();
+    EXPECT_EQ(p.At(24, 18), kRed);
+    EXPECT_EQ(p.At(2, 18), kRed);
+    EXPECT_EQ(p.At(1, 1), kWhite);
+    EXPECT_EQ(p.At(46, 34), kWhite);
+    EXPECT_EQ(p.At(60, 18), kWhite) << "beyond the frame";
+}
+
+namespace {
+// The GIF reader's block of one further frame: a red picture over the whole first one.
+HLOCAL OneFrameGif(LONG width, LONG height)
+{
+    auto* gif = static_cast<KVGifAnimation*>(LocalAlloc(LMEM_ZEROINIT, KVGifAnimation::BlockSize(1)));
+    new (gif) KVGifAnimation;
+    gif->count = gif->capacity = 1;
+    KVGifFrameInfo& info = *new (gif->Frames()) KVGifFrameInfo;
+    info.width = width;
+    info.height = height;
+    info.delay = 10;
+    info.transparentIndex = -1;
+    info.dib = SolidRed(width, height);
+    return gif;
+}
+}  // namespace
+
+TEST(PictureFrameOutline, AnAnimationStepStaysInsideTheFramesFigure)
+{
+    for (Figure figure : {Figure::kEllipse, Figure::kRectangle}) {
+        Painting p(figure);
+        HLOCAL block = OneFrameGif(32, 24);
+        p.frame->SetAnimatedGif(block, 30);
+        FreeGifAnimation(block);
+        ASSERT_TRUE(p.frame->IsAnimated());
+        p.frame->AdvanceAnimation();
+        CDC dc;
+        dc.Attach(CreateImageDC(&p.image));
+        p.frame->DrawAnimationStep(dc.GetSafeHdc(), &p.context);
+        DeleteDC(dc.Detach());
+        EXPECT_EQ(p.At(48, 36), kRed);
+        EXPECT_EQ(p.At(2, 2), figure == Figure::kEllipse ? kWhite : kRed);
+    }
 }
