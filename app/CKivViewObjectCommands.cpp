@@ -27,6 +27,7 @@
 #include "undo/KVUndoLineStyle.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoShapeRecords.h"
+#include "undo/KVUndoTreatAsChar.h"
 
 namespace {
 constexpr UINT kFirstLineWidth = 4564;
@@ -72,8 +73,11 @@ void CKivView::OnTreatAsChar()
         return;
     const bool captioned = object->IsPlacedInText() && ((object->m_flags[1] >> 2) & 3) == 2;
     if (!captioned) {
+        // A frame with an anchor node records the switch itself; any other the whole frame.
         if (KVUndoManager* undo = Recorder(doc))
-            PushFrameLayoutUndo(undo, op, op->m_selection);
+            if (!object->m_pAnchorLine || !RecordTreatAsChar(undo, doc, object->m_pAnchorLine, object->m_anchorIndex,
+                                                              object->IsPlacedInText() ? 0 : 1))
+                PushFrameLayoutUndo(undo, op, op->m_selection);
         RECT& m = object->m_textMargins;
         if (object->m_kind != frame_kind::kTable && m.left == 0 && m.top == 0 && m.right == 0 && m.bottom == 0)
             m = RECT{kInlineFrameMargin, kInlineFrameMargin, kInlineFrameMargin, kInlineFrameMargin};

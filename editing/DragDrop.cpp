@@ -27,6 +27,7 @@
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoPasteBlock.h"
 #include "undo/KVUndoTextRecords.h"
+#include "undo/KVUndoTreatAsChar.h"
 
 namespace {
 // The internal error of a drop line without its node array.
@@ -332,6 +333,7 @@ int KVKivOp::DropObjectIntoText(KVLine* line, KVFrame* object, KVUndoDrop* repla
         return 0;
     KVTextPosInfo source;
     BOOL anchored = FALSE;
+    std::unique_ptr<KVUndoTreatAsChar> floated;
     if (object->IsPlacedInText()) {
         // The node that places it, in whichever text of its page holds it.
         KVTextPos at;
@@ -351,6 +353,10 @@ int KVKivOp::DropObjectIntoText(KVLine* line, KVFrame* object, KVUndoDrop* repla
             --drop.charOffset;
         doc->RelayoutAfterEdit(oldLine, oldLine, edit_kind::kRemoved, 7, this);
     } else {
+        // A floating frame made a character: its undo record keeps where and how it floated.
+        if (!replay && doc->GetUndoManager())
+            floated.reset(CreateTreatAsCharUndo(doc->GetUndoManager(), doc, object->m_pAnchorLine,
+                                                object->m_anchorIndex, 1));
         if (object->m_pAnchorLine == marker.line && object->m_anchorIndex < marker.offset)
             --drop.charOffset;
         object->DetachFromText();
@@ -371,13 +377,14 @@ int KVKivOp::DropObjectIntoText(KVLine* line, KVFrame* object, KVUndoDrop* repla
         if (!CompleteObjectDrop(doc, *replay, source, place.m_line, at, object->m_frameNumber))
             replay->m_kind = 0;
     } else if (undo) {
-        // A floating frame made a character has no record of its own here: the history goes.
         auto made = anchored ? std::make_unique<KVUndoDrop>() : nullptr;
-        if (!made || !CompleteObjectDrop(doc, *made, source, place.m_line, at, object->m_frameNumber) ||
-            !undo->Push(kUndoDropCode, made.get()))
-            undo->Clear();
-        else
+        if (made && CompleteObjectDrop(doc, *made, source, place.m_line, at, object->m_frameNumber) &&
+            undo->Push(kUndoDropCode, made.get()))
             made.release();
+        else if (floated && undo->Push(kUndoTreatAsCharCode, floated.get()))
+            floated.release();
+        else
+            undo->Clear();
     }
     KVTextPosInfo now;
     const BOOL nowKnown = now.Set(doc, LineHolder(place.m_line), place.m_line, at);

@@ -7,7 +7,9 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVTextPosInfo.h"
 #include "drawing/KVDrawObj.h"
+#include "editing/KVTextPos.h"
 #include "objedit/KVObjectLookup.h"
 
 namespace frame_records {
@@ -53,6 +55,34 @@ DWORD PreviousNumberOf(const KVFrame* frame)
         return 0;
     const KVFrame* previous = frame->m_pOwner->GetPrev(frame);
     return previous ? previous->m_frameNumber : 0;
+}
+
+void RestoreListPlace(KVFrameList* list, KVFrame* frame, DWORD previous)
+{
+    if (!list || !frame || frame->m_pOwner != list)
+        return;
+    if (previous == 0) {
+        if (list->GetHead() != frame) {
+            list->Unlink(frame);
+            frame->m_pOwner = nullptr;
+            list->AddHead(frame);
+        }
+        return;
+    }
+    KVFrame* after = list->FindByNumber(previous);
+    if (!after || after == frame || after->m_pOwner != list || list->GetPrev(frame) == after)
+        return;
+    list->Unlink(frame);
+    frame->m_pOwner = nullptr;
+    list->InsertAfter(after, frame);
+}
+
+bool ResolveRecordedPosition(CKivDoc* document, const KVTextPosInfo& info, KVTextPos* out, int flags)
+{
+    if (!document || !out || info.holderKind == 0 || info.pageNumber == 0 ||
+        (info.frameNumber == 0 && info.holderKind != frame_kind::kBodyText))
+        return false;
+    return info.Resolve(document, out, flags) && out->m_line;
 }
 
 void SetSelectTool(KVKivOp* context)

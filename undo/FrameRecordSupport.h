@@ -8,9 +8,12 @@
 
 class CKivDoc;
 class KVDrawObj;
+class KVFrameList;
 class KVKivOp;
 class KVPage;
 class KVSelectionSet;
+class KVTextPos;
+struct KVTextPosInfo;
 
 namespace frame_records {
 
@@ -26,6 +29,13 @@ bool HasContext(const KVKivOp* context);
 SHORT PageNumberOf(CKivDoc* document, const KVFrame* frame);
 // The number of the frame before this one in its frame list, 0 when it is first or in none.
 DWORD PreviousNumberOf(const KVFrame* frame);
+// The frame, linked in list, moves back after the frame numbered previous (to the head for 0)
+// when that one is directly in the list; else it stays where it is.
+void RestoreListPlace(KVFrameList* list, KVFrame* frame, DWORD previous);
+// A recorded text position turned back into a line and an offset. Body text is found from the
+// document's first text line whatever its frame is numbered (a new document's body frame has
+// number 0); other holders by their number. False for an empty record or a place that is gone.
+bool ResolveRecordedPosition(CKivDoc* document, const KVTextPosInfo& info, KVTextPos* out, int flags = 0);
 // Position lock (flag word bit 0) and behind-text mark (bit 1).
 inline bool IsLocked(const KVFrame* frame) { return (frame->m_flags[0] & 1) != 0; }
 inline void SetLocked(KVFrame* frame, bool on)

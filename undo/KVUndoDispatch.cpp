@@ -29,6 +29,7 @@
 #include "undo/KVUndoTableSize.h"
 #include "undo/KVUndoTableStructure.h"
 #include "undo/KVUndoTextRecords.h"
+#include "undo/KVUndoTreatAsChar.h"
 #include "undo/KVUndoVerticalWriting.h"
 
 KVUndoDispatchTable::KVUndoDispatchTable(std::initializer_list<KVUndoOperation> operations)
@@ -82,8 +83,8 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         {8318, UndoCellMerge, RedoCellMerge, 0, 0},  // cells merged: KVUndoCellMerge
         // row lines fixed: KVUndoTableLineFix; UndoTableLineFix, RedoTableLineFix
         {8321, UndoTableLineFix, RedoTableLineFix, 0, 0},
-        // treat as character: KVUndoTreatAsChar; ToggleTreatAsChar both ways
-        {8362, nullptr, nullptr, 1, 0},
+        // treat as character: KVUndoTreatAsChar; one toggle both ways
+        {8362, ToggleTreatAsChar, ToggleTreatAsChar, 1, 0},
         {8398, UndoPageInsert, RedoPageInsert, 0, 0},  // pages inserted: KVUndoPageRange
         {8399, UndoPageDelete, RedoPageDelete, 0, 0},  // pages deleted: KVUndoPageRange
         // cell colour or border: KVUndoCellBorder; UndoColorBorder, RedoColorBorder

@@ -22,15 +22,6 @@ using namespace frame_records;
 namespace {
 KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
 
-// Body text is found from the document's first text line whatever its frame is numbered (a new
-// document's body frame has number 0); other holders by their number.
-bool ResolvePosition(CKivDoc* doc, const KVTextPosInfo& info, KVTextPos* out)
-{
-    if (info.holderKind == 0 || info.pageNumber == 0 || (info.frameNumber == 0 && info.holderKind != frame_kind::kBodyText))
-        return false;
-    return info.Resolve(doc, out, 0) && out->m_line;
-}
-
 KVLine* LineBefore(KVLine* line)
 {
     KVLine* before = line && line->m_pOwner ? line->m_pOwner->GetPrev(line) : nullptr;
@@ -55,28 +46,6 @@ void TakeObjectOut(CKivDoc* doc, KVUndoInlineObject& record, KVFrame* object)
     // It gives its picture back while it is out, and takes it again when it returns.
     object->ReleaseImageRefs();
     record.m_object = object;
-}
-
-// The frame goes back after the frame numbered previous (first for 0) when that one is in the
-// list; else it stays where it was put.
-void RestoreListPlace(KVFrameList* list, KVFrame* frame, DWORD previous)
-{
-    if (!list || frame->m_pOwner != list)
-        return;
-    if (previous == 0) {
-        if (list->GetHead() != frame) {
-            list->Unlink(frame);
-            frame->m_pOwner = nullptr;
-            list->AddHead(frame);
-        }
-        return;
-    }
-    KVFrame* after = list->FindByNumber(previous);
-    if (!after || after == frame || after->m_pOwner != list || list->GetPrev(frame) == after)
-        return;
-    list->Unlink(frame);
-    frame->m_pOwner = nullptr;
-    list->InsertAfter(after, frame);
 }
 
 void PlaceCaret(KVKivOp* context, KVLine* line, int offset, BYTE mode)
@@ -149,7 +118,7 @@ int UndoDeleteInlineObject(KVUndoManager* /*manager*/, KVKivOp* context, CObject
     CKivDoc* doc = context->m_document;
     KVFrameList* anchored = doc->GetAnchoredFrameList();
     KVTextPos at;
-    if (!anchored || !ResolvePosition(doc, record->m_position, &at))
+    if (!anchored || !ResolveRecordedPosition(doc, record->m_position, &at))
         return 0;
     SetSelectTool(context);
     anchored->PrependList(record->m_innerObjects);
@@ -187,7 +156,7 @@ int RedoDeleteInlineObject(KVUndoManager* /*manager*/, KVKivOp* context, CObject
         return 0;
     CKivDoc* doc = context->m_document;
     KVTextPos at;
-    if (!ResolvePosition(doc, record->m_position, &at))
+    if (!ResolveRecordedPosition(doc, record->m_position, &at))
         return 0;
     if (at.m_offset >= at.m_line->GetNodeCount()) {
         KVLine* next = GetNextLineInFlow(at.m_line);

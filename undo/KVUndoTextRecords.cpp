@@ -20,6 +20,7 @@
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
 #include "undo/AttrTableTail.h"
+#include "undo/FrameRecordSupport.h"
 #include "undo/KVUndoManager.h"
 
 namespace {
@@ -29,15 +30,6 @@ bool IsParagraphEndNode(const KVCharNode* n)
 {
     return n && ((n->kind == node_kind::kText && n->Code() == 10) ||
                  (n->kind == node_kind::kField && (n->flags & 0x04) && !(n->flags & 0x20) && n->Code() == 10));
-}
-
-bool Resolve(CKivDoc* doc, const KVTextPosInfo& info, KVTextPos* out)
-{
-    // Body text is found from the document's first text line, whatever its frames are numbered
-    // (a new document's body frame has number 0); other holders are found by their number.
-    if (info.holderKind == 0 || info.pageNumber == 0 || (info.frameNumber == 0 && info.holderKind != frame_kind::kBodyText))
-        return false;
-    return info.Resolve(doc, out, 0) && out->m_line;
 }
 
 // The place count nodes after (line, offset) through the flow.
@@ -277,7 +269,7 @@ int UndoInsertChars(KVUndoManager*, KVKivOp* context, CObject* object, int)
     auto* record = dynamic_cast<KVUndoChars*>(object);
     CKivDoc* doc = context ? context->m_document : nullptr;
     KVTextPos at;
-    if (!record || !doc || record->m_count <= 0 || !Resolve(doc, record->m_position, &at))
+    if (!record || !doc || record->m_count <= 0 || !frame_records::ResolveRecordedPosition(doc, record->m_position, &at))
         return 0;
     auto nodes = std::make_unique<KVCharNodeArray>();
     record->m_paraEntries.clear();
@@ -304,10 +296,10 @@ int UndoInsertChars(KVUndoManager*, KVKivOp* context, CObject* object, int)
     record->m_nodes = std::move(nodes);
     RefreshParagraphFlags(at.m_line);
     KVTextPos place;
-    if (!Resolve(doc, record->m_position, &place))
+    if (!frame_records::ResolveRecordedPosition(doc, record->m_position, &place))
         place = at;
     Relayout(doc, context, place.m_line, place.m_line, edit_kind::kRemoved);
-    if (Resolve(doc, record->m_position, &place))
+    if (frame_records::ResolveRecordedPosition(doc, record->m_position, &place))
         PlaceCaret(context, place);
     return 1;
 }
@@ -317,16 +309,16 @@ int UndoDeleteChars(KVUndoManager*, KVKivOp* context, CObject* object, int)
     auto* record = dynamic_cast<KVUndoChars*>(object);
     CKivDoc* doc = context ? context->m_document : nullptr;
     KVTextPos at;
-    if (!record || !doc || !record->m_nodes || record->m_count <= 0 || !Resolve(doc, record->m_position, &at))
+    if (!record || !doc || !record->m_nodes || record->m_count <= 0 || !frame_records::ResolveRecordedPosition(doc, record->m_position, &at))
         return 0;
     KVLine* after = InsertNodesAt(doc, at.m_line, at.m_offset, *record->m_nodes);
     record->m_nodes.reset();
     KVTextPos start;
-    if (!Resolve(doc, record->m_position, &start))
+    if (!frame_records::ResolveRecordedPosition(doc, record->m_position, &start))
         start = at;
     RestoreParagraphAttrs(start.m_line, record->m_paraEntries);
     Relayout(doc, context, start.m_line, after, edit_kind::kInserted);
-    if (Resolve(doc, record->m_position, &start))
+    if (frame_records::ResolveRecordedPosition(doc, record->m_position, &start))
         PlaceCaret(context, Advance(start.m_line, start.m_offset, record->m_count));
     return 1;
 }
@@ -487,7 +479,7 @@ int UndoDeleteBlock(KVUndoManager*, KVKivOp* context, CObject* object, int)
     auto* record = dynamic_cast<KVUndoTextBlock*>(object);
     CKivDoc* doc = context ? context->m_document : nullptr;
     KVTextPos start;
-    if (!record || !doc || !record->m_lines || !record->m_lines->GetHead() || !Resolve(doc, record->m_start, &start))
+    if (!record || !doc || !record->m_lines || !record->m_lines->GetHead() || !frame_records::ResolveRecordedPosition(doc, record->m_start, &start))
         return 0;
     if (record->m_objects) {
         KVFrameList* anchored = doc->GetAnchoredFrameList();
@@ -530,11 +522,11 @@ int UndoDeleteBlock(KVUndoManager*, KVKivOp* context, CObject* object, int)
         record->m_endnotes = nullptr;
     }
     KVTextPos from;
-    if (!Resolve(doc, record->m_start, &from))
+    if (!frame_records::ResolveRecordedPosition(doc, record->m_start, &from))
         return 0;
     Relayout(doc, context, from.m_line, after, edit_kind::kInserted);
     KVTextPos end;
-    if (!Resolve(doc, record->m_start, &from))
+    if (!frame_records::ResolveRecordedPosition(doc, record->m_start, &from))
         return 0;
     end = Advance(from.m_line, from.m_offset, count);
     SelectBlock(context, from, end);
@@ -547,8 +539,8 @@ int RedoDeleteBlock(KVUndoManager* manager, KVKivOp* context, CObject* object, i
     CKivDoc* doc = context ? context->m_document : nullptr;
     KVTextPos start;
     KVTextPos end;
-    if (!record || !doc || record->m_lines || !Resolve(doc, record->m_start, &start) ||
-        !Resolve(doc, record->m_end, &end))
+    if (!record || !doc || record->m_lines || !frame_records::ResolveRecordedPosition(doc, record->m_start, &start) ||
+        !frame_records::ResolveRecordedPosition(doc, record->m_end, &end))
         return 0;
     KVUndoTextBlock fresh;
     if (!fresh.Capture(manager, doc, start.m_line, end.m_line, start.m_offset, end.m_offset))
@@ -566,10 +558,10 @@ int RedoDeleteBlock(KVUndoManager* manager, KVKivOp* context, CObject* object, i
     fresh.m_footnotes = nullptr;
     fresh.m_endnotes = nullptr;
     KVTextPos place;
-    if (!Resolve(doc, record->m_start, &place))
+    if (!frame_records::ResolveRecordedPosition(doc, record->m_start, &place))
         return 0;
     Relayout(doc, context, place.m_line, place.m_line, edit_kind::kRemoved);
-    if (Resolve(doc, record->m_start, &place))
+    if (frame_records::ResolveRecordedPosition(doc, record->m_start, &place))
         PlaceCaret(context, place);
     return 1;
 }
@@ -673,8 +665,8 @@ int Exchange(KVUndoManager* manager, KVKivOp* context, CObject* object, bool par
     CKivDoc* doc = context ? context->m_document : nullptr;
     KVTextPos start;
     KVTextPos end;
-    if (!record || !doc || record->m_indexes.empty() || !Resolve(doc, record->m_start, &start) ||
-        !Resolve(doc, record->m_end, &end))
+    if (!record || !doc || record->m_indexes.empty() || !frame_records::ResolveRecordedPosition(doc, record->m_start, &start) ||
+        !frame_records::ResolveRecordedPosition(doc, record->m_end, &end))
         return 0;
     const bool redo = !record->m_takenTextAtts.empty() || !record->m_takenParaAtts.empty();
     if (redo) {
@@ -703,7 +695,7 @@ int Exchange(KVUndoManager* manager, KVKivOp* context, CObject* object, bool par
     Relayout(doc, context, start.m_line, last ? last : end.m_line, edit_kind::kAttributes);
     if (!redo && manager)
         RestoreFrameCounter(doc, record->m_frameCounterBefore, *manager);
-    if (!Resolve(doc, record->m_start, &start) || !Resolve(doc, record->m_end, &end))
+    if (!frame_records::ResolveRecordedPosition(doc, record->m_start, &start) || !frame_records::ResolveRecordedPosition(doc, record->m_end, &end))
         return 1;
     if (start.m_line == end.m_line && start.m_offset == end.m_offset)
         PlaceCaret(context, start);

@@ -431,6 +431,15 @@ TEST_F(UndoTest, DepthIsAtLeastOne)
     EXPECT_EQ(m.GetRedoStack().limit, 512);
 }
 
+// Every record class is built: each code has a handler in both directions.
+TEST(UndoDispatch, EveryOperationCodeHasAHandlerEachWay)
+{
+    for (const KVUndoOperation& op : KVUndoDispatchTable::Standard().Operations()) {
+        EXPECT_NE(op.undo, nullptr) << op.code;
+        EXPECT_NE(op.redo, nullptr) << op.code;
+    }
+}
+
 TEST(UndoDispatch, EveryOperationCodeIsKnownAndUnbuiltOnesCannotBeUndone)
 {
     const auto& table = KVUndoDispatchTable::Standard();
