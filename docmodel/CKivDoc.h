@@ -244,8 +244,8 @@ public:
     // A new frame of the kind with its content, numbered from the document's counter.
     KVFrame* NewFrame(BYTE kind);
     // A new picture frame showing the stored image id of images (its reference comes with the
-    // id), sized to the picture and numbered from the counter (objedit/PictureInsertion.cpp).
-    KVFrame* CreatePictureFrame(LPCTSTR path, KVImgStack* images, LONG imageId, BOOL embedded);
+    // id), sized to the picture and numbered from the counter.
+    KVFrame* NewImageFrame(LPCTSTR path, KVImgStack* images, LONG imageId, BOOL embedded);
     // The defaults held in the attribute tables (their first entries) and the default graphic
     // attributes.
     const KVParaAtt& GetDefaultParaAtt() const;
@@ -255,12 +255,21 @@ public:
     void SetDefaultTextAtt(const KVTextAtt& att);
     WORD GetEndnoteCount() const;
     WORD GetFootnoteCount() const;
+    // Footnote numbers run through the document (the settings' placement byte), else they
+    // start again on every page and marks show the number within the page.
+    BOOL IsFootnoteNumberingContinuous() const;
+    // The distance from the top of a page's footnote area to the bottom of its text area: the
+    // footnote settings' gap.
+    LONG GetFootnoteAreaAdjust() const;
     LONG GetLayoutNoteNumber() const;
     void SetLayoutNoteNumber(LONG number);
     // Paper-form mode is on and the form is not of the kind that lays nothing out (4).
     BOOL IsFormLayoutActive() const;
     // Every frame of both anchored-frame lists that is a picture frame.
     int GetAnimatedImageFrames(std::vector<KVFrame*>& frames) const;
+    // The picture numbers the slide-show settings refer to: the presentation object's
+    // background picture when it is in use, then each body page's picture, in page order.
+    int CollectPresentationPictures(std::vector<LONG>& pictures) const;
     // Bookmarks, footnotes, caption entries, anchored body frames or bullets.
     BOOL HasSharedItems() const;
     // Gives the document its web page when it has none.
@@ -322,6 +331,18 @@ public:
     // equals that of another anchored frame of its page; a move that would leave the page goes
     // the other way. Ends when no move is possible or every frame of the list has been tried.
     void OffsetDuplicateFrame(KVPage* page, KVFrame* frame);
+    // After a large paste of floating frames: one anchor node per frame of the list, all in the
+    // paragraph under the first frame, after the anchors of that line whose frames exist; each
+    // frame records its anchor and the line waits for layout. The number of anchors made.
+    int InsertFrameAnchors(KVFrameList* frames);
+
+    // The body text of a body page laid out again and redrawn (nothing for master pages); a page
+    // without body lines first takes the text that follows from the next page that has some.
+    void RelayoutPageText(KVPage* page);
+    // The room from a line position (from the holder's top, or its right edge in vertical
+    // writing) to the holder's far edge; in paper-form mode body text has the room its grid row
+    // leaves; a frame of the page that keeps the lines beside it free ends it sooner.
+    LONG GetSpaceBelow(KVPage* page, KVFrame* holder, LONG position);
 
     void ShowMarks(BOOL show);
     void ResetSummaryInfo();

@@ -1,5 +1,7 @@
 // What the rest of the program asks of the document: its pages and frames, its defaults, its
 // notes and its shared items.
+#include "app/CPresentObj.h"
+#include "app/CPresentPage.h"
 #include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBookmark.h"
@@ -13,6 +15,7 @@
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "imaging/KVImgObj.h"
 
 namespace {
 constexpr LONG kWebPageMargin = 113;
@@ -77,6 +80,13 @@ KVFrame* CKivDoc::NewFrame(BYTE kind)
     return frame;
 }
 
+KVFrame* CKivDoc::NewImageFrame(LPCTSTR path, KVImgStack* images, LONG imageId, BOOL embedded)
+{
+    auto* frame = new KVImgObj(path, images, imageId, embedded);
+    frame->m_frameNumber = NextFrameNumber();
+    return frame;
+}
+
 const KVParaAtt& CKivDoc::GetDefaultParaAtt() const { return m_paraAtts->ElementAt(0); }
 const KVTextAtt& CKivDoc::GetDefaultTextAtt() const { return m_textAtts->ElementAt(0); }
 void CKivDoc::SetDefaultParaAtt(const KVParaAtt& att) { m_paraAtts->ElementAt(0) = att; }
@@ -84,6 +94,8 @@ void CKivDoc::SetDefaultTextAtt(const KVTextAtt& att) { m_textAtts->ElementAt(0)
 
 WORD CKivDoc::GetEndnoteCount() const { return m_typesetInfo->m_endnote->m_noteCount; }
 WORD CKivDoc::GetFootnoteCount() const { return m_typesetInfo->m_footnote->m_noteCount; }
+BOOL CKivDoc::IsFootnoteNumberingContinuous() const { return m_typesetInfo->m_footnote->m_placement != 0; }
+LONG CKivDoc::GetFootnoteAreaAdjust() const { return m_typesetInfo->m_footnote->m_gap; }
 LONG CKivDoc::GetLayoutNoteNumber() const { return m_typesetInfo->m_layoutNoteNumber; }
 void CKivDoc::SetLayoutNoteNumber(LONG number) { m_typesetInfo->m_layoutNoteNumber = number; }
 
@@ -101,6 +113,21 @@ int CKivDoc::GetAnimatedImageFrames(std::vector<KVFrame*>& frames) const
             if (frame->IsImageFrame())
                 frames.push_back(frame);
     return static_cast<int>(frames.size());
+}
+
+int CKivDoc::CollectPresentationPictures(std::vector<LONG>& pictures) const
+{
+    pictures.clear();
+    if (m_presentObj && m_presentObj->UsesBackgroundPicture() && m_presentObj->m_backgroundPicture != 0)
+        pictures.push_back(m_presentObj->m_backgroundPicture);
+    for (int i = 0; i < m_bodyPages->GetSize(); ++i) {
+        const KVPage* page = m_bodyPages->GetAt(i);
+        // A page's picture is its value P3: the member a copy of the settings clears, since a
+        // picture number means nothing in another document.
+        if (page && page->m_present && page->m_present->m_valueP3 != 0)
+            pictures.push_back(page->m_present->m_valueP3);
+    }
+    return static_cast<int>(pictures.size());
 }
 
 BOOL CKivDoc::HasSharedItems() const

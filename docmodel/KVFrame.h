@@ -153,6 +153,23 @@ public:
     virtual LONG GetWidth(BOOL withMargins = FALSE) const;
     virtual LONG GetHeight(BOOL withMargins = FALSE) const;
     virtual BOOL IsInsideRect(const RECT& rect) const;
+    // Fitting to the paper (docmodel/KVFramePaperFitting.cpp); each TRUE when the frame moved or
+    // changed size, its corner points following. A drawing frame scaled about its centre;
+    // centred on its paper, or on the part of the page the view shows (page twips, cut to the
+    // paper); an object placed in the text kept inside its holder's text area; moved back onto
+    // its paper, and with FitOnPaper shrunk in proportion when moving is not enough.
+    virtual BOOL ScaleAboutCentre(double fx, double fy);
+    virtual BOOL CentreOnPaper();
+    virtual BOOL CentreInView(const RECT& shown);
+    virtual BOOL KeepInsideHolder();
+    virtual BOOL KeepOnPaper();
+    virtual BOOL FitOnPaper();
+    // The rectangle lies on its paper; false without page.
+    virtual BOOL IsInsidePaper() const;
+    // The four corner points in device pixels, the page's origin added.
+    virtual void GetDeviceCorners(const KVDrawContext& context, POINT out[4]) const;
+    // The id of a table frame's table (shared by the parts of a split table), else 0.
+    LONG GetTableId() const;
     // The painted cover: mode 0 the rectangle; else as far as the content is known here.
     virtual void GetBounds(RECT* out, int mode);
     virtual CPoint GetHandlePoint(int handle) const;

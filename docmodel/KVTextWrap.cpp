@@ -5,6 +5,7 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
@@ -163,6 +164,69 @@ int GetBodyLineSegments(const KVRunAroundArray* array, const RECT& band, BOOL ve
                     : SubtractWrapSegments(band, exclusions);
 }
 
+namespace {
+// One wrapping rectangle (with its margins) of a frame of mode 1 or 2 against the band: mode 1
+// adds it when it overlaps the band (the list is full at 50); mode 2, widened to the band's
+// width (height in vertical writing) where it overlaps in that direction, replaces the list by
+// the band when it overlaps it. False when a mode-2 frame ended the collection.
+bool AddWrapRect(int mode, RECT r, const RECT& band, bool vertical, std::vector<RECT>& exclusions)
+{
+    if (mode == 1) {
+        if (Overlaps(r, band) && exclusions.size() < kMaxWrapExclusions)
+            exclusions.push_back(r);
+        return true;
+    }
+    if (mode != 2)
+        return true;
+    if (vertical) {
+        if (r.top < band.bottom && r.bottom > band.top) {
+            r.top = band.top;
+            r.bottom = band.bottom;
+        }
+    } else if (r.left < band.right && r.right > band.left) {
+        r.left = band.left;
+        r.right = band.right;
+    }
+    if (!Overlaps(r, band))
+        return true;
+    exclusions.assign(1, band);
+    return false;
+}
+
+// Whether the document lets the members of floating groups anchored in the text wrap it.
+bool GroupMembersWrap(const KVLine* line)
+{
+    const CKivDoc* doc = line ? line->GetDocument() : nullptr;
+    return doc && (doc->m_flags2 & kWrapAroundFloatingObjects) != 0;
+}
+
+constexpr int kMaxGroupDepth = 32;  // groups within groups
+}  // namespace
+
+BOOL CollectGroupWrapRects(const KVFrame* group, const POINT& shift, const RECT& band, BOOL vertical,
+                           std::vector<RECT>& exclusions, int depth)
+{
+    KVFrameList* members = group ? group->GetMemberList() : nullptr;
+    if (!members || depth > kMaxGroupDepth)
+        return TRUE;
+    for (KVFrame* m = members->GetHead(); m; m = members->GetNext(m)) {
+        const int mode = m->GetWrapMode();
+        if (mode == 0) {
+            if (m->m_kind == frame_kind::kGroup) {
+                m->PrepareContent();
+                if (!CollectGroupWrapRects(m, shift, band, vertical, exclusions, depth + 1))
+                    return FALSE;
+            }
+            continue;
+        }
+        RECT r = m->GetOuterRect();
+        OffsetRect(&r, shift.x, shift.y);
+        if (!AddWrapRect(mode, r, band, vertical != FALSE, exclusions))
+            return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CollectAnchoredWrapRects(const KVFrame* holder, const KVLine* line, const RECT& band,
                               std::vector<RECT>& exclusions)
 {
@@ -181,28 +245,24 @@ BOOL CollectAnchoredWrapRects(const KVFrame* holder, const KVLine* line, const R
                 if (!frame || frame->IsPlacedInText())
                     continue;
                 const int mode = frame->GetWrapMode();
-                if (mode != 1 && mode != 2)
+                if (mode == 0) {
+                    // A group that does not wrap the text itself lets its members do it, once
+                    // the text before its line is there.
+                    const bool before = !current || lines->GetPrev(l) != nullptr;
+                    if (frame->m_kind != frame_kind::kGroup || !before || !GroupMembersWrap(l))
+                        continue;
+                    const_cast<KVFrame*>(frame)->PrepareContent();
+                    RECT placed;
+                    ComputeAnchoredFrameRect(l, &placed, frame, FALSE, FALSE);
+                    const POINT shift = {placed.left - frame->m_rect.left, placed.top - frame->m_rect.top};
+                    if (!CollectGroupWrapRects(frame, shift, band, vertical, exclusions, 0))
+                        return FALSE;
                     continue;
+                }
                 RECT r;
                 ComputeAnchoredFrameRect(l, &r, frame, TRUE, FALSE);
-                if (mode == 1) {
-                    if (Overlaps(r, band) && exclusions.size() < kMaxWrapExclusions)
-                        exclusions.push_back(r);
-                    continue;
-                }
-                if (vertical) {
-                    if (r.top < band.bottom && r.bottom > band.top) {
-                        r.top = band.top;
-                        r.bottom = band.bottom;
-                    }
-                } else if (r.left < band.right && r.right > band.left) {
-                    r.left = band.left;
-                    r.right = band.right;
-                }
-                if (Overlaps(r, band)) {
-                    exclusions.assign(1, band);
+                if (!AddWrapRect(mode, r, band, vertical, exclusions))
                     return FALSE;
-                }
             }
         }
         if (current)

@@ -40,9 +40,20 @@ int SubtractWrapSegmentsVertical(const RECT& band, const std::vector<RECT>& excl
 // wrapping frames): collection and subtraction together.
 int GetBodyLineSegments(const KVRunAroundArray* array, const RECT& band, BOOL vertical);
 
+// The document option (bit 0x40 of its second flag word) that lets floating frames anchored in
+// the text wrap it through the members of their groups.
+inline constexpr DWORD kWrapAroundFloatingObjects = 0x40;
+
+// Adds the members of a group that does not wrap the text itself, each at its rectangle moved by
+// shift (where the group's anchor places it) and grown by its margins, by the rules of the
+// frames anchored in the text; groups among them are searched through too. False when a
+// mode-2 member ended the collection.
+BOOL CollectGroupWrapRects(const KVFrame* group, const POINT& shift, const RECT& band, BOOL vertical,
+                           std::vector<RECT>& exclusions, int depth = 0);
 // Adds the frames anchored in the holder's text up to line: floating frames of mode 1 whose
 // placed rectangle overlaps the band, a mode-2 frame across the band (which replaces all of them
-// by the band and ends the collection), and objects placed in earlier lines that reach below
+// by the band and ends the collection), with the document option the members of groups anchored
+// before line, and objects placed in earlier lines that reach below
 // their line into the band. False when a mode-2 frame ended the collection.
 BOOL CollectAnchoredWrapRects(const KVFrame* holder, const KVLine* line, const RECT& band,
                               std::vector<RECT>& exclusions);

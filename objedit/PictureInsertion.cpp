@@ -166,13 +166,6 @@ bool PlaceFloating(KVKivOp& op, KVImgObj* frame, const RECT* rect)
 }
 }  // namespace
 
-KVFrame* CKivDoc::CreatePictureFrame(LPCTSTR path, KVImgStack* images, LONG imageId, BOOL embedded)
-{
-    auto* frame = new KVImgObj(path, images, imageId, embedded);
-    frame->m_frameNumber = NextFrameNumber();
-    return frame;
-}
-
 int KVKivOp::PlacePicture(KVImgObj* frame, const RECT* rect)
 {
     if (!frame || !m_document)
@@ -218,7 +211,7 @@ KVFrame* KVKivOp::InsertPicture(CWnd* owner, LPCTSTR path, const RECT* rect, BOO
             FreeGifAnimation(info.animation);
         return nullptr;
     }
-    KVFrame* made = m_document->CreatePictureFrame(name, images, id, embed);
+    KVFrame* made = m_document->NewImageFrame(name, images, id, embed);
     auto* frame = dynamic_cast<KVImgObj*>(made);
     if (!frame) {
         delete made;
