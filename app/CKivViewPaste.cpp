@@ -130,24 +130,25 @@ void PasteFloating(CKivView* view, KVClipData* clip, KVPage* page, const POINT* 
     }
     const int count = clip->m_objects->GetCount();
     const bool hasText = page->GetFirstLine() != nullptr;
+    for (KVFrame* f = clip->m_objects->GetHead(); f; f = clip->m_objects->GetNext(f))
+        f->m_flags[1] &= static_cast<BYTE>(~0x03);
+    // A large paste is anchored in one pass, every object in the paragraph under the first; one
+    // by one when no text lies under the first.
+    const bool inOnePass = hasText && count > kAnchorOneByOne && doc->InsertFrameAnchors(clip->m_objects) > 0;
     std::vector<KVFrame*> placed;
     while (KVFrame* f = clip->m_objects->GetHead()) {
         clip->m_objects->Unlink(f);
-        f->m_flags[1] &= static_cast<BYTE>(~0x03);
         anchored->AddFrame(f, KVFrame::kNoOrder);
         selection->AddTail(f);
         placed.push_back(f);
-        if (hasText && count <= kAnchorOneByOne) {
+        if (hasText && !inOnePass) {
             f->AttachToText();
             f->UpdateAnchorOffset();
         }
     }
-    // A large paste is anchored in one pass once every object is in the list.
-    if (hasText && count > kAnchorOneByOne)
-        for (KVFrame* f : placed) {
-            f->AttachToText();
+    if (inOnePass)
+        for (KVFrame* f : placed)
             f->UpdateAnchorOffset();
-        }
     JoinAnchoredList(doc, clip->m_pInlineObjects.get());
     if (selection->IsEmpty())
         return;

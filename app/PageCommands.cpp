@@ -280,7 +280,7 @@ int RemoveHeaderFooterOfPages(KVKivOp* op, int first, int last, int parts, BYTE 
     }
     for (int n = first; n <= last; ++n)
         if (KVPage* page = PageAt(doc, n))
-            page->ReflowText();
+            doc->RelayoutPageText(page);
     doc->SetModifiedFlag(TRUE);
     doc->InvalidateView();
     return 1;

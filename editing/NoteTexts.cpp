@@ -112,7 +112,7 @@ void CKivDoc::FormatNoteMark(DWORD noteValue, TCHAR* output, int markType) const
         return;
     }
     // Footnotes numbered page by page show the number within the page, kept in the high word.
-    const int number = footnote && note->m_placement == 0
+    const int number = footnote && !IsFootnoteNumberingContinuous()
                            ? static_cast<int>(noteValue >> 16)
                            : static_cast<int>(noteValue & 0xFFFF) + note->m_startNumber - 1;
     TCHAR digits[kMaxNumberStyleText + 1] = {};

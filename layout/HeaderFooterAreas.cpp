@@ -181,7 +181,7 @@ BOOL SetAreaDepth(CKivDoc* doc, KVFrame* area, LONG depth)
     if (!header)
         FollowFooterEdge(doc, page, area, old);
     page->RebuildRunAround();
-    page->ReflowText();
+    doc->RelayoutPageText(page);
     return TRUE;
 }
 
@@ -459,7 +459,7 @@ int KVKivOp::EditHeaderFooter(KVPage* page, int flags)
     if (target && m_caret && target->GetFirstLine())
         m_caret->SetToFrameStart(target, FALSE);
     page->RebuildRunAround();
-    page->ReflowText();
+    m_document->RelayoutPageText(page);
     if (target && m_caret && m_caret->m_line && m_caret->GetFrame() == target) {
         m_caret->Update();
         ScrollToTextPos(m_caret->m_line, m_caret->m_offset, scroll_place::kAnywhere, 0);

@@ -191,7 +191,7 @@ void CKivDoc::FitAutoSizeFrame(KVPage* page, KVFrame* frame, BOOL reanchor)
                           frame->m_kind == frame_kind::kFooter;
     if (pageArea && page && !frame->IsPlacedInText() && frame->GetWrapMode() != 0) {
         page->RebuildRunAround();
-        page->ReflowText();
+        RelayoutPageText(page);
     }
 }
 

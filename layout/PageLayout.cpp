@@ -53,8 +53,7 @@ void KVPage::GetTextArea(const KVFrame* frame, RECT* out, BOOL withNoteArea) con
         const KVFrame* notes = GetNoteArea();
         if (notes && notes->m_rect.top < out->bottom) {
             const CKivDoc* doc = DocumentOf(*this);
-            const KVNote* settings = doc && doc->m_typesetInfo ? doc->m_typesetInfo->m_footnote : nullptr;
-            out->bottom = notes->m_rect.top + (settings ? settings->m_gap : 0);
+            out->bottom = notes->m_rect.top + (doc && doc->m_typesetInfo ? doc->GetFootnoteAreaAdjust() : 0);
         }
     }
     out->bottom = std::max(out->bottom, out->top);

@@ -529,7 +529,7 @@ void CopySelectionToPage(KVKivOp& op, KVPage* target, POINT offset)
     }
     if (wrap) {
         target->RebuildRunAround();
-        target->ReflowText();
+        doc->RelayoutPageText(target);
     }
     InvalidateSelection(op, set);
     doc->SetModifiedFlag(TRUE);

@@ -99,7 +99,7 @@ KVSelectionSet* FlipSelection(KVKivOp& op, Flip flip)
     KVFrame* first = selection->GetHeadObject();
     if (first && !first->IsPlacedInText() && op.SelectionHasTextWrap() && first->m_pPage) {
         first->m_pPage->RebuildRunAround();
-        first->m_pPage->ReflowText();
+        op.m_document->RelayoutPageText(first->m_pPage);
     }
     op.m_document->SetModifiedFlag(TRUE);
     return selection;

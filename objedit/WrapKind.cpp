@@ -18,7 +18,7 @@ void KVKivOp::SetWrapKind(int kind)
                 n->m_object->SetWrapMode(kind);
         if (first->m_pPage) {
             first->m_pPage->RebuildRunAround();
-            first->m_pPage->ReflowText();
+            m_document->RelayoutPageText(first->m_pPage);
         }
     }
     m_document->SetModifiedFlag(TRUE);

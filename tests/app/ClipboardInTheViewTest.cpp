@@ -3,8 +3,11 @@
 // and the program's own data carries bookmarks from one document into another.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTextEdit>
 
@@ -233,6 +236,52 @@ TEST_F(ClipboardInTheView, OneObjectPastedAtATextCaretBecomesACharacterOfTheText
     ASSERT_TRUE(P().Doc()->GetUndoManager()->Undo(Op()));
     EXPECT_FALSE(P().Doc()->GetFirstTextLine()->GetNode(1)->IsObjectAnchor());
     EXPECT_EQ(CountRectangles(P().Doc()), 1);
+}
+
+TEST_F(ClipboardInTheView, MoreThanAHundredPastedObjectsAreAnchoredOnceEach)
+{
+    Type(u"text");
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent enter(type, Qt::Key_Return, Qt::NoModifier, "\r");
+        QCoreApplication::sendEvent(View()->GetWidget(), &enter);
+    }
+    Type(u"more");
+    // The first object lies over the first paragraph, the others below the second.
+    const RECT body = P().Doc()->GetPageArray()->GetAt(0)->GetFirstFrame()->m_rect;
+    std::vector<KVFrame*> shapes;
+    for (int i = 0; i < 101; ++i) {
+        const LONG top = body.top + (i == 0 ? 0 : 5000);
+        shapes.push_back(AddSelectedRectangle(View(), RECT{body.left + 20 * i, top, body.left + 500 + 20 * i, top + 400}));
+    }
+    Op()->m_selection->RemoveAll(FALSE);
+    for (KVFrame* shape : shapes)
+        Op()->m_selection->AddTail(shape);
+    View()->OnEditCopy();
+    Op()->m_selection->RemoveAll(FALSE);
+    View()->GetCaret()->m_mode = caret_mode::kNone;
+    View()->OnEditPaste();
+    ASSERT_EQ(CountRectangles(P().Doc()), 202);
+    ASSERT_EQ(Op()->m_selection->GetHeadObject()->m_rect.top, body.top) << "the objects keep their order";
+    // Every pasted object is anchored once, in a line that holds its anchor (layout then
+    // anchors each in the paragraph under it).
+    KVLine* line = P().Doc()->GetFirstTextLine();
+    ASSERT_NE(GetNextLineInFlow(line), nullptr) << "two paragraphs";
+    int anchored = 0;
+    for (KVSelectionNode* n = Op()->m_selection->GetHeadNode(); n; n = Op()->m_selection->GetNextNode(n)) {
+        KVFrame* f = n->m_object;
+        ASSERT_NE(f->m_pAnchorLine, nullptr);
+        ASSERT_LT(f->m_anchorIndex, f->m_pAnchorLine->GetNodeCount());
+        EXPECT_EQ(f->m_pAnchorLine->GetNode(f->m_anchorIndex)->value, f->m_frameNumber);
+        ++anchored;
+    }
+    int nodes = 0;
+    for (KVLine* l = line; l; l = GetNextLineInFlow(l))
+        for (int i = 0; i < l->GetNodeCount(); ++i)
+            nodes += l->GetNode(i)->IsObjectAnchor();
+    EXPECT_EQ(nodes, 101);
+    EXPECT_EQ(anchored, 101);
+    ASSERT_TRUE(P().Doc()->GetUndoManager()->Undo(Op()));
+    EXPECT_EQ(CountRectangles(P().Doc()), 101);
 }
 
 TEST_F(ClipboardInTheView, APastedFootnoteBringsItsTextAndTheNotesAfterItMoveUp)
