@@ -276,3 +276,24 @@ TEST_F(ClipboardCopy, CopiedTextPutsNoImage)
     EXPECT_FALSE(data->hasImage());
     EXPECT_TRUE(qvariant_cast<QImage>(data->imageData()).isNull());
 }
+
+TEST(ClipDataPicture, ACopiedTextFrameIsDrawnWithItsText)
+{
+    Objects o;
+    KVFrame* frame = o.l.doc.NewFrame(frame_kind::kTextFrame);
+    auto* line = new KVLine;
+    for (char16_t c : std::u16string(u"글자 text\n"))
+        line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, static_cast<WORD>(c == u'\n' ? 10 : c)});
+    frame->GetLineList()->AddTail(line);
+    line->MarkForLayout();
+    o.Place(frame, RECT{1440, 1440, 4320, 2160});
+    o.l.doc.ReflowFrame(frame);
+    auto clip = o.Copy();
+    const QImage image = BitmapImage(clip->RenderBitmap(&o.l.doc));
+    ASSERT_EQ(image.size(), QSize(192, 49));
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 20) << "the text is drawn";
+}
