@@ -86,6 +86,8 @@ public:
     // for it; called on every resize of the view and after a zoom step. Nothing without flag,
     // outside web layout or while the width is being fitted already (layout/WebLayout.cpp).
     void FitPageWidthToWindow(BOOL flag);
+    // One fitting; false when the page had the window's width already.
+    bool FitPageWidthOnce();
     // Fills a painting context from this one: resolutions, zoom, document and view options,
     // origin (0, 0) and frame pass 0; the device kind is left as it is.
     void GetPaintInfo(KVDrawContext* context) const;

@@ -10,6 +10,7 @@
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVPageDef.h"
@@ -48,7 +49,8 @@ void ForEachFloatingFrame(const CKivDoc* doc, const KVPageArray* pages, F f)
             f(*frame);
 }
 
-// Guards the fitting against itself: laying the text out again may resize the view.
+// Guards the fitting against itself: laying the text out again and updating the scroll bars
+// may resize the view.
 bool s_fittingWidth = false;
 }  // namespace
 
@@ -77,41 +79,56 @@ void KVKivOp::FitExtentToWebPage(const KVPageArray* pages, LONG& width, LONG& he
 
 void KVKivOp::FitPageWidthToWindow(BOOL flag)
 {
-    CKivDoc* doc = m_document;
-    if (!flag || s_fittingWidth || !doc || !(doc->m_flags & kivdoc_flags::kWebLayout) || !m_view)
+    if (!flag || s_fittingWidth)
         return;
+    // Laying the text out again may show or hide the vertical scroll bar, which changes the
+    // window's width once more: the page follows until the width holds (a narrower page is
+    // never shorter, so this settles at once).
+    s_fittingWidth = true;
+    for (int pass = 0; pass < 3 && FitPageWidthOnce(); ++pass) {
+    }
+    s_fittingWidth = false;
+}
+
+bool KVKivOp::FitPageWidthOnce()
+{
+    CKivDoc* doc = m_document;
+    if (!doc || !(doc->m_flags & kivdoc_flags::kWebLayout) || !m_view)
+        return false;
     KVPageArray* pages = doc->GetPageArray();
     KVPage* page = pages ? pages->GetAt(0) : nullptr;
     RECT client{};
     if (!page || !page->m_paper || !page->m_pageDef || !m_view->GetViewClientRect(&client))
-        return;
+        return false;
     const LONG g = Millimetre();
     LONG width = Clamp32(int64_t{DeviceToDocX(*this, client.right - client.left)} - 2 * g);
     ForEachFloatingFrame(doc, pages, [&width](const KVFrame& frame) { width = std::max(width, frame.GetWidth()); });
     const KVPageDef& def = *page->m_pageDef;
     width = std::max<LONG>(width, LONG{def.leftMargin} + def.rightMargin + kNarrowestBody);
     if (width == page->m_paper->m_width)
-        return;
+        return false;
     if (m_caret)
         m_caret->Hide();
     page->m_paper->SetSize(width, page->m_paper->m_height);
     // The margins stay; the columns share the new width, and the body reaches down the page.
     page->m_pageDef->RecalcColumns(0, RECT{0, 0, width, page->m_paper->m_height}, -1, -1);
     doc->RebuildPageFrames(this, page);
+    // The page's text lives in new body frames now: the caret follows its line into them.
+    if (m_caret && m_caret->m_line && m_caret->m_line->m_pOwner)
+        m_caret->SetPos(m_caret->m_line, m_caret->m_offset, KVCaret::kKeepMode);
     ComputePagePositions(pages, 1, 0);
     if (UpdateDocExtent(pages))
         m_view->UpdateScrollBars(3);
-    s_fittingWidth = true;
     {
         KVBulkReflowScope bulk;
         if (KVLine* first = page->GetFirstLine())
             doc->ReflowFrom(first, nullptr, TRUE);
     }
-    s_fittingWidth = false;
     if (UpdateDocExtent(pages))
         m_view->UpdateScrollBars(3);
     doc->InvalidateView();
     m_view->RecomputeZoom();
     if (m_caret)
         m_caret->Update();
+    return true;
 }
