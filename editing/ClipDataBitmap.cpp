@@ -1,5 +1,7 @@
 // Copied objects as a picture for other programs: drawn on white into a bitmap exactly as large
 // as their painted bounds at 96 dots per inch, and that bitmap as a packed DIB.
+#include <cstdint>
+
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVViewOptions.h"
@@ -12,6 +14,8 @@
 
 namespace {
 constexpr LONG kClipboardDpi = 96;
+constexpr int64_t kMaxSide = 32767;
+constexpr int64_t kMaxPixels = int64_t{32} * 1024 * 1024;
 
 // The screen's device context for the life of the object.
 class ScreenDC {
@@ -45,10 +49,13 @@ HBITMAP KVClipData::RenderBitmap(CKivDoc* source)
     context.m_options.InitForBitmap();
     RECT device = bounds;
     context.TwipsToDeviceRect(&device, FALSE);
-    device.top -= 1;
-    const int width = device.right - device.left, height = device.bottom - device.top;
-    if (width <= 0 || height <= 0)
+    const int64_t wide = int64_t{device.right} - device.left, high = int64_t{device.bottom} - device.top + 1;
+    // Objects of a damaged document may reach far beyond any paper: no picture rather than a
+    // bitmap that cannot be had.
+    if (wide <= 0 || high <= 0 || wide > kMaxSide || high > kMaxSide || wide * high > kMaxPixels)
         return nullptr;
+    device.top -= 1;
+    const int width = static_cast<int>(wide), height = static_cast<int>(high);
     context.m_originX = -device.left;
     context.m_originY = -device.top;
 

@@ -169,6 +169,10 @@ TEST(ClipDataPicture, NothingToDrawRendersNoPicture)
     auto clip = o.Copy();
     EXPECT_EQ(clip->RenderBitmap(nullptr), nullptr) << "no source document";
     EXPECT_EQ(clip->RenderDib(nullptr), nullptr);
+    // An object far larger than any paper (a damaged document's) gives no picture.
+    clip->m_objects->GetHead()->SetRect(RECT{0, 0, 2000000000, 2000000000}, FALSE);
+    EXPECT_EQ(clip->RenderBitmap(&o.l.doc), nullptr) << "too large";
+    EXPECT_EQ(clip->RenderDib(&o.l.doc), nullptr) << "too large";
     clip->m_objects->DeleteAll();
     EXPECT_EQ(clip->RenderBitmap(&o.l.doc), nullptr) << "no objects";
     KVClipData text(clip_kind::kTextBlock, nullptr, nullptr, nullptr, nullptr, new KVLineList, nullptr, nullptr,
