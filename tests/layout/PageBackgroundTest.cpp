@@ -59,31 +59,40 @@ int Mismatches(const QImage& image, const RECT& r, int x0, int y0, int s)
 TEST(PageBackground, ThePictureIsTiledFromThePagesCornerAtTheZoomsScale)
 {
     struct Case {
+        int width, height;
         LONG zoom;
-        int scale, tiles;
+        int scale, copies;
     };
-    // A page of 9 x 10 pixels: tiles of 2 x 3 at 100 %, 4 x 6 at 200 %, 6 x 9 at 300 %, the
-    // last row and column cut at the page's edges.
-    for (auto [zoom, scale, tiles] : std::initializer_list<Case>{{100, 1, 5 * 4}, {200, 2, 3 * 2}, {300, 3, 2 * 2}}) {
-        QImage picture(2, 3, QImage::Format_RGB32);
-        for (int row = 0; row < 3; ++row)
-            for (int column = 0; column < 2; ++column)
-                picture.setPixel(column, row, Expected(column, row));
-        QImage target(30, 30, QImage::Format_RGB32);
+    // A page of 150 x 140 pixels. Tiles of a few pixels go out in blocks of at least 64 pixels a
+    // side (here 64 x 66, 64 x 66 and 66 x 72); larger tiles one by one, the last row and column
+    // cut at the page's edges.
+    const Case cases[] = {{2, 3, 100, 1, 3 * 3}, {2, 3, 200, 2, 3 * 3}, {2, 3, 300, 3, 3 * 2},
+                          {40, 30, 200, 2, 2 * 3}, {70, 50, 100, 1, 3 * 3}};
+    for (auto [width, height, zoom, scale, copies] : cases) {
+        auto colour = [&](int x, int y) { return qRgb(x * 37 % 256, y * 53 % 256, (x * 7 + y * 11) % 256); };
+        QImage picture(width, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                picture.setPixel(x, y, colour(x, y));
+        QImage target(170, 160, QImage::Format_RGB32);
         target.fill(Qt::white);
         HDC source = CreateImageDC(&picture);
         HDC dc = CreateImageDC(&target);
-        const RECT page = {5, 4, 14, 14};
-        EXPECT_EQ(TilePageBackground(dc, source, 2, 3, page, zoom), tiles) << zoom;
+        const RECT page = {5, 4, 155, 144};
+        EXPECT_EQ(TilePageBackground(dc, source, width, height, page, zoom), copies) << width << " " << zoom;
         DeleteDC(dc);
         DeleteDC(source);
-        EXPECT_EQ(Mismatches(target, page, page.left, page.top, scale), 0) << zoom;
-        int outside = 0;
-        for (int y = 0; y < 30; ++y)
-            for (int x = 0; x < 30; ++x)
-                if (!(x >= page.left && x < page.right && y >= page.top && y < page.bottom))
+        int wrong = 0, outside = 0;
+        for (int y = 0; y < target.height(); ++y)
+            for (int x = 0; x < target.width(); ++x) {
+                if (x >= page.left && x < page.right && y >= page.top && y < page.bottom)
+                    wrong += target.pixel(x, y) !=
+                             colour((x - page.left) / scale % width, (y - page.top) / scale % height);
+                else
                     outside += target.pixel(x, y) != kWhite;
-        EXPECT_EQ(outside, 0) << zoom;
+            }
+        EXPECT_EQ(wrong, 0) << width << " " << zoom;
+        EXPECT_EQ(outside, 0) << width << " " << zoom;
     }
 }
 
