@@ -134,7 +134,7 @@ int KVLineComposer::SplitTablesAtHolderEnd(int /*room*/, int mode)
     const LONG splitBottom = rect.top + limit - table->m_outerMargins.bottom;
     LONG cut = splitBottom;
     int found = -1;
-    if (FindTableSplitPoint(doc, line, &cut, &found, mode, FALSE) != table || table->m_rect.bottom <= splitBottom)
+    if (FindTableSplitPoint(doc, line, &cut, &found, mode, TRUE) != table || table->m_rect.bottom <= splitBottom)
         return 0;
     // In mode 1 a first row that does not fit is cut across its cells.
     if (!FindCutRow(content, cut, mode) && !(mode == split_mode::kFit && HasCellsAcross(content, cut)))

@@ -86,6 +86,12 @@ public:
     // both; each set to the table pen's line. A null cell is skipped.
     void SetEdgeToDefaultLine(int kind, CTableCell* a, CTableCell* b) const;
 
+    // The table owning the cell whose text holds this table's anchor (a table in the text flow
+    // anchored in a cell), else null; the outermost one reached that way, null when this table
+    // is not inside a cell.
+    CTable* GetEnclosingTable() const;
+    CTable* GetOutermostTable() const;
+
     // Moves every row of the part that firstRow begins to the end of this part, below its
     // frame; this frame grows by the moved height, which is returned.
     LONG AppendRowsFromPart(CTableRow* firstRow);

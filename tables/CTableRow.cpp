@@ -317,9 +317,31 @@ LONG CTableRow::GetMaxTextExtent(CKivDoc* document) const
 
 void CTableRow::SetCellsPage(KVPage* page)
 {
-    for (CTableCell* cell = m_pFirstCell; cell; cell = cell->m_pNext)
-        if (cell->m_pFrame)
-            cell->m_pFrame->SetPage(page, 2);
+    // A table anchored in its own cell (a damaged file) must not hand the page round forever.
+    static thread_local int depth = 0;
+    if (depth >= 32)
+        return;
+    ++depth;
+    for (CTableCell* cell = m_pFirstCell; cell; cell = cell->m_pNext) {
+        KVFrame* frame = cell->m_pFrame;
+        if (!frame)
+            continue;
+        frame->SetPage(page, 2);
+        // The tables in the cell's text stand on its lines: their cells take the page too.
+        const KVLineList* lines = frame->GetLineList();
+        for (const KVLine* line = lines ? lines->GetHead() : nullptr; line; line = lines->GetNext(line))
+            for (int i = 0; i < line->GetNodeCount(); ++i) {
+                const KVCharNode* node = line->GetNode(i);
+                KVFrame* inner = node->IsObjectAnchor() ? FrameOfAnchor(line, node->value) : nullptr;
+                const CTable* table = GetFrameTable(inner);
+                if (!table || !inner->IsPlacedInText() || inner == frame)
+                    continue;
+                inner->SetPage(page, 0);
+                for (CTableRow* row = table->m_pFirstRow; row; row = row->m_pNext)
+                    row->SetCellsPage(page);
+            }
+    }
+    --depth;
 }
 
 void CTableRow::CollectContinuationPieces(CPtrArray& pieces) const { CollectPieces(this, pieces, 0); }

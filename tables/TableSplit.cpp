@@ -20,6 +20,7 @@
 #include "tables/KVTableEditor.h"
 #include "tables/TableCellCut.h"
 #include "tables/TableFrameContent.h"
+#include "tables/TableNestedSplit.h"
 #include "tables/TableParts.h"
 
 namespace {
@@ -36,14 +37,37 @@ LONG LowestBottom(const CTableRow* from)
     return bottom;
 }
 
-void OffsetRows(CTableRow* from, LONG dx, LONG dy)
+void OffsetRows(CTableRow* from, LONG dx, LONG dy, int depth = 0);
+
+// The tables placed in the text of a cell stand on its lines: they move with the cell.
+void OffsetTablesInCell(const KVFrame* cellFrame, LONG dx, LONG dy, int depth)
+{
+    // Deeper than this is a damaged file (a table anchored in its own cell), not a document.
+    constexpr int kMaxDepth = 32;
+    const KVLineList* lines = cellFrame->GetLineList();
+    for (const KVLine* line = lines && depth < kMaxDepth ? lines->GetHead() : nullptr; line; line = lines->GetNext(line))
+        for (int i = 0; i < line->GetNodeCount(); ++i) {
+            const KVCharNode* node = line->GetNode(i);
+            KVFrame* inner = node->IsObjectAnchor() ? FrameOfAnchor(line, node->value) : nullptr;
+            CTable* table = GetFrameTable(inner);
+            if (!table || !inner->IsPlacedInText())
+                continue;
+            inner->m_rect = RECT{inner->m_rect.left + dx, inner->m_rect.top + dy, inner->m_rect.right + dx,
+                                 inner->m_rect.bottom + dy};
+            OffsetRows(table->m_pFirstRow, dx, dy, depth + 1);
+        }
+}
+
+void OffsetRows(CTableRow* from, LONG dx, LONG dy, int depth)
 {
     if (dx == 0 && dy == 0)
         return;
     for (CTableRow* row = from; row; row = row->m_pNext)
         for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
-            if (KVFrame* f = cell->m_pFrame)
+            if (KVFrame* f = cell->m_pFrame) {
                 f->m_rect = RECT{f->m_rect.left + dx, f->m_rect.top + dy, f->m_rect.right + dx, f->m_rect.bottom + dy};
+                OffsetTablesInCell(f, dx, dy, depth);
+            }
 }
 
 void TakeRows(CTable* table, CTableRow* from, KVPage* page)
@@ -124,7 +148,12 @@ int AnchorIndexOf(const KVLine* line, const KVFrame* frame)
 
 void SetTablePage(KVFrame* tableFrame, KVPage* page)
 {
-    if (!tableFrame || !page || tableFrame->m_pPage == page)
+    if (!tableFrame || !page)
+        return;
+    // Cells read from a file are not on their table's page until it hands the page down.
+    const CTable* content = GetFrameTable(tableFrame);
+    const CTableCell* first = content ? content->GetFirstCell() : nullptr;
+    if (tableFrame->m_pPage == page && (!first || !first->m_pFrame || first->m_pFrame->m_pPage == page))
         return;
     tableFrame->SetPage(page, 5);
     tableFrame->PrepareContent();
@@ -195,10 +224,12 @@ LONG CTable::AppendRowsFromPart(CTableRow* firstRow)
     RECT r = m_pOwnerFrame->m_rect;
     r.bottom += moved;
     m_pOwnerFrame->SetRect(r, TRUE);
-    // Cut cells are whole again, or pieces of one less part.
+    // Cut cells are whole again, or pieces of one less part, and so are the tables in them.
     const KVPage* page = m_pOwnerFrame->m_pPage;
-    if (CKivDoc* doc = page && page->m_owner ? page->m_owner->m_document : nullptr)
+    if (CKivDoc* doc = page && page->m_owner ? page->m_owner->m_document : nullptr) {
         JoinPiecesAtSeam(doc, this, firstRow, m_pFirstRow);
+        JoinNestedTableParts(doc, m_pFirstRow);
+    }
     return moved;
 }
 
@@ -266,13 +297,31 @@ KVFrame* FindTableSplitPoint(CKivDoc* doc, KVLine* line, LONG* bottom, int* node
     if (mode != split_mode::kFit)
         return frame;
     const LONG top = frame->m_rect.top;
+    bool nestedCut = false;
+    if (nested) {
+        // The tables in the cells the cut crosses are cut at the same line first, so that the
+        // cut below finds their upper parts as lines that fit.
+        const LONG minimum = table->GetMinFirstRowHeight();
+        if (top + minimum >= *bottom)
+            return nullptr;
+        LONG cut = *bottom;
+        table->FindCutPosition(doc, &cut, top + minimum, nested, FALSE);
+        if (cut >= top + minimum)
+            nestedCut = SplitNestedTables(doc, table, *bottom) > 0;
+    }
+    // A table cut in a cell whose row is not cut after all is made whole again.
+    auto noCut = [&]() -> KVFrame* {
+        if (nestedCut)
+            JoinNestedTableParts(doc, table->m_pFirstRow);
+        return nullptr;
+    };
     const LONG extent = table->GetMinRowExtent(doc, nested);
     if (top + extent > *bottom)
-        return nullptr;  // not even the first row fits: the whole table moves on
+        return noCut();  // not even the first row fits: the whole table moves on
     LONG cut = *bottom;
     table->FindCutPosition(doc, &cut, top + extent, nested, FALSE);
     if (cut < top + extent || top >= cut)
-        return nullptr;
+        return noCut();
     *bottom = cut;
     return frame;
 }
@@ -413,6 +462,11 @@ int SplitTableAtRow(CKivDoc* doc, KVFrame* holder, KVFrame* part, KVFrame* newPa
     // The pieces of a cell cut again rejoin the pieces the part already held.
     if (oldFirst && bodyText)
         JoinPiecesAtSeam(doc, next, oldFirst, next->m_pFirstRow);
+    // Parts of the tables in the cells that came to lie in one part again are one part again.
+    if (bodyText) {
+        JoinNestedTableParts(doc, table->m_pFirstRow);
+        JoinNestedTableParts(doc, next->m_pFirstRow);
+    }
     // The title band: a later part shows the first part's title rows above its own rows when
     // they leave room for its first row in the holder.
     CTable* first = GetFrameTable(GetFirstTablePart(doc, part));
@@ -459,6 +513,13 @@ int CanPullRowsBack(CKivDoc* doc, CTable* part, CTable* next, LONG room)
         const KVLine* first = cell->m_pFrame->GetFirstLine();
         const LONG need = first->m_height + (noGap ? 0 : doc->GetLineGap(first, 0));
         if (need < room && cell->m_minHeight < room)
+            return 1;
+        // A piece that goes on with a part of a table in its text: that table may be cut again
+        // in the room left.
+        const int state = cell->GetPieceState();
+        if ((first->m_flags[2] & line_flag::kNeedsLayout) && part->GetFirstCell() &&
+            (state == cell_piece::kMiddle || state == cell_piece::kLast) && first->GetNodeCount() > 0 &&
+            first->GetNode(0)->IsObjectAnchor() && GetFrameTable(FrameOfAnchor(first, first->GetNode(0)->value)))
             return 1;
     }
     if (sawText)

@@ -59,7 +59,8 @@ void OffsetTableFrame(KVPage* page, KVFrame* tableFrame, LONG dx, LONG dy, int f
 // cells' minimum heights too); the right and bottom become those of the scaled cells, and the
 // table editor lays the cells out again (tables/TableScaling.cpp).
 void ScaleTableToRect(KVFrame* tableFrame, const RECT& rect);
-// The table frame and its cells get the page (nothing when the frame is on it already).
+// The table frame and its cells, with the tables in their text, get the page (nothing when the
+// frame and its first cell are on it already).
 void SetTablePage(KVFrame* tableFrame, KVPage* page);
 // Moves the frame and its cells by (dx, dy).
 void MoveTableFrameBy(KVFrame* tableFrame, LONG dx, LONG dy);
