@@ -357,7 +357,11 @@ int KVKivOp::DropObjectIntoText(KVLine* line, KVFrame* object, KVUndoDrop* repla
         if (!replay && doc->GetUndoManager())
             floated.reset(CreateTreatAsCharUndo(doc->GetUndoManager(), doc, object->m_pAnchorLine,
                                                 object->m_anchorIndex, 1));
-        if (object->m_pAnchorLine == marker.line && object->m_anchorIndex < marker.offset)
+        // Its node counted in the drop paragraph when it stood there before the drop place.
+        KVTextPosInfo anchorAt;
+        if (object->m_pAnchorLine &&
+            anchorAt.Set(doc, LineHolder(object->m_pAnchorLine), object->m_pAnchorLine, object->m_anchorIndex) &&
+            KVTextPosInfo::IsSameParagraph(drop, anchorAt) && drop.charOffset > anchorAt.charOffset)
             --drop.charOffset;
         object->DetachFromText();
     }

@@ -11,6 +11,7 @@
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextPosInfo.h"
 #include "editing/DropMarker.h"
 #include "editing/LineHolder.h"
@@ -222,16 +223,48 @@ TEST_F(TreatAsCharUndo, AFloatingFrameDroppedIntoTheTextIsOneStep)
         KVLine* line = BodyLine(lineNumber);
         ASSERT_NE(line, nullptr);
         ASSERT_GT(line->GetNodeCount(), offset);
+        // What it lands before: the character there, or the one after its own floating node.
+        const bool own = line->GetNode(offset)->kind == node_kind::kAnchor &&
+                         line->GetNode(offset)->value == frame->m_frameNumber;
+        const KVCharNode target = *line->GetNode(own ? offset + 1 : offset);
         const Streams before = SavedCopy("before.mlv");
         const int steps = UndoSteps();
         ASSERT_EQ(Drop(frame, line, offset), 1);
         ASSERT_TRUE(frame->IsPlacedInText());
+        const auto [placedLine, placedAt] = NodeOf(frame);
+        ASSERT_NE(placedLine, nullptr);
+        ASSERT_LT(placedAt + 1, placedLine->GetNodeCount());
+        EXPECT_EQ(placedLine->GetNode(placedAt + 1)->value, target.value) << "right before the drop place";
         EXPECT_EQ(list->GetCount(), count);
         ExpectOneStepThatUndoesAndRedoes(steps, before, "dropped");
         EXPECT_FALSE(frame->IsPlacedInText());
         EXPECT_EQ(NodeOf(frame), floatedAt);
         StartOver();
     }
+}
+
+// Dropped after a character of a ruby group, the node takes a copy of that character's
+// attribute without the grouping, new to the table: undo takes it out of the stored table again
+// and redo puts it back.
+TEST_F(TreatAsCharUndo, ADropBesideARubyCharacterGivesTheAttributeTableBack)
+{
+    KVFrame* frame = Floating();
+    ASSERT_NE(frame, nullptr);
+    KVLine* line = BodyLine(1);
+    KVTextAttArray* atts = Doc()->m_textAtts.get();
+    KVTextAtt ruby = atts->GetAttOrDefault(line->GetNode(2)->attIndex);
+    ruby.textColor = RGB(10, 20, 30);
+    ruby.rubyFlags = 0x1 | 0x4 | 0x8;
+    line->m_pNodes->ElementAt(2).attIndex = static_cast<WORD>(atts->FindOrAdd(ruby));
+    line->MarkForLayout();
+    LayOutAfresh();
+    const INT_PTR count = atts->GetSize();
+    const Streams before = SavedCopy("before.mlv");
+    const int steps = UndoSteps();
+    ASSERT_EQ(Drop(frame, line, 3), 1);
+    EXPECT_EQ(atts->GetSize(), count + 1) << "the node's attribute without the ruby grouping";
+    ExpectOneStepThatUndoesAndRedoes(steps, before, "dropped beside a ruby character");
+    EXPECT_EQ(atts->GetSize(), count);
 }
 
 // One frame dropped into the text, released by the command, made a character again; another
