@@ -84,6 +84,51 @@ int ToleranceOf(const KVPictureParams* settings)
 
 }  // namespace
 
+namespace {
+
+// The part of a polygon inside a box (Sutherland-Hodgman, one box edge at a time). Building a
+// region costs more than linearly in the rows it spans, so only the part that can show is
+// handed over.
+std::vector<POINT> ClipPolygonToBox(std::vector<POINT> polygon, const RECT& box)
+{
+    enum Edge { kLeft, kRight, kTop, kBottom };
+    auto inside = [&](const POINT& p, Edge e) {
+        switch (e) {
+        case kLeft: return p.x >= box.left;
+        case kRight: return p.x <= box.right;
+        case kTop: return p.y >= box.top;
+        default: return p.y <= box.bottom;
+        }
+    };
+    auto crossing = [&](const POINT& a, const POINT& b, Edge e) {
+        const double ax = a.x, ay = a.y, bx = b.x, by = b.y;
+        if (e == kLeft || e == kRight) {
+            const double x = e == kLeft ? box.left : box.right;
+            return POINT{static_cast<LONG>(x), static_cast<LONG>(std::lround(ay + (by - ay) * (x - ax) / (bx - ax)))};
+        }
+        const double y = e == kTop ? box.top : box.bottom;
+        return POINT{static_cast<LONG>(std::lround(ax + (bx - ax) * (y - ay) / (by - ay))), static_cast<LONG>(y)};
+    };
+    for (Edge e : {kLeft, kRight, kTop, kBottom}) {
+        std::vector<POINT> out;
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const POINT& a = polygon[i];
+            const POINT& b = polygon[(i + 1) % polygon.size()];
+            const bool ina = inside(a, e), inb = inside(b, e);
+            if (ina)
+                out.push_back(a);
+            if (ina != inb)
+                out.push_back(crossing(a, b, e));
+        }
+        polygon = std::move(out);
+        if (polygon.empty())
+            break;
+    }
+    return polygon;
+}
+
+}  // namespace
+
 PictureOutlineClip::PictureOutlineClip(HDC dc, const KVPictureOutline* outline)
 {
     if (!dc || !outline || !outline->points || outline->polygonCount <= 0)
@@ -103,9 +148,33 @@ PictureOutlineClip::PictureOutlineClip(HDC dc, const KVPictureOutline* outline)
     // Regions are in device pixels; the points are in the context's coordinates.
     std::vector<POINT> points(outline->points, outline->points + total);
     LPtoDP(dc, points.data(), static_cast<int>(points.size()));
+    RECT visible;
+    if (GetClipBox(dc, &visible) == ERROR)
+        return;
+    POINT corners[2] = {{visible.left, visible.top}, {visible.right, visible.bottom}};
+    LPtoDP(dc, corners, 2);
+    const RECT box = {std::min(corners[0].x, corners[1].x) - 2, std::min(corners[0].y, corners[1].y) - 2,
+                      std::max(corners[0].x, corners[1].x) + 2, std::max(corners[0].y, corners[1].y) + 2};
+    std::vector<POINT> shown;
+    std::vector<INT> shownCounts;
+    size_t at = 0;
+    for (INT n : counts) {
+        std::vector<POINT> part =
+            ClipPolygonToBox(std::vector<POINT>(points.begin() + static_cast<std::ptrdiff_t>(at),
+                                                 points.begin() + static_cast<std::ptrdiff_t>(at + n)),
+                             box);
+        at += static_cast<size_t>(n);
+        if (part.size() < 3)
+            continue;
+        shown.insert(shown.end(), part.begin(), part.end());
+        shownCounts.push_back(static_cast<INT>(part.size()));
+    }
     const int mode = GetPolyFillMode(dc);
-    HRGN region = CreatePolyPolygonRgn(points.data(), counts.data(), static_cast<int>(counts.size()),
-                                       mode ? mode : ALTERNATE);
+    // An outline that misses the visible area lets nothing of the picture show.
+    HRGN region = shownCounts.empty()
+                      ? CreateRectRgn(0, 0, 0, 0)
+                      : CreatePolyPolygonRgn(shown.data(), shownCounts.data(), static_cast<int>(shownCounts.size()),
+                                             mode ? mode : ALTERNATE);
     if (!region)
         return;
     m_dc = dc;

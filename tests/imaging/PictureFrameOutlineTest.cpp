@@ -288,3 +288,24 @@ TEST(PictureFrameOutline, AnAnimationStepStaysInsideTheFramesFigure)
         EXPECT_EQ(p.At(2, 2), figure == Figure::kEllipse ? kWhite : kRed);
     }
 }
+
+TEST(PictureFrameOutline, AFrameFarLargerThanTheDeviceIsClippedWhereItShows)
+{
+    // At 1000 times the size the ellipse spans 96000 x 72000 pixels; only the part on the device
+    // makes the clip.
+    struct Case {
+        const char* name;
+        LONG originX, originY;  // where the frame's top-left corner lies on the device
+        QRgb expected;
+    };
+    for (const Case& c : {Case{"the frame's top-left corner, outside the ellipse", 20, 20, kWhite},
+                          Case{"the middle of the ellipse", 65 - 48000, 50 - 36000, kRed}}) {
+        Painting p(Figure::kEllipse);
+        p.context.m_zoom = 100000;
+        p.context.m_originX = c.originX;
+        p.context.m_originY = c.originY;
+        p.Paint();
+        EXPECT_EQ(p.image.pixel(65, 50), c.expected) << c.name;
+        EXPECT_EQ(p.image.pixel(125, 95), c.expected) << c.name;
+    }
+}
