@@ -22,6 +22,7 @@
 #include "tables/TableFrameContent.h"
 #include "tables/TableNestedSplit.h"
 #include "tables/TableParts.h"
+#include "tables/TableRelayout.h"
 
 namespace {
 KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
@@ -85,6 +86,17 @@ bool CellStraddles(const CTable* table, LONG y)
     for (const CTableRow* row = table->m_pFirstRow; row; row = row->m_pNext)
         for (const CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
             if (cell->GetTop() < y && cell->GetBottom() > y)
+                return true;
+    return false;
+}
+
+// Whether a table is anchored in the text of the cell.
+bool HoldsTable(const CTableCell* cell)
+{
+    const KVLineList* lines = cell->m_pFrame->GetLineList();
+    for (const KVLine* line = lines ? lines->GetHead() : nullptr; line; line = lines->GetNext(line))
+        for (int i = 0; i < line->GetNodeCount(); ++i)
+            if (line->GetNode(i)->IsObjectAnchor() && GetFrameTable(FrameOfAnchor(line, line->GetNode(i)->value)))
                 return true;
     return false;
 }
@@ -466,6 +478,14 @@ int SplitTableAtRow(CKivDoc* doc, KVFrame* holder, KVFrame* part, KVFrame* newPa
     if (bodyText) {
         JoinNestedTableParts(doc, table->m_pFirstRow);
         JoinNestedTableParts(doc, next->m_pFirstRow);
+        // A lower piece holding a table's part takes the height its lines need: the cut grows it
+        // only by what its first line needs, and a line left without a place is not painted.
+        for (CTableCell* piece = next->m_pFirstRow ? next->m_pFirstRow->m_pFirstCell : nullptr; piece;
+             piece = piece->m_pNext) {
+            const KVLine* last = piece->m_pFrame ? piece->m_pFrame->GetLastLine() : nullptr;
+            if (piece->IsSplitPiece() && last && last->m_position == KVLine::kUnplaced && HoldsTable(piece))
+                ResizeRowToCellText(doc, piece);
+        }
     }
     // The title band: a later part shows the first part's title rows above its own rows when
     // they leave room for its first row in the holder.

@@ -160,6 +160,9 @@ void ExpectPartsInPieces(CKivDoc* doc, const std::vector<KVFrame*>& outer, const
     for (size_t k = 0; k < inner.size(); ++k) {
         const CTableCell* holder = HolderCell(inner[k]);
         ASSERT_NE(holder, nullptr) << k;
+        const KVLineList* holderLines = holder->m_pFrame->GetLineList();
+        for (const KVLine* line = holderLines->GetHead(); line; line = holderLines->GetNext(line))
+            EXPECT_NE(line->m_position, KVLine::kUnplaced) << "a line of the piece holding inner part " << k;
         EXPECT_EQ(holder->GetTableFrame(), outer[k]) << "inner part " << k;
         EXPECT_EQ(inner[k]->m_pPage, outer[k]->m_pPage) << k;
         EXPECT_GE(inner[k]->m_rect.top, holder->GetTop()) << k;
