@@ -296,6 +296,37 @@ TEST(NestedTableSplit, ATableInATableInACutCellIsCutAtTheSamePlaceToo)
     ExpectPartsInPieces(&l.doc, middleParts, innerParts);
     EXPECT_LE(innerParts[0]->m_rect.bottom, outerParts[0]->m_rect.bottom);
     EXPECT_EQ(TableText(&l.doc, outer), u"a#[m#[ABCDEFGHIJ]n]z");
+
+    // From each part the enclosing and the outermost table, by the cell that holds its anchor.
+    struct Enclosing {
+        KVFrame* part;
+        KVFrame* enclosing;
+        KVFrame* outermost;
+    };
+    for (const auto& [part, enclosing, outermost] : std::initializer_list<Enclosing>{
+             {outerParts[0], nullptr, nullptr}, {outerParts[1], nullptr, nullptr},
+             {middleParts[0], outerParts[0], outerParts[0]}, {middleParts[1], outerParts[1], outerParts[1]},
+             {innerParts[0], middleParts[0], outerParts[0]}, {innerParts[1], middleParts[1], outerParts[1]}}) {
+        EXPECT_EQ(GetFrameTable(part)->GetEnclosingTable(), GetFrameTable(enclosing)) << part->m_frameNumber;
+        EXPECT_EQ(GetFrameTable(part)->GetOutermostTable(), GetFrameTable(outermost)) << part->m_frameNumber;
+    }
+}
+
+TEST(NestedTableSplit, RowsComeBackWhenTheNextPieceGoesOnWithATablePartStillToBeLaidOut)
+{
+    Layout l(6000, 3000);
+    KVFrame* inner = nullptr;
+    KVFrame* outer = BuildNested(l, kCases[0], &inner);
+    l.LayOut();
+    const std::vector<KVFrame*> parts = PartsOf(l, outer);
+    ASSERT_EQ(parts.size(), 2u);
+    KVLine* first = GetFrameTable(parts[1])->GetFirstCell()->m_pFrame->GetFirstLine();
+    ASSERT_EQ(TablesIn(GetFrameTable(parts[1])->GetFirstCell()).size(), 1u);
+    // The room is smaller than the line of the inner part: its rows stay, unless that part may
+    // itself be cut again in the room.
+    EXPECT_EQ(CanPullRowsBack(&l.doc, GetFrameTable(parts[0]), GetFrameTable(parts[1]), 100), 2);
+    first->MarkForLayout();
+    EXPECT_EQ(CanPullRowsBack(&l.doc, GetFrameTable(parts[0]), GetFrameTable(parts[1]), 100), 1);
 }
 
 TEST(NestedTableSplit, SavedAndOpenedAgainTheCutTablesGiveTheSameStreams)
