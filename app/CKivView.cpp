@@ -565,6 +565,15 @@ void CKivView::OnKillFocus(CWnd* newWnd) { CView::OnKillFocus(newWnd); }
 void CKivView::OnSize(UINT type, int cx, int cy)
 {
     CView::OnSize(type, cx, cy);
+    // A window grown past the off-screen bitmap (the handset turned) would leave the new part
+    // unpainted: the bitmap is made again, at the new size, when it is next needed.
+    if (m_memDC.m_hDC && (cx > m_offscreenSize.cx || cy + kBitmapExtraRows > m_offscreenSize.cy)) {
+        if (m_oldBitmap)
+            m_memDC.SelectObject(m_oldBitmap);
+        m_oldBitmap = nullptr;
+        m_memDC.DeleteDC();
+        m_offscreen.DeleteObject();
+    }
     if (m_kivOp && cy > 0) {
         AdjustScrollOrigin(*m_kivOp);
         m_kivOp->UpdateVisiblePages();

@@ -173,7 +173,9 @@ KVLine* FinishReflow(CKivDoc& doc, KVLine* start, KVLine* last, int pageCount, B
             doc.ComposeFrameFromStart(frame);
         doc.ApplyVerticalAlignment(frame, TRUE);
     }
-    if ((doc.m_flags & kivdoc_flags::kWebLayout) && !g_documentBusy && IsBulkReflow())
+    // After every reflow, not only a bulk one: typing that makes the page taller must be able to
+    // scroll its caret into view.
+    if ((doc.m_flags & kivdoc_flags::kWebLayout) && !g_documentBusy)
         UpdateWebExtent(doc);
     return last;
 }

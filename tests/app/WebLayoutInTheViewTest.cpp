@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+#include <QKeyEvent>
+#include <QPixmap>
+
 #include "docmodel/KVTextAttArray.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "editing/TextFrameCreation.h"
@@ -180,6 +184,15 @@ TEST_F(WebView, ResizingTheWindowWrapsTheLinesAgain)
     EXPECT_EQ(TextOf(WebText()), text) << "only the breaks moved";
     ExpectLinesFit();
     EXPECT_EQ(Doc()->m_webPages->GetSize(), 1);
+    // The text is painted across the whole wider window, not only where the portrait one was.
+    RECT client{};
+    View()->GetClientRect(&client);
+    const QImage shot = View()->GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int dark = 0;
+    for (int y = 0; y < std::min(shot.height(), int(client.bottom)); ++y)
+        for (int x = m_frameSize.cx; x < std::min(shot.width(), int(client.right)); ++x)
+            dark += qGray(shot.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 100) << "ink right of the portrait window's width";
     // And back: the lines of the portrait window again.
     Resize(m_frameSize.cx, m_frameSize.cy);
     EXPECT_EQ(WebPage()->m_paper->m_width, narrowWidth);
@@ -264,6 +277,36 @@ TEST_F(WebView, ASaveInWebLayoutWritesWhatPageLayoutWouldButTheLayoutFlag)
     EXPECT_EQ(first.m_flags2, second.m_flags2);
     EXPECT_EQ(second.m_webPages->GetAt(0)->m_paper->m_width, shownWidth);
     EXPECT_EQ(TextOf(second.m_webPages->GetAt(0)->GetFirstLine()), TextOf(WebText()));
+}
+
+TEST_F(WebView, TypingPastTheWindowKeepsTheCaretInView)
+{
+    View()->SendMessage(WM_COMMAND, view_command::kEditMode, 0);
+    KVLine* last = WebPage()->GetLastLine();
+    Doc()->GetCaret()->SetPos(last, last->GetNodeCount() - 1, caret_mode::kCaret);
+    RECT client{};
+    View()->GetClientRect(&client);
+    const LONG window = DeviceToDocY(Op(), client.bottom - client.top);
+    QWidget* widget = View()->GetWidget();
+    auto key = [widget](int k, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(widget, &release);
+    };
+    for (int i = 0; i < 60; ++i) {
+        key(Qt::Key_Return, QString("\r"));
+        key(Qt::Key_A, QString("a"));
+    }
+    RunUntil([] { return false; }, 100);
+    KVLine* caretLine = Doc()->GetCaret()->m_line;
+    ASSERT_NE(caretLine, nullptr);
+    ASSERT_EQ(caretLine->GetPage(), WebPage());
+    EXPECT_GT(caretLine->m_position, window) << "the text runs past the window";
+    EXPECT_GE(Op().m_extentHeight, WebPage()->GetLastLine()->m_position) << "the extent follows the text";
+    const LONG lineTop = WebPage()->GetFirstFrame()->m_rect.top + caretLine->m_position - caretLine->m_height;
+    EXPECT_GE(lineTop + 57, Op().m_originY);
+    EXPECT_LE(lineTop, Op().m_originY + window) << "the caret's line is in view";
 }
 
 // A text frame that grows with its text, as a tap with the text-frame tool makes it: typing
