@@ -104,26 +104,14 @@ void KVDiscChain::PaintEach(CDC* dc) const
 
 void KVDiscChain::KeepWithin(CDC* dc)
 {
-    const HDC hdc = dc ? dc->GetSafeHdc() : nullptr;
-    RECT clip;
-    if (!hdc || GetClipBox(hdc, &clip) == ERROR)
-        return;
-    LOGPEN pen{};
-    HGDIOBJ penObject = GetCurrentObject(hdc, OBJ_PEN);
-    const LONG penWidth = penObject && GetObject(penObject, sizeof pen, &pen) ? pen.lopnWidth.x : 0;
-    const int64_t margin = int64_t{std::abs(m_lead)} + std::abs(m_trail) + std::abs(penWidth) + 2;
-    m_left = int64_t{std::min(clip.left, clip.right)} - margin;
-    m_right = int64_t{std::max(clip.left, clip.right)} + margin;
-    m_top = int64_t{std::min(clip.top, clip.bottom)} - margin;
-    m_bottom = int64_t{std::max(clip.top, clip.bottom)} + margin;
-    m_bounded = true;
+    m_reach.Bound(dc, int64_t{std::abs(m_lead)} + std::abs(m_trail));
 }
 
 void KVDiscChain::DropInvisible(CDC* dc)
 {
     KeepWithin(dc);
-    if (m_bounded)
-        std::erase_if(m_centres, [&](const POINT& p) { return !Inside(p); });
+    if (m_reach.IsBounded())
+        std::erase_if(m_centres, [&](const POINT& p) { return !m_reach.Meets(p, p); });
 }
 
 void KVDiscChain::Paint(CDC* dc)

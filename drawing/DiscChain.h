@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "drawing/StrokeSteps.h"
 #include "platform/base/Types.h"
 
 class CDC;
@@ -20,18 +21,14 @@ public:
     // A centre whose disc lies wholly outside the box KeepWithin set is not kept.
     void Add(POINT centre)
     {
-        if (!m_bounded || Inside(centre))
+        if (m_reach.Meets(centre, centre))
             m_centres.push_back(centre);
     }
     // From now on keeps only the discs the DC's clip box can show (with its current pen): a stroke
     // far larger than the device would otherwise lay millions of discs.
     void KeepWithin(CDC* dc);
     // Whether the discs of a run from p to q can reach that box (always, before KeepWithin).
-    bool Reaches(POINT p, POINT q) const
-    {
-        return !m_bounded || (std::max<int64_t>(p.x, q.x) >= m_left && std::min<int64_t>(p.x, q.x) <= m_right &&
-                              std::max<int64_t>(p.y, q.y) >= m_top && std::min<int64_t>(p.y, q.y) <= m_bottom);
-    }
+    bool Reaches(POINT p, POINT q) const { return m_reach.Meets(p, q); }
     bool IsEmpty() const { return m_centres.empty(); }
     // Paints the discs with the DC's current pen and brush and forgets them.
     void Paint(CDC* dc);
@@ -42,11 +39,9 @@ private:
     // Forgets the discs that lie wholly outside the DC's clip box: a stroke far larger than the
     // device would otherwise cost one call per pixel of its length.
     void DropInvisible(CDC* dc);
-    bool Inside(POINT p) const { return p.x >= m_left && p.x <= m_right && p.y >= m_top && p.y <= m_bottom; }
 
     LONG m_lead;
     LONG m_trail;
-    bool m_bounded = false;
-    int64_t m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
+    stroke::Reach m_reach;  // the clip box grown by a disc's reach
     std::vector<POINT> m_centres;
 };
