@@ -165,6 +165,9 @@ KVLine* KVHwp5Reader::ReadParagraph()
                 DWORD fields[9];
                 for (DWORD& field : fields)
                     field = ReadDWord();
+                // Vertical place and line height, signed: where the text of the list ends.
+                const LONGLONG bottom = LONGLONG{static_cast<int32_t>(fields[1])} + static_cast<int32_t>(fields[2]);
+                m_segmentBottom = std::max(m_segmentBottom, std::clamp<LONGLONG>(bottom, 0, 0x7FFFFFFF));
                 if (att.GetSpacingKind() != 1)
                     continue;
                 const LONG height =
@@ -383,13 +386,15 @@ BOOL KVHwp5Reader::BuildParagraphLines(KVLine* text, KVFrame* frame)
             AppendNode(line, node_kind::kText, 0, att, code);
             continue;
         case 2: {
-            // A section or column definition starts a new page, unless no text came before it.
-            if (line && !OnlyMarksUpTo(GetPrevLineInFlow(line)))
-                MarkPageBreak(GetPrevLineInFlow(line));
+            // A section definition starts a new page, unless no text came before it; a column
+            // definition opens a band below the text on the same page while there is room for one.
+            KVLine* before = line ? GetPrevLineInFlow(line) : nullptr;
+            const bool textBefore = line && !OnlyMarksUpTo(before);
             if (line && (!line->m_pNodes || line->m_pNodes->Count() == 0)) {
                 line->m_pOwner->UnlinkAndDelete(line);
                 line = nullptr;
             }
+            m_controlStartsPage = false;
             if (m_nesting < kMaxNesting) {
                 ++m_nesting;
                 ReadSectionControl();
@@ -399,6 +404,8 @@ BOOL KVHwp5Reader::BuildParagraphLines(KVLine* text, KVFrame* frame)
             }
             if (m_pageLimitReached)
                 return FALSE;
+            if (textBefore && m_controlStartsPage)
+                MarkPageBreak(before);
             if (m_columnDef)
                 line = StartLine(nullptr);
             continue;

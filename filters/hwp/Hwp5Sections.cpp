@@ -121,12 +121,14 @@ void KVHwp5Reader::ReadSectionControl()
         RecordWindow window(*this, end);
         id = ReadDWord();
     }
-    if (id == kSectionDefinition)
+    if (id == kSectionDefinition) {
+        m_controlStartsPage = true;
         ReadSectionDefinition(end);
-    else if (id == kColumnDefinition)
+    } else if (id == kColumnDefinition) {
         ReadColumnDefinition(end);
-    else
+    } else {
         SkipTo(end);
+    }
 }
 
 void KVHwp5Reader::ReadSectionDefinition(uint64_t end)
@@ -209,6 +211,7 @@ void KVHwp5Reader::ReadColumnDefinition(uint64_t end)
         if (m_columnBand >= kMaxColumnBlocks - 1) {
             NewPage(1);
             m_runningHeight = 0;
+            m_controlStartsPage = true;
         } else {
             ++m_columnBand;
             StartColumnBand();
@@ -288,18 +291,25 @@ void KVHwp5Reader::SetupPageDefinition(KVPageDef& def)
     def.blockExtent[0] = Clamp32(LONGLONG{height} - bottom - top);
     def.blockGap[0] = 0;
     FillBand(def, 0, width);
-    if (m_columnDef && m_columnDef->Count() > 1) {
-        if (m_columnDef->dividerType != 0) {
-            def.columnLineStyle = Hwp5LineStyle(m_columnDef->dividerType);
-            def.columnLineWidth = Hwp5ThicknessTwips(m_columnDef->dividerThickness);
-            def.columnLineColor = static_cast<LONG>(m_columnDef->dividerColour);
-        } else {
-            def.columnLineColor = -1;
-        }
+    TakeColumnDivider(def, true);
+}
+
+void KVHwp5Reader::TakeColumnDivider(KVPageDef& def, bool firstBand) const
+{
+    // A page has one divider for all its bands: a band of columns with a divider gives it its
+    // line, one without leaves the line an earlier band gave.
+    if (!m_columnDef || m_columnDef->Count() <= 1)
+        return;
+    if (m_columnDef->dividerType != 0) {
+        def.columnLineStyle = Hwp5LineStyle(m_columnDef->dividerType);
+        def.columnLineWidth = Hwp5ThicknessTwips(m_columnDef->dividerThickness);
+        def.columnLineColor = static_cast<LONG>(m_columnDef->dividerColour);
+    } else if (firstBand) {
+        def.columnLineColor = -1;
     }
 }
 
-void KVHwp5Reader::AddColumnFrames(int band, LONG top, LONG bottom)
+void KVHwp5Reader::AddColumnFrames(int band, LONG top, LONG bottom, KVFrame* first)
 {
     KVPage* page = m_currentPage;
     const KVPageDef& def = *page->m_pageDef;
@@ -313,10 +323,23 @@ void KVHwp5Reader::AddColumnFrames(int band, LONG top, LONG bottom)
         right = count > 1 || c > 0 ? left + def.columnExtent[base + c]
                                    : LONGLONG{page->m_paper->m_width} - m_page.rightMargin;
         const RECT rect{Clamp32(left), top, Clamp32(right), bottom};
-        KVFrame* frame = NewFrame(frame_kind::kBodyText, rect, FALSE, TRUE);
-        page->m_bodyList->AddFrame(frame, KVFrame::kNoOrder);
+        if (c == 0 && first) {
+            first->SetRect(HwpSaneRect(rect), TRUE);
+        } else {
+            KVFrame* frame = NewFrame(frame_kind::kBodyText, rect, FALSE, TRUE);
+            page->m_bodyList->AddFrame(frame, KVFrame::kNoOrder);
+        }
         m_pageCapacity = Clamp32(LONGLONG{m_pageCapacity} + bottom - top);
     }
+}
+
+void KVHwp5Reader::CountPageCapacity()
+{
+    LONGLONG capacity = 0;
+    const KVFrameList& frames = *m_currentPage->m_bodyList;
+    for (KVFrame* frame = frames.GetHead(); frame; frame = frames.GetNext(frame))
+        capacity += LONGLONG{frame->m_rect.bottom} - frame->m_rect.top;
+    m_pageCapacity = Clamp32(capacity);
 }
 
 void KVHwp5Reader::MakeColumnFrames(KVFrameList* bodyFrames)
@@ -339,9 +362,14 @@ void KVHwp5Reader::StartColumnBand()
     // they belong to the new band, not to the one it closes.
     const LONG carried = std::clamp<LONG>(m_paragraphHeight, 0, std::max<LONG>(m_bandHeight, 0));
     const LONG carriedLines = std::clamp<LONG>(m_paragraphLineCount, 0, std::max<LONG>(m_bandLineCount, 0));
-    if (!page || m_bandHeight - carried == 0 || band < 1 || band >= kMaxColumnBlocks) {
-        // Nothing was written in the open band: it stays open for the text that follows.
+    if (!page || band < 1 || band >= kMaxColumnBlocks) {
         m_columnBand = std::max(band - 1, 0);
+        return;
+    }
+    if (m_bandHeight - carried == 0) {
+        // Nothing was written in the open band: the new definition shapes it instead.
+        m_columnBand = band - 1;
+        ReshapeOpenBand(band - 1);
         return;
     }
     m_bandHeight -= carried;
@@ -375,14 +403,32 @@ void KVHwp5Reader::StartColumnBand()
         f->SetRect(HwpSaneRect(rect), TRUE);
     }
     AddColumnFrames(band, line, Clamp32(LONGLONG{line} + def.blockExtent[band]));
-
-    LONGLONG capacity = 0;
-    for (KVFrame* frame = frames.GetHead(); frame; frame = frames.GetNext(frame))
-        capacity += LONGLONG{frame->m_rect.bottom} - frame->m_rect.top;
-    m_pageCapacity = Clamp32(capacity);
+    TakeColumnDivider(def, false);
+    CountPageCapacity();
     def.blockLineStyle = 0;
     def.blockLineWidth = 0;
     def.blockLineColor = -1;
+}
+
+void KVHwp5Reader::ReshapeOpenBand(int band)
+{
+    KVPage* page = m_currentPage;
+    KVPageDef& def = *page->m_pageDef;
+    KVFrameList& frames = *page->m_bodyList;
+    // The band's frames are the last ones of the page; its first may be the page's text frame
+    // with the lines read so far, so it stays and takes the new first column's place.
+    const int previousCount = std::clamp<int>(def.columnCount[band], 1, kMaxBlockColumns);
+    KVFrame* first = frames.GetTail();
+    for (int i = 1; i < previousCount && first && frames.GetPrev(first); ++i)
+        first = frames.GetPrev(first);
+    if (!first)
+        return;
+    while (KVFrame* after = frames.GetNext(first))
+        frames.UnlinkAndDelete(after);
+    FillBand(def, band, page->m_paper->m_width);
+    TakeColumnDivider(def, band == 0);
+    AddColumnFrames(band, first->m_rect.top, first->m_rect.bottom, first);
+    CountPageCapacity();
 }
 
 KVFrame* KVHwp5Reader::NewFrame(BYTE kind, const RECT& rect, BOOL anchored, BOOL makeContent)

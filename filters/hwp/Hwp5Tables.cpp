@@ -57,6 +57,31 @@ void MergeBoundary(std::vector<LONGLONG>& bounds, LONGLONG end, size_t limit)
         bounds.insert(at, end);
 }
 
+// A stored cell height is the least one: the rows a cell spans grow to its text with its inner
+// margins, the last of them taking what is missing. Boundary i is the top of row i; one pass
+// from the top, so that any number of cells costs one walk.
+void GrowRowsToText(std::vector<LONGLONG>& rowBounds, const std::vector<Hwp5CellHeader>& headers,
+                    const std::vector<LONGLONG>& textHeights)
+{
+    std::vector<std::vector<size_t>> endingAt(rowBounds.size());
+    for (size_t i = 0; i < headers.size(); ++i) {
+        const size_t last = size_t{headers[i].row} + headers[i].rowSpan;
+        if (last < rowBounds.size())
+            endingAt[last].push_back(i);
+    }
+    LONGLONG shift = 0;
+    for (size_t k = 1; k < rowBounds.size(); ++k) {
+        rowBounds[k] += shift;
+        for (size_t i : endingAt[k]) {
+            const LONGLONG missing = textHeights[i] - (rowBounds[k] - rowBounds[headers[i].row]);
+            if (missing > 0) {
+                rowBounds[k] += missing;
+                shift += missing;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 KVFrame* KVHwp5Reader::ReadTableControl(const RECT& rect)
@@ -236,8 +261,13 @@ KVFrame* KVHwp5Reader::BuildTable(WORD rows, WORD columns, const std::vector<WOR
     struct Restore {
         KVHwp5Reader& r;
         bool nested;
-        ~Restore() { r.m_readingNested = nested; }
-    } restore{*this, savedNested};
+        LONGLONG segmentBottom;
+        ~Restore()
+        {
+            r.m_readingNested = nested;
+            r.m_segmentBottom = segmentBottom;
+        }
+    } restore{*this, savedNested, m_segmentBottom};
 
     std::vector<LONGLONG> columnBounds(size_t{columns} + 1, -1);
     columnBounds[0] = 0;
@@ -245,6 +275,7 @@ KVFrame* KVHwp5Reader::BuildTable(WORD rows, WORD columns, const std::vector<WOR
     std::vector<bool> headerRows(rows, false);
     std::vector<Hwp5CellHeader> headers;
     std::vector<CTableCell*> cells;
+    std::vector<LONGLONG> textHeights;  // per cell: its text and inner margins, HWP units
     LONGLONG largestEnd = 0;
     CTableRow* lastRow = nullptr;
 
@@ -310,8 +341,10 @@ KVFrame* KVHwp5Reader::BuildTable(WORD rows, WORD columns, const std::vector<WOR
             cellFrame->m_textMargins = RECT{Hwp5UnitToTwips(header.margins[0]), Hwp5UnitToTwips(header.margins[2]),
                                             Hwp5UnitToTwips(header.margins[1]), Hwp5UnitToTwips(header.margins[3])};
             HwpSetVerticalAlignment(cellFrame, Hwp5VerticalAlignment(header.attribute));
+            m_segmentBottom = 0;
             if (!ReadParagraphList(cellFrame, header.paragraphs))
                 return nullptr;
+            textHeights.push_back(m_segmentBottom + header.margins[2] + header.margins[3]);
             headers.push_back(header);
             cells.push_back(cell);
         }
@@ -322,6 +355,7 @@ KVFrame* KVHwp5Reader::BuildTable(WORD rows, WORD columns, const std::vector<WOR
     for (size_t i = 1; i < columnBounds.size(); ++i)
         if (columnBounds[i] < 0)
             columnBounds[i] = columnBounds[i - 1];
+    GrowRowsToText(rowBounds, headers, textHeights);
     LONG right = 0, bottom = 0;
     for (size_t i = 0; i < cells.size(); ++i) {
         const Hwp5CellHeader& h = headers[i];

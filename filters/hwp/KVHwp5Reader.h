@@ -382,6 +382,9 @@ public:
     // at the paragraph's start moves them into the band it opens.
     LONG m_paragraphHeight = 0;
     LONG m_paragraphLineCount = 0;
+    // The lowest line bottom (HWP units, from the top of its list) of the line segments read
+    // since it was last set to 0: the height a table cell's text takes.
+    LONGLONG m_segmentBottom = 0;
 
     KVFrame* m_footnoteArea = nullptr;  // owned until placed
     KVFrame* m_endnoteFrame = nullptr;  // owned
@@ -392,6 +395,9 @@ public:
     bool m_readingMasterPage = false;
     bool m_readingNested = false;  // a cell or text box
     bool m_firstColumnDef = true;
+    // Set by the last section control read: its text goes on on a new page (a section
+    // definition, or a column definition that found no room for another band).
+    bool m_controlStartsPage = false;
     LONG m_lastHeaderFooter = -1;
     Hwp5AutoNumber m_autoNumber;
     Hwp5OpenField m_field;
@@ -416,7 +422,11 @@ private:
     void ReadColumnDefinition(uint64_t end);
     void BreakPages();
     void FillBand(KVPageDef& pageDef, int band, LONG paperWidth) const;
-    void AddColumnFrames(int band, LONG top, LONG bottom);
+    void TakeColumnDivider(KVPageDef& pageDef, bool firstBand) const;
+    // first, when given, is a frame of the page that takes the first column's place.
+    void AddColumnFrames(int band, LONG top, LONG bottom, KVFrame* first = nullptr);
+    void ReshapeOpenBand(int band);
+    void CountPageCapacity();
 
     // Paragraphs.
     void SkipControl();

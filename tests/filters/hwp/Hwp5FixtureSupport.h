@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/ByteIO.h"
@@ -200,6 +201,20 @@ inline Bytes LineSegs(std::initializer_list<DWORD> textHeights)
         w.U32(0);
         w.U32(h);
         w.U32(h);
+        w.Zeros(20);
+    }
+    return w.Take();
+}
+
+// Line segments at their vertical places: (y, line height) pairs, HWP units.
+inline Bytes LineSegsAt(std::initializer_list<std::pair<DWORD, DWORD>> segments)
+{
+    ByteWriter w;
+    for (const auto& [y, height] : segments) {
+        w.U32(0);
+        w.U32(y);
+        w.U32(height);
+        w.U32(height);
         w.Zeros(20);
     }
     return w.Take();
@@ -457,6 +472,18 @@ struct SectionBuilder {
         Record(bytes, 68, inner, Bytes(8, 0));
         if (textHeights.size())
             Record(bytes, 69, inner, LineSegs(textHeights));
+    }
+
+    // The same with line segments at their vertical places.
+    void ParagraphAt(std::u16string text, std::initializer_list<std::pair<DWORD, DWORD>> segments)
+    {
+        text += u'\r';
+        const WORD inner = static_cast<WORD>(level + 1);
+        Record(bytes, 66, level,
+               ParaHeader(static_cast<DWORD>(text.size()), 0, 1, static_cast<WORD>(segments.size()), 0));
+        Record(bytes, 67, inner, Units(text));
+        Record(bytes, 68, inner, Bytes(8, 0));
+        Record(bytes, 69, inner, LineSegsAt(segments));
     }
 
     // The first paragraph of a section: "secd" with its page definition (and a master page

@@ -67,6 +67,7 @@ struct Cell {
     DWORD width, height;
     WORD columnSpan = 1, rowSpan = 1;
     DWORD attribute = 0;
+    WORD topAndBottomMargin = 0;  // each
 };
 
 Bytes CellHeader(const Cell& c, DWORD paragraphs = 1, WORD borderFill = 1)
@@ -80,7 +81,9 @@ Bytes CellHeader(const Cell& c, DWORD paragraphs = 1, WORD borderFill = 1)
     w.U16(c.rowSpan);
     w.U32(c.width);
     w.U32(c.height);
-    w.Zeros(8);
+    w.Zeros(4);
+    w.U16(c.topAndBottomMargin);
+    w.U16(c.topAndBottomMargin);
     w.U16(borderFill);
     w.Zeros(4);
     return w.Take();
@@ -250,6 +253,56 @@ TEST_F(Hwp5ObjectsTest, ATableBecomesATableFrameWithItsCellsAndTheirText)
     }
     EXPECT_EQ(frame->m_rect.right, 1600);
     EXPECT_EQ(frame->m_rect.bottom, 400);
+}
+
+TEST_F(Hwp5ObjectsTest, RowsGrowToTheTextOfTheirCellsAboveTheStoredHeights)
+{
+    // Stored cell heights are the least ones: a row is as high as its tallest cell's last line
+    // (its place and height) with the cell's inner margins; a cell spanning rows grows the last
+    // of them. HWP units, 5 to a twip.
+    struct Case {
+        const char* name;
+        std::vector<WORD> cellsPerRow;
+        std::vector<Cell> cells;
+        std::vector<std::vector<std::pair<DWORD, DWORD>>> lines;  // per cell: (y, height)
+        std::vector<LONG> rowTops;  // twips, with the table's bottom last
+    };
+    const Case cases[] = {
+        {"stored heights hold", {1, 1}, {{0, 0, 4000, 2000}, {0, 1, 4000, 2000}}, {{{0, 1000}}, {{0, 1000}}}, {0, 400, 800}},
+        {"the taller cell of a row", {2, 1},
+         {{0, 0, 4000, 282, 1, 1, 0, 141}, {1, 0, 4000, 282, 1, 1, 0, 141}, {0, 1, 4000, 2000}},
+         {{{0, 1000}}, {{0, 1000}, {1600, 1000}}, {{0, 1000}}},
+         {0, 576, 976}},
+        {"a spanning cell grows its last row", {2, 1},
+         {{0, 0, 4000, 1000}, {1, 0, 4000, 1000, 1, 2}, {0, 1, 4000, 1000}},
+         {{{0, 1000}}, {{0, 1000}, {6400, 1000}}, {{0, 1000}}},
+         {0, 200, 1480}},
+    };
+    for (const Case& c : cases) {
+        Begin();
+        m_section.Paragraph(u"표" + Control(11, CtrlId("tbl ")));
+        m_section.ControlRecord(ObjectBody("tbl ", 8000, 2000));
+        m_section.ControlData(77, TableBody(c.cellsPerRow, 2));
+        for (size_t i = 0; i < c.cells.size(); ++i) {
+            m_section.ControlData(72, CellHeader(c.cells[i]));
+            SectionBuilder text = m_section.Nested();
+            const auto& l = c.lines[i];
+            if (l.size() == 1)
+                text.ParagraphAt(u"a", {l[0]});
+            else
+                text.ParagraphAt(u"a", {l[0], l[1]});
+            m_section.bytes.insert(m_section.bytes.end(), text.bytes.begin(), text.bytes.end());
+        }
+        Read();
+        KVFrame* frame = Anchored(BodyLines()[0], 1);
+        ASSERT_NE(frame, nullptr) << c.name;
+        auto* table = dynamic_cast<CTable*>(frame->m_pContent);
+        ASSERT_NE(table, nullptr) << c.name;
+        for (int r = 0; r < table->GetRowCount(); ++r)
+            EXPECT_EQ(table->GetRow(r)->GetCell(0)->m_pFrame->m_rect.top, c.rowTops[static_cast<size_t>(r)])
+                << c.name << " row " << r;
+        EXPECT_EQ(frame->m_rect.bottom, c.rowTops.back()) << c.name;
+    }
 }
 
 TEST_F(Hwp5ObjectsTest, SpansHeaderRowsAndFillsOfCells)

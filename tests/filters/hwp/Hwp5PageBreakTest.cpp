@@ -1,15 +1,22 @@
 // Real HWP 5.0 files laid out: a document whose first paragraph holds only its section and
-// column definitions does not open on an empty page, and the text after a table that keeps the
-// text above and below it (not beside it) starts below the table.
+// column definitions does not open on an empty page, the text after a table that keeps the
+// text above and below it (not beside it) starts below the table, each column definition's text
+// goes on where the band before it ends, with the band's divider painted, and tables are as high
+// as their cells' text.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
+#include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
@@ -19,6 +26,9 @@
 #include "editing/TextFlow.h"
 #include "filters/hwp/KVHwp5Reader.h"
 #include "layout/LayoutSettings.h"
+#include "objedit/KVCoordinateMapping.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/GdiQt.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/filters/hwp/HwpImportSupport.h"
 
@@ -49,6 +59,36 @@ protected:
             doc.ReflowFrom(first, nullptr, TRUE);
         }
         return true;
+    }
+
+    // Page 1 of the document as the view paints it at 96 dpi and 100 %.
+    static QImage PaintFirstPage(CKivDoc& doc)
+    {
+        KVKivOp& op = *doc.m_kivOp;
+        op.m_dpiX = op.m_dpiY = 96;
+        op.m_zoom = 100;
+        op.m_options = KVViewOptions{{0, 0, 0, 0}};
+        op.ComputePagePositions(doc.m_bodyPages.get(), 1);
+        op.m_firstVisiblePage = op.m_lastVisiblePage = 1;
+        QImage image(1000, 1300, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        CDC dc;
+        dc.Attach(CreateImageDC(&image));
+        doc.DrawPages(&dc);
+        DeleteDC(dc.Detach());
+        return image;
+    }
+
+    // The top-level tables of the document, in the order they were read.
+    static std::vector<const KVFrame*> Tables(const CKivDoc& doc)
+    {
+        std::vector<const KVFrame*> tables;
+        for (const KVFrame* f = doc.m_bodyFrames->GetHead(); f; f = doc.m_bodyFrames->GetNext(f))
+            if (f->m_kind == frame_kind::kTable)
+                tables.push_back(f);
+        std::sort(tables.begin(), tables.end(),
+                  [](const KVFrame* a, const KVFrame* b) { return a->m_frameNumber < b->m_frameNumber; });
+        return tables;
     }
 };
 
@@ -166,4 +206,67 @@ TEST_F(Hwp5PageBreakTest, EachColumnDefinitionOfASectionOpensABandOfItsColumns)
         }
     }
     EXPECT_TRUE(threeColumns);
+}
+
+TEST_F(Hwp5PageBreakTest, TheThreeColumnTextGoesOnWhereTheTwoColumnTextEnds)
+{
+    // The two columns fill the first page and spill a few lines; the three-column definition
+    // arrives while the second page's band holds nothing of its own, so that band becomes three
+    // columns and the text goes on there, not a page later.
+    RecordingMessageBoxPresenter boxes;
+    CKivDoc doc;
+    if (!OpenLaidOut("multicolumns.hwp", doc))
+        GTEST_SKIP() << "no data folder";
+    ASSERT_GE(doc.m_bodyPages->GetSize(), 2);
+    const KVPage* second = doc.m_bodyPages->GetAt(1);
+    EXPECT_EQ(second->m_pageDef->columnCount[0], 3);
+    ASSERT_EQ(second->m_bodyList->GetCount(), 3);
+    for (const KVFrame* f = second->m_bodyList->GetHead(); f; f = second->m_bodyList->GetNext(f))
+        EXPECT_GT(f->GetLineList() ? f->GetLineList()->GetCount() : 0, 30);
+}
+
+TEST_F(Hwp5PageBreakTest, TheTwoColumnBandOfTheFirstPageShowsItsDivider)
+{
+    RecordingMessageBoxPresenter boxes;
+    CKivDoc doc;
+    if (!OpenLaidOut("multicolumns.hwp", doc))
+        GTEST_SKIP() << "no data folder";
+    const KVPage* first = doc.m_bodyPages->GetAt(0);
+    const KVPageDef& def = *first->m_pageDef;
+    // The file's divider: a solid line of 0.12 mm, black.
+    EXPECT_EQ(def.columnLineStyle, 1);
+    EXPECT_EQ(def.columnLineWidth, 6);
+    EXPECT_EQ(def.columnLineColor, 0);
+    const QImage image = PaintFirstPage(doc);
+    // Between the two columns of band 1 no text is drawn: dark pixels there are the divider.
+    const KVFrame* left = first->m_bodyList->GetNext(first->m_bodyList->GetHead());
+    const KVFrame* right = first->m_bodyList->GetNext(left);
+    RECT gap{left->m_rect.right, left->m_rect.top, right->m_rect.left, left->m_rect.bottom};
+    PageRectToDevice(*doc.m_kivOp, first, gap);
+    int darkRows = 0;
+    for (int y = gap.top; y < gap.bottom && y < image.height(); ++y) {
+        bool dark = false;
+        for (int x = gap.left; x < gap.right && x < image.width(); ++x)
+            dark = dark || qGray(image.pixel(x, y)) < 128;
+        darkRows += dark;
+    }
+    EXPECT_GT(darkRows, (gap.bottom - gap.top) * 9 / 10);
+}
+
+TEST_F(Hwp5PageBreakTest, TablesAreAsHighAsTheirCellsText)
+{
+    // sample-5017.hwp stores cell heights of 282 units (the least height) in its first and
+    // third tables; the file's own table heights, 4164 and 2564 units, are their cells' text
+    // with the inner margins. The floating third table stays below the second.
+    RecordingMessageBoxPresenter boxes;
+    CKivDoc doc;
+    if (!OpenLaidOut("sample-5017.hwp", doc))
+        GTEST_SKIP() << "no data folder";
+    const std::vector<const KVFrame*> tables = Tables(doc);
+    ASSERT_EQ(tables.size(), 3u);
+    EXPECT_NEAR(tables[0]->GetHeight(), 4164 / 5, 1);
+    EXPECT_NEAR(tables[1]->GetHeight(), 4112 / 5, 1);
+    EXPECT_NEAR(tables[2]->GetHeight(), 2564 / 5, 1);
+    EXPECT_FALSE(tables[2]->IsPlacedInText());
+    EXPECT_GE(tables[2]->m_rect.top, tables[1]->m_rect.bottom);
 }

@@ -25,6 +25,14 @@ namespace {
 // runs from 850 + 1134 to 16838 - 850 - 850, 13154 twips.
 constexpr LONG kA4Capacity = 13154;
 
+CString TextOf(const KVLine* line)
+{
+    CString text;
+    for (int i = 0; i < line->GetNodeCount(); ++i)
+        text += static_cast<WCHAR>(line->GetNode(i)->Code());
+    return text;
+}
+
 class Hwp5SectionsTest : public ::testing::Test {
 protected:
     Hwp5SectionsTest()
@@ -202,6 +210,75 @@ TEST_F(Hwp5SectionsTest, ColumnBandsStackOnAPageUntilTheSixthStartsANewPage)
     EXPECT_EQ(next->m_rect.top, 1984 + 400);
     EXPECT_EQ(next->m_rect.bottom, 1984 + 600);
     EXPECT_EQ(BodyPages().GetAt(1)->m_pageDef->columnCount[0], 2);
+}
+
+TEST_F(Hwp5SectionsTest, ABandStillEmptyTakesTheShapeOfTheNextColumnDefinition)
+{
+    SectionBuilder s;
+    s.SectionStart(PageDef{}, OneColumn());
+    // One and a half pages: the break leaves the second page's band with nothing counted in it.
+    s.Paragraph(u"가", {static_cast<DWORD>(5 * (kA4Capacity * 3 / 2 - 200))});
+    s.ColumnParagraph(ColumnDefinitionBody(3, 0, true, {0}, 1, 4, 0x112233), u"셋", {1000});
+    ASSERT_TRUE(ReadSection(s));
+    ASSERT_EQ(BodyPages().GetSize(), 2);
+    const KVPage* second = BodyPages().GetAt(1);
+    const KVPageDef& def = *second->m_pageDef;
+    EXPECT_EQ(def.columnCount[0], 3);
+    EXPECT_EQ(def.columnCount[1], 0);
+    EXPECT_EQ(def.blockExtent[0], kA4Capacity);
+    EXPECT_EQ(def.columnLineWidth, 14);
+    EXPECT_EQ(def.columnLineColor, 0x112233);
+    // Three columns over the whole body; the first is still the frame the page's text went to.
+    ASSERT_EQ(second->m_bodyList->GetCount(), 3);
+    const KVFrame* first = second->m_bodyList->GetHead();
+    EXPECT_EQ(m_reader.m_columnFrame, first);
+    EXPECT_EQ(FrameText(first), CString(u"셋\n"));
+    EXPECT_EQ(first->m_rect.left, 1701);
+    for (const KVFrame* f = first; f; f = second->m_bodyList->GetNext(f)) {
+        EXPECT_EQ(f->m_rect.top, 1984);
+        EXPECT_EQ(f->m_rect.bottom, 1984 + kA4Capacity);
+        EXPECT_EQ(f->m_rect.right - f->m_rect.left, def.columnExtent[0]);
+    }
+    EXPECT_EQ(m_reader.m_pageCapacity, 3 * kA4Capacity);
+    // The text goes on on the same page: the line before carries no page break.
+    const KVLine* before = BodyPages().GetAt(0)->m_bodyList->GetHead()->GetLineList()->GetTail();
+    EXPECT_FALSE(before->GetNode(before->GetNodeCount() - 1)->IsPageBreak());
+}
+
+TEST_F(Hwp5SectionsTest, ABandOpenedOnAPageGivesThePageItsDividerAndNoPageBreak)
+{
+    SectionBuilder s;
+    s.SectionStart(PageDef{}, OneColumn(), false, u"한 단");
+    s.ColumnParagraph(ColumnDefinitionBody(2, 0, true, {0}, 1, 4, 0x112233), u"두 단", {1000, 1000});
+    // A later band without a divider leaves the page's line as it was.
+    s.ColumnParagraph(ColumnDefinitionBody(3, 0, true, {0}), u"세 단", {1000});
+    ASSERT_TRUE(ReadSection(s));
+    ASSERT_EQ(BodyPages().GetSize(), 1);
+    const KVPageDef& def = *BodyPages().GetAt(0)->m_pageDef;
+    EXPECT_EQ(def.columnCount[1], 2);
+    EXPECT_EQ(def.columnCount[2], 3);
+    EXPECT_EQ(def.columnLineStyle, 1);
+    EXPECT_EQ(def.columnLineWidth, 14);
+    EXPECT_EQ(def.columnLineColor, 0x112233);
+    const KVLineList& lines = *BodyPages().GetAt(0)->m_bodyList->GetHead()->GetLineList();
+    for (const KVLine* line = lines.GetHead(); line; line = lines.GetNext(line))
+        EXPECT_FALSE(line->GetNode(line->GetNodeCount() - 1)->IsPageBreak()) << TextOf(line).ToUtf8();
+}
+
+TEST_F(Hwp5SectionsTest, OnlyAColumnDefinitionWithoutRoomForABandBreaksThePage)
+{
+    SectionBuilder s;
+    s.SectionStart(PageDef{}, OneColumn());
+    for (int band = 1; band <= 6; ++band)
+        s.ColumnParagraph(ColumnDefinitionBody(2, 0, true, {100}), std::u16string(1, u'0' + band), {1000});
+    ASSERT_TRUE(ReadSection(s));
+    ASSERT_EQ(BodyPages().GetSize(), 2);
+    // Bands 1 to 5 stack on the first page; the sixth definition starts the second, so the
+    // line of the fifth ends with a page break and no other line does.
+    const KVLineList& lines = *BodyPages().GetAt(0)->m_bodyList->GetHead()->GetLineList();
+    for (const KVLine* line = lines.GetHead(); line; line = lines.GetNext(line))
+        EXPECT_EQ(line->GetNode(line->GetNodeCount() - 1)->IsPageBreak(), TextOf(line) == CString(u"5\n"))
+            << TextOf(line).ToUtf8();
 }
 
 TEST_F(Hwp5SectionsTest, PaperKindsAndTurnedPages)
