@@ -15,6 +15,7 @@
 #include "drawing/KVSimpleShapes.h"
 #include "drawing/KVTemplate.h"
 #include "drawing/KVTemplateFactory.h"
+#include "objedit/KVConnectorCreation.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/ObjectEditing.h"
 
@@ -297,7 +298,7 @@ KVFrame* CreateObjectByTool(KVKivOp& op, CDC* /*dc*/, KVPointerEvent& event)
     case tool::kArc: frame = CreateArc(op, page, pts, att); break;
     case tool::kCurve: case tool::kFreehand: frame = CreatePolyObject(op, page, pts, FALSE, TRUE, att); break;
     case tool::kPie: frame = CreatePie(op, page, pts, att); break;
-    case tool::kConnector: return nullptr;  // connectors are drawn once their routing is offered
+    case tool::kConnector: frame = CreateConnector(op, page, pts, att); break;
     case tool::kTable: return op.CreateTableByTool(page, rect, KVFrame::kNoOrder);
     default: {
         const LONG adjust[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
@@ -310,6 +311,10 @@ KVFrame* CreateObjectByTool(KVKivOp& op, CDC* /*dc*/, KVPointerEvent& event)
         return nullptr;
     }
     op.InsertFloatingObject(TRUE, frame, page, 0, 2, KVFrame::kNoOrder);
+    if (frame->m_kind == frame_kind::kConnector) {
+        GlueConnectorEnds(op, frame);
+        return frame;
+    }
     TakeDocumentDefaults(op, frame, page);
     if (frame->GetWrapMode() != 0)
         page->ReflowText();

@@ -24,6 +24,7 @@
 #include "undo/FrameRecordSupport.h"
 #include "undo/KVUndoDrawnTable.h"
 #include "undo/KVUndoManager.h"
+#include "undo/KVUndoNewConnector.h"
 
 using namespace frame_records;
 
@@ -211,6 +212,9 @@ KVUndoNewFrame* CreateNewFrameUndo(KVUndoManager* /*manager*/, KVKivOp* context,
         return nullptr;
     // A table drawn with the table tool or the pen has a record of its own kind.
     std::unique_ptr<KVUndoNewFrame> record(NewDrawnTableRecord(context, frame));
+    // A connector's record takes it out of the shapes its ends are glued to, and back.
+    if (!record)
+        record.reset(NewConnectorRecord(frame));
     if (!record)
         record.reset(new (std::nothrow) KVUndoNewFrame);
     std::unique_ptr<KVUndoPasteFrames> entry = EntryFor(context->m_document, frame);
