@@ -114,9 +114,15 @@ void Collect(CKivDoc* doc, CTable* part, LONG cutLine, std::vector<NestedTableAt
                     Collect(doc, table, cutLine - frame->m_textMargins.bottom, found, depth + 1);
                     break;
                 }
-                // An empty part is left over from an earlier cut: it goes, and the line is
-                // looked at again without it.
-                RemoveTablePartAnchor(doc, line, 0, table, nullptr);
+                // An empty part left over from an earlier cut goes, and the line is looked at
+                // again without it; an empty table of its own stays.
+                KVFrame* previous = GetPrevTablePart(doc, inner);
+                if (!previous) {
+                    spanStart = spanEnd;
+                    line = lines->GetNext(line);
+                    continue;
+                }
+                RemoveTablePartAnchor(doc, line, 0, table, GetFrameTable(previous));
                 line->MarkForLayout();
             }
             if (align)
@@ -133,6 +139,7 @@ bool JoinInto(CKivDoc* doc, KVFrame* earlier, KVFrame* part, KVLine* line, int i
     if (table->m_pFirstRow)
         into->AppendRowsFromPart(table->m_pFirstRow);
     table->SetFirstRow(nullptr);
+    into->JoinCellPieces(doc);
     if (earlier->m_pAnchorLine)
         earlier->m_pAnchorLine->MarkForLayout();
     if (line->GetNodeCount() == 1) {
@@ -283,9 +290,10 @@ int JoinNestedTableParts(CKivDoc* doc, CTableRow* from)
                     part->PrepareContent();
                     part->m_pAnchorLine = line;
                     part->m_anchorIndex = static_cast<WORD>(i);
-                    auto earlier = std::find_if(met.begin(), met.end(), [&](const KVFrame* f) {
-                        return f != part && GetFrameTable(f)->m_tableId == table->m_tableId;
-                    });
+                    // Only the part that continues one met before joins it: another table that
+                    // carries the same id (a pasted copy) stays a table of its own.
+                    KVFrame* previous = GetPrevTablePart(doc, part);
+                    auto earlier = previous ? std::find(met.begin(), met.end(), previous) : met.end();
                     if (earlier == met.end()) {
                         if (std::find(met.begin(), met.end(), part) == met.end())
                             met.push_back(part);

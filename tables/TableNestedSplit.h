@@ -26,7 +26,7 @@ struct NestedTableAt {
 // the inner bottom margin of its first cell. The number of inner tables cut.
 int SplitNestedTables(CKivDoc* doc, CTable* part, LONG cutLine);
 // The non-empty inner parts crossed by cutLine in the cells of the part, each followed by the
-// ones inside it; empty inner parts met on the way lose their anchors. Nothing when the cut lies
+// ones inside it; empty continuation parts met on the way lose their anchors. Nothing when the cut lies
 // above the part's first row at its smallest minimum height.
 void CollectNestedTablesAt(CKivDoc* doc, CTable* part, LONG cutLine, std::vector<NestedTableAt>& found);
 // Cuts one inner table at cutLine: its lower rows go to the part that starts the next line of
@@ -34,8 +34,8 @@ void CollectNestedTablesAt(CKivDoc* doc, CTable* part, LONG cutLine, std::vector
 // again. True when rows moved.
 BOOL SplitNestedTable(CKivDoc* doc, const NestedTableAt& at, LONG cutLine);
 // For the rows from `from` to the end of their part: every table part anchored in their cells
-// that continues a part met earlier in them joins that part (its rows after that part's rows,
-// its frame height into that part's frame) and loses its anchor, or its line when the anchor
-// was the line's only node. The cells whose text changed are composed again. The number of
-// parts joined.
+// that continues a part met earlier in them (the part before it in the text flow) joins that
+// part (its rows after that part's rows, its frame height into that part's frame) and loses its
+// anchor, or its line when the anchor was the line's only node. The cells whose text changed
+// are composed again. The number of parts joined.
 int JoinNestedTableParts(CKivDoc* doc, CTableRow* from);

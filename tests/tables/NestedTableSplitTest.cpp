@@ -13,6 +13,7 @@
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
 #include "tables/TableRelayout.h"
+#include "tables/TableNestedSplit.h"
 #include "tables/TableSplit.h"
 #include "tests/layout/LayoutFixture.h"
 #include "tests/layout/TableLayoutSupport.h"
@@ -370,6 +371,42 @@ TEST(NestedTableSplit, SavedAndOpenedAgainTheCutTablesGiveTheSameStreams)
                                                      "saved back after opening and laying out");
     doc.OnCloseDocument();
     fs::remove_all(dir);
+}
+
+TEST(NestedTableSplit, AnEmptyTableOfItsOwnAcrossTheCutStays)
+{
+    Layout l(6000, 3000);
+    KVFrame* inner = nullptr;
+    KVFrame* outer = BuildNested(l, NestedCase{"", 3, 1, 200, 14}, &inner);
+    // The inner table's one tall cell loses its text: the table is empty but a table of its own.
+    KVLineList* lines = GetFrameTable(inner)->GetFirstCell()->m_pFrame->GetLineList();
+    while (lines->GetNext(lines->GetHead()))
+        lines->UnlinkAndDelete(lines->GetNext(lines->GetHead()));
+    lines->GetHead()->RemoveNodes(0, lines->GetHead()->GetNodeCount());
+    ASSERT_GT(inner->m_rect.bottom - inner->m_rect.top, 3000);
+    l.LayOut();
+    EXPECT_EQ(TableText(&l.doc, outer), u"a#[]z");
+    EXPECT_EQ(PartsOf(l, inner).size(), 1u);
+}
+
+TEST(NestedTableSplit, TwoTablesOfOneIdInACellAreNotJoined)
+{
+    Layout l(6000, 3000);
+    KVFrame* first = nullptr;
+    KVFrame* outer = BuildNested(l, kCases[0], &first);
+    CTableCell* cell = GetFrameTable(outer)->GetFirstCell();
+    // A second table with the first one's id (as a pasted copy keeps it), after "z".
+    KVFrame* second = AddNestedTable(l, cell, 2, 200, 4000, u'Q');
+    KVLineList* lines = cell->m_pFrame->GetLineList();
+    KVLine* anchor = second->m_pAnchorLine;
+    lines->Unlink(anchor);
+    lines->AddTail(anchor);
+    GetFrameTable(second)->m_tableId = GetFrameTable(first)->m_tableId;
+    EXPECT_EQ(JoinNestedTableParts(&l.doc, GetFrameTable(outer)->m_pFirstRow), 0);
+    EXPECT_EQ(GetFrameTable(second)->GetRowCount(), 2);
+    FitToText(l, outer);
+    l.LayOut();
+    EXPECT_EQ(TableText(&l.doc, outer), u"a#[ABCDEFGHIJ]z#[QR]");
 }
 
 }  // namespace
