@@ -37,9 +37,10 @@ KVLine* TextLine(const std::u16string& text)
 }
 
 // A table of one column and `rows` rows, each cell holding `lines` lines of its own letter from
-// `first` on, anchored in a paragraph of its own after the first line of the holder cell.
+// `first` on, anchored in a paragraph of its own after the first line of the holder cell (or
+// before it).
 KVFrame* AddNestedTable(Layout& l, CTableCell* holder, int rows, LONG rowHeight, LONG width, char16_t first,
-                        int lines = 1)
+                        int lines = 1, bool atStart = false)
 {
     KVFrame* frame = l.doc.NewFrame(frame_kind::kTable);
     frame->m_flags[1] |= 1;  // placed in the text
@@ -75,7 +76,10 @@ KVFrame* AddNestedTable(Layout& l, CTableCell* holder, int rows, LONG rowHeight,
     line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, 10});
     line->m_position = KVLine::kUnplaced;
     line->m_flags[2] = line_flag::kNeedsLayout;
-    holderLines->InsertAfter(holderLines->GetHead(), line);
+    if (atStart)
+        holderLines->AddHead(line);
+    else
+        holderLines->InsertAfter(holderLines->GetHead(), line);
     frame->m_pAnchorLine = line;
     frame->m_anchorIndex = 0;
     return frame;
@@ -407,6 +411,27 @@ TEST(NestedTableSplit, TwoTablesOfOneIdInACellAreNotJoined)
     FitToText(l, outer);
     l.LayOut();
     EXPECT_EQ(TableText(&l.doc, outer), u"a#[ABCDEFGHIJ]z#[QR]");
+}
+
+TEST(NestedTableSplit, ATableThatStartsTheCellIsCutWithIt)
+{
+    // The inner table is the cell's first line, and only its first row fits on the page.
+    Layout l(6000, 3000);
+    for (int i = 0; i < 8; ++i)
+        l.AddParagraph(u"p");
+    KVFrame* outer = AddTableParagraph(l, 1, 1, 600, 6000, u"a");
+    CTableCell* cell = GetFrameTable(outer)->GetFirstCell();
+    KVFrame* inner = AddNestedTable(l, cell, 6, 200, 5000, u'A', 1, true);
+    l.AddParagraph(u"e");
+    FitToText(l, outer);
+    l.LayOut();
+    const std::vector<KVFrame*> outerParts = PartsOf(l, outer);
+    const std::vector<KVFrame*> innerParts = PartsOf(l, inner);
+    ASSERT_EQ(outerParts.size(), 2u);
+    ASSERT_EQ(innerParts.size(), 2u);
+    EXPECT_EQ(GetFrameTable(innerParts[0])->GetRowCount(), 1);
+    ExpectPartsInPieces(&l.doc, outerParts, innerParts);
+    EXPECT_EQ(TableText(&l.doc, outer), u"#[ABCDEF]a");
 }
 
 }  // namespace
