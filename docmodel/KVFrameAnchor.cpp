@@ -1,5 +1,6 @@
 // A frame in the text: its kind-3 anchor node and the offsets that place a floating frame
 // relative to the page, the page margins or its anchor paragraph.
+#include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -53,13 +54,16 @@ LONG HolderTop(const KVFrame& holder)
 
 void KVFrame::ShiftLaterAnchors(KVLine* line, int index, int by) const
 {
-    if (!FrameServices().findFrameByNumber)
+    // Through the installed lookup, else in the document that holds the line.
+    auto find = FrameServices().findFrameByNumber;
+    const CKivDoc* doc = find ? nullptr : line->GetDocument();
+    if (!find && !doc)
         return;
     for (int i = 0; i < line->GetNodeCount(); ++i) {
         const KVCharNode* node = line->GetNode(i);
         if (node->kind != kAnchorNodeKind || node->value == m_frameNumber)
             continue;
-        KVFrame* other = FrameServices().findFrameByNumber(line, node->value);
+        KVFrame* other = find ? find(line, node->value) : doc->FindFrameById(node->value, this);
         if (!other || other == this || other->m_pAnchorLine != line)
             continue;
         if ((by > 0 && other->m_anchorIndex >= index) || (by < 0 && other->m_anchorIndex > index))

@@ -246,3 +246,28 @@ TEST(CKivDocPageText, TheMembersOfAGroupInTheTextWrapItWithTheDocumentOption)
     doc.m_flags2 = kWrapAroundFloatingObjects;
     EXPECT_EQ(GetLineSegments(nullptr, body, LineAt(body, 1), band), 0);
 }
+
+TEST(CKivDocPageText, AnchorsInOneLineOfADocumentKeepTheirIndexesInStep)
+{
+    CKivDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    KVPage* page = doc.m_bodyPages->GetAt(0);
+    KVFrame* body = page->GetFirstFrame();
+    FillLines(body, {{u"가나다\n"}});
+    KVLine* line = body->GetFirstLine();
+    std::vector<KVFrame*> frames;
+    for (int i = 0; i < 3; ++i) {
+        KVFrame* f = doc.NewFrame(frame_kind::kTextFrame);
+        f->SetPage(page, 0);
+        doc.m_bodyFrames->AddTail(f);
+        frames.push_back(f);
+    }
+    ASSERT_TRUE(frames[0]->ReattachAt(line, 2));
+    ASSERT_TRUE(frames[1]->ReattachAt(line, 1));  // before the first: it moves on by one
+    ASSERT_TRUE(frames[2]->ReattachAt(line, 0));
+    for (KVFrame* f : frames)
+        EXPECT_EQ(line->GetNode(f->m_anchorIndex)->value, f->m_frameNumber) << f->m_frameNumber;
+    frames[2]->DetachFromText();
+    for (KVFrame* f : {frames[0], frames[1]})
+        EXPECT_EQ(line->GetNode(f->m_anchorIndex)->value, f->m_frameNumber) << f->m_frameNumber;
+}
