@@ -98,7 +98,8 @@ bool KVKivOp::FitPageWidthOnce()
     KVPageArray* pages = doc->GetPageArray();
     KVPage* page = pages ? pages->GetAt(0) : nullptr;
     RECT client{};
-    if (!page || !page->m_paper || !page->m_pageDef || !m_view->GetViewClientRect(&client))
+    if (!page || !page->m_paper || !page->m_pageDef || !m_view->GetViewClientRect(&client) ||
+        client.right <= client.left)
         return false;
     const LONG g = Millimetre();
     LONG width = Clamp32(int64_t{DeviceToDocX(*this, client.right - client.left)} - 2 * g);

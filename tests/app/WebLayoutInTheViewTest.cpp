@@ -333,13 +333,19 @@ TEST_F(AutoWidthInTheView, TypingWidensTheFrameUpToThePaperEdge)
     EXPECT_EQ(frame->GetLineList()->GetNext(frame->GetFirstLine()), nullptr) << "one line while it grows";
     // On to the paper's edge: there the text wraps, and the frame keeps the width of the first
     // line that still fitted.
-    const LONG word = 11 * (ten / 10) + 1;
     for (int i = 0; i < 12 && !frame->GetLineList()->GetNext(frame->GetFirstLine()); ++i)
         TypeLatin("klmnopqrst ");
     ASSERT_NE(frame->GetLineList()->GetNext(frame->GetFirstLine()), nullptr) << "the text wraps";
     const LONG stopped = frame->m_rect.right;
     EXPECT_LE(stopped, page->m_paper->m_width);
-    EXPECT_GT(stopped, page->m_paper->m_width - word);
+    // What it left short of the edge would not have held the word that went on to the next line.
+    KVLine* second = frame->GetLineList()->GetNext(frame->GetFirstLine());
+    int space = 0;
+    while (space < second->GetNodeCount() && second->GetNode(space)->Code() != 32)
+        ++space;
+    ASSERT_LT(static_cast<size_t>(space), second->m_xPositions.size());
+    const LONG word = second->m_xPositions[static_cast<size_t>(space)] - second->m_xPositions[0];
+    EXPECT_GT(stopped + word, page->m_paper->m_width);
     TypeLatin("uvwxyz uvwxyz uvwxyz");
     EXPECT_EQ(frame->m_rect.right, stopped) << "it grows no more";
     EXPECT_EQ(frame->m_rect.left, left);
