@@ -80,6 +80,21 @@ TEST(AutoWidthFrame, GrowsAndShrinksWithTheTextOfItsLine)
     }
 }
 
+TEST(AutoWidthFrame, InVerticalWritingItsBottomFollowsTheText)
+{
+    AutoWidth a;
+    a.frame->m_direction = 1;
+    a.frame->SetRect(RECT{kLeft, 1000, kLeft + 3000, 1300}, TRUE);
+    a.SetText(u"abcdef");
+    EXPECT_EQ(a.frame->m_rect.top, 1000);
+    EXPECT_EQ(a.frame->m_rect.right - a.frame->m_rect.left, 3000) << "its width stays";
+    const KVLine* line = a.frame->GetFirstLine();
+    ASSERT_FALSE(line->m_xPositions.empty());
+    EXPECT_EQ(a.frame->m_rect.bottom - a.frame->m_rect.top, line->m_xPositions.back());
+    EXPECT_GT(a.frame->m_rect.bottom - a.frame->m_rect.top, 300);
+    EXPECT_EQ(a.LineCount(), 1);
+}
+
 TEST(AutoWidthFrame, AnEmptyLineKeepsRoomForOneCharacter)
 {
     AutoWidth a;
