@@ -208,7 +208,7 @@ void KVLinker::MoveSegment(POINT point, int index)
         ChooseAttachSide(point.x, point.y, m_points[n - 1].x, m_points[n - 1].y, FALSE);
         return;
     }
-    if (index == n - 2) {
+    if (index == EndIndex()) {
         ChooseAttachSide(m_points[0].x, m_points[0].y, point.x, point.y, FALSE);
         return;
     }
@@ -229,7 +229,7 @@ void KVLinker::MovePointWith(KVFrame* frame, POINT point, int index, LONG tolera
         return;
     for (LONG i = 0; i < m_pointCount; ++i)
         m_points[i] = drawframe::FrameToPage(*frame, m_points[i]);
-    if (index == 0 || index == m_pointCount - 2)
+    if (index == 0 || index == EndIndex())
         AttachEnd(frame, m_points[index], &point, index, tolerance);
     MoveSegment(point, index);
     const RECT pageBox = {GetMinX(m_points.get(), m_pointCount), GetMinY(m_points.get(), m_pointCount),
@@ -267,7 +267,7 @@ void KVLinker::AttachEnd(KVFrame* frame, POINT oldPoint, POINT* newPoint, int in
     if (!frame || !newPoint)
         return;
     const bool start = index == 0;
-    if (!start && index != m_pointCount - 2)
+    if (!start && index != EndIndex())
         return;
     LONG& id = start ? m_startFrameId : m_endFrameId;
     const LONG otherId = start ? m_endFrameId : m_startFrameId;
@@ -308,7 +308,7 @@ BOOL KVLinker::SetAttachedFrameId(LONG id, int index)
         m_startFrameId = id;
         return TRUE;
     }
-    if (index == m_pointCount - 2) {
+    if (index == EndIndex()) {
         m_endFrameId = id;
         return TRUE;
     }
@@ -317,7 +317,7 @@ BOOL KVLinker::SetAttachedFrameId(LONG id, int index)
 
 void KVLinker::SetAttachSide(LONG side, int index)
 {
-    LONG* target = index == 0 ? &m_startSide : index == m_pointCount - 2 ? &m_endSide : nullptr;
+    LONG* target = index == 0 ? &m_startSide : index == EndIndex() ? &m_endSide : nullptr;
     if (!target)
         return;
     if (*target != side)
@@ -369,7 +369,7 @@ void KVLinker::MoveBy(KVKivOp* view, KVFrame* frame, LONG x, LONG y)
         AttachEndNear(view, frame, p, &p, 0);
     }
     if (m_endFrameId == 0) {
-        const int e = m_pointCount - 2;
+        const int e = EndIndex();
         POINT p = drawframe::FrameToPage(*frame, m_points[e]);
         AttachEndNear(view, frame, p, &p, e);
     }
@@ -446,7 +446,7 @@ void KVLinker::FollowSiteRedraw(KVKivOp* view, KVFrame* frame, LONG id, LONG x, 
 
 int KVLinker::GetSegmentDirection(int index) const
 {
-    if (index == 0 || index == m_pointCount - 2)
+    if (index == 0 || index == EndIndex())
         return 0;
     if (index < 0 || index + 1 >= m_pointCount)
         return 3;

@@ -100,7 +100,8 @@ public:
     virtual PointBuffer GetHandlePoints(int* count) const;
     virtual BOOL IsAttached() const { return m_startFrameId != 0 || m_endFrameId != 0; }
 
-    // Index of the end segment's point: n - 2, or 1 for fewer than three points.
+    // Index of the end segment's point: n - 2, or 1 for fewer than three points. It is the end's
+    // handle: a straight two-point route has its end at 1, apart from its start at 0.
     int EndIndex() const { return m_pointCount < 3 ? 1 : m_pointCount - 2; }
 
     LONG m_startSide = 3;

@@ -63,14 +63,12 @@ void GlueConnectorEnds(KVKivOp& op, KVFrame* frame)
     KVLinker* connector = ConnectorOf(frame);
     int count = 0;
     const POINT* route = connector ? connector->GetPointBuffer(&count) : nullptr;
-    // The end handle is the point before the last, which needs a route of three points at least.
-    if (!route || count < 3)
+    if (!route || count < 2)
         return;
     const POINT start = drawframe::FrameToPage(*frame, route[0]);
     const POINT end = drawframe::FrameToPage(*frame, route[count - 1]);
     if (!connector->m_startFrameId)
         connector->MovePoint(&op, frame, start, 0);
-    connector->GetPointBuffer(&count);
-    if (!connector->m_endFrameId && count >= 3)
-        connector->MovePoint(&op, frame, end, count - 2);
+    if (!connector->m_endFrameId)
+        connector->MovePoint(&op, frame, end, connector->EndIndex());
 }

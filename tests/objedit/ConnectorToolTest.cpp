@@ -151,6 +151,35 @@ TEST_F(ConnectorTool, AGluedShapeMovedTakesTheConnectorEndAlong)
     EXPECT_EQ(Connector(frame).m_endFrameId, Number(m_right));
 }
 
+TEST_F(ConnectorTool, AStraightConnectorIsGluedAtBothEndsAndFollowsEitherShape)
+{
+    // A shape right below the left one: the connector between them is one straight segment.
+    KVFrame* below = DrawShape(POINT{1000, 3600}, POINT{2500, 4800});
+    ASSERT_NE(below, nullptr);
+    Doc()->ReflowFrame(below);
+    ASSERT_EQ(Site(m_left, kBottom).x, Site(below, kTop).x);
+    KVFrame* frame = DrawConnector(Site(m_left, kBottom), Site(below, kTop));
+    ASSERT_NE(frame, nullptr);
+    KVLinker& connector = Connector(frame);
+    int n = 0;
+    connector.GetPointBuffer(&n);
+    ASSERT_EQ(n, 2) << "one straight segment";
+    EXPECT_EQ(connector.m_startFrameId, Number(m_left));
+    EXPECT_EQ(connector.m_endFrameId, Number(below));
+    EXPECT_EQ(Shape(below).FindAttachment(Number(frame)), kTop);
+    for (KVFrame* moved : {below, m_left}) {
+        SetSelectTool(Op());
+        Op().m_selection->AddTail(moved);
+        // Dragged by its left edge, away from its handles and its text.
+        const RECT r = moved->m_rect;
+        const POINT grip = Device(1, r.left, (r.top + r.bottom) / 2 + 300);
+        Drag(grip, POINT{grip.x + 30, grip.y + 10});
+        ASSERT_NE(moved->m_rect.left, r.left);
+        ExpectAt(End(frame, false), Site(m_left, kBottom), "the start stays on the upper shape");
+        ExpectAt(End(frame, true), Site(below, kTop), "the end stays on the lower shape");
+    }
+}
+
 TEST_F(ConnectorTool, AnEndDroppedAwayFromEveryConnectionPointStaysFree)
 {
     struct Case {
