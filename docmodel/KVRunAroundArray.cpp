@@ -110,6 +110,21 @@ void KVRunAroundArray::AddGroup(const KVFrameList& frames)
     }
 }
 
+void KVRunAroundArray::AddUnanchoredFrames(const KVFrameList& anchoredFrames, const KVPage* page)
+{
+    for (KVFrame* f = anchoredFrames.GetHead(); f; f = anchoredFrames.GetNext(f)) {
+        if (f->m_pPage != page || f->IsPlacedInText() || f->m_pAnchorLine)
+            continue;
+        if (f->GetWrapMode() != 0) {
+            SetEntry(*f);
+        } else if (f->m_kind == frame_kind::kGroup) {
+            f->PrepareContent();
+            if (KVFrameList* members = f->GetMemberList())
+                AddGroup(*members);
+        }
+    }
+}
+
 void KVRunAroundArray::Rebuild(const KVFrameList& objectFrames)
 {
     m_entries.clear();

@@ -12,6 +12,7 @@ class ByteReader;
 class ByteWriter;
 class KVFrame;
 class KVFrameList;
+class KVPage;
 
 struct KVRunAroundEntry {
     DWORD frameNumber = 0;
@@ -47,6 +48,9 @@ public:
     void AddGroup(const KVFrameList& frames);
     // Empties the array and adds the wrapping frames of a page's object list.
     void Rebuild(const KVFrameList& objectFrames);
+    // Adds the frames of a document's anchored-frame list that lie on the page, float and have
+    // no anchor line, as AddGroup does (for a document that lets floating frames wrap the text).
+    void AddUnanchoredFrames(const KVFrameList& anchoredFrames, const KVPage* page);
 
     int GetCount() const { return static_cast<int>(m_entries.size()); }
     const KVRunAroundEntry& GetAt(int index) const { return m_entries[static_cast<size_t>(index)]; }

@@ -23,6 +23,7 @@
 #include "docmodel/KVStyleAttArray.h"
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVTextWrap.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/KVViewOptions.h"
 #include "drawing/KVDrawObj.h"
@@ -265,6 +266,9 @@ void KVPage::RebuildRunAround()
     if (!m_runAround)
         m_runAround = new KVRunAroundArray;
     m_runAround->Rebuild(*m_objectList);
+    if (CKivDoc* doc = DocumentOf(this); doc && (doc->m_flags2 & kWrapAroundFloatingObjects))
+        if (KVFrameList* anchored = doc->GetAnchoredFrameList())
+            m_runAround->AddUnanchoredFrames(*anchored, this);
 }
 
 BOOL KVPage::GetBodyFramesRect(RECT* out) const

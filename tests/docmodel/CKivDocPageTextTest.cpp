@@ -271,3 +271,43 @@ TEST(CKivDocPageText, AnchorsInOneLineOfADocumentKeepTheirIndexesInStep)
     for (KVFrame* f : {frames[0], frames[1]})
         EXPECT_EQ(line->GetNode(f->m_anchorIndex)->value, f->m_frameNumber) << f->m_frameNumber;
 }
+
+TEST(CKivDocPageText, FloatingFramesWithoutAnchorLineWrapTheTextWithTheDocumentOption)
+{
+    CKivDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    KVPage* page = doc.m_bodyPages->GetAt(0);
+    KVPage* other = docbuild::AppendPage(*doc.m_bodyPages);
+    // A wrapping frame without anchor line, one with an anchor line, one on another page, and a
+    // group that does not wrap itself but has a wrapping member.
+    auto floating = [&](KVPage* on, int mode) {
+        KVFrame* f = doc.NewFrame(frame_kind::kRectangle);
+        f->SetPage(on, 0);
+        f->SetWrapMode(mode);
+        doc.m_bodyFrames->AddTail(f);
+        return f;
+    };
+    KVFrame* loose = floating(page, 1);
+    KVFrame* anchored = floating(page, 1);
+    anchored->m_pAnchorLine = page->GetFirstLine();
+    floating(other, 2);
+    KVFrame* group = doc.NewFrame(frame_kind::kGroup);
+    group->SetPage(page, 0);
+    KVFrame* member = doc.NewFrame(frame_kind::kRectangle);
+    member->SetWrapMode(2);
+    group->GetMemberList()->AddTail(member);
+    doc.m_bodyFrames->AddTail(group);
+
+    page->RebuildRunAround();
+    ASSERT_NE(page->m_runAround, nullptr);
+    EXPECT_EQ(page->m_runAround->GetCount(), 0) << "without the option";
+    doc.m_flags2 |= kWrapAroundFloatingObjects;
+    for (int pass = 0; pass < 2; ++pass) {  // rebuilt twice, the same entries
+        page->RebuildRunAround();
+        EXPECT_EQ(page->m_runAround->GetCount(), 2);
+        EXPECT_GE(page->m_runAround->FindByFrame(loose->m_frameNumber), 0);
+        EXPECT_GE(page->m_runAround->FindByFrame(member->m_frameNumber), 0);
+        EXPECT_LT(page->m_runAround->FindByFrame(anchored->m_frameNumber), 0);
+    }
+    anchored->m_pAnchorLine = nullptr;
+}
