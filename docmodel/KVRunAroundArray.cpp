@@ -97,32 +97,28 @@ void KVRunAroundArray::SetEntry(const KVFrame& frame)
         m_entries.push_back(entry);
 }
 
+void KVRunAroundArray::AddWrapping(KVFrame& frame)
+{
+    if (frame.GetWrapMode() != 0) {
+        SetEntry(frame);
+    } else if (frame.m_kind == frame_kind::kGroup) {
+        frame.PrepareContent();
+        if (KVFrameList* members = frame.GetMemberList())
+            AddGroup(*members);
+    }
+}
+
 void KVRunAroundArray::AddGroup(const KVFrameList& frames)
 {
-    for (KVFrame* f = frames.GetHead(); f; f = frames.GetNext(f)) {
-        if (f->GetWrapMode() != 0) {
-            SetEntry(*f);
-        } else if (f->m_kind == frame_kind::kGroup) {
-            f->PrepareContent();
-            if (KVFrameList* members = f->GetMemberList())
-                AddGroup(*members);
-        }
-    }
+    for (KVFrame* f = frames.GetHead(); f; f = frames.GetNext(f))
+        AddWrapping(*f);
 }
 
 void KVRunAroundArray::AddUnanchoredFrames(const KVFrameList& anchoredFrames, const KVPage* page)
 {
-    for (KVFrame* f = anchoredFrames.GetHead(); f; f = anchoredFrames.GetNext(f)) {
-        if (f->m_pPage != page || f->IsPlacedInText() || f->m_pAnchorLine)
-            continue;
-        if (f->GetWrapMode() != 0) {
-            SetEntry(*f);
-        } else if (f->m_kind == frame_kind::kGroup) {
-            f->PrepareContent();
-            if (KVFrameList* members = f->GetMemberList())
-                AddGroup(*members);
-        }
-    }
+    for (KVFrame* f = anchoredFrames.GetHead(); f; f = anchoredFrames.GetNext(f))
+        if (f->m_pPage == page && !f->IsPlacedInText() && !f->m_pAnchorLine)
+            AddWrapping(*f);
 }
 
 void KVRunAroundArray::Rebuild(const KVFrameList& objectFrames)

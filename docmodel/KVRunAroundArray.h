@@ -57,5 +57,8 @@ public:
     void RemoveAll() { m_entries.clear(); }
 
 private:
+    // The frame's entry when it has wrap bits; a group without them is searched through.
+    void AddWrapping(KVFrame& frame);
+
     std::vector<KVRunAroundEntry> m_entries;
 };
