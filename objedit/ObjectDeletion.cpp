@@ -17,6 +17,7 @@
 #include "editing/KVTextPos.h"
 #include "objedit/KVObjectLookup.h"
 #include "objedit/ObjectsInText.h"
+#include "undo/KVConnectorGlue.h"
 #include "undo/KVUndoFrameRecords.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoObjectInText.h"
@@ -45,6 +46,7 @@ void DeleteWithoutRecord(CKivDoc& doc, KVSelectionSet& selection)
     for (KVSelectionNode* n = selection.GetHeadNode(); n; n = selection.GetNextNode(n))
         if (n->m_object)
             frames.push_back(n->m_object);
+    KVConnectorGlue().Unglue(frames);
     selection.RemoveAll(FALSE);
     for (KVFrame* f : frames) {
         f->DetachFromText();

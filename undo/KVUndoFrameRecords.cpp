@@ -107,6 +107,10 @@ void TakeSelectionOut(KVKivOp* context, KVUndoPasteFrameItem& record)
                 entry->frame = n->m_object;
                 entries.push_back(std::move(entry));
             }
+    std::vector<KVFrame*> leaving;
+    for (const std::unique_ptr<KVUndoPasteFrames>& entry : entries)
+        leaving.push_back(entry->frame);
+    record.m_glue.Unglue(leaving);
     for (std::unique_ptr<KVUndoPasteFrames>& entry : entries) {
         KVFrame* frame = entry->Release();
         if (frame->m_pOwner)
@@ -333,6 +337,7 @@ int UndoDeleteObjects(KVUndoManager* /*manager*/, KVKivOp* context, CObject* rec
         }
     context->m_selection->RemoveAll(FALSE);
     PutEntriesBack(context, item->m_entries);
+    item->m_glue.Restore(document);
     InvalidateSelectionSet(context);
     if (item->m_wholeTable && context->m_selection->GetCount() == 1)
         SelectRestoredTableWhole(context, context->m_selection->GetHeadObject());

@@ -13,6 +13,7 @@
 #include "docmodel/KVTextPosInfo.h"
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
+#include "undo/KVConnectorGlue.h"
 
 class KVFrame;
 class KVKivOp;
@@ -51,6 +52,7 @@ public:
     KVFrameList m_innerObjects;  // objects anchored inside the taken frames
     KVBkMkArray m_bookmarks;     // bookmarks that lay inside them
     LONG m_wholeTable = 0;       // after a restore select the single restored table whole
+    KVConnectorGlue m_glue;      // what the frames that stayed were glued by to the taken ones
 };
 
 class KVUndoNewFrame : public CObject {

@@ -41,6 +41,7 @@ void TakeObjectOut(CKivDoc* doc, KVUndoInlineObject& record, KVFrame* object)
     doc->CollectFrameControlNodes(object, &bookmarkNodes, &noteNodes, &objectNodes);
     doc->DetachInlineObjects(&objectNodes, &record.m_innerObjects);
     doc->RemoveEnclosedBookmarks(&bookmarkNodes, &record.m_bookmarks);
+    record.m_glue.Unglue({object});
     record.m_previous = PreviousNumberOf(object);
     record.m_number = object->m_frameNumber;
     // It gives its picture back while it is out, and takes it again when it returns.
@@ -139,6 +140,7 @@ int UndoDeleteInlineObject(KVUndoManager* /*manager*/, KVKivOp* context, CObject
     RestoreListPlace(anchored, frame, record->m_previous);
     if (frame->m_pPage)
         frame->SetPage(frame->m_pPage, 7);
+    record->m_glue.Restore(doc);
     context->m_selection->RemoveAll(FALSE);
     Select(context->m_selection, frame);
     doc->RelayoutAfterEdit(LineBefore(at.m_line), at.m_line, edit_kind::kInserted, 7, context);

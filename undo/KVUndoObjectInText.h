@@ -8,6 +8,7 @@
 #include "docmodel/KVTextPosInfo.h"
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
+#include "undo/KVConnectorGlue.h"
 
 class CKivDoc;
 class KVFrame;
@@ -37,6 +38,7 @@ public:
     DWORD m_previous = 0;
     KVFrameList m_innerObjects;
     KVBkMkArray m_bookmarks;
+    KVConnectorGlue m_glue;  // what the frames that stayed were glued by to the object
 };
 
 // The shape frame and the text frame that took its place: the record holds the one that is out
