@@ -3,7 +3,9 @@ corpora: every header length the reader knows (core, the short and long informat
 masks behind a 40-byte header or inside a longer one, a header longer than any known), bit-field
 masks of odd widths, colour tables shorter than the depth allows, a one-bit table with white
 first, top-down and run-length pixels with every escape, rows stored as records, pictures larger
-than one read and pixels that end early.
+than one read and pixels that end early. Icons with several images (a DIB or a PNG first), AND
+masks that are not blank and every depth; clipboard files whose DIB is a core header, run-length
+pixels, bit fields or a short table, behind several other formats or pointing past the end.
 """
 import struct
 
@@ -131,6 +133,84 @@ def ico_dib(dib, width, height):
     return doubled + bytes(stride(width, 1) * height)
 
 
+def icon_entries(images):
+    """An icon file of several images: the directory, then each image in turn."""
+    at = 6 + 16 * len(images)
+    entries, body = b"", b""
+    for width, height, bits, data in images:
+        entries += struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, 1, bits, len(data), at)
+        at += len(data)
+        body += data
+    return struct.pack("<HHH", 0, 1, len(images)) + entries + body
+
+
+def icon_dib(width, height, bits, mask_byte=0, compression=BI_RGB, size=40, white_first=False, seed=0):
+    entries = (1 << bits) if bits <= 8 else 0
+    head = info(width, 2 * height, bits, compression, size)
+    extra = masks(0xF800, 0x07E0, 0x001F) if compression == BI_BITFIELDS and size == 40 else b""
+    colours = (bytes((255, 255, 255, 0, 0, 0, 0, 0)) if white_first else table(entries))
+    return head + extra + colours + rows(width, height, bits, seed) + bytes([mask_byte]) * (stride(width, 1) * height)
+
+
+def clipboard(formats):
+    """A clipboard file of (format, data) entries; an entry may point past the end (data None)."""
+    names = b"\0" * 79
+    at = 4 + 89 * len(formats)
+    entries, body = b"", b""
+    for fmt, data in formats:
+        if data is None:
+            entries += struct.pack("<HII", fmt, 100, 1 << 20) + names
+            continue
+        entries += struct.pack("<HII", fmt, len(data), at) + names
+        at += len(data)
+        body += data
+    return struct.pack("<HH", 0xC350, len(formats)) + entries + body
+
+
+def extra():
+    """The icon and clipboard files of several parts, and BMPs of the remaining combinations."""
+    out = []
+    w, h = 9, 6
+    for bits in (1, 4, 8, 16, 24, 32):
+        out.append(("ico", f"made_depth{bits}_masked.ico", icon_entries([(w, h, bits, icon_dib(w, h, bits, 0xA5, seed=bits))])))
+    out.append(("ico", "made_white_first.ico", icon_entries([(w, h, 1, icon_dib(w, h, 1, 0xFF, white_first=True))])))
+    out.append(("ico", "made_bitfields16.ico", icon_entries([(w, h, 16, icon_dib(w, h, 16, 0, BI_BITFIELDS))])))
+    out.append(("ico", "made_header108.ico", icon_entries([(w, h, 8, icon_dib(w, h, 8, 0x0F, size=108))])))
+    png = (b"\x89PNG\r\n\x1a\n" + struct.pack(">I", 13) + b"IHDR" + struct.pack(">IIBBBBB", 2, 2, 8, 0, 0, 0, 0) + bytes(4)
+           + struct.pack(">I", 0) + b"IEND" + bytes(4))
+    out.append(("ico", "made_three_images.ico",
+                icon_entries([(w, h, 8, icon_dib(w, h, 8, 0x3C)), (2, 2, 32, png), (w, h, 1, icon_dib(w, h, 1, 0x81))])))
+    out.append(("ico", "made_png_then_dib.ico", icon_entries([(2, 2, 32, png), (w, h, 4, icon_dib(w, h, 4, 0x11))])))
+    out.append(("ico", "made_odd_height.ico", icon_entries([(w, h, 8, icon_dib(w, h, 8)[:8] + struct.pack("<i", 2 * h + 1) + icon_dib(w, h, 8)[12:])])))
+    out.append(("ico", "made_past_end.ico", struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", 4, 4, 0, 0, 1, 8, 40, 1 << 20)))
+    # Clipboard files: the DIB behind other formats, as a core header, run-length, bit fields,
+    # a short one-bit table that is not black first, and entries that point nowhere.
+    text = b"text\0"
+    core_dib = core(w, h, 8) + table(256, 3) + rows(w, h, 8)
+    rle = info(6, 4, 8, BI_RLE8, used=16) + table(16) + rle8()
+    rle4 = info(9, 3, 4, BI_RLE4) + table(16) + bytes([5, 0x12, 0, 3, 0x45, 0x60, 0, 0, 0, 2, 1, 1, 4, 0x77, 0, 0, 0, 1])
+    bf = info(w, h, 32, BI_BITFIELDS) + masks(0xFF0000, 0xFF00, 0xFF) + rows(w, h, 32)
+    grey1 = info(17, 4, 1, used=2) + bytes((200, 200, 200, 0, 10, 10, 10, 0)) + rows(17, 4, 1)
+    short = info(w, h, 8, used=7) + table(7) + rows(w, h, 8)
+    for name, dib in [("core", core_dib), ("rle8", rle), ("rle4", rle4), ("bitfields32", bf), ("grey1", grey1), ("used7", short)]:
+        out.append(("clp", f"made_behind_{name}.clp", clipboard([(1, text), (2, b"\0" * 8), (3, b"meta"), (8, dib)])))
+    out.append(("clp", "made_dib_past_end.clp", clipboard([(1, text), (8, None)])))
+    out.append(("clp", "made_no_entries.clp", struct.pack("<HH", 0xC350, 0)))
+    out.append(("clp", "made_two_dibs.clp", clipboard([(8, short), (8, core_dib)])))
+    # Bitmaps: run-length pixels top down, a delta past the last row, plain 16 and 32 bits top
+    # down, headers longer than any known (read past) and longer than the file.
+    data4 = bytes([5, 0x12, 0, 3, 0x45, 0x60, 0, 0, 0, 2, 1, 1, 4, 0x77, 0, 5, 0x12, 0x34, 0x50, 0, 0, 1])
+    for name, dib, at in [
+            ("rle4_topdown", info(9, -3, 4, BI_RLE4) + table(16) + data4, 40 + 64),
+            ("rle8_delta_out", info(6, 4, 8, BI_RLE8, used=16) + table(16) + bytes([2, 1, 0, 2, 3, 9, 4, 5, 0, 1]), 40 + 64),
+            ("plain16_topdown", info(w, -h, 16) + rows(w, h, 16), 40),
+            ("plain32_topdown", info(w, -h, 32) + rows(w, h, 32), 40),
+            ("header200", info(w, h, 24, size=40)[:0] + struct.pack("<IiiHH", 200, w, h, 1, 24) + bytes(184) + rows(w, h, 24), 200),
+            ("header_past_end", struct.pack("<IiiHH", 5000, w, h, 1, 8) + bytes(28), 40)]:
+        out.append(("bmp", f"made_{name}.bmp", bmp(dib, at)))
+    return out
+
+
 def variants():
     """(name, bytes) pairs, by the reader they are for: ("bmp"|"clp"|"ico", name, bytes)."""
     out = []
@@ -151,5 +231,6 @@ def variants():
     out.append(("ico", "made_one_row.ico", icon(one, 4, 1, 8)))
     rle = info(6, 8, 8, BI_RLE8) + table(256) + rle8()
     out.append(("ico", "made_rle.ico", icon(rle, 6, 4, 8)))
+    out.extend(extra())
     out.append(("clp", "made_no_dib.clp", struct.pack("<HH", 0xC350, 1) + struct.pack("<HII", 1, 5, 93) + b"\0" * 79 + b"text\0"))
     return out

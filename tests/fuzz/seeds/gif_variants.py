@@ -120,6 +120,19 @@ def variants():
     ext = (b"\x21\xfe" + b"\xff" + b"c" * 255 + b"\x10" + b"d" * 16 + b"\0"
            + b"\x21\x01\x0c" + bytes(12) + b"\x04text\0" + b"\x21\x99\0" + b"\x00")
     out.append(("made_extensions.gif", screen(4, 4, 2) + ext + control(0, 0, 3) + image(4, 4, pattern(4, 4, 4), 2) + b"\x3b"))
+    # Frames that are interlaced, each with its own local table of another size and a
+    # transparent index (one beyond its table), a control block with no image after it, a
+    # zero-sized frame, and code sizes the format does not have.
+    anim = screen(16, 12) + b"\x21\xff\x0bNETSCAPE2.0\x03\x01\x05\x00\x00"
+    for i, bits in enumerate((1, 3, 5, 8)):
+        anim += control(2 + i, i % 4, ((1 << bits) + 1) % 256 if i < 3 else 255)
+        anim += image(10 + i, 3 + 2 * i, pattern(10 + i, 3 + 2 * i, 1 << bits, i), max(2, bits), local_bits=bits,
+                      interlaced=True, left=i, top=i)
+    anim += control(9, 2, 0) + b"\x2c" + struct.pack("<HHHHB", 0, 0, 0, 0, 0) + b"\x02\x02\x4c\x01\0"
+    out.append(("made_frames_interlaced_local.gif", anim + control(1, 1, 1) + b"\x3b"))
+    for size in (0, 1, 9, 12):
+        body = screen(4, 4, 2) + b"\x2c" + struct.pack("<HHHHB", 0, 0, 4, 4, 0) + bytes([size]) + b"\x03\x01\x02\x03\0\x3b"
+        out.append((f"made_code_size{size}.gif", body))
     # Damaged: data ending inside the image, no trailer, an image larger than the screen.
     whole = screen(20, 20, 4) + image(20, 20, pattern(20, 20, 16), 4)
     out.append(("made_cut_data.gif", whole[:len(whole) - 20]))

@@ -125,6 +125,18 @@ with tempfile.TemporaryDirectory() as fixtures:
             open(os.path.join(out_dir("ico"), name + ".ico"), "wb").write(icon(data, w, h, 32))
 for i, (w, h) in enumerate([(1, 1), (8, 3), (17, 9), (64, 2)]):
     open(os.path.join(out_dir("cut"), f"made{i}.cut"), "wb").write(cut_picture(w, h, i))
+# CUT lines the reader has to stop in: empty lines, runs and copies past the width, a run
+# without its value, a count longer than the data, fewer lines than the height, a zero width.
+for name, data in [
+        ("empty_lines", struct.pack("<HHH", 5, 3, 0) + b"\0\0" * 3),
+        ("past_width", struct.pack("<HHH", 4, 2, 0) + struct.pack("<H", 4) + bytes([0xFF, 7, 0, 0])
+         + struct.pack("<H", 5) + bytes([0x7F, 1, 2, 3, 0])),
+        ("run_without_value", struct.pack("<HHH", 4, 1, 0) + struct.pack("<H", 1) + bytes([0x83])),
+        ("count_past_data", struct.pack("<HHH", 6, 2, 0) + struct.pack("<H", 900) + bytes([0x86, 9])),
+        ("fewer_lines", struct.pack("<HHH", 3, 40, 0) + struct.pack("<H", 3) + bytes([0x83, 5, 0])),
+        ("zero_width", struct.pack("<HHH", 0, 4, 0) + struct.pack("<H", 2) + bytes([0x81, 1])),
+        ("wide", cut_picture(300, 3, 7))]:
+    open(os.path.join(out_dir("cut"), f"made_{name}.cut"), "wb").write(data)
 
 
 def write(reader, name, data):
