@@ -1,6 +1,5 @@
 #include "undo/KVConnectorGlue.h"
 
-#include <algorithm>
 #include <set>
 
 #include "docmodel/KVFrame.h"

@@ -18,7 +18,6 @@ public:
     void Unglue(const std::vector<KVFrame*>& leaving);
     // Gives the noted attachment lists and connector ends back, once the leaving frames are back.
     void Restore(CKivDoc* doc) const;
-    bool IsEmpty() const { return m_shapes.empty() && m_connectors.empty(); }
 
 private:
     struct ShapeList {
