@@ -1,5 +1,7 @@
 #include "app/CMainFrame.h"
 
+#include <QWidget>
+
 #include "app/CKivApp.h"
 #include "app/CKivView.h"
 #include "app/FontQuality.h"
@@ -62,6 +64,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
         !m_wndCommandBar.AddAdornments(0))
         return -1;
     m_wndCommandBar.SetBarStyle(m_wndCommandBar.GetBarStyle() | CBRS_SIZE_FIXED);
+    // The soft keys stand for the handset's keys below the screen: a press with the pointer
+    // must leave the keyboard with the view. Qt gives a click's focus to the nearest ancestor
+    // of the button that takes focus; with the bar out of the way that is the frame, which
+    // hands it to the active view.
+    if (QWidget* bar = m_wndCommandBar.GetWidget())
+        bar->setFocusPolicy(Qt::NoFocus);
     AddControlBar(&m_wndCommandBar);
     // The keys of the frame's table reach the view as its commands.
     LoadAccelTable(kMenuBar);

@@ -79,7 +79,7 @@ void KVKivOp::OnKeyDown(UINT key, UINT keyData)
 }
 
 // The control characters that Ctrl with a letter gives (and Delete's 127) type nothing; the
-// editing keys among them (Backspace, Tab, Enter, Esc) reach the text.
+// editing keys among them (Backspace, Tab, Enter, and Esc for a cell block) go on.
 static bool IsUntypedControlChar(UINT ch)
 {
     if (ch == 127)
@@ -97,6 +97,10 @@ void KVKivOp::OnCharKey(UINT ch, UINT keyData)
         return;
     }
     if (tables.OnTabKey(ch, m_caret))
+        return;
+    // Esc ends a cell block above; in the text it would only leave an invisible control
+    // character behind.
+    if (ch == kEscape)
         return;
     const UINT repeat = keyData & 0xFFFF;
     m_caret->InsertTextRun(ch, repeat ? repeat : 1, g_keyInputRunning ? TRUE : FALSE);
