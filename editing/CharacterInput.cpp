@@ -27,6 +27,7 @@
 #include "editing/WordBreak.h"
 #include "platform/base/CString.h"
 #include "platform/ui/MessageBox.h"
+#include "undo/KVUndoTextRecords.h"
 
 namespace {
 using caret_support::DocOf;
@@ -262,6 +263,7 @@ int KVCaret::InsertChar(UINT ch, BYTE kind, BYTE flags, BOOL undo, BYTE relayout
     const int language = GetInputLanguage();
     if (att.kept39 != language)
         att.kept39 = static_cast<BYTE>(language);
+    const INT_PTR attsBefore = doc->m_textAtts ? doc->m_textAtts->GetSize() : 0;
     const WORD attIndex = doc->m_textAtts ? static_cast<WORD>(doc->m_textAtts->FindOrAdd(att)) : 0;
 
     KVCharNode node;
@@ -272,6 +274,8 @@ int KVCaret::InsertChar(UINT ch, BYTE kind, BYTE flags, BOOL undo, BYTE relayout
     KVLine* line = m_line;
     if (!doc->InsertNode(line, m_offset, node, undo ? 1 : 0))
         return 0;
+    if (undo && doc->m_textAtts && doc->m_textAtts->GetSize() > attsBefore)
+        NoteTypedAttrTableSize(doc->GetUndoManager(), attsBefore);
     if (m_context && m_context->m_view)
         m_context->m_view->m_imeProvisionalEnd = m_context->m_view->m_imeProvisionalStart + 1;
     SetPos(line, m_offset + 1, kKeepMode);

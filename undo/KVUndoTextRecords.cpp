@@ -101,10 +101,11 @@ KVLine* InsertNodesAt(CKivDoc*, KVLine* line, int offset, const KVCharNodeArray&
     return after;
 }
 
-// The paragraphs of the nodes put back take their recorded attributes again.
-bool RestoreParagraphAttrs(KVLine* line, const std::vector<KVUndoChars::ParaEntry>& entries)
+// The paragraphs of the nodes put back take their recorded attributes again. The last line that
+// changed, null when none did.
+KVLine* RestoreParagraphAttrs(KVLine* line, const std::vector<KVUndoChars::ParaEntry>& entries)
 {
-    bool changed = false;
+    KVLine* changed = nullptr;
     KVLine* l = line;
     for (const KVUndoChars::ParaEntry& entry : entries) {
         while (l && !l->IsParagraphEnd())
@@ -116,7 +117,8 @@ bool RestoreParagraphAttrs(KVLine* line, const std::vector<KVUndoChars::ParaEntr
                 break;
             if (p->m_paraAtt != entry.endedPara) {
                 p->m_paraAtt = entry.endedPara;
-                changed = true;
+                p->MarkForLayout();
+                changed = l;
             }
             if (p->IsParagraphStart())
                 break;
@@ -125,7 +127,8 @@ bool RestoreParagraphAttrs(KVLine* line, const std::vector<KVUndoChars::ParaEntr
         for (KVLine* f = l; f; f = GetNextLineInFlow(f)) {
             if (f->m_paraAtt != entry.followingPara) {
                 f->m_paraAtt = entry.followingPara;
-                changed = true;
+                f->MarkForLayout();
+                changed = f;
             }
             if (f->IsParagraphEnd())
                 break;
@@ -141,6 +144,27 @@ void AddParaEntry(KVUndoChars& record, const KVLine* line, const KVCharNodeArray
     const KVLine* next = line && line->m_pOwner ? line->m_pOwner->GetNext(line) : nullptr;
     record.m_paraEntries.push_back(
         {static_cast<DWORD>(record.m_count - 1), line->m_paraAtt, next ? next->m_paraAtt : line->m_paraAtt});
+}
+
+// Before typed characters go back in: the attribute entries their undo took out return to the
+// indexes the characters name. When the table has meanwhile grown or shrunk, each kept entry is
+// looked up or added again and the characters take its index instead.
+void GiveTypedAttrsBack(CKivDoc* doc, KVUndoChars& record)
+{
+    if (record.m_takenTextAtts.empty() || !doc->m_textAtts)
+        return;
+    const INT_PTR before = record.m_textAttsBefore;
+    if (doc->m_textAtts->GetSize() == before) {
+        RestoreTableTail(doc, before, record.m_takenTextAtts);
+        return;
+    }
+    const INT_PTR taken = static_cast<INT_PTR>(record.m_takenTextAtts.size());
+    for (int i = 0; i < record.m_nodes->Count(); ++i) {
+        KVCharNode& node = (*record.m_nodes)[i];
+        if (node.attIndex >= before && node.attIndex < before + taken)
+            node.attIndex = static_cast<WORD>(doc->m_textAtts->FindOrAdd(record.m_takenTextAtts[node.attIndex - before]));
+    }
+    record.m_takenTextAtts.clear();
 }
 
 void Relayout(CKivDoc* doc, KVKivOp* context, KVLine* first, KVLine* last, int kind)
@@ -175,6 +199,15 @@ int RecordTyping(KVUndoManager* manager, CKivDoc* document, KVFrame* holder, KVL
         return 0;
     }
     return 1;
+}
+
+void NoteTypedAttrTableSize(KVUndoManager* manager, INT_PTR before)
+{
+    KVUndoNode* top = manager ? manager->GetUndoStack().top : nullptr;
+    auto* running = top && top->code == undo_code::kTyping ? dynamic_cast<KVUndoChars*>(top->record) : nullptr;
+    if (running && !running->m_nodes && before >= 0 &&
+        (running->m_textAttsBefore < 0 || before < running->m_textAttsBefore))
+        running->m_textAttsBefore = before;
 }
 
 int RecordInsertedText(KVUndoManager* manager, CKivDoc* document, KVFrame* holder, KVLine* line, int offset,
@@ -294,6 +327,8 @@ int UndoInsertChars(KVUndoManager*, KVKivOp* context, CObject* object, int)
     if (!ExtractLineNodes(at.m_line, at.m_offset, record->m_count, nodes.get(), TRUE))
         return 0;
     record->m_nodes = std::move(nodes);
+    if (record->m_textAttsBefore >= 0)
+        TakeTableTail(doc, record->m_textAttsBefore, record->m_takenTextAtts);
     RefreshParagraphFlags(at.m_line);
     KVTextPos place;
     if (!frame_records::ResolveRecordedPosition(doc, record->m_position, &place))
@@ -311,13 +346,19 @@ int UndoDeleteChars(KVUndoManager*, KVKivOp* context, CObject* object, int)
     KVTextPos at;
     if (!record || !doc || !record->m_nodes || record->m_count <= 0 || !frame_records::ResolveRecordedPosition(doc, record->m_position, &at))
         return 0;
+    GiveTypedAttrsBack(doc, *record);
     KVLine* after = InsertNodesAt(doc, at.m_line, at.m_offset, *record->m_nodes);
     record->m_nodes.reset();
     KVTextPos start;
     if (!frame_records::ResolveRecordedPosition(doc, record->m_position, &start))
         start = at;
-    RestoreParagraphAttrs(start.m_line, record->m_paraEntries);
     Relayout(doc, context, start.m_line, after, edit_kind::kInserted);
+    // The paragraph ends put back split their lines only in the layout: the paragraphs they
+    // end are known, and take their attributes again, once it has run.
+    if (!record->m_paraEntries.empty() && frame_records::ResolveRecordedPosition(doc, record->m_position, &start)) {
+        if (KVLine* last = RestoreParagraphAttrs(start.m_line, record->m_paraEntries))
+            Relayout(doc, context, start.m_line, last, edit_kind::kAttributes);
+    }
     if (frame_records::ResolveRecordedPosition(doc, record->m_position, &start))
         PlaceCaret(context, Advance(start.m_line, start.m_offset, record->m_count));
     return 1;

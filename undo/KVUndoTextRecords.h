@@ -46,6 +46,11 @@ public:
     int m_forward = 1;
     std::unique_ptr<KVCharNodeArray> m_nodes;  // while the characters are out of the document
     std::vector<ParaEntry> m_paraEntries;
+    // Typing: the text-attribute table's size before the run's first new attribute (-1 when the
+    // run added none). Undo takes the entries the run added out again once nothing uses them,
+    // redo puts them back, so that typing undone leaves the stored table as it was.
+    INT_PTR m_textAttsBefore = -1;
+    std::vector<KVTextAtt> m_takenTextAtts;
 };
 
 // A block of text taken out of the document, one line per source line.
@@ -90,6 +95,9 @@ public:
 // After count characters were typed at (line, offset): extends the running typing record or
 // pushes a new one. 0 when nothing was recorded.
 int RecordTyping(KVUndoManager* manager, CKivDoc* document, KVFrame* holder, KVLine* line, int offset, int count);
+// After a typed character took its attribute from a table that had `before` entries: the running
+// typing record remembers the earliest such size, so that its undo can give the entries back.
+void NoteTypedAttrTableSize(KVUndoManager* manager, INT_PTR before);
 // After a plain-text paste inserted these lines at (line, offset).
 int RecordInsertedText(KVUndoManager* manager, CKivDoc* document, KVFrame* holder, KVLine* line, int offset,
                        KVLineList* inserted);
