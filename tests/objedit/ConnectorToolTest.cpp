@@ -2,35 +2,23 @@
 // another's glues both ends, a shape moved takes its end along, an end dropped in empty space
 // stays free, a click alone draws nothing, and undo and redo give back the files saved before
 // and after.
-#include "tests/objedit/PointerEditingTestSupport.h"
+#include "tests/objedit/ConnectorTestSupport.h"
 
-#include "drawing/DrawFrameSupport.h"
-#include "drawing/KVLinker.h"
-#include "drawing/KVTemplate.h"
-
-using pointer_test::PointerEditing;
-using pointer_test::Streams;
+using namespace pointer_test;
 
 namespace {
 constexpr UINT kNewFrameUndo = 8493;
-constexpr SHORT kShapeTool = 36;      // an autoshape of the edit context's type, dragged freely
-constexpr LONG kProcessBox = 200;     // a flowchart box with a connection point on each side
-constexpr LONG kTop = 1, kRight = 2, kBottom = 3, kLeft = 4;
 
-class ConnectorTool : public PointerEditing {
+class ConnectorTool : public ConnectorEditing {
 protected:
     void SetUp() override
     {
-        PointerEditing::SetUp();
+        ConnectorEditing::SetUp();
         RemoveFloatingObjects();
         m_left = DrawShape(POINT{1000, 1200}, POINT{2500, 2400});
         m_right = DrawShape(POINT{4200, 3000}, POINT{5700, 4200});
         ASSERT_NE(m_left, nullptr);
         ASSERT_NE(m_right, nullptr);
-        // A new shape's text is laid out on demand, by the first pointer over it; laid out now,
-        // the files saved before and after a drag from a shape differ only by the drag.
-        Doc()->ReflowFrame(m_left);
-        Doc()->ReflowFrame(m_right);
         SetSelectTool(Op());
         Undo().Clear();
     }
@@ -38,61 +26,14 @@ protected:
     {
         SetSelectTool(Op());
         RemoveFloatingObjects();
-        PointerEditing::TearDown();
+        ConnectorEditing::TearDown();
     }
 
-    KVFrame* DrawShape(POINT a, POINT b)
-    {
-        SetDrawingTool(Op(), kShapeTool);
-        Op().m_autoShapeType = kProcessBox;
-        Drag(Device(1, a.x, a.y), Device(1, b.x, b.y));
-        KVFrame* frame = LastFloating();
-        return drawframe::OutlineShapeOf(frame) ? frame : nullptr;
-    }
-    static KVTemplate& Shape(KVFrame* frame) { return *drawframe::OutlineShapeOf(frame); }
-    // The shape's connection point on the side, in page twips.
-    static POINT Site(KVFrame* frame, LONG side)
-    {
-        KVTemplate& shape = Shape(frame);
-        for (LONG i = 0; i < shape.m_connectionCount; ++i)
-            if (shape.GetConnectionSide(i) == side) {
-                POINT p{};
-                shape.GetConnectionPoint(&p, i);
-                return drawframe::FrameToPage(*frame, p);
-            }
-        ADD_FAILURE() << "no connection point on side " << side;
-        return POINT{};
-    }
-    // Draws a connector from one page point of page 1 to another; the new frame, or null.
-    KVFrame* DrawConnector(POINT from, POINT to)
-    {
-        const int frames = FloatingCount();
-        SetDrawingTool(Op(), tool::kConnector);
-        Drag(Device(1, from.x, from.y), Device(1, to.x, to.y));
-        return FloatingCount() == frames + 1 ? LastFloating() : nullptr;
-    }
-    static KVLinker& Connector(KVFrame* frame) { return *dynamic_cast<KVLinker*>(frame->m_pContent); }
-    static POINT End(KVFrame* frame, bool last)
-    {
-        int n = 0;
-        const POINT* points = Connector(frame).GetPointBuffer(&n);
-        return drawframe::FrameToPage(*frame, points[last ? n - 1 : 0]);
-    }
-    static LONG Number(const KVFrame* frame) { return static_cast<LONG>(frame->m_frameNumber); }
     // A page point as it comes back from the device pixel under it.
     POINT OnGrid(POINT p)
     {
         return POINT{DeviceXToPage(Op(), Page(1), PageXToDevice(Op(), Page(1), p.x)),
                      DeviceYToPage(Op(), Page(1), PageYToDevice(Op(), Page(1), p.y))};
-    }
-
-    // Saved as a copy: a save the document remembers would forget the undo history.
-    Streams SavedCopy(const char* name)
-    {
-        Doc()->m_bRemember = FALSE;
-        Streams streams = Saved(name);
-        Doc()->m_bRemember = TRUE;
-        return streams;
     }
 
     KVFrame* m_left = nullptr;

@@ -7,25 +7,18 @@
 
 #include "app/ProcessFlags.h"
 #include "docmodel/DocStorage.h"
-#include "drawing/DrawFrameSupport.h"
-#include "drawing/KVLinker.h"
-#include "drawing/KVTemplate.h"
 #include "platform/ui/MessageBox.h"
-#include "tests/objedit/PointerEditingTestSupport.h"
+#include "tests/objedit/ConnectorTestSupport.h"
 
-using pointer_test::PointerEditing;
-using pointer_test::Streams;
+using namespace pointer_test;
 
 namespace {
-constexpr SHORT kShapeTool = 36;   // an autoshape of the edit context's type, dragged freely
-constexpr LONG kProcessBox = 200;  // a flowchart box with a connection point on each side
-constexpr LONG kTop = 1, kRight = 2, kBottom = 3, kLeft = 4;
 
-class GluedDeletion : public PointerEditing {
+class GluedDeletion : public ConnectorEditing {
 protected:
     void SetUp() override
     {
-        PointerEditing::SetUp();
+        ConnectorEditing::SetUp();
         RemoveFloatingObjects();
         m_left = DrawShape(POINT{1000, 1200}, POINT{2500, 2400});
         m_right = DrawShape(POINT{4200, 3000}, POINT{5700, 4200});
@@ -46,48 +39,9 @@ protected:
     {
         SetSelectTool(Op());
         RemoveFloatingObjects();
-        PointerEditing::TearDown();
+        ConnectorEditing::TearDown();
     }
 
-    KVFrame* DrawShape(POINT a, POINT b)
-    {
-        SetDrawingTool(Op(), kShapeTool);
-        Op().m_autoShapeType = kProcessBox;
-        Drag(Device(1, a.x, a.y), Device(1, b.x, b.y));
-        KVFrame* frame = LastFloating();
-        if (!drawframe::OutlineShapeOf(frame))
-            return nullptr;
-        Doc()->ReflowFrame(frame);
-        return frame;
-    }
-    KVFrame* DrawConnector(POINT from, POINT to)
-    {
-        const int frames = FloatingCount();
-        SetDrawingTool(Op(), tool::kConnector);
-        Drag(Device(1, from.x, from.y), Device(1, to.x, to.y));
-        return FloatingCount() == frames + 1 ? LastFloating() : nullptr;
-    }
-    static KVTemplate& Shape(KVFrame* frame) { return *drawframe::OutlineShapeOf(frame); }
-    static KVLinker& Connector(KVFrame* frame) { return *dynamic_cast<KVLinker*>(frame->m_pContent); }
-    static LONG Number(const KVFrame* frame) { return static_cast<LONG>(frame->m_frameNumber); }
-    static POINT Site(KVFrame* frame, LONG side)
-    {
-        KVTemplate& shape = Shape(frame);
-        for (LONG i = 0; i < shape.m_connectionCount; ++i)
-            if (shape.GetConnectionSide(i) == side) {
-                POINT p{};
-                shape.GetConnectionPoint(&p, i);
-                return drawframe::FrameToPage(*frame, p);
-            }
-        ADD_FAILURE() << "no connection point on side " << side;
-        return POINT{};
-    }
-    static POINT End(KVFrame* frame, bool last)
-    {
-        int n = 0;
-        const POINT* points = Connector(frame).GetPointBuffer(&n);
-        return drawframe::FrameToPage(*frame, points[last ? n - 1 : 0]);
-    }
     KVFrame* Floating(LONG number)
     {
         for (KVFrame* f = Doc()->GetAnchoredFrameList()->GetHead(); f; f = Doc()->GetAnchoredFrameList()->GetNext(f))
@@ -107,14 +61,6 @@ protected:
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
         QCoreApplication::sendEvent(View()->GetWidget(), &release);
         Settle();
-    }
-    // Saved as a copy: a save the document remembers would forget the undo history.
-    Streams SavedCopy(const char* name)
-    {
-        Doc()->m_bRemember = FALSE;
-        Streams streams = Saved(name);
-        Doc()->m_bRemember = TRUE;
-        return streams;
     }
     // Every pair of every shape and every connector end of the saved file names a connector or a
     // shape of that file.

@@ -81,14 +81,6 @@ protected:
         PagePointToDevice(Op(), PageOf(line), p);
         return p;
     }
-    // A save that keeps the undo history (a save of a copy).
-    Streams SavedCopy(const char* name)
-    {
-        Doc()->m_bRemember = FALSE;
-        Streams streams = Saved(name);
-        Doc()->m_bRemember = TRUE;
-        return streams;
-    }
     std::u16string AllCodes()
     {
         std::u16string s;

@@ -159,6 +159,14 @@ protected:
         EXPECT_TRUE(Doc()->OnSaveDocument(CString::FromUtf8(Path(name).string())));
         return StreamsOf(Path(name));
     }
+    // Saved as a copy: a save the document remembers would forget the undo history.
+    Streams SavedCopy(const char* name)
+    {
+        Doc()->m_bRemember = FALSE;
+        Streams streams = Saved(name);
+        Doc()->m_bRemember = TRUE;
+        return streams;
+    }
     static void ExpectSame(const Streams& a, const Streams& b, const char* when)
     {
         stream_test::ExpectSameStreams(a, b, when);

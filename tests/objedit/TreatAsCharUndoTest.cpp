@@ -108,14 +108,6 @@ protected:
         return result;
     }
 
-    // A save that keeps the undo history (a save of a copy).
-    Streams SavedCopy(const char* name)
-    {
-        Doc()->m_bRemember = FALSE;
-        Streams streams = Saved(name);
-        Doc()->m_bRemember = TRUE;
-        return streams;
-    }
     // The file keeps the caret's place and attribute: saved with the caret at the start of the
     // text, whatever edit left it elsewhere.
     Streams SavedAtHome(const char* name)
