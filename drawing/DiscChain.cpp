@@ -98,8 +98,23 @@ bool CanStamp(HDC dc, bool* rim, bool* fill)
 
 void KVDiscChain::PaintEach(CDC* dc) const
 {
-    for (const POINT& p : m_centres)
+    // Discs wider than the stamp takes, under a plain copy: a disc whose centre lies within
+    // 2 * sqrt(radius) of the last one drawn adds at most half a pixel at the edge of their
+    // union, so it is left out. Such a stroke would otherwise cost one large Ellipse per pixel
+    // step (a minute for one damaged shape).
+    const int64_t radius = (int64_t{m_lead} + m_trail) / 2;
+    const bool thin = 2 * radius > kMaxStampExtent && GetROP2(dc->GetSafeHdc()) == R2_COPYPEN;
+    const POINT* last = nullptr;
+    for (size_t i = 0; i < m_centres.size(); ++i) {
+        const POINT& p = m_centres[i];
+        if (thin && last && i + 1 < m_centres.size()) {
+            const int64_t dx = int64_t{p.x} - last->x, dy = int64_t{p.y} - last->y;
+            if (dx * dx + dy * dy < 4 * radius)
+                continue;
+        }
         dc->Ellipse(p.x - m_lead, p.y - m_lead, p.x + m_trail, p.y + m_trail);
+        last = &p;
+    }
 }
 
 void KVDiscChain::KeepWithin(CDC* dc)

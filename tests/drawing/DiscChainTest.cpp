@@ -157,6 +157,37 @@ TEST(KVDiscChain, DiscsFarOutsideTheClipBoxChangeNothing)
     }
 }
 
+// Discs wider than the stamp are drawn one by one, those closer than 2 * sqrt(radius) to the last
+// one drawn left out: the union differs from every disc drawn only at its edge.
+TEST(KVDiscChain, DiscsWiderThanTheStampPaintAlmostWhatEveryDiscPaints)
+{
+    const Case c = {150, 150, PenKind::None, BrushKind::Solid, R2_COPYPEN, false};
+    Canvas expected(400, 400), actual(400, 400);
+    Paint(expected);
+    Paint(actual);
+    CanvasDC one(expected), chained(actual);
+    {
+        DiscTools a(expected, c), b(actual, c);
+        KVDiscChain discs(c.lead, c.trail);
+        for (LONG i = 0; i < 300; ++i) {
+            const POINT p{20 + i, 150 + i / 4};
+            one.dc.Ellipse(p.x - c.lead, p.y - c.lead, p.x + c.trail, p.y + c.trail);
+            discs.Add(p);
+        }
+        discs.Paint(&chained.dc);
+    }
+    const QImage& e = expected.Image();
+    const QImage& a = actual.Image();
+    int differing = 0, inked = 0;
+    for (int y = 0; y < e.height(); ++y)
+        for (int x = 0; x < e.width(); ++x) {
+            differing += e.pixel(x, y) != a.pixel(x, y);
+            inked += e.pixel(x, y) == qRgb(10, 20, 200);
+        }
+    EXPECT_GT(inked, 50000);
+    EXPECT_LT(differing, inked / 200);
+}
+
 TEST(KVDiscChain, AShiftedWindowOriginMovesTheDiscsAlike)
 {
     Canvas expected(64, 64), actual(64, 64);

@@ -38,11 +38,12 @@ std::unique_ptr<KVDrawObj> Load(std::vector<BYTE> bytes)
 
 // Each loads, then paints within a small bitmap; before, painting took 30 s (one Ellipse call per
 // disc of a dotted outline millions of pixels long), ran out of memory (the discs themselves) or
-// stepped a dashed outline billions of pixels long one pixel at a time, drawing every dash.
+// stepped a dashed outline billions of pixels long one pixel at a time, drawing every dash, or
+// drew a dotted outline of discs far wider than the stamp one large Ellipse per pixel step.
 TEST(FuzzedShapes, ADottedOutlineFarBeyondTheDeviceIsPaintedOnlyWhereItIsSeen)
 {
     for (const char* name : {"dotted-outline-far-outside.bin", "dotted-outline-millions-of-discs.bin",
-                             "dashed-outline-millions-of-dashes.bin"}) {
+                             "dashed-outline-millions-of-dashes.bin", "thick-dotted-ellipse.bin"}) {
         const std::vector<BYTE> bytes = Fixture(name);
         ASSERT_GT(bytes.size(), 1u) << name;
         std::unique_ptr<KVDrawObj> shape = Load(bytes);
