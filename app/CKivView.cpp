@@ -788,8 +788,7 @@ void CKivView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject)
         if (hint & 2) {
             m_kivOp->ComputePagePositions(doc->GetPageArray(), 1, 0);
             // A document grown or shrunk by pages takes the bars' range with it.
-            if (m_kivOp->UpdateDocExtent(doc->GetPageArray()))
-                UpdateScrollBars(3);
+            m_kivOp->UpdateDocExtent(doc->GetPageArray());
         }
         if (hint & 0x10) {
             AdjustScrollOrigin(*m_kivOp);

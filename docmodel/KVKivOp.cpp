@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "app/CKivView.h"
 #include "app/ViewEnvironment.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVPage.h"
@@ -207,7 +208,12 @@ void KVKivOp::ComputePagePositions(const KVPageArray* pages, int fromPage, int a
 bool KVKivOp::UpdateDocExtent(const KVPageArray* pages)
 {
     const bool web = m_document && (m_document->m_flags & kivdoc_flags::kWebLayout);
-    return UpdateExtentFor(PaperSizes(pages), web ? pages : nullptr);
+    if (!UpdateExtentFor(PaperSizes(pages), web ? pages : nullptr))
+        return false;
+    // The bars' range is the extent: every change of it reaches them, whoever made it.
+    if (m_view)
+        m_view->UpdateScrollBars(3);
+    return true;
 }
 
 KVTextAttArray* KVKivOp::TextAtts() const

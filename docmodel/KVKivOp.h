@@ -77,6 +77,7 @@ public:
     // The same for the pages of an array. arrangement is the page arrangement of the document's
     // page numbering: 0 (and 1 while the facing-pages setting is off) one below the other.
     void ComputePagePositions(const KVPageArray* pages, int fromPage, int arrangement = 0);
+    // The extent of the pages of an array; when it changed, the view's scroll bars take it.
     bool UpdateDocExtent(const KVPageArray* pages);
     // In web layout the extent follows what is on the page, not its paper: floating frames that
     // reach past the width widen it, and the height ends below the last text line and the lowest

@@ -41,8 +41,8 @@ void UpdateWebExtent(CKivDoc& doc)
 {
     CKivView* view = doc.GetActiveKivView();
     KVKivOp* op = view ? view->GetKivOp() : nullptr;
-    if (op && op->UpdateDocExtent(doc.GetPageArray()))
-        view->UpdateScrollBars(3);
+    if (op)
+        op->UpdateDocExtent(doc.GetPageArray());
 }
 
 // An empty line met in a loop is removed; the loop goes on with the next line that has nodes.

@@ -118,15 +118,13 @@ bool KVKivOp::FitPageWidthOnce()
     if (m_caret && m_caret->m_line && m_caret->m_line->m_pOwner)
         m_caret->SetPos(m_caret->m_line, m_caret->m_offset, KVCaret::kKeepMode);
     ComputePagePositions(pages, 1, 0);
-    if (UpdateDocExtent(pages))
-        m_view->UpdateScrollBars(3);
+    UpdateDocExtent(pages);
     {
         KVBulkReflowScope bulk;
         if (KVLine* first = page->GetFirstLine())
             doc->ReflowFrom(first, nullptr, TRUE);
     }
-    if (UpdateDocExtent(pages))
-        m_view->UpdateScrollBars(3);
+    UpdateDocExtent(pages);
     doc->InvalidateView();
     m_view->RecomputeZoom();
     if (m_caret)

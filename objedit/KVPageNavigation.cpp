@@ -147,8 +147,7 @@ int ToggleMasterPage(KVKivOp& op, int flag)
 
     const int arrangement = doc->m_pagination ? doc->m_pagination->m_arrangement : 0;
     op.ComputePagePositions(doc->GetPageArray(), 1, arrangement);
-    if (op.UpdateDocExtent(doc->GetPageArray()))
-        UpdateScrollBars(op);
+    op.UpdateDocExtent(doc->GetPageArray());
     if (op.m_view)
         op.m_view->KeepAnchorAfterZoom();
     return 1;

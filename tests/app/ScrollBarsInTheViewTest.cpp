@@ -73,4 +73,29 @@ TEST_F(ScrollBarsInTheView, TheDownArrowScrollsAnInch)
     EXPECT_EQ(bar->value(), Op()->m_originY);
 }
 
+TEST_F(ScrollBarsInTheView, AnExtentChangedByAnyCallerReachesTheBars)
+{
+    // Page setup, the view options and the layout all change the extent through one call.
+    QScrollBar* bar = Bar(Qt::Vertical);
+    ASSERT_NE(bar, nullptr);
+    SCROLLINFO before;
+    before.fMask = SIF_RANGE;
+    View()->GetScrollInfo(SB_VERT, &before);
+    KVPage* page = Doc()->GetPageArray()->GetAt(0);
+    ASSERT_NE(page, nullptr);
+    const LONG height = page->m_paper->m_height;
+    page->m_paper->m_height = height * 3;
+    Op()->ComputePagePositions(Doc()->GetPageArray(), 1, 0);
+    const bool changed = Op()->UpdateDocExtent(Doc()->GetPageArray());
+    page->m_paper->m_height = height;
+    ASSERT_TRUE(changed);
+    SCROLLINFO after;
+    after.fMask = SIF_RANGE;
+    View()->GetScrollInfo(SB_VERT, &after);
+    EXPECT_GT(after.nMax, before.nMax);
+    EXPECT_FALSE(bar->isHidden());
+    Op()->ComputePagePositions(Doc()->GetPageArray(), 1, 0);
+    Op()->UpdateDocExtent(Doc()->GetPageArray());
+}
+
 }  // namespace
