@@ -11,6 +11,7 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVParaAttArray.h"
+#include "docmodel/KVTextAttArray.h"
 #include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "tests/app/ProgramFixture.h"
@@ -168,5 +169,27 @@ const Edit kEdits[] = {
 
 INSTANTIATE_TEST_SUITE_P(Edits, TypingUndoStreams, ::testing::ValuesIn(kEdits),
                          [](const ::testing::TestParamInfo<Edit>& info) { return std::string(info.param.name); });
+
+// Moving the caret is no edit: the file saved after the caret keys and a new caret place is the
+// one saved before.
+class CaretMoves : public TypingUndoStreams {};
+
+TEST_P(CaretMoves, SaveTheSameStreams)
+{
+    Place(GetParam().paragraph, GetParam().offset);
+    const Streams before = Saved("before.mlv");
+    for (int key : {Qt::Key_Home, Qt::Key_Up, Qt::Key_Right, Qt::Key_End, Qt::Key_Down, Qt::Key_Left})
+        Key(key);
+    stream_test::ExpectSameStreams(before, Saved("keys.mlv"), "after the caret keys");
+    Place(1, 4);
+    stream_test::ExpectSameStreams(before, Saved("placed.mlv"), "after the caret was placed");
+}
+
+// The caret starts inside the first paragraph, or before the second one's line feed.
+INSTANTIATE_TEST_SUITE_P(Places, CaretMoves, ::testing::Values(kEdits[0], kEdits[1]),
+                         [](const ::testing::TestParamInfo<Edit>& info) {
+                             return "Paragraph" + std::to_string(info.param.paragraph) +
+                                    (info.param.offset < 0 ? std::string("End") : "Offset" + std::to_string(info.param.offset));
+                         });
 
 }  // namespace
