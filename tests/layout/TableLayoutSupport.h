@@ -1,6 +1,8 @@
 #pragma once
 // A table in the body text of a layout test: a paragraph holding the anchor of a table frame
 // placed in the text, with rows of equal cells, each holding one short line.
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "docmodel/KVFrameList.h"
@@ -13,8 +15,22 @@
 
 namespace table_layout_test {
 
-inline KVFrame* AddTableParagraph(layout_test::Layout& l, int columns, int rows, LONG rowHeight,
-                                  LONG width = 6000, const char16_t* cellText = u"x")
+// An unplaced line of the text followed by a paragraph end, waiting for layout.
+inline KVLine* UnplacedTextLine(std::u16string_view text)
+{
+    auto* line = new KVLine;
+    for (char16_t c : text)
+        line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, c});
+    line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, 10});
+    line->m_position = KVLine::kUnplaced;
+    line->m_flags[2] = line_flag::kNeedsLayout;
+    return line;
+}
+
+// A table frame placed in the text on page 1, with rows of equal cells; `fillCell` gives each
+// cell's text frame its lines.
+inline KVFrame* NewTableFrame(layout_test::Layout& l, int columns, int rows, LONG rowHeight, LONG width,
+                              const std::function<void(KVLineList*, int row, int column)>& fillCell)
 {
     KVFrame* frame = l.doc.NewFrame(frame_kind::kTable);
     frame->m_flags[1] |= 1;  // placed in the text
@@ -37,13 +53,7 @@ inline KVFrame* AddTableParagraph(layout_test::Layout& l, int columns, int rows,
             cellFrame->SetPage(l.Page(1), 0);
             cellFrame->m_pCell = cell;
             cell->m_pFrame = cellFrame;
-            auto* line = new KVLine;
-            for (const char16_t* p = cellText; *p; ++p)
-                line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, *p});
-            line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, 10});
-            line->m_position = KVLine::kUnplaced;
-            line->m_flags[2] = line_flag::kNeedsLayout;
-            cellFrame->GetLineList()->AddTail(line);
+            fillCell(cellFrame->GetLineList(), r, c);
             row->AppendCell(cell);
         }
         if (last)
@@ -52,21 +62,40 @@ inline KVFrame* AddTableParagraph(layout_test::Layout& l, int columns, int rows,
             table->SetFirstRow(row);
         last = row;
     }
-    KVLine* line = l.AddParagraph(u"");
-    line->EnsureNodes().InsertAt(0, KVCharNode{node_kind::kAnchor, 0, 0, frame->m_frameNumber});
-    frame->m_pAnchorLine = line;
-    frame->m_anchorIndex = 0;
+    return frame;
+}
+
+// Makes `line` hold the anchor of the table at its start.
+inline void AnchorAtStart(KVFrame* table, KVLine* line)
+{
+    line->EnsureNodes().InsertAt(0, KVCharNode{node_kind::kAnchor, 0, 0, table->m_frameNumber});
+    table->m_pAnchorLine = line;
+    table->m_anchorIndex = 0;
+}
+
+inline KVFrame* AddTableParagraph(layout_test::Layout& l, int columns, int rows, LONG rowHeight,
+                                  LONG width = 6000, const char16_t* cellText = u"x")
+{
+    KVFrame* frame = NewTableFrame(l, columns, rows, rowHeight, width, [cellText](KVLineList* lines, int, int) {
+        lines->AddTail(UnplacedTextLine(cellText));
+    });
+    AnchorAtStart(frame, l.AddParagraph(u""));
     return frame;
 }
 
 // Every part of the table, from the first on.
-inline std::vector<KVFrame*> PartsOf(layout_test::Layout& l, KVFrame* table)
+inline std::vector<KVFrame*> PartsOf(CKivDoc& doc, KVFrame* table)
 {
     std::vector<KVFrame*> parts;
-    for (KVFrame* part = GetFirstTablePart(&l.doc, table); part && parts.size() < 1000;
-         part = GetNextTablePart(&l.doc, part))
+    for (KVFrame* part = GetFirstTablePart(&doc, table); part && parts.size() < 1000;
+         part = GetNextTablePart(&doc, part))
         parts.push_back(part);
     return parts;
+}
+
+inline std::vector<KVFrame*> PartsOf(layout_test::Layout& l, KVFrame* table)
+{
+    return PartsOf(l.doc, table);
 }
 
 }  // namespace table_layout_test

@@ -23,18 +23,10 @@ namespace {
 
 using layout_test::Layout;
 using table_layout_test::AddTableParagraph;
+using table_layout_test::AnchorAtStart;
+using table_layout_test::NewTableFrame;
 using table_layout_test::PartsOf;
-
-KVLine* TextLine(const std::u16string& text)
-{
-    auto* line = new KVLine;
-    for (char16_t c : text)
-        line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, c});
-    line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, 10});
-    line->m_position = KVLine::kUnplaced;
-    line->m_flags[2] = line_flag::kNeedsLayout;
-    return line;
-}
+using table_layout_test::UnplacedTextLine;
 
 // A table of one column and `rows` rows, each cell holding `lines` lines of its own letter from
 // `first` on, anchored in a paragraph of its own after the first line of the holder cell (or
@@ -42,46 +34,17 @@ KVLine* TextLine(const std::u16string& text)
 KVFrame* AddNestedTable(Layout& l, CTableCell* holder, int rows, LONG rowHeight, LONG width, char16_t first,
                         int lines = 1, bool atStart = false)
 {
-    KVFrame* frame = l.doc.NewFrame(frame_kind::kTable);
-    frame->m_flags[1] |= 1;  // placed in the text
-    delete frame->m_pContent;
-    CTable* table = CreateTableContent(frame);
-    frame->m_pContent = table;
-    table->m_tableId = l.doc.m_tableEditor.NewTableId();
-    frame->SetRect(RECT{0, 0, width, rows * rowHeight}, TRUE);
-    frame->SetPage(l.Page(1), 0);
-    l.doc.m_bodyFrames->AddTail(frame);
-    CTableRow* last = nullptr;
-    for (int r = 0; r < rows; ++r) {
-        auto* row = new CTableRow(table, 0);
-        auto* cell = new CTableCell(row);
-        KVFrame* cellFrame = l.doc.NewFrame(frame_kind::kCellText);
-        cellFrame->m_textMargins = {0, 0, 0, 0};
-        cellFrame->SetRect(RECT{0, r * rowHeight, width, (r + 1) * rowHeight}, TRUE);
-        cellFrame->SetPage(l.Page(1), 0);
-        cellFrame->m_pCell = cell;
-        cell->m_pFrame = cellFrame;
+    KVFrame* frame = NewTableFrame(l, 1, rows, rowHeight, width, [first, lines](KVLineList* cellLines, int r, int) {
         for (int n = 0; n < lines; ++n)
-            cellFrame->GetLineList()->AddTail(TextLine(std::u16string(1, static_cast<char16_t>(first + r))));
-        row->AppendCell(cell);
-        if (last)
-            last->InsertAfter(row);
-        else
-            table->SetFirstRow(row);
-        last = row;
-    }
+            cellLines->AddTail(UnplacedTextLine(std::u16string(1, static_cast<char16_t>(first + r))));
+    });
     KVLineList* holderLines = holder->m_pFrame->GetLineList();
-    auto* line = new KVLine;
-    line->EnsureNodes().Add(KVCharNode{node_kind::kAnchor, 0, 0, frame->m_frameNumber});
-    line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, 10});
-    line->m_position = KVLine::kUnplaced;
-    line->m_flags[2] = line_flag::kNeedsLayout;
+    KVLine* line = UnplacedTextLine(u"");
+    AnchorAtStart(frame, line);
     if (atStart)
         holderLines->AddHead(line);
     else
         holderLines->InsertAfter(holderLines->GetHead(), line);
-    frame->m_pAnchorLine = line;
-    frame->m_anchorIndex = 0;
     return frame;
 }
 
@@ -117,18 +80,10 @@ std::vector<KVFrame*> TablesIn(const CTableCell* cell)
 
 // The text of the cells of every part of the table, row by row; a table in a cell shows as '#'
 // followed by its own text in brackets where its first part stands.
-std::vector<KVFrame*> Parts(CKivDoc* doc, KVFrame* table)
-{
-    std::vector<KVFrame*> parts;
-    for (KVFrame* part = GetFirstTablePart(doc, table); part && parts.size() < 100; part = GetNextTablePart(doc, part))
-        parts.push_back(part);
-    return parts;
-}
-
 std::u16string TableText(CKivDoc* doc, KVFrame* table)
 {
     std::u16string text;
-    for (KVFrame* part : Parts(doc, table))
+    for (KVFrame* part : PartsOf(*doc, table))
         for (const CTableRow* row = GetFrameTable(part)->m_pFirstRow; row; row = row->m_pNext)
             for (const CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext) {
                 const KVLineList* lines = cell->m_pFrame->GetLineList();
@@ -201,7 +156,7 @@ KVFrame* BuildNested(Layout& l, const NestedCase& c, KVFrame** innerOut)
         l.AddParagraph(u"p");
     KVFrame* outer = AddTableParagraph(l, 1, 1, 600, 6000, u"a");
     CTableCell* cell = GetFrameTable(outer)->GetFirstCell();
-    cell->m_pFrame->GetLineList()->AddTail(TextLine(u"z"));
+    cell->m_pFrame->GetLineList()->AddTail(UnplacedTextLine(u"z"));
     *innerOut = AddNestedTable(l, cell, c.innerRows, c.innerRowHeight, 5000, u'A', c.linesPerInnerCell);
     l.AddParagraph(u"e");
     FitToText(l, outer);
@@ -283,10 +238,10 @@ TEST(NestedTableSplit, ATableInATableInACutCellIsCutAtTheSamePlaceToo)
         l.AddParagraph(u"p");
     KVFrame* outer = AddTableParagraph(l, 1, 1, 600, 6000, u"a");
     CTableCell* cell = GetFrameTable(outer)->GetFirstCell();
-    cell->m_pFrame->GetLineList()->AddTail(TextLine(u"z"));
+    cell->m_pFrame->GetLineList()->AddTail(UnplacedTextLine(u"z"));
     KVFrame* middle = AddNestedTable(l, cell, 1, 600, 5000, u'm');
     CTableCell* middleCell = GetFrameTable(middle)->GetFirstCell();
-    middleCell->m_pFrame->GetLineList()->AddTail(TextLine(u"n"));
+    middleCell->m_pFrame->GetLineList()->AddTail(UnplacedTextLine(u"n"));
     KVFrame* inner = AddNestedTable(l, middleCell, 10, 400, 4000, u'A');
     l.AddParagraph(u"e");
     FitToText(l, outer);
@@ -362,12 +317,12 @@ TEST(NestedTableSplit, SavedAndOpenedAgainTheCutTablesGiveTheSameStreams)
             f->m_pAnchorLine->m_pOwner->m_pOwnerFrame->m_kind == frame_kind::kBodyText)
             outer = f;
     ASSERT_NE(outer, nullptr);
-    const std::vector<KVFrame*> outerParts = Parts(&doc, outer);
+    const std::vector<KVFrame*> outerParts = PartsOf(doc, outer);
     ASSERT_EQ(outerParts.size(), 2u);
     const std::vector<KVFrame*> inner = TablesIn(GetFrameTable(outer)->GetFirstCell());
     ASSERT_EQ(inner.size(), 1u);
-    ASSERT_EQ(Parts(&doc, inner[0]).size(), 2u);
-    ExpectPartsInPieces(&doc, outerParts, Parts(&doc, inner[0]));
+    ASSERT_EQ(PartsOf(doc, inner[0]).size(), 2u);
+    ExpectPartsInPieces(&doc, outerParts, PartsOf(doc, inner[0]));
     EXPECT_EQ(TableText(&doc, outer), ExpectedText(kCases[0]));
     ASSERT_TRUE(doc.DoSave(path("second.mlv")));
     table_commands_test::TableCommandDoc::ExpectSame(table_commands_test::StreamsOf(dir / "first.mlv"),

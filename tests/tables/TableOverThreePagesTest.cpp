@@ -32,14 +32,6 @@ bool Dark(const QImage& image, LONG x, LONG y)
     return x >= 0 && y >= 0 && x < image.width() && y < image.height() && qGray(image.pixel(x, y)) < 128;
 }
 
-std::vector<KVFrame*> Parts(CKivDoc& doc, KVFrame* table)
-{
-    std::vector<KVFrame*> parts;
-    for (KVFrame* part = GetFirstTablePart(&doc, table); part && parts.size() < 100; part = GetNextTablePart(&doc, part))
-        parts.push_back(part);
-    return parts;
-}
-
 // The first table frame of the body text.
 KVFrame* FirstTable(CKivDoc& doc)
 {
@@ -116,7 +108,7 @@ TEST(TableOverThreePages, OpensLaysOutPaintsSavesBackAndWritesItsText)
     doc.ReflowFrom(GetDocFirstLine(&doc), nullptr, TRUE);
     KVFrame* table = FirstTable(doc);
     ASSERT_NE(table, nullptr);
-    const std::vector<KVFrame*> parts = Parts(doc, table);
+    const std::vector<KVFrame*> parts = table_layout_test::PartsOf(doc, table);
     ASSERT_EQ(parts.size(), 3u);
     ASSERT_EQ(doc.m_bodyPages->GetSize(), 3);
     ASSERT_TRUE(doc.DoSave(path("second.mlv")));
