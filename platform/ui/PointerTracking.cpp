@@ -95,9 +95,15 @@ UINT ToolCursor(int tool)
 
 namespace {
 POINT g_lastPointerPoint{};
+// A left-button press whose release no tracking loop has taken yet.
+bool g_releaseOwed = false;
 }  // namespace
 
-void SetLastPointerPoint(POINT point) { g_lastPointerPoint = point; }
+void SetLastPointerPoint(POINT point)
+{
+    g_lastPointerPoint = point;
+    g_releaseOwed = true;
+}
 
 int WaitForPointerMessage(KVPointerMessage& event)
 {
@@ -105,9 +111,11 @@ int WaitForPointerMessage(KVPointerMessage& event)
         MSG msg{};
         // A loop that waited for a release the window layer will never report (the button is
         // not held, or the press came without a window event) would wait for ever: it ends
-        // with a release where the pointer last was.
+        // with a release where the pointer last was. Only one is made up for a press: once the
+        // press's release has been taken, real or not, the loop waits for what comes next.
         if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (GetKeyState(VK_LBUTTON) >= 0) {
+            if (g_releaseOwed && GetKeyState(VK_LBUTTON) >= 0) {
+                g_releaseOwed = false;
                 event.message = WM_LBUTTONUP;
                 event.keyFlags = 0;
                 event.rawPoint = g_lastPointerPoint;
@@ -128,6 +136,10 @@ int WaitForPointerMessage(KVPointerMessage& event)
             event.keyFlags = static_cast<UINT>(msg.wParam);
             event.rawPoint = POINT{static_cast<SHORT>(LOWORD(msg.lParam)), static_cast<SHORT>(HIWORD(msg.lParam))};
             g_lastPointerPoint = event.rawPoint;
+            if (msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK)
+                g_releaseOwed = true;
+            else if (msg.message == WM_LBUTTONUP)
+                g_releaseOwed = false;
             return 1;
         }
         DispatchMessage(&msg);

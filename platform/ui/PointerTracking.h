@@ -15,8 +15,8 @@ struct KVPointerMessage {
 
 inline constexpr UINT kPointerKeyMessage = 256;
 
-// Where the pointer was pressed: the release a tracking loop makes up, when the window layer
-// reports none, stands there until a move is seen.
+// Where the left button was pressed: when the window layer reports no release for the press, a
+// tracking loop makes up one (only one), standing there unless a move was seen since.
 void SetLastPointerPoint(POINT point);
 
 // Waits for the next pointer message and stores it without dispatching it; every other message

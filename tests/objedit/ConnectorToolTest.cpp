@@ -1,7 +1,7 @@
 // The connector tool driven by real pointer events: a drag from a shape's connection point to
 // another's glues both ends, a shape moved takes its end along, an end dropped in empty space
-// stays free, a click alone draws nothing, and undo and redo give back the files saved before
-// and after.
+// stays free, a click alone draws nothing, a click, a move and a click draw to the second click,
+// and undo and redo give back the files saved before and after.
 #include "tests/objedit/ConnectorTestSupport.h"
 
 using namespace pointer_test;
@@ -34,6 +34,11 @@ protected:
     {
         return POINT{DeviceXToPage(Op(), Page(1), PageXToDevice(Op(), Page(1), p.x)),
                      DeviceYToPage(Op(), Page(1), PageYToDevice(Op(), Page(1), p.y))};
+    }
+    // The page point under a device pixel of page 1.
+    POINT PagePoint(POINT device)
+    {
+        return POINT{DeviceXToPage(Op(), Page(1), device.x), DeviceYToPage(Op(), Page(1), device.y)};
     }
 
     KVFrame* m_left = nullptr;
@@ -187,6 +192,51 @@ TEST_F(ConnectorTool, AClickAloneDrawsNothingAndASecondClickGivesTheOtherEnd)
     ExpectAt(End(frame, true), POINT{DeviceXToPage(Op(), Page(1), b.x), DeviceYToPage(Op(), Page(1), b.y)},
              "the second click");
     EXPECT_EQ(UndoSteps(), 1);
+}
+
+// After a click the tool follows the pointer, the button up, to the next click: a move alone ends
+// nothing, and the wait for what comes after it makes up no release.
+TEST_F(ConnectorTool, AClickAMoveWaitedOnAndAClickDrawToTheSecondClick)
+{
+    struct Case {
+        const char* what;
+        SHORT tool;
+        BYTE kind;
+    };
+    for (const Case& c : {Case{"line", tool::kLine, frame_kind::kLine},
+                          Case{"connector", tool::kConnector, frame_kind::kConnector}}) {
+        const int frames = FloatingCount();
+        SetDrawingTool(Op(), c.tool);
+        const POINT a = Device(1, 1500, 5200), b{a.x + 60, a.y + 30}, end{a.x + 120, a.y + 70};
+        Press(a);
+        Release(a);
+        // Once the tool has taken the click's release the pointer moves on to b; once it has
+        // taken that move, with nothing more on its way, the hand goes on to the end and clicks.
+        WhenSeen([a] { return Taken(WM_LBUTTONUP, a); },
+                 [this, b, end] {
+                     Hover(b);
+                     WhenSeen([b] { return Taken(WM_MOUSEMOVE, b); },
+                              [this, end] {
+                                  Hover(end);
+                                  PostPress(end);
+                                  Release(end);
+                              });
+                 });
+        Settle();
+        Settle();
+        ASSERT_EQ(FloatingCount(), frames + 1) << c.what;
+        KVFrame* frame = LastFloating();
+        ASSERT_EQ(frame->m_kind, c.kind) << c.what;
+        const POINT start = PagePoint(a), last = PagePoint(end);
+        if (c.tool == tool::kConnector) {
+            ExpectAt(End(frame, false), start, c.what);
+            ExpectAt(End(frame, true), last, "the connector ends at the second click");
+        } else {
+            ExpectAt(POINT{frame->m_rect.left, frame->m_rect.top}, start, c.what);
+            ExpectAt(POINT{frame->m_rect.right, frame->m_rect.bottom}, last, "the line ends at the second click");
+        }
+        EXPECT_EQ(Op().m_tool, tool::kSelect) << c.what;
+    }
 }
 
 TEST_F(ConnectorTool, UndoAndRedoOfAGluedConnectorGiveTheFilesSavedBeforeAndAfter)

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 
+#include <functional>
+
 #include "docmodel/DocStorage.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVSelectionSet.h"
@@ -121,6 +123,32 @@ protected:
     void Release(POINT p, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         Post(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, mods);
+    }
+    void PostPress(POINT p) { Post(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton); }
+    // Runs the action from the tracker's own message loop once the condition holds, as a hand
+    // that waits to see what the screen shows before it goes on: the check is a posted call,
+    // posted again after every pass of the loop, so the messages posted before it are taken
+    // first. After `passes` checks the action runs all the same, with a failure.
+    static void WhenSeen(std::function<bool()> condition, std::function<void()> action, int passes = 10000)
+    {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [condition, action, passes] {
+                if (condition() || passes <= 1) {
+                    if (!condition())
+                        ADD_FAILURE() << "the tracker never got there";
+                    action();
+                    return;
+                }
+                WhenSeen(condition, action, passes - 1);
+            },
+            Qt::QueuedConnection);
+    }
+    // The tracker has taken the message at the point.
+    static bool Taken(UINT message, POINT p)
+    {
+        const KVPointerEvent& e = PointerEvent();
+        return e.message == message && e.rawPoint.x == p.x && e.rawPoint.y == p.y;
     }
     // Press, a few moves on the way and the release; the view's tracker runs them through.
     void Drag(POINT from, POINT to, Qt::KeyboardModifiers mods = Qt::NoModifier, int steps = 4)
