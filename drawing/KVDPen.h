@@ -97,6 +97,8 @@ public:
     // One segment, in the direction of p1 to p2 or in the given one (degrees).
     void DrawThickSegment(CDC* dc, POINT p1, POINT p2);
     void DrawThickSegmentAt(CDC* dc, POINT p1, POINT p2, double direction);
+    // The four corners of that segment's filled rectangle.
+    void ThickSegmentCorners(POINT p1, POINT p2, double direction, POINT quad[4]) const;
     // The wedge at vertex between the segments from prev and to next: mitred for a clear turn,
     // bevelled for a nearly straight or folded one.
     void DrawStrokeJoin(CDC* dc, POINT prev, POINT vertex, POINT next);

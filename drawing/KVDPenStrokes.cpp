@@ -39,9 +39,14 @@ void KVDPen::DrawThickSegmentAt(CDC* dc, POINT p1, POINT p2, double direction)
         return;
     }
     POINT quad[4];
+    ThickSegmentCorners(p1, p2, direction, quad);
+    dc->Polygon(quad, 4);
+}
+
+void KVDPen::ThickSegmentCorners(POINT p1, POINT p2, double direction, POINT quad[4]) const
+{
     EdgePoints(p1, direction, halfWidth, oddWidth, &quad[0], &quad[3]);
     EdgePoints(p2, direction, halfWidth, oddWidth, &quad[1], &quad[2]);
-    dc->Polygon(quad, 4);
 }
 
 void KVDPen::DrawStrokeJoin(CDC* dc, POINT prev, POINT vertex, POINT next)
@@ -133,9 +138,17 @@ void KVDPen::StepDashRuns(CDC* dc, POINT p, POINT q, DashRunState* state)
         state->start = p;
     } else if (!on && state->open) {
         state->open = FALSE;
-        // Each dash of a stroke far larger than the device is counted; only those it shows are drawn.
-        if (state->reach.Meets(state->start, p))
-            DrawThickSegmentAt(dc, state->start, p, angle);
+        // Each dash of a stroke far larger than the device is counted; only those it shows are
+        // drawn. Those of a pen far wider than the device all lie near it, but few cross it.
+        if (!state->reach.Meets(state->start, p))
+            return;
+        if (!IsThinSolid()) {
+            POINT quad[4];
+            ThickSegmentCorners(state->start, p, angle, quad);
+            if (!state->reach.MeetsConvex(quad, 4))
+                return;
+        }
+        DrawThickSegmentAt(dc, state->start, p, angle);
     }
 }
 

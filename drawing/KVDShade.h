@@ -64,6 +64,8 @@ public:
     // The building blocks.
     // A horizontal or vertical segment is a rectangle, any other a turned four-point polygon.
     void DrawThickSegment(CDC* dc, POINT p1, POINT p2);
+    // Whether that segment meets the part of the device the reach leaves.
+    bool ThickSegmentShows(const stroke::Reach& reach, POINT p1, POINT p2) const;
     // The wedge at vertex: mitred for turns of 31 to 329 degrees, bevelled otherwise.
     void DrawStrokeJoin(CDC* dc, POINT prev, POINT vertex, POINT next);
     void StepDashRuns(CDC* dc, POINT p, POINT q, KVDPen::DashRunState* state);

@@ -22,6 +22,15 @@ using stroke::Midpoint;
 using stroke::NextDistinct;
 
 bool IsDashedStyle(LONG style) { return style >= KVDPen::kDash && style <= KVDPen::kDashDotDot; }
+
+// The corners of a thick piece from p1 to p2, turned with its direction.
+void TurnedCorners(POINT p1, POINT p2, LONG h, LONG g, POINT quad[4])
+{
+    double direction = 0;
+    LineAngle(p1.x, p1.y, p2.x, p2.y, &direction);
+    EdgePoints(p1, direction, h, g, &quad[0], &quad[3]);
+    EdgePoints(p2, direction, h, g, &quad[1], &quad[2]);
+}
 }  // namespace
 
 void KVDShade::PaintShadow(CDC* dc, const POINT* points, const INT* counts, int parts,
@@ -117,12 +126,20 @@ void KVDShade::DrawThickSegment(CDC* dc, POINT p1, POINT p2)
         dc->Rectangle(r.left, r.top, r.right + 1, r.bottom + 1);
         return;
     }
-    double direction = 0;
-    LineAngle(p1.x, p1.y, p2.x, p2.y, &direction);
     POINT quad[4];
-    EdgePoints(p1, direction, h, g, &quad[0], &quad[3]);
-    EdgePoints(p2, direction, h, g, &quad[1], &quad[2]);
+    TurnedCorners(p1, p2, h, g, quad);
     dc->Polygon(quad, 4);
+}
+
+bool KVDShade::ThickSegmentShows(const stroke::Reach& reach, POINT p1, POINT p2) const
+{
+    if (!reach.Meets(p1, p2))
+        return false;
+    // The turned corners stand for the rectangle of a level or upright piece too: the box's
+    // margin covers the pixel they differ by.
+    POINT quad[4];
+    TurnedCorners(p1, p2, halfWidth, oddWidth, quad);
+    return reach.MeetsConvex(quad, 4);
 }
 
 void KVDShade::DrawStrokeJoin(CDC* dc, POINT prev, POINT vertex, POINT next)
@@ -203,7 +220,7 @@ void KVDShade::StepDashRuns(CDC* dc, POINT p, POINT q, KVDPen::DashRunState* sta
     } else if (!on && state->open) {
         state->open = FALSE;
         // Each dash of a stroke far larger than the device is counted; only those it shows are drawn.
-        if (state->reach.Meets(state->start, p))
+        if (ThickSegmentShows(state->reach, state->start, p))
             DrawThickSegment(dc, state->start, p);
     }
 }

@@ -1,6 +1,7 @@
 #include "drawing/StrokeSteps.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "drawing/DrawGeometry.h"
@@ -64,11 +65,59 @@ void Reach::Bound(CDC* dc, int64_t margin)
     LOGPEN pen{};
     HGDIOBJ penObject = GetCurrentObject(hdc, OBJ_PEN);
     const LONG penWidth = penObject && GetObject(penObject, sizeof pen, &pen) ? pen.lopnWidth.x : 0;
-    margin = std::llabs(margin) + std::abs(penWidth) + 2;
-    m_left = int64_t{std::min(clip.left, clip.right)} - margin;
-    m_right = int64_t{std::max(clip.left, clip.right)} + margin;
-    m_top = int64_t{std::min(clip.top, clip.bottom)} - margin;
-    m_bottom = int64_t{std::max(clip.top, clip.bottom)} + margin;
+    const int64_t reachOfPen = int64_t{std::abs(penWidth)} + 2;
+    m_boxLeft = int64_t{std::min(clip.left, clip.right)} - reachOfPen;
+    m_boxRight = int64_t{std::max(clip.left, clip.right)} + reachOfPen;
+    m_boxTop = int64_t{std::min(clip.top, clip.bottom)} - reachOfPen;
+    m_boxBottom = int64_t{std::max(clip.top, clip.bottom)} + reachOfPen;
+    margin = std::llabs(margin);
+    m_left = m_boxLeft - margin;
+    m_right = m_boxRight + margin;
+    m_top = m_boxTop - margin;
+    m_bottom = m_boxBottom + margin;
     m_bounded = true;
+}
+
+bool Reach::MeetsConvex(const POINT* corners, int count) const
+{
+    if (!m_bounded || count <= 0)
+        return true;
+    // Separating axes: the box's own, then the one across each edge of the polygon.
+    int64_t left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+    for (int i = 1; i < count; ++i) {
+        left = std::min<int64_t>(left, corners[i].x);
+        right = std::max<int64_t>(right, corners[i].x);
+        top = std::min<int64_t>(top, corners[i].y);
+        bottom = std::max<int64_t>(bottom, corners[i].y);
+    }
+    if (right < m_boxLeft || left > m_boxRight || bottom < m_boxTop || top > m_boxBottom)
+        return false;
+    const double box[4][2] = {{double(m_boxLeft), double(m_boxTop)},
+                              {double(m_boxRight), double(m_boxTop)},
+                              {double(m_boxRight), double(m_boxBottom)},
+                              {double(m_boxLeft), double(m_boxBottom)}};
+    for (int i = 0; i < count; ++i) {
+        const POINT a = corners[i], b = corners[(i + 1) % count];
+        const double nx = double(a.y) - b.y, ny = double(b.x) - a.x;
+        if (nx == 0 && ny == 0)
+            continue;
+        double low = nx * a.x + ny * a.y, high = low;
+        for (int j = 0; j < count; ++j) {
+            const double v = nx * corners[j].x + ny * corners[j].y;
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+        double boxLow = nx * box[0][0] + ny * box[0][1], boxHigh = boxLow;
+        for (const auto& c : box) {
+            const double v = nx * c[0] + ny * c[1];
+            boxLow = std::min(boxLow, v);
+            boxHigh = std::max(boxHigh, v);
+        }
+        // A pixel of slack along the axis for the rounding of the corners and the fill's edges.
+        const double slack = std::hypot(nx, ny);
+        if (boxHigh < low - slack || boxLow > high + slack)
+            return false;
+    }
+    return true;
 }
 }  // namespace stroke

@@ -44,9 +44,14 @@ public:
         return !m_bounded || ((p.x > q.x ? p.x : q.x) >= m_left && (p.x < q.x ? p.x : q.x) <= m_right &&
                               (p.y > q.y ? p.y : q.y) >= m_top && (p.y < q.y ? p.y : q.y) <= m_bottom);
     }
+    // Whether the convex polygon itself (the corners of one thick piece of the stroke) meets the
+    // clip box grown by the DC pen's width. A piece far wider than the device passes Meets
+    // wherever it lies; only those that cross the device pass this.
+    bool MeetsConvex(const POINT* corners, int count) const;
 
 private:
     bool m_bounded = false;
     int64_t m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
+    int64_t m_boxLeft = 0, m_boxTop = 0, m_boxRight = 0, m_boxBottom = 0;
 };
 }  // namespace stroke

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "drawing/KVSimpleShapes.h"
+#include "drawing/KVTemplate.h"
+#include "drawing/KVTemplateFactory.h"
 #include "layout/KVDrawContext.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CFile.h"
+#include "platform/gdi/RecordingDC.h"
 #include "tests/drawing/DrawingTestSupport.h"
 
 namespace {
@@ -21,13 +24,18 @@ std::vector<BYTE> Fixture(const std::string& name)
     return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The first byte picks a frame kind as fuzz_drawing does (0 a connector, 1 text art, 2 to 10 the
-// kinds 4 to 12); the rest is the stored shape.
+// The first byte picks a class as fuzz_drawing does (0 a connector, 1 text art, 2 to 10 the
+// frame kinds 4 to 12, 11 to 16 the autoshape base and its families); the rest is the stored
+// shape.
 std::unique_ptr<KVDrawObj> Load(std::vector<BYTE> bytes)
 {
     const BYTE pick = bytes.at(0) % 17;
-    std::unique_ptr<KVDrawObj> shape(
-        CreateDrawObjectForFrameKind(static_cast<BYTE>(pick == 0 ? 21 : pick == 1 ? 22 : pick + 2)));
+    InstallAutoShapeFamilies();
+    std::unique_ptr<KVDrawObj> shape;
+    if (pick <= 10)
+        shape.reset(CreateDrawObjectForFrameKind(static_cast<BYTE>(pick == 0 ? 21 : pick == 1 ? 22 : pick + 2)));
+    else
+        shape.reset(CreateOutlineShapeByTag(0x11010b00 + (pick - 11)));
     if (!shape)
         return nullptr;
     CMemFile file(bytes.data() + 1, static_cast<UINT>(bytes.size() - 1));
@@ -39,20 +47,25 @@ std::unique_ptr<KVDrawObj> Load(std::vector<BYTE> bytes)
 // Each loads, then paints within a small bitmap; before, painting took 30 s (one Ellipse call per
 // disc of a dotted outline millions of pixels long), ran out of memory (the discs themselves) or
 // stepped a dashed outline billions of pixels long one pixel at a time, drawing every dash, or
-// drew a dotted outline of discs far wider than the stamp one large Ellipse per pixel step.
+// drew a dotted outline of discs far wider than the stamp one large Ellipse per pixel step, or
+// filled every dash of a dashed outline whose pen is millions of pixels wide (each lay near the
+// device; only a few cross it), some 200,000 drawing calls that ran a fuzzer out of memory.
 TEST(FuzzedShapes, ADottedOutlineFarBeyondTheDeviceIsPaintedOnlyWhereItIsSeen)
 {
     for (const char* name : {"dotted-outline-far-outside.bin", "dotted-outline-millions-of-discs.bin",
-                             "dashed-outline-millions-of-dashes.bin", "thick-dotted-ellipse.bin"}) {
+                             "dashed-outline-millions-of-dashes.bin", "thick-dotted-ellipse.bin",
+                             "dashed-outline-pen-millions-wide.bin"}) {
         const std::vector<BYTE> bytes = Fixture(name);
         ASSERT_GT(bytes.size(), 1u) << name;
         std::unique_ptr<KVDrawObj> shape = Load(bytes);
         ASSERT_NE(shape, nullptr) << name;
         Canvas canvas(64, 64);
         CanvasDC target(canvas);
+        StartRecording(canvas.dc);
         KVDrawContext ctx;
         ctx.m_dpiX = ctx.m_dpiY = 96;
         shape->DrawWithMode(&target.dc, 0, 0, 960, 960, ctx, 0);
+        EXPECT_LT(GetRecordedCalls(canvas.dc).size(), 2000u) << name;
     }
 }
 

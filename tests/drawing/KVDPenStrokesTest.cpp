@@ -185,6 +185,26 @@ TEST(KVDPenStrokes, DashesBeyondTheDeviceAreCountedButNotDrawn)
     }
 }
 
+// A dashed pen far wider than the device: every dash lies within its width of the device, but
+// only the few that cross it are drawn, and they paint what a device large enough shows (a stored
+// shape with a pen millions of pixels wide filled over a million polygons).
+TEST(KVDPenStrokes, DashesOfAPenWiderThanTheDeviceAreDrawnOnlyWhereTheyCrossIt)
+{
+    const POINT points[] = {{3, 20}, {2400, 44}, {2400, 60}};
+    for (Stroke stroke : {&KVDPen::DrawDashedPolyline, &KVDPen::DrawDashedPolygon}) {
+        Canvas whole(2410, 64), small(64, 64);
+        CanvasDC wholeDC(whole), smallDC(small);
+        StartRecording(small.dc);
+        KVDPen pen;
+        SetUpPen(pen, KVDPen::kDash, 4001);
+        (pen.*stroke)(&wholeDC.dc, points, 3);
+        (pen.*stroke)(&smallDC.dc, points, 3);
+        EXPECT_TRUE(whole.Image().copy(0, 0, 64, 64) == small.Image());
+        EXPECT_GT(small.CountNot(), 0);
+        EXPECT_LT(CountCalls(small.dc, "Polygon"), 12);  // the stroke has some 100 dashes
+    }
+}
+
 // Damaged geometry: a dashed stroke of more steps than any device shows is drawn solid at once
 // rather than counted step by step for minutes.
 TEST(KVDPenStrokes, ADashedStrokeMillionsOfPixelsLongIsDrawnSolid)

@@ -203,6 +203,26 @@ TEST(KVDShadePaint, DashedOutlineRunsAreCountedInPixelSteps)
     EXPECT_EQ(canvas.Ink(), QRect(10, 9, 20, 2));
 }
 
+// The shadow of a dashed outline far wider than the device draws only the dashes that cross it,
+// as a device large enough shows them; level dashes are rectangles, slanted ones polygons.
+TEST(KVDShadePaint, DashesOfAShadowWiderThanTheDeviceAreDrawnOnlyWhereTheyCrossIt)
+{
+    for (const POINT end : {POINT{2400, 20}, POINT{2400, 44}}) {
+        const POINT line[] = {{3, 20}, end};
+        Canvas whole(2410, 64), small(64, 64);
+        CanvasDC wholeDC(whole), smallDC(small);
+        StartRecording(small.dc);
+        KVDShade shade;
+        TurnOn(shade);
+        shade.PaintOutlineShadow(&wholeDC.dc, line, 2, KVDPen::kDash, 4001, FALSE, FALSE);
+        shade.PaintOutlineShadow(&smallDC.dc, line, 2, KVDPen::kDash, 4001, FALSE, FALSE);
+        EXPECT_TRUE(whole.Image().copy(0, 0, 64, 64) == small.Image()) << end.y;
+        EXPECT_GT(small.CountNot(), 0) << end.y;
+        // The stroke has some 600 dashes.
+        EXPECT_LT(Calls(small.dc, "Polygon").size() + Calls(small.dc, "Rectangle").size(), 40u) << end.y;
+    }
+}
+
 // A solid shadow's outline fill and its discs of width lead + trail drawn one by one.
 QImage ShadowOneByOne(int width, int height, const POINT* outline, int count,
                       const std::vector<POINT>& centres, LONG lead, LONG trail)
