@@ -60,4 +60,30 @@ protected:
     }
 };
 
+// Two flowchart boxes drawn on a page without other objects, the right one lower than the left,
+// with an empty history and the selection tool; the page is emptied again afterwards.
+class TwoShapes : public ConnectorEditing {
+protected:
+    void SetUp() override
+    {
+        ConnectorEditing::SetUp();
+        RemoveFloatingObjects();
+        m_left = DrawShape(POINT{1000, 1200}, POINT{2500, 2400});
+        m_right = DrawShape(POINT{4200, 3000}, POINT{5700, 4200});
+        ASSERT_NE(m_left, nullptr);
+        ASSERT_NE(m_right, nullptr);
+        SetSelectTool(Op());
+        Undo().Clear();
+    }
+    void TearDown() override
+    {
+        SetSelectTool(Op());
+        RemoveFloatingObjects();
+        ConnectorEditing::TearDown();
+    }
+
+    KVFrame* m_left = nullptr;
+    KVFrame* m_right = nullptr;
+};
+
 }  // namespace pointer_test

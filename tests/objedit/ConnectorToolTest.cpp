@@ -9,26 +9,8 @@ using namespace pointer_test;
 namespace {
 constexpr UINT kNewFrameUndo = 8493;
 
-class ConnectorTool : public ConnectorEditing {
+class ConnectorTool : public TwoShapes {
 protected:
-    void SetUp() override
-    {
-        ConnectorEditing::SetUp();
-        RemoveFloatingObjects();
-        m_left = DrawShape(POINT{1000, 1200}, POINT{2500, 2400});
-        m_right = DrawShape(POINT{4200, 3000}, POINT{5700, 4200});
-        ASSERT_NE(m_left, nullptr);
-        ASSERT_NE(m_right, nullptr);
-        SetSelectTool(Op());
-        Undo().Clear();
-    }
-    void TearDown() override
-    {
-        SetSelectTool(Op());
-        RemoveFloatingObjects();
-        ConnectorEditing::TearDown();
-    }
-
     // A page point as it comes back from the device pixel under it.
     POINT OnGrid(POINT p)
     {
@@ -40,9 +22,6 @@ protected:
     {
         return POINT{DeviceXToPage(Op(), Page(1), device.x), DeviceYToPage(Op(), Page(1), device.y)};
     }
-
-    KVFrame* m_left = nullptr;
-    KVFrame* m_right = nullptr;
 };
 
 void ExpectAt(POINT actual, POINT expected, const char* what)

@@ -14,16 +14,13 @@ using namespace pointer_test;
 
 namespace {
 
-class GluedDeletion : public ConnectorEditing {
+class GluedDeletion : public TwoShapes {
 protected:
     void SetUp() override
     {
-        ConnectorEditing::SetUp();
-        RemoveFloatingObjects();
-        m_left = DrawShape(POINT{1000, 1200}, POINT{2500, 2400});
-        m_right = DrawShape(POINT{4200, 3000}, POINT{5700, 4200});
-        ASSERT_NE(m_left, nullptr);
-        ASSERT_NE(m_right, nullptr);
+        TwoShapes::SetUp();
+        if (HasFatalFailure())
+            return;
         m_glued = DrawConnector(Site(m_left, kRight), Site(m_right, kLeft));
         ASSERT_NE(m_glued, nullptr);
         // A second connector on the right shape, so that its list keeps a pair that is not touched.
@@ -34,12 +31,6 @@ protected:
         ASSERT_EQ(Shape(m_right).FindAttachment(Number(m_other)), kTop);
         SetSelectTool(Op());
         Undo().Clear();
-    }
-    void TearDown() override
-    {
-        SetSelectTool(Op());
-        RemoveFloatingObjects();
-        ConnectorEditing::TearDown();
     }
 
     KVFrame* Floating(LONG number)
@@ -107,8 +98,6 @@ protected:
         EXPECT_TRUE(boxes.boxes.empty()) << name << ": no internal-error box";
     }
 
-    KVFrame* m_left = nullptr;
-    KVFrame* m_right = nullptr;
     KVFrame* m_glued = nullptr;
     KVFrame* m_other = nullptr;
 };
