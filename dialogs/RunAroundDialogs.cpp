@@ -7,6 +7,7 @@
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVFrameServices.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageDef.h"
 #include "platform/base/MulDiv.h"
@@ -166,10 +167,15 @@ void RunAroundForm::OnReferenceChanged(CWnd* form, KVFramePropsInfo& info)
         return;
     LONG x = frame->m_rect.left, y = frame->m_rect.top;
     if (m_nReference == 1 && frame->m_pPage) {
-        RECT body;
-        frame->m_pPage->GetBodyRect(&body);
-        x -= body.left;
-        y -= body.top;
+        LONG left = 0, top = 0;
+        if (!FrameServices().getPaperMargins || !FrameServices().getPaperMargins(frame->m_pPage, &left, &top)) {
+            RECT body;
+            frame->m_pPage->GetBodyRect(&body);
+            left = body.left;
+            top = body.top;
+        }
+        x -= left;
+        y -= top;
     } else if (m_nReference == 2) {
         // The holder of the anchor's paragraph; the offsets count from its text's top.
         KVLine* line = frame->m_pAnchorLine;

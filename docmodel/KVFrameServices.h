@@ -46,3 +46,7 @@ struct KVFrameServices {
 
 // The process-wide hooks; the owners of the classes above fill them in at start-up.
 KVFrameServices& FrameServices();
+
+// Installs the hooks that pages and documents own (line gap, margins, paper size, object
+// frames) where none is installed yet; the page class calls it at start-up.
+void InstallPageFrameServices();

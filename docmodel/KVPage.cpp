@@ -46,6 +46,7 @@ const bool kHookInstalled = [] {
         FrameServices().findPage = &FindPageBeingRead;
     if (!FrameServices().getPageArrayKind)
         FrameServices().getPageArrayKind = &PageArrayKind;
+    InstallPageFrameServices();
     return true;
 }();
 

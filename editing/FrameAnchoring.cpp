@@ -5,6 +5,7 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVFrameServices.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVTextAttArray.h"
@@ -110,10 +111,16 @@ void KVFrame::PlaceByAnchor()
     if (m_anchorKind == anchor_kind::kMargins) {
         if (!page)
             return;
-        RECT body{};
-        page->GetBodyRect(&body);
-        target.x += body.left;
-        target.y += body.top;
+        // The same margins the offsets were measured from, not the body below a header.
+        LONG left = 0, top = 0;
+        if (!FrameServices().getPaperMargins || !FrameServices().getPaperMargins(page, &left, &top)) {
+            RECT body{};
+            page->GetBodyRect(&body);
+            left = body.left;
+            top = body.top;
+        }
+        target.x += left;
+        target.y += top;
     }
     const LONG dx = target.x - m_rect.left;
     const LONG dy = target.y - m_rect.top;

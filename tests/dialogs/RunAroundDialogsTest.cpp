@@ -6,6 +6,7 @@
 #include "dialogs/RunAroundDialogs.h"
 #include "docmodel/KVFrame.h"
 #include "tests/dialogs/DialogTestSupport.h"
+#include "tests/editing/PageTestSupport.h"
 
 namespace {
 using namespace dialog_test;
@@ -101,6 +102,45 @@ TEST_F(RunAround, ChangingTheReferenceShowsTheFramePositionFromIt)
     EXPECT_EQ(dialog.m_info.anchorKind, 0);
     EXPECT_EQ(dialog.m_info.offsetX, 1134);
     EXPECT_EQ(dialog.m_info.offsetY, 2268);
+}
+
+// A header lowers the page's body, not the margins that margin-anchored offsets count from: the
+// offsets shown are the ones that, stored, keep the frame where it is.
+TEST_F(RunAround, ChangingTheReferenceToTheMarginsShowsOffsetsFromThePageMargins)
+{
+    page_test::Document d;
+    KVPage* page = d.Page(1);
+    const KVPageDef& def = *page->m_pageDef;
+    ASSERT_NE(page->CreateHeaderFooterFrame(RECT{def.leftMargin, def.topMargin, 8000, def.topMargin + 1134},
+                                            frame_kind::kHeader, 0, 0, 0),
+              nullptr);
+    RECT body{};
+    page->GetBodyRect(&body);
+    ASSERT_GT(body.top, def.topMargin);
+    KVFrame* frame = d.doc.NewFrame(frame_kind::kTextFrame);
+    frame->SetPage(page, 0);
+    // 10 mm and 30 mm inside the margins.
+    frame->SetRect(RECT{def.leftMargin + 567, def.topMargin + 1701, def.leftMargin + 2567, def.topMargin + 2701}, TRUE);
+    d.doc.m_bodyFrames->AddTail(frame);
+    const RECT where = frame->m_rect;
+    info.selectedFrame = frame;
+    info.anchorKind = 0;
+    info.offsetX = where.left;
+    info.offsetY = where.top;
+    CDlgRunAround dialog(nullptr);
+    dialog.m_info = info;
+    ASSERT_EQ(RunWith(dialog, [&] {
+                  ChooseComboItem(&dialog, 100, 1);  // margins
+                  EXPECT_EQ(TextOf(&dialog, 1025), CString(u"10"));
+                  EXPECT_EQ(TextOf(&dialog, 1026), CString(u"30"));
+                  ClickItem(&dialog, IDOK);
+              }),
+              IDOK);
+    EXPECT_EQ(dialog.m_info.anchorKind, 1);
+    frame->m_anchorKind = dialog.m_info.anchorKind;
+    frame->m_anchorOffset = {dialog.m_info.offsetX, dialog.m_info.offsetY};
+    frame->PlaceByAnchor();
+    EXPECT_EQ(CRect(frame->m_rect), CRect(where));
 }
 
 TEST_F(RunAround, ThePageOffersTreatAsCharacterOnlyWhenAllowed)
