@@ -293,24 +293,10 @@ LONG KVImgStack::BuildDerivedImage(LONG id, KVPictureParams* settings, LONG* mas
     const BYTE* picture = GetDIB(id);
     if (!picture || !settings)
         return 0;
-    PackedDib changed = ApplyPictureEffects(&theDibPalette, picture, settings);
-    if (settings->stipple || settings->transparentColor != static_cast<DWORD>(-1)) {
-        const BYTE* base = changed ? changed : picture;
-        if (DibHeader(base).biBitCount != 24) {
-            if (PackedDib trueColour = ConvertDibTo24Bit(&theDibPalette, base)) {
-                if (changed)
-                    LocalFree(changed);
-                changed = trueColour;
-            }
-        } else if (!changed) {
-            const size_t size = LocalSize(const_cast<BYTE*>(picture));
-            changed = static_cast<PackedDib>(LocalAlloc(LMEM_FIXED, size));
-            if (changed)
-                std::memcpy(changed, picture, size);
-        }
-        if (changed && DibHeader(changed).biBitCount == 24 && maskOut)
-            *maskOut = BuildMask(changed, settings);
-    }
+    PackedDib mask = nullptr;
+    PackedDib changed = DerivePicture(&theDibPalette, picture, settings, maskOut ? &mask : nullptr);
+    if (mask)
+        *maskOut = AddDIB(mask, FALSE);
     if (PackedDib reduced = ReduceToScreenColors(&theDibPalette, changed ? changed : picture)) {
         if (changed)
             LocalFree(changed);

@@ -664,3 +664,28 @@ PackedDib BuildPictureMask(KVDibPalette* /*self*/, BYTE* picture, KVPictureParam
     return CreateTransparencyMask(picture, settings->transparentColor, settings->stipple,
                                   static_cast<BYTE>(ToleranceOf(settings)));
 }
+
+PackedDib DerivePicture(KVDibPalette* self, const BYTE* picture, KVPictureParams* settings, PackedDib* mask)
+{
+    if (mask)
+        *mask = nullptr;
+    PackedDib changed = ApplyPictureEffects(self, picture, settings);
+    if (!picture || !settings || (!settings->stipple && settings->transparentColor == static_cast<DWORD>(-1)))
+        return changed;
+    const BYTE* base = changed ? changed : picture;
+    if (DibHeader(base).biBitCount != 24) {
+        if (PackedDib trueColour = ConvertDibTo24Bit(self, base)) {
+            if (changed)
+                LocalFree(changed);
+            changed = trueColour;
+        }
+    } else if (!changed) {
+        const size_t size = LocalSize(const_cast<BYTE*>(picture));
+        changed = static_cast<PackedDib>(LocalAlloc(LMEM_FIXED, size));
+        if (changed)
+            std::memcpy(changed, picture, size);
+    }
+    if (changed && mask && DibHeader(changed).biBitCount == 24)
+        *mask = BuildPictureMask(self, changed, settings);
+    return changed;
+}

@@ -129,6 +129,11 @@ PackedDib BuildTransformedDib(KVDibPalette* self, const BYTE* picture, const POI
 // The transparency mask of a 24-bit picture (whose transparent pixels become white); null for a
 // picture without a 40-byte header.
 PackedDib BuildPictureMask(KVDibPalette* self, BYTE* picture, KVPictureParams* settings);
+// The picture as a frame's settings show it: the effects applied and, where a stipple or a
+// transparent colour asks for a mask, the result in 24 bits (a copy of a 24-bit picture without
+// effects) with its transparency mask in *mask when mask is given. Null (and no mask) when
+// nothing changes the picture; both are the caller's to free.
+PackedDib DerivePicture(KVDibPalette* self, const BYTE* picture, KVPictureParams* settings, PackedDib* mask);
 
 // Stretches the source part (columns sourceX.., rows sourceY.. from the top) of a picture onto
 // the destination exactly as StretchDIBits samples it, but reads only the pixels that land in

@@ -34,10 +34,11 @@ inline PackedDib LoadFromMemoryBlock(KVPictureCodec* codec, const uint8_t* data,
     return dib;
 }
 
-// What loads is shown as picture frames show it: nine times, in each colour mode but one, each time
-// with one more of the effects a frame's stored settings can ask for (the 24-bit copy and the
-// transparency mask a stipple or transparent colour needs, the corner mapping of a turned frame,
-// the full drawing path), drawn on a small bitmap. The odd depths, tables and masks a reader lets
+// What loads is shown as picture frames show it (the frame's derived picture, then the picture
+// drawing): nine times, in each colour mode but one, each time with one more of the effects a
+// frame's stored settings can ask for (the 24-bit copy and the transparency mask a stipple or
+// transparent colour needs, the corner mapping of a turned frame, the full drawing path), drawn on
+// a small bitmap. The odd depths, tables and masks a reader lets
 // through meet the code that trusts them.
 // A 48 x 48 bitmap in a memory DC, made once per process.
 inline CDC& SmallCanvas()
@@ -73,25 +74,8 @@ inline void ShowPictureOnce(const BYTE* picture, int pass)
     s.destination = pass == 8 ? RECT{40, 0, 0, 30} : RECT{0, 0, 40, 30};  // the last one mirrored
     const POINT corners[4] = {{4, 0}, {40, 6}, {36, 30}, {0, 24}};
     std::memcpy(s.corners, corners, sizeof corners);
-    PackedDib changed = ApplyPictureEffects(&theDibPalette, picture, &s);
     PackedDib mask = nullptr;
-    if (s.stipple || s.transparentColor != DWORD(-1)) {
-        const BYTE* base = changed ? changed : picture;
-        if (DibHeader(base).biBitCount != 24) {
-            if (PackedDib trueColour = ConvertDibTo24Bit(&theDibPalette, base)) {
-                if (changed)
-                    LocalFree(changed);
-                changed = trueColour;
-            }
-        } else if (!changed) {
-            const size_t bytes = LocalSize(const_cast<BYTE*>(picture));
-            changed = static_cast<PackedDib>(LocalAlloc(LMEM_FIXED, bytes));
-            if (changed)
-                std::memcpy(changed, picture, bytes);
-        }
-        if (changed && DibHeader(changed).biBitCount == 24 && DibHeader(changed).biSize == DibInfoHeader::kSize)
-            mask = BuildPictureMask(&theDibPalette, changed, &s);
-    }
+    PackedDib changed = DerivePicture(&theDibPalette, picture, &s, &mask);
     CDC& dc = SmallCanvas();
     KVPictureDrawRequest request;
     request.settings = &s;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <vector>
 
+#include "imaging/PictureDrawing.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CFile.h"
 #include "platform/base/Exceptions.h"
@@ -249,4 +251,43 @@ TEST(KVImgStack, EmbeddedImagesOfALoadedListNeverReadTheFileTheirNameNames)
     KVImgItem* item = loaded.GetAt(0);
     item->m_name = u"/etc/hostname";
     EXPECT_EQ(item->GetDIB(), nullptr);
+}
+
+// A frame's derived picture: the settings' effects, and the 24 bits and the mask that a stipple
+// or a transparent colour needs; nothing when no setting changes the picture.
+TEST(KVImgStack, TheDerivedImageTakesTheEffectsAndTheMaskTheSettingsAskFor)
+{
+    constexpr DWORD kNone = DWORD(-1);
+    struct Case {
+        int bits, invert, stipple;
+        DWORD transparent;
+        bool derived, mask;
+    } cases[] = {
+        {24, 0, 0, kNone, false, false},
+        {24, 1, 0, kNone, true, false},
+        {24, 0, 0, RGB(255, 255, 255), true, true},  // a copy of the picture, with its mask
+        {8, 0, 0, RGB(255, 255, 255), true, true},   // turned 24-bit first
+        {8, 0, 1, kNone, true, true},
+    };
+    for (const Case& c : cases) {
+        KVImgStack stack;
+        PackedDib source = Picture(6, 5, 3, c.bits);
+        const std::vector<BYTE> before(source, source + LocalSize(source));
+        const LONG id = stack.AddDIB(source, TRUE);
+        KVPictureParams settings;
+        settings.invert = c.invert;
+        settings.stipple = c.stipple;
+        settings.transparentColor = c.transparent;
+        LONG mask = -1;
+        const LONG derived = stack.BuildDerivedImage(id, &settings, &mask);
+        EXPECT_EQ(derived != 0, c.derived) << c.bits << c.invert << c.stipple;
+        EXPECT_EQ(mask != 0, c.mask) << c.bits << c.invert << c.stipple;
+        const BYTE* original = stack.GetDIB(id);
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), original));  // left as it was
+        if (derived) {
+            EXPECT_EQ(DibHeader(stack.GetDIB(derived)).biBitCount, c.bits == 8 || c.stipple ? 24 : c.bits);
+        }
+        if (c.transparent != kNone)
+            EXPECT_NE(stack.BuildDerivedImage(id, &settings, nullptr), 0);  // no mask asked for
+    }
 }
