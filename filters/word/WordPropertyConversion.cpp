@@ -374,20 +374,24 @@ int KVWordConverter::FindNoteIndex(LONG cp) const
 {
     if (!reader || cp < reader->ccpText)
         return 0;
-    const auto firstAtLeast = [](const std::vector<LONG>& cps, LONG value) {
-        for (size_t i = 0; i < cps.size(); ++i) {
-            if (cps[i] >= value)
-                return static_cast<int>(i + 1);
-        }
-        return 0;
+    // The note texts' start positions, and the end of the last, within their story: note i
+    // holds the positions from its start up to the next note's start. Any position of a
+    // paragraph (its mark included) names the note its text belongs to.
+    const auto holding = [](const std::vector<LONG>& cps, LONG value) {
+        if (cps.size() < 2 || value < cps.front())
+            return 0;
+        int number = 0;
+        for (size_t i = 0; i + 1 < cps.size() && cps[i] <= value; ++i)
+            number = static_cast<int>(i + 1);
+        return number;
     };
-    if (reader->ccpFtn >= 1 && cp <= reader->ccpText + reader->ccpFtn)
-        return firstAtLeast(reader->footnoteTexts, cp - reader->ccpText);
+    if (reader->ccpFtn >= 1 && cp < reader->ccpText + reader->ccpFtn)
+        return holding(reader->footnoteTexts, cp - reader->ccpText);
     if (reader->ccpEdn > 0) {
         const LONG start = EndnoteStart();
-        if (cp < start || cp > start + reader->ccpEdn)
+        if (cp < start || cp >= start + reader->ccpEdn)
             return 0;
-        return firstAtLeast(reader->endnoteTexts, cp - start);
+        return holding(reader->endnoteTexts, cp - start);
     }
     return 0;
 }

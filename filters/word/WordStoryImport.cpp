@@ -90,6 +90,8 @@ int KVWordConverter::ImportHeaderStory(DWORD flags, KVWordHeaderStory& story, in
         } else {
             r.top = std::max<LONG>(Clamp32(LONGLONG{r.bottom} - usedHeight - sep.dyaHdrBottom), 0);
             frame->SetRect(r, TRUE);
+            // The note areas were made at the foot of the body before the footer was known.
+            page->AlignNoteAreasToFooter(Clamp32(LONGLONG{r.top} - frame->m_outerMargins.top));
             if (pageNumberFieldFlag) {
                 // The page number stands where the footer's text does.
                 KVPagination& pagination = *body->m_pagination;

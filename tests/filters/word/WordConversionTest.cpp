@@ -210,6 +210,27 @@ TEST_F(WordConversion, NoteAreaUnderTheBody)
     EXPECT_EQ(m_converter.CreateNoteArea(), 0); // a note area is no body text
 }
 
+
+// Every position of a note's text, its closing paragraph mark included, names that note: two
+// footnotes of 6 and 4 characters after 10 characters of main text, two endnotes after them.
+TEST_F(WordConversion, NoteTextPositionsNameTheirNote)
+{
+    KVWordReader& reader = *m_file->reader;
+    reader.ccpText = 10;
+    reader.ccpFtn = 11; // the two notes and the story's closing mark
+    reader.footnoteTexts = {0, 6, 10};
+    reader.ccpEdn = 8;
+    reader.endnoteTexts = {0, 3, 7};
+    const LONG endnotes = 10 + 11; // no header, macro or comment text between
+    struct Case {
+        LONG cp;
+        int note;
+    };
+    for (auto [cp, note] : {Case{0, 0}, Case{9, 0}, Case{10, 1}, Case{13, 1}, Case{15, 1}, Case{16, 2},
+                            Case{20, 2}, Case{endnotes, 1}, Case{endnotes + 2, 1}, Case{endnotes + 3, 2},
+                            Case{endnotes + 7, 2}, Case{endnotes + 8, 0}})
+        EXPECT_EQ(m_converter.FindNoteIndex(cp), note) << cp;
+}
 TEST_F(WordConversion, SpecialCharactersBecomeTheirNodes)
 {
     KVLineList lines;

@@ -10,6 +10,7 @@
 #include "WordImportSupport.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBulletArray.h"
+#include "docmodel/KVKivOp.h"
 #include "docmodel/KVPageDef.h"
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVTypesetInfo.h"
@@ -18,6 +19,7 @@
 #include "docmodel/KVTextAttArray.h"
 #include "drawing/KVSimpleShapes.h"
 #include "drawing/KVTemplate.h"
+#include "editing/KVCaret.h"
 #include "filters/hwp/HwpNativeFile.h"
 #include "filters/word/KVWordConverter.h"
 #include "filters/word/KVWordFilter.h"
@@ -431,6 +433,20 @@ protected:
                             " --convert-to fodt --outdir '" + out.string() + "'" + stale);
     }
 
+    // The last imported document opened as the program opens an import: tables repaired, then
+    // laid out whole.
+    std::unique_ptr<CKivDoc> OpenLaidOut()
+    {
+        auto doc = std::make_unique<CKivDoc>();
+        EXPECT_TRUE(doc->OnOpenDocument(CString::FromUtf8(m_lastNative)));
+        doc->m_kivOp->m_document = doc.get();
+        doc->m_kivOp->m_caret = doc->GetCaret();
+        doc->GetCaret()->m_context = doc->m_kivOp.get();
+        doc->m_tableEditor.RepairTablesAfterLoad();
+        doc->ReflowFrom(doc->GetFirstTextLine(), nullptr, TRUE);
+        return doc;
+    }
+
     static inline std::filesystem::path s_cache;
     static inline bool s_ready = false;
 };
@@ -560,6 +576,51 @@ TEST_F(WordPeerImport, NotesHeadersFootersAndColumns)
     }
     EXPECT_TRUE(reference1);
     EXPECT_TRUE(linkStart && linkEnd);
+    // The note's text belongs to note 1, the number its reference carries.
+    KVFrame* area = nullptr;
+    for (KVFrame* f = page->m_objectList->GetHead(); f; f = page->m_objectList->GetNext(f))
+        area = f->m_kind == 18 ? f : area;
+    ASSERT_NE(area, nullptr);
+    for (KVLine* line = area->GetLineList()->GetHead(); line; line = area->GetLineList()->GetNext(line))
+        EXPECT_EQ(line->m_noteNumber, 1);
+    // It stands above the footer, which was made after it.
+    EXPECT_LE(area->m_rect.bottom, page->GetFooterArea()->m_rect.top);
+}
+
+// Opened and laid out, the body text of the first column is ready to be painted, and the note
+// stays at the foot of the column of its reference, above the footer.
+TEST_F(WordPeerImport, NotesStayWithTheirColumnWhenLaidOut)
+{
+    KVContents body;
+    ASSERT_TRUE(Import(Doc("stories.doc"), body));
+    std::unique_ptr<CKivDoc> doc = OpenLaidOut();
+    KVPage* page = doc->m_bodyPages->GetAt(0);
+    KVFrame* column = page->m_bodyList->GetHead();
+    ASSERT_NE(column, nullptr);
+    std::u16string text;
+    AppendText(column->GetLineList(), text);
+    EXPECT_EQ(Words(text), Words(BodyText(body)));
+    EXPECT_FALSE(text.empty());
+    for (KVLine* line = column->GetLineList()->GetHead(); line; line = column->GetLineList()->GetNext(line)) {
+        EXPECT_NE(line->m_position, KVLine::kUnplaced);
+        EXPECT_FALSE(line->m_flags[2] & line_flag::kNeedsLayout);
+        EXPECT_TRUE(line->m_flags[2] & line_flag::kXPositionsValid);
+    }
+    KVFrame* area = nullptr;
+    int areas = 0;
+    for (KVFrame* f = page->m_objectList->GetHead(); f; f = page->m_objectList->GetNext(f)) {
+        if (f->m_kind == 18) {
+            area = f;
+            ++areas;
+        }
+    }
+    ASSERT_EQ(areas, 1);
+    EXPECT_EQ(area->m_linkId, column->m_frameNumber);
+    EXPECT_EQ(column->m_linkId, area->m_frameNumber);
+    std::u16string note;
+    AppendText(area->GetLineList(), note);
+    EXPECT_EQ(Words(note), Words(u"The note text."));
+    EXPECT_LE(area->m_rect.bottom, page->GetFooterArea()->m_rect.top);
 }
 
 // A section that starts on a new page with another paper and columns gets a page of its own
