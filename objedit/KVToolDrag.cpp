@@ -338,6 +338,20 @@ int TrackTwoPointDrag(KVKivOp& op, CDC* dc, KVPointerEvent& event, BOOL squareMa
     return event.points.size() >= 2 ? 1 : 0;
 }
 
+namespace {
+// Far from every connection point of any shape (twips relative to a frame).
+constexpr LONG kNowhere = -(1 << 28);
+
+// The shape's connection points go, and so does the highlight of the one that was under the
+// pointer: both are XOR marks, and a mark not taken back would stay on the screen.
+void HideShapeConnectionPoints(KVKivOp& op, CDC* dc, KVFrame* frame, KVTemplate& shape, LONG tolerance)
+{
+    if (shape.m_highlightedPoint >= 0)
+        shape.TrackConnectionPoint(dc, &op, frame, kNowhere, kNowhere, tolerance);
+    shape.HideConnectionPoints(dc, &op, frame);
+}
+}  // namespace
+
 KVFrame* TrackConnectionPoints(KVKivOp& op, CDC* dc, KVPage* page, POINT device, BOOL show)
 {
     KVFrameList* list = op.m_document ? op.m_document->GetAnchoredFrameList() : nullptr;
@@ -352,7 +366,7 @@ KVFrame* TrackConnectionPoints(KVKivOp& op, CDC* dc, KVPage* page, POINT device,
         if (!shape)
             continue;
         if (!show || target || !f->HitTest(p, tolerance)) {
-            shape->HideConnectionPoints(dc, &op, f);
+            HideShapeConnectionPoints(op, dc, f, *shape, tolerance);
             continue;
         }
         shape->ShowConnectionPoints(dc, &op, f);
@@ -389,6 +403,10 @@ int TrackMultiPointDrag(KVKivOp& op, CDC* dc, KVPointerEvent& event)
         red = CreateSolidBrush(255);
         FillRect(TrackingHdc(dc), &closing, red);
     }
+    // A connector shows the connection points of the shape under the pointer while it is
+    // drawn, and which of them its end would be glued to.
+    if (t == tool::kConnector)
+        event.connectionFlag = 1;
     bool cancel = false, done = false;
     int leg = 0;
     while (!done && !cancel) {
@@ -466,6 +484,10 @@ int TrackMultiPointDrag(KVKivOp& op, CDC* dc, KVPointerEvent& event)
         if ((t == tool::kClosedPolygon && inClosingSquare(current) && leg > 1) || (LineTool(t) && n >= 2) ||
             (t == tool::kPie && n >= 3) || (leg > 1 && endedOnAnchor) || doubleClick)
             done = true;
+    }
+    if (t == tool::kConnector) {
+        event.connectionFlag = 0;
+        TrackConnectionPoints(op, dc, page, POINT{}, FALSE);
     }
     for (size_t i = 1; i < event.points.size(); ++i)
         DrawToolRubberBand(op, dc, page, event.points[i - 1], event.points[i], FALSE);

@@ -23,7 +23,8 @@ int TrackFreehandDrag(KVKivOp& op, CDC* dc, KVPointerEvent& event);
 void DrawToolRubberBand(KVKivOp& op, CDC* dc, const KVPage* page, POINT from, POINT to, BOOL ownPen);
 // The connection points of the page's shapes while a connector is drawn: with show, the shape
 // under the device point shows its points and highlights one within three pixels, and is the
-// answer then; every other shape (all of them without show) hides its points.
+// answer then; every other shape (all of them without show) hides its points and highlight.
+// The connector tool shows them while its connector is drawn and hides them all at the end.
 KVFrame* TrackConnectionPoints(KVKivOp& op, CDC* dc, KVPage* page, POINT device, BOOL show);
 // Height to width of the edit context's autoshape type.
 float GetAutoShapeAspect(const KVKivOp& op);
