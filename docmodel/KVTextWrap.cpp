@@ -227,6 +227,26 @@ BOOL CollectGroupWrapRects(const KVFrame* group, const POINT& shift, const RECT&
     return TRUE;
 }
 
+namespace {
+// The holders whose lines the walk for anchored frames takes, in text order: for body text every
+// column of the holder's page up to the holder itself (a frame anchored in an earlier column can
+// reach into this one), for any other holder the holder alone.
+std::vector<const KVFrame*> HoldersUpTo(const KVFrame* holder)
+{
+    std::vector<const KVFrame*> holders;
+    if (const KVFrameList* columns = holder->m_kind == frame_kind::kBodyText ? holder->m_pOwner : nullptr) {
+        const KVFrame* f = columns->GetHead();
+        for (; f && f != holder; f = columns->GetNext(f))
+            if (f->m_kind == frame_kind::kBodyText && f->m_pPage == holder->m_pPage && f->GetLineList())
+                holders.push_back(f);
+        if (!f)
+            holders.clear();  // not in its own list: only its lines are known to come before
+    }
+    holders.push_back(holder);
+    return holders;
+}
+}  // namespace
+
 BOOL CollectAnchoredWrapRects(const KVFrame* holder, const KVLine* line, const RECT& band,
                               std::vector<RECT>& exclusions)
 {
@@ -234,9 +254,15 @@ BOOL CollectAnchoredWrapRects(const KVFrame* holder, const KVLine* line, const R
     if (!lines)
         return TRUE;
     const bool vertical = holder->m_direction == 1;
-    for (const KVLine* l = lines->GetHead(); l; l = lines->GetNext(l)) {
-        const bool current = l == line;
-        if (current || (l->m_flags[0] & line_flag::kHasAnchors) != 0) {
+    const KVLine* previous = nullptr;  // the line before in the walk
+    bool reached = false;
+    for (const KVFrame* h : HoldersUpTo(holder)) {
+        const KVLineList* list = h->GetLineList();
+        for (const KVLine* l = list->GetHead(); l && !reached; previous = l, l = list->GetNext(l)) {
+            const bool current = l == line;
+            reached = current;
+            if (!current && (l->m_flags[0] & line_flag::kHasAnchors) == 0)
+                continue;
             for (int i = 0; i < l->GetNodeCount(); ++i) {
                 const KVCharNode* node = l->GetNode(i);
                 if (node->kind != 3)
@@ -248,7 +274,7 @@ BOOL CollectAnchoredWrapRects(const KVFrame* holder, const KVLine* line, const R
                 if (mode == 0) {
                     // A group that does not wrap the text itself lets its members do it, once
                     // the text before its line is there.
-                    const bool before = !current || lines->GetPrev(l) != nullptr;
+                    const bool before = !current || previous != nullptr;
                     if (frame->m_kind != frame_kind::kGroup || !before || !GroupMembersWrap(l))
                         continue;
                     const_cast<KVFrame*>(frame)->PrepareContent();
@@ -265,7 +291,7 @@ BOOL CollectAnchoredWrapRects(const KVFrame* holder, const KVLine* line, const R
                     return FALSE;
             }
         }
-        if (current)
+        if (reached)
             break;
     }
     // Objects placed in earlier lines that reach below their line into the band.

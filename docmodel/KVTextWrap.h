@@ -50,11 +50,12 @@ inline constexpr DWORD kWrapAroundFloatingObjects = 0x40;
 // mode-2 member ended the collection.
 BOOL CollectGroupWrapRects(const KVFrame* group, const POINT& shift, const RECT& band, BOOL vertical,
                            std::vector<RECT>& exclusions, int depth = 0);
-// Adds the frames anchored in the holder's text up to line: floating frames of mode 1 whose
-// placed rectangle overlaps the band, a mode-2 frame across the band (which replaces all of them
-// by the band and ends the collection), with the document option the members of groups anchored
-// before line, and objects placed in earlier lines that reach below
-// their line into the band. False when a mode-2 frame ended the collection.
+// Adds the frames anchored in the text up to line (for body text from the first column of the
+// holder's page on, else in the holder): floating frames of mode 1 whose placed rectangle
+// overlaps the band, a mode-2 frame across the band (which replaces all of them by the band and
+// ends the collection), with the document option the members of groups anchored before line,
+// and objects placed in earlier lines of the holder that reach below their line into the band.
+// False when a mode-2 frame ended the collection.
 BOOL CollectAnchoredWrapRects(const KVFrame* holder, const KVLine* line, const RECT& band,
                               std::vector<RECT>& exclusions);
 // The segments of a band of line in holder: the page's run-around entries for body text (the

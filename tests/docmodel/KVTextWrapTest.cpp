@@ -5,6 +5,7 @@
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVRunAroundArray.h"
+#include "tests/editing/PageTestSupport.h"
 
 namespace {
 // A page's run-around entries made from frames {rect, wrap mode}.
@@ -122,4 +123,79 @@ TEST(TextWrap, TableAccess)
     ASSERT_TRUE(GetLineSegment(0, &start, &length));
     EXPECT_EQ(start, -5);
     EXPECT_EQ(length, 10);
+}
+
+namespace {
+// Page 1 has two body columns, x 1000-5000 and 5500-9500, page 2 one body frame like the second
+// column; each holds two lines. A floating frame anchored to the page lies at x 4000-6000,
+// y 1200-2000, across the gap between the columns.
+struct TwoColumns : page_test::Document {
+    KVFrame* columns[2];
+    KVFrame* nextPage;
+    KVFrame* frame;
+    TwoColumns() : Document(2)
+    {
+        columns[0] = Body(1);
+        columns[1] = doc.NewFrame(frame_kind::kBodyText);
+        columns[1]->SetPage(Page(1), 0);
+        Page(1)->m_bodyList->AddTail(columns[1]);
+        nextPage = Body(2);
+        const RECT rects[3] = {{1000, 1000, 5000, 15000}, {5500, 1000, 9500, 15000}, {5500, 1000, 9500, 15000}};
+        KVFrame* holders[3] = {columns[0], columns[1], nextPage};
+        for (int i = 0; i < 3; ++i) {
+            holders[i]->m_rect = rects[i];
+            for (LONG position : {300, 600}) {
+                KVLine* line = page_test::TextLine(u"ab");
+                line->m_position = position;
+                line->m_height = 250;
+                holders[i]->GetLineList()->AddTail(line);
+            }
+        }
+        frame = doc.NewFrame(frame_kind::kTextFrame);
+        frame->SetPage(Page(1), 0);
+        frame->SetRect(RECT{4000, 1200, 6000, 2000}, TRUE);
+        frame->m_anchorKind = anchor_kind::kPage;
+        frame->m_anchorOffset = {4000, 1200};
+        doc.m_bodyFrames->AddTail(frame);
+    }
+    KVLine* Line(const KVFrame* holder, int n) const
+    {
+        KVLine* line = holder->GetFirstLine();
+        return n == 0 ? line : holder->GetLineList()->GetNext(line);
+    }
+};
+}  // namespace
+
+// Frames anchored in an earlier column of the page wrap the text of a later one; frames of
+// other pages and of later lines do not, nor do frames of the body text wrap a text frame's.
+TEST(TextWrap, FramesAnchoredInEarlierColumnsOfThePageWrapTheText)
+{
+    struct Case {
+        const char* what;
+        int mode;
+        int anchorHolder;  // 0, 1 the columns of page 1, 2 the body of page 2
+        int anchorLine;
+        int bandHolder;  // 0-2 as above, 3 a text frame on page 1
+        Ranges segments;
+    };
+    const RECT band = {5500, 1250, 9500, 1550};
+    for (const Case& c : std::initializer_list<Case>{
+             {"around, first column", 1, 0, 0, 1, {{6000, 9500}}},
+             {"above and below, first column", 2, 0, 1, 1, {}},
+             {"around, same column", 1, 1, 0, 1, {{6000, 9500}}},
+             {"around, later line of the column", 1, 1, 1, 1, {{5500, 9500}}},
+             {"around, the page before", 1, 0, 0, 2, {{5500, 9500}}},
+             {"around, a text frame's text", 1, 0, 0, 3, {{5500, 9500}}}}) {
+        TwoColumns d;
+        d.frame->SetWrapMode(c.mode);
+        KVFrame* text = d.doc.NewFrame(frame_kind::kTextFrame);
+        text->SetPage(d.Page(1), 0);
+        text->m_rect = {5500, 1000, 9500, 3000};
+        text->GetLineList()->AddTail(page_test::TextLine(u"ab"));
+        d.Page(1)->m_objectList->AddTail(text);
+        KVFrame* holders[4] = {d.columns[0], d.columns[1], d.nextPage, text};
+        d.frame->ReattachAt(d.Line(holders[c.anchorHolder], c.anchorLine), 0);
+        KVFrame* holder = holders[c.bandHolder];
+        EXPECT_EQ(Segments(GetLineSegments(nullptr, holder, holder->GetFirstLine(), band)), c.segments) << c.what;
+    }
 }
