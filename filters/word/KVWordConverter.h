@@ -387,6 +387,9 @@ public:
     LONG suppressFlag = 0;
     LONG tabCounter = 0;
     LONG sectionBreak = 0;
+    // Column breaks the section mark that ends a column block leaves: its own mark, then one
+    // line holding only a break for each column of the block left empty (0: none).
+    LONG blockEndBreaks = 0;
     LONG swapFont = 0;
     LONG widestLine = 0;
     LONG holdsFloatingObject = 0;
@@ -427,6 +430,11 @@ private:
     // text ends and a block of the section's columns follows. 1 when a block was started, 0
     // when nothing changes, -1 when the page holds no further block.
     int StartColumnBlock();
+    // The paragraphs of the block that ends shared out over its columns: each column but the
+    // last used ends with a column break, so that laid out the text keeps to the columns and
+    // what follows the block does not rise into it. The height the tallest column needs.
+    LONG ShareBlockOverColumns(KVLineList& lines, int columns);
+    void AddBlockEndBreakLines(KVLineList* lines, const KVCharNode& mark);
     KVFrame* NewFrame(BYTE kind, const RECT& rect, BOOL inlineFlag, BOOL content);
     void AddPagesForUsedHeight(KVLineList*& lines);
     void MoveToNextPageBoundary();

@@ -225,8 +225,16 @@ int KVWordConverter::StartColumnBlock()
     } else {
         if (b + 1 >= kMaxColumnBlocks)
             return -1; // the page holds no further block: the section starts a new page
-        // The text of the finished block is shared out over its columns.
-        const LONG height = Clamp32(std::min<LONGLONG>(placed / previousCount + 1, textHeight - (blockTop - def.topMargin)));
+        // The text of the finished block is shared out over its columns. Its text stands in the
+        // block's first column when the block's frames are the page's last ones as made.
+        LONGLONG needed = placed / previousCount + 1;
+        const bool textInFirst = !blockFrames.empty() && blockFrames.back() == currentFrame && lines &&
+                                 std::all_of(blockFrames.begin(), blockFrames.end() - 1, [](KVFrame* f) {
+                                     return !f->GetLineList() || f->GetLineList()->IsEmpty();
+                                 });
+        if (textInFirst)
+            needed = ShareBlockOverColumns(*currentFrame->GetLineList(), previousCount);
+        const LONG height = Clamp32(std::clamp<LONGLONG>(needed, 1, std::max<LONGLONG>(textHeight - (blockTop - def.topMargin), 1)));
         def.blockExtent[b] = height;
         def.blockGap[b] = 0;
         for (KVFrame* f : blockFrames) {
@@ -255,6 +263,87 @@ int KVWordConverter::StartColumnBlock()
     state.lineCount = -1;
     lineWidth = 0;
     return 1;
+}
+
+LONG KVWordConverter::ShareBlockOverColumns(KVLineList& lines, int columns)
+{
+    // The block's paragraphs with the height the import gave each: a finished paragraph from
+    // the positions of its lines and of the text after it, the one the section mark ends (its
+    // lines not counted yet) at 130 % of its largest size per line.
+    struct Paragraph {
+        KVLine* last;
+        LONGLONG height;
+    };
+    const LONGLONG lineHeight = LONGLONG{std::max<LONG>(largestSize, 20)} * 13;
+    std::vector<KVLine*> finished;
+    LONGLONG pendingLines = 0;
+    int index = 0;
+    for (KVLine* line = lines.GetHead(); line; line = lines.GetNext(line)) {
+        if (++index <= lineCounter)
+            finished.push_back(line);
+        else if (line->GetNodeCount() > 0)
+            ++pendingLines;
+    }
+    std::vector<Paragraph> paragraphs;
+    Paragraph current{nullptr, 0};
+    for (size_t i = 0; i < finished.size(); ++i) {
+        const LONG next = i + 1 < finished.size() ? finished[i + 1]->m_position : usedHeight;
+        current.height += std::max<LONGLONG>(LONGLONG{next} - finished[i]->m_position, 0);
+        current.last = finished[i];
+        const KVCharNode* end = finished[i]->GetLastNode();
+        if (end && end->IsLineFeed()) {
+            paragraphs.push_back(current);
+            current = Paragraph{nullptr, 0};
+        }
+    }
+    if (current.last)
+        paragraphs.push_back(current);
+    paragraphs.push_back(Paragraph{nullptr, pendingLines * lineHeight});
+
+    LONGLONG total = 0;
+    for (const Paragraph& p : paragraphs)
+        total += p.height;
+    const LONGLONG target = (total + columns - 1) / std::max(columns, 1);
+    int column = 0;
+    LONGLONG height = 0, tallest = 0;
+    for (size_t i = 0; i < paragraphs.size(); ++i) {
+        KVLine* before = i > 0 ? paragraphs[i - 1].last : nullptr;
+        const KVCharNode* end = before ? before->GetLastNode() : nullptr;
+        if (end && end->IsColumnBreak()) {
+            // A column break of the text itself ends its column here.
+            ++column;
+            height = 0;
+        } else if (end && end->IsLineFeed() && !end->IsPageBreak() && height > 0 &&
+                   height + paragraphs[i].height > target && column + 1 < columns) {
+            KVCharNode mark = *end;
+            mark.flags = node_flag::kColumnBreak;
+            before->m_pNodes->SetAt(before->GetNodeCount() - 1, mark);
+            ++column;
+            height = 0;
+        }
+        height += paragraphs[i].height;
+        tallest = std::max(tallest, height);
+    }
+    // The section mark breaks its column too, and each column left empty holds one break.
+    blockEndBreaks = std::max(columns - column, 1);
+    // One line more than estimated, since laid out the lines may break elsewhere.
+    return static_cast<LONG>(std::min<LONGLONG>(tallest + lineHeight, 0x7FFFFFFF));
+}
+
+void KVWordConverter::AddBlockEndBreakLines(KVLineList* lines, const KVCharNode& mark)
+{
+    const LONG count = blockEndBreaks - 1;
+    blockEndBreaks = 0;
+    if (!lines)
+        return;
+    for (LONG i = 0; i < count; ++i) {
+        auto* line = new KVLine;
+        line->EnsureNodes().Add(KVCharNode{node_kind::kText, node_flag::kColumnBreak, mark.attIndex, 10});
+        line->m_paraAtt = paraAtt;
+        line->m_flags[2] |= 0x03;
+        line->m_position = usedHeight;
+        lines->AddTail(line);
+    }
 }
 
 KVPage* KVWordConverter::AddPage(BOOL bodyFlag, BOOL webFlag)

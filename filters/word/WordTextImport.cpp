@@ -304,12 +304,16 @@ int KVWordConverter::MakeNodeForChar(LONG cp, WCHAR c, KVCharNode& node)
             // A continuous section goes on on the same page, in a column block of its own when
             // its columns differ; a page without room for another block starts a new page.
             // The section mark ends its paragraph as any paragraph mark does.
+            blockEndBreaks = 0;
             if (g_pWordSep->ccolM1 == previous.ccolM1 || inTable || headerFlag || inTextBox ||
                 StartColumnBlock() >= 0) {
                 node.value = 10;
+                if (blockEndBreaks > 0)
+                    node.flags = node_flag::kColumnBreak;
                 sectionBreak = 1;
                 return 0;
             }
+            blockEndBreaks = 0;
             [[fallthrough]];
         default:
             node.flags = node_flag::kPageBreak;
@@ -524,6 +528,8 @@ void KVWordConverter::FinishParagraph(const KVCharNode& node, KVLineList* lines,
             }
         }
     }
+    if (sectionBreak && blockEndBreaks > 0)
+        AddBlockEndBreakLines(lines, node);
     newParagraph = 1;
     lineWidth = 0;
     sectionBreak = 0;

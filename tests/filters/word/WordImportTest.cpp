@@ -285,17 +285,29 @@ const char* kSectionsFodt = R"(<?xml version="1.0" encoding="UTF-8"?>
 </office:text></office:body></office:document>
 )";
 
-const char* kColumnsFodt = R"(<?xml version="1.0" encoding="UTF-8"?>
+// A document whose text may hold a section "Two" of style Sect1, two columns 1 cm apart.
+std::string TwoColumnSectionFodt(const std::string& text)
+{
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
 <office:automatic-styles>
 <style:style style:name="Sect1" style:family="section"><style:section-properties><style:columns fo:column-count="2" fo:column-gap="1cm"/></style:section-properties></style:style>
 </office:automatic-styles>
 <office:body><office:text>
-<text:p>One column before.</text:p>
+)" + text + R"(</office:text></office:body></office:document>
+)";
+}
+
+const std::string kColumnsFodt = TwoColumnSectionFodt(R"(<text:p>One column before.</text:p>
 <text:section text:style-name="Sect1" text:name="Two"><text:p>Left and right columns here.</text:p></text:section>
 <text:p>One column after.</text:p>
-</office:text></office:body></office:document>
-)";
+)");
+
+// A continuous section of four paragraphs in two columns between one-column text.
+const std::string kBalancedFodt = TwoColumnSectionFodt(R"(<text:p>Before the columns.</text:p>
+<text:section text:style-name="Sect1" text:name="Two"><text:p>First paragraph of the columns, long enough to take two lines in a column of eight centimetres.</text:p><text:p>Second paragraph of the columns.</text:p><text:p>Third paragraph of the columns, long enough to take two lines in a column of eight centimetres.</text:p><text:p>Fourth paragraph of the columns.</text:p></text:section>
+<text:p>After the columns.</text:p>
+)");
 
 // The main-story words catdoc prints, without field instructions.
 std::vector<std::u16string> ReferenceWords(const std::string& doc)
@@ -399,7 +411,8 @@ protected:
                                           {"shapes.fodt", kShapesFodt},
                                           {"stacking.fodt", kStackingFodt},
                                           {"sections.fodt", kSectionsFodt},
-                                          {"columns.fodt", kColumnsFodt}});
+                                          {"columns.fodt", kColumnsFodt},
+                                          {"balanced.fodt", kBalancedFodt}});
         if (s_ready)
             MakeReferences();
     }
@@ -675,6 +688,58 @@ TEST_F(WordPeerImport, ContinuousSectionsShareThePageInColumnBlocks)
     EXPECT_EQ(Words(texts[0]), Words(u"One column before."));
     EXPECT_EQ(Words(texts[1]), Words(u"Left and right columns here."));
     EXPECT_EQ(Words(texts[3]), Words(u"One column after."));
+    // Laid out, each block keeps its text: the line of the two-column section fits its left
+    // column, and what follows stays below the block rather than rising into its right column.
+    std::unique_ptr<CKivDoc> doc = OpenLaidOut();
+    KVPage* laid = doc->m_bodyPages->GetAt(0);
+    ASSERT_EQ(laid->m_bodyList->GetCount(), 4);
+    texts.clear();
+    for (KVFrame* f = laid->m_bodyList->GetHead(); f; f = laid->m_bodyList->GetNext(f)) {
+        std::u16string text;
+        AppendText(f->GetLineList(), text);
+        texts.push_back(text);
+    }
+    EXPECT_EQ(Words(texts[0]), Words(u"One column before."));
+    EXPECT_EQ(Words(texts[1]), Words(u"Left and right columns here."));
+    EXPECT_TRUE(Words(texts[2]).empty());
+    EXPECT_EQ(Words(texts[3]), Words(u"One column after."));
+}
+
+// The paragraphs of a continuous section are shared out over its columns at paragraph ends,
+// and laid out they stay there, the text after the section in the block below.
+TEST_F(WordPeerImport, ContinuousSectionsShareTheirParagraphsOverTheColumns)
+{
+    KVContents body;
+    ASSERT_TRUE(Import(Doc("balanced.doc"), body));
+    ExpectMainTextMatches(body, Doc("balanced.doc"));
+    ASSERT_NE(Reference("balanced.doc").find("fo:column-count=\"2\""), std::string::npos);
+    std::unique_ptr<CKivDoc> doc = OpenLaidOut();
+    ASSERT_EQ(doc->m_bodyPages->GetSize(), 1);
+    KVPage* page = doc->m_bodyPages->GetAt(0);
+    const KVPageDef& def = *page->m_pageDef;
+    EXPECT_EQ(def.columnCount[1], 2);
+    ASSERT_EQ(page->m_bodyList->GetCount(), 4);
+    std::vector<std::u16string> texts;
+    for (KVFrame* f = page->m_bodyList->GetHead(); f; f = page->m_bodyList->GetNext(f)) {
+        std::u16string text;
+        AppendText(f->GetLineList(), text);
+        texts.push_back(text);
+        KVLineList* lines = f->GetLineList();
+        for (KVLine* line = lines ? lines->GetHead() : nullptr; line; line = lines->GetNext(line))
+            EXPECT_NE(line->m_position, KVLine::kUnplaced);
+    }
+    EXPECT_EQ(Words(texts[0]), Words(u"Before the columns."));
+    const std::u16string left = texts[1], right = texts[2];
+    EXPECT_NE(left.find(u"First paragraph"), std::u16string::npos) << CString(left).ToUtf8();
+    EXPECT_NE(right.find(u"Fourth paragraph"), std::u16string::npos) << CString(right).ToUtf8();
+    std::vector<std::u16string> both = Words(left + u" " + right);
+    std::vector<std::u16string> section = Words(
+        u"First paragraph of the columns, long enough to take two lines in a column of eight centimetres. "
+        u"Second paragraph of the columns. "
+        u"Third paragraph of the columns, long enough to take two lines in a column of eight centimetres. "
+        u"Fourth paragraph of the columns.");
+    EXPECT_EQ(both, section);
+    EXPECT_EQ(Words(texts[3]), Words(u"After the columns."));
 }
 
 // Pictures become picture frames with their image in the picture store, anchored where the
