@@ -550,6 +550,14 @@ TEST_F(WordPeerImport, TablesKeepTheirCellsAndMerges)
     EXPECT_EQ(ours, Occurrences(reference, "<table:table-cell"));
     EXPECT_EQ(Occurrences(reference, "table:number-rows-spanned=\"2\""), 1u);
     EXPECT_EQ(Occurrences(reference, "<table:table-row"), static_cast<size_t>(table->GetRowCount()));
+    // The cells are as wide as the file makes them, which LibreOffice reads too: the source
+    // table has no widths and shrinks to its one-letter cells.
+    const size_t second = reference.find("style:column-width=", reference.find("style:column-width=") + 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_NEAR(tableFrame->GetWidth(FALSE), FodtLength(reference.substr(reference.find("<style:table-properties")), "style:width"), 3);
+    EXPECT_NEAR(table->GetRow(2)->GetCell(0)->m_pFrame->GetWidth(FALSE), FodtLength(reference, "style:column-width"), 3);
+    EXPECT_NEAR(table->GetRow(2)->GetCell(1)->m_pFrame->GetWidth(FALSE),
+                FodtLength(reference.substr(second), "style:column-width"), 3);
     const std::u16string text = BodyText(body);
     EXPECT_LT(text.find(u"before"), text.find(u"after table"));
 }
