@@ -184,7 +184,6 @@ TEST_F(Application, AFileThatCannotBeOpenedLeavesTheDocument)
     EXPECT_NE(P().boxes.boxes.back().text.Find(u"문서 헤더 정보"), -1);
 }
 
-// Runs last of the program's tests: the imported document takes the command line's place.
 TEST_F(Application, AnImportedDocumentIsLaidOutWhenItOpens)
 {
     const fs::path source = fs::path(__FILE__).parent_path() / ".." / ".." / ".." / "shared" / "data" / "hwp5" /

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -100,6 +101,24 @@ struct Program {
     CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 };
 
+// As a fresh program has it: its window active with the keyboard in the view. Under the
+// offscreen platform a dialog or box that an earlier test closed gives the activation back to
+// no window (a window manager gives it to the main window), and a click then leaves the
+// keyboard with the frame until the window is active again.
+inline void GiveTheViewTheKeyboard(Program& program)
+{
+    CMainFrame* frame = program.Frame();
+    CKivView* view = program.View();
+    if (!frame || !view || !frame->GetWidget())
+        return;
+    QWidget* window = frame->GetWidget()->window();
+    if (QApplication::activeWindow() != window) {
+        window->activateWindow();
+        RunUntil([window] { return QApplication::activeWindow() == window; }, 1000);
+    }
+    view->SetFocus();
+}
+
 inline Program* g_program = nullptr;
 
 inline Program& TheProgram()
@@ -132,6 +151,22 @@ protected:
             return doc && doc->GetPathName() == CString(U16(TheProgram().document));
         })) << Dump();
         ASSERT_NE(TheProgram().View(), nullptr);
+        GiveTheViewTheKeyboard(TheProgram());
+    }
+    // Each test leaves the program as it started: the command line's document open again in
+    // view mode.
+    void TearDown() override
+    {
+        if (!P().started)
+            return;
+        CKivDoc* doc = P().Doc();
+        if (!doc || doc->GetPathName() != CString(U16(P().document))) {
+            if (doc)
+                doc->SetModifiedFlag(FALSE);
+            P().app.OpenFromCommandLine(CString(U16(P().document)));
+        }
+        if (CKivView* view = P().View(); view && view->m_mode != view_mode::kView)
+            view->SendMessage(WM_COMMAND, view_command::kViewMode, 0);
     }
     Program& P() { return TheProgram(); }
     static std::string Dump()
@@ -159,6 +194,7 @@ protected:
         RunUntil([] { return false; }, 200);
         P().app.OnFileNew();
         ASSERT_NE(View(), nullptr);
+        GiveTheViewTheKeyboard(P());
         for (char16_t c : m_text)
             Caret()->InsertTextRun(c, 1, TRUE);
     }

@@ -28,9 +28,7 @@ struct SoftKeyCase {
     int key;   // which soft key
 };
 
-// Off in the suite for now: run after the other program tests, another widget of the window
-// holds the focus before the press (alone, the test passes and fails without the mend).
-TEST_F(Application, DISABLED_PressingASoftKeyWithThePointerLeavesTheKeyboardWithTheView)
+TEST_F(Application, PressingASoftKeyWithThePointerLeavesTheKeyboardWithTheView)
 {
     CKivView* view = P().View();
     CMainFrame* frame = P().Frame();
