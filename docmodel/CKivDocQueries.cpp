@@ -94,7 +94,7 @@ void CKivDoc::SetDefaultTextAtt(const KVTextAtt& att) { m_textAtts->ElementAt(0)
 
 WORD CKivDoc::GetEndnoteCount() const { return m_typesetInfo->m_endnote->m_noteCount; }
 WORD CKivDoc::GetFootnoteCount() const { return m_typesetInfo->m_footnote->m_noteCount; }
-BOOL CKivDoc::IsFootnoteNumberingContinuous() const { return m_typesetInfo->m_footnote->m_placement != 0; }
+BOOL CKivDoc::IsFootnoteNumberingContinuous() const { return m_typesetInfo->IsFootnoteNumberingContinuous(); }
 LONG CKivDoc::GetFootnoteAreaAdjust() const { return m_typesetInfo->m_footnote->m_gap; }
 LONG CKivDoc::GetLayoutNoteNumber() const { return m_typesetInfo->m_layoutNoteNumber; }
 void CKivDoc::SetLayoutNoteNumber(LONG number) { m_typesetInfo->m_layoutNoteNumber = number; }

@@ -137,6 +137,9 @@ public:
     // The bookmark list, the footnote and endnote settings, the caption settings and the
     // book-binding list, without a record of its own.
     void Serialize(CArchive& ar) override;
+    // Whether footnote numbers run on through the document (the footnote settings' placement
+    // byte set) rather than restarting on every page.
+    BOOL IsFootnoteNumberingContinuous() const { return m_footnote && m_footnote->m_placement != 0; }
 
     KVNote* m_footnote;
     KVNote* m_endnote;

@@ -75,10 +75,13 @@ void KVWordDop::SetNoteOptions(WORD format, WORD continuous, WORD start, BOOL fo
     SetWord(options, static_cast<WORD>((start << 2) | restart));
 }
 
-void KVWordDop::SetNoteOptions(const KVNote& note, BOOL footnote)
+void KVWordDop::SetNoteOptions(const KVTypesetInfo& typeset, BOOL footnote)
 {
-    // The settings keep their continuous-numbering flag in the word after the style.
-    SetNoteOptions(note.m_numberStyle, note.m_reserved, note.m_startNumber, footnote);
+    const KVNote* note = footnote ? typeset.m_footnote : typeset.m_endnote;
+    if (!note)
+        return;
+    const WORD continuous = footnote ? (typeset.IsFootnoteNumberingContinuous() ? 1 : 0) : 1;
+    SetNoteOptions(note->m_numberStyle, continuous, note->m_startNumber, footnote);
 }
 
 int KVWordDop::Write(CArchive& ar) const

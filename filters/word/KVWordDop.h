@@ -7,7 +7,7 @@
 #include "platform/base/Types.h"
 
 class CArchive;
-class KVNote;
+class KVTypesetInfo;
 
 class KVWordDop {
 public:
@@ -24,8 +24,10 @@ public:
     // numbers run on through the document (0 restarts them on each page or in each section),
     // and the first number.
     void SetNoteOptions(WORD format, WORD continuous, WORD start, BOOL footnote);
-    // The same from a document's note settings.
-    void SetNoteOptions(const KVNote& note, BOOL footnote);
+    // The same from a document's note settings: footnote numbers run on or restart on every
+    // page as the document numbers them; endnote numbers always run on in text order (the
+    // endnote settings' placement byte tells where the notes stand, not how they count).
+    void SetNoteOptions(const KVTypesetInfo& typeset, BOOL footnote);
     // The 500 bytes; returns 500.
     int Write(CArchive& ar) const;
 

@@ -663,10 +663,10 @@ int KVWordWriter::WriteDop(CArchive& ar)
     if (fib->Word(kFlags) & kHasPicture)
         dop.SetHasPictures();
     const KVTypesetInfo* typeset = body ? body->m_typesetInfo.get() : nullptr;
-    if (typeset && typeset->m_footnote && fib->DWord(kCcpFtn) != 0)
-        dop.SetNoteOptions(*typeset->m_footnote, TRUE);
-    if (typeset && typeset->m_endnote && fib->DWord(kCcpEdn) != 0)
-        dop.SetNoteOptions(*typeset->m_endnote, FALSE);
+    if (typeset && fib->DWord(kCcpFtn) != 0)
+        dop.SetNoteOptions(*typeset, TRUE);
+    if (typeset && fib->DWord(kCcpEdn) != 0)
+        dop.SetNoteOptions(*typeset, FALSE);
     return dop.Write(ar);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "docmodel/KVTypesetInfo.h"
 #include "filters/word/KVWordDop.h"
 #include "filters/word/KVWordFib.h"
 #include "platform/base/CArchive.h"
@@ -150,5 +151,32 @@ TEST(WordDop, NoteOptions)
         dop.SetNoteOptions(c.format, c.continuous, c.start, c.footnote);
         EXPECT_EQ(dop.Word(c.optionsAt), c.options) << c.format << " " << c.start;
         EXPECT_EQ(dop.Word(c.formatAt), c.writtenFormat) << c.format;
+    }
+}
+
+// The document's settings: footnotes restart on every page when the document numbers them so
+// (the placement byte clear), whatever the number position; endnotes always run on.
+TEST(WordDop, NoteOptionsFollowTheDocumentsNumbering)
+{
+    struct Case {
+        BYTE placement;
+        WORD position; // 1: the number mark stands as a superscript
+        BOOL footnote;
+        WORD options;
+    };
+    for (const Case& c : std::initializer_list<Case>{{1, 0, TRUE, 0x0004},
+                                                      {1, 1, TRUE, 0x0004},
+                                                      {0, 0, TRUE, 0x0006},
+                                                      {0, 1, TRUE, 0x0006},
+                                                      {0, 1, FALSE, 0x0004},
+                                                      {1, 0, FALSE, 0x0004}}) {
+        KVTypesetInfo typeset;
+        KVNote& note = c.footnote ? *typeset.m_footnote : *typeset.m_endnote;
+        note.m_placement = c.placement;
+        note.m_reserved = c.position;
+        KVWordDop dop;
+        dop.SetNoteOptions(typeset, c.footnote);
+        EXPECT_EQ(dop.Word(c.footnote ? 0x002 : 0x034), c.options)
+            << int{c.placement} << " " << c.position << " " << c.footnote;
     }
 }
