@@ -485,9 +485,9 @@ void KVLineComposer::PlaceAnchoredObjects()
         object->m_pAnchorLine = line;
         object->m_anchorIndex = index;
         if (!object->IsPlacedInText()) {
-            // A floating object anchored to the paragraph follows its line onto its page.
-            if (object->m_anchorKind == anchor_kind::kParagraph)
-                PlaceLineAnchoredFrame(doc, page, object);
+            // A floating object follows its line onto its page; one anchored to the paragraph
+            // also takes its place from the line.
+            PlaceLineAnchoredFrame(doc, page, object);
             continue;
         }
         if (vertical)

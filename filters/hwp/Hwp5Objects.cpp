@@ -5,6 +5,7 @@
 // Every object reads its records within the control's records: whatever it makes of them, the
 // reading ends after the last record beneath the control, so the text after it stays in step.
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "docmodel/KVCharNode.h"
@@ -124,22 +125,65 @@ KVFrame* KVHwp5Reader::ReadObject()
         return nullptr;
     }
     frame->m_order = header.order;
+    // The trailing frame (a caption) keeps its place beside the object.
+    const POINT beside = m_trailingFrame ? POINT{m_trailingFrame->m_rect.left - frame->m_rect.left,
+                                                 m_trailingFrame->m_rect.top - frame->m_rect.top}
+                                         : POINT{0, 0};
     PlaceObject(header, frame);
     if (m_trailingFrame) {
         m_trailingFrame->m_order = header.order;
         PlaceObject(header, m_trailingFrame);
-        m_trailingFrame->m_anchorOffset.y = Clamp32(LONGLONG{m_trailingFrame->m_anchorOffset.y} +
-                                                     m_trailingFrame->m_rect.top - frame->m_rect.top);
+        m_trailingFrame->m_anchorOffset.y = Clamp32(LONGLONG{m_trailingFrame->m_anchorOffset.y} + beside.y);
+        m_trailingFrame->m_anchorOffset.x = Clamp32(LONGLONG{m_trailingFrame->m_anchorOffset.x} + beside.x);
+        MoveToAnchor(m_trailingFrame);
     }
     return frame;
 }
 
+namespace {
+
+// The paper as it lies (turned for landscape) and its text area in twips: the paper less the
+// margins the native page definition holds (clamped as it stores them), the header and footer
+// areas counting as margins.
+struct PageArea {
+    LONGLONG paperWidth, paperHeight;
+    LONGLONG left, top, width, height;
+};
+
+PageArea PageTextArea(const Hwp5PageSetup& page)
+{
+    LONGLONG W = page.paperWidth, H = page.paperHeight;
+    if (page.Landscape())
+        std::swap(W, H);
+    auto stored = [](LONGLONG v) { return std::clamp<LONGLONG>(v, 0, 0xFFFF); };
+    const LONGLONG left = stored(page.leftMargin), top = stored(page.TextTopMargin());
+    return PageArea{W, H, left, top, W - left - stored(page.rightMargin), H - top - stored(page.TextBottomMargin())};
+}
+
+// Where an aligned object of a size starts in an extent: an offset counts from the edge the
+// alignment names, inwards from the far edge, and moves a centred object from the centre.
+// Alignments 0 near edge, 1 centre, 2 far edge; any other puts it at 0.
+LONGLONG Aligned(int align, LONGLONG extent, LONGLONG size, LONGLONG offset)
+{
+    switch (align) {
+    case 0:
+        return offset;
+    case 1:
+        return extent / 2 - size / 2 + offset;
+    case 2:
+        return extent - size - offset;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
 void KVHwp5Reader::PlaceObject(const Hwp5ObjectHeader& header, KVFrame* frame)
 {
     const DWORD a = header.attribute;
-    LONG W = m_page.paperWidth, H = m_page.paperHeight;
-    if (m_page.Landscape())
-        std::swap(W, H);
+    const PageArea area = PageTextArea(m_page);
+    const LONGLONG W = area.paperWidth, H = area.paperHeight;
     frame->m_outerMargins = RECT{Hwp5UnitToTwips(header.margins[0]), Hwp5UnitToTwips(header.margins[2]),
                                  Hwp5UnitToTwips(header.margins[1]), Hwp5UnitToTwips(header.margins[3])};
     frame->m_flags[1] = static_cast<BYTE>((frame->m_flags[1] & ~3) | ((a & 1) ? 1 : 0));
@@ -148,20 +192,20 @@ void KVHwp5Reader::PlaceObject(const Hwp5ObjectHeader& header, KVFrame* frame)
     const LONGLONG w = LONGLONG{frame->m_rect.right} - frame->m_rect.left;
     const LONGLONG y = Hwp5UnitToTwips(header.verticalOffset);
     const LONGLONG x = Hwp5UnitToTwips(header.horizontalOffset);
-    const int vref = (a >> 3) & 3, valign = (a >> 5) & 7, href = (a >> 8) & 3, halign = (a >> 10) & 7;
+    const int vref = (a >> 3) & 3, valign = (a >> 5) & 7, href = (a >> 8) & 3;
+    // Inside is the binding side, on the left of every page the reader lays out; outside the
+    // other one.
+    const int halign = std::array<int, 8>{0, 1, 2, 0, 2, -1, -1, -1}[(a >> 10) & 7];
     BYTE anchor = anchor_kind::kParagraph;
     LONGLONG vy = 0;
     switch (vref) {
     case 0:
         anchor = anchor_kind::kPage;
-        vy = valign == 0 ? y : valign == 1 ? H / 2 - h / 2 : valign == 2 ? H - h : 0;
+        vy = Aligned(valign, H, h, y);
         break;
     case 1:
         anchor = anchor_kind::kMargins;
-        vy = valign == 0 ? y
-             : valign == 1 ? H / 2 - h / 2 - m_page.topMargin
-             : valign == 2 ? LONGLONG{H} - h - m_page.bottomMargin - m_page.topMargin
-                           : 0;
+        vy = Aligned(valign, area.height, h, y);
         break;
     default:
         anchor = anchor_kind::kParagraph;
@@ -171,14 +215,11 @@ void KVHwp5Reader::PlaceObject(const Hwp5ObjectHeader& header, KVFrame* frame)
     LONGLONG hx = 0;
     switch (href) {
     case 0:
-        hx = halign == 0 ? x : halign == 1 ? W / 2 - w / 2 : halign == 2 ? W - w : 0;
+        hx = Aligned(halign, W, w, x);
         break;
     case 1:
     case 2:
-        hx = halign == 0 ? x
-             : halign == 1 ? W / 2 - w / 2 - m_page.leftMargin
-             : halign == 2 ? LONGLONG{W} - w - m_page.rightMargin - m_page.leftMargin
-                           : 0;
+        hx = Aligned(halign, area.width, w, x);
         break;
     default:
         hx = x;
@@ -202,6 +243,22 @@ void KVHwp5Reader::PlaceObject(const Hwp5ObjectHeader& header, KVFrame* frame)
     }
     frame->m_anchorKind = anchor;
     frame->m_anchorOffset = POINT{Clamp32(hx), Clamp32(vy)};
+    MoveToAnchor(frame);
+}
+
+void KVHwp5Reader::MoveToAnchor(KVFrame* frame) const
+{
+    if (frame->IsPlacedInText())
+        return;
+    LONGLONG x = frame->m_anchorOffset.x, y = frame->m_anchorOffset.y;
+    if (frame->m_anchorKind == anchor_kind::kMargins) {
+        const PageArea area = PageTextArea(m_page);
+        x += area.left;
+        y += area.top;
+    } else if (frame->m_anchorKind != anchor_kind::kPage) {
+        return;
+    }
+    HwpMoveFrame(frame, Clamp32(x - frame->m_rect.left), Clamp32(y - frame->m_rect.top));
 }
 
 KVFrame* KVHwp5Reader::ReadCaption(DWORD size, Hwp5CaptionInfo& info)

@@ -280,8 +280,8 @@ void KVHwp5Reader::SetupPageDefinition(KVPageDef& def)
     const KVPaperSize* paper = m_currentPage ? m_currentPage->m_paper : nullptr;
     const LONG width = paper ? paper->m_width : m_page.paperWidth;
     const LONG height = paper ? paper->m_height : m_page.paperHeight;
-    const LONGLONG top = LONGLONG{m_page.headerLength} + m_page.topMargin;
-    const LONGLONG bottom = LONGLONG{m_page.footerLength} + m_page.bottomMargin;
+    const LONGLONG top = m_page.TextTopMargin();
+    const LONGLONG bottom = m_page.TextBottomMargin();
     def.topMargin = ToWord(top);
     def.bottomMargin = ToWord(bottom);
     def.leftMargin = ToWord(m_page.leftMargin);
@@ -347,9 +347,8 @@ void KVHwp5Reader::MakeColumnFrames(KVFrameList* bodyFrames)
     m_pageCapacity = 0;
     if (!m_currentPage || bodyFrames != m_currentPage->m_bodyList)
         return;
-    const LONG top = Clamp32(LONGLONG{m_page.headerLength} + m_page.topMargin);
-    const LONG bottom = Clamp32(LONGLONG{m_currentPage->m_paper->m_height} - m_page.footerLength -
-                                m_page.bottomMargin);
+    const LONG top = Clamp32(m_page.TextTopMargin());
+    const LONG bottom = Clamp32(LONGLONG{m_currentPage->m_paper->m_height} - m_page.TextBottomMargin());
     AddColumnFrames(0, top, bottom);
     m_columnFrame = bodyFrames->GetHead();
 }

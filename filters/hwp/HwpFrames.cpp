@@ -5,9 +5,11 @@
 #include "autoshapes/KVAutoShapeFamilies.h"
 #include "docmodel/KVContents.h"
 #include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
 #include "docmodel/KVPage.h"
 #include "drawing/KVTemplate.h"
 #include "imaging/ProvisionalPictureFrame.h"
+#include "tables/TableSplit.h"
 
 RECT HwpSaneRect(const RECT& rect)
 {
@@ -39,6 +41,22 @@ KVFrame* HwpNewFrame(KVContents& body, KVPage* page, BYTE kind, const RECT& rect
     if (page)
         frame->SetPage(page, 5);
     return frame;
+}
+
+void HwpMoveFrame(KVFrame* frame, LONG dx, LONG dy)
+{
+    if (!frame || (dx == 0 && dy == 0))
+        return;
+    if (frame->m_kind == frame_kind::kTable) {
+        MoveTableFrameBy(frame, dx, dy);
+        return;
+    }
+    if (frame->m_kind == frame_kind::kGroup)
+        if (KVFrameList* members = frame->GetMemberList())
+            for (KVFrame* member = members->GetHead(); member; member = members->GetNext(member))
+                HwpMoveFrame(member, dx, dy);
+    const RECT r = frame->m_rect;
+    frame->SetRect(HwpSaneRect(RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}), TRUE);
 }
 
 void HwpSetVerticalAlignment(KVFrame* frame, int align)

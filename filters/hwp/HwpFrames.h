@@ -20,6 +20,9 @@ RECT HwpSaneRect(const RECT& rect);
 // not there) numbered from the body's counter, on the page (none: page 1), with its rectangle,
 // its in-text bit and, when asked, the content of its kind.
 KVFrame* HwpNewFrame(KVContents& body, KVPage* page, BYTE kind, const RECT& rect, BOOL inText, BOOL makeContent);
+// Moves a frame by (dx, dy) together with what it holds on the page: a group's members and a
+// table's cells.
+void HwpMoveFrame(KVFrame* frame, LONG dx, LONG dy);
 // Vertical alignment of the frame's text: 0 top, 1 centre, 2 bottom (bits 2-3 of the wrap byte).
 void HwpSetVerticalAlignment(KVFrame* frame, int align);
 // The vertical alignment an HWP 5.0 list attribute asks for: bit 6 bottom, else bit 5 centre.

@@ -100,6 +100,10 @@ struct Hwp5PageSetup {
     LONG gutter = 0;
     DWORD attribute = 0;  // bit 0 landscape
     bool Landscape() const { return (attribute & 1) != 0; }
+    // The top and bottom margins of the text area, as the native page definition holds them:
+    // the header and footer areas lie within them.
+    LONGLONG TextTopMargin() const { return LONGLONG{headerLength} + topMargin; }
+    LONGLONG TextBottomMargin() const { return LONGLONG{footerLength} + bottomMargin; }
 };
 
 // The last "cold" control of the section.
@@ -300,6 +304,9 @@ public:
 
     // Objects.
     void PlaceObject(const Hwp5ObjectHeader& header, KVFrame* frame);
+    // A floating frame anchored to the paper or the page's margins moves, with its members or
+    // cells, to where its anchor offsets put it; frames anchored to a line are placed by layout.
+    void MoveToAnchor(KVFrame* frame) const;
     KVFrame* ReadShapeComponent(const RECT& topRect, int level);
     KVFrame* ReadShapeBody(const RECT& componentRect, const RECT& topRect, int level, bool& fit);
     KVFrame* ReadGroup(WORD count, const RECT& rect, int level);

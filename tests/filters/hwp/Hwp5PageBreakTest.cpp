@@ -30,6 +30,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiQt.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/filters/hwp/Hwp5LaidOut.h"
 #include "tests/filters/hwp/HwpImportSupport.h"
 
 namespace {
@@ -44,22 +45,7 @@ protected:
     Hwp5PageBreakTest() : NativeImportTest("hwp5breaks") {}
 
     // The real file imported, opened and laid out from its first line.
-    bool OpenLaidOut(const char* name, CKivDoc& doc)
-    {
-        const std::filesystem::path source = RealFile(name);
-        if (!std::filesystem::exists(source))
-            return false;
-        {
-            KVHwp5Reader reader;
-            EXPECT_EQ(reader.Import(CString::FromUtf8(source.string()), Path("laid.mlv")), 1);
-        }
-        EXPECT_TRUE(doc.OnOpenDocument(Path("laid.mlv")));
-        if (KVLine* first = GetDocFirstLine(&doc)) {
-            KVBulkReflowScope bulk;
-            doc.ReflowFrom(first, nullptr, TRUE);
-        }
-        return true;
-    }
+    bool OpenLaidOut(const char* name, CKivDoc& doc) { return OpenRealHwp5LaidOut(name, Path("laid.mlv"), doc); }
 
     // Page 1 of the document as the view paints it at 96 dpi and 100 %.
     static QImage PaintFirstPage(CKivDoc& doc)
