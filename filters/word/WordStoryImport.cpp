@@ -74,7 +74,10 @@ int KVWordConverter::ImportHeaderStory(DWORD flags, KVWordHeaderStory& story, in
         KVLineList* lines = GetFrameLineList();
         if (!lines)
             continue;
-        if (ImportStoryText(story.cpStart, story.cpEnd, lines, FALSE) < 0)
+        // The story ends with a paragraph mark of its own after its last paragraph's mark; it
+        // belongs to no paragraph of the header (a story of two characters is empty).
+        const LONG end = story.cpEnd - story.cpStart > 2 ? story.cpEnd - 1 : story.cpEnd;
+        if (ImportStoryText(story.cpStart, end, lines, FALSE) < 0)
             result = -1;
         // The story's closing paragraph mark leaves an empty last line.
         if (KVLine* tail = lines->GetTail(); tail && lines->GetCount() > 1 && tail->GetNodeCount() == 0)

@@ -576,6 +576,9 @@ TEST_F(WordPeerImport, NotesHeadersFootersAndColumns)
     EXPECT_EQ(body.m_pagination->GetAt(0).firstPage, 1);
     KVFrame* header = body.m_bodyPages->GetAt(0)->GetHeaderArea();
     ASSERT_NE(header, nullptr);
+    // One paragraph each, as LibreOffice reads them: the mark that closes a story is none.
+    EXPECT_EQ(header->GetLineList()->GetCount(), 1);
+    EXPECT_EQ(body.m_bodyPages->GetAt(0)->GetFooterArea()->GetLineList()->GetCount(), 1);
     EXPECT_EQ(body.m_bodyPages->GetAt(0)->m_header->m_distance, header->m_rect.top);
     const std::string reference = Reference("stories.doc");
     KVPage* page = body.m_bodyPages->GetAt(0);
