@@ -1,14 +1,17 @@
 // Where HWP 5.0 objects land on the page: the alignment and offset of an object anchored to the
 // paper or the page become anchor offsets and the rectangle they give, in a table of cases and
-// in the real file of every alignment, laid out with each object on its own page.
+// in the real file of every alignment, laid out with each object on its own page; and the small
+// picture of the real sample file arrives with its data at its size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/DocFileLayout.h"
 #include "docmodel/KVContents.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -19,6 +22,10 @@
 #include "docmodel/KVPaperSize.h"
 #include "filters/hwp/HwpFrames.h"
 #include "filters/hwp/KVHwp5Reader.h"
+#include "imaging/KVImgItem.h"
+#include "imaging/KVImgObj.h"
+#include "imaging/KVImgStack.h"
+#include "imaging/dib/PackedDib.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/filters/hwp/Hwp5LaidOut.h"
 #include "tests/filters/hwp/HwpImportSupport.h"
@@ -220,4 +227,38 @@ TEST_F(Hwp5RealPlacementTest, EachAlignedObjectOfTheRealFileLiesWhereItsAlignmen
         case 'm': EXPECT_NEAR((r.top + r.bottom) / 2, (top + bottom) / 2 + d, 1); break;
         }
     }
+}
+
+TEST_F(Hwp5RealPlacementTest, TheSmallPictureAfterTheLastTextHasItsDataAtItsSize)
+{
+    // The picture after "다음 페이지" is the second bin-data entry, stored as "BIN0003.png": a
+    // 16 x 16 picture of a light grey page with a blue band, 1200 HWP units square in the file.
+    RecordingMessageBoxPresenter boxes;
+    CKivDoc doc;
+    if (!OpenLaidOut("sample-5017.hwp", doc))
+        GTEST_SKIP() << "no data folder";
+    const KVImgObj* picture = nullptr;
+    for (const KVFrame* f = doc.m_bodyFrames->GetHead(); f; f = doc.m_bodyFrames->GetNext(f))
+        if (auto* p = dynamic_cast<const KVImgObj*>(f); p && p->m_fileName == CString(u"BIN0003.png"))
+            picture = p;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->IsPlacedInText());
+    EXPECT_EQ(picture->m_rect.right - picture->m_rect.left, 240);
+    EXPECT_EQ(picture->m_rect.bottom - picture->m_rect.top, 240);
+    ASSERT_GT(picture->m_imageId, 0);
+    // Its data is read from the document's image stream as the view would read it.
+    ASSERT_EQ(doc.LoadImageFromStorage(docfile::kImageStack, doc.m_imageStack.get(), picture->m_imageId), 1);
+    KVImgItem* item = doc.m_imageStack->FindItem(picture->m_imageId);
+    ASSERT_NE(item, nullptr);
+    const PackedDib dib = item->GetDIB();
+    ASSERT_NE(dib, nullptr);
+    const DibInfoHeader h = DibHeader(dib);
+    EXPECT_EQ(h.biWidth, 16);
+    EXPECT_EQ(std::abs(h.biHeight), 16);
+    // Its pixels are the picture's, not a stand-in: the band at (4, 5) is blue (121, 197, 249).
+    ASSERT_TRUE(h.biCompression == kBiRgb && (h.biBitCount == 24 || h.biBitCount == 32)) << h.biBitCount;
+    const int stride = (16 * h.biBitCount + 31) / 32 * 4;
+    const int row = h.biHeight > 0 ? 15 - 5 : 5;
+    const BYTE* bgr = DibRows(dib) + row * stride + 4 * (h.biBitCount / 8);
+    EXPECT_GT(int{bgr[0]}, int{bgr[2]} + 80);
 }
