@@ -130,8 +130,10 @@ int CKivDoc::MeasureChar(const KVTextAtt* attribute, WORD code, const KVCharNode
         const int ratio = latin ? a.widthLatin : a.widthWide;
         if (size < 15)
             size = 20;
-        bool fixedCell = !node || node->kind == node_kind::kSecondCode ||
-                         (node->kind == node_kind::kOldHangul && node->flags != 0);
+        // An old-Hangul syllable takes one cell whether or not it has been painted yet: its code
+        // is no character a font could measure.
+        bool fixedCell =
+            !node || node->kind == node_kind::kSecondCode || node->kind == node_kind::kOldHangul;
         if (!fixedCell && IsFixedCellRange(code)) {
             const bool known = m_fonts && face >= 0 && face < m_fonts->GetSize();
             const KVFontRecord* record = known ? &m_fonts->GetAt(face) : nullptr;

@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "app/InstalledFontTables.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNodeArray.h"
+#include "docmodel/KVFontArray.h"
 #include "docmodel/KVTextAtt.h"
 #include "editing/CharHelpers.h"
 #include "editing/DateTimeText.h"
+#include "editing/OldHangulCodes.h"
 #include "layout/DisplayFaces.h"
 #include "layout/DrawingHelpers.h"
 #include "layout/KVDrawContext.h"
@@ -20,6 +23,7 @@
 namespace {
 constexpr SHORT kSymbolFace = 30200;
 constexpr SHORT kOldHangulFace = 30400;
+constexpr SHORT kOldHangulSansFace = 30401;
 constexpr SHORT kSymbolFontFace = 30500;
 constexpr SHORT kCircledFace = 30600;
 constexpr COLORREF kMarkGrey = 0x808080;
@@ -62,6 +66,34 @@ void UseFaceCode(KVRunInfo* run, const KVTextAtt& att, SHORT code)
     run->flags |= 3;
     run->size = static_cast<SHORT>(att.sizeWide);
     run->width = att.widthWide;
+}
+
+// An old-Hangul syllable: its jamo in the old-Hangul face that suits the Korean face (the sans
+// one for a sans face, when installed), or in the Korean face itself when neither old-Hangul face
+// is installed, rather than nothing. The node keeps which old-Hangul face served: 2 the sans one,
+// else 1.
+void FillOldHangulRun(CKivDoc* doc, const KVCharNode& node, const KVTextAtt& att, KVRunInfo* run)
+{
+    const KVFontArray* fonts = doc->m_fonts.get();
+    const bool sansFace = fonts && static_cast<int>(att.faceWide) < fonts->GetSize() &&
+                          (fonts->GetAt(att.faceWide).styleClass & 0x80);
+    const bool sans = GetOldHangulFont(0) && (sansFace || !GetOldHangulFont(1));
+    const BYTE served = sans ? 2 : 1;
+    // Stored files keep the face in the node. The painters are handed the nodes of the
+    // document's lines, never constants, so the node may take it here.
+    if (node.flags != served)
+        const_cast<KVCharNode&>(node).flags = served;
+    WCHAR jamo[kOldHangulMaxUnits] = {};
+    const int units = Map3ByteCodeToUnicode(node.value, jamo, sans ? TRUE : FALSE) / 2;
+    std::copy(jamo, jamo + units, run->text);
+    run->text[units] = 0;
+    run->length = units;
+    if (sans || GetOldHangulFont(1)) {
+        UseFaceCode(run, att, sans ? kOldHangulSansFace : kOldHangulFace);
+    } else {
+        UseKorean(run, att);
+        run->flags |= 2;  // a face of the document's table, but still special-font text
+    }
 }
 
 CFont* RunFont(CKivDoc* doc, const KVRunInfo& run, int rotation = 0)
@@ -212,8 +244,7 @@ int FillRunInfo(const KVDrawContext& context, const KVCharNode& node, const KVTe
         run->length = 2;
         UseFaceCode(run, att, kSymbolFace);
     } else if (node.kind == node_kind::kOldHangul) {
-        SetChar(run, static_cast<WCHAR>(code));
-        UseFaceCode(run, att, kOldHangulFace);
+        FillOldHangulRun(doc, node, att, run);
     } else if (node.kind == node_kind::kSymbol || (node.kind == node_kind::kCircledNumber && node.flags)) {
         run->text[0] = static_cast<WCHAR>(code >> 8);
         run->text[1] = static_cast<WCHAR>(code & 0xFF);
