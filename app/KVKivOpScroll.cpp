@@ -18,7 +18,14 @@ namespace {
 constexpr LONG kTwentyMm = 1134;
 constexpr int kMaxPagesLaidOutForJump = 500;
 
-bool IsUnplaced(const KVLine* line) { return line->m_position == KVLine::kUnplaced || line->NeedsLayout(); }
+// Not yet placed, or marked for layout. The line-state test (NeedsLayout) also holds for every
+// line with an anchored object, which is laid out like any other: a caret on the line of a
+// picture was never scrolled into view.
+bool IsUnplaced(const KVLine* line)
+{
+    return line->m_position == KVLine::kUnplaced ||
+           (line->GetNodeCount() > 0 && (line->m_flags[2] & line_flag::kNeedsLayout));
+}
 
 // The origin moves so that the document point (twips) stands at the view's top-left corner.
 void ScrollIntoView(KVKivOp& op, LONG x, LONG y)

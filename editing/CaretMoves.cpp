@@ -9,6 +9,7 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
@@ -23,6 +24,7 @@
 #include "editing/TextFlow.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVPageNavigation.h"
+#include "objedit/KVPointerHitTest.h"
 #include "objedit/KVTextHitTest.h"
 #include "layout/MarkText.h"
 #include "tables/KVTableEditorServices.h"
@@ -458,6 +460,55 @@ int KVCaret::MoveLineDown(BOOL show)
 // ---- Half a screen ----
 
 namespace {
+// The text a page key's point lands in. The page is the visible one across whose height the
+// point lies (its x pulled onto the paper, since the remembered point may lie beside it); in
+// the gap between two pages, the page below for Page Down and the one above for Page Up. On it,
+// the body text or the caret's own holder under the point, else the body column nearest to it
+// across. (The text of the first visible page would keep the caret on that page as long as any
+// of it shows: a point in its bottom margin or on the next page gives its last line again.)
+KVFrame* HolderUnderPoint(KVKivOp& op, CKivDoc* doc, const KVCaret& caret, POINT& point, bool up)
+{
+    KVPage* page = nullptr;
+    for (SHORT n = op.m_firstVisiblePage; n <= op.m_lastVisiblePage; ++n) {
+        KVPage* candidate = GetDocPage(n, doc);
+        if (!candidate)
+            continue;
+        LONG x = point.x, y = point.y;
+        ClampDevicePointToPage(op, candidate, x, y);
+        if (y == point.y) {
+            page = candidate;
+            point.x = x;
+            break;
+        }
+        const bool pageBelow = y > point.y;
+        if (!up && pageBelow) {
+            page = candidate;
+            break;
+        }
+        if (up && !pageBelow)
+            page = candidate;
+    }
+    if (!page || !page->m_bodyList)
+        return nullptr;
+    if (KVFrame* object = HitTestObject(op, point, FALSE))
+        if (object->HoldsLines() && (object->m_kind == frame_kind::kBodyText || object == caret.m_frame))
+            return object;
+    POINT at = point;
+    DevicePointToPage(op, page, at);
+    KVFrame* nearest = nullptr;
+    LONG nearestDistance = 0;
+    for (KVFrame* f = page->m_bodyList->GetHead(); f; f = page->m_bodyList->GetNext(f)) {
+        if (!f->HoldsLines() || !f->GetFirstLine())
+            continue;
+        const LONG distance = at.x < f->m_rect.left ? f->m_rect.left - at.x : at.x > f->m_rect.right ? at.x - f->m_rect.right : 0;
+        if (!nearest || distance < nearestDistance) {
+            nearest = f;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
 int MovePage(KVCaret& caret, bool up)
 {
     KVKivOp* op = caret.m_context;
@@ -472,11 +523,14 @@ int MovePage(KVCaret& caret, bool up)
     const LONG clientHeight = client.bottom - client.top;
     const LONG docHeightPx = DocToDeviceY(*op, op->m_extentHeight);
     const LONG originPx = DocToDeviceY(*op, op->m_originY);
+    // At either end of the view the caret goes to the end of the text, which may lie outside
+    // the window (the last page's text ending high on it): the view follows it there.
     if (up && op->m_originY <= 0) {
         KVPage* first = GetDocPage(1, doc);
         if (KVLine* line = GetPageFirstLine(first))
             caret.SetPos(line, 0, KVCaret::kKeepMode, TRUE, TRUE);
         caret.Update();
+        op->ScrollToTextPos(caret.m_line, caret.m_offset, 0, 0);
         return 1;
     }
     if (!up && originPx + clientHeight >= docHeightPx) {
@@ -484,6 +538,7 @@ int MovePage(KVCaret& caret, bool up)
         if (KVLine* line = GetPageLastLine(last))
             caret.SetPos(line, std::max(line->GetNodeCount() - 1, 0), KVCaret::kKeepMode, TRUE, TRUE);
         caret.Update();
+        op->ScrollToTextPos(caret.m_line, caret.m_offset, 0, 0);
         return 1;
     }
     if (caret.m_pageKeyX < 0 && caret.m_frame) {
@@ -504,12 +559,14 @@ int MovePage(KVCaret& caret, bool up)
         point.y = client.bottom - 1;
     point.y = std::clamp<LONG>(point.y, client.top, client.bottom - 1);
     KVTextPos pos;
-    KVFrame* holder = nullptr;
-    for (SHORT n = op->m_firstVisiblePage; n <= op->m_lastVisiblePage && !holder; ++n)
-        if (KVPage* page = GetDocPage(n, doc))
-            if (KVLine* first = page->GetFirstLine())
-                holder = first->m_pOwner ? first->m_pOwner->m_pOwnerFrame : nullptr;
+    KVFrame* holder = HolderUnderPoint(*op, doc, caret, point, up);
     if (holder && HitTestTextPos(*op, holder, point, pos, FALSE, FALSE, TRUE) && pos.m_line) {
+        // A point in the margin beside the caret's own line (the top margin of its page for
+        // Page Up, say) gives that line again: the key then takes the caret one line on, so
+        // that it never stays where it is.
+        if (pos.m_line == caret.m_line)
+            if (KVLine* neighbour = up ? GetPrevLineInFlow(caret.m_line) : GetNextLineInFlow(caret.m_line))
+                pos.Set(neighbour, up ? std::max(neighbour->GetNodeCount() - 1, 0) : 0);
         caret.SetPos(pos.m_line, pos.m_offset, KVCaret::kKeepMode, TRUE, TRUE);
     } else {
         KVPage* page = GetDocPage(up ? op->m_firstVisiblePage : op->m_lastVisiblePage, doc);
@@ -518,6 +575,8 @@ int MovePage(KVCaret& caret, bool up)
             caret.SetPos(line, 0, KVCaret::kKeepMode, TRUE, TRUE);
     }
     caret.Update();
+    // The caret keeps its place in the window unless the view could not scroll that far.
+    op->ScrollToTextPos(caret.m_line, caret.m_offset, 0, 0);
     return 1;
 }
 }  // namespace
