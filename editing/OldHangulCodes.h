@@ -16,8 +16,9 @@
 // 0x21-0x3B. Example: 0x213521 is initial U+1100, medial U+1175, final U+11A8 ("긱"), 0x9C8020
 // is U+A97C with U+D7B0 and no final.
 //
-// Because the medial byte is 0x20 or more and never 0x0E, the low 16 bits of such a node's value
-// are never a control, Latin or Thai code, so code-based tests on text nodes leave it alone.
+// Because the medial byte lies in 0x20-0x96, the low 16 bits of such a node's value lie in
+// 0x2020-0x96B0: never a control, Latin, Thai or surrogate code, so the tests that text nodes
+// go through by their code leave an old-Hangul node alone.
 #include "platform/base/Types.h"
 
 // Room the text of one code needs: initial, medial and final.
