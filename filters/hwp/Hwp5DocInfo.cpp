@@ -13,6 +13,39 @@ namespace {
 
 // Records refer to table entries by 16-bit numbers: a table never holds more.
 constexpr size_t kMaxTableEntries = 0xFFFF;
+
+// The style bits of a character shape's attribute word: italic, bold, the line kind of bits 2-3
+// (1 below the text, 2 through its middle, 3 above it, which the model draws below), any outline
+// of bits 8-10, superscript (bit 15), subscript (bit 16) and a strikeout in bits 18-20.
+WORD CharShapeStyleBits(DWORD bits)
+{
+    WORD shape = 0;
+    if (bits & 0x1)
+        shape |= text_shape::kItalic;
+    if (bits & 0x2)
+        shape |= text_shape::kBold;
+    switch ((bits >> 2) & 3) {
+    case 1:
+    case 3:
+        shape |= text_shape::kUnderline;
+        break;
+    case 2:
+        shape |= text_shape::kStrikeout;
+        break;
+    default:
+        break;
+    }
+    if ((bits >> 8) & 7)
+        shape |= text_shape::kOutline;
+    if (bits & (1u << 15))
+        shape |= 1;
+    else if (bits & (1u << 16))
+        shape |= 2;
+    if ((bits >> 18) & 7)
+        shape |= text_shape::kStrikeout;
+    return shape;
+}
+
 // Only the first counts of ID_MAPPINGS mean something to the reader.
 constexpr size_t kMaxIdMappings = 32;
 constexpr size_t kFaceNameLength = 63;
@@ -249,14 +282,17 @@ void KVHwp5Reader::ReadCharShape(uint64_t end)
                 return CString();
             return number < list.size() ? list[number] : list[0];
         };
+        // Hangul and the other wide characters take the Korean face, codes below 256 the
+        // English one.
         att.faceWide = static_cast<WORD>(FindOrAddFont(faceName(m_koreanFaces, faces[0])));
-        FindOrAddFont(faceName(m_englishFaces, faces[1]));
+        att.faceLatin = static_cast<WORD>(FindOrAddFont(faceName(m_englishFaces, faces[1])));
     }
     if (fits(7)) {
         BYTE ratios[7];
         for (BYTE& r : ratios)
             r = ReadByte();
-        att.widthWide = ratios[1];
+        att.widthWide = ratios[0];
+        att.widthLatin = ratios[1];
     }
     if (fits(7)) {
         BYTE spacings[7];
@@ -264,27 +300,26 @@ void KVHwp5Reader::ReadCharShape(uint64_t end)
             s = ReadByte();
         att.letterSpacing = static_cast<SHORT>(static_cast<int8_t>(spacings[0]));
     }
-    if (fits(7))
-        Skip(7);  // relative sizes
+    // The relative sizes of the Korean and the English groups scale the base size for the wide
+    // and the single-byte characters; a zero ratio counts as 100.
+    BYTE relative[7] = {100, 100, 100, 100, 100, 100, 100};
+    if (fits(7)) {
+        for (BYTE& r : relative)
+            r = ReadByte();
+    }
     if (fits(7))
         Skip(7);  // offsets
     if (fits(4)) {
-        const LONG size = std::clamp<LONG>(MulDiv(ReadLong(), 20, 100), 0, 0xFFFF);
-        att.sizeWide = att.sizeLatin = static_cast<WORD>(size);
+        const LONG base = ReadLong();
+        auto scaled = [base](BYTE ratio) {
+            const LONG size = MulDiv(MulDiv(base, ratio == 0 ? 100 : ratio, 100), 20, 100);
+            return static_cast<WORD>(std::clamp<LONG>(size, 0, 0xFFFF));
+        };
+        att.sizeWide = scaled(relative[0]);
+        att.sizeLatin = scaled(relative[1]);
     }
-    if (fits(4)) {
-        const DWORD bits = ReadDWord();
-        WORD shape = 0;
-        if (bits & 0x1)
-            shape |= text_shape::kItalic;
-        if (bits & 0x2)
-            shape |= text_shape::kBold;
-        if (bits & 0x4)
-            shape |= text_shape::kUnderline;
-        if (bits & 0x100)
-            shape |= text_shape::kOutline;
-        att.shape = shape;
-    }
+    if (fits(4))
+        att.shape = CharShapeStyleBits(ReadDWord());
     if (fits(1))
         Skip(1);  // shadow distances
     if (fits(1))

@@ -53,7 +53,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Hwp5DocInfoTest, FacesAndCountsAreReadAndTheKoreanFaceSelectsTheAttributeFace)
+TEST_F(Hwp5DocInfoTest, FacesAndCountsAreReadAndTheKoreanAndEnglishFacesSelectTheAttributeFaces)
 {
     Bytes s = FaceTable(0, 2);
     CharShape a;
@@ -71,7 +71,9 @@ TEST_F(Hwp5DocInfoTest, FacesAndCountsAreReadAndTheKoreanFaceSelectsTheAttribute
     EXPECT_EQ(m_reader.m_englishFaces[0], CString(u"Arial"));
     ASSERT_EQ(m_reader.m_body->m_textAtts->GetSize(), 3);
     EXPECT_EQ(FontName(TextAtt(1).faceWide), CString(u"굴림"));
-    EXPECT_TRUE(TextAtt(1).StoredEquals(TextAtt(2)));
+    EXPECT_EQ(FontName(TextAtt(1).faceLatin), CString(u"Arial"));
+    EXPECT_EQ(FontName(TextAtt(2).faceWide), CString(u"굴림"));
+    EXPECT_EQ(FontName(TextAtt(2).faceLatin), CString(u"Times"));
     // Both English faces found their way into the font table.
     EXPECT_EQ(m_reader.FindOrAddFont(u"arial"), m_reader.FindOrAddFont(u"Arial"));
     const INT_PTR fonts = m_reader.m_body->m_fonts->GetSize();
@@ -83,7 +85,8 @@ TEST_F(Hwp5DocInfoTest, FacesAndCountsAreReadAndTheKoreanFaceSelectsTheAttribute
 TEST_F(Hwp5DocInfoTest, CharacterShapesTakeTheirFieldsAsFarAsTheRecordReaches)
 {
     CharShape c;
-    c.ratios[1] = 80;
+    c.ratios[0] = 80;
+    c.ratios[1] = 90;
     c.spacings[0] = -5;
     c.baseSize = 1200;
     c.attributes = 0x1 | 0x2 | 0x4 | 0x100;
@@ -118,7 +121,57 @@ TEST_F(Hwp5DocInfoTest, CharacterShapesTakeTheirFieldsAsFarAsTheRecordReaches)
         EXPECT_EQ(att.textColor, k.text) << k.stored;
         EXPECT_EQ(att.backColor, k.back) << k.stored;
         EXPECT_EQ(att.widthWide, 80) << k.stored;
+        EXPECT_EQ(att.widthLatin, 90) << k.stored;
         EXPECT_EQ(att.letterSpacing, -5) << k.stored;
+    }
+}
+
+TEST_F(Hwp5DocInfoTest, TheEnglishFaceAndItsWidthAndSizeGoToTheSingleByteCharacters)
+{
+    Bytes s = FaceTable(0, 1);
+    CharShape c;
+    c.faces[0] = 1;  // 굴림
+    c.faces[1] = 1;  // Times
+    c.ratios[0] = 95;
+    c.ratios[1] = 110;
+    c.relativeSizes[0] = 90;
+    c.relativeSizes[1] = 80;
+    c.baseSize = 1000;
+    Record(s, 21, 1, CharShapeBody(c));
+    ASSERT_TRUE(Convert(s));
+    const KVTextAtt& att = TextAtt(1);
+    EXPECT_EQ(FontName(att.faceWide), CString(u"굴림"));
+    EXPECT_EQ(FontName(att.faceLatin), CString(u"Times"));
+    EXPECT_EQ(att.widthWide, 95);
+    EXPECT_EQ(att.widthLatin, 110);
+    EXPECT_EQ(att.sizeWide, 180);   // 90 % of 10 points
+    EXPECT_EQ(att.sizeLatin, 160);  // 80 %
+}
+
+TEST_F(Hwp5DocInfoTest, AttributeBitsGiveTheStyleBits)
+{
+    struct Case {
+        DWORD bits;
+        WORD shape;
+    };
+    const WORD under = text_shape::kUnderline, strike = text_shape::kStrikeout;
+    for (const Case& k : {Case{0x0, 0}, Case{0x1, text_shape::kItalic}, Case{0x2, text_shape::kBold},
+                          Case{0x4, under},            // a line below the text
+                          Case{0x8, strike},           // through its middle
+                          Case{0xC, under},            // above it: the model has only the line below
+                          Case{0x24, under},           // a dotted line below
+                          Case{0x200, text_shape::kOutline}, Case{0x8000, 1},  // superscript
+                          Case{0x10000, 2},                                    // subscript
+                          Case{0x40000, strike}, Case{0x1C0000 | 0x4, WORD(strike | under)}}) {
+        KVHwp5Reader reader;
+        reader.m_body = std::make_unique<KVContents>();
+        Bytes s = FaceTable(0, 1);
+        CharShape c;
+        c.attributes = k.bits;
+        Record(s, 21, 1, CharShapeBody(c));
+        reader.SetCurrentStream(s);
+        ASSERT_TRUE(reader.ConvertDocInfo()) << std::hex << k.bits;
+        EXPECT_EQ(reader.m_body->m_textAtts->GetAt(1).shape, k.shape) << std::hex << k.bits;
     }
 }
 

@@ -72,6 +72,7 @@ struct CharShape {
     WORD faces[7] = {};
     BYTE ratios[7] = {100, 100, 100, 100, 100, 100, 100};
     int8_t spacings[7] = {};
+    BYTE relativeSizes[7] = {};  // 0 counts as 100
     DWORD baseSize = 1000;  // 10 points
     DWORD attributes = 0;
     DWORD textColour = 0;
@@ -88,7 +89,9 @@ inline Bytes CharShapeBody(const CharShape& c, size_t size = 68)
         w.U8(r);
     for (int8_t s : c.spacings)
         w.I8(s);
-    w.Zeros(7 + 7);
+    for (BYTE r : c.relativeSizes)
+        w.U8(r);
+    w.Zeros(7);  // offsets
     w.U32(c.baseSize);
     w.U32(c.attributes);
     w.Zeros(2);
