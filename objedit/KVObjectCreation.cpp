@@ -318,5 +318,9 @@ KVFrame* CreateObjectByTool(KVKivOp& op, CDC* /*dc*/, KVPointerEvent& event)
     TakeDocumentDefaults(op, frame, page);
     if (frame->GetWrapMode() != 0)
         page->ReflowText();
+    // A shape's first line is laid out now, so that the frame's repaint shows its text: painting
+    // lays out no line that was never placed, and the first pointer over the shape would.
+    if (frame->HoldsLines())
+        doc->ReflowFrame(frame);
     return frame;
 }

@@ -14,18 +14,13 @@ inline constexpr LONG kTop = 1, kRight = 2, kBottom = 3, kLeft = 4;
 
 class ConnectorEditing : public PointerEditing {
 protected:
-    // A new shape's text is laid out on demand, by the first pointer over it; laid out at once,
-    // the files saved before and after an edit differ only by the edit.
     KVFrame* DrawShape(POINT a, POINT b)
     {
         SetDrawingTool(Op(), kShapeTool);
         Op().m_autoShapeType = kProcessBox;
         Drag(Device(1, a.x, a.y), Device(1, b.x, b.y));
         KVFrame* frame = LastFloating();
-        if (!drawframe::OutlineShapeOf(frame))
-            return nullptr;
-        Doc()->ReflowFrame(frame);
-        return frame;
+        return drawframe::OutlineShapeOf(frame) ? frame : nullptr;
     }
     // Draws a connector from one page point of page 1 to another; the new frame, or null.
     KVFrame* DrawConnector(POINT from, POINT to)

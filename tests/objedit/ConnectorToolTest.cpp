@@ -81,7 +81,6 @@ TEST_F(ConnectorTool, AStraightConnectorIsGluedAtBothEndsAndFollowsEitherShape)
     // A shape right below the left one: the connector between them is one straight segment.
     KVFrame* below = DrawShape(POINT{1000, 3600}, POINT{2500, 4800});
     ASSERT_NE(below, nullptr);
-    Doc()->ReflowFrame(below);
     ASSERT_EQ(Site(m_left, kBottom).x, Site(below, kTop).x);
     KVFrame* frame = DrawConnector(Site(m_left, kBottom), Site(below, kTop));
     ASSERT_NE(frame, nullptr);
