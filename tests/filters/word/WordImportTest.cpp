@@ -1037,7 +1037,8 @@ TEST_F(WordPeerImport, ExportedStoriesKeepTheirHeaderFooterAndNote)
 TEST_F(WordPeerImport, DamagedCopiesOfRealFilesImportOrAreRefused)
 {
     std::mt19937 random(20261215);
-    for (const char* name : {"runs.doc", "lists.doc", "table.doc", "stories.doc", "pictures.doc", "columns.doc", "shapes.doc"}) {
+    for (const char* name : {"runs.doc", "lists.doc", "table.doc", "stories.doc", "pictures.doc", "columns.doc",
+                             "balanced.doc", "shapes.doc"}) {
         ComRef<IStorage> source(OpenCompoundFile(CString::FromUtf8(Doc(name))));
         ASSERT_NE(source.Get(), nullptr) << name;
         Builder sound;
