@@ -83,7 +83,10 @@ FontObj* gdi::MakeFont(const LOGFONTW& lf)
     EnsureGdiGuiApplication();
     auto* f = new FontObj;
     f->lf = lf;
-    f->family = MappedFamily(FaceOf(lf), lf.lfPitchAndFamily);
+    const QString face = FaceOf(lf);
+    f->family = MappedFamily(face, lf.lfPitchAndFamily);
+    if (DrawsSymbolStandIns(face))
+        f->symbolFace = face.toStdU16String();
     QFont q;
     // The Korean families follow so that a character the face lacks is never a box.
     q.setFamilies({f->family, kSans, kSerif});
@@ -131,7 +134,7 @@ int gdi::CharAdvance(FontObj* font, char32_t c)
     if (it != font->advances.end())
         return it->second;
     QFontMetricsF fm(font->qfont);
-    char32_t one[1] = {c};
+    char32_t one[1] = {DrawnCode(font, c)};
     int w = static_cast<int>(std::lround(fm.horizontalAdvance(QString::fromUcs4(one, 1))));
     font->advances.emplace(c, w);
     return w;
@@ -280,6 +283,8 @@ int EnumFontFamiliesW(HDC hdc, LPCWSTR family, FONTENUMPROCW proc, LPARAM param)
     for (const QString& f : QFontDatabase::families())
         if (!QFontDatabase::isPrivateFamily(f))
             names.push_back(f);
+    for (const QString& f : StandInSymbolFaces())
+        names.push_back(f);
     if (family) {
         QString wanted = QString::fromUtf16(family);
         std::vector<QString> match;
@@ -301,7 +306,7 @@ int EnumFontFamiliesW(HDC hdc, LPCWSTR family, FONTENUMPROCW proc, LPARAM param)
         lf.lfWeight = FW_NORMAL;
         std::unique_ptr<FontObj> probe(MakeFont(lf));
         Unregister(probe.get());
-        lf.lfCharSet = probe->korean ? HANGUL_CHARSET : ANSI_CHARSET;
+        lf.lfCharSet = !probe->symbolFace.empty() ? SYMBOL_CHARSET : probe->korean ? HANGUL_CHARSET : ANSI_CHARSET;
         lf.lfOutPrecision = 3;
         lf.lfClipPrecision = 2;
         lf.lfQuality = 1;

@@ -53,6 +53,9 @@ struct FontObj : GdiHandle {
     int maxWidth = 0;
     bool fixedPitch = false;
     bool korean = false;
+    // A symbol face that is not installed: its codes are drawn and measured as the characters
+    // they stand for. Empty for every other face.
+    std::u16string symbolFace;
     std::unordered_map<char32_t, int> advances;
 };
 
@@ -195,6 +198,14 @@ QImage DibToImage(const BITMAPINFO* info, const void* bits, const PALETTEENTRY* 
 FontObj* MakeFont(const LOGFONTW& lf);
 int CharAdvance(FontObj* font, char32_t c);
 QString MappedFamily(const QString& face, BYTE pitchAndFamily);
+
+// Symbol faces the desktop lacks.
+// The face, when it is a symbol face this desktop has no font of (its codes need stand-ins).
+bool DrawsSymbolStandIns(const QString& face);
+// The symbol faces that enumeration reports although they are drawn through stand-ins.
+std::vector<QString> StandInSymbolFaces();
+// The character drawn for code c in the font: its stand-in for such a symbol face, else c.
+char32_t DrawnCode(const FontObj* font, char32_t c);
 
 inline void GdiBitmapImageFill(HBITMAP bm, QRgb c)
 {

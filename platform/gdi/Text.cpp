@@ -132,7 +132,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
     p.setPen(QColor(mono ? SnapMono(fg) : fg));
     int64_t pen = hx;
     for (size_t i = 0; i < glyphs.size(); ++i) {
-        char32_t c = glyphs[i].code;
+        const char32_t c = DrawnCode(font, glyphs[i].code);
         if (c != u' ' && c != u'\t') {
             char32_t one[1] = {c};
             p.drawText(QPointF(static_cast<double>(pen), baseline), QString::fromUcs4(one, 1));

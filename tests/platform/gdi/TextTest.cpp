@@ -294,6 +294,7 @@ TEST(GdiText, EnumeratesTheKoreanFacesOnce)
     struct Seen {
         int gulim = 0;
         int batang = 0;
+        int wingdings = 0;
         int calls = 0;
     } seen;
     HDC screen = GetDC(nullptr);
@@ -304,6 +305,10 @@ TEST(GdiText, EnumeratesTheKoreanFacesOnce)
             std::u16string name(lf->lfFaceName);
             s->gulim += name == u"굴림";
             s->batang += name == u"바탕";
+            if (name == u"Wingdings") {
+                ++s->wingdings;
+                EXPECT_EQ(lf->lfCharSet, SYMBOL_CHARSET);
+            }
             ++s->calls;
             EXPECT_EQ(type, TRUETYPE_FONTTYPE);
             return 1;
@@ -312,6 +317,8 @@ TEST(GdiText, EnumeratesTheKoreanFacesOnce)
     EXPECT_EQ(r, 1);
     EXPECT_EQ(seen.gulim, 1);
     EXPECT_EQ(seen.batang, 1);
+    // A symbol face drawn through stand-ins is offered too, as a symbol face.
+    EXPECT_EQ(seen.wingdings, 1);
     // A callback returning 0 stops the enumeration.
     int calls = 0;
     EnumFontFamiliesW(
@@ -341,4 +348,28 @@ TEST(GdiText, CDCMeasuresThroughTheSelectedFont)
     dc.GetTextFace(face);
     EXPECT_EQ(face.Str(), u"굴림체");
     dc.SelectObject(old);
+}
+
+// A symbol face the desktop lacks draws and measures each code as the character it stands for,
+// whether the text stores the code plainly or in the private-use block; other faces draw the
+// code itself.
+TEST(GdiText, SymbolFaceCodesDrawTheCharactersTheyStandFor)
+{
+    struct Case {
+        const char16_t* face;
+        char16_t code;
+        char16_t drawn;  // the character drawn in a plain face for the same picture
+    };
+    for (const Case& c : {Case{u"Wingdings", u'l', u'●'}, Case{u"Wingdings", 0xF06C, u'●'},
+                          Case{u"Wingdings", 0xF0A7, u'▪'}, Case{u"Wingdings", 0xF0FC, u'✓'},
+                          Case{u"Symbol", u'a', u'α'}, Case{u"Symbol", 0xF0B7, u'•'},
+                          Case{u"symbol", u'S', u'Σ'}, Case{u"굴림", u'l', u'l'}}) {
+        SCOPED_TRACE(std::string(QString::fromUtf16(c.face).toUtf8()) + " " + std::to_string(c.code));
+        const std::u16string code(1, c.code), drawn(1, c.drawn);
+        const QImage symbol = Draw(Face(c.face, -20), code);
+        const QImage plain = Draw(Face(u"굴림", -20), drawn);
+        EXPECT_EQ(symbol, plain);
+        TextCanvas a(10, 10, Face(c.face, -20)), b(10, 10, Face(u"굴림", -20));
+        EXPECT_EQ(a.Extent(code).cx, b.Extent(drawn).cx);
+    }
 }
