@@ -1,9 +1,12 @@
-// Text output and measurement. Characters advance by whole pixels, each by its own width, so
-// that what the measuring calls report is exactly where the drawing calls put the characters.
+// Text output and measurement. Characters (the jamo of one Hangul syllable count as one)
+// advance by whole pixels, each by its own width, so that what the measuring calls report is
+// exactly where the drawing calls put the characters.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include "platform/base/Geometry.h"
@@ -14,27 +17,86 @@ using namespace gdi;
 namespace {
 
 struct Glyph {
-    char32_t code;
-    int units;  // UTF-16 units it takes
+    char32_t code;  // the first code point
+    int units;      // UTF-16 units it takes
+    int first = 0;  // its first unit in the text
+    bool syllable = false;  // several jamo that make one Hangul syllable
 };
+
+// The Hangul jamo classes of the Unicode syllable-boundary rules.
+enum class Jamo { kNone, kInitial, kMedial, kFinal, kSyllableOpen, kSyllableClosed };
+
+Jamo JamoOf(char32_t c)
+{
+    if ((c >= 0x1100 && c <= 0x115F) || (c >= 0xA960 && c <= 0xA97C))
+        return Jamo::kInitial;
+    if ((c >= 0x1160 && c <= 0x11A7) || (c >= 0xD7B0 && c <= 0xD7C6))
+        return Jamo::kMedial;
+    if ((c >= 0x11A8 && c <= 0x11FF) || (c >= 0xD7CB && c <= 0xD7FB))
+        return Jamo::kFinal;
+    if (c >= 0xAC00 && c <= 0xD7A3)
+        return (c - 0xAC00) % 28 == 0 ? Jamo::kSyllableOpen : Jamo::kSyllableClosed;
+    return Jamo::kNone;
+}
+
+// Whether c continues the syllable that a character of class before ends: medials follow
+// initials and medials (or an open syllable), finals follow medials and finals (or any
+// syllable), initials follow initials.
+bool ContinuesSyllable(Jamo before, Jamo c)
+{
+    switch (before) {
+    case Jamo::kInitial:
+        return c != Jamo::kNone && c != Jamo::kFinal;
+    case Jamo::kMedial:
+    case Jamo::kSyllableOpen:
+        return c == Jamo::kMedial || c == Jamo::kFinal;
+    case Jamo::kFinal:
+    case Jamo::kSyllableClosed:
+        return c == Jamo::kFinal;
+    default:
+        return false;
+    }
+}
 
 int Clamp32(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
+// The characters of a text; the jamo of one Hangul syllable are one glyph, drawn and measured
+// together so that a face that composes them shows the syllable.
 std::vector<Glyph> SplitText(LPCWSTR text, int count)
 {
     std::vector<Glyph> out;
     if (!text)
         return out;
+    Jamo last = Jamo::kNone;
     for (int i = 0; i < count; ++i) {
         char16_t c = text[i];
         if (c >= 0xD800 && c < 0xDC00 && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-            out.push_back({0x10000 + ((char32_t(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00), 2});
+            const char32_t code = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            out.push_back({code, 2, i});
+            last = Jamo::kNone;
             ++i;
-        } else {
-            out.push_back({c, 1});
+            continue;
         }
+        const Jamo jamo = JamoOf(c);
+        if (!out.empty() && ContinuesSyllable(last, jamo)) {
+            ++out.back().units;
+            out.back().syllable = true;
+        } else {
+            out.push_back({c, 1, i});
+        }
+        last = jamo;
     }
     return out;
+}
+
+// The advance of a glyph of the text: a syllable's as its jamo are drawn together.
+int GlyphAdvance(FontObj* font, LPCWSTR text, const Glyph& g)
+{
+    if (!g.syllable)
+        return CharAdvance(font, g.code);
+    QFontMetricsF fm(font->qfont);
+    const QString syllable = QString::fromUtf16(text + g.first, g.units);
+    return static_cast<int>(std::lround(fm.horizontalAdvance(syllable)));
 }
 
 // Leaves a DC's recorder aside while one call is carried out by others, so that it is
@@ -94,7 +156,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
             for (int k = 0; k < g.units; ++k)
                 a = ClampDevice(int64_t(a) + dx[unit + k]);
         } else {
-            a = CharAdvance(font, g.code);
+            a = GlyphAdvance(font, text, g);
         }
         unit += g.units;
         advances.push_back(a);
@@ -133,7 +195,10 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
     int64_t pen = hx;
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const char32_t c = DrawnCode(font, glyphs[i].code);
-        if (c != u' ' && c != u'\t') {
+        if (glyphs[i].syllable) {
+            p.drawText(QPointF(static_cast<double>(pen), baseline),
+                       QString::fromUtf16(text + glyphs[i].first, glyphs[i].units));
+        } else if (c != u' ' && c != u'\t') {
             char32_t one[1] = {c};
             p.drawText(QPointF(static_cast<double>(pen), baseline), QString::fromUcs4(one, 1));
         }
@@ -178,7 +243,7 @@ BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR text, int count, int maxExtent, LPIN
     int fits = 0, unit = 0;
     bool stillFits = true;
     for (const Glyph& g : SplitText(text, count)) {
-        extent += CharAdvance(font, g.code);
+        extent += GlyphAdvance(font, text, g);
         for (int k = 0; k < g.units; ++k) {
             if (dx)
                 dx[unit] = Clamp32(extent);
@@ -211,7 +276,7 @@ int Extent(FontObj* f, const std::u16string& s)
 {
     int64_t w = 0;
     for (const Glyph& g : SplitText(s.data(), static_cast<int>(s.size())))
-        w += CharAdvance(f, g.code);
+        w += GlyphAdvance(f, s.data(), g);
     return Clamp32(w);
 }
 
