@@ -69,6 +69,7 @@ inline constexpr UINT kZoomOut = 5010;
 inline constexpr UINT kCloseAll = 4800;
 // Character format.
 inline constexpr UINT kColor = 4100;
+inline constexpr UINT kCharFontDialog = 4200;
 inline constexpr UINT kCharShapeFirst = 4201;  // plain, bold, italic, underline, strikeout, reverse, outline
 inline constexpr UINT kCharShapeLast = 4207;
 inline constexpr UINT kShadeOff = 4208;        // then the eight shade levels 4209-4216
@@ -348,6 +349,7 @@ public:
 
     // Character format commands.
     void OnColor();
+    void OnCharFontDialog();
     void OnCharShape(UINT id);
     void OnUpdateCharShape(CCmdUI* ui);
     void OnCharShade(UINT id);

@@ -2,13 +2,16 @@
 // of the edit context, which decides where the change goes; the update handlers show the
 // current state as check marks.
 #include <iterator>
+#include <utility>
 
 #include "app/CKivView.h"
 #include "app/KVAppEnv.h"
 #include "app/ProcessFlags.h"
 #include "dialogs/CDlgColor.h"
+#include "dialogs/CDlgFont.h"
 #include "dialogs/SpacingDialogs.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVFontArray.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVSelectionSet.h"
@@ -34,7 +37,90 @@ bool SelectionHasPolygon(const KVKivOp& op)
             return true;
     return false;
 }
+// The fields the font dialog changed: those it made uniform and those whose value it changed.
+// The others stay out of the change, so that a mixed selection keeps its sizes, faces and
+// styles where the dialog left them alone.
+DWORD ChangedFontFields(const KVCharAttrChange& before, const KVCharAttrChange& after)
+{
+    using namespace text_mask;
+    const KVTextAtt& a = before.att;
+    const KVTextAtt& b = after.att;
+    DWORD changed = after.mask & ~before.mask;
+    auto differs = [&](DWORD bit, bool different) {
+        if ((after.mask & bit) && different)
+            changed |= bit;
+    };
+    differs(kFaceWide, a.faceWide != b.faceWide);
+    differs(kFaceLatin, a.faceLatin != b.faceLatin);
+    differs(kSizeWide, a.sizeWide != b.sizeWide);
+    differs(kSizeLatin, a.sizeLatin != b.sizeLatin);
+    differs(kPlain, (a.shape & 0xFFC0) != 0 && (b.shape & 0xFFC0) == 0);
+    for (auto [bit, shape] : {std::pair{kBold, text_shape::kBold}, std::pair{kItalic, text_shape::kItalic},
+                              std::pair{kUnderline, text_shape::kUnderline},
+                              std::pair{kStrikeout, text_shape::kStrikeout}, std::pair{kOutline, text_shape::kOutline},
+                              std::pair{kReverse, text_shape::kReverse}, std::pair{kShaded, text_shape::kShaded},
+                              std::pair{kShadeDarker, text_shape::kShadeDarker},
+                              std::pair{kShadeStep, text_shape::kShadeStep}, std::pair{kScript, text_shape::kScript}})
+        differs(bit, ((a.shape ^ b.shape) & shape) != 0);
+    differs(kWidthWide, (a.widthWide ? a.widthWide : 100) != (b.widthWide ? b.widthWide : 100));
+    differs(kWidthLatin, (a.widthLatin ? a.widthLatin : 100) != (b.widthLatin ? b.widthLatin : 100));
+    differs(kTextColor, a.textColor != b.textColor);
+    differs(kBackColor, a.backColor != b.backColor);
+    differs(kBackgroundOn, a.backgroundOn != b.backgroundOn);
+    return changed & kAll;
+}
+
+// The document's entry for a face the dialog shows: the entry itself when the dialog kept it.
+WORD FaceIndex(KVFontArray& fonts, WORD before, bool wasUniform, const KVFontRecord& chosen)
+{
+    if (wasUniform && before < fonts.GetSize() &&
+        CString(fonts.GetAt(before).logFont.lfFaceName) == CString(chosen.logFont.lfFaceName))
+        return before;
+    return static_cast<WORD>(fonts.FindOrAddFace(&chosen));
+}
 }  // namespace
+
+// "서체...": the font dialog over the selected text (or the caret's attribute, the selected
+// objects or cells, as every character command decides), filled with what is uniform in it.
+void CKivView::OnCharFontDialog()
+{
+    KVKivOp* op = GetKivOp();
+    CKivDoc* doc = GetDocument();
+    if (!op || ReadOnly(doc) || !doc->m_fonts)
+        return;
+    KVFontArray& fonts = *doc->m_fonts;
+    KVCharAttrChange before;
+    before.mask = text_mask::kAll;
+    op->GetSelectionCharAttr(before, true);
+    CDlgFont dialog(this);
+    dialog.m_att = before.att;
+    dialog.m_mask = before.mask;
+    if (before.att.faceWide < fonts.GetSize())
+        dialog.m_hangulFace = fonts.GetAt(before.att.faceWide);
+    else
+        dialog.m_mask &= ~text_mask::kFaceWide;
+    if (before.att.faceLatin < fonts.GetSize())
+        dialog.m_latinFace = fonts.GetAt(before.att.faceLatin);
+    else
+        dialog.m_mask &= ~text_mask::kFaceLatin;
+    before.mask = dialog.m_mask;
+    if (dialog.DoModal() != IDOK)
+        return;
+    KVCharAttrChange after;
+    after.att = dialog.m_att;
+    after.mask = dialog.m_mask;
+    if (after.mask & text_mask::kFaceWide)
+        after.att.faceWide = FaceIndex(fonts, before.att.faceWide, before.mask & text_mask::kFaceWide,
+                                       dialog.m_hangulFace);
+    if (after.mask & text_mask::kFaceLatin)
+        after.att.faceLatin = FaceIndex(fonts, before.att.faceLatin, before.mask & text_mask::kFaceLatin,
+                                        dialog.m_latinFace);
+    KVCharAttrChange change;
+    change.att = after.att;
+    change.mask = ChangedFontFields(before, after);
+    if (!change.IsEmpty())
+        op->ApplyCharAttr(change);
+}
 
 void CKivView::OnCharShape(UINT id)
 {

@@ -75,6 +75,7 @@ BEGIN_MESSAGE_MAP(CKivView, CView)
 
     // Character format commands (app/CKivViewCharCommands.cpp).
     ON_COMMAND(view_command::kColor, OnColor)
+    ON_COMMAND(view_command::kCharFontDialog, OnCharFontDialog)
     ON_COMMAND_RANGE(view_command::kCharShapeFirst, view_command::kCharShapeLast, OnCharShape)
     ON_UPDATE_COMMAND_UI_RANGE(view_command::kCharShapeFirst, view_command::kCharShapeLast, OnUpdateCharShape)
     ON_COMMAND_RANGE(view_command::kShadeOff, view_command::kShadeLast, OnCharShade)

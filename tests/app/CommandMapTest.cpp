@@ -14,13 +14,12 @@ struct IdRange {
     const char* family;
 };
 
-// The ids of the command families. 4009 ("요약문 작성"), 4200 ("서체..."), 4604 ("상용구 변환")
-// and 6024 (the command bar's vertical alignment) have only an update handler, so they are not
-// here.
+// The ids of the command families. 4009 ("요약문 작성"), 4604 ("상용구 변환") and 6024 (the
+// command bar's vertical alignment) have only an update handler, so they are not here.
 constexpr IdRange kCommandIds[] = {
     {4004, 4004, "insert picture"},     {4010, 4012, "document"},
     {4092, 4093, "preview"},            {4100, 4108, "colour, find, case"},
-    {4113, 4120, "brackets"},           {4201, 4239, "character shapes, pages"},
+    {4113, 4120, "brackets"},           {4200, 4239, "font, character shapes, pages"},
     {4244, 4251, "master, notes"},      {4255, 4256, "page paste, number"},
     {4297, 4298, "next, previous page"}, {4300, 4307, "letter spacing"},
     {4309, 4317, "spacing"},            {4320, 4321, "line spacing, paragraph"},
