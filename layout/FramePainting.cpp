@@ -379,8 +379,19 @@ namespace {
 // height, but the glyph cells reach lower (their smoothed edges a row further), and the frame's
 // dotted edge takes the row above its bottom. A line laid out against the bottom of its frame
 // would otherwise have that edge drawn through its glyphs.
+// The body frame's edge is drawn only with the body outline shown; without it nothing runs
+// through the glyphs, and the last line keeps the spacing of the lines above it.
+bool DrawsBottomEdge(const CKivDoc* doc, const KVFrame* frame)
+{
+    if (frame->m_kind != frame_kind::kBodyText)
+        return true;
+    return !RendersForExport(doc) && !IsWebLayout(doc) && doc->m_kivOp && doc->m_kivOp->m_options.Get(20);
+}
+
 LONG KeepAboveFrameBottom(CDC* dc, const KVDrawContext& context, const KVFrame* frame, const KVLine* line, LONG y)
 {
+    if (!DrawsBottomEdge(context.m_document, frame))
+        return y;
     RECT edge = frame->m_rect;
     context.TwipsToDeviceRect(&edge, TRUE);
     const LONG lowest = edge.bottom - 2 - context.TwipsToDeviceY(line->m_extra);
@@ -442,7 +453,10 @@ void DrawFrameText(CDC* dc, KVDrawContext* context, KVFrame* frame)
             LONG y = fr.top + line->m_position;
             if (!(doc->m_flags2 & 1))
                 y += doc->GetLineGap(line, FALSE) / 2;
-            if (y + line->m_extra > fr.bottom)
+            // The half gap takes a line laid out against the frame's bottom past it: inside an
+            // edge that is drawn it is lifted; a body frame without its outline keeps the last
+            // line as far below the one above as the others.
+            if (y + line->m_extra > fr.bottom && DrawsBottomEdge(doc, frame))
                 y = fr.bottom - line->m_extra;
             LONG x = fr.left;
             context->TwipsToDevicePoint(&x, &y, TRUE);

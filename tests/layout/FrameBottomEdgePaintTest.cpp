@@ -1,7 +1,9 @@
-// A body frame filled to its bottom: the last line's glyphs end above the frame's dotted bottom
-// edge, whatever the zoom.
+// A body frame filled to its bottom: with the body outline shown the last line's glyphs end above
+// the frame's dotted bottom edge, whatever the zoom; without it the last line keeps the spacing of
+// the lines above it.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@ using paint_test::Painted;
 namespace {
 constexpr QRgb kWhite = qRgb(255, 255, 255);
 constexpr QRgb kCornerGrey = qRgb(192, 192, 192);
+constexpr QRgb kEdgeGrey = qRgb(128, 128, 128);
 
 // Five lines of 200 twips with a gap of 120 between them end exactly at the frame's bottom; the
 // half gap that painting puts under a line would take the last one past it.
@@ -29,15 +32,35 @@ struct Filled : Painted {
     KVLine* LastOnPage() const { return Body(1)->GetLastLine(); }
 };
 
-// The lowest row of the body frame's columns that holds anything but the corner marks.
-int LowestInkRow(const Painted& p, const RECT& body)
+bool IsInk(QRgb c, bool edgeShown) { return c != kWhite && c != kCornerGrey && !(edgeShown && c == kEdgeGrey); }
+
+// The lowest row of the body frame's columns that holds anything but the corner marks (and, with
+// the outline shown, its dots).
+int LowestInkRow(const Painted& p, const RECT& body, bool edgeShown = false)
 {
     const int right = std::min<int>(p.image.width(), body.right - 2);
     for (int y = std::min(p.image.height(), static_cast<int>(body.bottom) + 12) - 1; y >= body.top; --y)
         for (int x = body.left + 2; x < right; ++x)
-            if (p.At(x, y) != kWhite && p.At(x, y) != kCornerGrey)
+            if (IsInk(p.At(x, y), edgeShown))
                 return y;
     return -1;
+}
+
+// The first row of each run of rows with ink in the body frame's columns: one a line.
+std::vector<int> LineInkTops(const Painted& p, const RECT& body)
+{
+    std::vector<int> tops;
+    const int right = std::min<int>(p.image.width(), body.right - 2);
+    bool inLine = false;
+    for (int y = std::max<int>(0, body.top); y < std::min(p.image.height(), static_cast<int>(body.bottom) + 12); ++y) {
+        bool ink = false;
+        for (int x = body.left + 2; x < right && !ink; ++x)
+            ink = IsInk(p.At(x, y), false);
+        if (ink && !inLine)
+            tops.push_back(y);
+        inLine = ink;
+    }
+    return tops;
 }
 }  // namespace
 
@@ -51,21 +74,39 @@ TEST(FrameBottomEdgePaint, TheLastLineOfAFullFrameEndsAboveItsBottomEdge)
         // The line is laid out against the bottom of its frame.
         ASSERT_EQ(last->m_position, kFrameHeight) << zoom;
 
-        p.Paint(1100, 1200);  // the body outline off: the ink is the text's
+        p.doc.m_kivOp->m_options.Set(20, 1);  // the body outline shown
+        p.Paint(1100, 1200);
+        const std::filesystem::path folder = std::filesystem::current_path() / "painting-output";
+        std::filesystem::create_directories(folder);
+        p.image.save(QString::fromStdString((folder / ("full-frame-" + std::to_string(zoom) + ".png")).string()));
         const RECT body = p.PaintedRect(1, p.Body(1)->m_rect);
-        const int lowest = LowestInkRow(p, body);
+        const int lowest = LowestInkRow(p, body, true);
         // The edge takes the row above the frame's bottom (its dots only every other row).
         EXPECT_LT(lowest, body.bottom - 1) << "zoom " << zoom;
         // The last line is painted, just above the edge (within half its size, which the font
         // never exceeds).
         EXPECT_GE(lowest, body.bottom - p.doc.m_kivOp->m_zoom * 200 * 96 / 144000 / 2) << "zoom " << zoom;
+    }
+}
 
-        // With the outline shown its dots lie in the row above the frame's bottom, under the text.
-        p.doc.m_kivOp->m_options.Set(20, 1);
-        p.Paint(1100, 1200);
-        const std::filesystem::path folder = std::filesystem::current_path() / "painting-output";
-        std::filesystem::create_directories(folder);
-        p.image.save(QString::fromStdString((folder / ("full-frame-" + std::to_string(zoom) + ".png")).string()));
-        EXPECT_EQ(LowestInkRow(p, body), body.bottom % 2 ? body.bottom - 1 : lowest) << "zoom " << zoom;
+TEST(FrameBottomEdgePaint, WithoutTheOutlineTheLastLineKeepsTheSpacingOfTheOthers)
+{
+    for (SHORT zoom : {74, 84, 100, 150, 300}) {
+        SCOPED_TRACE(zoom);
+        Filled p(zoom);
+        ASSERT_GE(p.Pages(), 2) << "the text is longer than one frame";
+        ASSERT_EQ(p.LastOnPage()->m_position, kFrameHeight);
+        p.Paint(1100, 1200);  // the body outline off, as a new document shows it
+        const std::vector<int> tops = LineInkTops(p, p.PaintedRect(1, p.Body(1)->m_rect));
+        ASSERT_EQ(tops.size(), 5u);
+        // Lines 320 twips apart: the pixel steps between them differ only by the rounding.
+        int least = INT32_MAX, most = 0;
+        for (size_t i = 1; i + 1 < tops.size(); ++i) {
+            least = std::min(least, tops[i] - tops[i - 1]);
+            most = std::max(most, tops[i] - tops[i - 1]);
+        }
+        const int lastStep = tops[4] - tops[3];
+        EXPECT_GE(lastStep, least);
+        EXPECT_LE(lastStep, most);
     }
 }
