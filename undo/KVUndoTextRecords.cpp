@@ -32,12 +32,17 @@ bool IsParagraphEndNode(const KVCharNode* n)
                  (n->kind == node_kind::kField && (n->flags & 0x04) && !(n->flags & 0x20) && n->Code() == 10));
 }
 
-// The place count nodes after (line, offset) through the flow.
+bool IsLineBreakNode(const KVCharNode* n) { return n && n->kind == node_kind::kText && n->Code() == 11; }
+
+// The place count nodes after (line, offset) through the flow. Past a paragraph mark or a line
+// break that ends its line the place is the start of the next line: no caret stands behind them.
 KVTextPos Advance(KVLine* line, int offset, int count)
 {
     while (line) {
         const int room = line->GetNodeCount() - offset;
-        if (count <= room)
+        const KVCharNode* last = line->GetNodeCount() > 0 ? line->GetNode(line->GetNodeCount() - 1) : nullptr;
+        const bool endsInBreak = IsParagraphEndNode(last) || IsLineBreakNode(last);
+        if (count < room || (count == room && !(endsInBreak && GetNextLineInFlow(line))))
             return KVTextPos(line, offset + count);
         count -= room;
         KVLine* next = GetNextLineInFlow(line);

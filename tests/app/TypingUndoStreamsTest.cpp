@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <QAbstractEventDispatcher>
 #include <QInputMethodEvent>
@@ -38,6 +39,8 @@ struct Edit {
     std::function<void(TypingUndoStreams&)> run;
     bool indentSecond = false;  // the second paragraph has paragraph attributes of its own
 };
+
+void PrintTo(const Edit& edit, std::ostream* out) { *out << edit.name; }
 
 class TypingUndoStreams : public OnANewDocument, public ::testing::WithParamInterface<Edit> {
 public:
@@ -101,6 +104,14 @@ protected:
         Doc()->SetModifiedFlag(TRUE);
     }
     KVUndoManager& Undo() { return *Doc()->GetUndoManager(); }
+    // The caret's line, counted in the flow from 0, and its offset there.
+    std::pair<int, int> CaretPlace()
+    {
+        int n = 0;
+        for (KVLine* l = Doc()->GetFirstTextLine(); l && l != Caret()->m_line; l = GetNextLineInFlow(l))
+            ++n;
+        return {n, Caret()->m_offset};
+    }
     // A copy saved as the view's save command saves (the paints still waiting go first, since
     // they lay out what they show); the document keeps its name and its history.
     Streams Saved(const char* name)
@@ -169,6 +180,21 @@ const Edit kEdits[] = {
 
 INSTANTIATE_TEST_SUITE_P(Edits, TypingUndoStreams, ::testing::ValuesIn(kEdits),
                          [](const ::testing::TestParamInfo<Edit>& info) { return std::string(info.param.name); });
+
+// Redone, the edit leaves the caret where doing it did: after typed text, at the start of the
+// line that Enter began.
+TEST_P(TypingUndoStreams, RedoLeavesTheCaretWhereTheEditDid)
+{
+    const Edit& edit = GetParam();
+    if (edit.indentSecond)
+        IndentParagraph(1);
+    Place(edit.paragraph, edit.offset);
+    edit.run(*this);
+    const std::pair<int, int> afterEdit = CaretPlace();
+    Command(kUndoCommand);
+    Command(kRedoCommand);
+    EXPECT_EQ(CaretPlace(), afterEdit) << "(line in the flow, offset)";
+}
 
 // Moving the caret is no edit: the file saved after the caret keys and a new caret place is the
 // one saved before.
