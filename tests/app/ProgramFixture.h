@@ -189,8 +189,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(P().started);
-        // The first paint hands the start-up document over; let that happen before the test's
-        // own document, since commands and keys let the message loop run.
+        // The first paint hands the start-up document over (a posted message); let that happen
+        // before the test's own document, however long a busy machine takes to paint, since
+        // commands and keys let the message loop run and a hand-over to a changed document would
+        // wait on the save prompt.
+        RunUntil([] { return g_firstPaint == 0; }, 10000);
         RunUntil([] { return false; }, 200);
         P().app.OnFileNew();
         ASSERT_NE(View(), nullptr);
