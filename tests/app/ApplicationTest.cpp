@@ -34,6 +34,7 @@
 #include "platform/ui/CWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/RealDataFolder.h"
 #include "tests/app/AppDocument.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ProgramFixture.h"
@@ -186,8 +187,7 @@ TEST_F(Application, AFileThatCannotBeOpenedLeavesTheDocument)
 
 TEST_F(Application, AnImportedDocumentIsLaidOutWhenItOpens)
 {
-    const fs::path source = fs::path(__FILE__).parent_path() / ".." / ".." / ".." / "shared" / "data" / "hwp5" /
-                            "linespacing.hwp";
+    const fs::path source = RealHwp5Folder() / "linespacing.hwp";
     if (!fs::exists(source))
         GTEST_SKIP() << "no " << source;
     const fs::path copy = P().folder / "imported.hwp";

@@ -23,11 +23,12 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiQt.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/RealDataFolder.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-fs::path DataFolder() { return fs::path(__FILE__).parent_path() / ".." / ".." / ".." / "shared" / "data" / "hwp5"; }
+fs::path DataFolder() { return RealHwp5Folder(); }
 
 struct Mean {
     double r = 0, g = 0, b = 0;

@@ -22,12 +22,13 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiQt.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/RealDataFolder.h"
 
 namespace {
 
 std::filesystem::path DataFolder()
 {
-    return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "shared" / "data" / "hwp5";
+    return RealHwp5Folder();
 }
 
 class RealDocumentPaintTest : public ::testing::TestWithParam<const char*> {

@@ -19,6 +19,7 @@
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/TableParts.h"
+#include "tests/RealDataFolder.h"
 #include "tests/layout/LayoutFixture.h"
 #include "tests/layout/TableLayoutSupport.h"
 
@@ -52,7 +53,7 @@ TEST(FloatingTablePlacement, AParagraphAnchoredTableFollowsItsParagraph)
 
 std::filesystem::path DataFile(const char* name)
 {
-    return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "shared" / "data" / "hwp5" / name;
+    return RealHwp5Folder() / name;
 }
 
 TEST(FloatingTablePlacement, AnImportedTableLiesInThePageBody)

@@ -19,6 +19,7 @@
 #include "platform/base/CString.h"
 #include "platform/storage/COleStreamFile.h"
 #include "tests/filters/hwp/Hwp5StoryText.h"
+#include "tests/RealDataFolder.h"
 
 // The output of the test machine's python running script with path as its argument.
 inline std::string RunPython(const std::string& script, const std::string& path)
@@ -33,13 +34,6 @@ inline std::string RunPython(const std::string& script, const std::string& path)
         ::pclose(pipe);
     }
     return out;
-}
-
-// The folder of the real HWP 5.0 files beside the project, found from the fixtures folder (an
-// absolute path from the build, where a source path may be relative).
-inline std::filesystem::path RealHwp5Folder()
-{
-    return std::filesystem::path(MELVAR_FIXTURES) / ".." / ".." / ".." / "shared" / "data" / "hwp5";
 }
 
 inline CString LineText(const KVLine* line)
