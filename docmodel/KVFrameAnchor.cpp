@@ -1,5 +1,7 @@
 // A frame in the text: its kind-3 anchor node and the offsets that place a floating frame
 // relative to the page, the page margins or its anchor paragraph.
+#include <vector>
+
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
@@ -49,6 +51,53 @@ LONG HolderTop(const KVFrame& holder)
     if (holder.m_kind == frame_kind::kBodyText)
         holder.ExcludePageAreas(&r);
     return r.top;
+}
+
+KVFrame* AnchoredFrame(const KVLine* line, DWORD number, const KVFrame& holder)
+{
+    if (FrameServices().findFrameByNumber)
+        return FrameServices().findFrameByNumber(line, number);
+    const CKivDoc* doc = line->GetDocument();
+    return doc ? doc->FindFrameById(number, &holder) : nullptr;
+}
+
+// Where the paragraph after the line before starts for the frames anchored to it: y, the place
+// below that line, or, where y falls in a floating frame anchored in an earlier line that keeps
+// the lines beside it free, below that frame (the paragraph's own lines are pushed there), the
+// frame's top margin added. Horizontal writing only.
+LONG BelowEarlierBlockers(const KVFrame& holder, const KVLine* before, LONG y, const KVFrame& frame)
+{
+    const KVLineList* lines = holder.GetLineList();
+    if (!lines || !before || holder.m_direction == 1)
+        return y;
+    std::vector<CRect> blockers;
+    for (const KVLine* l = lines->GetHead(); l; l = lines->GetNext(l)) {
+        if (l->m_flags[0] & line_flag::kHasAnchors) {
+            for (int i = 0; i < l->GetNodeCount(); ++i) {
+                const KVCharNode* node = l->GetNode(i);
+                if (node->kind != kAnchorNodeKind || node->value == frame.m_frameNumber)
+                    continue;
+                const KVFrame* other = AnchoredFrame(l, node->value, holder);
+                if (!other || other == &frame || other->IsPlacedInText() || other->GetWrapMode() != 2)
+                    continue;
+                const CRect outer = other->GetOuterRect();
+                if (outer.left < holder.m_rect.right && outer.right > holder.m_rect.left)
+                    blockers.push_back(outer);
+            }
+        }
+        if (l == before)
+            break;
+    }
+    bool moved = false;
+    for (bool again = true; again;) {
+        again = false;
+        for (const CRect& r : blockers)
+            if (y >= r.top && y < r.bottom) {
+                y = r.bottom;
+                again = moved = true;
+            }
+    }
+    return moved ? y + frame.m_outerMargins.top : y;
 }
 }  // namespace
 
@@ -171,7 +220,10 @@ void KVFrame::UpdateAnchorOffset()
     }
     m_anchorOffset.x = m_rect.left - holder->m_rect.left;
     if (before)
-        m_anchorOffset.y = (m_rect.top - holder->m_rect.top) - (before->m_position + LineGap(before)) + rise;
+        m_anchorOffset.y = m_rect.top - BelowEarlierBlockers(*holder, before,
+                                                             holder->m_rect.top + before->m_position +
+                                                                 LineGap(before) - rise,
+                                                             *this);
     else
         m_anchorOffset.y = m_rect.top - HolderTop(*holder);
 }
@@ -211,7 +263,8 @@ void ComputeAnchoredFrameRect(const KVLine* line, RECT* out, const KVFrame* fram
             y = holder->m_rect.top + frame->m_anchorOffset.x;
         } else {
             if (before)
-                y = holder->m_rect.top + before->m_position + LineGap(before) - rise;
+                y = BelowEarlierBlockers(*holder, before,
+                                         holder->m_rect.top + before->m_position + LineGap(before) - rise, *frame);
             else
                 y = HolderTop(*holder);
             // A frame that keeps the lines beside it free never rises above its paragraph.

@@ -140,6 +140,43 @@ TEST(FrameAnchor, BodyTextStartsBelowTheHeaderArea)
     EXPECT_EQ(Placed(page.Line(0), *frame).top, 1500);
 }
 
+TEST(FrameAnchor, AParagraphPushedBelowAnEarlierFrameTakesItsFramesAlong)
+{
+    // Line 1's paragraph starts at 720 + 300 + 100 = 1120. A frame anchored in line 0 that keeps
+    // the lines beside it free and covers that place with its bottom margin of 100 pushes the
+    // paragraph below it: the frame anchored to the paragraph follows, its own top margin of 30
+    // added.
+    struct Case {
+        const char* name;
+        int wrap;       // of the earlier frame
+        RECT earlier;   // its rectangle
+        LONG top;       // of the frame anchored in line 1
+    };
+    for (const Case& c : {Case{"covering", 2, {1440, 720, 10000, 1500}, 1630},
+                          Case{"its margin covering", 2, {1440, 720, 10000, 1100}, 1230},
+                          Case{"above", 2, {1440, 720, 10000, 1000}, 1120},
+                          Case{"below", 2, {1440, 1200, 10000, 1500}, 1120},
+                          Case{"beside the holder", 2, {10500, 720, 11000, 1500}, 1120},
+                          Case{"wrapped around", 1, {1440, 720, 10000, 1500}, 1120}}) {
+        AnchorPage page;
+        auto earlier = page.Floating(7, anchor_kind::kParagraph, c.earlier);
+        earlier->SetWrapMode(c.wrap);
+        earlier->m_outerMargins = {0, 0, 0, 100};
+        ASSERT_TRUE(earlier->ReattachAt(page.Line(0), 0));
+        auto frame = page.Floating(5, anchor_kind::kParagraph, {3000, 0, 4000, 500});
+        frame->SetWrapMode(2);
+        frame->m_outerMargins = {0, 30, 0, 0};
+        frame->m_anchorOffset = {100, 0};
+        EXPECT_EQ(Placed(page.Line(1), *frame), CRect(1540, c.top, 2540, c.top + 500)) << c.name;
+        // Moved by the user, the frame keeps its place from the paragraph.
+        frame->m_pAnchorLine = page.Line(1);
+        frame->m_rect = {2000, 2000, 3000, 2500};
+        frame->UpdateAnchorOffset();
+        EXPECT_EQ(frame->m_anchorOffset.y, 2000 - c.top) << c.name;
+        EXPECT_EQ(Placed(page.Line(1), *frame), CRect(2000, 2000, 3000, 2500)) << c.name;
+    }
+}
+
 TEST(FrameAnchor, AParagraphThatIsNotFoundKeepsTheRectangle)
 {
     AnchorPage page;
