@@ -221,9 +221,17 @@ void KVHwp5Reader::PlaceObject(const Hwp5ObjectHeader& header, KVFrame* frame)
     case 2:
         hx = Aligned(halign, area.width, w, x);
         break;
-    default:
-        hx = x;
+    default: {
+        // The anchor paragraph's room, between its margins: the offset counts from its left
+        // margin, not from the column's edge.
+        LONGLONG left = 0, right = 0;
+        if (m_paraShapeNumber < m_paraShapes.size()) {
+            left = m_paraShapes[m_paraShapeNumber].leftMargin;
+            right = m_paraShapes[m_paraShapeNumber].rightMargin;
+        }
+        hx = left + Aligned(halign, area.width - left - right, w, x);
         break;
+    }
     }
     const int v = (a >> 20) & 7;
     frame->m_flags[0] = static_cast<BYTE>(frame->m_flags[0] & ~0x30);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/DocFileLayout.h"
@@ -122,12 +123,42 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"PageInside", Attribute(kPage, kNear, kPage, kInside), 567, 0, 1, {567, 0}, {1701, 1984}},
         PlacementCase{"PageOutside", Attribute(kPage, kNear, kPage, kOutside), 567, 0, 1, {7071, 0}, {8205, 1984}},
         PlacementCase{"ColumnCentre", Attribute(kPage, kNear, kColumn, kCentre), 0, 0, 1, {3819, 0}, {4953, 1984}},
-        // Anchored to the paragraph: placed by the layout from its line, the rectangle as read.
-        PlacementCase{"Paragraph", Attribute(kParagraph, kFar, kParagraphH, kFar), 567, -100, 2, {567, 0},
+        // Anchored to the paragraph: placed by the layout from its line, the rectangle as read;
+        // across, aligned in the paragraph's room (here without margins, the text area's width).
+        PlacementCase{"Paragraph", Attribute(kParagraph, kFar, kParagraphH, kFar), 567, -100, 2, {7071, 0},
                       {567, -100}},
+        PlacementCase{"ParagraphLeft", Attribute(kParagraph, kNear, kParagraphH, kNear), 567, 100, 2, {567, 100},
+                      {567, 100}},
         // In the text: placed on its line like a character.
         PlacementCase{"InText", Attribute(kPage, kCentre, kPage, kCentre, true), 0, 0, 1, {3819, 6077}, {0, 0}}),
     [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+
+TEST(Hwp5PlacementTest, AnObjectAlignedToItsParagraphLiesBetweenTheParagraphMargins)
+{
+    // The anchor paragraph has margins of 300 (left) and 200 (right) twips: its room is
+    // 9638 - 500 = 9138 twips wide, from 300 right of the column's edge.
+    struct Case {
+        int halign;
+        LONG x;
+        LONG offset;
+    };
+    for (const Case& c : {Case{kNear, 0, 300}, Case{kNear, 100, 400}, Case{kCentre, 0, 300 + 9138 / 2 - 1000},
+                          Case{kFar, 100, 300 + 9138 - 2000 - 100}}) {
+        KVHwp5Reader reader;
+        SetA4Page(reader);
+        Hwp5ParaShape shape;
+        shape.leftMargin = 300;
+        shape.rightMargin = 200;
+        reader.m_paraShapes = {Hwp5ParaShape{}, shape};
+        reader.m_paraShapeNumber = 1;
+        const Hwp5ObjectHeader header = Header(Attribute(kParagraph, kNear, kParagraphH, c.halign), c.x, 0);
+        KVFrame frame;
+        frame.SetRect(header.Rect(), TRUE);
+        reader.PlaceObject(header, &frame);
+        EXPECT_EQ(frame.m_anchorKind, anchor_kind::kParagraph);
+        EXPECT_EQ(frame.m_anchorOffset.x, c.offset) << c.halign << " " << c.x;
+    }
+}
 
 TEST(Hwp5PlacementTest, AGroupMovesWithItsMembers)
 {
@@ -261,4 +292,55 @@ TEST_F(Hwp5RealPlacementTest, TheSmallPictureAfterTheLastTextHasItsDataAtItsSize
     const int row = h.biHeight > 0 ? 15 - 5 : 5;
     const BYTE* bgr = DibRows(dib) + row * stride + 4 * (h.biBitCount / 8);
     EXPECT_GT(int{bgr[0]}, int{bgr[2]} + 80);
+}
+
+TEST_F(Hwp5RealPlacementTest, TablesOfConsecutiveParagraphsStandOneBelowTheOther)
+{
+    // Each of the file's two tables of fills is the only content of its paragraph, anchored to it
+    // and keeping the lines beside it free: the second paragraph is pushed below the first table,
+    // and its table goes with it instead of lying over the first one.
+    RecordingMessageBoxPresenter boxes;
+    CKivDoc doc;
+    if (!OpenLaidOut("borderfill.hwp", doc))
+        GTEST_SKIP() << "no data folder";
+    std::vector<const KVFrame*> tables;
+    for (const KVFrame* f = doc.m_bodyFrames->GetHead(); f; f = doc.m_bodyFrames->GetNext(f))
+        if (f->m_kind == frame_kind::kTable)
+            tables.push_back(f);
+    ASSERT_EQ(tables.size(), 2u);
+    const CRect first = tables[0]->GetOuterRect(), second = tables[1]->GetOuterRect();
+    EXPECT_GE(second.top, first.bottom);
+    // The paragraph after them starts below the second one.
+    const KVFrame* body = doc.m_bodyPages->GetAt(0)->GetFirstFrame();
+    ASSERT_NE(body, nullptr);
+    const KVLine* last = body->GetLastLine();
+    ASSERT_NE(last, nullptr);
+    EXPECT_GE(body->m_rect.top + last->m_position - last->m_height, second.bottom);
+}
+
+TEST_F(Hwp5RealPlacementTest, TheSampleTableAnchoredToItsParagraphStartsAtTheParagraphMargin)
+{
+    // The table with the caption "표 3 2x2짜리표" floats in a paragraph indented by 1500 HWP units
+    // (300 twips); aligned left with no offset to that paragraph, it starts at the indent, as the
+    // text of the paragraphs around it does, and its caption with it.
+    RecordingMessageBoxPresenter boxes;
+    CKivDoc doc;
+    if (!OpenLaidOut("sample-5017.hwp", doc))
+        GTEST_SKIP() << "no data folder";
+    const KVFrame* body = doc.m_bodyPages->GetAt(0)->GetFirstFrame();
+    ASSERT_NE(body, nullptr);
+    const KVFrame* table = nullptr;
+    const KVFrame* caption = nullptr;
+    for (const KVFrame* f = doc.m_bodyFrames->GetHead(); f; f = doc.m_bodyFrames->GetNext(f)) {
+        if (f->IsPlacedInText())
+            continue;
+        if (f->m_kind == frame_kind::kTable)
+            table = f;
+        else if (f->m_kind == frame_kind::kTextFrame && LineText(f->GetFirstLine()).Find(u"짜리표") >= 0)
+            caption = f;
+    }
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->m_rect.left, body->m_rect.left + 300);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->m_rect.left, body->m_rect.left + 300);
 }
