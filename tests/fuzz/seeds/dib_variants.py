@@ -1,11 +1,12 @@
 """Small device-independent bitmaps made byte by byte for the BMP, clipboard and icon seed
 corpora: every header length the reader knows (core, the short and long information headers,
 masks behind a 40-byte header or inside a longer one, a header longer than any known), bit-field
-masks of odd widths, colour tables shorter than the depth allows, a one-bit table with white
-first, top-down and run-length pixels with every escape, rows stored as records, pictures larger
-than one read and pixels that end early. Icons with several images (a DIB or a PNG first), AND
-masks that are not blank and every depth; clipboard files whose DIB is a core header, run-length
-pixels, bit fields or a short table, behind several other formats or pointing past the end.
+masks of odd widths, colour tables shorter than the depth allows or cut off by the end of the
+data, one-bit tables with white first, top-down and run-length pixels with every escape, rows
+stored as records, pictures larger than one read and pixels that end early. Icons with several
+images (a DIB or a PNG first), AND masks that are not blank and every depth; clipboard files
+whose DIB is a core header, run-length pixels, bit fields or a short table, behind several other
+formats or pointing past the end.
 """
 import struct
 
@@ -94,6 +95,12 @@ def dibs():
     out.append(("used5", head + rows(w, h, 4), len(head)))
     head = info(w, -h, 8, used=12) + table(12)
     out.append(("topdown_used", head + rows(w, h, 8), len(head)))
+    # A one-bit table with white first and grey second (not turned round), and a colour table
+    # the data ends in.
+    head = info(17, 4, 1) + bytes((255, 255, 255, 0, 128, 128, 128, 0))
+    out.append(("white_grey1", head + rows(17, 4, 1), len(head)))
+    head = info(w, h, 8, used=256) + table(256)[:150]
+    out.append(("table_cut_short", head, len(head)))
     # Run-length pixels with every escape, one top down.
     data = rle8()
     head = info(6, 4, 8, BI_RLE8, used=16) + table(16)
