@@ -12,6 +12,7 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/SymbolFaceText.h"
 #include "editing/NoteNumbering.h"
 #include "editing/TextFlow.h"
 #include "filters/hwp/Hwp3ParagraphLayout.h"
@@ -338,7 +339,12 @@ void KVHwp3ParaWriter::WriteStream()
                     FlushText();
                     WriteRubyField(line, i);
                 } else {
-                    const WORD code = EndsParagraph(node) && !lastNode ? WORD(32) : TextCode(node.Code());
+                    // A symbol face's code is written as the character it shows, which a reader
+                    // without the face would otherwise show as a plain letter.
+                    const KVContents* body = m_writer.Body();
+                    const WORD shown = body ? ShownTextCode(body->m_textAtts.get(), body->m_fonts.get(), node)
+                                            : node.Code();
+                    const WORD code = EndsParagraph(node) && !lastNode ? WORD(32) : TextCode(shown);
                     PutUnit(code);
                     if (code != 13)
                         m_lastTextCode = code;

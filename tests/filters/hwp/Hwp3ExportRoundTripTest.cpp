@@ -11,12 +11,14 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVContents.h"
+#include "docmodel/KVFontArray.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/SymbolFaceText.h"
 #include "filters/hwp/HwpBytes.h"
 #include "filters/hwp/HwpCodes.h"
 #include "filters/hwp/KVHwp3Reader.h"
@@ -210,12 +212,15 @@ protected:
         return reader.Import(CString::FromUtf8(source), Path("made.mlv")) == 1;
     }
 
-    // The stories of a native file as the document opens it.
+    // The stories of a native file as the document opens it, symbol-face text read as the
+    // characters it shows (which the export writes).
     static storytext::Stories NativeStories(const CString& path)
     {
         CKivDoc doc;
         EXPECT_TRUE(doc.OnOpenDocument(path));
-        return storytext::Collect(*doc.m_bodyPages, *doc.m_bodyFrames);
+        return storytext::Collect(*doc.m_bodyPages, *doc.m_bodyFrames, [&doc](const KVCharNode& node) {
+            return DWORD{ShownTextCode(doc.m_textAtts.get(), doc.m_fonts.get(), node)};
+        });
     }
 
     // Our reader's import of an HWP 3.0 file, as stories; nothing when it refuses the file.
@@ -282,12 +287,20 @@ protected:
         return storytext::Squeeze(out);
     }
 
-    // Every text of the reference stories is found in the read-back stories, and back.
-    static void ExpectSameStories(storytext::Stories original, const storytext::Stories& back)
+    static void PassThroughHwpCodes(storytext::Stories& stories)
     {
-        original.body = ThroughHwpCodes(original.body);
-        for (std::u16string& story : original.others)
+        stories.body = ThroughHwpCodes(stories.body);
+        for (std::u16string& story : stories.others)
             story = ThroughHwpCodes(story);
+    }
+
+    // Every text of the reference stories is found in the read-back stories, and back; both as
+    // the HWP character code holds them (our reader knows characters of the file the code's
+    // table does not).
+    static void ExpectSameStories(storytext::Stories original, storytext::Stories back)
+    {
+        PassThroughHwpCodes(original);
+        PassThroughHwpCodes(back);
         EXPECT_EQ(back.body, original.body);
         for (const std::u16string& story : original.others)
             EXPECT_NE(std::find(back.others.begin(), back.others.end(), story), back.others.end()) << Utf8(story);
@@ -494,6 +507,7 @@ TEST_F(Hwp3ExportRoundTripTest, RealDocumentsExportAndReadBack)
         std::u16string ours = back.body;
         for (const std::u16string& story : back.others)
             ours += story;
+        ours = ThroughHwpCodes(ours);
         EXPECT_TRUE(IsInOrder(joined, ours)) << Utf8(joined) << "\n" << Utf8(ours);
         ++exported;
     }

@@ -3,6 +3,7 @@
 // text with the text of every object anchored in it (tables cell by cell, text boxes, captions,
 // groups) at its anchor; the headers and footers; and each note. White space and generated
 // marks (note numbers, paragraph marks) are left out.
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,9 +31,13 @@ inline std::u16string Squeeze(const std::u16string& text)
     return out;
 }
 
+// The character a text node is taken as: its code, unless a caller reads it otherwise.
+using CodeOf = std::function<DWORD(const KVCharNode&)>;
+
 struct Walker {
     const KVFrameList* anchored = nullptr;
     std::set<DWORD> seen;  // frames already expanded: a damaged anchor cannot loop
+    CodeOf codeOf;
 
     void Lines(const KVLineList* lines, std::u16string& out)
     {
@@ -52,8 +57,9 @@ struct Walker {
                 continue;
             }
             if (node.kind == node_kind::kText || node.kind == node_kind::kField || node.kind == 1) {
-                if (v >= 32 && v < 0x10000 && !IsWhite(static_cast<char32_t>(v)))
-                    out.push_back(static_cast<char16_t>(v));
+                const DWORD c = codeOf && node.kind != 1 ? codeOf(node) : v;
+                if (c >= 32 && c < 0x10000 && !IsWhite(static_cast<char32_t>(c)))
+                    out.push_back(static_cast<char16_t>(c));
             }
         }
     }
@@ -84,11 +90,12 @@ struct Stories {
     std::vector<std::u16string> others;  // headers, footers and notes, each once
 };
 
-inline Stories Collect(const KVPageArray& pages, const KVFrameList& anchored)
+inline Stories Collect(const KVPageArray& pages, const KVFrameList& anchored, const CodeOf& codeOf = {})
 {
     Stories s;
     Walker w;
     w.anchored = &anchored;
+    w.codeOf = codeOf;
     std::set<std::u16string> known;
     auto add = [&](std::u16string text) {
         if (!text.empty() && known.insert(text).second)
@@ -136,6 +143,7 @@ inline Stories Collect(const KVPageArray& pages, const KVFrameList& anchored)
                 std::u16string text;
                 Walker own;
                 own.anchored = &anchored;
+                own.codeOf = codeOf;
                 own.Frame(f, text);
                 add(text);
             }
