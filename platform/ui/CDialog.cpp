@@ -4,6 +4,8 @@
 #include <map>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QWidget>
 
 #include "platform/ui/CWinApp.h"
@@ -156,8 +158,7 @@ INT_PTR CDialog::DoModal()
     bool ended = false;
     m_ended = &ended;
     if (SendMessage(WM_INITDIALOG, 0, 0) != -1 && !ended) {
-        ShowWindow(SW_SHOW);
-        SetForegroundWindow();
+        ShowAndActivate();
         m_nModalResult = RunModalLoop();
     }
     m_ended = nullptr;
@@ -176,7 +177,9 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent)
     if (!CreateDialogWindow(false))
         return FALSE;
     SendMessage(WM_INITDIALOG, 0, 0);
-    ShowWindow(SW_SHOW);
+    // A modeless dialog becomes the active window too: the keys typed next are its own, not the
+    // document's behind it.
+    ShowAndActivate();
     return TRUE;
 }
 
@@ -236,6 +239,23 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDOK: OnOK(); return TRUE;
     case IDCANCEL: OnCancel(); return TRUE;
     default: return FALSE;
+    }
+}
+
+void CDialog::ShowAndActivate()
+{
+    ShowWindow(SW_SHOW);
+    SetForegroundWindow();
+    for (QObject* o : GetWidget() ? GetWidget()->children() : QObjectList()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        HWND h = w ? ui_internal::HandleOfWidget(w) : nullptr;
+        if (!h || !(h->style & WS_TABSTOP) || !w->isVisibleTo(GetWidget()) || !w->isEnabled())
+            continue;
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            edit->selectAll();
+        else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
+            combo->lineEdit()->selectAll();
+        break;
     }
 }
 

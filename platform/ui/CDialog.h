@@ -70,6 +70,9 @@ protected:
     // WM_NEXTDLGCTL: the focus to the next tab stop (wParam 0), the previous one (wParam not
     // 0), or, with lParam's low word set, to the control wParam names.
     void NextDialogControl(WPARAM wParam, LPARAM lParam);
+    // The dialog shown and made the active window; the text of an edit field that is its first
+    // tab stop is selected, so that typing replaces what the field was filled with.
+    void ShowAndActivate();
     int m_nModalResult = -1;
     bool m_modal = false;
     bool* m_ended = nullptr;

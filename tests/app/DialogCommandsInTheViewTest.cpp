@@ -4,6 +4,8 @@
 // saved file as it was.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include "app/KVSystemEnv.h"
@@ -104,6 +106,38 @@ TEST_F(DialogCommandsInTheView, TheFindCommandTogglesItsDialogWhichReplacesEvery
     ASSERT_EQ(Doc()->GetUndoManager()->Undo(Op()), 1);
     EXPECT_EQ(Occurrences(u"at"), before);
     EXPECT_FALSE(Doc()->GetUndoManager()->CanUndo());
+}
+
+// The find dialog stays open beside the document, and the keys typed once it shows are its own:
+// they went to the document behind it. Opened again, it shows the last word found, which the
+// keys typed replace.
+TEST_F(DialogCommandsInTheView, TheFindDialogTakesTheKeysTypedWhenItOpens)
+{
+    P().app.OnFileNew();
+    ASSERT_NE(View(), nullptr);
+    for (const char* word : {"cat", "dog"}) {
+        GiveTheViewTheKeyboard(P());
+        Command(4101);
+        auto* d = dynamic_cast<CDlgFindReplace*>(Finder()->m_dialog);
+        ASSERT_NE(d, nullptr);
+        QWidget* window = d->GetWidget()->window();
+        EXPECT_TRUE(RunUntil([window] { return QApplication::activeWindow() == window; }, 1000)) << word;
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << word;
+        EXPECT_TRUE(window->isAncestorOf(focus)) << word;
+        for (QChar c : QString(word)) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (c.unicode() - 'a'), Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(QApplication::focusWidget(), &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_A + (c.unicode() - 'a'), Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(QApplication::focusWidget(), &release);
+        }
+        EXPECT_EQ(TextOf(d, 1025), CString::FromUtf8(word));
+        EXPECT_EQ(Occurrences(u"cat") + Occurrences(u"dog"), 0) << word;
+        d->m_wndSoftKeyBar.PressSoftKey(0);  // find: the word goes into the dialog's history
+        if (Finder()->IsDialogOpen())
+            Command(4101);
+        EXPECT_FALSE(Finder()->IsDialogOpen()) << word;
+    }
 }
 
 TEST_F(DialogCommandsInTheView, AddedPagesFromTheDialogAreOneUndoStepAndCancelChangesNothing)
