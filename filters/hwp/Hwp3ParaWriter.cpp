@@ -63,6 +63,21 @@ LONG LineTop(const KVLine* line)
     return top;
 }
 
+// The column and page breaks a line ends with, as the paragraph header flags them.
+BYTE BreakFlagsOf(const KVLine& line)
+{
+    BYTE flags = 0;
+    for (int i = 0; i < line.GetNodeCount(); ++i) {
+        const KVCharNode& node = *line.GetNode(i);
+        if (node.kind != node_kind::kText || node.IsObjectAnchor())
+            continue;
+        if (node.IsColumnBreak())
+            flags |= hwp3::ParaHeader::kColumnBreakAfter;
+        else if (node.IsPageBreak())
+            flags |= hwp3::ParaHeader::kPageBreakAfter;
+    }
+    return flags;
+}
 }  // namespace
 
 KVHwp3ParaWriter::KVHwp3ParaWriter(KVHwp3Writer& writer, std::vector<KVLine*> lines, bool body, bool lastOfPage,
@@ -208,9 +223,6 @@ void KVHwp3ParaWriter::Prepare()
     m_currentAtt = firstNode ? firstNode->attIndex : 0;
     const WORD firstAtt = m_currentAtt;
     m_header[0] = 0;
-    // The first paragraph of every list carries its shape: a reader has none to take it from.
-    if (m_previous && m_previous->m_paraAtt == last->m_paraAtt && m_previous->m_styleNumber == last->m_styleNumber)
-        m_header[0] = 1;
     DWORD controlFlags = 0;
     BYTE breakFlags = 0;
     bool charShapes = false;
@@ -269,6 +281,13 @@ void KVHwp3ParaWriter::Prepare()
     WriteLEWord(m_header, 3, static_cast<UINT>(m_lines.size()));
     m_header[5] = charShapes ? 1 : 0;
     m_header[6] = breakFlags;
+    // The first paragraph of every list carries its shape: a reader has none to take it from.
+    // Readers may keep a paragraph's break flags with the shape it carries and give them to every
+    // paragraph that takes that shape over, so a paragraph with a break, and the one after it,
+    // carry their own shape: a break never spreads to the paragraphs that follow.
+    if (m_previous && m_previous->m_paraAtt == last->m_paraAtt && m_previous->m_styleNumber == last->m_styleNumber
+        && breakFlags == 0 && BreakFlagsOf(*m_previous) == 0)
+        m_header[0] = 1;
     WriteLEDWord(m_header, 7, controlFlags);
     m_header[11] = static_cast<BYTE>(last->m_styleNumber - 1);
     if (!charShapes) {

@@ -113,11 +113,16 @@ WORD KVHwp3ParaShape::LineSpacing(const KVParaAtt& para, const KVTextAtt& text)
 {
     const int mode = para.spacingKind & 3;
     const LONG v = para.lineSpacing;
-    if (mode & 2)
-        return static_cast<WORD>((ToHwp(v) & 0x7FFF) | 0x8000);
+    const LONG s = text.sizeWide;
     LONG result = 0;
-    if (mode == 0) {
-        const LONG s = text.sizeWide;
+    if (mode & 2) {
+        // A fixed height goes as the percentage of the font size it comes to: readers take the
+        // word as a percentage, and one with bit 15 set as a spacing of over 32000 per cent.
+        if (v <= 0 || s <= 0)
+            return 100;
+        result = static_cast<LONG>(static_cast<float>(v) / static_cast<float>(s) * 100.0f);
+        result = std::clamp<LONG>(result, 1, 0x7FFF);
+    } else if (mode == 0) {
         if (v <= 0 || s <= 0)
             return 100;
         result = static_cast<LONG>(static_cast<float>(s + v) / static_cast<float>(s) * 100.0f);

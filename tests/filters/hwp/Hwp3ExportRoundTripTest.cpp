@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -32,6 +34,26 @@
 using namespace hwp3test;
 
 namespace {
+
+// The number of pages LibreOffice lays a file out on, from its PDF export; 0 when it could not.
+int LibreOfficePageCount(const std::string& file, const std::string& folder)
+{
+    const std::string command = "cd '" + folder + "' && HOME='" + folder +
+                                "' soffice --headless --convert-to pdf --outdir '" + folder + "/lo' '" + file +
+                                "' > /dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return 0;
+    const std::string pdf = folder + "/lo/" + std::filesystem::path(file).stem().string() + ".pdf";
+    const std::string info = folder + "/lo/pdfinfo.txt";
+    if (std::system(("pdfinfo '" + pdf + "' > '" + info + "' 2>/dev/null").c_str()) != 0)
+        return 0;
+    std::ifstream in(info);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("Pages:", 0) == 0)
+            return std::atoi(line.c_str() + 6);
+    return 0;
+}
 
 // A 2 x 2 bitmap of 24 bits, with its file header.
 Bytes TinyBitmap()
@@ -514,3 +536,35 @@ TEST_F(Hwp3ExportRoundTripTest, RealDocumentsExportAndReadBack)
     EXPECT_GE(exported, 10);
 }
 
+// A paragraph's break, and its line spacing, mean to LibreOffice what they mean to us: the
+// export of a real document that has both lists in paragraphs of one shape and fixed line
+// spacing lays out on as many pages there as here (within one, the two lay text out apart).
+TEST_F(Hwp3ExportRoundTripTest, LibreOfficeLaysRealDocumentsOutOnOurPages)
+{
+    const std::filesystem::path folder = RealHwp5Folder();
+    if (!std::filesystem::exists(folder))
+        GTEST_SKIP() << "no data folder";
+    for (const char* stem : {"lists", "linespacing"}) {
+        SCOPED_TRACE(stem);
+        const std::filesystem::path source = folder / (std::string(stem) + ".hwp");
+        if (!std::filesystem::exists(source))
+            continue;
+        const std::string native = std::string(stem) + ".mlv";
+        {
+            KVHwp5Reader reader;
+            ASSERT_EQ(reader.Import(CString::FromUtf8(source.string()), Path(native.c_str())), 1);
+        }
+        int ours = 0;
+        {
+            CKivDoc doc;
+            ASSERT_TRUE(doc.OnOpenDocument(Path(native.c_str())));
+            ours = doc.m_bodyPages->GetSize();
+        }
+        const std::string hwp = std::string(stem) + ".hwp";
+        KVHwp3Writer writer;
+        ASSERT_EQ(writer.Export(Path(native.c_str()), Path(hwp.c_str())), 1);
+        const int theirs = LibreOfficePageCount(Host(hwp.c_str()), Host(""));
+        ASSERT_GT(theirs, 0) << "LibreOffice did not read the file";
+        EXPECT_LE(std::abs(theirs - ours), 1) << "LibreOffice " << theirs << " pages, ours " << ours;
+    }
+}

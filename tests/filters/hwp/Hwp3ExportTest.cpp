@@ -113,7 +113,9 @@ TEST(Hwp3ParaShapeExport, LineSpacingByItsMode)
     };
     for (auto [kind, value, fontSize, written] : std::initializer_list<Case>{
              {1, 0, 1000, 120}, {1, 160, 1000, 160}, {0, 100, 1000, 110}, {0, 0, 1000, 100},
-             {2, 360, 1000, 0x81C2}, {3, 360, 1000, 0x81C2}}) {
+             // A fixed height as the percentage of the font size it is, never bit 15 set.
+             {2, 360, 1000, 36}, {3, 360, 1000, 36}, {2, 300, 200, 150}, {2, 0, 200, 100},
+             {2, 360, 0, 100}, {2, 32000, 10, 0x7FFF}, {2, 1, 1000, 1}}) {
         KVParaAtt para;
         para.spacingKind = kind;
         para.lineSpacing = value;
