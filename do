@@ -13,7 +13,7 @@ PACKAGES=(
     imagemagick libjpeg-turbo-progs icoutils
     python3-roman
     xdg-utils
-    libreoffice-writer catdoc
+    libreoffice-writer catdoc poppler-utils
     xvfb xauth xdotool
 )
 
