@@ -1,6 +1,7 @@
 #include "drawing/DiscChain.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <tuple>
@@ -117,9 +118,41 @@ void KVDiscChain::PaintEach(CDC* dc) const
     }
 }
 
+void KVDiscChain::Add(POINT centre)
+{
+    if (!m_reach.Meets(centre, centre))
+        return;
+    // The last centre kept was drawn if it was the last; now that another follows, it is drawn
+    // only when far enough from the one drawn before it, as PaintEach decides, and when the two
+    // do not both cover the whole clip box (the second would paint what the first painted).
+    if (m_apart > 0 && m_centres.size() >= 2) {
+        const POINT& drawn = m_centres[m_centres.size() - 2];
+        POINT& last = m_centres.back();
+        const int64_t dx = int64_t{last.x} - drawn.x, dy = int64_t{last.y} - drawn.y;
+        if (dx * dx + dy * dy < m_apart || (CoversClipBox(drawn) && CoversClipBox(last))) {
+            last = centre;
+            return;
+        }
+    }
+    m_centres.push_back(centre);
+}
+
+bool KVDiscChain::CoversClipBox(POINT centre) const
+{
+    const double shift = (double(m_trail) - m_lead) / 2;
+    return m_reach.InsideCircle(centre.x + shift, centre.y + shift, (double(m_lead) + m_trail) / 2);
+}
+
 void KVDiscChain::KeepWithin(CDC* dc)
 {
     m_reach.Bound(dc, int64_t{std::abs(m_lead)} + std::abs(m_trail));
+    const int64_t radius = (int64_t{m_lead} + m_trail) / 2;
+    if (dc && dc->GetSafeHdc() && 2 * radius > kMaxStampExtent && GetROP2(dc->GetSafeHdc()) == R2_COPYPEN) {
+        m_apart = 4 * radius;
+        // Steps of sqrt(radius) / 8 move the union's edge between two discs drawn by about a tenth
+        // of a pixel more than pixel steps do.
+        m_step = std::max<LONG>(1, static_cast<LONG>(std::sqrt(static_cast<double>(radius)) / 8));
+    }
 }
 
 void KVDiscChain::DropInvisible(CDC* dc)

@@ -84,7 +84,7 @@ void KVDPen::AddDotRun(KVDiscChain& discs, POINT p, POINT q) const
 {
     if (!discs.Reaches(p, q))
         return;  // every disc of the run would be dropped
-    while (IsFar(p, q)) {
+    while (discs.IsFar(p, q)) {
         const POINT m = Midpoint(p, q);
         AddDotRun(discs, p, m);
         p = m;

@@ -175,7 +175,7 @@ void KVDShade::AddDotRun(KVDiscChain& discs, POINT p, POINT q) const
 {
     if (!discs.Reaches(p, q))
         return;  // every disc of the run would be dropped
-    while (IsFar(p, q)) {
+    while (discs.IsFar(p, q)) {
         const POINT m = Midpoint(p, q);
         AddDotRun(discs, p, m);
         p = m;

@@ -78,6 +78,16 @@ void Reach::Bound(CDC* dc, int64_t margin)
     m_bounded = true;
 }
 
+bool Reach::InsideCircle(double cx, double cy, double radius) const
+{
+    if (!m_bounded || radius <= 1)
+        return false;
+    const double r = radius - 1;
+    const double dx = std::max(std::abs(double(m_boxLeft) - cx), std::abs(double(m_boxRight) - cx));
+    const double dy = std::max(std::abs(double(m_boxTop) - cy), std::abs(double(m_boxBottom) - cy));
+    return dx * dx + dy * dy < r * r;
+}
+
 bool Reach::MeetsConvex(const POINT* corners, int count) const
 {
     if (!m_bounded || count <= 0)

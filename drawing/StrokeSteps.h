@@ -48,6 +48,10 @@ public:
     // clip box grown by the DC pen's width. A piece far wider than the device passes Meets
     // wherever it lies; only those that cross the device pass this.
     bool MeetsConvex(const POINT* corners, int count) const;
+    // Whether the circle about (cx, cy) holds the clip box grown by the DC pen's width, a pixel
+    // inside its edge: a disc drawn there paints all the box shows with its brush. Never before
+    // Bound found a clip box.
+    bool InsideCircle(double cx, double cy, double radius) const;
 
 private:
     bool m_bounded = false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/RecordingDC.h"
 #include "tests/drawing/DrawingTestSupport.h"
 
 namespace {
@@ -186,6 +187,71 @@ TEST(KVDiscChain, DiscsWiderThanTheStampPaintAlmostWhatEveryDiscPaints)
         }
     EXPECT_GT(inked, 50000);
     EXPECT_LT(differing, inked / 200);
+}
+
+// Once the chain keeps within the DC, wide discs under a plain copy are left out as they come
+// (the same ones painting would leave out), so what it paints is what the chain that keeps them
+// all paints, and it holds no more than it draws; of discs that each cover the whole clip box,
+// only the first and last are kept.
+TEST(KVDiscChain, WideDiscsLeftOutAsTheyComePaintWhatPaintingLeavesOut)
+{
+    struct Run {
+        LONG lead, trail;
+        POINT from;
+        LONG dx, dy, steps;
+        size_t maxCalls;  // the discs kept, and the drawing calls
+    };
+    const Run runs[] = {
+        {150, 150, {20, 150}, 1, 0, 300, 60},             // crosses the canvas: its edge shows
+        {150, 151, {-300, 380}, 1, -1, 700, 120},         // a diagonal past the corner
+        {5000000, 5000000, {-4000000, 0}, 1, 0, 8000000, 2},  // each disc covers it all
+    };
+    for (const Run& run : runs) {
+        const Case c = {run.lead, run.trail, PenKind::None, BrushKind::Solid, R2_COPYPEN, false};
+        Canvas expected(400, 400), actual(400, 400);
+        Paint(expected);
+        Paint(actual);
+        CanvasDC all(expected), kept(actual);
+        size_t calls = 0;
+        {
+            DiscTools a(expected, c), b(actual, c);
+            KVDiscChain every(c.lead, c.trail), within(c.lead, c.trail);
+            within.KeepWithin(&kept.dc);
+            if (run.steps <= 1000)
+                for (LONG i = 0; i < run.steps; ++i)
+                    every.Add({run.from.x + run.dx * i, run.from.y + run.dy * i});
+            else
+                every.Add(run.from), every.Add({run.from.x + run.dx * (run.steps - 1), run.from.y});
+            for (LONG i = 0; i < run.steps; ++i)
+                within.Add({run.from.x + run.dx * i, run.from.y + run.dy * i});
+            EXPECT_LE(within.Count(), run.maxCalls) << run.lead;
+            every.Paint(&all.dc);
+            StartRecording(actual.dc);
+            within.Paint(&kept.dc);
+            calls = GetRecordedCalls(actual.dc).size();
+        }
+        EXPECT_TRUE(expected.Image() == actual.Image()) << run.lead;
+        EXPECT_LE(calls, run.maxCalls) << run.lead;
+    }
+}
+
+// A run of wide discs steps a part of sqrt(radius) at a time, narrow ones a pixel.
+TEST(KVDiscChain, WideDiscsUnderAPlainCopyStepFartherThanAPixel)
+{
+    Canvas canvas(64, 64);
+    CanvasDC target(canvas);
+    const Case c = {40000, 40000, PenKind::None, BrushKind::Solid, R2_COPYPEN, false};
+    DiscTools tools(canvas, c);
+    KVDiscChain narrow(3, 4), wide(c.lead, c.trail), xorWide(c.lead, c.trail);
+    narrow.KeepWithin(&target.dc);
+    wide.KeepWithin(&target.dc);
+    EXPECT_TRUE(narrow.IsFar({0, 0}, {2, 0}));
+    EXPECT_FALSE(narrow.IsFar({0, 0}, {1, 1}));
+    EXPECT_FALSE(wide.IsFar({0, 0}, {25, -25}));  // sqrt(40000) / 8 = 25
+    EXPECT_TRUE(wide.IsFar({0, 0}, {0, 26}));
+    SetROP2(canvas.dc, R2_XORPEN);
+    xorWide.KeepWithin(&target.dc);
+    EXPECT_TRUE(xorWide.IsFar({0, 0}, {2, 0}));
 }
 
 TEST(KVDiscChain, AShiftedWindowOriginMovesTheDiscsAlike)

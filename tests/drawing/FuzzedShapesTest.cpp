@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drawing/KVSimpleShapes.h"
@@ -49,12 +50,20 @@ std::unique_ptr<KVDrawObj> Load(std::vector<BYTE> bytes)
 // stepped a dashed outline billions of pixels long one pixel at a time, drawing every dash, or
 // drew a dotted outline of discs far wider than the stamp one large Ellipse per pixel step, or
 // filled every dash of a dashed outline whose pen is millions of pixels wide (each lay near the
-// device; only a few cross it), some 200,000 drawing calls that ran a fuzzer out of memory.
+// device; only a few cross it), some 200,000 drawing calls that ran a fuzzer out of memory, or
+// kept a disc per pixel step of a dotted ellipse whose pen is millions of pixels wide (its centre
+// line runs millions of pixels round the shape): 440 MB and 10 s, and gigabytes for the widest pen
+// a file can give.
 TEST(FuzzedShapes, ADottedOutlineFarBeyondTheDeviceIsPaintedOnlyWhereItIsSeen)
 {
-    for (const char* name : {"dotted-outline-far-outside.bin", "dotted-outline-millions-of-discs.bin",
-                             "dashed-outline-millions-of-dashes.bin", "thick-dotted-ellipse.bin",
-                             "dashed-outline-pen-millions-wide.bin"}) {
+    // The ellipse whose pen is 16,777,216 twips wide has discs whose edges cross the device all
+    // round its centre line: one is drawn every 2 * sqrt(radius) pixels of it, some 2,400.
+    const std::pair<const char*, size_t> fixtures[] = {
+        {"dotted-outline-far-outside.bin", 2000}, {"dotted-outline-millions-of-discs.bin", 2000},
+        {"dashed-outline-millions-of-dashes.bin", 2000}, {"thick-dotted-ellipse.bin", 2000},
+        {"dashed-outline-pen-millions-wide.bin", 2000}, {"dotted-ellipse-pen-millions-wide.bin", 3000},
+        {"dotted-ellipse-widest-pen.bin", 2000}};
+    for (const auto& [name, limit] : fixtures) {
         const std::vector<BYTE> bytes = Fixture(name);
         ASSERT_GT(bytes.size(), 1u) << name;
         std::unique_ptr<KVDrawObj> shape = Load(bytes);
@@ -65,7 +74,7 @@ TEST(FuzzedShapes, ADottedOutlineFarBeyondTheDeviceIsPaintedOnlyWhereItIsSeen)
         KVDrawContext ctx;
         ctx.m_dpiX = ctx.m_dpiY = 96;
         shape->DrawWithMode(&target.dc, 0, 0, 960, 960, ctx, 0);
-        EXPECT_LT(GetRecordedCalls(canvas.dc).size(), 2000u) << name;
+        EXPECT_LT(GetRecordedCalls(canvas.dc).size(), limit) << name;
     }
 }
 
