@@ -120,10 +120,24 @@ void DrawThickRectFrame(HDC dc, const RECT& r, int w, int pattern, COLORREF colo
 {
     const int g = (w + 1) / 2;
     const int e = w % 2 == 0 ? 1 : 0;
-    FillPatternRect(dc, r.left - g, r.top - g, r.right + g, r.top + g + e, pattern, colour);
-    FillPatternRect(dc, r.right - g - e, r.top - g, r.right + g, r.bottom + g, pattern, colour);
-    FillPatternRect(dc, r.left - g, r.bottom - g - e, r.right + g, r.bottom + g, pattern, colour);
-    FillPatternRect(dc, r.left - g, r.top - g, r.left + g + e, r.bottom + g, pattern, colour);
+    const RECT bars[4] = {{r.left - g, r.top - g, r.right + g, r.top + g + e},
+                          {r.right - g - e, r.top - g, r.right + g, r.bottom + g},
+                          {r.left - g, r.bottom - g - e, r.right + g, r.bottom + g},
+                          {r.left - g, r.top - g, r.left + g + e, r.bottom + g}};
+    // A sparse pattern has dots on every other row and column only, so a one-pixel bar that
+    // fell on an empty row or column of the device's pattern grid painted nothing but its white
+    // ground, and the whole frame could vanish. Each bar starts the pattern at its own corner,
+    // where the pattern's first row and column hold dots.
+    POINT origin{};
+    const BOOL hadOrigin = GetBrushOrgEx(dc, &origin);
+    for (const RECT& bar : bars) {
+        POINT corner{std::min(bar.left, bar.right), std::min(bar.top, bar.bottom)};
+        LPtoDP(dc, &corner, 1);
+        SetBrushOrgEx(dc, corner.x, corner.y, nullptr);
+        FillPatternRect(dc, bar.left, bar.top, bar.right, bar.bottom, pattern, colour);
+    }
+    if (hadOrigin)
+        SetBrushOrgEx(dc, origin.x, origin.y, nullptr);
 }
 
 void DrawXorFrame(HDC dc, const RECT& rect)

@@ -1,5 +1,7 @@
 #include "layout/DrawingHelpers.h"
 
+#include <string>
+
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -104,6 +106,38 @@ TEST(DrawingHelpers, ThickRectangleFramesCoverTheirEdgesByWidth)
         EXPECT_EQ(c.image.pixel(20, firstRow - 1), qRgb(255, 255, 255)) << width;
         EXPECT_EQ(c.image.pixel(20, lastRow + 1), qRgb(255, 255, 255)) << width;
         EXPECT_EQ(c.image.pixel(20, 20), qRgb(255, 255, 255)) << width;
+    }
+}
+
+// The sparse dots of a frame guide lie on every other row and column of the pattern: each edge
+// of a one-pixel frame shows dots wherever the frame lies, at even or odd rows and columns.
+TEST(DrawingHelpers, ADottedFrameShowsEveryEdgeWhereverItLies)
+{
+    constexpr QRgb kGrey = qRgb(128, 128, 128);
+    for (RECT r : {RECT{10, 10, 40, 30}, RECT{11, 11, 41, 31}, RECT{10, 11, 41, 30}, RECT{11, 10, 40, 31}}) {
+        Canvas c;
+        DrawThickRectFrame(c.dc, r, 1, 2, 0x808080);
+        auto dotsOnRow = [&](int y) {
+            int n = 0;
+            for (int x = r.left; x < r.right; ++x)
+                n += c.image.pixel(x, y) == kGrey;
+            return n;
+        };
+        auto dotsInColumn = [&](int x) {
+            int n = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                n += c.image.pixel(x, y) == kGrey;
+            return n;
+        };
+        const std::string at = std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom);
+        EXPECT_GT(dotsOnRow(r.top - 1), 0) << "top " << at;
+        EXPECT_GT(dotsOnRow(r.bottom - 1), 0) << "bottom " << at;
+        EXPECT_GT(dotsInColumn(r.left - 1), 0) << "left " << at;
+        EXPECT_GT(dotsInColumn(r.right - 1), 0) << "right " << at;
+        POINT origin{};
+        GetBrushOrgEx(c.dc, &origin);
+        EXPECT_EQ(origin.x, 0) << "the brush origin is restored";
+        EXPECT_EQ(origin.y, 0);
     }
 }
 

@@ -15,13 +15,14 @@ namespace {
 
 bool IsDark(QRgb c) { return qGray(c) < 160; }
 
-// The first and last rows with dark pixels in the band of columns and rows; (-1, -1) when none.
-std::pair<int, int> InkRows(const QImage& image, const RECT& r)
+// The first and last rows with dark pixels (other than the ignored colour) in the band of columns
+// and rows; (-1, -1) when none.
+std::pair<int, int> InkRows(const QImage& image, const RECT& r, QRgb ignored = qRgb(255, 255, 255))
 {
     int first = -1, last = -1;
     for (int y = std::max<LONG>(0, r.top); y < std::min<LONG>(image.height(), r.bottom); ++y)
         for (int x = std::max<LONG>(0, r.left); x < std::min<LONG>(image.width(), r.right); ++x)
-            if (IsDark(image.pixel(x, y))) {
+            if (IsDark(image.pixel(x, y)) && image.pixel(x, y) != ignored) {
                 if (first < 0)
                     first = y;
                 last = y;
@@ -131,5 +132,6 @@ TEST(HeaderFooterNotePaint, HeaderFooterPageNumberAndTwoFootnotesSitWhereThePage
     const LONG bodyBottom = p.Body(1)->m_rect.top + body->m_position + 200;
     const LONG separator = top - notes->m_outerMargins.top - 40;
     ASSERT_LT(bodyBottom, separator);
-    EXPECT_EQ(InkRows(p.image, p.PaintedRect(1, RECT{left, bodyBottom, right, separator})).first, -1);
+    // (The body outline's dotted grey edge runs down its right side there.)
+    EXPECT_EQ(InkRows(p.image, p.PaintedRect(1, RECT{left, bodyBottom, right, separator}), qRgb(128, 128, 128)).first, -1);
 }
