@@ -14,7 +14,7 @@ PACKAGES=(
     python3-roman
     xdg-utils
     libreoffice-writer catdoc poppler-utils
-    xvfb xauth xdotool
+    xvfb xauth xdotool openbox x11-utils
 )
 
 ensure_packages() {

@@ -1,0 +1,271 @@
+"""The end-to-end harness: the built program in its own X server (Xvfb), with or without a window
+manager (openbox), driven with xdotool as a user drives it, checked on screenshots, on the window
+list and on the files it saves.
+
+A case is a file tests/e2e/cases/NAME.py with a function run(s) taking a Session; run_case.py
+starts the session, calls it and ends everything it started, whatever happens. A case fails by
+raising (s.fail or an assertion); its screenshots and the program's output stay in the work folder.
+"""
+import ctypes
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+from PIL import Image
+
+TITLE = "채별 Orbita CE"
+NOTICE = "알림"
+
+
+class CaseFailed(Exception):
+    pass
+
+
+def wait_until(seconds, probe, step=0.1):
+    """Calls probe until it returns something true, for at most SECONDS; returns that or None."""
+    end = time.monotonic() + seconds
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() >= end:
+            return None
+        time.sleep(step)
+
+
+class Session:
+    def __init__(self, program, maker, work, wm, mlv2txt=None, screen="1280x1024x24"):
+        self.program, self.maker, self.work, self.wm = program, maker, work, wm
+        self.mlv2txt = mlv2txt
+        self.screen = screen
+        self.procs = []
+        self.app = None
+        self.shots = 0
+        self.env = dict(os.environ)
+        self.env.update({
+            "XDG_RUNTIME_DIR": os.path.join(work, "runtime"),
+            "MELVAR_CONFIG_DIR": os.path.join(work, "config"),
+            "XDG_DOCUMENTS_DIR": os.path.join(work, "documents"),
+            "HOME": os.path.join(work, "home"),
+            "QT_QPA_PLATFORM": "xcb",
+        })
+        for key in ("XDG_RUNTIME_DIR", "MELVAR_CONFIG_DIR", "XDG_DOCUMENTS_DIR", "HOME"):
+            os.makedirs(self.env[key], exist_ok=True)
+        os.chmod(self.env["XDG_RUNTIME_DIR"], 0o700)
+
+    # --- the X server and the desktop -------------------------------------------------------
+    def start_display(self):
+        read_fd, write_fd = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", self.screen,
+                                 "-nolisten", "tcp", "-noreset"],
+                                pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
+                                stderr=open(os.path.join(self.work, "xvfb.log"), "w"))
+        os.close(write_fd)
+        self.procs.append(xvfb)
+        number = b""
+        with os.fdopen(read_fd, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise CaseFailed("Xvfb did not start")
+                number += chunk
+        self.env["DISPLAY"] = ":" + number.decode().strip()
+        if self.wm == "openbox":
+            self.spawn(["openbox", "--sm-disable"], "openbox.log")
+            if not wait_until(20, lambda: self.quiet(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
+                              and b"window id" in self.output(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])):
+                raise CaseFailed("openbox did not start")
+
+    def spawn(self, argv, log, env=None):
+        proc = subprocess.Popen(argv, env=env or self.env, stdout=open(os.path.join(self.work, log), "a"),
+                                stderr=subprocess.STDOUT, start_new_session=True)
+        self.procs.append(proc)
+        return proc
+
+    def quiet(self, argv):
+        return subprocess.run(argv, env=self.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0
+
+    def output(self, argv, timeout=30):
+        return subprocess.run(argv, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                              timeout=timeout).stdout
+
+    def close(self):
+        for proc in reversed(self.procs):
+            if proc.poll() is None:
+                try:
+                    os.killpg(proc.pid, signal.SIGTERM) if proc is not self.procs[0] else proc.terminate()
+                except (ProcessLookupError, PermissionError):
+                    proc.terminate()
+        for proc in self.procs:
+            try:
+                proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+
+    # --- documents ---------------------------------------------------------------------------
+    def make_document(self, name, paragraphs=2, word="word"):
+        """A document of the project's own format, written by the program's own code."""
+        path = os.path.join(self.work, name)
+        subprocess.run([self.maker, path, str(paragraphs), word], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL)
+        return path
+
+    def document_text(self, path):
+        """The text of a saved document as the document-to-text library reads it."""
+        if not self.mlv2txt:
+            raise CaseFailed("no document-to-text library given")
+        lib = ctypes.CDLL(self.mlv2txt)
+        out = path + ".txt"
+        def u16(s):
+            return ctypes.create_string_buffer((s + "\0").encode("utf-16-le"))
+        rc = lib.mxConvertText(u16(""), u16(""), u16(path), u16(out))
+        if rc != 1:
+            raise CaseFailed(f"mlv2txt could not read {path}: {rc}")
+        data = open(out, "rb").read()
+        for codec in ("utf-16", "utf-8", "cp949"):
+            try:
+                return data.decode(codec)
+            except UnicodeDecodeError:
+                pass
+        return data.decode("latin-1")
+
+    # --- the program -------------------------------------------------------------------------
+    def launch(self, *args, notice=True, wait_main=True):
+        """Starts the program as a user would; answers the start-up notice; waits for its window."""
+        self.app = self.spawn([self.program, *args], "program.log")
+        if notice:
+            win = wait_until(60, lambda: self.find_window(NOTICE))
+            if not win:
+                self.fail("no start-up notice")
+            self.activate(win)
+            self.key("Return")
+            if not wait_until(10, lambda: not self.find_window(NOTICE)):
+                self.key("Return")
+        if wait_main:
+            self.main = wait_until(60, lambda: self.find_window(TITLE))
+            if not self.main:
+                self.fail("no main window")
+            self.settle(2.0)
+        return self.app
+
+    def second_start(self, *args, timeout=30):
+        """Starts the program again (the hand-over to the running one); returns its exit code."""
+        log = open(os.path.join(self.work, "second.log"), "a")
+        return subprocess.run([self.program, *args], env=self.env, stdout=log, stderr=subprocess.STDOUT,
+                              timeout=timeout).returncode
+
+    def running(self):
+        return self.app is not None and self.app.poll() is None
+
+    def settle(self, seconds=0.6):
+        """Lets the program take in what was sent and repaint."""
+        time.sleep(seconds)
+        if self.app is not None and self.app.poll() is not None:
+            self.fail(f"the program ended (exit code {self.app.returncode})")
+
+    # --- windows -----------------------------------------------------------------------------
+    def windows(self):
+        """The visible top-level windows with a name: [(id, name)]."""
+        ids = self.output(["xdotool", "search", "--onlyvisible", "--name", "."]).split()
+        result = []
+        for wid in ids:
+            name = self.output(["xdotool", "getwindowname", wid]).decode("utf-8", "replace").strip()
+            if name:
+                result.append((wid.decode(), name))
+        return result
+
+    def find_window(self, name):
+        for wid, title in self.windows():
+            if title == name or (name != TITLE and name in title):
+                return wid
+        return None
+
+    def window_names(self):
+        return [name for _, name in self.windows()]
+
+    def activate(self, wid):
+        if self.wm:
+            self.quiet(["xdotool", "windowactivate", "--sync", wid])
+        else:
+            self.quiet(["xdotool", "windowfocus", "--sync", wid])
+
+    def geometry(self, wid):
+        """(x, y, width, height) of a window on the screen."""
+        values = {}
+        for line in self.output(["xdotool", "getwindowgeometry", "--shell", wid]).decode().split():
+            key, _, value = line.partition("=")
+            values[key] = int(value) if value.lstrip("-").isdigit() else value
+        return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+
+    def wait_window(self, name, seconds=20):
+        wid = wait_until(seconds, lambda: self.find_window(name))
+        if not wid:
+            self.fail(f"no window named {name!r}; windows: {self.window_names()}")
+        self.settle(0.5)
+        return wid
+
+    def wait_gone(self, name, seconds=10):
+        if not wait_until(seconds, lambda: not self.find_window(name)):
+            self.fail(f"the window {name!r} stayed; windows: {self.window_names()}")
+        self.settle(0.4)
+
+    # --- input -------------------------------------------------------------------------------
+    # Keys go to whichever window has the keyboard, as a user's keys do: nothing here moves the
+    # focus behind the program's back (a case that needs it says so with activate).
+    def key(self, *keys, delay=0.3):
+        self.quiet(["xdotool", "key", "--clearmodifiers", *keys])
+        self.settle(delay)
+
+    def type(self, text, delay=0.5):
+        self.quiet(["xdotool", "type", "--clearmodifiers", "--delay", "40", text])
+        self.settle(delay)
+
+    def click(self, x, y, button=1, double=False, delay=0.5):
+        argv = ["xdotool", "mousemove", "--sync", str(x), str(y), "click"]
+        if double:
+            argv += ["--repeat", "2", "--delay", "80"]
+        self.quiet(argv + [str(button)])
+        self.settle(delay)
+
+    def drag(self, x0, y0, x1, y1, delay=0.5):
+        self.quiet(["xdotool", "mousemove", "--sync", str(x0), str(y0), "mousedown", "1"])
+        time.sleep(0.15)
+        steps = 8
+        for i in range(1, steps + 1):
+            self.quiet(["xdotool", "mousemove", "--sync", str(x0 + (x1 - x0) * i // steps),
+                        str(y0 + (y1 - y0) * i // steps)])
+            time.sleep(0.03)
+        self.quiet(["xdotool", "mouseup", "1"])
+        self.settle(delay)
+
+    # --- what is seen ------------------------------------------------------------------------
+    def screenshot(self, name=None, window=None):
+        """The screen (or one window of it) as a PIL image, kept in the work folder."""
+        self.shots += 1
+        path = os.path.join(self.work, f"{self.shots:02d}-{name or 'shot'}.png")
+        subprocess.run(["import", "-window", window or "root", path], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return Image.open(path).convert("RGB")
+
+    def main_shot(self, name=None):
+        """The main window alone, cropped out of the screen."""
+        x, y, w, h = self.geometry(self.main)
+        return self.screenshot(name).crop((x, y, x + w, y + h))
+
+    def fail(self, message):
+        raise CaseFailed(message)
+
+
+def dark_pixels(image, box=None, threshold=128):
+    """How many pixels of the image (or of BOX in it) are darker than THRESHOLD."""
+    gray = (image.crop(box) if box else image).convert("L")
+    return sum(1 for p in gray.getdata() if p < threshold)
+
+
+def count_colour(image, predicate, box=None):
+    part = image.crop(box) if box else image
+    return sum(1 for p in part.getdata() if predicate(p))
