@@ -118,13 +118,20 @@ class Session:
         """The text of a saved document as the document-to-text library reads it."""
         if not self.mlv2txt:
             raise CaseFailed("no document-to-text library given")
-        lib = ctypes.CDLL(self.mlv2txt)
         out = path + ".txt"
-        def u16(s):
-            return ctypes.create_string_buffer((s + "\0").encode("utf-16-le"))
-        rc = lib.mxConvertText(u16(""), u16(""), u16(path), u16(out))
-        if rc != 1:
-            raise CaseFailed(f"mlv2txt could not read {path}: {rc}")
+        if os.path.exists(out):
+            os.remove(out)
+        # The library is called in a process of its own: a library built with the address
+        # sanitizer needs its runtime loaded first, which this interpreter did not do.
+        env = dict(os.environ)
+        runtime = sanitizer_runtime(self.mlv2txt)
+        if runtime:
+            env["LD_PRELOAD"] = runtime
+            env["ASAN_OPTIONS"] = "detect_leaks=0"
+        result = subprocess.run([sys.executable, os.path.abspath(__file__), "--convert", self.mlv2txt, path, out],
+                                env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
+        if result.returncode != 0 or not os.path.exists(out):
+            raise CaseFailed(f"mlv2txt could not read {path}: {result.stdout.decode(errors='replace').strip()}")
         data = open(out, "rb").read()
         for codec in ("utf-16", "utf-8", "cp949"):
             try:
@@ -269,3 +276,33 @@ def dark_pixels(image, box=None, threshold=128):
 def count_colour(image, predicate, box=None):
     part = image.crop(box) if box else image
     return sum(1 for p in part.getdata() if predicate(p))
+
+
+def sanitizer_runtime(library):
+    """The address sanitizer's runtime the library was linked with, or None."""
+    try:
+        listing = subprocess.run(["ldd", library], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                 timeout=30).stdout.decode(errors="replace")
+    except (OSError, subprocess.TimeoutExpired):
+        return None
+    for line in listing.splitlines():
+        name, _, rest = line.strip().partition(" => ")
+        if name.startswith("libasan.so"):
+            return rest.split(" (")[0].strip() or None
+    return None
+
+
+def convert(library, path, out):
+    """mxConvertText(identifier, option, document, output) of the library; its result code."""
+    lib = ctypes.CDLL(library)
+
+    def u16(s):
+        return ctypes.create_string_buffer((s + "\0").encode("utf-16-le"))
+    return lib.mxConvertText(u16(""), u16(""), u16(path), u16(out))
+
+
+if __name__ == "__main__" and len(sys.argv) == 5 and sys.argv[1] == "--convert":
+    code = convert(*sys.argv[2:5])
+    if code != 1:
+        print(f"result {code}")
+    sys.exit(0 if code == 1 else 1)
