@@ -31,10 +31,11 @@ function(melvar_library name)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# melvar_test_suite(name DIR dir LIBS ...): one GoogleTest program of every .cpp in dir, run by
-# CTest as a single test with Qt's offscreen platform.
+# melvar_test_suite(name DIR dir LIBS ... [SHARDS n]): one GoogleTest program of every .cpp in dir,
+# run by CTest with Qt's offscreen platform; a long suite runs as N tests of a part of it each
+# (GoogleTest's sharding), so that it does not hold the whole test command up alone.
 function(melvar_test_suite name)
-    cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIR;SHARDS" "LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
     if(NOT sources)
         return()
@@ -44,7 +45,16 @@ function(melvar_test_suite name)
     target_compile_definitions(${name} PRIVATE
         MELVAR_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
         MELVAR_PYTHON="${MELVAR_PYTHON}")
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+    set(environment QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1)
+    if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+        return()
+    endif()
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+        add_test(NAME ${name}.${shard} COMMAND ${name})
+        set_tests_properties(${name}.${shard} PROPERTIES ENVIRONMENT
+            "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
 endfunction()

@@ -17,12 +17,9 @@ wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
     return 1
 }
 # The start-up notice comes first; Enter closes it.
-wait_for 60 xdotool search --name "알림" || { echo "no start-up notice"; cat "$work/first.log"; exit 1; }
+wait_for 120 xdotool search --name "알림" || { echo "no start-up notice"; cat "$work/first.log"; exit 1; }
 xdotool search --name "알림" windowactivate --sync key Return || xdotool key Return
-wait_for 60 xdotool search --onlyvisible --name "$title" || { echo "no main window"; cat "$work/first.log"; exit 1; }
-sleep 3
-import -window root "$work/first.png"
-
+wait_for 120 xdotool search --onlyvisible --name "$title" || { echo "no main window"; cat "$work/first.log"; exit 1; }
 check() {  # check PNG: dark pixels in the page area (the middle of the screen's left part)
     "$python" - "$1" <<'PY'
 import sys
@@ -34,11 +31,17 @@ w, h = img.size
 # the scroll bar, give about two thousand.
 box = img.crop((20, 40, 460, 700))
 dark = sum(1 for p in box.getdata() if p < 128)
-print(f"{sys.argv[1]}: {dark} dark pixels in the page area")
-sys.exit(0 if dark > 1000 else 1)
+light = sum(1 for p in box.getdata() if p > 200)
+print(f"{sys.argv[1]}: {dark} dark and {light} light pixels in the page area")
+# Before the window is painted the screen there is black: the page must be mostly white.
+sys.exit(0 if dark > 1000 and light > box.width * box.height // 2 else 1)
 PY
 }
-check "$work/first.png"
+# The document shows once it is opened and laid out, which takes a busy machine a while.
+shows_text() {  # shows_text PNG: takes the screenshot, then checks it
+    import -window root "$1" && check "$1"
+}
+wait_for 60 shows_text "$work/first.png" || { check "$work/first.png"; exit 1; }
 
 # In view mode only Enter acts: it returns to edit mode, where the view-mode strip is gone.
 strip() {  # strip PNG: the pixels of the view-mode strip's colour near the window's bottom
@@ -60,20 +63,17 @@ sleep 1
 import -window root "$work/after-letter.png"
 [ "$(strip "$work/after-letter.png")" -gt 100 ] || { echo "a letter left view mode"; exit 1; }
 xdotool key --clearmodifiers Return
-sleep 1
-import -window root "$work/edit-mode.png"
-[ "$(strip "$work/edit-mode.png")" -lt 10 ] || { echo "Enter did not return to edit mode"; exit 1; }
+in_edit_mode() { import -window root "$work/edit-mode.png" && [ "$(strip "$work/edit-mode.png")" -lt 10 ]; }
+wait_for 30 in_edit_mode || { echo "Enter did not return to edit mode"; exit 1; }
 echo "Enter: edit mode"
 
 # A second start hands its file to the first and ends.
 timeout 30 "$program" "$work/second.mlv" >"$work/second.log" 2>&1 || { echo "the second start did not end"; exit 1; }
-sleep 3
-import -window root "$work/second.png"
-check "$work/second.png"
 kill -0 $first || { echo "the first program ended"; exit 1; }
 count=$(xdotool search --onlyvisible --name "$title" | wc -l)
 [ "$count" -ge 1 ]
-"$python" - "$work/first.png" "$work/second.png" <<'PY'
+changed() {  # changed: the view shows text and differs from the first document's
+    shows_text "$work/second.png" && "$python" - "$work/first.png" "$work/second.png" <<'PY'
 import sys
 from PIL import Image, ImageChops
 a, b = (Image.open(p).convert("L").crop((20, 40, 460, 700)) for p in sys.argv[1:3])
@@ -81,4 +81,7 @@ diff = ImageChops.difference(a, b).getbbox()
 print("the view changed" if diff else "the view did not change")
 sys.exit(0 if diff else 1)
 PY
+}
+wait_for 60 changed || { changed; exit 1; }
+kill -0 $first || { echo "the first program ended"; exit 1; }
 echo "end-to-end: passed"
