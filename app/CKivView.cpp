@@ -495,10 +495,11 @@ void CKivView::UndoOrRedo(bool undoing)
     KVUndoManager* undo = doc ? doc->GetUndoManager() : nullptr;
     if (!undo || !m_kivOp)
         return;
-    if (undoing)
-        undo->Undo(m_kivOp.get());
-    else
-        undo->Redo(m_kivOp.get());
+    // A step that cannot be taken back or done again leaves a history that no longer fits the
+    // document: the next edit starts a fresh one.
+    const int done = undoing ? undo->Undo(m_kivOp.get()) : undo->Redo(m_kivOp.get());
+    if (!done && !undo->IsBusy() && (undoing ? undo->GetUndoStack().top : undo->GetRedoStack().top))
+        undo->Clear();
 }
 
 BOOL CKivView::UpdateCommandState(UINT id, CCmdUI* ui)

@@ -90,8 +90,12 @@ int KVTableEditor::PasteIntoCells(CKivDoc* document, const CTable* copied, KVCli
     RelayoutTouchedCells(1);
     BuildGridLines(1);
     NormalizeCellSelection(0);
-    if (record && record->m_tableId != -1)
+    // Without a record the cells changed unrecorded: no older step may be applied across them.
+    if (!g_undoSuspended) {
+        if (record && record->m_tableId == -1)
+            record.reset();
         table_commands::PushOrClear(document, record, kUndoDeleteSelectionCode);
+    }
     document->SetModifiedFlag(TRUE);
     document->InvalidateView();
     return 1;

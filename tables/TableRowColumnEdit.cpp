@@ -358,16 +358,29 @@ int KVTableEditor::OnDeleteCells(int kind)
         SetSelectionState(0);
         return 0;
     }
+    // The bookmarks and objects of the removed cells' text leave the document with the cells:
+    // into the record, or deleted with them.
+    bool controlsTaken = true;
     if (record) {
         record->m_removedRows = removed;
+        KVUndoCellDelete* kept = record.get();
         if (document->GetUndoManager()->Push(kUndoCellDeleteCode, record.get()))
             record.release();
         else
             document->GetUndoManager()->Clear();
+        // Pushed or not, the record holds the cells until the controls are taken.
+        controlsTaken = TakeRemovedCellControls(document, *kept);
     } else {
         KVUndoCellDelete doomed;
         doomed.m_mode = kind;
         doomed.m_removedRows = removed;  // freed with it
+        controlsTaken = TakeRemovedCellControls(document, doomed);
+    }
+    if (!controlsTaken) {
+        ClearCellSelection();
+        SetSelectionState(0);
+        document->InvalidateView();
+        return 0;
     }
     SetSelectionState(0);
     RelayoutTouchedCells(1);

@@ -20,14 +20,10 @@
 #include "tables/TableParts.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoTableSnapshot.h"
+#include "undo/TextControls.h"
 
 namespace {
 constexpr DWORD kReadOnly = 0x800;
-
-KVBkMkArray* DocumentBookmarks(CKivDoc* document)
-{
-    return document && document->m_typesetInfo ? document->m_typesetInfo->m_bookmarks : nullptr;
-}
 
 // The cells of the block in block order: the row entry's index and the cell.
 template <class Visit>
@@ -90,19 +86,9 @@ bool TakeControlsOfText(CKivDoc* document, KVKeptCellText& kept, KVUndoDeleteSel
     auto objects = std::make_unique<KVFrameList>();
     bool ok = true;
     for (auto& row : kept)
-        for (auto& lines : row) {
-            if (!lines)
-                continue;
-            KVCharNodeArray bookmarkNodes;
-            KVCharNodeArray noteNodes;
-            KVCharNodeArray objectNodes;
-            document->CollectControlNodes(lines.get(), &bookmarkNodes, &noteNodes, &objectNodes, nullptr);
-            if (objectNodes.Count() > 0 && !document->DetachInlineObjects(&objectNodes, objects.get()))
+        for (auto& lines : row)
+            if (lines && !TakeTextControls(document, lines.get(), bookmarks.get(), objects.get()))
                 ok = false;
-            document->RemoveEnclosedBookmarks(&bookmarkNodes, bookmarks.get());
-        }
-    for (KVFrame* f = objects->GetHead(); f; f = objects->GetNext(f))
-        f->ReleaseImageRef();
     record.m_bookmarks = bookmarks->GetSize() > 0 ? bookmarks.release() : nullptr;
     record.m_objects = objects->IsEmpty() ? nullptr : objects.release();
     return ok;
@@ -111,21 +97,7 @@ bool TakeControlsOfText(CKivDoc* document, KVKeptCellText& kept, KVUndoDeleteSel
 // The record's bookmarks and objects back into the document.
 void PutControlsBack(CKivDoc* document, KVUndoDeleteSelection& record)
 {
-    if (record.m_bookmarks) {
-        if (KVBkMkArray* list = DocumentBookmarks(document))
-            while (record.m_bookmarks->GetSize() > 0)
-                list->Add(record.m_bookmarks->RemoveById(record.m_bookmarks->GetAt(0)->m_id));
-        delete record.m_bookmarks;
-        record.m_bookmarks = nullptr;
-    }
-    if (record.m_objects) {
-        for (KVFrame* f = record.m_objects->GetHead(); f; f = record.m_objects->GetNext(f))
-            f->RetainImageRef();
-        if (KVFrameList* anchored = document->GetAnchoredFrameList())
-            anchored->PrependList(*record.m_objects);
-        delete record.m_objects;
-        record.m_objects = nullptr;
-    }
+    PutTextControlsBack(document, record.m_bookmarks, record.m_objects);
 }
 
 bool InTextFlow(const KVTableEditor& editor)

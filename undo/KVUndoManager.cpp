@@ -156,18 +156,27 @@ int KVUndoManager::Replay(KVUndoStack& from, KVUndoStack& to, KVKivOp* context, 
     // Groups of other records lay out as they go, as some of them read what the layout placed.
     KVDeferredBodyLayout layout(view && GroupOfCharacterEdits(from, undo) ? context : nullptr);
     bool first = true;
+    // A group that stops partway is half taken back: neither stack fits the document any more,
+    // so the history goes, and the caller is told as for a single failed step.
+    auto fail = [&] {
+        m_clearPending = 0;
+        if (!first)
+            Clear();
+        return 0;
+    };
     for (;;) {
-        if (!(undo ? CanUndo() : CanRedo()) || !from.top->record)
+        // A group whose oldest steps the depth limit dropped ends with the stack.
+        if (!(undo ? CanUndo() : CanRedo()))
             return first ? 0 : 1;
+        if (!from.top->record)
+            return first ? 0 : fail();
         KVUndoNode* node = from.top;
         m_busy = 1;
         m_replaceable = 0;
         const int result = Dispatch(*node, context, undo);
         m_busy = 0;
-        if (result == 0 || m_clearPending) {
-            m_clearPending = 0;
-            return first ? 0 : 1;
-        }
+        if (result == 0 || m_clearPending)
+            return fail();
         MoveTop(from, to);
         first = false;
         // Undo reads the joined mark of the step just taken; redo reads it on the step now on

@@ -84,7 +84,8 @@ private:
     // The node of `stack` that sits at the top, moved onto `target`.
     void MoveTop(KVUndoStack& stack, KVUndoStack& target);
     // Takes back (undo) or redoes the top step of `from`, moving it onto `to`, and the steps of
-    // its group after it; 1 when at least one step was taken.
+    // its group after it; 1 when every step was taken. A group that fails after its first step
+    // empties the history and gives 0.
     int Replay(KVUndoStack& from, KVUndoStack& to, KVKivOp* context, bool undo);
 
     UINT m_busy = 0;

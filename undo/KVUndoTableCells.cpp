@@ -1,9 +1,12 @@
 #include "undo/KVUndoTableCells.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVBookmark.h"
+#include "docmodel/KVFrameList.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
@@ -12,6 +15,7 @@
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
 #include "tables/TableCommandSupport.h"
+#include "undo/TextControls.h"
 
 using namespace table_commands;
 
@@ -36,6 +40,40 @@ KVUndoCellDelete::~KVUndoCellDelete()
 {
     FreeRemoved();
     FreeTableSnapshot(m_geometry);
+    delete m_bookmarks;
+    delete m_objects;
+}
+
+bool TakeRemovedCellControls(CKivDoc* document, KVUndoCellDelete& record)
+{
+    if (!record.m_removedRows)
+        return true;
+    auto bookmarks = std::make_unique<KVBkMkArray>();
+    auto objects = std::make_unique<KVFrameList>();
+    std::vector<int> places;
+    bool ok = true;
+    auto take = [&](CTableCell* cell) {
+        KVLineList* lines = cell && cell->m_pFrame ? cell->m_pFrame->GetLineList() : nullptr;
+        if (lines && !TakeTextControls(document, lines, bookmarks.get(), objects.get(), &places))
+            ok = false;
+    };
+    for (INT_PTR i = 0; i < record.m_removedRows->GetSize(); ++i) {
+        if (record.m_mode == cell_delete::kRows) {
+            if (auto* row = static_cast<CTableRow*>((*record.m_removedRows)[i]))
+                for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
+                    take(cell);
+            continue;
+        }
+        auto* cells = static_cast<CPtrArray*>((*record.m_removedRows)[i]);
+        for (INT_PTR j = 0; cells && j < cells->GetSize(); ++j)
+            take(static_cast<CTableCell*>((*cells)[j]));
+    }
+    delete record.m_bookmarks;
+    delete record.m_objects;
+    record.m_bookmarks = bookmarks->GetSize() > 0 ? bookmarks.release() : nullptr;
+    record.m_objects = objects->IsEmpty() ? nullptr : objects.release();
+    record.m_objectPlaces = record.m_objects ? std::move(places) : std::vector<int>{};
+    return ok;
 }
 
 void KVUndoCellDelete::FreeRemoved()
@@ -76,13 +114,45 @@ KVUndoCellMerge* CreateCellMergeUndo(KVUndoManager*, KVKivOp* op)
     return record;
 }
 
+namespace {
+// Whether every row the undo puts back has the row it follows, and every block row the cells go
+// back to is there once they are back. Checked before anything changes: a failed undo leaves the
+// table as the merge left it and the record still owning only what is out of the table.
+bool MergeCanBeTakenBack(const KVTableEditor& editor, const KVUndoCellMerge& record, const CTableCell* kept)
+{
+    const CTable* table = editor.GetCurrentTable();
+    int rows = 0;
+    int keptRow = -1;
+    for (const CTableRow* row = editor.GetRowAt(table, 0); row && rows <= (1 << 20);
+         row = editor.GetNextRowAcrossParts(row), ++rows)
+        if (row == kept->m_pRow)
+            keptRow = rows;
+    if (keptRow < 0 || record.m_removedRowIndexes.size() != record.m_removedRows.size())
+        return false;
+    for (size_t i = 0; i < record.m_removedRows.size(); ++i) {
+        const int index = record.m_removedRowIndexes[i];
+        if (!record.m_removedRows[i] || index < 1 || index - 1 >= rows)
+            return false;
+        ++rows;  // the row is back: the next one may follow it
+    }
+    const KVCellBlockEntry* first = record.m_block.GetAt(0);
+    const KVCellBlockEntry* last = record.m_block.GetAt(record.m_block.GetCount() - 1);
+    const int walked = static_cast<int>(record.m_mergedCells.size()) < record.m_block.GetCount()
+                           ? static_cast<int>(record.m_mergedCells.size()) - 1
+                           : record.m_block.GetCount() - 1;
+    if (walked > 0)
+        last = record.m_block.GetAt(walked);
+    return first && last && last->rowIndex >= first->rowIndex && keptRow + (last->rowIndex - first->rowIndex) < rows;
+}
+}  // namespace
+
 int UndoCellMerge(KVUndoManager*, KVKivOp* op, CObject* object, int)
 {
     auto* record = dynamic_cast<KVUndoCellMerge*>(object);
     KVTableEditor* editor = record ? TableEditorForStructure(op, record->m_tableId) : nullptr;
     const KVCellBlockEntry* firstEntry = record ? record->m_block.GetAt(0) : nullptr;
     CTableCell* kept = editor && firstEntry ? editor->GetCellAt(firstEntry->rowIndex, firstEntry->firstCell) : nullptr;
-    if (!kept || !kept->m_pFrame)
+    if (!kept || !kept->m_pFrame || !MergeCanBeTakenBack(*editor, *record, kept))
         return 0;
     kept->m_borders.Line(KVCellBorders::kRight) = record->m_keptRight;
     kept->m_borders.Line(KVCellBorders::kBottom) = record->m_keptBottom;
@@ -107,7 +177,7 @@ int UndoCellMerge(KVUndoManager*, KVKivOp* op, CObject* object, int)
             for (LONG step = entry->rowIndex - record->m_block.GetAt(j - 1)->rowIndex; row && step > 0; --step)
                 row = editor->GetNextRowAcrossParts(row);
         if (!row)
-            return 0;
+            break;  // not reached: checked before anything changed
         CTableCell* at = j == 0 ? kept : entry->firstCell > 0 ? row->GetCell(entry->firstCell - 1) : nullptr;
         for (auto& item : record->m_mergedCells[j]) {
             if (!item->cell)
@@ -351,6 +421,8 @@ int UndoCellDelete(KVUndoManager*, KVKivOp* op, CObject* object, int)
                                                           : UndoColumnDeletion(op, editor, record);
     if (!done)
         return 0;
+    // The cells are back: so are the bookmarks and objects of their text.
+    PutTextControlsBack(editor->GetDocument(), record->m_bookmarks, record->m_objects, &record->m_objectPlaces);
     editor->BuildGridLines(0);
     if (record->m_selectionKind > 2) {
         editor->SelectCellBlock(&record->m_block);
@@ -372,6 +444,7 @@ int RedoCellDelete(KVUndoManager*, KVKivOp* op, CObject* object, int)
     if (!removed)
         return 0;
     record->m_removedRows = removed;
+    TakeRemovedCellControls(editor->GetDocument(), *record);
     editor->SetSelectionState(0);
     editor->RelayoutTouchedCells(1);
     editor->BuildGridLines(1);

@@ -13,7 +13,10 @@
 #include "tables/KVTableEditor.h"
 #include "undo/KVUndoTableSnapshot.h"
 
+class CKivDoc;
 class CTableCell;
+class KVBkMkArray;
+class KVFrameList;
 class CTableRow;
 class KVKivOp;
 class KVLine;
@@ -83,7 +86,16 @@ public:
     // Mode 3: the first removed grid column and how many went.
     LONG m_firstColumn = 0;
     LONG m_columnCount = 0;
+    // What lay in the removed cells' text, out of the document while the deletion is in force:
+    // the bookmarks and the anchored objects. Owned; null when none.
+    KVBkMkArray* m_bookmarks = nullptr;
+    KVFrameList* m_objects = nullptr;
+    std::vector<int> m_objectPlaces;  // where each object stood in the anchored-frame list
 };
+
+// Takes the bookmarks and anchored objects of the removed cells' text out of the document into
+// the record. False when an anchored object could not be taken off its list.
+bool TakeRemovedCellControls(CKivDoc* document, KVUndoCellDelete& record);
 
 // Null unless cells are selected.
 KVUndoCellMerge* CreateCellMergeUndo(KVUndoManager* manager, KVKivOp* op);

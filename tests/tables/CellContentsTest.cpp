@@ -97,6 +97,25 @@ TEST_F(CellContents, ACopiedBlockIsRepeatedOverALargerSelectionAndUndoGivesTheFi
     EXPECT_EQ(Text(Cell(2, 3)), u"B\n");
 }
 
+// A paste whose undo record cannot be made still pastes, but no older step may then be applied
+// across the unrecorded change: the history goes.
+TEST_F(CellContents, APasteWithoutItsUndoRecordEmptiesTheHistory)
+{
+    Open(Grid(2, 2));
+    Select({{1, 0, 2}});
+    ASSERT_EQ(editor->OnMergeCells(), 1);  // an older step
+    ASSERT_TRUE(Undo().CanUndo());
+    Select({{0, 0, 1}});
+    // A selected row that names no cell: the record cannot say which cells it kept.
+    auto* stray = new KVSelectionSet;
+    stray->AddTail(m_doc->m_bodyPages->GetAt(0)->GetFirstFrame());
+    editor->m_selectedRows.Add(stray);
+    auto copied = CopiedRow({u"X"});
+    ASSERT_EQ(editor->PasteIntoCells(m_doc.get(), tables_test::TableOf(copied), nullptr), 1);
+    EXPECT_EQ(Text(Cell(0, 0)), u"X\n");
+    EXPECT_FALSE(Undo().CanUndo());
+}
+
 TEST_F(CellContents, PastingIntoABlockWithALockedCellChangesNothing)
 {
     Open(Grid(2, 2));

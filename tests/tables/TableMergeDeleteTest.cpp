@@ -2,8 +2,13 @@
 // that gives the saved file back byte for byte.
 #include "tests/tables/TableCommandTestSupport.h"
 
+#include "docmodel/KVBookmark.h"
+#include "docmodel/KVCharNode.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVTypesetInfo.h"
 #include "tables/TableCommandChoosers.h"
 #include "tables/TableCommandSupport.h"
+#include "undo/KVUndoTableCells.h"
 
 namespace {
 using namespace table_commands_test;
@@ -56,12 +61,100 @@ TEST_F(TableMerge, ABlockStartingInTheTitleRowsCarriesThemToTheMergedCellsEnd)
     EXPECT_EQ(Table()->m_titleRowCount, 1);
 }
 
+// A merge undo that cannot find where its rows or cells go back fails before it changes
+// anything: the table stays as merged, and the record, deleted with the history, frees only the
+// cells it still holds out of the table (the sanitizers see a double delete otherwise).
+TEST_F(TableMerge, AnUndoThatCannotPutItsRowsBackChangesNothing)
+{
+    struct Tamper {
+        const char* what;
+        void (*apply)(KVUndoCellMerge&);
+    };
+    for (const Tamper& t : std::initializer_list<Tamper>{
+             {"the row before the last removed row is gone",
+              [](KVUndoCellMerge& r) { r.m_removedRowIndexes.back() = 40; }},
+             {"a block row past the table's end", [](KVUndoCellMerge& r) {
+                  std::vector<KVCellBlockEntry> entries;
+                  for (int j = 0; j < r.m_block.GetCount(); ++j)
+                      entries.push_back(*r.m_block.GetAt(j));
+                  entries.back().rowIndex += 30;
+                  r.m_block.Clear();
+                  for (const KVCellBlockEntry& e : entries)
+                      r.m_block.Add(e.rowIndex, e.firstCell, e.cellCount);
+              }}}) {
+        SCOPED_TRACE(t.what);
+        Open(Grid(4, 1));
+        Select({{1, 0, 1}, {2, 0, 1}, {3, 0, 1}});
+        ASSERT_EQ(editor->OnMergeCells(), 1);
+        ASSERT_EQ(Table()->GetRowCount(), 2);
+        const KVUndoNode* node = Undo().GetUndoStack().top;
+        ASSERT_NE(node, nullptr);
+        auto* record = dynamic_cast<KVUndoCellMerge*>(node->record);
+        ASSERT_NE(record, nullptr);
+        ASSERT_EQ(record->m_removedRows.size(), 2u);
+        t.apply(*record);
+        const std::vector<BYTE> merged = Frames();
+        EXPECT_EQ(Undo().Undo(Op()), 0);
+        EXPECT_TRUE(Frames() == merged) << "the failed undo changed the table";
+        EXPECT_EQ(Table()->GetRowCount(), 2);
+        Undo().Clear();  // what the view's command does after a failed undo
+        EXPECT_EQ(Text(Cell(1, 0)), u"r1c0\nr2c0\nr3c0\n");
+        m_doc->OnCloseDocument();
+        m_doc.reset();
+    }
+}
+
 TEST_F(TableMerge, OneCellIsNotMerged)
 {
     Open(Grid(2, 2));
     Select({{0, 0, 1}});
     EXPECT_EQ(editor->OnMergeCells(), 0);
     EXPECT_FALSE(Undo().CanUndo());
+}
+
+// The rows or columns deleted take along the objects anchored in their cells' text and the
+// bookmarks that lie in it; undo gives both back, redo takes them out again.
+TEST_F(TableDelete, RemovedCellsTakeTheirObjectsAndBookmarksAlong)
+{
+    struct Deletion {
+        const char* what;
+        int kind;
+        std::array<int, 3> block;  // the selection: {row, first cell, count}
+        std::array<int, 2> holder;  // the cell whose text holds them: {row, index}
+    };
+    for (const Deletion& d : std::initializer_list<Deletion>{
+             {"rows", 2, {1, 0, 2}, {1, 1}}, {"columns", 3, {0, 1, 1}, {0, 1}}}) {
+        SCOPED_TRACE(d.what);
+        Open(Grid(3, 2));
+        KVFrame* holder = Cell(d.holder[0], d.holder[1])->m_pFrame;
+        KVLine* line = holder->GetLineList()->GetHead();
+        ASSERT_NE(line, nullptr);
+        // A bookmark around the cell's first two characters.
+        line->EnsureNodes().InsertAt(2, KVCharNode{node_kind::kBookmark, 2, 0, 7});
+        line->EnsureNodes().InsertAt(0, KVCharNode{node_kind::kBookmark, 1, 0, 7});
+        line->m_flags[0] |= line_flag::kHasBookmarks;
+        KVBkMkArray* bookmarks = m_doc->m_typesetInfo->m_bookmarks;
+        bookmarks->Add(new KVBookmark(7, u"셀 안의 책갈피"));
+        // A rectangle placed at the end of the cell's text.
+        KVFrame* object = m_doc->NewFrame(frame_kind::kRectangle);
+        object->SetRect(RECT{0, 0, 300, 200}, TRUE);
+        object->SetPage(holder->m_pPage, 0);
+        ASSERT_NE(Op()->InsertAnchoredObject(line, line->GetNodeCount() - 1, object, FALSE, KVFrame::kNoOrder), nullptr);
+        const DWORD number = object->m_frameNumber;
+        Rebase();
+        Select({d.block});
+        ASSERT_EQ(editor->OnDeleteCells(d.kind), 1);
+        EXPECT_EQ(m_doc->GetAnchoredFrameList()->FindByNumber(number), nullptr) << "the object stayed";
+        EXPECT_EQ(bookmarks->FindById(7), nullptr) << "the bookmark stayed";
+        ExpectUndoRestoresFile();
+        EXPECT_EQ(m_doc->GetAnchoredFrameList()->FindByNumber(number), nullptr) << "redone: the object stayed";
+        EXPECT_EQ(bookmarks->FindById(7), nullptr) << "redone: the bookmark stayed";
+        ASSERT_TRUE(Undo().Undo(Op()));
+        EXPECT_NE(m_doc->GetAnchoredFrameList()->FindByNumber(number), nullptr);
+        EXPECT_NE(bookmarks->FindById(7), nullptr);
+        m_doc->OnCloseDocument();
+        m_doc.reset();
+    }
 }
 
 TEST_F(TableDelete, TheMiddleRowOfThreeGoesAndTheThirdMovesUp)

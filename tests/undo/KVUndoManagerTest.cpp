@@ -334,10 +334,17 @@ TEST_F(UndoTest, AHandlerFailingInTheMiddleOfAGroup)
     m.Push(kCode, new FakeRecord(3));
     m.SetGrouping(previous);
 
-    EXPECT_EQ(m.Undo(nullptr), 1);
-    EXPECT_EQ(TakeLog(), (Log{"undo 3"}));
-    EXPECT_EQ(IdsOf(m.GetUndoStack()), (Ids{2, 1}));
-    EXPECT_EQ(IdsOf(m.GetRedoStack()), Ids({3}));
+    // Half the group is taken back: no step of either stack fits the document, so the history
+    // goes and the caller is told the undo failed.
+    EXPECT_EQ(m.Undo(nullptr), 0);
+    const Log log = TakeLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "undo 3");
+    EXPECT_TRUE(m.GetUndoStack().top == nullptr);
+    EXPECT_TRUE(m.GetRedoStack().top == nullptr);
+    EXPECT_TRUE(g_alive.empty());
+    EXPECT_FALSE(m.IsBusy());
+    EXPECT_FALSE(m.IsClearPending());
 }
 
 TEST_F(UndoTest, ARedoFailingInTheMiddleOfAGroup)
@@ -350,10 +357,13 @@ TEST_F(UndoTest, ARedoFailingInTheMiddleOfAGroup)
     m.SetGrouping(previous);
     m.Undo(nullptr);
     TakeLog();
-    EXPECT_EQ(m.Redo(nullptr), 1);
-    EXPECT_EQ(TakeLog(), (Log{"redo 1"}));
-    EXPECT_EQ(IdsOf(m.GetUndoStack()), Ids({1}));
-    EXPECT_EQ(IdsOf(m.GetRedoStack()), (Ids{2, 3}));
+    EXPECT_EQ(m.Redo(nullptr), 0);
+    const Log log = TakeLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "redo 1");
+    EXPECT_TRUE(m.GetUndoStack().top == nullptr);
+    EXPECT_TRUE(m.GetRedoStack().top == nullptr);
+    EXPECT_TRUE(g_alive.empty());
 }
 
 TEST_F(UndoTest, ClearInsideAHandlerIsDeferredAndFailsTheUndo)
