@@ -9,8 +9,10 @@
 #include "docmodel/KVTextAtt.h"
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
+#include "tables/KVBorderLineInfo.h"
 
 class KVBulletArray;
+class KVDBrush;
 class KVGrapAtt;
 class KVPagination;
 class KVPaperSize;
@@ -19,8 +21,12 @@ class KVStyleAttArray;
 // The default settings of a table cell that new tables and the line composer copy.
 struct KVCellDefaults {
     LONG margins[4] = {60, 0, 60, 0};  // twips
-    LONG cellFlags = 1;
+    LONG cellFlags = 1;   // the vertical alignment new cells take (0 top, 1 centre, 2 bottom)
     LONG alignment = 0;  // low four bits: the alignment nibble of a new frame's first line
+    // Left, top, right, bottom, inner vertical, inner horizontal.
+    KVBorderLineInfo lines[6];
+    // The fill new cells take; null stands for a freshly made brush (no fill).
+    std::shared_ptr<const KVDBrush> fill;
     LONG useMargins = 0;  // only while set do new cells take these margins and this fill
 };
 

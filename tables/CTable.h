@@ -14,6 +14,7 @@ class CKivDoc;
 class KVFrame;
 class KVPage;
 class KVSelectionSet;
+struct KVCellShapeInfo;
 class KVTablePenStroke;
 
 namespace table_flags {
@@ -91,6 +92,12 @@ public:
     // is not inside a cell.
     CTable* GetEnclosingTable() const;
     CTable* GetOutermostTable() const;
+
+    // Sets the bundle's lines on the cells of this part by their place: the outer lines on the
+    // outline, the inner ones between the cells, each side the bundle's side mask names, with the
+    // members its three switches (width, style, colour) name. A neighbour that shares an edge
+    // exactly takes the same line on its touching side.
+    void ApplyCellShapeToAll(const KVCellShapeInfo& info);
 
     // Moves every row of the part that firstRow begins to the end of this part, below its
     // frame; this frame grows by the moved height, which is returned.

@@ -1,5 +1,7 @@
 #include "tables/KVCellShapeInfo.h"
 
+#include "drawing/KVDBrush.h"
+
 namespace {
 bool Same(const KVBorderLineInfo& a, const KVBorderLineInfo& b) { return IsSameBorderLine(&a, &b) != FALSE; }
 bool OuterEqual(const KVCellShapeInfo& s)
@@ -37,4 +39,22 @@ int GetBorderSetState(const KVCellShapeInfo* info)
     if (allOne && Same(s.innerVertical, s.top) && Same(s.innerHorizontal, s.top) && OuterEqual(s))
         return 1;
     return -1;
+}
+
+void KVCellShapeInfo::InitFromShape(const NewCellSettings& settings, BOOL check)
+{
+    const bool fromSettings = !check || settings.inUse;
+    const KVBorderLineInfo kDefault;
+    KVBorderLineInfo* lines[6] = {&left, &top, &right, &bottom, &innerVertical, &innerHorizontal};
+    for (int i = 0; i < 6; ++i)
+        *lines[i] = fromSettings && settings.lines ? settings.lines[i] : kDefault;
+    const RECT margins = fromSettings ? settings.margins : RECT{60, 0, 60, 0};
+    marginLeft = margins.left;
+    marginTop = margins.top;
+    marginRight = margins.right;
+    marginBottom = margins.bottom;
+    sidesChanged = cell_sides::kAll;
+    applySides[0] = applySides[1] = applySides[2] = 1;
+    if (settings.fill)
+        att.m_brush.CopyFrom(*settings.fill);
 }

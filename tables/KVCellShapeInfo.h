@@ -8,6 +8,7 @@
 #include "objedit/KVGrapAttMask.h"
 #include "tables/KVBorderLineInfo.h"
 #include "tables/KVCellDiagonalInfo.h"
+#include "tables/NewCellSettings.h"
 
 // Bits of the sides-changed mask.
 namespace cell_sides {
@@ -46,6 +47,11 @@ struct KVCellShapeInfo {
     KVGrapAttMask mask;
     LONG applySides[4] = {0, 0, 0, 0};
     LONG fillChanged = 0;
+
+    // Fills the bundle from the table settings for the cells of a new table: their margins and
+    // six lines (with check set and the settings not in use, 60/0/60/0 and the default line),
+    // every side and member switched on, and the settings' fill.
+    void InitFromShape(const NewCellSettings& settings, BOOL check);
 };
 
 // The preset the bundle shows: -1 mixed (or with diagonals), 0 none, 1 all, 2 outline, 3 inside.

@@ -21,8 +21,10 @@
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
+#include "tables/KVCellShapeInfo.h"
 #include "tables/KVTableEditor.h"
 #include "tables/KVTableEditorServices.h"
+#include "tables/NewCellSettings.h"
 #include "tables/TableCommandSupport.h"
 #include "tables/TableFrameContent.h"
 #include "tables/TableParts.h"
@@ -57,6 +59,7 @@ bool EndsWithTableAnchor(CKivDoc* doc, const KVLine* line)
 void FillWithCells(CKivDoc* doc, KVFrame* tableFrame, int rows, int columns)
 {
     CTable* table = GetFrameTable(tableFrame);
+    const NewCellSettings settings = CurrentNewCellSettings();
     const RECT r = tableFrame->m_rect;
     const LONG w = r.right - r.left, h = r.bottom - r.top;
     CTableRow* last = nullptr;
@@ -74,7 +77,7 @@ void FillWithCells(CKivDoc* doc, KVFrame* tableFrame, int rows, int columns)
             frame->m_pCell = cell;
             frame->SetRect(box, TRUE);
             frame->SetPage(tableFrame->m_pPage, 0);
-            frame->m_textMargins = doc->m_defaultInnerMargins;
+            ApplyNewCellSettings(frame, settings);
             frame->m_direction = tableFrame->m_direction;
             doc->InitFrameLines(frame, FALSE);
             doc->ComposeFrameLines(frame);
@@ -138,7 +141,9 @@ CTable* KVTableEditor::InsertTableAtPos(CKivDoc* document, int tableId, int rows
         return nullptr;
     const KVParaAtt para = document->m_paraAtts ? document->m_paraAtts->GetAttOrDefault(line->m_paraAtt)
                                                 : document->GetDefaultParaAtt();
-    const RECT& margins = document->m_defaultInnerMargins;
+    // Only the settings' own cell margins widen the rows and the table.
+    const NewCellSettings settings = CurrentNewCellSettings();
+    const RECT margins = settings.inUse ? settings.margins : RECT{0, 0, 0, 0};
     const LONG lineTop = line->m_position >= 0 ? std::max<LONG>(0, line->m_position - line->m_height) : 0;
     const LONG top = holder->m_rect.top + holder->m_textMargins.top + lineTop;
     const LONG left = holder->m_rect.left + holder->m_textMargins.left + para.leftIndent + para.firstIndent;
@@ -176,6 +181,10 @@ CTable* KVTableEditor::InsertTableAtPos(CKivDoc* document, int tableId, int rows
     frame->m_direction = holder->m_direction;
     FillWithCells(document, frame, rows, columns);
     CTable* table = GetFrameTable(frame);
+    // The lines of the table settings on every cell.
+    KVCellShapeInfo shape;
+    shape.InitFromShape(settings, TRUE);
+    table->ApplyCellShapeToAll(shape);
 
     // Paragraph marks keep the new table apart from a table beside it.
     const WORD markAtt = offset < line->GetNodeCount() ? line->GetNode(offset)->attIndex

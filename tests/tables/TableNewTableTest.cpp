@@ -2,7 +2,10 @@
 // what each makes, and that undo gives the saved file back byte for byte.
 #include "tests/tables/TableCommandTestSupport.h"
 
+#include "app/KVAppEnv.h"
 #include "docmodel/KVCharNode.h"
+#include "drawing/KVDBrush.h"
+#include "drawing/KVDrawObj.h"
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVParaAttArray.h"
 #include "editing/KVTextPos.h"
@@ -145,6 +148,62 @@ TEST_F(TableInText, AFourByFiveTableFillsTheTextColumnWithOneLineRowsAndEqualCol
     EXPECT_EQ(editor->GetCurrentTable(), table);
     EXPECT_EQ(editor->GetCaretCell(), table->m_pFirstRow->m_pFirstCell) << "the caret steps into the first cell";
     ExpectUndoRestoresFile();
+}
+
+// New cells take their inner margins and vertical alignment from the table settings: without
+// the settings' own margins in use 60, 0, 60, 0 and centred; with them, those margins and the
+// settings' fill as an outline shape.
+TEST_F(TableInText, NewCellsTakeTheTableSettings)
+{
+    struct Settings {
+        const char* what;
+        LONG useMargins;
+        RECT margins;
+        LONG alignment;
+        COLORREF fill;  // -1: none
+        RECT expectedMargins;
+    };
+    for (const Settings& c : std::initializer_list<Settings>{
+             {"built-in", 0, {200, 200, 200, 200}, 1, static_cast<COLORREF>(-1), {60, 0, 60, 0}},
+             {"own margins and fill", 1, {100, 30, 120, 40}, 2, 0x00FF00, {100, 30, 120, 40}}}) {
+        SCOPED_TRACE(c.what);
+        KVAppEnv env;
+        env.cellDefaults.useMargins = c.useMargins;
+        const LONG margins[4] = {c.margins.left, c.margins.top, c.margins.right, c.margins.bottom};
+        std::copy(margins, margins + 4, env.cellDefaults.margins);
+        env.cellDefaults.cellFlags = c.alignment;
+        if (c.fill != static_cast<COLORREF>(-1)) {
+            auto brush = std::make_shared<KVDBrush>();
+            brush->fillKind = KVDBrush::kSolidOrPattern;
+            brush->fillMode = 2;
+            brush->foreColor = c.fill;
+            env.cellDefaults.fill = brush;
+        }
+        KVAppEnv* saved = GetAppEnv();
+        SetAppEnv(&env);
+        KVFrame* frame = nullptr;
+        {
+            Open({u""});
+            frame = NewTable(2, 2);
+        }
+        SetAppEnv(saved);
+        ASSERT_NE(frame, nullptr);
+        for (CTableRow* row = GetFrameTable(frame)->m_pFirstRow; row; row = row->m_pNext)
+            for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext) {
+                EXPECT_EQ(CRect(cell->m_pFrame->m_textMargins), CRect(c.expectedMargins));
+                EXPECT_EQ((cell->m_pFrame->GetFlagWord() >> 2) & 3, static_cast<DWORD>(c.alignment));
+                auto* shape = dynamic_cast<KVDrawObj*>(cell->m_pFrame->m_pOutlineShape);
+                if (c.fill == static_cast<COLORREF>(-1)) {
+                    EXPECT_EQ(shape, nullptr);
+                } else {
+                    ASSERT_NE(shape, nullptr);
+                    EXPECT_EQ(shape->m_brush.foreColor, c.fill);
+                }
+            }
+        ExpectUndoRestoresFile();
+        m_doc.reset();
+        m_layout = std::make_unique<layout_test::Layout>(9000, 14000);
+    }
 }
 
 TEST_F(TableInText, PlacedAsAnObjectTheTableIsDrawnWithTheTableToolInTheChosenRowsAndColumns)
