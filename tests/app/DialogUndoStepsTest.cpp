@@ -1,6 +1,7 @@
 // Every command that opens a dialog on the document, driven as a user drives it under Qt: Cancel
 // leaves the saved file byte for byte as it was and records nothing; OK changes the document as
-// one undo step, and that one undo gives back the file byte for byte.
+// one undo step, that one undo gives back the file byte for byte, and its redo the file OK
+// saved.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -93,6 +94,8 @@ struct Case {
 const Case kCases[] = {
     {"colour of text", 4100, Target::kTextBlock, [](CWnd& d) { ChoosePicked(&d, CDlgColor::kTextColor, 3); }},
     {"letter spacing", 4309, Target::kTextBlock, [](CWnd& d) { Retype(&d, 109, "12"); }},
+    // 10011: the Hangul width ratio.
+    {"font", 4200, Target::kTextBlock, [](CWnd& d) { Retype(&d, 10011, "90"); }},
     {"paragraph spacing", 4373, Target::kCaret, [](CWnd& d) { Retype(&d, 111, "7"); }},
     {"line spacing", 4361, Target::kCaret,
      [](CWnd& d) { ChooseComboItem(&d, LineSpacingControls::kKindList, kSpacingFixed); }},
@@ -320,6 +323,13 @@ TEST_P(DialogUndoSteps, CancelChangesNothingAndOkIsOneUndoStep)
     ASSERT_EQ(Doc()->GetUndoManager()->Undo(Op()), 1);
     const stream_test::Streams undone = Saved("undone.mlv");
     EXPECT_TRUE(undone == before) << "one undo left:" << Differences(before, undone);
+    // Redo gives what OK gave, and its undo the file before it again.
+    ASSERT_EQ(Doc()->GetUndoManager()->Redo(Op()), 1);
+    const stream_test::Streams redone = Saved("redone.mlv");
+    EXPECT_TRUE(redone == applied) << "redo left:" << Differences(applied, redone);
+    ASSERT_EQ(Doc()->GetUndoManager()->Undo(Op()), 1);
+    const stream_test::Streams undoneAgain = Saved("undone-again.mlv");
+    EXPECT_TRUE(undoneAgain == before) << "a second undo left:" << Differences(before, undoneAgain);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, DialogUndoSteps, ::testing::ValuesIn(kCases),
