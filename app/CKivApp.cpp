@@ -47,6 +47,9 @@ BYTE g_settingsReady = 0;
 
 namespace {
 constexpr UINT kAlreadyOpen = 21535;
+constexpr UINT kCannotOpenFile = 167;
+constexpr UINT kCannotReadFile = 169;
+constexpr UINT kPasswordProtected = 20590;
 constexpr DWORD kFlagOtherFormat = 0x01;
 constexpr DWORD kFlagFromWord = 0x02;
 
@@ -107,17 +110,26 @@ CKivDoc* OpenImport(CKivApp& app, LPCTSTR path, SHORT type, DWORD flagBit, const
     return doc;
 }
 
+struct ImportResult {
+    int imported = 0;
+    bool password = false;  // refused because the file has a password
+};
+
 template <typename Reader>
-int RunImport(LPCTSTR path, LPCTSTR temp)
+ImportResult RunImport(LPCTSTR path, LPCTSTR temp)
 {
+    ImportResult result;
     try {
         auto reader = std::make_unique<Reader>();
-        return reader->Import(path, temp);
+        result.imported = reader->Import(path, temp);
+        if constexpr (requires { reader->RefusedForPassword(); })
+            result.password = !result.imported && reader->RefusedForPassword();
     } catch (const CException&) {
-        return 0;
+        result.imported = 0;
     } catch (const std::bad_alloc&) {
-        return 0;
+        result.imported = 0;
     }
+    return result;
 }
 }  // namespace
 
@@ -306,18 +318,25 @@ void CKivApp::OnFileOpen()
     CString selected;
     if (!RunFileOpenDialog(CFileOpenDlg::kDocuments, selected) || selected.IsEmpty())
         return;
-    CKivDoc* doc = GetActiveKivDoc();
-    if (!doc)
+    if (!GetActiveKivDoc())
         return;
-    if (!doc->m_sourcePath.IsEmpty() && doc->m_sourcePath == selected) {
+    OpenChosenFile(selected);
+}
+
+void CKivApp::OpenChosenFile(LPCTSTR path)
+{
+    if (!path || !*path)
+        return;
+    const CKivDoc* doc = GetActiveKivDoc();
+    if (doc && !doc->m_sourcePath.IsEmpty() && doc->m_sourcePath == CString(path)) {
         CString text;
         text.LoadString(kAlreadyOpen);
         CString message;
-        message.Format(text, static_cast<LPCTSTR>(selected));
+        message.Format(text, path);
         AfxMessageBox(message, MB_OK);
         return;
     }
-    OpenFromCommandLine(selected);
+    OpenFromCommandLine(path);
 }
 
 void CKivApp::OpenFromCommandLine(LPCTSTR path)
@@ -335,6 +354,7 @@ CKivDoc* CKivApp::OpenDocumentByType(LPCTSTR path)
     g_documentBusy = 1;
     g_undoSuspended = 1;
     CKivDoc* doc = nullptr;
+    UINT refusal = 0;  // the message of a file no importer takes, shown once the flags are clear
     bool asText = type == 7;
     switch (type) {
     case 0:
@@ -345,18 +365,25 @@ CKivDoc* CKivApp::OpenDocumentByType(LPCTSTR path)
     case 5:
     case 10: {
         CString temp;
-        if (!MakeTempFileName(temp, u"kiv"))
+        if (!MakeTempFileName(temp, u"kiv")) {
+            refusal = kCannotOpenFile;
             break;
-        int imported = 0;
-        if (type == 5) {
-            imported = RunImport<KVHwp3Reader>(path, temp);
-            if (!imported)
-                imported = RunImport<KVHwp5Reader>(path, temp);
-        } else {
-            imported = RunImport<KVWordFilter>(path, temp);
         }
-        if (!imported) {
+        ImportResult result;
+        if (type == 5) {
+            result = RunImport<KVHwp3Reader>(path, temp);
+            if (!result.imported) {
+                const bool hwp3Password = result.password;
+                result = RunImport<KVHwp5Reader>(path, temp);
+                result.password = result.password || hwp3Password;
+            }
+        } else {
+            result = RunImport<KVWordFilter>(path, temp);
+        }
+        if (!result.imported) {
+            // Nothing was opened and the shown document is untouched; the user is told why.
             DeleteFile(temp);
+            refusal = result.password ? kPasswordProtected : kCannotReadFile;
             break;
         }
         doc = OpenImport(*this, path, type, type == 5 ? kFlagOtherFormat : kFlagFromWord, temp);
@@ -379,6 +406,8 @@ CKivDoc* CKivApp::OpenDocumentByType(LPCTSTR path)
     }
     g_documentBusy = 0;
     g_undoSuspended = 0;
+    if (refusal)
+        AfxMessageBox(refusal, MB_OK);
     // An imported document comes without a layout: it is laid out whole, whether or not its
     // caret has found its view yet.
     if (doc && (type == 5 || type == 10)) {

@@ -40,6 +40,9 @@ public:
     CKivDoc* OpenDocumentByType(LPCTSTR path);
     // Nothing for an empty path; else OpenDocumentByType.
     void OpenFromCommandLine(LPCTSTR path);
+    // A file the user named (chosen in the open dialog, or handed over by a start): the file
+    // the shown document came from gets message 21535 and stays as it is; any other opens.
+    void OpenChosenFile(LPCTSTR path);
 
     void EnableShellOpen();
     void RegisterFileTypes(KVDocTemplate* docTemplate);

@@ -220,6 +220,6 @@ BOOL CMainFrame::OnCopyData(CWnd*, COPYDATASTRUCT* data)
     }
     if (!path.IsEmpty())
         if (CKivApp* app = GetKivApp())
-            app->OpenFromCommandLine(path);
+            app->OpenChosenFile(path);
     return TRUE;
 }

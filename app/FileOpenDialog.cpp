@@ -9,6 +9,7 @@
 #include "app/KVDocTemplate.h"
 #include "app/UserDocumentsFolder.h"
 #include "dialogs/DialogTemplates.h"
+#include "imaging/codecs/PictureKinds.h"
 #include "platform/base/FileSystem.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
@@ -22,12 +23,6 @@ constexpr int kDateColumnWidth = 100;
 constexpr int kNameColumnRest = 110;
 constexpr int kMaxDepth = 64;
 constexpr const char16_t* kSkippedFolders[] = {u"\\Windows\\", u"\\프로그램 파일\\", u"\\Program Files\\"};
-
-CString Extension(const CString& name)
-{
-    const int dot = name.ReverseFind(u'.');
-    return dot < 0 ? CString() : name.Mid(dot + 1);
-}
 }  // namespace
 
 CString FileDateText(const SYSTEMTIME& written, const SYSTEMTIME& today, bool useLocale)
@@ -70,7 +65,7 @@ KVSortListCtrl* CFileOpenDlg::List() const { return dynamic_cast<KVSortListCtrl*
 bool CFileOpenDlg::Matches(int mode, const CString& fileName)
 {
     if (mode == kPictures)
-        return Extension(fileName).CompareNoCase(u"jpg") == 0;
+        return IsReadablePictureName(fileName);
     const SHORT type = GetDocTypeFromExtension(fileName);
     if (mode == kOwnDocuments)
         return type == 0;

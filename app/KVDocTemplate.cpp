@@ -61,17 +61,25 @@ CString Loaded(UINT id)
 }
 
 // The five-line message of an own-format file whose header another program has changed: the
-// explanation and up to 50 characters of the header in the system code page.
+// explanation and the header's text, up to 50 characters. A security program marks the files it
+// changes with a tag of plain characters; only that leading text is shown, never the bytes of
+// a binary header read as characters.
 void ShowChangedHeaderMessage(LPCTSTR path)
 {
     char header[kHeaderPeekBytes + 1] = {};
+    UINT got = 0;
     CFile file;
     if (file.Open(path, CFile::modeRead | CFile::shareDenyNone)) {
         try {
-            file.Read(header, kHeaderPeekBytes);
+            got = file.Read(header, kHeaderPeekBytes);
         } catch (const CException&) {
+            got = 0;
         }
     }
+    UINT printable = 0;
+    while (printable < got && header[printable] >= 0x20 && header[printable] <= 0x7E)
+        ++printable;
+    header[printable] = 0;
     WCHAR text[kHeaderPeekBytes + 1] = {};
     MultiByteToWideChar(0, 0, header, -1, text, kHeaderPeekBytes + 1);
     text[kHeaderPeekBytes] = 0;

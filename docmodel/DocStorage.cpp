@@ -203,6 +203,23 @@ BOOL MakeRepairedCopy(LPCTSTR path, CString& copy)
 }
 }  // namespace
 
+namespace {
+constexpr BYTE kCompoundFileSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+// Why a file that starts as a compound file does not open as one: held by another open of it
+// (it cannot be opened now), or damaged (its contents cannot be read).
+int CompoundFileFailure(LPCTSTR path)
+{
+    IStorage* storage = nullptr;
+    const HRESULT hr = StgOpenStorage(path, nullptr, STGM_READ | STGM_SHARE_DENY_NONE, nullptr, 0, &storage);
+    if (storage)
+        storage->Release();
+    if (hr == STG_E_SHAREVIOLATION || hr == STG_E_LOCKVIOLATION || hr == STG_E_ACCESSDENIED)
+        return docfile::kCannotOpen;
+    return docfile::kContentsUnreadable;
+}
+}  // namespace
+
 int DetectDocumentVersion(LPCTSTR path)
 {
     if (IStorage* storage = OpenOrCreateStorage(path)) {
@@ -234,12 +251,21 @@ int DetectDocumentVersion(LPCTSTR path)
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
         return docfile::kCannotOpen;
     BYTE signature[docfile::kSignatureSize] = {};
+    UINT got = 0;
     try {
-        if (file.Read(signature, docfile::kSignatureSize) < docfile::kSignatureSize)
-            return docfile::kUnrecognised;
+        got = file.Read(signature, docfile::kSignatureSize);
     } catch (const CException&) {
         return docfile::kCannotOpen;
     }
+    // A compound file that did not open is no flat file of the oldest version: its header
+    // bytes say nothing of a version.
+    if (got >= sizeof kCompoundFileSignature &&
+        std::memcmp(signature, kCompoundFileSignature, sizeof kCompoundFileSignature) == 0) {
+        file.Close();
+        return CompoundFileFailure(path);
+    }
+    if (got < docfile::kSignatureSize)
+        return docfile::kUnrecognised;
     return DetectDocVersion(signature);
 }
 

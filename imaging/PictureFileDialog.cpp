@@ -6,6 +6,7 @@
 #include "app/FileOpenDialog.h"
 #include "app/MessageBoxes.h"
 #include "imaging/codecs/KVDibPalette.h"
+#include "imaging/codecs/PictureKinds.h"
 #include "platform/base/FileSystem.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/CWnd.h"
@@ -64,9 +65,11 @@ const CString* KVImageFileDlgInfo::Prompt(CWnd* parent, BOOL openPrompt, BOOL as
     const CString chosen = CString::FromUtf8(HostPathFromHandset(dialog.GetPathBuffer()));
     if (!openPrompt && askSelectedFrameOption && app)
         app->WriteProfileInt(kProfileSection, kSelectedFrameOnly, selectedFrameOnly);
-    typeName = u"jpg";
-    if (ok)
+    if (ok) {
         path = chosen;
+        // The reader follows the chosen file's kind, whatever case its extension is written in.
+        typeName = LowerPictureExtension(path);
+    }
     if (parent)
         parent->EnableWindow(TRUE);
     if (focusWindow && IsWindow(focusWindow))

@@ -14,7 +14,7 @@ struct KVImageFileDlgInfo {
     LONG open = 0;               // 1 open prompt, 0 save prompt
     LONG reserved[3] = {0, 0, 0};
     CString path;
-    CString typeName;  // selects the picture reader; "jpg" after a prompt
+    CString typeName;  // selects the picture reader: the chosen file's extension in lower case
 
     // The chosen path, or null when the dialog was cancelled.
     const CString* Prompt(CWnd* parent, BOOL open, BOOL askSelectedFrameOption);

@@ -44,6 +44,8 @@ public:
     // then tries the HWP 5.0 reader). A "Contents" stream that cannot be created raises the class
     // library's file exception.
     int Import(LPCTSTR source, LPCTSTR temporary);
+    // After a refused Import: the file is an HWP 3.0 document with a password.
+    bool RefusedForPassword() const { return m_docInfo.password != 0; }
 
     // Byte readers. From the inflated body while its read position is before its end: n bytes,
     // or -1 and nothing read when fewer remain. Otherwise from the file: 0 without a file or at

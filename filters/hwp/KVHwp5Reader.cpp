@@ -84,8 +84,10 @@ BOOL KVHwp5Reader::ReadFileHeader()
     if (std::memcmp(header.data(), expected, kSignatureSize) != 0)
         return FALSE;
     const DWORD flags = LoadU32(header.data() + 36);
-    if (flags & kFlagPassword)
+    if (flags & kFlagPassword) {
+        m_passwordProtected = true;
         return FALSE;
+    }
     m_compressed = (flags & kFlagCompressed) != 0;
     // A distribution document's "BodyText" holds only a placeholder: its text is in "ViewText".
     m_distribution = (flags & kFlagDistribution) != 0;

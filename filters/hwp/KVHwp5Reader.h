@@ -203,6 +203,8 @@ public:
     // library's exceptions (a stream that cannot be created, a number beyond a table) reach the
     // caller.
     int Import(LPCTSTR source, LPCTSTR temporary);
+    // After a refused Import: the file header said the document has a password.
+    bool RefusedForPassword() const { return m_passwordProtected; }
 
     BOOL ReadFileHeader();
     BOOL LoadDocInfo();
@@ -346,6 +348,7 @@ public:
     std::unique_ptr<KVContents> m_body;
     bool m_compressed = false;
     bool m_distribution = false;  // sections in "ViewText", each deciphered first
+    bool m_passwordProtected = false;
     std::vector<DWORD> m_idMappings;
     WORD m_sectionCount = 0;
     std::vector<CString> m_koreanFaces;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "imaging/codecs/KVPictureCodec.h"
+#include "imaging/codecs/PictureKinds.h"
 #include "platform/base/Exceptions.h"
 #include "imaging/pixels/PictureServices.h"
 
@@ -62,6 +63,32 @@ int PictureTypeFromExtension(LPCTSTR name)
     if (StartsWith(ext, "emf"))
         return kPictureEmf;
     return kPictureUnknown;
+}
+
+CString LowerPictureExtension(LPCTSTR name)
+{
+    if (!name)
+        return CString();
+    std::u16string text(name);
+    const size_t dot = text.rfind(u'.');
+    const size_t slash = text.find_last_of(u"\\/");
+    if (dot == std::u16string::npos || (slash != std::u16string::npos && slash > dot))
+        return CString();
+    std::u16string ext = text.substr(dot + 1);
+    for (auto& c : ext)
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c - u'A' + u'a');
+    return CString(std::move(ext));
+}
+
+bool IsReadablePictureName(LPCTSTR name)
+{
+    static constexpr const char16_t* kReadable[] = {u"bmp", u"clp", u"ico", u"cut", u"gif", u"jpg", u"jpeg", u"png"};
+    const CString ext = LowerPictureExtension(name);
+    for (const char16_t* readable : kReadable)
+        if (ext == CString(readable))
+            return CodecForType(PictureTypeFromExtension(name)) != nullptr;
+    return false;
 }
 
 PackedDib KVDibPalette::LoadPictureByType(LPCTSTR path, int type, KVPictureLoadInfo* info, HLOCAL memory)

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/base/DebugPrint.h"
+
 namespace {
 MessageBoxPresenter* g_presenter = nullptr;
 constexpr UINT kAppTitleId = 57344;
@@ -29,6 +31,12 @@ int CautiousAnswer(UINT flags)
 int MessageBoxW(HWND owner, LPCTSTR text, LPCTSTR caption, UINT flags)
 {
     CString textString(text), captionString(caption);
+    if (IsDebugPrintEnabled()) {
+        // One line per box, "[caption] text", its line breaks written as \n.
+        CString line(textString);
+        line.Replace(u"\n", u"\\n");
+        OutputDebugString(CString(u"message box: [") + captionString + u"] " + line + u"\n");
+    }
     if (g_presenter)
         return g_presenter->Show(owner, textString, captionString, flags);
     std::fprintf(stderr, "[%s] %s\n", captionString.ToUtf8().c_str(), textString.ToUtf8().c_str());

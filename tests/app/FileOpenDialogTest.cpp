@@ -21,7 +21,12 @@ TEST(FileOpenDialogRules, TheModesListTheirFilesByExtension)
         {u"a.MLV", true, false, true},   {u"a.mlv", true, false, true}, {u"a", false, false, false},
         {u"a.", false, false, false},    {u"b.hwp", true, false, false}, {u"c.DOC", true, false, false},
         {u"d.txt", false, false, false}, {u"e.jpg", false, true, false}, {u"f.JPG", false, true, false},
-        {u"g.png", false, false, false}, {u"h.html", false, false, false},
+        {u"g.png", false, true, false},  {u"h.html", false, false, false},
+        // Every kind a picture reader reads, in any case; only whole extensions.
+        {u"i.bmp", false, true, false},  {u"j.CLP", false, true, false}, {u"k.ico", false, true, false},
+        {u"l.cut", false, true, false},  {u"m.Gif", false, true, false}, {u"n.jpeg", false, true, false},
+        {u"o.bmpx", false, false, false}, {u"p.wmf", false, false, false}, {u"q.emf", false, false, false},
+        {u"r.msp", false, false, false}, {u"png", false, false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CFileOpenDlg::Matches(CFileOpenDlg::kDocuments, c.name), c.documents) << CString(c.name).ToUtf8();
@@ -150,9 +155,12 @@ TEST_F(FileOpenDialog, ClickingTheNameHeadingOfAFreshDialogSortsDescendingAndAga
     EXPECT_EQ(afterSecond, (std::vector<std::string>{"a.MLV", "z.mlv", "나.mlv", "안쪽.mlv"}));
 }
 
-TEST_F(FileOpenDialog, PicturesAreTheJpegFilesWithoutIcons)
+TEST_F(FileOpenDialog, PicturesAreTheReadableKindsWithoutIcons)
 {
     documents.Write("사진.JPG");
+    documents.Write("그림.png");
+    documents.Write("움직임.GIF");
+    documents.Write("도면.wmf");
     std::vector<std::string> names;
     int image = 0;
     Run(CFileOpenDlg::kPictures, [&](CFileOpenDlg& dialog) {
@@ -160,7 +168,7 @@ TEST_F(FileOpenDialog, PicturesAreTheJpegFilesWithoutIcons)
         image = dialog.List()->GetItemImage(0);
         dialog.m_wndSoftKeyBar.PressSoftKey(1);
     });
-    EXPECT_EQ(names, (std::vector<std::string>{"g.jpg", "사진.JPG"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"g.jpg", "그림.png", "사진.JPG", "움직임.GIF"}));
     EXPECT_EQ(image, -1);
 }
 

@@ -18,10 +18,21 @@ from PIL import Image
 
 TITLE = "채별 Orbita CE"
 NOTICE = "알림"
+BOX_TRACE = "message box: "  # the program's debug print of each box it shows
 
 
 class CaseFailed(Exception):
     pass
+
+
+def real_data(*parts):
+    """A file of the real data beside the project (../shared/data, which a worktree of the
+    project finds at /work/shared/data), read in place and never copied into the project."""
+    project = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    for base in (os.path.join(project, "..", "shared", "data"), "/work/shared/data"):
+        if os.path.isdir(base):
+            return os.path.normpath(os.path.join(base, *parts))
+    return os.path.join(project, "..", "shared", "data", *parts)
 
 
 def wait_until(seconds, probe, step=0.1):
@@ -140,6 +151,15 @@ class Session:
                 pass
         return data.decode("latin-1")
 
+    def damaged_copy(self, source, name, size):
+        """A copy of SOURCE cut after SIZE bytes, in the work folder (the real file stays as it is)."""
+        path = os.path.join(self.work, name)
+        with open(source, "rb") as whole:
+            data = whole.read(size)
+        with open(path, "wb") as cut:
+            cut.write(data)
+        return path
+
     # --- the program -------------------------------------------------------------------------
     def launch(self, *args, notice=True, wait_main=True):
         """Starts the program as a user would; answers the start-up notice; waits for its window."""
@@ -153,7 +173,7 @@ class Session:
             if not wait_until(10, lambda: not self.find_window(NOTICE)):
                 self.key("Return")
         if wait_main:
-            self.main = wait_until(60, lambda: self.find_window(TITLE))
+            self.main = wait_until(60, self.largest_titled_window)
             if not self.main:
                 self.fail("no main window")
             self.settle(2.0)
@@ -164,6 +184,56 @@ class Session:
         log = open(os.path.join(self.work, "second.log"), "a")
         return subprocess.run([self.program, *args], env=self.env, stdout=log, stderr=subprocess.STDOUT,
                               timeout=timeout).returncode
+
+    def message_boxes(self):
+        """The texts of the message boxes the program has shown so far, the start-up notice left
+        out, in order, as its debug print reports them (a case that reads them sets MELVAR_DEBUG
+        before it launches)."""
+        texts = []
+        for log in ("program.log",):
+            path = os.path.join(self.work, log)
+            if not os.path.exists(path):
+                continue
+            for line in open(path, encoding="utf-8", errors="replace"):
+                if not line.startswith(BOX_TRACE + "["):
+                    continue
+                caption, _, text = line[len(BOX_TRACE) + 1:].rstrip("\n").partition("] ")
+                if caption != NOTICE:
+                    texts.append(text.replace("\\n", "\n"))
+        return texts
+
+    def wait_message_box(self, seen=0, seconds=30):
+        """Waits until the program shows a message box beyond the SEEN first ones; returns the
+        text of that box and the id of its window."""
+        if not wait_until(seconds, lambda: len(self.message_boxes()) > seen):
+            self.fail(f"no message box was shown; windows: {self.window_names()}")
+        text = self.message_boxes()[seen]
+        box = wait_until(10, self.message_box_window)
+        if not box:
+            self.fail(f"the message box {text!r} has no window; windows: {self.window_names()}")
+        self.settle(0.5)
+        return text, box
+
+    def message_box_window(self):
+        """The window of a message box: titled like the main window but smaller (the main window
+        is found again from the same list, since it may have been mapped after the box)."""
+        titled = [wid for wid, title in self.windows() if title == TITLE]
+        if len(titled) >= 2:
+            def area(wid):
+                _, _, w, h = self.geometry(wid)
+                return w * h
+            titled.sort(key=area)
+            self.main = titled[-1]
+            return titled[0]
+        main = getattr(self, "main", None)
+        return titled[0] if titled and titled[0] != main else None
+
+    def answer_message_box(self, box, key="Return"):
+        self.activate(box)
+        self.key(key)
+        if not wait_until(10, lambda: self.message_box_window() != box):
+            self.fail("the message box stayed after it was answered")
+        self.settle(0.5)
 
     def running(self):
         return self.app is not None and self.app.poll() is None
@@ -190,6 +260,17 @@ class Session:
             if title == name or (name != TITLE and name in title):
                 return wid
         return None
+
+    def largest_titled_window(self):
+        """The main window: of the windows with the program's title (its message boxes have it
+        too) the largest."""
+        titled = [wid for wid, title in self.windows() if title == TITLE]
+        if not titled:
+            return None
+        def area(wid):
+            _, _, w, h = self.geometry(wid)
+            return w * h
+        return max(titled, key=area)
 
     def window_names(self):
         return [name for _, name in self.windows()]
