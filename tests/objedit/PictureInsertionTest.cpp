@@ -22,6 +22,7 @@
 #include "docmodel/KVSelectionSet.h"
 #include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
+#include "imaging/codecs/PictureKinds.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
 #include "imaging/PictureFileDialog.h"
@@ -284,7 +285,8 @@ TEST_F(PictureInsertionTest, WithACaretThePictureBecomesACharacterScaledToTheCol
 
 TEST_F(PictureInsertionTest, TheOwnOpenDialogListsPicturesAndCancellingInsertsNothing)
 {
-    // The picture mode of the open dialog lists the JPEG files of the documents folder.
+    // The picture mode of the open dialog lists the picture files of the documents folder, of
+    // every kind a reader reads, and nothing else.
     ::setenv("XDG_DOCUMENTS_DIR", m_dir.c_str(), 1);
     fs::copy_file(m_dir / "b.jpg", m_dir / "photo.JPG");
     fs::copy_file(m_dir / "a.png", m_dir / "broken.jpg");
@@ -309,7 +311,10 @@ TEST_F(PictureInsertionTest, TheOwnOpenDialogListsPicturesAndCancellingInsertsNo
     choose("");
     EXPECT_EQ(Op().InsertPicture(nullptr, nullptr, nullptr, TRUE), nullptr);
     std::sort(listed.begin(), listed.end());
-    EXPECT_EQ(listed, (std::vector<std::string>{"b.jpg", "broken.jpg", "photo.JPG"})) << "only JPEG names";
+    for (const char* name : {"a.png", "b.jpg", "broken.jpg", "photo.JPG"})
+        EXPECT_TRUE(std::binary_search(listed.begin(), listed.end(), std::string(name))) << name;
+    for (const std::string& name : listed)
+        EXPECT_TRUE(IsReadablePictureName(CString::FromUtf8(name))) << "only picture names: " << name;
     EXPECT_EQ(doc.m_imageStack->GetSize(), images);
     EXPECT_TRUE(boxes.boxes.empty()) << "a cancelled dialog shows no message";
     // A JPEG named in upper case is read by the JPEG reader; a PNG named as a JPEG cannot be read.
