@@ -13,6 +13,7 @@
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextWrap.h"
+#include "docmodel/UnderlineStyle.h"
 #include "editing/CharHelpers.h"
 #include "layout/DrawingHelpers.h"
 #include "layout/FramePainting.h"
@@ -22,6 +23,7 @@
 #include "layout/RubyPainting.h"
 #include "layout/RunPainting.h"
 #include "layout/TextRunPainting.h"
+#include "layout/UnderlinePainting.h"
 #include "platform/base/MulDiv.h"
 #include "platform/gdi/CDC.h"
 
@@ -382,7 +384,8 @@ void DrawLineDecorations(CDC* dc, KVDrawContext* context, KVFrame* frame, KVLine
                 const COLORREF colour =
                     static_cast<COLORREF>((att->shape & text_shape::kReverse) ? att->backColor : att->textColor);
                 if (att->shape & text_shape::kUnderline)
-                    DrawThickLine(hdc, x1, y, x2, y, 1, colour);
+                    DrawUnderline(hdc, x1, x2, y, UnderlineStyleOf(*att),
+                                  UnderlineUnit(context->TwipsToDeviceY(att->sizeWide)), colour);
                 if (att->shape & text_shape::kStrikeout)
                     DrawThickLine(hdc, x1, y - half, x2, y - half, 1, colour);
             }
@@ -546,7 +549,8 @@ void DrawLineDecorationsVertical(CDC* dc, KVDrawContext* context, KVFrame* frame
             if (IsFieldNode(node) && HyperlinkLineColour() != kNoFieldColor)
                 DrawThickLine(hdc, x + w, y1, x + w, y2, 1, HyperlinkLineColour());
             else if (att->shape & text_shape::kUnderline)
-                DrawThickLine(hdc, x + w, y1, x + w, y2, 1, colour);
+                DrawUnderlineVertical(hdc, x + w, y1, y2, UnderlineStyleOf(*att),
+                                      UnderlineUnit(context->TwipsToDeviceX(att->sizeWide)), colour);
             if (att->shape & text_shape::kStrikeout)
                 DrawThickLine(hdc, x + w / 2, y1, x + w / 2, y2, 1, colour);
         }

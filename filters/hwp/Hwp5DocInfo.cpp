@@ -6,6 +6,7 @@
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/UnderlineStyle.h"
 #include "filters/hwp/KVHwp5Reader.h"
 #include "platform/base/MulDiv.h"
 
@@ -44,6 +45,18 @@ WORD CharShapeStyleBits(DWORD bits)
     if ((bits >> 18) & 7)
         shape |= text_shape::kStrikeout;
     return shape;
+}
+
+// The style of an underline (bits 4-7 of a character shape's attribute word); the file's codes
+// from 0 (solid) to 10 (triple) are the model's own, the wavy and three-dimensional lines beyond
+// them are drawn solid.
+BYTE CharShapeUnderlineStyle(DWORD bits)
+{
+    const DWORD kind = (bits >> 2) & 3;
+    const DWORD style = (bits >> 4) & 0xF;
+    if ((kind != 1 && kind != 3) || style > underline_style::kLast)
+        return underline_style::kSolid;
+    return static_cast<BYTE>(style);
 }
 
 // Only the first counts of ID_MAPPINGS mean something to the reader.
@@ -165,7 +178,7 @@ void KVHwp5Reader::ReadBinDataEntry(uint64_t end)
     entry.kind = ReadWord() & 0xF;
     if (entry.kind == 0) {
         entry.absolutePath = ReadString();
-        ReadString();  // the relative path
+        entry.relativePath = ReadString();
     } else if (entry.kind == 1 || entry.kind == 2) {
         entry.number = ReadWord();
         entry.extension = ReadString();
@@ -318,8 +331,11 @@ void KVHwp5Reader::ReadCharShape(uint64_t end)
         att.sizeWide = scaled(relative[0]);
         att.sizeLatin = scaled(relative[1]);
     }
-    if (fits(4))
-        att.shape = CharShapeStyleBits(ReadDWord());
+    if (fits(4)) {
+        const DWORD bits = ReadDWord();
+        att.shape = CharShapeStyleBits(bits);
+        SetUnderlineStyle(att, CharShapeUnderlineStyle(bits));
+    }
     if (fits(1))
         Skip(1);  // shadow distances
     if (fits(1))
