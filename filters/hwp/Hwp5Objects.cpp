@@ -133,9 +133,15 @@ KVFrame* KVHwp5Reader::ReadObject()
     if (m_trailingFrame) {
         m_trailingFrame->m_order = header.order;
         PlaceObject(header, m_trailingFrame);
-        m_trailingFrame->m_anchorOffset.y = Clamp32(LONGLONG{m_trailingFrame->m_anchorOffset.y} + beside.y);
-        m_trailingFrame->m_anchorOffset.x = Clamp32(LONGLONG{m_trailingFrame->m_anchorOffset.x} + beside.x);
-        MoveToAnchor(m_trailingFrame);
+        // The object's place is that of the box holding both: a caption at the left or above
+        // moves the object right or down by the room it takes there.
+        const POINT shift{std::max<LONG>(-beside.x, 0), std::max<LONG>(-beside.y, 0)};
+        for (KVFrame* f : {frame, m_trailingFrame}) {
+            const POINT own = f == frame ? POINT{0, 0} : beside;
+            f->m_anchorOffset.x = Clamp32(LONGLONG{f->m_anchorOffset.x} + own.x + shift.x);
+            f->m_anchorOffset.y = Clamp32(LONGLONG{f->m_anchorOffset.y} + own.y + shift.y);
+            MoveToAnchor(f);
+        }
     }
     return frame;
 }
@@ -267,6 +273,23 @@ void KVHwp5Reader::MoveToAnchor(KVFrame* frame) const
         return;
     }
     HwpMoveFrame(frame, Clamp32(x - frame->m_rect.left), Clamp32(y - frame->m_rect.top));
+}
+
+RECT Hwp5CaptionRect(const RECT& object, LONG captionHeight, const Hwp5CaptionInfo& info)
+{
+    const RECT& o = object;
+    const LONGLONG width = info.width > 0 ? info.width : LONGLONG{o.right} - o.left;
+    const LONGLONG gap = info.gap;
+    LONGLONG left = o.left, top = o.top, right = o.right, bottom = o.bottom;
+    switch (info.direction) {
+    case 0: right = o.left - gap; left = right - width; break;
+    case 1: left = o.right + gap; right = left + width; break;
+    case 2: bottom = o.top - gap; top = bottom - captionHeight; break;
+    default: top = o.bottom + gap; bottom = top + captionHeight; break;
+    }
+    if (info.direction <= 1)
+        bottom = std::max(bottom, top + captionHeight);
+    return RECT{Clamp32(left), Clamp32(top), Clamp32(right), Clamp32(bottom)};
 }
 
 KVFrame* KVHwp5Reader::ReadCaption(DWORD size, Hwp5CaptionInfo& info)
@@ -403,16 +426,8 @@ KVFrame* KVHwp5Reader::ReadShapeComponent(const RECT& topRect, int level)
 
     // The caption beside the object, both in one group.
     const RECT o = frame->m_rect;
-    const LONG ch = caption->m_rect.bottom - caption->m_rect.top;
-    const LONG cw = captionInfo.width > 0 ? captionInfo.width : o.right - o.left;
-    RECT c = o;
-    switch (captionInfo.direction) {
-    case 0: c.right = o.left - captionInfo.gap; c.left = c.right - cw; break;
-    case 1: c.left = o.right + captionInfo.gap; c.right = c.left + cw; break;
-    case 2: c.bottom = o.top - captionInfo.gap; c.top = c.bottom - ch; break;
-    default: c.top = o.bottom + captionInfo.gap; c.bottom = c.top + ch; break;
-    }
-    caption->SetRect(HwpSaneRect(c), TRUE);
+    const RECT c = HwpSaneRect(Hwp5CaptionRect(o, caption->m_rect.bottom - caption->m_rect.top, captionInfo));
+    caption->SetRect(c, TRUE);
     RECT all{std::min(o.left, c.left), std::min(o.top, c.top), std::max(o.right, c.right), std::max(o.bottom, c.bottom)};
     KVFrame* group = NewFrame(frame_kind::kGroup, all, TRUE, TRUE);
     KVFrameList* members = group->GetMemberList();

@@ -130,18 +130,10 @@ KVFrame* KVHwp5Reader::ReadTableControl(const RECT& rect)
     }
     SkipTo(end);
     KVFrame* table = BuildTable(rows, columns, cellsPerRow, hasZone ? zone : nullptr, rect);
-    // The caption keeps its text: it goes into the text beside the table.
+    // The caption keeps its text: it goes into the text beside the table, on the side the file
+    // names.
     if (table && caption) {
-        const LONG height = caption->m_rect.bottom - caption->m_rect.top;
-        RECT place = table->m_rect;
-        if (captionInfo.direction == 2) {
-            place.bottom = place.top;
-            place.top -= height;
-        } else {
-            place.top = place.bottom;
-            place.bottom += height;
-        }
-        caption->SetRect(HwpSaneRect(place), TRUE);
+        caption->SetRect(HwpSaneRect(Hwp5CaptionRect(table->m_rect, caption->m_rect.bottom - caption->m_rect.top, captionInfo)), TRUE);
         delete m_trailingFrame;
         m_trailingFrame = caption.release();
     }

@@ -180,6 +180,11 @@ struct Hwp5CaptionInfo {
     LONG height = 0;      // twips, the growth of the running height
 };
 
+// Where a caption of a height stands beside its object: on the side the caption names, the gap
+// away from it. Above or below it is as wide as the object; at the left or the right it keeps
+// its own width (the object's when it has none) and the object's top and bottom.
+RECT Hwp5CaptionRect(const RECT& object, LONG captionHeight, const Hwp5CaptionInfo& info);
+
 // The field between a field start and its end in the text.
 struct Hwp5OpenField {
     enum State { kNone, kKept, kDropped };

@@ -350,6 +350,68 @@ TEST_F(Hwp5ObjectsTest, ATableCaptionKeepsItsTextBesideTheTable)
     EXPECT_EQ(StoryText(captionFrame), u"표설명");
 }
 
+// A caption stands on the side of the table its header names, 850 HWP units (170 twips) away:
+// above and below as wide as the table, at the left and the right in its own width from the
+// table's top, never over the table.
+TEST_F(Hwp5ObjectsTest, ATableCaptionStandsOnTheSideItsHeaderNames)
+{
+    struct Case {
+        const char* name;
+        DWORD direction;
+    };
+    for (const Case& c : {Case{"left", 0}, Case{"right", 1}, Case{"top", 2}, Case{"bottom", 3}}) {
+        Begin();
+        m_section.Paragraph(u"x" + Control(11, CtrlId("tbl ")));
+        m_section.ControlRecord(ObjectBody("tbl ", 4000, 1000));
+        m_section.ControlData(72, CaptionHeader(2, c.direction, 2000));
+        SectionBuilder caption = m_section.Nested();
+        caption.Paragraph(u"표 설명");
+        caption.Paragraph(u"둘째 줄");
+        m_section.bytes.insert(m_section.bytes.end(), caption.bytes.begin(), caption.bytes.end());
+        m_section.ControlData(77, TableBody({1}, 1));
+        m_section.ControlData(72, CellHeader({0, 0, 4000, 1000}));
+        SectionBuilder cell = m_section.Nested();
+        cell.Paragraph(u"칸");
+        m_section.bytes.insert(m_section.bytes.end(), cell.bytes.begin(), cell.bytes.end());
+        Read();
+        const KVLine* line = BodyLines()[0];
+        ASSERT_EQ(line->GetNodeCount(), 4) << c.name;
+        const KVFrame* table = Anchored(line, 1);
+        const KVFrame* captionFrame = Anchored(line, 2);
+        ASSERT_NE(table, nullptr);
+        ASSERT_NE(captionFrame, nullptr);
+        EXPECT_EQ(StoryText(captionFrame), u"표설명둘째줄") << c.name;
+        const RECT t = table->m_rect, r = captionFrame->m_rect;
+        EXPECT_EQ(t.right - t.left, 800) << c.name;
+        EXPECT_GT(r.bottom - r.top, 0) << c.name;
+        switch (c.direction) {
+        case 0:
+            EXPECT_EQ(r.right, t.left - 170) << c.name;
+            EXPECT_EQ(r.right - r.left, 400) << c.name;
+            EXPECT_EQ(r.top, t.top) << c.name;
+            break;
+        case 1:
+            EXPECT_EQ(r.left, t.right + 170) << c.name;
+            EXPECT_EQ(r.right - r.left, 400) << c.name;
+            EXPECT_EQ(r.top, t.top) << c.name;
+            break;
+        case 2:
+            EXPECT_EQ(r.bottom, t.top - 170) << c.name;
+            EXPECT_EQ(r.left, t.left) << c.name;
+            EXPECT_EQ(r.right, t.right) << c.name;
+            break;
+        default:
+            EXPECT_EQ(r.top, t.bottom + 170) << c.name;
+            EXPECT_EQ(r.left, t.left) << c.name;
+            EXPECT_EQ(r.right, t.right) << c.name;
+            break;
+        }
+        // The caption and the table share no area.
+        const bool apart = r.right <= t.left || r.left >= t.right || r.bottom <= t.top || r.top >= t.bottom;
+        EXPECT_TRUE(apart) << c.name;
+    }
+}
+
 TEST_F(Hwp5ObjectsTest, ARectangleWithATextBoxIsATextFrameWithAnOutlineAndItsCaption)
 {
     for (BYTE roundness : {0, 20}) {
