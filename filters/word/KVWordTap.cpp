@@ -241,6 +241,25 @@ int KVWordTap::ApplySprm(WORD sprm, const BYTE* data, size_t offset, size_t size
                     rgbrcCell[i][side].Parse(op.p, op.length, 4);
         break;
     }
+    case 0x2F: { // sprmTSetBrc: cells, side mask, one 8-byte BRC (colour, width, type)
+        // Word 2000 writers give cell borders their colours here; a colour that would read as a
+        // colour index (at most 16, all of them near black) is kept as automatic black.
+        const CellRange cells = Cells(op.U8(1), op.U8(2));
+        const BYTE mask = op.U8(3);
+        const DWORD cv = op.U32(4);
+        const DWORD colour = (cv & 0xFF000000) || cv <= 16 ? 0 : cv;
+        for (int i = cells.first; i < cells.lim; ++i) {
+            for (int side = 0; side < 4; ++side) {
+                if (!(mask & (1 << side)))
+                    continue;
+                KVWordBorder& b = rgbrcCell[i][side];
+                b.colour = colour;
+                b.width = op.U8(8);
+                b.type = op.U8(9);
+            }
+        }
+        break;
+    }
     case 0x21: // sprmTInsert
         if (RowEndParagraph() && itcMac > 0)
             InsertCells(op.U8(0), op.U8(1), op.I16(2));

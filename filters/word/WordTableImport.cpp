@@ -339,12 +339,19 @@ void KVWordConverter::ConvertCellBorders(const KVWordTap& tap, int c, CTableCell
                                                      KVWordTap::kBottom};
     static constexpr KVCellBorders::Side kModelSides[] = {KVCellBorders::kLeft, KVCellBorders::kTop,
                                                          KVCellBorders::kRight, KVCellBorders::kBottom};
+    // A cell's own border is the one a border sprm set for it, else the one of its cell
+    // descriptor (where Word writers keep most cell borders); without either the table's.
+    const KVWordTc& tc = tap.rgtc[c];
+    const KVWordBorder* described[4] = {&tc.brcLeft, &tc.brcTop, &tc.brcRight, &tc.brcBottom};
+    auto given = [](const KVWordBorder& b) { return b.type != 0 && static_cast<SHORT>(b.type) > 0; };
     for (int i = 0; i < 4; ++i) {
-        const KVWordBorder& own = tap.rgbrcCell[c][kWordSides[i]];
-        const KVWordBorder& shared = tap.rgbrcTable[kWordSides[i]];
-        const KVWordBorder& border = (own.type != 0 && static_cast<SHORT>(own.type) > 0) ? own : shared;
+        const KVWordBorder& set = tap.rgbrcCell[c][kWordSides[i]];
+        const KVWordBorder* own = given(set) ? &set : given(*described[i]) ? described[i] : nullptr;
+        const KVWordBorder& border = own ? *own : tap.rgbrcTable[kWordSides[i]];
+        // Cell borders are Word 97 borders: their colour is a colour index (or an RGB value a
+        // colour sprm put there), whatever form the table-wide borders take.
         BorderLine line;
-        if (!ConvertBorder(&border, &line, tap.fBrcNew))
+        if (!ConvertBorder(&border, &line, own ? FALSE : tap.fBrcNew))
             break;
         KVBorderLineInfo& info = cell->m_borders.Line(kModelSides[i]);
         info.lineColor = static_cast<COLORREF>(line.colour);

@@ -3,6 +3,7 @@
 // document LibreOffice converts them back to confirms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -285,6 +286,34 @@ const char* kSectionsFodt = R"(<?xml version="1.0" encoding="UTF-8"?>
 </office:text></office:body></office:document>
 )";
 
+// A table whose cells have solid black borders of 1.5 points (LibreOffice keeps them in the cell
+// descriptors and in cell border sprms, none for the table as a whole), and a red one.
+const char* kBordersFodt = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:automatic-styles>
+<style:style style:name="T1" style:family="table"><style:table-properties style:width="12cm" table:align="left"/></style:style>
+<style:style style:name="T1.A" style:family="table-column"><style:table-column-properties style:column-width="6cm"/></style:style>
+<style:style style:name="C1" style:family="table-cell"><style:table-cell-properties fo:padding="0.1cm" fo:border="1.5pt solid #000000"/></style:style>
+<style:style style:name="C2" style:family="table-cell"><style:table-cell-properties fo:padding="0.1cm" fo:border="1.5pt solid #ff0000"/></style:style>
+</office:automatic-styles>
+<office:body><office:text>
+<table:table table:name="T1" table:style-name="T1"><table:table-column table:style-name="T1.A" table:number-columns-repeated="2"/>
+<table:table-row><table:table-cell table:style-name="C1"><text:p>A</text:p></table:table-cell><table:table-cell table:style-name="C2"><text:p>B</text:p></table:table-cell></table:table-row>
+</table:table>
+<text:p>After the table.</text:p>
+</office:text></office:body></office:document>
+)";
+
+// Two footnotes, the second on a page of its own.
+const char* kTwoNotesFodt = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:automatic-styles><style:style style:name="P2" style:family="paragraph"><style:paragraph-properties fo:break-before="page"/></style:style></office:automatic-styles>
+<office:body><office:text>
+<text:p>First page<text:note text:id="n1" text:note-class="footnote"><text:note-citation>1</text:note-citation><text:note-body><text:p>The first note.</text:p></text:note-body></text:note> text.</text:p>
+<text:p text:style-name="P2">Second page<text:note text:id="n2" text:note-class="footnote"><text:note-citation>2</text:note-citation><text:note-body><text:p>The second note.</text:p></text:note-body></text:note> text.</text:p>
+</office:text></office:body></office:document>
+)";
+
 // A document whose text may hold a section "Two" of style Sect1, two columns 1 cm apart.
 std::string TwoColumnSectionFodt(const std::string& text)
 {
@@ -412,7 +441,9 @@ protected:
                                           {"stacking.fodt", kStackingFodt},
                                           {"sections.fodt", kSectionsFodt},
                                           {"columns.fodt", kColumnsFodt},
-                                          {"balanced.fodt", kBalancedFodt}});
+                                          {"balanced.fodt", kBalancedFodt},
+                                          {"borders.fodt", kBordersFodt},
+                                          {"twonotes.fodt", kTwoNotesFodt}});
         if (s_ready)
             MakeReferences();
     }
@@ -560,6 +591,75 @@ TEST_F(WordPeerImport, TablesKeepTheirCellsAndMerges)
                 FodtLength(reference.substr(second), "style:column-width"), 3);
     const std::u16string text = BodyText(body);
     EXPECT_LT(text.find(u"before"), text.find(u"after table"));
+}
+
+// The cells' borders are those of the file, as LibreOffice reads it back: every side a solid
+// line of 1.5 points (30 twips), black, and red for the second cell.
+TEST_F(WordPeerImport, TableCellsKeepTheBordersOfTheFile)
+{
+    KVContents body;
+    ASSERT_TRUE(Import(Doc("borders.doc"), body));
+    const std::string reference = Reference("borders.doc");
+    ASSERT_NE(reference.find("solid #000000"), std::string::npos);
+    ASSERT_NE(reference.find("solid #ff0000"), std::string::npos);
+    KVFrame* tableFrame = nullptr;
+    for (KVFrame* f = body.m_bodyFrames->GetHead(); f; f = body.m_bodyFrames->GetNext(f)) {
+        if (f->m_kind == 15)
+            tableFrame = f;
+    }
+    ASSERT_NE(tableFrame, nullptr);
+    auto* table = static_cast<CTable*>(tableFrame->m_pContent);
+    ASSERT_GE(table->GetRow(0)->GetCellCount(), 2);
+    struct Expect { int cell; COLORREF colour; };
+    for (const Expect& e : {Expect{0, 0x000000}, Expect{1, 0x0000FF}}) {
+        CTableCell* cell = table->GetRow(0)->GetCell(e.cell);
+        for (KVCellBorders::Side side : {KVCellBorders::kLeft, KVCellBorders::kTop, KVCellBorders::kRight,
+                                         KVCellBorders::kBottom}) {
+            // The left side of the second cell is the first cell's right side.
+            if (e.cell == 1 && side == KVCellBorders::kLeft)
+                continue;
+            const KVBorderLineInfo& line = cell->m_borders.Line(side);
+            EXPECT_NE(line.style, 0) << e.cell << " side " << side;
+            EXPECT_NE(line.pattern, 0) << e.cell << " side " << side;
+            EXPECT_EQ(line.width, 30) << e.cell << " side " << side;
+            EXPECT_EQ(line.lineColor, e.colour) << e.cell << " side " << side;
+        }
+    }
+}
+
+// Each of two footnotes on two pages is imported with its number, and once laid out each page's
+// note area shows its own note.
+TEST_F(WordPeerImport, EveryFootnoteIsImportedNumberedAndShownOnItsPage)
+{
+    KVContents body;
+    ASSERT_TRUE(Import(Doc("twonotes.doc"), body));
+    std::u16string notes;
+    std::vector<int> numbers;
+    for (int p = 0; p < body.m_bodyPages->GetSize(); ++p) {
+        KVPage* page = body.m_bodyPages->GetAt(p);
+        for (KVFrame* f = page->m_objectList->GetHead(); f; f = page->m_objectList->GetNext(f)) {
+            if (f->m_kind != 18)
+                continue;
+            AppendText(f->GetLineList(), notes);
+            for (KVLine* line = f->GetLineList()->GetHead(); line; line = f->GetLineList()->GetNext(line))
+                numbers.push_back(line->m_noteNumber);
+        }
+    }
+    EXPECT_EQ(Words(notes), Words(u"The first note. The second note."));
+    EXPECT_NE(std::find(numbers.begin(), numbers.end(), 1), numbers.end());
+    EXPECT_NE(std::find(numbers.begin(), numbers.end(), 2), numbers.end());
+
+    std::unique_ptr<CKivDoc> doc = OpenLaidOut();
+    ASSERT_GE(doc->m_bodyPages->GetSize(), 2);
+    for (int p = 0; p < 2; ++p) {
+        std::u16string shown;
+        KVPage* page = doc->m_bodyPages->GetAt(p);
+        for (KVFrame* f = page->m_objectList->GetHead(); f; f = page->m_objectList->GetNext(f)) {
+            if (f->m_kind == 18)
+                AppendText(f->GetLineList(), shown);
+        }
+        EXPECT_EQ(Words(shown), Words(p == 0 ? u"The first note." : u"The second note.")) << "page " << p + 1;
+    }
 }
 
 TEST_F(WordPeerImport, NotesHeadersFootersAndColumns)
