@@ -462,7 +462,7 @@ KVFrame* KVHwp3Reader::MakeBitmapFillFrame(std::unique_ptr<KVFrame> object, cons
     if (code != 0)
         HwpGiveOutline(frame.get(), code);
     picture->SetFileName(name);
-    AttachPictureBytes(picture, m_body->m_imageStack.get(), name, ReadLinkedPictureFile(name));
+    AttachPictureBytes(picture, m_body->m_imageStack.get(), name, ReadLinkedPictureFile(name, m_documentFolder));
     // The object's text goes with it.
     if (KVLineList* lines = object->GetLineList()) {
         KVLineList* into = frame->GetLineList();

@@ -376,7 +376,7 @@ KVFrame* KVHwp3Reader::ReadPicture()
             picture->SetFileName(name);
             // An external file is read when it is there and is a picture.
             if (info.kind == 0)
-                AttachPictureBytes(picture, m_body->m_imageStack.get(), name, ReadLinkedPictureFile(name));
+                AttachPictureBytes(picture, m_body->m_imageStack.get(), name, ReadLinkedPictureFile(name, m_documentFolder));
         }
     } else if (info.kind == 1) {
         // An embedded object keeps its place and name in a picture frame without a picture, as

@@ -11,6 +11,7 @@
 struct Hwp5BinData {
     WORD kind = 0;  // 0 link, 1 embedding, 2 storage
     CString absolutePath;
+    CString relativePath;  // of a link: from the document's folder
     WORD number = 0;
     CString extension;
 };

@@ -102,11 +102,12 @@ KVFrame* KVHwp5Reader::ReadOleObject(const RECT& componentRect)
 
 BOOL KVHwp5Reader::ReadBinData()
 {
+    // Without "BinData" the stored pictures have no data, but linked ones may still be read.
     IStorage* storage = nullptr;
     if (!m_source || FAILED(m_source->OpenStorage(u"BinData", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE,
                                                   nullptr, 0, &storage)))
-        return FALSE;
-    BOOL ok = TRUE;
+        storage = nullptr;
+    BOOL ok = storage != nullptr;
     for (const CString& name : m_pictureNames) {
         std::vector<BYTE> bytes;
         if (IStream* stream = OpenSubStream(storage, name)) {
@@ -144,14 +145,29 @@ BOOL KVHwp5Reader::ReadBinData()
                 bytes = ExtractOlePresentation(temporary);
                 CFile::Remove(temporary);
             }
-        } else if (!name.IsEmpty()) {
-            bytes = ReadLinkedPictureFile(name);
+        } else {
+            bytes = ReadLinkedPicture(name);
         }
         if (!bytes.empty())
             AttachPicture(name, std::move(bytes));
     }
     Release(storage);
     return ok;
+}
+
+std::vector<BYTE> KVHwp5Reader::ReadLinkedPicture(const CString& name) const
+{
+    // Only a link entry names a file; a stored entry missing from "BinData" stays without data.
+    // The file is looked for by the link's path relative to the document, in its folder or
+    // below: the absolute path a link also holds is the author's disk, not the reader's.
+    for (const Hwp5BinData& entry : m_binData) {
+        if (entry.kind != 0 || name.IsEmpty() || entry.absolutePath != name)
+            continue;
+        std::vector<BYTE> bytes = ReadLinkedPictureFile(entry.relativePath, m_documentFolder);
+        if (!bytes.empty())
+            return bytes;
+    }
+    return {};
 }
 
 std::vector<BYTE> KVHwp5Reader::ExtractOlePresentation(LPCTSTR path)

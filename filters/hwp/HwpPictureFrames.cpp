@@ -2,6 +2,7 @@
 
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
+#include "filters/hwp/HwpLinkedFiles.h"
 #include "filters/hwp/HwpPictureKinds.h"
 #include "imaging/KVImgObj.h"
 #include "platform/base/ByteIO.h"
@@ -57,9 +58,10 @@ BOOL AttachPictureBytes(KVFrame* frame, KVImgStack* images, const CString& name,
     return TRUE;
 }
 
-std::vector<BYTE> ReadLinkedPictureFile(const CString& path)
+std::vector<BYTE> ReadLinkedPictureFile(const CString& name, const CString& documentFolder)
 {
     std::vector<BYTE> bytes;
+    const CString path = ResolveLinkedFile(name, documentFolder);
     CFile file;
     if (path.IsEmpty() || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
         return bytes;

@@ -17,7 +17,8 @@ KVFrame* FindPictureFrameByName(KVFrameList& list, const CString& name);
 // FALSE when nothing was stored.
 BOOL AttachPictureBytes(KVFrame* frame, KVImgStack* images, const CString& name, const std::vector<BYTE>& bytes,
                         int kind = -1);
-// The whole file at path when it is there, not larger than a picture can be, and a picture by
-// its content; empty otherwise. A document names the files it links to, so nothing that is not
-// a picture is taken into the document.
-std::vector<BYTE> ReadLinkedPictureFile(const CString& path);
+// The whole file a document in documentFolder links to by name, when the name leads to a file
+// of that folder or below it (ResolveLinkedFile), not larger than a picture can be, and a
+// picture by its content; empty otherwise. A document names the files it links to, so nothing
+// outside its folder and nothing that is not a picture is taken into the document.
+std::vector<BYTE> ReadLinkedPictureFile(const CString& name, const CString& documentFolder);

@@ -16,6 +16,7 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVVectorArray.h"
 #include "filters/hwp/GzipImage.h"
+#include "filters/hwp/HwpLinkedFiles.h"
 #include "filters/hwp/HwpNativeFile.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/MulDiv.h"
@@ -46,6 +47,7 @@ KVHwp3Reader::~KVHwp3Reader()
 int KVHwp3Reader::Import(LPCTSTR source, LPCTSTR temporary)
 {
     m_body = std::make_unique<KVContents>();
+    m_documentFolder = DocumentFolderOf(source);
     if (!m_file.Open(source, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
         return 0;
     m_fileOpen = TRUE;

@@ -177,6 +177,8 @@ public:
     std::vector<CString> m_latinFaces;
     std::vector<CString> m_styleNames;
     std::vector<CString> m_oleNames;
+    // The folder of the file being imported: linked pictures are read from it or below it only.
+    CString m_documentFolder;
     std::unique_ptr<KVContents> m_body;
     KVPage* m_currentPage = nullptr;
     KVFrame* m_textFrame = nullptr;  // none: the next paragraph starts a new page

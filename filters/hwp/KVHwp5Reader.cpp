@@ -13,6 +13,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVVectorArray.h"
+#include "filters/hwp/HwpLinkedFiles.h"
 #include "filters/hwp/HwpNativeFile.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/MulDiv.h"
@@ -54,6 +55,7 @@ int KVHwp5Reader::Import(LPCTSTR source, LPCTSTR temporary)
     m_source = OpenCompoundFile(source);
     if (!m_source)
         return 0;
+    m_documentFolder = DocumentFolderOf(source);
     if (!ReadFileHeader())
         return 0;
     m_body = std::make_unique<KVContents>();

@@ -346,6 +346,8 @@ public:
     KVFrame* ReadOleObject(const RECT& componentRect);
     // The picture bytes of an embedded object's compound file, or an empty vector.
     static std::vector<BYTE> ExtractOlePresentation(LPCTSTR path);
+    // The bytes of the linked file a picture name stands for (empty when it is none).
+    std::vector<BYTE> ReadLinkedPicture(const CString& name) const;
     KVFrame* AttachPicture(const CString& name, std::vector<BYTE> bytes);
 
     // Reader state; the other HWP 5.0 parts of the reader use these names.
@@ -404,6 +406,8 @@ public:
     KVFrame* m_footnoteArea = nullptr;  // owned until placed
     KVFrame* m_endnoteFrame = nullptr;  // owned
     std::vector<CString> m_pictureNames;
+    // The folder of the file being imported: linked pictures are read from it or below it only.
+    CString m_documentFolder;
     KVLine* m_pendingBulletLine = nullptr;  // owned
     bool m_pendingIsBullet = false;
 
