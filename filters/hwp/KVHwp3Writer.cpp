@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "docmodel/DocFileLayout.h"
 #include "docmodel/DocStorage.h"
@@ -98,18 +100,51 @@ KVContents* KVHwp3Writer::LoadNativeBody(LPCTSTR path)
     return body.release();
 }
 
+namespace {
+
+// A name in the target's folder that no file has yet: the target's name with a numbered suffix.
+CString BesideName(LPCTSTR target)
+{
+    for (int n = 1; n < 1000; ++n) {
+        CString suffix;
+        suffix.Format(u".%d.part", n);
+        const CString name = CString(target) + suffix;
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(name.ToUtf8(), error)))
+            return name;
+    }
+    return CString();
+}
+
+void RemoveQuietly(const CString& path)
+{
+    try {
+        CFile::Remove(path);
+    } catch (const CException&) {
+        // Nothing was left there.
+    }
+}
+
+}  // namespace
+
 int KVHwp3Writer::Export(LPCTSTR nativePath, LPCTSTR targetPath)
 {
     std::unique_ptr<KVContents> body(LoadNativeBody(nativePath));
     if (!body || !targetPath)
         return 0;
     m_body = std::move(body);
-    if (!m_output.Open(targetPath, CFile::modeCreate | CFile::modeWrite))
+    // The file is written beside the target and takes its place only when it is whole, so a
+    // failed export leaves an earlier file at the target as it was.
+    const CString beside = BesideName(targetPath);
+    if (beside.IsEmpty() || !m_output.Open(beside, CFile::modeCreate | CFile::modeWrite))
         return 0;
+    BOOL written = FALSE;
     try {
-        WriteDocument();
+        written = WriteDocument() != 0;
         FlushPending();
         m_output.Close();
+        if (written)
+            CFile::Rename(beside, targetPath);
     } catch (const CFileException& e) {
         CString message;
         if (!e.GetErrorMessage(message))
@@ -117,8 +152,11 @@ int KVHwp3Writer::Export(LPCTSTR nativePath, LPCTSTR targetPath)
         AfxMessageBox(message, MB_ICONEXCLAMATION);
         m_pending.clear();
         m_output.Abort();
+        written = FALSE;
     }
-    return 1;
+    if (!written)
+        RemoveQuietly(beside);
+    return written ? 1 : 0;
 }
 
 int KVHwp3Writer::WriteDocument()

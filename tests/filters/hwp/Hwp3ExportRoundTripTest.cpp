@@ -4,6 +4,10 @@
 // the real HWP 5.0 files of the data folder); Save As with the HWP format code writes them.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -491,6 +495,40 @@ TEST_F(Hwp3ExportRoundTripTest, NativeFileThatIsNoCompoundFileWritesNothing)
     KVHwp3Writer missing;
     EXPECT_EQ(missing.Export(Path("missing.mlv"), Path("target.hwp")), 0);
     EXPECT_FALSE(std::filesystem::exists(Host("target.hwp")));
+}
+
+// A write that fails half way (the file size limit stands in for a full disk) is a failed
+// export: the writer says so, the file that stood at the target is unchanged and nothing is left
+// beside it.
+TEST_F(Hwp3ExportRoundTripTest, AWriteErrorFailsTheExportAndKeepsTheEarlierFile)
+{
+    ASSERT_TRUE(ImportMadeDocument());
+    RecordingMessageBoxPresenter boxes;
+    const std::string earlier = "the earlier file";
+    WriteFile(std::vector<BYTE>(earlier.begin(), earlier.end()), "kept.hwp");
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 2000;  // past the signature, short of the face names
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    int result = -1;
+    {
+        KVHwp3Writer writer;
+        result = writer.Export(Path("made.mlv"), Path("kept.hwp"));
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+    std::ifstream in(Host("kept.hwp"), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), earlier);
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(Host("kept.hwp")).parent_path()))
+        EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
+    // With room again the same export replaces the file.
+    KVHwp3Writer writer;
+    EXPECT_EQ(writer.Export(Path("made.mlv"), Path("kept.hwp")), 1);
+    EXPECT_GT(std::filesystem::file_size(Host("kept.hwp")), 2000u);
 }
 
 // The real documents of the data folder, imported and exported: our reader reads each export
