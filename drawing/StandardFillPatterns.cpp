@@ -81,7 +81,7 @@ int FindStandardFillIndex(const BYTE* record)
     return -1;
 }
 
-HLOCAL CreatePatternDib(int number)
+HLOCAL CreatePatternDib(COLORREF fore, COLORREF back, int number)
 {
     const BYTE* rows = GetStandardFillRows(number);
     if (!rows)
@@ -95,8 +95,15 @@ HLOCAL CreatePatternDib(int number)
     StoreU32(p + 8, 8);   // height
     StoreU16(p + 12, 1);  // planes
     StoreU16(p + 14, 1);  // bits per pixel; no compression, the rest 0
+    // Palette entries are blue, green, red and a zero byte.
+    auto entry = [](BYTE* at, COLORREF colour) {
+        at[0] = static_cast<BYTE>(colour >> 16);
+        at[1] = static_cast<BYTE>(colour >> 8);
+        at[2] = static_cast<BYTE>(colour);
+    };
     BYTE* palette = p + kHeaderSize;
-    palette[0] = palette[1] = palette[2] = 0xFF;  // white, then black
+    entry(palette, back == 0xFFFFFFFF ? 0xFFFFFF : back);
+    entry(palette + 4, fore == 0xFFFFFFFF ? 0x000000 : fore);
     BYTE* bits = palette + 8;
     for (int i = 0; i < 8; ++i)
         bits[4 * i] = rows[i];

@@ -16,7 +16,8 @@ const BYTE* GetStandardFillRows(int number);
 int FindStandardFillIndex(const BYTE* record);
 
 // A new zero-initialised moveable local-heap block of 80 bytes: a 40-byte bitmap information
-// header for an 8 x 8 one-bit bitmap, a white and a black palette entry, and 8 rows of 4 bytes
-// (the pattern byte first). The caller frees it. Null for a number outside 0-47 or when no block
-// can be had.
-HLOCAL CreatePatternDib(int number);
+// header for an 8 x 8 one-bit bitmap, two palette entries (the back colour for the 0 bits, the
+// fore colour for the set bits of the pattern; no colour gives white and black), and 8
+// rows of 4 bytes (the pattern byte first). The caller frees it. Null for a number outside 0-47
+// or when no block can be had.
+HLOCAL CreatePatternDib(COLORREF fore, COLORREF back, int number);

@@ -263,8 +263,14 @@ bool KVOfficeArtBuilder::AddLineProperties(const KVDrawObj* object)
             return 3;
         return 0;
     };
-    AddProperty(0x01D0, arrow(object->m_startHead.m_kind));
-    AddProperty(0x01D1, arrow(object->m_endHead.m_kind));
+    // A line drawn upwards is written flipped (AddShapeForFrame), so its start lies at the other
+    // end of the shape Word reads: the heads change places with it. The start head's tip and
+    // direction points say which way the line runs.
+    LONG start = object->m_startHead.m_kind, end = object->m_endHead.m_kind;
+    if (object->m_startHead.m_direction.y < object->m_startHead.m_tip.y)
+        std::swap(start, end);
+    AddProperty(0x01D0, arrow(start));
+    AddProperty(0x01D1, arrow(end));
     return true;
 }
 

@@ -261,7 +261,8 @@ void KVWordConverter::ExportDrawingObject(KVFrame* frame)
                                   : dynamic_cast<const KVDrawObj*>(frame->m_pOutlineShape);
     if (object && object->m_brush.fillKind == KVDBrush::kSolidOrPattern && object->m_brush.fillMode > 2) {
         // A pattern fill is a picture of its pattern in the shape's colours.
-        if (HLOCAL dib = CreatePatternDib(MapFillPattern(object->m_brush.fillMode))) {
+        if (HLOCAL dib = CreatePatternDib(object->m_brush.foreColor, object->m_brush.backColor,
+                                           MapFillPattern(object->m_brush.fillMode))) {
             KVWordExportPicture picture;
             const BYTE* bytes = static_cast<const BYTE*>(dib);
             picture.data.assign(bytes, bytes + LocalSize(dib));

@@ -49,7 +49,7 @@ TEST(StandardFillPatterns, EveryEntryFindsItself)
 
 TEST(StandardFillPatterns, PatternDibIsAOneBitEightByEightBitmap)
 {
-    HLOCAL block = CreatePatternDib(40);
+    HLOCAL block = CreatePatternDib(0x000000, 0xFFFFFF, 40);
     ASSERT_NE(block, nullptr);
     ASSERT_EQ(LocalSize(block), 80u);
     const BYTE* p = static_cast<const BYTE*>(LocalLock(block));
@@ -68,14 +68,35 @@ TEST(StandardFillPatterns, PatternDibIsAOneBitEightByEightBitmap)
     LocalUnlock(block);
     LocalFree(block);
 
-    EXPECT_EQ(CreatePatternDib(48), nullptr);
-    EXPECT_EQ(CreatePatternDib(-1), nullptr);
+    EXPECT_EQ(CreatePatternDib(0, 0xFFFFFF, 48), nullptr);
+    EXPECT_EQ(CreatePatternDib(0, 0xFFFFFF, -1), nullptr);
+}
+
+// The palette takes the brush's colours (stored blue, green, red): the back colour first, then
+// the fore colour of the pattern's dots; a missing colour is white behind and black in front.
+TEST(StandardFillPatterns, PatternDibTakesTheShapesColours)
+{
+    struct Case {
+        COLORREF fore, back;
+        DWORD entry0, entry1;
+    };
+    for (const Case& c : {Case{0x0000FF, 0x00FF00, 0x0000FF00u, 0x00FF0000u},
+                          Case{0x123456, 0xABCDEF, 0x00EFCDABu, 0x00563412u},
+                          Case{0xFFFFFFFF, 0xFFFFFFFF, 0x00FFFFFFu, 0u}}) {
+        HLOCAL block = CreatePatternDib(c.fore, c.back, 5);
+        ASSERT_NE(block, nullptr);
+        const BYTE* p = static_cast<const BYTE*>(LocalLock(block));
+        EXPECT_EQ(LoadU32(p + 40), c.entry0) << std::hex << c.fore;
+        EXPECT_EQ(LoadU32(p + 44), c.entry1) << std::hex << c.back;
+        LocalUnlock(block);
+        LocalFree(block);
+    }
 }
 
 TEST(StandardFillPatterns, PatternDibReportsAFailedAllocation)
 {
     SetLocalAllocFailAfter(0);
-    HLOCAL block = CreatePatternDib(3);
+    HLOCAL block = CreatePatternDib(0, 0xFFFFFF, 3);
     SetLocalAllocFailAfter(-1);
     EXPECT_EQ(block, nullptr);
 }

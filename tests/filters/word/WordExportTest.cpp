@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVBulletArray.h"
 #include "docmodel/KVContents.h"
+#include "drawing/KVSimpleShapes.h"
 #include "filters/word/KVOfficeArtBuilder.h"
 #include "filters/word/KVWordConverter.h"
 #include "filters/word/KVWordFilter.h"
@@ -109,6 +111,36 @@ TEST(WordOfficeArt, PropertyTablesHaveTheirLengthAndCount)
     const std::vector<BYTE> bytes = Written(art);
     ASSERT_EQ(bytes.size(), 8u + 26u);
     EXPECT_EQ(U32(bytes, 8), 3u + 16u * 3 + 65536u * 0xF00B);
+}
+
+// A line drawn upwards is written flipped, so its arrowheads change places: a head at the start
+// of the line comes back at the same end of it.
+TEST(WordOfficeArt, ArrowheadsOfALineDrawnUpwardsChangePlaces)
+{
+    struct Case {
+        const char* name;
+        POINT tip, direction;  // of the start head
+        DWORD start, end;      // lineStartArrowhead, lineEndArrowhead
+    };
+    for (const Case& c : {Case{"downwards", {0, 0}, {500, 1000}, 1, 0}, Case{"level", {0, 500}, {900, 500}, 1, 0},
+                          Case{"upwards", {0, 1000}, {500, 0}, 0, 1}}) {
+        KVDrawLine line;
+        line.m_pen.style = 1;
+        line.m_pen.width = 20;
+        line.m_startHead.m_kind = 1;
+        line.m_startHead.m_tip = c.tip;
+        line.m_startHead.m_direction = c.direction;
+        KVOfficeArtBuilder art;
+        art.OpenSpContainer();
+        ASSERT_TRUE(art.AddLineProperties(&line));
+        art.AddOpt();
+        const std::vector<BYTE> bytes = Written(art);
+        std::map<int, DWORD> properties;
+        for (size_t at = 16; at + 6 <= bytes.size(); at += 6)
+            properties[bytes[at] | bytes[at + 1] << 8] = U32(bytes, at + 2);
+        EXPECT_EQ(properties[0x01D0], c.start) << c.name;
+        EXPECT_EQ(properties[0x01D1], c.end) << c.name;
+    }
 }
 
 TEST(WordOfficeArt, WrapDistancesOfTheDefaultAreLeftOut)
