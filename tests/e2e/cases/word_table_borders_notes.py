@@ -24,17 +24,26 @@ FODT = """<?xml version="1.0" encoding="UTF-8"?>
 
 
 def word_file(s):
+    """The Word file LibreOffice makes of FODT, kept beside the case's work folder (which each
+    run empties) while the source stays the same, so that LibreOffice runs once."""
     if not shutil.which("soffice"):
         s.fail("LibreOffice Writer (soffice) is not installed; ./do installs it")
-    source = os.path.join(s.work, "page.fodt")
-    with open(source, "w", encoding="utf-8") as f:
-        f.write(FODT)
-    subprocess.run(["soffice", "--headless", "-env:UserInstallation=file://" + os.path.join(s.work, "lo"),
-                    "--convert-to", "doc:MS Word 97", "--outdir", s.work, source],
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120, env=s.env)
-    doc = os.path.join(s.work, "page.doc")
-    if not os.path.exists(doc):
+    cache = os.path.join(os.path.dirname(os.path.abspath(s.work)), "word-fixtures-" + os.path.basename(s.work))
+    os.makedirs(cache, exist_ok=True)
+    source = os.path.join(cache, "page.fodt")
+    cached = os.path.join(cache, "page.doc")
+    if not (os.path.exists(cached) and os.path.exists(source) and open(source, encoding="utf-8").read() == FODT):
+        with open(source, "w", encoding="utf-8") as f:
+            f.write(FODT)
+        if os.path.exists(cached):
+            os.remove(cached)
+        subprocess.run(["soffice", "--headless", "-env:UserInstallation=file://" + os.path.join(cache, "lo"),
+                        "--convert-to", "doc:MS Word 97", "--outdir", cache, source],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300, env=s.env)
+    if not os.path.exists(cached):
         s.fail("LibreOffice wrote no Word file")
+    doc = os.path.join(s.work, "page.doc")
+    shutil.copyfile(cached, doc)
     return doc
 
 
