@@ -457,6 +457,11 @@ int KVKivOp::EditHeaderFooter(KVPage* page, int flags)
             page->AlignNoteAreasToFooter(FooterEdge(footer, vertical));
         m_options.Set(8, 1);
     }
+    // The areas' lines are placed before the caret goes in: an unplaced line shows nothing and
+    // takes no pointer, so neither a click nor the caret could reach the area.
+    for (KVFrame* area : {header, footer})
+        if (area)
+            RelayoutAreaText(doc, area);
     if (m_tool != kTextTool && m_view)
         m_view->SetTextTool(FALSE);
     KVFrame* target = header ? header : footer;

@@ -180,9 +180,11 @@ void ApplyFields(KVGrapAtt& t, const KVGrapAtt& s, const KVGrapAttMask& m, bool 
 }
 
 // A picture frame standing in for frame when the mask carries a picture fill; null otherwise.
+// The property sheet always hands its picture frame over, for its preview; only a frame that
+// holds a picture is a picture fill (a colour chosen there gives the picture back).
 KVFrame* MakeImageFrame(const KVFrame* frame, const KVGrapAttMask& mask)
 {
-    if (!mask.pictureFrame || !mask.fillKind)
+    if (!mask.pictureFrame || !mask.fillKind || mask.pictureFrame->m_imageId == 0)
         return nullptr;
     KVFrame* picture = mask.pictureFrame->Clone();
     if (!picture)

@@ -120,8 +120,14 @@ BOOL RoutePointerToObjects(KVKivOp& op, CKivView* view, UINT message, WPARAM wPa
             }
             return TRUE;
         }
-        if (op.m_tool == tool::kText)
+        if (op.m_tool == tool::kText) {
+            // A press in the text ends the object selection: the pointer's pass over the text
+            // took the text tool without it, and the menus and format commands would still
+            // act on the objects while the caret stands in the text.
+            if (op.m_selection && !op.m_selection->IsEmpty())
+                op.ClearSelection();
             return FALSE;
+        }
         if (op.m_tool == tool::kSelect) {
             const bool guide = e.hitKind == hit_kind::kVerticalGuide || e.hitKind == hit_kind::kHorizontalGuide;
             Tracked(view, [&] { return guide ? TrackHandle(op, e) : TrackSelect(op, e); });

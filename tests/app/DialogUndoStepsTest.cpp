@@ -17,7 +17,9 @@
 #include "dialogs/KVDlgPenBrushPage.h"
 #include "dialogs/LineSpacingControls.h"
 #include "dialogs/ParaFormatSheet.h"
+#include "docmodel/KVGrapAtt.h"
 #include "docmodel/KVSelectionSet.h"
+#include "drawing/KVDrawObj.h"
 #include "editing/KVCaret.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/WindowInternal.h"
@@ -101,6 +103,9 @@ const Case kCases[] = {
      [](CWnd& d) { ChooseComboItem(&d, LineSpacingControls::kKindList, kSpacingFixed); }},
     {"drawing sheet", 4500, Target::kRectangle,
      [](CWnd& d) { ChoosePicked(&As<KVDlgDrawSheet>(d).m_penBrushPage, KVDlgPenBrushPage::kLineColor, 3); }},
+    // 16: blue among the palette's colours.
+    {"fill of a shape", 4500, Target::kRectangle,
+     [](CWnd& d) { ChoosePicked(&As<KVDlgDrawSheet>(d).m_penBrushPage, KVDlgPenBrushPage::kFillColor, 16); }},
     {"frame border sheet", 4501, Target::kTextFrame,
      [](CWnd& d) { ClickItem(&As<KVDlgDrawSheet>(d).m_borderPage, 1278); }},
     {"text wrap", 4503, Target::kRectangle, [](CWnd& d) { ClickItem(&d, 10001); }},
@@ -285,6 +290,8 @@ protected:
     KVFrame* table = nullptr;
 };
 
+using DialogUndoStepsFill = DialogUndoSteps;
+
 TEST_P(DialogUndoSteps, CancelChangesNothingAndOkIsOneUndoStep)
 {
     const Case& c = GetParam();
@@ -330,6 +337,32 @@ TEST_P(DialogUndoSteps, CancelChangesNothingAndOkIsOneUndoStep)
     ASSERT_EQ(Doc()->GetUndoManager()->Undo(Op()), 1);
     const stream_test::Streams undoneAgain = Saved("undone-again.mlv");
     EXPECT_TRUE(undoneAgain == before) << "a second undo left:" << Differences(before, undoneAgain);
+}
+
+// A fill chosen in the drawing sheet fills the shape it was opened on: the rectangle stays
+// itself (no picture frame takes its place), selected, with the colour as a solid fill.
+TEST_F(DialogUndoStepsFill, AFillColourFillsTheShapeAndKeepsIt)
+{
+    Prepare(Target::kRectangle);
+    KVFrame* shape = Op()->m_selection->GetHeadObject();
+    ASSERT_NE(shape, nullptr);
+    const DWORD number = shape->m_frameNumber;
+    ASSERT_TRUE(CommandWithDialog(4500, [](CWnd& d) {
+        ChoosePicked(&As<KVDlgDrawSheet>(d).m_penBrushPage, KVDlgPenBrushPage::kFillColor, 16);
+        Finish(&d, true);
+    })) << "no dialog";
+    KVFrame* head = Op()->m_selection->GetHeadObject();
+    ASSERT_EQ(head, shape);
+    EXPECT_EQ(head->m_kind, frame_kind::kRectangle);
+    EXPECT_EQ(head->m_frameNumber, number);
+    auto* object = dynamic_cast<KVDrawObj*>(head->m_pContent);
+    ASSERT_NE(object, nullptr);
+    KVGrapAtt att;
+    object->GetAttributes(&att);
+    EXPECT_EQ(att.m_brush.fillKind, 1);
+    EXPECT_EQ(att.m_brush.fillMode, 2);
+    EXPECT_EQ(att.m_brush.foreColor, RGB(0, 0, 255));
+    EXPECT_NE(att.m_pen.pattern, 0) << "the outline stays";
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, DialogUndoSteps, ::testing::ValuesIn(kCases),

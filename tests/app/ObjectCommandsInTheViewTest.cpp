@@ -21,6 +21,8 @@
 #include "drawing/KVDrawObj.h"
 #include "editing/KVCaret.h"
 #include "imaging/KVImgObj.h"
+#include "objedit/KVCoordinateMapping.h"
+#include "objedit/KVPointerHitTest.h"
 #include "objedit/ObjectEditing.h"
 #include "tests/app/FileDialogTestSupport.h"
 #include "tests/app/ProgramFixture.h"
@@ -291,3 +293,38 @@ TEST_F(ObjectCommandsInTheView, TheBorderCommandWithoutTextOrFramesBeepsAndOpens
     EXPECT_FALSE(shown);
     EXPECT_EQ(GetMessageBeepCount(), beeps + 1);
 }
+
+namespace {
+class ObjectsAndTextInTheView : public OnANewDocument {
+protected:
+    ObjectsAndTextInTheView() : OnANewDocument(u"some text") {}
+};
+
+// After a shape is drawn the select tool stays; the pointer over the text takes the text tool,
+// and the press there puts the caret in the text and ends the object selection, so that the
+// context menu and the format commands are the text's again.
+TEST_F(ObjectsAndTextInTheView, APressInTheTextEndsTheObjectSelection)
+{
+    KVFrame* shape = Doc()->NewFrame(frame_kind::kRectangle);
+    shape->SetRect(RECT{1000, 3000, 3000, 4000}, TRUE);
+    Op()->InsertFloatingObject(TRUE, shape, Doc()->m_bodyPages->GetAt(0), 0, anchor_kind::kParagraph,
+                               KVFrame::kNoOrder);
+    Op()->m_caret->m_mode = caret_mode::kNone;
+    Op()->m_selection->RemoveAll(FALSE);
+    Op()->m_selection->AddTail(shape);
+    Op()->m_tool = tool::kSelect;
+    KVLine* line = Doc()->GetFirstTextLine();
+    KVFrame* body = line->m_pOwner->m_pOwnerFrame;
+    POINT p{body->m_rect.left + 200, body->m_rect.top + 100};
+    PagePointToDevice(*Op(), body->m_pPage, p);
+    ASSERT_EQ(HitTestObject(*Op(), p, TRUE), body) << "the press would miss the text";
+    const LPARAM at = MAKELPARAM(p.x, p.y);
+    View()->SendMessage(WM_MOUSEMOVE, 0, at);
+    EXPECT_EQ(Op()->m_tool, tool::kText);
+    View()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    View()->SendMessage(WM_LBUTTONUP, 0, at);
+    EXPECT_TRUE(Op()->m_selection->IsEmpty());
+    EXPECT_EQ(Caret()->m_mode, caret_mode::kCaret);
+    EXPECT_EQ(Caret()->m_line, line);
+}
+}  // namespace

@@ -359,6 +359,90 @@ def count_colour(image, predicate, box=None):
     return sum(1 for p in part.getdata() if predicate(p))
 
 
+def changed_box(before, after, box=None, threshold=40):
+    """The bounding box of the pixels that differ between two shots (in BOX), or None."""
+    from PIL import ImageChops
+    a, b = (before.crop(box), after.crop(box)) if box else (before, after)
+    mask = ImageChops.difference(a, b).convert("L").point(lambda v: 255 if v > threshold else 0)
+    found = mask.getbbox()
+    if found and box:
+        found = (found[0] + box[0], found[1] + box[1], found[2] + box[0], found[3] + box[1])
+    return found
+
+
+def blobs(image, predicate, box=None):
+    """The 8-connected groups of pixels for which predicate(rgb) holds, as lists of (x, y) in the
+    image's coordinates."""
+    x0, y0 = (box[0], box[1]) if box else (0, 0)
+    part = image.crop(box) if box else image
+    w, h = part.size
+    data = part.load()
+    seen = bytearray(w * h)
+    groups = []
+    for y in range(h):
+        for x in range(w):
+            if seen[y * w + x] or not predicate(data[x, y]):
+                continue
+            seen[y * w + x] = 1
+            stack, group = [(x, y)], []
+            while stack:
+                px, py = stack.pop()
+                group.append((px + x0, py + y0))
+                for ny in (py - 1, py, py + 1):
+                    for nx in (px - 1, px, px + 1):
+                        if 0 <= nx < w and 0 <= ny < h and not seen[ny * w + nx] and predicate(data[nx, ny]):
+                            seen[ny * w + nx] = 1
+                            stack.append((nx, ny))
+            groups.append(group)
+    return groups
+
+
+def bounds(group):
+    xs = [p[0] for p in group]
+    ys = [p[1] for p in group]
+    return min(xs), min(ys), max(xs) + 1, max(ys) + 1
+
+
+def reading_order(boxes, row=6):
+    """Boxes sorted as text is read: rows (tops within ROW pixels) from the top, left to right."""
+    boxes = sorted(boxes, key=lambda b: b[1])
+    rows = []
+    for b in boxes:
+        if rows and abs(rows[-1][0][1] - b[1]) <= row:
+            rows[-1].append(b)
+        else:
+            rows.append([b])
+    return [b for r in rows for b in sorted(r, key=lambda b: b[0])]
+
+
+def find_rings(image, box=None, size=(10, 20)):
+    """The round outlines of radio buttons in the image, in reading order, as boxes."""
+    found = []
+    for group in blobs(image, lambda p: sum(p) < 600, box):
+        left, top, right, bottom = bounds(group)
+        w, h = right - left, bottom - top
+        if not (size[0] <= w <= size[1] and abs(w - h) <= 2):
+            continue
+        cx, cy, r = (left + right - 1) / 2, (top + bottom - 1) / 2, (w - 1) / 2
+        on_ring = sum(1 for x, y in group if abs(((x - cx) ** 2 + (y - cy) ** 2) ** 0.5 - r) <= 1.6)
+        if on_ring >= 0.85 * len(group):
+            found.append((left, top, right, bottom))
+    return reading_order(found)
+
+
+def centre(box):
+    return (box[0] + box[2]) // 2, (box[1] + box[3]) // 2
+
+
+def first_dark_row(image, box, least=3):
+    """The first row of BOX with at least LEAST dark pixels (text), in image coordinates; or None."""
+    gray = image.convert("L")
+    for y in range(box[1], box[3]):
+        if sum(1 for x in range(box[0], box[2]) if gray.getpixel((x, y)) < 128) >= least:
+            return y
+    return None
+
+
 def sanitizer_runtime(library):
     """The address sanitizer's runtime the library was linked with, or None."""
     try:
