@@ -282,12 +282,14 @@ class Session:
             self.quiet(["xdotool", "windowfocus", "--sync", wid])
 
     def geometry(self, wid):
-        """(x, y, width, height) of a window on the screen."""
+        """(x, y, width, height) of a window on the screen, as xwininfo measures it (under a
+        window manager xdotool gives a window's place inside its frame instead)."""
         values = {}
-        for line in self.output(["xdotool", "getwindowgeometry", "--shell", wid]).decode().split():
-            key, _, value = line.partition("=")
-            values[key] = int(value) if value.lstrip("-").isdigit() else value
-        return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+        for line in self.output(["xwininfo", "-id", wid]).decode(errors="replace").splitlines():
+            key, _, value = line.strip().partition(":")
+            values[key] = value.strip()
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                int(values["Width"]), int(values["Height"]))
 
     def wait_window(self, name, seconds=20):
         wid = wait_until(seconds, lambda: self.find_window(name))

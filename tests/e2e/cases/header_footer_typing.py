@@ -46,6 +46,7 @@ def apply_header_to_every_page(s):
     # closes (mended elsewhere); the main window is given it directly, since a click on the page
     # would move the caret.
     s.activate(s.main)
+    s.settle(2.0)  # the view repaints where the sheet was
 
 
 def run(s):
@@ -55,17 +56,18 @@ def run(s):
     if pages < 2:
         s.fail(f"the document should fill more than one page, it has {pages}")
     s.launch(path)
+    s.activate(s.main)  # the keyboard in the main window, however slowly the window manager gives it
     s.key("Return", delay=1.0)  # view mode → edit mode; the caret at the start of page 1
 
     apply_header_to_every_page(s)
 
     before = s.main_shot("header-made")
     wx, wy, ww, wh = s.geometry(s.main)
-    page = (20, 10, ww - 30, wh - 60)  # the page beside the scroll bars, inside the window's edge
+    page = (0, 10, ww - 30, wh - 60)  # the page beside the scroll bars, below the window's edge
     body_top = first_dark_row(before, page)
     if body_top is None:
         s.fail("no body text on the screen")
-    s.type(HEADER)
+    s.type(HEADER, delay=1.5)
     typed = s.main_shot("header-typed")
     header = changed_box(before, typed, page)
     if not header:
@@ -76,7 +78,7 @@ def run(s):
     # A click in the body leaves the header; typing goes into the body text.
     s.click(wx + header[0] + 4, wy + body_top + 4)
     before = s.main_shot("body-clicked")
-    s.type("Body1")
+    s.type("Body1", delay=1.5)
     body = changed_box(before, s.main_shot("body-typed"), page)
     if not body or body[1] < header[3]:
         s.fail(f"typing after a click in the body did not go into the body: {body}")
@@ -84,7 +86,7 @@ def run(s):
     # A click on the header's text enters the header again.
     s.click(wx + header[2] - 2, wy + (header[1] + header[3]) // 2)
     before = s.main_shot("header-clicked")
-    s.type("X")
+    s.type("X", delay=1.5)
     again = changed_box(before, s.main_shot("header-typed-again"), page)
     if not again or again[3] > body_top or again[1] > header[3]:
         s.fail(f"typing after a click on the header did not go into the header: {again}")
@@ -104,6 +106,7 @@ def run(s):
     if wait_until(20, lambda: not s.running()) is None:
         s.fail(f"the program did not end after saving; windows: {s.window_names()}")
     s.launch(path)
+    s.activate(s.main)  # the keyboard in the main window, however slowly the window manager gives it
     s.key("Return", delay=1.0)
     shot = s.main_shot("reopened")
     if dark_pixels(shot, (header[0], header[1], header[2] + 12, header[3]), threshold=160) < 15:

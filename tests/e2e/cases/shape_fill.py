@@ -27,6 +27,7 @@ def blue_share(shot, box):
 def run(s):
     path = s.make_document("shape.mlv", 2, "word")
     s.launch(path)
+    s.activate(s.main)  # the keyboard in the main window, however slowly the window manager gives it
     s.key("Return", delay=1.0)  # view mode → edit mode
     wx, wy, ww, wh = s.geometry(s.main)
     rect = (150, 300, 330, 450)  # in the main window, below the two paragraphs
@@ -56,6 +57,7 @@ def run(s):
         s.fail("the fill colour picker does not show the blue chosen")
     s.click(x + w // 4, y + h - 15)
     s.wait_gone(SHEET)
+    s.settle(2.0)  # the view repaints where the sheet was
 
     filled = s.main_shot("filled")
     if blue_share(filled, rect) < 0.9:
@@ -85,7 +87,7 @@ def run(s):
     if text_top is None:
         s.fail("no text on the screen above the rectangle")
     s.click(wx + 100, wy + text_top + 4, delay=1.0)  # on the first line of the text
-    s.type("Q")
+    s.type("Q", delay=1.5)
     typed = s.main_shot("typed")
     if dark_pixels(typed, corner, threshold=100) > 0:
         s.fail("the rectangle stays selected after a click in the text")
@@ -99,6 +101,7 @@ def run(s):
     if wait_until(20, lambda: not s.running()) is None:
         s.fail(f"the program did not end after saving; windows: {s.window_names()}")
     s.launch(path)
+    s.activate(s.main)  # the keyboard in the main window, however slowly the window manager gives it
     s.key("Return", delay=1.0)
     if blue_share(s.main_shot("reopened"), rect) < 0.9:
         s.fail("the reopened document does not show the rectangle's fill")
