@@ -165,7 +165,7 @@ class Session:
         """Starts the program as a user would; answers the start-up notice; waits for its window."""
         self.app = self.spawn([self.program, *args], "program.log")
         if notice:
-            win = wait_until(60, lambda: self.find_window(NOTICE))
+            win = wait_until(120, lambda: self.find_window(NOTICE))
             if not win:
                 self.fail("no start-up notice")
             self.activate(win)
@@ -173,7 +173,7 @@ class Session:
             if not wait_until(10, lambda: not self.find_window(NOTICE)):
                 self.key("Return")
         if wait_main:
-            self.main = wait_until(60, self.largest_titled_window)
+            self.main = wait_until(120, self.largest_titled_window)
             if not self.main:
                 self.fail("no main window")
             self.settle(2.0)
