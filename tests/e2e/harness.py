@@ -346,6 +346,19 @@ class Session:
         x, y, w, h = self.geometry(self.main)
         return self.screenshot(name).crop((x, y, x + w, y + h))
 
+    def expect_one_message(self, seen, expected, name):
+        """Waits for the message box after the SEEN ones, checks its text, answers it and checks
+        that no second one follows; returns the count of boxes seen."""
+        text, box = self.wait_message_box(seen)
+        self.screenshot(name)
+        if text != expected:
+            self.fail(f"the message reads {text!r}, not {expected!r}")
+        self.answer_message_box(box)
+        self.settle(1.5)
+        if len(self.message_boxes()) != seen + 1:
+            self.fail(f"more than one message: {self.message_boxes()[seen:]}")
+        return seen + 1
+
     def fail(self, message):
         raise CaseFailed(message)
 

@@ -19,9 +19,9 @@ def main():
             print(f"missing {tool} (./do installs it)")
             return 1
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "cases", case + ".py")
-    spec = importlib.util.spec_from_file_location(case, path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    loader = importlib.util.spec_from_file_location(case, path)
+    module = importlib.util.module_from_spec(loader)
+    loader.loader.exec_module(module)
     session = harness.Session(program, maker, work, None if wm == "none" else wm, mlv2txt)
     try:
         session.start_display()

@@ -14,17 +14,6 @@ def digest(path):
     return hashlib.sha256(open(path, "rb").read()).hexdigest()
 
 
-def expect_one_box(s, seen, expected, name):
-    text, box = s.wait_message_box(seen)
-    s.screenshot(name)
-    if text != expected:
-        s.fail(f"the message reads {text!r}, not {expected!r}")
-    s.answer_message_box(box)
-    s.settle(1.5)
-    if len(s.message_boxes()) != seen + 1:
-        s.fail(f"more than one message: {s.message_boxes()[seen:]}")
-    return seen + 1
-
 
 def run(s):
     if not os.path.exists(REAL_HWP):
@@ -35,7 +24,7 @@ def run(s):
 
     # At start-up: the message, then the program with its new empty document.
     s.launch(cut_hwp)
-    seen = expect_one_box(s, 0, CANNOT_IMPORT, "startup-message")
+    seen = s.expect_one_message(0, CANNOT_IMPORT, "startup-message")
     if not s.running():
         s.fail("the program ended after the message")
 
@@ -48,7 +37,7 @@ def run(s):
     s.settle(1.0)
     page = dark_pixels(s.main_shot("before-damaged"))
     s.second_start(cut_hwp)
-    seen = expect_one_box(s, seen, CANNOT_IMPORT, "second-start")
+    seen = s.expect_one_message(seen, CANNOT_IMPORT, "second-start")
     if abs(dark_pixels(s.main_shot("after")) - page) > page // 20:
         s.fail("the shown document changed after the damaged file")
     if digest(cut_hwp) != cut_digest:

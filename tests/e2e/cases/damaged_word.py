@@ -26,17 +26,6 @@ def word_file(s):
     return os.path.join(s.work, "letter.doc")
 
 
-def expect_one_box(s, seen, expected, name):
-    text, box = s.wait_message_box(seen)
-    s.screenshot(name)
-    if text != expected:
-        s.fail(f"the message reads {text!r}, not {expected!r}")
-    s.answer_message_box(box)
-    s.settle(1.5)
-    if len(s.message_boxes()) != seen + 1:
-        s.fail(f"more than one message: {s.message_boxes()[seen:]}")
-    return seen + 1
-
 
 def run(s):
     s.env["MELVAR_DEBUG"] = "1"
@@ -54,7 +43,7 @@ def run(s):
     s.settle(1.0)
     page = dark_pixels(s.main_shot("before-damaged"))
     s.second_start(cut_doc)
-    expect_one_box(s, 0, CANNOT_IMPORT, "second-start")
+    s.expect_one_message(0, CANNOT_IMPORT, "second-start")
     if abs(dark_pixels(s.main_shot("after")) - page) > page // 20:
         s.fail("the shown document changed after the damaged file")
     if digest(cut_doc) != cut_digest:

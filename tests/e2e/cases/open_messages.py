@@ -8,17 +8,6 @@ from harness import dark_pixels, wait_until
 CANNOT_READ = "파일을 읽을 수 없습니다."
 
 
-def expect_one_box(s, seen, expected, name):
-    text, box = s.wait_message_box(seen)
-    s.screenshot(name)
-    if text != expected:
-        s.fail(f"the message reads {text!r}, not {expected!r}")
-    s.answer_message_box(box)
-    s.settle(1.5)
-    if len(s.message_boxes()) != seen + 1:
-        s.fail(f"more than one message: {s.message_boxes()[seen:]}")
-    return seen + 1
-
 
 def run(s):
     s.env["MELVAR_DEBUG"] = "1"
@@ -32,9 +21,9 @@ def run(s):
     page = dark_pixels(s.main_shot("before"))
 
     s.second_start(shown)
-    seen = expect_one_box(s, 0, f"'{shown}'(은)는 이미 열려 있는 문서입니다.", "already-open")
+    seen = s.expect_one_message(0, f"'{shown}'(은)는 이미 열려 있는 문서입니다.", "already-open")
     s.second_start(cut)
-    seen = expect_one_box(s, seen, CANNOT_READ, "cut-document")
+    seen = s.expect_one_message(seen, CANNOT_READ, "cut-document")
     if abs(dark_pixels(s.main_shot("after")) - page) > page // 20:
         s.fail("the shown document changed")
     if open(shown, "rb").read() != shown_bytes:

@@ -29,17 +29,6 @@ def with_password(s):
     return path
 
 
-def expect_one_box(s, seen, name):
-    text, box = s.wait_message_box(seen)
-    s.screenshot(name)
-    if text != HAS_PASSWORD:
-        s.fail(f"the message reads {text!r}, not {HAS_PASSWORD!r}")
-    s.answer_message_box(box)
-    s.settle(1.5)
-    if len(s.message_boxes()) != seen + 1:
-        s.fail(f"more than one message: {s.message_boxes()[seen:]}")
-    return seen + 1
-
 
 def run(s):
     if not os.path.exists(REAL_HWP):
@@ -49,7 +38,7 @@ def run(s):
     locked_bytes = open(locked, "rb").read()
 
     s.launch(locked)
-    seen = expect_one_box(s, 0, "startup-message")
+    seen = s.expect_one_message(0, HAS_PASSWORD, "startup-message")
 
     shown = s.make_document("shown.mlv", 30, "shown")
     s.second_start(shown)
@@ -58,7 +47,7 @@ def run(s):
     s.settle(1.0)
     page = dark_pixels(s.main_shot("before"))
     s.second_start(locked)
-    seen = expect_one_box(s, seen, "second-start-message")
+    seen = s.expect_one_message(seen, HAS_PASSWORD, "second-start-message")
     if abs(dark_pixels(s.main_shot("after")) - page) > page // 20:
         s.fail("the shown document changed after the locked file")
     if open(locked, "rb").read() != locked_bytes:
