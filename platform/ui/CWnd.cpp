@@ -390,9 +390,13 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
         return FALSE;
     SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(widget->width()),
                                                    static_cast<WORD>(widget->height())));
+    // A window made without WS_VISIBLE stays hidden, unless its own WM_CREATE showed it (as a
+    // frame does after its start-up notice). Hiding that one again would unmap a window the
+    // window manager has just mapped, and a show right after could then be lost.
+    const bool shownByCreate = widget->testAttribute(Qt::WA_WState_ExplicitShowHide) && !widget->isHidden();
     if (cs.style & WS_VISIBLE)
         widget->setVisible(true);
-    else
+    else if (!shownByCreate)
         widget->setVisible(false);
     return TRUE;
 }

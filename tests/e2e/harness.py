@@ -173,11 +173,31 @@ class Session:
             if not wait_until(10, lambda: not self.find_window(NOTICE)):
                 self.key("Return")
         if wait_main:
-            self.main = wait_until(120, self.largest_titled_window)
+            self.main = wait_until(120, lambda: self.largest_titled_window() or not self.running())
+            if not self.running():
+                self.fail(f"the program ended (exit code {self.app.returncode}) before its main window showed")
             if not self.main:
+                self.keep_window_tree("no-main-window")
                 self.fail("no main window")
             self.settle(2.0)
         return self.app
+
+    def quit(self, seconds=20):
+        """Ctrl+Q as a user ends the program, for a document with nothing left to save; waits
+        until the program has ended."""
+        self.quiet(["xdotool", "key", "--clearmodifiers", "ctrl+q"])
+        if wait_until(seconds, lambda: not self.running()) is None:
+            self.fail(f"the program did not end after Ctrl+Q; windows: {self.window_names()}")
+
+    def keep_window_tree(self, name):
+        """The X server's whole window tree and a shot of the screen, kept for a failure that
+        the window list alone does not explain."""
+        with open(os.path.join(self.work, name + ".tree"), "wb") as out:
+            out.write(self.output(["xwininfo", "-root", "-tree"]))
+        try:
+            self.screenshot(name)
+        except subprocess.CalledProcessError:
+            pass
 
     def second_start(self, *args, timeout=30):
         """Starts the program again (the hand-over to the running one); returns its exit code."""
@@ -416,33 +436,6 @@ def bounds(group):
     xs = [p[0] for p in group]
     ys = [p[1] for p in group]
     return min(xs), min(ys), max(xs) + 1, max(ys) + 1
-
-
-def reading_order(boxes, row=6):
-    """Boxes sorted as text is read: rows (tops within ROW pixels) from the top, left to right."""
-    boxes = sorted(boxes, key=lambda b: b[1])
-    rows = []
-    for b in boxes:
-        if rows and abs(rows[-1][0][1] - b[1]) <= row:
-            rows[-1].append(b)
-        else:
-            rows.append([b])
-    return [b for r in rows for b in sorted(r, key=lambda b: b[0])]
-
-
-def find_rings(image, box=None, size=(10, 20)):
-    """The round outlines of radio buttons in the image, in reading order, as boxes."""
-    found = []
-    for group in blobs(image, lambda p: sum(p) < 600, box):
-        left, top, right, bottom = bounds(group)
-        w, h = right - left, bottom - top
-        if not (size[0] <= w <= size[1] and abs(w - h) <= 2):
-            continue
-        cx, cy, r = (left + right - 1) / 2, (top + bottom - 1) / 2, (w - 1) / 2
-        on_ring = sum(1 for x, y in group if abs(((x - cx) ** 2 + (y - cy) ** 2) ** 0.5 - r) <= 1.6)
-        if on_ring >= 0.85 * len(group):
-            found.append((left, top, right, bottom))
-    return reading_order(found)
 
 
 def centre(box):

@@ -5,7 +5,7 @@ current page's header with its text; saved, every page's header holds the text, 
 document shows it."""
 import subprocess
 
-from harness import changed_box, dark_pixels, first_dark_row, wait_until
+from harness import changed_box, dark_pixels, first_dark_row
 
 SHEET = "머리말/꼬리말"
 HEADER = "Kop1"
@@ -102,9 +102,7 @@ def run(s):
         s.fail("the body text typed after leaving the header is not in the saved document")
 
     # Reopened, the header shows where it was typed.
-    s.key("ctrl+q", delay=0.5)
-    if wait_until(20, lambda: not s.running()) is None:
-        s.fail(f"the program did not end after saving; windows: {s.window_names()}")
+    s.quit()
     s.launch(path)
     s.activate(s.main)  # the keyboard in the main window, however slowly the window manager gives it
     s.key("Return", delay=1.0)

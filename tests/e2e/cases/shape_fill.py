@@ -2,7 +2,7 @@
 → 확인 paints the rectangle blue inside its outline; one undo takes the fill back and redo gives it
 again; a click in the text then ends the object selection and typing goes into the text; the fill
 is saved and shows in the reopened document."""
-from harness import blobs, bounds, centre, count_colour, dark_pixels, first_dark_row, wait_until
+from harness import blobs, bounds, centre, count_colour, dark_pixels, first_dark_row
 
 SHEET = "도형 속성 지정"
 
@@ -97,9 +97,7 @@ def run(s):
     save(s)
     if "Q" not in s.document_text(path):
         s.fail("the letter typed in the text is not in the saved document")
-    s.key("ctrl+q", delay=0.5)
-    if wait_until(20, lambda: not s.running()) is None:
-        s.fail(f"the program did not end after saving; windows: {s.window_names()}")
+    s.quit()
     s.launch(path)
     s.activate(s.main)  # the keyboard in the main window, however slowly the window manager gives it
     s.key("Return", delay=1.0)

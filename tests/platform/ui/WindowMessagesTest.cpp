@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWidget>
 
 #include "platform/ui/CWnd.h"
 #include "platform/ui/Ime.h"
@@ -321,6 +322,56 @@ TEST(WindowDefaults, UnhandledResultStringArrivesAsCharacters)
     commit->setCommitString(QString::fromUtf16(u"한글"));
     uitest::Send(wnd, commit);
     EXPECT_EQ(wnd.typed, u"한글");
+}
+
+// A window that shows itself while it is being made, as the main frame does.
+class ShownOnCreate : public CWnd {
+public:
+    int OnCreate(LPCREATESTRUCT cs) override
+    {
+        CWnd::OnCreate(cs);
+        ShowWindow(SW_SHOW);
+        return 0;
+    }
+};
+
+// Counts the times Qt hides a top-level window titled TITLE.
+class HideCounter : public QObject {
+public:
+    explicit HideCounter(QString title) : m_title(std::move(title)) { qApp->installEventFilter(this); }
+    ~HideCounter() override { qApp->removeEventFilter(this); }
+    int hides = 0;
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (event->type() == QEvent::Hide && widget && widget->isWindow() && widget->windowTitle() == m_title)
+            ++hides;
+        return false;
+    }
+
+private:
+    QString m_title;
+};
+
+TEST(WindowDefaults, AWindowShownByItsCreateHandlerIsNeverHiddenAfter)
+{
+    uitest::Init();
+    ShownOnCreate wnd;
+    HideCounter counter(QStringLiteral("shown"));
+    ASSERT_TRUE(wnd.CreateEx(0, u"TestWindow", u"shown", 0, RECT{0, 0, 50, 50}, nullptr, 0));
+    EXPECT_TRUE(wnd.IsWindowVisible());
+    wnd.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(wnd.IsWindowVisible());
+    EXPECT_EQ(counter.hides, 0);
+    wnd.DestroyWindow();
+}
+
+TEST(WindowDefaults, AWindowMadeWithoutVisibleStyleStaysHidden)
+{
+    uitest::Init();
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, u"TestWindow", u"hidden", 0, RECT{0, 0, 50, 50}, nullptr, 0));
+    EXPECT_FALSE(wnd.IsWindowVisible());
 }
 
 TEST(WindowDefaults, CloseDestroysTheWindowAndForgetsTheHandle)
