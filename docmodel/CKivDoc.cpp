@@ -51,6 +51,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/MulDiv.h"
+#include "platform/base/WriteFaults.h"
 #include "platform/storage/COleStreamFile.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/Keyboard.h"
@@ -735,8 +736,7 @@ BOOL CKivDoc::SaveToStorage(LPCTSTR path)
             created->Release();
             created = nullptr;
             m_root = previous;
-            if (std::rename(HostPathFromHandset(sideFile).c_str(), HostPathFromHandset(target).c_str()) !=
-                0)
+            if (OsRename(HostPathFromHandset(sideFile).c_str(), HostPathFromHandset(target).c_str()) != 0)
                 AfxThrowFileException(CFileException::OsErrorToException(errno), errno, target);
             if (m_bRemember) {
                 IStorage* reopened = OpenOrCreateStorage(target);
@@ -761,7 +761,10 @@ BOOL CKivDoc::SaveToStorage(LPCTSTR path)
             previous->Revert();
         m_bRemember = TRUE;
         m_imageStack->DiscardWrittenRecords();
-        ReportSaveLoadException(target, &e, TRUE, document_ids::kFailedToSave);
+        // A temporary copy is one step of an export or an older-version save, whose caller
+        // tells the user what failed in the terms of what was asked for.
+        if (!m_bTempSave)
+            ReportSaveLoadException(target, &e, TRUE, document_ids::kFailedToSave);
         return FALSE;
     }
     // The stored images are read later from the file the document keeps: the new one only when

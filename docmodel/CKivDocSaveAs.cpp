@@ -121,8 +121,6 @@ BOOL CKivDoc::ExportThroughNativeFile(LPCTSTR path, int formatCode)
 {
     TemporaryFiles temporary;
     const CString temp = temporary.Make(u"kiv");
-    if (temp.IsEmpty())
-        return FALSE;
     // The exporters read the pages as they are stored: text still waiting for layout is laid
     // out first while a view shows the document.
     if (CKivView* view = GetActiveKivView(); view && view->GetKivOp()) {
@@ -130,14 +128,15 @@ BOOL CKivDoc::ExportThroughNativeFile(LPCTSTR path, int formatCode)
         walker.Run(this);
         view->GetKivOp()->ReflowToPage(GetPageCount(), FALSE);
     }
-    if (!SaveTemporaryCopy(temp, m_docType))
-        return FALSE;
-    if (formatCode == kivdoc_formats::kHwp) {
-        KVHwp3Writer writer;
-        return writer.Export(temp, path) != 0;
-    }
-    KVWordFilter filter;
-    return filter.Export(temp, path) != 0;
+    BOOL exported = !temp.IsEmpty() && SaveTemporaryCopy(temp, m_docType);
+    if (exported && formatCode == kivdoc_formats::kHwp)
+        exported = KVHwp3Writer().Export(temp, path) != 0;
+    else if (exported)
+        exported = KVWordFilter().Export(temp, path) != 0;
+    // Whichever step failed, the user hears of it once; the exporters themselves stay quiet.
+    if (!exported)
+        MessageBoxById(document_ids::kFailedToSave, 0, MB_ICONEXCLAMATION);
+    return exported;
 }
 
 BOOL CKivDoc::SaveAsOlderVersion(int formatCode)

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "docmodel/DocFileLayout.h"
 #include "docmodel/DocStorage.h"
@@ -11,6 +9,7 @@
 #include "docmodel/KVContents.h"
 #include "docmodel/KVPageArray.h"
 #include "drawing/OutlineShapeServices.h"
+#include "filters/hwp/ExportBeside.h"
 #include "filters/hwp/Hwp3Layout.h"
 #include "imaging/KVImgItem.h"
 #include "imaging/KVImgStack.h"
@@ -18,7 +17,6 @@
 #include "platform/base/Exceptions.h"
 #include "platform/storage/COleStreamFile.h"
 #include "platform/storage/StorageInterfaces.h"
-#include "platform/ui/MessageBox.h"
 
 namespace {
 // Written bytes are handed to the file in pieces of about this size.
@@ -100,33 +98,6 @@ KVContents* KVHwp3Writer::LoadNativeBody(LPCTSTR path)
     return body.release();
 }
 
-namespace {
-
-// A name in the target's folder that no file has yet: the target's name with a numbered suffix.
-CString BesideName(LPCTSTR target)
-{
-    for (int n = 1; n < 1000; ++n) {
-        CString suffix;
-        suffix.Format(u".%d.part", n);
-        const CString name = CString(target) + suffix;
-        std::error_code error;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(name.ToUtf8(), error)))
-            return name;
-    }
-    return CString();
-}
-
-void RemoveQuietly(const CString& path)
-{
-    try {
-        CFile::Remove(path);
-    } catch (const CException&) {
-        // Nothing was left there.
-    }
-}
-
-}  // namespace
-
 int KVHwp3Writer::Export(LPCTSTR nativePath, LPCTSTR targetPath)
 {
     std::unique_ptr<KVContents> body(LoadNativeBody(nativePath));
@@ -135,7 +106,7 @@ int KVHwp3Writer::Export(LPCTSTR nativePath, LPCTSTR targetPath)
     m_body = std::move(body);
     // The file is written beside the target and takes its place only when it is whole, so a
     // failed export leaves an earlier file at the target as it was.
-    const CString beside = BesideName(targetPath);
+    const CString beside = ExportBesideName(targetPath);
     if (beside.IsEmpty() || !m_output.Open(beside, CFile::modeCreate | CFile::modeWrite))
         return 0;
     BOOL written = FALSE;
@@ -145,17 +116,14 @@ int KVHwp3Writer::Export(LPCTSTR nativePath, LPCTSTR targetPath)
         m_output.Close();
         if (written)
             CFile::Rename(beside, targetPath);
-    } catch (const CFileException& e) {
-        CString message;
-        if (!e.GetErrorMessage(message))
-            message = u"The file could not be written.";
-        AfxMessageBox(message, MB_ICONEXCLAMATION);
+    } catch (const CFileException&) {
+        // The caller tells the user that the export failed.
         m_pending.clear();
         m_output.Abort();
         written = FALSE;
     }
     if (!written)
-        RemoveQuietly(beside);
+        RemoveExportBeside(beside);
     return written ? 1 : 0;
 }
 

@@ -5,6 +5,7 @@
 #include "docmodel/KVCompressedStream.h"
 #include "docmodel/KVContents.h"
 #include "drawing/OutlineShapeServices.h"
+#include "filters/hwp/ExportBeside.h"
 #include "filters/hwp/HwpNativeFile.h"
 #include "filters/word/KVWordConverter.h"
 #include "filters/word/KVWordPropertySets.h"
@@ -14,6 +15,7 @@
 #include "imaging/KVImgItem.h"
 #include "imaging/KVImgStack.h"
 #include "platform/base/CArchive.h"
+#include "platform/base/CFile.h"
 #include "platform/base/Exceptions.h"
 #include "platform/storage/COleStreamFile.h"
 #include "platform/storage/Storage.h"
@@ -75,7 +77,15 @@ int KVWordFilter::ImportStorage(IStorage* source, LPCTSTR nativePath)
 
 int KVWordFilter::Export(LPCTSTR sourcePath, LPCTSTR targetPath)
 {
-    return ExportFile(sourcePath, targetPath);
+    // A source that cannot be read or a target that cannot be written fails the export; no
+    // exception of it reaches the command that asked for it.
+    try {
+        return ExportFile(sourcePath, targetPath);
+    } catch (const CException&) {
+        if (converter)
+            converter->SetWriter(nullptr);
+        return 0;
+    }
 }
 
 namespace {
@@ -89,6 +99,11 @@ public:
 private:
     KVImgStack& m_images;
     LONG m_id;
+};
+
+struct ReleaseWhenDone {
+    IStorage* storage;
+    ~ReleaseWhenDone() { storage->Release(); }
 };
 
 // The pictures of the document are read while its file is open: the export needs their bytes.
@@ -117,10 +132,7 @@ int KVWordFilter::ExportFile(LPCTSTR sourcePath, LPCTSTR targetPath)
     IStorage* source = sourcePath ? OpenCompoundFile(sourcePath) : nullptr;
     if (!source)
         return 0;
-    struct Release {
-        IStorage* storage;
-        ~Release() { storage->Release(); }
-    } releaseSource{source};
+    ReleaseWhenDone releaseSource{source};
     converter = std::make_unique<KVWordConverter>();
     KVContents& body = *converter->Body();
     body.m_root = source;
@@ -147,13 +159,29 @@ int KVWordFilter::ExportFile(LPCTSTR sourcePath, LPCTSTR targetPath)
     body.m_root = nullptr;
     if (!targetPath)
         return 0;
-    WCHAR target[260] = {};
-    for (int i = 0; i < 259 && targetPath[i]; ++i)
-        target[i] = targetPath[i];
-    IStorage* storage = nullptr;
-    if (FAILED(StgCreateDocfile(target, 0x11012, 0, &storage)) || !storage)
+    // Written beside the target, which it replaces only when whole.
+    const CString beside = ExportBesideName(targetPath);
+    if (beside.IsEmpty())
         return 0;
-    Release releaseTarget{storage};
+    int result = 0;
+    try {
+        result = WriteTarget(beside);
+        if (result)
+            CFile::Rename(beside, targetPath);
+    } catch (const CException&) {
+        result = 0;
+    }
+    if (!result)
+        RemoveExportBeside(beside);
+    return result;
+}
+
+int KVWordFilter::WriteTarget(LPCTSTR path)
+{
+    IStorage* storage = nullptr;
+    if (FAILED(StgCreateDocfile(path, 0x11012, 0, &storage)) || !storage)
+        return 0;
+    ReleaseWhenDone releaseTarget{storage};
     KVWordWriter writer;
     converter->SetWriter(&writer);
     int result = converter->ExportDocument();

@@ -35,6 +35,9 @@ public:
     KVWordConverter* GetConverter() const { return converter.get(); }
 
 private:
+    // Writes the converted document as a Word file at path; 0 when any of it fails.
+    int WriteTarget(LPCTSTR path);
+
     std::unique_ptr<KVWordReader> reader;
     std::unique_ptr<KVWordConverter> converter;
 };

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/base/FileSystem.h"
+#include "platform/base/WriteFaults.h"
 
 IMPLEMENT_DYNAMIC(CFile, CObject)
 IMPLEMENT_DYNAMIC(CMemFile, CFile)
@@ -170,7 +171,7 @@ void CFile::Write(const void* buffer, UINT count)
     const auto* p = static_cast<const BYTE*>(buffer);
     UINT done = 0;
     while (done < count) {
-        ssize_t n = ::write(m_fd, p + done, count - done);
+        ssize_t n = OsWrite(m_fd, p + done, count - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -233,7 +234,7 @@ void CFile::Flush()
     if (m_fd < 0)
         return;
     // A file opened for reading has nothing to write; EINVAL comes from special files.
-    if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EBADF)
+    if (OsSync(m_fd) != 0 && errno != EINVAL && errno != EBADF)
         ThrowOsError(errno);
 }
 
@@ -243,7 +244,7 @@ void CFile::Close()
         return;
     int fd = m_fd;
     m_fd = -1;
-    if (::close(fd) != 0 && errno != EINTR)
+    if (OsCloseWritten(fd) != 0 && errno != EINTR)
         ThrowOsError(errno);
 }
 
@@ -279,7 +280,7 @@ void CFile::SetFilePath(LPCTSTR newName)
 
 void CFile::Rename(LPCTSTR oldName, LPCTSTR newName)
 {
-    if (::rename(OsPath(oldName).c_str(), OsPath(newName).c_str()) != 0) {
+    if (OsRename(OsPath(oldName).c_str(), OsPath(newName).c_str()) != 0) {
         int e = errno;
         AfxThrowFileException(CFileException::OsErrorToException(e), e, oldName);
     }

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/base/LastError.h"
+#include "platform/base/WriteFaults.h"
 
 namespace {
 
@@ -316,7 +317,7 @@ bool CopyBytes(int from, int to)
             return false;
         }
         for (ssize_t done = 0; done < n;) {
-            const ssize_t w = write(to, buffer + done, static_cast<size_t>(n - done));
+            const ssize_t w = OsWrite(to, buffer + done, static_cast<size_t>(n - done));
             if (w < 0 && errno == EINTR)
                 continue;
             if (w <= 0)
@@ -355,12 +356,12 @@ BOOL CopyHostFile(const std::string& from, const std::string& to, bool failIfExi
     int err = ok ? 0 : errno;
     if (ok && !failIfExists)
         fchmod(out, mode);
-    if (close(out) != 0 && ok) {
+    if (OsCloseWritten(out) != 0 && ok) {
         ok = false;
         err = errno;
     }
     close(in);
-    if (ok && !failIfExists && rename(written.c_str(), to.c_str()) != 0) {
+    if (ok && !failIfExists && OsRename(written.c_str(), to.c_str()) != 0) {
         ok = false;
         err = errno;
     }
@@ -386,7 +387,7 @@ BOOL MoveFile(LPCTSTR existing, LPCTSTR target)
     const std::string from = HostPathFromHandset(existing), to = HostPathFromHandset(target);
     if (from.empty() || to.empty())
         return FailWith(ERROR_INVALID_NAME);
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    if (OsRenameNoReplace(from.c_str(), to.c_str()) == 0)
         return TRUE;
     int err = errno;
     if (err == EINVAL || err == ENOSYS) {
@@ -394,7 +395,7 @@ BOOL MoveFile(LPCTSTR existing, LPCTSTR target)
         struct stat st {};
         if (lstat(to.c_str(), &st) == 0)
             return FailWith(ERROR_ALREADY_EXISTS);
-        if (rename(from.c_str(), to.c_str()) == 0)
+        if (OsRename(from.c_str(), to.c_str()) == 0)
             return TRUE;
         err = errno;
     }

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <new>
 
+#include "platform/base/WriteFaults.h"
 #include "platform/storage/CompoundFile.h"
 
 void (*g_storageBeforeRenameHook)(const char* tempPath) = nullptr;
@@ -99,7 +100,7 @@ private:
     bool WriteAll(const BYTE* p, size_t n)
     {
         while (n) {
-            ssize_t w = ::write(m_fd, p, n);
+            ssize_t w = OsWrite(m_fd, p, n);
             if (w < 0 && errno == EINTR)
                 continue;
             if (w <= 0) {
@@ -209,13 +210,13 @@ HRESULT WriteCompoundFileAtomically(const std::string& path, const StgNode& root
     } catch (const std::bad_alloc&) {
         hr = STG_E_INSUFFICIENTMEMORY;
     }
-    if (SUCCEEDED(hr) && ::fsync(fd) != 0)
+    if (SUCCEEDED(hr) && OsSync(fd) != 0)
         hr = StorageErrorFromErrno(errno, true);
-    if (::close(fd) != 0 && SUCCEEDED(hr))
+    if (OsCloseWritten(fd) != 0 && SUCCEEDED(hr))
         hr = StorageErrorFromErrno(errno, true);
     if (SUCCEEDED(hr) && g_storageBeforeRenameHook)
         g_storageBeforeRenameHook(temp.c_str());
-    if (SUCCEEDED(hr) && ::rename(temp.c_str(), target.c_str()) != 0)
+    if (SUCCEEDED(hr) && OsRename(temp.c_str(), target.c_str()) != 0)
         hr = StorageErrorFromErrno(errno, true);
     if (FAILED(hr)) {
         ::unlink(temp.c_str());

@@ -8,6 +8,7 @@
 #include "platform/base/CFile.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/FileSystem.h"
+#include "platform/base/WriteFaults.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CView.h"
@@ -78,7 +79,7 @@ BOOL CDocument::OnSaveDocument(LPCTSTR path)
             ar.Close();
             file.Close();
         }
-        if (std::rename(HostPathFromHandset(scratch).c_str(), HostPathFromHandset(target).c_str()) != 0)
+        if (OsRename(HostPathFromHandset(scratch).c_str(), HostPathFromHandset(target).c_str()) != 0)
             AfxThrowFileException(CFileException::accessDenied, -1, target);
     } catch (CException& e) {
         DeleteFileW(scratch);

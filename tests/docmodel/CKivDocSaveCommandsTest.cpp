@@ -357,15 +357,14 @@ TEST_F(SaveCommandsTest, OlderVersionTargets)
     EXPECT_EQ(ReadFile(m_dir.File("current.mlv")), current);
     EXPECT_EQ(CountTemporaryFiles("Tem"), temporaryBefore) << "the temporary files are removed";
 
-    // When the temporary current-format file cannot be written, the save says so instead.
+    // When the temporary current-format file cannot be written, the save says so instead, once.
     CKivDoc::s_saveStepHook = [](LPCTSTR) { AfxThrowFileException(CFileException::diskFull); };
     m_boxes.boxes.clear();
     m_boxes.Answer(IDYES);
     m_dialog.Choose(m_dir.File("old"), kivdoc_formats::kOlderVersion56);
     EXPECT_FALSE(m_doc.SaveDocumentAs());
     CKivDoc::s_saveStepHook = nullptr;
-    EXPECT_EQ(Texts(), (std::vector<CString>{kOlderVersionLosesData, CString(u"문서를 저장하지 못했습니다."),
-                                             CString(u"파일을 저장하는 중에 오류가 발생하였습니다.")}));
+    EXPECT_EQ(Texts(), (std::vector<CString>{kOlderVersionLosesData, CString(u"파일을 저장하는 중에 오류가 발생하였습니다.")}));
     EXPECT_EQ(CountTemporaryFiles("Tem"), temporaryBefore);
 }
 

@@ -498,7 +498,7 @@ TEST_F(Hwp3ExportRoundTripTest, NativeFileThatIsNoCompoundFileWritesNothing)
 }
 
 // A write that fails half way (the file size limit stands in for a full disk) is a failed
-// export: the writer says so, the file that stood at the target is unchanged and nothing is left
+// export: the writer answers so (its caller tells the user), the file that stood at the target is unchanged and nothing is left
 // beside it.
 TEST_F(Hwp3ExportRoundTripTest, AWriteErrorFailsTheExportAndKeepsTheEarlierFile)
 {
@@ -520,7 +520,7 @@ TEST_F(Hwp3ExportRoundTripTest, AWriteErrorFailsTheExportAndKeepsTheEarlierFile)
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(boxes.boxes.empty());
     std::ifstream in(Host("kept.hwp"), std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), earlier);
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(Host("kept.hwp")).parent_path()))
