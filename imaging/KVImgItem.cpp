@@ -382,8 +382,10 @@ bool KVImgItem::ReadStoredExtra(CArchive& ar, std::vector<BYTE>& extra) const
     if (!m_record || !m_record->body)
         return false;
     // The extra part follows the record's head and body; the checksum byte comes after it.
-    const DWORD skip = m_streamOffset + m_headSize - 1;
-    return SkipRead(ar, skip) == skip && ReadExactly(ar, extra, m_extraSize);
+    const ULONGLONG skip = m_streamOffset + m_headSize - 1;
+    if (m_headSize == 0 || skip > 0xFFFFFFFFu)
+        return false;  // beyond any stream: the sizes before it cannot be true
+    return SkipRead(ar, static_cast<DWORD>(skip)) == skip && ReadExactly(ar, extra, m_extraSize);
 }
 
 int KVImgItem::DecodeStoredExtra(const std::vector<BYTE>& extra)

@@ -78,13 +78,15 @@ public:
 
     // Where the record lies in the stream it was read from, and the same for the record the
     // last store wrote, which the image adopts once that stream is the one the document keeps.
-    void SetStreamOffset(DWORD offset) { m_streamOffset = offset; }
-    DWORD GetStreamOffset() const { return m_streamOffset; }
-    DWORD GetRecordSize() const { return m_headSize + m_extraSize; }
+    // Offsets and sizes are counted in 64 bits: the sizes come from the file, and their 32-bit
+    // sums could wrap round and name another record's bytes.
+    void SetStreamOffset(ULONGLONG offset) { m_streamOffset = offset; }
+    ULONGLONG GetStreamOffset() const { return m_streamOffset; }
+    ULONGLONG GetRecordSize() const { return ULONGLONG{m_headSize} + m_extraSize; }
     void AdoptWrittenRecord();
     void DiscardWrittenRecord();
-    void SetWrittenOffset(DWORD offset) { m_written.offset = offset; }
-    DWORD WrittenRecordSize() const { return m_written.headSize + m_written.extraSize; }
+    void SetWrittenOffset(ULONGLONG offset) { m_written.offset = offset; }
+    ULONGLONG WrittenRecordSize() const { return ULONGLONG{m_written.headSize} + m_written.extraSize; }
     bool WasWritten() const { return m_written.record != nullptr; }
 
     CString m_name;
@@ -101,14 +103,14 @@ private:
         KVRecordInfo* record = nullptr;
         DWORD headSize = 0;
         DWORD extraSize = 0;
-        DWORD offset = 0;
+        ULONGLONG offset = 0;
     };
     void ReplaceRecord(KVRecordInfo* record);
 
     DWORD m_extraSize = 0;
     DWORD m_headSize = 0;
     KVRecordInfo* m_record = nullptr;  // the body as read; null for images made since opening
-    DWORD m_streamOffset = 0;
+    ULONGLONG m_streamOffset = 0;
     WrittenRecord m_written;
     LONG m_id = 0;
     PackedDib m_dib = nullptr;

@@ -9,6 +9,7 @@
 #include "imaging/KVImgStack.h"
 #include "imaging/PictureDrawing.h"
 #include "imaging/pixels/PictureServices.h"
+#include "imaging/pixels/TransparencyMask.h"
 #include "imaging/codecs/KVGifAnimation.h"
 #include "layout/KVDrawContext.h"
 #include "platform/base/ByteIO.h"
@@ -17,7 +18,7 @@
 
 namespace {
 // The direct drawing of one animation frame at a tick, over what the page shows there. A GIF's
-// transparent colour is 0x80000000 | its palette index, which names the colour of that entry.
+// transparent colour names an entry of the frame's palette (ResolveKeyColour).
 void DrawPictureDirect(HDC dc, const RECT& rect, PackedDib image, DWORD transparent)
 {
     if (!dc || !image || LoadU32(image) != DibInfoHeader::kSize)
@@ -25,15 +26,7 @@ void DrawPictureDirect(HDC dc, const RECT& rect, PackedDib image, DWORD transpar
     KVPictureParams settings;
     settings.transparentColor = static_cast<DWORD>(-1);
     settings.toleranceMask = 255;
-    if (transparent != static_cast<DWORD>(-1) && (transparent & 0x80000000u)) {
-        const DWORD index = transparent & 0xFFFF;
-        if (index < DibColorCount(image)) {
-            const BYTE* entry = DibColorTable(image) + 4 * static_cast<size_t>(index);
-            settings.transparentColor = RGB(entry[2], entry[1], entry[0]);
-        }
-    } else if (transparent != static_cast<DWORD>(-1)) {
-        settings.transparentColor = transparent;
-    }
+    settings.transparentColor = ResolveKeyColour(image, transparent);
     PackedDib copy = nullptr;
     PackedDib mask = nullptr;
     if (settings.transparentColor != static_cast<DWORD>(-1)) {

@@ -15,6 +15,7 @@
 #include "imaging/PictureDrawing.h"
 #include "imaging/codecs/JpegReader.h"
 #include "imaging/pixels/PictureServices.h"
+#include "imaging/pixels/TransparencyMask.h"
 #include "layout/KVDrawContext.h"
 #include "platform/base/CString.h"
 #include "platform/base/LocalHeap.h"
@@ -95,7 +96,11 @@ void KVImgObj::BuildRenderParams(KVPictureParams* s)
         s->extraTone = m_extraTone;
         s->colorMode = m_colorMode;
         s->edgeEffect = m_edgeEffect;
-        s->transparentColor = m_transparentColor;
+        // A GIF's key names an entry of its palette; it is compared as that entry's colour,
+        // exactly, so that only the pixels of that entry turn see-through.
+        s->transparentColor = ResolveKeyColour(picture, m_transparentColor);
+        if ((m_transparentColor & kPaletteIndexKey) && m_transparentColor != kNoKeyColour)
+            s->toleranceMask = 255;
         s->stipple = (m_pictureFlags & imgobj::kStippled) ? 1 : 0;
         s->tiled = (m_pictureFlags & imgobj::kTiled) ? 1 : 0;
     }

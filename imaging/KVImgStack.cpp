@@ -249,7 +249,7 @@ void KVImgStack::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         WriteListRecord(ar, static_cast<DWORD>(CountSavedItems()));
-        DWORD offset = kRecordHeadSize + imgstack::kBodySize + 1;
+        ULONGLONG offset = kRecordHeadSize + imgstack::kBodySize + 1;
         for (const auto& item : m_items) {
             if (item->m_embeddedRefs == 0) {
                 item->DiscardWrittenRecord();
@@ -265,7 +265,7 @@ void KVImgStack::Serialize(CArchive& ar)
     g_imageListRecordSize = GetRecordByteCount();
     RemoveAll();
     TRACE(u"Load ImageStack count = %i\n", count);
-    DWORD offset = g_imageListRecordSize;
+    ULONGLONG offset = g_imageListRecordSize;
     for (DWORD index = 0; index < count; ++index) {
         TRACE(u"Image Serialize = index %d \n", index);
         auto item = std::make_unique<KVImgItem>();

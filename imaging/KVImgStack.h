@@ -40,6 +40,8 @@ public:
     int GetSize() const { return static_cast<int>(m_items.size()); }
     KVImgItem* GetAt(int index) const { return m_items[static_cast<size_t>(index)].get(); }
     void RemoveAll() { m_items.clear(); }
+    // Drops empty places of the list (after a load, while no animation counts on positions).
+    void RemoveNullItems() { std::erase(m_items, nullptr); }
 
     KVImgItem* FindItem(LONG id) const;
     int IndexOf(LONG id) const;

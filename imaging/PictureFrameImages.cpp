@@ -1,5 +1,6 @@
 // The picture frames of a document as a whole: finding them all, binding them to the image list
 // and giving every embedding one a stored image after a load.
+#include <algorithm>
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
@@ -59,4 +60,6 @@ void EnsurePictureImages(CKivDoc* document)
         // this frame too.
         frame->m_imageId = images->AddEmptyItem();
     }
+    if (std::none_of(frames.begin(), frames.end(), [](const KVImgObj* f) { return f->IsAnimated(); }))
+        images->RemoveNullItems();
 }

@@ -268,7 +268,7 @@ void KVLegacyDoc::ConvertFontTable()
         const BYTE* entry = older->Extra().data() + i * kOldFontEntry;
         BYTE* converted = extra.data() + i * KVConvFontArray::kEntrySize;
         std::memcpy(converted, entry, 28);
-        const std::vector<BYTE> face = WidenLegacyField(entry + 28, 32, CodePageOfCharSet(entry[23]));
+        const std::vector<BYTE> face = WidenLegacyField(entry + 28, 32, FaceNameCodePage(entry[23]));
         std::memcpy(converted + 28, face.data(), face.size());
         std::memcpy(converted + 92, entry + 60, 4);
     }

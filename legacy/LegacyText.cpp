@@ -60,6 +60,11 @@ UINT CodePageOfCharSet(BYTE charSet)
     }
 }
 
+UINT FaceNameCodePage(BYTE charSet)
+{
+    return charSet == 128 || charSet == 129 || charSet == 134 ? CodePageOfCharSet(charSet) : CP_ACP;
+}
+
 size_t AppendUtf16(std::vector<BYTE>& to, const std::u16string& text)
 {
     to.reserve(to.size() + 2 * text.size());

@@ -23,6 +23,9 @@ WORD ConvertLegacyCharCode(WORD code, UINT codePage = 949);
 // The code page of a font's character set byte: 128 gives 932, 129 gives 949, 134 gives 936,
 // any other value 949.
 UINT CodePageOfCharSet(BYTE charSet);
+// The code page of a face name in the font table: as CodePageOfCharSet, but any character set
+// other than 128, 129 and 134 gives the system's ANSI code page (CP_ACP).
+UINT FaceNameCodePage(BYTE charSet);
 
 // Appends text as UTF-16 little-endian bytes; returns the number of units appended.
 size_t AppendUtf16(std::vector<BYTE>& to, const std::u16string& text);

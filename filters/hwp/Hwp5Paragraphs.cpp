@@ -473,8 +473,13 @@ BOOL KVHwp5Reader::BuildParagraphLines(KVLine* text, KVFrame* frame)
             if (m_field.state == Hwp5OpenField::kKept && m_field.text.GetLength() < static_cast<int>(kMaxUnits))
                 m_field.text += static_cast<char16_t>(code);
             const UINT index = (code & 0xFu) * 1024u + static_cast<UINT>(second) - 0xDC00u;
-            AppendNode(line, node_kind::kSymbol, 0, att,
-                       OldHangulToHwpCode(index < kOldHangulCount ? index : kOldHangulCount));
+            const WORD hwpCode = OldHangulToHwpCode(index < kOldHangulCount ? index : kOldHangulCount);
+            // A code whose jamo are known is kept as the jamo the text draws; the others stay
+            // HWP codes (the white square).
+            if (const DWORD jamo = HwpCodeToOldHangulCode(hwpCode))
+                AppendNode(line, node_kind::kOldHangul, 0, att, jamo);
+            else
+                AppendNode(line, node_kind::kSymbol, 0, att, hwpCode);
             continue;
         }
         AppendCharacter(line, code, att);

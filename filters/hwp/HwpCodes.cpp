@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editing/OldHangulCodes.h"
 #include "filters/hwp/HwpCodeTables.h"
 
 namespace {
@@ -255,4 +256,21 @@ WORD OldHangulToHwpCode(UINT index)
     if (index < std::size(kKnown))
         return kKnown[index];
     return 0x3440;  // the white square of the symbol rows
+}
+
+DWORD HwpCodeToOldHangulCode(WORD code)
+{
+    if (!(code & 0x8000))
+        return 0;
+    const int initialField = (code >> 10) & 31, medialField = (code >> 5) & 31, finalField = code & 31;
+    const int medial = kMedialIndex[medialField], final = kFinalIndex[finalField];
+    if ((initialField != 1 && (initialField < 2 || initialField > 20)) || (medialField != 2 && medial < 0) ||
+        final < 0)
+        return 0;
+    const BYTE i = initialField == 1 ? kOldHangulNone : static_cast<BYTE>(kOldHangulMainBase + initialField - 2);
+    const BYTE m = medialField == 2 ? kOldHangulNone : static_cast<BYTE>(kOldHangulMainBase + medial);
+    const BYTE f = final == 0 ? kOldHangulNone : static_cast<BYTE>(kOldHangulMainBase + final - 1);
+    if (i == kOldHangulNone && m == kOldHangulNone && f == kOldHangulNone)
+        return 0;
+    return MakeOldHangulCode(i, m, f);
 }

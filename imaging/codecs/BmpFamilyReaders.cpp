@@ -135,8 +135,9 @@ int BitWidth(DWORD mask)
     return n;
 }
 
-// Widens a masked channel to eight bits, repeating its high bits into the low ones so that the
-// largest value becomes 255.
+// Widens a masked channel to eight bits by shifting it into the high bits, the low ones 0 (five
+// bits of 31 give 248), as the bit-field DIBs are widened when they are made 24-bit; a channel
+// wider than eight bits keeps its high eight.
 struct ChannelExtract {
     DWORD mask = 0;
     int shift = 0;
@@ -149,10 +150,7 @@ struct ChannelExtract {
         DWORD v = (pixel & mask) >> shift;
         if (width >= 8)
             return static_cast<BYTE>(v >> (width - 8));
-        DWORD out = v << (8 - width);
-        for (int filled = width; filled < 8; filled += width)
-            out |= out >> width;
-        return static_cast<BYTE>(out);
+        return static_cast<BYTE>(v << (8 - width));
     }
 };
 

@@ -6,6 +6,18 @@
 
 #include "imaging/pixels/DibAccess.h"
 
+COLORREF ResolveKeyColour(const BYTE* picture, DWORD key)
+{
+    if (key == kNoKeyColour || !(key & kPaletteIndexKey))
+        return key;
+    DibAccess p;
+    const DWORD index = key & ~kPaletteIndexKey;
+    if (!OpenDib(const_cast<BYTE*>(picture), p) || p.bits > 8 || index >= p.colours)
+        return kNoKeyColour;
+    const BYTE* entry = p.table + 4 * size_t(index);
+    return RGB(entry[2], entry[1], entry[0]);
+}
+
 PackedDib CreateTransparencyMask(BYTE* picture, COLORREF keyColour, BOOL stipple, BYTE tolerance)
 {
     DibAccess p;

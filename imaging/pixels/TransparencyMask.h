@@ -11,3 +11,12 @@ inline constexpr BYTE kDefaultKeyTolerance = 0xE0;
 // Null when memory runs out (the picture is then unchanged) or the picture is not a well-formed
 // 24-bit DIB.
 PackedDib CreateTransparencyMask(BYTE* picture, COLORREF keyColour, BOOL stipple, BYTE tolerance);
+
+// The form of a key colour that names an entry of the picture's own palette (a GIF's transparent
+// index): 0x80000000 | index.
+inline constexpr DWORD kPaletteIndexKey = 0x80000000u;
+
+// The colour a frame's key stands for in picture: a key of the palette-index form gives that
+// entry's colour, or no key colour when the picture has no such entry (a picture without a colour
+// table, or an index beyond it); any other key is a colour already.
+COLORREF ResolveKeyColour(const BYTE* picture, DWORD key);

@@ -291,3 +291,25 @@ TEST(KVImgStack, TheDerivedImageTakesTheEffectsAndTheMaskTheSettingsAskFor)
             EXPECT_NE(stack.BuildDerivedImage(id, &settings, nullptr), 0);  // no mask asked for
     }
 }
+
+TEST(KVImgStack, AnOffsetBeyondFourGigabytesNamesNoOtherRecord)
+{
+    // Record sizes come from the file; counted in 32 bits, an offset past 4 GB would wrap round
+    // onto the bytes of an earlier record and read its picture as this one's.
+    KVImgStack stack;
+    const LONG first = stack.AddDIB(Picture(5, 4, 2), TRUE);
+    const LONG second = stack.AddDIB(Picture(3, 3, 9), TRUE);
+    const std::vector<BYTE> stream = Stored([&](CArchive& ar) { stack.Serialize(ar); });
+    KVImgStack loaded;
+    Load(stream, [&](CArchive& ar) { loaded.Serialize(ar); });
+    ASSERT_EQ(loaded.GetSize(), 2);
+    KVImgItem* wrapped = loaded.FindItem(second);
+    const ULONGLONG firstOffset = loaded.FindItem(first)->GetStreamOffset();
+    EXPECT_EQ(wrapped->GetStreamOffset(), firstOffset + loaded.FindItem(first)->GetRecordSize());
+    wrapped->SetStreamOffset(firstOffset + (ULONGLONG{1} << 32));
+    Load(stream, [&](CArchive& ar) { EXPECT_EQ(loaded.LoadDIB(ar, second), nullptr); });
+    PackedDib read = nullptr;
+    Load(stream, [&](CArchive& ar) { read = loaded.LoadDIB(ar, first); });
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(DibHeader(read).biWidth, 5);
+}

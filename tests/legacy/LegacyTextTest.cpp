@@ -29,6 +29,11 @@ TEST(LegacyText, CodePagesOfCharacterSets)
     EXPECT_EQ(CodePageOfCharSet(134), 936u);
     EXPECT_EQ(CodePageOfCharSet(0), 949u);
     EXPECT_EQ(CodePageOfCharSet(255), 949u);
+    // Face names of other character sets are in the system's ANSI code page.
+    struct Case { BYTE charSet; UINT codePage; };
+    for (auto [charSet, codePage] : std::initializer_list<Case>{
+             {128, 932u}, {129, 949u}, {134, 936u}, {0, CP_ACP}, {1, CP_ACP}, {161, CP_ACP}, {255, CP_ACP}})
+        EXPECT_EQ(FaceNameCodePage(charSet), codePage) << int(charSet);
 }
 
 TEST(LegacyText, TextsWidenUpToTheirLengthOrFirstZero)

@@ -89,8 +89,10 @@ TEST_F(Hwp5ParagraphsTest, CodesBecomeTheirNodes)
         {std::u16string(1, char16_t{0xA319}), {{8, 0, 0x9DE9}}},
         {std::u16string(1, char16_t{0xA832}), {{8, 0, 0x9DA4}}},
         {std::u16string(1, char16_t{0xA001}), {{0, 0, 0xA001}}},
-        // An old-Hangul pair selects an HWP code.
-        {std::u16string{char16_t{0xDB80}, char16_t{0xDC00}}, {{8, 0, 0x9262}}},
+        // An old-Hangul pair selects an HWP code; one whose jamo are known becomes those jamo
+        // (0x9262: initial U+1102, medial U+116D, final U+11A8), any other the white square.
+        {std::u16string{char16_t{0xDB80}, char16_t{0xDC00}}, {{7, 0, 0x232D21}}},
+        {std::u16string{char16_t{0xDB80}, char16_t{0xDC04}}, {{8, 0, 0x3440}}},
     };
     for (const Case& c : cases)
         m_section.Paragraph(c.units);

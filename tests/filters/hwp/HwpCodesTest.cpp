@@ -285,6 +285,26 @@ TEST(HwpStringToUnicode, ConvertsLittleEndianCodes)
     EXPECT_EQ(HwpStringToUnicode(text, 1, 0), std::u16string());
 }
 
+TEST(HwpCodeToOldHangulCode, FieldsTheLayoutGivesBecomeJamo)
+{
+    struct Case { WORD hwp; DWORD code; };
+    for (auto [hwp, code] : std::initializer_list<Case>{
+             {0x9262, 0x232D21},  // initial 4, medial 19, final 2
+             {0x8861, 0x212120},  // the first syllable, no final
+             {0xD3BD, 0x33353B},  // the last syllable
+             {0x8841, 0x212020},  // an initial alone, the medial a filler
+             {0x8461, 0x202120},  // a medial alone
+             {0x8442, 0x202021},  // a final alone
+             {0x8441, 0},         // fillers only
+             {0x8860, 0},         // final field 0
+             {0x8901, 0},         // medial field 8
+             {0xD461, 0},         // initial field 21
+             {0x3440, 0},         // not a Hangul code
+         }) {
+        EXPECT_EQ(HwpCodeToOldHangulCode(hwp), code) << std::hex << hwp;
+    }
+}
+
 TEST(OldHangulToHwpCode, KnownEntriesAndTheRest)
 {
     EXPECT_EQ(OldHangulToHwpCode(0), 0x9262);
