@@ -318,6 +318,8 @@ public:
     void ExportInlinePicture(KVFrame* frame);
     void ExportDrawingObject(KVFrame* frame);
     static int IsTableOrGroupWithTable(const KVFrame* frame);
+    // 1 when the text of the page's frames anchors a group that holds a table.
+    int PageHasGroupedTable(const KVPage* page) const;
     static int IsGraphicOrGroupWithGraphic(const KVFrame* frame);
 
     // Export state.

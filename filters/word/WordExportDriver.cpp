@@ -121,6 +121,38 @@ int KVWordConverter::ExportDocument()
     return 1;
 }
 
+namespace {
+// The lines of the text frames of a page, all together.
+int TextLineCount(const KVPage* page)
+{
+    int lines = 0;
+    if (page && page->m_bodyList)
+        for (KVFrame* f = page->m_bodyList->GetHead(); f; f = page->m_bodyList->GetNext(f))
+            if (f->HoldsLines() && f->GetLineList())
+                lines += f->GetLineList()->GetCount();
+    return lines;
+}
+}  // namespace
+
+int KVWordConverter::PageHasGroupedTable(const KVPage* page) const
+{
+    if (!page || !page->m_bodyList)
+        return 0;
+    for (KVFrame* f = page->m_bodyList->GetHead(); f; f = page->m_bodyList->GetNext(f)) {
+        const KVLineList* lines = f->GetLineList();
+        for (KVLine* line = lines ? lines->GetHead() : nullptr; line; line = lines->GetNext(line))
+            for (int n = 0; n < line->GetNodeCount(); ++n) {
+                const KVCharNode* node = line->GetNode(n);
+                if (node->kind != node_kind::kAnchor)
+                    continue;
+                const KVFrame* anchored = body->FindAnchoredFrame(node->value);
+                if (anchored && anchored->m_kind == frame_kind::kGroup && IsTableOrGroupWithTable(anchored))
+                    return 1;
+            }
+    }
+    return 0;
+}
+
 void KVWordConverter::ExportMainText()
 {
     KVPageArray* pages = (body->m_flags & 0x80000000u) ? body->m_webPages.get() : body->m_bodyPages.get();
@@ -144,6 +176,12 @@ void KVWordConverter::ExportMainText()
         }
         currentPage = page;
         const int before = writer->characters->Count();
+        // A page that a break starts and whose text is little more than the anchor of a
+        // grouped table gets a paragraph of its own before it.
+        const int count = writer->characters->Count();
+        if (i > 0 && count > 0 && writer->characters->At(count - 1).runKind == 12 && TextLineCount(page) < 2 &&
+            PageHasGroupedTable(page))
+            AddExportRun(0, 13, writer->characters->At(count - 1).attr, 0);
         ExportFrames(page->m_bodyList, 0);
         // A first page whose text wrote nothing still gives the frames anchored in the body.
         if (i == 0 && writer->characters->Count() == before)
@@ -275,7 +313,12 @@ void KVWordConverter::ExportLines(KVLineList* lines, int flag, int depth)
 {
     if (!lines)
         return;
+    const KVPageArray* pages = body->m_bodyPages.get();
+    const bool laterPage = currentPage && pages && pages->GetSize() > 0 && currentPage != pages->GetAt(0);
     for (KVLine* line = lines->GetHead(); line; line = lines->GetNext(line)) {
+        // The lone anchor of a grouped table at the top of a later page stands after a space.
+        if (laterPage && line == lines->GetHead() && line->GetNodeCount() == 1 && PageHasGroupedTable(currentPage))
+            AddExportRun(0, 32, 0xFFFF, 0);
         if (line->m_flags[3] & 0x02) {
             // Endnote text (bit 25 of the line's flags) is a story of its own, written after
             // the footnotes and the headers.

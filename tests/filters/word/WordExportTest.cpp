@@ -16,6 +16,10 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVBulletArray.h"
 #include "docmodel/KVContents.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
 #include "drawing/KVSimpleShapes.h"
 #include "filters/word/KVOfficeArtBuilder.h"
 #include "filters/word/KVWordConverter.h"
@@ -540,4 +544,71 @@ TEST(WordLineExport, AFormFeedBecomesADrawnRule)
     EXPECT_EQ(notes.characters->Count(), 3);
     EXPECT_TRUE(notes.floatingFrames.empty());
     converter.SetWriter(nullptr);
+}
+
+namespace {
+// A text frame of one line holding the characters given.
+KVFrame* OneLineFrame(const std::vector<KVCharNode>& nodes)
+{
+    auto* frame = new KVFrame;
+    frame->m_kind = frame_kind::kBodyText;
+    frame->SetRect(RECT{0, 0, 8000, 10000}, TRUE);
+    auto* lines = new KVLineList;
+    lines->m_pOwnerFrame = frame;
+    frame->m_pContent = lines;
+    auto* line = new KVLine;
+    for (const KVCharNode& node : nodes)
+        line->EnsureNodes().Add(node);
+    lines->AddTail(line);
+    return frame;
+}
+
+// A group of the anchored frames holding one member of the kind given.
+KVFrame* GroupOf(BYTE memberKind, DWORD number)
+{
+    auto* group = new KVFrame;
+    group->m_kind = frame_kind::kGroup;
+    group->m_frameNumber = number;
+    auto* members = new KVFrameList;
+    auto* member = new KVFrame;
+    member->m_kind = memberKind;
+    members->AddTail(member);
+    group->m_pContent = members;
+    return group;
+}
+}  // namespace
+
+// On a page after the first whose text anchors a group holding a table, a list whose first line
+// holds one node is written after a space; anywhere else it is written as it is.
+TEST(WordMainText, ALoneNodeOnALaterPageWithAGroupedTableStandsAfterASpace)
+{
+    struct Case { BYTE memberKind; bool laterPage; const char16_t* expected; };
+    for (auto [memberKind, laterPage, expected] : std::initializer_list<Case>{
+             {frame_kind::kTable, true, u" x"},
+             {frame_kind::kTable, false, u"x"},
+             {frame_kind::kRectangle, true, u"x"},
+         }) {
+        KVWordConverter converter;
+        KVContents& body = *converter.Body();
+        KVWordWriter writer;
+        writer.BeginDocument(&body);
+        converter.SetWriter(&writer);
+        body.m_bodyFrames->AddTail(GroupOf(memberKind, 7));
+        for (int p = 0; p < 2; ++p)
+            body.m_bodyPages->InsertPage(p, new KVPage(body.m_bodyPages.get()));
+        KVPage* page = body.m_bodyPages->GetAt(1);
+        KVFrame* text = OneLineFrame({KVCharNode{0, 0, 0, u'x'}});
+        page->m_bodyList->AddTail(text);
+        page->m_bodyList->AddTail(OneLineFrame({KVCharNode{node_kind::kAnchor, 0, 0, 7}}));
+        EXPECT_EQ(converter.PageHasGroupedTable(page), memberKind == frame_kind::kTable ? 1 : 0);
+        EXPECT_EQ(converter.PageHasGroupedTable(body.m_bodyPages->GetAt(0)), 0);
+        converter.currentPage = laterPage ? page : body.m_bodyPages->GetAt(0);
+        converter.currentFrame = text;
+        converter.ExportLines(text->GetLineList(), 0, 0);
+        std::u16string written;
+        for (int i = 0; i < writer.characters->Count(); ++i)
+            written += static_cast<char16_t>(writer.characters->At(i).runKind);
+        EXPECT_EQ(written, expected) << int(memberKind) << " " << laterPage;
+        converter.SetWriter(nullptr);
+    }
 }
