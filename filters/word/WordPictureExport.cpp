@@ -12,6 +12,7 @@
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVSimpleShapes.h"
 #include "drawing/StandardFillPatterns.h"
+#include "platform/base/DebugPrint.h"
 #include "filters/hwp/CompressedBlob.h"
 #include "filters/word/KVWordConverter.h"
 #include "filters/word/KVWordWriter.h"
@@ -185,6 +186,57 @@ void MD4Block(KVWordMd4& state, const DWORD x[16])
         a = d, d = c, c = b, b = t;
     }
     state.a += a, state.b += b, state.c += c, state.d += d;
+}
+
+namespace {
+// Sixteen words of 64 bytes, each most significant byte first.
+void ReadBlockWords(const BYTE* bytes, DWORD x[16])
+{
+    for (int i = 0; i < 16; ++i)
+        x[i] = DWORD{bytes[4 * i]} << 24 | DWORD{bytes[4 * i + 1]} << 16 | DWORD{bytes[4 * i + 2]} << 8 | bytes[4 * i + 3];
+}
+}  // namespace
+
+void MDupdate(KVWordMd4& state, const BYTE* bytes, UINT bitCount)
+{
+    if (state.done) {
+        if (bitCount != 0)
+            TRACE(u"\nError: MDupdate MD already done.");
+        return;
+    }
+    // The counter: eight elements of one byte's worth each, lowest first.
+    UINT carry = bitCount;
+    for (WORD& element : state.count) {
+        carry += element;
+        element = static_cast<WORD>(carry & 0xFF);
+        carry >>= 8;
+    }
+    DWORD x[16];
+    if (bitCount == 512) {
+        if (bytes) {
+            ReadBlockWords(bytes, x);
+            MD4Block(state, x);
+        }
+        return;
+    }
+    if (bitCount > 512) {
+        TRACE(u"\nError: MDupdate called with illegal count value %d.", static_cast<int>(bitCount));
+        return;
+    }
+    // The last block: the bytes given, the bit after them set and the bits below it cleared.
+    const UINT byteCount = bitCount / 8, bit = bitCount % 8;
+    BYTE block[64] = {};
+    for (UINT i = 0; i <= byteCount && i < 64; ++i)
+        block[i] = bytes && i < (bitCount + 7) / 8 ? bytes[i] : 0;
+    const BYTE mask = static_cast<BYTE>(0x80 >> bit);
+    block[byteCount] = static_cast<BYTE>((block[byteCount] | mask) & ~(mask - 1));
+    ReadBlockWords(block, x);
+    MD4Block(state, x);
+    if (byteCount > 55) {
+        std::fill(std::begin(x), std::end(x), 0u);
+        MD4Block(state, x);
+    }
+    state.done = true;
 }
 
 std::array<BYTE, 16> ComputeBlipId(const BYTE* data, size_t size, size_t start)

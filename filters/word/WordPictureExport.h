@@ -36,5 +36,9 @@ struct KVWordMd4 {
 void MD4Init(KVWordMd4& state);
 // One compression of sixteen words.
 void MD4Block(KVWordMd4& state, const DWORD x[16]);
+// Adds bitCount bits of bytes: 512 compresses one block, fewer finish the digest (the final
+// block built from the bytes given, with the bit after them set), more are refused, as is any
+// update after the digest finished; the refusals are told on the debug output.
+void MDupdate(KVWordMd4& state, const BYTE* bytes, UINT bitCount);
 // The id of a picture from its first 64 bytes after start.
 std::array<BYTE, 16> ComputeBlipId(const BYTE* data, size_t size, size_t start);

@@ -612,3 +612,73 @@ TEST(WordMainText, ALoneNodeOnALaterPageWithAGroupedTableStandsAfterASpace)
         converter.SetWriter(nullptr);
     }
 }
+
+// The picture-store entry of a picture in the text and the BLIP after it carry the lengths of
+// their parts: 61 and 17 bytes besides the picture for a bitmap, 33 more for a metafile.
+TEST(WordPictureStore, EntryAndBlipLengthsOfPicturesInTheText)
+{
+    struct Case { int kind; size_t size; DWORD entry, blip; WORD instance, blipType; };
+    for (auto [kind, size, entry, blip, instance, blipType] : std::initializer_list<Case>{
+             {11, 5000, 5061, 5017, 0x46A, 0xF01D},  // JPEG
+             {24, 1200, 1294, 1250, 0x216, 0xF01B},  // compressed WMF
+             {18, 300, 361, 317, 0x6E0, 0xF01E},     // PNG
+             {0, 400, 461, 417, 0x7A8, 0xF01F},      // DIB
+         }) {
+        KVWordExportPicture picture;
+        picture.kind = kind;
+        picture.data.assign(size, 0x5A);
+        picture.uncompressedSize = 3000;
+        KVOfficeArtBuilder art;
+        art.AddBlipEntryWithBlip(picture);
+        const std::vector<BYTE> bytes = Written(art);
+        ASSERT_EQ(bytes.size(), 8u + entry) << kind;
+        EXPECT_EQ(U32(bytes, 0) >> 16, 0xF007u) << kind;
+        EXPECT_EQ(U32(bytes, 4), entry) << kind;
+        EXPECT_EQ(U32(bytes, 8 + 20), size + 25 + (picture.IsMetafile() ? 33 : 0)) << kind;  // FBSE size
+        EXPECT_EQ(U32(bytes, 8 + 28), 68u) << kind;                                          // foDelay
+        const size_t at = 8 + 36;
+        EXPECT_EQ((U32(bytes, at) & 0xFFFF) >> 4, instance) << kind;
+        EXPECT_EQ(U32(bytes, at) >> 16, blipType) << kind;
+        EXPECT_EQ(U32(bytes, at + 4), blip) << kind;
+        EXPECT_EQ(bytes.size() - (at + 8), blip) << kind;
+    }
+}
+
+// The digest's update compresses whole 512-bit blocks (the words read most significant byte
+// first, as the picture id reads its first block), finishes once with a shorter count, and
+// refuses counts above 512 and any update after it finished.
+TEST(WordPictureIds, TheUpdateTakesBlocksFinishesOnceAndRefusesLongCounts)
+{
+    std::vector<BYTE> bytes(64);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<BYTE>(3 * i + 1);
+    KVWordMd4 updated, direct;
+    MD4Init(updated);
+    MD4Init(direct);
+    MDupdate(updated, bytes.data(), 512);
+    DWORD x[16];
+    for (int i = 0; i < 16; ++i)
+        x[i] = U32(bytes, 4 * static_cast<size_t>(i)) >> 24 | (U32(bytes, 4 * static_cast<size_t>(i)) >> 8 & 0xFF00) |
+               (U32(bytes, 4 * static_cast<size_t>(i)) << 8 & 0xFF0000) | U32(bytes, 4 * static_cast<size_t>(i)) << 24;
+    MD4Block(direct, x);
+    EXPECT_EQ(updated.a, direct.a);
+    EXPECT_EQ(updated.b, direct.b);
+    EXPECT_EQ(updated.c, direct.c);
+    EXPECT_EQ(updated.d, direct.d);
+    EXPECT_FALSE(updated.done);
+    EXPECT_EQ(updated.count[1], 2) << "512 bits counted";
+
+    MDupdate(updated, bytes.data(), 20);
+    EXPECT_TRUE(updated.done);
+    const KVWordMd4 finished = updated;
+    MDupdate(updated, bytes.data(), 512);
+    MDupdate(updated, bytes.data(), 0);
+    EXPECT_EQ(updated.a, finished.a);
+    EXPECT_EQ(updated.d, finished.d);
+
+    KVWordMd4 refused;
+    MD4Init(refused);
+    MDupdate(refused, bytes.data(), 600);
+    EXPECT_EQ(refused.a, 0x67452301u);
+    EXPECT_FALSE(refused.done);
+}
