@@ -922,11 +922,13 @@ void CKivView::RecomputeZoom()
 {
     if (!m_kivOp)
         return;
-    if (m_kivOp->m_options.Get(kFitModeOption) == 1) {
+    // The page's body fills the window's width; a web page is as wide as the window already,
+    // so its zoom stays.
+    CKivDoc* doc = GetDocument();
+    if (!IsWebLayout(doc)) {
         const LONG zoom = GetFitBodyWidthZoom();
         SetZoom(zoom, zoom, 100, 100);
     }
-    CKivDoc* doc = GetDocument();
     if (doc)
         m_kivOp->ComputePagePositions(doc->GetPageArray(), 1, 0);
     if (doc)
@@ -1131,6 +1133,7 @@ void CKivView::CenterViewOn(LONG x, LONG y)
     m_kivOp->m_originX = m_kivOp->m_options.Get(kFitModeOption) == 1 ? 0 : x - size.x / 2;
     m_kivOp->m_originY = y - size.y / 2;
     AdjustScrollOrigin(*m_kivOp);
+    KeepBodyInView(*m_kivOp);
     AlignBodyInFitMode();
 }
 

@@ -220,6 +220,10 @@ public:
     void FitPagesPerRow(int perRow);
     void LeaveMultiPageView();
     void OnViewOption(UINT id);
+    // Check marks on the zoom steps, the user zoom's label, the view options' state.
+    void OnUpdateZoomStep(CCmdUI* ui);
+    void OnUpdateUserZoom(CCmdUI* ui);
+    void OnUpdateViewOption(CCmdUI* ui);
     // The zoom (4710), several-pages (4715) and grid (4730) dialogs.
     void OnZoomDialog();
     void OnMultiPageView();

@@ -25,6 +25,7 @@ constexpr int kGridSnapOption = 10;
 constexpr int kGridSpacingOption = 11;
 constexpr int kGridShapeOption = 21;
 constexpr UINT kFirstViewOption = 4716;
+constexpr UINT kUserZoomLabel = 21710;
 // The option each of commands 4716-4725 switches.
 constexpr int kViewOptionOfCommand[] = {1, 4, 18, 5, 16, 20, 7, 8, 6, 9};
 LONG Millimetre() { return MulDiv(1, 14400, 254); }
@@ -120,6 +121,39 @@ void CKivView::OnViewOption(UINT id)
     m_kivOp->m_options.Set(option, on ? 0 : 1);
     Invalidate(FALSE);
     doc->SetModifiedFlag(TRUE);
+}
+
+void CKivView::OnUpdateZoomStep(CCmdUI* ui)
+{
+    ui->Enable(TRUE);
+    const UINT id = ui->m_nID;
+    if (id < view_command::kZoomStepFirst || id > view_command::kZoomStepLast)
+        return;
+    const LONG step = kViewZoomSteps[id - view_command::kZoomStepFirst];
+    ui->SetCheck(m_scale[0] == 100 && m_scale[1] == 100 && m_zoom[0] == step && m_zoom[1] == step ? 1 : 0);
+}
+
+void CKivView::OnUpdateUserZoom(CCmdUI* ui)
+{
+    const KVAppEnv* env = GetAppEnv();
+    CString label;
+    label.LoadString(kUserZoomLabel);
+    CString text;
+    text.Format(u"%s(%d%%)", static_cast<LPCTSTR>(label), env ? static_cast<int>(env->normalZoom) : 100);
+    ui->SetText(text);
+}
+
+void CKivView::OnUpdateViewOption(CCmdUI* ui)
+{
+    const CKivDoc* doc = GetDocument();
+    const UINT id = ui->m_nID;
+    if (!doc || (doc->m_flags & kivdoc_flags::kReadOnly)) {
+        ui->Enable(FALSE);
+        return;
+    }
+    ui->Enable(TRUE);
+    if (m_kivOp && id >= kFirstViewOption && id < kFirstViewOption + 10)
+        ui->SetCheck(m_kivOp->m_options.Get(kViewOptionOfCommand[id - kFirstViewOption]) != 0 ? 1 : 0);
 }
 
 void CKivView::OnZoomDialog()

@@ -98,6 +98,7 @@ void GotoPage(KVKivOp& op, UINT n)
     op.m_originX = LimitTarget(targetX, ScrollLimit(op, kScrollBarHorz));
     op.m_originY = LimitTarget(targetY, ScrollLimit(op, kScrollBarVert));
     AdjustScrollOrigin(op);
+    KeepBodyInView(op);
     UpdateScrollBars(op);
     op.ReflowToPage(op.m_lastVisiblePage, FALSE);
 
@@ -231,4 +232,27 @@ void AdjustScrollOrigin(KVKivOp& op)
         op.m_originX = Narrow(std::clamp<int64_t>(op.m_originX, 0, spareX));
     const int64_t spareY = std::max<int64_t>(int64_t{op.m_extentHeight} - height, 0);
     op.m_originY = Narrow(std::clamp<int64_t>(op.m_originY, 0, spareY));
+}
+
+void KeepBodyInView(KVKivOp& op)
+{
+    RECT client;
+    CKivDoc* doc = op.m_document;
+    if (!doc || !op.m_view || !op.m_view->GetViewClientRect(&client))
+        return;
+    LONG width = client.right - client.left;
+    LONG height = client.bottom - client.top;
+    DeviceToDocXYSize(op, width, height);
+    const int number = std::max<int>(1, op.m_firstVisiblePage);
+    KVPage* page = GetDocPage(number, doc);
+    const LONG extent = op.m_extentWidth;
+    if (!page || !page->m_pageDef || extent <= width || op.m_originX < 0)
+        return;
+    const KVPageDef& def = *page->m_pageDef;
+    const LONG bodyLeft = Narrow(int64_t{op.GetPageOriginX(number)} + def.leftMargin);
+    if (op.m_originX < bodyLeft)
+        op.m_originX = std::min(bodyLeft, extent - width);
+    constexpr int kFitModeOption = 14;
+    if (op.m_options.Get(kFitModeOption) != 1 && int64_t{width} >= int64_t{extent} - def.leftMargin - def.rightMargin)
+        op.m_originX = Narrow((int64_t{extent} - width) / 2);
 }

@@ -25,3 +25,7 @@ void ScrollIntoView(KVKivOp& op, LONG x, LONG y);
 // origin within 0..extent - width; the vertical origin stays within 0..extent - height. Nothing
 // without a view window.
 void AdjustScrollOrigin(KVKivOp& op);
+// After going to a place: a page wider than the window shows its body from the first visible
+// page's left margin on; when the window holds the body (and the view does not fit the body's
+// width itself), the page is centred, its two margins cut alike.
+void KeepBodyInView(KVKivOp& op);

@@ -8,8 +8,8 @@ A file holds templates one after another. A template starts with a line
 by one tab:
     <TAB>class<TAB>id<TAB>text<TAB>left top right bottom<TAB>flags
 The place is in dialog units; flags (optional) is a comma-separated list of tabstop, group,
-hidden, disabled, groupbox, autocheck, autoradio, center, auto3state, dropdownlist and dropdown
-(combo boxes without and with an edit field), notify (list boxes), setbuddyint and autobuddy (up-down controls). Lines starting with '#' and empty
+hidden, disabled, groupbox, autocheck, autoradio, center, default (the push button that Enter
+presses), auto3state, dropdownlist and dropdown (combo boxes without and with an edit field), notify (list boxes), setbuddyint and autobuddy (up-down controls). Lines starting with '#' and empty
 lines are comments. Texts are taken byte for byte (\\t and \\n are escapes). A template id given
 twice is an error.
 """
@@ -20,7 +20,7 @@ from gen_strings import literal, unescape  # noqa: E402
 
 WS_CHILD, WS_VISIBLE, WS_DISABLED = 0x40000000, 0x10000000, 0x08000000
 FLAGS = {'tabstop': 0x00010000, 'group': 0x00020000, 'disabled': WS_DISABLED, 'groupbox': 0x7,
-         'autocheck': 0x3, 'autoradio': 0x9, 'center': 0x1, 'hidden': 0, 'auto3state': 0x6,
+         'autocheck': 0x3, 'autoradio': 0x9, 'center': 0x1, 'default': 0x1, 'hidden': 0, 'auto3state': 0x6,
          'dropdownlist': 0x3, 'dropdown': 0x2, 'notify': 0x1, 'setbuddyint': 0x2, 'autobuddy': 0x10}
 
 

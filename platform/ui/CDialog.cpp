@@ -216,6 +216,34 @@ void CDialog::EndDialog(int result)
     EndModalLoop(result);
 }
 
+namespace {
+constexpr DWORD kPushButton = 0x0000, kDefaultPushButton = 0x0001;  // BS_PUSHBUTTON, BS_DEFPUSHBUTTON
+
+bool IsPushButton(HWND h)
+{
+    if (!ui_internal::IsLive(h) || h->className.CompareNoCase(u"BUTTON") != 0)
+        return false;
+    const DWORD kind = h->style & 0xF;
+    return kind == kPushButton || kind == kDefaultPushButton;
+}
+
+// The command Enter gives in a dialog: the push button that has the keyboard, else the dialog's
+// default push button, else IDOK; nothing when the default button is disabled.
+UINT EnterCommand(HWND dialog, HWND focus)
+{
+    if (focus != dialog && IsPushButton(focus) && focus->widget && focus->widget->isEnabled())
+        return focus->id;
+    if (ui_internal::IsLive(dialog) && dialog->widget)
+        for (QObject* o : dialog->widget->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            HWND h = w ? ui_internal::HandleOfWidget(w) : nullptr;
+            if (IsPushButton(h) && (h->style & 0xF) == kDefaultPushButton)
+                return w->isEnabled() ? h->id : 0;
+        }
+    return IDOK;
+}
+}  // namespace
+
 BOOL CDialog::PreTranslateMessage(MSG* msg)
 {
     if (msg->message == WM_KEYDOWN && (msg->wParam == static_cast<WPARAM>(VK_RETURN) ||
@@ -223,7 +251,12 @@ BOOL CDialog::PreTranslateMessage(MSG* msg)
         // A control that wants the key itself (a picker, a combo) takes it first.
         if (msg->hwnd != m_hWnd && (::SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam, 0) & 0x0004))
             return FALSE;
-        SendMessage(WM_COMMAND, msg->wParam == static_cast<WPARAM>(VK_RETURN) ? IDOK : IDCANCEL, 0);
+        if (msg->wParam == static_cast<WPARAM>(VK_ESCAPE)) {
+            SendMessage(WM_COMMAND, IDCANCEL, 0);
+            return TRUE;
+        }
+        if (const UINT command = EnterCommand(m_hWnd, msg->hwnd))
+            SendMessage(WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
         return TRUE;
     }
     return CWnd::PreTranslateMessage(msg);

@@ -57,6 +57,9 @@ void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL makeVisible)
         view = dynamic_cast<CView*>(GetDlgItem(AFX_IDW_PANE_FIRST));
     if (view && view != m_pViewActive)
         SetActiveView(view);
+    // The views start at their size in the frame: a window not shown yet has its size
+    // messages only when it shows, so the layout is not left to them.
+    RecalcLayout();
     SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE);
     RecalcLayout();
     if (makeVisible) {
@@ -119,6 +122,14 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
 
 BOOL CFrameWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
+    if (message == WM_ACTIVATE && LOWORD(wParam) != 0) {  // not WA_INACTIVE
+        // The frame activated has the keyboard in its active view, whichever of its widgets
+        // last had it.
+        if (m_pViewActive && m_pViewActive->m_hWnd && ::GetFocus() != m_pViewActive->m_hWnd)
+            m_pViewActive->SetFocus();
+        *pResult = 0;
+        return TRUE;
+    }
     if (message == WM_IDLEUPDATECMDUI) {
         for (CWnd* bar : m_controlBars)
             if (auto* commandBar = dynamic_cast<CCommandBar*>(bar))

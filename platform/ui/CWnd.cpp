@@ -11,6 +11,7 @@
 #include "platform/base/Time.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiQt.h"
+#include "platform/ui/ActivationReturn.h"
 #include "platform/ui/HandsetScreen.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/ScrollBars.h"
@@ -364,6 +365,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
     if (!PreCreateWindow(cs))
         return FALSE;
     QWidget* parentWidget = (cs.style & WS_CHILD) && parent ? parent->GetWidget() : nullptr;
+    if (!parentWidget)
+        WatchTopLevelWindows();
     bool control = false;
     QWidget* widget = MakeWidget(cs, parentWidget, &control);
     HWND h = RegisterHandle(widget);

@@ -132,6 +132,9 @@ BOOL CCommandBar::TranslateSoftKey(const MSG* msg)
 {
     if (!msg || msg->message != WM_KEYDOWN || !IsShown())
         return FALSE;
+    // With Ctrl or Alt the key is another one (Ctrl+F2 zooms in): it goes to the accelerators.
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
+        return FALSE;
     const int index = msg->wParam == static_cast<WPARAM>(VK_TSOFT1) ? 0 : msg->wParam == static_cast<WPARAM>(VK_TSOFT2) ? 1 : -1;
     if (index < 0 || index >= GetSoftKeyCount())
         return FALSE;

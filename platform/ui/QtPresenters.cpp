@@ -18,6 +18,8 @@ QWidget* OwnerWidget(HWND owner)
     return owner->widget->window();
 }
 
+constexpr UINT kDefaultButton3 = 0x0200;  // MB_DEFBUTTON3
+
 struct ButtonSpec {
     int id;
     const char16_t* text;
@@ -50,7 +52,9 @@ int QtMessageBoxPresenter::Show(HWND owner, const CString& text, const CString& 
         const auto role = b.id == IDCANCEL || b.id == IDNO ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
         made.emplace_back(box.addButton(QString::fromUtf16(b.text), role), b.id);
     }
-    const size_t defaultIndex = (flags & MB_DEFBUTTON2) && made.size() > 1 ? 1 : 0;
+    // The first button unless the flags name the second or the third.
+    const size_t named = (flags & kDefaultButton3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
+    const size_t defaultIndex = named < made.size() ? named : 0;
     box.setDefaultButton(made[defaultIndex].first);
     // Esc: cancel where there is one, else the cautious answer.
     const int cautious = CautiousAnswer(flags);

@@ -270,6 +270,9 @@ bool TranslateEvent(HWND h, QEvent* e)
     case QEvent::ContextMenu:
         return !h->control;  // the window's own WM_CONTEXTMENU comes from the button release
     case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        if (h->widget && h->widget->isWindow())
+            Dispatch(h, WM_ACTIVATE, e->type() == QEvent::WindowActivate ? 1 : 0, 0);  // WA_ACTIVE, WA_INACTIVE
         return false;
     default:
         return false;
