@@ -33,9 +33,11 @@ TEST_F(ZoomMenuState, TheZoomStepInForceIsCheckedAndTheOthersNot)
     }
     // A fitted zoom between the steps checks none of them.
     Command(4711);
-    for (UINT id = 4700; id <= 4708; ++id)
-        if (View()->m_zoom[0] != kViewZoomSteps[id - 4700])
+    for (UINT id = 4700; id <= 4708; ++id) {
+        if (View()->m_zoom[0] != kViewZoomSteps[id - 4700]) {
             EXPECT_EQ(Update(id).m_check.value_or(-1), 0) << id;
+        }
+    }
 }
 
 TEST_F(ZoomMenuState, TheUserZoomItemReadsItsValue)

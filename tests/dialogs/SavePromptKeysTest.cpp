@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QWidget>
 
 #include "dialogs/CAskSaveDlg.h"
 #include "platform/ui/CDialog.h"
