@@ -1133,7 +1133,6 @@ void CKivView::CenterViewOn(LONG x, LONG y)
     m_kivOp->m_originX = m_kivOp->m_options.Get(kFitModeOption) == 1 ? 0 : x - size.x / 2;
     m_kivOp->m_originY = y - size.y / 2;
     AdjustScrollOrigin(*m_kivOp);
-    KeepBodyInView(*m_kivOp);
     AlignBodyInFitMode();
 }
 

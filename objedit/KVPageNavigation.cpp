@@ -87,6 +87,12 @@ void GotoPage(KVKivOp& op, UINT n)
     LONG targetX = melvar::geom::Sub(op.GetPageOriginX(pageNumber), PageMarginTwips());
     LONG targetY = melvar::geom::Sub(op.GetPageOriginY(pageNumber), PageMarginTwips());
     if (targetX == op.m_originX && targetY == op.m_originY) {
+        const LONG before = op.m_originX;
+        KeepBodyInView(op);
+        if (op.m_originX != before) {
+            UpdateScrollBars(op);
+            InvalidateWholeView(op);
+        }
         // Already in place: a caret (or the end of a block) stays where it was, shown again; ended
         // for good, a new or opened document would take no typing until a click.
         if (KVCaret* caret = op.m_caret; caret && caret->m_line && (caretMode == kCaretInText || caretMode == kCaretBlock)) {
