@@ -45,6 +45,7 @@ protected:
     {
         Op()->ScrollToTextPos(frame->GetFirstLine(), 0, scroll_place::kAnywhere, 0);
         PagePointToDevice(*Op(), frame->m_pPage, p);
+        ComputeHitTolerances(*Op());  // the tolerance the press will use, at the view's zoom
         ASSERT_EQ(HitTestObject(*Op(), p, TRUE), frame) << "the press would miss the frame's text";
         const LPARAM at = MAKELPARAM(p.x, p.y);
         View()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
@@ -54,7 +55,9 @@ protected:
             View()->SendMessage(WM_LBUTTONUP, 0, at);
         }
     }
-    POINT Inside(const KVFrame* f) { return POINT{f->m_rect.left + 300, f->m_rect.top + 120}; }
+    // On the first line, clear of the neighbouring area together with the hit tolerance, which
+    // grows in twips as the zoom falls (the header touches the body's top).
+    POINT Inside(const KVFrame* f) { return POINT{f->m_rect.left + 300, f->m_rect.top + 200}; }
     // The header and footer sheet answered with OK for the parts on every page.
     void ApplyToEveryPage(int parts)
     {
