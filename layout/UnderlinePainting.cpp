@@ -41,6 +41,8 @@ std::vector<Stroke> Strokes(BYTE style, int unit)
     case kThinThick: return {{0, unit}, {unit + gap, thick}};
     case kThickThin: return {{0, thick}, {thick + gap, unit}};
     case kTriple: return {{0, unit}, {unit + gap, unit}, {2 * (unit + gap), unit}};
+    // A plain underline is the one-pixel line of every size; only the styled ones grow.
+    case kSolid: return {{0, 1}};
     default: return {{0, unit}};
     }
 }

@@ -116,6 +116,21 @@ TEST(UnderlinePainting, VerticalUnderlinesStackRightwardsOfTheColumnEdge)
     EXPECT_EQ(column, "#.#.#...");
 }
 
+TEST(UnderlinePainting, ASolidUnderlineIsOnePixelAtEverySize)
+{
+    using namespace underline_style;
+    // The units of characters of 13, 24, 48 and 96 pixels and more.
+    for (int unit : {1, 2, 4, 8}) {
+        Canvas c;
+        DrawUnderline(c.dc, 0, 40, 10, kSolid, unit, 0);
+        EXPECT_EQ(c.Rows().substr(8, 6), "..#...") << unit;
+        Canvas vertical;
+        DrawUnderlineVertical(vertical.dc, 50, 0, 20, kSolid, unit, 0);
+        for (int x = 48; x < 54; ++x)
+            EXPECT_EQ(vertical.Ink(x, 5), x == 50) << unit << " " << x;
+    }
+}
+
 TEST(UnderlinePainting, TheUnitFollowsTheCharacterSize)
 {
     EXPECT_EQ(UnderlineUnit(0), 1);
