@@ -80,8 +80,19 @@ fuzz)
     cmake --build build/fuzz --target fuzz_all -j "${FUZZ_JOBS:-$(jobs)}"
     tests/fuzz/run_all.sh build/fuzz "$seconds" "${FUZZ_JOBS:-$(jobs)}"
     ;;
+soak)
+    # A random-use run of the whole program under the sanitizers for MINUTES (default 60) from
+    # SEED (default: the time); a finding stays in build/test/soak-findings/seed-SEED.
+    ensure_packages
+    minutes=${2:-60}
+    seed=${3:-$(date +%s)}
+    build build/test -DCMAKE_BUILD_TYPE=Debug -DMELVAR_SANITIZE=ON -DMELVAR_TESTS=ON
+    cd build/test
+    QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        exec tests/soak/melvar-soak --minutes "$minutes" --seed "$seed" --out soak-findings
+    ;;
 *)
-    echo "usage: ./do run [FILE] | ./do test | ./do bench | ./do fuzz [SECONDS]" >&2
+    echo "usage: ./do run [FILE] | ./do test | ./do bench | ./do fuzz [SECONDS] | ./do soak [MINUTES] [SEED]" >&2
     exit 2
     ;;
 esac

@@ -135,8 +135,15 @@ int KVCaret::DeleteBlock(BOOL undo)
             l = prev;
         }
         m_columnBlock = 0;
-    } else if (!DeleteStretch(doc, a, ao, b, bo, useUndo)) {
-        return 0;
+    } else {
+        // The deletion lays its lines out again, which removes the block's first line when the
+        // block began at its start and took it whole; the anchor follows such a removal to the
+        // line that takes its place, a copy of the pointer would not.
+        SetAnchor(a, ao);
+        if (!DeleteStretch(doc, a, ao, b, bo, useUndo))
+            return 0;
+        a = m_anchorLine;
+        ao = m_anchorOffset;
     }
     SetAnchor(nullptr, 0);
     SetPos(a, ao, caret_mode::kCaret);

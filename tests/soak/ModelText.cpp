@@ -1,0 +1,133 @@
+#include "tests/soak/ModelText.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVCharNode.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+#include "mlv2txt/Mlv2txt.h"
+#include "platform/base/CString.h"
+#include "tables/CTable.h"
+#include "tables/CTableCell.h"
+#include "tables/CTableRow.h"
+
+namespace soak {
+namespace {
+
+class Collector {
+public:
+    std::vector<std::u16string> paragraphs;
+
+    void Pages(const KVPageArray* pages)
+    {
+        for (int i = 0; pages && i < pages->GetSize(); ++i)
+            if (const KVPage* page = pages->GetAt(i)) {
+                Frames(page->m_bodyList);
+                Frames(page->m_objectList);
+            }
+    }
+    void Frames(const KVFrameList* list)
+    {
+        if (!list)
+            return;
+        int n = list->GetCount();
+        for (KVFrame* f = list->GetHead(); f && n-- > 0; f = list->GetNext(f))
+            Frame(*f);
+    }
+    void Frame(const KVFrame& frame)
+    {
+        switch (frame.m_kind) {
+        case 1:
+            Frames(frame.GetMemberList());
+            break;
+        case 2: case 3: case 16: case 18: case 19: case 20:
+            Lines(frame.GetLineList());
+            break;
+        case 15:
+            if (auto* table = dynamic_cast<CTable*>(frame.m_pContent))
+                for (int r = 0; r < table->GetRowCount(); ++r)
+                    if (CTableRow* row = table->GetRow(r))
+                        for (int c = 0; c < row->GetCellCount(); ++c)
+                            if (CTableCell* cell = row->GetCell(c); cell && cell->m_pFrame)
+                                Frame(*cell->m_pFrame);
+            break;
+        default:
+            break;
+        }
+    }
+    void Lines(const KVLineList* lines)
+    {
+        if (!lines)
+            return;
+        int n = lines->GetCount();
+        for (KVLine* l = lines->GetHead(); l && n-- > 0; l = lines->GetNext(l))
+            for (int i = 0; i < l->GetNodeCount(); ++i) {
+                const KVCharNode* node = l->GetNode(i);
+                int code = -1;
+                if (node->kind == 0)
+                    code = node->Code() == 9 ? -1 : node->Code();
+                else if (node->kind == 4)
+                    code = (node->flags & 0x04) ? node->Code() : -1;
+                if (code == 10)
+                    End();
+                else if (code >= 0)
+                    m_line.push_back(static_cast<char16_t>(code));
+            }
+    }
+    void End()
+    {
+        if (!m_line.empty())
+            paragraphs.push_back(std::move(m_line));
+        m_line.clear();
+    }
+
+private:
+    std::u16string m_line;
+};
+
+}  // namespace
+
+std::vector<std::u16string> ModelParagraphs(const CKivDoc& doc)
+{
+    Collector c;
+    c.Pages(doc.m_masterPages.get());
+    c.Pages(doc.m_bodyPages.get());
+    c.Frames(doc.m_bodyFrames.get());
+    c.Frames(doc.m_masterFrames.get());
+    c.End();
+    return c.paragraphs;
+}
+
+bool LibraryParagraphs(const std::string& document, const std::string& textFile, std::vector<std::u16string>& out,
+                       int& code)
+{
+    out.clear();
+    code = mxConvertText(u"", u"-a", CString::FromUtf8(document), CString::FromUtf8(textFile));
+    if (code != 1)
+        return false;
+    std::ifstream in(textFile, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    size_t at = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE' ? 2 : 0;
+    std::u16string line;
+    for (; at + 1 < bytes.size(); at += 2) {
+        const char16_t c = static_cast<char16_t>(static_cast<unsigned char>(bytes[at]) |
+                                                 (static_cast<unsigned char>(bytes[at + 1]) << 8));
+        line.push_back(c);
+        if (line.size() >= 2 && line[line.size() - 2] == u'\r' && line.back() == u'\n') {
+            line.resize(line.size() - 2);
+            out.push_back(std::move(line));
+            line.clear();
+        }
+    }
+    if (!line.empty())
+        out.push_back(line);
+    return true;
+}
+
+}  // namespace soak

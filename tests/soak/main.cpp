@@ -1,0 +1,194 @@
+// melvar-soak: a seeded random-use run of the whole program under the sanitizers.
+//
+//   melvar-soak [--minutes M] [--seed S] [--out DIR]   runs M minutes (default 2) from seed S
+//   melvar-soak --replay FOLDER                        replays a kept finding's event list
+//
+// A run works in a child process, so that a sanitizer report, a crash or a hang leaves the
+// finding behind: DIR/seed-S/ with the event list (events.txt), the report (log.txt) and what
+// was found (finding.txt). A clean run removes its folder and prints its figures.
+#include <pthread.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/soak/SoakRun.h"
+
+namespace fs = std::filesystem;
+
+extern "C" void __sanitizer_print_stack_trace();
+
+namespace {
+constexpr int64_t kHangMs = 10000;
+pthread_t g_mainThread;
+
+// Where the main thread hangs, written by the sanitizer's unwinder.
+void PrintStack(int)
+{
+    __sanitizer_print_stack_trace();
+}
+
+// A step that runs longer than the limit is a hang: noted, and the process ends.
+void StartWatchdog(const std::string& folder)
+{
+    g_mainThread = ::pthread_self();
+    std::signal(SIGUSR2, PrintStack);
+    std::thread([folder] {
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            int64_t started = 0;
+            const long step = soak::RunningStep(started);
+            if (step >= 0 && soak::NowMs() - started > kHangMs) {
+                std::ofstream(folder + "/finding.txt") << "hang: step " << step << " ran over " << kHangMs / 1000
+                                                       << " s\n";
+                std::fprintf(stderr, "soak: FINDING: step %ld ran over %lld s (a hang)\n", step,
+                             static_cast<long long>(kHangMs / 1000));
+                std::fflush(stderr);
+                ::pthread_kill(g_mainThread, SIGUSR2);
+                std::this_thread::sleep_for(std::chrono::seconds(2));
+                std::_Exit(3);
+            }
+        }
+    }).detach();
+}
+
+int Worker(soak::RunOptions options)
+{
+    StartWatchdog(options.folder);
+    soak::RunFigures figures;
+    const int result = soak::Run(options, figures);
+    std::ofstream(options.folder + "/figures.txt") << figures.events << " events, " << figures.documents
+                                                   << " documents, " << figures.checks << " checks (" << figures.undoChecks
+                                                   << " of them undone to the start)\n";
+    std::fprintf(stderr, "soak: %ld events, %ld documents, %ld checks (%ld undone to the start)\n", figures.events,
+                 figures.documents, figures.checks, figures.undoChecks);
+    return result;
+}
+
+std::string ReadText(const fs::path& p)
+{
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Tail(const std::string& text, int lines)
+{
+    size_t at = text.size();
+    while (at > 0 && lines > 0)
+        if (text[--at] == '\n')
+            --lines;
+    return text.substr(at);
+}
+
+// Runs the worker in a child with its output in FOLDER/log.txt; 0 when it ended clean.
+int Supervise(const char* self, const std::vector<std::string>& arguments, const fs::path& folder)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const std::string log = (folder / "log.txt").string();
+        FILE* out = std::freopen(log.c_str(), "w", stderr);
+        if (out)
+            ::dup2(::fileno(out), 1);
+        std::vector<char*> argv{const_cast<char*>(self)};
+        for (const std::string& a : arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv("/proc/self/exe", argv.data());
+        std::_Exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: melvar-soak [--minutes M] [--seed S] [--out DIR] | melvar-soak --replay FOLDER\n");
+    return 2;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    soak::RunOptions options;
+    std::string out = "soak-findings", replay;
+    bool worker = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (a == "--minutes")
+            options.minutes = std::atof(value().c_str());
+        else if (a == "--seed")
+            options.seed = std::strtoull(value().c_str(), nullptr, 10);
+        else if (a == "--out")
+            out = value();
+        else if (a == "--replay")
+            replay = value();
+        else if (a == "--folder")
+            options.folder = value();
+        else if (a == "--worker")
+            worker = true;
+        else
+            return Usage();
+    }
+    if (!replay.empty()) {
+        // The kept events run again in a fresh folder of their own.
+        const fs::path events = fs::path(replay) / "events.txt";
+        if (!fs::exists(events)) {
+            std::fprintf(stderr, "melvar-soak: no event list %s\n", events.c_str());
+            return 2;
+        }
+        char pattern[] = "/tmp/melvar-soak-replay-XXXXXX";
+        if (!::mkdtemp(pattern))
+            return 2;
+        options.folder = pattern;
+        options.replay = soak::ReadEventList(events.string());
+        options.replaying = true;
+        const int result = Worker(options);
+        if (result == 0) {
+            std::error_code ec;
+            fs::remove_all(options.folder, ec);
+        }
+        return result;
+    }
+    if (worker)
+        return Worker(options);
+
+    const fs::path folder = fs::absolute(fs::path(out) / ("seed-" + std::to_string(options.seed)));
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder);
+    std::ostringstream minutes;
+    minutes << options.minutes;
+    const int result = Supervise(argv[0], {"--worker", "--seed", std::to_string(options.seed), "--minutes",
+                                           minutes.str(), "--folder", folder.string()},
+                                 folder);
+    const std::string log = ReadText(folder / "log.txt");
+    if (result == 0) {
+        std::fprintf(stderr, "melvar-soak: clean, %s", ReadText(folder / "figures.txt").c_str());
+        fs::remove_all(folder, ec);
+        return 0;
+    }
+    // Only what a replay needs and what was found stays.
+    for (const char* scratch : {"work", "documents", "copies"})
+        fs::remove_all(folder / scratch, ec);
+    std::fprintf(stderr, "%s\nmelvar-soak: FINDING (exit %d), kept in %s\n  replay: melvar-soak --replay %s\n",
+                 Tail(log, 60).c_str(), result, folder.c_str(), folder.c_str());
+    return 1;
+}
