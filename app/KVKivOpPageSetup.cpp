@@ -158,7 +158,12 @@ void CKivDoc::RebuildPageFrames(KVKivOp* op, KVPage* page)
         if (!first->GetLineList()->GetHead())
             InitFrameLines(first, FALSE);
     }
-    // The old columns go (their text moved on); other frames of the body stay.
+    // The old columns go (their text moved on); other frames of the body stay. The caret's
+    // lines now lie in the first new column, and so does its frame.
+    if (KVCaret* caret = GetCaret())
+        for (KVFrame* f : old)
+            if (f->m_kind == frame_kind::kBodyText && caret->m_frame == f)
+                caret->m_frame = first;
     for (KVFrame* f : old) {
         if (f->m_kind == frame_kind::kBodyText)
             delete f;
