@@ -2,9 +2,13 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/base/CString.h"
 
@@ -86,6 +90,118 @@ const Cp949Tables& Tables()
 }
 
 bool IsUtf8(UINT codePage) { return codePage == CP_UTF8; }
+// The system's own code page (ANSI, OEM and the thread's) is the Korean one.
+bool IsKorean(UINT codePage)
+{
+    return codePage == CP_ACP || codePage == CP_OEMCP || codePage == CP_THREAD_ACP ||
+           codePage == 949;
+}
+
+// An iconv descriptor closed when it goes out of scope; invalid when the C library lacks the
+// code page.
+class IconvHandle {
+public:
+    IconvHandle(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
+    ~IconvHandle()
+    {
+        if (Valid())
+            iconv_close(m_cd);
+    }
+    IconvHandle(const IconvHandle&) = delete;
+    IconvHandle& operator=(const IconvHandle&) = delete;
+    bool Valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    iconv_t Get() const { return m_cd; }
+
+private:
+    iconv_t m_cd;
+};
+
+std::string IconvName(UINT codePage) { return "CP" + std::to_string(codePage); }
+
+// Runs iconv over the whole input; at each input unit it cannot convert (not a character, cut
+// short at the end, or lacking in the target) it calls skip, which says how many input bytes
+// to pass over and appends its replacement to out. False when the conversion stalls.
+template <typename Skip>
+bool RunIconv(iconv_t cd, std::string_view in, std::string& out, Skip skip)
+{
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* pin = const_cast<char*>(in.data());
+    size_t inLeft = in.size();
+    char buffer[1024];
+    while (inLeft > 0) {
+        char* pout = buffer;
+        size_t outLeft = sizeof buffer;
+        const size_t r = iconv(cd, &pin, &inLeft, &pout, &outLeft);
+        out.append(buffer, sizeof buffer - outLeft);
+        if (r != static_cast<size_t>(-1))
+            continue;
+        if (errno == E2BIG)
+            continue;
+        if (errno != EILSEQ && errno != EINVAL)
+            return false;
+        const size_t step = std::min(skip(std::string_view(pin, inLeft), out), inLeft);
+        if (step == 0)
+            return false;
+        pin += step;
+        inLeft -= step;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    return true;
+}
+
+// Bytes of another code page as UTF-16; a byte that starts no character becomes one '?' and
+// the bytes after it are read anew. Empty optional when the C library lacks the code page.
+std::optional<std::u16string> DecodeOther(UINT codePage, std::string_view bytes)
+{
+    IconvHandle cd("UTF-16LE", IconvName(codePage).c_str());
+    if (!cd.Valid())
+        return std::nullopt;
+    std::string utf16;
+    const bool ok = RunIconv(cd.Get(), bytes, utf16, [](std::string_view, std::string& out) {
+        out.push_back(static_cast<char>(kReplacement));
+        out.push_back('\0');
+        return size_t{1};
+    });
+    if (!ok)
+        return std::nullopt;
+    std::u16string wide(utf16.size() / 2, u'\0');
+    for (size_t i = 0; i < wide.size(); ++i)
+        wide[i] = static_cast<char16_t>(static_cast<BYTE>(utf16[2 * i]) |
+                                        (static_cast<BYTE>(utf16[2 * i + 1]) << 8));
+    return wide;
+}
+
+// UTF-16 in another code page; a character it lacks (a surrogate pair is one) becomes the
+// default byte.
+std::optional<std::string> EncodeOther(UINT codePage, std::u16string_view text, char defaultByte,
+                                       bool* usedDefault)
+{
+    IconvHandle cd(IconvName(codePage).c_str(), "UTF-16LE");
+    if (!cd.Valid())
+        return std::nullopt;
+    std::string utf16;
+    utf16.reserve(text.size() * 2);
+    for (char16_t c : text) {
+        utf16.push_back(static_cast<char>(c & 0xFF));
+        utf16.push_back(static_cast<char>(c >> 8));
+    }
+    std::string out;
+    const bool ok = RunIconv(cd.Get(), utf16, out, [&](std::string_view rest, std::string& to) {
+        to.push_back(defaultByte);
+        if (usedDefault)
+            *usedDefault = true;
+        if (rest.size() >= 4) {
+            const unsigned hi = static_cast<BYTE>(rest[0]) | (static_cast<BYTE>(rest[1]) << 8);
+            const unsigned lo = static_cast<BYTE>(rest[2]) | (static_cast<BYTE>(rest[3]) << 8);
+            if (hi >= 0xD800 && hi <= 0xDBFF && lo >= 0xDC00 && lo <= 0xDFFF)
+                return size_t{4};
+        }
+        return size_t{2};
+    });
+    if (!ok)
+        return std::nullopt;
+    return out;
+}
 
 // The number of units the zero-terminated or counted source holds, the terminator included for
 // -1.
@@ -177,7 +293,17 @@ int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR src, int srcLength, LPWSTR 
     if (!src || dstLength < 0 || srcLength == 0 || srcLength < -1)
         return 0;
     std::string_view bytes(src, SourceLength(src, srcLength));
-    std::u16string wide = IsUtf8(codePage) ? CString::FromUtf8(bytes).Str() : Cp949ToUtf16(bytes);
+    std::u16string wide;
+    if (IsUtf8(codePage)) {
+        wide = CString::FromUtf8(bytes).Str();
+    } else if (IsKorean(codePage)) {
+        wide = Cp949ToUtf16(bytes);
+    } else {
+        std::optional<std::u16string> other = DecodeOther(codePage, bytes);
+        if (!other)
+            return 0;  // a code page this system does not have
+        wide = std::move(*other);
+    }
     return Deliver(wide, dst, dstLength);
 }
 
@@ -194,7 +320,15 @@ int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR src, int srcLength, LPSTR 
         narrow = CString(std::u16string(text)).ToUtf8();
     } else {
         bool used = false;
-        narrow = EncodeCp949(text, defaultChar ? defaultChar[0] : kDefaultByte, &used);
+        const char defaultByte = defaultChar ? defaultChar[0] : kDefaultByte;
+        if (IsKorean(codePage)) {
+            narrow = EncodeCp949(text, defaultByte, &used);
+        } else {
+            std::optional<std::string> other = EncodeOther(codePage, text, defaultByte, &used);
+            if (!other)
+                return 0;
+            narrow = std::move(*other);
+        }
         if (usedDefaultChar)
             *usedDefaultChar = used ? TRUE : FALSE;
     }

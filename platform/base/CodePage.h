@@ -1,5 +1,6 @@
 #pragma once
-// Conversions between UTF-16 and the Korean code page 949 (CP_ACP on this system), with the
+// Conversions between UTF-16 and the code pages: the Korean code page 949 (CP_ACP on this
+// system) from a table, any other code page the C library knows through iconv, with the
 // platform's calling convention: a length of -1 means "up to and including the terminator", a
 // zero output size asks for the needed size, and an output too small for the result fails
 // with 0.
@@ -17,8 +18,11 @@
 
 inline constexpr DWORD MB_PRECOMPOSED = 0x1;
 inline constexpr UINT CP_OEMCP = 1;
+inline constexpr UINT CP_THREAD_ACP = 3;
 
-// codePage: CP_ACP, CP_OEMCP and 949 mean code page 949; CP_UTF8 means UTF-8. Flags are accepted
+// codePage: CP_ACP, CP_OEMCP, CP_THREAD_ACP and 949 mean code page 949; CP_UTF8 means UTF-8;
+// any other number is that code page (932 Japanese, 936 Chinese ...), with the same handling of
+// bytes that are no character; a code page the system lacks fails with 0. Flags are accepted
 // and have no effect (all text is precomposed).
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLength, LPWSTR dst,
                         int dstLength);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/base/ByteIO.h"
 
@@ -34,6 +36,28 @@ TEST(LegacyText, CodePagesOfCharacterSets)
     for (auto [charSet, codePage] : std::initializer_list<Case>{
              {128, 932u}, {129, 949u}, {134, 936u}, {0, CP_ACP}, {1, CP_ACP}, {161, CP_ACP}, {255, CP_ACP}})
         EXPECT_EQ(FaceNameCodePage(charSet), codePage) << int(charSet);
+}
+
+TEST(LegacyText, FaceNamesOfOtherCharacterSetsWidenInTheirCodePage)
+{
+    struct Case {
+        BYTE charSet;
+        std::string bytes;
+        std::u16string face;
+    };
+    for (const auto& [charSet, bytes, face] : std::initializer_list<Case>{
+             {128, "\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9", u"ＭＳ 明朝"},
+             {134, "\xCB\xCE\xCC\xE5", u"宋体"},
+             {129, "\xB1\xBC\xB8\xB2", u"굴림"},
+             {0, "\xB1\xBC\xB8\xB2", u"굴림"}}) {
+        std::vector<BYTE> field(32, 0);
+        std::copy(bytes.begin(), bytes.end(), field.begin());
+        const std::vector<BYTE> wide = WidenLegacyField(field.data(), 32, FaceNameCodePage(charSet));
+        std::u16string got;
+        for (size_t i = 0; i + 1 < wide.size() && (wide[i] || wide[i + 1]); i += 2)
+            got.push_back(static_cast<char16_t>(wide[i] | (wide[i + 1] << 8)));
+        EXPECT_EQ(got, face) << int(charSet);
+    }
 }
 
 TEST(LegacyText, TextsWidenUpToTheirLengthOrFirstZero)

@@ -169,3 +169,68 @@ TEST(CodePage949, PlatformCallingConvention)
     EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"가가", 2, narrow, 3, nullptr, nullptr), 0);
     EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"가", 1, narrow, 8, nullptr, nullptr), 3);
 }
+
+// Other code pages go through the C library's own tables; the bytes here are those Python's
+// codecs give for the same names.
+TEST(OtherCodePages, FaceNamesRoundTrip)
+{
+    struct Case {
+        UINT codePage;
+        std::string bytes;
+        std::u16string text;
+    };
+    for (const auto& [codePage, bytes, text] : std::initializer_list<Case>{
+             {932, "\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9", u"ＭＳ 明朝"},
+             {932, "\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E", u"ＭＳ Ｐゴシック"},
+             {936, "\xCB\xCE\xCC\xE5", u"宋体"},
+             {936, "\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA", u"微软雅黑"},
+             {950, "\xB7\x73\xB2\xD3\xA9\xFA\xC5\xE9", u"新細明體"},
+             {1252, "\xC4rger", u"Ärger"},
+             {932, "Arial", u"Arial"},
+         }) {
+        char16_t wide[32] = {};
+        const int units = MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                              wide, 32);
+        EXPECT_EQ(std::u16string(wide, units > 0 ? units : 0), text) << codePage << " " << Hex(bytes);
+        char narrow[64] = {};
+        BOOL used = TRUE;
+        const int got = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()),
+                                            narrow, 64, nullptr, &used);
+        EXPECT_EQ(Hex(std::string(narrow, got > 0 ? got : 0)), Hex(bytes)) << codePage;
+        EXPECT_FALSE(used);
+    }
+}
+
+TEST(OtherCodePages, BadBytesAndMissingCharacters)
+{
+    struct Case {
+        UINT codePage;
+        std::string bytes;  // the terminator is converted too
+        std::u16string text;
+    };
+    for (const auto& [codePage, bytes, text] : std::initializer_list<Case>{
+             {932, "a\x82", std::u16string(u"a?\0", 3)},         // lead byte before the end
+             {932, "\x82 x", std::u16string(u"? x\0", 4)},       // a space is no trail byte
+             {936, "\xCB\xCE\x80z", std::u16string(u"宋€z\0", 4)},  // 0x80 is the euro in 936
+             {936, "\xFFz", std::u16string(u"?z\0", 3)},
+         }) {
+        char16_t wide[16] = {};
+        const int needed = MultiByteToWideChar(codePage, 0, bytes.c_str(), -1, nullptr, 0);
+        EXPECT_EQ(needed, static_cast<int>(text.size())) << codePage << " " << Hex(bytes);
+        const int units = MultiByteToWideChar(codePage, 0, bytes.c_str(), -1, wide, 16);
+        EXPECT_EQ(std::u16string(wide, units > 0 ? units : 0), text) << codePage << " " << Hex(bytes);
+    }
+    // Characters the code page lacks, a surrogate pair among them, become the default byte.
+    char narrow[16] = {};
+    BOOL used = FALSE;
+    EXPECT_EQ(WideCharToMultiByte(932, 0, u"a\uAC00\U0001F600b", 5, narrow, 16, "*", &used), 4);
+    EXPECT_EQ(std::string(narrow, 4), "a**b");
+    EXPECT_TRUE(used);
+    // A code page the system does not have fails instead of being read as another.
+    char16_t wide[8] = {};
+    EXPECT_EQ(MultiByteToWideChar(54321, 0, "abc", 3, wide, 8), 0);
+    EXPECT_EQ(WideCharToMultiByte(54321, 0, u"abc", 3, narrow, 16, nullptr, nullptr), 0);
+    // The system's own code pages stay Korean.
+    EXPECT_EQ(MultiByteToWideChar(CP_THREAD_ACP, 0, "\xB0\xA1", 2, wide, 8), 1);
+    EXPECT_EQ(wide[0], u'\uAC00');
+}
