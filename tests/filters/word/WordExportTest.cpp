@@ -28,9 +28,11 @@
 #include "filters/word/KVWordTap.h"
 #include "filters/word/KVWordWriter.h"
 #include "filters/word/WordPictureExport.h"
+#include "filters/hwp/KVHwp5Reader.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CFile.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/RealDataFolder.h"
 #include "tests/filters/word/WordImportSupport.h"
 
 using namespace wordimport;
@@ -681,4 +683,67 @@ TEST(WordPictureIds, TheUpdateTakesBlocksFinishesOnceAndRefusesLongCounts)
     MDupdate(refused, bytes.data(), 600);
     EXPECT_EQ(refused.a, 0x67452301u);
     EXPECT_FALSE(refused.done);
+}
+
+namespace {
+// The text without white space and without what antiword adds of its own: the bars of its
+// table cells, the dashed line before the text-box stories and the mark of a picture.
+std::u16string WithoutLayoutMarks(std::u16string text)
+{
+    for (size_t at; (at = text.find(u"[pic]")) != std::u16string::npos;)
+        text.erase(at, 5);
+    std::u16string out;
+    for (char16_t c : text)
+        if (c != u' ' && c != u'\n' && c != u'\t' && c != u'\r' && c != u'|' && c != u'-' && c != 0xFEFF)
+            out.push_back(c);
+    return out;
+}
+
+// Every character of part is in whole at least as often (text boxes, which follow the main
+// text in a Word file, change the order).
+bool HoldsEveryCharacter(const std::u16string& part, const std::u16string& whole)
+{
+    std::map<char16_t, long> count;
+    for (char16_t c : whole)
+        ++count[c];
+    for (char16_t c : part)
+        if (--count[c] < 0)
+            return false;
+    return true;
+}
+}  // namespace
+
+// Real HWP 5.0 files of text boxes, captions, tables, several columns and notes, exported as
+// Word files: antiword reads each text once. Its surplus over the reference is its own
+// layout marks and the generated caption numbers, never a frame's text written a second time.
+TEST(WordExportOfRealFiles, EveryTextIsWrittenOnce)
+{
+    if (!HasProgram("antiword"))
+        GTEST_SKIP() << "antiword is not installed";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("wordonce" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* name;
+        size_t generated;  // caption numbers the reference leaves out
+    };
+    for (const auto& [name, generated] : std::initializer_list<Case>{
+             {"lists", 0}, {"multicolumns", 0}, {"textbox", 1}, {"shaperect", 0}, {"table", 0}, {"sample-5017", 1}}) {
+        const std::filesystem::path source = RealHwp5Folder() / (std::string(name) + ".hwp");
+        ASSERT_TRUE(std::filesystem::exists(source)) << source;
+        const std::string native = (dir / (std::string(name) + ".mlv")).string();
+        const std::string exported = (dir / (std::string(name) + ".doc")).string();
+        {
+            KVHwp5Reader reader;
+            ASSERT_EQ(reader.Import(CString::FromUtf8(source.string()), CString::FromUtf8(native)), 1) << name;
+        }
+        KVWordFilter filter;
+        ASSERT_EQ(filter.Export(CString::FromUtf8(native), CString::FromUtf8(exported)), 1) << name;
+        const std::u16string reference = WithoutLayoutMarks(
+            CString::FromUtf8(ReadFile(RealHwp5Folder() / (std::string(name) + ".all.txt"))).Str());
+        const std::u16string read = WithoutLayoutMarks(
+            CString::FromUtf8(wordimport::Run("antiword -w 0 '" + exported + "'")).Str());
+        EXPECT_TRUE(HoldsEveryCharacter(reference, read)) << name << "\n" << Utf8(read);
+        EXPECT_EQ(read.size(), reference.size() + generated) << name << "\n" << Utf8(read);
+    }
+    std::filesystem::remove_all(dir);
 }
