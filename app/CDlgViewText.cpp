@@ -1,6 +1,9 @@
 #include "app/CDlgViewText.h"
 
+#include <QEvent>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
@@ -20,6 +23,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WaitCursor.h"
+#include "resources/BitmapTable.h"
 
 IMPLEMENT_DYNAMIC(CDlgViewText, CKivDialog)
 
@@ -67,6 +71,63 @@ CString LoadCodePageText(std::vector<char> bytes)
         return CString();
     return CString(wide.data());
 }
+// The step hints drawn from bitmap 854 over the pane, its colour key yellow left transparent:
+// cells of the bitmap at x 0 (larger, 24 wide), 24 (smaller, 24 wide) and 48 (the letter sizes,
+// 57 wide), all 24 high, 29 pixels above the bottom edge.
+class StepHints : public QWidget {
+public:
+    explicit StepHints(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        if (const melvar::BitmapResource* bitmap = melvar::FindBitmapResource(kStepHintsBitmap)) {
+            m_image = QImage(bitmap->width, bitmap->height, QImage::Format_ARGB32);
+            for (int y = 0; y < bitmap->height; ++y)
+                for (int x = 0; x < bitmap->width; ++x) {
+                    const uint32_t c = melvar::BitmapPaletteColour(bitmap->rows[y][x]);
+                    m_image.setPixel(x, y, c == kColourKey ? qRgba(0, 0, 0, 0)
+                                                           : qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+                }
+        }
+        parent->installEventFilter(this);
+        setGeometry(parent->rect());
+    }
+    void Show(bool smaller, bool larger)
+    {
+        m_smaller = smaller;
+        m_larger = larger;
+        raise();
+        show();
+        update();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return false;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_image.isNull())
+            return;
+        QPainter painter(this);
+        const int top = height() - 29;
+        if (m_smaller)
+            painter.drawImage(QPoint(40, top), m_image, QRect(24, 0, 24, 24));
+        if (m_larger)
+            painter.drawImage(QPoint(width() - 64, top), m_image, QRect(0, 0, 24, 24));
+        painter.drawImage(QPoint(width() / 2 - 28, top), m_image, QRect(48, 0, 57, 24));
+    }
+
+private:
+    static constexpr uint32_t kStepHintsBitmap = 854;
+    static constexpr uint32_t kColourKey = 0x00FFFF;  // RGB(255, 255, 0)
+    QImage m_image;
+    bool m_smaller = false;
+    bool m_larger = false;
+};
 }  // namespace
 
 // ---- the text pane ----
@@ -119,6 +180,16 @@ void CTextPane::SetFontHeight(int pixels)
     font.setPixelSize(pixels);
     m_text->setFont(font);
     m_text->update();
+}
+
+void CTextPane::ShowStepHints(bool smaller, bool larger)
+{
+    QWidget* host = GetWidget();
+    if (!host)
+        return;
+    if (!m_hints)
+        m_hints = new StepHints(host);
+    static_cast<StepHints*>(m_hints.data())->Show(smaller, larger);
 }
 
 int CTextPane::GetFontHeight() const { return m_text ? m_text->font().pixelSize() : 0; }
@@ -255,8 +326,10 @@ void CDlgViewText::ConvertAndLoad(const CString& path)
 
 void CDlgViewText::ApplyFontStep()
 {
-    if (CTextPane* pane = Pane())
+    if (CTextPane* pane = Pane()) {
         pane->SetFontHeight(m_fontHeights[m_fontStep]);
+        pane->ShowStepHints(m_fontStep > 0, m_fontStep < kStepCount - 1);
+    }
 }
 
 BOOL CDlgViewText::OnCommand(WPARAM wParam, LPARAM lParam)

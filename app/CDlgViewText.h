@@ -22,8 +22,12 @@ public:
     int GetFontHeight() const;
     // The number of lines the pane shows whole.
     int VisibleLineCount() const;
+    // The font-step hints over the text's foot: the smaller one while a smaller step is left,
+    // the larger one while a larger step is left, the two letter sizes always.
+    void ShowStepHints(bool smaller, bool larger);
 
     QPointer<QPlainTextEdit> m_text;
+    QPointer<QWidget> m_hints;
 };
 void RegisterTextPaneClass();
 

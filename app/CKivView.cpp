@@ -1159,20 +1159,11 @@ void CKivView::UpdateVisiblePages()
 // ---- Animation ----------------------------------------------------------------------------
 
 namespace {
-bool HasVisibleAnimatedPictures(CKivDoc* doc, const KVKivOp& op)
+// Over every view of the document: the frames of another view's pages keep the timer going too.
+bool HasVisibleAnimatedPictures(CKivDoc* doc)
 {
     std::vector<KVFrame*> frames;
-    if (!doc || doc->GetAnimatedImageFrames(frames) == 0)
-        return false;
-    for (KVFrame* f : frames) {
-        auto* picture = dynamic_cast<KVImgObj*>(f);
-        if (!picture || !picture->IsAnimated() || !f->m_pPage)
-            continue;
-        const int number = f->m_pPage->m_pageNumber;
-        if (number >= op.m_firstVisiblePage && number <= op.m_lastVisiblePage)
-            return true;
-    }
-    return false;
+    return doc && doc->GetVisibleAnimatedFrames(frames, TRUE) > 0;
 }
 }  // namespace
 
@@ -1180,7 +1171,7 @@ void CKivView::StartAnimationTimer(BOOL force)
 {
     if (m_timerRunning || !m_hWnd)
         return;
-    if (!force && !(m_kivOp && HasVisibleAnimatedPictures(GetDocument(), *m_kivOp)))
+    if (!force && !(m_kivOp && HasVisibleAnimatedPictures(GetDocument())))
         return;
     SetTimer(kAnimationTimer, kAnimationPeriod);
     m_timerRunning = 1;
@@ -1241,6 +1232,6 @@ void CKivView::InvalidateAnimatedFrames()
     if (!m_hWnd)
         return;
     UpdateWindow();
-    if (m_kivOp && HasVisibleAnimatedPictures(GetDocument(), *m_kivOp))
+    if (m_kivOp && HasVisibleAnimatedPictures(GetDocument()))
         Invalidate(FALSE);
 }

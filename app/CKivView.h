@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "docmodel/LiveLines.h"
 #include "platform/base/CString.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiObjects.h"
@@ -635,12 +636,15 @@ public:
     LONG m_imeClauseCount = 0;     // offsets read, one more than the clauses
     LONG m_imeCursorPos = 0;
     LONG m_imeProvisionalLength = 0;
-    class KVLine* m_imeProvisionalLine = nullptr;
+    // Where the shown composition starts; null once that line is deleted or rebuilt.
+    KVLineRef m_imeProvisionalLine;
     LONG m_imeProvisionalStart = 0;
     LONG m_imeProvisionalEnd = 0;
     // The conversion mode state: -1 unknown; Japanese 0-5 by kJapaneseModeBits, Simplified
     // Chinese 0 Latin, 1 native, with its keyboard (4, 5) and shape (2 full, 3 half) states.
     LONG m_imeModeState = -1;
+    // The face name SetInputLanguage was given, in the input code page.
+    char m_imeFontName[50] = {};
     LONG m_imeModeKind = -1;      // the input kind and language the state was taken for
     LONG m_imeModeLanguage = -1;
     LONG m_imeKeyboardState = 4;

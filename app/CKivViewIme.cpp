@@ -11,11 +11,14 @@
 #include "editing/KVCaret.h"
 #include "editing/KeyStrokes.h"
 #include "editing/TextFlow.h"
+#include "platform/base/CodePage.h"
 #include "platform/ui/Messages.h"
 
 namespace {
 constexpr LPARAM kResult = GCS_RESULTSTR;
 constexpr LPARAM kComposition = GCS_COMPSTR;
+
+constexpr LONG kSimplifiedChineseInput = 4;
 
 bool ComposesAtCaret(LONG property) { return (property & 0x10000) != 0; }
 
@@ -50,6 +53,25 @@ void TakeProvisionalStart(CKivView& view, KVCaret& caret)
     view.m_imeProvisionalLine = line;
     view.m_imeProvisionalStart = line ? caret.GetTextOffset(line) : 0;
     view.m_imeProvisionalEnd = view.m_imeProvisionalStart;
+}
+
+// The shown composition is deleted from the line it started on. When layout or an edit has
+// deleted that line since, the start is taken again from the caret, which stands after the
+// shown characters.
+void KeepProvisionalStart(CKivView& view, KVCaret& caret)
+{
+    if (!view.m_imeProvisionalLine.IsGone())
+        return;
+    const int shown = view.m_imeProvisionalEnd - view.m_imeProvisionalStart;
+    TakeProvisionalStart(view, caret);
+    view.m_imeProvisionalEnd = view.m_imeProvisionalStart;
+    view.m_imeProvisionalStart = std::max(0, view.m_imeProvisionalEnd - shown);
+}
+
+int DeleteProvisional(CKivView& view, KVCaret& caret)
+{
+    KeepProvisionalStart(view, caret);
+    return caret.DeleteTypedRange(view.m_imeProvisionalLine, view.m_imeProvisionalStart, view.m_imeProvisionalEnd);
 }
 }  // namespace
 
@@ -125,7 +147,7 @@ BOOL CKivView::OnImeComposition(LPARAM flags)
     }
     if (m_imeProvisionalLength > 0 && HasCaret(caret)) {
         caret->Hide();
-        caret->DeleteTypedRange(m_imeProvisionalLine, m_imeProvisionalStart, m_imeProvisionalEnd);
+        DeleteProvisional(*this, *caret);
         m_imeProvisionalLength = 0;
         m_imeProvisionalEnd = m_imeProvisionalStart;
         if (CKivDoc* doc = GetDocument())
@@ -188,7 +210,7 @@ void ReplaceShown(CKivView& view, KVCaret& caret, const WCHAR* text, int length)
         return;
     }
     if (view.m_imeProvisionalLength > 0)
-        caret.DeleteTypedRange(view.m_imeProvisionalLine, view.m_imeProvisionalStart, view.m_imeProvisionalEnd);
+        DeleteProvisional(view, caret);
     if (length == 1)
         caret.InsertChar(text[0], 0, 0, TRUE, 4);
     else if (length > 1 && view.GetKivOp())
@@ -215,7 +237,7 @@ void CKivView::ShowImeComposition(const WCHAR* text, int length)
         }
     } else if (m_imeProvisionalLength > 0) {
         caret->Hide();
-        caret->DeleteTypedRange(m_imeProvisionalLine, m_imeProvisionalStart, m_imeProvisionalEnd);
+        DeleteProvisional(*this, *caret);
         m_imeProvisionalLength = 0;
         m_imeProvisionalEnd = m_imeProvisionalStart;
         if (CKivDoc* doc = GetDocument()) {
@@ -264,16 +286,33 @@ void CKivView::CancelImeComposition()
     }
 }
 
-void CKivView::SetInputLanguage(HKL layout, LPCTSTR fontName, int)
+void CKivView::SetInputLanguage(HKL layout, LPCTSTR fontName, int codePage)
 {
-    if (fontName)
+    if (fontName) {
+        // The face name of the composition, in the code page's multibyte form.
+        const int written = WideCharToMultiByte(static_cast<UINT>(codePage ? codePage : m_imeCodePage), 0, fontName,
+                                                -1, m_imeFontName, sizeof m_imeFontName, nullptr, nullptr);
+        m_imeFontName[std::clamp<int>(written, 0, sizeof m_imeFontName - 1)] = 0;
         return;
+    }
     const WORD language = static_cast<WORD>(reinterpret_cast<UINT_PTR>(layout ? layout : GetKeyboardLayout(0)) & 0xFFFF);
     m_imeLanguage = language;
     m_imeInputKind = InputKindOf(language);
-    static constexpr LONG kCodePages[] = {1252, 950, 932, 949, 936};
+    // The text typed next takes the face of its language.
+    if (m_imeInputKind != 0 && m_kivOp)
+        m_kivOp->SetFaceForInputLanguage(language);
+    // Kind 0 types in the system's code page, the Korean one.
+    static constexpr LONG kCodePages[] = {949, 950, 932, 949, 936};
     m_imeCodePage = kCodePages[m_imeInputKind];
     m_imeProperty = 0x1D0029;
+    if (m_imeInputKind == kSimplifiedChineseInput && m_hWnd)
+        if (HIMC context = ImmGetContext(m_hWnd)) {
+            DWORD conversion = 0;
+            DWORD sentence = 0;
+            if (ImmGetConversionStatus(context, &conversion, &sentence))
+                ImmSetConversionStatus(context, (conversion & ~DWORD{3}) | IME_CMODE_NATIVE | IME_CMODE_SOFTKBD, sentence);
+            ImmReleaseContext(m_hWnd, context);
+        }
     MoveImeWindowToCaret();
 }
 

@@ -23,6 +23,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_COMMAND(ID_FONT_QUALITY_HIGH, OnFontQualityHigh)
     ON_UPDATE_COMMAND_UI(ID_FONT_QUALITY_NORMAL, OnUpdateFontQualityNormal)
     ON_UPDATE_COMMAND_UI(ID_FONT_QUALITY_HIGH, OnUpdateFontQualityHigh)
+    ON_MESSAGE(WM_PALETTECHANGED, OnPaletteChanged)
+    ON_MESSAGE(WM_QUERYNEWPALETTE, OnQueryNewPalette)
 END_MESSAGE_MAP()
 
 namespace {
@@ -173,6 +175,12 @@ void CMainFrame::OnSoftKeyMenu()
         view->OnZoomIn();
         return;
     }
+    // A selection with a menu of its own (text block, objects, cells ...) shows that one instead.
+    if (const UINT context = view ? view->GetContextMenuId() : 0;
+        context == context_menu::kBlockInCell || (context >= context_menu::kCaretInCell && context <= context_menu::kPicture)) {
+        view->OnContextMenu(view, CPoint(0, 0));
+        return;
+    }
     CMenu menu;
     if (!menu.LoadMenu(kMenuBar))
         return;
@@ -182,6 +190,11 @@ void CMainFrame::OnSoftKeyMenu()
     RECT frame{};
     GetWindowRect(&frame);
     popup->TrackPopupMenu(TPM_BOTTOMALIGN, frame.right, frame.bottom, this, &frame);
+}
+
+LRESULT CMainFrame::OnPaletteMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProc(message, wParam, lParam);
 }
 
 void CMainFrame::SetFontQuality(BYTE quality)

@@ -6,6 +6,7 @@
 #include "platform/base/Geometry.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CommandBar.h"
+#include "platform/ui/Messages.h"
 
 inline constexpr UINT kSoftKeyModeCommand = 492;
 inline constexpr UINT kSoftKeyMenuCommand = 402;
@@ -37,6 +38,10 @@ public:
     void OnFontQualityHigh();
     void OnUpdateFontQualityNormal(CCmdUI* ui);
     void OnUpdateFontQualityHigh(CCmdUI* ui);
+    // The palette messages get the base handling.
+    LRESULT OnPaletteMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnPaletteChanged(WPARAM wParam, LPARAM lParam) { return OnPaletteMessage(WM_PALETTECHANGED, wParam, lParam); }
+    LRESULT OnQueryNewPalette(WPARAM wParam, LPARAM lParam) { return OnPaletteMessage(WM_QUERYNEWPALETTE, wParam, lParam); }
 
     CCommandBar m_wndCommandBar;
     RECT m_commandBarRect{};

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/LanguageId.h"
-#include "app/ProvisionalFontTables.h"
+#include "app/InstalledFontTables.h"
 #include "docmodel/KVBulletArray.h"
 #include "docmodel/KVGrapAtt.h"
 #include "docmodel/KVPagination.h"

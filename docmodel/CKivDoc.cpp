@@ -44,7 +44,7 @@
 #include "docmodel/OlderVersionOpening.h"
 #include "drawing/OutlineShapeServices.h"
 #include "imaging/KVImgStack.h"
-#include "imaging/ProvisionalPictureFrame.h"
+#include "docmodel/PictureFrameServices.h"
 #include "editing/FileNameServices.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"
@@ -688,24 +688,24 @@ void CKivDoc::LoadUnreadImages()
     for (int i = 0; i < m_imageStack->GetSize(); ++i) {
         KVImgItem* item = m_imageStack->GetAt(i);
         if (item->m_embeddedRefs != 0 && item->IsUnread())
-            LoadImageFromStorage(docfile::kImageStack, m_imageStack.get(), item->GetId());
+            LoadStoredImage(docfile::kImageStack, m_imageStack.get(), item->GetId());
     }
 }
 
-int CKivDoc::LoadImageFromStorage(LPCTSTR streamName, KVImgStack* images, LONG id)
+BOOL CKivDoc::LoadStoredImage(LPCTSTR streamName, KVImgStack* images, LONG id)
 {
     if (!m_root || !images)
-        return 0;
+        return FALSE;
     PackedDib image = nullptr;
     StreamPart reader([&](CArchive& ar) { image = images->LoadDIB(ar, id); });
     KVCompressedStream stream;
     try {
         if (!ReadNamedStream(m_root, streamName, stream, reader, Key(), KeyLength()))
-            return 0;
+            return FALSE;
     } catch (const CException&) {
-        return 0;
+        return FALSE;
     }
-    return image ? 1 : 0;
+    return image ? TRUE : FALSE;
 }
 
 BOOL CKivDoc::SaveToStorage(LPCTSTR path)
@@ -852,6 +852,11 @@ int CKivDoc::DocStreams::ReadNamedStream(const CString& name, CObject* object)
         return kFailed;
     }
     return kDone;
+}
+
+int CKivDoc::DocStreams::HighestPageStream(const CString& prefix)
+{
+    return HighestPageStreamIndex(m_doc.m_root, prefix);
 }
 
 int CKivDoc::DocStreams::WriteNamedStream(const CString& name, CObject* object)

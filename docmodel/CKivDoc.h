@@ -154,8 +154,13 @@ public:
     void CopyAttachFiles(IStorage* oldRoot);
 
     // Reads the data of one stored image from the named stream of the document's file into the
-    // image list; 1 when it is read, 0 on any failure.
-    int LoadImageFromStorage(LPCTSTR streamName, KVImgStack* images, LONG id);
+    // image list; FALSE when the stream cannot be opened, nothing is read or an exception passes.
+    BOOL LoadStoredImage(LPCTSTR streamName, KVImgStack* images, LONG id);
+    // The same, answering 1 or 0, under the name the picture layer uses.
+    int LoadImageFromStorage(LPCTSTR streamName, KVImgStack* images, LONG id)
+    {
+        return LoadStoredImage(streamName, images, id) ? 1 : 0;
+    }
 
     // ---- The text engine: character nodes in lines (editing/CKivDocNodes.cpp) ----
     // Undo modes: 1 records undo, 0 clears the history, any other value leaves undo to the
@@ -267,6 +272,16 @@ public:
     BOOL IsFormLayoutActive() const;
     // Every frame of both anchored-frame lists that is a picture frame.
     int GetAnimatedImageFrames(std::vector<KVFrame*>& frames) const;
+    // The first and last page numbers shown: those of the caret's edit context when the
+    // document has one view, else the smallest first and the largest last over all its views.
+    // TRUE when the pages being edited reach the last one.
+    BOOL GetVisiblePageRange(int* first, int* last) const;
+    // The body's picture frames on the pages shown; with onlyAnimated only those whose picture
+    // is animated. None while the master pages are edited. Their number.
+    int GetVisibleAnimatedFrames(std::vector<KVFrame*>& frames, BOOL onlyAnimated) const;
+    // Each record of the font table becomes the installed record of exactly its face; a record
+    // whose face is not installed stays.
+    void UpdateFontRecords();
     // The picture numbers the slide-show settings refer to: the presentation object's
     // background picture when it is in use, then each body page's picture, in page order.
     int CollectPresentationPictures(std::vector<LONG>& pictures) const;
@@ -305,6 +320,8 @@ public:
     void AddMissingStandardStyles();
     // Empties the font cache so that the fonts are made again with the new quality.
     void SetFontQuality(BYTE quality);
+    // Frees every display font the document made; they are made again when next needed.
+    void ClearFontCache();
     // The page setup (app/KVKivOpPageSetup.cpp): the master pages take the paper and the
     // definition; a page's column frames are made again from its definition, keeping the
     // numbers of the old ones and their text (none for zero columns, whose text goes).
@@ -314,6 +331,8 @@ public:
     // Frees the pictures the image list holds decoded in memory (they are read again from the
     // file when painted); asked when memory runs short.
     void MarkImages();
+    // Every stored picture is let go of the same way, whatever holds it.
+    void MarkAllImages() { MarkImages(); }
 
     // The view that shows the document: the one bound to its edit context while that view is
     // among the document's views, else its first view; null without one.
@@ -429,6 +448,14 @@ public:
     // last of the consecutive lines holding parts of the same table, and the first line that
     // holds no table part.
     BOOL IsBetweenTableParts(KVLine* line, int offset);
+    // The part frame anchored by the last node of prevLine when the first node of line anchors
+    // another part of the same table; else null.
+    KVFrame* GetTablePartBetweenLines(KVLine* prevLine, KVLine* line);
+    // The text position of a table part placed in the text: looked for on the page, then in the
+    // whole document (the frame then takes the found line's page). In body text the position
+    // steps back over the anchors of parts of the same table directly before it. FALSE when
+    // the part is not found.
+    BOOL FindTablePartAnchor(KVPage* page, KVFrame* frame, LONG tableId, KVTextPos* pos);
     KVLine* SkipTablePartLines(KVLine* line);
     KVLine* SkipTablePartLinesFrom(KVLine* line);
     // After an object placed in the text changed size: the text around its anchor is laid out
@@ -573,6 +600,9 @@ public:
     BOOL m_bSameFile = FALSE;
     SHORT m_dialogType = 0;     // the format chosen in the save dialog
     BOOL m_bTempSave = FALSE;   // a native save to a temporary file runs
+    // Set while the clipboard's bitmap renderer draws the document's objects: the painters then
+    // leave out culling, guides, marks and input decorations.
+    BYTE m_renderingForExport = 0;
     BOOL m_bSaving = FALSE;     // DoSave runs
     BOOL m_bSaveCommand = FALSE;
     // Print preview: non-zero while it is shown, with its magnifier and printable-area switches.
@@ -616,6 +646,7 @@ private:
         explicit DocStreams(CKivDoc& doc) : m_doc(doc) {}
         int ReadNamedStream(const CString& name, CObject* object) override;
         int WriteNamedStream(const CString& name, CObject* object) override;
+        int HighestPageStream(const CString& prefix) override;
 
     private:
         CKivDoc& m_doc;

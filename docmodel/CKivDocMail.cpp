@@ -56,7 +56,9 @@ bool MakeMailCopyFolder(MailCopy& copy, const CString& documentPath)
     const CString name = CopyFileNamePart(documentPath);
     if (name.IsEmpty() || !MakeTempFileName(copy.folder, u"mail"))
         return false;
-    // Creating the folder fails when anything already has its name.
+    // The name's file gives way to the folder; creating the folder fails when anything has
+    // taken the name in between.
+    DeleteFile(copy.folder);
     if (!CreateDirectory(copy.folder, nullptr))
         return false;
     copy.file = copy.folder + u"\\" + name;

@@ -189,7 +189,9 @@ void CKivDoc::MarkImages()
         m_imageStack->PurgeCachedImages();
 }
 
-void CKivDoc::SetFontQuality(BYTE)
+void CKivDoc::SetFontQuality(BYTE) { ClearFontCache(); }
+
+void CKivDoc::ClearFontCache()
 {
     if (m_fontCache)
         m_fontCache->Clear();

@@ -1,11 +1,16 @@
 // What the rest of the program asks of the document: its pages and frames, its defaults, its
 // notes and its shared items.
+#include <algorithm>
+
 #include "app/CPresentObj.h"
 #include "app/CPresentPage.h"
+#include "app/CKivView.h"
 #include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVBulletArray.h"
+#include "docmodel/KVFontArray.h"
+#include "docmodel/KVKivOp.h"
 #include "docmodel/KVFormInfo.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -15,6 +20,7 @@
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "editing/KVCaret.h"
 #include "imaging/KVImgObj.h"
 
 namespace {
@@ -113,6 +119,66 @@ int CKivDoc::GetAnimatedImageFrames(std::vector<KVFrame*>& frames) const
             if (frame->IsImageFrame())
                 frames.push_back(frame);
     return static_cast<int>(frames.size());
+}
+
+BOOL CKivDoc::GetVisiblePageRange(int* first, int* last) const
+{
+    int low = 0;
+    int high = 0;
+    const std::vector<CView*>& views = GetViews();
+    const KVKivOp* caretContext = m_caret ? m_caret->m_context : nullptr;
+    if (views.size() <= 1 && caretContext) {
+        low = caretContext->m_firstVisiblePage;
+        high = caretContext->m_lastVisiblePage;
+    } else {
+        bool any = false;
+        for (CView* view : views) {
+            auto* kivView = dynamic_cast<CKivView*>(view);
+            const KVKivOp* op = kivView ? kivView->GetKivOp() : nullptr;
+            if (!op)
+                continue;
+            low = any ? std::min<int>(low, op->m_firstVisiblePage) : op->m_firstVisiblePage;
+            high = any ? std::max<int>(high, op->m_lastVisiblePage) : op->m_lastVisiblePage;
+            any = true;
+        }
+    }
+    if (first)
+        *first = low;
+    if (last)
+        *last = high;
+    const KVPageArray* pages = GetPageArray();
+    return pages && high >= 1 && high <= pages->GetSize();
+}
+
+int CKivDoc::GetVisibleAnimatedFrames(std::vector<KVFrame*>& frames, BOOL onlyAnimated) const
+{
+    frames.clear();
+    int first = 0;
+    int last = 0;
+    if ((m_flags & kivdoc_flags::kEditingMaster) || !m_bodyFrames)
+        return 0;
+    GetVisiblePageRange(&first, &last);
+    for (KVFrame* frame = m_bodyFrames->GetHead(); frame; frame = m_bodyFrames->GetNext(frame)) {
+        if (!frame->IsImageFrame() || !frame->m_pPage)
+            continue;
+        const int number = frame->m_pPage->m_pageNumber;
+        if (number < first || number > last)
+            continue;
+        const auto* picture = dynamic_cast<const KVImgObj*>(frame);
+        if (onlyAnimated && !(picture && picture->IsAnimated()))
+            continue;
+        frames.push_back(frame);
+    }
+    return static_cast<int>(frames.size());
+}
+
+void CKivDoc::UpdateFontRecords()
+{
+    if (!m_fonts)
+        return;
+    for (int i = 0; i < m_fonts->GetSize(); ++i)
+        if (const KVFontRecord* installed = LookupFontRecord((*m_fonts)[i].logFont.lfFaceName))
+            (*m_fonts)[i] = *installed;
 }
 
 int CKivDoc::CollectPresentationPictures(std::vector<LONG>& pictures) const

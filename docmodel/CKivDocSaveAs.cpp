@@ -66,9 +66,12 @@ public:
         CString name;
         if (!MakeTempFileName(name, prefix))
             return CString();
-        if (extension)
-            ReplaceFileExtension(name, extension);
+        // The file the name request made holds the name; it goes with the others.
         m_names.push_back(name);
+        if (extension) {
+            ReplaceFileExtension(name, extension);
+            m_names.push_back(name);
+        }
         return name;
     }
 
@@ -144,27 +147,25 @@ BOOL CKivDoc::SaveAsOlderVersion(int formatCode)
     if ((m_flags & kivdoc_flags::kPassword) &&
         MessageBoxById(kIdOlderVersionDropsPassword, 0, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return FALSE;
+    // The document stays on its own file: the writers of the older versions are not part of
+    // this system, so the conversion below always fails, and moving the document into scratch
+    // storage first would leave it without a file (the next Save would ask for a name).
     TemporaryFiles temporary;
     BOOL saved = FALSE;
     try {
-        if (!m_strPathName.IsEmpty() &&
-            (formatCode == kivdoc_formats::kOlderVersion7 || m_bRemember))
-            RehomeToTempStorage(nullptr);
         const CString current = temporary.Make(u"TempFile", u"m90");
         if (formatCode == kivdoc_formats::kOlderVersion7)
             temporary.Make(u"TempFile", u"m70");
         saved = !current.IsEmpty() && SaveTemporaryCopy(current, kivdoc_formats::kDocument);
     } catch (const CException&) {
-        saved = FALSE;  // the document could not move into its scratch storage
+        saved = FALSE;
     }
     if (!saved) {
         MessageBoxById(kIdTemporarySaveFailed, 0, MB_ICONEXCLAMATION);
         return FALSE;
     }
-    // The writers of the older versions are not part of this system: the current-format file
-    // exists, and turning it into the target is the step that fails.
+    // The current-format copy exists; turning it into the target is the step that fails, and
+    // the user hears of it once.
     MessageBoxById(kIdConversionFailed, 0, MB_ICONEXCLAMATION);
-    if (formatCode == kivdoc_formats::kOlderVersion7)
-        MessageBoxById(kIdConversionFailed, 0, MB_ICONEXCLAMATION);
     return FALSE;
 }

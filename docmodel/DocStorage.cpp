@@ -1,7 +1,9 @@
 #include "docmodel/DocStorage.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "docmodel/DocFileLayout.h"
 #include "docmodel/KVCompressedStream.h"
@@ -392,4 +394,33 @@ void WriteNamedStream(IStorage* storage, LPCTSTR name, KVCompressedStream& strea
     HRESULT hr = storage->Commit(STGC_ONLYIFCURRENT);
     if (FAILED(hr))
         AfxThrowOleException(hr);
+}
+
+int HighestPageStreamIndex(IStorage* storage, LPCTSTR prefix)
+{
+    IEnumSTATSTG* elements = nullptr;
+    if (!storage || FAILED(storage->EnumElements(0, nullptr, 0, &elements)) || !elements)
+        return -1;
+    const std::u16string start = std::u16string(prefix ? prefix : u"") + u"PAGE";
+    int highest = -1;
+    STATSTG element;
+    ULONG fetched = 0;
+    while (elements->Next(1, &element, &fetched) == S_OK && fetched == 1) {
+        const std::u16string name(element.pwcsName ? element.pwcsName : u"");
+        CoTaskMemFree(element.pwcsName);
+        if (element.type != STGTY_STREAM || name.size() <= start.size() || name.size() > start.size() + 9 ||
+            name.compare(0, start.size(), start) != 0)
+            continue;
+        int number = 0;
+        bool digits = true;
+        for (size_t i = start.size(); i < name.size() && digits; ++i) {
+            digits = name[i] >= u'0' && name[i] <= u'9';
+            number = number * 10 + (name[i] - u'0');
+        }
+        // "PAGE01" is not the name of page 1.
+        if (digits && !(name[start.size()] == u'0' && name.size() > start.size() + 1))
+            highest = std::max(highest, number);
+    }
+    elements->Release();
+    return highest;
 }

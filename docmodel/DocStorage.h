@@ -31,6 +31,9 @@ ULONGLONG StorageHasStream(IStorage* storage, LPCTSTR name);
 BOOL HasDocumentStreams(IStorage* storage);
 // Consecutive non-empty "PAGE%d" streams from 0.
 int CountPageStreams(IStorage* storage);
+// The highest n of the streams named prefix + "PAGE" + n (decimal, no sign) in the storage; -1
+// when there is none or the storage cannot be listed.
+int HighestPageStreamIndex(IStorage* storage, LPCTSTR prefix);
 // Writes a minimal 5.00 "Contents" beside the page streams; the caller commits.
 BOOL RebuildContentsStream(IStorage* storage);
 

@@ -324,6 +324,11 @@ int KVContents::BodyStreams::ReadNamedStream(const CString& name, CObject* objec
     return kDone;
 }
 
+int KVContents::BodyStreams::HighestPageStream(const CString& prefix)
+{
+    return HighestPageStreamIndex(m_body.m_root, prefix);
+}
+
 int KVContents::BodyStreams::WriteNamedStream(const CString& name, CObject* object)
 {
     if (!object)

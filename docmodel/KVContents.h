@@ -131,6 +131,7 @@ private:
         explicit BodyStreams(KVContents& body) : m_body(body) {}
         int ReadNamedStream(const CString& name, CObject* object) override;
         int WriteNamedStream(const CString& name, CObject* object) override;
+        int HighestPageStream(const CString& prefix) override;
 
     private:
         KVContents& m_body;

@@ -106,6 +106,10 @@ public:
     virtual void Draw(CDC* dc, KVDrawContext* context);
     // The dotted guide of a frame's boundary, or its outline shape; rect in device pixels.
     virtual void DrawBoundary(CDC* dc, KVDrawContext* context, const RECT& rect);
+    // What stands for content that cannot be shown (an embedded object, a picture that cannot
+    // be read): light-grey edges, the picture icon and, when given, the text beside it; rect in
+    // device pixels. The last argument is not used.
+    void DrawPlaceholder(CDC* dc, const RECT& rect, LPCTSTR text, int unused = 0) const;
     // Mirroring in place (objedit/ObjectFlipping.cpp): groups mirror their members about the
     // group, drawing shapes their drawing object, and the corner points follow; true when the
     // frame was mirrored.
@@ -190,6 +194,12 @@ public:
     virtual void RotateCorners(double angle, const POINT* centre);
     virtual void ShearCorners(int mode, LONG a, LONG b, const POINT* reference);
     virtual void AddRotation(double angle);
+    // How the corners are turned and sheared: the reference is the fourth corner, the angle
+    // (degrees, counter-clockwise on the screen, 0 <= angle < 360) the direction of the bottom
+    // edge from the fourth corner to the third, and the ratio the first corner's horizontal to
+    // vertical distance from the reference once the turn is taken back (0 for an unsheared
+    // box). zero always receives 0.
+    void GetRotationGeometry(POINT* reference, double* angle, double* ratio, int* zero) const;
 
     // Anchoring in the text. The anchor line is found again by layout; a line list that deletes
     // a line clears the anchors recorded in it, so a recorded line is never probed for life.

@@ -208,6 +208,43 @@ void KVFrame::RotateCorners(double angle, const POINT* centre)
     }
 }
 
+namespace {
+// The direction from one point to another, counter-clockwise on the screen, 0 <= angle < 360.
+double ScreenDirection(POINT from, POINT to)
+{
+    if (from.x == to.x)
+        return from.y == to.y ? 0.0 : (from.y > to.y ? 90.0 : 270.0);
+    if (from.y == to.y)
+        return to.x > from.x ? 0.0 : 180.0;
+    double a = std::atan((static_cast<double>(from.y) - to.y) / (static_cast<double>(to.x) - from.x)) * 180.0 / kPi;
+    if (to.x < from.x)
+        a += 180.0;
+    else if (from.y < to.y)
+        a += 360.0;
+    return a;
+}
+}  // namespace
+
+void KVFrame::GetRotationGeometry(POINT* reference, double* angle, double* ratio, int* zero) const
+{
+    const POINT ref = m_corners[3];
+    const double a = ScreenDirection(ref, m_corners[2]);
+    // The first corner turned back about the reference (clockwise on the screen by a).
+    const double u = a * kPi / 180.0;
+    const double dx = static_cast<double>(m_corners[0].x) - ref.x;
+    const double dy = static_cast<double>(m_corners[0].y) - ref.y;
+    const double backX = dx * std::cos(u) - dy * std::sin(u);
+    const double backY = dy * std::cos(u) + dx * std::sin(u);
+    if (reference)
+        *reference = ref;
+    if (angle)
+        *angle = a;
+    if (ratio)
+        *ratio = std::fabs(backY) < 0.5 ? 0.0 : backX / backY;
+    if (zero)
+        *zero = 0;
+}
+
 void KVFrame::ShearCorners(int mode, LONG a, LONG b, const POINT* reference)
 {
     POINT ref;

@@ -5,7 +5,7 @@
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVRecordInfo.h"
 #include "docmodel/KVRecordScope.h"
-#include "imaging/ProvisionalPictureFrame.h"
+#include "docmodel/PictureFrameServices.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ui/MessageBox.h"

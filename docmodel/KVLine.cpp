@@ -6,6 +6,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVRecordScope.h"
 #include "docmodel/KVTextDocContext.h"
+#include "docmodel/LiveLines.h"
 
 IMPLEMENT_SERIAL(KVLine, CObject, 0)
 
@@ -47,9 +48,9 @@ int LowestBit(BYTE mask)
 }
 }  // namespace
 
-KVLine::KVLine() = default;
+KVLine::KVLine() { RegisterLiveLine(this); }
 
-KVLine::KVLine(KVLineList* owner) : m_pOwner(owner) {}
+KVLine::KVLine(KVLineList* owner) : m_pOwner(owner) { RegisterLiveLine(this); }
 
 KVLine::KVLine(const KVLine& other)
     : CObject(other),
@@ -64,6 +65,7 @@ KVLine::KVLine(const KVLine& other)
       m_bulletIndex(other.m_bulletIndex),
       m_reserved(other.m_reserved)
 {
+    RegisterLiveLine(this);
     for (int i = 0; i < 4; ++i)
         m_flags[i] = other.m_flags[i];
     if ((other.m_flags[2] & line_flag::kXPositionsValid) &&
@@ -71,7 +73,11 @@ KVLine::KVLine(const KVLine& other)
         m_xPositions = other.m_xPositions;
 }
 
-KVLine::~KVLine() { delete m_pNodes; }
+KVLine::~KVLine()
+{
+    UnregisterLiveLine(this);
+    delete m_pNodes;
+}
 
 void KVLine::ReleaseAnchoredFrames()
 {

@@ -9,6 +9,7 @@
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/KVPaperSize.h"
 #include "docmodel/KVRecordScope.h"
 #include "docmodel/KVRunAroundArray.h"
 #include "docmodel/KVTypesetInfo.h"
@@ -418,4 +419,65 @@ void KVPage::LoadRecord(CArchive& ar)
     m_runAround = hasRunAround == 1 ? new KVRunAroundArray : nullptr;
     delete m_present;
     m_present = hasPresent == 1 ? new CPresentPageInfo : nullptr;
+}
+
+void KVPage::AddRunAroundObject(const KVFrame& frame)
+{
+    if (!m_runAround)
+        m_runAround = new KVRunAroundArray;
+    m_runAround->SetEntry(frame);
+}
+
+void KVPage::AddRunAroundGroup(const KVFrameList& frames)
+{
+    if (!m_runAround)
+        m_runAround = new KVRunAroundArray;
+    m_runAround->AddGroup(frames);
+}
+
+namespace {
+bool WritesVertically(const KVFrame& frame) { return frame.m_direction != 0; }
+
+const KVFrame* FooterAreaOf(const KVPage& page, const KVFrame& frame)
+{
+    if (frame.m_linkId != 0)
+        if (const KVFrame* note = page.FindNoteArea(static_cast<LONG>(frame.m_linkId), nullptr))
+            return note;
+    return page.GetFooterArea();
+}
+}  // namespace
+
+LONG KVPage::GetHeaderOverlap(const KVFrame& frame) const
+{
+    const KVFrame* header = GetHeaderArea();
+    if (!header)
+        return 0;
+    const RECT area = header->GetOuterRect();
+    const RECT r = frame.GetOuterRect();
+    if (WritesVertically(frame))
+        return r.right > area.left && r.right <= area.right ? r.right - area.left : 0;
+    return r.top < area.bottom && r.top >= area.top ? area.bottom - r.top : 0;
+}
+
+LONG KVPage::GetFooterOverlap(const KVFrame& frame) const
+{
+    const KVFrame* footer = FooterAreaOf(*this, frame);
+    if (!footer)
+        return 0;
+    const RECT area = footer->GetOuterRect();
+    const RECT r = frame.GetOuterRect();
+    if (WritesVertically(frame))
+        return r.left < area.right && r.left >= area.left ? area.right - r.left : 0;
+    return r.bottom > area.top && r.bottom <= area.bottom ? r.bottom - area.top : 0;
+}
+
+LONG KVPage::GetFooterAreaEdge(const KVFrame& frame) const
+{
+    if (const KVFrame* footer = FooterAreaOf(*this, frame)) {
+        const RECT area = footer->GetOuterRect();
+        return WritesVertically(frame) ? area.right : area.top;
+    }
+    if (WritesVertically(frame))
+        return 0;
+    return m_paper ? m_paper->m_height : 0;
 }

@@ -103,6 +103,19 @@ public:
     KVPage* GetMasterPage() const;
     // The text-wrap list made again from the object list (created when missing).
     void RebuildRunAround();
+    // One frame's entry updated or added (the list is created when missing).
+    void AddRunAroundObject(const KVFrame& frame);
+    // Every frame of the list with wrap bits; a group without them is searched through.
+    void AddRunAroundGroup(const KVFrameList& frames);
+    // Page areas against the outer rectangles, in twips. How far the frame's top (vertical
+    // writing: its right edge) lies inside the header area, 0 when it does not reach in.
+    LONG GetHeaderOverlap(const KVFrame& frame) const;
+    // How far the frame's bottom (vertical writing: its left edge) lies inside its note area
+    // (the one numbered by the frame's link id) or, without one, the footer area.
+    LONG GetFooterOverlap(const KVFrame& frame) const;
+    // The top (vertical writing: the right edge) of that area; for a frame without one the
+    // page's bottom (left) edge.
+    LONG GetFooterAreaEdge(const KVFrame& frame) const;
 
     // Header and footer areas (layout/HeaderFooterAreas.cpp). The bounding box of the body
     // frames (TRUE), else the paper inside the page definition's margins (FALSE).

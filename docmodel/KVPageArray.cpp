@@ -163,6 +163,12 @@ void KVPageArray::Serialize(CArchive& ar)
         progress->UpdateWindow();
         m_progress = progress.get();
     }
+    // A missing or unreadable page stream becomes a blank page, so that the pages after it keep
+    // their places and the next save writes them all; the user is told once. A count larger
+    // than the streams present ends at the last stream there.
+    const int highest = m_streams ? m_streams->HighestPageStream(m_prefix) : KVNamedStreams::kUnknown;
+    const DWORD present = highest == KVNamedStreams::kUnknown ? count : static_cast<DWORD>(highest + 1);
+    bool told = false;
     for (DWORD i = 0; i < count; ++i) {
         if (progress) {
             const int index = static_cast<int>(i);
@@ -170,15 +176,14 @@ void KVPageArray::Serialize(CArchive& ar)
                                   static_cast<int>(int64_t{100} * (i + 1) / count));
             progress->UpdateWindow();
         }
-        const int result = LoadPage(static_cast<int>(i), m_prefix);
+        const int result = i < present ? LoadPage(static_cast<int>(i), m_prefix) : KVNamedStreams::kMissing;
         if (result == KVNamedStreams::kDone)
             continue;
-        MessageBoxById(kIdPageStreamUnreadable, 0, 0);
-        if (result == KVNamedStreams::kMissing) {
-            // A count larger than the streams present: the pages that are there stay and the
-            // rest is not asked for one by one.
+        if (!told)
+            MessageBoxById(kIdPageStreamUnreadable, 0, 0);
+        told = true;
+        if (i >= present || (result == KVNamedStreams::kMissing && highest == KVNamedStreams::kUnknown))
             break;
-        }
         m_pages.push_back(new KVPage(this));
     }
     if (m_pages.empty())

@@ -21,6 +21,10 @@ public:
     virtual ~KVNamedStreams() = default;
     virtual int ReadNamedStream(const CString& name, CObject* object) = 0;
     virtual int WriteNamedStream(const CString& name, CObject* object) = 0;
+    // The highest n of the streams prefix + "PAGE" + n present, -1 for none; kUnknown when the
+    // streams cannot be listed.
+    static constexpr int kUnknown = -2;
+    virtual int HighestPageStream(const CString& prefix) { (void)prefix; return kUnknown; }
 };
 
 // "PAGE0", "MasterPAGE3" ...

@@ -319,8 +319,15 @@ void KVCaret::LoadCharAttr()
     }
     while (pick > 0 && IsObjectLike(*line->GetNode(pick)))
         --pick;
-    const KVCharNode& chosen = *line->GetNode(pick);
-    KVTextAtt att = doc->m_textAtts->GetAttOrDefault(chosen.attIndex);
+    const KVCharNode* chosen = line->GetNode(pick);
+    // Beside ruby text the text typed next takes after the group's base, not the annotation.
+    if (chosen->IsTextCarrying() && doc->m_textAtts->GetAttOrDefault(chosen->attIndex).IsRubyPart()) {
+        KVTextPos at(const_cast<KVLine*>(line), pick);
+        if (doc->SkipCharGroup(at) && at.IsValid())
+            if (const KVCharNode* base = at.GetAdjacentNode(KVTextPos::kAfter))
+                chosen = base;
+    }
+    KVTextAtt att = doc->m_textAtts->GetAttOrDefault(chosen->attIndex);
     att.ruby = 0;
     att.options = 0;
     att.rubyFlags = 0;

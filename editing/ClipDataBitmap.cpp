@@ -74,7 +74,10 @@ HBITMAP KVClipData::RenderBitmap(CKivDoc* source)
     {
         CDC dc;
         dc.Attach(memory);
+        const BYTE rendering = source->m_renderingForExport;
+        source->m_renderingForExport = 1;
         DrawFrameList(m_objects, &dc, &context, -1);
+        source->m_renderingForExport = rendering;
         dc.Detach();
     }
     SelectObject(memory, previous);

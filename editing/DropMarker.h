@@ -1,6 +1,7 @@
 #pragma once
 // The drop marker's process-wide state: one mark at a time (KVKivOp::DrawDropMarker,
 // EraseDropMarker and TrackDropMarker draw and move it).
+#include "docmodel/LiveLines.h"
 #include "platform/base/Types.h"
 
 class CKivDoc;
@@ -11,7 +12,8 @@ class KVTextPos;
 
 struct DropMarkerState {
     CKivView* view = nullptr;
-    KVLine* line = nullptr;
+    // Null once the line is deleted or rebuilt by layout.
+    KVLineRef line;
     WORD offset = 0;
     BYTE shown = 0;
     // How often a mark was drawn (or erased by drawing it again), for the tests.

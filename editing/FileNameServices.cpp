@@ -14,9 +14,10 @@ BOOL MakeTempFileName(CString& out, LPCTSTR prefix)
     if (length == 0 || length >= MAX_PATH)
         return FALSE;
     TCHAR name[MAX_PATH] = {};
+    // The name request creates the file exclusively; it stays, so that nobody else can take the
+    // name (or put a link there) before the caller writes it.
     if (GetTempFileNameW(folder, prefix ? prefix : u"kiv", 0, name) == 0)
         return FALSE;
-    DeleteFileW(name);
     out = name;
     return TRUE;
 }

@@ -5,9 +5,9 @@
 #include "platform/base/Types.h"
 
 // A unique name in the temporary folder whose file part begins with the first three characters
-// of prefix; the placeholder file the name request creates is deleted again, so no file of that
-// name exists on return. FALSE when there is no temporary folder or no name could be made (out
-// is then emptied).
+// of prefix. The file is created, empty and exclusively (never through an existing file or link),
+// and left for the caller to write over and delete. FALSE when there is no temporary folder or no
+// file could be created (out is then emptied).
 BOOL MakeTempFileName(CString& out, LPCTSTR prefix = u"kiv");
 
 // Gives the file name of path the extension of extensionSource (its part after the last ".", the

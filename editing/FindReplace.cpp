@@ -346,14 +346,39 @@ int KVFindReplace::FindNext()
     }
 }
 
+namespace {
+// Whether a position stands between two characters of one character group.
+bool InsideGroup(CKivDoc* doc, const KVTextPos& position)
+{
+    return doc && position.IsValid() && doc->IsInsideCharGroup(position.m_line, position.m_offset);
+}
+}  // namespace
+
 void KVFindReplace::WidenMatch()
 {
     m_savedMatch = m_range;
+    CKivDoc* doc = m_range.GetDocument();
+    if (InsideGroup(doc, m_range.m_start) || InsideGroup(doc, m_range.m_end))
+        m_options |= find_option::kWidened;
 }
 
 void KVFindReplace::SelectMatch(KVCaret* caret)
 {
+    CKivDoc* doc = m_range.GetDocument();
+    // A match in the text ends a selection of table cells.
+    if (doc && doc->m_tableEditor.m_selectionState != 0) {
+        doc->m_tableEditor.ClearCellSelection();
+        doc->m_tableEditor.SetSelectionState(0);
+        if (caret)
+            caret->m_mode = caret_mode::kNone;
+        doc->InvalidateView();
+    }
     m_savedMatch = m_range;
+    // The caret never stops inside a character group: what is shown takes in the whole group.
+    if (InsideGroup(doc, m_range.m_start) && doc->FindCharGroupStart(m_range.m_start))
+        m_options |= find_option::kWidened;
+    if (InsideGroup(doc, m_range.m_end) && doc->FindCharGroupEnd(m_range.m_end))
+        m_options |= find_option::kWidened;
     if (!caret)
         return;
     m_range.SetCaretToRange(caret);
@@ -362,69 +387,47 @@ void KVFindReplace::SelectMatch(KVCaret* caret)
         caret->m_context->ScrollToTextPos(m_range.m_end.m_line, m_range.m_end.m_offset, 0, 0);
 }
 
-bool KVFindReplace::ReplaceMatch(const KVTextRange& match, KVTextPos* after)
-{
-    CKivDoc* doc = Document();
-    KVTextPos at = match.m_start;
-    ToLineStart(at);
-    const KVCharNode* first = at.GetNode();
-    if (!doc || !first)
-        return false;
-    const WORD attIndex = first->attIndex;
-    // The matched characters go (marks inside the match stay), then the replacement is typed
-    // where they stood.
-    for (int left = m_searchLength; left > 0;) {
-        ToLineStart(at);
-        const KVCharNode* node = at.GetNode();
-        if (!node)
-            return false;
-        if (!IsTextCharNode(*node)) {
-            at.Set(at.m_line, at.m_offset + 1);
-            continue;
-        }
-        if (!doc->DeleteNodes(at.m_line, at.m_offset, 1, 1, 1))
-            return false;
-        at.m_line->MarkForLayout();
-        --left;
-    }
-    for (int i = 0; i < m_replaceLength; ++i) {
-        doc->InsertNode(at.m_line, at.m_offset, KVCharNode{node_kind::kText, 0, attIndex, m_replaceBuffer[i]}, 1);
-        at.Set(at.m_line, at.m_offset + 1);
-    }
-    *after = at;
-    return true;
-}
-
 bool KVFindReplace::ReplaceCurrent(bool group)
 {
     if (!(m_options & find_option::kPending))
         return false;
-    KVTextRange match = (m_options & find_option::kWidened) ? m_savedMatch : m_range;
+    const bool widened = (m_options & find_option::kWidened) != 0;
+    KVTextRange match = widened ? m_savedMatch : m_range;
     CKivDoc* doc = Document();
     KVUndoManager* undo = doc ? doc->GetUndoManager() : nullptr;
     if (!doc || !undo)
         return false;
+    // Marks inside the match (bookmarks, field markers) were passed over by the search and are
+    // kept: only the characters count.
     if (match.GetState() == KVTextRange::kInvalid || match.CountChars(FALSE, TRUE) != m_searchLength)
         return false;
     const int previous = group ? undo->SetGrouping(1) : 0;
-    KVTextPos after;
-    const bool replaced = ReplaceMatch(match, &after);
-    m_options &= ~find_option::kPending;
+    BOOL groupStart = FALSE;
+    BOOL groupEnd = FALSE;
+    if (widened)
+        match.HasRubyGroupEdge(m_searchLength, &groupStart, &groupEnd);
+    bool replaced = false;
+    if ((groupStart || groupEnd) && m_replaceLength == 0) {
+        // A group's edge is never deleted without something to take its place.
+        m_range.CollapseToEnd();
+    } else if (match.ReplaceText(m_replaceBuffer, 0, m_searchLength, m_replaceLength, FALSE, TRUE)) {
+        if (widened && m_replaceLength > 0)
+            match.RemarkRubyGroup(m_replaceLength, groupStart, groupEnd);
+        replaced = true;
+    }
+    m_options &= ~(find_option::kPending | find_option::kWidened);
     if (replaced) {
-        m_range.Set(after.m_line, after.m_offset);
-        if (!(m_options & find_option::kReplaceAllRun)) {
-            // The line is laid out again; the place after the replacement is found anew.
-            KVTextPosInfo info;
-            const BOOL remembered = info.Set(doc, LineHolder(after.m_line), after.m_line, after.m_offset);
-            doc->RelayoutAfterEdit(after.m_line, after.m_line, edit_kind::kEither, 7, m_context);
-            KVTextPos place;
-            if (remembered && info.Resolve(doc, &place, 0) && place.m_line)
-                m_range.Set(place.m_line, place.m_offset);
-            if (KVCaret* caret = doc->GetCaret(); caret && m_range.m_start.m_line) {
-                caret->SetPos(m_range.m_start.m_line, m_range.m_start.m_offset, caret_mode::kCaret);
-                caret->Update();
-            }
-        }
+        m_range = match;
+        m_range.CollapseToStart();
+        if (!(m_options & find_option::kReplaceAllRun) && m_context)
+            m_range.ShowInView(m_context, TRUE);
+        // The search goes on after the replacement, and never from inside a group.
+        for (int i = 0; i < m_replaceLength; ++i)
+            if (!m_range.m_start.Next(TRUE))
+                break;
+        if (widened && InsideGroup(doc, m_range.m_start))
+            doc->FindCharGroupEnd(m_range.m_start);
+        m_range.CollapseToStart();
     }
     if (group)
         undo->SetGrouping(previous);

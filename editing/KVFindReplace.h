@@ -83,6 +83,4 @@ private:
     bool MatchForward(const KVTextPos& start, KVTextPos* end);
     bool MatchBackward(const KVTextPos& end, KVTextPos* start);
     bool IsWordEdge(const KVTextPos& position, int side) const;
-    // Deletes the match's characters and types the replacement, with undo; the place after it.
-    bool ReplaceMatch(const KVTextRange& match, KVTextPos* after);
 };

@@ -49,22 +49,26 @@ KVFrame* AnchoredFrameOf(const KVCharNode* node, const KVLine* line)
 BOOL KVTextPos::Set(KVLine* line, int offset)
 {
     m_line = line;
+    m_lineSerial = LiveLineSerial(line);
     m_offset = line ? static_cast<WORD>(offset) : 0;
     return line != nullptr;
 }
 
 BOOL KVTextPos::IsValid() const
 {
-    return m_line && m_line->m_pOwner && m_offset <= m_line->GetNodeCount();
+    return IsLiveLine(m_line, m_lineSerial) && m_line->m_pOwner && m_offset <= m_line->GetNodeCount();
 }
 
-CKivDoc* KVTextPos::GetDocument() const { return m_line ? GetLineDocument(m_line) : nullptr; }
+CKivDoc* KVTextPos::GetDocument() const
+{
+    return IsLiveLine(m_line, m_lineSerial) ? GetLineDocument(m_line) : nullptr;
+}
 
 BOOL KVTextPos::IsEqual(const KVTextPos& other) const
 {
     if (m_line == other.m_line && m_offset == other.m_offset)
         return TRUE;
-    if (!m_line || !other.m_line)
+    if (!IsValid() || !other.IsValid())
         return FALSE;
     if (m_offset == 0 && other.m_offset == other.m_line->GetNodeCount() && GetNextLineInFlow(other.m_line) == m_line)
         return TRUE;

@@ -4,6 +4,7 @@
 // movement through text is built on its one-character step.
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVLine.h"
+#include "docmodel/LiveLines.h"
 #include "platform/base/Types.h"
 
 class CKivDoc;
@@ -32,7 +33,8 @@ public:
     // A null line empties the position and answers 0.
     BOOL Set(KVLine* line, int offset);
     BOOL IsEqual(const KVTextPos& other) const;
-    // A line with a list, and an offset within its nodes.
+    // A line that still exists (the one the position was set on), with a list, and an offset
+    // within its nodes. A position kept across an edit that deleted its line is invalid.
     BOOL IsValid() const;
     CKivDoc* GetDocument() const;
 
@@ -78,10 +80,13 @@ public:
     // position is set onto it.
     static const KVCharNode* GetNodeBefore(KVTextPos& position, BOOL move);
 
+    // Written only by Set, which also takes the line's serial.
     KVLine* m_line = nullptr;
     WORD m_offset = 0;
 
 private:
+    LineSerial m_lineSerial = 0;
+
     int CrossForward(KVLine* oldLine, int code, const KVCharNode* stepped);
     int CrossBackward(KVLine* oldLine, int code, const KVCharNode* stepped);
     int FinishCross(const KVLine* oldLine, int code) const;

@@ -343,8 +343,8 @@ BOOL KVTextRange::ReplaceText(const WCHAR* text, int skip, int oldCount, int new
             if (node->Code() != c) {
                 KVCharNode replacement = *node;
                 replacement.value = c;
-                doc->DeleteNodes(walker.m_line, walker.m_offset, 1, 1, -1);
-                doc->InsertNode(walker.m_line, walker.m_offset, replacement, -1);
+                doc->DeleteNodes(walker.m_line, walker.m_offset, 1, 1, 1);
+                doc->InsertNode(walker.m_line, walker.m_offset, replacement, 1);
             }
             walker.Next(crossHolders);
             placed = true;
@@ -352,7 +352,7 @@ BOOL KVTextRange::ReplaceText(const WCHAR* text, int skip, int oldCount, int new
         if (!placed) {
             KVCharNode fresh = model;
             fresh.value = c;
-            doc->InsertNode(walker.m_line, walker.m_offset, fresh, -1);
+            doc->InsertNode(walker.m_line, walker.m_offset, fresh, 1);
             walker.Next(crossHolders);
         }
     }
@@ -369,15 +369,19 @@ BOOL KVTextRange::ReplaceText(const WCHAR* text, int skip, int oldCount, int new
             continue;
         }
         --oldLeft;
-        doc->DeleteNodes(walker.m_line, walker.m_offset, 1, 1, -1);
+        doc->DeleteNodes(walker.m_line, walker.m_offset, 1, 1, 1);
     }
-    if (doc && m_start.m_line)
-        doc->ReflowParagraphsFrom(m_start.m_line);
-    if (remembered) {
+    // The edits may have taken the start's line away; the remembered place names it again,
+    // before the reflow and after it (which rebuilds lines too).
+    auto resolve = [&] {
         KVTextPos again;
-        if (info.Resolve(doc, &again, 0))
+        if (remembered && info.Resolve(doc, &again, 0))
             m_start = again;
-    }
+    };
+    resolve();
+    if (m_start.IsValid())
+        doc->ReflowParagraphsFrom(m_start.m_line);
+    resolve();
     CollapseToStart();
     return TRUE;
 }

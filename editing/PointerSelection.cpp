@@ -146,6 +146,17 @@ void KVKivOp::SelectUnitAtPointer(CDC* dc, POINT point, BOOL paragraph)
         return;
     }
     PointerSelection().column = 0;
+    // A double tap beside a note's mark goes between the note's anchor and its text.
+    if (!paragraph && caret->m_mode == caret_mode::kCaret && caret->m_line) {
+        const int index = caret->m_offset > 0 ? caret->m_offset - 1 : 0;
+        const KVCharNode* node = caret->m_line->GetNode(index);
+        if (node && node->kind == node_kind::kNote &&
+            (node->flags == node_flag::kFootnoteAnchor || node->flags == node_flag::kFootnoteMark ||
+             node->flags == node_flag::kEndnoteAnchor || node->flags == node_flag::kEndnoteMark)) {
+            JumpBetweenNoteAndAnchor(caret->m_line, index);
+            return;
+        }
+    }
     if (caret->m_mode == caret_mode::kBlock)
         ShowBlockChange(*this);
     else

@@ -14,7 +14,7 @@
 #include "docmodel/KVRecordScope.h"
 #include "imaging/CAnimateImage.h"
 #include "imaging/KVImgStack.h"
-#include "imaging/ProvisionalPictureFrame.h"
+#include "docmodel/PictureFrameServices.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "app/InstalledFontTables.h"
 #include "drawing/DashPattern.h"
 #include "drawing/KVSimpleShapes.h"
 #include "platform/base/MulDiv.h"
 #include "platform/gdi/CDC.h"
+#include "resources/BitmapTable.h"
 
 namespace {
 constexpr LONG kStandardWidthsTenthMm[11] = {0, 1, 2, 4, 6, 8, 10, 20, 30, 40, 50};
@@ -359,6 +361,10 @@ LONG LineWidthIndexToTwips(int index)
 
 int TwipsToLineWidthIndex(LONG twips)
 {
+    // Widths whose tenfold does not fit 32 bits are far beyond every standard width.
+    constexpr LONG kLargest = 0x7FFFFFFF / 10;
+    if (twips > kLargest || twips < -kLargest)
+        return 12;
     LONG b = MulDiv(twips * 10, 254, 14400);
     if (twips != 0 && b == 0)
         b = 1;
@@ -408,3 +414,51 @@ LONG GetMultiStrokeLineWidth(int style)
     default: return 0;
     }
 }
+
+HBITMAP LoadBitmapResource(UINT id)
+{
+    const melvar::BitmapResource* resource = melvar::FindBitmapResource(id);
+    if (!resource)
+        return nullptr;
+    // 32-bit rows, blue, green, red and an unused byte per pixel.
+    std::vector<BYTE> bits(static_cast<size_t>(resource->width) * resource->height * 4);
+    for (int y = 0; y < resource->height; ++y)
+        for (int x = 0; x < resource->width; ++x) {
+            const COLORREF colour = melvar::BitmapPaletteColour(resource->rows[y][x]);
+            BYTE* pixel = &bits[(static_cast<size_t>(y) * resource->width + x) * 4];
+            pixel[0] = GetBValue(colour);
+            pixel[1] = GetGValue(colour);
+            pixel[2] = GetRValue(colour);
+        }
+    return CreateBitmap(resource->width, resource->height, 1, 32, bits.data());
+}
+
+namespace {
+// Copies part of a bitmap resource into dc through a memory device context.
+BOOL BlitResource(HDC dc, UINT id, const RECT& target, bool stretch)
+{
+    const melvar::BitmapResource* resource = melvar::FindBitmapResource(id);
+    HBITMAP bitmap = dc ? LoadBitmapResource(id) : nullptr;
+    if (!bitmap)
+        return FALSE;
+    HDC memory = CreateCompatibleDC(dc);
+    if (!memory) {
+        DeleteObject(bitmap);
+        return FALSE;
+    }
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    const BOOL done = stretch ? StretchBlt(dc, target.left, target.top, target.right - target.left,
+                                           target.bottom - target.top, memory, 0, 0, resource->width,
+                                           resource->height, SRCCOPY)
+                              : BitBlt(dc, target.left, target.top, resource->width, resource->height, memory, 0, 0,
+                                       SRCCOPY);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+    return done;
+}
+}  // namespace
+
+BOOL BlitMarkBitmap(HDC dc, int x, int y) { return BlitResource(dc, 281, RECT{x, y, x, y}, false); }
+
+BOOL DrawBitmapResource(HDC dc, UINT id, const RECT& rect) { return BlitResource(dc, id, rect, true); }

@@ -51,6 +51,14 @@ void DrawTextInFont(HDC dc, RECT* rect, const WCHAR* text, int height, const KVT
 // The page-number text with its effects (inverse box, shadow, outline), centred in the rectangle.
 void DrawEffectText(HDC dc, RECT* rect, const WCHAR* text, int height, const KVTextInFontParams& params);
 
+// The program's own bitmap resource (resources/BitmapTable.h) as a new device bitmap the caller
+// deletes; null for an unknown id.
+HBITMAP LoadBitmapResource(UINT id);
+// The 12 x 12 sign of text that does not fit its frame (bitmap 281), copied unscaled to (x, y).
+BOOL BlitMarkBitmap(HDC dc, int x, int y);
+// A bitmap resource stretched from its full size into the rectangle.
+BOOL DrawBitmapResource(HDC dc, UINT id, const RECT& rect);
+
 // The eleven standard line widths (tenths of a millimetre, index 0 no line).
 LONG LineWidthIndexToTwips(int index);
 int TwipsToLineWidthIndex(LONG twips);

@@ -38,11 +38,12 @@ namespace {
 constexpr BYTE kFrameHasBorderBit = 0x10;  // flag byte 2
 constexpr LONG kCullMargin = 40;
 constexpr int kOverflowMark = 12;
+constexpr UINT kPictureIconBitmap = 645;
 
 int g_groupNesting = 0;
 
-// The document paints for an export (no guides, marks or culling); no export renders here yet.
-bool RendersForExport(const CKivDoc*) { return false; }
+// The clipboard's bitmap renderer is drawing the document's objects: no guides, marks or culling.
+bool RendersForExport(const CKivDoc* doc) { return doc->m_renderingForExport != 0; }
 bool IsWebLayout(const CKivDoc* doc) { return (doc->m_flags & kivdoc_flags::kWebLayout) != 0; }
 bool IsEditingMaster(const CKivDoc* doc) { return (doc->m_flags & kivdoc_flags::kEditingMaster) != 0; }
 bool IsFormMode(const CKivDoc* doc)
@@ -128,13 +129,7 @@ void KVFrame::Draw(CDC* dc, KVDrawContext* context)
         KVLine* last = GetLastLine();
         if (context->m_options.Get(16) && !RendersForExport(doc) && last && !IsPlaced(last)) {
             const int mx = m_direction ? r.left : r.right - kOverflowMark;
-            const int my = r.bottom - kOverflowMark;
-            // The sign of text that does not fit: a framed downward arrow.
-            HDC hdc = dc->GetSafeHdc();
-            DrawRectFrame(hdc, RECT{mx, my, mx + kOverflowMark, my + kOverflowMark}, 0, 1, PS_SOLID);
-            FillPatternRect(hdc, mx + 5, my + 2, mx + 7, my + 8, 1, 0);
-            for (int i = 0; i < 3; ++i)
-                FillPatternRect(hdc, mx + 3 + i, my + 7 + i, mx + 9 - i, my + 8 + i, 1, 0);
+            BlitMarkBitmap(dc->GetSafeHdc(), mx, r.bottom - kOverflowMark);
         }
     } else if (IsGraphicFrame()) {
         if (KVDrawObj* object = DrawObjectOf(this)) {
@@ -145,17 +140,47 @@ void KVFrame::Draw(CDC* dc, KVDrawContext* context)
     } else if (m_kind == frame_kind::kOleObject) {
         CString text;
         text.LoadString(8);
-        HDC hdc = dc->GetSafeHdc();
-        FillRectEdges(hdc, r, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
-        RECT textRect = {r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
-        const COLORREF old = SetTextColor(hdc, GetSysColor(COLOR_BTNSHADOW));
-        HGDIOBJ oldFont = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
-        DrawTextW(hdc, text, -1, &textRect, DT_WORDBREAK | DT_NOPREFIX);
-        SelectObject(hdc, oldFont);
-        SetTextColor(hdc, old);
+        DrawPlaceholder(dc, r, text);
     } else if (m_kind == frame_kind::kTable) {
         DrawTableFrame(dc, context, this, 0);
     }
+}
+
+void KVFrame::DrawPlaceholder(CDC* dc, const RECT& rect, LPCTSTR text, int) const
+{
+    HDC hdc = dc ? dc->GetSafeHdc() : nullptr;
+    if (!hdc)
+        return;
+    constexpr int kInset = 3;
+    constexpr int kIconWidth = 16;
+    constexpr int kIconHeight = 15;
+    FillRectEdges(hdc, rect, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
+    // The icon, cut to the rectangle.
+    const int iconLeft = rect.left + kInset, iconTop = rect.top + kInset;
+    const int width = std::min<int>(kIconWidth, rect.right - iconLeft);
+    const int height = std::min<int>(kIconHeight, rect.bottom - iconTop);
+    if (width > 0 && height > 0)
+        if (HBITMAP icon = LoadBitmapResource(kPictureIconBitmap)) {
+            if (HDC memory = CreateCompatibleDC(hdc)) {
+                HGDIOBJ previous = SelectObject(memory, icon);
+                BitBlt(hdc, iconLeft, iconTop, width, height, memory, 0, 0, SRCCOPY);
+                SelectObject(memory, previous);
+                DeleteDC(memory);
+            }
+            DeleteObject(icon);
+        }
+    if (!text || !*text)
+        return;
+    RECT textRect = {iconLeft + kIconWidth + kInset, iconTop, rect.right - kInset, rect.bottom - kInset};
+    const COLORREF oldColour = SetTextColor(hdc, GetSysColor(COLOR_BTNSHADOW));
+    const int oldMode = SetBkMode(hdc, TRANSPARENT);
+    const UINT oldAlign = SetTextAlign(hdc, TA_TOP | TA_LEFT);
+    HGDIOBJ oldFont = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
+    DrawTextW(hdc, text, -1, &textRect, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(hdc, oldFont);
+    SetTextAlign(hdc, oldAlign);
+    SetBkMode(hdc, oldMode);
+    SetTextColor(hdc, oldColour);
 }
 
 void KVFrame::DrawBoundary(CDC* dc, KVDrawContext* context, const RECT& rect)

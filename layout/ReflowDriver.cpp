@@ -71,17 +71,17 @@ int CKivDoc::ComposeParagraph(KVLine* line, BOOL pull, BOOL pullAcross)
             return fit;
         if (fit == compose_result::kHolderFull) {
             if (frame->m_kind == frame_kind::kBodyText) {
-                if (++overflows > kMaxOverflowMoves)
-                    return compose_result::kNothingMore;
                 if (LONG note = GetFirstFootnoteAnchor(this, frame, line); note && RelocateFootnote(page, frame, note))
                     continue;
+                // Only moves of the overflow count: the sixth gives up, and the reflow goes on.
+                if (++overflows > kMaxOverflowMoves)
+                    return compose_result::kNothingMore;
                 if (MoveOverflowToNextHolder(page, frame, line) && HolderOf(line) &&
                     HolderOf(line)->m_kind == frame_kind::kBodyText)
                     continue;
                 return compose_result::kEnd;
             }
-            if (frame->m_kind == frame_kind::kCellText && ++overflows <= kMaxOverflowMoves &&
-                MoveOverflowToNextHolder(page, frame, line))
+            if (frame->m_kind == frame_kind::kCellText && MoveOverflowToNextHolder(page, frame, line))
                 continue;
             return compose_result::kEnd;
         }
@@ -106,12 +106,20 @@ int CKivDoc::ComposeParagraph(KVLine* line, BOOL pull, BOOL pullAcross)
 
 namespace {
 // The common loop of ReflowFrom and ReflowParagraphsFrom; the last line composed.
-KVLine* RunReflow(CKivDoc& doc, KVLine* line, KVLine* stopLine, bool stopsFromStart, bool endOnUnplaced)
+KVLine* RunReflow(CKivDoc& doc, KVLine* line, KVLine* stopLine, bool fromParagraphs, bool* failed)
 {
-    bool stopsCount = stopsFromStart;
+    bool stopsCount = fromParagraphs;
+    const bool endOnUnplaced = !fromParagraphs;
     KVLine* last = line;
     for (KVLine* current = line; current;) {
         if (current->GetNodeCount() == 0) {
+            // The paragraph reflow meets only lines that composing made: an empty one among them
+            // is an inconsistency.
+            if (fromParagraphs) {
+                ShowUnexpectedError(1500);
+                *failed = true;
+                return nullptr;
+            }
             current = DropEmptyLine(doc, current);
             continue;
         }
@@ -202,7 +210,8 @@ KVLine* CKivDoc::ReflowFrom(KVLine* line, KVLine* stopLine, BOOL reanchor)
     line = StartOfReflow(*this, line);
     if (!line)
         return nullptr;
-    KVLine* last = RunReflow(*this, line, stopLine, false, true);
+    bool failed = false;
+    KVLine* last = RunReflow(*this, line, stopLine, false, &failed);
     return FinishReflow(*this, line, last, pageCount, reanchor, false);
 }
 
@@ -212,7 +221,10 @@ KVLine* CKivDoc::ReflowParagraphsFrom(KVLine* line)
     line = StartOfReflow(*this, line);
     if (!line)
         return nullptr;
-    KVLine* last = RunReflow(*this, line, nullptr, true, false);
+    bool failed = false;
+    KVLine* last = RunReflow(*this, line, nullptr, true, &failed);
+    if (failed)
+        return nullptr;
     return FinishReflow(*this, line, last, pageCount, TRUE, true);
 }
 

@@ -9,7 +9,7 @@
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVRecordScope.h"
 #include "drawing/KVTemplate.h"
-#include "imaging/ProvisionalPictureFrame.h"
+#include "docmodel/PictureFrameServices.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "tables/CTable.h"

@@ -8,7 +8,7 @@
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVPage.h"
 #include "drawing/KVTemplate.h"
-#include "imaging/ProvisionalPictureFrame.h"
+#include "docmodel/PictureFrameServices.h"
 #include "tables/TableSplit.h"
 
 RECT HwpSaneRect(const RECT& rect)

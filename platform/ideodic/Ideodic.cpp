@@ -20,10 +20,12 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/ideodic/HanjaDictionary.h"
+#include "platform/ideodic/PhraseDictionary.h"
 
 #define IDEODIC_EXPORT extern "C" __attribute__((visibility("default")))
 
 using ideodic::HanjaDictionary;
+using ideodic::PhraseDictionary;
 
 namespace {
 std::u16string Terminated(const char16_t* text, size_t limit = 64)
@@ -280,19 +282,90 @@ IDEODIC_EXPORT int32_t HGWInDlg(const char16_t* text, int32_t kind)
     return 1;
 }
 
-IDEODIC_EXPORT int32_t GetAbbrWord(const char16_t*, char16_t* phrase, int32_t size)
+IDEODIC_EXPORT int32_t GetAbbrWord(const char16_t* abbreviation, char16_t* phrase, int32_t size)
 {
-    if (phrase && size > 0)
-        phrase[0] = 0;
-    return 0;
+    if (!phrase || size <= 0)
+        return 0;
+    phrase[0] = 0;
+    const std::u16string found =
+        PhraseDictionary::Instance().Lookup(Terminated(abbreviation, PhraseDictionary::kMaxAbbreviation + 1));
+    if (found.empty())
+        return 0;
+    CopyOut(found, phrase, static_cast<size_t>(size));
+    return static_cast<int32_t>(std::min(found.size(), static_cast<size_t>(size - 1)));
 }
+
+namespace {
+void FillPhraseList(QListWidget* list)
+{
+    list->clear();
+    for (const auto& [abbreviation, phrase] : PhraseDictionary::Instance().Entries()) {
+        auto* item = new QListWidgetItem(Q(abbreviation) + QString::fromUtf8("  ") + Q(phrase), list);
+        item->setData(Qt::UserRole, Q(abbreviation));
+    }
+}
+}  // namespace
 
 IDEODIC_EXPORT int32_t AbbrDlg()
 {
-    // The dictionary keeps no phrases: the phrase conversion command has no action either.
-    QMessageBox::information(nullptr, QString::fromUtf8("상용구 등록"),
-                             QString::fromUtf8("상용구 사전이 없습니다."));
-    return 0;
+    QDialog dialog;
+    dialog.setObjectName("AbbrDlg");
+    dialog.setWindowTitle(QString::fromUtf8("상용구 등록"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName("phrases");
+    FillPhraseList(list);
+    layout->addWidget(list);
+    layout->addWidget(new QLabel(QString::fromUtf8("준말"), &dialog));
+    auto* abbreviation = new QLineEdit(&dialog);
+    abbreviation->setObjectName("abbreviation");
+    abbreviation->setMaxLength(static_cast<int>(PhraseDictionary::kMaxAbbreviation));
+    layout->addWidget(abbreviation);
+    layout->addWidget(new QLabel(QString::fromUtf8("상용구"), &dialog));
+    auto* phrase = new QLineEdit(&dialog);
+    phrase->setObjectName("phrase");
+    phrase->setMaxLength(static_cast<int>(PhraseDictionary::kMaxPhrase));
+    layout->addWidget(phrase);
+    auto* row = new QHBoxLayout;
+    auto* add = new QPushButton(QString::fromUtf8("등록"), &dialog);
+    add->setObjectName("add");
+    auto* remove = new QPushButton(QString::fromUtf8("삭제"), &dialog);
+    remove->setObjectName("remove");
+    auto* close = new QPushButton(QString::fromUtf8("닫기"), &dialog);
+    close->setObjectName("close");
+    row->addWidget(add);
+    row->addWidget(remove);
+    row->addWidget(close);
+    layout->addLayout(row);
+    int registered = 0;
+    QObject::connect(list, &QListWidget::currentItemChanged, &dialog, [=](QListWidgetItem* item) {
+        if (!item)
+            return;
+        const std::u16string key = item->data(Qt::UserRole).toString().toStdU16String();
+        abbreviation->setText(Q(key));
+        phrase->setText(Q(PhraseDictionary::Instance().Lookup(key)));
+    });
+    QObject::connect(add, &QPushButton::clicked, &dialog, [&, list, abbreviation, phrase] {
+        if (!PhraseDictionary::Instance().Add(abbreviation->text().trimmed().toStdU16String(),
+                                              phrase->text().toStdU16String())) {
+            QMessageBox::warning(&dialog, dialog.windowTitle(), QString::fromUtf8("등록할 수 없는 상용구입니다."));
+            return;
+        }
+        ++registered;
+        FillPhraseList(list);
+        abbreviation->clear();
+        phrase->clear();
+    });
+    QObject::connect(remove, &QPushButton::clicked, &dialog, [&, list, abbreviation, phrase] {
+        if (PhraseDictionary::Instance().Remove(abbreviation->text().trimmed().toStdU16String())) {
+            FillPhraseList(list);
+            abbreviation->clear();
+            phrase->clear();
+        }
+    });
+    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+    dialog.exec();
+    return registered;
 }
 
 IDEODIC_EXPORT int32_t HangeulToHanja(IdeodicCode) { return 0; }

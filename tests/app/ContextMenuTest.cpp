@@ -104,6 +104,29 @@ INSTANTIATE_TEST_SUITE_P(
                       SelectionCase{"OnlyUnclassified", {frame_kind::kHeader}, context_menu::kMixed}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ContextMenu, TheRightSoftKeyShowsTheSelectionsMenuInsteadOfTheMainMenu)
+{
+    // The caret's own menu (2001) is not one of them: the main menu opens.
+    ASSERT_EQ(View()->GetContextMenuId(), context_menu::kCaret);
+    P().Frame()->OnSoftKeyMenu();
+    ASSERT_EQ(P().menus.shown.size(), 1u);
+    EXPECT_FALSE(ShownHas(u"단락...")) << "the main menu, not the caret's";
+    // A selected picture has one (2007).
+    KVFrame picture;
+    picture.m_kind = frame_kind::kRoundRect;
+    picture.m_flags[1] |= 0x80;
+    KVSelectionSet* set = View()->GetKivOp()->Selection();
+    set->AddTail(&picture);
+    ASSERT_EQ(View()->GetContextMenuId(), context_menu::kPicture);
+    P().Frame()->OnSoftKeyMenu();
+    set->RemoveAll(FALSE);
+    ASSERT_EQ(P().menus.shown.size(), 2u);
+    RECT window;
+    View()->GetWindowRect(&window);
+    EXPECT_EQ(P().menus.shown.back().at.x, window.right) << "the context menu opens where it always does";
+    EXPECT_NE(P().menus.shown.back().items.size(), P().menus.shown.front().items.size());
+}
+
 TEST_F(ContextMenu, WithoutCaretTheToolDecides)
 {
     Caret()->m_mode = caret_mode::kNone;

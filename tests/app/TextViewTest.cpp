@@ -1,7 +1,11 @@
 // The text view: the saved document's text through the document-to-text library, the font
 // steps of its soft keys, its keys, and the document opened again in the mode the view had.
 #include <QKeyEvent>
+#include <QImage>
 #include <QPlainTextEdit>
+#include <QWidget>
+
+#include <utility>
 
 #include "app/CDlgViewText.h"
 #include "app/FileSaveDialog.h"
@@ -13,6 +17,21 @@
 
 namespace {
 using namespace app_test;
+
+// The step hints shown over the pane: whether the smaller and the larger one are there (their
+// navy pixels in their places above the pane's foot).
+std::pair<bool, bool> ShownStepHints(CTextPane& pane)
+{
+    const QImage shot = pane.GetWidget()->grab().toImage();
+    auto navyIn = [&](int left) {
+        for (int y = shot.height() - 29; y < shot.height() - 5; ++y)
+            for (int x = left; x < left + 24; ++x)
+                if (shot.pixel(x, y) == qRgb(0, 0, 128))
+                    return true;
+        return false;
+    };
+    return {navyIn(40), navyIn(shot.width() - 64)};
+}
 using file_dialog_test::DocumentsFolder;
 using file_dialog_test::WhenShown;
 
@@ -89,6 +108,7 @@ TEST_F(TextView, ShowsTheTextStepsTheFontAndReopensTheFileInThePreviousMode)
         CString shown;
         int heightAtStart = 0, largest = 0, smallest = 0;
         bool heldEmpty = false;
+        std::pair<bool, bool> hintsAtStart, hintsAtLargest, hintsAtSmallest;
         bool leftoverGone = false;
         int scrolledDown = 0, afterUp = -1, afterLeft = -1;
         WhenShown<CDlgViewText>([&](CDlgViewText& dialog) {
@@ -98,12 +118,15 @@ TEST_F(TextView, ShowsTheTextStepsTheFontAndReopensTheFileInThePreviousMode)
             CTextPane* pane = dialog.Pane();
             shown = pane->GetText();
             heightAtStart = pane->GetFontHeight();
+            hintsAtStart = ShownStepHints(*pane);
             for (int i = 0; i < 20; ++i)
                 dialog.m_wndSoftKeyBar.PressSoftKey(1);
             largest = pane->GetFontHeight();
+            hintsAtLargest = ShownStepHints(*pane);
             for (int i = 0; i < 25; ++i)
                 dialog.m_wndSoftKeyBar.PressSoftKey(0);
             smallest = pane->GetFontHeight();
+            hintsAtSmallest = ShownStepHints(*pane);
             for (int i = 0; i < 19; ++i)
                 dialog.m_wndSoftKeyBar.PressSoftKey(1);
             QCoreApplication::processEvents();
@@ -126,6 +149,9 @@ TEST_F(TextView, ShowsTheTextStepsTheFontAndReopensTheFileInThePreviousMode)
         EXPECT_EQ(heightAtStart, 23);
         EXPECT_EQ(largest, 65);
         EXPECT_EQ(smallest, 8);
+        EXPECT_EQ(hintsAtStart, std::make_pair(true, true));
+        EXPECT_EQ(hintsAtLargest, std::make_pair(true, false)) << "no larger step is left";
+        EXPECT_EQ(hintsAtSmallest, std::make_pair(false, true)) << "no smaller step is left";
         EXPECT_EQ(scrolledDown, 2);
         EXPECT_EQ(afterUp, 1);
         EXPECT_EQ(afterLeft, 1);

@@ -11,6 +11,9 @@
 
 #include "app/RunFileDialog.h"
 #include "docmodel/KVCharNode.h"
+#include "app/InstalledFontTables.h"
+#include "docmodel/KVFontArray.h"
+#include "docmodel/KVLine.h"
 #include "editing/KVCaret.h"
 #include "mlv2txt/Mlv2txt.h"
 #include "objedit/KVCoordinateMapping.h"
@@ -66,6 +69,43 @@ TEST_F(TypingInTheView, AnEmptiedCompositionRemovesTheProvisionalCharacter)
     Preedit(QString());
     EXPECT_EQ(Text(), u"ab\n");
     EXPECT_EQ(P().Doc()->GetCaret()->m_offset, 2) << "the caret stays where the composition began";
+}
+
+TEST_F(TypingInTheView, ACompositionWhoseStartLineWentIsReplacedFromTheCaret)
+{
+    TypeLatin("ab");
+    Preedit(QString::fromUtf16(u"ㄱ"));
+    ASSERT_EQ(Text(), u"abㄱ\n");
+    {
+        // The line the composition started on is deleted (layout rebuilt it) while it runs.
+        KVLine doomed;
+        View()->m_imeProvisionalLine = &doomed;
+    }
+    Preedit(QString::fromUtf16(u"가나"));
+    EXPECT_EQ(Text(), u"ab가나\n") << "the shown character is found again from the caret";
+    Preedit(QString());
+    EXPECT_EQ(Text(), u"ab\n");
+}
+
+TEST_F(TypingInTheView, TheInputLanguageChoosesTheFaceOfTheTextTypedNext)
+{
+    CKivView* view = View();
+    view->SetInputLanguage(reinterpret_cast<HKL>(UINT_PTR{1041}), nullptr, 0);
+    EXPECT_EQ(view->m_imeInputKind, 2);
+    EXPECT_EQ(view->m_imeCodePage, 932);
+    if (const KVFontRecord* face = GetDefaultSerifFont(1041)) {
+        const WORD index = Caret()->m_attribute.faceWide;
+        ASSERT_LT(index, Doc()->m_fonts->GetSize());
+        EXPECT_EQ(CString((*Doc()->m_fonts)[index].logFont.lfFaceName), CString(face->logFont.lfFaceName))
+            << "the caret takes the language's face";
+    }
+    view->SetInputLanguage(reinterpret_cast<HKL>(UINT_PTR{1033}), nullptr, 0);
+    EXPECT_EQ(view->m_imeInputKind, 0);
+    EXPECT_EQ(view->m_imeCodePage, 949);
+    view->SetInputLanguage(nullptr, u"Batang", 949);
+    EXPECT_STREQ(view->m_imeFontName, "Batang");
+    EXPECT_EQ(view->m_imeInputKind, 0) << "a face name changes nothing else";
+    view->SetInputLanguage(reinterpret_cast<HKL>(UINT_PTR{1042}), nullptr, 0);
 }
 
 TEST_F(TypingInTheView, KoreanAndLatinTextIsSavedAndReadBackByTheTextLibrary)

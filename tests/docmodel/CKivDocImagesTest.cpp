@@ -64,6 +64,8 @@ TEST_F(DocumentImagesTest, StoredPicturesAreReadWhenFirstNeeded)
     ASSERT_EQ(back.LoadImageFromStorage(docfile::kImageStack, back.m_imageStack.get(), m_second), 1);
     EXPECT_TRUE(SamePicture(back.m_imageStack->FindItem(m_second)->CachedDIB(), Original(m_second)));
     EXPECT_EQ(back.LoadImageFromStorage(docfile::kImageStack, back.m_imageStack.get(), 77), 0);
+    EXPECT_FALSE(back.LoadStoredImage(u"No Such Stream", back.m_imageStack.get(), m_second));
+    EXPECT_FALSE(back.LoadStoredImage(docfile::kImageStack, nullptr, m_second));
     EXPECT_TRUE(m_boxes.boxes.empty());
 }
 

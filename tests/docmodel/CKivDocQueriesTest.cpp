@@ -8,7 +8,12 @@
 #include "docmodel/KVFormInfo.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVKivOp.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "editing/KVCaret.h"
+#include "imaging/KVImgObj.h"
 #include "tests/docmodel/DocumentBuilderSupport.h"
 
 namespace {
@@ -104,4 +109,49 @@ TEST(CKivDocQueries, TheWebPageIsMadeWhenMissing)
     }
     doc.EnsureWebPage();
     EXPECT_EQ(doc.m_webPages->GetSize(), 1);
+}
+
+TEST(CKivDocQueries, VisiblePagesAndTheAnimatedPicturesOnThem)
+{
+    CKivDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    for (int i = 0; i < 3; ++i)
+        doc.m_bodyPages->InsertPage(doc.m_bodyPages->GetSize(), new KVPage(doc.m_bodyPages.get()));
+    ASSERT_EQ(doc.m_bodyPages->GetSize(), 4);
+    doc.GetCaret()->m_context = doc.m_kivOp.get();
+    struct Case {
+        SHORT first, last;
+        BOOL reachesLast;
+    };
+    for (auto [first, last, reaches] : {Case{2, 3, TRUE}, Case{1, 4, TRUE}, Case{3, 5, FALSE}}) {
+        doc.m_kivOp->m_firstVisiblePage = first;
+        doc.m_kivOp->m_lastVisiblePage = last;
+        int shownFirst = 0, shownLast = 0;
+        EXPECT_EQ(doc.GetVisiblePageRange(&shownFirst, &shownLast), reaches) << first << "-" << last;
+        EXPECT_EQ(shownFirst, first);
+        EXPECT_EQ(shownLast, last);
+    }
+
+    // A still and an animated picture on page 2, an animated one on page 4 and one on a master page.
+    auto picture = [&](KVFrameList& list, KVPage* page, bool animated) {
+        auto* frame = new KVImgObj();
+        if (animated)
+            frame->m_pictureFlags |= imgobj::kAnimated;
+        frame->SetPage(page, 0);
+        list.AddTail(frame);
+        return frame;
+    };
+    KVFrame* still = picture(*doc.m_bodyFrames, doc.m_bodyPages->GetAt(1), false);
+    KVFrame* moving = picture(*doc.m_bodyFrames, doc.m_bodyPages->GetAt(1), true);
+    picture(*doc.m_bodyFrames, doc.m_bodyPages->GetAt(3), true);
+    picture(*doc.m_masterFrames, doc.m_masterPages->GetAt(0), true);
+    doc.m_kivOp->m_firstVisiblePage = 1;
+    doc.m_kivOp->m_lastVisiblePage = 2;
+    std::vector<KVFrame*> frames;
+    EXPECT_EQ(doc.GetVisibleAnimatedFrames(frames, FALSE), 2);
+    EXPECT_EQ(frames, (std::vector<KVFrame*>{still, moving}));
+    EXPECT_EQ(doc.GetVisibleAnimatedFrames(frames, TRUE), 1);
+    EXPECT_EQ(frames, (std::vector<KVFrame*>{moving}));
+    doc.m_flags |= kivdoc_flags::kEditingMaster;
+    EXPECT_EQ(doc.GetVisibleAnimatedFrames(frames, FALSE), 0) << "none while master pages are edited";
 }

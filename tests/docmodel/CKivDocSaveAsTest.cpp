@@ -120,3 +120,36 @@ TEST(CKivDocSaveAs, FailedExportReportsFailureAndLeavesTheDocumentAsItWas)
     else
         ::unsetenv("TMPDIR");
 }
+
+TEST(CKivDocSaveAs, AFailedOlderVersionSaveLeavesTheDocumentOnItsOwnFileWithOneMessage)
+{
+    TempDir dir;
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string keptTmp = oldTmp ? oldTmp : "";
+    ::setenv("TMPDIR", dir.Path().c_str(), 1);
+    {
+        CKivDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        SetBodyText(doc, u"ab\n");
+        const std::string own = dir.File("own.mlv");
+        ASSERT_TRUE(doc.OnSaveDocument(CString::FromUtf8(own)));
+        doc.SetPathName(CString::FromUtf8(own), FALSE);
+        const CString storage = doc.GetStorageFile();
+        const CString pathName = doc.GetPathName();
+        for (int code : {kivdoc_formats::kOlderVersion7, kivdoc_formats::kOlderVersion56}) {
+            RecordingMessageBoxPresenter boxes;
+            EXPECT_FALSE(doc.SaveAs(CString::FromUtf8(dir.File("old.mlv")), code)) << code;
+            ASSERT_EQ(boxes.boxes.size(), 1u) << code;
+            EXPECT_EQ(boxes.boxes[0].text.ToUtf8(), "파일을 변환하는 중 오류가 발생하였습니다.");
+            EXPECT_EQ(doc.GetPathName(), pathName) << "the next Save goes to the same file";
+            EXPECT_EQ(doc.GetStorageFile(), storage) << code;
+            EXPECT_EQ(CountTemporaryFiles("Tem"), 0) << "the temporary copies are removed";
+        }
+        RecordingMessageBoxPresenter boxes;
+        EXPECT_TRUE(doc.OnSaveDocument(pathName)) << "the document still saves to its own file";
+    }
+    if (oldTmp)
+        ::setenv("TMPDIR", keptTmp.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+}

@@ -263,3 +263,17 @@ TEST(DocStorage, NamedStreamsRoundTripAndAMissingOneIsABadSchema)
     EXPECT_FALSE(ReadNamedStream(storage, docfile::kAttribute, stream, in, nullptr, 0));
     storage->Release();
 }
+
+TEST(DocStorage, HighestPageStreamIndexReadsOnlyPageStreamNames)
+{
+    const std::string path = TempFile("highest-page.mlv");
+    MakeFile(path, {{u"PAGE0", {1}}, {u"PAGE12", {1}}, {u"PAGE013", {1}}, {u"PAGE4x", {1}},
+                    {u"MasterPAGE40", {1}}, {u"PAGE", {1}}, {u"Contents", {1}}});
+    IStorage* storage = OpenCompoundFile(Wide(path));
+    ASSERT_NE(storage, nullptr);
+    EXPECT_EQ(HighestPageStreamIndex(storage, u""), 12);
+    EXPECT_EQ(HighestPageStreamIndex(storage, u"Master"), 40);
+    EXPECT_EQ(HighestPageStreamIndex(storage, u"Web"), -1);
+    storage->Release();
+    EXPECT_EQ(HighestPageStreamIndex(nullptr, u""), -1);
+}

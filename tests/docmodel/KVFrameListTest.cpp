@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "imaging/ProvisionalPictureFrame.h"
+#include "docmodel/PictureFrameServices.h"
 #include "platform/base/CString.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ui/MessageBox.h"

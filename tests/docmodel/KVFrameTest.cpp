@@ -231,6 +231,36 @@ TEST(KVFrame, ShearCorners)
     }
 }
 
+TEST(KVFrame, RotationGeometryTakesTheTurnAndTheShearApart)
+{
+    struct Case {
+        double turn;    // RotateCorners after the shear
+        LONG a, b;      // horizontal shear about the bottom-left, a / b
+        double angle, ratio;
+    };
+    for (auto [turn, a, b, angle, ratio] : std::initializer_list<Case>{
+             {0, 0, 1, 0, 0}, {90, 0, 1, 90, 0}, {30, 0, 1, 30, 0}, {0, 1, 2, 0, 0.5}, {45, 1, 2, 45, 0.5},
+             {270, 1, 4, 270, 0.25}}) {
+        KVFrame frame;
+        frame.m_rect = {0, 0, 2000, 1000};
+        const POINT box[4] = {{0, 0}, {2000, 0}, {2000, 1000}, {0, 1000}};
+        frame.SetCorners(box);
+        if (a)
+            frame.ShearCorners(0, a, b, nullptr);
+        if (turn)
+            frame.RotateCorners(turn, nullptr);
+        POINT reference{};
+        double gotAngle = -1, gotRatio = -1;
+        int zero = 7;
+        frame.GetRotationGeometry(&reference, &gotAngle, &gotRatio, &zero);
+        EXPECT_EQ(reference.x, frame.m_corners[3].x);
+        EXPECT_EQ(reference.y, frame.m_corners[3].y);
+        EXPECT_NEAR(gotAngle, angle, 0.1) << turn << " " << a << "/" << b;
+        EXPECT_NEAR(gotRatio, ratio, 0.01) << turn << " " << a << "/" << b;
+        EXPECT_EQ(zero, 0);
+    }
+}
+
 TEST(KVFrame, SetRectMapsTheCornersOntoTheNewRectangle)
 {
     KVFrame frame;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
 
 #include "app/CPresentPage.h"
 #include "docmodel/KVFrame.h"
@@ -41,6 +43,18 @@ public:
         streams[name.ToUtf8()] = Stored([&](CArchive& ar) { object->Serialize(ar); });
         return kDone;
     }
+    int HighestPageStream(const CString& prefix) override
+    {
+        if (!listable)
+            return kUnknown;
+        int highest = -1;
+        const std::string start = prefix.ToUtf8() + "PAGE";
+        for (const auto& [name, bytes] : streams)
+            if (name.rfind(start, 0) == 0)
+                highest = std::max(highest, std::stoi(name.substr(start.size())));
+        return highest;
+    }
+    bool listable = true;
     std::map<std::string, std::vector<BYTE>> streams;
 };
 
@@ -211,29 +225,61 @@ TEST(KVPageArray, DamagedPagesAndCounts)
         EXPECT_EQ(boxes.boxes[0].text.ToUtf8(), "쪽 정보를 읽는 중 오류가 발생하였습니다.");
     }
 
-    // Four pages claimed: page 1 damaged, page 2 missing. One box for each, then loading stops
-    // instead of asking for every missing page.
-    MemoryStreams streams;
-    streams.streams["PAGE0"] = good;
-    streams.streams["PAGE1"] = badChecksum;
-    RecordingMessageBoxPresenter boxes;
-    KVPageArray pages;
-    pages.m_streams = &streams;
-    Load(Record(KVPageArray::kCountRecordTag, {0xFF, 0xFF, 0xFF, 0x7F}),
-         [&](CArchive& ar) { pages.SerializeCount(ar); });
-    Load({}, [&](CArchive& ar) { pages.Serialize(ar); });
-    EXPECT_EQ(pages.GetSize(), 2);
+    // Pages claimed far beyond the streams there: page 1 damaged becomes a blank page, loading
+    // ends at the last stream present, and the replacement is announced once.
     const std::string replaced = "페이지를 읽는 중에 오류가 발생했습니다. \n빈 페이지로 대치하겠습니다.";
-    ASSERT_EQ(boxes.boxes.size(), 3u);  // page 1's record, its replacement, the missing page 2
-    EXPECT_EQ(boxes.boxes[1].text.ToUtf8(), replaced);
-    EXPECT_EQ(boxes.boxes[2].text.ToUtf8(), replaced);
+    for (const bool listable : {true, false}) {
+        MemoryStreams streams;
+        streams.listable = listable;
+        streams.streams["PAGE0"] = good;
+        streams.streams["PAGE1"] = badChecksum;
+        RecordingMessageBoxPresenter boxes;
+        KVPageArray pages;
+        pages.m_streams = &streams;
+        Load(Record(KVPageArray::kCountRecordTag, {0xFF, 0xFF, 0xFF, 0x7F}),
+             [&](CArchive& ar) { pages.SerializeCount(ar); });
+        Load({}, [&](CArchive& ar) { pages.Serialize(ar); });
+        EXPECT_EQ(pages.GetSize(), 2);
+        ASSERT_EQ(boxes.boxes.size(), 2u);  // page 1's record, then the replacement once
+        EXPECT_EQ(boxes.boxes[1].text.ToUtf8(), replaced);
+    }
 
     auto badCount = Record(KVPageArray::kCountRecordTag, {1, 0, 0, 0});
     badCount.back() ^= 1;
     RecordingMessageBoxPresenter countBoxes;
+    KVPageArray pages;
     EXPECT_THROW(Load(badCount, [&](CArchive& ar) { pages.SerializeCount(ar); }), CUserException);
     ASSERT_EQ(countBoxes.boxes.size(), 1u);
     EXPECT_EQ(countBoxes.boxes[0].text.ToUtf8(), "쪽 배열을 읽는 중 오류가 발생하였습니다.");
+}
+
+TEST(KVPageArray, PagesAfterAMissingStreamKeepTheirPlaces)
+{
+    KVPage first, third, fifth;
+    third.m_masterNumber = 3;
+    fifth.m_masterNumber = 5;
+    MemoryStreams streams;
+    streams.streams["PAGE0"] = Stored([&](CArchive& ar) { first.Serialize(ar); });
+    streams.streams["PAGE2"] = Stored([&](CArchive& ar) { third.Serialize(ar); });
+    streams.streams["PAGE4"] = Stored([&](CArchive& ar) { fifth.Serialize(ar); });
+    streams.streams["MasterPAGE9"] = streams.streams["PAGE0"];
+    RecordingMessageBoxPresenter boxes;
+    KVPageArray pages;
+    pages.m_streams = &streams;
+    Load(Record(KVPageArray::kCountRecordTag, {5, 0, 0, 0}), [&](CArchive& ar) { pages.SerializeCount(ar); });
+    Load({}, [&](CArchive& ar) { pages.Serialize(ar); });
+    ASSERT_EQ(pages.GetSize(), 5);
+    EXPECT_EQ(pages.GetAt(2)->m_masterNumber, 3);
+    EXPECT_EQ(pages.GetAt(4)->m_masterNumber, 5);
+    ASSERT_EQ(boxes.boxes.size(), 1u) << "the gaps are announced once";
+    EXPECT_EQ(boxes.boxes[0].text.ToUtf8(), "페이지를 읽는 중에 오류가 발생했습니다. \n빈 페이지로 대치하겠습니다.");
+
+    // Saving writes every page again, the blank ones in the gaps too.
+    MemoryStreams saved;
+    pages.m_streams = &saved;
+    Stored([&](CArchive& ar) { pages.Serialize(ar); });
+    for (const char* name : {"PAGE0", "PAGE1", "PAGE2", "PAGE3", "PAGE4"})
+        EXPECT_EQ(saved.streams.count(name), 1u) << name;
 }
 
 TEST(KVPageArray, ProgressTextAndPageEdits)
@@ -277,3 +323,67 @@ TEST(KVPage, TruncatedStreamsFailCleanly)
 }
 
 }  // namespace
+
+namespace {
+KVFrame* AreaFrame(BYTE kind, DWORD number, RECT rect, RECT margins = {0, 0, 0, 0})
+{
+    auto* frame = new KVFrame;
+    frame->m_kind = kind;
+    frame->m_frameNumber = number;
+    frame->m_rect = rect;
+    frame->m_outerMargins = margins;
+    return frame;
+}
+}  // namespace
+
+TEST(KVPage, RunAroundEntriesAreAddedOneByOne)
+{
+    KVPage page;
+    ASSERT_EQ(page.m_runAround, nullptr);
+    KVFrame* around = AreaFrame(frame_kind::kTextFrame, 7, {100, 100, 200, 200});
+    around->SetWrapMode(1);
+    page.AddRunAroundObject(*around);
+    ASSERT_NE(page.m_runAround, nullptr);
+    around->m_rect = {100, 100, 300, 300};
+    page.AddRunAroundObject(*around);
+    ASSERT_EQ(page.m_runAround->GetCount(), 1) << "the frame's entry is updated, not repeated";
+    EXPECT_EQ(CRect(page.m_runAround->GetAt(0).rect), CRect(100, 100, 300, 300));
+
+    KVFrameList more;
+    more.AddTail(AreaFrame(frame_kind::kTextFrame, 8, {0, 0, 10, 10}));  // no wrap
+    KVFrame* below = AreaFrame(frame_kind::kTextFrame, 9, {0, 500, 50, 600});
+    below->SetWrapMode(2);
+    more.AddTail(below);
+    page.AddRunAroundGroup(more);
+    ASSERT_EQ(page.m_runAround->GetCount(), 2);
+    EXPECT_EQ(page.m_runAround->GetAt(1).frameNumber, 9u);
+    EXPECT_EQ(page.m_runAround->GetAt(1).wrapMode, 2);
+    delete around;
+}
+
+TEST(KVPage, HeaderAndFooterOverlapsOfABodyFrame)
+{
+    KVPage page;
+    page.m_objectList->AddTail(AreaFrame(frame_kind::kHeader, 20, {1000, 500, 9000, 1400}, {0, 0, 0, 100}));
+    page.m_objectList->AddTail(AreaFrame(frame_kind::kFooter, 21, {1000, 14000, 9000, 15000}, {0, 200, 0, 0}));
+    page.m_objectList->AddTail(AreaFrame(frame_kind::kNoteArea, 30, {1000, 12000, 9000, 13800}));
+    struct Case {
+        RECT body;
+        DWORD link;
+        LONG header, footer, edge;
+    };
+    for (auto [body, link, header, footer, edge] : std::initializer_list<Case>{
+             {{1000, 1200, 9000, 14100}, 0, 300, 300, 13800},  // into both, footer by its outer top
+             {{1000, 1600, 9000, 13000}, 0, 0, 0, 13800},      // clear of both
+             {{1000, 1600, 9000, 13000}, 30, 0, 1000, 12000},  // its own note area
+             {{1000, 400, 9000, 16000}, 0, 0, 0, 13800},       // reaching past, not ending inside
+         }) {
+        KVFrame frame;
+        frame.m_kind = frame_kind::kBodyText;
+        frame.m_rect = body;
+        frame.m_linkId = link;
+        EXPECT_EQ(page.GetHeaderOverlap(frame), header) << body.top;
+        EXPECT_EQ(page.GetFooterOverlap(frame), footer) << body.bottom << " " << link;
+        EXPECT_EQ(page.GetFooterAreaEdge(frame), edge) << link;
+    }
+}

@@ -7,7 +7,7 @@
 #include "platform/base/FileSystem.h"
 #include "platform/base/TempFiles.h"
 
-TEST(FileNameServices, MakeTempFileNameGivesAFreeNameInTheTemporaryFolder)
+TEST(FileNameServices, MakeTempFileNameCreatesItsFileInTheTemporaryFolder)
 {
     TCHAR folder[MAX_PATH] = {};
     ASSERT_NE(GetTempPath(MAX_PATH, folder), 0u);
@@ -16,11 +16,19 @@ TEST(FileNameServices, MakeTempFileNameGivesAFreeNameInTheTemporaryFolder)
     ASSERT_TRUE(MakeTempFileName(second, u"TempFile"));
     for (const CString& name : {first, second}) {
         EXPECT_EQ(name.Left(CString(folder).GetLength()), CString(folder));
-        EXPECT_EQ(GetFileAttributes(name), INVALID_FILE_ATTRIBUTES) << "no placeholder is left";
+        EXPECT_NE(GetFileAttributes(name), INVALID_FILE_ATTRIBUTES)
+            << "the file is made at once, so that no other can take its name";
     }
     EXPECT_EQ(first.Mid(CString(folder).GetLength(), 3), CString(u"kiv"));
     EXPECT_EQ(second.Mid(CString(folder).GetLength(), 3), CString(u"Tem"));
     EXPECT_NE(first, second);
+    // The name of a file made earlier is never handed out again, even once it is gone.
+    DeleteFile(first);
+    CString third;
+    ASSERT_TRUE(MakeTempFileName(third));
+    EXPECT_NE(third, first);
+    DeleteFile(second);
+    DeleteFile(third);
 }
 
 TEST(FileNameServices, ReplaceFileExtension)

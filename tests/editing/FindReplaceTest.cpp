@@ -4,11 +4,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <string>
 
 #include <QString>
 
 #include "editing/ActiveDocument.h"
+#include "docmodel/KVTextAttArray.h"
 #include "editing/KVFindReplace.h"
 #include "platform/base/Registry.h"
 #include "tests/layout/LayoutFixture.h"
@@ -145,6 +147,97 @@ TEST_F(Find, ReplacingTheMatchTypesTheReplacementWhereItStood)
     EXPECT_EQ(All(), u"one 2 three|");
     // The match is gone: a second replace without a search does nothing.
     EXPECT_FALSE(finder->ReplaceCurrent(true));
+}
+
+// A paragraph "x", a ruby group (base 가나 over the ruby text ab), then "y".
+struct FindInRuby : Find {
+    WORD baseStart = 0, base = 0, text = 0, textEnd = 0;
+    KVLine* line = nullptr;
+    void SetUp() override
+    {
+        Find::SetUp();
+        auto add = [&](BYTE bits) {
+            KVTextAtt att;
+            att.rubyFlags = bits;
+            return static_cast<WORD>(l.doc.m_textAtts->FindOrAdd(att));
+        };
+        baseStart = add(0x01 | 0x04);
+        base = add(0x01);
+        text = add(0x02);
+        textEnd = add(0x02 | 0x08);
+        line = l.AddParagraph(u"");
+        KVCharNodeArray& nodes = line->EnsureNodes();
+        nodes.RemoveAt(0, nodes.Count());
+        for (auto [code, att] : std::initializer_list<std::pair<char16_t, WORD>>{
+                 {u'x', 0}, {u'가', baseStart}, {u'나', base}, {u'a', text}, {u'b', textEnd}, {u'y', 0}, {10, 0}})
+            nodes.Add(KVCharNode{node_kind::kText, 0, att, code});
+        Make({});
+        line = l.First();
+        l.doc.GetCaret()->m_context = l.doc.m_kivOp.get();
+    }
+    BYTE RubyFlagsAt(int offset) const
+    {
+        return l.doc.m_textAtts->GetAttOrDefault(l.First()->GetNode(offset)->attIndex).rubyFlags;
+    }
+    // Finds the text from the start and selects it as the dialog does.
+    void FindAndSelect(const std::u16string& search, const std::u16string& replacement)
+    {
+        finder->m_options = find_option::kWholeDocument;
+        finder->SetSearchText(search.c_str());
+        finder->SetReplaceText(replacement.c_str());
+        finder->m_range.SetToDocumentStart(&l.doc);
+        ASSERT_EQ(finder->FindNext(), 1) << QString::fromStdU16String(search).toStdString();
+        finder->SelectMatch(l.doc.GetCaret());
+    }
+};
+
+TEST_F(FindInRuby, AMatchNeverMixesRubyBaseAndRubyText)
+{
+    EXPECT_EQ(FindAll(u"나a"), std::vector<int>{});
+    EXPECT_EQ(FindAll(u"가나"), std::vector<int>{1});
+    EXPECT_EQ(FindAll(u"ab"), std::vector<int>{3});
+}
+
+TEST_F(FindInRuby, AMatchInsideAGroupIsShownWithTheWholeGroup)
+{
+    FindAndSelect(u"나", u"");
+    EXPECT_TRUE(finder->m_options & find_option::kWidened);
+    KVCaret* caret = l.doc.GetCaret();
+    ASSERT_EQ(caret->m_mode, caret_mode::kBlock);
+    EXPECT_EQ(std::min(caret->m_anchorOffset, caret->m_offset), 1);
+    EXPECT_EQ(std::max(caret->m_anchorOffset, caret->m_offset), 5);
+    EXPECT_EQ(finder->m_savedMatch.m_start.m_offset, 2) << "the match itself is kept";
+    // A character inside the group may go: it is no edge.
+    EXPECT_TRUE(finder->ReplaceCurrent(true));
+    EXPECT_EQ(All(), u"x가aby|");
+    EXPECT_EQ(RubyFlagsAt(1), 0x01 | 0x04);
+}
+
+TEST_F(FindInRuby, AGroupEdgeIsNeverDeletedWithoutReplacement)
+{
+    for (const char16_t* edge : {u"가", u"ab"}) {
+        FindAndSelect(edge, u"");
+        EXPECT_FALSE(finder->ReplaceCurrent(true)) << QString::fromStdU16String(edge).toStdString();
+        EXPECT_EQ(All(), u"x가나aby|");
+    }
+}
+
+TEST_F(FindInRuby, AReplacementAtAGroupEdgeTakesTheEdgeOver)
+{
+    // The ruby text's end goes with its last character; the replacement's last becomes the end.
+    FindAndSelect(u"ab", u"c");
+    ASSERT_TRUE(finder->ReplaceCurrent(true));
+    EXPECT_EQ(All(), u"x가나cy|");
+    EXPECT_EQ(RubyFlagsAt(3), 0x02 | 0x08);
+    // The search goes on after the group, not inside it.
+    EXPECT_EQ(finder->m_range.m_start.m_offset, 4);
+    // The group's start: the new first character starts it.
+    FindAndSelect(u"가나", u"다");
+    ASSERT_TRUE(finder->ReplaceCurrent(true));
+    EXPECT_EQ(All(), u"x다cy|");
+    EXPECT_EQ(RubyFlagsAt(1), 0x01 | 0x04);
+    ASSERT_TRUE(l.doc.GetUndoManager()->Undo(l.doc.m_kivOp.get()));
+    EXPECT_EQ(All(), u"x가나cy|") << "one replacement, one undo step";
 }
 
 TEST_F(Find, TheHistoryKeepsFourteenNewestFirstWithoutDuplicates)

@@ -2,10 +2,13 @@
 // libhangul's Hanja table; its word dialog is answered as a user would, by picking a row.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +17,8 @@
 #include "editing/ActiveDocument.h"
 #include "editing/HanjaConversion.h"
 #include "editing/HanjaUndoRecord.h"
+#include "platform/base/DynamicLibrary.h"
+#include "platform/ideodic/Ideodic.h"
 #include "platform/ui/CWnd.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"
@@ -168,4 +173,43 @@ TEST_F(Hanja, TheMissingLibraryGivesOneMessageAndChangesNothing)
     EXPECT_EQ(All(), u"한국|");
 }
 
+}  // namespace
+
+namespace {
+TEST_F(Hanja, APhraseRegisteredInTheLibrarysDialogIsFoundByItsAbbreviation)
+{
+    // The library keeps the phrases in the user's configuration folder: one of the test's own.
+    char pattern[] = "/tmp/phrase-test-XXXXXX";
+    const std::string folder = ::mkdtemp(pattern);
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = old ? old : "";
+    ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    HMODULE library = LoadLibrary(HanjaLibraryName());
+    ASSERT_NE(library, nullptr);
+    auto dialog = reinterpret_cast<PFN_AbbrDlg>(GetProcAddress(library, "AbbrDlg"));
+    auto lookup = reinterpret_cast<PFN_GetAbbrWord>(GetProcAddress(library, "GetAbbrWord"));
+    ASSERT_TRUE(dialog && lookup);
+    WhenDialogShows("AbbrDlg", [](QWidget* d) {
+        d->findChild<QLineEdit*>("abbreviation")->setText(QString::fromUtf8("ㄱㅅ"));
+        d->findChild<QLineEdit*>("phrase")->setText(QString::fromUtf8("감사합니다."));
+        d->findChild<QPushButton*>("add")->click();
+        d->findChild<QPushButton*>("close")->click();
+    });
+    EXPECT_EQ(dialog(), 1);
+    char16_t phrase[64] = {u'#'};
+    EXPECT_EQ(lookup(u"ㄱㅅ", phrase, 64), 6);
+    EXPECT_EQ(std::u16string(phrase), u"감사합니다.");
+    char16_t small[3] = {};
+    EXPECT_EQ(lookup(u"ㄱㅅ", small, 3), 2) << "cut to the buffer, terminated";
+    EXPECT_EQ(std::u16string(small), u"감사");
+    EXPECT_EQ(lookup(u"없음", phrase, 64), 0);
+    EXPECT_EQ(phrase[0], 0);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/melvar-adept/phrase-user.txt"));
+    FreeLibrary(library);
+    if (old)
+        ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(folder);
+}
 }  // namespace

@@ -77,6 +77,22 @@ TEST(NoteJumps, FromAnAnchorToItsTextAndFromTheNumberMarkBack)
     EXPECT_EQ(t.Caret()->m_offset, anchor);
 }
 
+TEST(NoteJumps, ADoubleTapBesideANoteMarkJumpsInsteadOfSelectingAWord)
+{
+    FiveFootnotes t;
+    const int anchor = AnchorOffset(t.line, 2);
+    ASSERT_GE(anchor, 0);
+    t.Caret()->SetPos(t.line, anchor + 1, caret_mode::kCaret);
+    t.doc.m_kivOp->SelectUnitAtPointer(nullptr, POINT{0, 0}, FALSE);
+    KVLine* text = t.doc.FindNoteText(1, 2);
+    EXPECT_EQ(t.Caret()->m_mode, caret_mode::kCaret) << "no word is selected";
+    EXPECT_EQ(t.Caret()->m_line, text);
+    // Beside the number mark at the start of the note's text: back to the anchor.
+    t.doc.m_kivOp->SelectUnitAtPointer(nullptr, POINT{0, 0}, FALSE);
+    EXPECT_EQ(t.Caret()->m_line, t.line);
+    EXPECT_EQ(t.Caret()->m_offset, anchor);
+}
+
 TEST(DeleteNoteAtCaret, TheNoteOfTheCaretsTextGoesAndTheRestAreNumberedAgain)
 {
     FiveFootnotes t;

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include "docmodel/KVFrame.h"
+#include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiQt.h"
 #include "platform/gdi/RecordingDC.h"
 
@@ -39,6 +41,9 @@ TEST(DrawingHelpers, StandardLineWidthsMapBothWays)
         EXPECT_EQ(TwipsToLineWidthIndex(LineWidthIndexToTwips(i)), i) << i;
     EXPECT_EQ(TwipsToLineWidthIndex(1), 1);
     EXPECT_EQ(TwipsToLineWidthIndex(100), 12);
+    // Widths far beyond the table, up to the largest a file can give, are no standard width.
+    for (LONG huge : {LONG{300000000}, LONG{0x7FFFFFFF}, LONG{-0x7FFFFFFF}})
+        EXPECT_EQ(TwipsToLineWidthIndex(huge), 12) << huge;
     EXPECT_EQ(TwipsToLineWidthIndex(0), 0);
 }
 
@@ -177,4 +182,80 @@ TEST(DrawingHelpers, TextInAFaceIsMeasuredAndEmptyTextIsNothing)
     DrawEffectText(c.dc, &r, u"- 12 -", 16, params);
     EXPECT_GT(r.right, r.left);
     EXPECT_GT(c.Marked(), 0);
+}
+
+TEST(DrawingHelpers, TheOverflowMarkIsBitmap281CopiedUnscaled)
+{
+    Canvas c;
+    ASSERT_TRUE(BlitMarkBitmap(c.dc, 10, 5));
+    // A framed downward arrow: the frame's corners and the arrow's stem are black, the inside
+    // white, nothing outside the 12 x 12 cell.
+    EXPECT_EQ(c.image.pixel(10, 5), qRgb(0, 0, 0));
+    EXPECT_EQ(c.image.pixel(21, 16), qRgb(0, 0, 0));
+    EXPECT_EQ(c.image.pixel(15, 8), qRgb(0, 0, 0));
+    EXPECT_EQ(c.image.pixel(12, 7), qRgb(255, 255, 255));
+    EXPECT_EQ(c.image.pixel(22, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(c.image.pixel(10, 17), qRgb(255, 255, 255));
+    int inside = 0;
+    for (int y = 5; y < 17; ++y)
+        for (int x = 10; x < 22; ++x)
+            inside += c.image.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_EQ(inside, c.Marked());
+}
+
+TEST(DrawingHelpers, BitmapResourcesStretchIntoTheirRectangleAndUnknownOnesDrawNothing)
+{
+    Canvas c;
+    ASSERT_TRUE(DrawBitmapResource(c.dc, 281, RECT{0, 0, 24, 24}));
+    EXPECT_EQ(c.image.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(c.image.pixel(23, 23), qRgb(0, 0, 0));
+    EXPECT_EQ(c.image.pixel(1, 1), qRgb(0, 0, 0)) << "each pixel of the frame became two";
+    EXPECT_EQ(c.image.pixel(24, 24), qRgb(255, 255, 255));
+    Canvas empty;
+    EXPECT_FALSE(DrawBitmapResource(empty.dc, 99999, RECT{0, 0, 24, 24}));
+    EXPECT_FALSE(BlitMarkBitmap(nullptr, 0, 0));
+    EXPECT_EQ(empty.Marked(), 0);
+    EXPECT_EQ(LoadBitmapResource(99999), nullptr);
+}
+
+TEST(DrawingHelpers, APlaceholderShowsGreyEdgesThePictureIconAndItsText)
+{
+    struct Big {
+        QImage image{200, 60, QImage::Format_RGB32};
+        HDC dc;
+        Big()
+        {
+            image.fill(Qt::white);
+            dc = CreateImageDC(&image);
+        }
+        ~Big() { DeleteDC(dc); }
+    };
+    KVFrame frame;
+    for (const bool withText : {false, true}) {
+        Big b;
+        CDC dc;
+        dc.Attach(b.dc);
+        frame.DrawPlaceholder(&dc, RECT{10, 10, 190, 50}, withText ? u"OLE" : u"");
+        dc.Detach();
+        EXPECT_EQ(b.image.pixel(10, 10), qRgb(192, 192, 192));
+        EXPECT_EQ(b.image.pixel(189, 49), qRgb(192, 192, 192));
+        EXPECT_EQ(b.image.pixel(100, 30), qRgb(255, 255, 255)) << "the inside is left alone";
+        // The icon's grey frame starts one pixel into its 16 x 15 cell at (13, 13).
+        EXPECT_EQ(b.image.pixel(14, 14), qRgb(128, 128, 128));
+        int text = 0;
+        for (int y = 13; y < 47; ++y)
+            for (int x = 32; x < 187; ++x)
+                text += b.image.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_EQ(text > 0, withText) << "the text stands right of the icon";
+    }
+    // A rectangle smaller than the icon is not painted beyond.
+    Big small;
+    CDC dc;
+    dc.Attach(small.dc);
+    frame.DrawPlaceholder(&dc, RECT{0, 0, 10, 8}, u"");
+    dc.Detach();
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (x >= 10 || y >= 8)
+                ASSERT_EQ(small.image.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
 }

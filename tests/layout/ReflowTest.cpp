@@ -142,6 +142,17 @@ TEST(Reflow, StartingOnAnEmptyLineRemovesIt)
     EXPECT_EQ(l.Texts(), (std::vector<std::u16string>{u"abc|"}));
 }
 
+TEST(Reflow, TheReflowOfAChangedLinePassesEmptyLinesOverAndRemovesThem)
+{
+    Layout l(2000, 3000);
+    KVLine* first = l.AddParagraph(u"abc");
+    l.AddParagraph(u"", 0, false);
+    l.AddParagraph(u"def");
+    l.doc.ReflowFrom(first, nullptr, TRUE);
+    EXPECT_TRUE(l.boxes.boxes.empty());
+    EXPECT_EQ(l.Texts(), (std::vector<std::u16string>{u"abc|", u"def|"}));
+}
+
 // Lines per page of a holder 1000 high with 200-twip lines (a pitch of 320 with the gap).
 struct Keep {
     Layout l{2000, 1000};

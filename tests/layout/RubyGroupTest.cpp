@@ -98,3 +98,22 @@ TEST(CharGroup, AGroupCutAtTheLineEndIsTakenUpWhole)
 }
 
 }  // namespace
+
+namespace {
+TEST(CharGroup, TheCaretBesideRubyTextTypesInTheBasesAttribute)
+{
+    Layout l(20000, 20000);
+    Ruby r(l, 0, 1);
+    KVLine* line = Line(l, {{u'x', 0}, {u'\uAC00', r.baseStart}, {u'\uB098', r.base}, {u'a', r.text}, {u'b', r.textEnd}});
+    l.LayOut();
+    line = l.First();
+    KVCaret* caret = l.doc.GetCaret();
+    caret->SetPos(line, 5, caret_mode::kCaret, TRUE, FALSE);
+    caret->LoadCharAttr();
+    EXPECT_EQ(caret->m_attribute.sizeWide, 200) << "the base's size, not the ruby text's";
+    EXPECT_EQ(caret->m_attribute.rubyFlags, 0) << "the group bits never carry over";
+    caret->SetPos(line, 1, caret_mode::kCaret, TRUE, FALSE);
+    caret->LoadCharAttr();
+    EXPECT_NE(caret->m_attribute.sizeWide, 100);
+}
+}  // namespace

@@ -10,7 +10,7 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCellStringPair.h"
 #include "docmodel/KVLineList.h"
-#include "imaging/ProvisionalPictureFrame.h"
+#include "docmodel/PictureFrameServices.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ui/MessageBox.h"
 #include "tables/TableRecords.h"
