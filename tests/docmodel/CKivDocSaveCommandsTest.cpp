@@ -323,15 +323,15 @@ TEST_F(SaveCommandsTest, OlderVersionTargets)
     EXPECT_EQ(Texts(), std::vector<CString>{kOlderVersionLosesData});
     EXPECT_EQ(m_doc.GetPathName(), Path("current.mlv"));
 
-    // Yes: the older-version writer is missing, so the save fails with its message (twice for
-    // the 7.00 target), after a password warning for a protected document.
+    // Yes: the older-version writer is missing, so the save fails with its message (once), after
+    // a password warning for a protected document.
     struct Case {
         int format;
         bool password;
         std::vector<CString> messages;
     } cases[] = {
         {kivdoc_formats::kOlderVersion7, false,
-         {kOlderVersionLosesData, kConversionFailed, kConversionFailed}},
+         {kOlderVersionLosesData, kConversionFailed}},
         {kivdoc_formats::kOlderVersion56, true,
          {kOlderVersionLosesData, kPasswordDropped, kConversionFailed}},
     };
@@ -348,10 +348,10 @@ TEST_F(SaveCommandsTest, OlderVersionTargets)
         EXPECT_FALSE(std::filesystem::exists(m_dir.File("old" + std::to_string(c.format))));
         EXPECT_EQ(m_doc.m_docType, kivdoc_formats::kDocument) << "the type is restored";
         EXPECT_TRUE(m_doc.m_flags & kivdoc_flags::kPassword || !c.password);
-        // The document has left its file for a scratch storage: title kept, no path.
-        EXPECT_TRUE(m_doc.GetPathName().IsEmpty()) << c.format;
+        // The document stays on its own file: the next Save goes there without a question.
+        EXPECT_EQ(m_doc.GetPathName(), Path("current.mlv")) << c.format;
         EXPECT_EQ(m_doc.GetTitle(), CString(u"current.mlv")) << c.format;
-        EXPECT_TRUE(m_doc.GetStorageFile().IsEmpty()) << c.format;
+        EXPECT_FALSE(m_doc.GetStorageFile().IsEmpty()) << c.format;
         m_doc.m_flags &= ~kivdoc_flags::kPassword;
     }
     EXPECT_EQ(ReadFile(m_dir.File("current.mlv")), current);
