@@ -258,6 +258,8 @@ TEST(Endnotes, AnEndnoteBeforeOthersTakesTheirNumbersAndTheFirstSpace)
 TEST(NoteAreas, AnAnchorPushedOntoTheNextPageTakesThatPagesInPageNumber)
 {
     Layout t(9000, 1500);
+    // Footnotes numbered page by page: the in-page number is the one shown.
+    t.doc.m_typesetInfo->m_footnote->m_placement = 0;
     KVLine* first = t.AddParagraph(u"one");
     KVLine* second = t.AddParagraph(u"two");
     t.LayOut();
