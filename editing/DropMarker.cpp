@@ -101,7 +101,7 @@ void KVKivOp::TrackDropMarker(CKivView* view, POINT point)
         EraseDropMarker();
         return;
     }
-    if (s.shown && s.view == view && s.line == position.m_line && s.offset == position.m_offset)
+    if (s.shown && s.view == view && s.line.Get() == position.m_line && s.offset == position.m_offset)
         return;  // within one character cell nothing is redrawn
     EraseDropMarker();
     s.view = view;

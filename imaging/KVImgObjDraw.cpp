@@ -60,23 +60,6 @@ KVDrawObj* BorderObject(KVImgObj& frame)
     return dynamic_cast<KVDrawObj*>(frame.m_pContent);
 }
 
-void DrawPlaceholder(CDC* dc, const RECT& rect, const CString& text)
-{
-    HDC hdc = dc->GetSafeHdc();
-    RECT r = rect;
-    FillRect(hdc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    FrameRect(hdc, &r, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
-    if (text.IsEmpty())
-        return;
-    RECT textRect = {r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
-    const int oldMode = SetBkMode(hdc, TRANSPARENT);
-    const COLORREF oldColour = SetTextColor(hdc, 0x808080);
-    HGDIOBJ oldFont = SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
-    DrawTextW(hdc, text, -1, &textRect, DT_WORDBREAK | DT_NOPREFIX);
-    SelectObject(hdc, oldFont);
-    SetTextColor(hdc, oldColour);
-    SetBkMode(hdc, oldMode);
-}
 }  // namespace
 
 void KVImgObj::BuildRenderParams(KVPictureParams* s)
@@ -251,7 +234,7 @@ void KVImgObj::Draw(CDC* dc, KVDrawContext* context)
         }
     }
     if (placeholder) {
-        DrawPlaceholder(dc, r, placeholderText);
+        KVFrame::DrawPlaceholder(dc, r, placeholderText);
         return;
     }
     // The colour fill under the picture, the picture, then the border and decorations over it.
