@@ -32,25 +32,20 @@ bool IsPrinting(HDC dc) { return GetDeviceCaps(dc, TECHNOLOGY) == kRasterPrinter
 
 bool IsDibOnly(const BYTE* picture) { return !picture || DibHeader(picture).biSize == DibInfoHeader::kSize; }
 
-// The frame's turn (degrees, counter-clockwise on the screen, from its bottom edge) and the skew
-// of its corners: the horizontal shift of the top edge against the bottom one, per unit of width,
-// once the turn is taken off.
-void RotationGeometry(const KVFrame& frame, double* angle, double* skew)
+// The skew of a sheared frame's corners: the horizontal shift of the top edge against the bottom
+// one, per unit of width, once the turn (degrees, counter-clockwise on the screen) is taken off.
+double SkewOfCorners(const KVFrame& frame, double angle)
 {
     POINT c[4];
     frame.GetCorners(c);
-    const double dx = static_cast<double>(c[2].x) - c[3].x, dy = static_cast<double>(c[2].y) - c[3].y;
-    const double a = (dx == 0 && dy == 0) ? 0.0 : -std::atan2(dy, dx) * 180.0 / kPi;
-    *angle = std::fabs(a) < 1e-9 ? 0.0 : a;
-    const double r = a * kPi / 180.0;
+    const double r = angle * kPi / 180.0;
     auto unturned = [&](POINT p) {
         const double ox = static_cast<double>(p.x) - c[3].x, oy = static_cast<double>(p.y) - c[3].y;
         return std::trunc(ox * std::cos(r) - oy * std::sin(r));
     };
     const double x1 = unturned(c[0]), x2 = unturned(c[1]), x4 = 0;
-    *skew = (x1 - x4) / (x2 - x1 + 1);
-    if (std::fabs(*skew) < 1e-9)
-        *skew = 0;
+    const double skew = (x1 - x4) / (x2 - x1 + 1);
+    return std::fabs(skew) < 1e-9 ? 0 : skew;
 }
 
 // The frame's colour fill under the picture, and its border over it, from its drawing object.
@@ -92,8 +87,9 @@ void KVImgObj::BuildRenderParams(KVPictureParams* s)
         s->transformed = 0;
         return;
     }
-    double a = 0, skew = 0;
-    RotationGeometry(*this, &a, &skew);
+    double a = 0, ratio = 0;
+    GetRotationGeometry(nullptr, &a, &ratio, nullptr);
+    const double skew = ratio != 0 ? SkewOfCorners(*this, a) : 0;
     // A mirror that the corners carry is taken off the turn they show; a picture whose mirror
     // flag came without mirrored corners is drawn mirrored by its destination alone.
     POINT c[4];
