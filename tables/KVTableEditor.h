@@ -231,6 +231,17 @@ public:
     // The grid position of a cell (of its first piece when it is cut): the boundaries its top and
     // left edges lie on or just below.
     void GetCellGridPos(const CTableCell* cell, KVCellCoord* pos) const;
+    // The grid positions of the block's first and last cells, or of the caret's cell, renewed.
+    void RefreshGridCoords();
+    // The distinct cell left edges, each relative to its part's frame, over all the table's parts.
+    int CountGridColumns(const CTable* table) const;
+    // The width of the grid columns the selected cells cover, divided evenly (the caret's cell
+    // becomes the selection without a block); 0 without cells.
+    LONG GetAverageColumnWidth();
+    // The height that makes the grid rows from first down to the bottom of last's lowest cell
+    // equal, at least the tallest text of their cells; the last grid row goes out. -1 when a row
+    // is missing or first has no cells.
+    LONG GetUniformRowHeight(CTableRow* first, CTableRow* last, int* lastGridRow);
 
     // The caret's cell.
     CTableCell* GetCaretCell() const;
@@ -365,6 +376,16 @@ public:
     int OnInsertCells(int direction, int position);
     // The table may grow to the right by n times the block's width.
     int HasRoomToWiden(int n);
+    // The table brought to the rectangle's width, every cell edge keeping its relative place,
+    // when the text of the frame holding its anchor is at least that wide and the table is now
+    // at least as wide as that text; 1 when scaled.
+    int ScaleTableWidth(CTable* table, const RECT& rect);
+    // Walking out from the part through the cells holding it: the first part of the table that
+    // stands in body text (the part reached there with the stop flag, which a step out through a
+    // cell clears), or the part where the walk ends.
+    CTable* GetOuterSplitTable(CTable* part, int stop);
+    // The text from the anchor line of the part to that of the table's last part laid out again.
+    void ReflowSplitTableRange(CTable* part);
     // Dividing the block's cells (or the caret's cell) into rows x columns; -1, -1 asks. The
     // history is emptied. 1 divided.
     int OnDivideCells(int rows, int columns);

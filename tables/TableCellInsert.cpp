@@ -14,6 +14,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
 #include "editing/KVCaret.h"
+#include "objedit/KVFrameMove.h"
 #include "platform/ui/MessageBox.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
@@ -115,6 +116,7 @@ CTableRow* InsertRowAt(CKivDoc* doc, CTable* part, LONG y, LONG h, bool above, s
 // x on move right.
 void InsertColumnAt(CKivDoc* doc, CTable* part, LONG x, LONG w, bool left, std::vector<CTableCell*>& made)
 {
+    std::vector<CTableCell*> moved;
     KVFrame* frame = part->m_pOwnerFrame;
     std::vector<std::pair<CTableCell*, CTableCell*>> pairs;  // {source, copy}
     for (CTableRow* r = part->m_pFirstRow; r; r = r->m_pNext)
@@ -123,11 +125,17 @@ void InsertColumnAt(CKivDoc* doc, CTable* part, LONG x, LONG w, bool left, std::
                 pairs.push_back({c, CopyCell(doc, r, c, RECT{x, c->GetTop(), x + w, c->GetBottom()})});
     for (CTableRow* r = part->m_pFirstRow; r; r = r->m_pNext)
         for (CTableCell* c = r->m_pFirstCell; c; c = c->m_pNext) {
-            if (c->GetLeft() >= x)
+            if (c->GetLeft() >= x) {
                 Resize(c, w, 0, w, 0);
-            else if (c->GetRight() > x)
+                moved.push_back(c);
+            } else if (c->GetRight() > x) {
                 Resize(c, 0, 0, w, 0);
+            }
         }
+    // The objects anchored in the moved cells' text go along with them.
+    for (CTableCell* c : moved)
+        if (c->m_pFrame)
+            MoveAnchoredObjects(doc, c->m_pFrame, w, 0, FALSE);
     for (auto& [source, copy] : pairs) {
         if (left)
             source->InsertBefore(copy);
@@ -194,6 +202,8 @@ int KVTableEditor::OnInsertCells(int direction, int position)
         return 0;
     if (!JoinTableParts(table_commands::FirstPartOfCurrent(*this), nullptr))
         return 0;
+    // A table held in a cell of a table cut across pages: that table's text is laid out again.
+    CTable* outer = GetOuterSplitTable(table_commands::FirstPartOfCurrent(*this), 0);
     BuildGridLines(0);
 
     // The cell beside which the new lines go, and how many lines the block covers.
@@ -236,7 +246,7 @@ int KVTableEditor::OnInsertCells(int direction, int position)
             NormalizeCellSelection(1);
             return 0;
         }
-        if (static_cast<int>(GetColumnBoundaries().GetSize()) - 1 + count * repeat > kMaxGridColumns)
+        if (CountGridColumns(part) + count * repeat > kMaxGridColumns)
             return 0;
     }
     const int n = count * repeat;
@@ -275,11 +285,16 @@ int KVTableEditor::OnInsertCells(int direction, int position)
                 if ((left ? c->GetLeft() : c->GetRight()) == x)
                     w = std::min(w, c->GetWidth());
         w = std::max<LONG>(w, 1);
+        const RECT before = frame->m_rect;
         for (int i = 0; i < n; ++i) {
             InsertColumnAt(doc, part, x, w, left, newCells);
             if (!left)
                 x += w;
         }
+        // Columns put on the left push the table out of its holder's text: it goes back to the
+        // width it had.
+        if (left)
+            ScaleTableWidth(part, before);
     }
     BuildGridLines(0);
 
@@ -336,10 +351,13 @@ int KVTableEditor::OnInsertCells(int direction, int position)
     for (CTableCell* c : grown)
         AddCellToRelayoutList(c);
     RelayoutTouchedCells(1);
-    if (frame->IsPlacedInText())
+    if (frame->IsPlacedInText()) {
         doc->RelayoutObjectAnchor(frame);
-    else
+        if (outer && outer->m_tableId != part->m_tableId)
+            ReflowSplitTableRange(outer);
+    } else {
         TableRelayoutParts(doc, frame, 1);
+    }
     BuildGridLines(1);
     NormalizeCellSelection(1);
     doc->SetModifiedFlag(TRUE);

@@ -5,9 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "autoshapes/KVAutoShapeFamilies.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVSelectionSet.h"
+#include "drawing/KVDPen.h"
+#include "drawing/KVDrawObj.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
@@ -72,6 +75,30 @@ Side Opposite(Side side)
     }
 }
 
+// The cell frame's outline shape takes the bundle's fill, made for the frame (a basic outline of
+// its size) when it has none. The shape draws no line: the cell's border lines are its own.
+void ApplyFillShape(CKivDoc* document, KVFrame* frame, KVCellShapeInfo& info)
+{
+    auto* shape = dynamic_cast<KVDrawObj*>(frame->m_pOutlineShape);
+    if (!shape) {
+        auto* border = new KVBorder(0);
+        border->CreateShape(RECT{0, 0, frame->m_rect.right - frame->m_rect.left, frame->m_rect.bottom - frame->m_rect.top}, 0);
+        if (document && document->GetDefaultGrapAtt())
+            border->m_pen.foreColor = document->GetDefaultGrapAtt()->m_pen.foreColor;
+        delete frame->m_pOutlineShape;
+        frame->m_pOutlineShape = border;
+        frame->m_outlineShapeTag = border->m_classTag;
+        shape = border;
+    }
+    KVDPen& pen = info.att.m_pen;
+    pen.style = KVDPen::kNoLine;
+    pen.width = 0;
+    pen.UpdateWidthMetrics();
+    pen.foreColor = pen.backColor = static_cast<COLORREF>(-1);
+    pen.pattern = 0;
+    shape->SetAttributes(info.att);
+}
+
 void CopyLine(KVBorderLineInfo* to, const KVBorderLineInfo& from, const KVCellShapeInfo& info)
 {
     CopyBorderLineParts(to, &from, info.applySides[0], info.applySides[1], info.applySides[2], info.applySides[2],
@@ -114,6 +141,8 @@ void KVTableEditor::ApplyCellShape(const CPtrArray& rows, KVCellShapeInfo& info)
             }
             if (info.marginsChanged && cell->m_pFrame)
                 cell->m_pFrame->m_textMargins = {info.marginLeft, info.marginTop, info.marginRight, info.marginBottom};
+            if (info.fillChanged && cell->m_pFrame)
+                ApplyFillShape(GetDocument(), cell->m_pFrame, info);
             const LONG mask = info.sidesChanged;
             if (mask != 0) {
                 const int kinds = GetCellSideKinds(rows, cell);

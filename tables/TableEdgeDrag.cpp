@@ -392,6 +392,7 @@ int KVTableEditor::DragCellEdge(CKivDoc* document, CDC* /*dc*/, BOOL /*erase*/)
         if (table_commands::UndoRecording(document))
             table_commands::PushOrClear(document, record, kUndoCellSizeCode);
         BuildGridLines(1);
+        RefreshGridCoords();
         FinishDrag(*this, document);
         return 1;
     }

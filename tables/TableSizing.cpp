@@ -165,17 +165,8 @@ int KVTableEditor::EqualizeColumnWidths()
     if (!HasBlock(*this))
         return 0;
     if (m_unevenBlock) {
-        int lo = -1, hi = -1;
-        for (CTableCell* cell : SelectedCells(*this)) {
-            GridSpan span;
-            if (GetCellGridSpan(*this, cell, &span)) {
-                lo = lo < 0 ? span.left : std::min(lo, span.left);
-                hi = std::max(hi, span.right);
-            }
-        }
-        if (lo < 0 || hi <= lo)
-            return 0;
-        return SetColumnWidths((m_columnBoundaries[hi] - m_columnBoundaries[lo]) / (hi - lo));
+        const LONG width = GetAverageColumnWidth();
+        return width > 0 ? SetColumnWidths(width) : 0;
     }
     for (INT_PTR i = 0; i < m_selectedRows.GetSize(); ++i) {
         const auto* set = static_cast<const KVSelectionSet*>(m_selectedRows[i]);
@@ -330,19 +321,10 @@ int KVTableEditor::ApplySameSize(int flags)
         CTableCell* first = CellOf(firstSet->GetHeadObject());
         CTableCell* last = CellOf(lastSet->GetHeadObject());
         if (first && last && first->m_pRow != last->m_pRow) {
-            const int lo = GetRowIndex(first->m_pRow), hi = GetRowIndex(last->m_pRow) + 1;
-            if (lo >= 0 && hi < m_rowBoundaries.GetSize() && hi > lo) {
-                LONG h = (m_rowBoundaries[hi] - m_rowBoundaries[lo]) / (hi - lo);
-                // Never lower than the tallest text of the rows' cells.
-                for (CTableRow* row = first->m_pRow; row && row != last->m_pRow->m_pNext; row = row->m_pNext)
-                    for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext) {
-                        GridSpan span;
-                        if (cell->m_pFrame && GetCellGridSpan(*this, cell, &span) && span.bottom - span.top == 1)
-                            h = std::max(h, TableGetCellTextHeight(GetDocument(), cell->m_pFrame->m_pPage,
-                                                                   cell->GetTableFrame(), cell->m_pFrame, TRUE));
-                    }
-                SetRowHeights(first->m_pRow, last->m_pRow->m_pNext, h, 0);
-            }
+            int bottom = -1;
+            const LONG h = GetUniformRowHeight(first->m_pRow, last->m_pRow, &bottom);
+            if (h > 0)
+                SetRowHeights(first->m_pRow, GetRowAt(first->m_pRow->m_pTable, bottom + 1), h, 0);
         }
     }
     if (flags & 2)

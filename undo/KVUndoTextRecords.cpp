@@ -714,6 +714,9 @@ int Exchange(KVUndoManager* manager, KVKivOp* context, CObject* object, bool par
     if (!record || !doc || record->m_indexes.empty() || !frame_records::ResolveRecordedPosition(doc, record->m_start, &start) ||
         !frame_records::ResolveRecordedPosition(doc, record->m_end, &end))
         return 0;
+    // Lines drawn over the ones below them are repainted before their paragraphs change.
+    if (paragraphs && doc->GetLineGap(start.m_line, FALSE) < 0)
+        doc->InvalidateLines(start.m_line, end.m_line, 0, nullptr);
     const bool redo = !record->m_takenTextAtts.empty() || !record->m_takenParaAtts.empty();
     if (redo) {
         RestoreTableTail(doc, record->m_tableSizeBefore, record->m_takenParaAtts);

@@ -125,6 +125,8 @@ const Case kCases[] = {
     {"cell border", 4430, Target::kCells, [](CWnd& d) { ClickItem(&d, 1632); }},
     {"cell border of a caret cell", 4430, Target::kCellCaret, [](CWnd& d) { ClickItem(&d, 1632); }},
     {"cell border of one cell", 4430, Target::kOneCell, [](CWnd& d) { ClickItem(&d, 1632); }},
+    // 589: the fill colour picker; 16 blue.
+    {"cell fill", 4430, Target::kCells, [](CWnd& d) { ChoosePicked(&d, 589, 16); }},
     {"curvature", 4512, Target::kRectangle, [](CWnd& d) { Retype(&d, 1249, "5"); }},
     {"paragraph sheet", 4321, Target::kTextBlock,
      [](CWnd& d) {

@@ -2,6 +2,8 @@
 // the selection after, title rows, and undo giving the saved file back byte for byte.
 #include "tests/tables/TableCommandTestSupport.h"
 
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVLine.h"
 #include "tables/TableCommandChoosers.h"
 #include "tables/TableCommandSupport.h"
 
@@ -64,6 +66,49 @@ TEST_F(TableInsert, ATwoByThreeBlockWithRepeatTwoInsertsSixColumnsOnEitherSide)
         EXPECT_EQ(tableFrame->m_rect.right - tableFrame->m_rect.left, 4500);
         EXPECT_EQ(Text(editor->GetCellAt(0, c.position == kFirst ? 6 : 0)), u"r0c0\n");
         ExpectUndoRestoresFile();
+        m_doc->OnCloseDocument();
+        m_doc.reset();
+    }
+}
+
+// An object anchored in a cell's text stays with its cell when columns push the cell aside, and
+// undo and redo move it back and forth with the cell.
+TEST_F(TableInsert, ObjectsInCellsMovedByNewColumnsGoAlong)
+{
+    struct Case {
+        const char* what;
+        int position;
+        int holderColumn;  // the cell holding the object, in the first row
+        LONG moved;        // how far the object moves
+    } cases[] = {{"left of the first column, object in the second", kFirst, 1, 1000},
+                 {"right of the first column, object in the second", kSecond, 1, 1000},
+                 {"right of the first column, object in the first", kSecond, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(Grid(2, 2));
+        KVFrame* holder = Cell(0, c.holderColumn)->m_pFrame;
+        KVLine* line = holder->GetLineList()->GetHead();
+        ASSERT_NE(line, nullptr);
+        KVFrame* object = m_doc->NewFrame(frame_kind::kRectangle);
+        object->SetRect(RECT{0, 0, 300, 200}, TRUE);
+        object->SetPage(holder->m_pPage, 0);
+        ASSERT_NE(Op()->InsertAnchoredObject(line, line->GetNodeCount() - 1, object, FALSE, KVFrame::kNoOrder), nullptr);
+        const DWORD number = object->m_frameNumber;
+        // The line laid out with the object on it, as the view leaves it.
+        line->m_flags[2] = static_cast<BYTE>((line->m_flags[2] & ~line_flag::kNeedsLayout) | line_flag::kXPositionsValid);
+        line->m_xPositions.assign(static_cast<size_t>(line->GetNodeCount()) + 1, holder->m_rect.left + 100);
+        line->m_position = holder->m_rect.top + 50;
+        object->SetRect(RECT{holder->m_rect.left + 100, holder->m_rect.top + 50, holder->m_rect.left + 400,
+                             holder->m_rect.top + 250}, TRUE);
+        Rebase();
+        const LONG left = object->m_rect.left;
+        Select({{0, 0, 1}});
+        ASSERT_EQ(editor->OnInsertCells(kColumns, c.position), 1);
+        KVFrame* found = m_doc->GetAnchoredFrameList()->FindByNumber(number);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->m_rect.left, left + c.moved);
+        ExpectUndoRestoresFile();
+        EXPECT_EQ(m_doc->GetAnchoredFrameList()->FindByNumber(number)->m_rect.left, left + c.moved) << "redone";
         m_doc->OnCloseDocument();
         m_doc.reset();
     }

@@ -2,6 +2,8 @@
 // the bundle's lines, what the bundle starts from, and undo giving the saved file back.
 #include "tests/tables/TableCommandTestSupport.h"
 
+#include "drawing/KVDBrush.h"
+#include "drawing/KVDrawObj.h"
 #include "tables/KVCellShapeInfo.h"
 #include "tables/TableCommandChoosers.h"
 
@@ -132,6 +134,35 @@ TEST_F(TableCellShape, TheBorderCommandIsOneUndoStep)
     TableCommandChoosers().chooseCellShape = [](KVTableEditor*, KVCellShapeInfo*) { return 0; };
     ASSERT_TRUE(Undo().Undo(Op()));
     EXPECT_EQ(editor->OnTableBorder(), 0) << "cancelled";
+}
+
+// A fill chosen in the border command fills the selected cells: each cell frame's outline shape
+// (made for it when it has none) takes the fill and draws no line; cells outside the block stay
+// without; undo gives the saved file back.
+TEST_F(TableCellShape, AFillChosenInTheBorderCommandFillsTheSelectedCells)
+{
+    Open(Grid(2, 2));
+    Select({{0, 0, 2}});
+    TableCommandChoosers().chooseCellShape = [](KVTableEditor*, KVCellShapeInfo* info) {
+        KVDBrush& brush = info->att.m_brush;
+        brush.fillKind = KVDBrush::kSolidOrPattern;
+        brush.fillMode = 2;
+        brush.foreColor = RGB(0, 0, 255);
+        info->fillChanged = 1;
+        return 1;
+    };
+    ASSERT_EQ(editor->OnTableBorder(), 1);
+    for (int cell : {0, 1}) {
+        auto* shape = dynamic_cast<KVDrawObj*>(Cell(0, cell)->m_pFrame->m_pOutlineShape);
+        ASSERT_NE(shape, nullptr) << cell;
+        KVGrapAtt att;
+        shape->GetAttributes(&att);
+        EXPECT_EQ(att.m_brush.fillKind, KVDBrush::kSolidOrPattern);
+        EXPECT_EQ(att.m_brush.foreColor, RGB(0, 0, 255));
+        EXPECT_EQ(att.m_pen.style, KVDPen::kNoLine) << "the cell's own lines frame it";
+    }
+    EXPECT_EQ(Cell(1, 0)->m_pFrame->m_pOutlineShape, nullptr);
+    ExpectUndoRestoresFile();
 }
 
 }  // namespace

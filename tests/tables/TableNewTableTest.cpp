@@ -8,11 +8,13 @@
 #include "drawing/KVDrawObj.h"
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVParaAttArray.h"
+#include "docmodel/KVTextAttArray.h"
 #include "editing/KVTextPos.h"
 #include "objedit/ObjectEditing.h"
 #include "tables/TableCommandSupport.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoTableStructure.h"
+#include "undo/KVUndoTextRecords.h"
 
 namespace {
 using namespace table_commands_test;
@@ -336,6 +338,82 @@ TEST_F(TableInText, TablesWithTextBetweenThemDoNotJoin)
     ASSERT_NE(NewTable(2, 2), nullptr);
     table_commands::PutCaretInCell(*editor, GetFrameTable(frame)->m_pFirstRow->m_pFirstCell);
     EXPECT_EQ(editor->OnJoinTables(), 0);
+}
+
+// A column put on the left of a table that then reaches past its holder's text brings the
+// table back to the width it had, its cells scaled; a column on the right does not.
+TEST_F(TableInText, ColumnsOnTheLeftScaleAWidenedTableBackToItsWidth)
+{
+    struct Case {
+        const char* what;
+        int position;
+        bool scaled;
+    } cases[] = {{"left", 8805, true}, {"right", 8806, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open({u""});
+        KVFrame* frame = NewTable(2, 4);
+        ASSERT_NE(frame, nullptr);
+        const LONG full = frame->m_rect.right - frame->m_rect.left;
+        // Three of the four columns stay: the table leaves room for one column in the text.
+        KVCellBlockList last;
+        last.Add(0, 3, 1);
+        last.Add(1, 3, 1);
+        ASSERT_TRUE(editor->SelectCellBlock(&last));
+        ASSERT_EQ(editor->OnDeleteCells(3), 1);
+        const LONG narrow = frame->m_rect.right - frame->m_rect.left;
+        ASSERT_LT(narrow, full);
+        Saved("narrow.mlv");
+        table_commands::PutCaretInCell(*editor, editor->GetCellAt(0, 0));
+        ASSERT_EQ(editor->OnInsertCells(112, c.position), 1);
+        CTable* table = GetFrameTable(frame);
+        EXPECT_EQ(table->m_pFirstRow->GetCellCount(), 4);
+        EXPECT_EQ(frame->m_rect.right - frame->m_rect.left, c.scaled ? narrow : full);
+        EXPECT_EQ(table->m_pFirstRow->m_pFirstCell->GetLeft(), frame->m_rect.left);
+        EXPECT_EQ(table->GetLastRow()->m_pFirstCell->m_pNext->m_pNext->m_pNext->GetRight(), frame->m_rect.right);
+        ExpectUndoRestoresFile("narrow.mlv");
+        m_doc.reset();
+        m_layout = std::make_unique<layout_test::Layout>(9000, 14000);
+    }
+}
+
+// A character change over a range from a cell of a table cut across two pages into the text
+// after the table: undo gives the cell's text its old attribute with the table left cut, and
+// the saved file is the one before the change.
+TEST_F(TableInText, AnAttributeUndoFromACellOfACutTableCutsTheTableAgain)
+{
+    Open({u"", u"글"});
+    KVFrame* frame = NewTable(70, 2);
+    ASSERT_NE(frame, nullptr);
+    KVFrame* second = GetNextTablePart(m_doc.get(), frame);
+    ASSERT_NE(second, nullptr) << "the table runs over two pages";
+    Saved("table.mlv");
+    KVLine* cellLine = GetFrameTable(second)->m_pFirstRow->m_pFirstCell->m_pFrame->GetFirstLine();
+    KVLine* after = nullptr;
+    for (KVLine* l = First(); l && !after; l = GetNextLineInFlow(l))
+        if (l->GetNodeCount() > 0 && l->GetNode(0)->value == u'글')
+            after = l;
+    ASSERT_NE(cellLine, nullptr);
+    ASSERT_NE(after, nullptr);
+    const WORD old = cellLine->GetNode(0)->attIndex;
+    KVUndoAttrChange* record = CreateAttrChangeUndo(&Undo(), m_doc.get(), cellLine, after, 0, 1);
+    ASSERT_NE(record, nullptr);
+    KVTextAtt bold = m_doc->m_textAtts->GetAttOrDefault(old);
+    bold.shape ^= text_shape::kBold;
+    const WORD changed = static_cast<WORD>(m_doc->m_textAtts->FindOrAdd(bold));
+    for (int i = 0; i < cellLine->GetNodeCount(); ++i)
+        (*cellLine->m_pNodes)[i].attIndex = changed;
+    ASSERT_TRUE(Undo().Push(undo_code::kCharAttr, record));
+    ASSERT_TRUE(Undo().Undo(Op()));
+    KVFrame* cut = GetNextTablePart(m_doc.get(), frame);
+    ASSERT_NE(cut, nullptr) << "the table stays cut";
+    KVLine* back = GetFrameTable(cut)->m_pFirstRow->m_pFirstCell->m_pFrame->GetFirstLine();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetNode(0)->attIndex, old);
+    TableCommandDoc::ExpectSame(StreamsOf(m_dir / "table.mlv"), Saved("undone.mlv"), "after undo");
+    ASSERT_TRUE(Undo().Redo(Op()));
+    back = GetFrameTable(GetNextTablePart(m_doc.get(), frame))->m_pFirstRow->m_pFirstCell->m_pFrame->GetFirstLine();
+    EXPECT_EQ(back->GetNode(0)->attIndex, changed);
 }
 
 class TableTabRow : public TableCommandDoc {};

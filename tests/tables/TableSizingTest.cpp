@@ -87,3 +87,50 @@ TEST_F(TableSizing, CellSizeSetsTheCaretCellsRowAndColumnAndUnchangedValuesRecor
     ExpectUndoRestoresFile();
 }
 }  // namespace
+
+namespace {
+// Row 0: A (rows 0-1) and B; row 1: C beside A; row 2 under both. Rows 400, 400, 200 high.
+std::vector<RowCells> TallCellOnTheLeft()
+{
+    return {{{{1440, 2000, 2440, 2800}, {u"A"}}, {{2440, 2000, 3440, 2400}, {u"B"}}},
+            {{{2440, 2400, 3440, 2800}, {u"C"}}},
+            {{{1440, 2800, 2440, 3000}, {u"D"}}, {{2440, 2800, 3440, 3000}, {u"E"}}}};
+}
+
+// Texts a tenth of their cells' heights, so that the average counts.
+LONG LowText(CKivDoc*, KVPage*, KVFrame*, KVFrame* cell, BOOL) { return cell->GetHeight() / 10; }
+
+TEST_F(TableSizing, GridMeasuresCountColumnsAverageWidthsAndEvenOutRows)
+{
+    Open(TallCellOnTheLeft());
+    EXPECT_EQ(editor->CountGridColumns(Table()), 2);
+    Select({{0, 0, 2}});
+    EXPECT_EQ(editor->GetAverageColumnWidth(), 1000);
+    editor->ClearCellSelection();
+    editor->SetSelectionState(0);
+    table_commands::PutCaretInCell(*editor, Cell(1, 0));
+    EXPECT_EQ(editor->GetAverageColumnWidth(), 1000) << "the caret's cell alone";
+
+    struct RowCase {
+        const char* what;
+        int first, last;
+        LONG (*text)(CKivDoc*, KVPage*, KVFrame*, KVFrame*, BOOL);
+        LONG height;
+        int lastGridRow;
+    };
+    for (const RowCase& c : std::initializer_list<RowCase>{
+             {"A reaches the second row", 0, 0, LowText, 400, 1},
+             {"rows 1 and 2", 1, 2, LowText, 300, 2},
+             {"no lower than the tallest text of a cell on one grid row", 1, 2, nullptr, 400, 2}}) {
+        SCOPED_TRACE(c.what);
+        TableEditorServices().getCellTextHeight = c.text ? c.text : +[](CKivDoc*, KVPage*, KVFrame*, KVFrame* cell, BOOL) {
+            return cell->GetHeight();
+        };
+        int last = -1;
+        EXPECT_EQ(editor->GetUniformRowHeight(editor->GetRowAt(Table(), c.first), editor->GetRowAt(Table(), c.last), &last),
+                  c.height);
+        EXPECT_EQ(last, c.lastGridRow);
+    }
+    EXPECT_EQ(editor->GetUniformRowHeight(nullptr, Table()->m_pFirstRow, nullptr), -1);
+}
+}  // namespace
