@@ -438,6 +438,25 @@ def bounds(group):
     return min(xs), min(ys), max(xs) + 1, max(ys) + 1
 
 
+
+def dark_lines(gray, min_length, vertical, threshold=100):
+    """The dark runs at least min_length pixels long, along columns (vertical) or rows: as
+    (x, top, bottom) or (y, left, right)."""
+    px = gray.load()
+    width, height = gray.size
+    across, along = (width, height) if vertical else (height, width)
+    found = []
+    for a in range(across):
+        run = 0
+        for b in range(along + 1):
+            if b < along and (px[a, b] if vertical else px[b, a]) < threshold:
+                run += 1
+                continue
+            if run >= min_length:
+                found.append((a, b - run, b - 1))
+            run = 0
+    return found
+
 def centre(box):
     return (box[0] + box[2]) // 2, (box[1] + box[3]) // 2
 

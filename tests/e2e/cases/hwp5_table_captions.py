@@ -4,28 +4,13 @@ stays below both. (All captions used to be drawn below their tables.)"""
 import os
 import subprocess
 
+from harness import dark_lines
+
 
 def dark_columns(gray, x0, x1, y0, y1):
     """The x values in x0..x1 whose column holds a dark pixel between y0 and y1."""
     px = gray.load()
     return [x for x in range(x0, x1) if any(px[x, y] < 100 for y in range(y0, y1))]
-
-
-def vertical_lines(gray, min_length):
-    """(x, top, bottom) of the dark vertical runs at least min_length pixels long."""
-    px = gray.load()
-    width, height = gray.size
-    found = []
-    for x in range(width):
-        run = 0
-        for y in range(height + 1):
-            if y < height and px[x, y] < 100:
-                run += 1
-                continue
-            if run >= min_length:
-                found.append((x, y - run, y - 1))
-            run = 0
-    return found
 
 
 def ink_rows(gray, x0, x1, y0, y1):
@@ -43,7 +28,7 @@ def run(s):
     width, height = gray.size
     # The table: its borders are the long dark vertical lines of the page (the scroll bar and
     # the window's edges are not dark).
-    lines = [l for l in vertical_lines(gray, 40) if l[0] < width - 40]
+    lines = [l for l in dark_lines(gray, 40, vertical=True) if l[0] < width - 40]
     if len(lines) < 3:
         s.fail(f"no table of three vertical borders seen: {lines}")
     left, top, bottom = lines[0]

@@ -5,6 +5,8 @@ import os
 import shutil
 import subprocess
 
+from harness import dark_lines
+
 FODT = """<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
 <office:automatic-styles>
@@ -47,23 +49,6 @@ def word_file(s):
     return doc
 
 
-def horizontal_lines(gray, min_length, threshold=100):
-    """(y, left, right) of the dark horizontal runs at least min_length pixels long."""
-    px = gray.load()
-    width, height = gray.size
-    found = []
-    for y in range(height):
-        run = 0
-        for x in range(width + 1):
-            if x < width and px[x, y] < threshold:
-                run += 1
-                continue
-            if run >= min_length:
-                found.append((y, x - run, x - 1))
-            run = 0
-    return found
-
-
 def ink_bands(gray, x0, x1, y0, y1):
     px = gray.load()
     rows = [y for y in range(y0, y1) if any(px[x, y] < 128 for x in range(x0, x1))]
@@ -79,13 +64,13 @@ def run(s):
     # The table: two cells of 6 cm side by side, so three dark horizontal borders (top, between
     # the rows, bottom) at least 100 pixels long in the upper part of the page. Grey guides are
     # not dark.
-    lines = [l for l in horizontal_lines(gray, 100) if l[0] < height // 2 and l[1] < width - 60]
+    lines = [l for l in dark_lines(gray, 100, vertical=False) if l[0] < height // 2 and l[1] < width - 60]
     rows = sorted({y for y, _, _ in lines})
     borders = [y for i, y in enumerate(rows) if i == 0 or y - rows[i - 1] > 2]
     if len(borders) < 3:
         s.fail(f"the table's solid black borders are not drawn: dark rows {lines}")
     # The note area: below its separator rule near the foot of the page, the two notes' lines.
-    rules = [l for l in horizontal_lines(gray, 60) if l[0] > height // 2 and l[2] - l[1] < width // 2]
+    rules = [l for l in dark_lines(gray, 60, vertical=False) if l[0] > height // 2 and l[2] - l[1] < width // 2]
     if not rules:
         s.fail("no note separator at the foot of the page")
     rule_y, rule_left, rule_right = rules[-1]
