@@ -697,10 +697,6 @@ KVUndoAttrChange* Build(CKivDoc* document, KVLine* a, KVLine* b, int ao, int bo,
     else
         ExchangeCharIndexes(a, ao, b, bo, &record->m_indexes, nullptr);
     record->m_frameCounterBefore = document->m_frameCounter;
-    if (paragraphs && document->m_paraAtts)
-        record->m_tableSizeBefore = document->m_paraAtts->GetSize();
-    else if (!paragraphs && document->m_textAtts)
-        record->m_tableSizeBefore = document->m_textAtts->GetSize();
     return record.release();
 }
 
@@ -717,11 +713,6 @@ int Exchange(KVUndoManager* manager, KVKivOp* context, CObject* object, bool par
     // Lines drawn over the ones below them are repainted before their paragraphs change.
     if (paragraphs && doc->GetLineGap(start.m_line, FALSE) < 0)
         doc->InvalidateLines(start.m_line, end.m_line, 0, nullptr);
-    const bool redo = !record->m_takenTextAtts.empty() || !record->m_takenParaAtts.empty();
-    if (redo) {
-        RestoreTableTail(doc, record->m_tableSizeBefore, record->m_takenParaAtts);
-        RestoreTableTail(doc, record->m_tableSizeBefore, record->m_takenTextAtts);
-    }
     std::vector<WORD> current;
     std::vector<WORD> currentStyles;
     if (paragraphs) {
@@ -733,16 +724,13 @@ int Exchange(KVUndoManager* manager, KVKivOp* context, CObject* object, bool par
         ExchangeCharIndexes(start.m_line, start.m_offset, end.m_line, end.m_offset, &current, nullptr);
         ExchangeCharIndexes(start.m_line, start.m_offset, end.m_line, end.m_offset, nullptr, &record->m_indexes);
     }
+    // The attributes the change added stay in their tables: they only lose their users here,
+    // and an exchange that follows (redo, or undo again) finds them at the same indexes.
     record->m_indexes = std::move(current);
-    if (!redo) {
-        if (paragraphs)
-            TakeTableTail(doc, record->m_tableSizeBefore, record->m_takenParaAtts);
-        else
-            TakeTableTail(doc, record->m_tableSizeBefore, record->m_takenTextAtts);
-    }
     KVLine* last = paragraphs ? GetNextLineInFlow(end.m_line) : end.m_line;
     Relayout(doc, context, start.m_line, last ? last : end.m_line, edit_kind::kAttributes);
-    if (!redo && manager)
+    // On redo the record's own node still stands on the redo stack, so the counter stays.
+    if (manager)
         RestoreFrameCounter(doc, record->m_frameCounterBefore, *manager);
     if (!frame_records::ResolveRecordedPosition(doc, record->m_start, &start) || !frame_records::ResolveRecordedPosition(doc, record->m_end, &end))
         return 1;

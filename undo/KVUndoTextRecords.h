@@ -83,13 +83,9 @@ public:
     // A paragraph change also keeps each paragraph's style number, which a style application
     // writes into the lines.
     std::vector<WORD> m_styleNumbers;
-    // The attribute table's size before the change. Undo takes back the entries the change added
-    // (when nothing refers to them any more) and redo puts them back, so a change undone leaves
-    // the document as it was, table included.
-    INT_PTR m_tableSizeBefore = -1;
+    // The frame counter before the change: pages its layout added, and its undo took away,
+    // give their numbers back.
     DWORD m_frameCounterBefore = 0;
-    std::vector<KVTextAtt> m_takenTextAtts;
-    std::vector<KVParaAtt> m_takenParaAtts;
 };
 
 // After count characters were typed at (line, offset): extends the running typing record or

@@ -181,18 +181,24 @@ TEST_F(CharFormat, AReadOnlyDocumentIgnoresEveryChange)
     EXPECT_FALSE(AttAt(l.First(), 0).shape & text_shape::kBold);
 }
 
-TEST_F(CharFormat, UndoOfABlockChangeRestoresTheIndexesAndTheTable)
+// Undo gives the old indexes back; the entry the change added stays in the table, unused, and
+// redo points the text at it again.
+TEST_F(CharFormat, UndoOfABlockChangeRestoresTheIndexesAndKeepsTheTable)
 {
     const INT_PTR tableSize = l.doc.m_textAtts->GetSize();
     const WORD index = l.First()->GetNode(0)->attIndex;
     Block(l.First(), 0, Second(), 2);
     op->ApplyCharShape(text_shape::kBold);
-    ASSERT_GT(l.doc.m_textAtts->GetSize(), tableSize);
+    const INT_PTR changedSize = l.doc.m_textAtts->GetSize();
+    ASSERT_GT(changedSize, tableSize);
+    const WORD bold = l.First()->GetNode(0)->attIndex;
     KVUndoManager& undo = *l.doc.GetUndoManager();
     ASSERT_TRUE(undo.Undo(op));
     EXPECT_EQ(l.First()->GetNode(0)->attIndex, index);
-    EXPECT_EQ(l.doc.m_textAtts->GetSize(), tableSize);
+    EXPECT_EQ(l.doc.m_textAtts->GetSize(), changedSize);
     ASSERT_TRUE(undo.Redo(op));
+    EXPECT_EQ(l.First()->GetNode(0)->attIndex, bold);
+    EXPECT_EQ(l.doc.m_textAtts->GetSize(), changedSize);
     EXPECT_TRUE(AttAt(l.First(), 0).shape & text_shape::kBold);
     EXPECT_TRUE(AttAt(Second(), 1).shape & text_shape::kBold);
     EXPECT_FALSE(AttAt(Second(), 2).shape & text_shape::kBold);
@@ -317,11 +323,13 @@ TEST_F(ParaFormat, AParagraphBorderOverABlockIsOneUndoStep)
     ASSERT_EQ(op->ApplyParaBorder(border), 1);
     EXPECT_NE(l.First()->m_paraAtt, first);
     EXPECT_EQ(Second()->m_paraAtt, l.First()->m_paraAtt);
+    EXPECT_GT(l.doc.m_paraAtts->GetSize(), entries);
+    const int changed = l.doc.m_paraAtts->GetSize();
     KVUndoManager& undo = *l.doc.GetUndoManager();
     ASSERT_TRUE(undo.Undo(op));
     EXPECT_EQ(l.First()->m_paraAtt, first);
     EXPECT_EQ(Second()->m_paraAtt, first);
-    EXPECT_EQ(l.doc.m_paraAtts->GetSize(), entries) << "the entry the border added goes too";
+    EXPECT_EQ(l.doc.m_paraAtts->GetSize(), changed) << "the entry the border added stays, unused";
     EXPECT_FALSE(undo.CanUndo());
 }
 

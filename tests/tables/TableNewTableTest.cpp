@@ -12,6 +12,7 @@
 #include "editing/KVTextPos.h"
 #include "objedit/ObjectEditing.h"
 #include "tables/TableCommandSupport.h"
+#include "tests/editing/AttrTablesCut.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoTableStructure.h"
 #include "undo/KVUndoTextRecords.h"
@@ -379,7 +380,7 @@ TEST_F(TableInText, ColumnsOnTheLeftScaleAWidenedTableBackToItsWidth)
 
 // A character change over a range from a cell of a table cut across two pages into the text
 // after the table: undo gives the cell's text its old attribute with the table left cut, and
-// the saved file is the one before the change.
+// the saved file is the one before the change (the attribute it added stays in its table).
 TEST_F(TableInText, AnAttributeUndoFromACellOfACutTableCutsTheTableAgain)
 {
     Open({u"", u"글"});
@@ -396,6 +397,7 @@ TEST_F(TableInText, AnAttributeUndoFromACellOfACutTableCutsTheTableAgain)
     ASSERT_NE(cellLine, nullptr);
     ASSERT_NE(after, nullptr);
     const WORD old = cellLine->GetNode(0)->attIndex;
+    const stream_test::AttrTableSizes tables = stream_test::AttrTableSizes::Of(*m_doc);
     KVUndoAttrChange* record = CreateAttrChangeUndo(&Undo(), m_doc.get(), cellLine, after, 0, 1);
     ASSERT_NE(record, nullptr);
     KVTextAtt bold = m_doc->m_textAtts->GetAttOrDefault(old);
@@ -410,7 +412,9 @@ TEST_F(TableInText, AnAttributeUndoFromACellOfACutTableCutsTheTableAgain)
     KVLine* back = GetFrameTable(cut)->m_pFirstRow->m_pFirstCell->m_pFrame->GetFirstLine();
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetNode(0)->attIndex, old);
-    TableCommandDoc::ExpectSame(StreamsOf(m_dir / "table.mlv"), Saved("undone.mlv"), "after undo");
+    TableCommandDoc::ExpectSame(StreamsOf(m_dir / "table.mlv"),
+                                stream_test::WithAttrTablesCutTo(*m_doc, tables, [&] { return Saved("undone.mlv"); }),
+                                "after undo");
     ASSERT_TRUE(Undo().Redo(Op()));
     back = GetFrameTable(GetNextTablePart(m_doc.get(), frame))->m_pFirstRow->m_pFirstCell->m_pFrame->GetFirstLine();
     EXPECT_EQ(back->GetNode(0)->attIndex, changed);
