@@ -132,6 +132,23 @@ TEST(Reflow, AFirstLineKeptOutOfItsBandGoesOnAndTheSixthOverflowGivesUp)
     }
 }
 
+// The paragraph reflow meets only lines that composing made: an empty one among them is an
+// inconsistency, told as internal error 1500, and the reflow ends there. (A committed line takes
+// the empty lines after it away; one that overflows six times is not committed.)
+TEST(Reflow, AnEmptyLineInsideAParagraphReflowIsInternalError1500)
+{
+    Layout l(2000, 3000);
+    KVLine* first = l.AddParagraph(u"ab");
+    KVLine* empty = l.AddParagraph(u"", 0, false);
+    KVLine* after = l.AddParagraph(u"cd");
+    BlockPages(l, 7);
+    EXPECT_EQ(l.doc.ReflowParagraphsFrom(first), nullptr);
+    ASSERT_EQ(l.boxes.boxes.size(), 1u);
+    EXPECT_NE(l.boxes.boxes[0].text.Find(u"code:1500"), -1) << l.boxes.boxes[0].text.ToUtf8();
+    EXPECT_EQ(GetNextLineInFlow(first), empty);
+    EXPECT_EQ(GetNextLineInFlow(empty), after);
+}
+
 TEST(Reflow, StartingOnAnEmptyLineRemovesIt)
 {
     Layout l(2000, 3000);
@@ -152,6 +169,7 @@ TEST(Reflow, TheReflowOfAChangedLinePassesEmptyLinesOverAndRemovesThem)
     EXPECT_TRUE(l.boxes.boxes.empty());
     EXPECT_EQ(l.Texts(), (std::vector<std::u16string>{u"abc|", u"def|"}));
 }
+
 
 // Lines per page of a holder 1000 high with 200-twip lines (a pitch of 320 with the gap).
 struct Keep {
