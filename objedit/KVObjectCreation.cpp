@@ -103,7 +103,7 @@ void TakeDocumentDefaults(KVKivOp& op, KVFrame* frame, KVPage* page)
     frame->SetWrapMode(static_cast<int>((doc->m_flags >> 4) & 3));
     frame->m_textMargins = doc->m_defaultInnerMargins;
     if (frame->GetWrapMode() != 0 && page)
-        page->RebuildRunAround();
+        page->AddRunAroundObject(*frame);
 }
 }  // namespace
 
