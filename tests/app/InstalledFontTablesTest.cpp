@@ -1,8 +1,12 @@
 #include "app/InstalledFontTables.h"
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "app/FontQuality.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFontArray.h"
 #include "platform/base/CString.h"
 #include "tests/app/FontTableTestSupport.h"
 
@@ -312,4 +316,32 @@ TEST(FillLogFont, ScaleByPercent)
           Case{10, 33, 3}, Case{50000, 200, 34464}, Case{-10, 50, 65531}}) {
         EXPECT_EQ(ScaleByPercent(value, percent), expected) << value << " " << percent;
     }
+}
+
+// A document's font records take the installed record of their face; a face this handset does not
+// have keeps its own record, so that saving never renames the document's fonts.
+TEST(InstalledFontTables, ADocumentsFontRecordsTakeTheInstalledRecordsOfTheirFaces)
+{
+    ScriptedFontTables tables({Korean(u"바탕"), Latin(u"Arial")});
+    ASSERT_EQ(tables.Result(), 1);
+    CKivDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    auto record = [](const char16_t* face) {
+        KVFontRecord r{};
+        for (size_t i = 0; face[i] && i < LF_FACESIZE - 1; ++i)
+            r.logFont.lfFaceName[i] = face[i];
+        r.logFont.lfCharSet = 77;
+        r.kindFlags = 0x55;
+        return r;
+    };
+    doc.m_fonts->RemoveAll();
+    doc.m_fonts->Add(record(u"Arial"));
+    doc.m_fonts->Add(record(u"NoSuchFace"));
+    doc.UpdateFontRecords();
+    const KVFontRecord* installed = LookupFontRecord(u"Arial");
+    ASSERT_NE(installed, nullptr);
+    EXPECT_EQ(std::memcmp(&(*doc.m_fonts)[0], installed, sizeof(KVFontRecord)), 0);
+    EXPECT_EQ(FaceOf(&(*doc.m_fonts)[1]), u"NoSuchFace");
+    EXPECT_EQ((*doc.m_fonts)[1].logFont.lfCharSet, 77);
+    EXPECT_EQ((*doc.m_fonts)[1].kindFlags, 0x55);
 }
