@@ -242,14 +242,41 @@ UINT EnterCommand(HWND dialog, HWND focus)
         }
     return IDOK;
 }
+
+// Selects the whole text of the edit a control is or holds, as a field reached by the keyboard
+// shows it, ready to be typed over.
+void SelectEditText(QWidget* control)
+{
+    if (!control)
+        return;
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    if (!edit)
+        if (auto* combo = qobject_cast<QComboBox*>(control))
+            edit = combo->lineEdit();
+    if (!edit)
+        edit = control->findChild<QLineEdit*>();
+    if (edit)
+        edit->selectAll();
+}
 }  // namespace
 
 BOOL CDialog::PreTranslateMessage(MSG* msg)
 {
+    if (msg->message == WM_KEYDOWN && msg->wParam == static_cast<WPARAM>(VK_TAB)) {
+        // Tab moves to the next field, Shift+Tab to the one before, unless the control takes
+        // the key itself.
+        if (msg->hwnd != m_hWnd &&
+            (::SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam, 0) & (DLGC_WANTTAB | DLGC_WANTALLKEYS)))
+            return FALSE;
+        const QWidget* from = msg->hwnd != m_hWnd && ui_internal::IsLive(msg->hwnd) ? msg->hwnd->widget.data()
+                                                                                : QApplication::focusWidget();
+        MoveToNextTabStop(from, GetKeyState(VK_SHIFT) < 0);
+        return TRUE;
+    }
     if (msg->message == WM_KEYDOWN && (msg->wParam == static_cast<WPARAM>(VK_RETURN) ||
                                        msg->wParam == static_cast<WPARAM>(VK_ESCAPE))) {
         // A control that wants the key itself (a picker, a combo) takes it first.
-        if (msg->hwnd != m_hWnd && (::SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam, 0) & 0x0004))
+        if (msg->hwnd != m_hWnd && (::SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam, 0) & DLGC_WANTALLKEYS))
             return FALSE;
         if (msg->wParam == static_cast<WPARAM>(VK_ESCAPE)) {
             SendMessage(WM_COMMAND, IDCANCEL, 0);
@@ -284,10 +311,7 @@ void CDialog::ShowAndActivate()
         HWND h = w ? ui_internal::HandleOfWidget(w) : nullptr;
         if (!h || !(h->style & WS_TABSTOP) || !w->isVisibleTo(GetWidget()) || !w->isEnabled())
             continue;
-        if (auto* edit = qobject_cast<QLineEdit*>(w))
-            edit->selectAll();
-        else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
-            combo->lineEdit()->selectAll();
+        SelectEditText(w);
         break;
     }
 }
@@ -300,10 +324,14 @@ void CDialog::NextDialogControl(WPARAM wParam, LPARAM lParam)
             ::SetFocus(reinterpret_cast<HWND>(wParam));
         return;
     }
+    MoveToNextTabStop(QApplication::focusWidget(), wParam != 0);
+}
+
+void CDialog::MoveToNextTabStop(const QWidget* focus, bool previous)
+{
     // The tab stops in the order the controls were made; the focus may lie in a part of one.
     std::vector<HWND> stops;
     HWND current = nullptr;
-    const QWidget* focus = QApplication::focusWidget();
     for (QObject* o : GetWidget() ? GetWidget()->children() : QObjectList()) {
         auto* w = qobject_cast<QWidget*>(o);
         HWND h = w ? ui_internal::HandleOfWidget(w) : nullptr;
@@ -319,11 +347,12 @@ void CDialog::NextDialogControl(WPARAM wParam, LPARAM lParam)
     size_t index = 0;
     if (at != stops.end()) {
         const size_t i = static_cast<size_t>(at - stops.begin());
-        index = wParam ? (i + stops.size() - 1) % stops.size() : (i + 1) % stops.size();
-    } else if (wParam) {
+        index = previous ? (i + stops.size() - 1) % stops.size() : (i + 1) % stops.size();
+    } else if (previous) {
         index = stops.size() - 1;
     }
     ::SetFocus(stops[index]);
+    SelectEditText(stops[index]->widget);
 }
 
 BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)

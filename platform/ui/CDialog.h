@@ -70,6 +70,9 @@ protected:
     // WM_NEXTDLGCTL: the focus to the next tab stop (wParam 0), the previous one (wParam not
     // 0), or, with lParam's low word set, to the control wParam names.
     void NextDialogControl(WPARAM wParam, LPARAM lParam);
+    // The focus to the tab stop after (or before) the one that is or holds FOCUS; the first
+    // (or last) when none does.
+    void MoveToNextTabStop(const QWidget* focus, bool previous);
     // The dialog shown and made the active window; the text of an edit field that is its first
     // tab stop is selected, so that typing replaces what the field was filled with.
     void ShowAndActivate();

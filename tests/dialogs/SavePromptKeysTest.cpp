@@ -15,9 +15,9 @@
 
 namespace {
 
-void Press(CWnd* target, Qt::Key key)
+void Press(CWnd* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
     QCoreApplication::sendEvent(target->GetWidget(), &press);
 }
 
@@ -47,6 +47,35 @@ TEST(SavePromptKeys, EnterGivesTheDefaultOrTheFocusedButtonAndEscCancels)
             if (c.focusedButton)
                 target->SetFocus();
             Press(target, c.key);
+        });
+        EXPECT_EQ(dialog.DoModal(), c.answer);
+    }
+}
+
+// Tab and Shift+Tab move the keyboard from button to button; Enter then answers with the
+// button reached.
+TEST(SavePromptKeys, TabAndShiftTabMoveTheKeyboardToTheNextAndPreviousButton)
+{
+    EnsureUiApplication();
+    struct TabCase {
+        int from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        INT_PTR answer;
+    };
+    for (const TabCase& c : std::initializer_list<TabCase>{{IDYES, Qt::Key_Tab, Qt::NoModifier, IDNO},
+                                                           {IDNO, Qt::Key_Tab, Qt::NoModifier, IDCANCEL},
+                                                           {IDCANCEL, Qt::Key_Backtab, Qt::ShiftModifier, IDNO},
+                                                           {IDNO, Qt::Key_Backtab, Qt::ShiftModifier, IDYES}}) {
+        SCOPED_TRACE(c.from);
+        CAskSaveDlg dialog(u"변경된 내용을 저장하시겠습니까?");
+        QTimer::singleShot(0, [&] {
+            dialog.GetDlgItem(c.from)->SetFocus();
+            Press(dialog.GetDlgItem(c.from), c.key, c.modifiers);
+            QCoreApplication::processEvents();
+            CWnd* focus = CWnd::GetFocus();
+            ASSERT_NE(focus, nullptr);
+            Press(focus, Qt::Key_Return);
         });
         EXPECT_EQ(dialog.DoModal(), c.answer);
     }
