@@ -14,7 +14,7 @@ PACKAGES=(
     python3-roman
     xdg-utils
     libreoffice-writer catdoc poppler-utils
-    xvfb xauth xdotool openbox x11-utils
+    xvfb xauth xdotool openbox x11-utils ibus ibus-hangul
 )
 
 ensure_packages() {

@@ -265,8 +265,21 @@ bool TranslateEvent(HWND h, QEvent* e)
         e->ignore();
         Dispatch(h, WM_CLOSE, 0, 0);
         return true;
-    case QEvent::InputMethod:
-        return TranslateInputMethodEvent(h, e);
+    case QEvent::InputMethod: {
+        if (!h->control)
+            return TranslateInputMethodEvent(h, e);
+        // A Qt control (an edit, a combo's edit) shows and types the input method's text
+        // itself, unless its window keeps the composition messages from their default
+        // processing (a number field keeps the input method out).
+        const bool outer = h->defaultReached;
+        h->defaultReached = false;
+        TranslateInputMethodEvent(h, e);
+        if (!IsLive(h))
+            return true;
+        const bool reached = h->defaultReached;
+        h->defaultReached = outer;
+        return !reached;
+    }
     case QEvent::ContextMenu:
         return !h->control;  // the window's own WM_CONTEXTMENU comes from the button release
     case QEvent::WindowActivate:

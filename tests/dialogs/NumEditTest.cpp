@@ -6,6 +6,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QWidget>
+#include <QLineEdit>
 
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -167,6 +168,22 @@ TEST_F(NumEdit, KoreanThroughTheInputMethodOnlyBeeps)
     QCoreApplication::sendEvent(edit.GetWidget(), &commit);
     EXPECT_EQ(Text(), CString(u"1"));
     EXPECT_EQ(GetMessageBeepCount(), beeps + 1);
+}
+
+// A plain edit field beside it shows the syllable being composed and types the committed text
+// itself, as the input method gives them.
+TEST_F(NumEdit, APlainEditFieldTypesWhatTheInputMethodCommits)
+{
+    CWnd plain;
+    ASSERT_TRUE(plain.CreateEx(0, u"EDIT", nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 30, 120, 54}, &parent, 78));
+    QInputMethodEvent preedit(QString::fromUtf16(u"하"), {});
+    QCoreApplication::sendEvent(plain.GetWidget(), &preedit);
+    QInputMethodEvent commit(QString(), {});
+    commit.setCommitString(QString::fromUtf16(u"한"));
+    QCoreApplication::sendEvent(plain.GetWidget(), &commit);
+    auto* field = qobject_cast<QLineEdit*>(plain.GetWidget());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QString::fromUtf16(u"한"));
 }
 
 }  // namespace

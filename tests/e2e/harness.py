@@ -90,6 +90,20 @@ class Session:
                               and b"window id" in self.output(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])):
                 raise CaseFailed("openbox did not start")
 
+    def start_input_method(self):
+        """The desktop's input method, ibus with its Hangul engine, for the program started
+        next: it is asked for through QT_IM_MODULE as a desktop session asks for it. The engine
+        starts in Latin mode; the Hangul key switches."""
+        for tool in ("ibus-daemon", "ibus"):
+            if not shutil.which(tool):
+                raise CaseFailed(f"missing {tool} (./do installs ibus and ibus-hangul)")
+        # The daemon ends when its parent does: it stays the child of this session.
+        self.spawn(["ibus-daemon", "--xim", "--replace", "--panel=disable",
+                    "--config=/usr/libexec/ibus-memconf"], "ibus.log")
+        if not wait_until(30, lambda: self.quiet(["ibus", "engine", "hangul"]), step=0.5):
+            raise CaseFailed("ibus did not take its Hangul engine")
+        self.env["QT_IM_MODULE"] = "ibus"
+
     def spawn(self, argv, log, env=None):
         proc = subprocess.Popen(argv, env=env or self.env, stdout=open(os.path.join(self.work, log), "a"),
                                 stderr=subprocess.STDOUT, start_new_session=True)
