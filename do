@@ -64,7 +64,14 @@ run)
 bench)
     ensure_packages
     build build/bench -DCMAKE_BUILD_TYPE=Release -DMELVAR_TESTS=OFF -DMELVAR_BENCH=ON
-    for b in build/bench/bench/bench_*; do [ -x "$b" ] && "$b"; done
+    # Headless: the benchmarks paint into images. A failing program does not stop the others,
+    # and the run ends with the failure.
+    export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+    status=0
+    for b in build/bench/bench/bench_*; do
+        if [ -f "$b" ] && [ -x "$b" ]; then "$b" || status=1; fi
+    done
+    exit $status
     ;;
 fuzz)
     # The libFuzzer targets with their seed corpora, each for SECONDS (default 60), as many at a

@@ -3,6 +3,8 @@
 // QTextDocument taking the same text and painting its first page.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/PeerRatio.h"
+
 #include <unistd.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -77,5 +79,7 @@ void BM_QtTextDocumentFirstPage200Pages(benchmark::State& state)
     }
 }
 BENCHMARK(BM_QtTextDocumentFirstPage200Pages)->Unit(benchmark::kMillisecond);
+
+MELVAR_PEER(BM_OpenAndPaintFirstPage200Pages, BM_QtTextDocumentFirstPage200Pages);
 
 }  // namespace

@@ -6,6 +6,8 @@
 // time is given as a counter.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/PeerRatio.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -149,5 +151,7 @@ void BM_QtTextViewerStartToFirstPaintedPage200Pages(benchmark::State& state)
     TimeStarts(state, MELVAR_STARTUP_PEER, TheFiles().text);
 }
 BENCHMARK(BM_QtTextViewerStartToFirstPaintedPage200Pages)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+MELVAR_PEER(BM_ProgramStartToFirstPaintedPage200Pages, BM_QtTextViewerStartToFirstPaintedPage200Pages);
 
 }  // namespace

@@ -2,6 +2,8 @@
 // the compound file and inflating its streams with zlib, and nothing more.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/PeerRatio.h"
+
 #include <zlib.h>
 
 #include <cstdio>
@@ -162,6 +164,8 @@ void BM_Hwp5StreamsInflatedWithZlib(benchmark::State& state)
         root->Release();
     }
 }
+
+MELVAR_PEER(BM_Hwp5Import, BM_Hwp5StreamsInflatedWithZlib);
 
 }  // namespace
 

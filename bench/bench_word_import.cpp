@@ -3,6 +3,8 @@
 // by side with LibreOffice converting the same text from its own format to a Word file.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/PeerRatio.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -149,3 +151,5 @@ void LibreOfficeOdtToDoc(benchmark::State& state)
 BENCHMARK(LibreOfficeOdtToDoc)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
+MELVAR_PEER(ImportWordFile, AntiwordText);
+MELVAR_PEER(ExportWordFile, LibreOfficeOdtToDoc);

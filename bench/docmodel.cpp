@@ -1,6 +1,8 @@
 // The LZW code stream of compressed document streams beside zlib at level 6, on the same
 // 10 MB of document-like data (UTF-16 Korean text with spaces and record-like binary runs).
 #include <benchmark/benchmark.h>
+
+#include "bench/support/PeerRatio.h"
 #include <zlib.h>
 
 #include <random>
@@ -107,6 +109,9 @@ void ZlibInflate(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
 }
+MELVAR_PEER(LzwEncode, ZlibDeflate6);
+MELVAR_PEER(LzwDecode, ZlibInflate);
+
 }  // namespace
 
 BENCHMARK(LzwEncode)->Unit(benchmark::kMillisecond);

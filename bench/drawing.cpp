@@ -3,6 +3,8 @@
 // drawing the same outlines straight from device coordinates.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/PeerRatio.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -126,4 +128,6 @@ void BM_QtPainterSameOutlines(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_QtPainterSameOutlines)->Unit(benchmark::kMillisecond);
+MELVAR_PEER(BM_PaintPageOfDrawingObjects, BM_QtPainterSameOutlines);
+
 }  // namespace

@@ -2,6 +2,8 @@
 // engine, against std::u16string::find over the same text in the same run.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/PeerRatio.h"
+
 #include <string>
 
 #include "app/KVAppEnv.h"
@@ -88,4 +90,6 @@ void FindU16String(benchmark::State& state)
     state.counters["matches"] = found;
 }
 BENCHMARK(FindU16String)->Unit(benchmark::kMillisecond);
+MELVAR_PEER(FindEngine, FindU16String);
+
 }  // namespace

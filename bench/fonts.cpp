@@ -2,6 +2,8 @@
 // look-ups that hit the last entry found against ones that walk a full cache.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/PeerRatio.h"
+
 #include "app/InstalledFontTables.h"
 #include "app/KFCache.h"
 
@@ -80,5 +82,8 @@ void LookupAlternating(benchmark::State& state)
     }
 }
 BENCHMARK(LookupAlternating);
+
+MELVAR_PEER(CachedWidths, MeasuredWidths);
+MELVAR_PEER(LookupLastHit, LookupAlternating);
 
 }  // namespace

@@ -3,6 +3,8 @@
 // and laying it out again. The undo after each step is not measured.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/PeerRatio.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QTextCharFormat>
@@ -77,4 +79,6 @@ void BM_QtTextDocumentBoldTheWholeText(benchmark::State& state)
     }
 }
 BENCHMARK(BM_QtTextDocumentBoldTheWholeText)->Unit(benchmark::kMillisecond);
+MELVAR_PEER(BM_BoldTheWholeText, BM_QtTextDocumentBoldTheWholeText);
+
 }  // namespace

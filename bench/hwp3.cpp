@@ -2,6 +2,8 @@
 // every character does: the HWP 3.0 reader's hash index against a search of the table.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/PeerRatio.h"
+
 #include "docmodel/KVTextAttArray.h"
 #include "filters/hwp/Hwp3TableLookup.h"
 
@@ -39,6 +41,8 @@ void BM_TableSearch(benchmark::State& state)
                 benchmark::DoNotOptimize(table.FindOrAdd(Distinct(i)));
     }
 }
+
+MELVAR_PEER(BM_Hwp3HashIndex, BM_TableSearch);
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 // HWP file), against writing the same text as a plain UTF-16 file in the same run.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/PeerRatio.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -105,5 +107,7 @@ void BM_WritePlainUtf16(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(2 * (f.text.size() + 1));
 }
 BENCHMARK(BM_WritePlainUtf16)->Unit(benchmark::kMillisecond);
+
+MELVAR_PEER(BM_ExportHwp3, BM_WritePlainUtf16);
 
 }  // namespace

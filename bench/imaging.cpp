@@ -2,6 +2,8 @@
 // ImageMagick's convert to raw pixels in the same run. convert runs as a process: its start-up
 // is measured alone on a 1 x 1 picture, so that it can be taken out of the ratios.
 #include <benchmark/benchmark.h>
+
+#include "bench/support/PeerRatio.h"
 #include <stdlib.h>
 
 #include <cstdio>
@@ -86,6 +88,10 @@ void DecodeWithConvert(benchmark::State& state, const char* name)
         }
     }
 }
+MELVAR_PEER_NAMED("DecodeWithLoader/jpeg", "DecodeWithConvert/jpeg");
+MELVAR_PEER_NAMED("DecodeWithLoader/png", "DecodeWithConvert/png");
+MELVAR_PEER_NAMED("DecodeWithLoader/gif", "DecodeWithConvert/gif");
+
 }  // namespace
 
 BENCHMARK_CAPTURE(DecodeWithLoader, jpeg, "big.jpg")->Unit(benchmark::kMillisecond);

@@ -4,6 +4,8 @@
 // each laid-out document holds is reported beside its time.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/PeerRatio.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QGuiApplication>
@@ -144,5 +146,7 @@ void BM_RelayoutAfterOneKeystroke(benchmark::State& state)
     state.counters["lines_composed"] = static_cast<double>(composed);
 }
 BENCHMARK(BM_RelayoutAfterOneKeystroke)->Unit(benchmark::kMicrosecond);
+
+MELVAR_PEER(BM_LayOut200Pages, BM_QtLayOut200Pages, "heap_MB");
 
 }  // namespace

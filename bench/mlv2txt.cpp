@@ -3,6 +3,8 @@
 // LibreOffice) in the same run. Both are measured as whole conversions of a file into text: the
 // converter by one call, antiword as the program it is (its start-up included).
 #include <benchmark/benchmark.h>
+
+#include "bench/support/PeerRatio.h"
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -134,5 +136,7 @@ void BM_Antiword200Pages(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * f.wordBytes);
 }
 BENCHMARK(BM_Antiword200Pages)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+MELVAR_PEER(BM_Mlv2txt200Pages, BM_Antiword200Pages);
 
 }  // namespace

@@ -3,6 +3,8 @@
 // width and font size into an image of the same size.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/PeerRatio.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -126,5 +128,7 @@ void BM_QtDrawA4PageOfText(benchmark::State& state)
     state.counters["lines"] = page.paragraphs;
 }
 BENCHMARK(BM_QtDrawA4PageOfText)->Unit(benchmark::kMillisecond);
+
+MELVAR_PEER(BM_PaintA4PageOfText, BM_QtDrawA4PageOfText);
 
 }  // namespace

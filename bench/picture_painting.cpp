@@ -3,6 +3,8 @@
 // QPainter::drawImage with smooth scaling of the same picture into the same target in the same
 // run. Ours decodes nothing per paint: the picture is decoded once, as the image list keeps it.
 #include <benchmark/benchmark.h>
+
+#include "bench/support/PeerRatio.h"
 #include <unistd.h>
 
 #include <QGuiApplication>
@@ -94,6 +96,8 @@ void BM_QPainterSmooth(benchmark::State& state)
         benchmark::DoNotOptimize(target.constBits());
     }
 }
+MELVAR_PEER(BM_PictureFrame, BM_QPainterSmooth);
+
 }  // namespace
 
 BENCHMARK(BM_PictureFrame)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,8 @@
 // in the same run. Pillow's figure is the resize alone, timed inside the Python process, so its
 // start-up and the file reading are not counted.
 #include <benchmark/benchmark.h>
+
+#include "bench/support/PeerRatio.h"
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -117,4 +119,8 @@ void BM_PillowBilinear(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PillowBilinear)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+MELVAR_PEER(BM_ResampleDib, BM_PillowBilinear);
+MELVAR_PEER(BM_ResizeDibSmooth, BM_PillowBilinear);
+MELVAR_PEER(BM_ReduceTo256ColoursDiffused, BM_PillowBilinear);
+
 }  // namespace

@@ -1,6 +1,8 @@
 // Compound files: a 10 MB stream and 1000 small streams written (with the commit's flush and
 // rename) and read back, beside a plain file of the same bytes written and read with POSIX calls.
 #include <benchmark/benchmark.h>
+
+#include "bench/support/PeerRatio.h"
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -162,3 +164,7 @@ void BM_PlainFile10MBWriteAndRead(benchmark::State& state)
 BENCHMARK(BM_PlainFile10MBWriteAndRead)->Unit(benchmark::kMillisecond);
 
 } // namespace
+MELVAR_PEER(BM_Write10MBStream, BM_PlainFile10MBWriteAndRead);
+MELVAR_PEER(BM_Read10MBStream, BM_PlainFile10MBWriteAndRead);
+MELVAR_PEER(BM_Write1000SmallStreams, BM_PlainFile10MBWriteAndRead);
+MELVAR_PEER(BM_Read1000SmallStreams, BM_PlainFile10MBWriteAndRead);

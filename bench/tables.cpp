@@ -3,6 +3,8 @@
 // same width.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/PeerRatio.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QTextCursor>
@@ -159,5 +161,7 @@ void BM_QtLayOut1000RowTable(benchmark::State& state)
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_QtLayOut1000RowTable)->Unit(benchmark::kMillisecond);
+
+MELVAR_PEER(BM_LayOut1000RowTable, BM_QtLayOut1000RowTable);
 
 }  // namespace

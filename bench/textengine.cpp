@@ -3,6 +3,8 @@
 // the same face and size.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/PeerRatio.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -58,5 +60,7 @@ void BM_QtHorizontalAdvance(benchmark::State& state)
     state.counters["width"] = width;
 }
 BENCHMARK(BM_QtHorizontalAdvance);
+
+MELVAR_PEER(BM_MeasureString, BM_QtHorizontalAdvance);
 
 }  // namespace

@@ -3,6 +3,8 @@
 // character at the same place through a text cursor and painting the window's area again.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/PeerRatio.h"
+
 #include <unistd.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -106,5 +108,7 @@ void BM_QtTextDocumentTypeOneCharacterOnPage100(benchmark::State& state)
     }
 }
 BENCHMARK(BM_QtTextDocumentTypeOneCharacterOnPage100)->Unit(benchmark::kMicrosecond);
+
+MELVAR_PEER(BM_TypeOneCharacterOnPage100, BM_QtTextDocumentTypeOneCharacterOnPage100);
 
 }  // namespace

@@ -4,6 +4,8 @@
 // made in one edit block, and painting the window's area again.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/PeerRatio.h"
+
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -133,5 +135,7 @@ void BM_QtTextDocumentUndoReplaceAll(benchmark::State& state)
     }
 }
 BENCHMARK(BM_QtTextDocumentUndoReplaceAll)->Arg(22)->Arg(110)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+MELVAR_PEER(BM_UndoReplaceAll, BM_QtTextDocumentUndoReplaceAll);
 
 }  // namespace
