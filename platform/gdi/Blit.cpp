@@ -114,6 +114,64 @@ void Transfer(DCObj* dc, Span dx, Span dy, Span sx, Span sy, const Sample& sampl
     }
 }
 
+// Reads the pixels of a DC's image through the source's own origin. The image is a copy taken
+// before the transfer, so that a DC may blit onto itself.
+// From a monochrome source, 0 bits take the destination's text colour and 1 bits its
+// background colour; into a monochrome destination, the source's background colour becomes 1
+// and any other colour 0.
+struct ImageSampler {
+    QImage copy;
+    QPoint origin;
+    bool srcMono = false;
+    bool dstMono = false;
+    QRgb text = 0;
+    QRgb bk = 0;
+    QRgb srcBk = 0;
+
+    std::optional<QRgb> operator()(int sx, int sy) const
+    {
+        sx += origin.x();
+        sy += origin.y();
+        if (sx < 0 || sy < 0 || sx >= copy.width() || sy >= copy.height())
+            return std::nullopt;
+        const QRgb c = copy.pixel(sx, sy);
+        if (srcMono && !dstMono)
+            return (c & 0xFFFFFF) ? bk : text;
+        if (!srcMono && dstMono)
+            return (c & 0xFFFFFF) == srcBk ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+        return c;
+    }
+
+    // A row of a plain colour copy straight from the scan line; false where the colours need
+    // turning (a monochrome side, or a format whose pixels are not stored as they are read).
+    bool CopySpan(const int64_t* columns, int y, QRgb* out, int count) const
+    {
+        if (srcMono || dstMono || (copy.format() != QImage::Format_RGB32 && copy.format() != QImage::Format_ARGB32))
+            return false;
+        const int64_t row = int64_t(y) + origin.y();
+        if (row < 0 || row >= copy.height())
+            return true;
+        const auto* line = reinterpret_cast<const QRgb*>(copy.constScanLine(static_cast<int>(row)));
+        const int64_t width = copy.width();
+        if (count > 0 && columns[0] != kNoColumn && columns[count - 1] != kNoColumn &&
+            columns[count - 1] - columns[0] == count - 1 && columns[0] + origin.x() >= 0 &&
+            columns[count - 1] + origin.x() < width) {
+            const QRgb* from = line + columns[0] + origin.x();
+            for (int i = 0; i < count; ++i)
+                out[i] = 0xFF000000u | from[i];
+            return true;
+        }
+        for (int i = 0; i < count; ++i) {
+            if (columns[i] == kNoColumn)
+                continue;
+            const int64_t c = columns[i] + origin.x();
+            if (c >= 0 && c < width)
+                out[i] = 0xFF000000u | line[c];
+        }
+        return true;
+    }
+};
+
 }  // namespace
 
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
@@ -142,28 +200,10 @@ BOOL StretchBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int xSr
     if (!src)
         return FALSE;
     QPoint d = ToDevice(dc, x, y);
-    // The source is read through its own mapping; the copy is taken first so that a DC may
-    // blit onto itself.
-    // From a monochrome source, 0 bits take the destination's text colour and 1 bits its
-    // background colour; into a monochrome destination, the source's background colour becomes
-    // 1 and any other colour 0.
-    QImage copy = *TargetImage(src);
-    const bool srcMono = TargetIsMono(src), dstMono = TargetIsMono(dc);
-    const QRgb text = ColorRefToRgb(dc->st.textColor), bk = ColorRefToRgb(dc->st.bkColor);
-    const QRgb srcBk = ColorRefToRgb(src->st.bkColor) & 0xFFFFFF;
-    const QPoint so = ToDevice(src, 0, 0);
-    auto fromCopy = [&](int sx, int sy) -> std::optional<QRgb> {
-        sx += so.x();
-        sy += so.y();
-        if (sx < 0 || sy < 0 || sx >= copy.width() || sy >= copy.height())
-            return std::nullopt;
-        QRgb c = copy.pixel(sx, sy);
-        if (srcMono && !dstMono)
-            return (c & 0xFFFFFF) ? bk : text;
-        if (!srcMono && dstMono)
-            return (c & 0xFFFFFF) == srcBk ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
-        return c;
-    };
+    // The source is read through its own mapping.
+    const ImageSampler fromCopy{*TargetImage(src), ToDevice(src, 0, 0), TargetIsMono(src), TargetIsMono(dc),
+                                ColorRefToRgb(dc->st.textColor), ColorRefToRgb(dc->st.bkColor),
+                                ColorRefToRgb(src->st.bkColor) & 0xFFFFFF};
     Transfer(dc, MakeSpan(d.x(), width), MakeSpan(d.y(), height), MakeSpan(xSrc, widthSrc),
              MakeSpan(ySrc, heightSrc), fromCopy, rop);
     return TRUE;

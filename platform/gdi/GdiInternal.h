@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainterPath>
 #include <QRegion>
@@ -57,6 +58,11 @@ struct FontObj : GdiHandle {
     // they stand for. Empty for every other face.
     std::u16string symbolFace;
     std::unordered_map<char32_t, int> advances;
+    // The glyphs a character (or a syllable of jamo) shows when drawn alone, shaped once and
+    // placed on the baseline at x 0; [0] antialiased, [1] for monochrome targets. They hold for
+    // devices of shapedDpi.
+    std::unordered_map<std::u16string, std::vector<QGlyphRun>> shaped[2];
+    int shapedDpi = 0;
 };
 
 struct BitmapObj : GdiHandle {

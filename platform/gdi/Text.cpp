@@ -8,6 +8,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
 #include "platform/base/Geometry.h"
 #include "platform/gdi/GdiInternal.h"
@@ -111,6 +112,41 @@ private:
     std::shared_ptr<GdiRecorder> m_rec;
 };
 
+// The glyphs of text drawn alone in the painter's font, from the font's cache: shaping a
+// character once per face instead of at every drawing.
+const std::vector<QGlyphRun>& ShapedGlyphs(FontObj* font, const QPainter& p, bool mono, std::u16string text)
+{
+    const int dpi = p.device()->logicalDpiY();
+    if (font->shapedDpi != dpi) {
+        font->shaped[0].clear();
+        font->shaped[1].clear();
+        font->shapedDpi = dpi;
+    }
+    auto& cache = font->shaped[mono ? 1 : 0];
+    if (auto it = cache.find(text); it != cache.end())
+        return it->second;
+    QTextLayout layout(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())), p.font(), p.device());
+    QTextOption option;
+    option.setTextDirection(p.layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    std::vector<QGlyphRun> runs;
+    if (line.isValid()) {
+        line.setPosition(QPointF(0, 0));
+        const double ascent = line.ascent();
+        for (QGlyphRun run : layout.glyphRuns()) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& at : positions)
+                at.ry() -= ascent;
+            run.setPositions(positions);
+            runs.push_back(std::move(run));
+        }
+    }
+    return cache.emplace(std::move(text), std::move(runs)).first->second;
+}
+
 int StrLen16(LPCWSTR s)
 {
     int n = 0;
@@ -192,15 +228,33 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
     p.setFont(qf);
     QRgb fg = ColorRefToRgb(dc->st.textColor);
     p.setPen(QColor(mono ? SnapMono(fg) : fg));
+    // Upright text without lines drawn through or under it places the glyphs shaped once per
+    // face; anything else is drawn as Qt draws a string.
+    const bool placeShaped = font->lf.lfEscapement % 3600 == 0 && !qf.underline() && !qf.strikeOut() && !qf.overline();
     int64_t pen = hx;
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const char32_t c = DrawnCode(font, glyphs[i].code);
+        std::u16string drawn;
         if (glyphs[i].syllable) {
-            p.drawText(QPointF(static_cast<double>(pen), baseline),
-                       QString::fromUtf16(text + glyphs[i].first, glyphs[i].units));
+            drawn.assign(text + glyphs[i].first, static_cast<size_t>(glyphs[i].units));
         } else if (c != u' ' && c != u'\t') {
-            char32_t one[1] = {c};
-            p.drawText(QPointF(static_cast<double>(pen), baseline), QString::fromUcs4(one, 1));
+            if (c > 0x10FFFF) {
+                drawn += u'\uFFFD';
+            } else if (c >= 0x10000) {
+                drawn += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+                drawn += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+            } else {
+                drawn += static_cast<char16_t>(c);
+            }
+        }
+        if (!drawn.empty()) {
+            const QPointF at(static_cast<double>(pen), baseline);
+            if (placeShaped) {
+                for (const QGlyphRun& run : ShapedGlyphs(font, p, mono, std::move(drawn)))
+                    p.drawGlyphRun(at, run);
+            } else {
+                p.drawText(at, QString::fromUtf16(drawn.data(), static_cast<qsizetype>(drawn.size())));
+            }
         }
         pen += advances[i];
     }

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/GdiInternal.h"
 #include "tests/platform/gdi/GdiTestCanvas.h"
 
 namespace {
@@ -167,6 +170,66 @@ TEST(GdiText, ExtTextOutPlacesEachCharacterWhereTheSpacingSays)
                 }
         EXPECT_EQ(first - origin, lead) << i;
         origin += dx[i];
+    }
+}
+
+// Each character (a syllable of jamo as one) shows exactly what Qt draws for it alone at its
+// place on the baseline, whatever the face: the glyphs shaped once and kept with the font must
+// not move or change a pixel, also where a character comes again and is drawn from them.
+TEST(GdiText, CharactersShowWhatQtDrawsForEachAlone)
+{
+    struct Case {
+        const char* what;
+        LOGFONTW lf;
+        std::u16string text;  // one character or syllable per cell of kCell pixels
+    };
+    LOGFONTW bold = Face(u"굴림", -17);
+    bold.lfWeight = FW_BOLD;
+    LOGFONTW narrow = Face(u"바탕", -15);
+    narrow.lfWidth = 5;
+    LOGFONTW italic = Face(u"Courier New", -14);
+    italic.lfItalic = TRUE;
+    const std::initializer_list<Case> cases = {
+        {"Hangul and Latin", Face(u"굴림", -16), u"한글 Text, 한글!"},
+        {"bold", bold, u"굵게 Bold"},
+        {"narrowed by the width", narrow, u"좁은 glyphs"},
+        {"italic Latin face", italic, u"Ag 가"},
+        {"characters the face lacks", Face(u"굴림", -16), u"漢∑\U0001F600\u0E01"},
+    };
+    constexpr int kCell = 21;
+    for (const Case& c : cases) {
+        const std::u16string jamo = u"\u1100\u1161\u11A8";
+        std::u16string text = c.text;
+        std::vector<std::u16string> cells;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const bool pair = text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < text.size();
+            cells.push_back(text.substr(i, pair ? 2 : 1));
+            i += pair ? 1 : 0;
+        }
+        cells.push_back(jamo);
+        text += jamo;
+        std::vector<INT> dx;
+        for (const std::u16string& cell : cells) {
+            dx.push_back(kCell);
+            dx.insert(dx.end(), cell.size() - 1, 0);
+        }
+        const int width = kCell * static_cast<int>(cells.size()) + 20;
+        TextCanvas ours(width, 40, c.lf);
+        ASSERT_TRUE(ExtTextOutW(ours.dc, 4, 6, 0, nullptr, text.data(), static_cast<UINT>(text.size()), dx.data()));
+
+        TextCanvas theirs(width, 40, c.lf);
+        FontObj* font = gdi::CurrentFont(gdi::ToDC(theirs.dc));
+        ASSERT_NE(font, nullptr);
+        QImage expected = theirs.Image().copy();
+        QPainter p(&expected);
+        p.setFont(font->qfont);
+        p.setPen(Qt::black);
+        for (size_t i = 0; i < cells.size(); ++i)
+            if (cells[i] != u" ")
+                p.drawText(QPointF(4 + kCell * static_cast<double>(i), 6 + font->ascent),
+                           QString::fromStdU16String(cells[i]));
+        p.end();
+        EXPECT_EQ(ours.Image(), expected) << c.what;
     }
 }
 
