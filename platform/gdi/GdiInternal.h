@@ -186,6 +186,8 @@ struct Mask {
 // brush for a brush mask.
 void CompositePen(DCObj* dc, const Mask& mask, const PenObj* pen);
 void CompositeBrush(DCObj* dc, const Mask& mask, const BrushObj* brush);
+// What CompositeBrush does for a mask covering the device rectangle r wholly, without the mask.
+void CompositeBrushRect(DCObj* dc, const QRect& r, const BrushObj* brush);
 // Fills a device rectangle with a brush through a ROP3 pattern operation (PatBlt), or with the
 // DC's ROP2 when rop is 0.
 void FillDeviceRect(DCObj* dc, const QRect& r, const BrushObj* brush, DWORD rop);

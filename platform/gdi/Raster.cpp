@@ -152,6 +152,36 @@ void CompositeBrush(DCObj* dc, const Mask& mask, const BrushObj* brush)
               [&](int x, int y, uchar) { return BrushPixel(dc, brush, x, y); });
 }
 
+void CompositeBrushRect(DCObj* dc, const QRect& r, const BrushObj* brush)
+{
+    const int rop2 = dc->st.rop2;
+    if (rop2 == R2_NOP || r.isEmpty())
+        return;
+    QImage* img = TargetImage(dc);
+    const bool mono = TargetIsMono(dc);
+    const QRegion area = DrawableRegion(dc) & QRegion(r & img->rect());
+    // A solid brush copied onto the pixels is one colour along every row.
+    const bool solidCopy = brush->style == BS_SOLID && rop2 == R2_COPYPEN;
+    const QRgb solid = [&] {
+        const QRgb c = ColorRefToRgb(brush->color);
+        return 0xFF000000u | ((mono ? SnapMono(c) : c) & 0xFFFFFFu);
+    }();
+    for (const QRect& a : area) {
+        for (int y = a.top(); y <= a.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(img->scanLine(y));
+            if (solidCopy) {
+                std::fill(line + a.left(), line + a.right() + 1, solid);
+                continue;
+            }
+            for (int x = a.left(); x <= a.right(); ++x) {
+                const std::optional<QRgb> c = BrushPixel(dc, brush, x, y);
+                if (c)
+                    line[x] = ApplyRop2(rop2, mono ? SnapMono(*c) : *c, line[x]);
+            }
+        }
+    }
+}
+
 void FillDeviceRect(DCObj* dc, const QRect& r, const BrushObj* brush, DWORD rop)
 {
     if (r.isEmpty())

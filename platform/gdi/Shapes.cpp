@@ -303,9 +303,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
         r.adjust(w / 2, w / 2, -(w - 1) / 2, -(w - 1) / 2);
     }
     // The brush covers the box less its right column and bottom row, which the pen draws.
-    QPainterPath fill;
-    fill.addRect(QRectF(r.x(), r.y(), r.width() - 1, r.height() - 1));
-    FillPath(dc, fill);
+    if (BrushObj* brush = CurrentBrush(dc))
+        CompositeBrushRect(dc, QRect(r.x(), r.y(), r.width() - 1, r.height() - 1), brush);
     int l = r.left(), t = r.top(), rr = r.left() + r.width() - 1, b = r.top() + r.height() - 1;
     StrokePolylines(dc, {{QPoint(l, t), QPoint(rr, t), QPoint(rr, b), QPoint(l, b)}}, true);
     return TRUE;

@@ -34,6 +34,58 @@ TEST(GdiShapes, RectangleWithNullPenFillsOneLess)
     EXPECT_EQ(c.Ink(), QRect(QPoint(10, 10), QPoint(18, 18)));
 }
 
+// A rectangle's brush covers what a polygon over its fill box covers, pixel for pixel, for every
+// kind of brush and mix mode, through a clip region and past the canvas edges.
+TEST(GdiShapes, RectangleFillsWhatThePolygonOfItsBoxFills)
+{
+    const BYTE rows[16] = {0xF0, 0, 0x0F, 0, 0xAA, 0, 0x55, 0, 0xFF, 0, 0x00, 0, 0x81, 0, 0x7E, 0};
+    HBITMAP pattern = CreateBitmap(8, 8, 1, 1, rows);
+    struct Brush {
+        const char* name;
+        HBRUSH brush;
+    };
+    const Brush brushes[] = {{"solid", CreateSolidBrush(kRed)},
+                             {"hatched", CreateHatchBrush(HS_DIAGCROSS, RGB(0, 0, 200))},
+                             {"pattern", CreatePatternBrush(pattern)}};
+    struct Box {
+        RECT r;
+    };
+    const Box boxes[] = {{{5, 7, 31, 22}}, {{-6, -3, 12, 50}}, {{30, 4, 60, 13}}, {{9, 9, 10, 30}}};
+    for (const Brush& b : brushes) {
+        for (int rop2 : {R2_COPYPEN, R2_XORPEN, R2_NOT, R2_MASKPEN}) {
+            for (int opaque : {0, 1}) {
+                for (const Box& box : boxes) {
+                    Canvas ours(40, 40, RGB(0x20, 0x90, 0xE0)), theirs(40, 40, RGB(0x20, 0x90, 0xE0));
+                    for (Canvas* c : {&ours, &theirs}) {
+                        HRGN clip = CreateRectRgn(2, 3, 33, 36);
+                        SelectClipRgn(c->dc, clip);
+                        DeleteObject(clip);
+                        SelectObject(c->dc, GetStockObject(NULL_PEN));
+                        SelectObject(c->dc, b.brush);
+                        SetROP2(c->dc, rop2);
+                        SetBkMode(c->dc, opaque ? OPAQUE : TRANSPARENT);
+                        SetTextColor(c->dc, RGB(10, 200, 10));
+                        SetBkColor(c->dc, RGB(250, 240, 0));
+                        SetBrushOrgEx(c->dc, 3, 1, nullptr);
+                    }
+                    const RECT& r = box.r;
+                    Rectangle(ours.dc, r.left, r.top, r.right, r.bottom);
+                    const POINT corners[4] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1},
+                                              {r.left, r.bottom - 1}};
+                    Polygon(theirs.dc, corners, 4);
+                    EXPECT_EQ(ours.Image(), theirs.Image())
+                        << b.name << " rop2 " << rop2 << " opaque " << opaque << " at " << r.left << "," << r.top;
+                    for (Canvas* c : {&ours, &theirs})
+                        SelectObject(c->dc, GetStockObject(WHITE_BRUSH));
+                }
+            }
+        }
+    }
+    for (const Brush& b : brushes)
+        DeleteObject(b.brush);
+    DeleteObject(pattern);
+}
+
 TEST(GdiShapes, FiguresStayInsideTheirBox)
 {
     struct Case {
