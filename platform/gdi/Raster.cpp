@@ -1,5 +1,6 @@
 // Pixel work shared by the drawing calls: raster operations, brush patterns, coverage masks and
 // their composition through the clip region, and the one-pixel line of the GDI rules.
+#include <cstring>
 #include <cstdlib>
 
 #include <QPainter>
@@ -115,10 +116,16 @@ void Composite(DCObj* dc, const Mask& mask, int rop2, ColourAt colourAt)
     QRegion area = DrawableRegion(dc) & QRegion(mask.bounds);
     for (const QRect& r : area) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
-            const uchar* m = mask.image.constScanLine(y - mask.bounds.y());
+            const uchar* m = mask.image.constScanLine(y - mask.bounds.y()) - mask.bounds.x();
             auto* line = reinterpret_cast<QRgb*>(img->scanLine(y));
             for (int x = r.left(); x <= r.right(); ++x) {
-                uchar v = m[x - mask.bounds.x()];
+                // The mask of an outline is mostly empty: eight empty pixels are passed at once.
+                uint64_t eight = 0;
+                while (x + 8 <= r.right() + 1 && (std::memcpy(&eight, m + x, 8), eight == 0))
+                    x += 8;
+                if (x > r.right())
+                    break;
+                uchar v = m[x];
                 if (!v)
                     continue;
                 std::optional<QRgb> c = colourAt(x, y, v);

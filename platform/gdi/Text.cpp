@@ -8,6 +8,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include "platform/base/Geometry.h"
@@ -147,6 +148,48 @@ const std::vector<QGlyphRun>& ShapedGlyphs(FontObj* font, const QPainter& p, boo
     return cache.emplace(std::move(text), std::move(runs)).first->second;
 }
 
+// Glyphs of one face placed one after another, drawn in one call: the same glyphs at the same
+// places, in the same order, as one call for each.
+class GlyphBatch {
+public:
+    explicit GlyphBatch(QPainter& p) : m_painter(p) {}
+    ~GlyphBatch() { Flush(); }
+
+    void Add(QPointF at, const QGlyphRun& run)
+    {
+        if (!m_indexes.isEmpty() && (run.rawFont() != m_font || run.flags() != m_flags))
+            Flush();
+        if (m_indexes.isEmpty()) {
+            m_font = run.rawFont();
+            m_flags = run.flags();
+        }
+        m_indexes += run.glyphIndexes();
+        for (const QPointF& pos : run.positions())
+            m_positions.push_back(at + pos);
+    }
+
+    void Flush()
+    {
+        if (m_indexes.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(m_font);
+        run.setFlags(m_flags);
+        run.setGlyphIndexes(m_indexes);
+        run.setPositions(m_positions);
+        m_painter.drawGlyphRun(QPointF(0, 0), run);
+        m_indexes.clear();
+        m_positions.clear();
+    }
+
+private:
+    QPainter& m_painter;
+    QRawFont m_font;
+    QGlyphRun::GlyphRunFlags m_flags;
+    QList<quint32> m_indexes;
+    QList<QPointF> m_positions;
+};
+
 int StrLen16(LPCWSTR s)
 {
     int n = 0;
@@ -232,6 +275,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
     // face; anything else is drawn as Qt draws a string.
     const bool placeShaped = font->lf.lfEscapement % 3600 == 0 && !qf.underline() && !qf.strikeOut() && !qf.overline();
     int64_t pen = hx;
+    GlyphBatch batch(p);
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const char32_t c = DrawnCode(font, glyphs[i].code);
         std::u16string drawn;
@@ -251,13 +295,14 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
             const QPointF at(static_cast<double>(pen), baseline);
             if (placeShaped) {
                 for (const QGlyphRun& run : ShapedGlyphs(font, p, mono, std::move(drawn)))
-                    p.drawGlyphRun(at, run);
+                    batch.Add(at, run);
             } else {
                 p.drawText(at, QString::fromUtf16(drawn.data(), static_cast<qsizetype>(drawn.size())));
             }
         }
         pen += advances[i];
     }
+    batch.Flush();
     p.end();
     if (mono) {
         QRect touched = clip.boundingRect();
