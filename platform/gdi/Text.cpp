@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include <QFontMetricsF>
@@ -216,11 +217,18 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
     QRect box = rc ? ToDeviceRect(dc, *rc) : QRect();
     if (rc && (options & ETO_CLIPPED))
         clip &= QRegion(box);
-    QPainter p(img);
-    p.setClipRegion(clip);
+    // The painter is made only when something is drawn.
+    std::optional<QPainter> painter;
+    auto paint = [&]() -> QPainter& {
+        if (!painter) {
+            painter.emplace(img);
+            painter->setClipRegion(clip);
+        }
+        return *painter;
+    };
     if (rc && (options & ETO_OPAQUE)) {
         QRgb bk = ColorRefToRgb(dc->st.bkColor);
-        p.fillRect(box, QColor(mono ? SnapMono(bk) : bk));
+        paint().fillRect(box, QColor(mono ? SnapMono(bk) : bk));
     }
     if (count == 0)
         return TRUE;
@@ -257,58 +265,68 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
     else if (align & TA_BOTTOM)
         baseline = -font->descent;
 
-    p.translate(origin);
-    if (font->lf.lfEscapement % 3600 != 0)
-        p.rotate(-font->lf.lfEscapement / 10.0);
-    if (dc->st.bkMode == OPAQUE && !(rc && (options & ETO_OPAQUE))) {
-        QRgb bk = ColorRefToRgb(dc->st.bkColor);
-        p.fillRect(QRect(hx, baseline - font->ascent, total, font->ascent + font->descent),
-                   QColor(mono ? SnapMono(bk) : bk));
-    }
-    QFont qf = font->qfont;
-    if (mono)
-        qf.setStyleStrategy(QFont::NoAntialias);
-    p.setFont(qf);
-    QRgb fg = ColorRefToRgb(dc->st.textColor);
-    p.setPen(QColor(mono ? SnapMono(fg) : fg));
-    // Upright text without lines drawn through or under it places the glyphs shaped once per
-    // face; anything else is drawn as Qt draws a string.
-    const bool placeShaped = font->lf.lfEscapement % 3600 == 0 && !qf.underline() && !qf.strikeOut() && !qf.overline();
-    int64_t pen = hx;
-    GlyphBatch batch(p);
-    for (size_t i = 0; i < glyphs.size(); ++i) {
-        const char32_t c = DrawnCode(font, glyphs[i].code);
-        std::u16string drawn;
-        if (glyphs[i].syllable) {
-            drawn.assign(text + glyphs[i].first, static_cast<size_t>(glyphs[i].units));
-        } else if (c != u' ' && c != u'\t') {
-            if (c > 0x10FFFF) {
-                drawn += u'\uFFFD';
-            } else if (c >= 0x10000) {
-                drawn += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-                drawn += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-            } else {
-                drawn += static_cast<char16_t>(c);
-            }
+    // Upright text whose cells, widened far beyond what any glyph reaches out of its cell, lie
+    // wholly outside the clip changes no pixel: it is not drawn at all.
+    const int64_t reach = 2 * int64_t(font->em) + font->maxWidth;
+    const QRect cells(QPoint(ClampDevice(origin.x() + int64_t(hx) - reach),
+                             ClampDevice(origin.y() + int64_t(baseline) - font->ascent - reach)),
+                      QPoint(ClampDevice(origin.x() + int64_t(hx) + total + reach),
+                             ClampDevice(origin.y() + int64_t(baseline) + font->descent + reach)));
+    if (font->lf.lfEscapement % 3600 != 0 || mono || cells.intersects(clip.boundingRect())) {
+        QPainter& p = paint();
+        p.translate(origin);
+        if (font->lf.lfEscapement % 3600 != 0)
+            p.rotate(-font->lf.lfEscapement / 10.0);
+        if (dc->st.bkMode == OPAQUE && !(rc && (options & ETO_OPAQUE))) {
+            QRgb bk = ColorRefToRgb(dc->st.bkColor);
+            p.fillRect(QRect(hx, baseline - font->ascent, total, font->ascent + font->descent),
+                       QColor(mono ? SnapMono(bk) : bk));
         }
-        if (!drawn.empty()) {
-            const QPointF at(static_cast<double>(pen), baseline);
-            if (placeShaped) {
-                for (const QGlyphRun& run : ShapedGlyphs(font, p, mono, std::move(drawn)))
-                    batch.Add(at, run);
-            } else {
-                p.drawText(at, QString::fromUtf16(drawn.data(), static_cast<qsizetype>(drawn.size())));
+        QFont qf = font->qfont;
+        if (mono)
+            qf.setStyleStrategy(QFont::NoAntialias);
+        p.setFont(qf);
+        QRgb fg = ColorRefToRgb(dc->st.textColor);
+        p.setPen(QColor(mono ? SnapMono(fg) : fg));
+        // Upright text without lines drawn through or under it places the glyphs shaped once per
+        // face; anything else is drawn as Qt draws a string.
+        const bool placeShaped = font->lf.lfEscapement % 3600 == 0 && !qf.underline() && !qf.strikeOut() && !qf.overline();
+        int64_t pen = hx;
+        GlyphBatch batch(p);
+        for (size_t i = 0; i < glyphs.size(); ++i) {
+            const char32_t c = DrawnCode(font, glyphs[i].code);
+            std::u16string drawn;
+            if (glyphs[i].syllable) {
+                drawn.assign(text + glyphs[i].first, static_cast<size_t>(glyphs[i].units));
+            } else if (c != u' ' && c != u'\t') {
+                if (c > 0x10FFFF) {
+                    drawn += u'\uFFFD';
+                } else if (c >= 0x10000) {
+                    drawn += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+                    drawn += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+                } else {
+                    drawn += static_cast<char16_t>(c);
+                }
             }
+            if (!drawn.empty()) {
+                const QPointF at(static_cast<double>(pen), baseline);
+                if (placeShaped) {
+                    for (const QGlyphRun& run : ShapedGlyphs(font, p, mono, std::move(drawn)))
+                        batch.Add(at, run);
+                } else {
+                    p.drawText(at, QString::fromUtf16(drawn.data(), static_cast<qsizetype>(drawn.size())));
+                }
+            }
+            pen += advances[i];
         }
-        pen += advances[i];
-    }
-    batch.Flush();
-    p.end();
-    if (mono) {
-        QRect touched = clip.boundingRect();
-        for (int yy = touched.top(); yy <= touched.bottom(); ++yy)
-            for (int xx = touched.left(); xx <= touched.right(); ++xx)
-                img->setPixel(xx, yy, SnapMono(img->pixel(xx, yy)));
+        batch.Flush();
+        p.end();
+        if (mono) {
+            QRect touched = clip.boundingRect();
+            for (int yy = touched.top(); yy <= touched.bottom(); ++yy)
+                for (int xx = touched.left(); xx <= touched.right(); ++xx)
+                    img->setPixel(xx, yy, SnapMono(img->pixel(xx, yy)));
+        }
     }
     if (align & TA_UPDATECP) {
         if ((align & TA_CENTER) == TA_CENTER) {
