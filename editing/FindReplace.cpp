@@ -30,6 +30,16 @@ constexpr const char16_t* kReplaceSection = u"ReplaceStr";
 // Steps of a forward scan between two looks at the message queue.
 constexpr int kStepsBetweenPumps = 100000;
 
+// Whether a character code matches the wanted one: case folds for codes below 256 only.
+bool CodeMatches(WORD code, WCHAR wanted, bool exactCase)
+{
+    if (code > 255 || exactCase)
+        return code == wanted;
+    if (wanted > 255)
+        return false;
+    return (std::towlower(code) & 0xFF) == (std::towlower(wanted) & 0xFF);
+}
+
 bool IsPlacingNode(const KVCharNode& node)
 {
     return node.kind == node_kind::kAnchor || (node.kind == node_kind::kField && (node.flags & 0x20));
@@ -172,14 +182,7 @@ bool KVFindReplace::CompareChar(CKivDoc* document, const KVCharNode* node, int i
         m_options = (m_options & ~find_option::kGroupClassMask) | (groupClass << find_option::kGroupClassShift);
     else if (groupClass != ((m_options & find_option::kGroupClassMask) >> find_option::kGroupClassShift))
         return false;
-    const WORD code = node->Code();
-    const WCHAR wanted = m_searchBuffer[index];
-    if (code > 255 || (m_options & find_option::kExactCase))
-        return code == wanted;
-    if (wanted > 255)
-        return false;
-    // Case folding applies to codes below 256 only.
-    return (std::towlower(code) & 0xFF) == (std::towlower(wanted) & 0xFF);
+    return CodeMatches(node->Code(), m_searchBuffer[index], (m_options & find_option::kExactCase) != 0);
 }
 
 void KVFindReplace::EnsureLineLaidOut(KVLine* line)
@@ -215,7 +218,25 @@ bool KVFindReplace::MatchForward(const KVTextPos& start, KVTextPos* end)
 {
     CKivDoc* doc = Document();
     KVTextPos walker = start;
-    for (int j = 0; j < m_searchLength;) {
+    // A stretch of plain characters inside the line is compared straight along its nodes, as
+    // the walk below would compare them.
+    const KVLine* line = start.IsValid() ? start.m_line : nullptr;
+    const int from = start.m_offset;
+    int j = 0;
+    if (line && from + m_searchLength <= line->GetNodeCount()) {
+        const KVCharNode* nodes = line->GetNodeData();
+        bool plain = true;
+        for (int k = 0; k < m_searchLength && plain; ++k)
+            plain = IsTextCharNode(nodes[from + k]);
+        if (plain) {
+            for (int k = 0; k < m_searchLength; ++k)
+                if (!CompareChar(doc, &nodes[from + k], k, k == 0))
+                    return false;
+            walker.Set(start.m_line, from + m_searchLength);
+            j = m_searchLength;
+        }
+    }
+    while (j < m_searchLength) {
         ToLineStart(walker);
         const KVCharNode* node = walker.GetNode();
         if (!node)
@@ -319,9 +340,36 @@ int KVFindReplace::FindNext()
                 m_options |= find_option::kPending;
                 return 1;
             }
-            if (!m_range.StepForward(2, TRUE))
+            // Inside a line a step passes one node and enters nothing, unless the node anchors
+            // an object or ends the line: the nodes that cannot begin a match are passed in one
+            // go, each as the step would (the last character looked at still sets the group).
+            int passed = 0;
+            if (node && at.m_line == m_range.m_end.m_line && at.m_offset == m_range.m_end.m_offset) {
+                KVLine* line = at.m_line;
+                const int n = line->GetNodeCount();
+                const KVCharNode* nodes = line->GetNodeData();
+                const bool exactCase = (m_options & find_option::kExactCase) != 0;
+                int o = at.m_offset;
+                while (o + 1 < n && !nodes[o].IsObjectAnchor()) {
+                    ++o;
+                    if (CodeMatches(nodes[o].Code(), m_searchBuffer[0], exactCase) && IsTextCharNode(nodes[o]))
+                        break;
+                }
+                passed = o - at.m_offset;
+                if (passed > 0) {
+                    for (int k = o - 1; k > at.m_offset; --k)
+                        if (IsTextCharNode(nodes[k])) {
+                            CompareChar(doc, &nodes[k], 0, true);
+                            break;
+                        }
+                    m_range.m_end.Set(line, o);
+                    m_range.m_start = m_range.m_end;
+                }
+            }
+            if (passed == 0 && !m_range.StepForward(2, TRUE))
                 return 0;
-            if (++steps > kStepsBetweenPumps) {
+            steps += std::max(passed, 1);
+            if (steps > kStepsBetweenPumps) {
                 steps = 0;
                 PumpMessages();
                 if (m_options & find_option::kCancel)
