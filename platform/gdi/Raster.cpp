@@ -132,7 +132,7 @@ void Composite(DCObj* dc, const Mask& mask, int rop2, ColourAt colourAt)
                 if (!c)
                     continue;
                 QRgb src = mono ? SnapMono(*c) : *c;
-                line[x] = ApplyRop2(rop2, src, line[x]);
+                line[x] = rop2 == R2_COPYPEN ? 0xFF000000u | src : ApplyRop2(rop2, src, line[x]);
             }
         }
     }
@@ -155,6 +155,11 @@ void CompositePen(DCObj* dc, const Mask& mask, const PenObj* pen)
 
 void CompositeBrush(DCObj* dc, const Mask& mask, const BrushObj* brush)
 {
+    if (brush->style == BS_SOLID) {
+        const std::optional<QRgb> solid = ColorRefToRgb(brush->color);
+        Composite(dc, mask, dc->st.rop2, [&](int, int, uchar) { return solid; });
+        return;
+    }
     Composite(dc, mask, dc->st.rop2,
               [&](int x, int y, uchar) { return BrushPixel(dc, brush, x, y); });
 }
