@@ -386,6 +386,19 @@ public:
     CTable* GetOuterSplitTable(CTable* part, int stop);
     // The text from the anchor line of the part to that of the table's last part laid out again.
     void ReflowSplitTableRange(CTable* part);
+    // The rows of the current table part linked again in the order of their first cells' tops
+    // (rows without cells are deleted); with a record, the position each row had, by its new
+    // position. 1 when the current table has rows.
+    int SortRowsByTop(class KVUndoCellSize* record);
+    // After the cell's bottom edge moved: of two rows of its table that start at that edge, the
+    // later one gives its cells to the earlier one and leaves the table (kept by the record, or
+    // freed). 1 when rows were joined.
+    int MoveRowCellsUp(CTableCell* cell, class KVUndoCellSize* record);
+    // The same for the first cell of every row of the table; rows without cells are freed.
+    void CompactRows(CTable* table);
+    // x (page twips), or the left or right edge of another cell of the current table within one
+    // device pixel of it, taken into the cell's part.
+    LONG SnapEdgeToCells(const CTableCell* cell, LONG x) const;
     // Dividing the block's cells (or the caret's cell) into rows x columns; -1, -1 asks. The
     // history is emptied. 1 divided.
     int OnDivideCells(int rows, int columns);

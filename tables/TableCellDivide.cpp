@@ -263,6 +263,8 @@ int KVTableEditor::OnDivideCells(int rows, int columns)
         if (cell == m_cursorCell)
             m_cursorCell = previous;
     }
+    // One row per top: rows the division left starting at the same y become one.
+    CompactRows(part);
     // The divided cells are the new block, a selected row per top.
     std::sort(made.begin(), made.end(), [](const CTableCell* a, const CTableCell* b) {
         return a->GetTop() != b->GetTop() ? a->GetTop() < b->GetTop() : a->GetLeft() < b->GetLeft();

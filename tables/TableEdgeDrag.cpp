@@ -17,6 +17,7 @@
 #include "docmodel/KVSelectionSet.h"
 #include "editing/KVCaret.h"
 #include "objedit/KVCoordinateMapping.h"
+#include "objedit/KVFrameMove.h"
 #include "platform/gdi/CDC.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
@@ -119,6 +120,80 @@ CTableCell* RightNeighbourAt(const CTableCell* cell, LONG x)
     return next && next->GetLeft() == x ? next : nullptr;
 }
 
+// The edge at x of the selected cells moves by dx: the selected cells whose right is at x (else
+// those whose left is), the facing edge of each one's row neighbour, and the facing edges of the
+// cells beside each run of them (edge cells standing one on the next in a part) that end within
+// it. A cell of the part with an edge at x that reaches across the top or the bottom of a run
+// would be torn from its neighbours: then nothing moves.
+bool MoveSelectedCellsEdge(KVTableEditor& editor, LONG x, LONG dx)
+{
+    std::vector<CTableCell*> edge;
+    bool rights = true;
+    for (int pass = 0; pass < 2 && edge.empty(); ++pass) {
+        rights = pass == 0;
+        for (INT_PTR i = 0; i < editor.m_selectedRows.GetSize(); ++i) {
+            const auto* set = static_cast<const KVSelectionSet*>(editor.m_selectedRows[i]);
+            for (KVSelectionNode* n = set ? set->GetHeadNode() : nullptr; n; n = set->GetNextNode(n)) {
+                CTableCell* c = n->m_object ? n->m_object->m_pCell : nullptr;
+                if (c && c->GetTable() && (rights ? c->GetRight() : c->GetLeft()) == x)
+                    edge.push_back(c);
+            }
+        }
+    }
+    if (edge.empty())
+        return false;
+    struct Run {
+        CTable* part;
+        LONG top, bottom;
+    };
+    std::stable_sort(edge.begin(), edge.end(), [](const CTableCell* a, const CTableCell* b) {
+        return a->GetTable() != b->GetTable() ? a->GetTable() < b->GetTable() : a->GetTop() < b->GetTop();
+    });
+    std::vector<Run> runs;
+    for (const CTableCell* c : edge) {
+        if (!runs.empty() && runs.back().part == c->GetTable() && runs.back().bottom == c->GetTop())
+            runs.back().bottom = c->GetBottom();
+        else
+            runs.push_back({c->GetTable(), c->GetTop(), c->GetBottom()});
+    }
+    auto onEdge = [x](const CTableCell* c) { return c->GetLeft() == x || c->GetRight() == x; };
+    for (const Run& run : runs)
+        for (CTableRow* row = run.part->m_pFirstRow; row; row = row->m_pNext)
+            for (const CTableCell* c = row->m_pFirstCell; c; c = c->m_pNext)
+                if (onEdge(c) && ((c->GetTop() < run.top && run.top < c->GetBottom()) ||
+                                  (c->GetTop() < run.bottom && run.bottom < c->GetBottom())))
+                    return false;
+    std::vector<CTableCell*> facing;
+    auto addFacing = [&](CTableCell* c) {
+        if (c && std::find(facing.begin(), facing.end(), c) == facing.end() &&
+            std::find(edge.begin(), edge.end(), c) == edge.end())
+            facing.push_back(c);
+    };
+    for (CTableCell* c : edge) {
+        CTableCell* neighbour = rights ? c->m_pNext : c->m_pPrev;
+        if (neighbour && (rights ? neighbour->GetLeft() : neighbour->GetRight()) == x)
+            addFacing(neighbour);
+    }
+    for (const Run& run : runs)
+        for (CTableRow* row = run.part->m_pFirstRow; row; row = row->m_pNext)
+            for (CTableCell* c = row->m_pFirstCell; c; c = c->m_pNext)
+                if ((rights ? c->GetLeft() : c->GetRight()) == x && c->GetTop() >= run.top && c->GetBottom() <= run.bottom)
+                    addFacing(c);
+    for (CTableCell* c : edge) {
+        if (rights)
+            SetLeftRight(editor, c, c->GetLeft(), x + dx);
+        else
+            SetLeftRight(editor, c, x + dx, c->GetRight());
+    }
+    for (CTableCell* c : facing) {
+        if (rights)
+            SetLeftRight(editor, c, x + dx, c->GetRight());
+        else
+            SetLeftRight(editor, c, c->GetLeft(), x + dx);
+    }
+    return true;
+}
+
 void FinishDrag(KVTableEditor& editor, CKivDoc* doc)
 {
     editor.m_trackPhase = kDone;
@@ -199,6 +274,37 @@ LONG KVTableEditor::GetEdgeMaxX(CTableCell* cell)
         for (const CTableCell* c = row->m_pFirstCell; c; c = c->m_pNext)
             if (c->GetLeft() == x)
                 return c->GetRight() - kNarrowestWiden;
+    return x;
+}
+
+LONG KVTableEditor::SnapEdgeToCells(const CTableCell* cell, LONG x) const
+{
+    const CTable* own = cell ? cell->GetTable() : nullptr;
+    const KVFrame* ownFrame = own ? own->m_pOwnerFrame : nullptr;
+    if (!ownFrame || !m_viewContext)
+        return x;
+    const LONG pixel = std::max<LONG>(1, DeviceToDocX(*m_viewContext, 1));
+    const LONG at = x - ownFrame->m_rect.left;
+    for (CTable* part : Parts(*this)) {
+        const KVFrame* partFrame = part->m_pOwnerFrame;
+        if (!partFrame || !partFrame->m_pPage)
+            continue;
+        const LONG origin = partFrame->m_rect.left;
+        for (const CTableRow* row = part->m_pFirstRow; row; row = row->m_pNext)
+            for (const CTableCell* c = row->m_pFirstCell; c; c = c->m_pNext) {
+                if (c == cell)
+                    continue;
+                const LONG left = c->GetLeft() - origin, right = c->GetRight() - origin;
+                if (at == left || at == right)
+                    return x;
+                if (left < at && at < right) {
+                    if (at - left <= pixel)
+                        return ownFrame->m_rect.left + left;
+                    if (right - at <= pixel)
+                        return ownFrame->m_rect.left + right;
+                }
+            }
+    }
     return x;
 }
 
@@ -364,6 +470,7 @@ int KVTableEditor::DragCellEdge(CKivDoc* document, CDC* /*dc*/, BOOL /*erase*/)
         std::unique_ptr<KVUndoCellSize> record;
         if (table_commands::UndoRecording(document))
             record.reset(CreateCellSizeUndo(document->GetUndoManager(), m_viewContext));
+        CTable* outer = frame->IsPlacedInText() ? GetOuterSplitTable(table_commands::FirstPartOfCurrent(*this), 0) : nullptr;
         // The cells on the edge and across it keep their new heights as minimum heights.
         for (CTableRow* row = part->m_pFirstRow; row; row = row->m_pNext)
             for (CTableCell* c = row->m_pFirstCell; c; c = c->m_pNext) {
@@ -385,10 +492,14 @@ int KVTableEditor::DragCellEdge(CKivDoc* document, CDC* /*dc*/, BOOL /*erase*/)
             else
                 TableMoveCellEdge(cell, m_dragStart, -s, std::min<LONG>(std::max<LONG>(0, total - s), -dy - s));
         }
+        // Rows that now start at the same y become one.
+        MoveRowCellsUp(cell, record.get());
         if (frame->IsPlacedInText())
             document->RelayoutObjectAnchor(frame);
         else
             TableRelayoutParts(document, frame, 0);
+        if (outer && outer->m_tableId != part->m_tableId)
+            ReflowSplitTableRange(outer);
         if (table_commands::UndoRecording(document))
             table_commands::PushOrClear(document, record, kUndoCellSizeCode);
         BuildGridLines(1);
@@ -402,6 +513,7 @@ int KVTableEditor::DragCellEdge(CKivDoc* document, CDC* /*dc*/, BOOL /*erase*/)
         m_trackPhase = kDone;
         return 1;
     }
+    m_dragCurrent = SnapEdgeToCells(cell, m_dragCurrent);
     const LONG dx = m_dragCurrent - m_dragStart;
     if (dx == 0) {
         m_trackPhase = kDone;
@@ -410,6 +522,7 @@ int KVTableEditor::DragCellEdge(CKivDoc* document, CDC* /*dc*/, BOOL /*erase*/)
     std::unique_ptr<KVUndoCellSize> record;
     if (table_commands::UndoRecording(document))
         record.reset(CreateCellSizeUndo(document->GetUndoManager(), m_viewContext));
+    CTable* outer = frame->IsPlacedInText() ? GetOuterSplitTable(table_commands::FirstPartOfCurrent(*this), 0) : nullptr;
     const LONG x = m_dragStart;
     const bool fixed = AllFixed(part);
     bool moved = false;
@@ -437,11 +550,19 @@ int KVTableEditor::DragCellEdge(CKivDoc* document, CDC* /*dc*/, BOOL /*erase*/)
         for (CTable* p : Parts(*this)) {
             const LONG at = InPart(p, part, x);
             for (CTableRow* row = p->m_pFirstRow; row; row = row->m_pNext)
-                for (CTableCell* c = row->m_pFirstCell; c; c = c->m_pNext)
-                    if (c->GetRight() >= at)
-                        SetLeftRight(*this, c, c->GetLeft() >= at ? c->GetLeft() + dx : c->GetLeft(), c->GetRight() + dx);
+                for (CTableCell* c = row->m_pFirstCell; c; c = c->m_pNext) {
+                    if (c->GetRight() < at)
+                        continue;
+                    const bool whole = c->GetLeft() >= at;
+                    SetLeftRight(*this, c, whole ? c->GetLeft() + dx : c->GetLeft(), c->GetRight() + dx);
+                    // A cell pushed aside takes the objects anchored in its text along.
+                    if (whole && c->m_pFrame)
+                        MoveAnchoredObjects(document, c->m_pFrame, dx, 0, FALSE);
+                }
             SetFrameRight(p->m_pOwnerFrame, p->m_pOwnerFrame->m_rect.right + dx);
         }
+        if (record)
+            record->m_objectsMoved = 1;
     } else if (m_dragMode == 2 && m_dragVariant != 1 && !fixed) {
         moved = true;
         for (CTable* p : Parts(*this)) {
@@ -465,42 +586,21 @@ int KVTableEditor::DragCellEdge(CKivDoc* document, CDC* /*dc*/, BOOL /*erase*/)
             moved = true;
         }
     } else if (m_dragVariant == 2 && m_selectionState == 1 && !fixed) {
-        // The selected cells with an edge at x, and the neighbours facing them across it.
-        std::vector<CTableCell*> edge;
-        bool rights = false;
-        for (int pass = 0; pass < 2 && edge.empty(); ++pass)
-            for (INT_PTR i = 0; i < m_selectedRows.GetSize(); ++i) {
-                const auto* set = static_cast<const KVSelectionSet*>(m_selectedRows[i]);
-                for (KVSelectionNode* n = set ? set->GetHeadNode() : nullptr; n; n = set->GetNextNode(n)) {
-                    CTableCell* c = n->m_object ? n->m_object->m_pCell : nullptr;
-                    if (c && (pass == 0 ? c->GetRight() : c->GetLeft()) == x)
-                        edge.push_back(c);
-                }
-                rights = pass == 0;
-            }
-        for (CTableCell* c : edge) {
-            if (rights) {
-                SetLeftRight(*this, c, c->GetLeft(), x + dx);
-                if (CTableCell* next = RightNeighbourAt(c, x))
-                    SetLeftRight(*this, next, x + dx, next->GetRight());
-            } else {
-                SetLeftRight(*this, c, x + dx, c->GetRight());
-                if (CTableCell* prev = c->m_pPrev; prev && prev->GetRight() == x)
-                    SetLeftRight(*this, prev, prev->GetLeft(), x + dx);
-            }
-            moved = true;
-        }
+        moved = MoveSelectedCellsEdge(*this, x, dx);
     }
     if (!moved) {
         m_trackPhase = kDone;
         return 1;
     }
     RelayoutTouchedCells(1);
+    if (outer && outer->m_tableId != part->m_tableId)
+        ReflowSplitTableRange(outer);
     BuildGridLines(1);
     if (table_commands::UndoRecording(document)) {
         table_commands::PushOrClear(document, record, kUndoCellSizeCode);
         NormalizeCellSelection(0);
     }
+    RefreshGridCoords();
     FinishDrag(*this, document);
     return 1;
 }

@@ -52,25 +52,6 @@ KVTableEditor* EditorOf(KVKivOp* op, const KVUndoCellInsert* record)
     return editor && editor->GetCurrentTableId() == record->m_tableId ? editor : nullptr;
 }
 
-// The top-left corners of the cell frames of the record's table, over all its parts.
-std::map<KVFrame*, POINT> CellCorners(KVKivOp* op, LONG tableId)
-{
-    std::map<KVFrame*, POINT> corners;
-    KVTableEditor* editor = TableEditorForRecord(op, tableId);
-    CKivDoc* doc = editor ? editor->GetDocument() : nullptr;
-    CTable* current = editor ? editor->GetCurrentTable() : nullptr;
-    if (!doc || !current || !current->m_pOwnerFrame)
-        return corners;
-    for (KVFrame* part = GetFirstTablePart(doc, current->m_pOwnerFrame); part && corners.size() < 1000000;
-         part = GetNextTablePart(doc, part))
-        if (CTable* table = GetFrameTable(part))
-            for (CTableRow* row = table->m_pFirstRow; row; row = row->m_pNext)
-                for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
-                    if (cell->m_pFrame)
-                        corners[cell->m_pFrame] = POINT{cell->m_pFrame->m_rect.left, cell->m_pFrame->m_rect.top};
-    return corners;
-}
-
 // A column insertion moved cells sideways and their anchored objects with them; the exchange of
 // the table's geometry moves the cells only: the objects of every cell that is in the table
 // before and after follow their cell sideways.
@@ -83,7 +64,7 @@ void MoveObjectsWithCells(KVKivOp* op, const KVUndoCellInsert& record, const std
     CKivDoc* doc = editor ? editor->GetDocument() : nullptr;
     if (!doc)
         return;
-    for (const auto& [frame, now] : CellCorners(op, tableId)) {
+    for (const auto& [frame, now] : CellFrameCorners(op, tableId)) {
         const auto was = before.find(frame);
         if (was != before.end())
             MoveAnchoredObjects(doc, frame, now.x - was->second.x, 0, FALSE);
@@ -96,7 +77,7 @@ int UndoCellInsert(KVUndoManager* manager, KVKivOp* op, CObject* object, int /*f
     auto* record = dynamic_cast<KVUndoCellInsert*>(object);
     if (!record)
         return 0;
-    const std::map<KVFrame*, POINT> corners = CellCorners(op, record->m_tableId);
+    const std::map<KVFrame*, POINT> corners = CellFrameCorners(op, record->m_tableId);
     if (!UndoPenDivide(manager, op, record, 0))
         return 0;
     MoveObjectsWithCells(op, *record, corners);
@@ -120,7 +101,7 @@ int RedoCellInsert(KVUndoManager* manager, KVKivOp* op, CObject* object, int /*f
     auto* record = dynamic_cast<KVUndoCellInsert*>(object);
     if (!record)
         return 0;
-    const std::map<KVFrame*, POINT> corners = CellCorners(op, record->m_tableId);
+    const std::map<KVFrame*, POINT> corners = CellFrameCorners(op, record->m_tableId);
     if (!RedoPenDivide(manager, op, record, 0))
         return 0;
     MoveObjectsWithCells(op, *record, corners);

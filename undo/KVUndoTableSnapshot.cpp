@@ -2,12 +2,15 @@
 
 #include <new>
 
+#include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
+#include "objedit/KVFrameMove.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
 #include "tables/KVTableEditor.h"
 #include "tables/TableCommandSupport.h"
+#include "tables/TableParts.h"
 
 namespace {
 KVTableSnapshot* Capture(KVTableEditor* editor, bool withBorders)
@@ -37,6 +40,38 @@ KVTableSnapshot* Capture(KVTableEditor* editor, bool withBorders)
         }
     }
     return snapshot;
+}
+
+// The part's frame takes the rectangle; its corner points that lay on the edges of its old
+// rectangle lie on the same edges of the new one (mapped by scale they could miss them by a
+// twip and the saved file would differ).
+void SetPartRect(CTable* part, const CRect& rect)
+{
+    KVFrame* frame = part->m_pOwnerFrame;
+    if (!frame) {
+        part->SetFrameRect(rect);
+        return;
+    }
+    const RECT old = frame->m_rect;
+    POINT corners[4];
+    frame->GetCorners(corners);
+    part->SetFrameRect(rect);
+    POINT mapped[4];
+    frame->GetCorners(mapped);
+    bool mappedAny = false;
+    for (int k = 0; k < 4; ++k)
+        mappedAny |= mapped[k].x != corners[k].x || mapped[k].y != corners[k].y;
+    if (!mappedAny)
+        return;  // a frame whose corners do not follow its rectangle
+    bool changed = false;
+    for (int k = 0; k < 4; ++k) {
+        const LONG x = corners[k].x == old.left ? rect.left : corners[k].x == old.right ? rect.right : mapped[k].x;
+        const LONG y = corners[k].y == old.top ? rect.top : corners[k].y == old.bottom ? rect.bottom : mapped[k].y;
+        changed |= x != mapped[k].x || y != mapped[k].y;
+        mapped[k] = {x, y};
+    }
+    if (changed)
+        frame->SetCorners(mapped);
 }
 
 void Restore(KVTableEditor* editor, const KVTableSnapshot* snapshot, LONG dx, LONG dy, bool withBorders)
@@ -77,7 +112,7 @@ void Restore(KVTableEditor* editor, const KVTableSnapshot* snapshot, LONG dx, LO
         if (!next || next->m_pTable != row->m_pTable) {
             // An unchanged frame keeps its corner points as they are.
             if (boxStarted && row->m_pTable && row->m_pTable->GetFrameRect() != box)
-                row->m_pTable->SetFrameRect(box);
+                SetPartRect(row->m_pTable, box);
             boxStarted = false;
         }
         row = next;
@@ -144,4 +179,35 @@ KVTableEditor* TableEditorForStructure(KVKivOp* op, LONG tableId)
         editor->CancelCellSelection(nullptr);
     editor->ClearCellSelection();
     return editor->JoinTableParts(table_commands::FirstPartOfCurrent(*editor), nullptr) ? editor : nullptr;
+}
+
+std::map<KVFrame*, POINT> CellFrameCorners(KVKivOp* op, LONG tableId)
+{
+    std::map<KVFrame*, POINT> corners;
+    KVTableEditor* editor = TableEditorForRecord(op, tableId);
+    CKivDoc* doc = editor ? editor->GetDocument() : nullptr;
+    CTable* current = editor ? editor->GetCurrentTable() : nullptr;
+    if (!doc || !current || !current->m_pOwnerFrame)
+        return corners;
+    for (KVFrame* part = GetFirstTablePart(doc, current->m_pOwnerFrame); part && corners.size() < 1000000;
+         part = GetNextTablePart(doc, part))
+        if (CTable* table = GetFrameTable(part))
+            for (CTableRow* row = table->m_pFirstRow; row; row = row->m_pNext)
+                for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
+                    if (cell->m_pFrame)
+                        corners[cell->m_pFrame] = POINT{cell->m_pFrame->m_rect.left, cell->m_pFrame->m_rect.top};
+    return corners;
+}
+
+void MoveObjectsWithCellFrames(KVKivOp* op, LONG tableId, const std::map<KVFrame*, POINT>& before)
+{
+    KVTableEditor* editor = TableEditorForRecord(op, tableId);
+    CKivDoc* doc = editor ? editor->GetDocument() : nullptr;
+    if (!doc)
+        return;
+    for (const auto& [frame, now] : CellFrameCorners(op, tableId)) {
+        const auto was = before.find(frame);
+        if (was != before.end() && now.x != was->second.x)
+            MoveAnchoredObjects(doc, frame, now.x - was->second.x, 0, FALSE);
+    }
 }

@@ -3,12 +3,14 @@
 // per cell in row order, the cell frame's rectangle and the cell's minimum height, and for the
 // pen records also the cell's border lines. Restoring puts them back cell by cell and gives
 // each part's frame the bounds of its cells. Records also find their table again by its id.
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "platform/base/Types.h"
 #include "tables/KVCellBorders.h"
 
+class KVFrame;
 class KVKivOp;
 class KVTableEditor;
 class KVUndoManager;
@@ -46,3 +48,9 @@ KVTableEditor* TableEditorForRecord(KVKivOp* op, LONG tableId);
 // The same with no cell block left and the table's parts joined: where the handlers of records
 // that change the table's structure start. Null when either fails.
 KVTableEditor* TableEditorForStructure(KVKivOp* op, LONG tableId);
+
+// The top-left corners of the cell frames of the table with the id, over all its parts.
+std::map<KVFrame*, POINT> CellFrameCorners(KVKivOp* op, LONG tableId);
+// After the table's geometry was exchanged: the objects anchored in each cell's text follow
+// their cell sideways from where it stood before.
+void MoveObjectsWithCellFrames(KVKivOp* op, LONG tableId, const std::map<KVFrame*, POINT>& before);

@@ -2,6 +2,9 @@
 // and mode, and that every finished drag is one undo step giving the saved file back.
 #include "tests/tables/TableCommandTestSupport.h"
 
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVLine.h"
+#include "objedit/KVCoordinateMapping.h"
 #include "tables/TableCommandSupport.h"
 #include "undo/KVUndoTableSize.h"
 
@@ -137,6 +140,202 @@ TEST_F(TableEdgeDrag, NoKeyResizeWithoutACellBlock)
     EXPECT_EQ(editor->KeyResizeCell(39), 0);
     EXPECT_EQ(editor->KeyMoveCellEdge(37), 0);
     EXPECT_EQ(editor->KeyMoveColumnEdge(39), 0);
+}
+
+// Rows of cells from their rectangles, named by their letters.
+std::vector<RowCells> Rows(std::initializer_list<std::vector<std::pair<char16_t, RECT>>> rows)
+{
+    std::vector<RowCells> out;
+    for (const auto& row : rows) {
+        RowCells cells;
+        for (const auto& [name, rect] : row)
+            cells.push_back({rect, {std::u16string(1, name)}});
+        out.push_back(std::move(cells));
+    }
+    return out;
+}
+
+std::u16string CellNames(CTable* table)
+{
+    std::u16string names;
+    for (CTableRow* row = table->m_pFirstRow; row; row = row->m_pNext) {
+        for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext) {
+            KVLine* line = cell->m_pFrame->GetLineList()->GetHead();
+            names += line && line->GetNodeCount() > 0 ? char16_t(line->GetNode(0)->value) : u'?';
+        }
+        names += u'|';
+    }
+    return names;
+}
+
+// A bottom edge drag that brings a row down onto the top of the next one: the two rows become
+// one, cells by their left edges, and undo gives the rows and the file back.
+TEST_F(TableEdgeDrag, ARowBroughtOntoTheTopOfTheNextBecomesOneRowWithIt)
+{
+    // The resizer moves the cells ending on the edge and the cells starting on it.
+    TableEditorServices().moveCellEdge = [](CTableCell* cell, LONG y, LONG dy, LONG) {
+        for (CTableRow* row = cell->GetTable()->m_pFirstRow; row; row = row->m_pNext)
+            for (CTableCell* c = row->m_pFirstCell; c; c = c->m_pNext) {
+                CRect r = c->GetRect();
+                if (r.bottom == y)
+                    r.bottom += dy;
+                else if (r.top == y)
+                    r.OffsetRect(0, dy);
+                table_commands::SetCellRect(c, r);
+            }
+    };
+    Open(Rows({{{u'A', {1440, 2000, 2440, 2400}}, {u'B', {2440, 2000, 3440, 2800}}},
+               {{u'C', {1440, 2400, 2440, 2800}}},
+               {{u'D', {2440, 2800, 3440, 3200}}}}));
+    ASSERT_EQ(Drag(Cell(0, 0), 2, 0, 0, 2800), 1);
+    EXPECT_EQ(CellNames(Table()), u"AB|CD|");
+    EXPECT_EQ(Cell(1, 1)->GetTop(), 2800);
+    ExpectUndoRestoresFile();
+    EXPECT_EQ(CellNames(Table()), u"AB|CD|") << "redone";
+    ASSERT_TRUE(Undo().Undo(Op()));
+    EXPECT_EQ(CellNames(Table()), u"AB|C|D|") << "undone";
+}
+
+// Rows out of the order of their tops are sorted first; undo gives them their old order.
+TEST_F(TableEdgeDrag, JoiningRowsSortsThemByTheirTopsAndUndoRestoresTheirOrder)
+{
+    Open(Rows({{{u'A', {1440, 2000, 3440, 2400}}},
+               {{u'B', {1440, 2400, 2440, 3200}}, {u'C', {2440, 2400, 3440, 3200}}},
+               {{u'E', {1440, 3200, 3440, 3600}}}}));
+    // The rows as an edit may leave them: E's row before the row of B, C's own row after it.
+    CTableRow* first = Table()->m_pFirstRow;
+    CTableRow* middle = first->m_pNext;
+    CTableRow* last = middle->m_pNext;
+    Table()->RemoveRow(last);
+    first->InsertAfter(last);
+    CTableCell* c = middle->m_pFirstCell->m_pNext;
+    middle->RemoveCell(c);
+    auto* own = new CTableRow(Table(), 0);
+    own->AppendCell(c);
+    middle->InsertAfter(own);
+    ASSERT_EQ(CellNames(Table()), u"A|E|B|C|");
+    Rebase();
+    KVUndoCellSize* record = CreateCellSizeUndo(&Undo(), Op());
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(editor->MoveRowCellsUp(Cell(0, 0), record), 1);
+    EXPECT_EQ(CellNames(Table()), u"A|BC|E|");
+    EXPECT_EQ(record->m_reordered, 1);
+    ASSERT_TRUE(Undo().Push(kUndoCellSizeCode, record));
+    ExpectUndoRestoresFile();
+    EXPECT_EQ(CellNames(Table()), u"A|BC|E|") << "redone";
+    ASSERT_TRUE(Undo().Undo(Op()));
+    EXPECT_EQ(CellNames(Table()), u"A|E|B|C|") << "undone twice";
+}
+
+TEST_F(TableEdgeDrag, CompactingRowsJoinsRowsOfOneTopByLeftEdgeAndDropsEmptyRows)
+{
+    Open(Rows({{{u'A', {1440, 2000, 2440, 2400}}, {u'B', {2440, 2000, 3440, 2400}}},
+               {{u'C', {1440, 2400, 3440, 2800}}}}));
+    // B in a row of its own before A's, and an empty row at the end.
+    CTableRow* first = Table()->m_pFirstRow;
+    CTableCell* b = first->m_pFirstCell->m_pNext;
+    first->RemoveCell(b);
+    auto* own = new CTableRow(Table(), 0);
+    own->AppendCell(b);
+    first->InsertBefore(own);
+    Table()->GetLastRow()->InsertAfter(new CTableRow(Table(), 0));
+    ASSERT_EQ(CellNames(Table()), u"B|A|C||");
+    editor->CompactRows(Table());
+    EXPECT_EQ(CellNames(Table()), u"AB|C|");
+    EXPECT_EQ(Table()->GetRowCount(), 2);
+}
+
+// A right edge let go within a device pixel of another row's cell edge lands on that edge.
+TEST_F(TableEdgeDrag, ARightEdgeLetGoNextToAnotherCellsEdgeLandsOnIt)
+{
+    struct Case {
+        const char* what;
+        int pixels;  // device pixels from the edge below
+        LONG twips;  // and twips more
+        LONG lands;
+    } cases[] = {{"a pixel left of the edge below", -1, 0, 2600},
+                 {"a pixel right of it", 1, 0, 2600},
+                 {"far from it", 0, -300, 2300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(Rows({{{u'A', {1440, 2000, 2440, 2400}}, {u'B', {2440, 2000, 3440, 2400}}},
+                   {{u'C', {1440, 2400, 2600, 2800}}, {u'D', {2600, 2400, 3440, 2800}}}}));
+        const LONG pixel = DeviceToDocX(*Op(), 1);
+        ASSERT_GE(pixel, 1);
+        ASSERT_LT(pixel, 100);
+        const LONG to = 2600 + c.pixels * pixel + c.twips;
+        ASSERT_EQ(Drag(Cell(0, 0), 3, 1, 0, to), 1);
+        EXPECT_EQ(Cell(0, 0)->GetRight(), c.lands);
+        EXPECT_EQ(Cell(0, 1)->GetLeft(), c.lands);
+        m_doc->OnCloseDocument();
+        m_doc.reset();
+    }
+}
+
+// Widening with Shift pushes the cells right of the edge aside with the objects anchored in
+// their text; undo and redo move the objects back and forth with the cells.
+TEST_F(TableEdgeDrag, ShiftWideningMovesTheObjectsOfThePushedCells)
+{
+    struct Case {
+        const char* what;
+        int holder;  // the cell of the first row holding the object
+        LONG moved;
+    } cases[] = {{"in a pushed cell", 1, 300}, {"in the widened cell", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(Grid(2, 2));
+        KVFrame* holder = Cell(0, c.holder)->m_pFrame;
+        KVLine* line = holder->GetLineList()->GetHead();
+        ASSERT_NE(line, nullptr);
+        KVFrame* object = m_doc->NewFrame(frame_kind::kRectangle);
+        object->SetRect(RECT{0, 0, 300, 200}, TRUE);
+        object->SetPage(holder->m_pPage, 0);
+        ASSERT_NE(Op()->InsertAnchoredObject(line, line->GetNodeCount() - 1, object, FALSE, KVFrame::kNoOrder), nullptr);
+        const DWORD number = object->m_frameNumber;
+        line->m_flags[2] = static_cast<BYTE>((line->m_flags[2] & ~line_flag::kNeedsLayout) | line_flag::kXPositionsValid);
+        line->m_xPositions.assign(static_cast<size_t>(line->GetNodeCount()) + 1, holder->m_rect.left + 100);
+        line->m_position = holder->m_rect.top + 50;
+        object->SetRect(RECT{holder->m_rect.left + 100, holder->m_rect.top + 50, holder->m_rect.left + 400,
+                             holder->m_rect.top + 250}, TRUE);
+        Rebase();
+        const LONG left = object->m_rect.left;
+        ASSERT_EQ(Drag(Cell(0, 0), 3, 0, 1, 2440 + 300), 1);
+        EXPECT_EQ(Width(), 2300);
+        KVFrame* found = m_doc->GetAnchoredFrameList()->FindByNumber(number);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->m_rect.left, left + c.moved);
+        ExpectUndoRestoresFile();
+        EXPECT_EQ(m_doc->GetAnchoredFrameList()->FindByNumber(number)->m_rect.left, left + c.moved) << "redone";
+        m_doc->OnCloseDocument();
+        m_doc.reset();
+    }
+}
+
+// The right edge of a selected tall cell takes along the left edges of every cell beside it that
+// ends within it, not only of its row neighbour.
+TEST_F(TableEdgeDrag, TheSelectedCellsEdgeTakesEveryCellBesideThemAlong)
+{
+    Open(Rows({{{u'A', {1440, 2000, 2440, 2800}}, {u'B', {2440, 2000, 3440, 2400}}},
+               {{u'C', {2440, 2400, 3440, 2800}}}}));
+    Select({{0, 0, 1}});
+    ASSERT_EQ(Drag(Cell(0, 0), 3, 2, 0, 2640), 1);
+    EXPECT_EQ(Cell(0, 0)->GetRight(), 2640);
+    EXPECT_EQ(Cell(0, 1)->GetLeft(), 2640);
+    EXPECT_EQ(Cell(1, 0)->GetLeft(), 2640) << "the cell beside it in the next row";
+    ExpectUndoRestoresFile();
+}
+
+// A cell across the bottom of the selected cells' run, with an edge on the dragged line, would
+// be torn from its neighbours: nothing moves and nothing is recorded.
+TEST_F(TableEdgeDrag, ACellReachingAcrossTheSelectedCellsStopsTheirEdge)
+{
+    Open(Rows({{{u'A', {1440, 2000, 2440, 2400}}, {u'B', {2440, 2000, 3440, 2800}}},
+               {{u'C', {1440, 2400, 2440, 2800}}}}));
+    Select({{0, 0, 1}});
+    ASSERT_EQ(Drag(Cell(0, 0), 3, 2, 0, 2640), 1);
+    EXPECT_EQ(Cell(0, 0)->GetRight(), 2440);
+    EXPECT_EQ(Cell(0, 1)->GetLeft(), 2440);
+    EXPECT_FALSE(Undo().CanUndo());
 }
 
 }  // namespace
