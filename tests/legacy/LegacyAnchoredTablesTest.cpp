@@ -1,6 +1,9 @@
 // The matching of anchored frames against the text's anchors, floating frames, and the
-// conversion of merged table cells.
+// conversion of merged table cells, of cell edges lying close together and of tables split
+// across pages.
 #include <gtest/gtest.h>
+
+#include <array>
 
 #include "ConvertedFileReader.h"
 #include "LegacyFixture.h"
@@ -161,4 +164,106 @@ TEST(LegacyTables, MergedBlocksNumbersAndEmptyTables)
             EXPECT_EQ(LoadU32(cells[0]->body.data() + 8 + 12), 6u);
         }
     }
+}
+
+namespace {
+// Converts a document whose body text anchors tables 7, 8, ... (given as their older contents,
+// the n-th on page n) and answers the records of the converted anchored frames.
+std::vector<ParsedRecord> ConvertedTables(const std::vector<std::vector<BYTE>>& contents)
+{
+    TempFolder folder;
+    Document doc;
+    doc.bodyPages = static_cast<int>(contents.size());
+    std::vector<BYTE> nodes;
+    std::vector<std::vector<BYTE>> frames;
+    for (size_t i = 0; i < contents.size(); ++i) {
+        const DWORD number = static_cast<DWORD>(7 + i);
+        Append(nodes, OldNode(3, 0, number));
+        frames.push_back(Concat({OldFrameRecordWith(15, static_cast<LONG>(i + 1), number, true, 0x100, 0, 2), contents[i]}));
+    }
+    Append(nodes, OldTextNodes({10}));
+    OldPage body;
+    body.bodyFrames = OldFrameList({OldTextFrame({nodes})});
+    doc.bodyPageRecords = {body.Stream()};
+    doc.anchoredFrameRecords = OldFrameList(frames);
+    if (!Build(folder.Host("old.mlv"), doc) ||
+        ConvertLegacyDocument(folder.Path("old.mlv"), folder.Path("new.mlv")) != 1)
+        return {};
+    converted_file::File file(folder.Path("new.mlv"));
+    return ParseRecords(file.Decompressed(u"Anchored Frame"));
+}
+
+std::vector<const ParsedRecord*> Tagged(const std::vector<ParsedRecord>& records, DWORD tag)
+{
+    std::vector<const ParsedRecord*> found;
+    for (const ParsedRecord& r : records)
+        if (r.tag == tag)
+            found.push_back(&r);
+    return found;
+}
+
+// The rectangles of the converted cell frames, in order: {left, top, right, bottom}.
+std::vector<std::array<LONG, 4>> CellRects(const std::vector<ParsedRecord>& records)
+{
+    std::vector<std::array<LONG, 4>> rects;
+    for (const ParsedRecord* frame : Tagged(records, 0x11010000))
+        if (frame->body[12] == 16)
+            rects.push_back({static_cast<LONG>(LoadU32(frame->body.data() + 24)),
+                             static_cast<LONG>(LoadU32(frame->body.data() + 28)),
+                             static_cast<LONG>(LoadU32(frame->body.data() + 32)),
+                             static_cast<LONG>(LoadU32(frame->body.data() + 36))});
+    return rects;
+}
+}  // namespace
+
+// A top or a bottom within 4 twips of a row edge becomes that edge in every cell; 6 twips apart
+// they stay.
+TEST(LegacyTables, RowEdgesWithinFourTwipsBecomeOne)
+{
+    struct Case {
+        LONG apart;
+        LONG top, bottom;  // of the second row's second cell, and the first row's second cell
+    };
+    for (auto [apart, top, bottom] : std::initializer_list<Case>{{3, 500, 500}, {4, 500, 500}, {6, 506, 506}}) {
+        std::vector<OldCell> cells(4);
+        cells[0] = {0, 0, 1000, 500};
+        cells[1] = {0, 1000, 1000, 500 + apart};
+        cells[2] = {500, 0, 1000, 500};
+        cells[3] = {500 + apart, 1000, 1000, 500 - apart};
+        const auto records = ConvertedTables({OldTableContent(2, 2, 2, cells)});
+        const auto rects = CellRects(records);
+        ASSERT_EQ(rects.size(), 4u) << apart;
+        EXPECT_EQ(rects[1][3], bottom) << apart;
+        EXPECT_EQ(rects[3][1], top) << apart;
+        EXPECT_EQ(rects[0][3], 500) << apart;
+        EXPECT_EQ(rects[2][1], 500) << apart;
+    }
+}
+
+// A table the older document split across two pages: the block that goes on past the first
+// part's last row is marked as continuing, the second part's first row as continued; the second
+// part's cell edges take those of the first part within 4 twips, and the block's start takes the
+// bottom border of the cell that ends it.
+TEST(LegacyTables, TheTwoPartsOfASplitTableAreJoined)
+{
+    std::vector<OldCell> first(4);
+    first[0] = {0, 0, 1000, 500};
+    first[1] = {0, 1000, 1000, 500};
+    first[2] = {500, 0, 1000, 500, 2, 1, 0};  // a block going on into the next part
+    first[3] = {500, 1000, 1000, 500};
+    std::vector<OldCell> second(2);
+    second[0] = {0, 0, 1003, 500, 3, 0, 0, 3};  // its end, bordered 0.4 mm
+    second[1] = {0, 1003, 997, 500, 0, 0, 0, 3};
+    const auto records = ConvertedTables({OldTableContent(4, 2, 2, first), OldTableContent(4, 1, 2, second)});
+    const auto cells = Tagged(records, 0x11011901);
+    ASSERT_EQ(cells.size(), 6u);
+    EXPECT_EQ(LoadU16(cells[2]->body.data() + 4) & 3, 1) << "the block continues on the next part";
+    EXPECT_EQ(LoadU16(cells[4]->body.data() + 4) & 3, 3) << "continued, ending in this part";
+    EXPECT_EQ(LoadU32(cells[2]->body.data() + 68 + 12), 23u) << "the bottom border of the block's end";
+    EXPECT_EQ(LoadU32(cells[0]->body.data() + 68 + 12), 6u) << "other cells keep theirs";
+    const auto rects = CellRects(records);
+    ASSERT_EQ(rects.size(), 6u);
+    EXPECT_EQ(rects[4][2], 1000);
+    EXPECT_EQ(rects[5][0], 1000);
+    EXPECT_EQ(rects[5][2], 2000);
 }
