@@ -20,6 +20,26 @@ void lzw::Key::Set(const BYTE* key, UINT length)
     std::memcpy(m_bytes, key, m_length);
 }
 
+void lzw::Key::Apply(BYTE* data, size_t count, DWORD position) const
+{
+    if (IsEmpty())
+        return;
+    while (count > 0) {
+        // The position counts modulo 2^32, as a byte at a time would.
+        const size_t untilWrap = static_cast<size_t>(0xFFFFFFFFu - position) + 1;
+        const size_t n = std::min(count, untilWrap);
+        UINT k = position % m_length;
+        for (size_t i = 0; i < n; ++i) {
+            data[i] ^= m_bytes[k];
+            if (++k == m_length)
+                k = 0;
+        }
+        data += n;
+        count -= n;
+        position += static_cast<DWORD>(n);
+    }
+}
+
 // ---- writer ---------------------------------------------------------------------------------
 
 bool LzwWriter::Start(Sink sink, const BYTE* key, UINT keyLength)
@@ -181,9 +201,11 @@ bool LzwReader::Start(Source source, const BYTE* key, UINT keyLength)
     if (!m_prefixes) {
         m_prefixes.reset(new (std::nothrow) WORD[kReaderEntries]);
         m_suffixes.reset(new (std::nothrow) BYTE[kReaderEntries]);
-        if (!m_prefixes || !m_suffixes) {
+        m_lengths.reset(new (std::nothrow) WORD[kReaderEntries]);
+        if (!m_prefixes || !m_suffixes || !m_lengths) {
             m_prefixes.reset();
             m_suffixes.reset();
+            m_lengths.reset();
             return false;
         }
     }
@@ -219,6 +241,11 @@ void LzwReader::ResetDictionary()
 bool LzwReader::LoadGroup()
 {
     UINT got = 0;
+    if (m_blockPos + m_width <= m_block.size()) {
+        std::memcpy(m_group, m_block.data() + m_blockPos, m_width);
+        m_blockPos += m_width;
+        got = m_width;
+    }
     while (got < m_width) {
         if (m_blockPos >= m_block.size()) {
             m_block.resize(lzw::kBlockSize);
@@ -256,7 +283,7 @@ bool LzwReader::ReadCode(UINT& code)
 bool LzwReader::Deliver(BYTE b, BYTE* buffer, size_t count, size_t& delivered)
 {
     if (delivered < count) {
-        buffer[delivered++] = static_cast<BYTE>(b ^ m_key.At(m_keyPos++));
+        buffer[delivered++] = b;
         return true;
     }
     try {
@@ -267,31 +294,60 @@ bool LzwReader::Deliver(BYTE b, BYTE* buffer, size_t count, size_t& delivered)
     return true;
 }
 
+// The bytes of entry `cur` (followed by the first byte of the previous entry when the code is the
+// one being defined) when they do not all fit: what does not waits for the next request.
+bool LzwReader::DeliverEntry(UINT cur, bool repeatFirst, BYTE* buffer, size_t count, size_t& delivered)
+{
+    m_stack.clear();
+    if (repeatFirst)
+        m_stack.push_back(m_firstByte);
+    while (cur > 255) {
+        m_stack.push_back(m_suffixes[cur]);
+        cur = m_prefixes[cur];
+    }
+    m_firstByte = static_cast<BYTE>(cur);
+    bool ok = Deliver(m_firstByte, buffer, count, delivered);
+    for (auto it = m_stack.rbegin(); ok && it != m_stack.rend(); ++it)
+        ok = Deliver(*it, buffer, count, delivered);
+    return ok;
+}
+
 size_t LzwReader::Read(BYTE* buffer, size_t count)
 {
     size_t delivered = 0;
     if (!m_prefixes || !buffer)
         return 0;
-    while (m_overflowPos < m_overflow.size() && delivered < count)
-        buffer[delivered++] = static_cast<BYTE>(m_overflow[m_overflowPos++] ^ m_key.At(m_keyPos++));
+    if (m_overflowPos < m_overflow.size()) {
+        delivered = std::min(count, m_overflow.size() - m_overflowPos);
+        std::memcpy(buffer, m_overflow.data() + m_overflowPos, delivered);
+        m_overflowPos += delivered;
+    }
     if (m_overflowPos >= m_overflow.size()) {
         m_overflow.clear();
         m_overflowPos = 0;
     }
-    if (delivered == count || m_ended)
-        return delivered;
+    const bool ok = delivered == count || m_ended || Decode(buffer, count, delivered);
+    m_key.Apply(buffer, delivered, m_keyPos);
+    m_keyPos += static_cast<DWORD>(delivered);
+    return ok ? delivered : 0;
+}
 
+bool LzwReader::Decode(BYTE* buffer, size_t count, size_t& delivered)
+{
     UINT code = 0;
     if (!m_started) {
         m_started = true;
         if (!ReadCode(code) || code > 255) {
             m_ended = true;
-            return delivered;
+            return true;
         }
         m_prevCode = code;
         m_firstByte = static_cast<BYTE>(code);
         Deliver(m_firstByte, buffer, count, delivered);
     }
+    WORD* const prefixes = m_prefixes.get();
+    BYTE* const suffixes = m_suffixes.get();
+    WORD* const lengths = m_lengths.get();
     while (delivered < count) {
         if (!ReadCode(code)) {
             m_ended = true;
@@ -309,31 +365,38 @@ size_t LzwReader::Read(BYTE* buffer, size_t count)
             Deliver(m_firstByte, buffer, count, delivered);
             continue;
         }
-        m_stack.clear();
         UINT cur = code;
+        bool repeatFirst = false;
         if (code >= m_nextFree && !m_full) {
             if (code != m_nextFree) {  // damaged: the data ends here
                 m_ended = true;
                 break;
             }
-            m_stack.push_back(m_firstByte);
+            repeatFirst = true;
             cur = m_prevCode;
         }
-        while (cur > 255) {
-            m_stack.push_back(m_suffixes[cur]);
-            cur = m_prefixes[cur];
-        }
-        m_firstByte = static_cast<BYTE>(cur);
-        bool ok = Deliver(m_firstByte, buffer, count, delivered);
-        for (auto it = m_stack.rbegin(); ok && it != m_stack.rend(); ++it)
-            ok = Deliver(*it, buffer, count, delivered);
-        if (!ok) {
+        const UINT prevLength = m_prevCode > 255 ? lengths[m_prevCode] : 1u;
+        const size_t length = repeatFirst ? prevLength + 1u : (cur > 255 ? lengths[cur] : 1u);
+        if (length <= count - delivered) {
+            // It fits: written from its last byte back to its first.
+            BYTE* p = buffer + delivered + length - 1;
+            if (repeatFirst)
+                *p-- = m_firstByte;
+            while (cur > 255) {
+                *p-- = suffixes[cur];
+                cur = prefixes[cur];
+            }
+            *p = static_cast<BYTE>(cur);
+            delivered += length;
+            m_firstByte = static_cast<BYTE>(cur);
+        } else if (!DeliverEntry(cur, repeatFirst, buffer, count, delivered)) {
             m_ended = true;
-            return 0;
+            return false;
         }
         if (!m_full) {
-            m_prefixes[m_nextFree] = static_cast<WORD>(m_prevCode);
-            m_suffixes[m_nextFree] = m_firstByte;
+            prefixes[m_nextFree] = static_cast<WORD>(m_prevCode);
+            suffixes[m_nextFree] = m_firstByte;
+            lengths[m_nextFree] = static_cast<WORD>(prevLength + 1u);
             if (m_nextFree == m_maxCode) {
                 if (m_maxCode < 65535) {
                     m_maxCode = 2 * m_maxCode + 1;
@@ -347,5 +410,5 @@ size_t LzwReader::Read(BYTE* buffer, size_t count)
         }
         m_prevCode = code;
     }
-    return delivered;
+    return true;
 }

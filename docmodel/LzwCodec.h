@@ -20,6 +20,9 @@ class Key {
 public:
     void Set(const BYTE* key, UINT length);
     BYTE At(DWORD position) const { return m_bytes[position % m_length]; }
+    bool IsEmpty() const { return m_length == 1 && m_bytes[0] == 0; }
+    // XORs `count` bytes with the key from key position `position` on.
+    void Apply(BYTE* data, size_t count, DWORD position) const;
 
 private:
     BYTE m_bytes[256] = {};
@@ -81,7 +84,10 @@ public:
 private:
     bool ReadCode(UINT& code);
     bool LoadGroup();
+    // Decodes into buffer from `delivered` on, before the key; false when memory ran out.
+    bool Decode(BYTE* buffer, size_t count, size_t& delivered);
     bool Deliver(BYTE b, BYTE* buffer, size_t count, size_t& delivered);
+    bool DeliverEntry(UINT cur, bool repeatFirst, BYTE* buffer, size_t count, size_t& delivered);
     void ResetDictionary();
 
     Source m_source;
@@ -104,6 +110,9 @@ private:
     UINT m_blockPos = 0;
     std::unique_ptr<WORD[]> m_prefixes;
     std::unique_ptr<BYTE[]> m_suffixes;
+    // The number of bytes each entry stands for, so that one that fits is written straight into
+    // the caller's buffer from its end.
+    std::unique_ptr<WORD[]> m_lengths;
     std::vector<BYTE> m_stack;
     std::vector<BYTE> m_overflow;  // decoded, not yet keyed, waiting for the next request
     size_t m_overflowPos = 0;
