@@ -38,6 +38,14 @@ std::map<HWND, HIMC__>& Contexts()
     return contexts;
 }
 
+// Text this program took as finished although the input method still held it: the input
+// method may send it once more (a Hangul engine commits its unfinished syllable when it is reset
+// or loses the keyboard, after Qt or the window has already taken that syllable as the result).
+// That one repeat is dropped; a new composition or a key that reaches a window ends the watch.
+std::u16string g_finishedEcho;
+
+void WatchForEcho(const std::u16string& finished) { g_finishedEcho = finished; }
+
 HIMC ContextOf(HWND wnd)
 {
     HIMC__& c = Contexts()[wnd];
@@ -72,6 +80,8 @@ void End(HIMC c)
 // The unfinished text (or, empty, the end of it) as the window's composition messages.
 void Compose(HIMC c, std::u16string preedit, int cursor)
 {
+    if (!preedit.empty())
+        g_finishedEcho.clear();
     Start(c);
     c->composition = std::move(preedit);
     c->cursor = cursor;
@@ -163,13 +173,29 @@ bool TranslateInputMethodEvent(HWND wnd, QEvent* event)
             cursor = a.start;
     TakeClauses(*c, *e, preedit.size());
     std::u16string commit = e->commitString().toStdU16String();
+    // A commit that takes exactly the unfinished text as it stands finishes it.
+    const bool finishes = c->composing && preedit.empty() && !commit.empty() && commit == c->composition;
     if (!commit.empty())
-        Commit(c, std::move(commit), std::move(preedit), cursor);
+        Commit(c, commit, std::move(preedit), cursor);
     else if (!preedit.empty() || c->composing)
         Compose(c, std::move(preedit), cursor);
+    if (finishes)
+        WatchForEcho(commit);
     e->accept();
     return true;
 }
+
+bool IsInputMethodEcho(QEvent* event)
+{
+    const auto* e = static_cast<QInputMethodEvent*>(event);
+    if (g_finishedEcho.empty() || !e->preeditString().isEmpty() || e->commitString().isEmpty())
+        return false;
+    const bool echo = e->commitString().toStdU16String() == g_finishedEcho;
+    g_finishedEcho.clear();
+    return echo;
+}
+
+void NoteKeyReachedWindow() { g_finishedEcho.clear(); }
 
 QVariant QueryInputMethod(HWND wnd, int query)
 {
@@ -236,16 +262,20 @@ BOOL ImmNotifyIME(HIMC c, DWORD action, DWORD index, DWORD)
 {
     if (!c || action != NI_COMPOSITIONSTR)
         return FALSE;
-    // Qt's input method forgets its unfinished text; the window gets it as the result here, so
-    // that it is not committed twice.
+    // Qt's input method forgets its unfinished text; the window gets it as the result here (or
+    // loses it, cancelled). An engine that commits its unfinished text when it is reset sends it
+    // once more: that repeat is dropped.
     if (QGuiApplication::instance())
         QGuiApplication::inputMethod()->reset();
     if (!c->composing)
         return TRUE;
-    if (index == CPS_COMPLETE && !c->composition.empty())
-        Commit(c, c->composition, std::u16string(), 0);
+    const std::u16string unfinished = c->composition;
+    if (index == CPS_COMPLETE && !unfinished.empty())
+        Commit(c, unfinished, std::u16string(), 0);
     else if (index == CPS_COMPLETE || index == CPS_CANCEL)
         Compose(c, std::u16string(), 0);
+    if (index == CPS_COMPLETE || index == CPS_CANCEL)
+        WatchForEcho(unfinished);
     return TRUE;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/QtPresenters.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QMenu>
 #include <QMessageBox>
@@ -94,13 +96,8 @@ void Fill(QMenu* into, const std::vector<MenuItemView>& items, size_t& at, int d
 }
 }  // namespace
 
-UINT QtPopupMenuPresenter::Track(HMENU menu, UINT flags, POINT at, HWND owner)
+QPoint PlacePopup(POINT at, UINT flags, const QSize& size, const QRect& screen)
 {
-    QMenu popup(OwnerWidget(owner));
-    const std::vector<MenuItemView> items = DescribeMenu(menu);
-    size_t index = 0;
-    Fill(&popup, items, index, 0);
-    const QSize size = popup.sizeHint();
     QPoint pos(at.x, at.y);
     if (flags & TPM_RIGHTALIGN)
         pos.rx() -= size.width();
@@ -110,6 +107,21 @@ UINT QtPopupMenuPresenter::Track(HMENU menu, UINT flags, POINT at, HWND owner)
         pos.ry() -= size.height();
     else if (flags & TPM_VCENTERALIGN)
         pos.ry() -= size.height() / 2;
+    if (screen.isEmpty())
+        return pos;
+    pos.setX(std::max(screen.left(), std::min(pos.x(), screen.right() + 1 - size.width())));
+    pos.setY(std::max(screen.top(), std::min(pos.y(), screen.bottom() + 1 - size.height())));
+    return pos;
+}
+
+UINT QtPopupMenuPresenter::Track(HMENU menu, UINT flags, POINT at, HWND owner)
+{
+    QWidget* window = OwnerWidget(owner);
+    QMenu popup(window);
+    const std::vector<MenuItemView> items = DescribeMenu(menu);
+    size_t index = 0;
+    Fill(&popup, items, index, 0);
+    const QPoint pos = PlacePopup(at, flags, popup.sizeHint(), window ? window->geometry() : QRect());
     const int outer = ui_internal::PumpDepth();
     ui_internal::PumpDepth() = 0;
     QAction* chosen = popup.exec(pos);

@@ -9,6 +9,15 @@ public:
     int Show(HWND owner, const CString& text, const CString& caption, UINT flags) override;
 };
 
+class QPoint;
+class QRect;
+class QSize;
+
+// Where a popup of SIZE shows for TrackPopupMenu's point and alignment flags: wholly inside
+// SCREEN, as the handset keeps its menus on its screen (here the program's window stands for
+// the screen). A popup larger than the screen starts at its top left corner.
+QPoint PlacePopup(POINT at, UINT flags, const QSize& size, const QRect& screen);
+
 class QtPopupMenuPresenter : public PopupMenuPresenter {
 public:
     UINT Track(HMENU menu, UINT flags, POINT at, HWND owner) override;

@@ -188,6 +188,7 @@ bool TranslateEvent(HWND h, QEvent* e)
     switch (e->type()) {
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
+        NoteKeyReachedWindow();
         // The modifiers as the event has them, also when their own presses went elsewhere.
         SetKeyState(VK_SHIFT, k->modifiers() & Qt::ShiftModifier);
         SetKeyState(VK_CONTROL, k->modifiers() & Qt::ControlModifier);
@@ -266,6 +267,10 @@ bool TranslateEvent(HWND h, QEvent* e)
         Dispatch(h, WM_CLOSE, 0, 0);
         return true;
     case QEvent::InputMethod: {
+        if (IsInputMethodEcho(e)) {
+            e->accept();
+            return true;
+        }
         if (!h->control)
             return TranslateInputMethodEvent(h, e);
         // A Qt control (an edit, a combo's edit) shows and types the input method's text

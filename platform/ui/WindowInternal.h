@@ -93,6 +93,10 @@ void ResizeBacking(HWND wnd, int width, int height);
 // The input method of a plain window (Ime.cpp).
 bool TranslateInputMethodEvent(HWND wnd, QEvent* event);
 QVariant QueryInputMethod(HWND wnd, int query);
+// True for a commit that only repeats text already taken as finished (see Ime.cpp): the event
+// is to be dropped. Any other input-method event or a key reaching a window ends the watch.
+bool IsInputMethodEcho(QEvent* event);
+void NoteKeyReachedWindow();
 // The result string of the last composition message of the window.
 std::u16string ImeResultString(HWND wnd);
 

@@ -32,6 +32,7 @@ public:
     int timerTicks = 0;
     bool killTimerOnTick = false;
     std::u16string composition, result;
+    std::vector<std::u16string> results;
 
     void OnKeyDown(UINT key, UINT, UINT) override
     {
@@ -73,8 +74,10 @@ public:
                 ImmGetCompositionStringW(himc, part, s.data(), static_cast<DWORD>(bytes));
                 return s;
             };
-            if (lParam & GCS_RESULTSTR)
+            if (lParam & GCS_RESULTSTR) {
                 result = read(GCS_RESULTSTR);
+                results.push_back(result);
+            }
             if (lParam & GCS_COMPSTR)
                 composition = read(GCS_COMPSTR);
             log.push_back(std::string("comp") + ((lParam & GCS_RESULTSTR) ? "R" : "") + ((lParam & GCS_COMPSTR) ? "C" : ""));
@@ -304,6 +307,64 @@ TEST_F(WindowMessages, CompletingTheCompositionCommitsTheUnfinishedSyllable)
     ImmReleaseContext(wnd, himc);
     EXPECT_EQ(wnd.result, u"가");
     EXPECT_EQ(wnd.log.back(), "end");
+}
+
+// A Hangul engine commits its unfinished syllable once more when it is reset or loses the
+// keyboard, after the syllable was already taken as finished: the repeat is not typed twice.
+// Anything else the input method commits is.
+struct ImeStep {
+    enum Kind { Preedit, Commit, Complete, Cancel, Key } kind;
+    const char16_t* text = u"";
+};
+struct ImeCase {
+    const char* name;
+    std::vector<ImeStep> steps;
+    std::vector<std::u16string> results;
+};
+
+TEST_F(WindowMessages, ARepeatOfFinishedTextIsDroppedAndNothingElse)
+{
+    using S = ImeStep;
+    const std::vector<ImeCase> cases = {
+        {"completed by the window, then repeated", {{S::Preedit, u"가"}, {S::Complete}, {S::Commit, u"가"}}, {u"가"}},
+        {"committed on a focus change, then repeated",
+         {{S::Preedit, u"글"}, {S::Commit, u"글"}, {S::Commit, u"글"}}, {u"글"}},
+        {"cancelled, then committed by the engine", {{S::Preedit, u"가"}, {S::Cancel}, {S::Commit, u"가"}}, {}},
+        {"the same syllable composed again",
+         {{S::Preedit, u"글"}, {S::Commit, u"글"}, {S::Preedit, u"ㄱ"}, {S::Preedit, u"글"}, {S::Commit, u"글"}},
+         {u"글", u"글"}},
+        {"a key between", {{S::Preedit, u"글"}, {S::Commit, u"글"}, {S::Key}, {S::Commit, u"글"}}, {u"글", u"글"}},
+        {"direct commits without a composition", {{S::Commit, u"a"}, {S::Commit, u"a"}}, {u"a", u"a"}},
+        {"other text after the completion", {{S::Preedit, u"가"}, {S::Complete}, {S::Commit, u"나"}}, {u"가", u"나"}},
+    };
+    for (const ImeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        uitest::Send(wnd, new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier));
+        wnd.results.clear();
+        for (const ImeStep& step : c.steps) {
+            const QString text = QString::fromUtf16(step.text);
+            switch (step.kind) {
+            case S::Preedit: uitest::Send(wnd, new QInputMethodEvent(text, {})); break;
+            case S::Commit: {
+                auto* commit = new QInputMethodEvent(QString(), {});
+                commit->setCommitString(text);
+                uitest::Send(wnd, commit);
+                break;
+            }
+            case S::Complete:
+            case S::Cancel: {
+                HIMC himc = ImmGetContext(wnd);
+                ImmNotifyIME(himc, NI_COMPOSITIONSTR, step.kind == S::Complete ? CPS_COMPLETE : CPS_CANCEL, 0);
+                ImmReleaseContext(wnd, himc);
+                break;
+            }
+            case S::Key:
+                uitest::Send(wnd, new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
+                break;
+            }
+        }
+        EXPECT_EQ(wnd.results, c.results);
+    }
 }
 
 // A window that leaves the input method to the default processing types the result.
