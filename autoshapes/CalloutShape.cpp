@@ -257,6 +257,33 @@ void KVTag::ApplyHandle(POINT p, int /*index*/)
     m_handles[0] = p;
 }
 
+namespace {
+// The tip indices the tip drag accepts: [1, last] of both outlines that hold the tip.
+bool TipRange(const KVTag& tag, LONG* first, LONG* last)
+{
+    INT_PTR size = tag.m_outline.GetSize();
+    if (KVTag::IsWedge(tag.GetShapeType()))
+        size = std::min(size, tag.m_fillOutline.GetSize()) - 1;
+    *first = 1;
+    *last = static_cast<LONG>(std::min<INT_PTR>(size - 1, 0x7FFFFFFF));
+    return *last >= *first;
+}
+}  // namespace
+
+BOOL KVTag::CanDragHandle(int index) const
+{
+    LONG first = 0, last = 0;
+    return index == 0 && m_handles.GetSize() >= 1 && IsCallout(m_shapeType) && TipRange(*this, &first, &last) &&
+           m_tipIndex >= first && m_tipIndex <= last;
+}
+
+void KVTag::ClampTipIndex()
+{
+    LONG first = 0, last = 0;
+    if (TipRange(*this, &first, &last))
+        m_tipIndex = std::clamp(m_tipIndex, first, last);
+}
+
 void KVTag::DrawHandleFeedback(CDC* dc, const RECT& rect, POINT p, int /*index*/)
 {
     if (!IsCallout(m_shapeType))

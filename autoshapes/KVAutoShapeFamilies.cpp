@@ -134,6 +134,8 @@ void KVTag::Serialize(CArchive& ar)
     KVTemplate::Serialize(ar);
     LONG* const fields[5] = {&m_tipIndex, &m_adjust[0], &m_adjust[1], &m_adjust[2], &m_adjust[3]};
     StoreOrLoad(ar, kFamilyTag, kFamilyReadError, fields);
+    if (!ar.IsStoring())
+        ClampTipIndex();
 }
 
 // ---- KVStar ----------------------------------------------------------------------------------

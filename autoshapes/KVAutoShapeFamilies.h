@@ -91,8 +91,14 @@ public:
     void BuildFillOutline() override;
     void ApplyHandle(POINT point, int index) override;
     void DrawHandleFeedback(CDC* dc, const RECT& rect, POINT point, int index) override;
+    // Only the tip, and only while the tip index names a point of the outlines with one before
+    // it (and, for a wedge, one after it).
+    BOOL CanDragHandle(int index) const override;
     // The callouts whose pointer is part of the body's filled outline.
     static bool IsWedge(LONG code);
+    // A tip index read from a file that names no point of the outlines is brought to the
+    // nearest one the tip drag accepts; nothing changes when the outlines are too short.
+    void ClampTipIndex();
 
     LONG m_tipIndex = 0;
     LONG m_adjust[4] = {};
@@ -122,6 +128,8 @@ public:
     void ApplyHandle(POINT point, int index) override;
     void DrawHandleFeedback(CDC* dc, const RECT& rect, POINT point, int index) override;
     LONG GetHandlePointerKind(int /*index*/) const override { return kStarPointerKind; }
+    // Handle 0 of a code that is a star.
+    BOOL CanDragHandle(int index) const override;
     // The corners of an n-pointed star from the top counter-clockwise, outer and inner in turn,
     // each coordinate truncated toward zero; the first kind is a move, the last a close.
     static void AppendStarPoints(KVPointArray& points, CByteArray& kinds, int cx, int cy,

@@ -110,6 +110,11 @@ void KVStar::ConstrainHandle(POINT* point, int /*index*/)
         point->y = height >> 1;
 }
 
+BOOL KVStar::CanDragHandle(int index) const
+{
+    return index == 0 && m_handles.GetSize() >= 1 && PointsOfCode(m_shapeType) != 0;
+}
+
 void KVStar::ApplyHandle(POINT point, int index)
 {
     if (index < 0 || index >= m_handles.GetSize())

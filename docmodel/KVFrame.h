@@ -233,8 +233,9 @@ public:
     // For a table in body text: the point lies in the table's vertical range and left of its
     // right edge, or anywhere in that range when the holder is the last of its list.
     static BOOL IsInTableBand(const KVFrame* table, const KVFrame* holder, POINT point);
-    // 10 without an outline shape.
-    virtual int GetHandlePointerKind() const { return 10; }
+    // The pointer kind over vertex (handle) index of the frame in shape-edit mode: a line
+    // holder's outline shape answers for its adjust handles (29-31); everything else 10.
+    virtual int GetHandlePointerKind(int index) const;
     // A picture frame gives back / takes again its image reference; nothing in the base.
     virtual void ReleaseImageRef() {}
     virtual void RetainImageRef() {}

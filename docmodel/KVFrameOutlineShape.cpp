@@ -1,4 +1,5 @@
 #include "docmodel/KVFrame.h"
+#include "drawing/KVTemplate.h"
 #include "drawing/OutlineShapeOps.h"
 
 void KVFrame::EnsureOutlineShape()
@@ -10,4 +11,12 @@ void KVFrame::EnsureOutlineShape()
         m_pOutlineShape = shape;
         m_outlineShapeTag = tag;
     }
+}
+
+int KVFrame::GetHandlePointerKind(int index) const
+{
+    if (HoldsLines())
+        if (const auto* shape = dynamic_cast<const KVTemplate*>(m_pOutlineShape))
+            return static_cast<int>(shape->GetHandlePointerKind(index));
+    return 10;
 }

@@ -104,6 +104,10 @@ public:
                                     int /*index*/) {}
     virtual void ApplyHandle(POINT /*point*/, int /*index*/) {}
     virtual LONG GetHandlePointerKind(int /*index*/) const { return kHandlePointerKind; }
+    // Whether adjust handle index can be dragged: it is one of the handle points and the shape
+    // holds what its family's feedback and application read. A shape stored damaged answers
+    // false rather than letting a drag reach a family operation that refuses the index.
+    virtual BOOL CanDragHandle(int index) const { return index >= 0 && index < m_handles.GetSize(); }
 
     // Copies of outline 1 (stroke), 3 (shading), 2 (fill) and the handle points into the
     // caller's arrays, and replacements from them.

@@ -189,6 +189,8 @@ public:
     LONG m_pageKeyY = -1;
     WORD m_pendingFootnote = 0;
     WORD m_pendingEndnote = 0;
+    // Set by the pointer hit test when a press lies in the strip left of horizontal body text.
+    BYTE m_lineSelection = 0;
     KVLine* m_groupHitLine = nullptr;
     LONG m_groupHitOffset = -1;
     // Bit 0: an input-method composition runs at the caret; bit 1: its attribute is pending.

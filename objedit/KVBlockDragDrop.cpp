@@ -1,10 +1,14 @@
 #include "objedit/KVBlockDragDrop.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "app/CKivView.h"
 #include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVBookmark.h"
+#include "docmodel/KVTypesetInfo.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
@@ -106,6 +110,69 @@ void SkipBackOverFieldMarker(const KVLine* line, int& offset)
         if (!node || node->kind != node_kind::kField || (node->flags & kFieldBegin))
             break;
         --offset;
+    }
+}
+
+// A moved block takes along the bookmarks that lie wholly inside it: the drag's copy leaves
+// every bookmark mark out, and removing the block keeps in place only the marks whose partner
+// stays outside. The enclosed pairs go back into the copy where they stood, with their names,
+// so that the drop makes them again at the new place.
+void CarryEnclosedBookmarks(CKivDoc* doc, const KVCaret& caret, KVClipData* clip)
+{
+    KVBkMkArray* bookmarks = doc->m_typesetInfo ? doc->m_typesetInfo->m_bookmarks : nullptr;
+    if (!bookmarks || !clip->m_bodyLines || caret.m_columnBlock)
+        return;
+    KVLine* a = caret.m_anchorLine;
+    int ao = caret.m_anchorOffset;
+    KVLine* b = caret.m_line;
+    int bo = caret.m_offset;
+    OrderTextPositions(a, ao, b, bo);
+    struct Mark {
+        int copyLine;
+        int offset;  // in the copy without any mark
+        KVCharNode node;
+    };
+    std::vector<Mark> marks;
+    int copyLine = 0;
+    for (KVLine* l = a; l; l = GetNextLineInFlow(l)) {
+        const int from = l == a ? ao : 0;
+        const int to = l == b ? bo : l->GetNodeCount();
+        if (l == b && bo == 0)
+            break;
+        if (to > from) {
+            int before = 0;
+            for (int i = from; i < to; ++i)
+                if (const KVCharNode* n = l->GetNode(i); n && n->kind == node_kind::kBookmark)
+                    marks.push_back(Mark{copyLine, i - from - before++, *n});
+            ++copyLine;
+        }
+        if (l == b)
+            break;
+    }
+    auto has = [&](WORD id, BYTE flag) {
+        return std::any_of(marks.begin(), marks.end(), [&](const Mark& m) {
+            return static_cast<WORD>(m.node.value & 0xFFFF) == id && (m.node.flags & flag);
+        });
+    };
+    std::vector<KVLine*> lines;
+    for (KVLine* l = clip->m_bodyLines->GetHead(); l; l = clip->m_bodyLines->GetNext(l))
+        lines.push_back(l);
+    int placed = 0, lastLine = -1;
+    for (const Mark& m : marks) {
+        const WORD id = static_cast<WORD>(m.node.value & 0xFFFF);
+        const KVBookmark* bookmark = bookmarks->FindById(id);
+        if (!bookmark || !has(id, 1) || !has(id, 2) || m.copyLine >= static_cast<int>(lines.size()))
+            continue;
+        if (m.copyLine != lastLine)
+            placed = 0, lastLine = m.copyLine;
+        KVLine* line = lines[static_cast<size_t>(m.copyLine)];
+        const int at = std::min(m.offset + placed, line->GetNodeCount());
+        line->EnsureNodes().InsertAt(at, m.node);
+        ++placed;
+        if (!clip->m_pBookmarks)
+            clip->m_pBookmarks = std::make_unique<KVBkMkArray>();
+        if (!clip->m_pBookmarks->FindById(id))
+            clip->m_pBookmarks->Add(new KVBookmark(bookmark->m_id, bookmark->m_name));
     }
 }
 
@@ -388,6 +455,8 @@ int DropDraggedBlock(KVKivOp& op, CDC* dc, UINT& keys, BOOL text, KVUndoDrop* re
         marker.line = nullptr;
         return 0;
     }
+    if (!copy)
+        CarryEnclosedBookmarks(doc, *caret, clip);
     KVUndoManager* undo = doc->GetUndoManager();
     const int grouping = undo ? undo->SetGrouping(1) : 0;
     int result = 0;

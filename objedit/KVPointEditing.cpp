@@ -1,5 +1,6 @@
 #include "objedit/KVPointEditing.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "docmodel/CKivDoc.h"
@@ -7,11 +8,14 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
+#include "drawing/DrawFrameSupport.h"
 #include "drawing/KVDrawObj.h"
+#include "drawing/KVLinker.h"
 #include "drawing/KVTemplate.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVPageNavigation.h"
 #include "objedit/KVSnapping.h"
+#include "objedit/KVToolDrag.h"
 #include "objedit/ObjectEditing.h"
 #include "app/CKivView.h"
 #include "platform/gdi/CDC.h"
@@ -19,12 +23,9 @@
 #include "platform/ui/Messages.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoPointEdit.h"
-#include "undo/KVUndoShapeRecords.h"
 
 namespace {
 constexpr UINT kPointEditUndo = 8487;
-constexpr UINT kAdjustUndo = 8489;
-constexpr COLORREF kAdjustColour = 0xFF00FF;
 
 void InvalidateAfterEdit(KVKivOp& op, KVFrame* frame, const RECT& before)
 {
@@ -49,7 +50,8 @@ int GetPointNeighbours(const KVPointerEvent& event, POINT& n1, POINT& n2)
     if (!obj)
         return 0;
     int n = 0;
-    auto pts = obj->GetPoints(&n);
+    auto* connector = frame->m_kind == frame_kind::kConnector ? dynamic_cast<KVLinker*>(obj) : nullptr;
+    auto pts = connector ? connector->GetHandlePoints(&n) : obj->GetPoints(&n);
     const int i = event.handle;
     if (n <= 0 || i < 0 || i >= n)
         return -1;
@@ -110,17 +112,46 @@ void DrawPointFeedback(CDC* dc, POINT n1, POINT p, POINT n2, int type)
     }
 }
 
-void ApplyPointMove(KVKivOp& op, CDC* /*dc*/, KVPointerEvent& event, POINT release, int /*type*/)
+void SnapConnectorEnd(KVKivOp& op, KVFrame* connector, int handle, KVFrame* target, int site)
+{
+    KVDrawObj* obj = DrawObjectOf(connector);
+    KVTemplate* shape = target ? drawframe::OutlineShapeOf(target) : nullptr;
+    POINT at{};
+    if (!obj || !shape || !shape->GetConnectionPoint(&at, site))
+        return;
+    at.x += target->m_rect.left;
+    at.y += target->m_rect.top;
+    obj->MovePoint(&op, connector, at, handle);
+}
+
+void ApplyPointMove(KVKivOp& op, CDC* dc, KVPointerEvent& event, POINT release, int type)
 {
     KVFrame* frame = event.object;
+    if (!frame || !frame->IsGraphicFrame())
+        return;
     KVDrawObj* obj = DrawObjectOf(frame);
     if (!obj)
         return;
     DeviceXYToPage(op, frame->m_pPage, release.x, release.y);
-    int index = event.handle;
-    if (frame->m_kind == frame_kind::kArc && index == 0)
-        index = 0;
-    obj->MovePoint(&op, frame, release, index);
+    KVFrame* target = event.connectionTarget;
+    KVTemplate* targetShape = target ? drawframe::OutlineShapeOf(target) : nullptr;
+    bool moved = false;
+    if (frame->m_kind == frame_kind::kConnector && targetShape) {
+        const LONG tolerance = std::max<LONG>(DeviceToDocX(op, 3), 1);
+        const int site = targetShape->HitTestConnectionPoint(release.x - target->m_rect.left,
+                                                             release.y - target->m_rect.top, tolerance);
+        if (site >= 0) {
+            SnapConnectorEnd(op, frame, event.handle, target, site);
+            moved = true;
+        }
+    }
+    if (!moved) {
+        // A pie's two arc ends: the object's point move names the end that stays.
+        const int index = type == 3 ? 1 : type == 4 ? 0 : event.handle;
+        obj->MovePoint(&op, frame, release, index);
+    }
+    if (targetShape)
+        targetShape->HideConnectionPoints(dc, &op, target);
     if (!IsAnchoredInText(frame)) {
         frame->DetachFromText();
         frame->AttachToText();
@@ -139,6 +170,14 @@ int TrackPointHandle(KVKivOp& op, CDC* dc, KVPointerEvent& event)
         return 0;
     if (frame->m_kind == frame_kind::kTextFrame)
         return TrackAdjustHandle(op, dc, event);
+    int constraint = 0;
+    if (frame->m_kind == frame_kind::kConnector) {
+        auto* connector = dynamic_cast<KVLinker*>(DrawObjectOf(frame));
+        if (!connector)
+            return 0;
+        constraint = connector->GetSegmentDirection(event.handle);
+    }
+    event.connectionTarget = nullptr;
     HDC h = TrackingHdc(dc);
     const int saved = h ? SaveDC(h) : 0;
     if (h) {
@@ -166,6 +205,15 @@ int TrackPointHandle(KVKivOp& op, CDC* dc, KVPointerEvent& event)
                 PagePointToDevice(op, event.page, pp);
                 p = pp;
             }
+        }
+        if (frame->m_kind == frame_kind::kConnector) {
+            // An inner segment slides across its own direction only; an end may be glued.
+            if (constraint == 1 || constraint == 3)
+                p.y = pressed.y;
+            if (constraint == 2 || constraint == 3)
+                p.x = pressed.x;
+            if (constraint == 0)
+                event.connectionTarget = TrackConnectionPoints(op, dc, event.page, p, TRUE);
         }
         if (frame->m_kind == frame_kind::kLine && (event.keyFlags & kPointerShift)) {
             const LONG dx = std::labs(p.x - n1.x), dy = std::labs(p.y - n1.y);
@@ -207,104 +255,12 @@ int TrackPointHandle(KVKivOp& op, CDC* dc, KVPointerEvent& event)
     }
     if (!drawn)
         return 1;
+    TrackConnectionPoints(op, dc, event.page, POINT{}, FALSE);
     KVUndoManager* manager = op.m_document ? op.m_document->GetUndoManager() : nullptr;
     KVUndoPointEdit* record = UndoRecords(op) ? CreatePointEditUndo(manager, frame) : nullptr;
     ApplyPointMove(op, dc, event, last, type);
     if (record && !manager->Push(kPointEditUndo, record))
         delete record;
     InvalidateAfterEdit(op, frame, before);
-    return 1;
-}
-
-int TrackAdjustHandle(KVKivOp& op, CDC* dc, KVPointerEvent& event)
-{
-    KVFrame* frame = event.object;
-    auto* shape = frame ? dynamic_cast<KVTemplate*>(frame->m_kind == frame_kind::kTextFrame ? frame->m_pOutlineShape
-                                                                                             : frame->m_pContent)
-                        : nullptr;
-    if (!shape || op.m_mode != edit_mode::kShapeEdit)
-        return 0;
-    HDC h = TrackingHdc(dc);
-    const int saved = h ? SaveDC(h) : 0;
-    HPEN pen = h ? CreatePen(PS_SOLID, 1, kAdjustColour) : nullptr;
-    if (h) {
-        SetROP2(h, R2_NOTXORPEN);
-        SelectObject(h, pen);
-        SelectObject(h, GetStockObject(NULL_BRUSH));
-    }
-    RECT device = frame->m_rect;
-    PageRectToDevice(op, frame->m_pPage, device);
-    shape->SetDeviceScale(op.m_dpiX, op.m_dpiY, op.m_zoom);
-    auto constrain = [&](POINT p) {
-        DevicePointToFrame(op, *frame, p.x, p.y);
-        shape->ConstrainHandle(&p, event.handle);
-        FramePointToDevice(op, *frame, p.x, p.y);
-        return p;
-    };
-    POINT last = constrain(event.devicePoint);
-    bool drawn = false;
-    while (WaitForPointerMessage(event)) {
-        if (event.message == kPointerKeyMessage)
-            continue;
-        POINT p = event.rawPoint;
-        POINT pp = p;
-        DevicePointToPage(op, event.page, pp);
-        if (SnapPoint(op, event.page, pp, FALSE)) {
-            PagePointToDevice(op, event.page, pp);
-            p = pp;
-        }
-        p = constrain(p);
-        if (p.x != last.x || p.y != last.y) {
-            ClampDevicePointToPage(op, event.page, p.x, p.y);
-            if (drawn)
-                shape->DrawHandleFeedback(dc, device, last, event.handle);
-            event.moved = 1;
-            shape->DrawHandleFeedback(dc, device, p, event.handle);
-            drawn = true;
-            last = p;
-        }
-        if (event.message == WM_LBUTTONUP)
-            break;
-    }
-    if (drawn)
-        shape->DrawHandleFeedback(dc, device, last, event.handle);
-    shape->ResetDeviceScale();
-    if (h) {
-        RestoreDC(h, saved);
-        DeleteObject(pen);
-    }
-    if (!drawn)
-        return 1;
-    CKivDoc* doc = op.m_document;
-    KVUndoManager* manager = doc ? doc->GetUndoManager() : nullptr;
-    KVUndoShapeEdit* record = UndoRecords(op) ? CreateShapeEditUndo(manager, frame) : nullptr;
-    POINT framePoint = last;
-    DevicePointToFrame(op, *frame, framePoint.x, framePoint.y);
-    if (doc)
-        doc->InvalidateFrame(frame);
-    shape->ApplyHandle(framePoint, event.handle);
-    frame->SetRect(frame->m_rect, TRUE);
-    if (frame->m_kind == frame_kind::kTextFrame) {
-        RECT insets{};
-        shape->GetTextInsets(&insets);
-        frame->m_textMargins = insets;
-        if (doc)
-            doc->ReflowFrame(frame);
-    }
-    if (IsAnchoredInText(frame)) {
-        if (doc) {
-            doc->RelayoutObjectAnchor(frame);
-            doc->InvalidateFrame(frame);
-        }
-    } else {
-        if (frame->m_pPage)
-            frame->m_pPage->ReflowText();
-        if (op.m_view)
-            op.m_view->InvalidateDocRect(nullptr, FALSE);
-    }
-    if (record && !manager->Push(kAdjustUndo, record))
-        delete record;
-    if (doc)
-        doc->SetModifiedFlag(TRUE);
     return 1;
 }

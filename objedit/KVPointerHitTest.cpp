@@ -1,6 +1,8 @@
 #include "objedit/KVPointerHitTest.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -10,10 +12,13 @@
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
+#include "editing/KVCaret.h"
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVLinker.h"
+#include "drawing/KVTemplate.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVHandleTolerance.h"
 #include "objedit/KVObjectLookup.h"
@@ -28,6 +33,8 @@ LONG g_twipTolerance = 0;
 constexpr LONG kPretestBand = 300;
 constexpr LONG kLineStrip = 400;
 constexpr int kViewOptionLockGuides = 3;
+constexpr int kViewOptionOverflowMarks = 16;
+constexpr LONG kOverflowMarkPixels = 12;
 
 bool Behind(const KVFrame* f) { return (f->m_flags[0] & 2) != 0; }
 
@@ -82,6 +89,60 @@ KVFrame* HitTestFrameOrCell(KVKivOp& op, KVPage* page, KVFrame* frame, POINT poi
     return nullptr;
 }
 
+// The vertices a frame shows in shape-edit mode, in frame twips: the adjust handles of a line
+// holder's outline shape, the points of a line, rectangle, ellipse, polygon, arc or text art,
+// the handle list of a connector, and of a pie only its two arc ends (0 and n - 2).
+std::vector<POINT> FrameVertices(KVFrame& f)
+{
+    std::vector<POINT> out;
+    int count = 0;
+    if (f.HoldsLines()) {
+        if (auto* shape = dynamic_cast<KVTemplate*>(f.m_pOutlineShape)) {
+            auto points = shape->GetHandlePoints(&count);
+            out.assign(points.get(), points.get() + std::max(count, 0));
+        }
+        return out;
+    }
+    switch (f.m_kind) {
+    case frame_kind::kLine: case frame_kind::kRectangle: case frame_kind::kEllipse: case frame_kind::kPolygon:
+    case frame_kind::kArc: case frame_kind::kPie: case frame_kind::kConnector: case frame_kind::kTextArt:
+        break;
+    default:
+        return out;
+    }
+    f.PrepareContent();
+    auto* obj = dynamic_cast<KVDrawObj*>(f.m_pContent);
+    if (!obj)
+        return out;
+    if (auto* connector = dynamic_cast<KVLinker*>(obj)) {
+        auto points = connector->GetHandlePoints(&count);
+        out.assign(points.get(), points.get() + std::max(count, 0));
+        return out;
+    }
+    auto points = obj->GetPoints(&count);
+    out.assign(points.get(), points.get() + std::max(count, 0));
+    if (f.m_kind == frame_kind::kPie)
+        for (int i = 0; i < count; ++i)
+            if (i != 0 && i != count - 2)
+                out[static_cast<size_t>(i)] = POINT{INT32_MIN, INT32_MIN};
+    return out;
+}
+
+// The index of the frame's vertex within the tolerance of the page point on both axes, or -1.
+int FrameVertexAt(KVFrame& f, POINT pagePoint, LONG tolerance)
+{
+    const std::vector<POINT> vertices = FrameVertices(f);
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        if (vertices[i].x == INT32_MIN)
+            continue;
+        const int64_t x = static_cast<int64_t>(vertices[i].x) + f.m_rect.left;
+        const int64_t y = static_cast<int64_t>(vertices[i].y) + f.m_rect.top;
+        if (std::llabs(x - pagePoint.x) <= tolerance && std::llabs(y - pagePoint.y) <= tolerance)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 void PutPagePoint(KVKivOp& op, KVPointerEvent& event, POINT pagePoint)
 {
     event.pagePoint = pagePoint;
@@ -99,14 +160,19 @@ void ComputeHitTolerances(const KVKivOp& op)
     g_twipTolerance = DeviceToDocX(op, g_handleTolerance);
 }
 
-BOOL IsFrameHit(KVKivOp& op, KVPage* page, KVFrame* frame, POINT p, BOOL strip, BOOL /*lineSelection*/)
+BOOL IsFrameHit(KVKivOp& op, KVPage* page, KVFrame* frame, POINT p, BOOL strip, BOOL lineSelection)
 {
     if (!frame)
         return FALSE;
+    if (lineSelection && op.m_caret)
+        op.m_caret->m_lineSelection = 0;
     const RECT& r = frame->m_rect;
     if (strip && frame->m_kind == frame_kind::kBodyText && p.x > r.left - kLineStrip && p.x < r.left &&
-        p.y > r.top && p.y < r.bottom)
+        p.y > r.top && p.y < r.bottom) {
+        if (lineSelection && op.m_caret && !frame->m_direction)
+            op.m_caret->m_lineSelection = 1;
         return TRUE;
+    }
     if (p.x < r.left - kPretestBand || p.x > r.right + kPretestBand || p.y < r.top - kPretestBand ||
         p.y > r.bottom + kPretestBand)
         return FALSE;
@@ -118,8 +184,42 @@ BOOL IsFrameHit(KVKivOp& op, KVPage* page, KVFrame* frame, POINT p, BOOL strip, 
                     return TRUE;
         return FALSE;
     }
+    // A text frame drawn as an autoshape is hit where the shape lies, not over its whole box.
+    if (frame->m_kind == frame_kind::kTextFrame)
+        if (auto* shape = dynamic_cast<KVTemplate*>(frame->m_pOutlineShape); shape && shape->GetShapeType() != 0) {
+            if (IsOverflowMarkHit(op, page, frame, p))
+                return TRUE;
+            return shape->HitTestBounds(&op, POINT{p.x - r.left, p.y - r.top});
+        }
     const LONG t = g_twipTolerance;
     return p.x >= r.left - t && p.x <= r.right + t && p.y >= r.top - t && p.y <= r.bottom + t;
+}
+
+BOOL IsOverflowMarkHit(KVKivOp& op, KVPage* /*page*/, KVFrame* frame, POINT p)
+{
+    if (!frame)
+        return FALSE;
+    switch (frame->m_kind) {
+    case frame_kind::kTextFrame: case frame_kind::kCellText: case frame_kind::kNoteArea:
+    case frame_kind::kHeader: case frame_kind::kFooter:
+        break;
+    default:
+        return FALSE;
+    }
+    if (!op.m_options.Get(kViewOptionOverflowMarks) || (op.m_document && op.m_document->m_renderingForExport))
+        return FALSE;
+    const KVLine* last = frame->GetLastLine();
+    if (!last || last->m_position != KVLine::kUnplaced)
+        return FALSE;
+    const RECT& r = frame->m_rect;
+    const LONG m = DeviceToDocX(op, kOverflowMarkPixels);
+    LONG right = r.right;
+    if (frame->m_direction) {
+        if (frame->m_kind == frame_kind::kCellText)
+            return FALSE;
+        right = r.left + m;
+    }
+    return p.x >= right - m && p.x <= right && p.y >= r.bottom - m && p.y <= r.bottom;
 }
 
 BOOL IsFrameEdgeHit(KVKivOp& op, KVFrame* frame, POINT p)
@@ -192,6 +292,8 @@ KVFrame* HitTestPageObjects(KVKivOp& op, KVPage* page, POINT point, BOOL lineSel
 
 KVFrame* HitTestObject(KVKivOp& op, POINT devicePoint, BOOL lineSelection)
 {
+    if (lineSelection && op.m_caret)
+        op.m_caret->m_lineSelection = 0;
     KVPage* page = op.PageFromPoint(devicePoint.x, devicePoint.y, TRUE);
     if (!page)
         return nullptr;
@@ -228,23 +330,15 @@ int HitTestVertex(KVKivOp& op, KVPointerEvent& event)
         return 0;
     for (KVSelectionNode* n = op.m_selection->GetTailNode(); n; n = op.m_selection->GetPrevNode(n)) {
         KVFrame* f = n->m_object;
-        if (!f || f->m_pPage != event.page || !f->IsGraphicFrame())
+        if (!f || f->m_pPage != event.page)
             continue;
-        f->PrepareContent();
-        auto* obj = dynamic_cast<KVDrawObj*>(f->m_pContent);
-        if (!obj)
+        const int index = FrameVertexAt(*f, event.pagePoint, g_twipTolerance);
+        if (index < 0)
             continue;
-        int count = 0;
-        auto points = obj->GetPoints(&count);
-        for (int i = 0; i < count; ++i) {
-            const POINT v{points[i].x + f->m_rect.left, points[i].y + f->m_rect.top};
-            if (Within(v.x, event.pagePoint.x, g_twipTolerance) && Within(v.y, event.pagePoint.y, g_twipTolerance)) {
-                event.object = f;
-                event.handle = i;
-                event.hitKind = static_cast<BYTE>(f->GetHandlePointerKind());
-                return 1;
-            }
-        }
+        event.object = f;
+        event.handle = index;
+        event.hitKind = static_cast<BYTE>(f->GetHandlePointerKind(index));
+        return 1;
     }
     return 0;
 }
@@ -266,6 +360,15 @@ int HitTestPointer(KVKivOp& op, KVPointerEvent& event)
         return 0;
     if (HitTestSelectionHandles(op, event))
         return 1;
+    // A press inside the selected block drags the block.
+    if (op.m_mode == edit_mode::kSelect && op.m_tool == tool::kText && op.m_caret &&
+        op.m_caret->m_mode == caret_mode::kBlock)
+        if (KVLine* line = op.BlockContainsPoint(event.devicePoint, op.m_caret->m_anchorLine, op.m_caret->m_anchorOffset,
+                                                 op.m_caret->m_line, op.m_caret->m_offset)) {
+            event.hitKind = hit_kind::kTextBlock;
+            event.object = line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
+            return 1;
+        }
     KVFrame* frame = FindFrameUnderPoint(op, event.page, event.pagePoint, 0);
     if (!frame)
         frame = FindFrameUnderPoint(op, event.page, event.pagePoint, 1);
@@ -287,6 +390,10 @@ int HitTestPointer(KVKivOp& op, KVPointerEvent& event)
             }
         }
         if (frame->HoldsLines()) {
+            if (IsOverflowMarkHit(op, event.page, frame, event.pagePoint)) {
+                event.hitKind = hit_kind::kOverflowMark;
+                return 1;
+            }
             if (frame->m_kind == frame_kind::kTextFrame && IsFrameEdgeHit(op, frame, event.pagePoint))
                 return 1;
             if (op.m_tool == tool::kText || ViewPointerMode(op) == 0) {

@@ -28,6 +28,9 @@ KVFrame* HitTestPageObjects(KVKivOp& op, KVPage* page, POINT pagePoint, BOOL lin
 KVFrame* FindFrameUnderPoint(KVKivOp& op, KVPage* page, POINT pagePoint, int layer);
 BOOL IsFrameHit(KVKivOp& op, KVPage* page, KVFrame* frame, POINT pagePoint, BOOL strip, BOOL lineSelection);
 BOOL IsFrameEdgeHit(KVKivOp& op, KVFrame* frame, POINT pagePoint);
+// The 12-pixel mark in the bottom corner of a text holder whose text does not fit, while the
+// view shows overflow marks.
+BOOL IsOverflowMarkHit(KVKivOp& op, KVPage* page, KVFrame* frame, POINT pagePoint);
 // The handle 1-8 of a selected frame on the page under the event's page point; the points move
 // onto the handle.
 int HitTestSelectionHandles(KVKivOp& op, KVPointerEvent& event);

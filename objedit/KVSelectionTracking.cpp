@@ -1,5 +1,7 @@
 #include "objedit/KVSelectionTracking.h"
 
+#include "drawing/KVTemplate.h"
+
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
@@ -8,6 +10,7 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
+#include "drawing/KVTemplate.h"
 #include "editing/KVCaret.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
@@ -156,7 +159,11 @@ void ApplySecondClickRule(KVKivOp& op, CDC* dc, KVFrame* frame)
     if (frame->IsGraphicFrame()) {
         mode = IsLineLike(frame) ? edit_mode::kShapeEdit : toggled();
     } else if (frame->HoldsLines()) {
-        mode = edit_mode::kSelect;
+        // An outline shape with adjust handles shows them on the second click, and the next
+        // second click puts them away again.
+        const auto* shape = dynamic_cast<const KVTemplate*>(frame->m_pOutlineShape);
+        const bool adjustable = shape && shape->HasAdjustHandles();
+        mode = adjustable && op.m_mode == edit_mode::kSelect ? edit_mode::kShapeEdit : edit_mode::kSelect;
     } else if (frame->IsImageFrame()) {
         mode = toggled();
     } else {

@@ -28,8 +28,10 @@ inline std::u16string Paragraph(int n, const std::u16string& word)
 }
 
 // Writes paragraphs paragraphs to path; the number of body pages it was laid out on, 0 when
-// the save failed.
-inline int WriteDocument(const std::u16string& path, int paragraphs, const std::u16string& word = u"layout")
+// the save failed. addObjects, when given, puts more into the laid-out document before it is
+// saved.
+inline int WriteDocument(const std::u16string& path, int paragraphs, const std::u16string& word = u"layout",
+                         void (*addObjects)(CKivDoc&) = nullptr)
 {
     static KVAppEnv settings;
     if (!GetAppEnv())
@@ -55,6 +57,8 @@ inline int WriteDocument(const std::u16string& path, int paragraphs, const std::
         KVBulkReflowScope bulk;
         doc.ReflowFrame(body);
     }
+    if (addObjects)
+        addObjects(doc);
     if (!doc.SaveToStorage(path.c_str()))
         return 0;
     return doc.m_bodyPages->GetSize();

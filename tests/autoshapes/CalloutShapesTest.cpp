@@ -194,4 +194,29 @@ TEST(KVTag, TheClassRecordHoldsTheTipIndex)
     EXPECT_EQ(loaded.m_tipIndex, 6);
     EXPECT_TRUE(Same(Points(loaded.m_outline), Points(c->m_outline)));
 }
+
+TEST(KVTag, AStoredTipIndexOutsideTheOutlinesIsBroughtIntoThemWhenRead)
+{
+    // A damaged file's tip index: the tip drag that follows neither throws nor reads outside.
+    for (LONG code = 400; code <= 436; ++code)
+        for (LONG damaged : {-5L, 0L, 9999L}) {
+            auto c = Callout(code);
+            c->m_tipIndex = damaged;
+            const auto bytes = textmodel_test::Stored([&](CArchive& ar) { c->Serialize(ar); });
+            KVTag loaded;
+            textmodel_test::Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
+            ASSERT_TRUE(loaded.CanDragHandle(0)) << code << " " << damaged;
+            EXPECT_GE(loaded.m_tipIndex, 1);
+            EXPECT_LT(loaded.m_tipIndex, loaded.m_outline.GetSize());
+            EXPECT_NO_THROW(loaded.DrawHandleFeedback(nullptr, RECT{0, 0, 100, 80}, POINT{5, 5}, 0));
+            EXPECT_NO_THROW(loaded.ApplyHandle(POINT{-200, 900}, 0));
+            EXPECT_FALSE(loaded.CanDragHandle(1)) << "a callout has one handle, its tip";
+        }
+    // An index that was right is read as it was.
+    const auto c = Callout(431);
+    const auto bytes = textmodel_test::Stored([&](CArchive& ar) { c->Serialize(ar); });
+    KVTag loaded;
+    textmodel_test::Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
+    EXPECT_EQ(loaded.m_tipIndex, c->m_tipIndex);
+}
 }  // namespace

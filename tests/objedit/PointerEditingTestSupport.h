@@ -42,6 +42,9 @@ protected:
         Op().m_options.Set(2, 0);
         Op().m_options.Set(10, 0);
         Op().m_mode = 0;
+        // Each test starts on the same page whatever ran before it in this program: no objects
+        // left over from an earlier test, an empty history.
+        RemoveFloatingObjects();
     }
     void TearDown() override
     {

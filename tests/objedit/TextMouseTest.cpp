@@ -5,8 +5,10 @@
 
 #include "tests/objedit/PointerEditingTestSupport.h"
 
+#include "docmodel/KVBookmark.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVTypesetInfo.h"
 #include "editing/DropMarker.h"
 #include "editing/LineHolder.h"
 #include "editing/TextFlow.h"
@@ -236,4 +238,70 @@ TEST_F(TextMouse, TheViewUnderAPointIsFoundThroughTheScreen)
     EXPECT_EQ(ViewFromPoint(Op(), View(), inside), View());
     EXPECT_EQ(ViewFromPoint(Op(), View(), POINT{-20000, -20000}), nullptr) << "off every window";
     EXPECT_EQ(ViewFromPoint(Op(), nullptr, inside), nullptr);
+}
+
+namespace {
+// Where the marks of a bookmark stand in the body text: (line, offset) of its begin and end.
+struct MarkPlaces {
+    KVLine* beginLine = nullptr;
+    int begin = -1;
+    KVLine* endLine = nullptr;
+    int end = -1;
+    int count = 0;
+};
+MarkPlaces MarksOf(KVLine* first, WORD id)
+{
+    MarkPlaces m;
+    for (KVLine* l = first; l; l = GetNextLineInFlow(l))
+        for (int i = 0; i < l->GetNodeCount(); ++i) {
+            const KVCharNode* n = l->GetNode(i);
+            if (n->kind != node_kind::kBookmark || static_cast<WORD>(n->value & 0xFFFF) != id)
+                continue;
+            ++m.count;
+            if (n->flags & 1)
+                m.beginLine = l, m.begin = i;
+            else
+                m.endLine = l, m.end = i;
+        }
+    return m;
+}
+}  // namespace
+
+TEST_F(TextMouse, AMovedBlockTakesTheBookmarksInsideItAndLeavesTheStartOfOneThatEndsOutside)
+{
+    KVBkMkArray* bookmarks = Doc()->m_typesetInfo ? Doc()->m_typesetInfo->m_bookmarks : nullptr;
+    ASSERT_NE(bookmarks, nullptr);
+    KVLine* line = TextLine();
+    const std::u16string text = Text(line, 0, 12);
+    const WORD inside = bookmarks->AddNew(CString(u"inside"))->m_id;
+    const WORD half = bookmarks->AddNew(CString(u"half"))->m_id;
+    auto mark = [](WORD id, BYTE flags) { return KVCharNode{node_kind::kBookmark, flags, 0, id}; };
+    // Right to left, so that each offset is one of the plain text: begin(inside) 2, end(inside)
+    // 5, begin(half) 7, end(half) 13.
+    ASSERT_TRUE(Doc()->InsertNode(line, 10, mark(half, 2), -1));
+    ASSERT_TRUE(Doc()->InsertNode(line, 5, mark(half, 1), -1));
+    ASSERT_TRUE(Doc()->InsertNode(line, 4, mark(inside, 2), -1));
+    ASSERT_TRUE(Doc()->InsertNode(line, 2, mark(inside, 1), -1));
+    Undo().Clear();
+    SelectBlock(line, 1, 9);
+    KVLine* target = GetNextLineInFlow(GetNextLineInFlow(line));
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(DropAt(target, 3), 1);
+
+    // The bookmark wholly inside went with the text: still one pair, round the same letters.
+    const KVBookmark* moved = bookmarks->FindByName(CString(u"inside"));
+    ASSERT_NE(moved, nullptr) << "the bookmark inside the block is kept";
+    const MarkPlaces in = MarksOf(FirstLine(), moved->m_id);
+    EXPECT_EQ(in.count, 2);
+    ASSERT_NE(in.beginLine, nullptr);
+    ASSERT_EQ(in.beginLine, in.endLine);
+    EXPECT_NE(in.beginLine, TextLine()) << "it left the old place";
+    EXPECT_EQ(Text(in.beginLine, in.begin + 1, in.end), text.substr(2, 2)) << "round the letters it held";
+    // The bookmark that ends outside keeps its begin where the block began.
+    const MarkPlaces out = MarksOf(FirstLine(), half);
+    EXPECT_EQ(out.count, 2);
+    EXPECT_EQ(out.beginLine, TextLine());
+    EXPECT_EQ(out.begin, 1);
+    EXPECT_EQ(out.endLine, TextLine());
+    EXPECT_GT(out.end, out.begin);
 }
