@@ -26,6 +26,7 @@
 #include "filters/hwp/KVHwp5Reader.h"
 #include "filters/word/KVWordFilter.h"
 #include "objedit/KVPageNavigation.h"
+#include "platform/base/CFile.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/Registry.h"
@@ -346,6 +347,32 @@ void CKivApp::OpenFromCommandLine(LPCTSTR path)
     OpenDocumentByType(path);
 }
 
+CKivDoc* CKivApp::ImportTextFile(LPCTSTR path, UINT& refusal)
+{
+    // A file that cannot be read leaves the shown document as it is.
+    CFile probe;
+    if (!probe.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
+        refusal = kCannotOpenFile;
+        return nullptr;
+    }
+    probe.Close();
+    // The text goes into a new document; when the shown one's save prompt is answered with
+    // Cancel, none is made and the shown one keeps its own text.
+    const auto& templates = GetDocTemplates();
+    CKivDoc* fresh = templates.empty() ? nullptr : dynamic_cast<CKivDoc*>(templates.front()->OpenDocumentFile(nullptr));
+    if (!fresh)
+        return nullptr;
+    fresh->SetSourcePath(u"");
+    if (CKivView* view = CKivView::FromDocument(fresh); view && view->GetKivOp())
+        GotoPage(*view->GetKivOp(), 1);
+    CKivDoc* doc = IsUnicodeTextFile(path) ? fresh->ImportUnicodeText(path) : fresh->ImportCodePageText(path);
+    // One that could not be read whole (too large) leaves the new empty document, not none: the
+    // program keeps its window.
+    if (!doc)
+        refusal = kCannotReadFile;
+    return doc;
+}
+
 CKivDoc* CKivApp::OpenDocumentByType(LPCTSTR path)
 {
     const SHORT type = GetDocTypeFromExtension(path);
@@ -392,14 +419,8 @@ CKivDoc* CKivApp::OpenDocumentByType(LPCTSTR path)
     default:
         break;
     }
-    if (asText) {
-        OnFileNew();
-        if (CKivDoc* fresh = GetActiveKivDoc()) {
-            doc = IsUnicodeTextFile(path) ? fresh->ImportUnicodeText(path) : fresh->ImportCodePageText(path);
-            if (!doc)
-                fresh->OnCloseDocument();
-        }
-    }
+    if (asText)
+        doc = ImportTextFile(path, refusal);
     if (doc) {
         doc->SetSourcePath(path);
         doc->EnsureWebPage();
@@ -408,10 +429,12 @@ CKivDoc* CKivApp::OpenDocumentByType(LPCTSTR path)
     g_undoSuspended = 0;
     if (refusal)
         AfxMessageBox(refusal, MB_OK);
-    // An imported document comes without a layout: it is laid out whole, whether or not its
-    // caret has found its view yet.
+    // An imported document (a text file too) comes without a layout: it is laid out whole,
+    // whether or not its caret has found its view yet.
     if (doc && (type == 5 || type == 10)) {
         doc->m_tableEditor.RepairTablesAfterLoad();
+        doc->ReflowFrom(doc->GetFirstTextLine(), nullptr, TRUE);
+    } else if (doc && asText) {
         doc->ReflowFrom(doc->GetFirstTextLine(), nullptr, TRUE);
     }
     if (doc && doc->GetCaret() && doc->GetCaret()->m_context)

@@ -57,6 +57,11 @@ public:
 
 protected:
     DECLARE_MESSAGE_MAP()
+
+private:
+    // A text file opened as a new document; null (with the message to show) when it cannot be
+    // read or the shown document's save prompt was cancelled.
+    CKivDoc* ImportTextFile(LPCTSTR path, UINT& refusal);
 };
 
 CKivApp* GetKivApp();

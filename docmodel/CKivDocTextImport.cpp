@@ -38,8 +38,30 @@ void CKivDoc::InsertImportedText(const std::u16string& text)
     if (!body || !body->GetLineList())
         return;
     KVLineList* lines = body->GetLineList();
+    // Every paragraph of the text is made like the new document's own one: its attributes, its
+    // own line feed at the end, laid out when the document is.
+    const KVLine* model = lines->GetHead();
+    const WORD paraAtt = model ? model->m_paraAtt : 0;
+    const WORD style = model ? model->m_styleNumber : 0;
+    const LONG height = model ? model->m_height : 0;
+    const KVCharNode* end = model && model->GetNodeCount() > 0 ? model->GetNode(model->GetNodeCount() - 1) : nullptr;
+    const WORD textAtt = end ? end->attIndex : 0;
+    auto newParagraph = [&] {
+        auto* line = new KVLine;
+        line->m_paraAtt = paraAtt;
+        line->m_styleNumber = style;
+        line->m_height = height;
+        line->m_position = KVLine::kUnplaced;
+        line->m_flags[0] |= line_flag::kParaStart | line_flag::kParaEnd;
+        line->m_flags[2] |= line_flag::kNeedsLayout;
+        return line;
+    };
+    auto endParagraph = [&](KVLine* line) {
+        line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, textAtt, u'\n'});
+        lines->AddTail(line);
+    };
     lines->DeleteAll();
-    auto* line = new KVLine;
+    KVLine* line = newParagraph();
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
         if (c == 0)
@@ -47,16 +69,18 @@ void CKivDoc::InsertImportedText(const std::u16string& text)
         if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
                 ++i;
-            line->EnsureNodes().Add(KVCharNode{0, 0, 0, u'\n'});
-            lines->AddTail(line);
-            line = new KVLine;
+            endParagraph(line);
+            line = newParagraph();
             continue;
         }
-        line->EnsureNodes().Add(KVCharNode{0, 0, 0, c});
+        line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, textAtt, c});
     }
-    // What follows the last line break stays in the document's own last paragraph, which has no
-    // line feed of its own (like the empty line of a new document).
-    lines->AddTail(line);
+    // What follows the last line break is a paragraph of its own; after a break at the very end
+    // (or in an empty text) nothing follows, except that a document keeps one paragraph.
+    if (line->GetNodeCount() > 0 || lines->IsEmpty())
+        endParagraph(line);
+    else
+        delete line;
     // The caret stood on a line of the body just replaced: it goes to the start of the text.
     if (KVCaret* caret = GetCaret(); caret && caret->m_frame == body) {
         caret->m_line = caret->m_anchorLine = lines->GetHead();

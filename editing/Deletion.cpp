@@ -10,6 +10,7 @@
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
+#include "docmodel/LiveLines.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
@@ -122,7 +123,11 @@ int KVCaret::DeleteBlock(BOOL undo)
     int bo = m_offset;
     OrderTextPositions(a, ao, b, bo);
     if (m_columnBlock) {
-        // From the last line back, so that the earlier lines stay where they are.
+        // From the last line back, so that the earlier lines stay where they are. Laying a line
+        // out again may remove the first line when its span took it whole; the caret's end on it
+        // follows the removal to the line that takes its place.
+        const bool anchorFirst = m_anchorLine == a && m_anchorOffset == ao;
+        const KVLineRef first = a;
         bool recording = useUndo;
         for (KVLine* l = b; l;) {
             KVLine* prev = l == a ? nullptr : GetPrevLineInFlow(l);
@@ -133,6 +138,10 @@ int KVCaret::DeleteBlock(BOOL undo)
                     recording = false;
             }
             l = prev;
+        }
+        if (!first) {
+            a = anchorFirst ? m_anchorLine : m_line;
+            ao = anchorFirst ? m_anchorOffset : m_offset;
         }
         m_columnBlock = 0;
     } else {

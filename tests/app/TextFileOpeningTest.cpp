@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "docmodel/KVLine.h"
 #include "editing/KVCaret.h"
+#include "platform/ui/CWinApp.h"
 #include "tests/app/ProgramFixture.h"
 
 namespace {
@@ -27,6 +29,24 @@ TEST_F(TextFileOpening, TheCaretStandsOnTheFirstLineOfTheText)
     // The lines the caret stood on went with the new document's empty text.
     EXPECT_EQ(Caret()->m_line, Doc()->GetFirstTextLine());
     EXPECT_EQ(Caret()->m_offset, 0);
+}
+
+TEST_F(TextFileOpening, ATextFileThatCannotBeReadLeavesTheShownDocumentAndTheWindow)
+{
+    Doc()->SetModifiedFlag(FALSE);
+    CKivDoc* shown = Doc();
+    KVLine* first = Doc()->GetFirstTextLine();
+    ASSERT_NE(first, nullptr);
+    const int nodes = first->GetNodeCount();
+    const size_t boxes = P().boxes.boxes.size();
+    const std::filesystem::path missing = std::filesystem::temp_directory_path() / "melvar-no-such-text.txt";
+    std::filesystem::remove(missing);
+    P().app.OpenFromCommandLine(CString(missing.u16string()));
+    ASSERT_NE(AfxGetMainWnd(), nullptr) << "the program would end with its window";
+    EXPECT_EQ(Doc(), shown);
+    EXPECT_EQ(Doc()->GetFirstTextLine(), first);
+    EXPECT_EQ(first->GetNodeCount(), nodes);
+    EXPECT_EQ(P().boxes.boxes.size(), boxes + 1) << Dump();
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ void WriteBytes(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The body text of the document, one '\n' per paragraph end; the last paragraph has none.
+// The body text of the document, one '\n' per paragraph end.
 std::u16string BodyText(CKivDoc& doc)
 {
     std::u16string text;
@@ -47,11 +47,12 @@ TEST(CKivDocTextImport, FilesBecomeTheTextOfTheDocument)
         std::string bytes;
         std::u16string text;
     } cases[] = {
-        {"utf16", true, std::string("\xFF\xFE\x61\0\x62\0\x0D\0\x0A\0\x63\0", 12), u"ab\nc"},
+        {"utf16", true, std::string("\xFF\xFE\x61\0\x62\0\x0D\0\x0A\0\x63\0", 12), u"ab\nc\n"},
         {"bom only", true, "\xFF\xFE", u"\n"},  // the new document's empty paragraph stays
-        {"korean cp949", false, "\xC7\xD1\xB1\xDB\r\nx", u"한글\nx"},
-        {"nul inside", false, std::string("ab\0cd", 5), u"abcd"},
-        {"lone cr and lf", false, "a\rb\nc", u"a\nb\nc"},
+        {"korean cp949", false, "\xC7\xD1\xB1\xDB\r\nx", u"한글\nx\n"},
+        {"nul inside", false, std::string("ab\0cd", 5), u"abcd\n"},
+        {"lone cr and lf", false, "a\rb\nc", u"a\nb\nc\n"},
+        {"break at the end", false, "a\r\n", u"a\n"},
     };
     for (const auto& c : cases) {
         const std::string path = dir.File("in.txt");
@@ -70,6 +71,37 @@ TEST(CKivDocTextImport, FilesBecomeTheTextOfTheDocument)
     CKivDoc doc;
     ASSERT_TRUE(doc.OnNewDocument());
     EXPECT_EQ(doc.ImportCodePageText(CString::FromUtf8(dir.File("missing.txt"))), nullptr);
+}
+
+// Each line of an imported text is a whole paragraph as the new document's own one is: its
+// attributes, its flags, its own line feed; no line without nodes is left (layout would remove
+// it under a caret standing on it).
+TEST(CKivDocTextImport, EveryParagraphIsMadeLikeTheNewDocumentsOwn)
+{
+    RecordingMessageBoxPresenter boxes;
+    TempDir dir;
+    const std::string path = dir.File("in.txt");
+    WriteBytes(path, "first\r\n\r\nthird\r\n");
+    CKivDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    KVLine* own = doc.m_bodyPages->GetAt(0)->m_bodyList->GetHead()->GetLineList()->GetHead();
+    ASSERT_NE(own, nullptr);
+    ASSERT_GT(own->GetNodeCount(), 0);
+    const WORD paraAtt = own->m_paraAtt, textAtt = own->GetNode(own->GetNodeCount() - 1)->attIndex;
+    ASSERT_EQ(doc.ImportCodePageText(CString::FromUtf8(path)), &doc);
+    EXPECT_EQ(BodyText(doc), u"first\n\nthird\n");
+    KVLineList* lines = doc.m_bodyPages->GetAt(0)->m_bodyList->GetHead()->GetLineList();
+    ASSERT_EQ(lines->GetCount(), 3);
+    for (KVLine* line = lines->GetHead(); line; line = lines->GetNext(line)) {
+        ASSERT_GT(line->GetNodeCount(), 0);
+        const KVCharNode* end = line->GetNode(line->GetNodeCount() - 1);
+        EXPECT_EQ(end->value, 10u);
+        for (int i = 0; i < line->GetNodeCount(); ++i)
+            EXPECT_EQ(line->GetNode(i)->attIndex, textAtt);
+        EXPECT_EQ(line->m_paraAtt, paraAtt);
+        EXPECT_TRUE(line->IsParagraphStart());
+        EXPECT_NE(line->m_flags[2] & line_flag::kNeedsLayout, 0);
+    }
 }
 
 TEST(CKivDocTextImport, Utf16WrittenByIconvOpensAsTheSameText)

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -63,6 +64,15 @@ constexpr UINT kUndo = 57643, kRedo = 57644, kSave = CKivView::kIdFileSave;
 const std::set<UINT> kEndingCommands = {CKivView::kIdFileClose, view_command::kCloseAll, 33136, 57612};
 
 std::u16string U16(const fs::path& p) { return QString::fromStdString(p.string()).toStdU16String(); }
+
+// The real data beside the project; MELVAR_SHARED_DATA names it where the project's folder is
+// not the one beside it (a second checkout).
+fs::path SharedData()
+{
+    if (const char* data = std::getenv("MELVAR_SHARED_DATA"); data && *data)
+        return fs::weakly_canonical(data);
+    return fs::weakly_canonical(fs::path(MELVAR_SOURCE_DIR) / ".." / "shared" / "data");
+}
 
 void Pump(int milliseconds)
 {
@@ -255,7 +265,7 @@ std::vector<Source> Documents(const fs::path& runFolder)
     const fs::path root = fs::path(MELVAR_SOURCE_DIR);
     std::error_code ec;
     std::vector<fs::path> real;
-    for (const auto& e : fs::directory_iterator(root / ".." / "shared" / "data" / "hwp5", ec))
+    for (const auto& e : fs::directory_iterator(SharedData() / "hwp5", ec))
         if (e.path().extension() == ".hwp" || e.path().filename().string().ends_with(".hwp5txt.txt"))
             real.push_back(e.path());
     std::sort(real.begin(), real.end());
@@ -691,7 +701,7 @@ private:
     std::vector<std::pair<std::string, fs::path>> Roots() const
     {
         const fs::path source(MELVAR_SOURCE_DIR);
-        return {{"@data/", fs::weakly_canonical(source / ".." / "shared" / "data")},
+        return {{"@data/", SharedData()},
                 {"@fixtures/", source / "tests" / "fixtures"},
                 {"@run/", m_folder}};
     }
