@@ -5,6 +5,7 @@
 #include "app/CKivApp.h"
 #include "app/CKivView.h"
 #include "app/FontQuality.h"
+#include "app/SingleInstance.h"
 #include "dialogs/CKivDialog.h"
 #include "docmodel/CKivDoc.h"
 #include "editing/ActiveDocument.h"
@@ -215,18 +216,9 @@ void CMainFrame::OnUpdateFontQualityHigh(CCmdUI* ui) { ui->SetCheck(g_fontQualit
 
 BOOL CMainFrame::OnCopyData(CWnd*, COPYDATASTRUCT* data)
 {
-    if (!data || data->dwData != kOpenPathDataCode)
-        return FALSE;
-    // The path is read only within its byte count, however it ends.
     CString path;
-    if (data->lpData && data->cbData >= 2) {
-        const auto* text = static_cast<const WCHAR*>(data->lpData);
-        const size_t units = data->cbData / 2;
-        size_t n = 0;
-        while (n < units && text[n])
-            ++n;
-        path = CString(std::u16string(text, n));
-    }
+    if (!ReadHandOverPath(data, path))
+        return FALSE;
     if (g_pCurrentDialog && g_pCurrentDialog->m_hWnd) {
         g_pCurrentDialog->SetForegroundWindow();
         return TRUE;

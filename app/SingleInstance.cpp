@@ -18,6 +18,7 @@
 #include "platform/base/FileSystem.h"
 #include "platform/base/TempFiles.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/Messages.h"
 
 namespace {
 constexpr char kSocketName[] = "melvar-adept.socket";
@@ -119,6 +120,22 @@ BOOL DeliverHandOverRecord(const std::string& bytes)
     data.cbData = count;
     data.lpData = pending.data();
     return main->PostMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+}
+
+BOOL ReadHandOverPath(const COPYDATASTRUCT* data, CString& path)
+{
+    if (!data || data->dwData != kOpenPathDataCode)
+        return FALSE;
+    path.Empty();
+    if (data->lpData && data->cbData >= 2) {
+        const auto* text = static_cast<const WCHAR*>(data->lpData);
+        const size_t units = data->cbData / 2;
+        size_t n = 0;
+        while (n < units && text[n])
+            ++n;
+        path = CString(std::u16string(text, n));
+    }
+    return TRUE;
 }
 
 BOOL KVInstanceChannel::HandOver(const CString& commandLine)

@@ -46,3 +46,7 @@ std::string EncodeHandOverRecord(const CString& commandLine);
 // Delivers a received record to the main window; a record that is damaged (short, too long,
 // another data code, an odd byte count, no terminator) changes nothing. TRUE when delivered.
 BOOL DeliverHandOverRecord(const std::string& bytes);
+// The path a hand-over message carries: its text up to the first NUL, read only within its byte
+// count however it ends. FALSE when the message is not a hand-over (another data code).
+struct COPYDATASTRUCT;
+BOOL ReadHandOverPath(const COPYDATASTRUCT* data, CString& path);

@@ -7,3 +7,5 @@ endforeach()
 foreach(target IN ITEMS word word_streams)
     melvar_fuzz_target(${target} SOURCES ${target}_fuzz.cpp LIBS docmodel filters_word ZLIB::ZLIB)
 endforeach()
+# The hand-over of a second start: what arrives over the program's socket, to the main window.
+melvar_fuzz_target(handover SOURCES handover_fuzz.cpp LIBS app)
