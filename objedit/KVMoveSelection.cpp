@@ -304,6 +304,10 @@ int TrackMoveSelection(KVKivOp& op, CDC* dc, KVPointerEvent& event)
                     left = true;
                     break;
                 }
+                // Released in the band: the drag ends where its feedback was last shown (the
+                // release is taken, none would come to end the loop).
+                if (event.message == WM_LBUTTONUP)
+                    break;
                 const POINT target{bx < p.x ? p.x + bx : p.x - bx, bandY < p.y ? p.y + bandY : p.y - bandY};
                 AutoScrollAt(op, dc, target, bandX, bandY, TRUE);
                 RefreshPointer();
