@@ -13,6 +13,16 @@
 #include "tables/TableParts.h"
 
 namespace {
+// After the rows, one more entry holds per part its frame's rectangle and corner points: a
+// frame given its rectangle back maps its corners by scale and may miss them by a twip. The
+// entry is marked so that a table with more rows than were saved never takes it for a row.
+constexpr LONG kPartEntryMark = -0x7fffffff;
+
+bool IsPartEntry(const std::vector<std::unique_ptr<KVCellGeometryItem>>& items)
+{
+    return !items.empty() && items.front()->minHeight == kPartEntryMark;
+}
+
 KVTableSnapshot* Capture(KVTableEditor* editor, bool withBorders)
 {
     CTable* first = editor ? table_commands::FirstPartOfCurrent(*editor) : nullptr;
@@ -39,39 +49,18 @@ KVTableSnapshot* Capture(KVTableEditor* editor, bool withBorders)
             items.push_back(std::move(item));
         }
     }
+    auto& parts = snapshot->emplace_back();
+    for (KVFrame* frame = first->m_pOwnerFrame ? first->m_pOwnerFrame : nullptr; frame && parts.size() < 100000;
+         frame = GetNextTablePart(editor->GetDocument(), frame)) {
+        auto item = std::make_unique<KVCellGeometryItem>();
+        item->rect = frame->m_rect;
+        item->minHeight = kPartEntryMark;
+        frame->GetCorners(item->corners);
+        parts.push_back(std::move(item));
+    }
+    if (parts.empty())
+        snapshot->pop_back();
     return snapshot;
-}
-
-// The part's frame takes the rectangle; its corner points that lay on the edges of its old
-// rectangle lie on the same edges of the new one (mapped by scale they could miss them by a
-// twip and the saved file would differ).
-void SetPartRect(CTable* part, const CRect& rect)
-{
-    KVFrame* frame = part->m_pOwnerFrame;
-    if (!frame) {
-        part->SetFrameRect(rect);
-        return;
-    }
-    const RECT old = frame->m_rect;
-    POINT corners[4];
-    frame->GetCorners(corners);
-    part->SetFrameRect(rect);
-    POINT mapped[4];
-    frame->GetCorners(mapped);
-    bool mappedAny = false;
-    for (int k = 0; k < 4; ++k)
-        mappedAny |= mapped[k].x != corners[k].x || mapped[k].y != corners[k].y;
-    if (!mappedAny)
-        return;  // a frame whose corners do not follow its rectangle
-    bool changed = false;
-    for (int k = 0; k < 4; ++k) {
-        const LONG x = corners[k].x == old.left ? rect.left : corners[k].x == old.right ? rect.right : mapped[k].x;
-        const LONG y = corners[k].y == old.top ? rect.top : corners[k].y == old.bottom ? rect.bottom : mapped[k].y;
-        changed |= x != mapped[k].x || y != mapped[k].y;
-        mapped[k] = {x, y};
-    }
-    if (changed)
-        frame->SetCorners(mapped);
 }
 
 void Restore(KVTableEditor* editor, const KVTableSnapshot* snapshot, LONG dx, LONG dy, bool withBorders)
@@ -79,11 +68,16 @@ void Restore(KVTableEditor* editor, const KVTableSnapshot* snapshot, LONG dx, LO
     CTable* first = editor && snapshot ? table_commands::FirstPartOfCurrent(*editor) : nullptr;
     if (!first)
         return;
+    const std::vector<std::unique_ptr<KVCellGeometryItem>>* parts =
+        !snapshot->empty() && IsPartEntry(snapshot->back()) ? &snapshot->back() : nullptr;
+    size_t part = 0;
     size_t i = 0;
     CRect box;
     bool boxStarted = false;
     for (CTableRow* row = first->m_pFirstRow; row && i < snapshot->size(); ++i) {
         const auto& items = (*snapshot)[i];
+        if (IsPartEntry(items))
+            return;  // more rows now than were saved
         size_t j = 0;
         for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext, ++j) {
             if (j >= items.size())
@@ -111,8 +105,14 @@ void Restore(KVTableEditor* editor, const KVTableSnapshot* snapshot, LONG dx, LO
         CTableRow* next = editor->GetNextRowAcrossParts(row);
         if (!next || next->m_pTable != row->m_pTable) {
             // An unchanged frame keeps its corner points as they are.
-            if (boxStarted && row->m_pTable && row->m_pTable->GetFrameRect() != box)
-                SetPartRect(row->m_pTable, box);
+            if (boxStarted && row->m_pTable && row->m_pTable->GetFrameRect() != box) {
+                row->m_pTable->SetFrameRect(box);
+                KVFrame* frame = row->m_pTable->m_pOwnerFrame;
+                if (frame && parts && part < parts->size() && dx == 0 && dy == 0 &&
+                    CRect((*parts)[part]->rect) == box)
+                    frame->SetCorners((*parts)[part]->corners);
+            }
+            ++part;
             boxStarted = false;
         }
         row = next;
@@ -142,6 +142,8 @@ void RestoreTableCorners(KVTableEditor* editor, const KVTableSnapshot* snapshot)
     for (CTableRow* row = first ? first->m_pFirstRow : nullptr; row && i < snapshot->size();
          row = editor->GetNextRowAcrossParts(row), ++i) {
         const auto& items = (*snapshot)[i];
+        if (IsPartEntry(items))
+            return;
         size_t j = 0;
         for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext, ++j) {
             if (j >= items.size())
