@@ -130,7 +130,8 @@ int KVDocTemplate::OpenWithVersionCheck(CString& path)
     int result = DetectDocumentVersion(path);
     switch (result) {
     case docfile::kVersion500:
-    case docfile::kVersion600: {
+    case docfile::kVersion600:
+    case docfile::kVersionFlat: {
         CString target;
         if (!MakeTempFileName(target, u"kiv")) {
             AfxMessageBox(kConversionFailed);
@@ -200,7 +201,8 @@ CDocument* KVDocTemplate::OpenDocumentFile(LPCTSTR path, BOOL makeVisible)
         if (result != kOpenCurrentVersion) {
             doc->SetPathName(path);
             if (kivDoc) {
-                kivDoc->m_docType = (result == docfile::kVersion500 || result == docfile::kVersion600)
+                kivDoc->m_docType = (result == docfile::kVersion500 || result == docfile::kVersion600 ||
+                                     result == docfile::kVersionFlat)
                                         ? static_cast<SHORT>(28)
                                         : static_cast<SHORT>(4);
                 kivDoc->m_flags2 |= kFlagOtherFormat | kFlagConverted;

@@ -19,8 +19,8 @@ public:
     ~KVDocTemplate() override;
 
     CDocument* OpenDocumentFile(LPCTSTR path, BOOL makeVisible = TRUE) override;
-    // The version of the file (10 current, 9 7.00, 7 or 8 converted into a temporary file that
-    // path then names, or a failure below 1 after its message).
+    // The version of the file (10 current, 9 7.00; 7, 8 or 6, a flat file, converted into a
+    // temporary file that path then names), or a failure below 1 after its message.
     int OpenWithVersionCheck(CString& path);
     void AdoptConvertedDocument(CFrameWnd* frame, CKivDoc* doc, LPCTSTR requestedPath);
 };

@@ -7,28 +7,10 @@
 #include "legacy/ConvertLegacyDocument.h"
 #include "legacy/KVLegacyDoc.h"
 #include "platform/base/FileSystem.h"
-#include "platform/storage/ComRef.h"
-#include "platform/storage/Storage.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {
 constexpr UINT kConversionFailed = 161;
-
-// The version code of the file's "Contents" header, read without changing the file.
-int StoredVersion(LPCTSTR path)
-{
-    ComRef<IStorage> storage(OpenOrCreateStorage(path));
-    if (!storage)
-        return docfile::kUnrecognised;
-    ComRef<IStream> contents;
-    if (FAILED(storage->OpenStream(docfile::kContents, nullptr, docfile::kOpenStream, 0, contents.Out())) || !contents)
-        return docfile::kUnrecognised;
-    BYTE signature[docfile::kSignatureSize] = {};
-    ULONG got = 0;
-    if (FAILED(contents->Read(signature, docfile::kSignatureSize, &got)) || got != docfile::kSignatureSize)
-        return docfile::kUnrecognised;
-    return DetectDocVersion(signature);
-}
 
 // The converter asks for the password through the opening document's dialog.
 class PasswordDialogInUse {
@@ -51,7 +33,9 @@ private:
 int ConvertOlderVersionForOpening(LPCTSTR path, CString& converted,
                                   const std::function<std::unique_ptr<KVPasswordDlg>()>& passwordDialog)
 {
-    const int version = StoredVersion(path);
+    // The detection sees a flat file of the oldest version as the plain file it is, and an empty
+    // "Contents" beside the page streams as a 5.00 document to repair on a private copy.
+    const int version = DetectDocumentVersion(path);
     if (version != docfile::kVersion500 && version != docfile::kVersion600 && version != docfile::kVersionFlat)
         return older_opening::kCurrentFormat;
     CString target;

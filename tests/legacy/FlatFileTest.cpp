@@ -65,3 +65,16 @@ TEST(FlatFile, OpensThroughTheOlderVersionAsADocument)
     EXPECT_EQ(std::filesystem::last_write_time(folder.Host("flat.mlv")), before);
     ExpectOpensWithoutMessage(folder.Path("tmp1.mlv"));
 }
+
+// The user's own flat file handed to the document opens through its conversion, and the file
+// itself is left as it was.
+TEST(FlatFile, TheDocumentOpensAFlatFileByConvertingIt)
+{
+    TempFolder folder;
+    File file;
+    file.compressed = true;
+    ASSERT_TRUE(file.Write(folder.Host("flat.mlv")));
+    const auto before = std::filesystem::last_write_time(folder.Host("flat.mlv"));
+    ExpectOpensWithoutMessage(folder.Path("flat.mlv"));
+    EXPECT_EQ(std::filesystem::last_write_time(folder.Host("flat.mlv")), before);
+}
