@@ -28,9 +28,26 @@ BOOL IsTablePartLine(const KVLine* line) { return line && (line->m_flags[1] & kT
 
 BOOL CKivDoc::IsBetweenTableParts(KVLine* line, int offset)
 {
-    if (!line || offset < 1 || offset >= line->GetNodeCount())
+    if (!line || offset < 0 || offset > line->GetNodeCount())
         return FALSE;
-    return AnchoredTable(*this, line, line->GetNode(offset - 1)) && AnchoredTable(*this, line, line->GetNode(offset));
+    // The anchors on either side of the place; the end of a line and the start of the next one
+    // in the flow are one place, and so are a line's start and the end of the line before.
+    const KVLine* beforeLine = line;
+    const KVLine* afterLine = line;
+    int before = offset - 1, after = offset;
+    if (offset == 0) {
+        beforeLine = GetPrevLineInFlow(line);
+        before = beforeLine ? beforeLine->GetNodeCount() - 1 : -1;
+    } else if (offset == line->GetNodeCount()) {
+        afterLine = GetNextLineInFlow(line);
+        after = 0;
+    }
+    if (!beforeLine || !afterLine || before < 0 || after >= afterLine->GetNodeCount())
+        return FALSE;
+    const KVFrame* first = AnchoredTable(*this, beforeLine, beforeLine->GetNode(before));
+    const KVFrame* second = AnchoredTable(*this, afterLine, afterLine->GetNode(after));
+    return first && second && first != second && first->IsPlacedInText() && second->IsPlacedInText() &&
+           first->GetTableId() == second->GetTableId();
 }
 
 KVLine* CKivDoc::SkipTablePartLines(KVLine* line)
