@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/KVAppEnv.h"
 #include "dialogs/CKivNumEdit.h"
 #include "dialogs/DialogHelpers.h"
 #include "dialogs/DialogTemplates.h"
@@ -101,11 +102,14 @@ CDlgNewTable::CDlgNewTable(CKivDoc* document, CWnd* parent) : CKivDialog(IDD, pa
 
 void CDlgNewTable::ReadDocumentState()
 {
+    // The settings' new-table option places every new table as an object.
+    const KVAppEnv* settings = GetAppEnv();
+    if (settings && settings->newTableOptionA != 0)
+        m_bObjectOption = TRUE;
     if (!m_pDocument)
         return;
     KVCaret* caret = m_pDocument->GetCaret();
     m_nCaretMode = caret ? caret->m_mode : 0;
-    m_bObjectOption = FALSE;  // the settings object has no placement option of its own yet
     KVPage* page = nullptr;
     const bool asObject = m_bObjectOption || (m_nCaretMode != 1 && m_nCaretMode != 2);
     if (!asObject && caret)

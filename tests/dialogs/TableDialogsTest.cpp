@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/KVAppEnv.h"
 #include "dialogs/CKivNumEdit.h"
 #include "dialogs/TableDialogs.h"
 #include "platform/ui/MessageBox.h"
@@ -86,6 +87,34 @@ TEST_F(TableDialogs, NewTableWithoutACaretLineIsAnObjectWithNoSizeControls)
               }),
               IDOK);
     EXPECT_EQ(dialog.m_nPlacement, 1);
+}
+
+// With the settings' option set, a new table is an object even where the caret stands in the
+// text; the caret still lets the user choose it as a character.
+TEST_F(TableDialogs, NewTableFollowsTheSettingsOptionToPlaceItAsAnObject)
+{
+    KVAppEnv settings;
+    KVAppEnv* previous = GetAppEnv();
+    SetAppEnv(&settings);
+    for (LONG option : {0, 1}) {
+        settings.newTableOptionA = option;
+        CDlgNewTable dialog(nullptr);
+        dialog.m_nCaretMode = 1;
+        dialog.m_nCaretFrameWidth = 9000;
+        ASSERT_EQ(RunWith(dialog, [&] {
+                      EXPECT_EQ(IsDlgButtonChecked(dialog.m_hWnd, 11445),
+                                static_cast<UINT>(option ? BST_CHECKED : BST_UNCHECKED));
+                      EXPECT_EQ(IsDlgButtonChecked(dialog.m_hWnd, 1011),
+                                static_cast<UINT>(option ? BST_UNCHECKED : BST_CHECKED));
+                      EXPECT_TRUE(Enabled(&dialog, 1011));
+                      EXPECT_EQ(Enabled(&dialog, 11394), option == 0);
+                      dialog.m_wndSoftKeyBar.PressSoftKey(0);
+                  }),
+                  IDOK)
+            << option;
+        EXPECT_EQ(dialog.m_nPlacement, option) << option;
+    }
+    SetAppEnv(previous);
 }
 
 TEST_F(TableDialogs, InsertingColumnsRelabelsThePositionsAndIsRemembered)
