@@ -159,6 +159,29 @@ void RunAroundForm::OnMarginChanged(CWnd* form, KVFramePropsInfo& info, UINT id,
     m_bUpdating = false;
 }
 
+namespace {
+// The offsets from the paragraph that holds line which keep the frame where it is once it is
+// anchored there: worked out by the anchoring itself, after which the frame gets its own
+// anchor back. False without such a paragraph (and for a frame placed as a character).
+bool ParagraphOffsets(KVFrame& frame, KVLine* line, POINT* out)
+{
+    const KVLine* first = line ? GetParagraphFirstLineInHolder(line) : nullptr;
+    if (!first || !first->m_pOwner || !first->m_pOwner->m_pOwnerFrame || frame.IsPlacedInText())
+        return false;
+    const BYTE kind = frame.m_anchorKind;
+    KVLine* const anchor = frame.m_pAnchorLine;
+    const POINT kept = frame.m_anchorOffset;
+    frame.m_anchorKind = anchor_kind::kParagraph;
+    frame.m_pAnchorLine = line;
+    frame.UpdateAnchorOffset();
+    *out = frame.m_anchorOffset;
+    frame.m_anchorKind = kind;
+    frame.m_pAnchorLine = anchor;
+    frame.m_anchorOffset = kept;
+    return true;
+}
+}  // namespace
+
 void RunAroundForm::OnReferenceChanged(CWnd* form, KVFramePropsInfo& info)
 {
     ReadControls(form);
@@ -177,20 +200,15 @@ void RunAroundForm::OnReferenceChanged(CWnd* form, KVFramePropsInfo& info)
         x -= left;
         y -= top;
     } else if (m_nReference == 2) {
-        // The holder of the anchor's paragraph; the offsets count from its text's top.
+        // The paragraph of the frame's anchor, or of the line under its top-left corner.
         KVLine* line = frame->m_pAnchorLine;
-        KVFrame* holder = line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
-        if (holder) {
-            const RECT& h = holder->m_rect;
-            const LONG lineTop = line->m_position - line->m_height;
-            const bool vertical = holder->m_pPage && holder->m_pPage->m_pageDef && holder->m_pPage->m_pageDef->vertical;
-            if (vertical) {
-                x = frame->m_rect.top - h.top;
-                y = lineTop + h.right - frame->m_rect.right;
-            } else {
-                x = frame->m_rect.left - h.left;
-                y = frame->m_rect.top - h.top - lineTop;
-            }
+        int index = 0;
+        if (!line && !frame->HitTestAnchorPos(&line, &index))
+            line = nullptr;
+        POINT offset{};
+        if (ParagraphOffsets(*frame, line, &offset)) {
+            x = offset.x;
+            y = offset.y;
         }
     }
     if (CKivNumEdit* edit = GetNumEdit(form, kOffsetX))

@@ -5,6 +5,9 @@
 #include "dialogs/CKivNumEdit.h"
 #include "dialogs/RunAroundDialogs.h"
 #include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVFrameServices.h"
+#include "docmodel/KVLine.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/editing/PageTestSupport.h"
 
@@ -141,6 +144,66 @@ TEST_F(RunAround, ChangingTheReferenceToTheMarginsShowsOffsetsFromThePageMargins
     frame->m_anchorOffset = {dialog.m_info.offsetX, dialog.m_info.offsetY};
     frame->PlaceByAnchor();
     EXPECT_EQ(CRect(frame->m_rect), CRect(where));
+}
+
+// The paragraph reference counts from the first line of the paragraph, whether the frame is
+// anchored in its last line or has no anchor line and lies over it: the offsets shown, stored
+// with the paragraph reference, keep the frame where it is.
+TEST_F(RunAround, TheParagraphReferenceCountsFromTheParagraphsFirstLine)
+{
+    for (bool anchored : {true, false}) {
+        page_test::Document d;
+        KVFrame* body = d.Body(1);
+        // One paragraph of one line, then one of two lines, the second tall.
+        KVLine* one = d.Add(1, page_test::TextLine(u"a\n"));
+        KVLine* two = d.Add(1, page_test::TextLine(u"bb"));
+        KVLine* three = d.Add(1, page_test::TextLine(u"b\n"));
+        two->m_flags[0] = line_flag::kParaStart;
+        three->m_flags[0] = line_flag::kParaEnd;
+        LONG bottom = 0;
+        for (auto [line, height] : {std::pair{one, 300}, std::pair{two, 300}, std::pair{three, 2400}}) {
+            bottom += height;
+            line->m_height = height;
+            line->m_position = bottom;
+        }
+        const LONG gap = FrameServices().getLineGap ? FrameServices().getLineGap(one) : 0;
+        KVFrame* frame = d.doc.NewFrame(frame_kind::kTextFrame);
+        frame->SetPage(d.Page(1), 0);
+        frame->m_outerMargins = {0, 0, 0, 0};
+        // 10 mm right of the body's left and 20 mm below the end of the first paragraph: over
+        // the third line.
+        const LONG left = body->m_rect.left + 567, top = body->m_rect.top + one->m_position + gap + 1134;
+        ASSERT_LT(top, body->m_rect.top + three->m_position);
+        ASSERT_GT(top, body->m_rect.top + two->m_position);
+        frame->SetRect(RECT{left, top, left + 2000, top + 1000}, TRUE);
+        d.doc.m_bodyFrames->AddTail(frame);
+        if (anchored)
+            frame->m_pAnchorLine = three;
+        const RECT where = frame->m_rect;
+        info.selectedFrame = frame;
+        info.anchorKind = 0;
+        info.offsetX = where.left;
+        info.offsetY = where.top;
+        CDlgRunAround dialog(nullptr);
+        dialog.m_info = info;
+        ASSERT_EQ(RunWith(dialog, [&] {
+                      ChooseComboItem(&dialog, 100, 2);  // paragraph
+                      EXPECT_EQ(TextOf(&dialog, 1025), CString(u"10")) << anchored;
+                      EXPECT_EQ(TextOf(&dialog, 1026), CString(u"20")) << anchored;
+                      ClickItem(&dialog, IDOK);
+                  }),
+                  IDOK);
+        EXPECT_EQ(dialog.m_info.anchorKind, 2);
+        // The frame itself is as it was until the dialog's values are applied.
+        EXPECT_EQ(frame->m_pAnchorLine, anchored ? three : nullptr);
+        EXPECT_EQ(frame->m_anchorKind, 0);
+        frame->m_pAnchorLine = three;
+        frame->m_anchorKind = dialog.m_info.anchorKind;
+        frame->m_anchorOffset = {dialog.m_info.offsetX, dialog.m_info.offsetY};
+        frame->PlaceByAnchor();
+        EXPECT_EQ(CRect(frame->m_rect), CRect(where)) << anchored;
+        frame->m_pAnchorLine = nullptr;  // the frame goes with the document, after its lines
+    }
 }
 
 TEST_F(RunAround, ThePageOffersTreatAsCharacterOnlyWhenAllowed)
