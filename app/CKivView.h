@@ -172,8 +172,9 @@ public:
     // Context menus (app/CKivViewContextMenu.cpp).
     void OnContextMenu(CWnd* wnd, CPoint point) override;
     UINT GetContextMenuId() const;
-    // The command chosen, 0 for none.
-    UINT TrackContextMenu(UINT menuId, CPoint clientPoint);
+    // The command chosen, 0 for none. At the pointer (clientPoint) when the pointer asked for
+    // the menu, else at the view's bottom-right corner.
+    UINT TrackContextMenu(UINT menuId, CPoint clientPoint, bool atPointer = false);
     void AddNoteConvertItem(class CMenu* menu, CPoint clientPoint);
 
     // Painting.

@@ -1,5 +1,6 @@
-// The view's context menu: chosen by what is selected or under the caret, shown at the view's
-// bottom-right corner, with the note-conversion item over a footnote or an endnote.
+// The view's context menu: chosen by what is selected or under the caret, shown where the pointer
+// asked for it (a request from the keyboard or the soft key: at the view's bottom-right corner),
+// with the note-conversion item over a footnote or an endnote.
 #include "app/CKivView.h"
 #include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
@@ -88,7 +89,8 @@ void CKivView::OnContextMenu(CWnd*, CPoint point)
     if (KVKivOp* op = GetKivOp())
         op->m_pendingDrag = 0;
     CPoint client = point;
-    if (point.x == -1 && point.y == -1) {
+    const bool fromKeyboard = point.x == -1 && point.y == -1;
+    if (fromKeyboard) {
         RECT area;
         GetClientRect(&area);
         client = CPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2);
@@ -97,10 +99,10 @@ void CKivView::OnContextMenu(CWnd*, CPoint point)
     }
     if (!GetKivOp() || g_pointerOperation || !g_contextMenusEnabled)
         return;
-    TrackContextMenu(GetContextMenuId(), client);
+    TrackContextMenu(GetContextMenuId(), client, !fromKeyboard);
 }
 
-UINT CKivView::TrackContextMenu(UINT menuId, CPoint clientPoint)
+UINT CKivView::TrackContextMenu(UINT menuId, CPoint clientPoint, bool atPointer)
 {
     CMenu menu;
     if (!menu.LoadMenu(menuId))
@@ -111,9 +113,15 @@ UINT CKivView::TrackContextMenu(UINT menuId, CPoint clientPoint)
     if (!popup)
         return 0;
     AddNoteConvertItem(popup, clientPoint);
+    CWnd* owner = AfxGetMainWnd();
+    if (atPointer) {
+        // The menu's top-left corner at the pointer, as a desktop menu opens.
+        CPoint screen = clientPoint;
+        ClientToScreen(&screen);
+        return popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN, screen.x, screen.y, owner ? owner : this);
+    }
     RECT window;
     GetWindowRect(&window);
-    CWnd* owner = AfxGetMainWnd();
     return popup->TrackPopupMenu(TPM_BOTTOMALIGN, window.right, window.bottom, owner ? owner : this);
 }
 

@@ -179,7 +179,7 @@ void CMainFrame::OnSoftKeyMenu()
     // A selection with a menu of its own (text block, objects, cells ...) shows that one instead.
     if (const UINT context = view ? view->GetContextMenuId() : 0;
         context == context_menu::kBlockInCell || (context >= context_menu::kCaretInCell && context <= context_menu::kPicture)) {
-        view->OnContextMenu(view, CPoint(0, 0));
+        view->OnContextMenu(view, CPoint(-1, -1));  // a request from the keys, not the pointer
         return;
     }
     CMenu menu;

@@ -8,6 +8,9 @@ IMPLEMENT_DYNAMIC(CDlgPropertySheetCancelPage, CPropertyPage)
 CDlgPropertySheetCancelPage::CDlgPropertySheetCancelPage() : CPropertyPage(IDD)
 {
     RegisterDialogTemplates();
+    // The sheet's Cancel soft key already stands for this page; a tab named "취소" beside the
+    // real pages would only look like one more page.
+    m_bCancelKeyPage = true;
 }
 
 BOOL CDlgPropertySheetCancelPage::OnSetActive()

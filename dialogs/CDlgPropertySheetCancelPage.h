@@ -1,5 +1,6 @@
 #pragma once
-// The empty "취소" page every property sheet ends with: choosing its tab cancels the sheet.
+// The empty "취소" page every property sheet ends with: activating it cancels the sheet. It is the
+// sheet's Cancel soft key and shows no tab of its own.
 #include "platform/ui/PropertySheet.h"
 
 class CDlgPropertySheetCancelPage : public CPropertyPage {

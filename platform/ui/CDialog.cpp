@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QWidget>
 
+#include "platform/base/DebugPrint.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/HandsetScreen.h"
@@ -46,6 +48,10 @@ std::u16string Upper(const CString& s)
 }
 constexpr int kBaseX = 6;
 constexpr int kBaseY = 13;
+// A top-level dialog keeps the bottom of the screen for its soft keys.
+constexpr int kSoftKeyRoom = 32;
+
+CDialog* DialogOf(HWND h) { return ui_internal::IsLive(h) ? dynamic_cast<CDialog*>(h->wnd) : nullptr; }
 }  // namespace
 
 void RegisterControlClass(const char16_t* className, ControlObjectFactory make, const char16_t* baseClass)
@@ -61,10 +67,14 @@ const DialogTemplate* FindDialogTemplate(UINT id)
     return it == Templates().end() ? nullptr : &it->second;
 }
 
-BOOL MapDialogRect(HWND, LPRECT rect)
+BOOL MapDialogRect(HWND dialog, LPRECT rect)
 {
     if (!rect)
         return FALSE;
+    if (const CDialog* d = DialogOf(dialog)) {
+        *rect = MapDialogUnits(d->GetDialogUnits(), *rect);
+        return TRUE;
+    }
     rect->left = rect->left * kBaseX / 4;
     rect->right = rect->right * kBaseX / 4;
     rect->top = rect->top * kBaseY / 8;
@@ -77,6 +87,9 @@ BOOL RelayoutDialog(HWND dialog, UINT templateId)
     const DialogTemplate* t = FindDialogTemplate(templateId);
     if (!t || !IsWindow(dialog))
         return FALSE;
+    CDialog* d = DialogOf(dialog);
+    if (d)
+        d->TakeUnitsOf(*t);
     for (const DialogItemTemplate& item : t->items) {
         HWND control = GetDlgItem(dialog, static_cast<int>(item.id));
         if (!control)
@@ -87,7 +100,46 @@ BOOL RelayoutDialog(HWND dialog, UINT templateId)
         if (!item.text.IsEmpty() && item.className.CompareNoCase(u"EDIT") != 0)
             SetWindowTextW(control, item.text);
     }
+    if (d)
+        d->FitText();
     return TRUE;
+}
+
+void CDialog::TakeUnitsOf(const DialogTemplate& dialogTemplate)
+{
+    RECT client{};
+    GetClientRect(&client);
+    const bool topLevel = !(GetStyle() & WS_CHILD);
+    const int height = static_cast<int>(client.bottom - client.top) - (topLevel ? kSoftKeyRoom : 0);
+    m_units = DialogUnitsFor(dialogTemplate, static_cast<int>(client.right - client.left), height);
+    m_fontPixelSize = DialogFontPixelSize(m_units);
+    if (QWidget* w = GetWidget()) {
+        QFont font = w->font();
+        font.setPixelSize(m_fontPixelSize);
+        w->setFont(font);
+    }
+}
+
+void CDialog::TraceLayout() const
+{
+    if (!IsDebugPrintEnabled() || !GetWidget())
+        return;
+    QWidget* w = GetWidget();
+    CString cut;
+    for (UINT id : ControlsNotSeenWhole(w))
+        cut += CString::FromUtf8(" " + std::to_string(id));
+    CString caption;
+    GetWindowText(caption);
+    OutputDebugString(CString(u"dialog layout: [") + caption + u"] " +
+                      CString::FromUtf8(std::to_string(w->width()) + "x" + std::to_string(w->height()) + " font " +
+                                        std::to_string(w->font().pixelSize()) + " cut:") +
+                      (cut.IsEmpty() ? CString(u" none") : cut) + u"\n");
+}
+
+void CDialog::FitText()
+{
+    if (m_fontPixelSize > 0)
+        FitDialogText(GetWidget(), m_fontPixelSize);
 }
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDHelp(templateId), m_pParentWnd(parent) {}
@@ -125,6 +177,7 @@ BOOL CDialog::CreateFromTemplate(DWORD style, const RECT& rect, CWnd* parent)
         return FALSE;
     }
     if (t) {
+        TakeUnitsOf(*t);
         for (const DialogItemTemplate& item : t->items) {
             RECT rc = item.rect;
             MapDialogRect(m_hWnd, &rc);
@@ -359,6 +412,9 @@ BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pRes
 {
     if (message == WM_INITDIALOG) {
         *pResult = OnInitDialog();
+        // The texts and values the dialog filled in are seen whole.
+        FitText();
+        TraceLayout();
         return TRUE;
     }
     if (message == WM_SIZE && m_creating) {

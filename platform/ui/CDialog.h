@@ -8,6 +8,7 @@
 
 #include "platform/base/CString.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/DialogLayout.h"
 
 struct DialogItemTemplate {
     CString className;  // "EDIT", "BUTTON" ... or a registered control class
@@ -29,11 +30,13 @@ const DialogTemplate* FindDialogTemplate(UINT id);
 using ControlObjectFactory = CWnd* (*)();
 void RegisterControlClass(const char16_t* className, ControlObjectFactory make, const char16_t* baseClass);
 
-// Dialog units to pixels of the system font (a base unit of 6 by 13 pixels).
+// Dialog units to pixels of the dialog: its template laid onto the room it has (DialogLayout.h);
+// for another window, of the system font (a base unit of 6 by 13 pixels).
 BOOL MapDialogRect(HWND dialog, LPRECT rect);
 
 // Moves and sizes the dialog's controls to the items of another template, matched by id, and
-// sets their texts again (the relayout on a change of orientation).
+// sets their texts again (the relayout on a change of orientation); the dialog units and the
+// font follow the new template.
 BOOL RelayoutDialog(HWND dialog, UINT templateId);
 
 class CDialog : public CWnd {
@@ -58,6 +61,15 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     void CenterWindow(CWnd* alternateOwner = nullptr) { (void)alternateOwner; }
+    // The dialog's units and the font size they were made for.
+    const DialogUnits& GetDialogUnits() const { return m_units; }
+    // Lays the template onto the room the dialog has (its client area above the soft keys) and
+    // takes the font size of the units; the controls are not moved.
+    void TakeUnitsOf(const DialogTemplate& dialogTemplate);
+    // The largest font at which every control's text is seen whole (after the texts change).
+    void FitText();
+    // The debug print of the dialog's size, font and the controls it cuts ("none").
+    void TraceLayout() const;
 
     UINT m_nIDHelp;
     CWnd* m_pParentWnd;
@@ -81,4 +93,6 @@ protected:
     bool* m_ended = nullptr;
     bool m_creating = false;  // the window is there, its controls not yet
     std::vector<CWnd*> m_templateControls;
+    DialogUnits m_units;
+    int m_fontPixelSize = 0;
 };

@@ -73,12 +73,14 @@ std::vector<QRadioButton*> RadioGroupOf(QRadioButton* button)
     return group;
 }
 
-// A check box whose click follows the style its window has at the time of the click.
+// A check box whose click follows the style its window has at the time of the click. Like every
+// button it takes a click anywhere in its window, not only on its mark and its text.
 class CheckBox : public QCheckBox {
 public:
     using QCheckBox::QCheckBox;
 
 protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
     void nextCheckState() override
     {
         HWND h = HandleOfWidget(this);
@@ -95,6 +97,14 @@ protected:
     }
 };
 
+class RadioButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 QWidget* MakeButton(const CREATESTRUCT& cs, QWidget* parent)
 {
     const DWORD kind = cs.style & 0xF;
@@ -106,7 +116,7 @@ QWidget* MakeButton(const CREATESTRUCT& cs, QWidget* parent)
         return box;
     }
     if (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON) {
-        auto* radio = new QRadioButton(ToQ(cs.lpszName), parent);
+        auto* radio = new RadioButton(ToQ(cs.lpszName), parent);
         radio->setAutoExclusive(false);  // the groups are the dialog's, not Qt's
         const bool automatic = kind == BS_AUTORADIOBUTTON;
         QObject::connect(radio, &QRadioButton::clicked, radio, [radio, automatic] {

@@ -2,6 +2,7 @@
 
 #include <QTabBar>
 
+#include "platform/base/DebugPrint.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/MessageBox.h"
@@ -48,18 +49,38 @@ void CPropertySheet::AddPage(CPropertyPage* page)
     page->m_pSheet = this;
     m_pages.push_back(page);
     if (m_tabs)
-        m_tabs->addTab(QString::fromUtf16(static_cast<LPCTSTR>(page->GetCaption())));
+        AddTabOf(GetPageCount() - 1);
 }
+
+void CPropertySheet::AddTabOf(int pageIndex)
+{
+    CPropertyPage* page = GetPage(pageIndex);
+    if (!m_tabs || !page || page->m_bCancelKeyPage)
+        return;
+    m_tabPages.push_back(pageIndex);
+    m_tabs->addTab(QString::fromUtf16(static_cast<LPCTSTR>(page->GetCaption())));
+}
+
+int CPropertySheet::TabOfPage(int pageIndex) const
+{
+    for (size_t i = 0; i < m_tabPages.size(); ++i)
+        if (m_tabPages[i] == pageIndex)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CPropertySheet::GetTabCount() const { return m_tabs ? m_tabs->count() : 0; }
 
 CPropertyPage* CPropertySheet::GetPage(int index) const
 {
     return index >= 0 && index < GetPageCount() ? m_pages[static_cast<size_t>(index)] : nullptr;
 }
 
-CString CPropertySheet::GetTabText(int index) const
+CString CPropertySheet::GetTabText(int tabIndex) const
 {
-    return m_tabs && index >= 0 && index < m_tabs->count() ? CString(m_tabs->tabText(index).toStdU16String().c_str())
-                                                           : CString();
+    return m_tabs && tabIndex >= 0 && tabIndex < m_tabs->count()
+               ? CString(m_tabs->tabText(tabIndex).toStdU16String().c_str())
+               : CString();
 }
 
 RECT CPropertySheet::PageRect() const
@@ -82,13 +103,23 @@ BOOL CPropertySheet::OnInitDialog()
     RECT client;
     GetClientRect(&client);
     m_tabs->setGeometry(0, 0, client.right, kTabHeight);
-    for (CPropertyPage* page : m_pages)
-        m_tabs->addTab(QString::fromUtf16(static_cast<LPCTSTR>(page->GetCaption())));
+    m_tabPages.clear();
+    for (int i = 0; i < GetPageCount(); ++i)
+        AddTabOf(i);
     m_tabs->show();
+    if (IsDebugPrintEnabled()) {
+        CString tabs;
+        for (int i = 0; i < GetTabCount(); ++i)
+            tabs += (i ? CString(u" | ") : CString()) + GetTabText(i);
+        OutputDebugString(CString(u"property sheet: [") + m_strCaption + u"] tabs: " + tabs + u"\n");
+    }
     SetActivePage(static_cast<int>(m_startPage) < GetPageCount() ? static_cast<int>(m_startPage) : 0);
-    QObject::connect(m_tabs.data(), &QTabBar::currentChanged, m_tabs.data(), [this](int index) {
-        if (index != m_active && !SetActivePage(index) && m_tabs)
-            m_tabs->setCurrentIndex(m_active);  // the page did not let go
+    QObject::connect(m_tabs.data(), &QTabBar::currentChanged, m_tabs.data(), [this](int tab) {
+        const int index = tab >= 0 && tab < static_cast<int>(m_tabPages.size()) ? m_tabPages[static_cast<size_t>(tab)] : -1;
+        if (index != m_active && !SetActivePage(index) && m_tabs) {
+            const QSignalBlocker quiet(m_tabs.data());
+            m_tabs->setCurrentIndex(TabOfPage(m_active));  // the page did not let go
+        }
     });
     return TRUE;
 }
@@ -106,9 +137,9 @@ BOOL CPropertySheet::SetActivePage(int index)
         current->ShowWindow(SW_HIDE);
     }
     m_active = index;
-    if (m_tabs && m_tabs->currentIndex() != index) {
+    if (const int tab = TabOfPage(index); m_tabs && tab >= 0 && m_tabs->currentIndex() != tab) {
         const QSignalBlocker quiet(m_tabs.data());
-        m_tabs->setCurrentIndex(index);
+        m_tabs->setCurrentIndex(tab);
     }
     if (!next->m_hWnd) {
         if (!next->CreateChildDialog(this, PageRect()))

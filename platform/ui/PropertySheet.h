@@ -3,7 +3,8 @@
 // child of the sheet. A page is made when its tab is first chosen (its OnInitDialog then runs);
 // leaving a page asks OnKillActive (which exchanges its data), entering one calls OnSetActive.
 // OK (a soft key, or Enter) ends the sheet with IDOK once the active page lets go; Cancel ends
-// it with IDCANCEL. The two soft keys are the sheet's; a page shows only its controls.
+// it with IDCANCEL. The two soft keys are the sheet's; a page shows only its controls. A page
+// that stands for the Cancel soft key is one of the sheet's pages but has no tab.
 #include <vector>
 
 #include <QPointer>
@@ -47,6 +48,11 @@ public:
 
     PROPSHEETPAGE m_psp;
 
+protected:
+    // The page is the sheet's Cancel soft key, not a tab: it counts among the pages, and
+    // activating it (SetActivePage) does what it does, but no tab shows it.
+    bool m_bCancelKeyPage = false;
+
 private:
     friend class CPropertySheet;
     UINT m_captionId;
@@ -67,7 +73,9 @@ public:
     CPropertyPage* GetActivePage() const { return GetPage(m_active); }
     // Leaves the active page (when it lets go) and shows the page of the index.
     BOOL SetActivePage(int index);
-    CString GetTabText(int index) const;
+    // The tabs: one per page except the Cancel soft key's page.
+    int GetTabCount() const;
+    CString GetTabText(int tabIndex) const;
 
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -81,8 +89,11 @@ public:
 
 private:
     RECT PageRect() const;
+    void AddTabOf(int pageIndex);
+    int TabOfPage(int pageIndex) const;
 
     std::vector<CPropertyPage*> m_pages;
+    std::vector<int> m_tabPages;  // the page of each tab
     int m_active = -1;
     UINT m_startPage;
     QPointer<QTabBar> m_tabs;  // goes with the sheet's window

@@ -1,6 +1,6 @@
 // The view's context menu as a user opens it: the right button's release asks for it, the menu
-// depends on what is selected or under the caret, it opens at the view's bottom-right corner, and
-// the item chosen runs its command.
+// depends on what is selected or under the caret, it opens at the pointer (from the soft key: at
+// the view's bottom-right corner), and the item chosen runs its command.
 #include <gtest/gtest.h>
 
 #include "docmodel/KVSelectionSet.h"
@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(ContextMenu, TheRightButtonOpensTheCaretsMenuAtTheViewsBottomRightCorner)
+TEST_F(ContextMenu, TheRightButtonOpensTheCaretsMenuAtThePointer)
 {
     EXPECT_EQ(View()->GetContextMenuId(), context_menu::kCaret);
     RightClick(20, 30);
@@ -42,9 +42,9 @@ TEST_F(ContextMenu, TheRightButtonOpensTheCaretsMenuAtTheViewsBottomRightCorner)
     const auto& shown = P().menus.shown.back();
     RECT window;
     View()->GetWindowRect(&window);
-    EXPECT_EQ(shown.at.x, window.right);
-    EXPECT_EQ(shown.at.y, window.bottom);
-    EXPECT_TRUE(shown.flags & TPM_BOTTOMALIGN);
+    EXPECT_EQ(shown.at.x, window.left + 20);
+    EXPECT_EQ(shown.at.y, window.top + 30);
+    EXPECT_FALSE(shown.flags & (TPM_BOTTOMALIGN | TPM_RIGHTALIGN | TPM_CENTERALIGN)) << "its top-left corner there";
     EXPECT_TRUE(ShownHas(u"붙여넣기"));
     EXPECT_TRUE(ShownHas(u"단락..."));
 }
@@ -122,7 +122,8 @@ TEST_F(ContextMenu, TheRightSoftKeyShowsTheSelectionsMenuInsteadOfTheMainMenu)
     ASSERT_EQ(P().menus.shown.size(), 2u);
     RECT window;
     View()->GetWindowRect(&window);
-    EXPECT_EQ(P().menus.shown.back().at.x, window.right) << "the context menu opens where it always does";
+    EXPECT_EQ(P().menus.shown.back().at.x, window.right) << "from the soft key: at the view's corner";
+    EXPECT_EQ(P().menus.shown.back().at.y, window.bottom);
     EXPECT_NE(P().menus.shown.back().items.size(), P().menus.shown.front().items.size())
         << "the picture's menu, not the main menu";
 }

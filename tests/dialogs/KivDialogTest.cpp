@@ -52,6 +52,13 @@ public:
         else
             CKivDialog::OnSize(type, cx, cy);
     }
+    // A place of the templates in the dialog's own units (the template laid onto the screen).
+    int Mapped(LONG x)
+    {
+        RECT r{x, 0, x, 0};
+        MapDialogRect(m_hWnd, &r);
+        return r.left;
+    }
     int EditLeft()
     {
         RECT rc;
@@ -120,14 +127,14 @@ TEST_F(KivDialog, OpensFromThePortraitTemplateOnAPortraitScreenAndRelaysOutWhenR
     TestDialog dlg;
     dlg.whileOpen = [](TestDialog& d) {
         EXPECT_EQ(d.m_nLastOrientation, 1);
-        EXPECT_EQ(d.EditLeft(), 4 * 6 / 4);  // the portrait place, though the landscape id was given
+        EXPECT_EQ(d.EditLeft(), d.Mapped(4));  // the portrait place, though the landscape id was given
         const int relayouts = d.relayouts;
         d.MoveWindow(0, 0, 480, 700);  // a size message in the same orientation
         EXPECT_EQ(d.relayouts, relayouts);
         SetHandsetScreen(HandsetScreen{800, 480, HandsetEdition::SoftKeys});
         d.MoveWindow(0, 0, 800, 480);
         EXPECT_EQ(d.m_nLastOrientation, -1);
-        EXPECT_EQ(d.EditLeft(), 100 * 6 / 4);
+        EXPECT_EQ(d.EditLeft(), d.Mapped(100));
         d.EndDialog(IDCANCEL);
     };
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
@@ -139,7 +146,7 @@ TEST_F(KivDialog, ASquareScreenTakesTheLandscapeTemplateAtEverySizeMessage)
     TestDialog dlg;
     dlg.whileOpen = [](TestDialog& d) {
         EXPECT_EQ(d.m_nLastOrientation, 0);
-        EXPECT_EQ(d.EditLeft(), 100 * 6 / 4);
+        EXPECT_EQ(d.EditLeft(), d.Mapped(100));
         const int relayouts = d.relayouts;
         d.MoveWindow(0, 0, 480, 470);
         EXPECT_EQ(d.relayouts, relayouts + 1);

@@ -216,6 +216,25 @@ TEST_F(PenBrushPage, TheCancelTabCancelsTheSheet)
     EXPECT_EQ(modal.DoModal(), IDCANCEL);
 }
 
+TEST_F(PenBrushPage, TheCancelPageIsTheRightSoftKeyAndNoTab)
+{
+    page.SetAttributes(&mask, &attributes, &kind, &shapeType);
+    CPropertySheet modal(0);
+    modal.AddPage(&page);
+    modal.AddPage(&cancel);
+    int tabs = -1;
+    CString first;
+    QTimer::singleShot(0, [&] {
+        tabs = modal.GetTabCount();
+        first = modal.GetTabText(0);
+        modal.m_wndSoftKeyBar.PressSoftKey(1);
+    });
+    EXPECT_EQ(modal.DoModal(), IDCANCEL);
+    EXPECT_EQ(modal.GetPageCount(), 2);
+    EXPECT_EQ(tabs, 1) << "only the line and fill page has a tab";
+    EXPECT_EQ(first, page.GetCaption());
+}
+
 TEST_F(PenBrushPage, TheLeftSoftKeyEndsTheSheetWithOk)
 {
     page.SetAttributes(&mask, &attributes, &kind, &shapeType);
