@@ -1,5 +1,6 @@
 #include "platform/ui/CommandBar.h"
 
+#include <QApplication>
 #include <QPushButton>
 
 #include "platform/ui/CFrameWnd.h"
@@ -42,6 +43,9 @@ BOOL CCommandBar::Create(CWnd* parent, DWORD style, UINT id)
     rect.top = rect.bottom - m_height;
     if (!CreateEx(0, u"MelvarCommandBar", nullptr, style | WS_CHILD, rect, parent, id))
         return FALSE;
+    // The soft keys keep the desktop's font whatever font the dialog they stand in has.
+    if (QWidget* w = GetWidget())
+        w->setFont(QApplication::font());
     m_barStyle = style & 0xFFFF;
     if (auto* frame = dynamic_cast<CFrameWnd*>(parent))
         frame->AddControlBar(this);

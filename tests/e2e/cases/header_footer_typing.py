@@ -35,10 +35,11 @@ def apply_header_to_every_page(s):
     page_menu_item(s, 8)  # 머리말/꼬리말
     sheet = s.wait_window(SHEET)
     x, y, w, h = s.geometry(sheet)
-    # The sheet's 전체 쪽 radio and its 확인 soft key, where the portrait template puts them.
-    s.click(x + 99, y + 95)
+    # The sheet's 전체 쪽 radio and its 확인 soft key, where the portrait template puts them on
+    # the handset's 480 x 800 screen (the radio's mark at the left of its window).
+    s.click(x + 257, y + 213)
     shot = s.screenshot("sheet")
-    if dark_pixels(shot, (x + 96, y + 92, x + 103, y + 99)) < 8:
+    if dark_pixels(shot, (x + 254, y + 210, x + 261, y + 217)) < 8:
         s.fail("전체 쪽 is not chosen (the radio is not where the portrait template puts it)")
     s.click(x + w // 4, y + h - 15)
     s.wait_gone(SHEET)

@@ -26,7 +26,7 @@ def run(s):
     s.key("ctrl+f")
     dialog = s.wait_window(FIND)
     x, y, w, h = s.geometry(dialog)
-    field = (x + 8, y + 20, x + 160, y + 40)  # the search field, where the portrait template puts it
+    field = (x + 24, y + 60, x + 420, y + 104)  # the search field, where the portrait template puts it
     empty = dark_pixels(s.screenshot("find-empty"), field)
     s.type(WORD, delay=1.0)
     if dark_pixels(s.screenshot("find-typed"), field) < empty + 20:

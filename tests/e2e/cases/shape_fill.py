@@ -45,7 +45,7 @@ def run(s):
     sheet = s.wait_window(SHEET)
     x, y, w, h = s.geometry(sheet)
     # The fill colour picker of the line and fill page, where the portrait template puts it.
-    s.click(x + 115, y + 172, delay=1.0)
+    s.click(x + 313, y + 415, delay=1.0)  # (on the handset's 480 x 800 screen)
     palette = s.screenshot("palette")
     swatches = [bounds(g) for g in blobs(palette, lambda p: p == (0, 0, 255), (x, y, x + w, y + h))]
     swatches = [b for b in swatches if b[2] - b[0] >= 8 and b[3] - b[1] >= 8]
@@ -53,7 +53,7 @@ def run(s):
         s.fail("no blue in the fill colour palette (the picker is not where the portrait template puts it)")
     s.click(*centre(swatches[0]), delay=1.0)
     face = s.screenshot("chosen")
-    if count_colour(face, blue, (x + 75, y + 166, x + 150, y + 180)) < 100:
+    if count_colour(face, blue, (x + 190, y + 395, x + 420, y + 435)) < 100:
         s.fail("the fill colour picker does not show the blue chosen")
     s.click(x + w // 4, y + h - 15)
     s.wait_gone(SHEET)
