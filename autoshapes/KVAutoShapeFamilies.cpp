@@ -48,9 +48,16 @@ void KVBorder::ResetAdjustValues()
     std::fill(std::begin(m_adjust), std::end(m_adjust), -1);
 }
 
+// The whole shape: a rounded rectangle's corner radius lives in its adjust values, and a copy
+// that lost them would come back with the default radius at its next rebuild.
 KVTemplate* KVBorder::Clone() const
 {
-    return CloneShape(*this);
+    auto* copy = new (std::nothrow) KVBorder(m_flag);
+    if (copy) {
+        copy->CopyShape(*this);
+        std::copy(std::begin(m_adjust), std::end(m_adjust), std::begin(copy->m_adjust));
+    }
+    return copy;
 }
 
 void KVBorder::CopyFromWithLinks(const KVTemplate& source, BOOL withLinks)

@@ -17,6 +17,7 @@
 #include "editing/KVCaret.h"
 #include "layout/DrawingHelpers.h"
 #include "objedit/KVBlockDragDrop.h"
+#include "objedit/CopiedFrameLinks.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVFrameMove.h"
 #include "objedit/KVPageNavigation.h"
@@ -512,6 +513,8 @@ void CopySelectionToPage(KVKivOp& op, KVPage* target, POINT offset)
     dy = offset.y < 0 ? -std::labs(dy) : std::labs(dy);
     list->RenumberOrder();
     bool wrap = false;
+    KVFrameNumberPairs numbers;
+    std::vector<std::pair<KVFrame*, const KVFrame*>> copies;
     for (KVSelectionNode* n = set->GetHeadNode(); n; n = set->GetNextNode(n)) {
         KVFrame* f = n->m_object;
         if (!f || IsPositionLocked(f))
@@ -520,6 +523,8 @@ void CopySelectionToPage(KVKivOp& op, KVPage* target, POINT offset)
         if (!clone)
             continue;
         clone->m_frameNumber = doc->NextFrameNumber();
+        numbers.emplace_back(f->m_frameNumber, clone->m_frameNumber);
+        copies.emplace_back(clone, f);
         clone->m_pAnchorLine = nullptr;
         list->AddFrame(clone, KVFrame::kNoOrder);
         clone->SetPage(target, 5);
@@ -531,6 +536,9 @@ void CopySelectionToPage(KVKivOp& op, KVPage* target, POINT offset)
         n->m_object = clone;
         clone->m_flags[2] = static_cast<BYTE>(clone->m_flags[2] | KVSelectionSet::kSelectedMark);
     }
+    // Copied connectors join the copies of the shapes they were glued to.
+    for (const auto& [clone, original] : copies)
+        RemapFrameLinks(clone, original, numbers, *list);
     if (wrap) {
         target->RebuildRunAround();
         doc->RelayoutPageText(target);

@@ -4,13 +4,16 @@
 #include <memory>
 
 #include "app/MessageBoxes.h"
+#include "autoshapes/AutoShapeAdjustValues.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVGrapAtt.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
+#include "docmodel/KVLine.h"
 #include "docmodel/KVParaAtt.h"
+#include "docmodel/KVParaAttArray.h"
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVSimpleShapes.h"
 #include "drawing/KVTemplate.h"
@@ -25,6 +28,10 @@ constexpr LONG kMinShape = 50;
 constexpr LONG kSmallTextFrame = 400;
 constexpr BYTE kFirstTextFrameOption = 0x10;
 constexpr BYTE kGrowsWithText = 0x20;
+constexpr COLORREF kWhite = 0xFFFFFF;
+
+// The flowchart symbols that are filled white whatever the default fill colour is.
+bool HasWhiteFill(LONG code) { return code == 201 || code == 202 || code == 208 || code == 209; }
 
 RECT Normalised(POINT a, POINT b)
 {
@@ -56,8 +63,9 @@ KVDrawObj* NewDrawingFrame(KVKivOp& op, KVPage* page, BYTE kind, const RECT& rec
     return obj;
 }
 
+template <typename Make>
 KVFrame* TwoPointShape(KVKivOp& op, KVPage* page, const KVPointList& points, const KVGrapAtt& att, BYTE kind,
-                       bool minimum, void (*make)(KVDrawObj&, const KVFrame&, POINT, POINT, const KVGrapAtt&))
+                       bool minimum, Make make)
 {
     if (!page || points.size() < 2)
         return nullptr;
@@ -83,18 +91,18 @@ KVFrame* TwoPointShape(KVKivOp& op, KVPage* page, const KVPointList& points, con
     return frame;
 }
 
+// The line keeps the direction of the drag; the arrow tools set their heads over the default
+// attributes before the line is made.
 KVFrame* LineWithArrows(KVKivOp& op, KVPage* page, const KVPointList& points, const KVGrapAtt& att, LONG start,
                         LONG end, bool arrows)
 {
-    KVFrame* frame = TwoPointShape(op, page, points, att, frame_kind::kLine, false,
-                                   [](KVDrawObj& obj, const KVFrame&, POINT a, POINT b, const KVGrapAtt& g) {
-                                       obj.SetAttributes(g);
-                                       obj.MakeLine(a, b);
-                                   });
-    if (frame && arrows)
-        if (auto* obj = dynamic_cast<KVDrawObj*>(frame->m_pContent))
-            obj->SetArrowKinds(start, end);
-    return frame;
+    return TwoPointShape(op, page, points, att, frame_kind::kLine, false,
+                         [=](KVDrawObj& obj, const KVFrame&, POINT a, POINT b, const KVGrapAtt& g) {
+                             obj.SetAttributes(g);
+                             if (arrows)
+                                 obj.SetArrowKinds(start, end);
+                             obj.MakeLine(a, b);
+                         });
 }
 
 void TakeDocumentDefaults(KVKivOp& op, KVFrame* frame, KVPage* page)
@@ -229,19 +237,22 @@ KVFrame* CreateAutoShape(KVKivOp& op, KVPage* page, const KVPointList& input, co
     frame->m_direction = static_cast<BYTE>((doc->m_flags >> 14) & 3);
     frame->SetRect(rect, TRUE);
     frame->m_flags[1] = static_cast<BYTE>(frame->m_flags[1] & ~(kFirstTextFrameOption | kGrowsWithText));
-    KVParaAtt para = doc->GetDefaultParaAtt();
-    KVParaAtt centred = para;
-    centred.options = static_cast<BYTE>((centred.options & 0xF0) | 2);
-    doc->SetDefaultParaAtt(centred);
+    // The shape's text is centred: its first line takes a centred copy of the default paragraph
+    // attribute, registered as an entry of its own (the default is the table's first entry).
     doc->InitFrameLines(frame, FALSE);
-    doc->SetDefaultParaAtt(para);
+    KVParaAtt centred = doc->GetDefaultParaAtt();
+    centred.options = static_cast<BYTE>((centred.options & 0xF0) | 2);
+    if (KVLine* first = frame->GetFirstLine())
+        first->m_paraAtt = static_cast<WORD>(doc->m_paraAtts->FindOrAdd(centred));
     frame->m_flags[0] = static_cast<BYTE>((frame->m_flags[0] & ~0x0C) | (1 << 2));
     TakeDocumentDefaults(op, frame, nullptr);
     frame->m_textMargins = RECT{0, 0, 0, 0};
     if (const DWORD tag = FamilyTagForShapeType(shapeType))
         if (KVTemplate* shape = CreateOutlineShapeByTag(tag)) {
             shape->SetAttributes(att);
-            (void)adjust;
+            if (HasWhiteFill(shapeType))
+                shape->SetFillForeColor(kWhite);
+            StoreCreationAdjustValues(*shape, adjust);
             shape->CreateShape(RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top}, shapeType);
             frame->m_pOutlineShape = shape;
             frame->m_outlineShapeTag = tag;

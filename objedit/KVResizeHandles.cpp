@@ -12,6 +12,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
 #include "drawing/KVDrawObj.h"
+#include "editing/KVCaret.h"
 #include "layout/DrawingHelpers.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVFrameMove.h"
@@ -115,13 +116,6 @@ void ClampRectToPaper(const KVPage* page, RECT& r)
     r.bottom = std::min<LONG>(r.bottom, page->m_paper->m_height - 1);
 }
 
-LONG NewMoving(LONG m, LONG f, float factor, LONG dist, LONG offsetTwips)
-{
-    if (dist == 0)
-        return m + offsetTwips;
-    return static_cast<LONG>((static_cast<float>(m - f)) * factor + static_cast<float>(f));
-}
-
 void Factors(KVKivOp& op, KVFrame* frame, POINT point, float& fx, float& fy, LONG& dx, LONG& dy, int& lineFlag)
 {
     const KVTrackState& t = TrackState();
@@ -144,6 +138,13 @@ void Factors(KVKivOp& op, KVFrame* frame, POINT point, float& fx, float& fy, LON
     (void)op;
 }
 }  // namespace
+
+LONG NewMoving(LONG m, LONG f, float factor, LONG dist, LONG offsetTwips)
+{
+    if (dist == 0)
+        return m + offsetTwips;
+    return static_cast<LONG>((static_cast<float>(m - f)) * factor + static_cast<float>(f));
+}
 
 POINT GetResizeFixedCorner(int code, const RECT& r)
 {
@@ -298,7 +299,20 @@ int TrackResizeHandle(KVKivOp& op, CDC* dc, KVPointerEvent& event)
         return 1;
     DrawSelectionMarks(op, dc, 0);
     ApplyResize(op, dc, frame, last, TRUE);
+    EndResizeBetweenTableParts(op, frame);
     return 1;
+}
+
+BOOL EndResizeBetweenTableParts(KVKivOp& op, KVFrame* frame)
+{
+    KVCaret* caret = op.m_caret;
+    if (!frame || frame->m_kind != frame_kind::kTable || !IsAnchoredInText(frame) || !caret || !caret->m_line ||
+        !op.m_document || !op.m_document->IsBetweenTableParts(caret->m_line, caret->m_offset + 1))
+        return FALSE;
+    op.ClearSelection();
+    if (KVUndoManager* manager = op.m_document->GetUndoManager())
+        manager->Clear();
+    return TRUE;
 }
 
 void ApplyResize(KVKivOp& op, CDC* dc, KVFrame* frame, POINT point, BOOL /*flag*/)
@@ -384,7 +398,7 @@ void ScaleSelectionByHandle(KVKivOp& op, KVPage* page, KVSelectionSet* set, floa
         bool stop = false;
         switch (f->m_kind) {
         case frame_kind::kGroup:
-            ResizeGroupTo(doc, page, f, r);
+            ResizeGroupScaled(op, f->m_pPage ? f->m_pPage : page, f, lineFlag, F, distX, distY, fx, fy);
             break;
         case frame_kind::kTextFrame:
             ClampRectToPaper(f->m_pPage, r);

@@ -12,8 +12,10 @@
 #include "docmodel/KVSelectionSet.h"
 #include "drawing/KVTemplate.h"
 #include "editing/KVCaret.h"
+#include "imaging/KVImgObj.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVGuideTracking.h"
 #include "objedit/KVObjectLookup.h"
 #include "objedit/KVMoveSelection.h"
@@ -245,9 +247,18 @@ int PickTransparentColorAt(KVKivOp& op, CDC* /*dc*/, KVPointerEvent& event)
 {
     if (op.m_mode != edit_mode::kPickTransparent || !event.page || !event.object)
         return 0;
-    const bool picture = event.object->IsImageFrame();
+    if (!event.object->IsImageFrame()) {
+        SetEditMode(op, edit_mode::kSelect);
+        return 0;
+    }
+    POINT at = event.devicePoint;
+    DevicePointToPage(op, event.page, at);
+    // The picture records its own undo step for the colour it takes.
+    if (auto* picture = dynamic_cast<KVImgObj*>(event.object))
+        if (picture->PickTransparentColor(at.x, at.y) && op.m_document)
+            op.m_document->InvalidateSelectionSet(op.m_selection);
     SetEditMode(op, edit_mode::kSelect);
-    return picture ? 1 : 0;
+    return 1;
 }
 
 void TogglePointEdit(KVKivOp& op, CDC* dc)

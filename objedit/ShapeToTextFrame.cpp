@@ -36,8 +36,9 @@ void KVKivOp::ConvertShapeToTextFrame()
     LONG type = kEllipseShape;
     if (shape->m_kind != frame_kind::kEllipse)
         type = object->GetCornerRoundness() != 0 ? kRoundedFlowchart : kPlainFlowchart;
-    // The roundness would travel as the first adjust value; the others keep the shape's defaults.
-    const LONG adjust[8] = {type == kRoundedFlowchart ? object->GetCornerRoundness() : -1, -1, -1, -1, -1, -1, -1, -1};
+    // A rectangle's roundness (0 for a plain one) becomes the outline's corner radius, its first
+    // adjust value; the others, and all of an ellipse's, keep the shape's defaults.
+    const LONG adjust[8] = {type == kEllipseShape ? -1 : object->GetCornerRoundness(), -1, -1, -1, -1, -1, -1, -1};
     const KVPointList corners = {POINT{shape->m_rect.left, shape->m_rect.top},
                                  POINT{shape->m_rect.right, shape->m_rect.bottom}};
     // The text frame keeps the shape's number: the one the new outline frame takes goes back.

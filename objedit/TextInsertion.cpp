@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/MessageBoxes.h"
+#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCharNodeArray.h"
@@ -54,11 +55,20 @@ bool EnsureTextCaret(KVKivOp& op)
     return HasTextCaret(caret);
 }
 
-WORD CaretAttribute(KVKivOp& op)
+// The caret's attribute, registered; with a language (1 Korean, 2 Chinese, 3 Japanese) other
+// than the attribute's own, a copy of it in that language.
+WORD CaretAttribute(KVKivOp& op, int language = 0)
 {
     KVTextAttArray* atts = op.m_document->m_textAtts.get();
-    return atts ? static_cast<WORD>(atts->FindOrAdd(op.m_caret->GetCharAttr())) : 0;
+    if (!atts)
+        return 0;
+    KVTextAtt att = op.m_caret->GetCharAttr();
+    if (language != 0 && att.kept39 != language)
+        att.kept39 = static_cast<BYTE>(language);
+    return static_cast<WORD>(atts->FindOrAdd(att));
 }
+
+bool UndoSuspended() { return g_undoSuspended != 0; }
 }  // namespace
 
 std::unique_ptr<KVLineList> CutIntoLines(const WCHAR* text, int length, WORD attribute)
@@ -86,11 +96,11 @@ std::unique_ptr<KVLineList> CutIntoLines(const WCHAR* text, int length, WORD att
 
 namespace {
 // The string cut into new lines, recorded for undo and spliced in at the caret.
-BOOL InsertCutText(KVKivOp& op, const WCHAR* text, int length, BOOL undo, BOOL relayout, int mode)
+BOOL InsertCutText(KVKivOp& op, const WCHAR* text, int length, BOOL undo, BOOL relayout, int mode, int language)
 {
-    std::unique_ptr<KVLineList> lines = CutIntoLines(text, length, CaretAttribute(op));
+    std::unique_ptr<KVLineList> lines = CutIntoLines(text, length, CaretAttribute(op, language));
     KVUndoManager* manager = op.m_document->GetUndoManager();
-    const bool record = undo && manager && !manager->IsBusy();
+    const bool record = undo && manager && !manager->IsBusy() && !UndoSuspended();
     if (op.m_caret->m_mode == caret_mode::kBlock) {
         op.m_caret->RedrawBlock();
         op.m_caret->DeleteBlock(record);
@@ -142,9 +152,12 @@ BOOL KVKivOp::InsertPlainLine(const WCHAR* text, int /*unused*/, BOOL relayout)
     return InsertPlainText(*this, text, length, relayout);
 }
 
-BOOL KVKivOp::InsertText(const WCHAR* text, int length, BOOL undo, BOOL relayout, BOOL noShortPath, int /*language*/)
+BOOL KVKivOp::InsertText(const WCHAR* text, int length, BOOL undo, BOOL relayout, BOOL noShortPath, int language)
 {
-    if (!text || length <= 0 || !text[0] || !m_document || (m_document->m_flags & kivdoc_flags::kReadOnly))
+    if (!text || length <= 0 || !text[0] || !m_document)
+        return FALSE;
+    // A read-only document takes text only while it is being opened or filled by the program.
+    if ((m_document->m_flags & kivdoc_flags::kReadOnly) && !g_documentBusy && !g_internalEdit)
         return FALSE;
     if (m_caret && m_caret->m_mode == caret_mode::kCaret && !undo && !noShortPath)
         return InsertPlainText(*this, text, length, relayout);
@@ -152,10 +165,10 @@ BOOL KVKivOp::InsertText(const WCHAR* text, int length, BOOL undo, BOOL relayout
         MessageBoxById(kNoInsertionPlace, 0, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    return InsertCutText(*this, text, length, undo, relayout, 4);
+    return InsertCutText(*this, text, length, undo, relayout, 4, language);
 }
 
-BOOL KVKivOp::InsertTypedText(const WCHAR* text, int length, BOOL undo, BOOL relayout, BOOL /*useInputLanguage*/)
+BOOL KVKivOp::InsertTypedText(const WCHAR* text, int length, BOOL undo, BOOL relayout, BOOL useInputLanguage)
 {
     if (!text || length <= 0 || !text[0] || !m_document)
         return FALSE;
@@ -163,7 +176,7 @@ BOOL KVKivOp::InsertTypedText(const WCHAR* text, int length, BOOL undo, BOOL rel
         return InsertPlainText(*this, text, length, relayout);
     if (!EnsureTextCaret(*this))
         return FALSE;
-    return InsertCutText(*this, text, length, undo, relayout, 6);
+    return InsertCutText(*this, text, length, undo, relayout, 6, useInputLanguage ? GetInputLanguage() : 0);
 }
 
 BOOL KVKivOp::SpliceLinesAtCaret(KVLineList* lines, BOOL relayout, int /*unused1*/, int mode, int /*unused2*/,

@@ -450,14 +450,14 @@ TEST(KVBorder, DamagedAdjustValuesBuildABoundedOutline)
     }
 }
 
-TEST(KVBorder, CopiesKeepTheBaseAndTheLinksOnlyWhenAsked)
+TEST(KVBorder, CopiesKeepTheWholeShapeAndTheLinksOnlyWhenAsked)
 {
     auto arrow = Border(128, {0, 0, 4000, 4000});
     std::unique_ptr<KVTemplate> copy(arrow->Clone());
     auto* border = dynamic_cast<KVBorder*>(copy.get());
     ASSERT_TRUE(border);
-    for (LONG v : border->m_adjust)
-        EXPECT_EQ(v, -1);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(border->m_adjust[i], arrow->m_adjust[i]) << i;
     EXPECT_TRUE(Same(Points(border->m_outline), Points(arrow->m_outline)));
     border->SetShapeType(-1, FALSE);
     border->SetShapeType(128, FALSE);
@@ -472,6 +472,28 @@ TEST(KVBorder, CopiesKeepTheBaseAndTheLinksOnlyWhenAsked)
     ASSERT_EQ(with.m_attachments.GetSize(), 1);
     EXPECT_EQ(with.m_attachments[0].frameNumber, 7);
     EXPECT_EQ(with.m_attachments[0].side, 2);
+}
+
+TEST(KVBorder, ACopiedRoundedRectangleKeepsItsRadiusThroughARebuild)
+{
+    for (LONG code : {207, 208, 209, 210, 211}) {
+        KVBorder shape;
+        shape.m_adjust[0] = 300;
+        shape.CreateShape({0, 0, 2000, 1600}, code);
+        ASSERT_EQ(shape.m_fillOutline[0].x, 300) << code;
+        std::unique_ptr<KVTemplate> copy(shape.Clone());
+        // Painting rebuilds these codes for the painted rectangle.
+        copy->SetShapeType(code - 1, FALSE);
+        copy->SetShapeType(code, FALSE);
+        EXPECT_EQ(copy->m_fillOutline[0].x, 300) << code;
+        EXPECT_TRUE(Same(Points(copy->m_outline), Points(shape.m_outline))) << code;
+    }
+    KVBorder fixed(1);
+    fixed.CreateShape({0, 0, 1200, 1000}, 207);
+    std::unique_ptr<KVTemplate> copy(fixed.Clone());
+    copy->SetShapeType(206, FALSE);
+    copy->SetShapeType(207, FALSE);
+    EXPECT_EQ(copy->m_fillOutline[0].x, 10) << "the construction flag is copied too";
 }
 
 TEST(KVBorder, TheClassRecordHoldsTheEightAdjustValues)

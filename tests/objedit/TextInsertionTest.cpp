@@ -4,15 +4,19 @@
 
 #include <string>
 
+#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVTextAttArray.h"
 #include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "objedit/TextInsertion.h"
+#include "undo/KVUndoManager.h"
+#include "platform/ui/Ime.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {
@@ -96,4 +100,66 @@ TEST_F(TextInsertion, AReadOnlyDocumentRefusesInsertTextButNotTypedText)
     EXPECT_TRUE(op.InsertTypedText(u"ab", 2, FALSE, FALSE, FALSE));
     EXPECT_EQ(line->GetNodeCount(), before + 2);
     doc.m_flags &= ~kivdoc_flags::kReadOnly;
+}
+
+namespace {
+// The attribute of node i of the line.
+const KVTextAtt& NodeAtt(CKivDoc& doc, KVLine* line, int i)
+{
+    return doc.m_textAtts->GetAttOrDefault(line->GetNode(i)->attIndex);
+}
+}  // namespace
+
+TEST_F(TextInsertion, AGivenLanguageTakesACopyOfTheCaretAttributeInThatLanguage)
+{
+    struct Case {
+        int language;
+        BYTE stored;
+    };
+    const WORD caretIndex = static_cast<WORD>(doc.m_textAtts->FindOrAdd(op.m_caret->GetCharAttr()));
+    ASSERT_EQ(op.m_caret->GetCharAttr().kept39, 0);
+    for (const Case& c : {Case{2, 2}, Case{3, 3}, Case{0, 0}}) {
+        op.m_caret->SetPos(line, 0, caret_mode::kCaret);
+        ASSERT_TRUE(op.InsertText(u"xy", 2, FALSE, FALSE, TRUE, c.language)) << c.language;
+        EXPECT_EQ(NodeAtt(doc, line, 0).kept39, c.stored) << c.language;
+        EXPECT_EQ(NodeAtt(doc, line, 1).kept39, c.stored) << c.language;
+        if (c.language == 0) {
+            EXPECT_EQ(line->GetNode(0)->attIndex, caretIndex) << "no language: the caret's own attribute";
+        }
+        EXPECT_EQ(op.m_caret->GetCharAttr().kept39, 0) << "the caret keeps its attribute";
+    }
+}
+
+TEST_F(TextInsertion, TypedTextTakesTheInputLanguageWhenAsked)
+{
+    const HKL before = ActivateKeyboardLayout(reinterpret_cast<HKL>(static_cast<UINT_PTR>(1041)), 0);
+    for (const BOOL useInputLanguage : {TRUE, FALSE}) {
+        op.m_caret->SetPos(line, 0, caret_mode::kCaret);
+        ASSERT_TRUE(op.InsertTypedText(u"z", 1, TRUE, FALSE, useInputLanguage));
+        EXPECT_EQ(NodeAtt(doc, line, 0).kept39, useInputLanguage ? 3 : 0) << useInputLanguage;
+    }
+    ActivateKeyboardLayout(before, 0);
+}
+
+TEST_F(TextInsertion, AReadOnlyDocumentTakesTextWhileItIsBeingOpened)
+{
+    doc.m_flags |= kivdoc_flags::kReadOnly;
+    const int before = line->GetNodeCount();
+    g_documentBusy = 1;
+    EXPECT_TRUE(op.InsertText(u"ab", 2, FALSE, FALSE, FALSE, 0));
+    g_documentBusy = 0;
+    EXPECT_EQ(line->GetNodeCount(), before + 2);
+    EXPECT_FALSE(op.InsertText(u"cd", 2, FALSE, FALSE, FALSE, 0));
+    EXPECT_EQ(line->GetNodeCount(), before + 2);
+    doc.m_flags &= ~kivdoc_flags::kReadOnly;
+}
+
+TEST_F(TextInsertion, WithUndoSuspendedTheTextGoesInWithoutARecord)
+{
+    g_undoSuspended = 1;
+    const bool inserted = op.InsertText(u"one\ntwo", 7, TRUE, FALSE, FALSE, 0);
+    g_undoSuspended = 0;
+    EXPECT_TRUE(inserted);
+    EXPECT_EQ(doc.GetUndoManager()->GetUndoStack().count, 0);
+    EXPECT_EQ(GetDocFirstLine(&doc)->GetNode(0)->value, u'o');
 }
