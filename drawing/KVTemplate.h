@@ -277,6 +277,11 @@ public:
     virtual void FillShading(CDC* dc, const POINT* points, const BYTE* kinds, int count,
                              int pattern, COLORREF fore, COLORREF back, int mode);
     virtual void DrawSilhouette(CDC* dc, const RECT& r, COLORREF color);
+    // The rectangle filled and outlined in one colour under the raster operation (R2_ codes).
+    static void FillRectRop(CDC* dc, const RECT& r, int rop, COLORREF color);
+    // Four patterned bars a pixel or two wide around the rectangle; the kind picks the pattern
+    // (0, 1, any other). The pattern takes the context's text and background colours.
+    static void DrawHatchedFrame(CDC* dc, const RECT& r, int kind);
 
     DWORD m_classTag = kRecordTag;
     LONG m_shapeType = 0;
