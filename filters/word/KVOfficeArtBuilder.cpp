@@ -346,22 +346,44 @@ void KVOfficeArtBuilder::AddPolygonGeometry(const KVFrame& frame, const KVDrawOb
     m_complex.insert(m_complex.end(), segments.begin(), segments.end());
 }
 
-bool KVOfficeArtBuilder::AddFrameProperties(const KVFrame& frame, bool inGroup)
+const KVDrawObj* KVOfficeArtBuilder::FillSource(const KVFrame& frame, bool inGroup)
 {
     const auto* outline = dynamic_cast<const KVDrawObj*>(frame.m_pOutlineShape);
     const auto* content = dynamic_cast<const KVDrawObj*>(frame.m_pContent);
-    auto fillAndLine = [this](const KVDrawObj* x) {
-        AddFilled(AddFillProperties(x));
-        AddLine(AddLineProperties(x));
+    if (!frame.IsGraphicFrame() && outline)
+        return outline;
+    if (frame.HoldsLines())
+        return outline;
+    if (frame.m_kind == frame_kind::kOleObject || IsPictureFrame(&frame))
+        return nullptr;
+    if (frame.m_kind == frame_kind::kTable && inGroup)
+        return nullptr;
+    return content;
+}
+
+bool KVOfficeArtBuilder::ShowsPicture(const KVFrame& frame)
+{
+    const bool outline = dynamic_cast<const KVDrawObj*>(frame.m_pOutlineShape) != nullptr;
+    return (frame.IsGraphicFrame() || !outline) && !frame.HoldsLines() && frame.m_kind != frame_kind::kOleObject &&
+           frame.m_kind != frame_kind::kTextArt && IsPictureFrame(&frame);
+}
+
+bool KVOfficeArtBuilder::AddFrameProperties(const KVFrame& frame, bool inGroup, bool pictureInStore)
+{
+    const auto* outline = dynamic_cast<const KVDrawObj*>(frame.m_pOutlineShape);
+    const auto* content = dynamic_cast<const KVDrawObj*>(frame.m_pContent);
+    const KVDrawObj* source = FillSource(frame, inGroup);
+    auto fillAndLine = [this, source] {
+        AddFilled(AddFillProperties(source));
+        AddLine(AddLineProperties(source));
     };
     const RECT& wrap = frame.m_outerMargins;
-    const bool picture = IsPictureFrame(&frame);
     bool textBox = false;
     if (frame.IsGraphicFrame() || !outline) {
         if (frame.HoldsLines()) {
             AddTextId();
             AddTextMargins(frame);
-            fillAndLine(outline);
+            fillAndLine();
             textBox = true;
         } else if (frame.m_kind == frame_kind::kOleObject) {
             AddWrapDistances(wrap.left, wrap.top, wrap.right, wrap.bottom);
@@ -369,19 +391,22 @@ bool KVOfficeArtBuilder::AddFrameProperties(const KVFrame& frame, bool inGroup)
         } else if (frame.m_kind == frame_kind::kTextArt) {
             AddTextId();
             AddTextMargins(frame);
-            fillAndLine(content);
+            fillAndLine();
             textBox = true;
-        } else if (picture) {
-            AddPictureProperties();
+        } else if (ShowsPicture(frame)) {
+            if (pictureInStore)
+                AddPictureProperties();
+            else
+                AddProperty(0x01FF, 0x00080000);
             return false;
         } else if (frame.m_kind == frame_kind::kPolygon && content) {
             AddPolygonGeometry(frame, *content);
-            fillAndLine(content);
+            fillAndLine();
         } else if (frame.m_kind == frame_kind::kTable && inGroup) {
             AddFilled(false);
             AddLine(false);
         } else {
-            fillAndLine(content);
+            fillAndLine();
         }
         AddWrapDistances(wrap.left, wrap.top, wrap.right, wrap.bottom);
         return textBox;
@@ -391,7 +416,7 @@ bool KVOfficeArtBuilder::AddFrameProperties(const KVFrame& frame, bool inGroup)
         AddTextMargins(frame);
         textBox = true;
     }
-    fillAndLine(outline);
+    fillAndLine();
     const RECT& inner = frame.m_textMargins;
     AddWrapDistances(inner.left, inner.top, inner.right, inner.bottom);
     return textBox;

@@ -69,8 +69,13 @@ public:
     bool AddLineProperties(const KVDrawObj* object);
     bool AddFillProperties(const KVGrapAtt* attributes);
     void AddPolygonGeometry(const KVFrame& frame, const KVDrawObj& object);
-    // Every property of a frame as a shape; true when the shape shows a text box.
-    bool AddFrameProperties(const KVFrame& frame, bool inGroup);
+    // Every property of a frame as a shape; true when the shape shows a text box. A picture whose
+    // picture is not in the store takes no picture id.
+    bool AddFrameProperties(const KVFrame& frame, bool inGroup, bool pictureInStore = true);
+    // What the shape of a frame takes its fill and line from (null: none), and whether it shows
+    // a picture of the store; the export fills the store in the order these ask for pictures.
+    static const KVDrawObj* FillSource(const KVFrame& frame, bool inGroup);
+    static bool ShowsPicture(const KVFrame& frame);
 
     // Writes every record; the bytes written.
     int Write(CArchive& ar) const;

@@ -109,6 +109,7 @@ void KVWordWriter::BeginDocument(const KVContents* document)
     currentLevel = 0;
     floatingFrames.clear();
     blipPictures.clear();
+    picturesOutsideStore.clear();
     blipFixups.clear();
     inlinePictures.clear();
     hasPictures = false;

@@ -3,6 +3,7 @@
 // character runs with their CHPXs, the paragraphs with their PAPXs, the sections, and the
 // tables that describe them, laid out in the streams "WordDocument", "1Table" and "Data".
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "filters/word/KVWordFib.h"
@@ -119,6 +120,9 @@ public:
     // Frames written as shapes, with the CP of their object character.
     std::vector<KVWordPair> floatingFrames;
     std::vector<KVWordExportPicture> blipPictures;
+    // Pictures written as shapes whose picture is not in the store (missing, or written in the
+    // text): their shapes take no picture id, so the ids of the others stay on their pictures.
+    std::set<const void*> picturesOutsideStore;
     std::vector<DWORD> blipFixups; // table-stream offsets of the blip-store entries' foDelay
     std::vector<KVWordInlinePicture> inlinePictures;
 
@@ -132,6 +136,9 @@ public:
     KVWordFkpPageList<KVWordPapxPacker> papxPages;
     KVWordFkpPageList<KVWordEntryFkpBuilder> entryPages;
     bool hasPictures = false;
+
+    // The drawing group of the floating frames (DggInfo); its size.
+    int WriteDrawingGroup(CArchive& ar, int offset);
 
 private:
     void WriteMainStreamBody(CArchive& ar, DWORD& cbMac);
@@ -147,7 +154,6 @@ private:
     int WriteFieldTable(CArchive& ar);
     int WriteBookmarks(CArchive& ar);
     int WriteLists(CArchive& ar, int offset);
-    int WriteDrawingGroup(CArchive& ar, int offset);
     int WriteShapeAnchors(CArchive& ar);
     int WriteDataStreamItems(CArchive& ar);
     int WriteDelayedBlips(CArchive& ar, DWORD offset);

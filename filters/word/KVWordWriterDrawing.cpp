@@ -16,7 +16,8 @@ namespace {
 constexpr DWORD kAnchorAndType = 0x0A00; // fHaveAnchor, fHaveSpt
 
 // Writes a group and its members; the group container's length + 8.
-DWORD AddGroup(KVOfficeArtBuilder& art, const KVFrame& frame, LONG& counter, bool nested)
+DWORD AddGroup(KVOfficeArtBuilder& art, const KVFrame& frame, LONG& counter, bool nested,
+               const std::set<const void*>& outsideStore)
 {
     art.OpenSpgrContainer();
     const int group = art.OpenIndex(KVOfficeArtBuilder::kGroup);
@@ -32,7 +33,7 @@ DWORD AddGroup(KVOfficeArtBuilder& art, const KVFrame& frame, LONG& counter, boo
     if (KVFrameList* members = frame.GetMemberList()) {
         for (KVFrame* f = members->GetHead(); f; f = members->GetNext(f)) {
             if (f->m_kind == frame_kind::kGroup) {
-                const DWORD size = AddGroup(art, *f, counter, true);
+                const DWORD size = AddGroup(art, *f, counter, true, outsideStore);
                 // The nested group's records lie inside this group's container.
                 art.Grow(group, size);
                 art.RestoreGroup(group);
@@ -41,7 +42,7 @@ DWORD AddGroup(KVOfficeArtBuilder& art, const KVFrame& frame, LONG& counter, boo
             art.CloseShapeContainers(false);
             art.OpenSpContainer();
             art.AddShapeForFrame(*f, static_cast<DWORD>(1026 + counter++), 0x0A02);
-            const bool textBox = art.AddFrameProperties(*f, true);
+            const bool textBox = art.AddFrameProperties(*f, true, outsideStore.count(f) == 0);
             art.AddOpt();
             art.AddChildAnchor(f->m_rect);
             art.AddClientData(textBox ? 2 : 1);
@@ -80,7 +81,7 @@ int KVWordWriter::WriteDrawingGroup(CArchive& ar, int offset)
         frameSpids.push_back(static_cast<DWORD>(1026 + shapeCounter));
         if (frame.m_kind == frame_kind::kGroup) {
             const int top = art.OpenIndex(KVOfficeArtBuilder::kGroup);
-            const DWORD size = AddGroup(art, frame, shapeCounter, false);
+            const DWORD size = AddGroup(art, frame, shapeCounter, false, picturesOutsideStore);
             // The patriarch group holds the group and stays open for the frames after it.
             art.Grow(top, size);
             art.RestoreGroup(top);
@@ -89,7 +90,7 @@ int KVWordWriter::WriteDrawingGroup(CArchive& ar, int offset)
         art.CloseShapeContainers(false);
         art.OpenSpContainer();
         art.AddShapeForFrame(frame, static_cast<DWORD>(1026 + shapeCounter++), kAnchorAndType);
-        const bool textBox = art.AddFrameProperties(frame, false);
+        const bool textBox = art.AddFrameProperties(frame, false, picturesOutsideStore.count(&frame) == 0);
         art.AddOpt();
         art.AddClientAnchor(n - 1 - i);
         art.AddClientData(textBox ? 2 : 1);

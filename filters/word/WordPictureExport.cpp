@@ -14,6 +14,7 @@
 #include "drawing/StandardFillPatterns.h"
 #include "platform/base/DebugPrint.h"
 #include "filters/hwp/CompressedBlob.h"
+#include "filters/word/KVOfficeArtBuilder.h"
 #include "filters/word/KVWordConverter.h"
 #include "filters/word/KVWordWriter.h"
 #include "filters/word/WordPictureExport.h"
@@ -291,39 +292,60 @@ void KVWordConverter::ExportDrawingObject(KVFrame* frame)
         return;
     AddPair(writer->floatingFrames, writer->characters->Count(), frame);
     AddExportRun(2, 8, KVWordChpxRun::kObject, 0);
+    // The store takes the pictures in the order the drawing group's shapes ask for them.
     auto addBlip = [&](KVFrame* f) {
         KVImgItem* item = StoredImage(body.get(), f);
         KVWordExportPicture picture;
         if (item && PrepareExportPicture(*item, picture)) {
             picture.bounds = RECT{0, 0, f->GetWidth(FALSE), f->GetHeight(FALSE)};
             writer->blipPictures.push_back(std::move(picture));
+        } else {
+            writer->picturesOutsideStore.insert(f);
         }
     };
-    if (IsPictureFrame(frame)) {
-        addBlip(frame);
-    } else if (frame->m_kind == frame_kind::kGroup && frame->GetMemberList()) {
-        KVFrameList* members = frame->GetMemberList();
-        for (KVFrame* f = members->GetHead(); f; f = members->GetNext(f)) {
-            if (IsPictureFrame(f))
-                addBlip(f);
-        }
-    }
-    const KVDrawObj* object = frame->IsGraphicFrame() || frame->m_kind == frame_kind::kTextArt
-                                  ? dynamic_cast<const KVDrawObj*>(frame->m_pContent)
-                                  : dynamic_cast<const KVDrawObj*>(frame->m_pOutlineShape);
-    if (object && object->m_brush.fillKind == KVDBrush::kSolidOrPattern && object->m_brush.fillMode > 2) {
-        // A pattern fill is a picture of its pattern in the shape's colours.
+    // A pattern fill is a picture of its pattern in the shape's colours.
+    auto addPattern = [&](KVFrame* f, bool inGroup) {
+        const KVDrawObj* object = KVOfficeArtBuilder::FillSource(*f, inGroup);
+        if (!object || object->m_brush.fillKind != KVDBrush::kSolidOrPattern || object->m_brush.fillMode <= 2)
+            return;
         if (HLOCAL dib = CreatePatternDib(object->m_brush.foreColor, object->m_brush.backColor,
                                            MapFillPattern(object->m_brush.fillMode))) {
             KVWordExportPicture picture;
             const BYTE* bytes = static_cast<const BYTE*>(dib);
             picture.data.assign(bytes, bytes + LocalSize(dib));
             picture.kind = 0;
-            picture.bounds = RECT{0, 0, frame->GetWidth(FALSE), frame->GetHeight(FALSE)};
+            picture.bounds = RECT{0, 0, f->GetWidth(FALSE), f->GetHeight(FALSE)};
             writer->blipPictures.push_back(std::move(picture));
             LocalFree(dib);
         }
-    }
+    };
+    auto addShape = [&](KVFrame* f, bool inGroup) {
+        if (KVOfficeArtBuilder::ShowsPicture(*f))
+            addBlip(f);
+        else
+            addPattern(f, inGroup);
+    };
+    // A group's members, a nested group's where it stands; a picture placed in the text is
+    // written there.
+    auto addMembers = [&](auto& self, KVFrame* group, int depth) -> void {
+        KVFrameList* members = group->GetMemberList();
+        if (!members || depth > 64)
+            return;
+        for (KVFrame* f = members->GetHead(); f; f = members->GetNext(f)) {
+            if (f->m_kind == frame_kind::kGroup) {
+                self(self, f, depth + 1);
+            } else if (IsPictureFrame(f) && f->IsPlacedInText()) {
+                ExportInlinePicture(f);
+                writer->picturesOutsideStore.insert(f);
+            } else {
+                addShape(f, true);
+            }
+        }
+    };
+    if (frame->m_kind == frame_kind::kGroup)
+        addMembers(addMembers, frame, 0);
+    else
+        addShape(frame, false);
 }
 
 void KVWordConverter::InsertSeparatorLine()

@@ -29,6 +29,9 @@
 #include "filters/word/KVWordWriter.h"
 #include "filters/word/WordPictureExport.h"
 #include "filters/hwp/KVHwp5Reader.h"
+#include "imaging/KVImgObj.h"
+#include "imaging/KVImgStack.h"
+#include "imaging/dib/PackedDib.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CFile.h"
 #include "platform/ui/MessageBox.h"
@@ -746,4 +749,109 @@ TEST(WordExportOfRealFiles, EveryTextIsWrittenOnce)
         EXPECT_EQ(read.size(), reference.size() + generated) << name << "\n" << Utf8(read);
     }
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+// The picture ids each shape of a written drawing group takes, in shape order: pib for a picture,
+// fillBlip for a pattern fill, 0 for a shape that takes none.
+std::vector<DWORD> ShapePictureIds(const std::vector<BYTE>& bytes)
+{
+    std::vector<DWORD> ids;
+    size_t at = 0;
+    while (at + 8 <= bytes.size()) {
+        const DWORD head = U32(bytes, at), length = U32(bytes, at + 4);
+        const DWORD type = head >> 16, version = head & 0xF, count = (head >> 4) & 0xFFF;
+        at += 8;
+        if (version == 0xF)
+            continue;  // a container: its records follow
+        if (type == 0xF00B) {
+            DWORD id = 0;
+            for (DWORD i = 0; i < count && at + 6 * i + 6 <= bytes.size(); ++i) {
+                const DWORD property = bytes[at + 6 * i] | bytes[at + 6 * i + 1] << 8;
+                if (property == 0x4104 || property == 0x4186)
+                    id = U32(bytes, at + 6 * i + 2);
+            }
+            ids.push_back(id);
+        }
+        at += type == 0xF11E ? length + 1 : length;
+    }
+    return ids;
+}
+
+KVImgObj* PictureMember(KVImgStack& images, bool inText, LONG top)
+{
+    const LONG id = images.AddDIB(Create24BitDib(4 + top / 100, 4), TRUE);
+    auto* picture = new KVImgObj(u"사진.bmp", &images, id, TRUE);
+    picture->SetRect(RECT{0, top, 400, top + 400}, TRUE);
+    if (inText)
+        picture->m_flags[1] |= 1;
+    return picture;
+}
+}  // namespace
+
+// A group's member picture placed in the text is written in the text, as a picture of the "Data"
+// stream after the group's object character; the other members take the store's pictures in the
+// order of their shapes, a nested group's members where the group stands, so each shape shows
+// its own picture or pattern and the member in the text takes none.
+TEST(WordPictureExport, AGroupsPictureInTheTextIsWrittenThereAndTheOthersKeepTheirIds)
+{
+    KVWordConverter converter;
+    KVContents& body = *converter.Body();
+    if (!body.m_imageStack)
+        body.m_imageStack = std::make_unique<KVImgStack>();
+    KVImgStack& images = *body.m_imageStack;
+    KVWordWriter writer;
+    writer.BeginDocument(&body);
+    converter.SetWriter(&writer);
+
+    auto* group = new KVFrame;
+    group->m_kind = frame_kind::kGroup;
+    group->SetRect(RECT{0, 0, 2000, 3000}, TRUE);
+    auto* members = new KVFrameList;
+    group->m_pContent = members;
+    members->AddTail(PictureMember(images, true, 0));
+    auto* nested = new KVFrame;
+    nested->m_kind = frame_kind::kGroup;
+    nested->SetRect(RECT{0, 500, 2000, 1500}, TRUE);
+    auto* inner = new KVFrameList;
+    nested->m_pContent = inner;
+    inner->AddTail(PictureMember(images, false, 500));
+    members->AddTail(nested);
+    auto* patterned = new KVFrame;
+    patterned->m_kind = frame_kind::kRectangle;
+    patterned->SetRect(RECT{0, 1600, 2000, 2000}, TRUE);
+    auto* rectangle = new KVDrawRectangle;
+    rectangle->m_brush.fillKind = KVDBrush::kSolidOrPattern;
+    rectangle->m_brush.fillMode = 19;
+    rectangle->m_brush.foreColor = 0x0000FF;
+    rectangle->m_brush.backColor = 0x00FF00;
+    patterned->m_pContent = rectangle;
+    members->AddTail(patterned);
+    members->AddTail(PictureMember(images, false, 2100));
+    body.m_bodyFrames->AddTail(group);
+
+    converter.ExportDrawingObject(group);
+    std::u16string written;
+    for (int i = 0; i < writer.characters->Count(); ++i)
+        written += static_cast<char16_t>(writer.characters->At(i).runKind);
+    EXPECT_EQ(written, u"\x08\x01");
+    EXPECT_EQ(writer.inlinePictures.size(), 1u);
+    ASSERT_EQ(writer.dataItems.size(), 1u);
+    EXPECT_EQ(writer.dataItems[0].offset, 0);
+    ASSERT_EQ(writer.blipPictures.size(), 3u);  // the nested picture, the pattern, the last picture
+    EXPECT_EQ(writer.blipPictures[1].kind, 0);
+
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        writer.WriteDrawingGroup(ar, 0);
+        ar.Close();
+    }
+    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    // Shapes: the inline member, the nested picture, the rectangle, the last picture, the
+    // background (groups write empty property tables, which are left out).
+    EXPECT_EQ(ShapePictureIds(bytes), (std::vector<DWORD>{0, 1, 2, 3, 0}));
+    converter.SetWriter(nullptr);
 }
