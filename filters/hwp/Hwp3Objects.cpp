@@ -379,13 +379,9 @@ KVFrame* KVHwp3Reader::ReadPicture()
                 AttachPictureBytes(picture, m_body->m_imageStack.get(), name, ReadLinkedPictureFile(name, m_documentFolder));
         }
     } else if (info.kind == 1) {
-        // An embedded object keeps its place and name in a picture frame without a picture, as
-        // in the HWP 5.0 import: a frame of the object kind without its object could not be
-        // stored and read again.
+        // An embedded object becomes an object frame; its name is kept in the reader's list.
         m_oleNames.push_back(name);
-        frame.reset(CreateFrame(kHwpPictureFrameKind, rect, info.anchor == 0, FALSE));
-        if (auto* picture = dynamic_cast<KVImgObj*>(frame.get()))
-            picture->SetFileName(name);
+        frame.reset(CreateFrame(frame_kind::kOleObject, rect, info.anchor == 0, FALSE));
     }
     // The picture data: a drawing's objects (kind 3), or data passed over.
     if (info.kind == 3) {

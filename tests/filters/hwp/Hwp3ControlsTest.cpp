@@ -292,16 +292,22 @@ TEST_F(Hwp3ControlsTest, EmbeddedPicturesGetTheirDataFromTheTrailingBlocksAndOpe
     EXPECT_TRUE(frames[0]->IsImageFrame());
     EXPECT_NE(dynamic_cast<const KVImgObj*>(frames[0])->m_imageId, 0);
     EXPECT_EQ(Text(frames[1]->GetFirstLine()), CString(u"사진 설명\n"));
-    // The embedded object keeps its place and name in a picture frame without a picture.
-    ASSERT_NE(dynamic_cast<const KVImgObj*>(frames[2]), nullptr);
-    EXPECT_EQ(dynamic_cast<const KVImgObj*>(frames[2])->m_fileName, CString(u"sheet.ole"));
-    EXPECT_EQ(dynamic_cast<const KVImgObj*>(frames[2])->m_imageId, 0);
+    // The embedded object becomes an object frame of its own place; its name is listed.
+    ASSERT_NE(frames[2], nullptr);
+    EXPECT_EQ(frames[2]->m_kind, frame_kind::kOleObject);
+    EXPECT_EQ(dynamic_cast<const KVImgObj*>(frames[2]), nullptr);
+    EXPECT_EQ(frames[2]->GetWidth(FALSE), frames[0]->GetWidth(FALSE));
     EXPECT_EQ(reader.m_oleNames, (std::vector<CString>{u"sheet.ole"}));
 
     RecordingMessageBoxPresenter boxes;
     CKivDoc doc;
     EXPECT_TRUE(doc.OnOpenDocument(Path("pictures.mlv")));
     EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? std::string() : boxes.boxes[0].text.ToUtf8());
+    // The opened document keeps the object frame where the anchor names it.
+    int objects = 0;
+    for (KVFrame* f = doc.m_bodyFrames->GetHead(); f; f = doc.m_bodyFrames->GetNext(f))
+        objects += f->m_kind == frame_kind::kOleObject;
+    EXPECT_EQ(objects, 1);
 }
 
 namespace {
