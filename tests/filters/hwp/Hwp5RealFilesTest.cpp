@@ -3,6 +3,7 @@
 // in order. The files are read where they lie.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -65,6 +66,53 @@ TEST_P(Hwp5RealFilesTest, ImportsOpensAndHoldsTheReferenceTextInOrder)
                    all += "[" + Utf8(story) + "]";
                return all;
            }();
+}
+
+namespace {
+// How many characters of want have no match of their own in got, counted as multisets.
+size_t Unmatched(const std::u16string& want, const std::u16string& got)
+{
+    std::map<char16_t, long> left;
+    for (char16_t c : got)
+        ++left[c];
+    size_t missing = 0;
+    for (char16_t c : want)
+        if (left[c]-- <= 0)
+            ++missing;
+    return missing;
+}
+}  // namespace
+
+// Each character of the reference text is imported once, none lost and none added but numbers:
+// the order test alone lets a generated number stand in for digits of the text that were lost.
+TEST_P(Hwp5RealFilesTest, ImportsEachReferenceCharacterOnce)
+{
+    const std::string name = GetParam();
+    const CString temporary = Path((name + "-once.mlv").c_str());
+    {
+        KVHwp5Reader reader;
+        ASSERT_EQ(reader.Import(CString::FromUtf8((DataFolder() / (name + ".hwp")).string()), temporary), 1);
+    }
+    RecordingMessageBoxPresenter boxes;
+    CKivDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(temporary));
+    const std::u16string reference = storytext::Squeeze(ReadReference(DataFolder() / (name + ".all.txt")));
+    // Generated characters (bullets and numbers) are not in the reference.
+    const storytext::Stories stories = storytext::Collect(*doc.m_bodyPages, *doc.m_bodyFrames, [](const KVCharNode& node) {
+        return node.kind == node_kind::kText && (node.flags & node_flag::kGenerated) ? DWORD{0} : DWORD{node.Code()};
+    });
+    std::u16string imported = stories.body;
+    for (const std::u16string& story : stories.others)
+        imported += story;
+    std::printf("%-22s reference %5zu imported %5zu lost %4zu added %4zu\n", name.c_str(), reference.size(),
+                imported.size(), Unmatched(reference, imported), Unmatched(imported, reference));
+    EXPECT_EQ(Unmatched(reference, imported), 0u) << Utf8(imported);
+    // Page and caption numbers are fields of the model, generated as well.
+    std::u16string withoutDigits;
+    for (char16_t c : imported)
+        if (c < u'0' || c > u'9')
+            withoutDigits.push_back(c);
+    EXPECT_EQ(Unmatched(withoutDigits, reference), 0u) << Utf8(imported);
 }
 
 // The alignments of the lines of the pages' frames: the body text's, and those of the frames on
