@@ -168,10 +168,11 @@ struct SplitTableResize : ::testing::Test {
         op->m_selection = nullptr;
         doc.OnCloseDocument();
     }
-    KVFrame* TableAt(int index, DWORD number)
+    // The parts of one split table share their table's id.
+    KVFrame* TableAt(int index, DWORD number, LONG tableId)
     {
         using namespace table_commands_test;
-        KVFrame* table = BuildTable(doc, page, number, Bounds(Grid(1, 1)), static_cast<LONG>(number), Grid(1, 1));
+        KVFrame* table = BuildTable(doc, page, number, Bounds(Grid(1, 1)), tableId, Grid(1, 1));
         EXPECT_NE(op->InsertAnchoredObject(line, index, table, FALSE, KVFrame::kNoOrder), nullptr);
         return table;
     }
@@ -194,9 +195,9 @@ struct SplitTableResize : ::testing::Test {
 
 TEST_F(SplitTableResize, ATableWhoseCaretLiesBetweenTwoPartsEndsTheSelectionAndTheHistory)
 {
-    KVFrame* lone = TableAt(1, 50);   // a T b
-    KVFrame* first = TableAt(3, 51);  // a T b T1 T2
-    KVFrame* second = TableAt(4, 52);
+    KVFrame* lone = TableAt(1, 50, 50);   // a T b
+    KVFrame* first = TableAt(3, 51, 51);  // a T b T1 T2: two parts of table 51
+    KVFrame* second = TableAt(4, 52, 51);
     (void)second;
     struct Case {
         const char* what;

@@ -38,9 +38,10 @@ protected:
         op->m_selection = nullptr;
         doc.OnCloseDocument();
     }
-    KVFrame* TableAt(int index, DWORD number)
+    // The parts of one split table share their table's id.
+    KVFrame* TableAt(int index, DWORD number, LONG tableId)
     {
-        KVFrame* table = BuildTable(doc, page, number, Bounds(Grid(1, 1)), static_cast<LONG>(number), Grid(1, 1));
+        KVFrame* table = BuildTable(doc, page, number, Bounds(Grid(1, 1)), tableId, Grid(1, 1));
         EXPECT_NE(op->InsertAnchoredObject(line, index, table, FALSE, KVFrame::kNoOrder), nullptr);
         return table;
     }
@@ -54,9 +55,9 @@ protected:
 
 TEST_F(TableBreakSelection, TablesTouchingAnotherTableLeaveTheSelectionAndALoneOneStays)
 {
-    KVFrame* lone = TableAt(1, 50);     // a|b
-    KVFrame* first = TableAt(3, 51);    // a T b | T2 right after it
-    KVFrame* second = TableAt(4, 52);
+    KVFrame* lone = TableAt(1, 50, 50);     // a|b
+    KVFrame* first = TableAt(3, 51, 51);    // a T b | T2 right after it, a part of the same table
+    KVFrame* second = TableAt(4, 52, 51);
     for (KVFrame* f : {lone, first, second})
         op->m_selection->AddTail(f);
     op->m_caret->m_mode = caret_mode::kObjects;
