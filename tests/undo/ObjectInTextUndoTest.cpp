@@ -20,6 +20,7 @@
 #include "docmodel/KVSelectionSet.h"
 #include "editing/KVCaret.h"
 #include "tests/docmodel/DocumentBuilderSupport.h"
+#include "tests/editing/AttrTablesCut.h"
 #include "tests/editing/SameStreams.h"
 #include "tests/editing/StreamsSupport.h"
 #include "undo/KVUndoManager.h"
@@ -73,6 +74,7 @@ protected:
         m_doc->ReflowFrom(m_doc->GetFirstTextLine(), nullptr, TRUE);
         m_doc->SetModifiedFlag(TRUE);
         m_before = Saved("before.mlv");
+        m_tablesBefore = stream_test::AttrTableSizes::Of(*m_doc);
     }
     // A rectangle of the kind placed in the first line at offset.
     static KVFrame* PlaceInText(CKivDoc& doc, BYTE kind, int offset)
@@ -96,6 +98,12 @@ protected:
     {
         stream_test::ExpectSameStreams(a, b, when);
     }
+    // Saved with the attribute tables cut back to their sizes before the edit: an entry the
+    // edit added stays in its table, unused, once the edit is undone.
+    Streams SavedAsBefore(const char* name)
+    {
+        return stream_test::WithAttrTablesCutTo(*m_doc, m_tablesBefore, [&] { return Saved(name); });
+    }
     // The edit is on the undo stack under code: undo gives the file before it, redo the file
     // after it, and again.
     void ExpectUndoAndRedoGiveTheFiles(UINT code)
@@ -104,11 +112,11 @@ protected:
         EXPECT_EQ(Undo().GetUndoStack().top->code, code);
         const Streams after = Saved("after.mlv");
         ASSERT_TRUE(Undo().Undo(Op()));
-        ExpectSame(m_before, Saved("undone.mlv"), "after undo");
+        ExpectSame(m_before, SavedAsBefore("undone.mlv"), "after undo");
         ASSERT_TRUE(Undo().Redo(Op()));
         ExpectSame(after, Saved("redone.mlv"), "after redo");
         ASSERT_TRUE(Undo().Undo(Op()));
-        ExpectSame(m_before, Saved("undone-again.mlv"), "after a second undo");
+        ExpectSame(m_before, SavedAsBefore("undone-again.mlv"), "after a second undo");
     }
 
     KVKivOp* Op() const { return m_doc->m_kivOp.get(); }
@@ -124,6 +132,7 @@ protected:
     std::unique_ptr<CKivDoc> m_doc;
     KVSelectionSet m_selection;
     Streams m_before;
+    stream_test::AttrTableSizes m_tablesBefore;
 };
 
 // The deleted object is the first or the last of the anchored frames: either way it comes back
