@@ -27,12 +27,6 @@ void RebuildRunAround(KVPage* page)
         page->m_runAround->Rebuild(*page->m_objectList);
 }
 
-void RemoveArea(KVPage* page, KVFrame* area)
-{
-    page->m_objectList->Unlink(area);
-    delete area;
-}
-
 }  // namespace
 
 int CKivDoc::MoveFootnoteToNextPage(KVPage* page, LONG noteNumber)
@@ -79,7 +73,7 @@ int CKivDoc::MoveFootnoteToNextPage(KVPage* page, LONG noteNumber)
         if (f->m_kind == frame_kind::kNoteArea) {
             if (KVLineList* lines = f->GetLineList())
                 targetLines->PrependList(*lines);
-            RemoveArea(page, f);
+            RemoveNoteArea(this, f, target);
         }
         f = previous;
     }
@@ -91,7 +85,7 @@ int CKivDoc::MoveFootnoteToNextPage(KVPage* page, LONG noteNumber)
         shrunk.top = shrunk.bottom - LineBottom(rest->GetTail());
         area->SetRect(shrunk, TRUE);
     } else {
-        RemoveArea(page, area);
+        RemoveNoteArea(this, area, target);
     }
     if (m_kivOp && m_kivOp->m_view)
         m_kivOp->m_view->InvalidateDocRect(&oldRect, FALSE);

@@ -202,7 +202,7 @@ int CKivDoc::LayoutNoteArea(KVFrame* B, KVLine* L, LONG /*first*/, LONG a)
             return 0;
         AppendHolderLines(Q, source);
         if (!source->GetFirstLine())
-            RemoveNoteArea(this, source);
+            RemoveNoteArea(this, source, Q);
     }
     KVLine* P = Q->GetFirstLine();
     if (!P)
@@ -229,9 +229,9 @@ int CKivDoc::LayoutNoteArea(KVFrame* B, KVLine* L, LONG /*first*/, LONG a)
     KVFrame* current = B;
     KVFrame* area = Q;
     while (overflow) {
+        // The area left empty goes only once its lines have their new holder, which the caret
+        // standing in them then names; when no holder can be had they go back.
         DetachFrom(area, overflow, detached);
-        if (!area->GetFirstLine())
-            RemoveNoteArea(this, area);
         if (overflow->m_noteNumber > a) {
             for (KVLine* l = detached.GetHead(); l; l = detached.GetNext(l))
                 l->m_flags[2] |= line_flag::kNeedsLayout;
@@ -240,9 +240,13 @@ int CKivDoc::LayoutNoteArea(KVFrame* B, KVLine* L, LONG /*first*/, LONG a)
                 KVFrame* next = NextBodyHolder(this, current);
                 target = next ? EnsureNoteArea(this, next) : nullptr;
             }
-            if (!target)
+            if (!target) {
+                area->GetLineList()->AppendList(detached);
                 return 0;
+            }
             GiveLinesToHead(target, detached);
+            if (!area->GetFirstLine())
+                RemoveNoteArea(this, area, target);
             RECT r = target->m_rect;
             if (target->m_direction)
                 r.right = r.left;
@@ -257,9 +261,13 @@ int CKivDoc::LayoutNoteArea(KVFrame* B, KVLine* L, LONG /*first*/, LONG a)
         }
         KVFrame* G = NextBodyHolder(this, current);
         KVFrame* next = G ? EnsureNoteArea(this, G) : nullptr;
-        if (!next)
+        if (!next) {
+            area->GetLineList()->AppendList(detached);
             return 0;
+        }
         GiveLinesToHead(next, detached);
+        if (!area->GetFirstLine())
+            RemoveNoteArea(this, area, next);
         MarkLinesUpTo(next, a);
         LONG edge = G->m_direction ? G->m_rect.right - w : G->m_rect.top + w;
         if (const KVFrame* header = G->m_pPage->GetHeaderArea())
@@ -305,7 +313,7 @@ int CKivDoc::MoveNoteTextsToArea(KVPage* page, KVFrame* B, LONG n)
     if (KVLine* last = area->GetLastLine())
         ShrinkToLine(this, area, last);
     else
-        RemoveNoteArea(this, area);
+        RemoveNoteArea(this, area, target);
     page->RebuildRunAround();
     target->m_pPage->RebuildRunAround();
     return 1;

@@ -229,10 +229,17 @@ void KVPage::RemoveExtraNoteAreas()
             if (!merged) {
                 merged = f;
             } else {
-                KVLineList* from = f->GetLineList();
-                KVLineList* to = merged->GetLineList();
-                if (from && to)
-                    to->AppendList(*from);
+                // The merged area takes the texts even when it held none itself, and the caret
+                // standing in an area that goes follows its line there.
+                if (KVLineList* from = f->GetLineList(); from && !from->IsEmpty()) {
+                    if (!merged->GetLineList())
+                        merged->m_pContent = KVFrame::CreateContent(merged, frame_kind::kNoteArea);
+                    if (KVLineList* to = merged->GetLineList()) {
+                        to->m_pOwnerFrame = merged;
+                        to->AppendList(*from);
+                    }
+                }
+                HandNoteAreaOn(m_owner ? m_owner->m_document : nullptr, f, merged);
                 m_objectList->UnlinkAndDelete(f);
             }
         }
@@ -261,11 +268,21 @@ void KVPage::RemoveExtraNoteAreas()
             l->m_flags[2] |= line_flag::kNeedsLayout;
 }
 
-void RemoveNoteArea(CKivDoc* document, KVFrame* area)
+void HandNoteAreaOn(CKivDoc* document, const KVFrame* area, KVFrame* heir)
+{
+    // The caret's line is not looked at: text deleted with its notes may have taken it, and the
+    // deletion puts the caret back itself.
+    KVCaret* caret = document ? document->GetCaret() : nullptr;
+    if (caret && area && caret->m_frame == area)
+        caret->SetFrame(heir);
+}
+
+void RemoveNoteArea(CKivDoc* document, KVFrame* area, KVFrame* heir)
 {
     KVPage* page = area ? area->m_pPage : nullptr;
     if (!page || !page->m_objectList || !page->m_objectList->Contains(area))
         return;
+    HandNoteAreaOn(document, area, heir);
     if (KVFrame* body = area->m_linkId ? page->FindFrame(area->m_linkId) : nullptr)
         if (body->m_linkId == area->m_frameNumber)
             body->m_linkId = 0;

@@ -38,8 +38,12 @@ KVFrame* FindPrevColumnNoteArea(const KVFrame* body);
 inline KVFrame* FindNextLinkedFrame(const KVFrame* body) { return FindPrevColumnNoteArea(body); }
 // Links a new area into its body frame's page: after the previous column's area, else first.
 void LinkNoteArea(KVFrame* body, KVFrame* area);
-// Takes an area off its page: its body frame forgets it, the page's run-around is rebuilt.
-void RemoveNoteArea(CKivDoc* document, KVFrame* area);
+// An area is about to be deleted: the caret, when it names the area, names instead the heir,
+// the area its text went to (none when the area goes with its text).
+void HandNoteAreaOn(CKivDoc* document, const KVFrame* area, KVFrame* heir);
+// Takes an area off its page and deletes it, handing the caret on as HandNoteAreaOn says: its
+// body frame forgets it, the page's run-around is rebuilt.
+void RemoveNoteArea(CKivDoc* document, KVFrame* area, KVFrame* heir = nullptr);
 
 // A new footnote text line [mark][paragraph end] of the footnote style.
 KVLine* CreateFootnoteTextLine(CKivDoc* document, KVFrame* area, WORD number, WORD inPage);

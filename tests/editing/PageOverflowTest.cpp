@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "docmodel/KVTypesetInfo.h"
+#include "editing/KVCaret.h"
 #include "editing/PageOperations.h"
 #include "tables/CTableCell.h"
 #include "tests/editing/PageTestSupport.h"
@@ -159,6 +160,29 @@ TEST(MoveFootnoteToNextPage, TheNoteAndThoseAfterItMoveToTheNextPagesArea)
     EXPECT_EQ(Texts(target), (std::vector<std::u16string>{u"n1a", u"n1b", u"n2"}));
     EXPECT_EQ(d.Page(1)->GetNoteArea(), nullptr) << "an empty area is removed";
     EXPECT_EQ(d.doc.MoveFootnoteToNextPage(d.Page(1), 9), 0);
+}
+
+TEST(MoveFootnoteToNextPage, TheCaretInTheTextOfAnAreaThatGoesNamesTheNextPagesArea)
+{
+    // The caret in the first note's text, and in the second's: the area empties either way.
+    for (int caretNote : {0, 2}) {
+        Footnotes d;
+        d.area->m_linkId = d.Body(1)->m_frameNumber;
+        d.Body(1)->m_linkId = d.area->m_frameNumber;
+        KVLine* line = d.area->GetLineList()->GetHead();
+        for (int i = 0; i < caretNote; ++i)
+            line = d.area->GetLineList()->GetNext(line);
+        KVCaret* caret = d.doc.GetCaret();
+        caret->SetPos(line, 1, caret_mode::kCaret);
+        ASSERT_EQ(caret->m_frame, d.area);
+        ASSERT_EQ(d.doc.MoveFootnoteToNextPage(d.Page(1), 2), 1);
+        ASSERT_EQ(d.doc.MoveFootnoteToNextPage(d.Page(1), 1), 1);
+        ASSERT_EQ(d.Page(1)->GetNoteArea(), nullptr);
+        KVFrame* target = d.Page(2)->GetNoteArea();
+        EXPECT_EQ(caret->m_frame, target) << caretNote;
+        EXPECT_EQ(caret->m_line->m_pOwner->m_pOwnerFrame, target) << caretNote;
+        EXPECT_EQ(d.Body(1)->m_linkId, 0u) << "the body frame forgets the area that went";
+    }
 }
 
 TEST(MoveFootnoteToNextPage, OnTheLastPageAPageIsInsertedFirst)

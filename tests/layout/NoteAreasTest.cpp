@@ -365,3 +365,69 @@ TEST(NoteAreas, AfterAColumnChangeOneAreaLinkedWithTheFirstColumnHoldsEveryText)
     EXPECT_EQ(first->m_rect.bottom, body->m_rect.bottom);
     EXPECT_TRUE(first->GetLastLine()->m_flags[2] & line_flag::kNeedsLayout);
 }
+
+// The caret stands in a note's text while layout moves that text on and the area it stood in
+// goes: the caret's frame is the area that now holds its line (it named the deleted area).
+TEST(NoteAreas, TheCaretInANoteTextMovedOnNamesTheAreaThatNowHoldsIt)
+{
+    Layout t(9000, 1500);
+    KVLine* first = t.AddParagraph(u"one");
+    KVLine* second = t.AddParagraph(u"two");
+    t.LayOut();
+    CaretAt(t, second, 1);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    KVFrame* area = GetLinkedNoteArea(t.Page(1), t.Body(1));
+    ASSERT_NE(area, nullptr);
+    KVCaret* caret = t.doc.GetCaret();
+    ASSERT_EQ(caret->m_frame, area) << "the caret stands in the new note's text";
+    // Paragraphs put in front push the anchor, and with it its text, onto a new page.
+    for (int i = 0; i < 8; ++i) {
+        auto* line = new KVLine;
+        for (char16_t c : std::u16string(u"filler"))
+            line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, c});
+        line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, 10});
+        line->m_position = KVLine::kUnplaced;
+        line->m_flags[0] |= line_flag::kParaStart | line_flag::kParaEnd;
+        line->m_flags[2] = line_flag::kNeedsLayout;
+        first->m_pOwner->InsertAfter(first, line);
+    }
+    t.LayOut();
+    ASSERT_NE(second->GetPage(), t.Page(1));
+    EXPECT_EQ(GetLinkedNoteArea(t.Page(1), t.Body(1)), nullptr) << "page 1 keeps no note";
+    ASSERT_NE(caret->m_line, nullptr);
+    KVFrame* holder = caret->m_line->m_pOwner->m_pOwnerFrame;
+    EXPECT_EQ(caret->m_frame, holder);
+    ASSERT_NE(caret->m_frame, nullptr);
+    EXPECT_EQ(caret->m_frame->m_kind, frame_kind::kNoteArea);
+    EXPECT_TRUE(caret->m_frame->m_pPage->m_objectList->Contains(caret->m_frame));
+    EXPECT_NE(caret->m_frame->m_pPage, t.Page(1));
+}
+
+TEST(NoteAreas, TheCaretInAnAreaMergedAwayAfterAColumnChangeNamesTheMergedArea)
+{
+    Layout t(9000, 12000);
+    KVLine* line = t.AddParagraph(u"abcdef");
+    t.LayOut();
+    CaretAt(t, line, 3);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    KVPage* page = t.Page(1);
+    KVFrame* body = t.Body(1);
+    KVFrame* first = GetLinkedNoteArea(page, body);
+    ASSERT_NE(first, nullptr);
+    // A second area, ahead of the first in the page's list, whose text the caret stands in.
+    RECT r{};
+    GetNewNoteAreaRect(&t.doc, body, &r);
+    KVFrame* orphan = CreateFootnoteAreaFrame(&t.doc, body, r);
+    ASSERT_NE(orphan, nullptr);
+    orphan->m_linkId = 999999;
+    body->m_linkId = first->m_frameNumber;
+    KVLine* text = CreateFootnoteTextLine(&t.doc, orphan, 2, 1);
+    orphan->GetLineList()->AddTail(text);
+    page->m_objectList->AddTail(orphan);
+    CaretAt(t, text, 1);
+    ASSERT_EQ(t.doc.GetCaret()->m_frame, orphan);
+
+    page->RemoveExtraNoteAreas();
+    EXPECT_EQ(text->m_pOwner->m_pOwnerFrame, first);
+    EXPECT_EQ(t.doc.GetCaret()->m_frame, first);
+}
