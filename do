@@ -14,7 +14,7 @@ PACKAGES=(
     python3-roman
     xdg-utils
     libreoffice-writer catdoc poppler-utils
-    xvfb xauth xdotool openbox x11-utils ibus ibus-hangul
+    xvfb xauth xdotool openbox x11-utils ibus ibus-hangul libglib2.0-bin
 )
 
 ensure_packages() {

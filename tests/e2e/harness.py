@@ -98,11 +98,57 @@ class Session:
             if not shutil.which(tool):
                 raise CaseFailed(f"missing {tool} (./do installs ibus and ibus-hangul)")
         # The daemon ends when its parent does: it stays the child of this session.
-        self.spawn(["ibus-daemon", "--xim", "--replace", "--panel=disable",
-                    "--config=/usr/libexec/ibus-memconf"], "ibus.log")
+        self.ibus = self.spawn(["ibus-daemon", "--xim", "--replace", "--panel=disable",
+                                "--config=/usr/libexec/ibus-memconf"], "ibus.log")
         if not wait_until(30, lambda: self.quiet(["ibus", "engine", "hangul"]), step=0.5):
             raise CaseFailed("ibus did not take its Hangul engine")
         self.env["QT_IM_MODULE"] = "ibus"
+        self.idle_input_context = self.input_context()
+
+    def ibus_call(self, path, method, *args):
+        """A call to the session's ibus daemon over its own bus; its reply as text ('' if none)."""
+        address = self.output(["ibus", "address"]).decode(errors="replace").strip()
+        if not address:
+            return ""
+        return self.output(["gdbus", "call", "--address", address, "--dest", "org.freedesktop.IBus",
+                            "--object-path", path, "--method", method, *args]).decode(errors="replace")
+
+    def input_context(self):
+        """The input context ibus sends keys to now (an object path), or None."""
+        reply = self.ibus_call("/org/freedesktop/IBus", "org.freedesktop.DBus.Properties.Get",
+                               "org.freedesktop.IBus", "CurrentInputContext")
+        start = reply.find("'")
+        return reply[start + 1:reply.find("'", start + 1)] if start >= 0 else None
+
+    def hangul_engine_running(self):
+        """Whether this session's ibus daemon has started its Hangul engine's process."""
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/stat") as stat:
+                    fields = stat.read().rsplit(")", 1)
+                    name = fields[0].split("(", 1)[1]
+                    parent = int(fields[1].split()[1])
+            except (OSError, IndexError, ValueError):
+                continue
+            if parent == self.ibus.pid and name.startswith("ibus-engine-han"):
+                return True
+        return False
+
+    def program_has_input_context(self):
+        return self.input_context() not in (None, self.idle_input_context)
+
+    def switch_to_hangul(self):
+        """Presses the Hangul key once the program's own input context has the keyboard and its
+        engine is running. Before that, a busy machine sends the key past ibus straight to the
+        program, which ignores it, and what is typed next stays Latin."""
+        if not wait_until(60, self.hangul_engine_running, step=0.2):
+            raise CaseFailed("ibus never started its Hangul engine")
+        if not wait_until(60, self.program_has_input_context, step=0.2):
+            raise CaseFailed("the program's input context never took the keyboard from ibus")
+        self.settle(0.3)
+        self.key("Hangul")
 
     def spawn(self, argv, log, env=None):
         proc = subprocess.Popen(argv, env=env or self.env, stdout=open(os.path.join(self.work, log), "a"),

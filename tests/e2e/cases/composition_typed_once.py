@@ -17,7 +17,7 @@ def run(s):
     s.activate(s.main)
     s.key("Return", delay=1.0)   # view mode -> edit mode
     s.key("ctrl+End")
-    s.key("Hangul")              # the engine from Latin to Hangul
+    s.switch_to_hangul()        # the engine from Latin to Hangul
     s.type(WORD, delay=1.0)
     wx, wy, ww, wh = s.geometry(s.main)
     # A click in the page far below the text: the caret goes to the end of the text.

@@ -19,7 +19,7 @@ def run(s):
     s.launch(path)
     s.key("Return")            # view mode -> edit mode
     s.key("ctrl+End")
-    s.key("Hangul")            # the engine from Latin to Hangul
+    s.switch_to_hangul()       # the engine from Latin to Hangul
     s.type(" " + WORD + " ")
 
     s.key("ctrl+Home")
