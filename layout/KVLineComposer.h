@@ -1,8 +1,8 @@
 #pragma once
 // Lays out one text line inside its holder: where it sits, what fits on it, where it breaks,
 // how it is aligned, and whether composing may stop because what follows is unchanged. One
-// composer is built for each line; it holds the whole state of that line and keeps nothing
-// after it is gone.
+// composer is built for each try at a line; it holds the state of that try and keeps nothing
+// after it is gone but what the driver hands on to the next try (FirstPass).
 #include <vector>
 
 #include "platform/base/Geometry.h"
@@ -99,6 +99,12 @@ public:
     const std::vector<int>& Positions() const { return positions; }
     int LineHeight() const { return height; }
     int Extra() const { return extra; }
+
+    // Whether table parts may still be pulled back or cut in this composition. A composition
+    // that starts over on a new composer hands the state on, so that rows pulled back or a
+    // table cut on an earlier try are not pulled or cut again.
+    int FirstPass() const { return firstPass; }
+    void SetFirstPass(int value) { firstPass = value; }
 
     // Lines composed since the counter was last cleared: how much a relayout touched.
     static long long s_composedLines;

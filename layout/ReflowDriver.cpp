@@ -60,16 +60,22 @@ int CKivDoc::ComposeParagraph(KVLine* line, BOOL pull, BOOL pullAcross)
         return compose_result::kFailed;
     int overflows = 0;
     bool pulling = pull != FALSE;
+    // Table parts are pulled back or cut only until a try has done so or the line starts over
+    // after breaking; a line moved on to a new holder may do both again there.
+    int firstPass = 1;
     for (int guard = 0; guard < 64 && line->GetNodeCount() > 0; ++guard) {
         KVFrame* frame = HolderOf(line);
         KVPage* page = frame ? GetHolderPage(frame) : nullptr;
         KVLineComposer composer;
+        composer.SetFirstPass(firstPass);
         if (!composer.Begin(this, page, frame, line) || !composer.MeasureParagraph())
             return compose_result::kEnd;
         const int fit = composer.FitInHolder();
+        firstPass = composer.FirstPass();
         if (fit == compose_result::kFailed || fit == compose_result::kEnd)
             return fit;
         if (fit == compose_result::kHolderFull) {
+            firstPass = 1;
             if (frame->m_kind == frame_kind::kBodyText) {
                 if (LONG note = GetFirstFootnoteAnchor(this, frame, line); note && RelocateFootnote(page, frame, note))
                     continue;
@@ -91,10 +97,13 @@ int CKivDoc::ComposeParagraph(KVLine* line, BOOL pull, BOOL pullAcross)
             return compose_result::kFailed;
         if (broken == compose_result::kAgainWithoutPull) {
             pulling = false;
+            firstPass = 0;
             continue;
         }
-        if (broken == compose_result::kAgain)
+        if (broken == compose_result::kAgain) {
+            firstPass = 0;
             continue;
+        }
         if (broken != compose_result::kNothingMore)
             return compose_result::kEnd;
         if (!composer.CommitLine(pullAcross != FALSE))

@@ -7,6 +7,7 @@
 
 #include "docmodel/KVFrameList.h"
 #include "editing/LineNodes.h"
+#include "layout/KVLineComposer.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
@@ -151,6 +152,47 @@ TEST(TableLayout, ALaterPartLeavesRoomForTheTitleRowsAtItsTop)
     EXPECT_EQ(second->GetFirstCell()->GetTop(), parts[1]->m_rect.top + 400);  // two rows of 200
     EXPECT_EQ(second->GetLastCell()->GetBottom(), parts[1]->m_rect.bottom);
     EXPECT_EQ(RowsOf(parts[0]) + RowsOf(parts[1]), 20);
+}
+
+}  // namespace
+
+namespace {
+
+// Rows of the next part are pulled back only on the first pass of a composition: a composition
+// that starts over after breaking the line must not pull them again.
+TEST(TableLayout, RowsArePulledBackOnlyOnTheFirstPassOfAComposition)
+{
+    struct Case {
+        int firstPass;
+        int rowsAfter;
+        size_t partsAfter;
+    };
+    for (const Case c : {Case{1, 10, 1u}, Case{0, 5, 2u}}) {
+        Layout l(6000, 3000);
+        KVFrame* table = AddTableParagraph(l, 2, 20, 200);
+        l.LayOut();
+        ASSERT_EQ(PartsOf(l, table).size(), 2u);
+        ASSERT_EQ(RowsOf(table), 15);
+        // Ten rows leave the first part, which keeps its last five; the next part holds five.
+        CTable* first = GetFrameTable(table);
+        for (int i = 0; i < 10; ++i) {
+            CTableRow* row = first->GetLastRow();
+            first->RemoveRow(row);
+            delete row;
+        }
+        RECT r = table->m_rect;
+        r.bottom = first->GetLastCell()->GetBottom();
+        table->SetRect(r, TRUE);
+        KVLine* line = table->m_pAnchorLine;
+        KVLineComposer composer;
+        composer.SetFirstPass(c.firstPass);
+        ASSERT_TRUE(composer.Begin(&l.doc, l.Page(1), l.Body(1), line));
+        ASSERT_TRUE(composer.MeasureParagraph());
+        EXPECT_EQ(composer.FitInHolder(), compose_result::kNothingMore) << c.firstPass;
+        EXPECT_EQ(composer.FirstPass(), 0) << c.firstPass;
+        EXPECT_EQ(RowsOf(table), c.rowsAfter) << c.firstPass;
+        EXPECT_EQ(PartsOf(l, table).size(), c.partsAfter) << c.firstPass;
+    }
 }
 
 }  // namespace
