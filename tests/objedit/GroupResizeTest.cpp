@@ -11,7 +11,7 @@
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVResizeHandles.h"
 #include "objedit/ObjectEditing.h"
-#include "tests/tables/TableCommandTestSupport.h"
+#include "tests/objedit/SplitTableSeamFixture.h"
 #include "tests/undo/FrameUndoFixture.h"
 #include "undo/KVUndoFramePlacement.h"
 #include "undo/KVUndoManager.h"
@@ -148,34 +148,8 @@ TEST_F(GroupResize, ANegativeFactorMirrorsTheMembersAndNestedGroupsFollow)
     EXPECT_TRUE(SameRect(b->m_rect, RECT{3000, 1500, 3500, 2000})) << Text(b->m_rect);
 }
 
-// Two tables side by side in one line stand for the seam of a table split over two pages.
-struct SplitTableResize : ::testing::Test {
-    void SetUp() override
-    {
-        ASSERT_TRUE(doc.OnNewDocument());
-        op = doc.m_kivOp.get();
-        op->m_document = &doc;
-        op->m_caret = doc.GetCaret();
-        op->m_selection = &selection;
-        page = doc.m_bodyPages->GetAt(0);
-        docbuild::FillLines(page->GetFirstFrame(), {{u"ab\n"}});
-        line = doc.GetFirstTextLine();
-        doc.m_frameCounter = 60;
-    }
-    void TearDown() override
-    {
-        selection.RemoveAll(FALSE);
-        op->m_selection = nullptr;
-        doc.OnCloseDocument();
-    }
-    // The parts of one split table share their table's id.
-    KVFrame* TableAt(int index, DWORD number, LONG tableId)
-    {
-        using namespace table_commands_test;
-        KVFrame* table = BuildTable(doc, page, number, Bounds(Grid(1, 1)), tableId, Grid(1, 1));
-        EXPECT_NE(op->InsertAnchoredObject(line, index, table, FALSE, KVFrame::kNoOrder), nullptr);
-        return table;
-    }
+// A table in the text resized where its caret lies at the seam of a split table.
+struct SplitTableResize : objedit_test::SplitTableSeam {
     // The resize's own record on the history.
     void PushResizeRecord()
     {
@@ -185,12 +159,6 @@ struct SplitTableResize : ::testing::Test {
         if (!undo->Push(8294, record))
             delete record;
     }
-
-    CKivDoc doc;
-    KVSelectionSet selection;
-    KVKivOp* op = nullptr;
-    KVPage* page = nullptr;
-    KVLine* line = nullptr;
 };
 
 TEST_F(SplitTableResize, ATableWhoseCaretLiesBetweenTwoPartsEndsTheSelectionAndTheHistory)

@@ -2,56 +2,11 @@
 // table whose anchor touches another table's is taken out of the object selection.
 #include <gtest/gtest.h>
 
-#include "docmodel/CKivDoc.h"
-#include "docmodel/KVFrame.h"
-#include "docmodel/KVFrameList.h"
-#include "docmodel/KVKivOp.h"
-#include "docmodel/KVLine.h"
-#include "docmodel/KVPage.h"
-#include "docmodel/KVPageArray.h"
-#include "docmodel/KVSelectionSet.h"
 #include "editing/KVCaret.h"
-#include "tests/tables/TableCommandTestSupport.h"
+#include "tests/objedit/SplitTableSeamFixture.h"
 
 namespace {
-using table_commands_test::BuildTable;
-using table_commands_test::Bounds;
-using table_commands_test::Grid;
-
-class TableBreakSelection : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(doc.OnNewDocument());
-        op = doc.m_kivOp.get();
-        op->m_document = &doc;
-        op->m_caret = doc.GetCaret();
-        op->m_selection = &selection;
-        page = doc.m_bodyPages->GetAt(0);
-        docbuild::FillLines(page->GetFirstFrame(), {{u"ab\n"}});
-        line = doc.GetFirstTextLine();
-        doc.m_frameCounter = 60;
-    }
-    void TearDown() override
-    {
-        selection.RemoveAll(FALSE);
-        op->m_selection = nullptr;
-        doc.OnCloseDocument();
-    }
-    // The parts of one split table share their table's id.
-    KVFrame* TableAt(int index, DWORD number, LONG tableId)
-    {
-        KVFrame* table = BuildTable(doc, page, number, Bounds(Grid(1, 1)), tableId, Grid(1, 1));
-        EXPECT_NE(op->InsertAnchoredObject(line, index, table, FALSE, KVFrame::kNoOrder), nullptr);
-        return table;
-    }
-
-    CKivDoc doc;
-    KVSelectionSet selection;
-    KVKivOp* op = nullptr;
-    KVPage* page = nullptr;
-    KVLine* line = nullptr;
-};
+class TableBreakSelection : public objedit_test::SplitTableSeam {};
 
 TEST_F(TableBreakSelection, TablesTouchingAnotherTableLeaveTheSelectionAndALoneOneStays)
 {
