@@ -13,6 +13,7 @@
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVPageNavigation.h"
 #include "objedit/KVPointEditing.h"
+#include "objedit/KVPressPoint.h"
 #include "objedit/KVSnapping.h"
 #include "objedit/ObjectEditing.h"
 #include "platform/gdi/CDC.h"
@@ -87,19 +88,25 @@ int TrackAdjustHandle(KVKivOp& op, CDC* dc, KVPointerEvent& event)
         FramePointToDevice(op, *frame, p.x, p.y);
         return p;
     };
-    POINT last = constrain(event.devicePoint);
+    const POINT start = constrain(event.devicePoint);
+    const POINT pressed = event.rawPoint;
+    POINT last = start;
     bool drawn = false;
     while (WaitForPointerMessage(event)) {
         if (event.message == kPointerKeyMessage)
             continue;
         POINT p = event.rawPoint;
-        POINT pp = p;
-        DevicePointToPage(op, event.page, pp);
-        if (SnapPoint(op, event.page, pp, FALSE)) {
-            PagePointToDevice(op, event.page, pp);
-            p = pp;
+        if (StillAtPressPoint(p, pressed)) {
+            p = start;
+        } else {
+            POINT pp = p;
+            DevicePointToPage(op, event.page, pp);
+            if (SnapPoint(op, event.page, pp, FALSE)) {
+                PagePointToDevice(op, event.page, pp);
+                p = pp;
+            }
+            p = constrain(p);
         }
-        p = constrain(p);
         if (p.x != last.x || p.y != last.y) {
             ClampDevicePointToPage(op, event.page, p.x, p.y);
             if (drawn)
@@ -124,7 +131,8 @@ int TrackAdjustHandle(KVKivOp& op, CDC* dc, KVPointerEvent& event)
         RestoreDC(h, saved);
         DeleteObject(pen);
     }
-    if (!drawn)
+    // Back where it started, the handle has not moved.
+    if (!drawn || StillAtPressPoint(last, start))
         return 1;
     const AdjustFamily family = AdjustFamilyOf(shape->GetShapeType());
     if (family == AdjustFamily::kNone)

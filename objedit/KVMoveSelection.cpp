@@ -22,6 +22,7 @@
 #include "objedit/KVFrameMove.h"
 #include "objedit/KVPageNavigation.h"
 #include "objedit/KVPointerHitTest.h"
+#include "objedit/KVPressPoint.h"
 #include "objedit/KVSelectionMarks.h"
 #include "objedit/KVSelectionTracking.h"
 #include "objedit/KVSnapping.h"
@@ -267,13 +268,16 @@ int TrackMoveSelection(KVKivOp& op, CDC* dc, KVPointerEvent& event)
     const LONG bandX = op.m_dpiX / 6, bandY = op.m_dpiY / 6;
     bool drawn = false, left = false;
     POINT last = t.anchor;
+    const POINT pressedRaw = event.rawPoint;
     t.dragPage = nullptr;
     while (WaitForPointerMessage(event)) {
         if (event.message == kPointerKeyMessage)
             continue;
         SetPointerCursor((event.keyFlags & kPointerCtrl) ? kCopyCursor : kMoveCursor);
         POINT p = event.rawPoint;
-        if (KVPage* under = op.PageFromPoint(p.x, p.y, TRUE)) {
+        if (StillAtPressPoint(p, pressedRaw)) {
+            p = t.anchor;
+        } else if (KVPage* under = op.PageFromPoint(p.x, p.y, TRUE)) {
             POINT pp = p;
             DevicePointToPage(op, under, pp);
             if (SnapPoint(op, under, pp, TRUE)) {

@@ -14,6 +14,7 @@
 #include "drawing/KVTemplate.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVPageNavigation.h"
+#include "objedit/KVPressPoint.h"
 #include "objedit/KVSnapping.h"
 #include "objedit/KVToolDrag.h"
 #include "objedit/ObjectEditing.h"
@@ -191,6 +192,7 @@ int TrackPointHandle(KVKivOp& op, CDC* dc, KVPointerEvent& event)
     FramePointToDevice(op, *frame, n1.x, n1.y);
     FramePointToDevice(op, *frame, n2.x, n2.y);
     const POINT pressed = event.devicePoint;
+    const POINT pressedRaw = event.rawPoint;
     POINT last = pressed;
     bool drawn = false;
     HPEN pen = nullptr;
@@ -198,7 +200,9 @@ int TrackPointHandle(KVKivOp& op, CDC* dc, KVPointerEvent& event)
         if (event.message == kPointerKeyMessage)
             continue;
         POINT p = event.rawPoint;
-        if (frame->m_kind != frame_kind::kConnector) {
+        if (StillAtPressPoint(p, pressedRaw)) {
+            p = pressed;
+        } else if (frame->m_kind != frame_kind::kConnector) {
             POINT pp = p;
             DevicePointToPage(op, event.page, pp);
             if (SnapPoint(op, event.page, pp, FALSE)) {
@@ -215,7 +219,8 @@ int TrackPointHandle(KVKivOp& op, CDC* dc, KVPointerEvent& event)
             if (constraint == 0)
                 event.connectionTarget = TrackConnectionPoints(op, dc, event.page, p, TRUE);
         }
-        if (frame->m_kind == frame_kind::kLine && (event.keyFlags & kPointerShift)) {
+        if (frame->m_kind == frame_kind::kLine && (event.keyFlags & kPointerShift) &&
+            !StillAtPressPoint(event.rawPoint, pressedRaw)) {
             const LONG dx = std::labs(p.x - n1.x), dy = std::labs(p.y - n1.y);
             if (dx + dy >= 3 * std::labs(dx - dy)) {
                 if (dy < dx)

@@ -17,6 +17,7 @@
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVFrameMove.h"
 #include "objedit/KVPageNavigation.h"
+#include "objedit/KVPressPoint.h"
 #include "objedit/KVSelectionMarks.h"
 #include "objedit/KVSnapping.h"
 #include "objedit/ObjectEditing.h"
@@ -250,14 +251,17 @@ int TrackResizeHandle(KVKivOp& op, CDC* dc, KVPointerEvent& event)
     HPEN pen = nullptr;
     bool drawn = false;
     POINT last = pressed, lastOpposite = pressed;
+    const POINT pressedRaw = event.rawPoint;
     while (WaitForPointerMessage(event)) {
         if (event.message == kPointerKeyMessage)
             continue;
-        POINT p = event.rawPoint;
+        // A pointer that has not left its press stands on the handle.
+        const bool still = StillAtPressPoint(event.rawPoint, pressedRaw);
+        POINT p = still ? pressed : event.rawPoint;
         ClampDevicePointToPage(op, event.page, p.x, p.y);
         POINT pp = p;
         DevicePointToPage(op, event.page, pp);
-        if (SnapPoint(op, event.page, pp, FALSE)) {
+        if (!still && SnapPoint(op, event.page, pp, FALSE)) {
             PagePointToDevice(op, event.page, pp);
             p = pp;
         }
@@ -266,7 +270,7 @@ int TrackResizeHandle(KVKivOp& op, CDC* dc, KVPointerEvent& event)
             ConstrainResizePoint(t.resizeCode, t.anchor.x, t.anchor.y, t.origin.x, t.origin.y, p.x, p.y);
         const bool centre = CentreSetting() || (event.keyFlags & kPointerCtrl);
         const POINT opposite = centre ? POINT{2 * pressed.x - p.x, 2 * pressed.y - p.y} : pressed;
-        if (!drawn || p.x != last.x || p.y != last.y || opposite.x != lastOpposite.x || opposite.y != lastOpposite.y) {
+        if ((!drawn && !still) || p.x != last.x || p.y != last.y || opposite.x != lastOpposite.x || opposite.y != lastOpposite.y) {
             if (drawn)
                 EraseResizeFeedback(op, dc, frame, FALSE);
             event.moved = 1;

@@ -8,6 +8,7 @@
 #include "objedit/KVPointEditing.h"
 #include "objedit/KVPointerHitTest.h"
 #include "objedit/KVSelectionMarks.h"
+#include "objedit/KVSnapping.h"
 
 using pointer_test::ConnectorEditing;
 
@@ -123,6 +124,42 @@ TEST_F(AdjustHandles, OverAHandleTheHitKindIsTheFamilysPointerForThatHandle)
         SetSelectTool(Op());
         RemoveFloatingObjects();
     }
+}
+
+TEST_F(AdjustHandles, ClicksWithTheGridOnMoveNothingThatWasNotDragged)
+{
+    // A star whose edges and handle lie off the 2 mm grid, then the grid switched on: clicks
+    // that select it, show its diamonds, press a diamond or a resize handle change nothing.
+    KVFrame* star = ShapeInEditMode(308, RECT{1507, 1507, 3907, 3307});
+    ASSERT_NE(star, nullptr);
+    SetEditMode(Op(), edit_mode::kSelect);
+    Op().m_selection->RemoveAll(FALSE);
+    Op().m_options.Set(kViewOptionSnapGrid, 1);
+    const RECT before = star->m_rect;
+    const POINT handle = Shape(star).m_handles[0];
+    auto unchanged = [&](const char* what) {
+        EXPECT_TRUE(EqualRect(&star->m_rect, &before)) << what;
+        EXPECT_EQ(Shape(star).m_handles[0].x, handle.x) << what;
+        EXPECT_EQ(Shape(star).m_handles[0].y, handle.y) << what;
+        EXPECT_EQ(UndoSteps(), 0) << what;
+    };
+    const POINT edge = Device(1, before.left, before.top + (before.bottom - before.top) / 4);
+    Drag(edge, edge);
+    ASSERT_TRUE(Op().m_selection->FindNode(star));
+    unchanged("the click that selects it");
+    Drag(edge, edge);
+    ASSERT_EQ(Op().m_mode, edit_mode::kShapeEdit);
+    unchanged("the click that shows the diamonds");
+    const POINT diamond = HandleAt(star, 0);
+    Drag(diamond, diamond);
+    unchanged("a click on the diamond");
+    Drag(Plus(diamond, 1, 1), Plus(diamond, 1, 1));
+    unchanged("a click a pixel off the diamond's middle");
+    SetEditMode(Op(), edit_mode::kSelect);
+    const POINT corner = Device(1, before.right, before.bottom);
+    Drag(Plus(corner, 1, 0), Plus(corner, 1, 0));
+    unchanged("a click on a resize handle");
+    Op().m_options.Set(kViewOptionSnapGrid, 0);
 }
 
 TEST_F(AdjustHandles, AStarsHandleDraggedDownDeepensTheStarInOneUndoStep)
