@@ -2,15 +2,19 @@
 // one:
 //   make_document PATH PARAGRAPHS WORD           paragraphs of text
 //   make_document PATH PARAGRAPHS WORD shapes    the same with autoshapes on the first page
-//   make_document --shapes PATH                  one line per autoshape of the saved document
+//   make_document --shapes PATH                  one JSON line per autoshape of a saved document
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include <QString>
 
 #include "app/KVSystemEnv.h"
+#include "autoshapes/BlockArrow.h"
+#include "autoshapes/KVAutoShapeFamilies.h"
 #include "docmodel/KVFrameList.h"
 #include "drawing/KVTemplate.h"
 #include "objedit/KVObjectCreation.h"
@@ -26,8 +30,8 @@ struct Placed {
     COLORREF fill;
 };
 constexpr Placed kShapes[] = {
-    {0, {1000, 2600, 1720, 3320}, RGB(255, 0, 255)},
-    {0, {9600, 6400, 10320, 7120}, RGB(0, 255, 255)},
+    {0, {2000, 7000, 2720, 7720}, RGB(255, 0, 255)},
+    {0, {8600, 8400, 9320, 9120}, RGB(0, 255, 255)},
     {308, {1400, 3800, 3800, 6000}, RGB(255, 0, 0)},
     {400, {4600, 3800, 6800, 5400}, RGB(0, 200, 0)},
     {500, {7400, 3800, 9800, 5400}, RGB(0, 0, 255)},
@@ -60,8 +64,44 @@ void AddShapes(CKivDoc& doc)
     }
 }
 
-// "CODE LEFT TOP RIGHT BOTTOM X0 Y0 X1 Y1 ..." per autoshape: its frame in page twips and its
-// handle points relative to the frame.
+// The adjust values of a shape as its family stores them: a star's, a placard's and a callout's
+// four (a callout's tip index first), a block arrow's six arrow sizes and eight box fields.
+std::vector<long> AdjustValues(const KVTemplate& shape)
+{
+    std::vector<long> values;
+    auto add = [&](const auto& fields) {
+        for (LONG v : fields)
+            values.push_back(v);
+    };
+    if (const auto* star = dynamic_cast<const KVStar*>(&shape)) {
+        add(star->m_adjust);
+    } else if (const auto* placard = dynamic_cast<const KVPlacard*>(&shape)) {
+        add(placard->m_adjust);
+    } else if (const auto* tag = dynamic_cast<const KVTag*>(&shape)) {
+        values.push_back(tag->m_tipIndex);
+        add(tag->m_adjust);
+    } else if (const auto* arrow = dynamic_cast<const KVBlockArrow*>(&shape)) {
+        add(std::initializer_list<LONG>{arrow->m_nHeadLengthX, arrow->m_nHeadLengthY, arrow->m_nHeadHalfWidthX,
+                                        arrow->m_nHeadHalfWidthY, arrow->m_nShaftHalfWidthX,
+                                        arrow->m_nShaftHalfWidthY, arrow->m_nHorzBoxWidth,
+                                        arrow->m_nVertBoxHeight, arrow->m_nVertBoxWidth, arrow->m_nHorzBoxHeight});
+        add(arrow->m_nReserved);
+    } else if (const auto* border = dynamic_cast<const KVBorder*>(&shape)) {
+        add(border->m_adjust);
+    }
+    return values;
+}
+
+void PrintList(const char* name, const std::vector<long>& values)
+{
+    std::printf("\"%s\": [", name);
+    for (size_t i = 0; i < values.size(); ++i)
+        std::printf(i ? ", %ld" : "%ld", values[i]);
+    std::printf("]");
+}
+
+// One JSON object a line per autoshape of the document's floating frames: its type code, its
+// frame in page twips, its adjust values and its handle points relative to the frame.
 int PrintShapes(const char* path)
 {
     static KVAppEnv settings;
@@ -75,12 +115,18 @@ int PrintShapes(const char* path)
         const auto* shape = dynamic_cast<const KVTemplate*>(f->m_pOutlineShape);
         if (!shape)
             continue;
-        std::printf("%ld %ld %ld %ld %ld", static_cast<long>(shape->GetShapeType()), static_cast<long>(f->m_rect.left),
-                    static_cast<long>(f->m_rect.top), static_cast<long>(f->m_rect.right),
-                    static_cast<long>(f->m_rect.bottom));
-        for (INT_PTR i = 0; i < shape->m_handles.GetSize(); ++i)
-            std::printf(" %ld %ld", static_cast<long>(shape->m_handles[i].x), static_cast<long>(shape->m_handles[i].y));
-        std::printf("\n");
+        std::printf("{\"code\": %ld, ", static_cast<long>(shape->GetShapeType()));
+        PrintList("frame", {f->m_rect.left, f->m_rect.top, f->m_rect.right, f->m_rect.bottom});
+        std::printf(", ");
+        PrintList("adjust", AdjustValues(*shape));
+        std::printf(", ");
+        std::vector<long> handles;
+        for (INT_PTR i = 0; i < shape->m_handles.GetSize(); ++i) {
+            handles.push_back(shape->m_handles[i].x);
+            handles.push_back(shape->m_handles[i].y);
+        }
+        PrintList("handles", handles);
+        std::printf("}\n");
     }
     return 0;
 }
