@@ -14,6 +14,7 @@
 #include "objedit/ObjectEditing.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
+#include "tables/CTableRow.h"
 #include "tables/KVTableEditor.h"
 #include "tables/KVTableEditorServices.h"
 #include "tables/TableCommandSupport.h"
@@ -21,6 +22,19 @@
 #include "undo/AttrTableTail.h"
 #include "undo/FrameRecordSupport.h"
 #include "undo/KVUndoManager.h"
+
+namespace {
+// Whether the frame is one of the table's cells; the frame is not looked into, since a caret
+// may name a frame that is gone.
+bool IsCellFrameOf(const CTable* table, const KVFrame* frame)
+{
+    for (const CTableRow* row = table && frame ? table->GetRow(0) : nullptr; row; row = row->m_pNext)
+        for (const CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
+            if (cell->m_pFrame == frame)
+                return true;
+    return false;
+}
+}  // namespace
 
 KVUndoDrawnTable* NewDrawnTableRecord(KVKivOp* context, KVFrame* frame)
 {
@@ -66,9 +80,11 @@ void KVUndoDrawnTable::AfterUndo(KVKivOp* context)
             editor->ForgetCurrentTable();
         }
     }
+    // The caret leaves the table also while it shows nothing (mode 0): its line and the frame it
+    // names would point into what the record keeps, and frees once redo can no longer come.
     KVCaret* caret = context->m_caret;
-    const KVFrame* at = caret && caret->m_line ? caret->GetFrame() : nullptr;
-    if (table && at && at->m_pCell && at->m_pCell->GetTable() == table) {
+    const KVFrame* holder = caret && caret->m_line && caret->m_line->m_pOwner ? caret->m_line->m_pOwner->m_pOwnerFrame : nullptr;
+    if (caret && (IsCellFrameOf(table, holder) || IsCellFrameOf(table, caret->m_frame))) {
         KVTextPos pos;
         if (m_caretBefore.holderKind && m_caretBefore.Resolve(doc, &pos, 1) && pos.m_line)
             TableSetCaretPos(caret, pos.m_line, pos.m_offset, m_caretModeBefore, TRUE, FALSE);

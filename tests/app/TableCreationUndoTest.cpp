@@ -127,6 +127,16 @@ const Way kWays[] = {
      [](TableCreationUndo& t) { t.Drag(POINT{2000, 6000}, POINT{6000, 7500}); }},
     {"new-table dialog", [](TableCreationUndo& t) { t.CaretInText(); },
      [](TableCreationUndo& t) { EXPECT_TRUE(t.ConfirmedCommand(4400)) << "no dialog"; }},
+    // The caret in the new table's first cell, showing nothing (mode 0) when undo comes.
+    {"table tool then no caret shown",
+     [](TableCreationUndo& t) {
+         t.Op()->m_tool = tool::kTable;
+         t.Op()->m_mode = 0;
+     },
+     [](TableCreationUndo& t) {
+         t.Drag(POINT{2000, 6000}, POINT{6000, 7500});
+         t.Doc()->GetCaret()->ClearSelectionMode();
+     }},
 };
 
 void PrintTo(const Way& w, std::ostream* out) { *out << w.name; }
@@ -152,9 +162,12 @@ TEST_P(TableCreationUndo, UndoGivesTheFileBackAndSoDoesUndoAfterRedo)
     EXPECT_FALSE(made == before);
     ASSERT_EQ(Doc()->GetUndoManager()->Undo(Op()), 1);
     EXPECT_EQ(TableFrames(), 1);
-    // The caret left the table that went: typing does not go into it.
-    const KVFrame* at = Doc()->GetCaret()->m_line ? Doc()->GetCaret()->GetFrame() : nullptr;
+    // The caret left the table that went, also when it showed nothing: typing does not go into
+    // it, and neither its line nor the frame it names lies in what the undo record keeps.
+    const KVCaret* caret = Doc()->GetCaret();
+    const KVFrame* at = caret->m_line && caret->m_line->m_pOwner ? caret->m_line->m_pOwner->m_pOwnerFrame : nullptr;
     EXPECT_TRUE(!at || !at->m_pCell) << "the caret stayed in a cell";
+    EXPECT_TRUE(!caret->m_frame || !caret->m_frame->m_pCell) << "the caret names a cell of the table that went";
     TableCommandDoc::ExpectSame(before, Saved("undone.mlv"), "after undo");
     ASSERT_EQ(Doc()->GetUndoManager()->Redo(Op()), 1);
     EXPECT_EQ(TableFrames(), 2);
