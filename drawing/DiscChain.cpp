@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstdlib>
 #include <map>
 #include <tuple>
@@ -16,6 +17,8 @@ namespace {
 constexpr LONG kMaxStampExtent = 256;
 constexpr LONG kMaxCoordinate = 1 << 24;
 constexpr int64_t kMaxUnionPixels = int64_t{1} << 24;
+
+LONG Clamped(int64_t v) { return static_cast<LONG>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // A row of pixels one disc covers, relative to its centre: y, then x from first to last + 1.
 struct StampRun {
@@ -113,7 +116,9 @@ void KVDiscChain::PaintEach(CDC* dc) const
             if (dx * dx + dy * dy < 4 * radius)
                 continue;
         }
-        dc->Ellipse(p.x - m_lead, p.y - m_lead, p.x + m_trail, p.y + m_trail);
+        // A pen as wide as a file can give puts the disc's edges past the coordinate range.
+        dc->Ellipse(Clamped(int64_t{p.x} - m_lead), Clamped(int64_t{p.y} - m_lead), Clamped(int64_t{p.x} + m_trail),
+                    Clamped(int64_t{p.y} + m_trail));
         last = &p;
     }
 }
@@ -180,7 +185,7 @@ void KVDiscChain::Paint(CDC* dc)
     }
     const bool inRange = std::abs(minX) < kMaxCoordinate && std::abs(maxX) < kMaxCoordinate &&
                          std::abs(minY) < kMaxCoordinate && std::abs(maxY) < kMaxCoordinate;
-    const bool small = m_lead >= 0 && m_trail >= 0 && m_lead + m_trail <= kMaxStampExtent;
+    const bool small = m_lead >= 0 && m_trail >= 0 && int64_t{m_lead} + m_trail <= kMaxStampExtent;
     const int64_t width = int64_t{maxX} - minX + m_lead + m_trail + 1;
     const int64_t height = int64_t{maxY} - minY + m_lead + m_trail + 1;
     if (!inRange || !small || width * height > kMaxUnionPixels || !CanStamp(hdc, &rim, &fill)) {

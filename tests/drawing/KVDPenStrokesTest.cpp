@@ -298,3 +298,19 @@ TEST(KVDPenStrokes, FewerThanTwoPointsDrawNothing)
         EXPECT_TRUE(GetRecordedCalls(canvas.dc).empty());
     }
 }
+
+// The widest pen a file can give (2,147,483,647 pixels in a drawing-time copy): its discs reach
+// past the coordinate range, and painting them neither overflows nor leaves the device unpainted
+// where they cover it.
+TEST(KVDPenStrokes, ACurveOfTheWidestPenCoversTheDevice)
+{
+    const POINT points[] = {{2, 2}, {60, 2}, {2, 30}, {60, 60}};
+    for (Stroke stroke : {&KVDPen::DrawDashedCurve, &KVDPen::DrawSolidCurve}) {
+        Canvas canvas(64, 64);
+        CanvasDC cdc(canvas);
+        KVDPen pen;
+        SetUpPen(pen, stroke == &KVDPen::DrawSolidCurve ? KVDPen::kSolid : KVDPen::kDash, 2147483647);
+        (pen.*stroke)(&cdc.dc, points, 4);
+        EXPECT_EQ(canvas.CountNot(), 64 * 64);
+    }
+}
