@@ -295,6 +295,19 @@ LONG CTableRow::GetMinCellTop() const
     return smallest;
 }
 
+BOOL CTableRow::IsUniformRow() const
+{
+    const KVFrame* frame = m_pTable ? m_pTable->m_pOwnerFrame : nullptr;
+    if (!m_pFirstCell || !frame)
+        return FALSE;
+    const LONG top = m_pFirstCell->GetTop();
+    const LONG bottom = m_pFirstCell->GetBottom();
+    for (const CTableCell* cell = m_pFirstCell; cell; cell = cell->m_pNext)
+        if (cell->GetTop() != top || cell->GetBottom() != bottom)
+            return FALSE;
+    return GetTotalWidth() == frame->m_rect.right - frame->m_rect.left;
+}
+
 LONG CTableRow::GetTotalWidth() const
 {
     LONG total = 0;

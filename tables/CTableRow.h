@@ -50,6 +50,9 @@ public:
     LONG GetMinCellHeight() const;
     LONG GetMinCellTop() const;
     LONG GetTotalWidth() const;
+    // Every cell shares the first cell's top and bottom and the widths add up to the width of
+    // the table's frame.
+    BOOL IsUniformRow() const;
     // The largest attribute-based text extent of the first lines; a piece of a cut cell counts
     // with the text of its chain's first piece. -1 without document.
     LONG GetMaxTextExtent(CKivDoc* document) const;

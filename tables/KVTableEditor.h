@@ -376,6 +376,18 @@ public:
     int OnInsertCells(int direction, int position);
     // The table may grow to the right by n times the block's width.
     int HasRoomToWiden(int n);
+    // New rows and columns for the insertion, not yet linked into the table; the caller owns
+    // them. A row at the row's top with a copy of each cell met along that edge, as high as the
+    // lowest of the row's first cell and the copies of cells starting there; a row below the
+    // cell, copying the cells met along its bottom edge, as high as the cell; n copies of every
+    // cell of the row, stacked from its top (above) or bottom, as high as its lowest cell (no
+    // higher than the frame holding the table's anchor), linked to each other; in every row of
+    // every part a copy of the cell covering the cell's left (right, with after) edge, each
+    // remembering the cell it copies as its previous cell, all as narrow as the narrowest.
+    CTableRow* BuildRowAbove(CTableRow* row);
+    CTableRow* BuildRowBelow(CTableCell* cell);
+    CTableRow* BuildCopiedRows(CTableRow* row, int n, BOOL above);
+    CPtrArray* BuildColumnCells(CTableCell* cell, BOOL after);
     // The table brought to the rectangle's width, every cell edge keeping its relative place,
     // when the text of the frame holding its anchor is at least that wide and the table is now
     // at least as wide as that text; 1 when scaled.

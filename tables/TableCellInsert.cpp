@@ -32,23 +32,13 @@ constexpr UINT kNoRoomQuestion = 20148;
 constexpr LONG kRows = 111;
 constexpr LONG kColumns = 112;
 constexpr LONG kFirstPlace = 8805;
+constexpr BYTE kVerticalAlignBits = 0x0C;  // frame flag byte 0
 
 CTableCell* CellOf(const KVFrame* frame) { return frame ? frame->m_pCell : nullptr; }
 
 const KVSelectionSet* SelectedRow(const KVTableEditor& editor, INT_PTR i)
 {
     return static_cast<const KVSelectionSet*>(editor.m_selectedRows[i]);
-}
-
-// An empty copy of source at the rectangle, composed; a source of fixed minimum height gives
-// the copy its own height as minimum.
-CTableCell* CopyCell(CKivDoc* doc, CTableRow* row, const CTableCell* source, const RECT& rect)
-{
-    CTableCell* copy = table_commands::NewEmptyCellCopy(doc, row, source, rect);
-    copy->m_minHeight = source->m_minHeight ? rect.bottom - rect.top : 0;
-    if (copy->m_pFrame)
-        doc->ComposeFrameLines(copy->m_pFrame);
-    return copy;
 }
 
 void Resize(CTableCell* cell, LONG dl, LONG dt, LONG dr, LONG db)
@@ -61,93 +51,171 @@ void Resize(CTableCell* cell, LONG dl, LONG dt, LONG dr, LONG db)
     table_commands::SetCellRect(cell, r);
 }
 
-// One new grid row at y (above: the cells starting at y are copied; below: those ending at y),
-// h high. Cells reaching across y grow; cells from y down move down. The new row goes into the
-// table before the first row starting at or below y.
-CTableRow* InsertRowAt(CKivDoc* doc, CTable* part, LONG y, LONG h, bool above, std::vector<CTableCell*>& grown)
+void GrowFrame(KVFrame* frame, LONG dx, LONG dy)
 {
-    KVFrame* frame = part->m_pOwnerFrame;
-    auto* row = new CTableRow(part, 0);
-    std::vector<CTableCell*> sources;
-    LONG x = frame->m_rect.left;
-    for (int guard = 0; x < frame->m_rect.right && guard < 100000; ++guard) {
-        CTableCell* found = nullptr;
-        for (CTableRow* r = part->m_pFirstRow; r && !found; r = r->m_pNext)
-            for (CTableCell* c = r->m_pFirstCell; c; c = c->m_pNext)
-                if (c->GetLeft() == x && (above ? c->GetTop() <= y && y < c->GetBottom() : c->GetTop() < y && y <= c->GetBottom())) {
-                    found = c;
+    RECT r = frame->m_rect;
+    r.right += dx;
+    r.bottom += dy;
+    frame->SetRect(r, TRUE);
+}
+
+// The copies of the new row that stand where an existing cell of the part (one with the same
+// left and right edges) reaches across y from above: that cell grows by h instead, its text
+// aligned again, and the copy goes. The grown cells are added to grown.
+void GrowCellsAcross(CKivDoc* doc, CTable* part, CTableRow* made, LONG y, LONG h, std::vector<CTableCell*>* grown)
+{
+    for (CTableCell* c = made->m_pFirstCell; c;) {
+        CTableCell* next = c->m_pNext;
+        CTableCell* across = nullptr;
+        for (CTableRow* r = part->m_pFirstRow; r && !across; r = r->m_pNext)
+            for (CTableCell* e = r->m_pFirstCell; e; e = e->m_pNext)
+                if (e->GetLeft() == c->GetLeft() && e->GetRight() == c->GetRight() && e->GetTop() < y &&
+                    y < e->GetBottom()) {
+                    across = e;
                     break;
                 }
-        if (!found || found->GetRight() <= x)
-            break;
-        if ((above ? found->GetTop() : found->GetBottom()) == y)
-            sources.push_back(found);
-        else
-            grown.push_back(found);
-        x = found->GetRight();
-    }
-    CTableRow* before = nullptr;
-    for (CTableRow* r = part->m_pFirstRow; r && !before; r = r->m_pNext)
-        if (r->m_pFirstCell && r->m_pFirstCell->GetTop() >= y)
-            before = r;
-    for (CTableRow* r = part->m_pFirstRow; r; r = r->m_pNext)
-        for (CTableCell* c = r->m_pFirstCell; c; c = c->m_pNext) {
-            if (c->GetTop() >= y)
-                Resize(c, 0, h, 0, h);
-            else if (c->GetBottom() > y)
-                Resize(c, 0, 0, 0, h);
+        if (across) {
+            Resize(across, 0, 0, 0, h);
+            // Text set to the middle or bottom of the cell follows its new height.
+            if (across->m_pFrame && (across->m_pFrame->m_flags[0] & kVerticalAlignBits))
+                doc->ApplyVerticalAlignment(across->m_pFrame, TRUE);
+            if (grown)
+                grown->push_back(across);
+            made->RemoveCell(c);
+            delete c;
         }
-    for (const CTableCell* source : sources)
-        row->AppendCell(CopyCell(doc, row, source, RECT{source->GetLeft(), y, source->GetRight(), y + h}));
-    if (before)
-        before->InsertBefore(row);
-    else if (CTableRow* last = part->GetLastRow())
-        last->InsertAfter(row);
-    else
-        part->SetFirstRow(row);
-    RECT r = frame->m_rect;
-    r.bottom += h;
-    frame->SetRect(r, TRUE);
-    return row;
+        c = next;
+    }
 }
 
-// One new grid column at x, w wide (left: copies of the cells starting at x, before them;
-// right: copies of the cells ending at x, after them). Cells reaching across x grow; cells from
-// x on move right.
-void InsertColumnAt(CKivDoc* doc, CTable* part, LONG x, LONG w, bool left, std::vector<CTableCell*>& made)
+// Rows that are copies of a uniform row, all at once: linked before (above) or after the row,
+// which with the rows after it (above), or the rows after it (below), moves down.
+bool InsertCopiedRows(KVTableEditor& editor, CTable* part, CTableRow* row, int n, bool above,
+                      std::vector<CTableRow*>* newRows)
 {
-    std::vector<CTableCell*> moved;
-    KVFrame* frame = part->m_pOwnerFrame;
-    std::vector<std::pair<CTableCell*, CTableCell*>> pairs;  // {source, copy}
-    for (CTableRow* r = part->m_pFirstRow; r; r = r->m_pNext)
-        for (CTableCell* c = r->m_pFirstCell; c; c = c->m_pNext)
-            if ((left ? c->GetLeft() : c->GetRight()) == x)
-                pairs.push_back({c, CopyCell(doc, r, c, RECT{x, c->GetTop(), x + w, c->GetBottom()})});
-    for (CTableRow* r = part->m_pFirstRow; r; r = r->m_pNext)
-        for (CTableCell* c = r->m_pFirstCell; c; c = c->m_pNext) {
-            if (c->GetLeft() >= x) {
-                Resize(c, w, 0, w, 0);
-                moved.push_back(c);
-            } else if (c->GetRight() > x) {
-                Resize(c, 0, 0, w, 0);
-            }
+    CTableRow* first = editor.BuildCopiedRows(row, n, above);
+    if (!first)
+        return false;
+    std::vector<CTableRow*> made;
+    for (CTableRow* r = first; r; r = r->m_pNext)
+        made.push_back(r);
+    const LONG total = made.back()->m_pFirstCell->GetBottom() - first->m_pFirstCell->GetTop();
+    table_commands::ShiftRowsFrom(above ? row : row->m_pNext, 0, total);
+    CTableRow* at = row;
+    for (CTableRow* r : made) {
+        r->m_pPrev = r->m_pNext = nullptr;
+        if (above) {
+            at->InsertBefore(r);
+        } else {
+            at->InsertAfter(r);
+            at = r;
         }
-    // The objects anchored in the moved cells' text go along with them.
-    for (CTableCell* c : moved)
-        if (c->m_pFrame)
-            MoveAnchoredObjects(doc, c->m_pFrame, w, 0, FALSE);
-    for (auto& [source, copy] : pairs) {
-        if (left)
-            source->InsertBefore(copy);
-        else
-            source->InsertAfter(copy);
-        made.push_back(copy);
+        newRows->push_back(r);
     }
-    RECT r = frame->m_rect;
-    r.right += w;
-    frame->SetRect(r, TRUE);
+    GrowFrame(part->m_pOwnerFrame, 0, total);
+    return true;
 }
 
+// n rows above a row that is not uniform, one at a time, each above the one made before it.
+void InsertRowsAbove(KVTableEditor& editor, CKivDoc* doc, CTable* part, CTableRow* row, int n,
+                     std::vector<CTableRow*>* newRows, std::vector<CTableCell*>* grown)
+{
+    KVFrame* frame = part->m_pOwnerFrame;
+    for (int i = 0; i < n && row && row->m_pFirstCell; ++i) {
+        CTableRow* made = editor.BuildRowAbove(row);
+        if (!made)
+            return;
+        if (!made->m_pFirstCell) {
+            delete made;
+            return;
+        }
+        const LONG top = row->m_pFirstCell->GetTop();
+        const LONG h = made->m_pFirstCell->GetHeight();
+        if (top != frame->m_rect.top && row->GetTotalWidth() != frame->m_rect.right - frame->m_rect.left)
+            GrowCellsAcross(doc, part, made, top, h, i == 0 ? grown : nullptr);
+        table_commands::ShiftRowsFrom(row, 0, h);
+        row->InsertBefore(made);
+        GrowFrame(frame, 0, h);
+        newRows->push_back(made);
+        row = made;
+    }
+}
+
+// n rows below a cell, one at a time, each below the one made before it.
+void InsertRowsBelow(KVTableEditor& editor, CKivDoc* doc, CTable* part, CTableCell* cell, int n,
+                     std::vector<CTableRow*>* newRows, std::vector<CTableCell*>* grown)
+{
+    KVFrame* frame = part->m_pOwnerFrame;
+    for (int i = 0; i < n && cell; ++i) {
+        CTableRow* made = editor.BuildRowBelow(cell);
+        if (!made)
+            return;
+        const LONG y = cell->GetBottom();
+        const LONG h = cell->GetHeight();
+        GrowCellsAcross(doc, part, made, y, h, i == 0 ? grown : nullptr);
+        if (!made->m_pFirstCell) {
+            delete made;
+            return;
+        }
+        // Before the first later row that starts at the new row's top.
+        CTableRow* before = cell->m_pRow ? cell->m_pRow->m_pNext : nullptr;
+        while (before && (!before->m_pFirstCell || before->m_pFirstCell->GetTop() < y))
+            before = before->m_pNext;
+        table_commands::ShiftRowsFrom(before, 0, h);
+        if (before)
+            before->InsertBefore(made);
+        else if (CTableRow* last = part->GetLastRow())
+            last->InsertAfter(made);
+        else
+            part->SetFirstRow(made);
+        GrowFrame(frame, 0, h);
+        newRows->push_back(made);
+        cell = made->m_pFirstCell;
+    }
+}
+
+// n columns beside the cell's left (right) edge, one pass each: in every row the copy of the
+// cell covering that edge goes before (after) it, and the cells right of it within its span
+// move right with their anchored objects. Each part's frame grows once, by the whole width.
+void InsertColumns(KVTableEditor& editor, CKivDoc* doc, CTableCell* reference, int n, bool left,
+                   std::vector<CTableCell*>* newCells)
+{
+    std::vector<KVFrame*> grownParts;
+    for (int pass = 0; pass < n; ++pass) {
+        std::unique_ptr<CPtrArray> cells(editor.BuildColumnCells(reference, left ? FALSE : TRUE));
+        if (!cells || cells->GetSize() == 0)
+            return;
+        for (INT_PTR i = 0; i < cells->GetSize(); ++i) {
+            auto* copy = static_cast<CTableCell*>(cells->GetAt(i));
+            CTableCell* source = copy->m_pPrev;
+            copy->m_pPrev = nullptr;
+            const LONG w = copy->GetWidth();
+            KVFrame* frame = source->GetTable() ? source->GetTable()->m_pOwnerFrame : nullptr;
+            if (frame && std::find(grownParts.begin(), grownParts.end(), frame) == grownParts.end()) {
+                grownParts.push_back(frame);
+                GrowFrame(frame, static_cast<LONG>(std::min<long long>(1LL << 30, 1LL * w * n)), 0);
+            }
+            const LONG from = left ? source->GetLeft() : source->GetRight();
+            const LONG top = source->GetTop();
+            const LONG bottom = source->GetBottom();
+            for (CTableRow* r = source->m_pRow; r; r = r->m_pNext)
+                for (CTableCell* c = r->m_pFirstCell; c; c = c->m_pNext)
+                    if (c->GetLeft() >= from && top <= c->GetTop() && c->GetTop() < bottom) {
+                        Resize(c, w, 0, w, 0);
+                        if (c->m_pFrame)
+                            MoveAnchoredObjects(doc, c->m_pFrame, w, 0, FALSE);
+                    }
+            if (left)
+                source->InsertBefore(copy);
+            else
+                source->InsertAfter(copy);
+            newCells->push_back(copy);
+        }
+    }
+}
+}  // namespace
+
+namespace {
 // The holder a table in the text flow stands in, else the page, has room for the table to grow
 // to the right by dx.
 bool RoomToTheRight(CKivDoc* doc, KVFrame* frame, LONG dx)
@@ -263,34 +331,19 @@ int KVTableEditor::OnInsertCells(int direction, int position)
     std::vector<CTableCell*> grown;
     if (kind >= cell_insert::kRowsAbove) {
         const bool above = kind == cell_insert::kRowsAbove;
-        const LONG h = above ? std::max<LONG>(1, reference->m_pRow->GetMinCellHeight()) : std::max<LONG>(1, reference->GetHeight());
-        LONG y = above ? reference->GetTop() : reference->GetBottom();
-        for (int i = 0; i < n; ++i) {
-            std::vector<CTableCell*> spanning;
-            CTableRow* row = InsertRowAt(doc, part, y, h, above, spanning);
-            if (i == 0)
-                grown = spanning;
-            newRows.push_back(row);
-            if (!above)
-                y += h;
-        }
+        CTableRow* row = reference->m_pRow;
+        if (row && row->IsUniformRow())
+            InsertCopiedRows(*this, part, row, n, above, &newRows);
+        else if (above)
+            InsertRowsAbove(*this, doc, part, row, n, &newRows, &grown);
+        else
+            InsertRowsBelow(*this, doc, part, reference, n, &newRows, &grown);
         std::sort(newRows.begin(), newRows.end(),
                   [&](const CTableRow* a, const CTableRow* b) { return GetRowIndex(a) < GetRowIndex(b); });
     } else {
         const bool left = kind == cell_insert::kColumnsLeft;
-        LONG x = left ? reference->GetLeft() : reference->GetRight();
-        LONG w = reference->GetWidth();
-        for (CTableRow* r = part->m_pFirstRow; r; r = r->m_pNext)
-            for (CTableCell* c = r->m_pFirstCell; c; c = c->m_pNext)
-                if ((left ? c->GetLeft() : c->GetRight()) == x)
-                    w = std::min(w, c->GetWidth());
-        w = std::max<LONG>(w, 1);
         const RECT before = frame->m_rect;
-        for (int i = 0; i < n; ++i) {
-            InsertColumnAt(doc, part, x, w, left, newCells);
-            if (!left)
-                x += w;
-        }
+        InsertColumns(*this, doc, reference, n, left, &newCells);
         // Columns put on the left push the table out of its holder's text: it goes back to the
         // width it had.
         if (left)

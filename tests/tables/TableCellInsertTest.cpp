@@ -179,3 +179,101 @@ TEST_F(TableInsert, CancelledOrWithoutATableNothingHappens)
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<CRect> RectsOf(const CTableRow* row)
+{
+    std::vector<CRect> rects;
+    for (const CTableCell* c = row ? row->m_pFirstCell : nullptr; c; c = c->m_pNext)
+        rects.push_back(c->GetRect());
+    return rects;
+}
+
+// The new rows copy the cells met along the edge they go at, each with its own frame, and are
+// left to the caller: the table itself does not change.
+TEST_F(TableInsert, NewRowsCopyTheCellsAlongTheirEdge)
+{
+    Open(TallOnTheLeft());
+    const int rows = Rows();
+    // Above C's row: the tall A reaches across its top, C starts there; as high as C.
+    std::unique_ptr<CTableRow> above(editor->BuildRowAbove(Cell(1, 0)->m_pRow));
+    ASSERT_NE(above, nullptr);
+    EXPECT_EQ(RectsOf(above.get()), (std::vector<CRect>{{1440, 2400, 2440, 2800}, {2440, 2400, 3440, 2800}}));
+    EXPECT_EQ(above->m_pFirstCell->m_minHeight, 400);
+    // Below B: A reaches across B's bottom, B ends there; as high as B.
+    std::unique_ptr<CTableRow> below(editor->BuildRowBelow(Cell(0, 1)));
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(RectsOf(below.get()), (std::vector<CRect>{{1440, 2400, 2440, 2800}, {2440, 2400, 3440, 2800}}));
+    for (const CTableCell* c = below->m_pFirstCell; c; c = c->m_pNext) {
+        EXPECT_NE(c->m_pFrame, nullptr);
+        EXPECT_NE(c->m_pFrame, Cell(0, 0)->m_pFrame);
+        EXPECT_EQ(Text(c), u"\n") << "a copy is empty";
+    }
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_EQ(Cell(0, 0)->GetRect(), (CRect{1440, 2000, 2440, 2800}));
+}
+
+TEST_F(TableInsert, CopiedRowsAreStackedFromTheRowsTopOrBottom)
+{
+    struct Case {
+        BOOL above;
+        LONG firstTop;
+    } cases[] = {{TRUE, 2000}, {FALSE, 2400}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.above);
+        Open(Grid(2, 2));
+        CTableRow* first = editor->BuildCopiedRows(Cell(0, 0)->m_pRow, 3, c.above);
+        ASSERT_NE(first, nullptr);
+        std::vector<CTableRow*> made;
+        for (CTableRow* r = first; r; r = r->m_pNext)
+            made.push_back(r);
+        ASSERT_EQ(made.size(), 3u);
+        for (size_t i = 0; i < made.size(); ++i) {
+            const LONG top = c.firstTop + static_cast<LONG>(i) * 400;
+            EXPECT_EQ(RectsOf(made[i]), (std::vector<CRect>{{1440, top, 2440, top + 400}, {2440, top, 3440, top + 400}}))
+                << i;
+        }
+        EXPECT_EQ(Rows(), 2);
+        for (CTableRow* r : made)
+            delete r;
+        m_doc->OnCloseDocument();
+        m_doc.reset();
+    }
+}
+
+TEST_F(TableInsert, ColumnCellsCopyTheCellCoveringTheEdgeInEveryRow)
+{
+    // Row 0: 1000 + 1000 wide; row 1: one cell 600 wide and one 1400 wide.
+    const std::vector<RowCells> rows = {
+        {{{1440, 2000, 2440, 2400}, {u"a"}}, {{2440, 2000, 3440, 2400}, {u"b"}}},
+        {{{1440, 2400, 2040, 2800}, {u"c"}}, {{2040, 2400, 3440, 2800}, {u"d"}}}};
+    struct Case {
+        BOOL after;
+        std::vector<CRect> copies;
+    } cases[] = {
+        // Left of b (x 2440): b, and in row 1 d, which covers that x; all 1000 wide.
+        {FALSE, {{2440, 2000, 3440, 2400}, {2040, 2400, 3040, 2800}}},
+        // Right of b (x 3440): after b and after d.
+        {TRUE, {{3440, 2000, 4440, 2400}, {3440, 2400, 4440, 2800}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after);
+        Open(rows);
+        std::unique_ptr<CPtrArray> made(editor->BuildColumnCells(Cell(0, 1), c.after));
+        ASSERT_NE(made, nullptr);
+        ASSERT_EQ(made->GetSize(), 2);
+        const CTableCell* sources[] = {Cell(0, 1), Cell(1, 1)};
+        for (INT_PTR i = 0; i < made->GetSize(); ++i) {
+            auto* copy = static_cast<CTableCell*>(made->GetAt(i));
+            EXPECT_EQ(copy->GetRect(), c.copies[i]) << i;
+            EXPECT_EQ(copy->m_pPrev, sources[i]) << "the copy knows the cell it goes beside";
+            copy->m_pPrev = nullptr;
+            delete copy;
+        }
+        m_doc->OnCloseDocument();
+        m_doc.reset();
+    }
+}
+
+}  // namespace
