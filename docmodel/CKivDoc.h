@@ -458,6 +458,9 @@ public:
     BOOL FindTablePartAnchor(KVPage* page, KVFrame* frame, LONG tableId, KVTextPos* pos);
     KVLine* SkipTablePartLines(KVLine* line);
     KVLine* SkipTablePartLinesFrom(KVLine* line);
+    // A cell of the title rows of a table cut across pages is shown again at the top of every
+    // later part: those places are repainted too (tables/TableCellServices.cpp).
+    void InvalidateTableOfCell(const CTableCell* cell);
     // After an object placed in the text changed size: the text around its anchor is laid out
     // again, and so on up through the holders that are themselves placed in the text
     // (layout/ObjectRelayout.cpp).

@@ -13,6 +13,7 @@
 #include "tables/CTableCell.h"
 #include "tables/KVCellResizer.h"
 #include "tables/KVTableEditor.h"
+#include "tables/KVTableEditorGrid.h"
 #include "tables/TableParts.h"
 
 namespace {
@@ -171,4 +172,7 @@ void RelayoutCellAfterEdit(CKivDoc* doc, KVFrame* cellFrame, KVLine* edited, KVL
     else
         RelayoutCellParagraph(doc, cellFrame, edited, end, editKind, redrawFlags, op);
     doc->InvalidateView();
+    // A title-row cell is shown again at the top of the table's later parts.
+    const CTableCell* shown = cell->IsSplitPiece() ? FirstPieceOf(doc, cell) : cell;
+    doc->InvalidateTableOfCell(shown ? shown : cell);
 }

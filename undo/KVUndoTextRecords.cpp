@@ -19,6 +19,7 @@
 #include "editing/TextFlow.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
+#include "tables/TableCellServices.h"
 #include "undo/AttrTableTail.h"
 #include "undo/FrameRecordSupport.h"
 #include "undo/KVUndoManager.h"
@@ -335,6 +336,20 @@ int UndoInsertChars(KVUndoManager*, KVKivOp* context, CObject* object, int)
     if (record->m_textAttsBefore >= 0)
         TakeTableTail(doc, record->m_textAttsBefore, record->m_takenTextAtts);
     RefreshParagraphFlags(at.m_line);
+    // A piece of a cut cell left without text takes up the text that follows it in the later
+    // pieces; the cell is fitted to it.
+    KVFrame* holder = at.m_line->m_pOwner ? at.m_line->m_pOwner->m_pOwnerFrame : nullptr;
+    if (at.m_line->GetNodeCount() == 0 && holder && holder->m_kind == frame_kind::kCellText && holder->m_pCell)
+        if (KVLine* text = CollapseEmptyCellLines(at.m_line)) {
+            PlaceCaret(context, KVTextPos{text, 0});
+            doc->m_tableEditor.AddCellToRelayoutList(holder->m_pCell);
+            doc->m_tableEditor.RelayoutTouchedCells(1);
+            doc->m_tableEditor.BuildGridLines(0);
+            KVTextPos place;
+            if (frame_records::ResolveRecordedPosition(doc, record->m_position, &place))
+                PlaceCaret(context, place);
+            return 1;
+        }
     KVTextPos place;
     if (!frame_records::ResolveRecordedPosition(doc, record->m_position, &place))
         place = at;

@@ -11,6 +11,7 @@
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
+#include "tables/TableCellServices.h"
 #include "tables/TableFrameContent.h"
 #include "tables/TableParts.h"
 #include "tests/layout/LayoutFixture.h"
@@ -193,6 +194,57 @@ TEST(TableLayout, RowsArePulledBackOnlyOnTheFirstPassOfAComposition)
         EXPECT_EQ(RowsOf(table), c.rowsAfter) << c.firstPass;
         EXPECT_EQ(PartsOf(l, table).size(), c.partsAfter) << c.firstPass;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A cell of the title rows is shown again at the top of every later part, at the same place
+// within the part; other cells are shown once.
+TEST(TableLayout, TitleRowCellsAreRepeatedAtTheTopOfTheLaterParts)
+{
+    Layout l(6000, 3000);
+    KVFrame* table = AddTableParagraph(l, 2, 30, 200);
+    GetFrameTable(table)->m_titleRowCount = 2;
+    l.LayOut();
+    const std::vector<KVFrame*> parts = PartsOf(l, table);
+    ASSERT_GE(parts.size(), 2u);
+    const CTableCell* title = GetFrameTable(table)->m_pFirstRow->m_pNext->m_pFirstCell->m_pNext;
+    const auto places = GetTitleCellRepeats(&l.doc, title);
+    ASSERT_EQ(places.size(), parts.size() - 1);
+    for (size_t i = 0; i < places.size(); ++i) {
+        EXPECT_EQ(places[i].first, parts[i + 1]->m_pPage) << i;
+        const RECT& r = places[i].second;
+        EXPECT_EQ(r.top - parts[i + 1]->m_rect.top, title->GetTop() - table->m_rect.top) << i;
+        EXPECT_EQ(r.left - parts[i + 1]->m_rect.left, title->GetLeft() - table->m_rect.left) << i;
+        EXPECT_EQ(r.bottom - r.top, title->GetHeight()) << i;
+    }
+    const CTableCell* body = GetFrameTable(table)->GetRow(2)->m_pFirstCell;
+    EXPECT_TRUE(GetTitleCellRepeats(&l.doc, body).empty());
+    EXPECT_TRUE(GetTitleCellRepeats(&l.doc, GetFrameTable(parts[1])->GetFirstCell()).empty());
+    EXPECT_TRUE(GetTitleCellRepeats(&l.doc, nullptr).empty());
+}
+
+TEST(TableLayout, TheFirstTableAnchoredInAStretchOfALine)
+{
+    Layout l(6000, 3000);
+    KVFrame* table = AddTableParagraph(l, 2, 2, 200);
+    KVLine* line = table->m_pAnchorLine;
+    line->EnsureNodes().InsertAt(0, KVCharNode{node_kind::kText, 0, 0, u'a'});
+    line->EnsureNodes().InsertAt(0, KVCharNode{node_kind::kText, 0, 0, u'b'});
+    MarkLineForLayout(line);  // a line waiting for layout may hold anchors
+    struct Case {
+        int first, last;
+        KVFrame* frame;
+        int index;
+    } cases[] = {{0, -1, table, 2}, {0, 1, nullptr, -1}, {2, 2, table, 2}, {3, -1, nullptr, -1}, {-5, 40, table, 2}};
+    for (const Case& c : cases) {
+        int found = 99;
+        EXPECT_EQ(FindTableAnchorInRange(line, c.first, c.last, &found), c.frame) << c.first << " " << c.last;
+        EXPECT_EQ(found, c.index) << c.first << " " << c.last;
+    }
+    EXPECT_EQ(FindTableAnchorInRange(nullptr, 0, -1, nullptr), nullptr);
 }
 
 }  // namespace

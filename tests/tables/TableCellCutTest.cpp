@@ -8,6 +8,7 @@
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
+#include "tables/TableCellServices.h"
 #include "tables/TableSplit.h"
 #include "tests/layout/LayoutFixture.h"
 #include "tests/layout/TableLayoutSupport.h"
@@ -127,6 +128,46 @@ TEST(TableCellCut, AnEmptiedLastPieceEndsTheChainInThePieceBefore)
     EXPECT_EQ(CanPullRowsBack(&l.doc, GetFrameTable(table), GetFrameTable(parts[1]), 100), 0);
     EXPECT_EQ(PartsOf(l, table).size(), 1u);
     EXPECT_EQ(cell->GetPieceState(), cell_piece::kWhole);
+}
+
+}  // namespace
+
+namespace {
+
+// A first piece left without text (undoing what was typed into it) takes up the text that
+// follows in the later pieces: its empty lines go and the next line with text comes to its head.
+TEST(TableCellCut, AnEmptiedPieceTakesUpTheNextLineWithText)
+{
+    Layout l(6000, 3000);
+    KVFrame* table = AddTableParagraph(l, 1, 1, 8000, 6000, u"a");
+    CTableCell* cell = GetFrameTable(table)->GetFirstCell();
+    AddLines(cell, u'b', 29);
+    l.LayOut();
+    const std::vector<KVFrame*> parts = PartsOf(l, table);
+    ASSERT_GE(parts.size(), 2u);
+    KVLineList* lines = cell->m_pFrame->GetLineList();
+    const CTableCell* second = GetFrameTable(parts[1])->GetFirstCell();
+    const char16_t next = static_cast<char16_t>(second->m_pFrame->GetFirstLine()->GetNode(0)->Code());
+    EXPECT_EQ(CollapseEmptyCellLines(lines->GetHead()), nullptr) << "a line with text";
+    for (KVLine* line = lines->GetHead(); line; line = lines->GetNext(line))
+        line->RemoveNodes(0, line->GetNodeCount());
+    EXPECT_EQ(CollapseEmptyCellLines(nullptr), nullptr);
+    KVLine* text = CollapseEmptyCellLines(lines->GetHead());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(lines->GetHead(), text);
+    EXPECT_EQ(text->GetNode(0)->Code(), next);
+    for (KVLine* line = lines->GetHead(); line; line = lines->GetNext(line))
+        EXPECT_GT(line->GetNodeCount(), 0) << "the empty lines are gone";
+}
+
+TEST(TableCellCut, AWholeCellDoesNotTakeUpLines)
+{
+    Layout l(6000, 3000);
+    KVFrame* table = AddTableParagraph(l, 1, 1, 400, 6000, u"a");
+    l.LayOut();
+    KVLine* line = GetFrameTable(table)->GetFirstCell()->m_pFrame->GetFirstLine();
+    line->RemoveNodes(0, line->GetNodeCount());
+    EXPECT_EQ(CollapseEmptyCellLines(line), nullptr);
 }
 
 }  // namespace
