@@ -13,6 +13,7 @@
 
 class CArchive;
 class CDC;
+class CRgn;
 class CKivDoc;
 class CTable;
 class CTableCell;
@@ -190,6 +191,19 @@ public:
     int ExtendCellTracking(CDC* dc, CTableCell* cell, int flag, int hitKind);
     int CompleteCellTracking(CDC* dc, CTableCell* cell, int flag, int hitKind);
     void UpdateCellBlock(CDC* dc);
+    // The region of the block before (empty without one) and after it is collected again from
+    // its corner cells with the tracking phase as mode; the block counts as selected after.
+    void ReplaceCellBlock(CDC* dc, CRgn* oldRegion, CRgn* newRegion);
+    // The union of the device rectangles of the listed cell frames on the visible pages, each
+    // grown by inflation twips, moved by (dx, dy) and one pixel wider and higher; 0 for a list
+    // without sets or when a region cannot be made.
+    int BuildSelectionRegion(CDC* dc, const CPtrArray& rows, LONG inflation, CRgn* region, LONG dx, LONG dy);
+    // The device rectangles, grown by 120 twips, of the objects anchored in the text of the
+    // selected cells, for repainting after an edit of the block.
+    void AddAnchoredObjectRects(std::vector<RECT>* rects);
+    // After a paste: a table frame lays out all its cells again (with its parts when asked), a
+    // group frame each of its members; other frames are left as they are.
+    void RelayoutPastedFrame(KVFrame* frame, int relayoutParts);
     void SelectCurrentCell(CTableCell* cell);
     void SelectFromCell(CTableCell* cell, CTableCell* cursor, int mode);
     void SelectFromCellPieces(CTableCell* cell, CTableCell* cursor, int mode);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
@@ -13,6 +14,7 @@
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
+#include "platform/gdi/GdiObjects.h"
 #include "tables/KVTableEditor.h"
 #include "tables/KVTableEditorGrid.h"
 #include "tables/KVTableEditorServices.h"
@@ -521,19 +523,25 @@ int KVTableEditor::CompleteCellTracking(CDC* dc, CTableCell* cell, int flag, int
 
 void KVTableEditor::UpdateCellBlock(CDC* dc)
 {
-    if (m_selectionState == 1)
-        InvalidateSelection();
-    ClearCellSelection();
-    const int mode = m_trackPhase >= 2 && m_trackPhase <= 8 ? m_trackPhase : 2;
-    CollectSelectedCells(m_selectedRows, mode == 5 && m_cursorCell != m_anchorCell ? 2 : mode);
+    CRgn oldRegion;
+    CRgn newRegion;
+    ReplaceCellBlock(dc, &oldRegion, &newRegion);
     SetSelectionState(m_selectedRows.GetSize() > 0 ? 1 : 0);
-    InvalidateSelection();
-    if (m_selectionState != 1 || m_inversionGuard || !dc)
+    // Only where the block was or now is needs painting again.
+    RECT was{};
+    RECT now{};
+    if (oldRegion.m_hObject)
+        oldRegion.GetRgnBox(&was);
+    if (newRegion.m_hObject)
+        newRegion.GetRgnBox(&now);
+    if (KVKivOp* op = GetViewContext(); op && op->m_view)
+        for (const RECT* r : {&was, &now})
+            if (r->right > r->left && r->bottom > r->top)
+                op->m_view->InvalidateDocRect(r, FALSE);
+    if (m_selectionState != 1 || m_inversionGuard || !dc || now.right <= now.left || now.bottom <= now.top)
         return;
-    RECT r{};
-    GetSelectionBounds(&r, m_selectedRows, 0);
     m_inversionGuard = 1;
-    dc->PatBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, kInvert);
+    dc->PatBlt(now.left, now.top, now.right - now.left, now.bottom - now.top, kInvert);
     m_inversionGuard = 0;
 }
 

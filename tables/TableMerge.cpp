@@ -1,8 +1,11 @@
 // Merging a rectangular block of selected cells into its first cell.
 #include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVKivOp.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
@@ -240,6 +243,9 @@ int KVTableEditor::OnMergeCells()
         return 0;
     if (SelectedCellCount(*this) < 2 || ::IsSelectionOneSplitCell(this) || !::IsSelectionRectangular(this))
         return 0;
+    // The objects in the cells' text move with the merged text: where they stood is repainted.
+    std::vector<RECT> objectRects;
+    AddAnchoredObjectRects(&objectRects);
     if (!JoinTableParts(m_firstSelectedPart ? m_firstSelectedPart : m_currentTable, m_lastSelectedPart))
         return 0;
     KVCellCoord grid;
@@ -272,5 +278,8 @@ int KVTableEditor::OnMergeCells()
     PutCaretInCell(*this, merged);
     document->SetModifiedFlag(TRUE);
     document->InvalidateView();
+    if (KVKivOp* op = GetViewContext(); op && op->m_view)
+        for (const RECT& r : objectRects)
+            op->m_view->InvalidateDocRect(&r, FALSE);
     return 1;
 }
