@@ -54,9 +54,7 @@ struct Files {
         documentBytes = file.size();
         mlvtest::WriteFile(document, file);
 
-        std::string gz = (std::filesystem::path(__FILE__).parent_path().parent_path() /
-                          "tests/fixtures/mlv2txt/bench-200-pages.doc.gz")
-                             .string();
+        const std::string gz = MELVAR_FIXTURES "/mlv2txt/bench-200-pages.doc.gz";
         if (gzFile in = gzopen(gz.c_str(), "rb")) {
             mlvtest::Bytes doc;
             char buf[65536];
