@@ -176,6 +176,62 @@ void CarryEnclosedBookmarks(CKivDoc* doc, const KVCaret& caret, KVClipData* clip
     }
 }
 
+// The caret's block in text order; a block from the start of a line that holds objects starts
+// at the line's first text.
+void BlockEnds(const KVCaret& caret, KVLine*& first, int& firstOffset, KVLine*& last, int& lastOffset)
+{
+    first = caret.m_anchorLine;
+    firstOffset = caret.m_anchorOffset;
+    last = caret.m_line;
+    lastOffset = caret.m_offset;
+    OrderTextPositions(first, firstOffset, last, lastOffset);
+    if (firstOffset == 0)
+        firstOffset = first->GetFirstTextOffset(nullptr);
+}
+
+// The caret's block taken out of the text for a move: its copy (with the bookmarks that lie
+// wholly inside it, and its notes with their texts) in new clip data, the block deleted with
+// undo (the notes left behind are numbered again), and the drop marker carried across the
+// removal. Null when the block could not be taken out; nothing is removed then.
+KVClipData* CutTextBlock(KVKivOp& op)
+{
+    CKivDoc* doc = op.m_document;
+    KVCaret* caret = op.m_caret;
+    DropMarkerState& marker = DropMarker();
+    if (!caret->m_anchorLine || !caret->m_line || !marker.line)
+        return nullptr;
+    KVLine *first = nullptr, *last = nullptr;
+    int firstOffset = 0, lastOffset = 0;
+    BlockEnds(*caret, first, firstOffset, last, lastOffset);
+    // The drop place is kept as paragraph and offset, which survive the removal.
+    KVTextPosInfo drop;
+    KVTextPosInfo start;
+    KVTextPosInfo end;
+    if (!drop.Set(doc, LineHolder(marker.line), marker.line, marker.offset) ||
+        !start.Set(doc, LineHolder(first), first, firstOffset) || !end.Set(doc, LineHolder(last), last, lastOffset))
+        return nullptr;
+    KVClipData* clip = op.CopySelectionForDrag();
+    if (!clip)
+        return nullptr;
+    CarryEnclosedBookmarks(doc, *caret, clip);
+    caret->SetAnchor(first, firstOffset);
+    caret->SetPos(last, lastOffset, caret_mode::kBlock);
+    if (!caret->DeleteChar(TRUE, TRUE)) {
+        delete clip;
+        return nullptr;
+    }
+    ShiftPastRemovedBlock(drop, start, end);
+    KVTextPos at;
+    if (drop.Resolve(doc, &at, 1) && at.m_line) {
+        marker.line = at.m_line;
+        marker.offset = static_cast<WORD>(at.m_offset);
+    } else {
+        marker.line = nullptr;
+    }
+    doc->InvalidateView();
+    return clip;
+}
+
 // The selected object the caret stands before moved (or copied) to the drop position.
 int DropDraggedObject(KVKivOp& op, CDC* dc, KVLine* dropLine, int dropOffset, BOOL copy, KVUndoDrop* replay)
 {
@@ -282,6 +338,8 @@ KVClipData* CutDraggedBlock(KVKivOp& op)
 {
     CKivDoc* doc = op.m_document;
     KVCaret* caret = op.m_caret;
+    if (doc && caret && caret->m_mode == caret_mode::kBlock)
+        return CutTextBlock(op);
     if (!doc || !caret || caret->m_mode != caret_mode::kObjects || !caret->m_line)
         return nullptr;
     KVLine* line = caret->m_line;
@@ -432,13 +490,9 @@ int DropDraggedBlock(KVKivOp& op, CDC* dc, UINT& keys, BOOL text, KVUndoDrop* re
     if (!holder || caret->m_mode != caret_mode::kBlock || !caret->m_anchorLine || !caret->m_line)
         return 0;
 
-    KVLine* first = caret->m_anchorLine;
-    int firstOffset = caret->m_anchorOffset;
-    KVLine* last = caret->m_line;
-    int lastOffset = caret->m_offset;
-    OrderTextPositions(first, firstOffset, last, lastOffset);
-    if (firstOffset == 0)
-        firstOffset = first->GetFirstTextOffset(nullptr);
+    KVLine *first = nullptr, *last = nullptr;
+    int firstOffset = 0, lastOffset = 0;
+    BlockEnds(*caret, first, firstOffset, last, lastOffset);
 
     // Note anchors cannot travel into notes, headers, frames or cells: such a drop, like one
     // into the block itself, only moves the caret.
@@ -450,42 +504,20 @@ int DropDraggedBlock(KVKivOp& op, CDC* dc, UINT& keys, BOOL text, KVUndoDrop* re
         return 0;
     }
 
-    KVClipData* clip = op.CopySelectionForDrag();
+    // A move's removal and its drop are one undo step.
+    KVUndoManager* undo = doc->GetUndoManager();
+    const int grouping = undo ? undo->SetGrouping(1) : 0;
+    KVClipData* clip = copy ? op.CopySelectionForDrag() : CutDraggedBlock(op);
     if (!clip) {
+        if (undo)
+            undo->SetGrouping(grouping);
         marker.line = nullptr;
         return 0;
     }
-    if (!copy)
-        CarryEnclosedBookmarks(doc, *caret, clip);
-    KVUndoManager* undo = doc->GetUndoManager();
-    const int grouping = undo ? undo->SetGrouping(1) : 0;
-    int result = 0;
-    bool placed = true;
-    bool removed = false;
-    if (!copy) {
-        // The drop place is kept as paragraph and offset, which survive the removal.
-        KVTextPosInfo drop;
-        KVTextPosInfo start;
-        KVTextPosInfo end;
-        placed = drop.Set(doc, holder, dropLine, dropOffset) && start.Set(doc, LineHolder(first), first, firstOffset) &&
-                 end.Set(doc, LineHolder(last), last, lastOffset);
-        if (placed) {
-            caret->SetAnchor(first, firstOffset);
-            caret->SetPos(last, lastOffset, caret_mode::kBlock);
-            placed = removed = caret->DeleteChar(TRUE, TRUE) != 0;
-        }
-        KVTextPos at;
-        if (placed) {
-            ShiftPastRemovedBlock(drop, start, end);
-            placed = drop.Resolve(doc, &at, 1) && at.m_line;
-        }
-        if (placed) {
-            marker.line = at.m_line;
-            marker.offset = static_cast<WORD>(at.m_offset);
-        }
-    }
+    const bool removed = !copy;
     // A move tells the drop that its removal is in the open undo step.
-    if (placed)
+    int result = 0;
+    if (marker.line)
         result = op.DropClipData(clip, TRUE, copy, copy ? nullptr : clip);
     if (undo)
         undo->SetGrouping(grouping);

@@ -1,12 +1,15 @@
-// A text block moved by dragging it takes its footnotes along: the notes are numbered again in
-// the order of their anchors, each note's text stays with its anchor, a drop of an anchor into a
-// text frame is refused, and one undo gives the numbering back.
+// A text block moved by dragging it takes its footnotes along: the cut of the block carries the
+// note's text and the drop place, the notes are numbered again in the order of their anchors,
+// each note's text stays with its anchor, a drop of an anchor into a note is refused, and one
+// undo gives the numbering back.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "editing/DropMarker.h"
+#include "editing/KVClipData.h"
 #include "objedit/KVBlockDragDrop.h"
 #include "tests/editing/FootnoteAnchors.h"
 #include "tests/layout/LayoutFixture.h"
@@ -105,6 +108,40 @@ TEST_F(BlockMoveNotes, AMovedAnchorIsNumberedAfreshWithItsTextAndUndoNumbersItBa
     EXPECT_EQ(BodyLetters(), u"abc def");
     EXPECT_EQ(FootnoteAnchorNumbers(l.First()), (std::vector<int>{1, 2}));
     EXPECT_EQ(NoteLetters(), u"AD");
+}
+
+TEST_F(BlockMoveNotes, CuttingTheDraggedTextTakesItsNoteAlongAndCarriesTheDropPlace)
+{
+    // "a" with its footnote cut for a drop before "f", two characters further on in the line.
+    caret->SetAnchor(l.First(), 0);
+    caret->SetPos(l.First(), 2, caret_mode::kBlock);
+    DropMarkerState& marker = DropMarker();
+    marker.line = l.First();
+    marker.offset = 8;
+    std::unique_ptr<KVClipData> clip(CutDraggedBlock(*op));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->m_kind, clip_kind::kTextBlock);
+    ASSERT_NE(clip->m_footnoteLines, nullptr);
+    std::u16string carried;
+    for (KVLine* line = clip->m_footnoteLines->GetHead(); line; line = clip->m_footnoteLines->GetNext(line))
+        for (int i = 0; i < line->GetNodeCount(); ++i)
+            if (line->GetNode(i)->kind == node_kind::kText && line->GetNode(i)->Code() == u'A')
+                carried += u'A';
+    EXPECT_EQ(carried, u"A") << "the note's text goes with the block";
+    EXPECT_EQ(BodyLetters(), u"bc def");
+    EXPECT_EQ(l.doc.GetFootnoteCount(), 1);
+    EXPECT_EQ(FootnoteAnchorNumbers(l.First()), (std::vector<int>{1})) << "the note that stays is the first";
+    EXPECT_EQ(NoteLetters(), u"D");
+    EXPECT_EQ(marker.line, l.First());
+    EXPECT_EQ(marker.offset, 6) << "the drop place moved back by the two nodes taken out";
+    clip.reset();
+    ASSERT_TRUE(l.doc.GetUndoManager()->Undo(op));
+    EXPECT_EQ(BodyLetters(), u"abc def");
+    EXPECT_EQ(NoteLetters(), u"AD");
+
+    // Without a block there is nothing to cut.
+    caret->SetPos(l.First(), 1, caret_mode::kCaret);
+    EXPECT_EQ(CutDraggedBlock(*op), nullptr);
 }
 
 TEST_F(BlockMoveNotes, ABlockWithAnAnchorIsNotMovedIntoANoteText)
