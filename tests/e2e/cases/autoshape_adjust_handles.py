@@ -18,7 +18,7 @@ GREEN = lambda p: p[0] < 60 and p[1] > 150 and p[2] < 60  # noqa: E731
 BLUE = lambda p: p[0] < 60 and p[1] < 60 and p[2] > 200  # noqa: E731
 STAR, CALLOUT, ARROW = 308, 400, 500
 COLOURS = {STAR: RED, CALLOUT: GREEN, ARROW: BLUE}
-HEAD = 2  # the block arrow's handle at the corner of its head
+HEAD = 2  # the block arrow's handle where its head meets its shaft
 GRID = 113  # the 2 mm grid a dragged handle snaps to, in twips
 
 
@@ -103,11 +103,12 @@ def run(s):
             s.fail(f"autoshape {code} is not where the document puts it: {box}")
 
     # Where each diamond goes, in page twips: the star's handle down towards its centre (deeper
-    # inner corners), the callout's tip out below the left of its box, the block arrow's head
-    # corner (its third handle) to the left and up (a longer, wider head).
+    # inner corners), the callout's tip out below the left of its box, the block arrow's handle
+    # where its head meets its shaft (its third) to the left and up (a longer head on a wider
+    # shaft).
     frame = before[STAR]["frame"]
     hx, hy = handle_on_page(before[STAR])
-    targets = {STAR: (hx, hy + (frame[3] - frame[1]) // 4)}
+    targets = {STAR: (hx, hy + (frame[3] - frame[1]) // 8)}
     frame = before[CALLOUT]["frame"]
     targets[CALLOUT] = (frame[0] + 300, frame[3] + 700)
     hx, hy = handle_on_page(before[ARROW], HEAD)
@@ -161,7 +162,7 @@ def run(s):
     if arrow["adjust"][:6] == arrow_old["adjust"][:6]:
         s.fail(f"the block arrow's head sizes were saved unchanged: {arrow['adjust']}")
     if not near(handle_on_page(arrow, HEAD), targets[ARROW]):
-        s.fail(f"the block arrow's head corner was not saved where it was let go: "
+        s.fail(f"the block arrow's head handle was not saved where it was let go: "
                f"{handle_on_page(arrow, HEAD)}, wanted {targets[ARROW]}")
     for spine in (0, 1):  # the tip and the tail stay where they were on the page
         if handle_on_page(arrow, spine) != handle_on_page(arrow_old, spine):
@@ -169,7 +170,7 @@ def run(s):
                    f"{handle_on_page(arrow, spine)}")
 
     # On the screen: the star's red is thinner (its inner corners went in), the arrow's blue
-    # grew with its head, and the callout's tip reaches the point where it was let go.
+    # grew with its shaft, and the callout's tip reaches the point where it was let go.
     for code in (STAR, ARROW):
         box = page.box(before[code]["frame"], grow=4)
         was, now = count_colour(first, COLOURS[code], box), count_colour(shot, COLOURS[code], box)
@@ -180,7 +181,7 @@ def run(s):
         s.fail("the star did not get thinner on the screen")
     blue_before = count_colour(first, BLUE, page.box(before[ARROW]["frame"], grow=4))
     if count_colour(shot, BLUE, page.box(before[ARROW]["frame"], grow=4)) <= blue_before:
-        s.fail("the block arrow's head did not grow on the screen")
+        s.fail("the block arrow did not grow on the screen")
     tip = page.point(*targets[CALLOUT])
     near = (tip[0] - wx - 6, tip[1] - wy - 6, tip[0] - wx + 7, tip[1] - wy + 7)
     marked = count_colour(shot, lambda p: max(p) < 100 or GREEN(p), near)
