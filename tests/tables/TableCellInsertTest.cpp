@@ -4,6 +4,7 @@
 
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVLine.h"
+#include "objedit/KVCoordinateMapping.h"
 #include "tables/TableCommandChoosers.h"
 #include "tables/TableCommandSupport.h"
 
@@ -274,6 +275,41 @@ TEST_F(TableInsert, ColumnCellsCopyTheCellCoveringTheEdgeInEveryRow)
         m_doc->OnCloseDocument();
         m_doc.reset();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The places of the objects anchored in the selected cells' text, in device pixels and a little
+// larger, for repainting after an edit of the block; cells outside the block add nothing.
+TEST_F(TableInsert, TheObjectsAnchoredInTheBlocksCellsGiveTheirPlaces)
+{
+    Open(Grid(2, 2));
+    KVFrame* holder = Cell(0, 1)->m_pFrame;
+    KVLine* line = holder->GetLineList()->GetHead();
+    KVFrame* object = m_doc->NewFrame(frame_kind::kRectangle);
+    object->SetRect(RECT{3000, 2100, 3300, 2300}, TRUE);
+    object->SetPage(holder->m_pPage, 0);
+    ASSERT_NE(Op()->InsertAnchoredObject(line, line->GetNodeCount() - 1, object, FALSE, KVFrame::kNoOrder), nullptr);
+    line->m_flags[0] |= line_flag::kHasAnchors;
+    object->SetRect(RECT{3000, 2100, 3300, 2300}, TRUE);
+    std::vector<RECT> rects;
+    editor->AddAnchoredObjectRects(&rects);
+    EXPECT_TRUE(rects.empty()) << "no block";
+    Select({{0, 0, 1}, {1, 0, 2}});
+    editor->AddAnchoredObjectRects(&rects);
+    EXPECT_TRUE(rects.empty()) << "the object's cell is not selected";
+    Select({{0, 1, 1}});
+    editor->AddAnchoredObjectRects(&rects);
+    ASSERT_EQ(rects.size(), 1u);
+    RECT plain = object->m_rect;
+    RECT grown{plain.left - 120, plain.top - 120, plain.right + 120, plain.bottom + 120};
+    PageRectToDevice(*Op(), object->m_pPage, plain);
+    PageRectToDevice(*Op(), object->m_pPage, grown);
+    EXPECT_EQ(CRect(rects[0]), CRect(grown));
+    EXPECT_LT(rects[0].left, plain.left);
+    EXPECT_GT(rects[0].bottom, plain.bottom);
 }
 
 }  // namespace
