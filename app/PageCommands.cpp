@@ -222,6 +222,7 @@ int ApplyHeaderFooterToPages(KVKivOp* op, int first, int last, int parts, BYTE f
     CWaitCursor wait;
     if (KVUndoManager* undo = doc->GetUndoManager())
         if (KVUndoHeaderFooter* record = CreateHeaderFooterUndo(undo, doc, first, last, parts, filter)) {
+            record->KeepViewState(*op);
             // The current page keeps copies of its areas, so that their text stays and goes to
             // the other pages with the new settings.
             const int current = op->GetCurPageNumber(FALSE);

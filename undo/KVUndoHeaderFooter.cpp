@@ -1,5 +1,8 @@
 #include "undo/KVUndoHeaderFooter.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -10,9 +13,13 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVPageDef.h"
 #include "docmodel/KVPaperSize.h"
+#include "docmodel/KVRunAroundArray.h"
+#include "docmodel/KVStyleAtt.h"
+#include "docmodel/KVStyleAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "editing/KVCaret.h"
 #include "layout/HeaderFooterAreas.h"
+#include "undo/AttrTableTail.h"
 
 namespace {
 
@@ -101,12 +108,65 @@ void DeleteItems(std::vector<KVHeaderFooterItem>& items)
     items.clear();
 }
 
+// Which pages of the range hold a text-wrap array (an empty one is stored, no array is not).
+std::vector<BYTE> RunAroundShown(CKivDoc* doc, int first, int last)
+{
+    std::vector<BYTE> shown;
+    for (int n = first; n <= last; ++n) {
+        const KVPage* page = PageAt(doc, n);
+        shown.push_back(page && page->m_runAround ? 1 : 0);
+    }
+    return shown;
+}
+
+// A page that held no text-wrap array before is left without one when its array is empty.
+void DropEmptyRunAround(CKivDoc* doc, int first, const std::vector<BYTE>& shown)
+{
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (KVPage* page = PageAt(doc, first + static_cast<int>(i));
+            page && !shown[i] && page->m_runAround && page->m_runAround->GetCount() == 0) {
+            delete page->m_runAround;
+            page->m_runAround = nullptr;
+        }
+}
+
+// The in-use marks of the document's styles.
+std::vector<BYTE> StylesInUse(const CKivDoc* doc)
+{
+    std::vector<BYTE> marks;
+    const KVStyleAttArray* styles = doc ? doc->m_styles.get() : nullptr;
+    for (int i = 0; styles && i < styles->Count(); ++i)
+        marks.push_back(styles->StyleAt(i) && (styles->StyleAt(i)->m_flags & style_flag::kInUse) ? 1 : 0);
+    return marks;
+}
+
+// The styles take the marks (a style made after them has none); the marks they had come back.
+std::vector<BYTE> ExchangeStylesInUse(CKivDoc* doc, const std::vector<BYTE>& marks)
+{
+    std::vector<BYTE> current = StylesInUse(doc);
+    KVStyleAttArray* styles = doc->m_styles.get();
+    for (int i = 0; styles && i < styles->Count(); ++i)
+        if (KVStyleAtt* style = styles->StyleAt(i)) {
+            const bool inUse = static_cast<size_t>(i) < marks.size() && marks[static_cast<size_t>(i)];
+            style->m_flags = static_cast<BYTE>(inUse ? style->m_flags | style_flag::kInUse
+                                                     : style->m_flags & ~style_flag::kInUse);
+        }
+    return current;
+}
+
 }  // namespace
 
 KVUndoHeaderFooter::~KVUndoHeaderFooter()
 {
     DeleteItems(m_headers);
     DeleteItems(m_footers);
+}
+
+void KVUndoHeaderFooter::KeepViewState(const KVKivOp& op)
+{
+    m_hasViewState = true;
+    m_viewOptions = op.m_options;
+    m_tool = op.m_tool;
 }
 
 KVUndoHeaderFooter* CreateHeaderFooterUndo(KVUndoManager* /*undo*/, CKivDoc* doc, int first, int last, int parts,
@@ -118,11 +178,29 @@ KVUndoHeaderFooter* CreateHeaderFooterUndo(KVUndoManager* /*undo*/, CKivDoc* doc
     record->m_first = static_cast<SHORT>(first);
     record->m_last = static_cast<SHORT>(last);
     record->m_filter = static_cast<signed char>(filter < 0 ? -1 : filter);
+    record->m_stylesInUse = StylesInUse(doc);
+    record->m_runAroundShown = RunAroundShown(doc, first, last);
     Capture(doc, first, last, parts, filter, *record);
     return record.release();
 }
 
-int UndoHeaderFooter(KVUndoManager* /*undo*/, KVKivOp* context, CObject* object, int /*flag*/)
+namespace {
+// The smallest and the largest frame number of the items' areas (0 when there are none).
+std::pair<DWORD, DWORD> FrameNumberSpan(const KVUndoHeaderFooter& record)
+{
+    DWORD lowest = 0, highest = 0;
+    for (const auto* items : {&record.m_headers, &record.m_footers})
+        for (const KVHeaderFooterItem& item : *items)
+            if (item.frame && item.frame->m_frameNumber) {
+                const DWORD n = item.frame->m_frameNumber;
+                lowest = lowest ? std::min(lowest, n) : n;
+                highest = std::max(highest, n);
+            }
+    return {lowest, highest};
+}
+}  // namespace
+
+int UndoHeaderFooter(KVUndoManager* undo, KVKivOp* context, CObject* object, int /*flag*/)
 {
     auto* record = dynamic_cast<KVUndoHeaderFooter*>(object);
     CKivDoc* doc = context ? context->m_document : nullptr;
@@ -142,8 +220,10 @@ int UndoHeaderFooter(KVUndoManager* /*undo*/, KVKivOp* context, CObject* object,
                 caret->Reset();
         }
     }
+    const std::vector<BYTE> shownNow = RunAroundShown(doc, record->m_first, record->m_last);
     KVUndoHeaderFooter current;
     Capture(doc, record->m_first, record->m_last, parts, record->m_filter, current);
+    const DWORD highestBack = FrameNumberSpan(*record).second;
     for (KVHeaderFooterItem& item : record->m_headers)
         if (KVPage* page = PageAt(doc, item.pageNumber)) {
             PutBack(page, item, true);
@@ -161,6 +241,22 @@ int UndoHeaderFooter(KVUndoManager* /*undo*/, KVKivOp* context, CObject* object,
     DeleteItems(record->m_footers);
     record->m_headers = std::move(current.m_headers);
     record->m_footers = std::move(current.m_footers);
+    // The numbers of the areas that went are free again when nothing after them is in use; the
+    // areas that came back take theirs, and the counter goes past them.
+    if (highestBack > doc->m_frameCounter)
+        doc->m_frameCounter = highestBack;
+    else if (const DWORD lowest = FrameNumberSpan(*record).first; lowest && undo)
+        RestoreFrameCounter(doc, lowest - 1, *undo);
+    record->m_stylesInUse = ExchangeStylesInUse(doc, record->m_stylesInUse);
+    DropEmptyRunAround(doc, record->m_first, record->m_runAroundShown);
+    record->m_runAroundShown = shownNow;
+    if (record->m_hasViewState) {
+        std::swap(record->m_viewOptions, context->m_options);
+        std::swap(record->m_tool, context->m_tool);
+        // The document keeps the view's state, as a repaint would give it.
+        if (doc->m_kivOp && doc->m_kivOp.get() != context)
+            doc->m_kivOp->CopyFrom(*context);
+    }
     doc->InvalidateView();
     return 1;
 }

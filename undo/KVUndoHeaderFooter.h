@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "docmodel/KVViewOptions.h"
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
 
@@ -35,6 +36,18 @@ public:
     SHORT m_first = 0;
     SHORT m_last = 0;
     signed char m_filter = -1;  // negative: every page, else the parity a page must have
+    // The in-use mark of each style (the area styles a command takes into use go back out).
+    std::vector<BYTE> m_stylesInUse;
+    // For each page of the range, whether it held a text-wrap array.
+    std::vector<BYTE> m_runAroundShown;
+    // The view state the command changes when it opens the areas for editing (the areas shown,
+    // the text tool), when the command kept it.
+    bool m_hasViewState = false;
+    KVViewOptions m_viewOptions{};
+    SHORT m_tool = 0;
+
+    // Keeps the view state of the edit context before the command changes it.
+    void KeepViewState(const KVKivOp& op);
 };
 
 // Takes the header (parts bit 0) and footer (bit 1) areas of the pages first..last that pass the

@@ -3,11 +3,15 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "editing/KVCaret.h"
 #include "editing/PageOperations.h"
 #include "objedit/KVPageNavigation.h"
+#include "undo/AttrTableTail.h"
 
 KVUndoPageRange::~KVUndoPageRange()
 {
@@ -97,7 +101,28 @@ KVUndoPageRange* CreatePageInsertUndo(KVUndoManager* /*undo*/, CKivDoc* doc, int
     return record;
 }
 
-int UndoPageInsert(KVUndoManager* /*undo*/, KVKivOp* context, CObject* object, int /*flag*/)
+namespace {
+// The smallest frame number of the frames of the pages (body and page objects); 0 when none.
+DWORD LowestFrameNumber(const std::vector<KVPage*>& pages)
+{
+    DWORD lowest = 0;
+    for (const KVPage* page : pages)
+        for (const KVFrameList* list : {page->m_bodyList, page->m_objectList})
+            for (KVFrame* f = list ? list->GetHead() : nullptr; f; f = list->GetNext(f))
+                if (f->m_frameNumber && (!lowest || f->m_frameNumber < lowest))
+                    lowest = f->m_frameNumber;
+    return lowest;
+}
+
+// The document keeps the view's page places and extent, as a repaint would give them.
+void KeepViewState(CKivDoc* doc, KVKivOp* context)
+{
+    if (doc->m_kivOp && context && doc->m_kivOp.get() != context)
+        doc->m_kivOp->CopyFrom(*context);
+}
+}  // namespace
+
+int UndoPageInsert(KVUndoManager* undo, KVKivOp* context, CObject* object, int /*flag*/)
 {
     CKivDoc* doc = DocOf(context);
     auto* record = dynamic_cast<KVUndoPageRange*>(object);
@@ -112,7 +137,12 @@ int UndoPageInsert(KVUndoManager* /*undo*/, KVKivOp* context, CObject* object, i
     const int count = record->m_last - record->m_first + 1;
     pages->DeletePages(record->m_first, count, FALSE);
     record->TakePages();
-    // The page break an insertion at the end of the document put before its pages goes with them.
+    // The numbers the new pages' frames took are free again, as they were before the insertion.
+    if (undo)
+        if (const DWORD lowest = LowestFrameNumber(record->m_pages))
+            RestoreFrameCounter(doc, lowest - 1, *undo);
+    // The page break an insertion at the end of the document put before its pages goes with them;
+    // the line is laid out again as it was without it.
     record->m_breakAdded = false;
     if (atEnd)
         if (KVLine* line = LastTextLineBefore(pages, record->m_first))
@@ -120,8 +150,10 @@ int UndoPageInsert(KVUndoManager* /*undo*/, KVKivOp* context, CObject* object, i
                 line->m_pNodes->GetAt(line->GetNodeCount() - 1).flags = 0;
                 line->m_flags[2] |= line_flag::kNeedsLayout;
                 record->m_breakAdded = true;
+                doc->ReflowFrom(line, line, TRUE);
             }
     RepaintPageList(doc);
+    KeepViewState(doc, context);
     doc->InvalidateView();
     return 1;
 }
@@ -137,12 +169,24 @@ int RedoPageInsert(KVUndoManager* /*undo*/, KVKivOp* context, CObject* object, i
     for (KVPage* page : record->m_pages)
         pages->InsertPageAt(number++, page);
     record->ReleasePages();
+    // The pages' frames take their numbers again: the counter goes past them as after the
+    // insertion.
+    for (const KVPage* page : record->m_pages)
+        for (const KVFrameList* list : {page->m_bodyList, page->m_objectList})
+            for (KVFrame* f = list ? list->GetHead() : nullptr; f; f = list->GetNext(f))
+                if (f->m_frameNumber > doc->m_frameCounter)
+                    doc->m_frameCounter = f->m_frameNumber;
     if (record->m_breakAdded && !record->m_pages.empty())
-        if (KVFrame* body = record->m_pages.front()->GetFirstFrame())
+        if (KVFrame* body = record->m_pages.front()->GetFirstFrame()) {
             SetPageBreakBeforeFrame(doc, body);
+            if (KVLine* first = body->GetFirstLine())
+                if (KVLine* before = GetPrevLineInFlow(first))
+                    doc->ComposeParagraph(before, FALSE, FALSE);
+        }
     record->m_breakAdded = false;
     record->m_pages.clear();
     RepaintPageList(doc);
+    KeepViewState(doc, context);
     doc->InvalidateView();
     return 1;
 }

@@ -144,6 +144,8 @@ const Case kCases[] = {
      [](CWnd& d) { ChoosePicked(&d, 105, 3); }},
     {"frame align", 4517, Target::kRectangle, [](CWnd& d) { ClickItem(&d, 10052); }},
     {"new table", 4400, Target::kCaret, [](CWnd&) {}},  // the 4 x 5 table it offers
+    {"add pages", 4236, Target::kCaret, [](CWnd&) {}},  // one page after the current one
+    {"header and footer", 4248, Target::kCaret, [](CWnd&) {}},  // both areas on the current page
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
