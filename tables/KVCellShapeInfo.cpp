@@ -1,6 +1,10 @@
 #include "tables/KVCellShapeInfo.h"
 
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrame.h"
 #include "drawing/KVDBrush.h"
+#include "drawing/KVDPen.h"
+#include "imaging/KVImgObj.h"
 
 namespace {
 bool Same(const KVBorderLineInfo& a, const KVBorderLineInfo& b) { return IsSameBorderLine(&a, &b) != FALSE; }
@@ -57,4 +61,32 @@ void KVCellShapeInfo::InitFromShape(const NewCellSettings& settings, BOOL check)
     applySides[0] = applySides[1] = applySides[2] = 1;
     if (settings.fill)
         att.m_brush.CopyFrom(*settings.fill);
+}
+
+void KVCellShapeInfo::PrepareGrapAtt(CKivDoc* document, const KVFrame* frame)
+{
+    if (const auto* picture = dynamic_cast<const KVImgObj*>(frame)) {
+        if (KVFrame* copy = picture->Clone())
+            picturePreview.reset(copy);
+    } else if (!picturePreview && document) {
+        auto preview = std::make_shared<KVImgObj>();
+        preview->SetImageStack(document->m_imageStack.get());
+        picturePreview = std::move(preview);
+    }
+    const KVBorderLineInfo* sides[4] = {&left, &top, &right, &bottom};
+    const LONG states[4] = {leftState, topState, rightState, bottomState};
+    const KVBorderLineInfo kDefault;
+    const KVBorderLineInfo* line = &kDefault;
+    for (int i = 0; i < 4; ++i)
+        if (states[i] != 2) {
+            line = sides[i];
+            break;
+        }
+    att.m_pen.style = line->style;
+    att.m_pen.width = line->width;
+    att.m_pen.foreColor = line->lineColor;
+    att.m_pen.backColor = line->backColor;
+    att.m_pen.pattern = static_cast<int8_t>(line->pattern);
+    att.m_pen.UpdateWidthMetrics();
+    fillKind = att.m_brush.fillKind;
 }

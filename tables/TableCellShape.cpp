@@ -138,6 +138,11 @@ void KVTableEditor::ApplyCellShape(const CPtrArray& rows, KVCellShapeInfo& info)
                     InitCellDiagonals(cell->m_pDiagonals);
                 }
                 *cell->m_pDiagonals = info.diagonals;
+            } else if (info.diagonalColorChanged && info.applySides[2] && cell->m_pDiagonals) {
+                // The colour alone: the diagonals keep their styles, widths and kind; a cell
+                // without diagonals gets none.
+                cell->m_pDiagonals->forward.lineColor = info.diagonals.forward.lineColor;
+                cell->m_pDiagonals->reverse.lineColor = info.diagonals.reverse.lineColor;
             }
             if (info.marginsChanged && cell->m_pFrame)
                 cell->m_pFrame->m_textMargins = {info.marginLeft, info.marginTop, info.marginRight, info.marginBottom};

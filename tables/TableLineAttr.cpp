@@ -82,12 +82,12 @@ int KVTableEditor::ApplyBorderLine(int code, LONG value)
     info.applySides[0] = code == 6;
     info.applySides[1] = code == 5;
     info.applySides[2] = code == 8;
-    ApplyCellShape(m_selectedRows, info);
     // A colour reaches the diagonals of the cells too.
-    if (code == 8)
-        for (CTableCell* cell : SelectedCells(*this))
-            if (cell->m_pDiagonals)
-                cell->m_pDiagonals->forward.lineColor = cell->m_pDiagonals->reverse.lineColor = static_cast<COLORREF>(value);
+    if (code == 8) {
+        info.diagonals.forward.lineColor = info.diagonals.reverse.lineColor = static_cast<COLORREF>(value);
+        info.diagonalColorChanged = 1;
+    }
+    ApplyCellShape(m_selectedRows, info);
     FinishBlockEdit(document, record, 1);
     return 1;
 }

@@ -166,3 +166,81 @@ TEST_F(TableCellShape, AFillChosenInTheBorderCommandFillsTheSelectedCells)
 }
 
 }  // namespace
+
+namespace {
+
+// The bundle's value fields: -1 means not set.
+TEST(CellShapeInfo, AValueOfMinusOneIsNotSet)
+{
+    for (auto [value, set] : std::initializer_list<std::pair<LONG, BOOL>>{{-1, FALSE}, {0, TRUE}, {5, TRUE}})
+        EXPECT_EQ(KVCellShapeInfo::IsValueSet(value), set) << value;
+}
+
+// The pen the dialogs show is the first side line that is not mixed, the fill kind that of the
+// brush; a cell frame that is no picture gets an empty picture frame for the fill preview.
+TEST(CellShapeInfo, PreparingTakesTheFirstSideLineThatIsNotMixed)
+{
+    KVCellShapeInfo info;
+    info.leftState = 2;
+    info.top.style = 3;
+    info.top.width = 30;
+    info.top.lineColor = RGB(0, 0, 255);
+    info.top.backColor = RGB(255, 0, 0);
+    info.top.pattern = 1;
+    info.att.m_brush.fillKind = KVDBrush::kSolidOrPattern;
+    KVFrame frame;
+    info.PrepareGrapAtt(nullptr, &frame);
+    EXPECT_EQ(info.att.m_pen.style, 3);
+    EXPECT_EQ(info.att.m_pen.width, 30);
+    EXPECT_EQ(info.att.m_pen.foreColor, RGB(0, 0, 255));
+    EXPECT_EQ(info.att.m_pen.backColor, RGB(255, 0, 0));
+    EXPECT_EQ(info.att.m_pen.pattern, 1);
+    EXPECT_EQ(info.fillKind, KVDBrush::kSolidOrPattern);
+    // All four sides mixed: the default line.
+    KVCellShapeInfo mixed;
+    mixed.leftState = mixed.topState = mixed.rightState = mixed.bottomState = 2;
+    mixed.top.width = 90;
+    mixed.PrepareGrapAtt(nullptr, &frame);
+    EXPECT_EQ(mixed.att.m_pen.width, KVBorderLineInfo{}.width);
+}
+
+}  // namespace
+
+namespace {
+
+// The diagonal-colour switch gives both diagonal lines the bundle's colours only, and only
+// together with the colour switch; their styles, widths and kind stay.
+TEST_F(TableCellShape, TheDiagonalColourSwitchChangesOnlyTheColours)
+{
+    struct Case {
+        LONG colourSwitch;
+        COLORREF expected;
+    } cases[] = {{1, RGB(0, 128, 0)}, {0, RGB(0, 0, 0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colourSwitch);
+        Open(Grid(1, 2));
+        auto* diagonals = new KVCellDiagonalInfo;
+        InitCellDiagonals(diagonals);
+        diagonals->kind = 1;
+        diagonals->forward.width = 30;
+        diagonals->forward.lineColor = diagonals->reverse.lineColor = RGB(0, 0, 0);
+        Cell(0, 0)->m_pDiagonals = diagonals;
+        Select({{0, 0, 1}});
+        KVCellShapeInfo info;
+        info.diagonals.forward.lineColor = info.diagonals.reverse.lineColor = RGB(0, 128, 0);
+        info.diagonals.forward.width = 90;
+        info.diagonalColorChanged = 1;
+        info.applySides[2] = c.colourSwitch;
+        editor->ApplyCellShape(editor->m_selectedRows, info);
+        const KVCellDiagonalInfo* now = Cell(0, 0)->m_pDiagonals;
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->forward.lineColor, c.expected);
+        EXPECT_EQ(now->reverse.lineColor, c.expected);
+        EXPECT_EQ(now->forward.width, 30);
+        EXPECT_EQ(now->kind, 1);
+        m_doc->OnCloseDocument();
+        m_doc.reset();
+    }
+}
+
+}  // namespace
