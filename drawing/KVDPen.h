@@ -105,7 +105,9 @@ public:
     // A disc at every pixel step from p towards q (not at q), added to the chain the caller
     // paints; the discs of one stroke are painted together.
     void AddDotRun(KVDiscChain& discs, POINT p, POINT q) const;
-    // The same for a dashed pen, counting the steps; a thin solid pen draws its steps as lines.
+    // The same for a dashed pen, counting the steps (one pixel along the longer axis each);
+    // stretches whose discs cannot reach the device are counted without being visited. A thin
+    // solid pen draws its steps as lines.
     void AddDashedDotRun(CDC* dc, KVDiscChain& discs, POINT p, POINT q, LONG* counter);
     // The chain of this pen's discs.
     KVDiscChain MakeDiscChain() const;

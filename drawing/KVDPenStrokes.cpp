@@ -1,4 +1,5 @@
 // The solid and dashed strokes of the line attribute.
+#include <algorithm>
 #include <cstdlib>
 
 #include "drawing/DrawGeometry.h"
@@ -92,27 +93,70 @@ void KVDPen::AddDotRun(KVDiscChain& discs, POINT p, POINT q) const
     discs.Add(p);
 }
 
+namespace {
+// The pixel steps of one dashed run of discs: step i of n starts at At(i), step n is the run's end.
+// Stretches of steps whose discs cannot reach the device are counted without being visited, so
+// that a run millions of pixels long costs what its visible part costs, and the dashes still fall
+// where a device large enough for the whole run shows them.
+struct DashedDotSteps {
+    KVDPen& pen;
+    CDC* dc;
+    KVDiscChain& discs;
+    POINT from;
+    int64_t dx, dy, n;
+    LONG counted;  // the steps counted before the run
+    bool thin;
+
+    POINT At(int64_t i) const
+    {
+        return {static_cast<LONG>(from.x + dx * i / n), static_cast<LONG>(from.y + dy * i / n)};
+    }
+    // Steps i0 to i1 - 1. Their points lie within the box of At(i0) and At(i1).
+    void Visit(int64_t i0, int64_t i1) const
+    {
+        if (!discs.Reaches(At(i0), At(i1)))
+            return;
+        if (i1 - i0 > 32) {
+            const int64_t middle = i0 + (i1 - i0) / 2;
+            Visit(i0, middle);
+            Visit(middle, i1);
+            return;
+        }
+        for (int64_t i = i0; i < i1; ++i) {
+            if (!pen.IsDashOn(static_cast<LONG>(counted + i + 1) / pen.dashStep, DashMode::Dot))
+                continue;
+            const POINT p = At(i);
+            if (!thin) {
+                discs.Add(p);
+            } else if (const POINT q = At(i + 1); discs.Reaches(p, q)) {
+                dc->MoveTo(p);
+                dc->LineTo(q);
+            }
+        }
+    }
+};
+
+// Runs longer than this are halved first, so that the steps' products stay within 64 bits.
+constexpr int64_t kLongestDashedRun = int64_t{1} << 30;
+}  // namespace
+
 void KVDPen::AddDashedDotRun(CDC* dc, KVDiscChain& discs, POINT p, POINT q, LONG* counter)
 {
-    if (p == q)
+    const int64_t dx = int64_t{q.x} - p.x, dy = int64_t{q.y} - p.y;
+    const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+    if (n == 0)
         return;
-    if (IsFar(p, q)) {
+    if (n > kLongestDashedRun) {
         const POINT m = Midpoint(p, q);
         AddDashedDotRun(dc, discs, p, m, counter);
         AddDashedDotRun(dc, discs, m, q, counter);
         return;
     }
-    ++*counter;
     if (dashStep == 0)
         dashStep = 1;
-    if (!IsDashOn(*counter / dashStep, DashMode::Dot))
-        return;
-    if (!IsThinSolid())
-        discs.Add(p);
-    else if (discs.Reaches(p, q)) {  // a step off the device is counted, not drawn
-        dc->MoveTo(p);
-        dc->LineTo(q);
-    }
+    const DashedDotSteps steps{*this, dc, discs, p, dx, dy, n, *counter, IsThinSolid() != FALSE};
+    steps.Visit(0, n);
+    *counter = static_cast<LONG>(*counter + n);
 }
 
 void KVDPen::StepDashRuns(CDC* dc, POINT p, POINT q, DashRunState* state)

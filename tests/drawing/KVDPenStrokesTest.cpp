@@ -314,3 +314,30 @@ TEST(KVDPenStrokes, ACurveOfTheWidestPenCoversTheDevice)
         EXPECT_EQ(canvas.CountNot(), 64 * 64);
     }
 }
+
+// A dashed run far longer than any device: its steps are all counted, so that later dashes fall
+// where they would, but only those near the device are visited; stepping each of a billion steps
+// took minutes.
+TEST(KVDPenStrokes, ADashedRunABillionStepsLongCountsItsStepsAndKeepsOnlyTheDiscsSeen)
+{
+    struct Case { POINT p, q; LONG width; LONG steps; };
+    for (auto [p, q, width, steps] : std::initializer_list<Case>{
+             {{-(1 << 29), 30}, {1 << 29, 30}, 3, 1 << 30},
+             {{30, 1 << 29}, {30, -(1 << 29)}, 1, 1 << 30},
+             {{-(1 << 29), -(1 << 29)}, {1 << 29, (1 << 29) - 7}, 6, 1 << 30},
+             {{-(1 << 29), 100000}, {1 << 29, 100000}, 3, 1 << 30}}) {
+        Canvas canvas(64, 64);
+        CanvasDC cdc(canvas);
+        StartRecording(canvas.dc);
+        KVDPen pen;
+        SetUpPen(pen, KVDPen::kDash, width);
+        pen.BeginDraw(&cdc.dc);
+        KVDiscChain discs = pen.MakeDiscChain();
+        discs.KeepWithin(&cdc.dc);
+        LONG counter = 5;
+        pen.AddDashedDotRun(&cdc.dc, discs, p, q, &counter);
+        pen.EndDraw(&cdc.dc);
+        EXPECT_EQ(counter, 5 + steps) << width;
+        EXPECT_LE(discs.Count() + CountCalls(canvas.dc, "LineTo"), 100u) << width;
+    }
+}
