@@ -299,7 +299,9 @@ LONG CKivDoc::GetCharX(KVLine* line, int index)
     if (stale) {
         if (line->GetNodeCount() == 0)
             return 0;
-        ReflowParagraphsFrom(line);
+        // The line's own paragraph only: the text after it is laid out when it is shown, and
+        // a reflow up to a stable end would lay out every page marked for layout on demand.
+        ComposeParagraph(line, TRUE, TRUE);
         if (line->m_position == KVLine::kUnplaced || (line->m_flags[2] & line_flag::kNeedsLayout) ||
             !(line->m_flags[2] & line_flag::kXPositionsValid))
             return 0;

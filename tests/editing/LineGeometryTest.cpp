@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAtt.h"
@@ -140,3 +142,22 @@ TEST(LineGeometry, CharacterGroupEdgesAreNotInside)
 }
 
 }  // namespace
+
+// A document opened with its pages waiting for layout on demand: asking where a character of
+// the first paragraph stands lays out that paragraph, not every page after it.
+TEST(LineGeometry, ACharacterPositionLaysOutItsOwnParagraphOnly)
+{
+    Document d;
+    std::vector<KVLine*> paragraphs;
+    for (int i = 0; i < 4; ++i)
+        paragraphs.push_back(d.Add(1, TextLine(u"abc def\n")));
+    d.doc.ReflowFrame(d.Body(1));
+    for (KVLine* line : paragraphs) {
+        ASSERT_NE(line->m_position, KVLine::kUnplaced);
+        line->m_flags[2] = static_cast<BYTE>((line->m_flags[2] | line_flag::kNeedsLayout) & ~line_flag::kXPositionsValid);
+    }
+    EXPECT_GT(d.doc.GetCharX(paragraphs[0], 2), 0);
+    EXPECT_TRUE(paragraphs[0]->m_flags[2] & line_flag::kXPositionsValid);
+    EXPECT_FALSE(paragraphs[0]->m_flags[2] & line_flag::kNeedsLayout);
+    EXPECT_TRUE(paragraphs[3]->m_flags[2] & line_flag::kNeedsLayout);
+}
