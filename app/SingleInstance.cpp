@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <vector>
 
 #include <QLocalServer>
@@ -113,13 +114,24 @@ BOOL DeliverHandOverRecord(const std::string& bytes)
     // takes the record through its message loop, as any message of another program.
     main->ShowWindow(SW_SHOW);
     main->SetForegroundWindow();
-    static std::vector<WCHAR> pending;
-    static COPYDATASTRUCT data;
-    pending = std::move(text);
-    data.dwData = code;
-    data.cbData = count;
-    data.lpData = pending.data();
-    return main->PostMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    // Each posted record keeps its own text until later hand-overs push it out: two second
+    // starts in quick succession post two messages before the first is taken, and one shared
+    // buffer made both open the second file. A message is taken at the next turn of the loop,
+    // long before kInFlight more records can follow it.
+    struct Pending {
+        std::vector<WCHAR> text;
+        COPYDATASTRUCT data{};
+    };
+    constexpr size_t kInFlight = 16;
+    static std::list<Pending> pending;
+    Pending& record = pending.emplace_back();
+    record.text = std::move(text);
+    record.data.dwData = code;
+    record.data.cbData = count;
+    record.data.lpData = record.text.data();
+    if (pending.size() > kInFlight)
+        pending.pop_front();
+    return main->PostMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record.data));
 }
 
 BOOL ReadHandOverPath(const COPYDATASTRUCT* data, CString& path)

@@ -161,6 +161,22 @@ TEST_F(Application, ASecondStartHandsItsFileToTheFirst)
     P().app.OpenFromCommandLine(CString(U16(P().document)));
 }
 
+TEST_F(Application, TwoHandOversBeforeTheFirstIsTakenOpenTheirOwnFiles)
+{
+    // The second names a file that cannot be opened: the document afterwards is the first's.
+    const fs::path broken = P().folder / "handed-over-broken.mlv";
+    {
+        FILE* f = std::fopen(broken.c_str(), "wb");
+        std::fputs("not a document", f);
+        std::fclose(f);
+    }
+    ASSERT_TRUE(DeliverHandOverRecord(EncodeHandOverRecord(CString(U16(P().second)))));
+    ASSERT_TRUE(DeliverHandOverRecord(EncodeHandOverRecord(CString(U16(broken)))));
+    RunUntil([] { return false; }, 500);
+    EXPECT_EQ(P().Doc()->GetPathName(), CString(U16(P().second)));
+    P().app.OpenFromCommandLine(CString(U16(P().document)));
+}
+
 TEST_F(Application, AConnectionFromAnotherUserIsRefused)
 {
     KVInstanceChannel::s_peerCheck = [](intptr_t) -> BOOL { return FALSE; };
