@@ -329,26 +329,42 @@ TEST(NoteAreas, ASecondLineTypedIntoANoteGrowsItsAreaAndDeletingItShrinksItBack)
     EXPECT_EQ(area->m_rect.top, before.top);
 }
 
+// A page whose columns changed: a footnote in the one column's area, and a second area with
+// the text of note 2, linked to a column the page no longer has.
+struct ColumnChange {
+    Layout t{9000, 12000};
+    KVFrame* first = nullptr;
+    KVFrame* orphan = nullptr;
+    KVLine* orphanText = nullptr;
+    bool Make()
+    {
+        KVLine* line = t.AddParagraph(u"abcdef");
+        t.LayOut();
+        CaretAt(t, line, 3);
+        KVFrame* body = t.Body(1);
+        if (t.doc.m_kivOp->InsertFootnote() != 1 || !(first = GetLinkedNoteArea(t.Page(1), body)))
+            return false;
+        RECT r{};
+        GetNewNoteAreaRect(&t.doc, body, &r);
+        if (!(orphan = CreateFootnoteAreaFrame(&t.doc, body, r)))
+            return false;
+        orphan->m_linkId = 999999;
+        body->m_linkId = first->m_frameNumber;
+        orphanText = CreateFootnoteTextLine(&t.doc, orphan, 2, 1);
+        orphan->GetLineList()->AddTail(orphanText);
+        t.Page(1)->m_objectList->AddTail(orphan);
+        return true;
+    }
+};
+
 TEST(NoteAreas, AfterAColumnChangeOneAreaLinkedWithTheFirstColumnHoldsEveryText)
 {
-    Layout t(9000, 12000);
-    KVLine* line = t.AddParagraph(u"abcdef");
-    t.LayOut();
-    CaretAt(t, line, 3);
-    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    ColumnChange c;
+    ASSERT_TRUE(c.Make());
+    Layout& t = c.t;
     KVPage* page = t.Page(1);
     KVFrame* body = t.Body(1);
-    KVFrame* first = GetLinkedNoteArea(page, body);
-    ASSERT_NE(first, nullptr);
-    // The area of a column that is gone: linked to a frame the page no longer has.
-    RECT r{};
-    GetNewNoteAreaRect(&t.doc, body, &r);
-    KVFrame* orphan = CreateFootnoteAreaFrame(&t.doc, body, r);
-    ASSERT_NE(orphan, nullptr);
-    orphan->m_linkId = 999999;
-    body->m_linkId = first->m_frameNumber;
-    orphan->GetLineList()->AddTail(CreateFootnoteTextLine(&t.doc, orphan, 2, 1));
-    page->m_objectList->AddTail(orphan);
+    KVFrame* first = c.first;
 
     page->RemoveExtraNoteAreas();
     int areas = 0;
@@ -405,27 +421,14 @@ TEST(NoteAreas, TheCaretInANoteTextMovedOnNamesTheAreaThatNowHoldsIt)
 
 TEST(NoteAreas, TheCaretInAnAreaMergedAwayAfterAColumnChangeNamesTheMergedArea)
 {
-    Layout t(9000, 12000);
-    KVLine* line = t.AddParagraph(u"abcdef");
-    t.LayOut();
-    CaretAt(t, line, 3);
-    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    ColumnChange c;
+    ASSERT_TRUE(c.Make());
+    Layout& t = c.t;
     KVPage* page = t.Page(1);
-    KVFrame* body = t.Body(1);
-    KVFrame* first = GetLinkedNoteArea(page, body);
-    ASSERT_NE(first, nullptr);
-    // A second area, ahead of the first in the page's list, whose text the caret stands in.
-    RECT r{};
-    GetNewNoteAreaRect(&t.doc, body, &r);
-    KVFrame* orphan = CreateFootnoteAreaFrame(&t.doc, body, r);
-    ASSERT_NE(orphan, nullptr);
-    orphan->m_linkId = 999999;
-    body->m_linkId = first->m_frameNumber;
-    KVLine* text = CreateFootnoteTextLine(&t.doc, orphan, 2, 1);
-    orphan->GetLineList()->AddTail(text);
-    page->m_objectList->AddTail(orphan);
+    KVFrame* first = c.first;
+    KVLine* text = c.orphanText;
     CaretAt(t, text, 1);
-    ASSERT_EQ(t.doc.GetCaret()->m_frame, orphan);
+    ASSERT_EQ(t.doc.GetCaret()->m_frame, c.orphan);
 
     page->RemoveExtraNoteAreas();
     EXPECT_EQ(text->m_pOwner->m_pOwnerFrame, first);
