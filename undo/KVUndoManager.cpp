@@ -97,7 +97,30 @@ int KVUndoManager::Dispatch(const KVUndoNode& node, KVKivOp* context, bool undo)
 
 void KVUndoManager::MoveTop(KVUndoStack& stack, KVUndoStack& target)
 {
-    PushNode(target, PopNode(stack, FALSE));
+    KVUndoNode* node = PopNode(stack, FALSE);
+    if (!node)
+        return;
+    node->next = target.top;
+    target.top = node;
+    ++target.count;
+}
+
+void KVUndoManager::TrimToLimit(KVUndoStack& stack)
+{
+    if (stack.count <= stack.limit || !stack.top)
+        return;
+    KVUndoNode* last = stack.top;
+    for (int kept = 1; kept < stack.limit && last->next; ++kept)
+        last = last->next;
+    KVUndoNode* dropped = last->next;
+    last->next = nullptr;
+    while (dropped) {
+        KVUndoNode* below = dropped->next;
+        DeleteRecord(dropped);
+        delete dropped;
+        --stack.count;
+        dropped = below;
+    }
 }
 
 int KVUndoManager::Undo(KVKivOp* context) { return Replay(m_undoStack, m_redoStack, context, true); }
@@ -152,6 +175,13 @@ int KVUndoManager::Replay(KVUndoStack& from, KVUndoStack& to, KVKivOp* context, 
     const bool group = top && (undo ? top->joined == 1 : top->next && top->next->joined == 1);
     CKivView* view = group && context ? context->m_view : nullptr;
     DeferredRedrawScope deferred(view);
+    // The steps taken go onto `to` untrimmed and its oldest steps past the limit are dropped once,
+    // when the group ends: dropping them one by one walks the whole stack for every step.
+    struct TrimWhenDone {
+        KVUndoManager& manager;
+        KVUndoStack& stack;
+        ~TrimWhenDone() { manager.TrimToLimit(stack); }
+    } trim{*this, to};
     // Ends before the view's scope: the text is laid out before the view scrolls and paints.
     // Groups of other records lay out as they go, as some of them read what the layout placed.
     KVDeferredBodyLayout layout(view && GroupOfCharacterEdits(from, undo) ? context : nullptr);

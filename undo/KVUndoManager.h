@@ -81,8 +81,11 @@ public:
 private:
     // Runs the handler of the node's code in one direction; 0 for a code without handlers.
     int Dispatch(const KVUndoNode& node, KVKivOp* context, bool undo);
-    // The node of `stack` that sits at the top, moved onto `target`.
+    // The node of `stack` that sits at the top, moved onto `target`; `target` may then hold more
+    // than its limit until TrimToLimit.
     void MoveTop(KVUndoStack& stack, KVUndoStack& target);
+    // Drops the oldest nodes of `stack` past its limit.
+    void TrimToLimit(KVUndoStack& stack);
     // Takes back (undo) or redoes the top step of `from`, moving it onto `to`, and the steps of
     // its group after it; 1 when every step was taken. A group that fails after its first step
     // empties the history and gives 0.

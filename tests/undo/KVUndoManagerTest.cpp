@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -226,6 +227,28 @@ TEST_F(UndoTest, AGroupGoesBackAndForwardInOneStep)
     EXPECT_EQ(IdsOf(m.GetRedoStack()), Ids({5}));
     EXPECT_EQ(m.Redo(nullptr), 1);
     EXPECT_EQ(TakeLog(), (Log{"redo 5"}));
+}
+
+TEST_F(UndoTest, AGroupUndoneOntoASmallRedoStackKeepsItsFirstSteps)
+{
+    KVUndoManager m(512, &FakeTable());
+    m.Push(kCode, new FakeRecord(1));
+    const int previous = m.SetGrouping(1);
+    for (int id = 2; id <= 6; ++id)
+        m.Push(kCode, new FakeRecord(id));
+    m.SetGrouping(previous);
+    m.GetRedoStack().limit = 3;
+    TakeLog();
+    ASSERT_EQ(m.Undo(nullptr), 1);
+    Log log = TakeLog();
+    EXPECT_EQ(Log(log.begin(), log.begin() + 5), (Log{"undo 6", "undo 5", "undo 4", "undo 3", "undo 2"}));
+    std::sort(log.begin() + 5, log.end());
+    EXPECT_EQ(Log(log.begin() + 5, log.end()), (Log{"delete 5", "delete 6"}));
+    EXPECT_EQ(IdsOf(m.GetRedoStack()), (Ids{2, 3, 4}));
+    EXPECT_EQ(IdsOf(m.GetUndoStack()), Ids({1}));
+    ASSERT_EQ(m.Redo(nullptr), 1);
+    EXPECT_EQ(TakeLog(), (Log{"redo 2", "redo 3", "redo 4"}));
+    EXPECT_EQ(m.GetRedoStack().count, 0);
 }
 
 TEST_F(UndoTest, AGroupInsideAnOpenGroupAddsNoNewStart)
