@@ -5,7 +5,10 @@
 #include <new>
 
 namespace {
-constexpr UINT kHashSize = 65497;  // prime, larger than the number of writer entries
+// A power of two a little over twice the writer's entries, so that probes stay short.
+constexpr UINT kHashBits = 17;
+constexpr UINT kHashSize = 1u << kHashBits;
+constexpr UINT kHashMask = kHashSize - 1;
 constexpr UINT kReaderEntries = 65536;
 }  // namespace
 
@@ -46,16 +49,12 @@ bool LzwWriter::Start(Sink sink, const BYTE* key, UINT keyLength)
 {
     if (!m_prefixes) {
         m_prefixes.reset(new (std::nothrow) WORD[lzw::kWriterLastCode + 1]);
-        m_suffixes.reset(new (std::nothrow) BYTE[lzw::kWriterLastCode + 1]);
-        m_hash.reset(new (std::nothrow) WORD[kHashSize]);
-        if (!m_prefixes || !m_suffixes || !m_hash) {
+        m_hash.reset(new (std::nothrow) uint32_t[kHashSize]);
+        if (!m_prefixes || !m_hash) {
             m_prefixes.reset();
-            m_suffixes.reset();
             m_hash.reset();
             return false;
         }
-        for (UINT c = 0; c < 256; ++c)
-            m_shift[c] = static_cast<WORD>(((c ^ ((c & 7) << 7)) << 6) & 0xFFFF);
     }
     m_sink = std::move(sink);
     m_key.Set(key, keyLength);
@@ -75,7 +74,7 @@ bool LzwWriter::Start(Sink sink, const BYTE* key, UINT keyLength)
 
 void LzwWriter::ResetDictionary()
 {
-    std::memset(m_hash.get(), 0, kHashSize * sizeof(WORD));
+    std::memset(m_hash.get(), 0, kHashSize * sizeof(uint32_t));
     m_width = 9;
     m_maxCode = 511;
     m_nextFree = lzw::kFirstFree;
@@ -83,23 +82,19 @@ void LzwWriter::ResetDictionary()
 
 UINT LzwWriter::FindOrSlot(UINT prefix, BYTE c, bool& found)
 {
-    int slot = static_cast<int>(m_shift[c] ^ prefix);
-    if (slot >= static_cast<int>(kHashSize))
-        slot -= kHashSize;
-    const int step = static_cast<int>(((288 - c) << 6) & 0xFFFF);
+    const uint32_t key = (prefix << 8) | c;
+    UINT slot = (key * 0x9E3779B1u) >> (32 - kHashBits);
     for (;;) {
-        WORD code = m_hash[slot];
-        if (code == 0) {
+        const uint32_t held = m_hash[slot];
+        if (held == 0) {
             found = false;
-            return static_cast<UINT>(slot);
+            return slot;
         }
-        if (m_suffixes[code] == c && m_prefixes[code] == prefix) {
+        if ((held >> 16) == c && m_prefixes[held & 0xFFFF] == prefix) {
             found = true;
-            return static_cast<UINT>(slot);
+            return slot;
         }
-        slot -= step;
-        if (slot < 0)
-            slot += kHashSize;
+        slot = (slot + 1) & kHashMask;
     }
 }
 
@@ -107,8 +102,29 @@ void LzwWriter::Write(const BYTE* data, size_t size)
 {
     if (!m_prefixes)
         return;
+    if (m_key.IsEmpty()) {
+        WriteKeyed(data, size);
+        m_keyPos += static_cast<DWORD>(size);
+        return;
+    }
+    // The key goes on a copy, a block at a time: a division per byte would cost more than the
+    // dictionary lookup.
+    BYTE keyed[lzw::kBlockSize];
+    while (size > 0) {
+        const size_t n = std::min<size_t>(size, sizeof keyed);
+        std::memcpy(keyed, data, n);
+        m_key.Apply(keyed, n, m_keyPos);
+        WriteKeyed(keyed, n);
+        m_keyPos += static_cast<DWORD>(n);
+        data += n;
+        size -= n;
+    }
+}
+
+void LzwWriter::WriteKeyed(const BYTE* data, size_t size)
+{
     for (size_t i = 0; i < size; ++i) {
-        const BYTE c = static_cast<BYTE>(data[i] ^ m_key.At(m_keyPos++));
+        const BYTE c = data[i];
         if (!m_started || m_pendingReset) {
             m_prefix = c;
             m_started = true;
@@ -118,14 +134,13 @@ void LzwWriter::Write(const BYTE* data, size_t size)
         bool found = false;
         UINT slot = FindOrSlot(m_prefix, c, found);
         if (found) {
-            m_prefix = m_hash[slot];
+            m_prefix = m_hash[slot] & 0xFFFF;
             continue;
         }
         Emit(m_prefix);
         if (m_nextFree <= lzw::kWriterLastCode) {
-            m_hash[slot] = static_cast<WORD>(m_nextFree);
+            m_hash[slot] = m_nextFree | (static_cast<uint32_t>(c) << 16);
             m_prefixes[m_nextFree] = static_cast<WORD>(m_prefix);
-            m_suffixes[m_nextFree] = c;
             if (m_nextFree > m_maxCode) {
                 m_maxCode += m_nextFree;
                 ++m_width;

@@ -42,6 +42,8 @@ public:
     void Finish();
 
 private:
+    // Compresses bytes the key has already been applied to.
+    void WriteKeyed(const BYTE* data, size_t size);
     void Emit(UINT code);
     void FlushGroup(UINT bytes);
     void PutByte(BYTE b);
@@ -65,9 +67,10 @@ private:
     UINT m_groupCodes = 0;
     std::vector<BYTE> m_block;
     std::unique_ptr<WORD[]> m_prefixes;
-    std::unique_ptr<BYTE[]> m_suffixes;
-    std::unique_ptr<WORD[]> m_hash;
-    WORD m_shift[256] = {};
+    // Open addressing over prefix and byte, probed linearly: each slot holds the entry's code in
+    // its low 16 bits and its byte above them, so most misses are told apart without reading
+    // the entry tables. Zero is an empty slot (no entry has code 0).
+    std::unique_ptr<uint32_t[]> m_hash;
 };
 
 // Decompresses a code stream taken from its source in blocks of up to 4096 bytes. A damaged code

@@ -226,7 +226,9 @@ DWORD InflateGzipImage(const BYTE* image, size_t length, BYTE** out, size_t limi
     limit = std::min<size_t>(std::max<size_t>(limit, 1), 0x7FFFFFFF);
 
     size_t capacity = std::min<size_t>(std::max<size_t>(length, 1) * 2, limit);
-    BYTE* buffer = static_cast<BYTE*>(std::calloc(capacity, 1));
+    // Only the inflated bytes are ever handed out, so the block needs no clearing; it grows in
+    // place where the allocator can, without a copy.
+    BYTE* buffer = static_cast<BYTE*>(std::malloc(capacity));
     if (!buffer)
         return 0;
     size_t asked = capacity;
@@ -246,13 +248,11 @@ DWORD InflateGzipImage(const BYTE* image, size_t length, BYTE** out, size_t limi
             break;
         }
         const size_t grown = std::min(total * 2, limit);
-        BYTE* larger = static_cast<BYTE*>(std::calloc(grown, 1));
+        BYTE* larger = static_cast<BYTE*>(std::realloc(buffer, grown));
         if (!larger) {
             std::free(buffer);
             return 0;
         }
-        std::memcpy(larger, buffer, total);
-        std::free(buffer);
         buffer = larger;
         asked = grown - total;
         got = GzMemRead(reader.get(), buffer + total, static_cast<UINT>(asked));
