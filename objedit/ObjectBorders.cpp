@@ -15,6 +15,8 @@
 namespace {
 constexpr BYTE kAutoHeight = 0x10;
 constexpr BYTE kAutoWidth = 0x20;
+// The object kind the sheet is given for a frame's outline shape.
+constexpr int kFrameOutlineKind = 7;
 
 bool HoldsText(const KVFrame* f)
 {
@@ -25,6 +27,23 @@ bool HoldsText(const KVFrame* f)
 LONG TriState(int some, int count) { return some == 0 ? 0 : some == count ? 1 : 2; }
 
 KVTemplate* OutlineOf(KVFrame* f) { return dynamic_cast<KVTemplate*>(f->m_pOutlineShape); }
+
+// The text insets a frame takes from its outline: the distance from the shape's rectangle to its
+// text box plus its text margins for a border shape, the text margins alone without one.
+RECT InsetsFrom(const KVTemplate& shape)
+{
+    RECT insets{};
+    if (shape.GetShapeType() == 0)
+        shape.GetTextMargins(&insets);
+    else
+        shape.GetTextInsets(&insets);
+    return insets;
+}
+
+void SetFlag(KVFrame* f, BYTE flag, bool on)
+{
+    f->m_flags[1] = static_cast<BYTE>(on ? f->m_flags[1] | flag : f->m_flags[1] & ~flag);
+}
 }  // namespace
 
 int KVKivOp::EditObjectBorders()
@@ -36,6 +55,7 @@ int KVKivOp::EditObjectBorders()
     KVDlgDrawSheet sheet(KVDlgDrawSheet::kBorderCaption, nullptr, 0);
     sheet.AddPages(KVDlgDrawSheet::kBorderSheet);
     KVTemplate* source = nullptr;
+    KVFrame* sourceFrame = nullptr;
     int frames = 0, autoHeight = 0, autoWidth = 0, noBorder = 0;
     for (KVSelectionNode* n = selection->GetHeadNode(); n; n = selection->GetNextNode(n)) {
         KVFrame* f = n->m_object;
@@ -46,21 +66,25 @@ int KVKivOp::EditObjectBorders()
         autoWidth += (f->m_flags[1] & kAutoWidth) != 0;
         KVTemplate* outline = OutlineOf(f);
         noBorder += !outline || outline->GetShapeType() == 0;
-        if (!source && outline)
+        if (!source && outline) {
             source = outline;
+            sourceFrame = f;
+        }
     }
     KVGrapAtt att;
-    const int kind = 1;
+    const int kind = kFrameOutlineKind;
+    KVTemplate defaultObject;
     if (source) {
         source->GetAttributes(&att);
-        sheet.SetAttributes(&att, &kind, source->GetShapeType(), nullptr);
+        sheet.PrepareImageFrame(doc->m_imageStack.get(), sourceFrame);
+        sheet.SetAttributes(&att, &kind, source->GetShapeType(), source);
         sheet.m_borderPage.LoadFromObject(source);
     } else {
         if (KVGrapAtt* defaults = doc->GetDefaultGrapAtt())
             att.CopyFrom(*defaults);
-        sheet.SetAttributes(&att, &kind, 0, nullptr);
+        sheet.PrepareImageFrame(doc->m_imageStack.get(), nullptr);
+        sheet.SetAttributes(&att, &kind, 0, &defaultObject);
     }
-    sheet.PrepareImageFrame(doc->m_imageStack.get(), nullptr);
     sheet.m_borderPage.m_nAutoHeight = TriState(autoHeight, frames);
     sheet.m_borderPage.m_nAutoWidth = TriState(autoWidth, frames);
     sheet.m_borderPage.m_nNoBorder = TriState(noBorder, frames);
@@ -82,7 +106,8 @@ int KVKivOp::EditObjectBorders()
             ToggleTreatAsChar(0);
     }
     sheet.GetAttributes(&att);
-    if (ApplyGrapAtt(att, sheet.m_mask, FALSE)) {
+    // Only tables and text-holding frames take the border's attributes.
+    if (ApplyGrapAtt(att, sheet.m_mask, TRUE)) {
         KVDrBorderPage& page = sheet.m_borderPage;
         for (KVSelectionNode* n = selection->GetHeadNode(); n; n = selection->GetNextNode(n)) {
             KVFrame* f = n->m_object;
@@ -90,25 +115,25 @@ int KVKivOp::EditObjectBorders()
             if (!outline)
                 continue;
             if (page.m_bShapeTypeChanged) {
-                if (KVTemplate* shape = page.ApplyToObject(this, f, outline)) {
-                    f->m_pOutlineShape = shape;
-                    f->m_outlineShapeTag = shape->m_classTag;
-                }
+                // A type without a shape class leaves the frame's shape as it was.
+                if (KVTemplate* shape = page.ApplyToObject(this, f, outline))
+                    outline = shape;
             } else if (page.m_bMarginsChanged) {
                 outline->SetTextMargins(page.m_nMarginLeft, page.m_nMarginTop, page.m_nMarginRight,
                                         page.m_nMarginBottom);
             }
-            if (page.m_bAutoHeightClicked && page.m_nAutoHeight != 2)
-                f->m_flags[1] = static_cast<BYTE>(page.m_nAutoHeight ? f->m_flags[1] | kAutoHeight
-                                                                     : f->m_flags[1] & ~kAutoHeight);
-            if (page.m_bAutoWidthClicked && page.m_nAutoWidth != 2)
-                f->m_flags[1] = static_cast<BYTE>(page.m_nAutoWidth ? f->m_flags[1] | kAutoWidth
-                                                                    : f->m_flags[1] & ~kAutoWidth);
+            f->m_textMargins = InsetsFrom(*outline);
+            f->m_pOutlineShape = outline;
+            f->m_outlineShapeTag = outline->m_classTag;
             if (f->HoldsLines()) {
                 doc->ReflowFrame(f);
                 if (f->IsPlacedInText())
                     doc->RelayoutObjectAnchor(f);
             }
+            if (page.m_bAutoHeightClicked && page.m_nAutoHeight != 2)
+                SetFlag(f, kAutoHeight, page.m_nAutoHeight != 0);
+            if (page.m_bAutoWidthClicked && page.m_nAutoWidth != 2)
+                SetFlag(f, kAutoWidth, page.m_nAutoWidth != 0);
             f->SetRect(f->m_rect, TRUE);
         }
     }
