@@ -8,6 +8,7 @@
 
 #include "autoshapes/AutoShapeRecord.h"
 #include "drawing/KVTemplateMath.h"
+#include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"
 
 IMPLEMENT_SERIAL(KVBlockArrow, KVTemplate, VERSIONABLE_SCHEMA | 0)
@@ -61,7 +62,12 @@ void KVBlockArrow::Serialize(CArchive& ar)
             values.push_back(*FieldOf(*this, i));
         StoreFamilyRecord(ar, kFamilyTag, values);
     } else {
-        // A damaged record shows 468 and throws; the fields stay as they were.
+        // A block arrow converted from an older document without its measures comes without
+        // this record and keeps the measures it has. A damaged record shows 468 and throws;
+        // the fields stay as they were.
+        BYTE next[4] = {};
+        if (ar.Peek(next, sizeof next) != sizeof next || LoadU32(next) != kFamilyTag)
+            return;
         std::vector<LONG*> fields;
         for (int i = 0; i < 14; ++i)
             fields.push_back(FieldOf(*this, i));

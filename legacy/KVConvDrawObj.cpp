@@ -136,7 +136,10 @@ void KVConvAutoShape::Serialize(CArchive& ar) const
     const DWORD tag = FamilyRecordTag(m_classTag);
     if (tag == 0)
         return;
-    // The reader of every family takes its record: a family without its block cannot be read.
+    // A block arrow converted without its measures has no block, and its reader takes none;
+    // the reader of every other family needs its record.
+    if (tag == 0x11010b05 && m_family.empty())
+        return;
     if (m_family.size() != FamilyRecordSize(m_classTag))
         AfxThrowUserException();
     KVConvRecordHolder family(tag, FamilyRecordSize(m_classTag));

@@ -160,12 +160,13 @@ std::unique_ptr<KVConvAutoShape> KVLegacyDoc::ConvertAutoShape(const KVLegacyFra
         family = {-1, -1, -1, -1};
         break;
     case 0x11010b05:
-        // Without its six measures a block arrow still needs its record to be read back: the
-        // measures are then 0.
-        family.assign(6, 0);
-        for (size_t i = 0; i < parameters.size() && i < 6; ++i)
-            family[i] = parameters[i];
-        family.insert(family.end(), 8, -1);
+        // Without its six measures a block arrow gets no block at all.
+        if (!parameters.empty()) {
+            family.assign(6, 0);
+            for (size_t i = 0; i < parameters.size() && i < 6; ++i)
+                family[i] = parameters[i];
+            family.insert(family.end(), 8, -1);
+        }
         break;
     default:
         break;

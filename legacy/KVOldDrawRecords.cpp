@@ -119,8 +119,8 @@ void KVOldTemplateRec::Serialize(CArchive& ar)
     KVOldDrawObjRec::Serialize(ar);
     if (ar.IsStoring()) {
         StoreHeld(ar, m_shape);
-        if (ExtensionSize(m_shapeTag))
-            StoreHeld(ar, m_extension);
+        if (ExtensionSize(m_shapeTag) && m_extension)
+            m_extension->Store(ar);
         return;
     }
     m_shape = ReadLegacyHolder(ar, 0x11010b00, 72, [](const BYTE* body) {
@@ -128,7 +128,9 @@ void KVOldTemplateRec::Serialize(CArchive& ar)
         const uint64_t eights = uint64_t{LoadU32(body + 16)} + LoadU32(body + 20) + LoadU32(body + 24);
         return static_cast<size_t>(9 * nines + 8 * eights);
     });
-    if (const DWORD size = ExtensionSize(m_shapeTag))
+    // The parameters of a placard, callout or block arrow are a record of the shape's own tag,
+    // which an older writer may have left out.
+    if (const DWORD size = ExtensionSize(m_shapeTag); size && NextLegacyRecordIs(ar, m_shapeTag))
         m_extension = ReadLegacyHolder(ar, m_shapeTag, size);
 }
 

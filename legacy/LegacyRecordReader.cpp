@@ -5,6 +5,7 @@
 #include "docmodel/KVRecordInfo.h"
 #include "docmodel/KVRecordScope.h"
 #include "platform/base/ByteIO.h"
+#include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 
 namespace {
@@ -81,4 +82,10 @@ size_t LengthListSize(const std::vector<BYTE>& tail, size_t count, size_t length
 void SkipLegacyRecord(CArchive& ar, DWORD tag)
 {
     ReadTagged(ar, tag, 0);
+}
+
+bool NextLegacyRecordIs(CArchive& ar, DWORD tag)
+{
+    BYTE head[4] = {};
+    return ar.Peek(head, sizeof head) == sizeof head && LoadU32(head) == tag;
 }

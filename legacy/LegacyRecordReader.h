@@ -36,5 +36,9 @@ KVConvRecordHolder::ExtraRule U32Lengths(std::initializer_list<size_t> offsets, 
 // -1 (as size_t) when the block is too short to hold the lengths.
 size_t LengthListSize(const std::vector<BYTE>& tail, size_t count, size_t lengthUnit = 1);
 
+// Whether the next record in the archive has the tag, read ahead without taking anything; false
+// at the end of the data.
+bool NextLegacyRecordIs(CArchive& ar, DWORD tag);
+
 // Reads one record of the tag (any sizes) and drops it.
 void SkipLegacyRecord(CArchive& ar, DWORD tag);

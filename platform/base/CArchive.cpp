@@ -176,6 +176,19 @@ UINT CArchive::Read(void* buffer, UINT count)
     return static_cast<UINT>(count - want);
 }
 
+UINT CArchive::Peek(void* buffer, UINT count)
+{
+    CheckLoading();
+    if (count == 0)
+        return 0;
+    if (!buffer || count > kMaxPeek)
+        AfxThrowInvalidArgException();
+    FillBuffer(count);
+    const UINT have = static_cast<UINT>(std::min<size_t>(count, static_cast<size_t>(m_max - m_cur)));
+    std::memcpy(buffer, m_cur, have);
+    return have;
+}
+
 void CArchive::GetBytes(void* p, size_t n)
 {
     CheckLoading();

@@ -48,6 +48,11 @@ public:
 
     // Raw bytes. Read answers the bytes read, fewer only at the end of the data.
     UINT Read(void* buffer, UINT count);
+    // Loading: copies the next count bytes (at most kMaxPeek) without consuming them, so that a
+    // reader can tell which record follows; answers how many there were, fewer only at the end
+    // of the data.
+    static constexpr UINT kMaxPeek = 64;
+    UINT Peek(void* buffer, UINT count);
     void Write(const void* buffer, UINT count);
 
     // Storing: writes the buffer to the file. Loading: gives back the unread buffered bytes by

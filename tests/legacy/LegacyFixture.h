@@ -493,13 +493,15 @@ inline std::vector<BYTE> OldDrawObjGroupWithPoints(SHORT objectKind, const std::
     return bytes;
 }
 
-// An autoshape group of an older type number with its outline tag's extension record.
-inline std::vector<BYTE> OldAutoShapeGroup(DWORD shapeTag, DWORD olderType, const std::vector<LONG>& parameters = {})
+// An autoshape group of an older type number with its outline tag's extension record (left out
+// without withExtension, as an older writer may do).
+inline std::vector<BYTE> OldAutoShapeGroup(DWORD shapeTag, DWORD olderType, const std::vector<LONG>& parameters = {},
+                                           bool withExtension = true)
 {
     std::vector<BYTE> bytes = OldDrawObjGroup();
     Append(bytes, Record(0x11010b00, WithU32(Zeros(72), 0, olderType)));
     const size_t size = shapeTag == 0x11010b05 ? 24 : (shapeTag == 0x11010b02 || shapeTag == 0x11010b03) ? 4 : 0;
-    if (size) {
+    if (size && withExtension) {
         std::vector<BYTE> extension(size, 0);
         for (size_t i = 0; i < parameters.size() && 4 * i < size; ++i)
             StoreU32(extension.data() + 4 * i, static_cast<DWORD>(parameters[i]));

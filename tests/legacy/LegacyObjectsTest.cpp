@@ -297,6 +297,48 @@ TEST(LegacyObjects, EveryObjectConvertsAndOpens)
     }
 }
 
+TEST(LegacyObjects, ShapesWithoutTheirOlderParametersConvertAndOpen)
+{
+    TempFolder folder;
+    Document doc;
+    OldPage body;
+    body.bodyFrames = OldFrameList({OldTextFrame({OldTextNodes({'A', 10})})});
+    auto shapeFrame = [](DWORD number, DWORD tag, DWORD olderType) {
+        return Concat({OldFrameRecordWith(3, 1, number, true, 0, tag), OldAutoShapeGroup(tag, olderType, {}, false),
+                       OldLineList({OldTextNodes({'S', 10})})});
+    };
+    body.objectFrames = OldFrameList({shapeFrame(20, 0x11010b05, 301), shapeFrame(21, 0x11010b02, 100),
+                                      shapeFrame(22, 0x11010b03, 200)});
+    doc.bodyPageRecords = {body.Stream()};
+    ASSERT_TRUE(Build(folder.Host("old.mlv"), doc));
+    ASSERT_EQ(ConvertLegacyDocument(folder.Path("old.mlv"), folder.Path("new.mlv")), 1);
+
+    converted_file::File file(folder.Path("new.mlv"));
+    const auto page = ParseRecords(file.Decompressed(u"PAGE0"));
+    std::vector<DWORD> types;
+    for (const ParsedRecord* shape : WithTag(page, 0x11010b00))
+        types.push_back(LoadU32(shape->body.data()));
+    EXPECT_EQ(types, (std::vector<DWORD>{501, 300, 407}));
+    EXPECT_TRUE(WithTag(page, 0x11010b05).empty()) << "a block arrow without measures has no block";
+    const auto placard = WithTag(page, 0x11010b02);
+    ASSERT_EQ(placard.size(), 1u);
+    EXPECT_EQ(placard[0]->body.size(), 20u);
+    EXPECT_EQ(LoadU32(placard[0]->body.data()), 0u) << "the first parameter is 0 without parameters";
+    EXPECT_EQ(static_cast<LONG>(LoadU32(placard[0]->body.data() + 4)), -1);
+    const auto callout = WithTag(page, 0x11010b03);
+    ASSERT_EQ(callout.size(), 1u);
+    EXPECT_EQ(callout[0]->body, std::vector<BYTE>(20, 0)) << "a callout without parameters: all 0";
+
+    RecordingMessageBoxPresenter boxes;
+    CKivDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(folder.Path("new.mlv")));
+    for (const auto& box : boxes.boxes)
+        ADD_FAILURE() << box.text.ToUtf8();
+    KVDocWalker walker;
+    ASSERT_EQ(walker.Init(&opened, 1, walk_flag::kDefault), 1);
+    EXPECT_EQ(walker.Run(), 2);
+}
+
 TEST(LegacyObjects, CodedCharacterTables)
 {
     using namespace legacy_chars;

@@ -545,3 +545,33 @@ TEST(CArchive, ClosingALoadLeavesTheFileWhereTheArchiveStopped)
     EXPECT_EQ(file.GetPosition(), 2u);
     EXPECT_EQ(ar.GetFile(), nullptr);
 }
+
+namespace {
+// A peek gives the bytes the next read gives, across a refill of the smallest buffer, and
+// fewer at the end of the data; it never consumes anything and refuses more than it can hold.
+TEST(CArchivePeek, ShowsTheNextBytesWithoutTakingThem)
+{
+    Bytes data(300);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<BYTE>(i);
+    CMemFile file;
+    file.Write(data.data(), static_cast<UINT>(data.size()));
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete, 128);
+    Bytes skip(126);
+    ASSERT_EQ(ar.Read(skip.data(), 126), 126u);
+    BYTE peeked[8] = {};
+    ASSERT_EQ(ar.Peek(peeked, 8), 8u) << "two bytes buffered, six more fetched";
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(peeked[i], static_cast<BYTE>(126 + i));
+    DWORD next = 0;
+    ar >> next;
+    EXPECT_EQ(next, 0x81807F7Eu) << "the peeked bytes are still there";
+    Bytes rest(170);
+    ASSERT_EQ(ar.Read(rest.data(), 170), 170u);
+    EXPECT_EQ(ar.Peek(peeked, 4), 0u) << "at the end nothing is left";
+    EXPECT_EQ(ar.Peek(peeked, 0), 0u);
+    BYTE big[CArchive::kMaxPeek + 1];
+    EXPECT_THROW(ar.Peek(big, CArchive::kMaxPeek + 1), CException);
+}
+}  // namespace
