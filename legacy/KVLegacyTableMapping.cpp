@@ -321,10 +321,28 @@ void KVLegacyDoc::ConvertTable(const KVLegacyTable& older, KVConvTable& target, 
             }
         }
     }
-    // 6. Row edges: every row's top, then the bottom of the last row.
+    // 6. Row edges: each row's top, with the lines of its cells that lie above it: a cell that
+    // ends above the row's top puts its bottom before it, a cell that starts above the row
+    // before puts its top among the earlier edges in order; then the bottom of the last row.
     std::vector<LONG> rowEdges;
-    for (const auto& row : target.m_rows)
+    for (const auto& row : target.m_rows) {
+        size_t at = rowEdges.size();
         rowEdges.push_back(RectAt(frameOf(row->m_cells.front().get()), 1));
+        for (const auto& cell : row->m_cells) {
+            const BYTE* frame = frameOf(cell.get());
+            const LONG top = RectAt(frame, 1), bottom = RectAt(frame, 3);
+            if (bottom < rowEdges[at]) {
+                rowEdges.insert(rowEdges.begin() + static_cast<long>(at), bottom);
+                ++at;
+            } else if (at > 0 && top < rowEdges[at - 1]) {
+                size_t after = at;
+                while (after > 0 && rowEdges[after - 1] > top)
+                    --after;
+                rowEdges.insert(rowEdges.begin() + static_cast<long>(after), top);
+                ++at;
+            }
+        }
+    }
     if (!target.m_rows.empty())
         rowEdges.push_back(RectAt(frameOf(target.m_rows.back()->m_cells.front().get()), 3));
 

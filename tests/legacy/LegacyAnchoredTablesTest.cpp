@@ -267,3 +267,33 @@ TEST(LegacyTables, TheTwoPartsOfASplitTableAreJoined)
     EXPECT_EQ(rects[5][0], 1000);
     EXPECT_EQ(rects[5][2], 2000);
 }
+
+// A cell lying above its row puts its line among the row edges, so that another cell's edge
+// within 4 twips of that line meets it.
+TEST(LegacyTables, ALineAboveItsRowIsARowEdgeToo)
+{
+    struct Case {
+        const char* what;
+        LONG rows;
+        std::vector<OldCell> cells;
+        size_t cell;
+        int side;  // 1 top, 3 bottom
+        LONG expected;
+    };
+    const std::vector<Case> cases = {
+        {"a cell ending above its row's top", 2,
+         {{0, 0, 1000, 500}, {0, 1000, 1000, 402}, {500, 0, 1000, 500}, {100, 1000, 1000, 300}}, 1, 3, 400},
+        {"a cell starting above the row before", 3,
+         {{0, 0, 1000, 500}, {0, 1000, 1000, 300}, {500, 0, 1000, 500}, {500, 1000, 1000, 500},
+          {1000, 0, 1000, 500}, {302, 1000, 1000, 800}},
+         1, 3, 302},
+        {"no line near: the edge stays", 2,
+         {{0, 0, 1000, 500}, {0, 1000, 1000, 410}, {500, 0, 1000, 500}, {100, 1000, 1000, 300}}, 1, 3, 410},
+    };
+    for (const Case& c : cases) {
+        const auto records = ConvertedTables({OldTableContent(2, c.rows, 2, c.cells)});
+        const auto rects = CellRects(records);
+        ASSERT_EQ(rects.size(), c.cells.size()) << c.what;
+        EXPECT_EQ(rects[c.cell][static_cast<size_t>(c.side)], c.expected) << c.what;
+    }
+}
