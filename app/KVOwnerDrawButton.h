@@ -4,11 +4,11 @@
 // the ordinary button click (WM_COMMAND with BN_CLICKED and its id). The numeric edit of the
 // dialogs shows its unit in one.
 #include "platform/ui/Controls.h"
+#include "platform/ui/OwnerDraw.h"
 
 class CDC;
 
 inline constexpr DWORD BS_OWNERDRAW = 0x000B;
-inline constexpr UINT ODS_SELECTED = 0x0001;
 
 class KVOwnerDrawButton : public CButton {
 public:

@@ -149,8 +149,10 @@ void CDlgParaBorder::ChooseSides()
     CMenu menu;
     if (!menu.CreatePopupMenu())
         return;
+    // Ten pictures in two columns of five; each entry's data is its index.
     for (UINT i = 0; i < 10; ++i)
-        menu.AppendMenu(MF_STRING, kFirstEntryCommand + i, u"");
+        menu.AppendMenu(MF_OWNERDRAW | (i == 5 ? MF_MENUBREAK : 0u), kFirstEntryCommand + i,
+                        reinterpret_cast<LPCTSTR>(static_cast<UINT_PTR>(i)));
     RECT r{};
     if (CWnd* button = GetDlgItem(kSidesButton))
         button->GetWindowRect(&r);
@@ -161,6 +163,51 @@ void CDlgParaBorder::ChooseSides()
         if (CWnd* button = GetDlgItem(kSidesButton))
             button->Invalidate(FALSE);
     }
+}
+
+void CDlgParaBorder::MeasureEntry(MEASUREITEMSTRUCT& item)
+{
+    item.itemWidth = kEntryWidth;
+    item.itemHeight = kEntryHeight;
+}
+
+void CDlgParaBorder::DrawEntry(const DRAWITEMSTRUCT& item)
+{
+    CDC* dc = CDC::FromHandle(item.hDC);
+    if (!dc || item.itemData >= 10)
+        return;
+    RECT r = item.rcItem;
+    DrawSidesPicture(*dc, r, kParaBorderSides[item.itemData]);
+    if (item.itemState & ODS_SELECTED) {
+        // A 2-pixel red frame one pixel inside the entry.
+        const COLORREF red = 0x0000FF;
+        const LONG left = r.left + 1, top = r.top + 1, width = r.right - r.left - 2, height = r.bottom - r.top - 2;
+        dc->FillSolidRect(left, top, width, 2, red);
+        dc->FillSolidRect(left, top + height - 2, width, 2, red);
+        dc->FillSolidRect(left, top, 2, height, red);
+        dc->FillSolidRect(left + width - 2, top, 2, height, red);
+    }
+}
+
+BOOL CDlgParaBorder::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if ((message == WM_MEASUREITEM || message == WM_DRAWITEM) && lParam) {
+        if (message == WM_MEASUREITEM) {
+            auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            if (item.CtlType != ODT_MENU)
+                return CKivDialog::OnWndMsg(message, wParam, lParam, result);
+            MeasureEntry(item);
+        } else {
+            const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (item.CtlType != ODT_MENU)
+                return CKivDialog::OnWndMsg(message, wParam, lParam, result);
+            DrawEntry(item);
+        }
+        if (result)
+            *result = TRUE;
+        return TRUE;
+    }
+    return CKivDialog::OnWndMsg(message, wParam, lParam, result);
 }
 
 BOOL CDlgParaBorder::OnCommand(WPARAM wParam, LPARAM lParam)

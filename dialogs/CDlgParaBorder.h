@@ -4,6 +4,7 @@
 // and width, over the border part of a paragraph attribute.
 #include "dialogs/CKivDialog.h"
 #include "docmodel/KVParaAtt.h"
+#include "platform/ui/Menu.h"
 
 // The border part of a paragraph attribute (its last 24 bytes).
 struct KVParaBorder {
@@ -41,10 +42,14 @@ public:
     static constexpr UINT IDD = 425;
     static constexpr UINT kLandscapeTemplate = 9989;
     static constexpr UINT kFirstEntryCommand = 500;
+    static constexpr UINT kEntryWidth = 28, kEntryHeight = 30;  // pixels
     explicit CDlgParaBorder(CWnd* parent = nullptr);
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // The entries of the border menu are drawn here: their size, and each entry's picture with
+    // the highlighted one framed in red.
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void OnSize(UINT type, int cx, int cy) override;
     // The border menu at the button's top-left corner; the entry chosen sets the sides.
     void ChooseSides();
@@ -54,4 +59,6 @@ public:
 
 private:
     void ShowFill();
+    static void MeasureEntry(MEASUREITEMSTRUCT& item);
+    static void DrawEntry(const DRAWITEMSTRUCT& item);
 };

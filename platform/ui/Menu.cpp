@@ -1,5 +1,6 @@
 #include "platform/ui/Menu.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/ui/CWnd.h"
@@ -13,6 +14,9 @@ struct HMENU__ {
         UINT state = 0;  // MF_GRAYED, MF_CHECKED
         CString text;
         bool separator = false;
+        bool ownerDraw = false;
+        bool menuBreak = false;
+        UINT_PTR itemData = 0;
         HMENU popup = nullptr;  // owned
     };
     std::vector<Item> items;
@@ -69,7 +73,12 @@ HMENU__::Item MakeItem(UINT flags, UINT_PTR idOrPopup, LPCTSTR text)
     else
         item.id = static_cast<UINT>(idOrPopup);
     item.state = flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
-    item.text = text ? text : u"";
+    item.menuBreak = (flags & MF_MENUBREAK) != 0;
+    item.ownerDraw = (flags & MF_OWNERDRAW) != 0 && !item.separator && !item.popup;
+    if (item.ownerDraw)
+        item.itemData = reinterpret_cast<UINT_PTR>(text);
+    else
+        item.text = text ? text : u"";
     return item;
 }
 
@@ -77,7 +86,8 @@ void Describe(HMENU menu, int depth, std::vector<MenuItemView>& out)
 {
     for (const auto& it : menu->items) {
         out.push_back(MenuItemView{depth, it.id, it.text, it.popup != nullptr, it.separator,
-                                   (it.state & (MF_GRAYED | MF_DISABLED)) == 0, (it.state & MF_CHECKED) != 0});
+                                   (it.state & (MF_GRAYED | MF_DISABLED)) == 0, (it.state & MF_CHECKED) != 0,
+                                   it.ownerDraw, it.menuBreak, it.itemData});
         if (it.popup)
             Describe(it.popup, depth + 1, out);
     }
@@ -129,6 +139,54 @@ std::vector<MenuItemView> DescribeMenu(HMENU menu)
     if (menu)
         Describe(menu, 0, out);
     return out;
+}
+
+bool IsOwnerDrawnMenu(HMENU menu)
+{
+    if (!menu || menu->items.empty())
+        return false;
+    return std::all_of(menu->items.begin(), menu->items.end(),
+                       [](const HMENU__::Item& it) { return it.ownerDraw; });
+}
+
+OwnerDrawnMenuLayout LayOutOwnerDrawnMenu(HMENU menu, HWND owner)
+{
+    OwnerDrawnMenuLayout layout;
+    if (!IsOwnerDrawnMenu(menu))
+        return layout;
+    LONG x = 0, y = 0, columnWidth = 0;
+    for (const auto& it : menu->items) {
+        MEASUREITEMSTRUCT measure{ODT_MENU, 0, it.id, 0, 0, it.itemData};
+        if (IsWindow(owner))
+            SendMessage(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+        // A size no screen could show is the owner's mistake: the item is kept within reach.
+        const LONG w = static_cast<LONG>(std::min<UINT>(measure.itemWidth, 4096));
+        const LONG h = static_cast<LONG>(std::min<UINT>(measure.itemHeight, 4096));
+        if (it.menuBreak && !layout.cells.empty()) {
+            x += columnWidth;
+            y = 0;
+            columnWidth = 0;
+        }
+        layout.cells.push_back(OwnerDrawnMenuLayout::Cell{it.id, RECT{x, y, x + w, y + h}, it.itemData});
+        y += h;
+        columnWidth = std::max(columnWidth, w);
+        layout.size.cx = std::max(layout.size.cx, x + columnWidth);
+        layout.size.cy = std::max(layout.size.cy, y);
+    }
+    return layout;
+}
+
+void DrawOwnerDrawnMenu(const OwnerDrawnMenuLayout& layout, HWND owner, HDC dc, int highlighted)
+{
+    if (!IsWindow(owner) || !dc)
+        return;
+    for (size_t i = 0; i < layout.cells.size(); ++i) {
+        const auto& cell = layout.cells[i];
+        const bool selected = static_cast<int>(i) == highlighted;
+        DRAWITEMSTRUCT draw{ODT_MENU, 0, cell.id, ODA_DRAWENTIRE, selected ? ODS_SELECTED : 0u, nullptr, dc,
+                            cell.rect, cell.itemData};
+        SendMessage(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+    }
 }
 
 PopupMenuPresenter* SetPopupMenuPresenter(PopupMenuPresenter* presenter)

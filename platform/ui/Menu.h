@@ -8,6 +8,8 @@
 #include "platform/base/CObject.h"
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/ui/OwnerDraw.h"
 
 class CWnd;
 struct HMENU__;
@@ -23,6 +25,12 @@ inline constexpr UINT MF_UNCHECKED = 0x0000;
 inline constexpr UINT MF_CHECKED = 0x0008;
 inline constexpr UINT MF_POPUP = 0x0010;
 inline constexpr UINT MF_SEPARATOR = 0x0800;
+// The owner draws the item: AppendMenu's text argument is then the item's data, handed back in
+// WM_MEASUREITEM and WM_DRAWITEM.
+inline constexpr UINT MF_OWNERDRAW = 0x0100;
+// The item starts a new column of the popup.
+inline constexpr UINT MF_MENUBREAK = 0x0040;
+
 
 inline constexpr UINT TPM_LEFTALIGN = 0x0000;
 inline constexpr UINT TPM_CENTERALIGN = 0x0004;
@@ -96,8 +104,31 @@ struct MenuItemView {
     bool separator = false;
     bool enabled = true;
     bool checked = false;
+    bool ownerDraw = false;
+    bool columnBreak = false;  // MF_MENUBREAK: the item starts a new column
+    UINT_PTR itemData = 0;    // of an owner-drawn item
 };
 std::vector<MenuItemView> DescribeMenu(HMENU menu);
+
+// An owner-drawn popup laid out: each item where the owner's measure puts it, one column after
+// another (an item with MF_MENUBREAK starts the next), and the size of the whole.
+struct OwnerDrawnMenuLayout {
+    struct Cell {
+        UINT id = 0;
+        RECT rect{};
+        UINT_PTR itemData = 0;
+    };
+    std::vector<Cell> cells;
+    SIZE size{0, 0};
+};
+// True when the menu holds items and every one of them is owner-drawn (and no popup).
+bool IsOwnerDrawnMenu(HMENU menu);
+// Asks the owner for each item's size (WM_MEASUREITEM); an item the owner does not measure
+// takes 0 x 0.
+OwnerDrawnMenuLayout LayOutOwnerDrawnMenu(HMENU menu, HWND owner);
+// Has the owner paint every item into dc (WM_DRAWITEM), the highlighted one (an index into the
+// layout's cells, or -1 for none) with ODS_SELECTED.
+void DrawOwnerDrawnMenu(const OwnerDrawnMenuLayout& layout, HWND owner, HDC dc, int highlighted);
 
 class PopupMenuPresenter {
 public:

@@ -3,10 +3,15 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/gdi/GdiQt.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/WindowInternal.h"
 
@@ -114,9 +119,128 @@ QPoint PlacePopup(POINT at, UINT flags, const QSize& size, const QRect& screen)
     return pos;
 }
 
+namespace {
+// A popup whose items its owner draws: each item where the owner's measure puts it, painted by
+// the owner into one image, the item under the pointer (or reached with the arrow keys)
+// highlighted; a click or Enter chooses it, a click outside or Esc chooses nothing.
+class OwnerDrawnPopup : public QWidget {
+public:
+    OwnerDrawnPopup(QWidget* parent, OwnerDrawnMenuLayout layout, HWND owner)
+        : QWidget(parent, Qt::Popup), m_layout(std::move(layout)), m_owner(owner)
+    {
+        setMouseTracking(true);
+        setFixedSize(std::max<int>(m_layout.size.cx, 1), std::max<int>(m_layout.size.cy, 1));
+    }
+
+    UINT Run(const QPoint& pos)
+    {
+        move(pos);
+        show();
+        QEventLoop loop;
+        m_loop = &loop;
+        loop.exec();
+        m_loop = nullptr;
+        return m_chosen;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QImage image(size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        if (HDC dc = CreateImageDC(&image)) {
+            DrawOwnerDrawnMenu(m_layout, m_owner, dc, m_highlighted);
+            DeleteDC(dc);
+        }
+        QPainter(this).drawImage(0, 0, image);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override { Highlight(CellAt(e->position().toPoint())); }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        const int cell = CellAt(e->position().toPoint());
+        if (!rect().contains(e->position().toPoint()))
+            Finish(0);
+        else if (cell >= 0)
+            Finish(m_layout.cells[static_cast<size_t>(cell)].id);
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (!rect().contains(e->position().toPoint()))
+            Finish(0);
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const int count = static_cast<int>(m_layout.cells.size());
+        switch (e->key()) {
+        case Qt::Key_Escape: Finish(0); break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (m_highlighted >= 0)
+                Finish(m_layout.cells[static_cast<size_t>(m_highlighted)].id);
+            break;
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            if (count > 0)
+                Highlight((m_highlighted + 1) % count);
+            break;
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            if (count > 0)
+                Highlight(m_highlighted <= 0 ? count - 1 : m_highlighted - 1);
+            break;
+        default: QWidget::keyPressEvent(e); break;
+        }
+    }
+    void hideEvent(QHideEvent* e) override
+    {
+        QWidget::hideEvent(e);
+        if (m_loop)
+            m_loop->quit();
+    }
+
+private:
+    int CellAt(const QPoint& p) const
+    {
+        for (size_t i = 0; i < m_layout.cells.size(); ++i) {
+            const RECT& r = m_layout.cells[i].rect;
+            if (p.x() >= r.left && p.x() < r.right && p.y() >= r.top && p.y() < r.bottom)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+    void Highlight(int cell)
+    {
+        if (cell == m_highlighted)
+            return;
+        m_highlighted = cell;
+        repaint();  // the highlight shows at once, before a choice that follows closes the popup
+    }
+    void Finish(UINT chosen)
+    {
+        m_chosen = chosen;
+        hide();
+    }
+
+    OwnerDrawnMenuLayout m_layout;
+    HWND m_owner;
+    int m_highlighted = -1;
+    UINT m_chosen = 0;
+    QEventLoop* m_loop = nullptr;
+};
+}  // namespace
+
 UINT QtPopupMenuPresenter::Track(HMENU menu, UINT flags, POINT at, HWND owner)
 {
     QWidget* window = OwnerWidget(owner);
+    if (IsOwnerDrawnMenu(menu)) {
+        OwnerDrawnPopup popup(window, LayOutOwnerDrawnMenu(menu, owner), owner);
+        const QPoint pos = PlacePopup(at, flags, popup.size(), window ? window->geometry() : QRect());
+        const int outer = ui_internal::PumpDepth();
+        ui_internal::PumpDepth() = 0;
+        const UINT chosen = popup.Run(pos);
+        ui_internal::PumpDepth() = outer;
+        return chosen;
+    }
     QMenu popup(window);
     const std::vector<MenuItemView> items = DescribeMenu(menu);
     size_t index = 0;
