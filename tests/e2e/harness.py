@@ -12,6 +12,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 from PIL import Image
@@ -53,6 +54,7 @@ class Session:
         self.mlv2txt = mlv2txt
         self.screen = screen
         self.procs = []
+        self.ibus_cache = None
         self.app = None
         self.shots = 0
         self.env = dict(os.environ)
@@ -97,9 +99,14 @@ class Session:
         for tool in ("ibus-daemon", "ibus"):
             if not shutil.which(tool):
                 raise CaseFailed(f"missing {tool} (./do installs ibus and ibus-hangul)")
-        # The daemon ends when its parent does: it stays the child of this session.
+        # The daemon ends when its parent does: it stays the child of this session. Its bus is a
+        # socket named after its cache folder, and a socket's name holds at most 107 bytes: under
+        # a deep build folder the program's input context could not reach the bus, and the keys
+        # went past ibus. The cache is a short folder of its own.
+        self.ibus_cache = tempfile.mkdtemp(prefix="ibus-")
         self.ibus = self.spawn(["ibus-daemon", "--xim", "--replace", "--panel=disable",
-                                "--config=/usr/libexec/ibus-memconf"], "ibus.log")
+                                "--config=/usr/libexec/ibus-memconf"], "ibus.log",
+                               env=dict(self.env, XDG_CACHE_HOME=self.ibus_cache))
         if not wait_until(30, lambda: self.quiet(["ibus", "engine", "hangul"]), step=0.5):
             raise CaseFailed("ibus did not take its Hangul engine")
         self.env["QT_IM_MODULE"] = "ibus"
@@ -176,6 +183,8 @@ class Session:
                 proc.wait(timeout=10)
             except subprocess.TimeoutExpired:
                 proc.kill()
+        if self.ibus_cache:
+            shutil.rmtree(self.ibus_cache, ignore_errors=True)
 
     # --- documents ---------------------------------------------------------------------------
     def make_document(self, name, paragraphs=2, word="word"):

@@ -377,7 +377,7 @@ protected:
     {
         if (!HasProgram("soffice") || !HasProgram("antiword"))
             return;
-        s_cache = std::filesystem::current_path() / "word_export_fixtures";
+        s_cache = ShardFolder("word_export_fixtures");
         s_ready = MakeWordFiles(s_cache, {{"everything.fodt", kEverythingFodt}});
     }
     void SetUp() override

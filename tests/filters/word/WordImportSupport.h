@@ -70,6 +70,14 @@ inline int CountOf(const std::string& text, const std::string& part)
     return n;
 }
 
+// A folder of the build's test directory for this process alone: the parts of a sharded suite
+// run at once, and two soffice calls sharing one profile or one output folder spoil each other.
+inline std::filesystem::path ShardFolder(const std::string& name)
+{
+    const char* shard = std::getenv("GTEST_SHARD_INDEX");
+    return std::filesystem::current_path() / (shard ? name + "-" + shard : name);
+}
+
 // Word files LibreOffice writes from the named sources. Sources whose copy in the cache folder
 // is unchanged keep their .doc; the others are converted in one soffice call.
 inline bool MakeWordFiles(const std::filesystem::path& cache,

@@ -431,7 +431,7 @@ protected:
     {
         if (!HasProgram("soffice") || !HasProgram("catdoc"))
             return;
-        s_cache = std::filesystem::current_path() / "word_peer_fixtures";
+        s_cache = ShardFolder("word_peer_fixtures");
         s_ready = MakeWordFiles(s_cache, {{"runs.html", kRunsHtml},
                                           {"lists.html", kListsHtml},
                                           {"table.html", kTableHtml},
