@@ -25,6 +25,20 @@ using table_layout_test::PartsOf;
 
 int RowsOf(const KVFrame* part) { return GetFrameTable(part)->GetRowCount(); }
 
+// Takes the last rows out of a table part and shrinks its frame to the rows left.
+void RemoveLastRows(KVFrame* part, int count)
+{
+    CTable* table = GetFrameTable(part);
+    for (int i = 0; i < count; ++i) {
+        CTableRow* row = table->GetLastRow();
+        table->RemoveRow(row);
+        delete row;
+    }
+    RECT r = part->m_rect;
+    r.bottom = table->GetLastCell()->GetBottom();
+    part->SetRect(r, TRUE);
+}
+
 TEST(TableLayout, ATallTableIsCutAtTheLastRowThatFitsAndContinuesOnTheNextPages)
 {
     Layout l(6000, 3000);
@@ -69,15 +83,7 @@ TEST(TableLayout, DeletingRowsOfTheFirstPartPullsTheNextRowsBack)
     ASSERT_EQ(PartsOf(l, table).size(), 2u);
     ASSERT_EQ(RowsOf(table), 15);
     // Ten rows go from the first part; its frame shrinks with them.
-    CTable* first = GetFrameTable(table);
-    for (int i = 0; i < 10; ++i) {
-        CTableRow* row = first->GetLastRow();
-        first->RemoveRow(row);
-        delete row;
-    }
-    RECT r = table->m_rect;
-    r.bottom = first->GetLastCell()->GetBottom();
-    table->SetRect(r, TRUE);
+    RemoveLastRows(table, 10);
     MarkLineForLayout(table->m_pAnchorLine);
     l.LayOut();
     const std::vector<KVFrame*> parts = PartsOf(l, table);
@@ -175,15 +181,7 @@ TEST(TableLayout, RowsArePulledBackOnlyOnTheFirstPassOfAComposition)
         ASSERT_EQ(PartsOf(l, table).size(), 2u);
         ASSERT_EQ(RowsOf(table), 15);
         // Ten rows leave the first part, which keeps its last five; the next part holds five.
-        CTable* first = GetFrameTable(table);
-        for (int i = 0; i < 10; ++i) {
-            CTableRow* row = first->GetLastRow();
-            first->RemoveRow(row);
-            delete row;
-        }
-        RECT r = table->m_rect;
-        r.bottom = first->GetLastCell()->GetBottom();
-        table->SetRect(r, TRUE);
+        RemoveLastRows(table, 10);
         KVLine* line = table->m_pAnchorLine;
         KVLineComposer composer;
         composer.SetFirstPass(c.firstPass);
