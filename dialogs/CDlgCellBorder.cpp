@@ -3,8 +3,10 @@
 #include "dialogs/CKivNumEdit.h"
 #include "dialogs/CKivPickButton.h"
 #include "dialogs/DialogTemplates.h"
+#include "dialogs/FillPreview.h"
 #include "dialogs/PickerValueRules.h"
 #include "dialogs/TableDialogs.h"
+#include "imaging/KVImgObj.h"
 #include "layout/DrawingHelpers.h"
 #include "platform/ui/MessageBox.h"
 
@@ -93,11 +95,14 @@ BOOL CDlgCellBorder::OnInitDialog()
     }
     KVDPen& pen = m_pAtt->m_pen;
     if (m_pFillColor) {
+        m_pFillColor->EnableFillPreview(TRUE);
         m_pFillColor->SetFaceFill(brush.fillMode, static_cast<LONG>(m_pAtt->GetFillBackColor()));
         m_pFillColor->SetColorOptions(0, FALSE);
+        DrawFillPreview(this, m_pFillColor, *m_pAtt, m_pMask->pictureFrame);
     }
     if (m_pLineColor) {
         m_pLineColor->SetColorOptions(1, FALSE);  // no "투명" for a cell line
+        m_pLineColor->EnableFillPreview(TRUE);
         m_pLineColor->SetFaceFill(pen.pattern, static_cast<LONG>(pen.backColor));
     }
     m_nPreset = GetBorderSetState(&s);
@@ -372,6 +377,10 @@ void CDlgCellBorder::OnFillColor(LONG value)
         m_pMask->fillEffect = 1;
         clearGradient();
     }
+    // A colour, or no fill, replaces a picture fill: the cells showing it become plain again.
+    if (m_pMask->pictureFrame && m_pMask->pictureFrame->m_imageId != 0)
+        m_pMask->pictureFrame->ReleaseImages();
+    DrawFillPreview(this, m_pFillColor, *m_pAtt, m_pMask->pictureFrame);
     m_bFillChanged = 1;
 }
 

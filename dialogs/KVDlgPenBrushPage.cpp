@@ -4,6 +4,7 @@
 #include "dialogs/CKivNumEdit.h"
 #include "dialogs/CKivPickButton.h"
 #include "dialogs/DialogTemplates.h"
+#include "dialogs/FillPreview.h"
 #include "dialogs/PickerValueRules.h"
 #include "docmodel/KVGrapAtt.h"
 #include "imaging/KVImgObj.h"
@@ -14,7 +15,6 @@ IMPLEMENT_DYNCREATE(KVDlgPenBrushPage, CPropertyPage)
 
 namespace {
 constexpr COLORREF kNoColor = 0xFFFFFFFF;
-constexpr LONG kPictureFillKind = 21;
 
 void ClearGradientFlag(KVDBrush& brush) { brush.flags = static_cast<BYTE>(brush.flags & ~KVDBrush::kColorListFlag); }
 }  // namespace
@@ -117,35 +117,8 @@ BOOL KVDlgPenBrushPage::OnSetActive()
 
 void KVDlgPenBrushPage::DrawFillPreview()
 {
-    if (!m_pAtt || !m_pFillColor || m_pAtt->m_brush.fillKind == KVDBrush::kNoFill)
-        return;
-    HBITMAP handle = m_pFillColor->GetFacePreviewBitmap();
-    if (!handle)
-        return;
-    CBitmap* bitmap = CBitmap::FromHandle(handle);
-    BITMAP info{};
-    bitmap->GetBitmap(&info);
-    CClientDC pageDc(this);
-    CDC memory;
-    if (!memory.CreateCompatibleDC(&pageDc))
-        return;
-    CBitmap* old = memory.SelectObject(bitmap);
-    memory.FillSolidRect(0, 0, info.bmWidth, info.bmHeight, RGB(255, 255, 255));
-    // A picture fill shows the sheet's picture stretched over the preview.
-    KVImgObj* picture = m_pMask ? m_pMask->pictureFrame : nullptr;
-    if (m_pAtt->m_brush.fillKind == kPictureFillKind && picture && picture->GetImageStack() &&
-        picture->DrawPicture(&memory, RECT{0, 0, info.bmWidth, info.bmHeight}, FALSE, nullptr, 100, TRUE)) {
-        memory.SelectObject(old);
-        m_pFillColor->ShowFacePreview(TRUE);
-        return;
-    }
-    KVDBrush copy;
-    copy.CopyFrom(m_pAtt->m_brush);
-    copy.flags = static_cast<BYTE>(copy.flags & ~0x01);
-    copy.opacity = 255;
-    copy.FillRect(&memory, 0, 0, info.bmWidth, info.bmHeight);
-    memory.SelectObject(old);
-    m_pFillColor->ShowFacePreview(TRUE);
+    if (m_pAtt)
+        ::DrawFillPreview(this, m_pFillColor, *m_pAtt, m_pMask ? m_pMask->pictureFrame : nullptr);
 }
 
 void KVDlgPenBrushPage::SetWidthToFirstStep()

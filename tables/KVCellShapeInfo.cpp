@@ -66,13 +66,17 @@ void KVCellShapeInfo::InitFromShape(const NewCellSettings& settings, BOOL check)
 void KVCellShapeInfo::PrepareGrapAtt(CKivDoc* document, const KVFrame* frame)
 {
     if (const auto* picture = dynamic_cast<const KVImgObj*>(frame)) {
-        if (KVFrame* copy = picture->Clone())
+        if (KVFrame* copy = picture->Clone()) {
+            copy->m_pCell = nullptr;
             picturePreview.reset(copy);
+        }
     } else if (!picturePreview && document) {
         auto preview = std::make_shared<KVImgObj>();
         preview->SetImageStack(document->m_imageStack.get());
         picturePreview = std::move(preview);
     }
+    // The dialogs preview the picture fill, and drop the picture for a colour, through the mask.
+    mask.pictureFrame = dynamic_cast<KVImgObj*>(picturePreview.get());
     const KVBorderLineInfo* sides[4] = {&left, &top, &right, &bottom};
     const LONG states[4] = {leftState, topState, rightState, bottomState};
     const KVBorderLineInfo kDefault;

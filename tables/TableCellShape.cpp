@@ -11,6 +11,8 @@
 #include "docmodel/KVSelectionSet.h"
 #include "drawing/KVDPen.h"
 #include "drawing/KVDrawObj.h"
+#include "imaging/KVImgObj.h"
+#include "tables/CellImageFrame.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
@@ -75,12 +77,14 @@ Side Opposite(Side side)
     }
 }
 
-// The cell frame's outline shape takes the bundle's fill, made for the frame (a basic outline of
-// its size) when it has none. The shape draws no line: the cell's border lines are its own.
-void ApplyFillShape(CKivDoc* document, KVFrame* frame, KVCellShapeInfo& info)
+// The cell frame's outline shape (made for it, a basic outline of its size, when it has none)
+// takes the bundle's fill, or the frame becomes a picture frame of the bundle's picture. A cell
+// frame showing a picture that the bundle no longer holds becomes a plain frame again. The shape
+// draws no line: the cell's border lines are its own.
+void ApplyFillShape(CKivDoc* document, KVFrame** entry, KVCellShapeInfo& info)
 {
-    auto* shape = dynamic_cast<KVDrawObj*>(frame->m_pOutlineShape);
-    if (!shape) {
+    KVFrame* frame = *entry;
+    if (!dynamic_cast<KVDrawObj*>(frame->m_pOutlineShape)) {
         auto* border = new KVBorder(0);
         border->CreateShape(RECT{0, 0, frame->m_rect.right - frame->m_rect.left, frame->m_rect.bottom - frame->m_rect.top}, 0);
         if (document && document->GetDefaultGrapAtt())
@@ -88,15 +92,31 @@ void ApplyFillShape(CKivDoc* document, KVFrame* frame, KVCellShapeInfo& info)
         delete frame->m_pOutlineShape;
         frame->m_pOutlineShape = border;
         frame->m_outlineShapeTag = border->m_classTag;
-        shape = border;
     }
+    const auto* picture = dynamic_cast<const KVImgObj*>(info.picturePreview.get());
+    const bool holdsPicture = picture && picture->m_imageId != 0;
+    if (holdsPicture || dynamic_cast<KVImgObj*>(frame)) {
+        if (KVFrame* made = MakeImageFrame(frame, info.picturePreview.get())) {
+            ReplaceCellFrame(document, entry, frame, made, true);
+            frame = made;
+            auto* shown = dynamic_cast<KVImgObj*>(frame);
+            if (shown && info.pictureChanged) {
+                shown->m_pictureFlags = static_cast<BYTE>(info.pictureValue ? shown->m_pictureFlags | imgobj::kTiled
+                                                                            : shown->m_pictureFlags & ~imgobj::kTiled);
+                shown->ReleaseCachedImages();
+            }
+        }
+    }
+    if (holdsPicture)
+        return;
     KVDPen& pen = info.att.m_pen;
     pen.style = KVDPen::kNoLine;
     pen.width = 0;
     pen.UpdateWidthMetrics();
     pen.foreColor = pen.backColor = static_cast<COLORREF>(-1);
     pen.pattern = 0;
-    shape->SetAttributes(info.att);
+    if (auto* shape = dynamic_cast<KVDrawObj*>(frame->m_pOutlineShape))
+        shape->SetAttributes(info.att);
 }
 
 void CopyLine(KVBorderLineInfo* to, const KVBorderLineInfo& from, const KVCellShapeInfo& info)
@@ -128,8 +148,10 @@ void KVTableEditor::ApplyCellShape(const CPtrArray& rows, KVCellShapeInfo& info)
 {
     const KVBorderLineInfo* outerLines[] = {&info.left, &info.top, &info.right, &info.bottom};
     const Side sides[] = {KVCellBorders::kLeft, KVCellBorders::kTop, KVCellBorders::kRight, KVCellBorders::kBottom};
-    for (INT_PTR i = 0; i < rows.GetSize(); ++i)
-        for (CTableCell* cell : RowCells(static_cast<const KVSelectionSet*>(rows[i]))) {
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+        const auto* set = static_cast<const KVSelectionSet*>(rows[i]);
+        for (KVSelectionNode* node = set ? set->GetHeadNode() : nullptr; node; node = set->GetNextNode(node)) {
+            CTableCell* cell = CellOf(node->m_object);
             if (!cell)
                 return;
             if (info.diagonalsChanged) {
@@ -146,8 +168,8 @@ void KVTableEditor::ApplyCellShape(const CPtrArray& rows, KVCellShapeInfo& info)
             }
             if (info.marginsChanged && cell->m_pFrame)
                 cell->m_pFrame->m_textMargins = {info.marginLeft, info.marginTop, info.marginRight, info.marginBottom};
-            if (info.fillChanged && cell->m_pFrame)
-                ApplyFillShape(GetDocument(), cell->m_pFrame, info);
+            if (info.fillChanged && cell->m_pFrame == node->m_object)
+                ApplyFillShape(GetDocument(), &node->m_object, info);
             const LONG mask = info.sidesChanged;
             if (mask != 0) {
                 const int kinds = GetCellSideKinds(rows, cell);
@@ -179,6 +201,7 @@ void KVTableEditor::ApplyCellShape(const CPtrArray& rows, KVCellShapeInfo& info)
             }
             AddCellToRelayoutList(cell);
         }
+    }
 }
 
 KVCellShapeInfo* KVTableEditor::BuildCellShapeInfo(const CPtrArray& rows)
@@ -199,6 +222,8 @@ KVCellShapeInfo* KVTableEditor::BuildCellShapeInfo(const CPtrArray& rows)
     info->marginTop = m.top;
     info->marginRight = m.right;
     info->marginBottom = m.bottom;
+    if (const auto* shape = start->m_pFrame ? dynamic_cast<const KVDrawObj*>(start->m_pFrame->m_pOutlineShape) : nullptr)
+        shape->GetAttributes(&info->att);
     if (start->m_pDiagonals) {
         info->diagonals = *start->m_pDiagonals;
         info->hasDiagonals = 1;
@@ -275,6 +300,10 @@ int KVTableEditor::OnTableBorder()
         temporary = true;
     }
     std::unique_ptr<KVCellShapeInfo> info(BuildCellShapeInfo(m_selectedRows));
+    if (info) {
+        const auto* firstSet = static_cast<const KVSelectionSet*>(m_selectedRows[0]);
+        info->PrepareGrapAtt(document, firstSet ? firstSet->GetHeadObject() : nullptr);
+    }
     int result = 0;
     if (info && ChooseCellShape(this, info.get())) {
         if (JoinTableParts(table_commands::FirstPartOfCurrent(*this), nullptr)) {

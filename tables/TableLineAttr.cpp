@@ -7,6 +7,8 @@
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVSelectionSet.h"
 #include "drawing/KVDrawObj.h"
+#include "imaging/KVImgObj.h"
+#include "tables/CellImageFrame.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/KVCellShapeInfo.h"
@@ -103,6 +105,10 @@ int KVTableEditor::SetCellFillColour(COLORREF colour)
         for (KVSelectionNode* n = set ? set->GetHeadNode() : nullptr; n; n = set->GetNextNode(n)) {
             if (!n->m_object || !n->m_object->m_pCell)
                 continue;
+            // A colour replaces a picture: the cell shows a plain frame again.
+            if (dynamic_cast<KVImgObj*>(n->m_object))
+                if (KVFrame* plain = MakeImageFrame(n->m_object, nullptr))
+                    ReplaceCellFrame(document, &n->m_object, n->m_object, plain, true);
             KVDrawObj* shape = BorderShapeOf(document, n->m_object);
             KVDBrush& brush = shape->m_brush;
             brush.fillKind = colour == static_cast<COLORREF>(-1) ? KVDBrush::kNoFill : KVDBrush::kSolidOrPattern;

@@ -7,6 +7,9 @@
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVKivOp.h"
+#include "docmodel/KVSelectionSet.h"
+#include "imaging/KVImgObj.h"
+#include "tables/CellImageFrame.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
@@ -14,7 +17,44 @@
 #include "tables/TableCommandSupport.h"
 #include "undo/KVUndoTableSnapshot.h"
 
+KVCellLookItem::~KVCellLookItem()
+{
+    delete shape;
+    delete frame;
+}
+
 namespace {
+const KVImgObj* PictureOf(const KVFrame* frame) { return dynamic_cast<const KVImgObj*>(frame); }
+
+// The item's frame and the cell's change places when one shows a picture the other does not
+// show; the frame in the cell keeps the cell frame's own fields, its text and outline shape.
+void SwapCellFrame(KVTableEditor& editor, CTableCell* cell, KVCellLookItem& item)
+{
+    KVFrame* live = cell->m_pFrame;
+    const KVImgObj* kept = PictureOf(item.frame);
+    const KVImgObj* shown = PictureOf(live);
+    const bool differ = item.frame ? (!kept != !shown) || (kept && shown && kept->m_imageId != shown->m_imageId) : shown != nullptr;
+    if (!live || !differ)
+        return;
+    KVFrame* replacement = item.frame ? item.frame : MakeImageFrame(live, nullptr);
+    if (!replacement)
+        return;
+    item.frame = nullptr;
+    live->KVFrame::Clone(replacement);
+    replacement->SetImageFlag(PictureOf(replacement) != nullptr);
+    KVFrame** entry = nullptr;
+    for (INT_PTR i = 0; i < editor.m_selectedRows.GetSize() && !entry; ++i) {
+        auto* set = static_cast<KVSelectionSet*>(editor.m_selectedRows[i]);
+        for (KVSelectionNode* n = set ? set->GetHeadNode() : nullptr; n; n = set->GetNextNode(n))
+            if (n->m_object == live) {
+                entry = &n->m_object;
+                break;
+            }
+    }
+    ReplaceCellFrame(editor.GetDocument(), entry, live, replacement, false);
+    item.frame = live;
+}
+
 template <class F>
 void ForEachRow(KVTableEditor& editor, F f)
 {
@@ -42,6 +82,14 @@ KVUndoCellBorder* CreateBorderColourUndo(KVUndoManager* /*manager*/, KVKivOp* op
             if (cell->m_pDiagonals)
                 item->diagonals = std::make_unique<KVCellDiagonalInfo>(*cell->m_pDiagonals);
             if (const KVFrame* frame = cell->m_pFrame) {
+                if (const KVImgObj* picture = PictureOf(frame)) {
+                    auto* copy = dynamic_cast<KVImgObj*>(picture->Clone());
+                    if (copy) {
+                        copy->m_pCell = nullptr;
+                        copy->Retire();
+                    }
+                    item->frame = copy;
+                }
                 item->margins = frame->m_textMargins;
                 const auto clone = FrameServices().cloneOutlineShape;
                 if (frame->m_pOutlineShape && clone) {
@@ -73,6 +121,7 @@ int UndoColorBorder(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, in
             KVCellDiagonalInfo* kept = item.diagonals.release();
             item.diagonals.reset(cell->m_pDiagonals);
             cell->m_pDiagonals = kept;
+            SwapCellFrame(*editor, cell, item);
             if (KVFrame* frame = cell->m_pFrame) {
                 std::swap(frame->m_textMargins, item.margins);
                 std::swap(frame->m_pOutlineShape, item.shape);

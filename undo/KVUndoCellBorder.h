@@ -15,14 +15,19 @@ class KVUndoManager;
 
 inline constexpr UINT kUndoCellBorderCode = 8400;
 
+class KVFrame;
+
 struct KVCellLookItem {
-    virtual ~KVCellLookItem() { delete shape; }
+    virtual ~KVCellLookItem();
     KVCellBorders borders;
     std::unique_ptr<KVCellDiagonalInfo> diagonals;  // null: the cell had none
     RECT margins = {0, 0, 0, 0};
     // The cell frame's border shape (its fill), a copy owned here; null: the frame had none.
     CObject* shape = nullptr;
     DWORD shapeTag = 0;
+    // The cell frame on the other side of a change between a picture and a plain frame, owned
+    // here without text; captured for a picture frame (a copy), null for a plain one.
+    KVFrame* frame = nullptr;
 };
 
 class KVUndoCellBorder : public CObject {

@@ -4,6 +4,9 @@
 
 #include "drawing/KVDBrush.h"
 #include "drawing/KVDrawObj.h"
+#include "imaging/KVImgObj.h"
+#include "imaging/KVImgStack.h"
+#include "imaging/dib/PackedDib.h"
 #include "tables/KVCellShapeInfo.h"
 #include "tables/TableCommandChoosers.h"
 
@@ -162,6 +165,123 @@ TEST_F(TableCellShape, AFillChosenInTheBorderCommandFillsTheSelectedCells)
         EXPECT_EQ(att.m_pen.style, KVDPen::kNoLine) << "the cell's own lines frame it";
     }
     EXPECT_EQ(Cell(1, 0)->m_pFrame->m_pOutlineShape, nullptr);
+    ExpectUndoRestoresFile();
+}
+
+// The picture the border dialog stands for in the picture fill cases.
+std::shared_ptr<KVFrame> g_fillPicture;
+
+class TableCellPicture : public TableCellShape {
+protected:
+    void TearDown() override
+    {
+        g_fillPicture.reset();
+        TableCellShape::TearDown();
+    }
+    // A 4 x 2 picture in the document's images, held by the picture the dialog would show.
+    void MakeFillPicture()
+    {
+        imageId = m_doc->m_imageStack->AddDIB(CreateDirectDib(4, 2, 24), TRUE);
+        g_fillPicture = std::make_shared<KVImgObj>(u"", m_doc->m_imageStack.get(), imageId, TRUE);
+    }
+    // The border command with the dialog choosing the picture fill, tiled.
+    void FillWithPicture()
+    {
+        TableCommandChoosers().chooseCellShape = [](KVTableEditor*, KVCellShapeInfo* info) {
+            info->picturePreview = g_fillPicture;
+            info->att.m_brush.fillKind = 21;
+            info->pictureChanged = 1;
+            info->pictureValue = 1;
+            info->fillChanged = 1;
+            return 1;
+        };
+        ASSERT_EQ(editor->OnTableBorder(), 1);
+    }
+    KVFrame* SelectedFrame(int row, int index) const
+    {
+        auto* set = static_cast<KVSelectionSet*>(editor->m_selectedRows[row]);
+        KVSelectionNode* node = set->GetHeadNode();
+        for (int i = 0; i < index; ++i)
+            node = set->GetNextNode(node);
+        return node->m_object;
+    }
+    LONG imageId = 0;
+};
+
+TEST_F(TableCellPicture, APictureFillTurnsTheSelectedTextCellsIntoPictureFrames)
+{
+    Open(Grid(2, 2));
+    MakeFillPicture();
+    Rebase();
+    Select({{0, 0, 2}});
+    FillWithPicture();
+    for (int index : {0, 1}) {
+        CTableCell* cell = Cell(0, index);
+        auto* picture = dynamic_cast<KVImgObj*>(cell->m_pFrame);
+        ASSERT_NE(picture, nullptr) << index;
+        EXPECT_TRUE(picture->IsImageFrame());
+        EXPECT_EQ(picture->m_imageId, imageId);
+        EXPECT_EQ(picture->m_kind, frame_kind::kCellText);
+        EXPECT_EQ(picture->m_pCell, cell);
+        EXPECT_NE(picture->m_pictureFlags & imgobj::kTiled, 0) << "the picture switch";
+        EXPECT_NE(picture->m_pOutlineShape, nullptr) << "the border shape stays with the cell";
+        EXPECT_EQ(SelectedFrame(0, index), picture) << "the selection follows";
+        EXPECT_EQ(Text(cell), index == 0 ? u"r0c0\n" : u"r0c1\n") << "the text stays in the cell";
+    }
+    EXPECT_EQ(dynamic_cast<KVImgObj*>(Cell(1, 0)->m_pFrame), nullptr);
+    ExpectUndoRestoresFile();
+    EXPECT_NE(dynamic_cast<KVImgObj*>(Cell(0, 0)->m_pFrame), nullptr) << "redone";
+}
+
+// The dialog starts from the first cell's picture; a colour chosen there drops it, and the
+// picture cells become plain frames filled with the colour.
+TEST_F(TableCellPicture, AColourOnPictureCellsMakesThemPlainFramesAgain)
+{
+    Open(Grid(1, 2));
+    MakeFillPicture();
+    Select({{0, 0, 2}});
+    FillWithPicture();
+    Rebase();
+    TableCommandChoosers().chooseCellShape = [](KVTableEditor*, KVCellShapeInfo* info) {
+        auto* shown = info->mask.pictureFrame;
+        if (!shown || shown->m_imageId == 0)
+            return 0;  // the dialog would show no picture
+        shown->ReleaseImages();
+        info->att.m_brush.fillKind = KVDBrush::kSolidOrPattern;
+        info->att.m_brush.fillMode = 2;
+        info->att.m_brush.foreColor = RGB(0, 255, 0);
+        info->fillChanged = 1;
+        return 1;
+    };
+    ASSERT_EQ(editor->OnTableBorder(), 1);
+    for (int index : {0, 1}) {
+        KVFrame* frame = Cell(0, index)->m_pFrame;
+        EXPECT_EQ(dynamic_cast<KVImgObj*>(frame), nullptr) << index;
+        EXPECT_FALSE(frame->IsImageFrame()) << index;
+        auto* shape = dynamic_cast<KVDrawObj*>(frame->m_pOutlineShape);
+        ASSERT_NE(shape, nullptr) << index;
+        EXPECT_EQ(shape->m_brush.foreColor, RGB(0, 255, 0));
+        EXPECT_EQ(SelectedFrame(0, index), frame);
+    }
+    ExpectUndoRestoresFile();
+}
+
+// The fill colour command on a picture cell first puts a plain copy in its place.
+TEST_F(TableCellPicture, TheFillColourCommandReplacesAPictureCellByAPlainFrame)
+{
+    Open(Grid(1, 2));
+    MakeFillPicture();
+    Select({{0, 0, 1}});
+    FillWithPicture();
+    Rebase();
+    ASSERT_NE(dynamic_cast<KVImgObj*>(Cell(0, 0)->m_pFrame), nullptr);
+    ASSERT_EQ(editor->ApplyLineAttr(7, RGB(255, 0, 0)), 1);
+    KVFrame* frame = Cell(0, 0)->m_pFrame;
+    EXPECT_EQ(dynamic_cast<KVImgObj*>(frame), nullptr);
+    EXPECT_FALSE(frame->IsImageFrame());
+    EXPECT_EQ(Text(Cell(0, 0)), u"r0c0\n");
+    ASSERT_NE(dynamic_cast<KVDrawObj*>(frame->m_pOutlineShape), nullptr);
+    EXPECT_EQ(dynamic_cast<KVDrawObj*>(frame->m_pOutlineShape)->m_brush.foreColor, RGB(255, 0, 0));
     ExpectUndoRestoresFile();
 }
 
