@@ -400,7 +400,12 @@ BOOL KVCaret::GetColumnBlockSpan(KVLine* line, int* first, int* last)
             ++i;
         if (i > 0 && (i > n || x - xs[i - 1] <= xs[i] - x))
             --i;
-        return std::min(i, n);
+        i = std::min(i, n);
+        // Never past the line feed that ends the line, as a caret placed there would not be:
+        // a block taking the feed too would empty a paragraph's only line.
+        if (i == n && EndsWithFeedOrBreak(line))
+            --i;
+        return i;
     };
     *first = edgeAt(left);
     *last = edgeAt(right);

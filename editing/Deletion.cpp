@@ -155,6 +155,9 @@ int KVCaret::DeleteBlock(BOOL undo)
         ao = m_anchorOffset;
     }
     SetAnchor(nullptr, 0);
+    // The deletion emptied and removed the flow's only line: the caret was cleared with it.
+    if (!a)
+        return 1;
     SetPos(a, ao, caret_mode::kCaret);
     return 1;
 }

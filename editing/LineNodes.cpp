@@ -209,6 +209,9 @@ BOOL RemoveEmptyLine(KVLine* line, KVCaret* caret, BOOL pullBack)
         else
             p = {prev, std::max(prev->GetNodeCount() - 1, 0)};
     };
+    // The anchor follows by the mode the caret had on entry: a caret cleared for want of a
+    // neighbour must not leave its block anchor on the line about to be destroyed.
+    const bool block = caret->m_mode == caret_mode::kBlock;
     if (caret->m_mode != caret_mode::kNone && caret->m_line == line) {
         if (next || prev) {
             Place p{};
@@ -221,7 +224,7 @@ BOOL RemoveEmptyLine(KVLine* line, KVCaret* caret, BOOL pullBack)
             caret->m_line = nullptr;
         }
     }
-    if (caret->m_mode == caret_mode::kBlock && caret->m_anchorLine == line) {
+    if (block && caret->m_anchorLine == line) {
         if (next || prev) {
             Place p{};
             neighbour(p);

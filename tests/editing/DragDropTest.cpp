@@ -165,6 +165,33 @@ TEST(DragColumns, AColumnBlockDropsRowByRowAtTheDropPositionsXAndUndoesInOneStep
     EXPECT_FALSE(l.doc.GetUndoManager()->CanUndo());
 }
 
+// A column reaching past the last character of a paragraph's line stops before its line feed,
+// as a caret put there would: typing over a column block drawn across a one-line text took the
+// feed too, emptied the flow's only line and put the caret on the destroyed line.
+TEST(DragColumns, AColumnPastTheTextStopsBeforeTheLineFeed)
+{
+    Layout l{20000, 40000};
+    l.AddParagraph(u"abcd");
+    l.LayOut();
+    KVCaret* caret = l.doc.GetCaret();
+    caret->m_context = l.doc.m_kivOp.get();
+    KVLine* line = l.First();
+    caret->SetPos(line, 4, caret_mode::kBlock);
+    caret->SetAnchor(line, 0);
+    caret->m_columnBlock = 1;
+    caret->m_columnX1 = -12;
+    caret->m_columnX2 = l.doc.GetCharX(line, 4) + 3000;
+    int from = -1;
+    int to = -1;
+    ASSERT_TRUE(caret->GetColumnBlockSpan(line, &from, &to));
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 4);
+    ASSERT_EQ(caret->DeleteBlock(TRUE), 1);
+    EXPECT_EQ(l.Texts(), (std::vector<std::u16string>{u"|"}));
+    EXPECT_EQ(caret->m_line, l.First());
+    EXPECT_EQ(caret->m_mode, caret_mode::kCaret);
+}
+
 TEST_F(Drag, TheMarkerRunsAcrossTheLineAtTheCharactersPosition)
 {
     RECT a{};

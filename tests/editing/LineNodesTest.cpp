@@ -96,17 +96,27 @@ TEST(LineNodes, MovingHeadNodesTakesACaretAtTheirEndToTheTargetsEnd)
     EXPECT_EQ(caret->m_offset, 4);
 }
 
+// A block's anchor on the line goes too (1602), though clearing the caret first left it no
+// longer in block mode: it named the destroyed line.
 TEST(LineNodes, RemovingTheOnlyLineUnderTheCaretReportsAndClearsTheCaret)
 {
-    Document d;
-    auto* line = new KVLine;
-    d.Lines(1)->AddTail(line);
-    KVCaret* caret = d.doc.GetCaret();
-    caret->SetPos(line, 0, caret_mode::kCaret);
-    ASSERT_TRUE(RemoveEmptyLine(line, caret, FALSE));
-    EXPECT_EQ(caret->m_mode, caret_mode::kNone);
-    ASSERT_EQ(d.boxes.boxes.size(), 1u);
-    EXPECT_NE(d.boxes.boxes[0].text.Str().find(u"1601"), std::u16string::npos);
+    for (const BYTE mode : {caret_mode::kCaret, caret_mode::kBlock}) {
+        SCOPED_TRACE(int(mode));
+        Document d;
+        auto* line = new KVLine;
+        d.Lines(1)->AddTail(line);
+        KVCaret* caret = d.doc.GetCaret();
+        caret->SetPos(line, 0, mode);
+        if (mode == caret_mode::kBlock)
+            caret->SetAnchor(line, 0);
+        ASSERT_TRUE(RemoveEmptyLine(line, caret, FALSE));
+        EXPECT_EQ(caret->m_mode, caret_mode::kNone);
+        EXPECT_EQ(caret->m_anchorLine, nullptr);
+        ASSERT_EQ(d.boxes.boxes.size(), mode == caret_mode::kBlock ? 2u : 1u);
+        EXPECT_NE(d.boxes.boxes[0].text.Str().find(u"1601"), std::u16string::npos);
+        if (mode == caret_mode::kBlock)
+            EXPECT_NE(d.boxes.boxes[1].text.Str().find(u"1602"), std::u16string::npos);
+    }
 }
 
 TEST(LineNodes, RemoveEmptyLinesStopsAtTheNextLineWithNodes)
