@@ -30,6 +30,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WaitCursor.h"
+#include "tables/PastedTableLayout.h"
 #include "tables/CTable.h"
 #include "tables/KVTableEditor.h"
 #include "undo/KVUndoManager.h"
@@ -417,6 +418,8 @@ void CKivView::PasteClipText(KVClipData* clip, const POINT* point)
     const BOOL continuesParagraph = !(offset == 0 && (line->IsParagraphStart() || !GetPrevLineInFlow(line) ||
                                                        GetPrevLineInFlow(line)->IsParagraphEnd()));
     clip->PasteText(doc, clip->m_bodyLines, continuesParagraph, FALSE);
+    // Tables copied under other layout settings fit their cells to this document's.
+    RelayoutPastedInlineFrames(doc, *clip, clip->m_bodyLines);
     if (withNotes)
         clip->PasteNoteLines(doc);
     clip->m_bodyList = 0;

@@ -25,6 +25,7 @@
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVFrameMove.h"
 #include "platform/ui/MessageBox.h"
+#include "tables/PastedTableLayout.h"
 #include "tables/CTable.h"
 #include "tables/KVTableEditor.h"
 #include "tables/TableParts.h"
@@ -152,6 +153,7 @@ void PasteFloating(CKivView* view, KVClipData* clip, KVPage* page, const POINT* 
     JoinAnchoredList(doc, clip->m_pInlineObjects.get());
     if (selection->IsEmpty())
         return;
+    RelayoutPastedSelection(doc, *clip, selection);
     doc->InvalidateView();
     if (KVUndoManager* undo = doc->GetUndoManager(); undo && !g_documentBusy)
         PushOrClear(undo, kUndoPasteFramesCode, CreatePasteFramesUndo(undo, op));
