@@ -10,6 +10,7 @@
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
 #include "editing/KVCaret.h"
 #include "tables/CTable.h"
@@ -176,6 +177,14 @@ bool GetSelectionUnionRect(const KVTableEditor& editor, RECT* rect)
     return any;
 }
 
+bool ReflowWrappedTextAround(KVFrame* tableFrame, const RECT& before)
+{
+    if (!tableFrame || tableFrame->IsPlacedInText() || !tableFrame->m_pPage || ::EqualRect(&before, &tableFrame->m_rect) ||
+        !tableFrame->HasTextWrap())
+        return false;
+    tableFrame->m_pPage->ReflowText();
+    return true;
+}
 }  // namespace table_commands
 
 using namespace table_commands;

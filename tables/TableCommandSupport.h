@@ -41,6 +41,9 @@ bool IsSinglePart(const KVTableEditor& editor);
 
 // Undo records are made unless the document is being opened.
 bool UndoRecording(CKivDoc* document);
+// A table floating on its page whose frame rectangle is no longer before lays the page's text
+// out again when that text wraps around it; true when it did.
+bool ReflowWrappedTextAround(KVFrame* tableFrame, const RECT& before);
 KVUndoManager* UndoManagerOf(CKivDoc* document);
 
 // Pushes the record with its code; a record that is missing (it could not be made) or cannot be

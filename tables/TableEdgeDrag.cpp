@@ -453,6 +453,7 @@ int KVTableEditor::DragCellEdge(CKivDoc* document, CDC* /*dc*/, BOOL /*erase*/)
     }
     CTable* part = cell->GetTable();
     KVFrame* frame = cell->GetTableFrame();
+    const RECT before = frame->m_rect;
     if (!m_currentTable || m_currentTable != part)
         SetCurrentTable(part->m_tableId, frame);
     if (m_dragKind == kHorizontalEdge) {
@@ -504,6 +505,7 @@ int KVTableEditor::DragCellEdge(CKivDoc* document, CDC* /*dc*/, BOOL /*erase*/)
             table_commands::PushOrClear(document, record, kUndoCellSizeCode);
         BuildGridLines(1);
         RefreshGridCoords();
+        table_commands::ReflowWrappedTextAround(frame, before);
         FinishDrag(*this, document);
         return 1;
     }
@@ -601,6 +603,7 @@ int KVTableEditor::DragCellEdge(CKivDoc* document, CDC* /*dc*/, BOOL /*erase*/)
         NormalizeCellSelection(0);
     }
     RefreshGridCoords();
+    table_commands::ReflowWrappedTextAround(frame, before);
     FinishDrag(*this, document);
     return 1;
 }

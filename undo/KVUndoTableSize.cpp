@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "docmodel/KVFrame.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
@@ -147,12 +148,16 @@ int UndoCellSize(KVUndoManager*, KVKivOp* op, CObject* object, int)
     if (record->m_objectsMoved)
         corners = CellFrameCorners(op, record->m_tableId);
     editor->m_relayoutCells.RemoveAll();
+    KVFrame* tableFrame = editor->GetCurrentTable() ? editor->GetCurrentTable()->m_pOwnerFrame : nullptr;
+    const RECT before = tableFrame ? tableFrame->m_rect : RECT{};
     RestoreTableGeometry(op, editor, record->m_geometry);
     FreeTableSnapshot(record->m_geometry);
     record->m_geometry = now;
     if (record->m_objectsMoved)
         MoveObjectsWithCellFrames(op, record->m_tableId, corners);
     editor->RelayoutTouchedCells(1);
+    if (tableFrame)
+        ReflowWrappedTextAround(tableFrame, before);
     editor->BuildGridLines(1);
     if (record->m_blockFlag)
         editor->NormalizeCellSelection(1);

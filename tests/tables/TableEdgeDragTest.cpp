@@ -339,3 +339,49 @@ TEST_F(TableEdgeDrag, ACellReachingAcrossTheSelectedCellsStopsTheirEdge)
 }
 
 }  // namespace
+
+namespace {
+using namespace table_commands_test;
+
+class TableEdgeDragWrap : public TableCommandDoc {
+protected:
+    KVLine* BodyLine() const { return m_doc->m_bodyPages->GetAt(0)->GetFirstFrame()->GetFirstLine(); }
+};
+
+// The text of the page wraps around a floating table: a drag that changes the table's frame,
+// and its undo, lay that text out again; without wrapping, and for a drag that keeps the frame,
+// the text stays as it was.
+TEST_F(TableEdgeDragWrap, AFrameChangedByADragLaysOutTheTextWrappingAroundIt)
+{
+    struct Case {
+        int wrap, mode;
+        bool reflowed;
+    } cases[] = {{1, 1, true}, {0, 1, false}, {1, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "wrap " << c.wrap << " mode " << c.mode);
+        Open(Grid(1, 2));
+        tableFrame->SetWrapMode(c.wrap);
+        Rebase();
+        KVLine* line = BodyLine();
+        ASSERT_NE(line, nullptr);
+        m_doc->m_bodyPages->GetAt(0)->ReflowText();
+        const LONG placed = line->m_position;
+        constexpr LONG kStale = 77777;
+        line->m_position = kStale;
+        editor->m_dragKind = 3;
+        editor->m_dragVariant = 0;
+        editor->m_dragMode = c.mode;
+        editor->BeginEdgeDrag(m_doc.get(), tableFrame->m_pPage, Cell(0, 0), FALSE);
+        ASSERT_EQ(editor->m_trackPhase, 0);
+        editor->m_dragCurrent = Cell(0, 0)->GetRight() + 200;
+        editor->m_trackPhase = 1;
+        ASSERT_EQ(editor->DragCellEdge(m_doc.get(), nullptr, TRUE), 1);
+        EXPECT_EQ(line->m_position, c.reflowed ? placed : kStale);
+        line->m_position = kStale;
+        ASSERT_TRUE(Undo().Undo(Op()));
+        EXPECT_EQ(BodyLine()->m_position, c.reflowed ? placed : kStale) << "undone";
+        m_doc->OnCloseDocument();
+        m_doc.reset();
+    }
+}
+}  // namespace
