@@ -44,6 +44,13 @@ constexpr UINT kLetterPaper = 4621;
 bool Has(const CKivDoc* doc, DWORD flags) { return doc && (doc->m_flags & flags) != 0; }
 bool Master(const CKivDoc* doc) { return Has(doc, kivdoc_flags::kEditingMaster); }
 
+// After a change that makes no undo record.
+void ForgetHistory(CKivDoc* doc)
+{
+    if (KVUndoManager* undo = doc->GetUndoManager())
+        undo->Clear();
+}
+
 // Enabled with a document that has none of the flags.
 void EnableUnless(CCmdUI* ui, const CKivDoc* doc, DWORD flags) { ui->Enable(doc && !Has(doc, flags)); }
 
@@ -234,6 +241,8 @@ void CKivView::OnPageNumber()
     if (RunPageCommandDialog(dialog) != IDOK)
         return;
     doc->m_pagination->ApplyInfo(dialog.numbering, FALSE);
+    // The numbering of pages is not recorded: no older step may be undone across it.
+    ForgetHistory(doc);
     doc->SetModifiedFlag(TRUE);
     Invalidate(FALSE);
 }
@@ -316,6 +325,8 @@ void CKivView::OnSelectMasterPages()
         else if (dialog.secondOn)
             apply(page, dialog.secondMaster);
     }
+    // Which master page a page uses is not recorded.
+    ForgetHistory(doc);
     Invalidate(FALSE);
 }
 
@@ -505,12 +516,19 @@ void CKivView::OnFormPaper()
     const bool isNew = !doc->m_formInfo;
     if (isNew)
         doc->m_formInfo = std::make_unique<KVFormInfo>();
-    if (doc->m_pagination && !doc->m_pagination->Equals(&pagination))
+    bool changed = false;
+    if (doc->m_pagination && !doc->m_pagination->Equals(&pagination)) {
         doc->m_pagination->Copy(pagination);
+        changed = true;
+    }
     if (isNew || !doc->m_formInfo->IsEqual(&form)) {
         doc->m_formInfo->CopyFrom(form);
         const UINT command = form.m_columns < 2 ? kLetterPaper : (form.m_rowGap != 0 ? kManuscriptPaper : kGridPaper);
         m_kivOp->SetPaperForm(command);
+        changed = true;
     }
+    // A paper form is not recorded: no older step may be undone across it.
+    if (changed)
+        ForgetHistory(doc);
     Invalidate(FALSE);
 }

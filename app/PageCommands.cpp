@@ -301,6 +301,9 @@ void ApplyNoteSettings(KVKivOp* op, const KVNote& footnote, const KVNote& endnot
     CopyNoteSettings(*info->m_endnote, endnote);
     info->m_footnote->m_noteCount = footnoteCount;
     info->m_endnote->m_noteCount = endnoteCount;
+    // The settings are not recorded: no older step may be undone across them.
+    if (KVUndoManager* undo = doc->GetUndoManager())
+        undo->Clear();
     if (!notes)
         return;
     CWaitCursor wait;

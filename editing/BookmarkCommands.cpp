@@ -55,6 +55,25 @@ BOOL InsertMark(CKivDoc* doc, KVLine* line, int offset, const KVCharNode& mark)
     return TRUE;
 }
 
+// A line whose last bookmark mark went no longer says it holds any, as before the marks came.
+void ForgetMarksIfNone(KVLine* line)
+{
+    for (int i = 0; i < line->GetNodeCount(); ++i)
+        if (const KVCharNode* node = line->GetNode(i); node->kind == node_kind::kBookmark && node->flags != 0)
+            return;
+    line->m_flags[0] &= static_cast<BYTE>(~line_flag::kHasBookmarks);
+}
+
+// Both marks out of the text: end first, so that the begin's offset stays right on one line.
+void DeleteMarks(CKivDoc* doc, KVLine* beginLine, int beginOffset, KVLine* endLine, int endOffset)
+{
+    doc->DeleteNodes(endLine, endOffset, 1, 0, 2);
+    doc->DeleteNodes(beginLine, beginOffset, 1, 0, 2);
+    ForgetMarksIfNone(beginLine);
+    if (endLine != beginLine)
+        ForgetMarksIfNone(endLine);
+}
+
 // Puts the caret between the marks of a place, or selects what the marks enclose.
 void SelectBetween(KVCaret* caret, KVLine* beginLine, int beginOffset, KVLine* endLine, int endOffset)
 {
@@ -105,7 +124,10 @@ KVBookmarkUndoRecord::~KVBookmarkUndoRecord() { delete m_bookmark; }
 KVBookmarkUndoRecord* CreateBookmarkSetUndoRecord(KVKivOp* context, KVLine* beginLine, int beginOffset,
                                                   KVLine* endLine, int endOffset)
 {
-    return NewRecord(context, beginLine, beginOffset, endLine, endOffset);
+    KVBookmarkUndoRecord* record = NewRecord(context, beginLine, beginOffset, endLine, endOffset);
+    if (record)
+        record->m_setsBookmark = true;
+    return record;
 }
 
 KVBookmarkUndoRecord* CreateBookmarkDeleteUndoRecord(KVKivOp* context, KVLine* beginLine, int beginOffset,
@@ -173,8 +195,7 @@ BOOL KVBkMkArray::Delete(KVKivOp* context, WORD id)
         record->m_bookmark = new KVBookmark(bookmark->m_id, bookmark->m_name);
         Push(doc, kUndoBookmarkDelete, record);
     }
-    doc->DeleteNodes(endLine, endOffset, 1, 0, 2);
-    doc->DeleteNodes(beginLine, beginOffset, 1, 0, 2);
+    DeleteMarks(doc, beginLine, beginOffset, endLine, endOffset);
     if (context->m_options.Get(kBookmarksShownOption))
         doc->RedrawLines(beginLine, endLine, 0, context->m_view);
     doc->SetModifiedFlag(TRUE);
@@ -198,7 +219,7 @@ BOOL KVBkMkArray::GoTo(KVKivOp* context, const CString& name)
     return TRUE;
 }
 
-int RemoveBookmarkMarks(KVUndoManager* /*undo*/, KVKivOp* context, CObject* object, int placeCaret)
+int RemoveBookmarkMarks(KVUndoManager* undo, KVKivOp* context, CObject* object, int placeCaret)
 {
     auto* record = dynamic_cast<KVBookmarkUndoRecord*>(object);
     CKivDoc* doc = context ? context->m_document : nullptr;
@@ -213,11 +234,16 @@ int RemoveBookmarkMarks(KVUndoManager* /*undo*/, KVKivOp* context, CObject* obje
         return 0;
     record->m_beginMark = std::make_unique<KVCharNode>(*begin.m_line->GetNode(begin.m_offset));
     record->m_endMark = std::make_unique<KVCharNode>(*end.m_line->GetNode(end.m_offset));
-    doc->DeleteNodes(end.m_line, end.m_offset, 1, 0, 2);
-    doc->DeleteNodes(begin.m_line, begin.m_offset, 1, 0, 2);
+    DeleteMarks(doc, begin.m_line, begin.m_offset, end.m_line, end.m_offset);
+    // The lines are laid out again without the marks, as they were before them.
+    doc->ReflowFrom(begin.m_line, end.m_line, TRUE);
     if (KVBkMkArray* list = BookmarksOf(doc)) {
         delete record->m_bookmark;
         record->m_bookmark = list->RemoveById(id);
+        // The id of the newest bookmark is free again, unless an undone edit waiting for redo
+        // may hold a bookmark numbered after it.
+        if (record->m_setsBookmark && list->m_nextId == id + 1 && undo && !undo->GetRedoStack().top)
+            list->m_nextId = id;
     }
     if (placeCaret && context->m_caret) {
         // What the marks enclosed, now that they are gone.
@@ -247,6 +273,8 @@ int InsertBookmarkMarks(KVUndoManager* /*undo*/, KVKivOp* context, CObject* obje
     if (!record->m_end.Resolve(doc, &end, 1) || !end.m_line || !InsertMark(doc, end.m_line, end.m_offset, *record->m_endMark))
         return 0;
     if (KVBkMkArray* list = BookmarksOf(doc); list && record->m_bookmark) {
+        if (record->m_setsBookmark && list->m_nextId <= record->m_bookmark->m_id)
+            list->m_nextId = static_cast<WORD>(record->m_bookmark->m_id + 1);
         list->Add(record->m_bookmark);
         record->m_bookmark = nullptr;
     }

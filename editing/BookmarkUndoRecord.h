@@ -32,6 +32,8 @@ public:
     std::unique_ptr<KVCharNode> m_beginMark;
     std::unique_ptr<KVCharNode> m_endMark;
     KVBookmark* m_bookmark = nullptr;  // owned while the record holds it
+    // A record of a bookmark set: its id came from the list's counter, which its undo gives back.
+    bool m_setsBookmark = false;
 };
 
 // With a caret: a begin mark at the caret and an end mark right after it; with a block: the

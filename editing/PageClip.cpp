@@ -28,6 +28,8 @@
 #include "editing/PageOperations.h"
 #include "imaging/KVImgStack.h"
 #include "platform/ui/WaitCursor.h"
+#include "tables/KVTableEditor.h"
+#include "undo/AttrTableTail.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoPageRange.h"
 
@@ -45,6 +47,12 @@ public:
     // Footnotes: the pasted ones start at m_firstFootnote, m_footnoteShift of them.
     int m_firstFootnote = 0;
     int m_footnoteShift = 0;
+    // The document's frame-number and table-id counters before and after the paste: the pasted
+    // frames and tables took numbers from them, which are free again once the paste is undone.
+    DWORD m_framesBefore = 0;
+    DWORD m_framesAfter = 0;
+    int m_tableIdsBefore = 0;
+    int m_tableIdsAfter = 0;
 };
 
 template <class Visit> void ForEachBodyLine(KVPage* page, Visit visit)
@@ -265,6 +273,8 @@ int PastePageFromClipData(CKivDoc* doc, int a, BOOL before)
     const int first = a + (before ? 0 : 1);
     const int last = a + n - (before ? 1 : 0);
     op->ReflowToPage(a, FALSE);
+    const DWORD framesBefore = doc->m_frameCounter;
+    const int tableIdsBefore = doc->m_tableEditor.m_tableIdCounter;
 
     // The pasted text, its first and last lines.
     KVLine* firstLine = nullptr;
@@ -425,6 +435,10 @@ int PastePageFromClipData(CKivDoc* doc, int a, BOOL before)
         record->m_firstFootnote = h;
         record->m_footnoteShift = footnoteShift;
     }
+    record->m_framesBefore = framesBefore;
+    record->m_framesAfter = doc->m_frameCounter;
+    record->m_tableIdsBefore = tableIdsBefore;
+    record->m_tableIdsAfter = doc->m_tableEditor.m_tableIdCounter;
     if (KVUndoManager* undo = doc->GetUndoManager()) {
         if (undo->Push(kUndoPagePasteCode, record.get()))
             record.release();
@@ -461,6 +475,10 @@ int UndoPagePaste(KVUndoManager* undo, KVKivOp* context, CObject* object, int fl
     }
     if (seam)
         doc->ReflowFrom(seam, nullptr, TRUE);
+    if (undo)
+        RestoreFrameCounter(doc, record->m_framesBefore, *undo);
+    if (doc->m_tableEditor.m_tableIdCounter == record->m_tableIdsAfter)
+        doc->m_tableEditor.m_tableIdCounter = record->m_tableIdsBefore;
     doc->SetModifiedFlag(TRUE);
     return 1;
 }
@@ -480,6 +498,10 @@ int RedoPagePaste(KVUndoManager* undo, KVKivOp* context, CObject* object, int fl
     record->m_seam = EndWithPageBreak(seam, &record->m_seamOld);
     if (!UndoPageDelete(undo, context, record, flag))
         return 0;
+    // The pasted frames and tables hold their numbers again.
+    doc->m_frameCounter = std::max(doc->m_frameCounter, record->m_framesAfter);
+    if (doc->m_tableEditor.m_tableIdCounter == record->m_tableIdsBefore)
+        doc->m_tableEditor.m_tableIdCounter = record->m_tableIdsAfter;
     KVPage* firstPage = PageAt(pages, record->m_first);
     if (KVLine* firstLine = firstPage ? firstPage->GetFirstLine() : nullptr) {
         if (record->m_footnoteShift)

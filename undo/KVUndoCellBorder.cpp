@@ -65,6 +65,8 @@ void ForEachRow(KVTableEditor& editor, F f)
 }
 }  // namespace
 
+KVUndoCellBorder::~KVUndoCellBorder() { FreeTableSnapshot(m_geometry); }
+
 KVUndoCellBorder* CreateBorderColourUndo(KVUndoManager* /*manager*/, KVKivOp* op)
 {
     KVTableEditor* editor = op ? GetTableEditor(op) : nullptr;
@@ -74,6 +76,7 @@ KVUndoCellBorder* CreateBorderColourUndo(KVUndoManager* /*manager*/, KVKivOp* op
     if (!record)
         return nullptr;
     record->m_tableId = editor->GetCurrentTableId();
+    record->m_geometry = CaptureTableGeometry(op, editor);
     ForEachRow(*editor, [&](int, CTableRow* row) {
         auto& items = record->m_looks.emplace_back();
         for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext) {
@@ -109,6 +112,9 @@ int UndoColorBorder(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, in
     KVTableEditor* editor = record ? TableEditorForRecord(op, record->m_tableId) : nullptr;
     if (!editor)
         return 0;
+    KVTableSnapshot* now = record->m_geometry ? CaptureTableGeometry(op, editor) : nullptr;
+    if (record->m_geometry && !now)
+        return 0;
     ForEachRow(*editor, [&](int index, CTableRow* row) {
         if (index >= static_cast<int>(record->m_looks.size()))
             return;
@@ -127,8 +133,17 @@ int UndoColorBorder(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, in
                 std::swap(frame->m_pOutlineShape, item.shape);
                 std::swap(frame->m_outlineShapeTag, item.shapeTag);
             }
-            editor->AddCellToRelayoutList(cell);
         }
+    });
+    if (record->m_geometry) {
+        editor->m_relayoutCells.RemoveAll();
+        RestoreTableGeometry(op, editor, record->m_geometry);
+        FreeTableSnapshot(record->m_geometry);
+        record->m_geometry = now;
+    }
+    ForEachRow(*editor, [&](int, CTableRow* row) {
+        for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
+            editor->AddCellToRelayoutList(cell);
     });
     editor->RelayoutTouchedCells(1);
     editor->BuildGridLines(1);

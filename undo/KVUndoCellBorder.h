@@ -9,6 +9,7 @@
 #include "platform/base/Types.h"
 #include "tables/KVCellBorders.h"
 #include "tables/KVCellDiagonalInfo.h"
+#include "undo/KVUndoTableSnapshot.h"
 
 class KVKivOp;
 class KVUndoManager;
@@ -32,7 +33,15 @@ struct KVCellLookItem {
 
 class KVUndoCellBorder : public CObject {
 public:
+    KVUndoCellBorder() = default;
+    ~KVUndoCellBorder() override;
+    KVUndoCellBorder(const KVUndoCellBorder&) = delete;
+    KVUndoCellBorder& operator=(const KVUndoCellBorder&) = delete;
+
     LONG m_tableId = -1;
+    // The cells' rectangles and heights on the other side of the change: new inner margins laid
+    // the cells out anew, and laying them out again with the old ones does not shrink them back.
+    KVTableSnapshot* m_geometry = nullptr;
     // Per row of the table over all its parts, per cell in row order.
     std::vector<std::vector<std::unique_ptr<KVCellLookItem>>> m_looks;
 };

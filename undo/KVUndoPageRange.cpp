@@ -199,6 +199,7 @@ int UndoPageDelete(KVUndoManager* /*undo*/, KVKivOp* context, CObject* object, i
         return 0;
     record->m_pages.clear();
     RepaintPageList(doc);
+    KeepViewState(doc, context);
     doc->InvalidateView();
     return 1;
 }
@@ -229,6 +230,7 @@ int RedoPageDelete(KVUndoManager* /*undo*/, KVKivOp* context, CObject* object, i
         GotoPage(*context, static_cast<UINT>(before));
     }
     RepaintPageList(doc);
+    KeepViewState(doc, context);
     doc->InvalidateView();
     return 1;
 }

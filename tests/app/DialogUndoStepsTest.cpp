@@ -1,26 +1,43 @@
 // Every command that opens a dialog on the document, driven as a user drives it under Qt: Cancel
 // leaves the saved file byte for byte as it was and records nothing; OK changes the document as
 // one undo step, that one undo gives back the file byte for byte (the attributes a format change
-// added stay in their tables, unused), and its redo the file OK saved.
+// added stay in their tables, unused), and its redo the file OK saved. A command whose change
+// cannot be undone empties the history instead.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QTimer>
 
+#include "app/KVSystemEnv.h"
+#include "app/PageCommands.h"
 #include "dialogs/CDlgColor.h"
 #include "dialogs/CKivDialog.h"
 #include "dialogs/CKivPickButton.h"
 #include "dialogs/KVDlgDrawSheet.h"
 #include "dialogs/KVDlgPenBrushPage.h"
 #include "dialogs/LineSpacingControls.h"
+#include "dialogs/NoteSettingsSheet.h"
+#include "dialogs/PageLayoutSheet.h"
 #include "dialogs/ParaFormatSheet.h"
+#include "docmodel/KVBulletArray.h"
+#include "docmodel/KVFieldArray.h"
+#include "docmodel/KVFontArray.h"
 #include "docmodel/KVGrapAtt.h"
+#include "docmodel/KVPagination.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVStyleAttArray.h"
+#include "docmodel/KVTypesetInfo.h"
 #include "drawing/KVDrawObj.h"
 #include "editing/KVCaret.h"
+#include "editing/KVClipData.h"
+#include "editing/PageClip.h"
+#include "platform/base/CArchive.h"
+#include "platform/base/CFile.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/WindowInternal.h"
 #include "tables/TableCommandSupport.h"
@@ -83,7 +100,31 @@ Sheet& As(CWnd& window)
     return *sheet;
 }
 
-enum class Target { kTextBlock, kCaret, kRectangle, kTextFrame, kCellCaret, kOneCell, kCells };
+// Runs the script on the dialog that the click on `id` of `owner` opens over it.
+void InNestedDialog(CWnd& owner, UINT id, std::function<void(CWnd&)> script)
+{
+    CWnd* outer = &owner;
+    QTimer::singleShot(0, [outer, script] {
+        CWnd* nested = ModalWindow();
+        ASSERT_NE(nested, nullptr);
+        ASSERT_NE(nested, outer) << "no dialog over it";
+        script(*nested);
+    });
+    ClickItem(&owner, id);
+}
+
+// A property sheet's page, shown as its tab is chosen.
+template <typename Sheet, typename Pages, typename Page>
+Page& ShownPage(CWnd& window, Page Pages::*page, int index)
+{
+    Sheet& sheet = As<Sheet>(window);
+    sheet.SetActivePage(index);
+    return sheet.*page;
+}
+
+// kTwoPages: the caret on the first of two pages; kCopiedPage: the caret on the only page,
+// which the page clipboard holds.
+enum class Target { kTextBlock, kCaret, kRectangle, kTextFrame, kCellCaret, kOneCell, kCells, kTwoPages, kCopiedPage };
 
 struct Case {
     const char* name;
@@ -92,7 +133,16 @@ struct Case {
     std::function<void(CWnd&)> change;  // the values a user changes before OK
     // False for a command whose change cannot be taken back: OK then empties the history.
     bool undoable = true;
+    // The change ends the dialog itself (a button of its own that is its OK).
+    bool changeEnds = false;
+    // Parts of the "Attribute" stream that undo and redo do not give back, each row telling why;
+    // every other stream and part is compared byte for byte.
+    std::vector<std::string> unrestored = {};
 };
+
+// An edit made before the command, for the commands that cannot be undone: it must not stay
+// in the history across their unrecorded change.
+struct EarlierEdit : CObject {};
 
 const Case kCases[] = {
     {"colour of text", 4100, Target::kTextBlock, [](CWnd& d) { ChoosePicked(&d, CDlgColor::kTextColor, 3); }},
@@ -146,6 +196,64 @@ const Case kCases[] = {
     {"new table", 4400, Target::kCaret, [](CWnd&) {}},  // the 4 x 5 table it offers
     {"add pages", 4236, Target::kCaret, [](CWnd&) {}},  // one page after the current one
     {"header and footer", 4248, Target::kCaret, [](CWnd&) {}},  // both areas on the current page
+    // The first wrap kind, as in the text wrap dialog, on the sheet's wrap page.
+    {"wrap page of the drawing sheet", 4500, Target::kRectangle,
+     [](CWnd& d) { ClickItem(&ShownPage<KVDlgDrawSheet>(d, &KVDlgDrawSheet::m_wrapPage, 1), 10001); }},
+    {"text wrap of a text frame", 4503, Target::kTextFrame, [](CWnd& d) { ClickItem(&d, 10001); }},
+    {"border sheet of cells", 4501, Target::kCells, [](CWnd& d) { ClickItem(&d, 1633); }},
+    // 1638: the inner margins, in a dialog of their own; 1021 the top margin.
+    {"cell margins", 4430, Target::kCells,
+     [](CWnd& d) {
+         InNestedDialog(d, 1638, [](CWnd& m) {
+             Retype(&m, 1021, "3");
+             Finish(&m, true);
+         });
+     }},
+    // 136 and 1110: a stop at 30 pt added on the tab page.
+    {"tab stops", 4321, Target::kTextBlock,
+     [](CWnd& d) {
+         KVDlgTab& page = ShownPage<KVDlgParaSheet>(d, &KVDlgParaSheet::m_tabPage, 1);
+         Retype(&page, 136, "30");
+         ClickItem(&page, 1110);
+     }},
+    {"delete pages", 4237, Target::kTwoPages, [](CWnd&) {}},  // the current page, the first
+    // After the current page. The view's place is stored with the file: the undo shows the page
+    // before the pasted ones, its caret at the start (scrolled to it), and the redo stays where
+    // the view is, so neither gives back the scroll position the command left.
+    {.name = "paste pages",
+     .command = 4255,
+     .target = Target::kCopiedPage,
+     .change = [](CWnd&) {},
+     .unrestored = {"view state"}},
+    // 1686: "등록" ends the dialog and the command sets the bookmark.
+    {.name = "bookmark",
+     .command = 4247,
+     .target = Target::kTextBlock,
+     .change = [](CWnd& d) {
+         Retype(&d, 10011, "mark");
+         ClickItem(&d, 1686);
+     },
+     .changeEnds = true},
+    // The numbering's definition and the faces of its levels join the document's tables, which
+    // only grow: they stay after the undo, unused, as attributes do (a redo's paragraphs point
+    // at them again).
+    {.name = "outline start number",
+     .command = 4332,
+     .target = Target::kCaret,
+     .change = [](CWnd& d) { Retype(&d, 10011, "3"); },
+     .unrestored = {"bullets", "fonts"}},
+    {.name = "outline type",
+     .command = 4333,
+     .target = Target::kCaret,
+     .change = [](CWnd&) {},  // the preset in use
+     .unrestored = {"bullets", "fonts"}},
+    {"page number", 4256, Target::kCaret, [](CWnd&) {}, false},  // numbers shown from the current page on
+    // 10012: the footnotes' start number.
+    {"note settings", 4251, Target::kCaret,
+     [](CWnd& d) { Retype(&ShownPage<KVNoteEnvSheet>(d, &KVNoteEnvSheet::m_footnotePage, 0), 10012, "3"); }, false},
+    // 222: landscape.
+    {"page setup", 4344, Target::kCaret, [](CWnd& d) { ClickItem(&As<KVDlgPCSheet>(d).m_paperPage, 222); }, false},
+    {"form paper", 4622, Target::kCaret, [](CWnd&) {}, false},  // the 400-square form it offers
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -169,6 +277,7 @@ protected:
             Op()->m_selection->RemoveAll(FALSE);
         if (editor)
             editor->EndCellMode(nullptr);
+        g_systemEnv.m_pageClipData.reset();
         Doc()->SetModifiedFlag(FALSE);
         P().app.OpenFromCommandLine(CString(U16(P().document)));
     }
@@ -222,6 +331,17 @@ protected:
             Caret()->m_mode = caret_mode::kNone;
             break;
         }
+        case Target::kTwoPages:
+            Caret()->SetPos(first, 0, caret_mode::kCaret);
+            P().View()->SendMessage(WM_COMMAND, 4235, 0);  // a page after it
+            ASSERT_EQ(Doc()->GetPageCount(), 2);
+            GoToPageStart(Op(), 1);
+            break;
+        case Target::kCopiedPage:
+            Caret()->SetPos(first, 0, caret_mode::kCaret);
+            CopyPageToClipData(Doc(), 1, 1);
+            ASSERT_NE(g_systemEnv.m_pageClipData, nullptr);
+            break;
         }
     }
     // The table as the program leaves it once laid out, its cells fitted to their text: a
@@ -234,22 +354,84 @@ protected:
         editor->RelayoutTouchedCells(1);
         editor->BuildGridLines(1);
     }
-    stream_test::Streams Saved(const char* name)
+    // A save, with the parts of its compressed "Attribute" stream each stored alone, so that a
+    // failure tells which of them differ.
+    struct Save {
+        stream_test::Streams streams;
+        std::map<std::string, std::vector<BYTE>> attributeParts;
+        bool operator==(const Save& other) const { return streams == other.streams; }
+        bool empty() const { return streams.empty(); }
+    };
+    Save Saved(const char* name)
     {
         const fs::path path = P().folder / name;
         Doc()->m_bRemember = FALSE;  // a copy: the document keeps its own file
         EXPECT_TRUE(Doc()->SaveToStorage(CString(U16(path))));
-        return stream_test::StreamsOf(path);
+        return {stream_test::StreamsOf(path), AttributeParts()};
+    }
+    std::map<std::string, std::vector<BYTE>> AttributeParts()
+    {
+        CKivDoc& d = *Doc();
+        std::map<std::string, std::vector<BYTE>> parts;
+        const auto keep = [&](const char* name, auto&& serialize) {
+            CMemFile file;
+            {
+                CArchive ar(&file, CArchive::store);
+                serialize(ar);
+                ar.Close();
+            }
+            const auto length = static_cast<size_t>(file.GetLength());
+            BYTE* bytes = file.Detach();
+            parts[name].assign(bytes, bytes + length);
+            free(bytes);
+        };
+        keep("pagination", [&](CArchive& ar) { d.m_pagination->Serialize(ar); });
+        keep("typesetting", [&](CArchive& ar) { d.m_typesetInfo->Serialize(ar); });
+        keep("fonts", [&](CArchive& ar) { d.m_fonts->Serialize(ar); });
+        keep("paragraph attributes", [&](CArchive& ar) { d.m_paraAtts->Serialize(ar); });
+        keep("character attributes", [&](CArchive& ar) { d.m_textAtts->Serialize(ar); });
+        keep("styles", [&](CArchive& ar) {
+            d.m_styles->m_writeFilter = 6;
+            d.m_styles->Serialize(ar);
+        });
+        keep("fields", [&](CArchive& ar) { d.m_fields->Serialize(ar); });
+        keep("graphic defaults", [&](CArchive& ar) { d.m_grapAtt->Serialize(ar); });
+        keep("bullets", [&](CArchive& ar) { d.m_bullets->Serialize(ar); });
+        keep("view state", [&](CArchive& ar) { d.m_kivOp->Serialize(ar); });
+        keep("table editor", [&](CArchive& ar) { d.m_tableEditor.Serialize(ar); });
+        return parts;
     }
     // A save with the attribute tables cut back to the sizes they had.
-    stream_test::Streams SavedWithTablesOf(stream_test::AttrTableSizes sizes, const char* name)
+    Save SavedWithTablesOf(stream_test::AttrTableSizes sizes, const char* name)
     {
         return stream_test::WithAttrTablesCutTo(*Doc(), sizes, [&] { return Saved(name); });
     }
-    // The streams that differ, by name, for the failure message.
-    static std::string Differences(const stream_test::Streams& a, const stream_test::Streams& b)
+    // The saves are equal, or differ only in the named parts of "Attribute".
+    static bool Matches(const Save& a, const Save& b, const std::vector<std::string>& unrestored)
     {
+        if (unrestored.empty())
+            return a == b;
+        auto streams = a.streams;
+        auto others = b.streams;
+        streams.erase(u"Attribute");
+        others.erase(u"Attribute");
+        auto parts = a.attributeParts;
+        auto otherParts = b.attributeParts;
+        for (const std::string& part : unrestored) {
+            parts.erase(part);
+            otherParts.erase(part);
+        }
+        return streams == others && parts == otherParts;
+    }
+    // The streams that differ, by name, for the failure message.
+    static std::string Differences(const Save& first, const Save& second)
+    {
+        const stream_test::Streams& a = first.streams;
+        const stream_test::Streams& b = second.streams;
         std::string out;
+        for (const auto& [part, bytes] : first.attributeParts)
+            if (auto it = second.attributeParts.find(part); it != second.attributeParts.end() && it->second != bytes)
+                out += " [Attribute: " + part + "]";
         for (const auto& [name, bytes] : a) {
             auto it = b.find(name);
             if (it == b.end() || it->second != bytes) {
@@ -316,22 +498,26 @@ TEST_P(DialogUndoSteps, CancelChangesNothingAndOkIsOneUndoStep)
     Doc()->GetUndoManager()->Clear();
     // Changed since it was opened: a flag of the file that an edit sets and its undo keeps.
     Doc()->SetModifiedFlag(TRUE);
-    const stream_test::Streams before = Saved("before.mlv");
+    const Save before = Saved("before.mlv");
     ASSERT_FALSE(before.empty()) << "nothing saved";
     const stream_test::AttrTableSizes tables = stream_test::AttrTableSizes::Of(*Doc());
-    const stream_test::Streams again = Saved("again.mlv");
+    const Save again = Saved("again.mlv");
     ASSERT_TRUE(again == before) << "a second save differs:" << Differences(before, again);
 
     ASSERT_TRUE(CommandWithDialog(c.command, [](CWnd& d) { Finish(&d, false); })) << "no dialog";
-    const stream_test::Streams cancelled = Saved("cancelled.mlv");
+    const Save cancelled = Saved("cancelled.mlv");
     EXPECT_TRUE(cancelled == before) << "Cancel changed:" << Differences(before, cancelled);
     EXPECT_EQ(UndoSteps(), 0);
 
+    if (!c.undoable) {
+        ASSERT_EQ(Doc()->GetUndoManager()->Push(0, new EarlierEdit), 1);
+    }
     ASSERT_TRUE(CommandWithDialog(c.command, [&](CWnd& d) {
         c.change(d);
-        Finish(&d, true);
+        if (!c.changeEnds)
+            Finish(&d, true);
     })) << "no dialog";
-    const stream_test::Streams applied = Saved("applied.mlv");
+    const Save applied = Saved("applied.mlv");
     EXPECT_FALSE(applied == before) << "OK changed nothing";
     if (!c.undoable) {
         EXPECT_EQ(UndoSteps(), 0) << "the history is emptied";
@@ -339,15 +525,15 @@ TEST_P(DialogUndoSteps, CancelChangesNothingAndOkIsOneUndoStep)
     }
     ASSERT_EQ(UndoSteps(), 1);
     ASSERT_EQ(Doc()->GetUndoManager()->Undo(Op()), 1);
-    const stream_test::Streams undone = SavedWithTablesOf(tables, "undone.mlv");
-    EXPECT_TRUE(undone == before) << "one undo left:" << Differences(before, undone);
+    const Save undone = SavedWithTablesOf(tables, "undone.mlv");
+    EXPECT_TRUE(Matches(before, undone, c.unrestored)) << "one undo left:" << Differences(before, undone);
     // Redo gives what OK gave, and its undo the file before it again.
     ASSERT_EQ(Doc()->GetUndoManager()->Redo(Op()), 1);
-    const stream_test::Streams redone = Saved("redone.mlv");
-    EXPECT_TRUE(redone == applied) << "redo left:" << Differences(applied, redone);
+    const Save redone = Saved("redone.mlv");
+    EXPECT_TRUE(Matches(applied, redone, c.unrestored)) << "redo left:" << Differences(applied, redone);
     ASSERT_EQ(Doc()->GetUndoManager()->Undo(Op()), 1);
-    const stream_test::Streams undoneAgain = SavedWithTablesOf(tables, "undone-again.mlv");
-    EXPECT_TRUE(undoneAgain == before) << "a second undo left:" << Differences(before, undoneAgain);
+    const Save undoneAgain = SavedWithTablesOf(tables, "undone-again.mlv");
+    EXPECT_TRUE(Matches(before, undoneAgain, c.unrestored)) << "a second undo left:" << Differences(before, undoneAgain);
 }
 
 // A fill chosen in the drawing sheet fills the shape it was opened on: the rectangle stays
