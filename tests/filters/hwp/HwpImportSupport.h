@@ -9,6 +9,7 @@
 #include <regex>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -44,18 +45,23 @@ inline CString LineText(const KVLine* line)
     return text;
 }
 
-// The text LibreOffice reads from the file, by way of its own document format: the body with
+// The text LibreOffice reads from each file, by way of its own document format: the body with
 // its frames and notes from content.xml, headers and footers from styles.xml; without white
-// space and note numbers. (Its HTML export shows frames as pictures, its plain text leaves
-// headers and notes out.)
-inline std::u16string LibreOfficeOdtText(const std::string& file, const std::string& folder)
+// space and note numbers; empty for a file it could not read. (Its HTML export shows frames as
+// pictures, its plain text leaves headers and notes out.) The files are converted in one call,
+// since each start of LibreOffice costs seconds; their names must differ in more than the
+// extension.
+inline std::vector<std::u16string> LibreOfficeOdtTexts(const std::vector<std::string>& files,
+                                                       const std::string& folder)
 {
-    const std::string command = "cd '" + folder + "' && HOME='" + folder +
-                                "' soffice --headless --convert-to odt --outdir '" + folder + "/lo' '" + file +
-                                "' > /dev/null 2>&1";
+    std::string command = "cd '" + folder + "' && HOME='" + folder +
+                          "' soffice --headless --convert-to odt --outdir '" + folder + "/lo'";
+    for (const std::string& file : files)
+        command += " '" + file + "'";
+    command += " > /dev/null 2>&1";
+    std::vector<std::u16string> texts(files.size());
     if (std::system(command.c_str()) != 0)
-        return {};
-    const std::string odt = folder + "/lo/" + std::filesystem::path(file).stem().string() + ".odt";
+        return texts;
     const std::string script =
         "import re, sys, zipfile\n"
         "z = zipfile.ZipFile(sys.argv[1])\n"
@@ -64,9 +70,20 @@ inline std::u16string LibreOfficeOdtText(const std::string& file, const std::str
         "    s = re.sub(r\"<office:automatic-styles>.*?</office:automatic-styles>\", \"\", s, flags=re.S)\n"
         "    s = re.sub(r\"<text:note-citation>.*?</text:note-citation>\", \"\", s)\n"
         "    sys.stdout.write(re.sub(r\"<[^>]*>\", \"\", s))\n";
-    std::string text = RunPython(script, odt);
-    text = std::regex_replace(text, std::regex("[0-9]"), "");
-    return storytext::Squeeze(CString::FromUtf8(text).Str());
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string odt = folder + "/lo/" + std::filesystem::path(files[i]).stem().string() + ".odt";
+        if (!std::filesystem::exists(odt))
+            continue;
+        std::string text = RunPython(script, odt);
+        text = std::regex_replace(text, std::regex("[0-9]"), "");
+        texts[i] = storytext::Squeeze(CString::FromUtf8(text).Str());
+    }
+    return texts;
+}
+
+inline std::u16string LibreOfficeOdtText(const std::string& file, const std::string& folder)
+{
+    return LibreOfficeOdtTexts({file}, folder).front();
 }
 
 // The paragraphs of the body as LibreOffice's plain-text export gives them, one a line, blank
