@@ -54,10 +54,10 @@ struct KVWordListCounters {
 
 // The column blocks of a page that continuous sections share.
 struct KVWordColumnBlocks {
-    LONG pageHoldsBlock = 0;
-    LONG block = 0;
-    LONG lineCount = -1;
-    LONG height = 0;
+    LONG pageHoldsBlock = 0;  // the page holds a block a continuous section started
+    LONG block = 0;           // the current block
+    LONG lineCount = -1;      // the lines the block's paragraphs counted; -1 as it starts
+    LONG height = 0;          // the height of the block's text, shared out over its columns
 };
 
 // The text cursor SeekCp fills.
@@ -210,6 +210,16 @@ public:
     // Sections and pages.
     void BuildPageDef(KVPageDef& def);
     KVPage* AddPage(BOOL bodyFlag, BOOL webFlag);
+    // A continuous section with other columns: the page's current column block ends where its
+    // text ends and a block of the section's columns follows. 1 when a block was started, 0
+    // when nothing changes, -1 when the page holds no further block.
+    int StartColumnBlock(const KVWordSep& previous);
+    // The page definition of the block that ends (its columns, and the height its text takes
+    // shared out over them) and of the block that starts below it. 1 when the ending block
+    // counted an odd number of lines over more than one column.
+    int ApplyColumnBlock(KVPageDef& def, const KVWordSep& previous);
+    // The frames of the block that ends cut to its height, and the frames of the new block.
+    void AddColumnBlock(class KVFrameList* frames, const KVWordSep& previous);
     int CreateNoteArea();
     void ApplyPageNumberField(int attIndex);
     static int CompareHeaderFooter(KVPage* a, KVPage* b);
@@ -428,10 +438,11 @@ private:
     // Column frames of the section in force from top to bottom, appended to the list (reuse, when
     // given, becomes the first column); the first of them becomes the current frame.
     void AddBlockFrames(class KVFrameList* list, LONG top, LONG bottom, KVFrame* reuse);
-    // A continuous section with other columns: the page's current column block ends where its
-    // text ends and a block of the section's columns follows. 1 when a block was started, 0
-    // when nothing changes, -1 when the page holds no further block.
-    int StartColumnBlock();
+    // The text goes on at the top of the block starting at blockTop: the used height, the page
+    // body height and the block's counters from there.
+    void FinishBlockStart(LONG blockTop);
+    // The height of a line of the paragraph attribute in force, at the largest size.
+    LONG PendingLineHeight() const;
     // The paragraphs of the block that ends shared out over its columns: each column but the
     // last used ends with a column break, so that laid out the text keeps to the columns and
     // what follows the block does not rise into it. The height the tallest column needs.

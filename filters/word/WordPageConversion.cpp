@@ -18,6 +18,7 @@
 #include "docmodel/KVPageDef.h"
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVPaperSize.h"
+#include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVVectorArray.h"
 #include "filters/word/KVWordConverter.h"
@@ -179,7 +180,44 @@ void KVWordConverter::CreateColumnFrames(KVFrameList* list)
     currentFrame = list->GetHead();
 }
 
-int KVWordConverter::StartColumnBlock()
+namespace {
+
+// The top of block b: the top margin and the heights of the blocks above it.
+LONGLONG BlockTop(const KVPageDef& def, int block)
+{
+    LONGLONG top = def.topMargin;
+    for (int i = 0; i < block; ++i)
+        top += def.blockExtent[i];
+    return top;
+}
+
+LONGLONG TextHeight(const KVPage& page)
+{
+    return LONGLONG{page.m_paper->m_height} - page.m_pageDef->bottomMargin - page.m_pageDef->topMargin;
+}
+
+// The frames of block b: the page's last frames, one per column of the block.
+std::vector<KVFrame*> BlockFrames(KVFrameList& frames, int columns)
+{
+    std::vector<KVFrame*> block;
+    for (KVFrame* f = frames.GetTail(); f && static_cast<int>(block.size()) < columns; f = frames.GetPrev(f))
+        block.push_back(f);
+    return block;
+}
+
+bool HoldsNoLines(const KVFrame* f) { return !f->GetLineList() || f->GetLineList()->IsEmpty(); }
+
+} // namespace
+
+LONG KVWordConverter::PendingLineHeight() const
+{
+    const LONG size = std::max<LONG>(largestSize, 1);
+    if (paraAtt < body->m_paraAtts->GetSize())
+        return std::max<LONG>(GetParaLineHeight(paraAtt, size), 0);
+    return Clamp32(LONGLONG{size} * 10);
+}
+
+int KVWordConverter::StartColumnBlock(const KVWordSep& previous)
 {
     if (!currentPage)
         return 0;
@@ -189,69 +227,100 @@ int KVWordConverter::StartColumnBlock()
     KVPageDef& def = *currentPage->m_pageDef;
     KVFrameList& frames = *currentPage->m_bodyList;
     const int b = std::clamp<int>(state.block, 0, kMaxColumnBlocks - 1);
-    const int previousCount = std::max<int>(def.columnCount[b], 1);
-    LONGLONG blockTop = def.topMargin;
-    for (int i = 0; i < b; ++i)
-        blockTop += def.blockExtent[i];
-    const LONGLONG textHeight = LONGLONG{currentPage->m_paper->m_height} - def.bottomMargin - def.topMargin;
-    // What the block holds: the paragraphs finished in it, and the one the section mark ends,
-    // whose lines are not yet counted (an estimate of 130 % of its largest size per line).
-    const KVLineList* lines = currentFrame ? currentFrame->GetLineList() : nullptr;
+    state.block = b;
+    const LONGLONG blockTop = BlockTop(def, b);
+    // The height the block's text takes: what the used height grew by since the block began
+    // (the used height counts every column of the blocks above), and the lines of the
+    // paragraph the section mark ends, which the paragraph's end has not counted yet.
+    LONGLONG above = 0;
+    for (KVFrame* f = frames.GetHead(); f; f = frames.GetNext(f))
+        if (f->m_rect.top < blockTop)
+            above += f->GetHeight(FALSE);
     LONGLONG pendingLines = 0;
-    if (lines) {
+    if (const KVLineList* lines = currentFrame ? currentFrame->GetLineList() : nullptr) {
         int index = 0;
-        for (const KVLine* line = lines->GetHead(); line; line = lines->GetNext(line)) {
+        for (const KVLine* line = lines->GetHead(); line; line = lines->GetNext(line))
             if (++index > lineCounter && line->GetNodeCount() > 0)
                 ++pendingLines;
-        }
     }
-    const LONGLONG placed = std::max<LONGLONG>(LONGLONG{usedHeight} - state.height, 0) +
-                            pendingLines * std::max<LONG>(largestSize, 20) * 13;
-    // The frames of the block that ends are the last ones of the page.
-    std::vector<KVFrame*> blockFrames;
-    for (KVFrame* f = frames.GetTail(); f && static_cast<int>(blockFrames.size()) < previousCount; f = frames.GetPrev(f))
-        blockFrames.push_back(f);
-    KVFrame* reuse = nullptr;
-    if (placed == 0) {
-        // Nothing was placed in the block: the new section's columns take its place, the frame
-        // that holds the text so far becoming their first.
-        if (std::find(blockFrames.begin(), blockFrames.end(), currentFrame) == blockFrames.end())
-            return 0;
-        reuse = currentFrame;
-        for (KVFrame* f : blockFrames) {
-            if (f != reuse && (!f->GetLineList() || f->GetLineList()->IsEmpty()))
-                frames.UnlinkAndDelete(f);
-        }
-    } else {
+    state.height = Clamp32(std::max<LONGLONG>(LONGLONG{usedHeight} - above, 0) + pendingLines * PendingLineHeight());
+    if (state.height > 0) {
         if (b + 1 >= kMaxColumnBlocks)
             return -1; // the page holds no further block: the section starts a new page
-        // The text of the finished block is shared out over its columns. Its text stands in the
-        // block's first column when the block's frames are the page's last ones as made.
-        LONGLONG needed = placed / previousCount + 1;
-        const bool textInFirst = !blockFrames.empty() && blockFrames.back() == currentFrame && lines &&
-                                 std::all_of(blockFrames.begin(), blockFrames.end() - 1, [](KVFrame* f) {
-                                     return !f->GetLineList() || f->GetLineList()->IsEmpty();
-                                 });
-        if (textInFirst)
-            needed = ShareBlockOverColumns(*currentFrame->GetLineList(), previousCount);
-        const LONG height = Clamp32(std::clamp<LONGLONG>(needed, 1, std::max<LONGLONG>(textHeight - (blockTop - def.topMargin), 1)));
-        def.blockExtent[b] = height;
-        def.blockGap[b] = 0;
-        for (KVFrame* f : blockFrames) {
-            RECT r = f->m_rect;
-            r.bottom = Clamp32(blockTop + height);
-            f->SetRect(r, TRUE);
-        }
-        blockTop += height;
-        state.block = b + 1;
+        ApplyColumnBlock(def, previous);
+        AddColumnBlock(&frames, previous);
+        return 1;
     }
-    const int block = state.block;
-    def.blockExtent[block] = Clamp32(std::max<LONGLONG>(textHeight - (blockTop - def.topMargin), 1));
-    def.blockGap[block] = 0;
-    FillColumns(def, block, Sep());
-    AddBlockFrames(&frames, Clamp32(blockTop), Clamp32(blockTop + def.blockExtent[block]), reuse);
-    // The earlier blocks are full: the text goes on at the start of the new block's frames.
+    // Nothing was placed in the block: the new section's columns take its place, the frame
+    // that holds the text so far becoming their first.
+    const std::vector<KVFrame*> blockFrames = BlockFrames(frames, std::max<int>(def.columnCount[b], 1));
+    if (std::find(blockFrames.begin(), blockFrames.end(), currentFrame) == blockFrames.end())
+        return 0;
+    KVFrame* reuse = currentFrame;
+    for (KVFrame* f : blockFrames)
+        if (f != reuse && HoldsNoLines(f))
+            frames.UnlinkAndDelete(f);
+    def.blockExtent[b] = Clamp32(std::max<LONGLONG>(TextHeight(*currentPage) - (blockTop - def.topMargin), 1));
+    def.blockGap[b] = 0;
+    FillColumns(def, b, Sep());
+    AddBlockFrames(&frames, Clamp32(blockTop), Clamp32(blockTop + def.blockExtent[b]), reuse);
+    FinishBlockStart(Clamp32(blockTop));
+    return 1;
+}
+
+int KVWordConverter::ApplyColumnBlock(KVPageDef& def, const KVWordSep& previous)
+{
+    KVWordColumnBlocks& state = *columnBlocks;
+    const int b = state.block;
+    const int count = ColumnCount(previous);
+    def.columnCount[b] = static_cast<BYTE>(count);
+    // The text of the finished block is shared out over its columns. When it all stands in
+    // the block's first column (the block's frames being the page's last ones as made), it is
+    // shared at paragraph ends by column breaks, and the section mark breaks too, since laid
+    // out a column draws the text of the next holder back up to a break; the block is then as
+    // high as its tallest column.
+    LONGLONG height = state.height / count;
+    const std::vector<KVFrame*> blockFrames = BlockFrames(*currentPage->m_bodyList, count);
+    KVLineList* lines = currentFrame ? currentFrame->GetLineList() : nullptr;
+    if (lines && !blockFrames.empty() && blockFrames.back() == currentFrame &&
+        std::all_of(blockFrames.begin(), blockFrames.end() - 1, HoldsNoLines))
+        height = ShareBlockOverColumns(*lines, count);
+    const LONGLONG room = TextHeight(*currentPage) - (BlockTop(def, b) - def.topMargin);
+    state.height = Clamp32(std::clamp<LONGLONG>(height, 1, std::max<LONGLONG>(room, 1)));
+    def.blockExtent[b] = state.height;
+    def.blockGap[b] = 0;
+    // The block that starts takes the rest of the page, in the columns of the section in force.
+    const int next = b + 1;
+    def.columnCount[next] = static_cast<BYTE>(ColumnCount(Sep()));
+    def.blockExtent[next] = Clamp32(std::max<LONGLONG>(TextHeight(*currentPage) - (BlockTop(def, next) - def.topMargin), 1));
+    def.blockGap[next] = 0;
+    FillColumns(def, next, Sep());
+    return (state.lineCount & 1) != 0 && previous.ccolM1 > 0 ? 1 : 0;
+}
+
+void KVWordConverter::AddColumnBlock(KVFrameList* frames, const KVWordSep& previous)
+{
+    KVWordColumnBlocks& state = *columnBlocks;
+    const KVPageDef& def = *currentPage->m_pageDef;
+    const int b = state.block;
+    const LONGLONG bottom = BlockTop(def, b) + def.blockExtent[b];
+    for (KVFrame* f : BlockFrames(*frames, ColumnCount(previous))) {
+        RECT r = f->m_rect;
+        r.bottom = Clamp32(bottom);
+        f->SetRect(r, TRUE);
+    }
+    state.block = b + 1;
+    state.pageHoldsBlock = 1;
+    AddBlockFrames(frames, Clamp32(bottom), Clamp32(bottom + def.blockExtent[b + 1]), nullptr);
+    FinishBlockStart(Clamp32(bottom));
+}
+
+void KVWordConverter::FinishBlockStart(LONG blockTop)
+{
+    // The page holds the room of all its frames; the earlier blocks are full, so the text goes
+    // on at the start of the new block's frames.
     LONGLONG capacity = 0, before = 0;
+    const KVFrameList& frames = *currentPage->m_bodyList;
     for (KVFrame* f = frames.GetHead(); f; f = frames.GetNext(f)) {
         capacity += f->GetHeight(FALSE);
         if (f->m_rect.top < blockTop)
@@ -259,22 +328,21 @@ int KVWordConverter::StartColumnBlock()
     }
     pageBodyHeight = std::max<LONG>(Clamp32(capacity), 1);
     usedHeight = Clamp32(before);
-    state.height = usedHeight;
-    state.lineCount = -1;
+    columnBlocks->lineCount = -1;
+    columnBlocks->height = 0;
     lineWidth = 0;
-    return 1;
 }
 
 LONG KVWordConverter::ShareBlockOverColumns(KVLineList& lines, int columns)
 {
     // The block's paragraphs with the height the import gave each: a finished paragraph from
-    // the positions of its lines and of the text after it, the one the section mark ends (its
-    // lines not counted yet) at 130 % of its largest size per line.
+    // the positions of its lines and of the text after it (the used height its lines added),
+    // the one the section mark ends (its lines not counted yet) at the line height it takes.
     struct Paragraph {
         KVLine* last;
         LONGLONG height;
     };
-    const LONGLONG lineHeight = LONGLONG{std::max<LONG>(largestSize, 20)} * 13;
+    const LONGLONG lineHeight = PendingLineHeight();
     std::vector<KVLine*> finished;
     LONGLONG pendingLines = 0;
     int index = 0;
@@ -326,7 +394,7 @@ LONG KVWordConverter::ShareBlockOverColumns(KVLineList& lines, int columns)
     }
     // The section mark breaks its column too, and each column left empty holds one break.
     blockEndBreaks = std::max(columns - column, 1);
-    // One line more than estimated, since laid out the lines may break elsewhere.
+    // One line more, since laid out the lines may break elsewhere.
     return static_cast<LONG>(std::min<LONGLONG>(tallest + lineHeight, 0x7FFFFFFF));
 }
 

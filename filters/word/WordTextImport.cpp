@@ -306,7 +306,7 @@ int KVWordConverter::MakeNodeForChar(LONG cp, WCHAR c, KVCharNode& node)
             // The section mark ends its paragraph as any paragraph mark does.
             blockEndBreaks = 0;
             if (g_pWordSep->ccolM1 == previous.ccolM1 || inTable || headerFlag || inTextBox ||
-                StartColumnBlock() >= 0) {
+                StartColumnBlock(previous) >= 0) {
                 node.value = 10;
                 if (blockEndBreaks > 0)
                     node.flags = node_flag::kColumnBreak;

@@ -2,7 +2,9 @@
 // small inputs built here.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <initializer_list>
+#include <vector>
 
 #include "WordConverterFixture.h"
 #include "WordFileBuilder.h"
@@ -181,6 +183,78 @@ TEST_F(WordConversion, PagesFromTheSection)
     EXPECT_EQ(m_converter.pageBodyHeight, 12960 - 1200);
     EXPECT_EQ(page->m_bodyList->GetCount(), 1);
     EXPECT_EQ(m_converter.currentFrame, page->m_bodyList->GetHead());
+}
+
+// A continuous section with other columns: the text of the block that ends is shared out over
+// its columns, and the new block takes the rest of the page in the new section's columns.
+TEST_F(WordConversion, AContinuousSectionEndsItsColumnBlockAndStartsOneBelow)
+{
+    KVWordSep& sep = *g_pWordSep;
+    sep.xaPage = 12240;
+    sep.yaPage = 15840;
+    sep.dxaLeft = sep.dxaRight = 1800;
+    sep.dyaTop = sep.dyaBottom = 1440;
+    sep.dzaGutter = 0;
+    sep.ccolM1 = 1;
+    sep.fEvenlySpaced = 1;
+    sep.dxaColumns = 720;
+    m_converter.body->m_bodyPages->RemoveAll();
+    KVPage* page = m_converter.AddPage(TRUE, FALSE);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->m_bodyList->GetCount(), 2);
+    const KVWordSep previous = sep;
+    sep.ccolM1 = 2;
+    sep.dxaColumns = 360;
+    // The text ran on into the second column: 3000 twips of used height.
+    m_converter.currentFrame = page->m_bodyList->GetTail();
+    m_converter.usedHeight = 3000;
+    m_converter.lineCounter = 0;
+    ASSERT_EQ(m_converter.StartColumnBlock(previous), 1);
+
+    const KVPageDef& def = *page->m_pageDef;
+    EXPECT_EQ(def.columnCount[0], 2);
+    EXPECT_EQ(def.blockExtent[0], 1500);
+    EXPECT_EQ(def.columnCount[1], 3);
+    EXPECT_EQ(def.blockExtent[1], 12960 - 1500);
+    EXPECT_EQ(def.columnExtent[kMaxBlockColumns], (12240 - 2 * 360 - 3600) / 3);
+    struct Edge { LONG left, top, right, bottom; };
+    std::vector<Edge> edges;
+    for (KVFrame* f = page->m_bodyList->GetHead(); f; f = page->m_bodyList->GetNext(f))
+        edges.push_back({f->m_rect.left, f->m_rect.top, f->m_rect.right, f->m_rect.bottom});
+    const std::vector<std::array<LONG, 4>> expected{{1800, 1440, 5760, 2940},  {6480, 1440, 10440, 2940},
+                                                    {1800, 2940, 4440, 14400},  {4800, 2940, 7440, 14400},
+                                                    {7800, 2940, 10440, 14400}};
+    ASSERT_EQ(edges.size(), expected.size());
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const Edge e = edges[i];
+        EXPECT_EQ((std::array<LONG, 4>{e.left, e.top, e.right, e.bottom}), expected[i]) << i;
+    }
+    // The text goes on at the top of the new block's first column.
+    EXPECT_EQ(m_converter.currentFrame, page->m_bodyList->GetNext(page->m_bodyList->GetNext(page->m_bodyList->GetHead())));
+    EXPECT_EQ(m_converter.usedHeight, 3000);
+    EXPECT_EQ(m_converter.pageBodyHeight, 2 * 1500 + 3 * (12960 - 1500));
+    EXPECT_EQ(m_converter.columnBlocks->block, 1);
+    EXPECT_EQ(m_converter.columnBlocks->lineCount, -1);
+    EXPECT_EQ(m_converter.columnBlocks->height, 0);
+}
+
+// The page definition's step asks for a line feed in place of the section mark when the block
+// that ends counted an odd number of lines (its starting -1 too) over more than one column.
+TEST_F(WordConversion, AColumnBlockOfOddLinesOverColumnsAsksForALineFeed)
+{
+    struct Case { WORD ccolM1; LONG lineCount; int lineFeed; };
+    for (auto [ccolM1, lineCount, lineFeed] :
+         std::initializer_list<Case>{{1, 3, 1}, {1, -1, 1}, {1, 2, 0}, {0, 3, 0}, {2, 0, 0}}) {
+        KVWordSep previous = *g_pWordSep;
+        previous.ccolM1 = ccolM1;
+        m_converter.columnBlocks = std::make_unique<KVWordColumnBlocks>();
+        m_converter.columnBlocks->lineCount = lineCount;
+        m_converter.columnBlocks->height = 2000;
+        m_converter.currentFrame = nullptr;
+        KVPageDef def = *m_converter.currentPage->m_pageDef;
+        EXPECT_EQ(m_converter.ApplyColumnBlock(def, previous), lineFeed) << ccolM1 << " " << lineCount;
+        EXPECT_EQ(def.blockExtent[0], 2000 / (ccolM1 + 1)) << ccolM1;
+    }
 }
 
 TEST_F(WordConversion, PagesLieOneUnderAnother)
