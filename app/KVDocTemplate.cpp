@@ -190,8 +190,12 @@ CDocument* KVDocTemplate::OpenDocumentFile(LPCTSTR path, BOOL makeVisible)
             if (frameCreated) {
                 frame->DestroyWindow();
             } else if (doc->IsModified()) {
+                // The load had already let the shown contents go: an empty document takes their
+                // place, and the views take it up as they take up any new one (their edit
+                // context, its text laid out as it is shown).
                 SetDefaultTitle(doc);
-                doc->OnNewDocument();
+                if (doc->OnNewDocument())
+                    InitialUpdateFrame(frame, doc, TRUE);
             } else {
                 doc->SetModifiedFlag(FALSE);
             }

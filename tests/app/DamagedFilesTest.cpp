@@ -190,6 +190,43 @@ TEST_F(DamagedFiles, AnUnknownHeaderShowsNoBinaryBytesAsText)
     EXPECT_EQ(P().Doc()->GetPathName(), CString(U16(P().document)));
 }
 
+// A file of the own format whose streams the program does not take (the document-to-text
+// library's small fixture): the load fails after the shown document's contents were let go, and
+// an empty document takes their place. The view works on that document as on a new one: its
+// text is laid out as it is shown and a key types into it.
+TEST_F(DamagedFiles, AFailedLoadLeavesAnEmptyDocumentTheViewWorksOn)
+{
+    const fs::path path = P().folder / "unreadable.mlv";
+    fs::copy_file(fs::path(MELVAR_FIXTURES) / "mlv2txt" / "v9-ga.mlv", path, fs::copy_options::overwrite_existing);
+    const size_t boxes = P().boxes.boxes.size();
+    P().app.OpenFromCommandLine(CString(U16(path)));
+    ASSERT_EQ(P().boxes.boxes.size(), boxes + 1) << Dump();
+    CKivDoc* doc = P().Doc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->GetPathName().IsEmpty());
+    CKivView* view = P().View();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetKivOp(), nullptr);
+    EXPECT_EQ(view->GetKivOp()->m_document, doc);
+    ASSERT_NE(doc->GetCaret(), nullptr);
+    EXPECT_EQ(doc->GetCaret()->m_context, view->GetKivOp()) << "the caret moves in the view's edit context";
+    KVLine* first = doc->GetFirstTextLine();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(RunUntil([&] { return first->m_position != KVLine::kUnplaced; }, 2000))
+        << "the empty document's line is laid out as it is shown";
+    if (view->m_mode == view_mode::kView)
+        view->SendMessage(WM_COMMAND, view_command::kEditMode, 0);
+    GiveTheViewTheKeyboard(P());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_G, Qt::NoModifier, "g");
+    QCoreApplication::sendEvent(view->GetWidget(), &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_G, Qt::NoModifier, "g");
+    QCoreApplication::sendEvent(view->GetWidget(), &release);
+    ASSERT_EQ(doc->GetFirstTextLine(), first);
+    ASSERT_GE(first->GetNodeCount(), 1);
+    EXPECT_EQ(first->GetNode(0)->Code(), u'g') << "a key types into the empty document";
+    doc->SetModifiedFlag(FALSE);
+}
+
 TEST_F(DamagedFiles, TheShownDocumentHandedOverAgainIsAlreadyOpen)
 {
     const size_t boxes = P().boxes.boxes.size();
