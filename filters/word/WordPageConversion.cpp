@@ -270,6 +270,8 @@ int KVWordConverter::StartColumnBlock(const KVWordSep& previous)
 
 int KVWordConverter::ApplyColumnBlock(KVPageDef& def, const KVWordSep& previous)
 {
+    if (!columnBlocks || !currentPage || columnBlocks->block < 0 || columnBlocks->block + 1 >= kMaxColumnBlocks)
+        return 0;
     KVWordColumnBlocks& state = *columnBlocks;
     const int b = state.block;
     const int count = ColumnCount(previous);
@@ -300,6 +302,9 @@ int KVWordConverter::ApplyColumnBlock(KVPageDef& def, const KVWordSep& previous)
 
 void KVWordConverter::AddColumnBlock(KVFrameList* frames, const KVWordSep& previous)
 {
+    if (!columnBlocks || !currentPage || !frames || columnBlocks->block < 0 ||
+        columnBlocks->block + 1 >= kMaxColumnBlocks)
+        return;
     KVWordColumnBlocks& state = *columnBlocks;
     const KVPageDef& def = *currentPage->m_pageDef;
     const int b = state.block;

@@ -255,6 +255,15 @@ TEST_F(WordConversion, AColumnBlockOfOddLinesOverColumnsAsksForALineFeed)
         EXPECT_EQ(m_converter.ApplyColumnBlock(def, previous), lineFeed) << ccolM1 << " " << lineCount;
         EXPECT_EQ(def.blockExtent[0], 2000 / (ccolM1 + 1)) << ccolM1;
     }
+    // The page's last block has no block below it: nothing changes.
+    m_converter.columnBlocks->block = kMaxColumnBlocks - 1;
+    m_converter.columnBlocks->lineCount = 3;
+    KVPageDef def = *m_converter.currentPage->m_pageDef;
+    EXPECT_EQ(m_converter.ApplyColumnBlock(def, *g_pWordSep), 0);
+    EXPECT_EQ(def.columnCount[kMaxColumnBlocks - 1], m_converter.currentPage->m_pageDef->columnCount[kMaxColumnBlocks - 1]);
+    const int frames = m_converter.currentPage->m_bodyList->GetCount();
+    m_converter.AddColumnBlock(m_converter.currentPage->m_bodyList, *g_pWordSep);
+    EXPECT_EQ(m_converter.currentPage->m_bodyList->GetCount(), frames);
 }
 
 TEST_F(WordConversion, PagesLieOneUnderAnother)
