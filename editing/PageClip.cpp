@@ -231,6 +231,9 @@ void CopyPageToClipData(CKivDoc* doc, int firstPage, int lastPage)
     if (!op)
         return;
     op->ReflowToPage(lastPage, FALSE);
+    // Copying leaves the document as it was: the copied tables' ids are only the clip's own, and
+    // a paste gives each of them a new one from the target.
+    const int tableIds = doc->m_tableEditor.m_tableIdCounter;
     for (int n = firstPage; n <= lastPage; ++n) {
         KVPage* page = PageAt(pages, n);
         if (!page)
@@ -243,6 +246,7 @@ void CopyPageToClipData(CKivDoc* doc, int firstPage, int lastPage)
             first->m_flags[0] |= line_flag::kParaStart;
         clipPages->InsertPage(clipPages->GetSize(), copy);
     }
+    doc->m_tableEditor.m_tableIdCounter = tableIds;
     clipPages->RenumberPages(1);
     clip->m_pageCount = clipPages->GetSize();
     CopyWholeBookmarks(doc, clip.get());

@@ -126,13 +126,17 @@ Page& ShownPage(CWnd& window, Page Pages::*page, int index)
 // which the page clipboard holds.
 enum class Target { kTextBlock, kCaret, kRectangle, kTextFrame, kCellCaret, kOneCell, kCells, kTwoPages, kCopiedPage };
 
+// What OK does to the history: one undo step; nothing but emptying it, for a change that
+// cannot be taken back; or nothing at all, for a setting of the view or of the program or a
+// copy, whose only trace in the file is at most the view state stored with it.
+enum class Effect { kUndoStep, kEmptiesHistory, kNoEdit };
+
 struct Case {
     const char* name;
     UINT command;
     Target target;
     std::function<void(CWnd&)> change;  // the values a user changes before OK
-    // False for a command whose change cannot be taken back: OK then empties the history.
-    bool undoable = true;
+    Effect effect = Effect::kUndoStep;
     // The change ends the dialog itself (a button of its own that is its OK).
     bool changeEnds = false;
     // Parts of the "Attribute" stream that undo and redo do not give back, each row telling why;
@@ -170,7 +174,7 @@ const Case kCases[] = {
     {"insert cells", 4401, Target::kCellCaret, [](CWnd& d) { Retype(&d, 10011, "2"); }},
     {"delete cells of one cell", 4402, Target::kOneCell, [](CWnd& d) { ClickItem(&d, 10052); }},
     {"delete rows at the caret", 4402, Target::kCellCaret, [](CWnd& d) { ClickItem(&d, 10051); }},
-    {"divide cells", 4403, Target::kCellCaret, [](CWnd& d) { Retype(&d, 10011, "3"); }, false},
+    {"divide cells", 4403, Target::kCellCaret, [](CWnd& d) { Retype(&d, 10011, "3"); }, Effect::kEmptiesHistory},
     {"cell size", 4407, Target::kCellCaret, [](CWnd& d) { Retype(&d, 1021, "30"); }},
     {"cell size of a block", 4407, Target::kCells, [](CWnd& d) { Retype(&d, 1023, "15"); }},
     {"cell border", 4430, Target::kCells, [](CWnd& d) { ClickItem(&d, 1632); }},
@@ -247,13 +251,54 @@ const Case kCases[] = {
      .target = Target::kCaret,
      .change = [](CWnd&) {},  // the preset in use
      .unrestored = {"bullets", "fonts"}},
-    {"page number", 4256, Target::kCaret, [](CWnd&) {}, false},  // numbers shown from the current page on
+    {"page number", 4256, Target::kCaret, [](CWnd&) {}, Effect::kEmptiesHistory},  // numbers shown from the current page on
     // 10012: the footnotes' start number.
     {"note settings", 4251, Target::kCaret,
-     [](CWnd& d) { Retype(&ShownPage<KVNoteEnvSheet>(d, &KVNoteEnvSheet::m_footnotePage, 0), 10012, "3"); }, false},
+     [](CWnd& d) { Retype(&ShownPage<KVNoteEnvSheet>(d, &KVNoteEnvSheet::m_footnotePage, 0), 10012, "3"); }, Effect::kEmptiesHistory},
     // 222: landscape.
-    {"page setup", 4344, Target::kCaret, [](CWnd& d) { ClickItem(&As<KVDlgPCSheet>(d).m_paperPage, 222); }, false},
-    {"form paper", 4622, Target::kCaret, [](CWnd&) {}, false},  // the 400-square form it offers
+    {"page setup", 4344, Target::kCaret, [](CWnd& d) { ClickItem(&As<KVDlgPCSheet>(d).m_paperPage, 222); }, Effect::kEmptiesHistory},
+    {"form paper", 4622, Target::kCaret, [](CWnd&) {}, Effect::kEmptiesHistory},  // the 400-square form it offers
+    // 10001 on the footnote page: the separator line, in the line dialog (1036 its colour).
+    {"note separator line", 4251, Target::kCaret,
+     [](CWnd& d) {
+         KVFEnvPage& page = ShownPage<KVNoteEnvSheet>(d, &KVNoteEnvSheet::m_footnotePage, 0);
+         if (!IsDlgButtonChecked(page.m_hWnd, 10071))
+             ClickItem(&page, 10071);
+         InNestedDialog(page, 10001, [](CWnd& line) {
+             ChoosePicked(&line, 1036, 3);
+             Finish(&line, true);
+         });
+     },
+     Effect::kEmptiesHistory},
+    // 302: two columns, on the column page the sheet opens with.
+    {"columns", 4239, Target::kCaret,
+     [](CWnd& d) { Retype(&ShownPage<KVDlgPCSheet>(d, &KVDlgPCSheet::m_columnPage, 1), 302, "2"); },
+     Effect::kEmptiesHistory},
+    // A modeless dialog: 1025 the text to find, 1026 its replacement; "모두" (111) replaces every
+    // match as one undo step and closes the dialog.
+    {.name = "replace all",
+     .command = 4101,
+     .target = Target::kCaret,
+     .change = [](CWnd& d) {
+         Retype(&d, 1025, "second");
+         Retype(&d, 1026, "2nd");
+         ClickItem(&d, 111);
+     },
+     .changeEnds = true},
+    // 10013: the master page of the pages, none.
+    {"master pages", 4246, Target::kCaret, [](CWnd& d) { Retype(&d, 10013, "0"); }, Effect::kEmptiesHistory},
+    // 101: the grid shown.
+    {"grid", 4730, Target::kCaret, [](CWnd& d) { ClickItem(&d, 101); }, Effect::kNoEdit},
+    {"pages side by side", 4715, Target::kCaret, [](CWnd&) {}, Effect::kNoEdit},  // the two it offers
+    {"zoom", 4710, Target::kCaret, [](CWnd& d) { Retype(&d, 10011, "150"); }, Effect::kNoEdit},
+    {"go to a page", 4102, Target::kTwoPages, [](CWnd& d) { Retype(&d, 10011, "2"); }, Effect::kNoEdit},
+    {"copy pages", 4238, Target::kCaret, [](CWnd&) {}, Effect::kNoEdit},  // to the page clipboard
+    // The two user width ratios belong to the program's settings, which stay as they are here.
+    {"user width ratios", 4230, Target::kTextBlock, [](CWnd&) {}, Effect::kNoEdit},
+    // The text colour of selected cells, like any character change of selected cells or objects,
+    // is not recorded.
+    {"text colour of cells", 4100, Target::kCells, [](CWnd& d) { ChoosePicked(&d, CDlgColor::kTextColor, 3); },
+     Effect::kEmptiesHistory},
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -453,7 +498,8 @@ protected:
                 out += " +" + CString(name.c_str()).ToUtf8();
         return out;
     }
-    // Sends the command; the script runs on the modal window it opens. False when none opened.
+    // Sends the command; the script runs on the window it opens, modal or not. False when none
+    // opened.
     bool CommandWithDialog(UINT id, const std::function<void(CWnd&)>& script)
     {
         bool ran = false;
@@ -466,6 +512,11 @@ protected:
         });
         P().View()->SendMessage(WM_COMMAND, id, 0);
         done = true;
+        // A modeless dialog is still open when the command returns.
+        if (CWnd* window = ModalWindow(); window && !ran) {
+            ran = true;
+            script(*window);
+        }
         QCoreApplication::processEvents();
         return ran;
     }
@@ -509,7 +560,7 @@ TEST_P(DialogUndoSteps, CancelChangesNothingAndOkIsOneUndoStep)
     EXPECT_TRUE(cancelled == before) << "Cancel changed:" << Differences(before, cancelled);
     EXPECT_EQ(UndoSteps(), 0);
 
-    if (!c.undoable) {
+    if (c.effect != Effect::kUndoStep) {
         ASSERT_EQ(Doc()->GetUndoManager()->Push(0, new EarlierEdit), 1);
     }
     ASSERT_TRUE(CommandWithDialog(c.command, [&](CWnd& d) {
@@ -518,8 +569,13 @@ TEST_P(DialogUndoSteps, CancelChangesNothingAndOkIsOneUndoStep)
             Finish(&d, true);
     })) << "no dialog";
     const Save applied = Saved("applied.mlv");
+    if (c.effect == Effect::kNoEdit) {
+        EXPECT_EQ(UndoSteps(), 1) << "the history is left as it was";
+        EXPECT_TRUE(Matches(before, applied, {"view state"})) << "OK changed:" << Differences(before, applied);
+        return;
+    }
     EXPECT_FALSE(applied == before) << "OK changed nothing";
-    if (!c.undoable) {
+    if (c.effect == Effect::kEmptiesHistory) {
         EXPECT_EQ(UndoSteps(), 0) << "the history is emptied";
         return;
     }
