@@ -10,12 +10,15 @@ std::unordered_map<const KVLine*, LineSerial>& Registry()
     return *registry;
 }
 LineSerial g_nextSerial = 1;
+}  // namespace
 
-// The last line asked about: a walk through the text asks about one line many times in a row.
-// Kept true by every registration and removal of that address.
+namespace live_lines {
 const KVLine* g_lastLine = nullptr;
 LineSerial g_lastSerial = 0;
-}  // namespace
+}  // namespace live_lines
+
+using live_lines::g_lastLine;
+using live_lines::g_lastSerial;
 
 void RegisterLiveLine(const KVLine* line)
 {
@@ -32,19 +35,10 @@ void UnregisterLiveLine(const KVLine* line)
         g_lastSerial = 0;
 }
 
-LineSerial LiveLineSerial(const KVLine* line)
+LineSerial LookUpLiveLineSerial(const KVLine* line)
 {
-    if (!line)
-        return 0;
-    if (line == g_lastLine)
-        return g_lastSerial;
     const auto found = Registry().find(line);
     g_lastLine = line;
     g_lastSerial = found == Registry().end() ? 0 : found->second;
     return g_lastSerial;
-}
-
-bool IsLiveLine(const KVLine* line, LineSerial serial)
-{
-    return line && serial != 0 && LiveLineSerial(line) == serial;
 }

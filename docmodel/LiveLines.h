@@ -14,10 +14,31 @@ using LineSerial = std::uint64_t;
 // Called by every constructor and the destructor of a line.
 void RegisterLiveLine(const KVLine* line);
 void UnregisterLiveLine(const KVLine* line);
+// The serial of a live line found in the registry; 0 for a freed line.
+LineSerial LookUpLiveLineSerial(const KVLine* line);
+
+namespace live_lines {
+// The last line asked about: a walk through the text asks about one line many times in a row,
+// so that answer is kept where the question can be inlined. Kept true by every registration and
+// removal of that address.
+extern const KVLine* g_lastLine;
+extern LineSerial g_lastSerial;
+}  // namespace live_lines
+
 // The serial of a live line; 0 for a null or freed line (the line is never read).
-LineSerial LiveLineSerial(const KVLine* line);
+inline LineSerial LiveLineSerial(const KVLine* line)
+{
+    if (!line)
+        return 0;
+    if (line == live_lines::g_lastLine)
+        return live_lines::g_lastSerial;
+    return LookUpLiveLineSerial(line);
+}
 // The line still exists and is the one that had that serial.
-bool IsLiveLine(const KVLine* line, LineSerial serial);
+inline bool IsLiveLine(const KVLine* line, LineSerial serial)
+{
+    return line && serial != 0 && LiveLineSerial(line) == serial;
+}
 
 // A line kept across edits: converts to the line while it lives and to null once it is gone.
 class KVLineRef {

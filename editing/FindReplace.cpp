@@ -16,6 +16,7 @@
 #include "editing/ActiveDocument.h"
 #include "editing/KVCaret.h"
 #include "editing/LineHolder.h"
+#include "editing/NodeScan.h"
 #include "editing/KVFindReplace.h"
 #include "editing/StringHistory.h"
 #include "editing/TextFlow.h"
@@ -169,15 +170,22 @@ void KVFindReplace::RunDialog(KVKivOp* context, CKivView* view)
     m_dialog = OpenFindReplaceDialog(*this, view);
 }
 
+namespace {
+// 1 for a ruby base character, 2 for ruby text, 0 for any other.
+UINT GroupClassOf(const CKivDoc& document, const KVCharNode& node)
+{
+    if (!document.m_textAtts)
+        return 0;
+    const KVTextAtt& att = document.m_textAtts->GetAttOrDefault(node.attIndex);
+    return (att.rubyFlags & 0x1) ? 1 : att.IsRubyText() ? 2 : 0;
+}
+}  // namespace
+
 bool KVFindReplace::CompareChar(CKivDoc* document, const KVCharNode* node, int index, bool first)
 {
     if (!node || !document || !IsTextCharNode(*node) || index < 0 || index >= m_searchLength)
         return false;
-    UINT groupClass = 0;
-    if (document->m_textAtts) {
-        const KVTextAtt& att = document->m_textAtts->GetAttOrDefault(node->attIndex);
-        groupClass = (att.rubyFlags & 0x1) ? 1 : att.IsRubyText() ? 2 : 0;
-    }
+    const UINT groupClass = GroupClassOf(*document, *node);
     if (first)
         m_options = (m_options & ~find_option::kGroupClassMask) | (groupClass << find_option::kGroupClassShift);
     else if (groupClass != ((m_options & find_option::kGroupClassMask) >> find_option::kGroupClassShift))
@@ -214,9 +222,64 @@ bool KVFindReplace::IsWordEdge(const KVTextPos& position, int side) const
     return !node || node->IsWordSeparator(FALSE);
 }
 
-bool KVFindReplace::MatchForward(const KVTextPos& start, KVTextPos* end)
+int KVFindReplace::MatchInLine(CKivDoc* doc, const KVCharNode* nodes, int count, int from)
 {
-    CKivDoc* doc = Document();
+    if (from + m_searchLength > count)
+        return -1;
+    for (int k = 0; k < m_searchLength; ++k) {
+        if (!IsTextCharNode(nodes[from + k]))
+            return -1;
+        if (!CompareChar(doc, &nodes[from + k], k, k == 0))
+            return 0;
+    }
+    return 1;
+}
+
+int KVFindReplace::ScanLine(CKivDoc* doc, const KVTextPos& at, KVTextPos* end)
+{
+    KVLine* line = at.m_line;
+    const int n = line->GetNodeCount();
+    const KVCharNode* nodes = line->GetNodeData();
+    const WCHAR wanted = m_searchBuffer[0];
+    const bool exactCase = (m_options & find_option::kExactCase) != 0;
+    const bool wholeWords = (m_options & find_option::kWholeWords) != 0;
+    // Without case folding a candidate's first node carries exactly the wanted code.
+    const bool exactCode = exactCase || wanted > 255;
+    // The last node of a line is stepped over through the step itself: it may end the line.
+    const int last = n - 1;
+    int o = at.m_offset;
+    for (; o < last; ++o) {
+        if (exactCode && (o = SkipToCodeOrMark(nodes, o, last, wanted)) == last)
+            break;
+        const KVCharNode& node = nodes[o];
+        if (node.IsObjectAnchor())
+            break;
+        if (!CodeMatches(node.Code(), wanted, exactCase) || !IsTextCharNode(node))
+            continue;
+        const int verdict = MatchInLine(doc, nodes, n, o);
+        if (verdict < 0)
+            break;
+        if (verdict == 0)
+            continue;
+        const KVTextPos start(line, o);
+        const KVTextPos after(line, o + m_searchLength);
+        if (wholeWords && (!IsWordEdge(start, KVTextPos::kBefore) || !IsWordEdge(after, KVTextPos::kAfter)))
+            continue;
+        m_range.m_start = start;
+        *end = after;
+        return -1;
+    }
+    // The last character the steps would have looked at sets the group class.
+    for (int k = o - 1; k >= at.m_offset; --k)
+        if (IsTextCharNode(nodes[k])) {
+            CompareChar(doc, &nodes[k], 0, true);
+            break;
+        }
+    return o - at.m_offset;
+}
+
+bool KVFindReplace::MatchForward(CKivDoc* doc, const KVTextPos& start, KVTextPos* end)
+{
     KVTextPos walker = start;
     // A stretch of plain characters inside the line is compared straight along its nodes, as
     // the walk below would compare them.
@@ -332,43 +395,35 @@ int KVFindReplace::FindNext()
             KVTextPos at = m_range.m_start;
             ToLineStart(at);
             EnsureLineLaidOut(at.m_line);
-            const KVCharNode* node = at.GetNode();
             KVTextPos end;
-            if (node && CompareChar(doc, node, 0, true) && MatchForward(at, &end)) {
+            // Inside a line a step passes one node and enters nothing, unless the node anchors
+            // an object or ends the line: up to there the candidates are compared straight
+            // along the line's nodes, as the steps and the walk would compare them.
+            if (at.m_line && at.m_offset < at.m_line->GetNodeCount() && at.m_line == m_range.m_end.m_line &&
+                at.m_offset == m_range.m_end.m_offset) {
+                const int passed = ScanLine(doc, at, &end);
+                if (passed < 0) {
+                    m_range.m_end = end;
+                    m_options |= find_option::kPending;
+                    return 1;
+                }
+                if (passed > 0) {
+                    m_range.m_end.Set(at.m_line, at.m_offset + passed);
+                    m_range.m_start = m_range.m_end;
+                    at = m_range.m_start;
+                    steps += passed;
+                }
+            }
+            const KVCharNode* node = at.GetNode();
+            if (node && CompareChar(doc, node, 0, true) && MatchForward(doc, at, &end)) {
                 m_range.m_start = at;
                 m_range.m_end = end;
                 m_options |= find_option::kPending;
                 return 1;
             }
-            // Inside a line a step passes one node and enters nothing, unless the node anchors
-            // an object or ends the line: the nodes that cannot begin a match are passed in one
-            // go, each as the step would (the last character looked at still sets the group).
-            int passed = 0;
-            if (node && at.m_line == m_range.m_end.m_line && at.m_offset == m_range.m_end.m_offset) {
-                KVLine* line = at.m_line;
-                const int n = line->GetNodeCount();
-                const KVCharNode* nodes = line->GetNodeData();
-                const bool exactCase = (m_options & find_option::kExactCase) != 0;
-                int o = at.m_offset;
-                while (o + 1 < n && !nodes[o].IsObjectAnchor()) {
-                    ++o;
-                    if (CodeMatches(nodes[o].Code(), m_searchBuffer[0], exactCase) && IsTextCharNode(nodes[o]))
-                        break;
-                }
-                passed = o - at.m_offset;
-                if (passed > 0) {
-                    for (int k = o - 1; k > at.m_offset; --k)
-                        if (IsTextCharNode(nodes[k])) {
-                            CompareChar(doc, &nodes[k], 0, true);
-                            break;
-                        }
-                    m_range.m_end.Set(line, o);
-                    m_range.m_start = m_range.m_end;
-                }
-            }
-            if (passed == 0 && !m_range.StepForward(2, TRUE))
+            if (!m_range.StepForward(2, TRUE))
                 return 0;
-            steps += std::max(passed, 1);
+            ++steps;
             if (steps > kStepsBetweenPumps) {
                 steps = 0;
                 PumpMessages();

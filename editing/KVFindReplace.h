@@ -80,7 +80,14 @@ private:
     CKivDoc* Document() const;
     // Peeks and dispatches until the queue is empty or a cancel is requested.
     void PumpMessages();
-    bool MatchForward(const KVTextPos& start, KVTextPos* end);
+    // The candidate at nodes[from] compared along its line: 1 the whole search text matches in
+    // plain characters there, 0 it does not, -1 the walk must judge (a mark among the
+    // characters, or the text running past the line).
+    int MatchInLine(CKivDoc* doc, const KVCharNode* nodes, int count, int from);
+    // The candidates from a position up to the line's last node or an object anchor: -1 when a
+    // match was found (the range start and end hold it), else the nodes passed.
+    int ScanLine(CKivDoc* doc, const KVTextPos& at, KVTextPos* end);
+    bool MatchForward(CKivDoc* doc, const KVTextPos& start, KVTextPos* end);
     bool MatchBackward(const KVTextPos& end, KVTextPos* start);
     bool IsWordEdge(const KVTextPos& position, int side) const;
 };

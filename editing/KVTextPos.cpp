@@ -54,11 +54,6 @@ BOOL KVTextPos::Set(KVLine* line, int offset)
     return line != nullptr;
 }
 
-BOOL KVTextPos::IsValid() const
-{
-    return IsLiveLine(m_line, m_lineSerial) && m_line->m_pOwner && m_offset <= m_line->GetNodeCount();
-}
-
 CKivDoc* KVTextPos::GetDocument() const
 {
     return IsLiveLine(m_line, m_lineSerial) ? GetLineDocument(m_line) : nullptr;
@@ -217,6 +212,12 @@ int KVTextPos::Next(BOOL crossHolders)
     const int n = m_line->GetNodeCount();
     int o = m_offset;
     const KVCharNode* stepped = o < n ? m_line->GetNode(o) : nullptr;
+    // Inside the line, past a node that anchors nothing, the step stays in the line and in its
+    // holder whether or not holders may be crossed.
+    if (o + 1 < n && !stepped->IsObjectAnchor()) {
+        m_offset = static_cast<WORD>(o + 1);
+        return step_code::kSameLine;
+    }
     if (o + 1 == n && m_line->IsParagraphEnd())
         o = n;
     int code = step_code::kNone;

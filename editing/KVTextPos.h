@@ -35,7 +35,10 @@ public:
     BOOL IsEqual(const KVTextPos& other) const;
     // A line that still exists (the one the position was set on), with a list, and an offset
     // within its nodes. A position kept across an edit that deleted its line is invalid.
-    BOOL IsValid() const;
+    BOOL IsValid() const
+    {
+        return IsLiveLine(m_line, m_lineSerial) && m_line->m_pOwner && m_offset <= m_line->GetNodeCount();
+    }
     CKivDoc* GetDocument() const;
 
     BOOL SetToDocumentStart(CKivDoc* document);

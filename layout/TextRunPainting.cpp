@@ -18,12 +18,6 @@ void Stroke(HDC dc, int x1, int y1, int x2, int y2)
 }
 }  // namespace
 
-BOOL IsTextCharNode(const KVCharNode& node)
-{
-    return node.kind == 0 || node.kind == 7 ||
-           (node.kind == 4 && (node.flags & 0x04) && !(node.flags & 0x20));
-}
-
 BOOL IsLatinOrThaiNode(const KVCharNode& node)
 {
     const WORD code = node.Code();

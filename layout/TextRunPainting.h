@@ -13,7 +13,11 @@ class KVDrawContext;
 // The most nodes one text output carries.
 inline constexpr int kMaxRunChars = 254;
 
-BOOL IsTextCharNode(const KVCharNode& node);
+// Kinds 0 and 7, and a field marker showing a character.
+inline BOOL IsTextCharNode(const KVCharNode& node)
+{
+    return node.kind == 0 || node.kind == 7 || (node.kind == 4 && (node.flags & 0x04) && !(node.flags & 0x20));
+}
 BOOL IsLatinOrThaiNode(const KVCharNode& node);
 BOOL IsTabNode(const KVCharNode& node);
 BOOL IsHanjaNode(const KVCharNode& node);

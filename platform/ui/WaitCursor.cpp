@@ -1,17 +1,37 @@
 #include "platform/ui/WaitCursor.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QTimer>
+
+namespace {
+// The hourglass is one override for every wait object alive at once, and for waits that follow
+// each other before the event loop runs again (a find run shows it once per match): the window
+// system sees the cursor only when the loop runs, so it is taken down there, once no wait holds
+// it, instead of being pushed and popped for every step.
+int g_holders = 0;
+bool g_shown = false;
+bool g_takeDownPosted = false;
+
+void TakeDown()
+{
+    g_takeDownPosted = false;
+    if (g_holders > 0 || !g_shown)
+        return;
+    g_shown = false;
+    QGuiApplication::restoreOverrideCursor();
+}
+}  // namespace
 
 CWaitCursor::CWaitCursor()
 {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        // One cursor object for every wait: a step that shows the hourglass many times a
-        // second (a find run match by match) shares it instead of building a cursor each time.
-        static const QCursor* const wait = new QCursor(Qt::WaitCursor);
-        QGuiApplication::setOverrideCursor(*wait);
-        m_active = true;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    m_active = true;
+    ++g_holders;
+    if (!g_shown) {
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        g_shown = true;
     }
 }
 
@@ -20,5 +40,8 @@ void CWaitCursor::Restore()
     if (!m_active)
         return;
     m_active = false;
-    QGuiApplication::restoreOverrideCursor();
+    if (--g_holders > 0 || g_takeDownPosted)
+        return;
+    g_takeDownPosted = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), TakeDown);
 }

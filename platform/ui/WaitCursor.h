@@ -1,5 +1,6 @@
 #pragma once
-// The hourglass shown while a long step runs; the previous cursor comes back with the object.
+// The hourglass shown while a long step runs; the previous cursor comes back when the event loop
+// next runs with no wait object left.
 class CWaitCursor {
 public:
     CWaitCursor();
