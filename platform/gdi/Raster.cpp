@@ -1,6 +1,8 @@
 // Pixel work shared by the drawing calls: raster operations, brush patterns, coverage masks and
 // their composition through the clip region, and the one-pixel line of the GDI rules.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <cstdlib>
 
 #include <QPainter>
@@ -296,11 +298,40 @@ void RasterPathFill(Mask& m, const QPainterPath& path)
     p.fillPath(path, QColor(kMaskFore, kMaskFore, kMaskFore));
 }
 
-void RasterPathStroke(Mask& m, const QPainterPath& path, int width, bool cosmetic)
+namespace {
+// The pixels of one wide-pen stroke over a mask's bounds. A page paints the same strokes at the
+// same places every time (the paper's shadow), and Qt's stroker is by far the dearest part of
+// them, so the last few are kept, each with exactly what it was made from.
+struct StrokeEntry {
+    std::vector<QPainterPath::Element> elements;
+    int width = 0;
+    bool cosmetic = false;
+    QRect bounds;
+    QImage pixels;  // Format_Grayscale8: kMaskFore where the stroke covers, else 0
+};
+constexpr size_t kKeptStrokes = 8;
+constexpr qint64 kMostKeptPixels = 1 << 20;
+
+bool SameElements(const QPainterPath& path, const std::vector<QPainterPath::Element>& elements)
 {
-    QPainter p(&m.image);
+    if (path.elementCount() != static_cast<int>(elements.size()))
+        return false;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        const QPainterPath::Element& k = elements[static_cast<size_t>(i)];
+        if (e.type != k.type || e.x != k.x || e.y != k.y)
+            return false;
+    }
+    return true;
+}
+
+QImage StrokePixels(const QRect& bounds, const QPainterPath& path, int width, bool cosmetic)
+{
+    QImage pixels(bounds.size().expandedTo(QSize(1, 1)), QImage::Format_Grayscale8);
+    pixels.fill(0);
+    QPainter p(&pixels);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.translate(-m.bounds.x(), -m.bounds.y());
+    p.translate(-bounds.x(), -bounds.y());
     QPen pen(QColor(kMaskFore, kMaskFore, kMaskFore));
     pen.setCosmetic(cosmetic);
     pen.setWidth(cosmetic ? 1 : width);
@@ -309,6 +340,50 @@ void RasterPathStroke(Mask& m, const QPainterPath& path, int width, bool cosmeti
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
+    return pixels;
+}
+
+const QImage& KeptStrokePixels(const QRect& bounds, const QPainterPath& path, int width, bool cosmetic)
+{
+    thread_local std::vector<StrokeEntry> kept;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        StrokeEntry& e = kept[i];
+        if (e.width == width && e.cosmetic == cosmetic && e.bounds == bounds && SameElements(path, e.elements)) {
+            std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i), kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return kept.front().pixels;
+        }
+    }
+    StrokeEntry entry;
+    entry.elements.reserve(static_cast<size_t>(path.elementCount()));
+    for (int i = 0; i < path.elementCount(); ++i)
+        entry.elements.push_back(path.elementAt(i));
+    entry.width = width;
+    entry.cosmetic = cosmetic;
+    entry.bounds = bounds;
+    entry.pixels = StrokePixels(bounds, path, width, cosmetic);
+    if (qint64(bounds.width()) * bounds.height() > kMostKeptPixels) {
+        thread_local QImage uncached;
+        uncached = std::move(entry.pixels);
+        return uncached;
+    }
+    if (kept.size() == kKeptStrokes)
+        kept.pop_back();
+    kept.insert(kept.begin(), std::move(entry));
+    return kept.front().pixels;
+}
+}  // namespace
+
+void RasterPathStroke(Mask& m, const QPainterPath& path, int width, bool cosmetic)
+{
+    // The stroke is drawn in one colour without blending: its pixels are laid over the mask.
+    const QImage& stroke = KeptStrokePixels(m.bounds, path, width, cosmetic);
+    for (int y = 0; y < m.image.height(); ++y) {
+        const uchar* from = stroke.constScanLine(y);
+        uchar* to = m.image.scanLine(y);
+        for (int x = 0; x < m.image.width(); ++x)
+            if (from[x])
+                to[x] = from[x];
+    }
 }
 
 }  // namespace gdi

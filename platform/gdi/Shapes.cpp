@@ -1,7 +1,9 @@
 // Lines, figures, rectangle fills and region painting, with the GDI pixel rules: a line leaves
 // out its end pixel, and a figure of (left, top, right, bottom) covers left..right-1 and
 // top..bottom-1.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include <QPainterPath>
@@ -22,12 +24,67 @@ QRect MaskBounds(DCObj* dc, const QRectF& shape, int margin)
 
 int PenWidth(const PenObj* pen) { return std::max(1, static_cast<int>(pen->pen.lopnWidth.x)); }
 
+bool IsStyledPen(const PenObj* pen)
+{
+    const UINT style = pen->pen.lopnStyle;
+    return style == PS_DASH || style == PS_DOT || style == PS_DASHDOT || style == PS_DASHDOTDOT;
+}
+
+// A one-pixel solid pen copied onto axis-aligned lines sets whole runs of pixels to its colour,
+// the end point of each line left out as the mask would leave it: the runs are written straight
+// into the target instead of through a mask of the figure's box (a page's outline would need a
+// mask of the whole page). False, with nothing drawn, for any other stroke.
+bool StrokeAxisRuns(DCObj* dc, const PenObj* pen, const std::vector<std::vector<QPoint>>& lines, bool closed)
+{
+    if (PenWidth(pen) > 1 || IsStyledPen(pen) || dc->st.rop2 != R2_COPYPEN)
+        return false;
+    std::vector<QRect> runs;
+    for (const auto& l : lines) {
+        const size_t n = l.size();
+        const size_t segments = n < 2 ? 0 : closed ? n : n - 1;
+        int64_t steps = 0;
+        for (size_t i = 0; i < segments; ++i) {
+            const QPoint a = l[i], b = l[(i + 1) % n];
+            if (a.x() != b.x() && a.y() != b.y())
+                return false;
+            if (i < n - 1)
+                steps += std::abs(int64_t(b.x()) - a.x()) + std::abs(int64_t(b.y()) - a.y());
+            if (a == b)
+                continue;
+            if (a.y() == b.y())
+                runs.push_back(a.x() < b.x() ? QRect(QPoint(a.x(), a.y()), QPoint(b.x() - 1, a.y()))
+                                             : QRect(QPoint(b.x() + 1, a.y()), QPoint(a.x(), a.y())));
+            else
+                runs.push_back(a.y() < b.y() ? QRect(QPoint(a.x(), a.y()), QPoint(a.x(), b.y() - 1))
+                                             : QRect(QPoint(a.x(), b.y() + 1), QPoint(a.x(), a.y())));
+        }
+        // Longer lines are stroked by the path, as StrokePolylines does.
+        if (steps > kMaxBresenhamSteps)
+            return false;
+    }
+    QImage* img = TargetImage(dc);
+    const QRgb fore = ColorRefToRgb(pen->pen.lopnColor);
+    const QRgb colour = 0xFF000000u | (TargetIsMono(dc) ? SnapMono(fore) : fore);
+    const QRegion drawable = DrawableRegion(dc);
+    for (const QRect& run : runs) {
+        const QRegion area = drawable & QRegion(run & img->rect());
+        for (const QRect& r : area)
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(img->scanLine(y));
+                std::fill(line + r.left(), line + r.right() + 1, colour);
+            }
+    }
+    return true;
+}
+
 // Strokes device polylines with the DC's pen. Each polyline's last point is left out unless the
 // polyline is closed.
 void StrokePolylines(DCObj* dc, const std::vector<std::vector<QPoint>>& lines, bool closed)
 {
     PenObj* pen = CurrentPen(dc);
     if (!pen)
+        return;
+    if (StrokeAxisRuns(dc, pen, lines, closed))
         return;
     const int width = PenWidth(pen);
     QRectF box;

@@ -1,6 +1,8 @@
 // The GDI pixel rules of lines, figures, brushes and ROP2 modes.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/platform/gdi/GdiTestCanvas.h"
 
 namespace {
@@ -308,4 +310,76 @@ TEST(GdiShapes, InvertAndFrameRect)
     FrameRect(c.dc, &rc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     EXPECT_EQ(c.CountNot(), 4 * 7);
     EXPECT_EQ(c.At(5, 5), kWhite);
+}
+
+// On white, a pen mixed in by AND (R2_MASKPEN) leaves exactly its own colour where it draws, and
+// goes through the general stroke; a copied solid pen along axis-aligned lines writes its runs
+// directly. Both give the same pixels, through a clip region, past the canvas edges, for open
+// and closed figures and lines drawn in either direction.
+TEST(GdiShapes, AxisAlignedCopyPenLinesMatchTheGeneralStroke)
+{
+    struct Figure {
+        std::vector<POINT> points;
+        bool closed;
+    };
+    const std::vector<Figure> figures = {
+        {{{5, 5}, {30, 5}, {30, 25}, {5, 25}}, true},   // a rectangle's outline
+        {{{30, 8}, {4, 8}}, false},                      // right to left
+        {{{12, 35}, {12, 2}, {12, 2}, {20, 2}}, false},  // bottom to top, a repeated point
+        {{{-5, 20}, {45, 20}, {45, -5}}, false},         // past the edges
+        {{{2, 2}, {20, 14}, {20, 30}}, false},           // a slanted segment: the general stroke
+    };
+    for (size_t f = 0; f < figures.size(); ++f) {
+        const Figure& figure = figures[f];
+        for (bool clipped : {false, true}) {
+            QImage images[2];
+            for (int mode = 0; mode < 2; ++mode) {
+                Canvas c(40, 40);
+                HPEN pen = CreatePen(PS_SOLID, 1, RGB(0x20, 0x60, 0xA0));
+                HGDIOBJ old = SelectObject(c.dc, pen);
+                HRGN clip = CreateRectRgn(8, 3, 26, 30);
+                if (clipped)
+                    SelectClipRgn(c.dc, clip);
+                SetROP2(c.dc, mode == 0 ? R2_COPYPEN : R2_MASKPEN);
+                SelectObject(c.dc, GetStockObject(NULL_BRUSH));
+                const int n = static_cast<int>(figure.points.size());
+                if (figure.closed)
+                    Rectangle(c.dc, figure.points[0].x, figure.points[0].y, figure.points[2].x + 1, figure.points[2].y + 1);
+                else
+                    Polyline(c.dc, figure.points.data(), n);
+                images[mode] = c.Image().copy();
+                SelectClipRgn(c.dc, nullptr);
+                DeleteObject(clip);
+                SelectObject(c.dc, old);
+                DeleteObject(pen);
+            }
+            EXPECT_NE(images[0], QImage()) << f;
+            EXPECT_EQ(images[0], images[1]) << "figure " << f << (clipped ? " clipped" : "");
+        }
+    }
+}
+
+// A wide stroke drawn again at the same place (the paper's shadow at every paint) gives the
+// same pixels as the first time, and one drawn elsewhere is not taken for it.
+TEST(GdiShapes, AWideStrokeRepeatsItsPixels)
+{
+    auto draw = [](int x) {
+        Canvas c(40, 40);
+        HPEN pen = CreatePen(PS_SOLID, 2, RGB(0x80, 0x80, 0x80));
+        HGDIOBJ old = SelectObject(c.dc, pen);
+        MoveToEx(c.dc, x, 3, nullptr);
+        LineTo(c.dc, x, 30);
+        MoveToEx(c.dc, 3, 31, nullptr);
+        LineTo(c.dc, x, 31);
+        QImage image = c.Image().copy();
+        SelectObject(c.dc, old);
+        DeleteObject(pen);
+        return image;
+    };
+    const QImage first = draw(20);
+    EXPECT_EQ(draw(20), first);
+    const QImage elsewhere = draw(24);
+    EXPECT_NE(elsewhere, first);
+    EXPECT_EQ(draw(24), elsewhere);
+    EXPECT_EQ(draw(20), first);
 }
