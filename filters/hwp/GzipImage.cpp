@@ -17,9 +17,12 @@ constexpr BYTE kFlagHeaderCrc = 0x02, kFlagExtra = 0x04, kFlagName = 0x08, kFlag
 }  // namespace
 
 struct GzMem {
+    // The image is the header bytes followed by the body bytes, read as one run.
+    const BYTE* header = nullptr;
+    size_t headerLength = 0;
     const BYTE* image = nullptr;
     size_t length = 0;
-    size_t position = 0;
+    size_t position = 0;  // in the whole run, header included
     bool end = false;  // a read of the image got nothing
     std::unique_ptr<BYTE[]> input;
     z_stream stream{};
@@ -37,10 +40,17 @@ struct GzMem {
 
     size_t ReadImage(BYTE* dst, size_t n)
     {
-        const size_t got = std::min(n, length - position);
-        std::memcpy(dst, image + position, got);
-        position += got;
-        return got;
+        size_t got = 0;
+        if (position < headerLength) {
+            got = std::min(n, headerLength - position);
+            std::memcpy(dst, header + position, got);
+            position += got;
+        }
+        const size_t fromBody = std::min(n - got, headerLength + length - position);
+        if (fromBody > 0)
+            std::memcpy(dst + got, image + (position - headerLength), fromBody);
+        position += fromBody;
+        return got + fromBody;
     }
 
     // The next byte of the input, or -1 at the end of the image.
@@ -122,13 +132,17 @@ struct GzMem {
     }
 };
 
-GzMem* GzMemOpen(const BYTE* image, size_t length, const char* mode)
+namespace {
+GzMem* OpenBehind(const BYTE* header, size_t headerLength, const BYTE* image, size_t length,
+                  const char* mode)
 {
     if (!image || length == 0 || !mode)
         return nullptr;
     auto reader = std::unique_ptr<GzMem>(new (std::nothrow) GzMem);
     if (!reader)
         return nullptr;
+    reader->header = header;
+    reader->headerLength = header ? headerLength : 0;
     reader->image = image;
     reader->length = length;
     reader->reading = std::strchr(mode, 'r') != nullptr;
@@ -142,6 +156,12 @@ GzMem* GzMemOpen(const BYTE* image, size_t length, const char* mode)
     reader->crc = crc32(0L, Z_NULL, 0);
     reader->CheckHeader();
     return reader.release();
+}
+}  // namespace
+
+GzMem* GzMemOpen(const BYTE* image, size_t length, const char* mode)
+{
+    return OpenBehind(nullptr, 0, image, length, mode);
 }
 
 int GzMemRead(GzMem* s, BYTE* buffer, UINT n)
@@ -211,21 +231,26 @@ int GzMemRead(GzMem* s, BYTE* buffer, UINT n)
 
 void GzMemClose(GzMem* reader) { delete reader; }
 
-DWORD InflateGzipImage(const BYTE* image, size_t length, BYTE** out, size_t limit,
-                       bool* limitReached)
+namespace {
+// InflateGzipImage over the image `header` + `image` of `length` bytes in all.
+DWORD InflateBehind(const BYTE* header, size_t headerLength, const BYTE* image, size_t length,
+                    BYTE** out, size_t limit, bool* limitReached)
 {
     if (limitReached)
         *limitReached = false;
     if (!out)
         return 0;
     *out = nullptr;
-    std::unique_ptr<GzMem, decltype(&GzMemClose)> reader(GzMemOpen(image, length, "rb"),
-                                                         &GzMemClose);
+    std::unique_ptr<GzMem, decltype(&GzMemClose)> reader(
+        OpenBehind(header, headerLength, image, length - headerLength, "rb"), &GzMemClose);
     if (!reader)
         return 0;
     limit = std::min<size_t>(std::max<size_t>(limit, 1), 0x7FFFFFFF);
 
-    size_t capacity = std::min<size_t>(std::max<size_t>(length, 1) * 2, limit);
+    // Room for four times the input at first: document streams inflate by three to five, and
+    // each doubling past the first block copies everything inflated so far into memory touched
+    // for the first time. Pages of the block that are never written cost nothing.
+    size_t capacity = std::min<size_t>(std::max<size_t>(length, 1) * 4, limit);
     // Only the inflated bytes are ever handed out, so the block needs no clearing; it grows in
     // place where the allocator can, without a copy.
     BYTE* buffer = static_cast<BYTE*>(std::malloc(capacity));
@@ -272,6 +297,13 @@ DWORD InflateGzipImage(const BYTE* image, size_t length, BYTE** out, size_t limi
     *out = shrunk;
     return static_cast<DWORD>(total);
 }
+}  // namespace
+
+DWORD InflateGzipImage(const BYTE* image, size_t length, BYTE** out, size_t limit,
+                       bool* limitReached)
+{
+    return InflateBehind(nullptr, 0, image, length, out, limit, limitReached);
+}
 
 DWORD InflateRawDeflate(const BYTE* data, size_t length, BYTE** out, size_t limit,
                         bool* limitReached)
@@ -282,11 +314,7 @@ DWORD InflateRawDeflate(const BYTE* data, size_t length, BYTE** out, size_t limi
         *out = nullptr;
     if (!data || length == 0)
         return 0;
-    std::unique_ptr<BYTE[]> image(new (std::nothrow) BYTE[length + sizeof kGzipFixedHeader]);
-    if (!image)
-        return 0;
-    std::memcpy(image.get(), kGzipFixedHeader, sizeof kGzipFixedHeader);
-    std::memcpy(image.get() + sizeof kGzipFixedHeader, data, length);
-    return InflateGzipImage(image.get(), length + sizeof kGzipFixedHeader, out, limit,
-                            limitReached);
+    // The header is read in front of the data, without a copy of the data behind it.
+    return InflateBehind(kGzipFixedHeader, sizeof kGzipFixedHeader, data,
+                         length + sizeof kGzipFixedHeader, out, limit, limitReached);
 }

@@ -58,15 +58,14 @@ BOOL KVHwp5Reader::LoadStream(std::vector<BYTE> data)
         std::free(inflated);
         return FALSE;
     }
-    std::vector<BYTE> bytes(inflated, inflated + size);
-    std::free(inflated);
-    SetCurrentStream(std::move(bytes));
+    // Kept as the inflater left it: the position and limit were reset by CloseStream above.
+    m_stream.Adopt(inflated, size);
     return TRUE;
 }
 
 void KVHwp5Reader::SetCurrentStream(std::vector<BYTE> data)
 {
-    m_stream = std::move(data);
+    m_stream.Assign(std::move(data));
     m_position = 0;
     m_limit = SIZE_MAX;
     m_lastHeaderPosition = 0;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "filters/hwp/Hwp5DocInfoTables.h"
+#include "filters/hwp/Hwp5StreamBytes.h"
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
@@ -476,7 +477,7 @@ private:
     void LayOutPageOrigins();
     BOOL WriteTemporaryFile(LPCTSTR temporary);
 
-    std::vector<BYTE> m_stream;
+    Hwp5StreamBytes m_stream;
     size_t m_position = 0;
     // Reads stop here: the end of the record being read, or the end of the stream.
     size_t m_limit = SIZE_MAX;

@@ -153,6 +153,30 @@ TEST(InflateGzipImage, RawDeflateBehindTheFixedHeaderInflatesWithoutTrailer)
     std::free(out);
 }
 
+TEST(InflateGzipImage, RawDeflateReadBehindTheHeaderAcrossPortions)
+{
+    // The header and the raw data are read as one image: portions of the input straddle the
+    // end of the header and run through many of the data's own, and the output grows past its
+    // first block; a damaged tail keeps what came before it.
+    for (const Bytes& data : {Text(1, 1), Text(300, 2), Text(200000, 3), Bytes(3 << 20, 'z')}) {
+        Bytes raw = RawDeflate(data);
+        BYTE* out = nullptr;
+        const DWORD n = InflateRawDeflate(raw.data(), raw.size(), &out);
+        ASSERT_EQ(n, data.size()) << data.size();
+        EXPECT_TRUE(std::equal(data.begin(), data.end(), out)) << data.size();
+        std::free(out);
+    }
+    Bytes data = Text(200000, 4);
+    Bytes raw = RawDeflate(data);
+    raw.resize(raw.size() / 2);
+    BYTE* out = nullptr;
+    const DWORD n = InflateRawDeflate(raw.data(), raw.size(), &out);
+    ASSERT_GT(n, 0u);
+    ASSERT_LT(n, data.size());
+    EXPECT_TRUE(std::equal(out, out + n, data.begin()));
+    std::free(out);
+}
+
 TEST(InflateGzipImage, OutputOfExactlyTwiceTheInputIsReturned)
 {
     // An extra header field pads the image to exactly half the inflated size, so the first
