@@ -114,6 +114,9 @@ void BM_Hwp5Import(benchmark::State& state)
 {
     const CString source = CString::FromUtf8(SourcePath());
     const CString target = CString::FromUtf8((Folder() / "big.mlv").string());
+    // The font tables a new body takes its default faces from are built once, when the program
+    // starts; a single timed import would otherwise carry them.
+    { KVContents startUp; }
     for (auto _ : state) {
         KVHwp5Reader reader;
         if (reader.Import(source, target) != 1) {
