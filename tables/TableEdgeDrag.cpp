@@ -85,6 +85,32 @@ LONG InPart(const CTable* part, const CTable* from, LONG x)
     return a && b ? x - b->m_rect.left + a->m_rect.left : x;
 }
 
+// The undo record of a drag joins the table's parts into the first (the later parts, their
+// frames and the later pieces of cut cells go), so a drag in a later part is carried over to the
+// first part before: its frame and rectangle, and for the dragged cell its first piece. A bottom
+// edge dragged on a middle piece is the cut itself, no edge of the joined cell: false, and
+// nothing changes.
+bool CarryDragToFirstPart(KVTableEditor& editor, CKivDoc* document, CTableCell*& cell, CTable*& part,
+                          KVFrame*& frame, RECT& before, bool bottomEdge)
+{
+    CTable* first = table_commands::FirstPartOfCurrent(editor);
+    if (!first || first == part || !first->m_pOwnerFrame)
+        return true;
+    CTableCell* survivor = bottomEdge && cell->GetPieceState() == cell_piece::kMiddle ? nullptr : cell;
+    while (survivor && (survivor->GetPieceState() == cell_piece::kMiddle || survivor->GetPieceState() == cell_piece::kLast))
+        survivor = GetPrevCellPiece(document, survivor);
+    if (!survivor) {
+        editor.m_trackPhase = kDone;
+        return false;
+    }
+    cell = survivor;
+    editor.m_dragCell = survivor;
+    part = first;
+    frame = first->m_pOwnerFrame;
+    before = frame->m_rect;
+    return true;
+}
+
 void SetLeftRight(KVTableEditor& editor, CTableCell* cell, LONG left, LONG right)
 {
     CRect r = cell->GetRect();
@@ -453,7 +479,7 @@ int KVTableEditor::DragCellEdge(CKivDoc* document, CDC* /*dc*/, BOOL /*erase*/)
     }
     CTable* part = cell->GetTable();
     KVFrame* frame = cell->GetTableFrame();
-    const RECT before = frame->m_rect;
+    RECT before = frame->m_rect;
     if (!m_currentTable || m_currentTable != part)
         SetCurrentTable(part->m_tableId, frame);
     if (m_dragKind == kHorizontalEdge) {
@@ -469,8 +495,19 @@ int KVTableEditor::DragCellEdge(CKivDoc* document, CDC* /*dc*/, BOOL /*erase*/)
             return 0;
         }
         std::unique_ptr<KVUndoCellSize> record;
-        if (table_commands::UndoRecording(document))
+        if (table_commands::UndoRecording(document)) {
+            // Making the record joins the parts: a later part's rows come below the first's.
+            const LONG bottomBefore = cell->GetBottom();
+            const CTable* from = part;
+            if (!CarryDragToFirstPart(*this, document, cell, part, frame, before, true))
+                return 0;
             record.reset(CreateCellSizeUndo(document->GetUndoManager(), m_viewContext));
+            if (part != from) {
+                const LONG shift = cell->GetBottom() - bottomBefore;
+                m_dragStart += shift;
+                m_dragCurrent += shift;
+            }
+        }
         CTable* outer = frame->IsPlacedInText() ? GetOuterSplitTable(table_commands::FirstPartOfCurrent(*this), 0) : nullptr;
         // The cells on the edge and across it keep their new heights as minimum heights.
         for (CTableRow* row = part->m_pFirstRow; row; row = row->m_pNext)
@@ -522,8 +559,15 @@ int KVTableEditor::DragCellEdge(CKivDoc* document, CDC* /*dc*/, BOOL /*erase*/)
         return 1;
     }
     std::unique_ptr<KVUndoCellSize> record;
-    if (table_commands::UndoRecording(document))
+    if (table_commands::UndoRecording(document)) {
+        // Making the record joins the parts: the start x goes over into the first part's frame.
+        const CTable* from = part;
+        if (!CarryDragToFirstPart(*this, document, cell, part, frame, before, false))
+            return 0;
+        m_dragStart = InPart(part, from, m_dragStart);
+        m_dragCurrent = m_dragStart + dx;
         record.reset(CreateCellSizeUndo(document->GetUndoManager(), m_viewContext));
+    }
     CTable* outer = frame->IsPlacedInText() ? GetOuterSplitTable(table_commands::FirstPartOfCurrent(*this), 0) : nullptr;
     const LONG x = m_dragStart;
     const bool fixed = AllFixed(part);

@@ -77,6 +77,65 @@ TEST(TableJoinParts, TitleRowsOnACutTableAreRepeatedByEveryPart)
     EXPECT_EQ(GetFrameTable(GetFirstTablePart(&l.doc, table))->m_titleRowCount, 0);
 }
 
+// The width and height of every row's first cell, over all the parts of the table.
+void FirstColumn(Layout& l, KVFrame* table, std::vector<LONG>& widths, std::vector<LONG>& heights)
+{
+    widths.clear();
+    heights.clear();
+    for (KVFrame* part : PartsOf(l, table))
+        for (const CTableRow* r = GetFrameTable(part)->m_pFirstRow; r; r = r->m_pNext) {
+            widths.push_back(r->m_pFirstCell->GetWidth());
+            heights.push_back(r->m_pFirstCell->GetHeight());
+        }
+}
+
+// An edge dragged in a later part: the drag's undo record joins the parts first, which let go of
+// the part, its frame and its cells' later pieces that the drag still held. The drag carries over
+// to the first part and moves the edge of the joined table; undo gives the sizes back.
+TEST(TableJoinParts, AnEdgeDraggedInALaterPartMovesTheJoinedTablesEdge)
+{
+    struct Case {
+        int kind;  // 3: the right edge, 2: the bottom edge
+        LONG by;
+    };
+    for (const Case c : {Case{3, 300}, Case{2, 100}}) {
+        SCOPED_TRACE(c.kind);
+        Layout l(6000, 3000);
+        // Rows tall enough for their text, which the drag's re-layout fits them to.
+        KVFrame* table = AddTableParagraph(l, 3, 20, 320);
+        l.LayOut();
+        const std::vector<KVFrame*> parts = PartsOf(l, table);
+        ASSERT_GE(parts.size(), 3u);
+        KVTableEditor* editor = GetTableEditor(l.doc.m_kivOp.get());
+        ASSERT_NE(editor, nullptr);
+        CTable* second = GetFrameTable(parts[1]);
+        ASSERT_TRUE(editor->SetCurrentTable(second->m_tableId, parts[1]));
+        CTableCell* cell = second->m_pFirstRow->m_pFirstCell;
+        const int rowsBefore = GetFrameTable(table)->GetRowCount();
+        editor->m_dragKind = c.kind;
+        editor->m_dragVariant = 0;
+        editor->m_dragMode = 0;
+        editor->BeginEdgeDrag(&l.doc, parts[1]->m_pPage, cell, FALSE);
+        ASSERT_EQ(editor->m_trackPhase, 0);
+        editor->m_dragCurrent = editor->m_dragStart + c.by;
+        editor->m_trackPhase = 1;
+        ASSERT_EQ(editor->DragCellEdge(&l.doc, nullptr, TRUE), 1);
+        std::vector<LONG> widths, heights;
+        FirstColumn(l, table, widths, heights);
+        ASSERT_EQ(heights.size(), 20u);
+        for (size_t row = 0; row < heights.size(); ++row) {
+            const bool dragged = c.kind == 2 && row == static_cast<size_t>(rowsBefore);
+            EXPECT_EQ(widths[row], c.kind == 3 ? 2000 + c.by : 2000) << row;
+            EXPECT_EQ(heights[row], dragged ? 320 + c.by : 320) << row;
+        }
+        ASSERT_TRUE(l.doc.GetUndoManager()->CanUndo());
+        ASSERT_TRUE(l.doc.GetUndoManager()->Undo(l.doc.m_kivOp.get()));
+        FirstColumn(l, table, widths, heights);
+        EXPECT_EQ(widths, std::vector<LONG>(20, 2000));
+        EXPECT_EQ(heights, std::vector<LONG>(20, 320));
+    }
+}
+
 TEST(TableJoinParts, ATableOfOnePartIsJoinedAlreadyAndOtherTablesAreRefused)
 {
     Layout l(6000, 30000);
