@@ -47,6 +47,8 @@ WORD AttributeBefore(const KVLine* line, int offset)
     return line->GetNode(std::clamp(offset - 1, 0, line->GetNodeCount() - 1))->attIndex;
 }
 
+// Setting, deleting and their undo lay the marks' lines out at once, so that each leaves them
+// laid out as the others do.
 BOOL InsertMark(CKivDoc* doc, KVLine* line, int offset, const KVCharNode& mark)
 {
     if (!doc->InsertNode(line, offset, mark, 2))
@@ -168,9 +170,11 @@ BOOL InsertBookmarkAtCaret(KVBkMkArray* bookmarks, WORD id, KVKivOp* context)
     const KVCharNode end{node_kind::kBookmark, kEndMark, AttributeBefore(endLine, endOffset), id};
     if (!InsertMark(doc, endLine, endOffset, end))
         return FALSE;
+    KVBookmarkUndoRecord* record = CreateBookmarkSetUndoRecord(context, beginLine, beginOffset, endLine, endOffset);
+    doc->ReflowFrom(beginLine, endLine, TRUE);
     if (context->m_options.Get(kBookmarksShownOption))
         doc->RedrawLines(beginLine, endLine, 0, context->m_view);
-    Push(doc, kUndoBookmarkSet, CreateBookmarkSetUndoRecord(context, beginLine, beginOffset, endLine, endOffset));
+    Push(doc, kUndoBookmarkSet, record);
     doc->SetModifiedFlag(TRUE);
     return TRUE;
 }
@@ -196,6 +200,7 @@ BOOL KVBkMkArray::Delete(KVKivOp* context, WORD id)
         Push(doc, kUndoBookmarkDelete, record);
     }
     DeleteMarks(doc, beginLine, beginOffset, endLine, endOffset);
+    doc->ReflowFrom(beginLine, endLine, TRUE);
     if (context->m_options.Get(kBookmarksShownOption))
         doc->RedrawLines(beginLine, endLine, 0, context->m_view);
     doc->SetModifiedFlag(TRUE);
@@ -235,8 +240,6 @@ int RemoveBookmarkMarks(KVUndoManager* undo, KVKivOp* context, CObject* object, 
     record->m_beginMark = std::make_unique<KVCharNode>(*begin.m_line->GetNode(begin.m_offset));
     record->m_endMark = std::make_unique<KVCharNode>(*end.m_line->GetNode(end.m_offset));
     DeleteMarks(doc, begin.m_line, begin.m_offset, end.m_line, end.m_offset);
-    // The lines are laid out again without the marks, as they were before them.
-    doc->ReflowFrom(begin.m_line, end.m_line, TRUE);
     if (KVBkMkArray* list = BookmarksOf(doc)) {
         delete record->m_bookmark;
         record->m_bookmark = list->RemoveById(id);
@@ -256,6 +259,7 @@ int RemoveBookmarkMarks(KVUndoManager* undo, KVKivOp* context, CObject* object, 
         }
         doc->InvalidateView();
     }
+    doc->ReflowFrom(begin.m_line, end.m_line, TRUE);
     return 1;
 }
 
@@ -284,6 +288,7 @@ int InsertBookmarkMarks(KVUndoManager* /*undo*/, KVKivOp* context, CObject* obje
         SelectBetween(context->m_caret, begin.m_line, begin.m_offset, end.m_line, end.m_offset);
         doc->InvalidateView();
     }
+    doc->ReflowFrom(begin.m_line, end.m_line, TRUE);
     return 1;
 }
 

@@ -124,7 +124,21 @@ Page& ShownPage(CWnd& window, Page Pages::*page, int index)
 
 // kTwoPages: the caret on the first of two pages; kCopiedPage: the caret on the only page,
 // which the page clipboard holds.
-enum class Target { kTextBlock, kCaret, kRectangle, kTextFrame, kCellCaret, kOneCell, kCells, kTwoPages, kCopiedPage };
+// kNothing: no caret and nothing selected; kBookmark: the caret in a paragraph whose first words
+// a bookmark spans.
+enum class Target {
+    kTextBlock,
+    kCaret,
+    kRectangle,
+    kTextFrame,
+    kCellCaret,
+    kOneCell,
+    kCells,
+    kTwoPages,
+    kCopiedPage,
+    kNothing,
+    kBookmark
+};
 
 // What OK does to the history: one undo step; nothing but emptying it, for a change that
 // cannot be taken back; or nothing at all, for a setting of the view or of the program or a
@@ -139,8 +153,9 @@ struct Case {
     Effect effect = Effect::kUndoStep;
     // The change ends the dialog itself (a button of its own that is its OK).
     bool changeEnds = false;
-    // Parts of the "Attribute" stream that undo and redo do not give back, each row telling why;
-    // every other stream and part is compared byte for byte.
+    // Parts of the "Attribute" stream that undo and redo do not give back (or, for a command that
+    // makes no edit, that OK may change), each row telling why; every other stream and part is
+    // compared byte for byte.
     std::vector<std::string> unrestored = {};
 };
 
@@ -238,6 +253,33 @@ const Case kCases[] = {
          ClickItem(&d, 1686);
      },
      .changeEnds = true},
+    // 1001: "삭제" deletes the bookmark the dialog opens with at once; the dialog is then closed
+    // by its cancel key, and the deletion stays, as one undo step.
+    {.name = "bookmark deleted",
+     .command = 4247,
+     .target = Target::kBookmark,
+     .change = [](CWnd& d) {
+         ASSERT_EQ(TextOf(&d, 10011), CString(u"mark"));
+         ClickItem(&d, 1001);
+         Finish(&d, false);
+     },
+     .changeEnds = true},
+    // 1329 and 1328: 2 rows of 2 cells; 11395 and 1023: rows of a given height, 10 mm.
+    {"new table of a given height", 4400, Target::kCaret,
+     [](CWnd& d) {
+         Retype(&d, 1329, "2");
+         Retype(&d, 1328, "2");
+         ChooseComboItem(&d, 11395, 1);
+         Retype(&d, 1023, "10");
+     }},
+    // Without a caret in the text the table is placed as an object: OK takes the table's id and
+    // the tool the user then draws it with, and records nothing.
+    {.name = "new table as an object",
+     .command = 4400,
+     .target = Target::kNothing,
+     .change = [](CWnd&) {},
+     .effect = Effect::kNoEdit,
+     .unrestored = {"table editor"}},
     // The numbering's definition and the faces of its levels join the document's tables, which
     // only grow: they stay after the undo, unused, as attributes do (a redo's paragraphs point
     // at them again).
@@ -309,8 +351,14 @@ protected:
     {
         Application::SetUp();
         ASSERT_TRUE(P().started);
+        // An opening an earlier suite asked for ends first.
+        Settle();
         // Two paragraphs of body text and a 2 x 3 table beside them.
         ASSERT_TRUE(OpenTextWithTable(P().folder / "dialogs.mlv", {{u"글자와 단락의 대화상자\n"}, {u"second paragraph\n"}}));
+        // What an opening posted (the view's first update, which makes its edit context anew)
+        // runs now, not inside a command's dialog.
+        Settle();
+        ASSERT_EQ(Doc()->GetPathName(), CString(U16(P().folder / "dialogs.mlv")));
         editor = Op()->GetTableEditor();
         ASSERT_NE(editor, nullptr);
         table = Doc()->m_bodyFrames->GetHead();
@@ -325,6 +373,11 @@ protected:
         g_systemEnv.m_pageClipData.reset();
         Doc()->SetModifiedFlag(FALSE);
         P().app.OpenFromCommandLine(CString(U16(P().document)));
+    }
+    static void Settle()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     }
     CKivDoc* Doc() { return P().Doc(); }
     KVKivOp* Op() { return P().View()->GetKivOp(); }
@@ -381,6 +434,17 @@ protected:
             P().View()->SendMessage(WM_COMMAND, 4235, 0);  // a page after it
             ASSERT_EQ(Doc()->GetPageCount(), 2);
             GoToPageStart(Op(), 1);
+            break;
+        case Target::kNothing:
+            Op()->m_selection->RemoveAll(FALSE);
+            Caret()->m_mode = caret_mode::kNone;
+            break;
+        case Target::kBookmark:
+            Caret()->SetPos(first, 0, caret_mode::kCaret);
+            Caret()->SetAnchor(first, 0);
+            Caret()->SetPos(first, 4, caret_mode::kBlock);
+            ASSERT_EQ(AddBookmarkAtCaret(Op(), u"mark"), 1);
+            Caret()->SetPos(first, 2, caret_mode::kCaret);
             break;
         case Target::kCopiedPage:
             Caret()->SetPos(first, 0, caret_mode::kCaret);
@@ -571,7 +635,9 @@ TEST_P(DialogUndoSteps, CancelChangesNothingAndOkIsOneUndoStep)
     const Save applied = Saved("applied.mlv");
     if (c.effect == Effect::kNoEdit) {
         EXPECT_EQ(UndoSteps(), 1) << "the history is left as it was";
-        EXPECT_TRUE(Matches(before, applied, {"view state"})) << "OK changed:" << Differences(before, applied);
+        std::vector<std::string> stored = c.unrestored;
+        stored.push_back("view state");
+        EXPECT_TRUE(Matches(before, applied, stored)) << "OK changed:" << Differences(before, applied);
         return;
     }
     EXPECT_FALSE(applied == before) << "OK changed nothing";
