@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,6 +34,13 @@ std::filesystem::path Folder()
     static const std::filesystem::path folder = [] {
         auto f = std::filesystem::temp_directory_path() / ("bench-hwp5-" + std::to_string(::getpid()));
         std::filesystem::create_directories(f);
+        // The source and the converted file are 11 MB a run: gone when the program ends. The
+        // path outlives the statics, which are destroyed before this handler runs.
+        static const auto* removed = new std::filesystem::path(f);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(*removed, ignored);
+        });
         return f;
     }();
     return folder;
