@@ -731,6 +731,11 @@ private:
             // it became so), and an undo does not make it unchanged: as the undo tests do, the
             // document is marked changed before its streams are taken.
             Doc()->SetModifiedFlag(TRUE);
+            // A file may hold text still waiting for layout at its old places (the program lays
+            // a document out only as far as it is shown, and saves it so): the edits lay it out
+            // as they pass, and undo gives back the text, not the wait. The start is taken laid
+            // out whole, so that the compare sees what the edits did, not layout left for later.
+            Doc()->ReflowFrom(Doc()->GetFirstTextLine(), nullptr, TRUE);
             m_start = SaveCopy("start.mlv");
             if (const KVKivOp* op = View() ? View()->GetKivOp() : nullptr)
                 m_viewState = ViewState::Of(*op);
