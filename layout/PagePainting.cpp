@@ -19,6 +19,7 @@
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVViewArea.h"
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/KeptTextPainter.h"
 
 std::pair<int, int> PaintedPageRange(const KVDrawContext& context, int firstVisible,
                                      int lastVisible, int pageCount)
@@ -169,6 +170,8 @@ void CKivDoc::DrawPages(CDC* dc)
         if (picture)
             pictureOld = SelectObject(picture, m_pageBackground.Bitmap());
     }
+    // The pages' text goes out through one painter for the whole repaint.
+    KeptTextPainterScope keepText(dc->GetSafeHdc());
     for (int i = first; i <= last; ++i) {
         KVPage* page = pages->GetAt(i - 1);
         if (!page || !page->m_paper || (g_onlyPage && g_onlyPage != page))

@@ -36,11 +36,19 @@ void InitDCState(DCObj* dc)
     RefState(dc->st);
 }
 
-QImage* TargetImage(DCObj* dc)
+QImage* TextTargetImage(DCObj* dc)
 {
     if (dc->external)
         return dc->external;
     return &static_cast<BitmapObj*>(dc->st.bitmap)->image;
+}
+
+QImage* TargetImage(DCObj* dc)
+{
+    QImage* image = TextTargetImage(dc);
+    if (image == g_keptTextTarget)
+        EndKeptTextPainter();
+    return image;
 }
 
 bool TargetIsMono(DCObj* dc)
@@ -52,7 +60,7 @@ bool TargetIsMono(DCObj* dc)
 
 QRegion DrawableRegion(DCObj* dc)
 {
-    QRegion r(TargetImage(dc)->rect());
+    QRegion r(TextTargetImage(dc)->rect());
     if (dc->st.clip)
         r &= *dc->st.clip;
     return r;
@@ -218,6 +226,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
     case OBJ_BITMAP:
         if (!d->memory)
             return nullptr;
+        EndKeptTextPainter();
         slot = &d->st.bitmap;
         break;
     case OBJ_REGION:
@@ -264,6 +273,8 @@ BOOL RestoreDC(HDC dc, int level)
     DCObj* d = ToDC(dc);
     if (!d)
         return FALSE;
+    // The saved state may hold another bitmap.
+    EndKeptTextPainter();
     int count = static_cast<int>(d->saved.size());
     int target = level < 0 ? count + level + 1 : level;
     if (target < 1 || target > count)

@@ -67,6 +67,7 @@ struct FontObj : GdiHandle {
 
 struct BitmapObj : GdiHandle {
     BitmapObj() : GdiHandle(OBJ_BITMAP) {}
+    ~BitmapObj() override;
     QImage image;  // Format_RGB32; a monochrome bitmap holds only black and white
     bool mono = false;
 };
@@ -143,6 +144,12 @@ void InitDCState(DCObj* dc);
 
 // The image a DC draws into, never null for a live DC.
 QImage* TargetImage(DCObj* dc);
+// The same image for text output, which may keep its painter on it (see KeptTextPainter.h).
+QImage* TextTargetImage(DCObj* dc);
+// The image the kept text painter draws on, null when none is kept. Anything else that draws on
+// an image, or changes or frees it, ends that painter first.
+extern const QImage* g_keptTextTarget;
+void EndKeptTextPainter();
 bool TargetIsMono(DCObj* dc);
 // The drawable area in device pixels: the image bounds within the clip region.
 QRegion DrawableRegion(DCObj* dc);

@@ -9,7 +9,13 @@
 
 #include "platform/gdi/GdiInternal.h"
 
-DCObj::~DCObj() = default;
+DCObj::~DCObj() { gdi::EndKeptTextPainter(); }
+
+BitmapObj::~BitmapObj()
+{
+    if (&image == gdi::g_keptTextTarget)
+        gdi::EndKeptTextPainter();
+}
 
 namespace gdi {
 namespace {
@@ -445,6 +451,9 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINF
 QImage* GdiBitmapImage(HBITMAP bitmap)
 {
     auto* b = As<BitmapObj>(bitmap, OBJ_BITMAP);
+    // Whoever takes the pixels may draw on them or change them.
+    if (b && &b->image == g_keptTextTarget)
+        EndKeptTextPainter();
     return b ? &b->image : nullptr;
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/base/Geometry.h"
 #include "platform/gdi/GdiInternal.h"
+#include "platform/gdi/KeptTextPainter.h"
 
 using namespace gdi;
 
@@ -191,6 +192,44 @@ private:
     QList<QPointF> m_positions;
 };
 
+// The painter text output keeps within a KeptTextPainterScope: one at most, on the image of the
+// scope's device context, with the clip it was last given.
+struct KeptPainter {
+    const DCObj* dc = nullptr;  // the scope's device context
+    QImage* image = nullptr;
+    std::optional<QPainter> painter;
+    QRegion clip;
+};
+KeptPainter g_kept;
+
+// The kept painter on img, its transform reset and its clip set; null when the DC has no scope.
+QPainter* KeptPainterFor(DCObj* dc, QImage* img, const QRegion& clip)
+{
+    if (g_kept.dc != dc)
+        return nullptr;
+    if (g_kept.painter && g_kept.image != img)
+        EndKeptTextPainter();
+    if (!g_kept.painter) {
+        g_kept.painter.emplace(img);
+        if (!g_kept.painter->isActive()) {
+            g_kept.painter.reset();
+            return nullptr;
+        }
+        g_kept.image = img;
+        g_keptTextTarget = img;
+        g_kept.painter->setClipRegion(clip);
+        g_kept.clip = clip;
+        return &*g_kept.painter;
+    }
+    QPainter& p = *g_kept.painter;
+    p.resetTransform();
+    if (clip != g_kept.clip) {
+        p.setClipRegion(clip);
+        g_kept.clip = clip;
+    }
+    return &p;
+}
+
 int StrLen16(LPCWSTR s)
 {
     int n = 0;
@@ -200,6 +239,38 @@ int StrLen16(LPCWSTR s)
 }
 
 }  // namespace
+
+namespace gdi {
+const QImage* g_keptTextTarget = nullptr;
+
+void EndKeptTextPainter()
+{
+    if (!g_kept.painter)
+        return;
+    g_kept.painter->end();
+    g_kept.painter.reset();
+    g_kept.image = nullptr;
+    g_kept.clip = QRegion();
+    g_keptTextTarget = nullptr;
+}
+}  // namespace gdi
+
+KeptTextPainterScope::KeptTextPainterScope(HDC hdc)
+{
+    DCObj* dc = ToDC(hdc);
+    if (!dc || g_kept.dc)
+        return;
+    g_kept.dc = dc;
+    m_owner = true;
+}
+
+KeptTextPainterScope::~KeptTextPainterScope()
+{
+    if (!m_owner)
+        return;
+    EndKeptTextPainter();
+    g_kept.dc = nullptr;
+}
 
 BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR text, UINT count,
                  const INT* dx)
@@ -211,16 +282,27 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
     Record(dc, "ExtTextOut", {x, y, options, r.left, r.top, r.right, r.bottom, count},
            std::u16string(text ? text : u"", count));
     FontObj* font = CurrentFont(dc);
-    QImage* img = TargetImage(dc);
+    QImage* img = TextTargetImage(dc);
     const bool mono = TargetIsMono(dc);
+    // Rotated text and monochrome targets take a painter of their own, ended with the call.
+    const bool mayKeep = !mono && font->lf.lfEscapement % 3600 == 0;
+    if (!mayKeep && img == g_keptTextTarget)
+        EndKeptTextPainter();
     QRegion clip = DrawableRegion(dc);
     QRect box = rc ? ToDeviceRect(dc, *rc) : QRect();
     if (rc && (options & ETO_CLIPPED))
         clip &= QRegion(box);
     // The painter is made only when something is drawn.
     std::optional<QPainter> painter;
+    QPainter* kept = nullptr;
     auto paint = [&]() -> QPainter& {
+        if (kept)
+            return *kept;
+        if (mayKeep && (kept = KeptPainterFor(dc, img, clip)))
+            return *kept;
         if (!painter) {
+            if (img == g_keptTextTarget)
+                EndKeptTextPainter();
             painter.emplace(img);
             painter->setClipRegion(clip);
         }
@@ -285,9 +367,13 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
         QFont qf = font->qfont;
         if (mono)
             qf.setStyleStrategy(QFont::NoAntialias);
-        p.setFont(qf);
+        // A kept painter often holds the font and colour of the call before.
+        if (!kept || p.font() != qf)
+            p.setFont(qf);
         QRgb fg = ColorRefToRgb(dc->st.textColor);
-        p.setPen(QColor(mono ? SnapMono(fg) : fg));
+        const QColor colour(mono ? SnapMono(fg) : fg);
+        if (!kept || p.pen() != QPen(colour))
+            p.setPen(colour);
         // Upright text without lines drawn through or under it places the glyphs shaped once per
         // face; anything else is drawn as Qt draws a string.
         const bool placeShaped = font->lf.lfEscapement % 3600 == 0 && !qf.underline() && !qf.strikeOut() && !qf.overline();
@@ -320,7 +406,8 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
             pen += advances[i];
         }
         batch.Flush();
-        p.end();
+        if (!kept)
+            p.end();
         if (mono) {
             QRect touched = clip.boundingRect();
             for (int yy = touched.top(); yy <= touched.bottom(); ++yy)

@@ -1,5 +1,6 @@
 // Fonts and text: the Korean faces, measuring, and where text lands. Widths are measured from
 // the font in use, never assumed.
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiInternal.h"
+#include "platform/gdi/KeptTextPainter.h"
 #include "tests/platform/gdi/GdiTestCanvas.h"
 
 namespace {
@@ -435,4 +437,46 @@ TEST(GdiText, SymbolFaceCodesDrawTheCharactersTheyStandFor)
         TextCanvas a(10, 10, Face(c.face, -20)), b(10, 10, Face(u"굴림", -20));
         EXPECT_EQ(a.Extent(code).cx, b.Extent(drawn).cx);
     }
+}
+
+// Text drawn through the painter a scope keeps comes out as text drawn call by call, with other
+// drawing, clip changes, opaque boxes, colours and a second font between the calls and a pixel
+// read in the middle.
+TEST(GdiText, AKeptPainterDrawsWhatPainterPerCallDraws)
+{
+    auto draw = [](bool keep, COLORREF* readBack) {
+        TextCanvas c(160, 60, Face(u"NanumGothic", -14));
+        std::optional<KeptTextPainterScope> scope;
+        if (keep)
+            scope.emplace(c.dc);
+        const std::u16string a = u"한글 text", b = u"문서를";
+        ExtTextOutW(c.dc, 2, 2, 0, nullptr, a.data(), static_cast<UINT>(a.size()), nullptr);
+        Rectangle(c.dc, 4, 10, 60, 30);
+        *readBack = GetPixel(c.dc, 4, 10);
+        SetTextColor(c.dc, RGB(200, 0, 0));
+        HRGN clip = CreateRectRgn(0, 0, 70, 60);
+        SelectClipRgn(c.dc, clip);
+        ExtTextOutW(c.dc, 40, 15, 0, nullptr, b.data(), static_cast<UINT>(b.size()), nullptr);
+        SelectClipRgn(c.dc, nullptr);
+        DeleteObject(clip);
+        const RECT box{80, 30, 150, 50};
+        SetBkColor(c.dc, RGB(0, 0, 200));
+        ExtTextOutW(c.dc, 82, 32, ETO_OPAQUE | ETO_CLIPPED, &box, a.data(), static_cast<UINT>(a.size()), nullptr);
+        LOGFONTW big = Face(u"NanumMyeongjo", -20);
+        HFONT other = CreateFontIndirectW(&big);
+        HGDIOBJ old = SelectObject(c.dc, other);
+        SetBkMode(c.dc, OPAQUE);
+        ExtTextOutW(c.dc, 2, 36, 0, nullptr, b.data(), static_cast<UINT>(b.size()), nullptr);
+        SelectObject(c.dc, old);
+        DeleteObject(other);
+        scope.reset();
+        return c.Image().copy();
+    };
+    COLORREF keptPixel = 0, plainPixel = 0;
+    const QImage kept = draw(true, &keptPixel);
+    const QImage plain = draw(false, &plainPixel);
+    EXPECT_EQ(keptPixel, plainPixel);
+    EXPECT_EQ(keptPixel, RGB(0, 0, 0));
+    EXPECT_EQ(kept, plain);
+    EXPECT_NE(plain, QImage(plain.size(), plain.format()));
 }
