@@ -34,6 +34,16 @@ KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_
 int EffectiveUndoMode(int mode) { return g_undoSuspended ? 0 : mode; }
 
 // The first line of a flow that a holder's line belongs to, for flow-relative positions.
+// The next line in the flow. Inside a line list it is the list's next line, taken without the
+// calls of the general walk: the walks below pass every line from a holder's first to a place.
+KVLine* NextInFlow(const KVLine* line)
+{
+    const KVLineList* list = line->m_pOwner;
+    if (list && line->m_pNext != list->m_pSentinel && line->m_pNext != line)
+        return line->m_pNext;
+    return GetNextLineInFlow(line);
+}
+
 KVLine* FlowStart(const CKivDoc& doc, KVFrame* holder, const KVLine* line)
 {
     switch (holder->m_kind) {
@@ -252,7 +262,7 @@ BOOL CKivDoc::LocateInTextFlow(KVFrame* holder, const KVLine* line, int offset, 
         return FALSE;
     DWORD paras = 0;
     DWORD chars = 0;
-    for (const KVLine* l = FlowStart(*this, holder, line); l; l = GetNextLineInFlow(l)) {
+    for (const KVLine* l = FlowStart(*this, holder, line); l; l = NextInFlow(l)) {
         if (l == line) {
             if (paragraphs)
                 *paragraphs = paras;
@@ -280,7 +290,7 @@ BOOL CKivDoc::FindInTextFlow(KVLine* firstLine, DWORD paragraphs, DWORD characte
     KVLine* line = firstLine;
     for (DWORD passed = 0; passed < paragraphs;) {
         const bool ends = line->IsParagraphEnd();
-        KVLine* next = GetNextLineInFlow(line);
+        KVLine* next = NextInFlow(line);
         if (!next)
             return clamp ? out->Set(line, line->GetNodeCount()) : FALSE;
         if (ends)
@@ -289,7 +299,7 @@ BOOL CKivDoc::FindInTextFlow(KVLine* firstLine, DWORD paragraphs, DWORD characte
     }
     DWORD before = 0;
     while (before + static_cast<DWORD>(line->GetNodeCount()) < characters) {
-        KVLine* next = line->IsParagraphEnd() ? nullptr : GetNextLineInFlow(line);
+        KVLine* next = line->IsParagraphEnd() ? nullptr : NextInFlow(line);
         if (!next)
             return clamp ? out->Set(line, std::max(line->GetNodeCount() - 1, 0)) : FALSE;
         before += static_cast<DWORD>(line->GetNodeCount());
