@@ -75,6 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0 || size > 8 + KVInstanceChannel::kMaxRecordBytes + 64)
         return 0;
+    // What an earlier input's connection still delivers is not this input's.
+    Pump(1);
     g_window->received = 0;
     g_window->path.clear();
     // The first byte chooses the chunk size (1 to 64 bytes, 0: all at once).
@@ -94,8 +96,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(100)) {
     }
     socket.disconnectFromServer();
-    // The server takes what came, and the window the message it posted.
-    Pump(3);
+    // The server takes what came, and the window the message it posted: a whole record arrives
+    // within 20 ms even under the sanitizers (a fixed 3 ms let a slow run's message reach the next
+    // input's window, counted there as a second record).
+    QElapsedTimer clock;
+    clock.start();
+    do
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    while (g_window->received == 0 && clock.elapsed() < 20);
+    Pump(2);
     if (g_window->received > 1)
         std::abort();  // one record per connection
     if (g_window->received == 1) {

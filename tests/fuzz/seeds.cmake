@@ -4,7 +4,15 @@
 #   NAME DICTIONARY SEED_FOLDER...
 # A seed entry may also be a list file (comma-separated input files, libFuzzer's -seed_inputs):
 # the real HWP 5.0 files are read where they are (MELVAR_HWP5_DATA), named by ${seeds}/hwp5.list.
-set(MELVAR_HWP5_DATA "${CMAKE_SOURCE_DIR}/../shared/data/hwp5" CACHE PATH "The real HWP 5.0 files")
+# A worktree finds them through MELVAR_SHARED_DATA or MELVAR_REAL_DATA, as the tests do.
+if(DEFINED ENV{MELVAR_SHARED_DATA})
+    set(hwp5_default "$ENV{MELVAR_SHARED_DATA}/hwp5")
+elseif(DEFINED ENV{MELVAR_REAL_DATA})
+    set(hwp5_default "$ENV{MELVAR_REAL_DATA}/hwp5")
+else()
+    set(hwp5_default "${CMAKE_SOURCE_DIR}/../shared/data/hwp5")
+endif()
+set(MELVAR_HWP5_DATA "${hwp5_default}" CACHE PATH "The real HWP 5.0 files")
 set(seeds ${CMAKE_BINARY_DIR}/fuzz-seeds)
 set(dicts ${CMAKE_CURRENT_SOURCE_DIR}/dict)
 set(fixtures ${CMAKE_SOURCE_DIR}/tests/fixtures)
@@ -19,6 +27,10 @@ target_compile_definitions(fuzz_seeds PRIVATE MELVAR_PYTHON="${MELVAR_PYTHON}")
 set(run_seeds ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:fuzz_seeds>)
 file(GLOB fixture_documents ${fixtures}/mlv2txt/*.mlv ${fixtures}/tables/*.mlv)
 file(GLOB hwp5_files ${MELVAR_HWP5_DATA}/*.hwp)
+if(NOT hwp5_files)
+    message(WARNING "No HWP 5.0 files in ${MELVAR_HWP5_DATA}: the HWP 5.0 targets start without seeds "
+                    "(-DMELVAR_HWP5_DATA=FOLDER names them)")
+endif()
 file(GLOB word_fixtures ${fixtures}/word/*.doc)
 
 # Every file a step writes lands in its folder; the stamp stands for the folder.
@@ -76,9 +88,7 @@ add_custom_command(OUTPUT ${seeds}/exported.stamp
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${seeds}/hwp3_exported ${seeds}/word_exported ${seeds}/word_streams_exported
     COMMAND ${run_seeds} export hwp3 ${seeds}/hwp3_exported ${exported_sources}
     COMMAND ${run_seeds} export word ${seeds}/word_exported ${exported_sources}
-    COMMAND ${run_seeds} split word ${seeds}/word_streams_exported ${word_fixtures}
-            ${seeds}/word_exported/everything.doc ${seeds}/word_exported/hwp5-lists.doc
-            ${seeds}/word_exported/hwp5-multicolumns.doc ${seeds}/word_exported/hwp5-sample-5017.doc
+    COMMAND ${run_seeds} split word ${seeds}/word_streams_exported ${word_fixtures} ${seeds}/word_exported
     COMMAND ${CMAKE_COMMAND} -E touch ${seeds}/exported.stamp
     DEPENDS ${generated_stamps} ${seeds}/fixtures.stamp fuzz_seeds ${hwp5_files} ${word_fixtures}
     COMMENT "Fuzz seeds: HWP 3.0 and Word 97 exports")

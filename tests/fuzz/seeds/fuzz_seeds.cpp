@@ -12,13 +12,15 @@
 //   fuzz_seeds split KIND DIR FILE...
 //                              the streams of compound files in their plain form, the input of the
 //                              "streams" targets (FuzzStreams.h); KIND is mlv (LZW streams), hwp5
-//                              (deflated streams) or word (plain streams)
+//                              (deflated streams) or word (plain streams); a FILE that is a folder
+//                              stands for the files in it
 //   fuzz_seeds export hwp3|word DIR FILE...
 //                              the files exported as HWP 3.0 or Word 97 by the project's writers;
 //                              a FILE ending in .hwp is an HWP 5.0 file, imported first
 //   fuzz_seeds pages DIR FILE...
 //                              the plain page streams of documents behind their version byte, the
 //                              input of fuzz_mlv2txt_stream
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -558,10 +560,29 @@ void CollectStreams(const StgNode& node, const std::u16string& prefix, bool hwp5
     }
 }
 
-bool Split(const std::string& kind, const fs::path& dir, const std::vector<std::string>& files)
+// The files named, a folder standing for the files in it (in name order).
+std::vector<std::string> FilesOf(const std::vector<std::string>& names)
+{
+    std::vector<std::string> files;
+    for (const std::string& name : names) {
+        if (!fs::is_directory(name)) {
+            files.push_back(name);
+            continue;
+        }
+        std::vector<std::string> inside;
+        for (const auto& entry : fs::directory_iterator(name))
+            if (entry.is_regular_file())
+                inside.push_back(entry.path().string());
+        std::sort(inside.begin(), inside.end());
+        files.insert(files.end(), inside.begin(), inside.end());
+    }
+    return files;
+}
+
+bool Split(const std::string& kind, const fs::path& dir, const std::vector<std::string>& names)
 {
     bool ok = true;
-    for (const std::string& file : files) {
+    for (const std::string& file : FilesOf(names)) {
         const Bytes bytes = Load(file);
         StgNodePtr root;
         if (FAILED(ParseCompoundFile(bytes.data(), bytes.size(), root))) {
