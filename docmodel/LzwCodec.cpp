@@ -5,10 +5,11 @@
 #include <new>
 
 namespace {
-// A power of two a little over twice the writer's entries, so that probes stay short.
-constexpr UINT kHashBits = 17;
-constexpr UINT kHashSize = 1u << kHashBits;
-constexpr UINT kHashMask = kHashSize - 1;
+// The writer's table holds at most half as many entries as it has slots, so that probes stay
+// short. The part of it in use starts small and doubles as the dictionary grows: a short stream
+// (most of a document's are) does not clear and touch the half megabyte a full dictionary needs.
+constexpr UINT kFirstHashBits = 11;
+constexpr UINT kLastHashBits = 17;  // a power of two a little over twice the writer's entries
 constexpr UINT kReaderEntries = 65536;
 }  // namespace
 
@@ -48,14 +49,18 @@ void lzw::Key::Apply(BYTE* data, size_t count, DWORD position) const
 bool LzwWriter::Start(Sink sink, const BYTE* key, UINT keyLength)
 {
     if (!m_prefixes) {
+        // The table is made for a full dictionary, but only the part in use is ever touched.
         m_prefixes.reset(new (std::nothrow) WORD[lzw::kWriterLastCode + 1]);
-        m_hash.reset(new (std::nothrow) uint32_t[kHashSize]);
-        if (!m_prefixes || !m_hash) {
+        m_suffixes.reset(new (std::nothrow) BYTE[lzw::kWriterLastCode + 1]);
+        m_hash.reset(new (std::nothrow) uint32_t[size_t{1} << kLastHashBits]);
+        if (!m_prefixes || !m_suffixes || !m_hash) {
             m_prefixes.reset();
+            m_suffixes.reset();
             m_hash.reset();
             return false;
         }
     }
+    m_hashBits = kFirstHashBits;
     m_sink = std::move(sink);
     m_key.Set(key, keyLength);
     m_keyPos = 0;
@@ -74,7 +79,9 @@ bool LzwWriter::Start(Sink sink, const BYTE* key, UINT keyLength)
 
 void LzwWriter::ResetDictionary()
 {
-    std::memset(m_hash.get(), 0, kHashSize * sizeof(uint32_t));
+    // A table grown for a full dictionary keeps its size: the stream is long enough to fill it
+    // again.
+    std::memset(m_hash.get(), 0, (size_t{1} << m_hashBits) * sizeof(uint32_t));
     m_width = 9;
     m_maxCode = 511;
     m_nextFree = lzw::kFirstFree;
@@ -83,7 +90,8 @@ void LzwWriter::ResetDictionary()
 UINT LzwWriter::FindOrSlot(UINT prefix, BYTE c, bool& found)
 {
     const uint32_t key = (prefix << 8) | c;
-    UINT slot = (key * 0x9E3779B1u) >> (32 - kHashBits);
+    const UINT mask = (1u << m_hashBits) - 1;
+    UINT slot = (key * 0x9E3779B1u) >> (32 - m_hashBits);
     for (;;) {
         const uint32_t held = m_hash[slot];
         if (held == 0) {
@@ -94,7 +102,18 @@ UINT LzwWriter::FindOrSlot(UINT prefix, BYTE c, bool& found)
             found = true;
             return slot;
         }
-        slot = (slot + 1) & kHashMask;
+        slot = (slot + 1) & mask;
+    }
+}
+
+void LzwWriter::GrowHash()
+{
+    ++m_hashBits;
+    std::memset(m_hash.get(), 0, (size_t{1} << m_hashBits) * sizeof(uint32_t));
+    for (UINT code = lzw::kFirstFree; code < m_nextFree; ++code) {
+        bool found = false;
+        m_hash[FindOrSlot(m_prefixes[code], m_suffixes[code], found)] =
+            code | (static_cast<uint32_t>(m_suffixes[code]) << 16);
     }
 }
 
@@ -139,8 +158,14 @@ void LzwWriter::WriteKeyed(const BYTE* data, size_t size)
         }
         Emit(m_prefix);
         if (m_nextFree <= lzw::kWriterLastCode) {
+            // One entry more would fill the table past half: it doubles first.
+            if (m_hashBits < kLastHashBits && 2 * (m_nextFree - lzw::kFirstFree + 1) > (1u << m_hashBits)) {
+                GrowHash();
+                slot = FindOrSlot(m_prefix, c, found);
+            }
             m_hash[slot] = m_nextFree | (static_cast<uint32_t>(c) << 16);
             m_prefixes[m_nextFree] = static_cast<WORD>(m_prefix);
+            m_suffixes[m_nextFree] = c;
             if (m_nextFree > m_maxCode) {
                 m_maxCode += m_nextFree;
                 ++m_width;

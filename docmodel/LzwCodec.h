@@ -49,6 +49,8 @@ private:
     void PutByte(BYTE b);
     void ResetDictionary();
     UINT FindOrSlot(UINT prefix, BYTE c, bool& found);
+    // Doubles the part of the table in use and enters the dictionary into it again.
+    void GrowHash();
 
     Sink m_sink;
     lzw::Key m_key;
@@ -67,10 +69,13 @@ private:
     UINT m_groupCodes = 0;
     std::vector<BYTE> m_block;
     std::unique_ptr<WORD[]> m_prefixes;
-    // Open addressing over prefix and byte, probed linearly: each slot holds the entry's code in
-    // its low 16 bits and its byte above them, so most misses are told apart without reading
-    // the entry tables. Zero is an empty slot (no entry has code 0).
+    std::unique_ptr<BYTE[]> m_suffixes;
+    // Open addressing over prefix and byte, probed linearly, in the first 2^m_hashBits slots:
+    // each slot holds the entry's code in its low 16 bits and its byte above them, so most
+    // misses are told apart without reading the entry tables. Zero is an empty slot (no entry
+    // has code 0).
     std::unique_ptr<uint32_t[]> m_hash;
+    UINT m_hashBits = 0;
 };
 
 // Decompresses a code stream taken from its source in blocks of up to 4096 bytes. A damaged code
