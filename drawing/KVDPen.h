@@ -111,8 +111,9 @@ public:
     void AddDashedDotRun(CDC* dc, KVDiscChain& discs, POINT p, POINT q, LONG* counter);
     // The chain of this pen's discs.
     KVDiscChain MakeDiscChain() const;
-    // Visits the pixel steps from p up to one short of q, opening and closing dashes; a dash
-    // still open at q stays open for the caller.
+    // Visits the pixel steps from p up to one short of q (one along the longer axis each),
+    // opening and closing dashes; a dash still open at q stays open for the caller. Stretches
+    // that cannot reach the device are counted, not visited.
     void StepDashRuns(CDC* dc, POINT p, POINT q, DashRunState* state);
     // One polyline for a thin solid pen, else a dot run along every segment.
     void DrawDotPolyline(CDC* dc, const POINT* points, int count);

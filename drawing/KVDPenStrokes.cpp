@@ -4,13 +4,13 @@
 
 #include "drawing/DrawGeometry.h"
 #include "drawing/KVDPen.h"
+#include "drawing/RunSteps.h"
 #include "drawing/StrokeSteps.h"
 #include "platform/gdi/CDC.h"
 
 namespace {
 using stroke::EdgePoints;
 using stroke::FirstDistinctFromLast;
-using stroke::IsFar;
 using stroke::Midpoint;
 using stroke::NextDistinct;
 
@@ -93,60 +93,12 @@ void KVDPen::AddDotRun(KVDiscChain& discs, POINT p, POINT q) const
     discs.Add(p);
 }
 
-namespace {
-// The pixel steps of one dashed run of discs: step i of n starts at At(i), step n is the run's end.
-// Stretches of steps whose discs cannot reach the device are counted without being visited, so
-// that a run millions of pixels long costs what its visible part costs, and the dashes still fall
-// where a device large enough for the whole run shows them.
-struct DashedDotSteps {
-    KVDPen& pen;
-    CDC* dc;
-    KVDiscChain& discs;
-    POINT from;
-    int64_t dx, dy, n;
-    LONG counted;  // the steps counted before the run
-    bool thin;
-
-    POINT At(int64_t i) const
-    {
-        return {static_cast<LONG>(from.x + dx * i / n), static_cast<LONG>(from.y + dy * i / n)};
-    }
-    // Steps i0 to i1 - 1. Their points lie within the box of At(i0) and At(i1).
-    void Visit(int64_t i0, int64_t i1) const
-    {
-        if (!discs.Reaches(At(i0), At(i1)))
-            return;
-        if (i1 - i0 > 32) {
-            const int64_t middle = i0 + (i1 - i0) / 2;
-            Visit(i0, middle);
-            Visit(middle, i1);
-            return;
-        }
-        for (int64_t i = i0; i < i1; ++i) {
-            if (!pen.IsDashOn(static_cast<LONG>(counted + i + 1) / pen.dashStep, DashMode::Dot))
-                continue;
-            const POINT p = At(i);
-            if (!thin) {
-                discs.Add(p);
-            } else if (const POINT q = At(i + 1); discs.Reaches(p, q)) {
-                dc->MoveTo(p);
-                dc->LineTo(q);
-            }
-        }
-    }
-};
-
-// Runs longer than this are halved first, so that the steps' products stay within 64 bits.
-constexpr int64_t kLongestDashedRun = int64_t{1} << 30;
-}  // namespace
-
 void KVDPen::AddDashedDotRun(CDC* dc, KVDiscChain& discs, POINT p, POINT q, LONG* counter)
 {
-    const int64_t dx = int64_t{q.x} - p.x, dy = int64_t{q.y} - p.y;
-    const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
-    if (n == 0)
+    const stroke::RunSteps run(p, q);
+    if (run.n == 0)
         return;
-    if (n > kLongestDashedRun) {
+    if (run.n > stroke::kLongestRun) {
         const POINT m = Midpoint(p, q);
         AddDashedDotRun(dc, discs, p, m, counter);
         AddDashedDotRun(dc, discs, m, q, counter);
@@ -154,16 +106,33 @@ void KVDPen::AddDashedDotRun(CDC* dc, KVDiscChain& discs, POINT p, POINT q, LONG
     }
     if (dashStep == 0)
         dashStep = 1;
-    const DashedDotSteps steps{*this, dc, discs, p, dx, dy, n, *counter, IsThinSolid() != FALSE};
-    steps.Visit(0, n);
-    *counter = static_cast<LONG>(*counter + n);
+    const LONG counted = *counter;
+    const bool thin = IsThinSolid() != FALSE;
+    stroke::WalkStretches(
+        run, 0, run.n, [&](POINT a, POINT b) { return discs.Reaches(a, b); },
+        [&](int64_t i0, int64_t i1) {
+            for (int64_t i = i0; i < i1; ++i) {
+                if (!IsDashOn(static_cast<LONG>(counted + i + 1) / dashStep, DashMode::Dot))
+                    continue;
+                const POINT at = run.At(i);
+                if (!thin) {
+                    discs.Add(at);
+                } else if (const POINT next = run.At(i + 1); discs.Reaches(at, next)) {
+                    dc->MoveTo(at);
+                    dc->LineTo(next);
+                }
+            }
+        },
+        [](int64_t, int64_t) {});
+    *counter = static_cast<LONG>(counted + run.n);
 }
 
 void KVDPen::StepDashRuns(CDC* dc, POINT p, POINT q, DashRunState* state)
 {
-    if (p == q)
+    const stroke::RunSteps run(p, q);
+    if (run.n == 0)
         return;
-    if (IsFar(p, q)) {
+    if (run.n > stroke::kLongestRun) {
         const POINT m = Midpoint(p, q);
         StepDashRuns(dc, p, m, state);
         StepDashRuns(dc, m, q, state);
@@ -173,27 +142,26 @@ void KVDPen::StepDashRuns(CDC* dc, POINT p, POINT q, DashRunState* state)
         state->reach.Bound(dc, int64_t{halfWidth} + oddWidth);
         state->reachKnown = TRUE;
     }
-    ++state->counter;
     // A pen whose metrics were never computed still dashes, one unit per step.
-    const LONG step = dashStep > 0 ? dashStep : 1;
-    const BOOL on = IsDashOn(state->counter / step, DashMode::Run);
-    if (on && !state->open) {
-        state->open = TRUE;
-        state->start = p;
-    } else if (!on && state->open) {
-        state->open = FALSE;
+    const stroke::DashSteps dashes(dashStep > 0 ? dashStep : 1, [this](int64_t unit) {
+        return IsDashOn(static_cast<LONG>(unit), DashMode::Run) != FALSE;
+    });
+    bool open = state->open != FALSE;
+    stroke::WalkDashes(run, state->reach, dashes, state->counter, open, state->start, [&](POINT from, POINT to) {
         // Each dash of a stroke far larger than the device is counted; only those it shows are
         // drawn. Those of a pen far wider than the device all lie near it, but few cross it.
-        if (!state->reach.Meets(state->start, p))
+        if (!state->reach.Meets(from, to))
             return;
         if (!IsThinSolid()) {
             POINT quad[4];
-            ThickSegmentCorners(state->start, p, angle, quad);
+            ThickSegmentCorners(from, to, angle, quad);
             if (!state->reach.MeetsConvex(quad, 4))
                 return;
         }
-        DrawThickSegmentAt(dc, state->start, p, angle);
-    }
+        DrawThickSegmentAt(dc, from, to, angle);
+    });
+    state->open = open;
+    state->counter = static_cast<LONG>(state->counter + run.n);
 }
 
 void KVDPen::DrawDotPolyline(CDC* dc, const POINT* points, int count)

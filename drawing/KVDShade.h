@@ -68,9 +68,13 @@ public:
     bool ThickSegmentShows(const stroke::Reach& reach, POINT p1, POINT p2) const;
     // The wedge at vertex: mitred for turns of 31 to 329 degrees, bevelled otherwise.
     void DrawStrokeJoin(CDC* dc, POINT prev, POINT vertex, POINT next);
+    // The dashes along the pixel steps from p towards q (one along the longer axis each),
+    // drawn as they close; stretches that cannot reach the device are counted, not visited.
     void StepDashRuns(CDC* dc, POINT p, POINT q, KVDPen::DashRunState* state);
     // Discs at the pixel steps from p towards q, added to the chain the caller paints.
     void AddDotRun(KVDiscChain& discs, POINT p, POINT q) const;
+    // The same for a dashed outline, counting the steps (one along the longer axis each) as the
+    // dashed runs do.
     void AddDashedDotRun(KVDiscChain& discs, POINT p, POINT q, LONG* counter) const;
 
     COLORREF foreColor = 0x808080;

@@ -9,6 +9,7 @@
 #include "drawing/DashPattern.h"
 #include "drawing/DrawGeometry.h"
 #include "drawing/KVDShade.h"
+#include "drawing/RunSteps.h"
 #include "editing/PolygonDrawing.h"
 #include "drawing/StrokeSteps.h"
 #include "platform/base/Collections.h"
@@ -17,7 +18,6 @@
 namespace {
 using stroke::EdgePoints;
 using stroke::FirstDistinctFromLast;
-using stroke::IsFar;
 using stroke::Midpoint;
 using stroke::NextDistinct;
 
@@ -185,24 +185,33 @@ void KVDShade::AddDotRun(KVDiscChain& discs, POINT p, POINT q) const
 
 void KVDShade::AddDashedDotRun(KVDiscChain& discs, POINT p, POINT q, LONG* counter) const
 {
-    if (p == q)
+    const stroke::RunSteps run(p, q);
+    if (run.n == 0)
         return;
-    if (IsFar(p, q)) {
+    if (run.n > stroke::kLongestRun) {
         const POINT m = Midpoint(p, q);
         AddDashedDotRun(discs, p, m, counter);
         AddDashedDotRun(discs, m, q, counter);
         return;
     }
-    ++*counter;
-    if (IsDashOn(*counter / StepsPerUnit(), DashMode::Dot))
-        discs.Add(p);
+    const int64_t counted = *counter, unitSteps = StepsPerUnit();
+    stroke::WalkStretches(
+        run, 0, run.n, [&](POINT a, POINT b) { return discs.Reaches(a, b); },
+        [&](int64_t i0, int64_t i1) {
+            for (int64_t i = i0; i < i1; ++i)
+                if (IsDashOn(static_cast<LONG>((counted + i + 1) / unitSteps), DashMode::Dot))
+                    discs.Add(run.At(i));
+        },
+        [](int64_t, int64_t) {});
+    *counter = static_cast<LONG>(counted + run.n);
 }
 
 void KVDShade::StepDashRuns(CDC* dc, POINT p, POINT q, KVDPen::DashRunState* state)
 {
-    if (p == q)
+    const stroke::RunSteps run(p, q);
+    if (run.n == 0)
         return;
-    if (IsFar(p, q)) {
+    if (run.n > stroke::kLongestRun) {
         const POINT m = Midpoint(p, q);
         StepDashRuns(dc, p, m, state);
         StepDashRuns(dc, m, q, state);
@@ -212,17 +221,17 @@ void KVDShade::StepDashRuns(CDC* dc, POINT p, POINT q, KVDPen::DashRunState* sta
         state->reach.Bound(dc, int64_t{halfWidth} + oddWidth);
         state->reachKnown = TRUE;
     }
-    ++state->counter;
-    const BOOL on = IsDashOn(state->counter / StepsPerUnit(), DashMode::Run);
-    if (on && !state->open) {
-        state->open = TRUE;
-        state->start = p;
-    } else if (!on && state->open) {
-        state->open = FALSE;
-        // Each dash of a stroke far larger than the device is counted; only those it shows are drawn.
-        if (ThickSegmentShows(state->reach, state->start, p))
-            DrawThickSegment(dc, state->start, p);
-    }
+    const stroke::DashSteps dashes(StepsPerUnit(), [this](int64_t unit) {
+        return IsDashOn(static_cast<LONG>(unit), DashMode::Run) != FALSE;
+    });
+    bool open = state->open != FALSE;
+    // Each dash of a stroke far larger than the device is counted; only those it shows are drawn.
+    stroke::WalkDashes(run, state->reach, dashes, state->counter, open, state->start, [&](POINT from, POINT to) {
+        if (ThickSegmentShows(state->reach, from, to))
+            DrawThickSegment(dc, from, to);
+    });
+    state->open = open;
+    state->counter = static_cast<LONG>(state->counter + run.n);
 }
 
 void KVDShade::JoinsAlongPolyline(CDC* dc, const POINT* points, int count)

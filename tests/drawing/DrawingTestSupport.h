@@ -1,5 +1,8 @@
 #pragma once
 // A CDC over the pixels of a test canvas, on the screen or pretending to print.
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/gdi/CDC.h"
 #include "tests/platform/gdi/GdiTestCanvas.h"
 
@@ -28,3 +31,9 @@ struct DCState {
     }
     bool operator==(const DCState&) const = default;
 };
+
+// The pixel steps of a straight run from a to b, one along its longer axis each.
+inline LONG RunSteps(POINT a, POINT b)
+{
+    return static_cast<LONG>(std::max(std::llabs(int64_t{b.x} - a.x), std::llabs(int64_t{b.y} - a.y)));
+}

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/DrawGeometry.h"
 #include "drawing/KVDPen.h"
 #include "platform/gdi/RecordingDC.h"
 #include "tests/drawing/DrawingTestSupport.h"
@@ -339,5 +340,44 @@ TEST(KVDPenStrokes, ADashedRunABillionStepsLongCountsItsStepsAndKeepsOnlyTheDisc
         pen.EndDraw(&cdc.dc);
         EXPECT_EQ(counter, 5 + steps) << width;
         EXPECT_LE(discs.Count() + CountCalls(canvas.dc, "LineTo"), 100u) << width;
+    }
+}
+
+// The dashes of a run far longer than any device: every step is counted, but only the
+// stretches near the device are visited, and the dashes it shows are those of a short run
+// through it that starts with the same count.
+TEST(KVDPenStrokes, DashesOfARunABillionStepsLongFallAsThoseOfAShortRunWithTheSameCount)
+{
+    constexpr LONG kHalf = 1 << 29;
+    struct Case { POINT p, q; POINT shortP, shortQ; LONG width; };
+    // The short runs start some 40 pixels before the device, with the count the long ones have
+    // there; the last case lies wholly off the device.
+    for (auto [p, q, shortP, shortQ, width] : std::initializer_list<Case>{
+             {{-kHalf, 30}, {kHalf, 30}, {-40, 30}, {110, 30}, 3},
+             {{30, kHalf}, {30, -kHalf}, {30, 104}, {30, -46}, 1},
+             {{-kHalf, 100000}, {kHalf, 100000}, {-40, 100000}, {110, 100000}, 6}}) {
+        Canvas longCanvas(64, 64), shortCanvas(64, 64);
+        CanvasDC longDC(longCanvas), shortDC(shortCanvas);
+        StartRecording(longCanvas.dc);
+        KVDPen pen;
+        SetUpPen(pen, KVDPen::kDashDot, width);
+        struct Run { CDC* dc; POINT p, q; LONG counter; };
+        for (auto [dc, from, to, counter] :
+             {Run{&longDC.dc, p, q, 5}, Run{&shortDC.dc, shortP, shortQ, 5 + RunSteps(p, shortP)}}) {
+            pen.BeginDraw(dc);
+            LineAngle(from.x, from.y, to.x, to.y, &pen.angle);
+            KVDPen::DashRunState state;
+            state.counter = counter;
+            pen.StepDashRuns(dc, from, to, &state);
+            if (state.open && dc == &shortDC.dc)
+                pen.DrawThickSegmentAt(dc, state.start, to, pen.angle);  // as the stroke ends it
+            pen.EndDraw(dc);
+            EXPECT_EQ(state.counter - counter, RunSteps(from, to));
+        }
+        EXPECT_TRUE(longCanvas.Image() == shortCanvas.Image()) << width;
+        EXPECT_EQ(longCanvas.CountNot() > 0, p.y != 100000) << width;
+        EXPECT_LT(CountCalls(longCanvas.dc, "Rectangle") + CountCalls(longCanvas.dc, "Polygon") +
+                      CountCalls(longCanvas.dc, "LineTo"),
+                  40) << width;
     }
 }

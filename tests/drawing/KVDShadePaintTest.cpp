@@ -286,3 +286,58 @@ TEST(KVDShadePaint, SolidCurveAndRingPutADiscOnEveryStep)
         EXPECT_TRUE(canvas.Image() == ShadowOneByOne(40, 40, ring, 4, *discs, 1, 2)) << isClosed;
     }
 }
+
+// Dashed runs of a shadow outline far longer than any device: every step is counted, so that
+// later dashes fall where they would, but only the stretches near the device are visited
+// (stepping each of a billion steps took minutes). The dashes and dashed discs the device shows
+// are those of a short run through it that starts with the same count.
+TEST(KVDShadePaint, DashedRunsABillionStepsLongCountEveryStepAndShowTheirDashesInPlace)
+{
+    constexpr LONG kHalf = 1 << 29;
+    struct Case { POINT p, q; POINT shortP, shortQ; };
+    // The short runs start some 40 pixels before the device, with the count the long ones have
+    // there; the last case lies wholly off the device.
+    for (auto [p, q, shortP, shortQ] : std::initializer_list<Case>{
+             {{-kHalf, 30}, {kHalf, 30}, {-40, 30}, {110, 30}},
+             {{30, -kHalf}, {30, kHalf}, {30, -40}, {30, 110}},
+             {{-kHalf, 100000}, {kHalf, 100000}, {-40, 100000}, {110, 100000}}}) {
+        KVDShade shade;
+        shade.outlineStyle = KVDPen::kDashDot;
+        shade.outlineWidth = 3;
+        shade.halfWidth = 1;
+        shade.oddWidth = 1;
+        shade.dashStep = 2;
+        struct Run { POINT p, q; LONG counter; };
+        const Run runs[2] = {{p, q, 5}, {shortP, shortQ, 5 + RunSteps(p, shortP)}};
+        std::unique_ptr<Canvas> dashes[2], dots[2];
+        for (int k = 0; k < 2; ++k) {
+            const auto [from, to, counter] = runs[k];
+            dashes[k] = std::make_unique<Canvas>(64, 64);
+            dots[k] = std::make_unique<Canvas>(64, 64);
+            StartRecording(dashes[k]->dc);
+            CanvasDC dashesDC(*dashes[k]), dotsDC(*dots[k]);
+            for (CDC* dc : {&dashesDC.dc, &dotsDC.dc}) {
+                dc->SelectObject(GetStockObject(BLACK_BRUSH));
+                dc->SelectObject(GetStockObject(NULL_PEN));
+            }
+            KVDPen::DashRunState state;
+            state.counter = counter;
+            shade.StepDashRuns(&dashesDC.dc, from, to, &state);
+            if (state.open && k == 1)
+                shade.DrawThickSegment(&dashesDC.dc, state.start, to);  // as the stroke ends it
+            EXPECT_EQ(state.counter - counter, RunSteps(from, to)) << p.y;
+
+            KVDiscChain discs(1, 2);
+            discs.KeepWithin(&dotsDC.dc);
+            LONG dotCounter = counter;
+            shade.AddDashedDotRun(discs, from, to, &dotCounter);
+            EXPECT_EQ(dotCounter - counter, RunSteps(from, to)) << p.y;
+            EXPECT_LE(discs.Count(), 100u) << p.y;
+            discs.Paint(&dotsDC.dc);
+        }
+        EXPECT_TRUE(dashes[0]->Image() == dashes[1]->Image()) << p.y;
+        EXPECT_TRUE(dots[0]->Image() == dots[1]->Image()) << p.y;
+        EXPECT_EQ(dashes[0]->CountNot() > 0 && dots[0]->CountNot() > 0, p.y != 100000) << p.y;
+        EXPECT_LT(Calls(dashes[0]->dc, "Rectangle").size() + Calls(dashes[0]->dc, "Polygon").size(), 40u) << p.y;
+    }
+}
