@@ -4,17 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <list>
 #include <vector>
 
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QPointer>
+#include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include "app/CKivApp.h"
+#include "app/LocalSocket.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/TempFiles.h"
@@ -49,13 +50,100 @@ std::string PrivateTempFolder()
 }
 }  // namespace
 
+// One connection to the running program: it takes one record, within kReceiveMilliseconds, and
+// is dropped after it, after too many bytes, or when the peer closes it.
+class KVHandOverConnection : public QObject {
+public:
+    KVHandOverConnection(int fd, QObject* parent) : QObject(parent), m_fd(fd), m_notifier(fd, QSocketNotifier::Read, this)
+    {
+        QObject::connect(&m_notifier, &QSocketNotifier::activated, this, [this] { Take(); });
+        QTimer::singleShot(kReceiveMilliseconds, this, [this] { Abort(); });
+    }
+    ~KVHandOverConnection() override { Close(); }
+
+private:
+    void Close()
+    {
+        m_notifier.setEnabled(false);
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+    void Abort()
+    {
+        Close();
+        deleteLater();
+    }
+    void Take()
+    {
+        if (m_fd < 0)
+            return;
+        constexpr size_t kLimit = kHeaderBytes + KVInstanceChannel::kMaxRecordBytes;
+        const local_socket::Received chunk = local_socket::ReadAvailable(m_fd, kLimit - m_received.size());
+        if (m_received.size() + chunk.bytes.size() > kLimit) {
+            Abort();
+            return;
+        }
+        m_received += chunk.bytes;
+        if (m_received.size() >= kHeaderBytes) {
+            const DWORD count = LoadU32(reinterpret_cast<const BYTE*>(m_received.data()) + 4);
+            if (count > KVInstanceChannel::kMaxRecordBytes) {
+                Abort();
+                return;
+            }
+            if (m_received.size() >= kHeaderBytes + count) {
+                // One record per connection: whatever arrives later is not read.
+                const std::string record = std::move(m_received);
+                Abort();
+                DeliverHandOverRecord(record);
+                return;
+            }
+        }
+        if (chunk.closed)
+            Abort();
+    }
+
+    int m_fd;
+    QSocketNotifier m_notifier;
+    std::string m_received;
+};
+
+// The running program's listening socket: each connection is checked for its user and then
+// reads its record. The socket's file goes when the program ends.
+class KVHandOverListener : public QObject {
+public:
+    KVHandOverListener(int fd, std::string path) : m_fd(fd), m_path(std::move(path)), m_notifier(fd, QSocketNotifier::Read, this)
+    {
+        QObject::connect(&m_notifier, &QSocketNotifier::activated, this, [this] { AcceptPending(); });
+    }
+    ~KVHandOverListener() override
+    {
+        m_notifier.setEnabled(false);
+        ::close(m_fd);
+        ::unlink(m_path.c_str());
+    }
+
+private:
+    void AcceptPending()
+    {
+        for (int peer; (peer = local_socket::Accept(m_fd)) >= 0;) {
+            auto check = KVInstanceChannel::s_peerCheck ? KVInstanceChannel::s_peerCheck : &KVInstanceChannel::PeerIsSameUser;
+            if (!check(static_cast<intptr_t>(peer))) {
+                ::close(peer);
+                continue;
+            }
+            new KVHandOverConnection(peer, this);
+        }
+    }
+
+    int m_fd;
+    std::string m_path;
+    QSocketNotifier m_notifier;
+};
+
 KVInstanceChannel::KVInstanceChannel() = default;
 
-KVInstanceChannel::~KVInstanceChannel()
-{
-    if (m_server)
-        m_server->close();
-}
+KVInstanceChannel::~KVInstanceChannel() = default;
 
 std::string KVInstanceChannel::SocketPath()
 {
@@ -155,20 +243,7 @@ BOOL KVInstanceChannel::HandOver(const CString& commandLine)
     const std::string path = SocketPath();
     if (path.empty())
         return FALSE;
-    QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(path));
-    if (!socket.waitForConnected(kConnectMilliseconds))
-        return FALSE;
-    const std::string record = EncodeHandOverRecord(commandLine);
-    socket.write(record.data(), static_cast<qint64>(record.size()));
-    while (socket.bytesToWrite() > 0)
-        if (!socket.waitForBytesWritten(kConnectMilliseconds))
-            break;
-    const bool sent = socket.bytesToWrite() == 0;
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(kConnectMilliseconds);
-    return sent ? TRUE : FALSE;
+    return local_socket::SendAll(path, EncodeHandOverRecord(commandLine), kConnectMilliseconds) ? TRUE : FALSE;
 }
 
 BOOL KVInstanceChannel::Listen()
@@ -176,64 +251,19 @@ BOOL KVInstanceChannel::Listen()
     const std::string path = SocketPath();
     if (path.empty())
         return FALSE;
-    m_server = std::make_unique<QLocalServer>();
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString name = QString::fromStdString(path);
-    if (!m_server->listen(name)) {
+    m_listener.reset();
+    int fd = local_socket::Listen(path);
+    if (fd < 0 && errno == EADDRINUSE) {
         // No program answers there (HandOver was tried first): a socket left by a crashed run.
         struct stat st{};
         if (lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == geteuid())
-            QLocalServer::removeServer(name);
-        if (!m_server->listen(name)) {
-            m_server.reset();
-            return FALSE;
-        }
+            ::unlink(path.c_str());
+        fd = local_socket::Listen(path);
     }
-    QLocalServer* server = m_server.get();
-    QObject::connect(server, &QLocalServer::newConnection, server, [server] {
-        while (QLocalSocket* peer = server->nextPendingConnection()) {
-            QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-            auto check = s_peerCheck ? s_peerCheck : &KVInstanceChannel::PeerIsSameUser;
-            if (!check(static_cast<intptr_t>(peer->socketDescriptor()))) {
-                peer->abort();
-                peer->deleteLater();
-                continue;
-            }
-            auto received = std::make_shared<std::string>();
-            QPointer<QLocalSocket> guard(peer);
-            QTimer::singleShot(kReceiveMilliseconds, peer, [guard] {
-                if (guard)
-                    guard->abort();
-            });
-            auto take = [peer, received] {
-                const QByteArray chunk = peer->readAll();
-                if (received->size() + static_cast<size_t>(chunk.size()) > kHeaderBytes + kMaxRecordBytes) {
-                    peer->abort();
-                    return;
-                }
-                received->append(chunk.constData(), static_cast<size_t>(chunk.size()));
-                if (received->size() >= kHeaderBytes) {
-                    const DWORD count = LoadU32(reinterpret_cast<const BYTE*>(received->data()) + 4);
-                    if (count > kMaxRecordBytes) {
-                        peer->abort();
-                        return;
-                    }
-                    if (received->size() >= kHeaderBytes + count) {
-                        // One record per connection: whatever arrives later is not read.
-                        const std::string record = std::move(*received);
-                        received->assign(kHeaderBytes + kMaxRecordBytes + 1, '\0');
-                        QObject::disconnect(peer, &QLocalSocket::readyRead, nullptr, nullptr);
-                        peer->abort();
-                        DeliverHandOverRecord(record);
-                    }
-                }
-            };
-            QObject::connect(peer, &QLocalSocket::readyRead, peer, take);
-            if (peer->bytesAvailable() > 0)
-                take();
-        }
-    });
+    if (fd < 0)
+        return FALSE;
+    m_listener = std::make_unique<KVHandOverListener>(fd, path);
     return TRUE;
 }
 
-bool KVInstanceChannel::IsListening() const { return m_server && m_server->isListening(); }
+bool KVInstanceChannel::IsListening() const { return m_listener != nullptr; }

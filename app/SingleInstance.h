@@ -9,7 +9,7 @@
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
-class QLocalServer;
+class KVHandOverListener;
 
 class KVInstanceChannel {
 public:
@@ -37,7 +37,7 @@ public:
     static constexpr DWORD kMaxRecordBytes = 64 * 1024;
 
 private:
-    std::unique_ptr<QLocalServer> m_server;
+    std::unique_ptr<KVHandOverListener> m_listener;
 };
 
 // The bytes of one hand-over record: the data code and the byte count (32-bit little-endian

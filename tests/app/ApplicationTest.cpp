@@ -3,10 +3,14 @@
 // single-instance hand-over and the picture of the view.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -184,6 +188,89 @@ TEST_F(Application, AConnectionFromAnotherUserIsRefused)
     RunUntil([] { return false; }, 300);
     KVInstanceChannel::s_peerCheck = nullptr;
     EXPECT_EQ(P().Doc()->GetPathName(), CString(U16(P().document)));
+}
+
+// Sends bytes to the running program's socket in pieces of the given size (0: all at once),
+// letting the program take each piece before the next; the connection is closed afterwards.
+void SendInPieces(const std::string& bytes, size_t piece)
+{
+    const std::string path = KVInstanceChannel::SocketPath();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.data(), path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t n = piece ? std::min(piece, bytes.size() - at) : bytes.size();
+        ASSERT_EQ(::send(fd, bytes.data() + at, n, MSG_NOSIGNAL), static_cast<ssize_t>(n));
+        at += n;
+        RunUntil([] { return false; }, 2);
+    }
+    ::close(fd);
+}
+
+TEST_F(Application, TheChannelTakesOneWholeRecordHoweverItArrives)
+{
+    const std::string record = EncodeHandOverRecord(CString(U16(P().second)));
+    std::string tooLong = record;
+    tooLong[6] = 0x01;  // a count past the most a record may carry
+    struct Case {
+        const char* name;
+        std::string bytes;
+        size_t piece;
+        bool opens;
+    };
+    for (const Case& c : {Case{"a byte at a time", record, 1, true},
+                          Case{"in pieces of five", record, 5, true},
+                          Case{"cut short", record.substr(0, record.size() - 2), 3, false},
+                          Case{"a count over the limit", tooLong, 0, false},
+                          Case{"more than a record at once", record + "xy", 0, false}}) {
+        SendInPieces(c.bytes, c.piece);
+        const bool opened =
+            RunUntil([this] { return P().Doc() && P().Doc()->GetPathName() == CString(U16(P().second)); }, c.opens ? 5000 : 300);
+        EXPECT_EQ(opened, c.opens) << c.name;
+        if (opened)
+            P().app.OpenFromCommandLine(CString(U16(P().document)));
+    }
+}
+
+TEST(HandOverChannel, ReplacesAStaleSocketAndRemovesItsOwnAtTheEnd)
+{
+    char pattern[] = "/tmp/melvar-channel-test-XXXXXX";
+    const fs::path folder = ::mkdtemp(pattern);
+    const char* before = std::getenv("XDG_RUNTIME_DIR");
+    const std::string kept = before ? before : "";
+    ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    const std::string path = KVInstanceChannel::SocketPath();
+    ASSERT_FALSE(path.empty());
+    // A socket nobody listens at, as a crashed run leaves it.
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.data(), path.size());
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+    }
+    EXPECT_FALSE(KVInstanceChannel::HandOver(CString(u"/tmp/x.mlv")));
+    {
+        KVInstanceChannel channel;
+        ASSERT_TRUE(channel.Listen());
+        EXPECT_TRUE(channel.IsListening());
+        struct stat st{};
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 077, 0u);
+        EXPECT_TRUE(KVInstanceChannel::HandOver(CString(u"/tmp/x.mlv")));
+    }
+    EXPECT_NE(::access(path.c_str(), F_OK), 0);
+    EXPECT_FALSE(KVInstanceChannel::HandOver(CString(u"/tmp/x.mlv")));
+    if (before)
+        ::setenv("XDG_RUNTIME_DIR", kept.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
+    fs::remove_all(folder);
 }
 
 TEST_F(Application, AFileThatCannotBeOpenedLeavesTheDocument)
