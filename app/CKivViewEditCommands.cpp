@@ -396,6 +396,8 @@ void CKivView::PasteClipText(KVClipData* clip, const POINT* point)
             AfxMessageBox(kNotInSelection, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
+        if (!caret->m_line)
+            return;  // the block was the flow's whole text, its caret cleared with the last line
     }
     if (caret->m_mode == caret_mode::kObjects && op->m_selection) {
         op->m_selection->RemoveAll(FALSE);

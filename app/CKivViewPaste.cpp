@@ -77,6 +77,8 @@ void PasteObjectIntoText(CKivView* view, KVClipData* clip, KVFrame* frame, const
         AfxMessageBox(kNotInSelection, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
+    if (!caret->m_line)
+        return;
     if (caret->m_mode == caret_mode::kObjects && op->m_selection)
         op->m_selection->RemoveAll(FALSE);
     KVLine* line = caret->m_line;

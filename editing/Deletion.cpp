@@ -238,6 +238,8 @@ int KVCaret::DeleteChar(BOOL forward, BOOL undo)
             deletedGenerated = RangeHasGenerated(a, ao, b, bo);
             if (!DeleteBlock(undo))
                 return 0;
+            if (!m_line)
+                return 1;  // the block was the flow's whole text: no caret is left to move on from
             wasBlock = true;
             break;
         }

@@ -104,6 +104,8 @@ BOOL InsertCutText(KVKivOp& op, const WCHAR* text, int length, BOOL undo, BOOL r
     if (op.m_caret->m_mode == caret_mode::kBlock) {
         op.m_caret->RedrawBlock();
         op.m_caret->DeleteBlock(record);
+        if (!op.m_caret->m_line)
+            return FALSE;  // the block was the flow's whole text, its caret cleared with the last line
     } else {
         op.m_caret->Hide();
     }
