@@ -449,7 +449,16 @@ public:
     // Splitting the table at the caret's row into two tables, and joining a table with the
     // next one; -1 for a new id or any other id. 1 done.
     int OnSplitTable();
-    int SplitTableAt(int newTableId, class KVUndoTableJoin* record);
+    // With fillers, the frame numbers of the empty cells the split puts under the cells that
+    // reach across the cut.
+    int SplitTableAt(int newTableId, class KVUndoTableJoin* record, std::vector<DWORD>* fillers = nullptr);
+    // A cell above the cell's row (upwards through the earlier parts) whose bottom lies at or
+    // below the cell's top: its frame number and bottom, as the undo of a split gives it back.
+    struct CellBottom {
+        DWORD frameNumber = 0;
+        LONG bottom = 0;
+    };
+    void CollectCellIdsBelow(const CTableCell* cell, std::vector<CellBottom>* out) const;
     int OnJoinTables();
     int JoinWithFollowingTable(int expectedId, class KVUndoTableJoin* record);
 

@@ -50,7 +50,18 @@ void Relayout(CKivDoc* doc, KVLine* line, KVKivOp* op)
 }
 }  // namespace
 
-int KVTableEditor::SplitTableAt(int newTableId, KVUndoTableJoin* record)
+void KVTableEditor::CollectCellIdsBelow(const CTableCell* cell, std::vector<CellBottom>* out) const
+{
+    if (!cell || !cell->m_pRow || !out)
+        return;
+    const LONG top = cell->GetTop();
+    for (const CTableRow* row = GetPrevRowAcrossParts(cell->m_pRow); row; row = GetPrevRowAcrossParts(row))
+        for (const CTableCell* c = row->m_pFirstCell; c; c = c->m_pNext)
+            if (c->m_pFrame && c->GetBottom() >= top)
+                out->push_back({c->m_pFrame->m_frameNumber, c->GetBottom()});
+}
+
+int KVTableEditor::SplitTableAt(int newTableId, KVUndoTableJoin* record, std::vector<DWORD>* fillers)
 {
     CKivDoc* doc = GetDocument();
     CTableCell* cell = GetCaretCell();
@@ -91,6 +102,8 @@ int KVTableEditor::SplitTableAt(int newTableId, KVUndoTableJoin* record)
             before->InsertBefore(empty);
         else
             row->AppendCell(empty);
+        if (fillers && empty->m_pFrame)
+            fillers->push_back(empty->m_pFrame->m_frameNumber);
     }
     LONG lowest = y;
     for (CTableCell* c : spanning)
@@ -161,12 +174,28 @@ int KVTableEditor::OnSplitTable()
     KVCaret* caret = GetCaret();
     TableHideCaret(caret);
     std::unique_ptr<KVUndoTableSplit> record;
-    if (table_commands::UndoRecording(doc))
+    if (table_commands::UndoRecording(doc)) {
+        // The undo gives back the bottoms of the cells along the cut, which the split lowers.
+        if (!JoinTableParts(first, nullptr)) {
+            TableUpdateCaret(caret);
+            return 0;
+        }
+        first = table_commands::FirstPartOfCurrent(*this);
         record.reset(CreateTableSplitUndo(doc->GetUndoManager(), m_viewContext));
+        if (record) {
+            // The cell of the row that starts highest stands for the cut.
+            const CTableCell* highest = cell;
+            for (const CTableCell* c = cell->m_pRow ? cell->m_pRow->m_pFirstCell : nullptr; c; c = c->m_pNext)
+                if (c->GetTop() < highest->GetTop())
+                    highest = c;
+            CollectCellIdsBelow(highest, &record->m_cellBottoms);
+            record->m_cutTop = highest->GetTop();
+        }
+    }
     const int idBefore = m_tableIdCounter;
     const DWORD counterBefore = doc->m_frameCounter;
     KVFrame* upper = first->m_pOwnerFrame;
-    if (!SplitTableAt(-1, nullptr)) {
+    if (!SplitTableAt(-1, nullptr, record ? &record->m_fillers : nullptr)) {
         TableUpdateCaret(caret);
         return 0;
     }

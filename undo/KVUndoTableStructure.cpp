@@ -475,6 +475,73 @@ KVUndoTableJoin* CreateTableJoinUndo(KVUndoManager* /*manager*/, KVKivOp* op)
     return record;
 }
 
+namespace {
+// After the join, the cut is taken back: the empty cells under the cells that reached across it
+// go, the rows that were below it come up to it again and the cells along it get their bottoms
+// back. Everything is looked up before anything changes; false when something is missing.
+bool RestoreCutCells(KVTableEditor& editor, const KVUndoTableSplit& record)
+{
+    if (record.m_fillers.empty())
+        return true;  // nothing reached across the cut: no bottom was lowered
+    CTable* table = table_commands::FirstPartOfCurrent(editor);
+    if (!table || !editor.JoinTableParts(table, nullptr))
+        return false;
+    table = table_commands::FirstPartOfCurrent(editor);
+    auto findCell = [&](DWORD number, CTableRow** rowOut) -> CTableCell* {
+        for (CTableRow* row = table ? table->m_pFirstRow : nullptr; row; row = row->m_pNext)
+            for (CTableCell* c = row->m_pFirstCell; c; c = c->m_pNext)
+                if (c->m_pFrame && c->m_pFrame->m_frameNumber == number) {
+                    if (rowOut)
+                        *rowOut = row;
+                    return c;
+                }
+        return nullptr;
+    };
+    CTableRow* cutRow = nullptr;
+    std::vector<CTableCell*> fillers;
+    for (DWORD number : record.m_fillers) {
+        CTableRow* row = nullptr;
+        CTableCell* filler = findCell(number, &row);
+        if (!filler || (cutRow && row != cutRow))
+            return false;
+        cutRow = row;
+        fillers.push_back(filler);
+    }
+    std::vector<std::pair<CTableCell*, LONG>> bottoms;
+    for (const KVTableEditor::CellBottom& entry : record.m_cellBottoms) {
+        CTableCell* cell = findCell(entry.frameNumber, nullptr);
+        if (!cell)
+            return false;
+        bottoms.emplace_back(cell, entry.bottom);
+    }
+    for (CTableCell* filler : fillers) {
+        cutRow->RemoveCell(filler);
+        delete filler;
+    }
+    const LONG dy = record.m_cutTop - cutRow->GetMinCellTop();
+    for (CTableRow* row = cutRow; row; row = row->m_pNext)
+        for (CTableCell* c = row->m_pFirstCell; c; c = c->m_pNext) {
+            CRect rc = c->GetRect();
+            rc.OffsetRect(0, dy);
+            table_commands::SetCellRect(c, rc);
+            editor.AddCellToRelayoutList(c);
+        }
+    for (auto& [cell, bottom] : bottoms) {
+        CRect rc = cell->GetRect();
+        rc.bottom = bottom;
+        table_commands::SetCellRect(cell, rc);
+        editor.AddCellToRelayoutList(cell);
+    }
+    if (KVFrame* frame = table->m_pOwnerFrame) {
+        RECT fr = frame->m_rect;
+        fr.bottom += dy;
+        frame->SetRect(fr, TRUE);
+    }
+    editor.RelayoutTouchedCells(0);
+    return true;
+}
+}  // namespace
+
 int UndoTableSplit(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, int /*flag*/)
 {
     auto* record = dynamic_cast<KVUndoTableSplit*>(object);
@@ -486,6 +553,8 @@ int UndoTableSplit(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, int
     op->ClearSelection();
     table_commands::PutCaretInCell(*editor, last);
     if (!editor->JoinWithFollowingTable(record->m_newTableId, nullptr))
+        return 0;
+    if (!RestoreCutCells(*editor, *record))
         return 0;
     RelayoutTable(op, editor);
     CaretAt(op, record->m_tableId, record->m_caretCell);
@@ -501,8 +570,10 @@ int RedoTableSplit(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, int
 {
     auto* record = dynamic_cast<KVUndoTableSplit*>(object);
     KVTableEditor* editor = record ? CaretAt(op, record->m_tableId, record->m_caretCell) : nullptr;
-    if (!editor || !editor->SplitTableAt(record->m_newTableId, nullptr))
+    std::vector<DWORD> fillers;
+    if (!editor || !editor->SplitTableAt(record->m_newTableId, nullptr, &fillers))
         return 0;
+    record->m_fillers = std::move(fillers);
     RelayoutTable(op, editor);
     CKivDoc* doc = op->m_document;
     if (doc->m_frameCounter == record->m_frameCounterBefore + 1)

@@ -76,6 +76,12 @@ public:
     int m_idCounterAfter = 0;
     DWORD m_frameCounterBefore = 0;
     DWORD m_frameCounterAfter = 0;
+    // The top of the row the table was cut at; the cells above it whose bottoms the cut lowered,
+    // with their bottoms before; the frame numbers of the empty cells made under the cells that
+    // reach across the cut.
+    LONG m_cutTop = 0;
+    std::vector<KVTableEditor::CellBottom> m_cellBottoms;
+    std::vector<DWORD> m_fillers;
 };
 
 class KVUndoTableJoin : public CObject {

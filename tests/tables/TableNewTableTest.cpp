@@ -327,6 +327,41 @@ TEST_F(TableInText, SplittingATableAndJoiningItAgainAreUndoneToTheSavedFile)
     ExpectUndoRestoresFile("split.mlv");
 }
 
+// A cell reaching across the row where the table is split stays whole in the upper table, whose
+// cells along the cut reach down as far; the lower table starts with an empty cell in its place.
+// Undo gives the cells their bottoms back, drops the empty cell and brings the rows back up.
+TEST_F(TableInText, SplittingBelowACellThatReachesAcrossIsUndoneToTheSavedFile)
+{
+    Open({u""});
+    KVFrame* frame = NewTable(4, 2);
+    ASSERT_NE(frame, nullptr);
+    KVCellBlockList block;
+    block.Add(1, 0, 1);
+    block.Add(2, 0, 1);
+    ASSERT_TRUE(editor->SelectCellBlock(&block));
+    ASSERT_EQ(editor->OnMergeCells(), 1);
+    editor->ClearCellSelection();
+    CTableCell* tall = editor->GetCellAt(1, 0);
+    ASSERT_NE(tall, nullptr);
+    const LONG tallBottom = tall->GetBottom();
+    CTableCell* beside = editor->GetCellAt(1, 1);
+    const LONG besideBottom = beside->GetBottom();
+    ASSERT_LT(besideBottom, tallBottom);
+    m_doc->m_bRemember = FALSE;
+    Saved("merged.mlv");
+    table_commands::PutCaretInCell(*editor, editor->GetCellAt(2, 0));
+    ASSERT_EQ(editor->OnSplitTable(), 1);
+    EXPECT_EQ(GetFrameTable(frame)->GetRowCount(), 2);
+    EXPECT_EQ(beside->GetBottom(), tallBottom) << "the upper table's cells along the cut reach as far down";
+    KVFrame* lower = TableFindFrameByIdOfKinds(m_doc.get(), editor->GetCurrentTableId(), KVTableEditor::kAllLists);
+    ASSERT_NE(lower, nullptr);
+    EXPECT_EQ(GetFrameTable(lower)->m_pFirstRow->GetCellCount(), 2) << "an empty cell under the tall one";
+    ExpectUndoRestoresFile("merged.mlv");
+    ASSERT_TRUE(Undo().Undo(Op()));
+    EXPECT_EQ(beside->GetBottom(), besideBottom);
+    EXPECT_EQ(GetFrameTable(frame)->GetRowCount(), 4);
+}
+
 TEST_F(TableInText, TablesWithTextBetweenThemDoNotJoin)
 {
     Open({u"", u"글"});
