@@ -39,24 +39,29 @@ using namespace hwp3test;
 
 namespace {
 
-// The number of pages LibreOffice lays a file out on, from its PDF export; 0 when it could not.
-int LibreOfficePageCount(const std::string& file, const std::string& folder)
+// The number of pages LibreOffice lays each file out on, from its PDF export; 0 for a file it
+// could not read. The files are converted in one call, as each start of LibreOffice costs seconds.
+std::vector<int> LibreOfficePageCounts(const std::vector<std::string>& files, const std::string& folder)
 {
-    const std::string command = "cd '" + folder + "' && HOME='" + folder +
-                                "' soffice --headless --convert-to pdf --outdir '" + folder + "/lo' '" + file +
-                                "' > /dev/null 2>&1";
+    std::string command = LibreOfficeIn(folder) + " --convert-to pdf --outdir '" + folder + "/lo'";
+    for (const std::string& file : files)
+        command += " '" + file + "'";
+    command += " > /dev/null 2>&1";
+    std::vector<int> counts(files.size(), 0);
     if (std::system(command.c_str()) != 0)
-        return 0;
-    const std::string pdf = folder + "/lo/" + std::filesystem::path(file).stem().string() + ".pdf";
-    const std::string info = folder + "/lo/pdfinfo.txt";
-    if (std::system(("pdfinfo '" + pdf + "' > '" + info + "' 2>/dev/null").c_str()) != 0)
-        return 0;
-    std::ifstream in(info);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("Pages:", 0) == 0)
-            return std::atoi(line.c_str() + 6);
-    return 0;
+        return counts;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string pdf = folder + "/lo/" + std::filesystem::path(files[i]).stem().string() + ".pdf";
+        const std::string info = folder + "/lo/pdfinfo.txt";
+        if (std::system(("pdfinfo '" + pdf + "' > '" + info + "' 2>/dev/null").c_str()) != 0)
+            continue;
+        std::ifstream in(info);
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("Pages:", 0) == 0)
+                counts[i] = std::atoi(line.c_str() + 6);
+    }
+    return counts;
 }
 
 // A 2 x 2 bitmap of 24 bits, with its file header.
@@ -539,7 +544,12 @@ TEST_F(Hwp3ExportRoundTripTest, RealDocumentsExportAndReadBack)
     if (!std::filesystem::exists(folder))
         GTEST_SKIP() << "no data folder";
     RecordingMessageBoxPresenter boxes;
-    int exported = 0;
+    struct Export {
+        std::string stem;
+        std::u16string ours;  // the text read back, through the HWP codes
+    };
+    std::vector<Export> exports;
+    std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".hwp")
             continue;
@@ -557,21 +567,25 @@ TEST_F(Hwp3ExportRoundTripTest, RealDocumentsExportAndReadBack)
         const storytext::Stories back = ReadBack(Host(hwp.c_str()), (stem + ".back.mlv").c_str());
         SCOPED_TRACE(stem);
         ExpectSameStories(original, back);
-        // LibreOffice reads the file, and what it reads of the text is ours, in our order.
-        std::filesystem::remove(Host(("lo/" + stem + ".txt").c_str()));
-        const std::vector<std::u16string> lines = LibreOfficeTextLines(Host(hwp.c_str()), Host(""));
-        EXPECT_TRUE(std::filesystem::exists(Host(("lo/" + stem + ".txt").c_str()))) << "LibreOffice did not read " << stem;
-        std::u16string joined;
-        for (const std::u16string& line : lines)
-            joined += line;
         std::u16string ours = back.body;
         for (const std::u16string& story : back.others)
             ours += story;
-        ours = ThroughHwpCodes(ours);
-        EXPECT_TRUE(IsInOrder(joined, ours)) << Utf8(joined) << "\n" << Utf8(ours);
-        ++exported;
+        exports.push_back({stem, ThroughHwpCodes(ours)});
+        files.push_back(Host(hwp.c_str()));
+        std::filesystem::remove(Host(("lo/" + stem + ".txt").c_str()));
     }
-    EXPECT_GE(exported, 10);
+    EXPECT_GE(exports.size(), 10u);
+    // LibreOffice reads every file, and what it reads of the text is ours, in our order.
+    const std::vector<std::vector<std::u16string>> theirs = LibreOfficeTextLinesOfFiles(files, Host(""));
+    for (size_t i = 0; i < exports.size(); ++i) {
+        SCOPED_TRACE(exports[i].stem);
+        EXPECT_TRUE(std::filesystem::exists(Host(("lo/" + exports[i].stem + ".txt").c_str())))
+            << "LibreOffice did not read " << exports[i].stem;
+        std::u16string joined;
+        for (const std::u16string& line : theirs[i])
+            joined += line;
+        EXPECT_TRUE(IsInOrder(joined, exports[i].ours)) << Utf8(joined) << "\n" << Utf8(exports[i].ours);
+    }
 }
 
 // A paragraph's break, and its line spacing, mean to LibreOffice what they mean to us: the
@@ -582,6 +596,8 @@ TEST_F(Hwp3ExportRoundTripTest, LibreOfficeLaysRealDocumentsOutOnOurPages)
     const std::filesystem::path folder = RealHwp5Folder();
     if (!std::filesystem::exists(folder))
         GTEST_SKIP() << "no data folder";
+    std::vector<std::string> stems, files;
+    std::vector<int> ours;
     for (const char* stem : {"lists", "linespacing"}) {
         SCOPED_TRACE(stem);
         const std::filesystem::path source = folder / (std::string(stem) + ".hwp");
@@ -592,17 +608,21 @@ TEST_F(Hwp3ExportRoundTripTest, LibreOfficeLaysRealDocumentsOutOnOurPages)
             KVHwp5Reader reader;
             ASSERT_EQ(reader.Import(CString::FromUtf8(source.string()), Path(native.c_str())), 1);
         }
-        int ours = 0;
         {
             CKivDoc doc;
             ASSERT_TRUE(doc.OnOpenDocument(Path(native.c_str())));
-            ours = doc.m_bodyPages->GetSize();
+            ours.push_back(doc.m_bodyPages->GetSize());
         }
         const std::string hwp = std::string(stem) + ".hwp";
         KVHwp3Writer writer;
         ASSERT_EQ(writer.Export(Path(native.c_str()), Path(hwp.c_str())), 1);
-        const int theirs = LibreOfficePageCount(Host(hwp.c_str()), Host(""));
-        ASSERT_GT(theirs, 0) << "LibreOffice did not read the file";
-        EXPECT_LE(std::abs(theirs - ours), 1) << "LibreOffice " << theirs << " pages, ours " << ours;
+        stems.push_back(stem);
+        files.push_back(Host(hwp.c_str()));
+    }
+    const std::vector<int> theirs = LibreOfficePageCounts(files, Host(""));
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(stems[i]);
+        ASSERT_GT(theirs[i], 0) << "LibreOffice did not read the file";
+        EXPECT_LE(std::abs(theirs[i] - ours[i]), 1) << "LibreOffice " << theirs[i] << " pages, ours " << ours[i];
     }
 }

@@ -37,6 +37,24 @@ inline std::string RunPython(const std::string& script, const std::string& path)
     return out;
 }
 
+// The start of a LibreOffice call run in folder. The calls of one test program share one
+// profile, made by the first and removed when the program ends: making a profile is most of a
+// start of LibreOffice. Test programs run side by side each have their own.
+inline std::string LibreOfficeIn(const std::string& folder)
+{
+    struct Profile {
+        std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("melvar-lo-profile-" + std::to_string(::getpid()));
+        ~Profile()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Profile profile;
+    return "cd '" + folder + "' && soffice -env:UserInstallation=file://" + profile.path.string() + " --headless";
+}
+
 inline CString LineText(const KVLine* line)
 {
     CString text;
@@ -54,8 +72,7 @@ inline CString LineText(const KVLine* line)
 inline std::vector<std::u16string> LibreOfficeOdtTexts(const std::vector<std::string>& files,
                                                        const std::string& folder)
 {
-    std::string command = "cd '" + folder + "' && HOME='" + folder +
-                          "' soffice --headless --convert-to odt --outdir '" + folder + "/lo'";
+    std::string command = LibreOfficeIn(folder) + " --convert-to odt --outdir '" + folder + "/lo'";
     for (const std::string& file : files)
         command += " '" + file + "'";
     command += " > /dev/null 2>&1";
@@ -86,26 +103,38 @@ inline std::u16string LibreOfficeOdtText(const std::string& file, const std::str
     return LibreOfficeOdtTexts({file}, folder).front();
 }
 
-// The paragraphs of the body as LibreOffice's plain-text export gives them, one a line, blank
-// lines (empty paragraphs) left out; empty when LibreOffice could not read the file.
+// The paragraphs of the body of each file as LibreOffice's plain-text export gives them, one a
+// line, blank lines (empty paragraphs) left out; empty for a file LibreOffice could not read.
+// The files are converted in one call, since each start of LibreOffice costs seconds; their
+// names must differ in more than the extension.
+inline std::vector<std::vector<std::u16string>> LibreOfficeTextLinesOfFiles(const std::vector<std::string>& files,
+                                                                             const std::string& folder)
+{
+    std::string command =
+        LibreOfficeIn(folder) + " --convert-to 'txt:Text (encoded):UTF8' --outdir '" + folder + "/lo'";
+    for (const std::string& file : files)
+        command += " '" + file + "'";
+    command += " > /dev/null 2>&1";
+    std::vector<std::vector<std::u16string>> texts(files.size());
+    if (std::system(command.c_str()) != 0)
+        return texts;
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::ifstream in(folder + "/lo/" + std::filesystem::path(files[i]).stem().string() + ".txt", std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.size() >= 3 && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+                line.erase(0, 3);
+            std::u16string text = storytext::Squeeze(CString::FromUtf8(line).Str());
+            if (!text.empty())
+                texts[i].push_back(std::move(text));
+        }
+    }
+    return texts;
+}
+
 inline std::vector<std::u16string> LibreOfficeTextLines(const std::string& file, const std::string& folder)
 {
-    const std::string command = "cd '" + folder + "' && HOME='" + folder +
-                                "' soffice --headless --convert-to 'txt:Text (encoded):UTF8' --outdir '" + folder +
-                                "/lo' '" + file + "' > /dev/null 2>&1";
-    std::vector<std::u16string> lines;
-    if (std::system(command.c_str()) != 0)
-        return lines;
-    std::ifstream in(folder + "/lo/" + std::filesystem::path(file).stem().string() + ".txt", std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.size() >= 3 && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
-            line.erase(0, 3);
-        std::u16string text = storytext::Squeeze(CString::FromUtf8(line).Str());
-        if (!text.empty())
-            lines.push_back(std::move(text));
-    }
-    return lines;
+    return LibreOfficeTextLinesOfFiles({file}, folder).front();
 }
 
 class NativeImportTest : public ::testing::Test {
