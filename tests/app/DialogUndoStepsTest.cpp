@@ -18,6 +18,7 @@
 #include "dialogs/CDlgColor.h"
 #include "dialogs/CKivDialog.h"
 #include "dialogs/CKivPickButton.h"
+#include "dialogs/HeaderFooterSheet.h"
 #include "dialogs/KVDlgDrawSheet.h"
 #include "dialogs/KVDlgPenBrushPage.h"
 #include "dialogs/LineSpacingControls.h"
@@ -126,6 +127,8 @@ Page& ShownPage(CWnd& window, Page Pages::*page, int index)
 // which the page clipboard holds.
 // kNothing: no caret and nothing selected; kBookmark: the caret in a paragraph whose first words
 // a bookmark spans.
+// kTableObject: the table selected as an object, out of cell mode; kUnevenCells: the 2 x 2 block
+// at the table's top left, its first row taller and its first column wider than the others.
 enum class Target {
     kTextBlock,
     kCaret,
@@ -137,7 +140,9 @@ enum class Target {
     kTwoPages,
     kCopiedPage,
     kNothing,
-    kBookmark
+    kBookmark,
+    kTableObject,
+    kUnevenCells
 };
 
 // What OK does to the history: one undo step; nothing but emptying it, for a change that
@@ -337,6 +342,67 @@ const Case kCases[] = {
     {"copy pages", 4238, Target::kCaret, [](CWnd&) {}, Effect::kNoEdit},  // to the page clipboard
     // The two user width ratios belong to the program's settings, which stay as they are here.
     {"user width ratios", 4230, Target::kTextBlock, [](CWnd&) {}, Effect::kNoEdit},
+    // Rows and columns both differ, so the command asks which to even out: both, as it offers.
+    {"bigger cells", 4404, Target::kUnevenCells, [](CWnd&) {}},
+    {"smaller cells", 4405, Target::kUnevenCells, [](CWnd&) {}},
+    // 3: the options of the page numbers; 1433 their font (10011 its size), 1434 their underline
+    // (1036 its colour), once 1486 has them underlined.
+    {"font of the page numbers", 4256, Target::kCaret,
+     [](CWnd& d) {
+         InNestedDialog(d, 3, [](CWnd& options) {
+             InNestedDialog(options, 1433, [](CWnd& font) {
+                 Retype(&font, 10011, "14");
+                 Finish(&font, true);
+             });
+             Finish(&options, true);
+         });
+     },
+     Effect::kEmptiesHistory},
+    {"underline of the page numbers", 4256, Target::kCaret,
+     [](CWnd& d) {
+         InNestedDialog(d, 3, [](CWnd& options) {
+             if (!IsDlgButtonChecked(options.m_hWnd, 1486))
+                 ClickItem(&options, 1486);
+             InNestedDialog(options, 1434, [](CWnd& line) {
+                 ChoosePicked(&line, 1036, 3);
+                 Finish(&line, true);
+             });
+             Finish(&options, true);
+         });
+     },
+     Effect::kEmptiesHistory},
+    // 1001 on the options page: the header's separator line, in the line dialog, once 1012 has
+    // it shown.
+    {"separator line of the header", 4248, Target::kCaret,
+     [](CWnd& d) {
+         auto& page = ShownPage<KVDlgHDFTSheet>(d, &KVDlgHDFTSheet::m_optionPage, 1);
+         if (!IsDlgButtonChecked(page.m_hWnd, 1012))
+             ClickItem(&page, 1012);
+         InNestedDialog(page, 1001, [](CWnd& line) {
+             ChoosePicked(&line, 1036, 3);
+             Finish(&line, true);
+         });
+     }},
+    // The modeless find dialog: 109 finds the next match, which the caret then selects, and
+    // closes the dialog; 110 replaces the block the dialog opened on (its text is what the
+    // dialog searches for) and goes on to the next match.
+    {.name = "find",
+     .command = 4101,
+     .target = Target::kCaret,
+     .change = [](CWnd& d) {
+         Retype(&d, 1025, "second");
+         ClickItem(&d, 109);
+     },
+     .effect = Effect::kNoEdit,
+     .changeEnds = true},
+    {.name = "replace one",
+     .command = 4101,
+     .target = Target::kTextBlock,
+     .change = [](CWnd& d) {
+         Retype(&d, 1026, "2nd");
+         ClickItem(&d, 110);
+     },
+     .changeEnds = true},
     // The text colour of selected cells, like any character change of selected cells or objects,
     // is not recorded.
     {"text colour of cells", 4100, Target::kCells, [](CWnd& d) { ChoosePicked(&d, CDlgColor::kTextColor, 3); },
@@ -388,11 +454,13 @@ protected:
         KVLine* first = Doc()->GetFirstTextLine();
         switch (target) {
         case Target::kTextBlock:
+            Op()->m_tool = 1;  // the text tool, as for any caret or block in the text
             Caret()->SetPos(first, 0, caret_mode::kCaret);
             Caret()->SetAnchor(first, 0);
             Caret()->SetPos(first, 4, caret_mode::kBlock);
             break;
         case Target::kCaret:
+            Op()->m_tool = 1;
             Caret()->SetPos(first, 2, caret_mode::kCaret);
             break;
         case Target::kRectangle:
@@ -415,6 +483,32 @@ protected:
             Op()->m_tool = 1;
             table_commands::PutCaretInCell(*editor, editor->GetCellAt(0, 0));
             break;
+        case Target::kTableObject:
+            ASSERT_TRUE(editor->SetCurrentTable(1, table));
+            FitTable();
+            editor->EndCellMode(nullptr);
+            Caret()->m_mode = caret_mode::kNone;
+            Op()->m_selection->RemoveAll(FALSE);
+            Op()->m_selection->AddTail(table);
+            break;
+        case Target::kUnevenCells: {
+            ASSERT_TRUE(editor->SetCurrentTable(1, table));
+            FitTable();
+            KVCellBlockList first;
+            first.Add(0, 0, 1);
+            ASSERT_TRUE(editor->SelectCellBlock(&first));
+            CTable* cells = GetFrameTable(table);
+            ASSERT_TRUE(editor->SetRowHeights(cells->m_pFirstRow, cells->m_pFirstRow->m_pNext, 900, 1));
+            ASSERT_TRUE(editor->SetColumnWidths(1600));
+            editor->RelayoutTouchedCells(1);
+            editor->BuildGridLines(1);
+            KVCellBlockList block;
+            block.Add(0, 0, 2);
+            block.Add(1, 0, 2);
+            ASSERT_TRUE(editor->SelectCellBlock(&block));
+            Caret()->m_mode = caret_mode::kNone;
+            break;
+        }
         case Target::kOneCell:
         case Target::kCells: {
             ASSERT_TRUE(editor->SetCurrentTable(1, table));
