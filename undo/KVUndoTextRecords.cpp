@@ -464,6 +464,7 @@ int KVUndoTextBlock::Capture(KVUndoManager*, CKivDoc* document, KVLine* startLin
     if (!m_start.Set(document, HolderOf(startLine), startLine, startOffset) ||
         !m_end.Set(document, HolderOf(endLine), endLine, endOffset))
         return 0;
+    m_endParaAtt = endLine->m_paraAtt;
     auto lines = std::make_unique<KVLineList>();
     if (!MoveTextToLineList(startLine, endLine, startOffset, endOffset, lines.get()))
         return 0;
@@ -512,26 +513,25 @@ int KVUndoTextBlock::Capture(KVUndoManager*, CKivDoc* document, KVLine* startLin
 }
 
 namespace {
-// Lays the block's lines back into the text at `at`; the line after the last restored one.
-KVLine* SpliceLines(CKivDoc* doc, const KVTextPos& at, KVLineList& lines, int* count)
+// Lays the block's lines back into the text at `at`; the line after the last restored one. The
+// paragraphs the block's paragraph ends begin and end are listed in `entries`, with the
+// attributes they had: the text after the last of them had `endParaAtt`.
+KVLine* SpliceLines(CKivDoc* doc, const KVTextPos& at, KVLineList& lines, WORD endParaAtt, int* count,
+                    std::vector<KVUndoChars::ParaEntry>& entries)
 {
     KVCharNodeArray all;
-    std::vector<KVUndoChars::ParaEntry> entries;
     for (KVLine* l = lines.GetHead(); l; l = lines.GetNext(l)) {
         if (l->m_pNodes)
             all.CopyRange(l->m_pNodes, 0, l->GetNodeCount(), TRUE);
         if (l->GetNodeCount() > 0 && IsParagraphEndNode(l->GetLastNode())) {
             KVLine* next = lines.GetNext(l);
-            entries.push_back({static_cast<DWORD>(all.Count() - 1), l->m_paraAtt,
-                               next ? next->m_paraAtt : at.m_line->m_paraAtt});
+            entries.push_back({static_cast<DWORD>(all.Count() - 1), l->m_paraAtt, next ? next->m_paraAtt : endParaAtt});
         }
     }
     *count = all.Count();
     if (!entries.empty())
-        entries.back().followingPara = at.m_line->m_paraAtt;
-    KVLine* after = InsertNodesAt(doc, at.m_line, at.m_offset, all);
-    RestoreParagraphAttrs(at.m_line, entries);
-    return after;
+        entries.back().followingPara = endParaAtt;
+    return InsertNodesAt(doc, at.m_line, at.m_offset, all);
 }
 }  // namespace
 
@@ -567,7 +567,8 @@ int UndoDeleteBlock(KVUndoManager*, KVKivOp* context, CObject* object, int)
     const int footnote = record->m_footnotes ? FindPrevFootnoteNumber(doc, start.m_line, start.m_offset, &inPage, &ignored) : 0;
     const int endnote = record->m_endnotes ? FindPrevEndnoteNumber(doc, start.m_line, start.m_offset, &ignored) : 0;
     int count = 0;
-    KVLine* after = SpliceLines(doc, start, *record->m_lines, &count);
+    std::vector<KVUndoChars::ParaEntry> paragraphs;
+    KVLine* after = SpliceLines(doc, start, *record->m_lines, record->m_endParaAtt, &count, paragraphs);
     delete record->m_lines;
     record->m_lines = nullptr;
     if (record->m_footnotes) {
@@ -586,6 +587,11 @@ int UndoDeleteBlock(KVUndoManager*, KVKivOp* context, CObject* object, int)
     if (!frame_records::ResolveRecordedPosition(doc, record->m_start, &from))
         return 0;
     Relayout(doc, context, from.m_line, after, edit_kind::kInserted);
+    // As with typed paragraph ends, the lines the restored ones split into exist only once the
+    // layout has run: then each paragraph takes its attribute again.
+    if (!paragraphs.empty() && frame_records::ResolveRecordedPosition(doc, record->m_start, &from))
+        if (KVLine* last = RestoreParagraphAttrs(from.m_line, paragraphs))
+            Relayout(doc, context, from.m_line, last, edit_kind::kAttributes);
     KVTextPos end;
     if (!frame_records::ResolveRecordedPosition(doc, record->m_start, &from))
         return 0;
@@ -612,6 +618,7 @@ int RedoDeleteBlock(KVUndoManager* manager, KVKivOp* context, CObject* object, i
     record->m_footnotes = fresh.m_footnotes;
     record->m_endnotes = fresh.m_endnotes;
     record->m_footnoteMark = fresh.m_footnoteMark;
+    record->m_endParaAtt = fresh.m_endParaAtt;
     record->m_start = fresh.m_start;
     fresh.m_lines = nullptr;
     fresh.m_objects = nullptr;

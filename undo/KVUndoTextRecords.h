@@ -72,6 +72,9 @@ public:
     class KVBkMkArray* m_bookmarks = nullptr;  // owned
     class KVFrameList* m_objects = nullptr;    // owned
     BYTE m_endsAtTable = 0;
+    // The paragraph attribute of the text the block ended in, from before the deletion joined it
+    // to the paragraph the block began in (and gave it that paragraph's attribute).
+    WORD m_endParaAtt = 0;
 };
 
 // The attribute indexes a range had before a format change.

@@ -38,6 +38,9 @@ struct Edit {
     int offset;     // ... and the offset in its first line (-1: before its line feed)
     std::function<void(TypingUndoStreams&)> run;
     bool indentSecond = false;  // the second paragraph has paragraph attributes of its own
+    // Undo steps the edit takes: typing over a block deletes the block and then types, each with
+    // its own record.
+    int steps = 1;
 };
 
 void PrintTo(const Edit& edit, std::ostream* out) { *out << edit.name; }
@@ -141,13 +144,17 @@ TEST_P(TypingUndoStreams, UndoneGivesTheSavedStreamsBackAndRedoTheEditedOnes)
     ASSERT_NE(textAfter, textBefore);
     const Streams after = Saved("after.mlv");
 
-    Command(kUndoCommand);
+    auto repeat = [&](UINT command) {
+        for (int i = 0; i < edit.steps; ++i)
+            Command(command);
+    };
+    repeat(kUndoCommand);
     EXPECT_EQ(Text(), textBefore);
     stream_test::ExpectSameStreams(before, Saved("undone.mlv"), "after undo");
-    Command(kRedoCommand);
+    repeat(kRedoCommand);
     EXPECT_EQ(Text(), textAfter);
     stream_test::ExpectSameStreams(after, Saved("redone.mlv"), "after redo");
-    Command(kUndoCommand);
+    repeat(kUndoCommand);
     stream_test::ExpectSameStreams(before, Saved("undone-again.mlv"), "after a second undo");
 }
 
@@ -176,6 +183,30 @@ const Edit kEdits[] = {
          t.SelectBlock(0, 3, 1, 4);
          t.Key(Qt::Key_Delete);
      }},
+    {"DeleteOfABlockIntoAnIndentedParagraph", kThreeParagraphs, 0, 0,
+     [](TypingUndoStreams& t) {
+         t.SelectBlock(0, 3, 1, 4);
+         t.Key(Qt::Key_Delete);
+     },
+     true},
+    {"DeleteOfABlockUpToAnIndentedParagraph", kThreeParagraphs, 0, 0,
+     [](TypingUndoStreams& t) {
+         t.SelectBlock(0, 3, 1, 0);
+         t.Key(Qt::Key_Delete);
+     },
+     true},
+    {"LatinTypedOverABlockIntoAnIndentedParagraph", kThreeParagraphs, 0, 0,
+     [](TypingUndoStreams& t) {
+         t.SelectBlock(0, 3, 1, 4);
+         t.TypeLatin("x");
+     },
+     true, 2},
+    {"HangulTypedOverABlockIntoAnIndentedParagraph", kThreeParagraphs, 0, 0,
+     [](TypingUndoStreams& t) {
+         t.SelectBlock(0, 3, 1, 4);
+         t.Commit(u"한");
+     },
+     true, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Edits, TypingUndoStreams, ::testing::ValuesIn(kEdits),
