@@ -373,7 +373,9 @@ LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
     }
-    auto* button = qobject_cast<QPushButton*>(GetWidget());
+    // Radio buttons and check boxes show their text as push buttons do: a label set while the
+    // dialog runs (the sides of a cell insertion) must reach the screen, not only the window.
+    auto* button = qobject_cast<QAbstractButton*>(GetWidget());
     LRESULT result = 0;
     if (button && CommonText(m_hWnd, button, message, wParam, lParam, &result, [button] { return button->text(); },
                              [button](const QString& t) { button->setText(t); }))

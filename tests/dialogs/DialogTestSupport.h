@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTimer>
@@ -39,6 +40,14 @@ inline CString TextOf(const CWnd* dialog, UINT id)
     if (CWnd* control = dialog->GetDlgItem(static_cast<int>(id)))
         control->GetWindowText(t);
     return t;
+}
+
+// The text a button shows on the screen, which is not always the one its window holds.
+inline QString ShownButtonText(const CWnd* dialog, UINT id)
+{
+    CWnd* control = dialog->GetDlgItem(static_cast<int>(id));
+    auto* button = control ? qobject_cast<QAbstractButton*>(control->GetWidget()) : nullptr;
+    return button ? button->text() : QString();
 }
 
 inline void ClickItem(CWnd* dialog, UINT id)

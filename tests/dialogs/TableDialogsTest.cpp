@@ -125,9 +125,11 @@ TEST_F(TableDialogs, InsertingColumnsRelabelsThePositionsAndIsRemembered)
     ASSERT_EQ(RunWith(dialog, [&] {
                   EXPECT_EQ(TextOf(&dialog, 10053), CString(u"위"));
                   EXPECT_EQ(TextOf(&dialog, 10054), CString(u"아래"));
+                  EXPECT_EQ(ShownButtonText(&dialog, 10053), QString::fromUtf8("위"));
                   ClickItem(&dialog, 10052);
                   EXPECT_EQ(TextOf(&dialog, 10053), CString(u"왼쪽"));
                   EXPECT_EQ(TextOf(&dialog, 10054), CString(u"오른쪽"));
+                  EXPECT_EQ(ShownButtonText(&dialog, 10054), QString::fromUtf8("오른쪽"));
                   ClickItem(&dialog, 10053);
                   Retype(&dialog, 10011, "3");
                   dialog.m_wndSoftKeyBar.PressSoftKey(0);
