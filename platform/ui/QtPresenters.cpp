@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenu>
@@ -80,7 +81,28 @@ int QtMessageBoxPresenter::Show(HWND owner, const CString& text, const CString& 
 }
 
 namespace {
-void Fill(QMenu* into, const std::vector<MenuItemView>& items, size_t& at, int depth)
+// Moves each submenu, as it shows, to where PlaceSubmenu puts it inside the program's window.
+class SubmenuPlacer : public QObject {
+public:
+    explicit SubmenuPlacer(QRect screen) : m_screen(screen) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        auto* parent = menu ? qobject_cast<QMenu*>(menu->parentWidget()) : nullptr;
+        if (event->type() == QEvent::Show && parent && !m_screen.isEmpty()) {
+            const int itemTop = parent->mapToGlobal(parent->actionGeometry(menu->menuAction()).topLeft()).y();
+            menu->move(PlaceSubmenu(parent->geometry(), itemTop, menu->size(), m_screen));
+        }
+        return false;
+    }
+
+private:
+    QRect m_screen;
+};
+
+void Fill(QMenu* into, const std::vector<MenuItemView>& items, size_t& at, int depth, QObject* submenuPlacer)
 {
     while (at < items.size() && items[at].depth == depth) {
         const MenuItemView& item = items[at++];
@@ -89,7 +111,8 @@ void Fill(QMenu* into, const std::vector<MenuItemView>& items, size_t& at, int d
         } else if (item.popup) {
             QMenu* sub = into->addMenu(ToQ(item.text));
             sub->setEnabled(item.enabled);
-            Fill(sub, items, at, depth + 1);
+            sub->installEventFilter(submenuPlacer);
+            Fill(sub, items, at, depth + 1, submenuPlacer);
         } else {
             QAction* action = into->addAction(ToQ(item.text));
             action->setData(static_cast<uint>(item.id));
@@ -117,6 +140,16 @@ QPoint PlacePopup(POINT at, UINT flags, const QSize& size, const QRect& screen)
     pos.setX(std::max(screen.left(), std::min(pos.x(), screen.right() + 1 - size.width())));
     pos.setY(std::max(screen.top(), std::min(pos.y(), screen.bottom() + 1 - size.height())));
     return pos;
+}
+
+QPoint PlaceSubmenu(const QRect& parentMenu, int itemTop, const QSize& size, const QRect& screen)
+{
+    int x = parentMenu.right() + 1;
+    if (x + size.width() - 1 > screen.right())
+        x = parentMenu.left() - size.width();
+    x = std::max(screen.left(), std::min(x, screen.right() + 1 - size.width()));
+    const int y = std::max(screen.top(), std::min(itemTop, screen.bottom() + 1 - size.height()));
+    return QPoint(x, y);
 }
 
 namespace {
@@ -244,8 +277,10 @@ UINT QtPopupMenuPresenter::Track(HMENU menu, UINT flags, POINT at, HWND owner)
     QMenu popup(window);
     const std::vector<MenuItemView> items = DescribeMenu(menu);
     size_t index = 0;
-    Fill(&popup, items, index, 0);
-    const QPoint pos = PlacePopup(at, flags, popup.sizeHint(), window ? window->geometry() : QRect());
+    const QRect screen = window ? window->geometry() : QRect();
+    SubmenuPlacer placer(screen);
+    Fill(&popup, items, index, 0, &placer);
+    const QPoint pos = PlacePopup(at, flags, popup.sizeHint(), screen);
     const int outer = ui_internal::PumpDepth();
     ui_internal::PumpDepth() = 0;
     QAction* chosen = popup.exec(pos);

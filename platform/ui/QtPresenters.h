@@ -18,6 +18,10 @@ class QSize;
 // the screen). A popup larger than the screen starts at its top left corner.
 QPoint PlacePopup(POINT at, UINT flags, const QSize& size, const QRect& screen);
 
+// Where a submenu of SIZE shows beside the menu PARENTMENU, level with its item's top ITEMTOP:
+// at the menu's right where it fits inside SCREEN, else at its left, and wholly inside SCREEN.
+QPoint PlaceSubmenu(const QRect& parentMenu, int itemTop, const QSize& size, const QRect& screen);
+
 class QtPopupMenuPresenter : public PopupMenuPresenter {
 public:
     UINT Track(HMENU menu, UINT flags, POINT at, HWND owner) override;

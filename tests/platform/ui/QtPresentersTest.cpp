@@ -82,6 +82,28 @@ TEST(PlacePopup, KeepsTheMenuOnTheScreenTheWindowStandsFor)
     EXPECT_EQ(PlacePopup({900, 900}, 0, menu, QRect()), QPoint(900, 900));
 }
 
+TEST(PlaceSubmenu, OpensBesideItsMenuInsideTheWindow)
+{
+    const QRect window(100, 50, 480, 800);  // left 100 .. 579, top 50 .. 849
+    const QSize sub(130, 200);
+    struct Case {
+        const char* name;
+        QRect parent;
+        int itemTop;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"room at the right", {150, 100, 160, 300}, 140, {310, 140}},
+        {"no room at the right opens at the left", {420, 530, 160, 270}, 590, {290, 590}},
+        {"a low item moves up to stay on the window", {420, 580, 160, 270}, 800, {290, 650}},
+        {"no room either side keeps it inside", {110, 100, 440, 300}, 120, {100, 120}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PlaceSubmenu(c.parent, c.itemTop, sub, window), c.expected);
+    }
+}
+
 namespace {
 // A window that measures its menu's owner-drawn items by their data and notes every paint.
 class OwnerDrawingWnd : public CWnd {
