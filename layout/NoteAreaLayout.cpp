@@ -319,9 +319,23 @@ int CKivDoc::MoveNoteTextsToArea(KVPage* page, KVFrame* B, LONG n)
     return 1;
 }
 
+namespace {
+// The composer keeps a holder's first line even when it is taller than the holder (so that
+// overflow cannot run on for ever): a note area's only line that grew stays placed, reaching
+// past the area's edge. Such a line did not fit as much as one left unplaced.
+bool LastLineOutgrowsArea(CKivDoc* doc, KVFrame* area)
+{
+    const KVLine* last = area->GetLastLine();
+    if (!last || last->m_position == KVLine::kUnplaced)
+        return false;
+    const LONG height = area->m_direction ? area->m_rect.right - area->m_rect.left : area->m_rect.bottom - area->m_rect.top;
+    return GetLineBottom(doc, last) > height;
+}
+}  // namespace
+
 int CKivDoc::GrowNoteArea(KVFrame* area, LONG f)
 {
-    if (!area || !area->m_pPage || !GetFirstUnplacedLine(area) || !m_kivOp)
+    if (!area || !area->m_pPage || !(GetFirstUnplacedLine(area) || LastLineOutgrowsArea(this, area)) || !m_kivOp)
         return 0;
     m_kivOp->RelayoutNoteArea(area->m_pPage, f);
     return 1;
@@ -369,7 +383,9 @@ void CKivDoc::RefitPageArea(KVFrame* area)
         return;
     if (area->m_kind == frame_kind::kNoteArea) {
         KVLine* last = area->GetLastLine();
-        if (last && last->m_position != KVLine::kUnplaced)
+        if (last && LastLineOutgrowsArea(this, area))
+            GrowNoteArea(area, last->m_noteNumber);
+        else if (last && last->m_position != KVLine::kUnplaced)
             ShrinkNoteArea(area, last->m_noteNumber);
         else if (KVLine* unplaced = GetFirstUnplacedLine(area))
             GrowNoteArea(area, unplaced->m_noteNumber);

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "docmodel/KVCharNodeArray.h"
+#include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "editing/NoteNumbering.h"
 #include "layout/HeaderFooterAreas.h"
+#include "layout/LayoutQueries.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"
 
@@ -327,6 +330,39 @@ TEST(NoteAreas, ASecondLineTypedIntoANoteGrowsItsAreaAndDeletingItShrinksItBack)
     t.doc.ReflowFrame(area);
     t.doc.RefitPageArea(area);
     EXPECT_EQ(area->m_rect.top, before.top);
+}
+
+// The composer keeps a holder's first line even when it is taller than the holder, so a note
+// whose only line grew (a larger size or line spacing, or the undo of a smaller one) stays placed
+// past its area; the area is laid out again to hold it, as a reopened file lays it out.
+TEST(NoteAreas, ANoteWhoseOnlyLineOutgrowsItsAreaGrowsTheArea)
+{
+    Layout t(9000, 12000);
+    KVLine* line = t.AddParagraph(u"abc");
+    t.LayOut();
+    CaretAt(t, line, 1);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    KVFrame* area = GetLinkedNoteArea(t.Page(1), t.Body(1));
+    ASSERT_NE(area, nullptr);
+    const RECT before = area->m_rect;
+    KVLine* text = area->GetFirstLine();
+    ASSERT_EQ(text, area->GetLastLine());
+    for (int i = 0; i < text->GetNodeCount(); ++i) {
+        KVCharNode& node = text->m_pNodes->GetAt(i);
+        KVTextAtt att = *t.doc.GetNodeTextAtt(node);
+        att.sizeWide = att.sizeLatin = static_cast<WORD>(att.sizeLatin * 4);
+        node.attIndex = static_cast<WORD>(t.doc.m_textAtts->FindOrAdd(att));
+    }
+    text->MarkForLayout();
+    t.doc.ReflowFrame(area);
+    ASSERT_NE(text->m_position, KVLine::kUnplaced);
+    ASSERT_GT(GetLineBottom(&t.doc, text), before.bottom - before.top);
+    t.doc.RefitPageArea(area);
+    KVFrame* now = GetLinkedNoteArea(t.Page(1), t.Body(1));
+    ASSERT_NE(now, nullptr);
+    EXPECT_LT(now->m_rect.top, before.top);
+    EXPECT_EQ(now->m_rect.bottom, before.bottom);
+    EXPECT_LE(GetLineBottom(&t.doc, now->GetLastLine()), now->m_rect.bottom - now->m_rect.top);
 }
 
 // A page whose columns changed: a footnote in the one column's area, and a second area with
