@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -61,10 +62,17 @@ std::u16string ReadingOf(const std::u16string& hanja)
     return out;
 }
 
-// The OK and Cancel buttons at the dialog's foot.
+// The window the library's dialogs belong to: the program's active window, over which they
+// show (the entry points name no owner; without one a dialog went to the screen's middle,
+// past the edge of the program's window).
+QWidget* ProgramWindow() { return QApplication::activeWindow(); }
+
+// The OK and Cancel buttons at the dialog's foot, named as the program's own dialogs name them.
 void AddOkCancel(QDialog& dialog, QVBoxLayout* layout)
 {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QString::fromUtf8("확인"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8("취소"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
@@ -134,7 +142,7 @@ IDEODIC_EXPORT int32_t HJCSelDlg(IdeodicCode hangul, int32_t* chosen, int32_t)
     const auto chars = HanjaDictionary::Instance().Words(std::u16string(1, static_cast<char16_t>(hangul)), 400);
     if (chars.empty() || !chosen)
         return 0;
-    QDialog dialog;
+    QDialog dialog(ProgramWindow());
     dialog.setObjectName("HJCSelDlg");
     dialog.setWindowTitle(QString::fromUtf8("한자 선택"));
     auto* layout = new QVBoxLayout(&dialog);
@@ -144,11 +152,8 @@ IDEODIC_EXPORT int32_t HJCSelDlg(IdeodicCode hangul, int32_t* chosen, int32_t)
         list->addItem(Q(c.hanja) + QString::fromUtf8("  ") + Q(c.comment));
     list->setCurrentRow(0);
     layout->addWidget(list);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
-    layout->addWidget(buttons);
+    AddOkCancel(dialog, layout);
     if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0)
         return 0;
     *chosen = chars[static_cast<size_t>(list->currentRow())].hanja[0];
@@ -161,7 +166,7 @@ IDEODIC_EXPORT int32_t HJWSelDlg(const char16_t* word, char16_t* chosen, int32_t
     if (!word || !chosen || !format || width < 2)
         return 2;
     const std::u16string hangul = Terminated(word, 8);
-    QDialog dialog;
+    QDialog dialog(ProgramWindow());
     dialog.setObjectName("HJWSelDlg");
     dialog.setWindowTitle(QString::fromUtf8("한자 단어 변환"));
     auto* layout = new QVBoxLayout(&dialog);
@@ -236,7 +241,7 @@ IDEODIC_EXPORT int32_t HJWOptDlg(int32_t* toHangul, void*)
 {
     if (!toHangul)
         return 0;
-    QDialog dialog;
+    QDialog dialog(ProgramWindow());
     dialog.setObjectName("HJWOptDlg");
     dialog.setWindowTitle(QString::fromUtf8("한자 변환"));
     auto* layout = new QVBoxLayout(&dialog);
@@ -256,7 +261,7 @@ IDEODIC_EXPORT int32_t HJWOptDlg(int32_t* toHangul, void*)
 
 IDEODIC_EXPORT int32_t HGWInDlg(const char16_t* text, int32_t kind)
 {
-    QDialog dialog;
+    QDialog dialog(ProgramWindow());
     dialog.setObjectName("HGWInDlg");
     dialog.setWindowTitle(QString::fromUtf8("한자 등록"));
     auto* layout = new QVBoxLayout(&dialog);
@@ -308,7 +313,7 @@ void FillPhraseList(QListWidget* list)
 
 IDEODIC_EXPORT int32_t AbbrDlg()
 {
-    QDialog dialog;
+    QDialog dialog(ProgramWindow());
     dialog.setObjectName("AbbrDlg");
     dialog.setWindowTitle(QString::fromUtf8("상용구 등록"));
     auto* layout = new QVBoxLayout(&dialog);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -120,6 +121,31 @@ TEST_F(Hanja, TheFormatsPutTheReadingBeforeOrAfterInParentheses)
         EXPECT_EQ(All(), expected) << format;
         EXPECT_EQ(caret->m_offset, caretAfter) << format;
     }
+}
+
+// The library's dialogs name no owner: they belong to the program's active window and show
+// over it, with the program's names on their buttons.
+TEST_F(Hanja, TheLibrarysDialogShowsOverTheProgramsWindowWithItsButtonsInKorean)
+{
+    QWidget window;
+    window.resize(480, 800);
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &window);
+    Make(u"한", 1);
+    QWidget* parent = nullptr;
+    QStringList names;
+    WhenDialogShows("HJCSelDlg", [&](QWidget* dialog) {
+        parent = dialog->parentWidget();
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            names << button->text();
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    OnHanjaConvert(Op());
+    EXPECT_EQ(parent, &window);
+    EXPECT_TRUE(names.contains(QString::fromUtf8("확인")) && names.contains(QString::fromUtf8("취소"))) << names.join(' ').toStdString();
+    EXPECT_EQ(All(), u"한|");
 }
 
 TEST_F(Hanja, ASingleHanjaGivesItsReadingBack)
