@@ -16,6 +16,7 @@ class KVPage;
 // cloned through the clip data, which numbers the cell frames for a paste). A copy that stays in
 // the document (newId, with a document) takes a new table id from the document's table editor,
 // so that two tables never share one; a copy for a paste keeps the source's id, which the paste
-// replaces.
+// replaces. A copy made with neither document nor clip data keeps every cell frame whole, its
+// number too: it is the table as it stands (the copy a frame's undo record keeps).
 void CopyTable(CKivDoc* document, const KVFrame* source, KVFrame* clone, KVPage* page, KVClipData* clip,
                std::vector<std::pair<DWORD, DWORD>>* pairs, BOOL newId = FALSE);

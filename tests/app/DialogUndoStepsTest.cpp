@@ -342,6 +342,9 @@ const Case kCases[] = {
     {"copy pages", 4238, Target::kCaret, [](CWnd&) {}, Effect::kNoEdit},  // to the page clipboard
     // The two user width ratios belong to the program's settings, which stay as they are here.
     {"user width ratios", 4230, Target::kTextBlock, [](CWnd&) {}, Effect::kNoEdit},
+    // 1278 on the border page: a border kind for the table's outline.
+    {"border sheet of a table", 4501, Target::kTableObject,
+     [](CWnd& d) { ClickItem(&As<KVDlgDrawSheet>(d).m_borderPage, 1278); }},
     // Rows and columns both differ, so the command asks which to even out: both, as it offers.
     {"bigger cells", 4404, Target::kUnevenCells, [](CWnd&) {}},
     {"smaller cells", 4405, Target::kUnevenCells, [](CWnd&) {}},
