@@ -454,6 +454,49 @@ void TakeLoneMarks(KVLineList* lines, const KVCharNodeArray& marks)
             if (const KVCharNode& node = *l->GetNode(i); node.kind == node_kind::kBookmark && listed(node))
                 l->m_pNodes->RemoveAt(i);
 }
+
+// The places in the document's anchored-frame list of the objects whose anchors are listed.
+std::vector<std::pair<DWORD, int>> AnchoredPlaces(CKivDoc* document, const KVCharNodeArray& anchors)
+{
+    std::vector<std::pair<DWORD, int>> places;
+    const KVFrameList* anchored = anchors.Count() > 0 ? document->GetAnchoredFrameList() : nullptr;
+    int index = 0;
+    for (KVFrame* f = anchored ? anchored->GetHead() : nullptr; f; f = anchored->GetNext(f), ++index)
+        for (int i = 0; i < anchors.Count(); ++i)
+            if (anchors.NodeAt(i)->value == f->m_frameNumber) {
+                places.emplace_back(f->m_frameNumber, index);
+                break;
+            }
+    return places;
+}
+
+// Puts the objects back into the anchored-frame list: those with a recorded place at it, in
+// the list's order (the list is as the capture left it, undo and redo keeping their order), the
+// others at its head.
+void PutObjectsBack(KVFrameList& anchored, KVFrameList& objects, const std::vector<std::pair<DWORD, int>>& places)
+{
+    for (const auto& [number, index] : places) {
+        KVFrame* frame = objects.FindByNumber(number);
+        if (!frame)
+            continue;
+        objects.Unlink(frame);
+        frame->RetainImageRef();
+        KVFrame* at = anchored.GetHead();
+        for (int i = 0; at && i < index; ++i)
+            at = anchored.GetNext(at);
+        if (at)
+            anchored.InsertBefore(at, frame);
+        else
+            anchored.AddTail(frame);
+    }
+    for (KVFrame* f = objects.GetTail(); f;) {
+        KVFrame* prev = objects.GetPrev(f);
+        objects.Unlink(f);
+        f->RetainImageRef();
+        anchored.AddHead(f);
+        f = prev;
+    }
+}
 }  // namespace
 
 int KVUndoTextBlock::Capture(KVUndoManager*, CKivDoc* document, KVLine* startLine, KVLine* endLine, int startOffset,
@@ -473,6 +516,7 @@ int KVUndoTextBlock::Capture(KVUndoManager*, CKivDoc* document, KVLine* startLin
     KVCharNodeArray objectNodes;
     document->CollectControlNodes(lines.get(), &bookmarkNodes, &noteNodes, &objectNodes, nullptr);
     auto objects = std::make_unique<KVFrameList>();
+    m_objectPlaces = AnchoredPlaces(document, objectNodes);
     if (document->DetachInlineObjects(&objectNodes, objects.get())) {
         for (KVFrame* f = objects->GetHead(); f; f = objects->GetNext(f))
             f->ReleaseImageRef();
@@ -543,14 +587,8 @@ int UndoDeleteBlock(KVUndoManager*, KVKivOp* context, CObject* object, int)
     if (!record || !doc || !record->m_lines || !record->m_lines->GetHead() || !frame_records::ResolveRecordedPosition(doc, record->m_start, &start))
         return 0;
     if (record->m_objects) {
-        KVFrameList* anchored = doc->GetAnchoredFrameList();
-        for (KVFrame* f = record->m_objects->GetTail(); f && anchored;) {
-            KVFrame* prev = record->m_objects->GetPrev(f);
-            record->m_objects->Unlink(f);
-            f->RetainImageRef();
-            anchored->AddHead(f);
-            f = prev;
-        }
+        if (KVFrameList* anchored = doc->GetAnchoredFrameList())
+            PutObjectsBack(*anchored, *record->m_objects, record->m_objectPlaces);
         delete record->m_objects;
         record->m_objects = nullptr;
     }
@@ -614,6 +652,7 @@ int RedoDeleteBlock(KVUndoManager* manager, KVKivOp* context, CObject* object, i
         return 0;
     record->m_lines = fresh.m_lines;
     record->m_objects = fresh.m_objects;
+    record->m_objectPlaces = fresh.m_objectPlaces;
     record->m_bookmarks = fresh.m_bookmarks;
     record->m_footnotes = fresh.m_footnotes;
     record->m_endnotes = fresh.m_endnotes;

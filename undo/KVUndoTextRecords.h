@@ -4,6 +4,7 @@
 // paragraph attribute changes (8478, 8479). Positions are kept in their relayout-proof form, so a
 // record stays valid while lines are rebuilt.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "docmodel/KVCharNodeArray.h"
@@ -71,6 +72,10 @@ public:
     KVLineList* m_endnotes = nullptr;   // owned
     class KVBkMkArray* m_bookmarks = nullptr;  // owned
     class KVFrameList* m_objects = nullptr;    // owned
+    // The number of each object taken out with the block and its place in the document's
+    // anchored-frame list then, in the list's order: the undo puts every object back where it
+    // stood, so that the list (the objects' stacking and the stored file) is as it was.
+    std::vector<std::pair<DWORD, int>> m_objectPlaces;
     BYTE m_endsAtTable = 0;
     // The paragraph attribute of the text the block ended in, from before the deletion joined it
     // to the paragraph the block began in (and gave it that paragraph's attribute).

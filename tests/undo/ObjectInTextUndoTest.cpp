@@ -25,6 +25,7 @@
 #include "tests/editing/StreamsSupport.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoObjectInText.h"
+#include "undo/KVUndoTextRecords.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -163,6 +164,42 @@ TEST_F(ObjectInTextUndo, AnObjectDeletedFromTheTextComesBackAtItsPlace)
         ASSERT_NE(back, nullptr) << "the second undo put it back";
         EXPECT_EQ(m_selection.GetHeadObject(), back);
         EXPECT_TRUE(back->IsPlacedInText());
+        TearDown();
+        SetUp();
+    }
+}
+
+// A block deleted from the text takes the objects anchored in it along; undo puts each back at
+// its place in the anchored-frame list, which need not follow the text (the later-placed object
+// stands earlier in the line here), and which the file keeps.
+TEST_F(ObjectInTextUndo, ObjectsInADeletedBlockComeBackAtTheirPlacesInTheList)
+{
+    struct BlockCase {
+        const char* name;
+        int from, to;  // the block, in the first line's nodes (objects at 2 and 7)
+    };
+    const BlockCase cases[] = {
+        {"the object placed second, first in the text", 1, 4},
+        {"the object placed first, second in the text", 6, 9},
+        {"both", 1, 9},
+    };
+    for (const BlockCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open([&](CKivDoc& doc) {
+            PlaceInText(doc, frame_kind::kRectangle, 6);
+            PlaceInText(doc, frame_kind::kEllipse, 2);
+        });
+        KVCaret* caret = m_doc->GetCaret();
+        KVLine* line = m_doc->GetFirstTextLine();
+        caret->SetPos(line, c.from, caret_mode::kCaret);
+        caret->SetAnchor(line, c.from);
+        caret->SetPos(line, c.to, caret_mode::kBlock);
+        ASSERT_TRUE(caret->DeleteBlock(TRUE));
+        ASSERT_LT(m_doc->GetAnchoredFrameList()->GetCount(), 2);
+        // Laid out as the view shows it: the deletion leaves its line to the next layout, which
+        // the redo does at once.
+        m_doc->ReflowFrom(m_doc->GetFirstTextLine(), nullptr, TRUE);
+        ExpectUndoAndRedoGiveTheFiles(undo_code::kDeleteBlock);
         TearDown();
         SetUp();
     }
