@@ -8,7 +8,7 @@ PACKAGES=(
     cmake ninja-build g++ lld pkg-config
     qt6-base-dev libgl-dev zlib1g-dev libjpeg62-turbo-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    libhangul-dev libhangul-data fonts-nanum fonts-nanum-coding fontconfig
+    libhangul-dev libhangul-data fonts-nanum fonts-nanum-coding fontconfig libfontconfig-dev libfreetype-dev
     python3 python3-olefile python3-pil libgsf-bin ncompress antiword
     imagemagick libjpeg-turbo-progs icoutils
     python3-roman

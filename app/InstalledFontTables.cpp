@@ -10,6 +10,7 @@
 #include "app/FontFaceLists.h"
 #include "app/FontQuality.h"
 #include "app/KFCache.h"
+#include "platform/gdi/FontEnumeration.h"
 
 using namespace font_faces;
 
@@ -149,7 +150,8 @@ int InitFontTables()
     return g_enumerationResult;
 }
 
-int EnumerateFonts() { return EnumerateFontsFrom(&EnumFontFamiliesW); }
+// The tables need only the logical fonts, so the faces are not loaded to be measured.
+int EnumerateFonts() { return EnumerateFontsFrom(&EnumFontFamiliesUnmeasuredW); }
 
 int EnumerateFontsFrom(FontFamilyEnumerator enumerate)
 {

@@ -5,10 +5,13 @@
 #include <cstring>
 
 #include <QFontDatabase>
+#include <QHash>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QRawFont>
 
+#include "platform/gdi/FaceTraits.h"
+#include "platform/gdi/FontEnumeration.h"
 #include "platform/gdi/GdiInternal.h"
 
 using namespace gdi;
@@ -171,12 +174,13 @@ HFONT CreateFontW(int height, int width, int escapement, int orientation, int we
 }
 
 namespace {
-BYTE FamilyBits(const FontObj* f)
+BYTE FamilyBitsOf(bool fixedPitch, const QString& family)
 {
-    if (f->fixedPitch)
+    if (fixedPitch)
         return FF_MODERN;
-    return f->family == kSerif ? FF_ROMAN : FF_SWISS;
+    return family == kSerif ? FF_ROMAN : FF_SWISS;
 }
+BYTE FamilyBits(const FontObj* f) { return FamilyBitsOf(f->fixedPitch, f->family); }
 
 void FillMetrics(const FontObj* f, TEXTMETRICW& tm)
 {
@@ -271,15 +275,21 @@ BOOL GetCharWidth32W(HDC hdc, UINT first, UINT last, LPINT widths)
     return TRUE;
 }
 
-int EnumFontFamiliesW(HDC hdc, LPCWSTR family, FONTENUMPROCW proc, LPARAM param)
+namespace {
+// The names enumeration reports: the handset faces whose families are installed, the installed
+// families, then the symbol faces drawn through stand-ins; only `family` when one is given.
+std::vector<QString> EnumeratedNames(LPCWSTR family)
 {
-    if (!ToDC(hdc) || !proc)
-        return 0;
-    EnsureGdiGuiApplication();
     std::vector<QString> names;
-    for (const char16_t* a : kEnumeratedAliases)
-        if (Installed(MappedFamily(QString::fromUtf16(a), 0)))
+    QHash<QString, bool> installed;  // the handset faces share three families
+    for (const char16_t* a : kEnumeratedAliases) {
+        const QString family = MappedFamily(QString::fromUtf16(a), 0);
+        auto it = installed.find(family);
+        if (it == installed.end())
+            it = installed.insert(family, Installed(family));
+        if (*it)
             names.push_back(QString::fromUtf16(a));
+    }
     for (const QString& f : QFontDatabase::families())
         if (!QFontDatabase::isPrivateFamily(f))
             names.push_back(f);
@@ -295,8 +305,44 @@ int EnumFontFamiliesW(HDC hdc, LPCWSTR family, FONTENUMPROCW proc, LPARAM param)
             }
         names = match;
     }
+    return names;
+}
+
+// The text metrics of a face not loaded: what the logical font says, no sizes.
+void FillUnmeasuredMetrics(const LOGFONTW& lf, bool korean, bool fixedPitch, const QString& family,
+                           NEWTEXTMETRICW& ntm)
+{
+    ntm = NEWTEXTMETRICW{};
+    ntm.tmWeight = lf.lfWeight;
+    ntm.tmDigitizedAspectX = 96;
+    ntm.tmDigitizedAspectY = 96;
+    ntm.tmFirstChar = 0x20;
+    ntm.tmLastChar = 0xFFFC;
+    ntm.tmDefaultChar = 0x1F;
+    ntm.tmBreakChar = 0x20;
+    ntm.tmPitchAndFamily = static_cast<BYTE>(TMPF_TRUETYPE | TMPF_VECTOR | (fixedPitch ? 0 : TMPF_FIXED_PITCH) |
+                                             FamilyBitsOf(fixedPitch, family));
+    ntm.tmCharSet = korean ? HANGUL_CHARSET : ANSI_CHARSET;
+    ntm.ntmSizeEM = 2048;
+}
+
+int EnumerateFamilies(HDC hdc, LPCWSTR family, FONTENUMPROCW proc, LPARAM param, bool measured)
+{
+    if (!ToDC(hdc) || !proc)
+        return 0;
+    EnsureGdiGuiApplication();
+    // Asking the font database for a family resolves its name through fontconfig each time, so
+    // what is asked of every face is asked once.
+    const bool fallbacksCoverHangul = CoversHangul(kSans) || CoversHangul(kSerif);
+    QHash<QString, bool> installed;
+    auto isInstalled = [&installed](const QString& family) {
+        auto it = installed.find(family);
+        if (it == installed.end())
+            it = installed.insert(family, Installed(family));
+        return *it;
+    };
     int result = 1;
-    for (const QString& name : names) {
+    for (const QString& name : EnumeratedNames(family)) {
         ENUMLOGFONTW elf;
         LOGFONTW& lf = elf.elfLogFont;
         std::u16string u = name.toStdU16String();
@@ -304,23 +350,50 @@ int EnumFontFamiliesW(HDC hdc, LPCWSTR family, FONTENUMPROCW proc, LPARAM param)
         std::copy(u.begin(), u.begin() + static_cast<std::ptrdiff_t>(n), lf.lfFaceName);
         lf.lfHeight = 16;
         lf.lfWeight = FW_NORMAL;
-        std::unique_ptr<FontObj> probe(MakeFont(lf));
-        Unregister(probe.get());
-        lf.lfCharSet = !probe->symbolFace.empty() ? SYMBOL_CHARSET : probe->korean ? HANGUL_CHARSET : ANSI_CHARSET;
+        const QString face = FaceOf(lf);
+        const QString mapped = MappedFamily(face, lf.lfPitchAndFamily);
+        const bool standIn = DrawsSymbolStandIns(face);
+        std::optional<FaceTraits> traits;
+        // A face mapped to itself was found installed by the mapping.
+        if (!measured && (mapped == face || isInstalled(mapped)))
+            traits = DescribedFaceTraits(mapped, fallbacksCoverHangul);
+        std::unique_ptr<FontObj> probe;
+        if (!traits) {
+            probe.reset(MakeFont(lf));
+            Unregister(probe.get());
+            traits = FaceTraits{probe->korean, probe->fixedPitch};
+        }
+        traits->fixedPitch = traits->fixedPitch || mapped == kFixed;
+        lf.lfCharSet = standIn ? SYMBOL_CHARSET : traits->korean ? HANGUL_CHARSET : ANSI_CHARSET;
         lf.lfOutPrecision = 3;
         lf.lfClipPrecision = 2;
         lf.lfQuality = 1;
-        lf.lfPitchAndFamily = static_cast<BYTE>((probe->fixedPitch ? FIXED_PITCH : VARIABLE_PITCH) |
-                                                FamilyBits(probe.get()));
+        lf.lfPitchAndFamily = static_cast<BYTE>((traits->fixedPitch ? FIXED_PITCH : VARIABLE_PITCH) |
+                                                FamilyBitsOf(traits->fixedPitch, mapped));
         std::copy(lf.lfFaceName, lf.lfFaceName + LF_FACESIZE, elf.elfFullName);
         NEWTEXTMETRICW ntm;
-        FillMetrics(probe.get(), ntm);
-        ntm.ntmSizeEM = 2048;
-        ntm.ntmCellHeight = static_cast<UINT>(ntm.tmHeight);
-        ntm.ntmAvgWidth = static_cast<UINT>(ntm.tmAveCharWidth);
+        if (measured) {
+            FillMetrics(probe.get(), ntm);
+            ntm.ntmSizeEM = 2048;
+            ntm.ntmCellHeight = static_cast<UINT>(ntm.tmHeight);
+            ntm.ntmAvgWidth = static_cast<UINT>(ntm.tmAveCharWidth);
+        } else {
+            FillUnmeasuredMetrics(lf, traits->korean, traits->fixedPitch, mapped, ntm);
+        }
         result = proc(&elf.elfLogFont, &ntm, TRUETYPE_FONTTYPE, param);
         if (result == 0)
             break;
     }
     return result;
+}
+}  // namespace
+
+int EnumFontFamiliesW(HDC hdc, LPCWSTR family, FONTENUMPROCW proc, LPARAM param)
+{
+    return EnumerateFamilies(hdc, family, proc, param, true);
+}
+
+int EnumFontFamiliesUnmeasuredW(HDC hdc, LPCWSTR family, FONTENUMPROCW proc, LPARAM param)
+{
+    return EnumerateFamilies(hdc, family, proc, param, false);
 }

@@ -204,6 +204,24 @@ void FillDeviceRect(DCObj* dc, const QRect& r, const BrushObj* brush, DWORD rop)
     const bool mono = TargetIsMono(dc);
     QRegion area = DrawableRegion(dc) & QRegion(r);
     const bool usesPattern = rop == 0 || RopUsesPattern(rop);
+    // A raster operation that ignores the destination, over a solid brush or none, writes one
+    // colour everywhere: the rows are filled whole (a page's background is millions of pixels).
+    const uint32_t table = (rop >> 16) & 0xFF;
+    const bool ignoresDestination = rop != 0 && ((table >> 1) & 0x55) == (table & 0x55);
+    if (ignoresDestination && (!usesPattern || (brush && brush->style == BS_SOLID))) {
+        QRgb pat = 0;
+        if (usesPattern) {
+            const QRgb c = ColorRefToRgb(brush->color);
+            pat = mono ? SnapMono(c) : c;
+        }
+        const QRgb value = ApplyRop3(rop, pat, 0, 0);
+        for (const QRect& a : area)
+            for (int y = a.top(); y <= a.bottom(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(img->scanLine(y));
+                std::fill(line + a.left(), line + a.right() + 1, value);
+            }
+        return;
+    }
     for (const QRect& a : area) {
         for (int y = a.top(); y <= a.bottom(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(img->scanLine(y));

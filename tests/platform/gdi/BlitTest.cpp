@@ -186,6 +186,49 @@ TEST(GdiBlit, PatBltOperations)
     EXPECT_FALSE(PatBlt(c.dc, 0, 0, 2, 2, SRCCOPY));  // a source operation needs a source
 }
 
+// Every pattern operation over a solid brush, a hatched brush and none, inside a clip: each
+// pixel is the operation's truth table over pattern and destination, bit by bit, and nothing
+// outside the clip changes.
+TEST(GdiBlit, PatternOperationsFollowTheirTruthTable)
+{
+    const COLORREF dst = RGB(0x0F, 0xAA, 0x33), pat = RGB(0x81, 0x7E, 0xC3);
+    auto expected = [](uint32_t table, COLORREF p, COLORREF d) {
+        COLORREF r = 0;
+        for (int bit = 0; bit < 24; ++bit) {
+            const int index = (((p >> bit) & 1) << 2) | ((d >> bit) & 1);
+            r |= ((table >> index) & 1u) << bit;
+        }
+        return r;
+    };
+    for (uint32_t table = 0; table < 256; ++table) {
+        const DWORD rop = (table << 16) | 0x21;  // the low word (the operation's code) is not read
+        if (((table >> 2) & 0x33) != (table & 0x33))
+            continue;  // an operation with a source is not a pattern operation
+        for (int brushKind = 0; brushKind < 3; ++brushKind) {
+            Canvas c(6, 6, dst);
+            HBRUSH brush = brushKind == 0 ? CreateSolidBrush(pat)
+                         : brushKind == 1 ? CreateHatchBrush(HS_CROSS, pat)
+                                          : nullptr;
+            HGDIOBJ old = SelectObject(c.dc, brush ? brush : GetStockObject(NULL_BRUSH));
+            SetBkMode(c.dc, OPAQUE);
+            SetBkColor(c.dc, pat);  // the hatch's gaps take the pattern colour too
+            IntersectClipRect(c.dc, 1, 1, 5, 5);
+            ASSERT_TRUE(PatBlt(c.dc, 0, 0, 6, 6, rop));
+            const bool patternUsed = ((table >> 4) & 0x0F) != (table & 0x0F);
+            const COLORREF inside = brushKind == 2 && patternUsed ? dst : expected(table, pat, dst);
+            for (int y = 0; y < 6; ++y)
+                for (int x = 0; x < 6; ++x) {
+                    const bool clipped = x < 1 || y < 1 || x >= 5 || y >= 5;
+                    EXPECT_EQ(c.At(x, y), clipped ? dst : inside)
+                        << std::hex << table << " brush " << brushKind << " at " << x << "," << y;
+                }
+            SelectObject(c.dc, old);
+            if (brush)
+                DeleteObject(brush);
+        }
+    }
+}
+
 TEST(GdiBlit, MirroredStretchBltFlips)
 {
     Canvas from(4, 1), to(4, 2);

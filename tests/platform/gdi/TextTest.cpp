@@ -1,13 +1,16 @@
 // Fonts and text: the Korean faces, measuring, and where text lands. Widths are measured from
 // the font in use, never assumed.
+#include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include <QPainter>
 
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/FontEnumeration.h"
 #include "platform/gdi/GdiInternal.h"
 #include "platform/gdi/KeptTextPainter.h"
 #include "tests/platform/gdi/GdiTestCanvas.h"
@@ -394,6 +397,39 @@ TEST(GdiText, EnumeratesTheKoreanFacesOnce)
         },
         reinterpret_cast<LPARAM>(&calls));
     EXPECT_EQ(calls, 1);
+    ReleaseDC(nullptr, screen);
+}
+
+// Read without loading the faces, every installed family is reported with the logical font a
+// loaded and measured face gives, in the same order; for one family asked by name as well.
+TEST(GdiText, EnumeratesWithoutMeasuringTheLogicalFontsMeasuringGives)
+{
+    struct Reported {
+        std::vector<LOGFONTW> fonts;
+        std::vector<BYTE> charSets;
+        std::vector<BYTE> pitches;
+    };
+    auto collect = [](const LOGFONTW* lf, const TEXTMETRICW* tm, DWORD, LPARAM p) -> int {
+        auto* r = reinterpret_cast<Reported*>(p);
+        r->fonts.push_back(*lf);
+        r->charSets.push_back(tm->tmCharSet);
+        r->pitches.push_back(tm->tmPitchAndFamily);
+        return 1;
+    };
+    HDC screen = GetDC(nullptr);
+    for (const char16_t* family : {static_cast<const char16_t*>(nullptr), u"NanumGothic", u"굴림체"}) {
+        Reported measured, described;
+        EXPECT_EQ(EnumFontFamiliesW(screen, family, collect, reinterpret_cast<LPARAM>(&measured)), 1);
+        EXPECT_EQ(EnumFontFamiliesUnmeasuredW(screen, family, collect, reinterpret_cast<LPARAM>(&described)), 1);
+        ASSERT_EQ(described.fonts.size(), measured.fonts.size());
+        EXPECT_FALSE(measured.fonts.empty());
+        for (size_t i = 0; i < measured.fonts.size(); ++i) {
+            const std::u16string name(measured.fonts[i].lfFaceName);
+            EXPECT_EQ(std::memcmp(&described.fonts[i], &measured.fonts[i], sizeof(LOGFONTW)), 0) << QString::fromStdU16String(name).toStdString();
+            EXPECT_EQ(described.charSets[i], measured.charSets[i]) << QString::fromStdU16String(name).toStdString();
+            EXPECT_EQ(described.pitches[i], measured.pitches[i]) << QString::fromStdU16String(name).toStdString();
+        }
+    }
     ReleaseDC(nullptr, screen);
 }
 
