@@ -77,6 +77,45 @@ void RestoreListPlace(KVFrameList* list, KVFrame* frame, DWORD previous)
     list->InsertAfter(after, frame);
 }
 
+std::vector<std::pair<DWORD, int>> ListPlacesOf(const KVFrameList* list, const KVCharNodeArray& anchors)
+{
+    std::vector<std::pair<DWORD, int>> places;
+    if (!list || anchors.Count() == 0)
+        return places;
+    int index = 0;
+    for (KVFrame* f = list->GetHead(); f; f = list->GetNext(f), ++index)
+        for (int i = 0; i < anchors.Count(); ++i)
+            if (anchors.NodeAt(i)->value == f->m_frameNumber) {
+                places.emplace_back(f->m_frameNumber, index);
+                break;
+            }
+    return places;
+}
+
+void MoveToListPlaces(KVFrameList* list, const std::vector<std::pair<DWORD, int>>& places)
+{
+    if (!list || places.empty())
+        return;
+    // All out first, then each in at its place in the list's order: the places were taken on the
+    // list with all of them in it.
+    std::vector<std::pair<KVFrame*, int>> moving;
+    for (const auto& [number, index] : places)
+        if (KVFrame* frame = list->FindByNumber(number); frame && frame->m_pOwner == list) {
+            list->Unlink(frame);
+            frame->m_pOwner = nullptr;
+            moving.emplace_back(frame, index);
+        }
+    for (const auto& [frame, index] : moving) {
+        KVFrame* at = list->GetHead();
+        for (int i = 0; at && i < index; ++i)
+            at = list->GetNext(at);
+        if (at)
+            list->InsertBefore(at, frame);
+        else
+            list->AddTail(frame);
+    }
+}
+
 bool ResolveRecordedPosition(CKivDoc* document, const KVTextPosInfo& info, KVTextPos* out, int flags)
 {
     if (!document || !out || info.holderKind == 0 || info.pageNumber == 0 ||

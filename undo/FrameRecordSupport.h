@@ -2,7 +2,11 @@
 // What the undo records of frames and drawing objects share: finding a recorded frame again by
 // number, selecting it, reaching its drawing object, and the few view services a handler calls
 // before and after it runs.
+#include <utility>
+#include <vector>
+
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
 #include "platform/base/Types.h"
 
@@ -32,6 +36,12 @@ DWORD PreviousNumberOf(const KVFrame* frame);
 // The frame, linked in list, moves back after the frame numbered previous (to the head for 0)
 // when that one is directly in the list; else it stays where it is.
 void RestoreListPlace(KVFrameList* list, KVFrame* frame, DWORD previous);
+// Each frame of the list whose number one of the anchor nodes holds, with its place in the list,
+// in the list's order.
+std::vector<std::pair<DWORD, int>> ListPlacesOf(const KVFrameList* list, const KVCharNodeArray& anchors);
+// The frames named by places, all in the list, move to their places (those ListPlacesOf gave,
+// on the list as it was then); a frame not in the list is passed over.
+void MoveToListPlaces(KVFrameList* list, const std::vector<std::pair<DWORD, int>>& places);
 // A recorded text position turned back into a line and an offset. Body text is found from the
 // document's first text line whatever its frame is numbered (a new document's body frame has
 // number 0); other holders by their number. False for an empty record or a place that is gone.

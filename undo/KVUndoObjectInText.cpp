@@ -39,6 +39,7 @@ void TakeObjectOut(CKivDoc* doc, KVUndoInlineObject& record, KVFrame* object)
 {
     KVCharNodeArray bookmarkNodes, noteNodes, objectNodes;
     doc->CollectFrameControlNodes(object, &bookmarkNodes, &noteNodes, &objectNodes);
+    record.m_innerPlaces = ListPlacesOf(doc->GetAnchoredFrameList(), objectNodes);
     doc->DetachInlineObjects(&objectNodes, &record.m_innerObjects);
     doc->RemoveEnclosedBookmarks(&bookmarkNodes, &record.m_bookmarks);
     record.m_glue.Unglue({object});
@@ -138,6 +139,7 @@ int UndoDeleteInlineObject(KVUndoManager* /*manager*/, KVKivOp* context, CObject
         return 0;
     }
     RestoreListPlace(anchored, frame, record->m_previous);
+    MoveToListPlaces(anchored, record->m_innerPlaces);
     if (frame->m_pPage)
         frame->SetPage(frame->m_pPage, 7);
     record->m_glue.Restore(doc);

@@ -3,6 +3,9 @@
 // the text and deleted with the selection (8500), and a drawing object turned into a text frame
 // of the same outline (8502). Each holds the frame that is out of the document and finds the one
 // in it again by number; undo and redo each put one of them back.
+#include <utility>
+#include <vector>
+
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVTextPosInfo.h"
@@ -37,6 +40,9 @@ public:
     // with it the saved file come back as they were.
     DWORD m_previous = 0;
     KVFrameList m_innerObjects;
+    // The objects anchored in its text and their places in the anchored-frame list, which they
+    // take again once it is back.
+    std::vector<std::pair<DWORD, int>> m_innerPlaces;
     KVBkMkArray m_bookmarks;
     KVConnectorGlue m_glue;  // what the frames that stayed were glued by to the object
 };

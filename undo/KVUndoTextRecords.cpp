@@ -455,21 +455,6 @@ void TakeLoneMarks(KVLineList* lines, const KVCharNodeArray& marks)
                 l->m_pNodes->RemoveAt(i);
 }
 
-// The places in the document's anchored-frame list of the objects whose anchors are listed.
-std::vector<std::pair<DWORD, int>> AnchoredPlaces(CKivDoc* document, const KVCharNodeArray& anchors)
-{
-    std::vector<std::pair<DWORD, int>> places;
-    const KVFrameList* anchored = anchors.Count() > 0 ? document->GetAnchoredFrameList() : nullptr;
-    int index = 0;
-    for (KVFrame* f = anchored ? anchored->GetHead() : nullptr; f; f = anchored->GetNext(f), ++index)
-        for (int i = 0; i < anchors.Count(); ++i)
-            if (anchors.NodeAt(i)->value == f->m_frameNumber) {
-                places.emplace_back(f->m_frameNumber, index);
-                break;
-            }
-    return places;
-}
-
 // Puts the objects back into the anchored-frame list: those with a recorded place at it, in
 // the list's order (the list is as the capture left it, undo and redo keeping their order), the
 // others at its head.
@@ -516,7 +501,7 @@ int KVUndoTextBlock::Capture(KVUndoManager*, CKivDoc* document, KVLine* startLin
     KVCharNodeArray objectNodes;
     document->CollectControlNodes(lines.get(), &bookmarkNodes, &noteNodes, &objectNodes, nullptr);
     auto objects = std::make_unique<KVFrameList>();
-    m_objectPlaces = AnchoredPlaces(document, objectNodes);
+    m_objectPlaces = frame_records::ListPlacesOf(document->GetAnchoredFrameList(), objectNodes);
     if (document->DetachInlineObjects(&objectNodes, objects.get())) {
         for (KVFrame* f = objects->GetHead(); f; f = objects->GetNext(f))
             f->ReleaseImageRef();

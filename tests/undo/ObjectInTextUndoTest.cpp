@@ -205,6 +205,49 @@ TEST_F(ObjectInTextUndo, ObjectsInADeletedBlockComeBackAtTheirPlacesInTheList)
     }
 }
 
+// The object inside the deleted frame comes back at its own place in the anchored-frame list,
+// after an object that stood before it there, whether the frame is deleted as an object or with
+// a block of the text.
+TEST_F(ObjectInTextUndo, AnObjectInsideTheDeletedFrameComesBackAtItsPlaceInTheList)
+{
+    for (bool asBlock : {false, true}) {
+        SCOPED_TRACE(asBlock ? "with a block" : "as an object");
+        DWORD outer = 0;
+        Open([&](CKivDoc& doc) {
+            PlaceInText(doc, frame_kind::kEllipse, 8);
+            KVFrame* frame = doc.NewFrame(frame_kind::kTextFrame);
+            frame->SetRect(RECT{0, 0, 3000, 1500}, TRUE);
+            frame->SetPage(doc.m_bodyPages->GetAt(0), 0);
+            if (!frame->m_pContent)
+                frame->m_pContent = KVFrame::CreateContent(frame, frame_kind::kTextFrame);
+            docbuild::FillLines(frame, {{u"틀 안의 글\n"}});
+            ASSERT_NE(doc.m_kivOp->InsertAnchoredObject(doc.GetFirstTextLine(), 3, frame, FALSE, KVFrame::kNoOrder), nullptr);
+            KVFrame* picture = doc.NewFrame(frame_kind::kRectangle);
+            picture->SetRect(RECT{0, 0, 400, 300}, TRUE);
+            picture->SetPage(doc.m_bodyPages->GetAt(0), 0);
+            ASSERT_NE(doc.m_kivOp->InsertAnchoredObject(frame->GetFirstLine(), 1, picture, FALSE, KVFrame::kNoOrder), nullptr);
+            outer = frame->m_frameNumber;
+        });
+        ASSERT_EQ(m_doc->GetAnchoredFrameList()->GetCount(), 3);
+        if (asBlock) {
+            KVCaret* caret = m_doc->GetCaret();
+            KVLine* line = m_doc->GetFirstTextLine();
+            caret->SetPos(line, 2, caret_mode::kCaret);
+            caret->SetAnchor(line, 2);
+            caret->SetPos(line, 5, caret_mode::kBlock);
+            ASSERT_TRUE(caret->DeleteBlock(TRUE));
+            m_doc->ReflowFrom(m_doc->GetFirstTextLine(), nullptr, TRUE);
+        } else {
+            SelectOnly(Anchored(outer));
+            Op()->DeleteSelectedObjects(TRUE);
+        }
+        ASSERT_EQ(m_doc->GetAnchoredFrameList()->GetCount(), 1);
+        ExpectUndoAndRedoGiveTheFiles(asBlock ? undo_code::kDeleteBlock : kUndoInlineObjectCode);
+        TearDown();
+        SetUp();
+    }
+}
+
 // A text frame placed in the text takes the object anchored in its own text with it, and brings
 // it back.
 TEST_F(ObjectInTextUndo, AnObjectInsideTheDeletedFrameGoesAndComesBackWithIt)
