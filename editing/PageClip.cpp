@@ -5,6 +5,7 @@
 #include "editing/PageClip.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -28,7 +29,10 @@
 #include "editing/PageOperations.h"
 #include "imaging/KVImgStack.h"
 #include "platform/ui/WaitCursor.h"
+#include "tables/CTable.h"
+#include "tables/CTableRow.h"
 #include "tables/KVTableEditor.h"
+#include "tables/TableParts.h"
 #include "undo/AttrTableTail.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoPageRange.h"
@@ -201,9 +205,14 @@ void RemapLinks(KVFrameList* list, const KVClipData& clip)
                 f->m_linkId = mapped;
 }
 
+// A frame and, for a table, its cells stand on the page. Copied cells keep the page of the
+// cells they were copied from, a page that may go with its clip or its document.
 void GivePage(KVFrame* frame, KVPage* page)
 {
     frame->SetPage(page, 0);
+    if (const CTable* table = GetFrameTable(frame))
+        for (CTableRow* row = table->m_pFirstRow; row; row = row->m_pNext)
+            row->SetCellsPage(page);
 }
 
 }  // namespace
@@ -234,6 +243,7 @@ void CopyPageToClipData(CKivDoc* doc, int firstPage, int lastPage)
     // Copying leaves the document as it was: the copied tables' ids are only the clip's own, and
     // a paste gives each of them a new one from the target.
     const int tableIds = doc->m_tableEditor.m_tableIdCounter;
+    std::map<const KVPage*, KVPage*> copies;
     for (int n = firstPage; n <= lastPage; ++n) {
         KVPage* page = PageAt(pages, n);
         if (!page)
@@ -241,12 +251,19 @@ void CopyPageToClipData(CKivDoc* doc, int firstPage, int lastPage)
         KVPage* copy = ClonePageForCopy(doc, page, n - firstPage + 1, clip.get());
         if (!copy)
             break;
+        copies[page] = copy;
         copy->m_owner = clipPages;
         if (KVLine* first = copy->GetFirstLine())
             first->m_flags[0] |= line_flag::kParaStart;
         clipPages->InsertPage(clipPages->GetSize(), copy);
     }
     doc->m_tableEditor.m_tableIdCounter = tableIds;
+    // The clip outlives the document: the objects copied with the text stand on the copies of
+    // their pages, not on the document's.
+    if (KVFrameList* objects = clip->m_pInlineObjects.get())
+        for (KVFrame* f = objects->GetHead(); f; f = objects->GetNext(f))
+            if (auto it = copies.find(f->m_pPage); it != copies.end())
+                GivePage(f, it->second);
     clipPages->RenumberPages(1);
     clip->m_pageCount = clipPages->GetSize();
     CopyWholeBookmarks(doc, clip.get());

@@ -14,6 +14,7 @@
 #include "tests/editing/FootnoteAnchors.h"
 #include "tests/editing/PageTestSupport.h"
 #include "tests/layout/LayoutFixture.h"
+#include "tests/layout/TableLayoutSupport.h"
 #include "undo/KVUndoManager.h"
 
 namespace {
@@ -168,4 +169,36 @@ TEST(PageClip, APagePastedBeforeTheFirstNumbersItsFootnotesFromOneAndMovesTheOth
     EXPECT_EQ(l.doc.GetFootnoteCount(), 1);
     EXPECT_EQ(own->m_noteNumber, 1);
     EXPECT_EQ(FootnoteAnchorNumbers(l.doc.GetFirstTextLine()), (std::vector<int>{1}));
+}
+
+// The page clip outlives the document it was copied from: nothing in it names that document's
+// pages. A copied table's cells named the page they were copied from, and a paste into another
+// document after the first was closed painted from the freed page (found by the random-use run).
+TEST(PageClip, ACopiedTablesCellsNameNoPageOfTheDocumentCopiedFrom)
+{
+    layout_test::Layout source(9000, 12000);
+    table_layout_test::AddTableParagraph(source, 2, 2, 400);
+    source.LayOut();
+    CopyPageToClipData(&source.doc, 1, 1);
+    const KVClipData* clip = g_systemEnv.m_pageClipData.get();
+    ASSERT_NE(clip, nullptr);
+    ASSERT_NE(clip->m_pInlineObjects, nullptr);
+    std::set<const KVPage*> sourcePages;
+    for (int p = 1; p <= source.doc.GetPageCount(); ++p)
+        sourcePages.insert(source.Page(p));
+    int cells = 0;
+    for (KVFrame* f = clip->m_pInlineObjects->GetHead(); f; f = clip->m_pInlineObjects->GetNext(f)) {
+        const CTable* table = GetFrameTable(f);
+        if (!table)
+            continue;
+        EXPECT_EQ(sourcePages.count(f->m_pPage), 0u);
+        for (CTableRow* row = table->m_pFirstRow; row; row = row->m_pNext)
+            for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext) {
+                ASSERT_NE(cell->m_pFrame, nullptr);
+                EXPECT_EQ(sourcePages.count(cell->m_pFrame->m_pPage), 0u);
+                ++cells;
+            }
+    }
+    EXPECT_EQ(cells, 4);
+    g_systemEnv.m_pageClipData.reset();
 }
