@@ -6,6 +6,7 @@
 
 #include "app/CPresentObj.h"
 #include "app/KVAppEnv.h"
+#include "docmodel/ByteVectorFile.h"
 #include "docmodel/CLabel.h"
 #include "docmodel/DocFileLayout.h"
 #include "docmodel/DocInfoRecord.h"
@@ -28,6 +29,7 @@
 #include "docmodel/KVStyleAttArray.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/StreamCompressorPool.h"
 #include "drawing/OutlineShapeServices.h"
 #include "imaging/KVImgStack.h"
 #include "platform/base/ByteIO.h"
@@ -127,9 +129,7 @@ void KVContents::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         StoreContents(ar);
         StoreAttribute();
-        m_masterPages->SerializeForContents(ar);
-        m_bodyPages->SerializeForContents(ar);
-        m_webPages->SerializeForContents(ar);
+        StorePages(ar);
         WriteStream(docfile::kAnchoredFrame, bodyFrames);
         WriteStream(docfile::kMasterAnchoredFrame, masterFrames);
         WriteStream(docfile::kImageStack, *m_imageStack);
@@ -267,8 +267,66 @@ void KVContents::Commit()
         AfxThrowOleException(hr);
 }
 
+void KVContents::StorePages(CArchive& ar)
+{
+    // The page streams are most of the file and of the time it takes to write: each is
+    // compressed on a worker while the next page is serialized.
+    StreamCompressorPool pool;
+    m_compressor = &pool;
+    try {
+        m_masterPages->SerializeForContents(ar);
+        m_bodyPages->SerializeForContents(ar);
+        m_webPages->SerializeForContents(ar);
+        pool.TakeAll(
+            [this](StreamCompressorPool::Result& r) { StoreCompressedStream(r.name, r.bytes, r.compressed); });
+    } catch (...) {
+        m_compressor = nullptr;
+        throw;
+    }
+    m_compressor = nullptr;
+}
+
+void KVContents::StoreCompressedStream(const CString& name, const std::vector<BYTE>& bytes, bool compressed)
+{
+    COleStreamFile file;
+    CFileException error;
+    if (!file.CreateStream(m_root, name, docfile::kCreateStream, &error))
+        throw error;
+    try {
+        // What a compressing stream does when its tables cannot be had: it says so and passes
+        // the bytes through.
+        if (!compressed)
+            AfxMessageBox(u"Not enough memory.");
+        if (!bytes.empty())
+            file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        file.Close();
+        Commit();
+    } catch (const CException&) {
+        file.Abort();
+        AfxThrowUserException();
+    }
+}
+
 void KVContents::WriteStream(LPCTSTR name, CObject& object)
 {
+    if (m_compressor) {
+        std::vector<BYTE> plain = m_compressor->TakeBuffer();
+        {
+            ByteVectorFile file(plain);
+            CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+            try {
+                object.Serialize(ar);
+                ar.Close();
+            } catch (const CException&) {
+                ar.Abort();
+                AfxThrowUserException();
+            }
+        }
+        m_compressor->Submit(CString(name), std::move(plain));
+        m_compressor->TakeFinished(
+            [this](StreamCompressorPool::Result& r) { StoreCompressedStream(r.name, r.bytes, r.compressed); });
+        return;
+    }
     CFileException error;
     if (!m_stream.CreateStream(m_root, name, docfile::kCreateStream, &error))
         throw error;

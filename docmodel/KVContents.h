@@ -11,6 +11,7 @@
 //   { CArchive ar(&contents, CArchive::store, 4096); body.Serialize(ar); ar.Close(); }
 //   contents.Close(); body.m_root->Release();
 #include <memory>
+#include <vector>
 
 #include "docmodel/CKivDocKeptRecord.h"
 #include "tables/KVTableEditor.h"
@@ -42,6 +43,7 @@ class KVStyleAttArray;
 class KVTextAttArray;
 class KVTypesetInfo;
 class RecInf;
+class StreamCompressorPool;
 
 class KVContents {
 public:
@@ -122,6 +124,10 @@ private:
     bool LoadAttribute();
     void StoreAttribute();
     void WriteStream(LPCTSTR name, CObject& object);
+    // The page arrays, their streams compressed on workers and stored in their order.
+    void StorePages(CArchive& ar);
+    // Stores bytes the pool compressed (or could not) as the stream they were made for.
+    void StoreCompressedStream(const CString& name, const std::vector<BYTE>& bytes, bool compressed);
     void ReadStream(LPCTSTR name, CObject& object);
     void Commit();
 
@@ -139,4 +145,5 @@ private:
 
     KVCompressedStream m_stream;
     BodyStreams m_namedStreams{*this};
+    StreamCompressorPool* m_compressor = nullptr;  // while the page arrays are stored
 };

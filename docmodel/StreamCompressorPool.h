@@ -1,0 +1,78 @@
+#pragma once
+// Compresses streams on worker threads while the caller goes on serializing the next ones, and
+// gives them back in the order they were submitted. Each stream is its own LZW code stream with
+// its own dictionary, so a stream compressed on a worker is byte for byte the one the caller
+// would have compressed itself.
+//
+//   StreamCompressorPool pool;
+//   pool.Submit(name, std::move(plainBytes));      // as many times as there are streams
+//   pool.TakeFinished(write);                       // writes those done, oldest first
+//   pool.TakeAll(write);                            // waits for the rest and writes them
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/base/CString.h"
+#include "platform/base/Types.h"
+
+class LzwWriter;
+
+class StreamCompressorPool {
+public:
+    // A compressed stream ready to be stored. `compressed` is false when the writer's tables could
+    // not be allocated: then `bytes` are the plain bytes, to be stored as they are.
+    struct Result {
+        CString name;
+        std::vector<BYTE> bytes;
+        bool compressed = true;
+    };
+    using Store = std::function<void(Result& result)>;
+
+    // workers 0 picks a number from the machine's cores.
+    explicit StreamCompressorPool(unsigned workers = 0);
+    // Waits for the workers to end; streams not taken are dropped.
+    ~StreamCompressorPool();
+    StreamCompressorPool(const StreamCompressorPool&) = delete;
+    StreamCompressorPool& operator=(const StreamCompressorPool&) = delete;
+
+    // A buffer for the next stream's plain bytes, empty, reused from a stream already compressed
+    // when there is one (its memory is already touched).
+    std::vector<BYTE> TakeBuffer();
+    // Queues plain bytes for compression; waits while too many streams are pending.
+    void Submit(CString name, std::vector<BYTE> plain);
+    // Hands the streams finished so far, in submission order, to store, and then waits for the
+    // oldest ones while more than a few workers' worth are pending, so that memory stays bounded.
+    // An exception of a worker (memory ran out) is rethrown here, in order.
+    void TakeFinished(const Store& store);
+    // Hands every stream submitted to store, in submission order, waiting for each.
+    void TakeAll(const Store& store);
+
+private:
+    struct Job {
+        CString name;
+        std::vector<BYTE> plain;
+        Result result;
+        std::exception_ptr failure;
+        bool done = false;
+    };
+
+    void Work();
+    void Compress(Job& job, LzwWriter& writer);
+    // Stores the oldest job; the lock is held on entry and on return.
+    void TakeOldest(std::unique_lock<std::mutex>& lock, const Store& store);
+
+    std::mutex m_mutex;
+    std::condition_variable m_jobReady;   // a job to compress, or the end
+    std::condition_variable m_jobDone;    // a job compressed
+    std::deque<Job*> m_queue;             // submitted, not yet taken by a worker
+    std::deque<std::unique_ptr<Job>> m_order;  // submitted, not yet stored, oldest first
+    std::vector<std::vector<BYTE>> m_spareBuffers;
+    size_t m_maxPending = 0;
+    bool m_ending = false;
+    std::vector<std::thread> m_workers;
+};

@@ -1,0 +1,88 @@
+#include "docmodel/StreamCompressorPool.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "docmodel/LzwCodec.h"
+
+namespace {
+
+std::vector<BYTE> CompressedByOneWriter(const std::vector<BYTE>& data)
+{
+    std::vector<BYTE> out;
+    LzwWriter w;
+    EXPECT_TRUE(w.Start([&](const BYTE* p, UINT n) { out.insert(out.end(), p, p + n); }, nullptr, 0));
+    w.Write(data.data(), data.size());
+    w.Finish();
+    return out;
+}
+
+// Text-like bytes.
+std::vector<BYTE> StreamBytes(size_t size, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<BYTE> data(size);
+    for (auto& b : data)
+        b = static_cast<BYTE>(rng() % 7 == 0 ? rng() : 'a' + rng() % 26);
+    return data;
+}
+
+CString NameOf(int i) { return CString::FromUtf8("PAGE" + std::to_string(i)); }
+
+TEST(StreamCompressorPool, GivesBackEveryStreamAsOneWriterCompressesItInTheOrderGiven)
+{
+    const size_t sizes[] = {0, 1, 4095, 4096, 4097, 30000, 20};
+    for (unsigned workers : {1u, 3u}) {
+        std::vector<std::vector<BYTE>> given;
+        std::vector<StreamCompressorPool::Result> stored;
+        auto store = [&](StreamCompressorPool::Result& r) { stored.push_back(r); };
+        {
+            StreamCompressorPool pool(workers);
+            // More streams than the pool keeps pending, so that taking waits for the oldest.
+            for (int i = 0; i < 24; ++i) {
+                std::vector<BYTE> plain = pool.TakeBuffer();
+                EXPECT_TRUE(plain.empty());
+                // One stream long enough to fill the dictionary, so that it is cleared inside it.
+                const size_t size = i == 6 ? 300000 : sizes[i % std::size(sizes)];
+                const std::vector<BYTE> bytes = StreamBytes(size, static_cast<unsigned>(i));
+                plain.insert(plain.end(), bytes.begin(), bytes.end());
+                given.push_back(bytes);
+                pool.Submit(NameOf(i), std::move(plain));
+                pool.TakeFinished(store);
+            }
+            pool.TakeAll(store);
+        }
+        ASSERT_EQ(stored.size(), given.size()) << workers;
+        for (size_t i = 0; i < given.size(); ++i) {
+            EXPECT_EQ(stored[i].name, NameOf(static_cast<int>(i))) << workers;
+            EXPECT_TRUE(stored[i].compressed);
+            EXPECT_EQ(stored[i].bytes, CompressedByOneWriter(given[i])) << workers << " stream " << i;
+        }
+    }
+}
+
+TEST(StreamCompressorPool, AStoreThatFailsEndsTheTakingAndThePoolStillEnds)
+{
+    // A stream that cannot be created: the failure reaches the caller, the streams before it
+    // are stored, those after it are not, and the workers end with streams still pending.
+    std::vector<CString> stored;
+    {
+        StreamCompressorPool pool(2);
+        for (int i = 0; i < 6; ++i)
+            pool.Submit(NameOf(i), StreamBytes(20000, static_cast<unsigned>(i)));
+        EXPECT_THROW(pool.TakeAll([&](StreamCompressorPool::Result& r) {
+            if (stored.size() == 2)
+                throw std::runtime_error("cannot create");
+            stored.push_back(r.name);
+        }),
+                     std::runtime_error);
+    }
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0], NameOf(0));
+    EXPECT_EQ(stored[1], NameOf(1));
+}
+
+}  // namespace
