@@ -23,11 +23,12 @@ namespace {
 constexpr UINT kCannotStartComposerId = 61824;
 // A composer that fails (no mail program configured, a missing tool) does so at once; one that
 // is still running after this long has the mail.
-constexpr auto kStartupWait = std::chrono::milliseconds(500);
+constexpr auto kDefaultStartupWait = std::chrono::milliseconds(500);
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
 constexpr const char* kDefaultProgram = "xdg-email";
 
 std::string g_program = kDefaultProgram;
+std::chrono::milliseconds g_startupWait = kDefaultStartupWait;
 
 std::string Utf8(LPCWSTR text)
 {
@@ -176,7 +177,7 @@ HRESULT RunComposer(std::vector<std::string>& args)
     if (rc != 0)
         return HRESULT_FROM_WIN32(LastErrorFromErrno(rc));
 
-    const auto deadline = std::chrono::steady_clock::now() + kStartupWait;
+    const auto deadline = std::chrono::steady_clock::now() + g_startupWait;
     for (;;) {
         int status = 0;
         const pid_t done = ::waitpid(pid, &status, WNOHANG);
@@ -224,7 +225,8 @@ HRESULT MailComposeMessage(MAILCOMPOSEFIELDS* fields)
     return hr;
 }
 
-void SetMailComposerProgramForTest(const std::string& hostPath)
+void SetMailComposerProgramForTest(const std::string& hostPath, std::chrono::milliseconds startupWait)
 {
     g_program = hostPath.empty() ? kDefaultProgram : hostPath;
+    g_startupWait = startupWait.count() > 0 ? startupWait : kDefaultStartupWait;
 }

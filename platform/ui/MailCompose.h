@@ -1,6 +1,7 @@
 #pragma once
 // Hands a mail with attachments to the desktop's mail composer (xdg-email), started with an
 // argument list so that no address, text or file name is ever read by a shell.
+#include <chrono>
 #include <string>
 
 #include "platform/base/Types.h"
@@ -34,5 +35,8 @@ struct MAILCOMPOSEFIELDS {
 // is still running (it then has the mail; it is reaped in the background).
 HRESULT MailComposeMessage(MAILCOMPOSEFIELDS* fields);
 
-// Tests start a fake composer instead; an empty path restores "xdg-email".
-void SetMailComposerProgramForTest(const std::string& hostPath);
+// Tests start a fake composer instead; an empty path restores "xdg-email". A test whose
+// composer fails gives it longer than a user waits, so that a loaded machine cannot make the
+// failure look like a start (0 keeps the user's wait).
+void SetMailComposerProgramForTest(const std::string& hostPath,
+                                   std::chrono::milliseconds startupWait = std::chrono::milliseconds(0));

@@ -58,7 +58,9 @@ protected:
                               << "cp \"$last\" '" << m_dir.File("captured") << "'\n"
                               << "exit " << status << "\n";
         chmod(script.c_str(), 0755);
-        SetMailComposerProgramForTest(script);
+        // The fake composer always ends: waiting for its end keeps a loaded machine from taking
+        // a slow refusal for a start, or reading the captured copy before it is written.
+        SetMailComposerProgramForTest(script, std::chrono::seconds(20));
     }
     CString Path(const std::string& name) const { return CString::FromUtf8(m_dir.File(name)); }
     std::vector<std::string> Arguments() const { return Lines(ReadFile(m_dir.File("arguments"))); }

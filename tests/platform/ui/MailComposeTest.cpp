@@ -71,7 +71,9 @@ protected:
     }
     void UseComposer(int exitStatus, int sleepSeconds = 0) const
     {
-        SetMailComposerProgramForTest(WriteComposer("composer.sh", exitStatus, sleepSeconds));
+        // A composer that ends at once is waited for to its end, however loaded the machine.
+        SetMailComposerProgramForTest(WriteComposer("composer.sh", exitStatus, sleepSeconds),
+                                      sleepSeconds == 0 ? std::chrono::milliseconds(20000) : std::chrono::milliseconds(0));
     }
 
     void Touch(const std::string& name) const
