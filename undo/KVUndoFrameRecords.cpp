@@ -96,6 +96,7 @@ void TakeSelectionOut(KVKivOp* context, KVUndoPasteFrameItem& record)
     KVSelectionSet& selection = *context->m_selection;
     KVCharNodeArray bookmarkNodes, noteNodes, objectNodes;
     document->CollectSelectionControlNodes(&selection, &bookmarkNodes, &noteNodes, &objectNodes);
+    record.m_innerPlaces = ListPlacesOf(document->GetAnchoredFrameList(), objectNodes);
     document->DetachInlineObjects(&objectNodes, &record.m_innerObjects);
     TakeEnclosedBookmarks(document, bookmarkNodes, record.m_bookmarks);
     // Every entry notes its neighbour before any frame leaves, so that neighbours taken out
@@ -337,6 +338,7 @@ int UndoDeleteObjects(KVUndoManager* /*manager*/, KVKivOp* context, CObject* rec
         }
     context->m_selection->RemoveAll(FALSE);
     PutEntriesBack(context, item->m_entries);
+    MoveToListPlaces(document->GetAnchoredFrameList(), item->m_innerPlaces);
     item->m_glue.Restore(document);
     InvalidateSelectionSet(context);
     if (item->m_wholeTable && context->m_selection->GetCount() == 1)

@@ -50,6 +50,8 @@ class KVUndoPasteFrameItem : public CObject {
 public:
     KVUndoFrameEntries m_entries;
     KVFrameList m_innerObjects;  // objects anchored inside the taken frames
+    // Their places in the anchored-frame list, which they take again once the frames are back.
+    std::vector<std::pair<DWORD, int>> m_innerPlaces;
     KVBkMkArray m_bookmarks;     // bookmarks that lay inside them
     LONG m_wholeTable = 0;       // after a restore select the single restored table whole
     KVConnectorGlue m_glue;      // what the frames that stayed were glued by to the taken ones

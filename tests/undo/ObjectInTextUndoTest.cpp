@@ -248,6 +248,49 @@ TEST_F(ObjectInTextUndo, AnObjectInsideTheDeletedFrameComesBackAtItsPlaceInTheLi
     }
 }
 
+// A floating text frame deleted as an object takes the object anchored in its text along; undo
+// puts that one back at its place in the anchored-frame list, after the object of the body text
+// that stood before it there. The list's own stream is compared here.
+TEST_F(ObjectInTextUndo, AnObjectInsideADeletedFloatingFrameComesBackAtItsPlaceInTheList)
+{
+    DWORD outer = 0;
+    Open([&](CKivDoc& doc) {
+        PlaceInText(doc, frame_kind::kEllipse, 4);
+        KVFrame* frame = doc.NewFrame(frame_kind::kTextFrame);
+        frame->SetRect(RECT{1000, 4000, 4000, 5500}, TRUE);
+        doc.m_kivOp->InsertFloatingObject(TRUE, frame, doc.m_bodyPages->GetAt(0), 0, anchor_kind::kPage,
+                                          KVFrame::kNoOrder);
+        if (!frame->m_pContent)
+            frame->m_pContent = KVFrame::CreateContent(frame, frame_kind::kTextFrame);
+        docbuild::FillLines(frame, {{u"틀 안의 글\n"}});
+        KVFrame* picture = doc.NewFrame(frame_kind::kRectangle);
+        picture->SetRect(RECT{0, 0, 400, 300}, TRUE);
+        picture->SetPage(doc.m_bodyPages->GetAt(0), 0);
+        ASSERT_NE(doc.m_kivOp->InsertAnchoredObject(frame->GetFirstLine(), 1, picture, FALSE, KVFrame::kNoOrder), nullptr);
+        outer = frame->m_frameNumber;
+    });
+    // The floating frame stands in the anchored-frame list too, between the other two.
+    ASSERT_EQ(m_doc->GetAnchoredFrameList()->GetCount(), 3);
+    KVFrame* frame = m_doc->FindFrameById(outer);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_FALSE(frame->IsPlacedInText());
+    SelectOnly(frame);
+    Op()->DeleteSelectedObjects(TRUE);
+    ASSERT_EQ(m_doc->GetAnchoredFrameList()->GetCount(), 1);
+    ASSERT_EQ(Undo().GetUndoStack().count, 1);
+    const std::u16string list = u"Anchored Frame";
+    const Streams after = Saved("after.mlv");
+    for (const char* step : {"after undo", "after a second undo"}) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(Undo().Undo(Op()));
+        const Streams undone = SavedAsBefore("undone.mlv");
+        ASSERT_TRUE(undone.count(list));
+        EXPECT_EQ(undone.at(list), m_before.at(list));
+        ASSERT_TRUE(Undo().Redo(Op()));
+        EXPECT_EQ(Saved("redone.mlv").at(list), after.at(list));
+    }
+}
+
 // A text frame placed in the text takes the object anchored in its own text with it, and brings
 // it back.
 TEST_F(ObjectInTextUndo, AnObjectInsideTheDeletedFrameGoesAndComesBackWithIt)
