@@ -185,9 +185,16 @@ inline constexpr uchar kMaskFore = 255;
 inline constexpr uchar kMaskGap = 128;
 struct Mask {
     QRect bounds;
-    QImage image;  // Format_Grayscale8, bounds.size()
+    QImage image;  // Format_Grayscale8, bounds.size(); null while nothing is drawn on it
     explicit Mask(const QRect& r);
+    Mask(const Mask&) = delete;  // the writable pointer belongs to this image alone
+    Mask& operator=(const Mask&) = delete;
     void Set(int x, int y, uchar v);
+    QImage& Pixels();  // the image to draw on, blank when nothing was drawn yet
+
+private:
+    uchar* m_writable = nullptr;  // the image's own pixels, once Pixels made them so
+    qsizetype m_stride = 0;
 };
 // Writes the covered pixels through the DC's ROP2 and clip: the pen colour for a pen mask, the
 // brush for a brush mask.

@@ -2,12 +2,14 @@
 // their composition through the clip region, and the one-pixel line of the GDI rules.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 #include <cstdlib>
 
 #include <QPainter>
 
 #include "platform/gdi/GdiInternal.h"
+#include "platform/gdi/KeptMasks.h"
 
 namespace gdi {
 
@@ -94,29 +96,58 @@ std::optional<QRgb> BrushPixel(DCObj* dc, const BrushObj* b, int x, int y)
     }
 }
 
-Mask::Mask(const QRect& r) : bounds(r), image(r.size().expandedTo(QSize(1, 1)), QImage::Format_Grayscale8)
+Mask::Mask(const QRect& r) : bounds(r) {}
+
+QImage& Mask::Pixels()
 {
-    image.fill(0);
+    if (image.isNull()) {
+        image = QImage(bounds.size().expandedTo(QSize(1, 1)), QImage::Format_Grayscale8);
+        image.fill(0);
+    }
+    if (!m_writable) {
+        m_writable = image.bits();  // a copy of its own, when the pixels were kept ones
+        m_stride = image.bytesPerLine();
+    }
+    return image;
 }
 
 void Mask::Set(int x, int y, uchar v)
 {
     int mx = x - bounds.x(), my = y - bounds.y();
-    if (mx < 0 || my < 0 || mx >= image.width() || my >= image.height())
+    if (mx < 0 || my < 0 || mx >= std::max(bounds.width(), 1) || my >= std::max(bounds.height(), 1))
         return;
-    image.scanLine(my)[mx] = v;
+    if (!m_writable)
+        Pixels();
+    m_writable[my * m_stride + mx] = v;
 }
 
 namespace {
+// Calls each with the rectangles of the drawable area within r. Without a clip, or with a clip of
+// one rectangle, no region is built.
+template <typename Each>
+void ForDrawableRects(DCObj* dc, const QImage* img, const QRect& r, Each each)
+{
+    QRect box = r & img->rect();
+    if (dc->st.clip && dc->st.clip->rectCount() == 1)
+        box &= dc->st.clip->boundingRect();
+    if (box.isEmpty())
+        return;
+    if (!dc->st.clip || dc->st.clip->rectCount() == 1) {
+        each(box);
+        return;
+    }
+    for (const QRect& a : QRegion(box) & *dc->st.clip)
+        each(a);
+}
+
 template <typename ColourAt>
 void Composite(DCObj* dc, const Mask& mask, int rop2, ColourAt colourAt)
 {
-    if (rop2 == R2_NOP)
-        return;
+    if (rop2 == R2_NOP || mask.image.isNull())
+        return;  // a mask never drawn on covers nothing
     QImage* img = TargetImage(dc);
     const bool mono = TargetIsMono(dc);
-    QRegion area = DrawableRegion(dc) & QRegion(mask.bounds);
-    for (const QRect& r : area) {
+    ForDrawableRects(dc, img, mask.bounds, [&](const QRect& r) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             const uchar* m = mask.image.constScanLine(y - mask.bounds.y()) - mask.bounds.x();
             auto* line = reinterpret_cast<QRgb*>(img->scanLine(y));
@@ -137,29 +168,68 @@ void Composite(DCObj* dc, const Mask& mask, int rop2, ColourAt colourAt)
                 line[x] = rop2 == R2_COPYPEN ? 0xFF000000u | src : ApplyRop2(rop2, src, line[x]);
             }
         }
+    });
+}
+
+// A mask whose covered pixels take one colour (kMaskFore) or another (the gaps of a styled pen),
+// whatever lies under them: a pen, or a solid brush.
+void CompositeTwoColours(DCObj* dc, const Mask& mask, QRgb fore, std::optional<QRgb> gap)
+{
+    const int rop2 = dc->st.rop2;
+    if (rop2 != R2_COPYPEN) {
+        Composite(dc, mask, rop2, [&](int, int, uchar v) -> std::optional<QRgb> {
+            return v == kMaskFore ? fore : gap;
+        });
+        return;
     }
+    if (mask.image.isNull())
+        return;
+    // A copy writes each covered pixel with its colour, made opaque (and snapped to black or
+    // white on a mono target) once for all.
+    const bool mono = TargetIsMono(dc);
+    const QRgb a = 0xFF000000u | (mono ? SnapMono(fore) : fore);
+    const QRgb b = gap ? 0xFF000000u | (mono ? SnapMono(*gap) : *gap) : 0;
+    const bool gapPaints = gap.has_value();
+    QImage* img = TargetImage(dc);
+    uchar* bits = img->bits();
+    const qsizetype stride = img->bytesPerLine();
+    const uchar* maskBits = mask.image.constBits();
+    const qsizetype maskStride = mask.image.bytesPerLine();
+    ForDrawableRects(dc, img, mask.bounds, [&](const QRect& r) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const uchar* m = maskBits + (y - mask.bounds.y()) * maskStride - mask.bounds.x();
+            auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+            for (int x = r.left(); x <= r.right(); ++x) {
+                uint64_t eight = 0;
+                while (x + 8 <= r.right() + 1 && (std::memcpy(&eight, m + x, 8), eight == 0))
+                    x += 8;
+                if (x > r.right())
+                    break;
+                const uchar v = m[x];
+                if (v == kMaskFore)
+                    line[x] = a;
+                else if (v && gapPaints)
+                    line[x] = b;
+            }
+        }
+    });
 }
 }  // namespace
 
 void CompositePen(DCObj* dc, const Mask& mask, const PenObj* pen)
 {
     const QRgb fore = ColorRefToRgb(pen->pen.lopnColor);
-    const QRgb gap = ColorRefToRgb(dc->st.bkColor);
-    const bool opaque = dc->st.bkMode == OPAQUE;
-    Composite(dc, mask, dc->st.rop2, [&](int, int, uchar v) -> std::optional<QRgb> {
-        if (v == kMaskFore)
-            return fore;
-        if (opaque)
-            return gap;
-        return std::nullopt;
-    });
+    std::optional<QRgb> gap;
+    if (dc->st.bkMode == OPAQUE)
+        gap = ColorRefToRgb(dc->st.bkColor);
+    CompositeTwoColours(dc, mask, fore, gap);
 }
 
 void CompositeBrush(DCObj* dc, const Mask& mask, const BrushObj* brush)
 {
     if (brush->style == BS_SOLID) {
-        const std::optional<QRgb> solid = ColorRefToRgb(brush->color);
-        Composite(dc, mask, dc->st.rop2, [&](int, int, uchar) { return solid; });
+        const QRgb solid = ColorRefToRgb(brush->color);
+        CompositeTwoColours(dc, mask, solid, solid);
         return;
     }
     Composite(dc, mask, dc->st.rop2,
@@ -308,45 +378,27 @@ void RasterLine(Mask& m, QPoint a, QPoint b, int style, int& phase, bool lastPix
     }
 }
 
-void RasterPathFill(Mask& m, const QPainterPath& path)
+namespace {
+QImage BlankPixels(const QRect& bounds)
 {
-    QPainter p(&m.image);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.translate(-m.bounds.x(), -m.bounds.y());
-    p.fillPath(path, QColor(kMaskFore, kMaskFore, kMaskFore));
+    QImage pixels(bounds.size().expandedTo(QSize(1, 1)), QImage::Format_Grayscale8);
+    pixels.fill(0);
+    return pixels;
 }
 
-namespace {
-// The pixels of one wide-pen stroke over a mask's bounds. A page paints the same strokes at the
-// same places every time (the paper's shadow), and Qt's stroker is by far the dearest part of
-// them, so the last few are kept, each with exactly what it was made from.
-struct StrokeEntry {
-    std::vector<QPainterPath::Element> elements;
-    int width = 0;
-    bool cosmetic = false;
-    QRect bounds;
-    QImage pixels;  // Format_Grayscale8: kMaskFore where the stroke covers, else 0
-};
-constexpr size_t kKeptStrokes = 8;
-constexpr qint64 kMostKeptPixels = 1 << 20;
-
-bool SameElements(const QPainterPath& path, const std::vector<QPainterPath::Element>& elements)
+QImage FillPixels(const QRect& bounds, const QPainterPath& path)
 {
-    if (path.elementCount() != static_cast<int>(elements.size()))
-        return false;
-    for (int i = 0; i < path.elementCount(); ++i) {
-        const QPainterPath::Element& e = path.elementAt(i);
-        const QPainterPath::Element& k = elements[static_cast<size_t>(i)];
-        if (e.type != k.type || e.x != k.x || e.y != k.y)
-            return false;
-    }
-    return true;
+    QImage pixels = BlankPixels(bounds);
+    QPainter p(&pixels);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.translate(-bounds.x(), -bounds.y());
+    p.fillPath(path, QColor(kMaskFore, kMaskFore, kMaskFore));
+    return pixels;
 }
 
 QImage StrokePixels(const QRect& bounds, const QPainterPath& path, int width, bool cosmetic)
 {
-    QImage pixels(bounds.size().expandedTo(QSize(1, 1)), QImage::Format_Grayscale8);
-    pixels.fill(0);
+    QImage pixels = BlankPixels(bounds);
     QPainter p(&pixels);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.translate(-bounds.x(), -bounds.y());
@@ -361,47 +413,35 @@ QImage StrokePixels(const QRect& bounds, const QPainterPath& path, int width, bo
     return pixels;
 }
 
-const QImage& KeptStrokePixels(const QRect& bounds, const QPainterPath& path, int width, bool cosmetic)
+// Both figures are drawn in one colour without blending: their pixels are laid over the mask,
+// and a mask not yet drawn on takes them as they are.
+void LayOver(Mask& m, const QImage& pixels)
 {
-    thread_local std::vector<StrokeEntry> kept;
-    for (size_t i = 0; i < kept.size(); ++i) {
-        StrokeEntry& e = kept[i];
-        if (e.width == width && e.cosmetic == cosmetic && e.bounds == bounds && SameElements(path, e.elements)) {
-            std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i), kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-            return kept.front().pixels;
-        }
+    if (m.image.isNull()) {
+        m.image = pixels;  // shared with the kept pixels until something draws on the mask
+        return;
     }
-    StrokeEntry entry;
-    entry.elements.reserve(static_cast<size_t>(path.elementCount()));
-    for (int i = 0; i < path.elementCount(); ++i)
-        entry.elements.push_back(path.elementAt(i));
-    entry.width = width;
-    entry.cosmetic = cosmetic;
-    entry.bounds = bounds;
-    entry.pixels = StrokePixels(bounds, path, width, cosmetic);
-    if (qint64(bounds.width()) * bounds.height() > kMostKeptPixels) {
-        thread_local QImage uncached;
-        uncached = std::move(entry.pixels);
-        return uncached;
+    QImage& to = m.Pixels();
+    for (int y = 0; y < to.height(); ++y) {
+        const uchar* from = pixels.constScanLine(y);
+        uchar* row = to.scanLine(y);
+        for (int x = 0; x < to.width(); ++x)
+            if (from[x])
+                row[x] = from[x];
     }
-    if (kept.size() == kKeptStrokes)
-        kept.pop_back();
-    kept.insert(kept.begin(), std::move(entry));
-    return kept.front().pixels;
 }
 }  // namespace
 
+void RasterPathFill(Mask& m, const QPainterPath& path)
+{
+    LayOver(m, ThreadKeptMasks().Get(MaskRecipe(MaskRecipe::Kind::Fill, path, m.bounds, 0, false),
+                                     [&] { return FillPixels(m.bounds, path); }));
+}
+
 void RasterPathStroke(Mask& m, const QPainterPath& path, int width, bool cosmetic)
 {
-    // The stroke is drawn in one colour without blending: its pixels are laid over the mask.
-    const QImage& stroke = KeptStrokePixels(m.bounds, path, width, cosmetic);
-    for (int y = 0; y < m.image.height(); ++y) {
-        const uchar* from = stroke.constScanLine(y);
-        uchar* to = m.image.scanLine(y);
-        for (int x = 0; x < m.image.width(); ++x)
-            if (from[x])
-                to[x] = from[x];
-    }
+    LayOver(m, ThreadKeptMasks().Get(MaskRecipe(MaskRecipe::Kind::Stroke, path, m.bounds, width, cosmetic),
+                                     [&] { return StrokePixels(m.bounds, path, width, cosmetic); }));
 }
 
 }  // namespace gdi

@@ -1,0 +1,103 @@
+#include "platform/gdi/KeptMasks.h"
+
+#include <cstring>
+#include <iterator>
+
+namespace gdi {
+
+namespace {
+uint64_t Mix(uint64_t h, uint64_t v)
+{
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+uint64_t Bits(double d)
+{
+    uint64_t b = 0;
+    std::memcpy(&b, &d, sizeof b);
+    return b;
+}
+
+int64_t PixelsOf(const QRect& r) { return int64_t(r.width()) * r.height(); }
+}  // namespace
+
+MaskRecipe::MaskRecipe(Kind k, const QPainterPath& path, const QRect& r, int w, bool c)
+    : kind(k), cosmetic(c), winding(path.fillRule() == Qt::WindingFill), width(w), bounds(r)
+{
+    elements.reserve(static_cast<size_t>(path.elementCount()));
+    for (int i = 0; i < path.elementCount(); ++i)
+        elements.push_back(path.elementAt(i));
+}
+
+uint64_t MaskRecipe::Hash() const
+{
+    uint64_t h = Mix(0, static_cast<uint64_t>(kind) | (uint64_t(cosmetic) << 8) | (uint64_t(winding) << 9));
+    h = Mix(h, static_cast<uint32_t>(width));
+    h = Mix(h, (uint64_t(uint32_t(bounds.x())) << 32) | uint32_t(bounds.y()));
+    h = Mix(h, (uint64_t(uint32_t(bounds.width())) << 32) | uint32_t(bounds.height()));
+    for (const QPainterPath::Element& e : elements) {
+        h = Mix(h, static_cast<uint64_t>(e.type));
+        h = Mix(h, Bits(e.x));
+        h = Mix(h, Bits(e.y));
+    }
+    return h;
+}
+
+bool MaskRecipe::operator==(const MaskRecipe& o) const
+{
+    // The coordinates are compared bit for bit: equal recipes give Qt exactly the same input.
+    if (kind != o.kind || cosmetic != o.cosmetic || winding != o.winding || width != o.width ||
+        bounds != o.bounds || elements.size() != o.elements.size())
+        return false;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const QPainterPath::Element& a = elements[i];
+        const QPainterPath::Element& b = o.elements[i];
+        if (a.type != b.type || Bits(a.x) != Bits(b.x) || Bits(a.y) != Bits(b.y))
+            return false;
+    }
+    return true;
+}
+
+const QImage* KeptMasks::Find(const MaskRecipe& recipe, uint64_t hash)
+{
+    const auto it = m_byHash.find(hash);
+    if (it == m_byHash.end() || !(it->second->recipe == recipe))
+        return nullptr;
+    m_entries.splice(m_entries.begin(), m_entries, it->second);
+    return &m_entries.front().pixels;
+}
+
+void KeptMasks::Keep(MaskRecipe&& recipe, uint64_t hash, const QImage& pixels)
+{
+    const int64_t pixelCount = PixelsOf(recipe.bounds);
+    const auto elementCount = static_cast<int64_t>(recipe.elements.size());
+    if (pixelCount > kBudgetPixels / 4 || elementCount > kBudgetElements / 4)
+        return;
+    // Another recipe of the same hash makes way for this one.
+    if (const auto same = m_byHash.find(hash); same != m_byHash.end())
+        Drop(same->second);
+    while (!m_entries.empty() &&
+           (m_pixels + pixelCount > kBudgetPixels || m_elements + elementCount > kBudgetElements))
+        Drop(std::prev(m_entries.end()));
+    m_entries.push_front(Entry{std::move(recipe), hash, pixels});
+    m_byHash.emplace(hash, m_entries.begin());
+    m_pixels += pixelCount;
+    m_elements += elementCount;
+}
+
+void KeptMasks::Drop(std::list<Entry>::iterator entry)
+{
+    m_byHash.erase(entry->hash);
+    m_pixels -= PixelsOf(entry->recipe.bounds);
+    m_elements -= static_cast<int64_t>(entry->recipe.elements.size());
+    m_entries.erase(entry);
+}
+
+KeptMasks& ThreadKeptMasks()
+{
+    thread_local KeptMasks masks;
+    return masks;
+}
+
+}  // namespace gdi
