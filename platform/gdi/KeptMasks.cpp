@@ -22,12 +22,9 @@ uint64_t Bits(double d)
 int64_t PixelsOf(const QRect& r) { return int64_t(r.width()) * r.height(); }
 }  // namespace
 
-MaskRecipe::MaskRecipe(Kind k, const QPainterPath& path, const QRect& r, int w, bool c)
-    : kind(k), cosmetic(c), winding(path.fillRule() == Qt::WindingFill), width(w), bounds(r)
+MaskRecipe::MaskRecipe(Kind k, const QPainterPath& figure, const QRect& r, int w, bool c)
+    : kind(k), cosmetic(c), winding(figure.fillRule() == Qt::WindingFill), width(w), bounds(r), path(figure)
 {
-    elements.reserve(static_cast<size_t>(path.elementCount()));
-    for (int i = 0; i < path.elementCount(); ++i)
-        elements.push_back(path.elementAt(i));
 }
 
 uint64_t MaskRecipe::Hash() const
@@ -36,7 +33,8 @@ uint64_t MaskRecipe::Hash() const
     h = Mix(h, static_cast<uint32_t>(width));
     h = Mix(h, (uint64_t(uint32_t(bounds.x())) << 32) | uint32_t(bounds.y()));
     h = Mix(h, (uint64_t(uint32_t(bounds.width())) << 32) | uint32_t(bounds.height()));
-    for (const QPainterPath::Element& e : elements) {
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
         h = Mix(h, static_cast<uint64_t>(e.type));
         h = Mix(h, Bits(e.x));
         h = Mix(h, Bits(e.y));
@@ -48,11 +46,11 @@ bool MaskRecipe::operator==(const MaskRecipe& o) const
 {
     // The coordinates are compared bit for bit: equal recipes give Qt exactly the same input.
     if (kind != o.kind || cosmetic != o.cosmetic || winding != o.winding || width != o.width ||
-        bounds != o.bounds || elements.size() != o.elements.size())
+        bounds != o.bounds || path.elementCount() != o.path.elementCount())
         return false;
-    for (size_t i = 0; i < elements.size(); ++i) {
-        const QPainterPath::Element& a = elements[i];
-        const QPainterPath::Element& b = o.elements[i];
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element& a = path.elementAt(i);
+        const QPainterPath::Element& b = o.path.elementAt(i);
         if (a.type != b.type || Bits(a.x) != Bits(b.x) || Bits(a.y) != Bits(b.y))
             return false;
     }
@@ -71,7 +69,7 @@ const QImage* KeptMasks::Find(const MaskRecipe& recipe, uint64_t hash)
 void KeptMasks::Keep(MaskRecipe&& recipe, uint64_t hash, const QImage& pixels)
 {
     const int64_t pixelCount = PixelsOf(recipe.bounds);
-    const auto elementCount = static_cast<int64_t>(recipe.elements.size());
+    const auto elementCount = static_cast<int64_t>(recipe.path.elementCount());
     if (pixelCount > kBudgetPixels / 4 || elementCount > kBudgetElements / 4)
         return;
     // Another recipe of the same hash makes way for this one.
@@ -90,7 +88,7 @@ void KeptMasks::Drop(std::list<Entry>::iterator entry)
 {
     m_byHash.erase(entry->hash);
     m_pixels -= PixelsOf(entry->recipe.bounds);
-    m_elements -= static_cast<int64_t>(entry->recipe.elements.size());
+    m_elements -= entry->recipe.path.elementCount();
     m_entries.erase(entry);
 }
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <list>
 #include <unordered_map>
-#include <vector>
 
 #include <QImage>
 #include <QPainterPath>
@@ -22,9 +21,9 @@ struct MaskRecipe {
     bool winding = false;
     int width = 0;
     QRect bounds;
-    std::vector<QPainterPath::Element> elements;
+    QPainterPath path;  // shared with the caller's, not copied
 
-    MaskRecipe(Kind k, const QPainterPath& path, const QRect& r, int w, bool c);
+    MaskRecipe(Kind k, const QPainterPath& figure, const QRect& r, int w, bool c);
     uint64_t Hash() const;
     bool operator==(const MaskRecipe& other) const;
 };

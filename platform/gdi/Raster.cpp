@@ -200,9 +200,14 @@ void CompositeTwoColours(DCObj* dc, const Mask& mask, QRgb fore, std::optional<Q
             const uchar* m = maskBits + (y - mask.bounds.y()) * maskStride - mask.bounds.x();
             auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
             for (int x = r.left(); x <= r.right(); ++x) {
-                uint64_t eight = 0;
-                while (x + 8 <= r.right() + 1 && (std::memcpy(&eight, m + x, 8), eight == 0))
-                    x += 8;
+                // Eight empty pixels are passed at once, eight covered ones written at once.
+                for (uint64_t eight = 0; x + 8 <= r.right() + 1; x += 8) {
+                    std::memcpy(&eight, m + x, 8);
+                    if (eight == ~uint64_t(0))
+                        std::fill(line + x, line + x + 8, a);
+                    else if (eight != 0)
+                        break;
+                }
                 if (x > r.right())
                     break;
                 const uchar v = m[x];
