@@ -15,11 +15,15 @@ WindowImageProvider& Provider()
     return p;
 }
 // The screen: a colour surface the size of a handset screen, for measuring and for blits
-// from the screen DC.
+// from the screen DC. Made at its first use, at the size set by then: a screen made at the
+// default size and at once replaced would touch a screen's pixels twice.
+QSize g_screenSize(480, 800);
+bool g_screenMade = false;
 QImage& ScreenImage()
 {
     static QImage img = [] {
-        QImage i(480, 800, QImage::Format_RGB32);
+        g_screenMade = true;
+        QImage i(g_screenSize, QImage::Format_RGB32);
         i.fill(qRgb(255, 255, 255));
         return i;
     }();
@@ -117,6 +121,10 @@ void SetScreenSize(int width, int height)
 {
     if (width <= 0 || height <= 0 || int64_t(width) * height > (int64_t(1) << 26))
         return;
+    if (!g_screenMade) {
+        g_screenSize = QSize(width, height);
+        return;
+    }
     QImage img(width, height, QImage::Format_RGB32);
     img.fill(qRgb(255, 255, 255));
     ScreenImage() = img;

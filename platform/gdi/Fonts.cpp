@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 
 #include <QFontDatabase>
 #include <QHash>
@@ -65,7 +66,44 @@ bool Installed(const QString& family)
     return QFontDatabase::hasFamily(family);
 }
 
+// The advances measured by the fonts deleted last, with the Qt font and symbol face they were
+// measured with. The installed-font tables make and delete a font per face, and the handset
+// faces share three families, so most of those fonts measure what another has measured.
+struct KeptAdvances {
+    QFont font;
+    std::u16string symbolFace;
+    std::unordered_map<char32_t, int> advances;
+};
+constexpr size_t kKeptAdvanceTables = 8;
+
+std::deque<KeptAdvances>& KeptAdvanceTables()
+{
+    static auto* kept = new std::deque<KeptAdvances>;  // outlives the fonts deleted at exit
+    return *kept;
+}
+
+void TakeKeptAdvances(FontObj* f)
+{
+    std::deque<KeptAdvances>& kept = KeptAdvanceTables();
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        if (it->symbolFace == f->symbolFace && it->font == f->qfont) {
+            f->advances = std::move(it->advances);
+            kept.erase(it);
+            return;
+        }
+}
+
 }  // namespace
+
+FontObj::~FontObj()
+{
+    if (advances.empty())
+        return;
+    std::deque<KeptAdvances>& kept = KeptAdvanceTables();
+    kept.push_back(KeptAdvances{qfont, symbolFace, std::move(advances)});
+    if (kept.size() > kKeptAdvanceTables)
+        kept.pop_front();
+}
 
 QString gdi::MappedFamily(const QString& face, BYTE pitchAndFamily)
 {
@@ -127,6 +165,7 @@ FontObj* gdi::MakeFont(const LOGFONTW& lf)
     f->descent = static_cast<int>(std::ceil(fm.descent()));
     f->aveWidth = lf.lfWidth > 0 ? lf.lfWidth : naturalAve;
     f->maxWidth = static_cast<int>(std::ceil(fm.maxWidth()));
+    TakeKeptAdvances(f);
     Register(f);
     return f;
 }

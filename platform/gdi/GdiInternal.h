@@ -44,6 +44,7 @@ struct BrushObj : GdiHandle {
 
 struct FontObj : GdiHandle {
     FontObj() : GdiHandle(OBJ_FONT) {}
+    ~FontObj() override;  // keeps the advances measured for a font made again soon
     LOGFONTW lf;
     QFont qfont;
     QString family;  // the installed family the face was mapped to

@@ -1,5 +1,6 @@
 // Fonts and text: the Korean faces, measuring, and where text lands. Widths are measured from
 // the font in use, never assumed.
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include "platform/gdi/CDC.h"
@@ -312,6 +314,44 @@ TEST(GdiText, CharWidthsMatchTheExtents)
     INT widths[3];
     ASSERT_TRUE(GetCharWidth32W(c.dc, u'A', u'C', widths));
     EXPECT_EQ(widths[0] + widths[1] + widths[2], c.Extent(u"ABC").cx);
+}
+
+// A font's widths are its own however many fonts were made and deleted before it: faces of one
+// family at one size, other sizes and styles, and a symbol face drawn through the family's
+// stand-ins, each made twice in turn, measure what their own Qt font measures.
+TEST(GdiText, WidthsBelongToTheirFontWhateverWasMeasuredBefore)
+{
+    struct Case {
+        const char16_t* face;
+        LONG height;
+        LONG weight;
+        BYTE italic;
+    };
+    const Case cases[] = {{u"바탕", -20, FW_NORMAL, 0},  {u"궁서", -20, FW_NORMAL, 0},
+                          {u"바탕", -40, FW_NORMAL, 0},  {u"굴림", -20, FW_NORMAL, 0},
+                          {u"Wingdings", -20, FW_NORMAL, 0}, {u"굴림", -20, FW_BOLD, 0},
+                          {u"굴림", -20, FW_NORMAL, 1}};
+    Canvas c(10, 10);
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Case& k : cases) {
+            LOGFONTW lf = Face(k.face, k.height);
+            lf.lfWeight = k.weight;
+            lf.lfItalic = k.italic;
+            HFONT font = CreateFontIndirectW(&lf);
+            HGDIOBJ old = SelectObject(c.dc, font);
+            INT widths[96];
+            ASSERT_TRUE(GetCharWidth32W(c.dc, 0x20, 0x7F, widths));
+            auto* f = static_cast<FontObj*>(font);
+            const QFontMetricsF metrics(f->qfont);
+            for (char32_t code = 0x20; code <= 0x7F; ++code) {
+                const char32_t drawn = gdi::DrawnCode(f, code);
+                EXPECT_EQ(widths[code - 0x20], std::lround(metrics.horizontalAdvance(QString::fromUcs4(&drawn, 1))))
+                    << QString::fromStdU16String(k.face).toStdString() << " " << k.height << " pass " << pass
+                    << " code " << int(code);
+            }
+            SelectObject(c.dc, old);
+            DeleteObject(font);
+        }
 }
 
 TEST(GdiText, BoldDrawsMoreInk)
