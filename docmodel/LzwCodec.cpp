@@ -9,8 +9,7 @@ namespace {
 // short. The part of it in use starts small and doubles as the dictionary grows: a short stream
 // (most of a document's are) does not clear and touch the half megabyte a full dictionary needs.
 constexpr UINT kFirstHashBits = 11;
-constexpr UINT kLastHashBits = 17;  // a power of two a little over twice the writer's entries
-constexpr UINT kReaderEntries = 65536;
+constexpr UINT kLastHashBits = lzw::kWriterHashBits;
 }  // namespace
 
 void lzw::Key::Set(const BYTE* key, UINT length)
@@ -48,17 +47,12 @@ void lzw::Key::Apply(BYTE* data, size_t count, DWORD position) const
 
 bool LzwWriter::Start(Sink sink, const BYTE* key, UINT keyLength)
 {
-    if (!m_prefixes) {
-        // The table is made for a full dictionary, but only the part in use is ever touched.
-        m_prefixes.reset(new (std::nothrow) WORD[lzw::kWriterLastCode + 1]);
-        m_suffixes.reset(new (std::nothrow) BYTE[lzw::kWriterLastCode + 1]);
-        m_hash.reset(new (std::nothrow) uint32_t[size_t{1} << kLastHashBits]);
-        if (!m_prefixes || !m_suffixes || !m_hash) {
-            m_prefixes.reset();
-            m_suffixes.reset();
-            m_hash.reset();
-            return false;
-        }
+    // The table is made for a full dictionary, but only the part in use is ever touched.
+    if (!m_prefixes.Acquire() || !m_suffixes.Acquire() || !m_hash.Acquire()) {
+        m_prefixes.Release();
+        m_suffixes.Release();
+        m_hash.Release();
+        return false;
     }
     m_hashBits = kFirstHashBits;
     m_sink = std::move(sink);
@@ -238,16 +232,11 @@ void LzwWriter::Finish()
 
 bool LzwReader::Start(Source source, const BYTE* key, UINT keyLength)
 {
-    if (!m_prefixes) {
-        m_prefixes.reset(new (std::nothrow) WORD[kReaderEntries]);
-        m_suffixes.reset(new (std::nothrow) BYTE[kReaderEntries]);
-        m_lengths.reset(new (std::nothrow) WORD[kReaderEntries]);
-        if (!m_prefixes || !m_suffixes || !m_lengths) {
-            m_prefixes.reset();
-            m_suffixes.reset();
-            m_lengths.reset();
-            return false;
-        }
+    if (!m_prefixes.Acquire() || !m_suffixes.Acquire() || !m_lengths.Acquire()) {
+        m_prefixes.Release();
+        m_suffixes.Release();
+        m_lengths.Release();
+        return false;
     }
     m_source = std::move(source);
     m_key.Set(key, keyLength);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "docmodel/KeptTable.h"
 #include "platform/base/Types.h"
 
 namespace lzw {
@@ -14,6 +15,16 @@ inline constexpr UINT kClear = 256;
 inline constexpr UINT kFirstFree = 257;
 inline constexpr UINT kWriterLastCode = 61439;  // the writer resets after this entry
 inline constexpr UINT kBlockSize = 4096;
+inline constexpr UINT kWriterHashBits = 17;  // a power of two a little over twice the entries
+inline constexpr UINT kReaderEntries = 65536;
+
+// The kinds of table the coders keep for one another (see KeptTable).
+struct WriterPrefixes;
+struct WriterSuffixes;
+struct WriterHash;
+struct ReaderPrefixes;
+struct ReaderSuffixes;
+struct ReaderLengths;
 
 // A repeating XOR key; one zero byte (no key) leaves the data unchanged.
 class Key {
@@ -68,13 +79,13 @@ private:
     UINT m_groupWidth = 9;
     UINT m_groupCodes = 0;
     std::vector<BYTE> m_block;
-    std::unique_ptr<WORD[]> m_prefixes;
-    std::unique_ptr<BYTE[]> m_suffixes;
+    KeptTable<lzw::WriterPrefixes, WORD, lzw::kWriterLastCode + 1> m_prefixes;
+    KeptTable<lzw::WriterSuffixes, BYTE, lzw::kWriterLastCode + 1> m_suffixes;
     // Open addressing over prefix and byte, probed linearly, in the first 2^m_hashBits slots:
     // each slot holds the entry's code in its low 16 bits and its byte above them, so most
     // misses are told apart without reading the entry tables. Zero is an empty slot (no entry
     // has code 0).
-    std::unique_ptr<uint32_t[]> m_hash;
+    KeptTable<lzw::WriterHash, uint32_t, size_t{1} << lzw::kWriterHashBits> m_hash;
     UINT m_hashBits = 0;
 };
 
@@ -116,11 +127,11 @@ private:
     UINT m_groupWidth = 9;
     std::vector<BYTE> m_block;
     UINT m_blockPos = 0;
-    std::unique_ptr<WORD[]> m_prefixes;
-    std::unique_ptr<BYTE[]> m_suffixes;
+    KeptTable<lzw::ReaderPrefixes, WORD, lzw::kReaderEntries> m_prefixes;
+    KeptTable<lzw::ReaderSuffixes, BYTE, lzw::kReaderEntries> m_suffixes;
     // The number of bytes each entry stands for, so that one that fits is written straight into
     // the caller's buffer from its end.
-    std::unique_ptr<WORD[]> m_lengths;
+    KeptTable<lzw::ReaderLengths, WORD, lzw::kReaderEntries> m_lengths;
     std::vector<BYTE> m_stack;
     std::vector<BYTE> m_overflow;  // decoded, not yet keyed, waiting for the next request
     size_t m_overflowPos = 0;

@@ -4,7 +4,9 @@
 // position and the counters of a list.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "docmodel/KVContents.h"
 #include "docmodel/KVFontArray.h"
@@ -355,19 +357,26 @@ int KVWordConverter::SeekCp(LONG cp, KVWordTextCursor& cursor)
     while (i + 1 < reader->pieces.size() && reader->pieceCps[i + 1] <= cp)
         ++i;
     const KVWordPieceDesc& piece = reader->pieces[i];
-    const LONG d = std::max<LONG>(cp - reader->pieceCps[i], 0);
     const BOOL wide = piece.IsCompressed() ? FALSE : TRUE;
-    const LONG fc = static_cast<LONG>(piece.TextPosition()) + (wide ? 2 * d : d);
+    // Worked out in 64 bits: a story may name a position far past the text (a damaged text box
+    // or note table), whose file position would not fit.
+    const int64_t d = std::max<int64_t>(int64_t{cp} - reader->pieceCps[i], 0);
+    const int64_t fc = int64_t{piece.TextPosition()} + (wide ? 2 * d : d);
+    int64_t left = std::max<int64_t>(int64_t{reader->pieceCps[i + 1]} - cp, 0);
+    // A position before the first piece or at or past the end of the text holds none, nor one
+    // whose file position does not fit the cursor's.
+    if (cp < reader->pieceCps[0] || fc + left * (wide ? 2 : 1) > std::numeric_limits<LONG>::max())
+        left = 0;
     reader->currentPiece = static_cast<LONG>(i);
-    reader->currentFc = fc;
+    reader->currentFc = left > 0 ? static_cast<LONG>(fc) : 0;
     reader->currentPieceWide = wide;
-    reader->charsLeftInPiece = std::max<LONG>(reader->pieceCps[i + 1] - cp, 0);
+    reader->charsLeftInPiece = static_cast<LONG>(left);
     cursor.cp = cp;
     cursor.piece = static_cast<LONG>(i);
-    cursor.fc = fc;
+    cursor.fc = reader->currentFc;
     cursor.charsLeft = reader->charsLeftInPiece;
     cursor.wide = wide;
-    return 1;
+    return left > 0 ? 1 : 0;
 }
 
 int KVWordConverter::FindNoteIndex(LONG cp) const

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -70,10 +71,12 @@ std::string BaseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Buffers the serialised file and writes it to a descriptor, remembering the first error.
+// Buffers the serialised file and writes it to a descriptor, remembering the first error. The
+// buffer grows with the file up to its limit: most files are far smaller, and a megabyte made and
+// dropped for each would cost more than writing them.
 class FdSink : public CompoundFileSink {
 public:
-    explicit FdSink(int fd) : m_fd(fd) { m_buffer.reserve(kBuffer); }
+    explicit FdSink(int fd) : m_fd(fd) {}
     bool Put(const BYTE* bytes, size_t count) override
     {
         if (m_error)
@@ -82,6 +85,10 @@ public:
             return false;
         if (count >= kBuffer)
             return WriteAll(bytes, count);
+        if (m_buffer.size() + count > m_buffer.capacity()) {
+            const size_t wanted = std::max({2 * m_buffer.capacity(), m_buffer.size() + count, kFirstBuffer});
+            m_buffer.reserve(std::min(kBuffer, wanted));
+        }
         m_buffer.insert(m_buffer.end(), bytes, bytes + count);
         return true;
     }
@@ -97,6 +104,7 @@ public:
 
 private:
     static constexpr size_t kBuffer = 1 << 20;
+    static constexpr size_t kFirstBuffer = 1 << 14;
     bool WriteAll(const BYTE* p, size_t n)
     {
         while (n) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -165,6 +166,66 @@ TEST(Lzw, ResetFallingOnTheLastByteOfAWriteRoundTrips)
     auto packed = Compress(data, nullptr, 0, 1);
     EXPECT_EQ(packed, Compress(data));
     EXPECT_EQ(Decompress(packed, 4096), data);
+}
+
+// Coders take over the tables coders before them filled: what those left never shows in a stream
+// coded after them, nor in one coded while another is open on other tables.
+TEST(Lzw, CodersOnTablesOthersFilledCodeOnlyTheirOwnStream)
+{
+    const auto full = VariedData(400'000, 6);  // fills the dictionary, past its reset
+    const std::vector<BYTE> other = VariedData(3000, 7);
+    const std::vector<BYTE> same(5000, 'q');
+    const auto fullPacked = Compress(full);
+    ASSERT_EQ(Decompress(fullPacked, 4096), full);
+    for (const auto* data : {&other, &same}) {
+        const auto packed = Compress(*data);
+        EXPECT_EQ(Decompress(packed, 4096), *data);
+        EXPECT_EQ(Decompress(Compress(full), 4096), full);
+        EXPECT_EQ(Compress(*data), packed);
+    }
+
+    // Two readers and two writers open at once, used in turn.
+    struct Source {
+        const std::vector<BYTE>* packed;
+        size_t at = 0;
+        UINT operator()(BYTE* buffer, UINT capacity)
+        {
+            const UINT n = static_cast<UINT>(std::min<size_t>(capacity, packed->size() - at));
+            std::copy_n(packed->begin() + static_cast<long>(at), n, buffer);
+            at += n;
+            return n;
+        }
+    };
+    const auto otherPacked = Compress(other);
+    LzwReader first, second;
+    ASSERT_TRUE(first.Start(Source{&fullPacked}, nullptr, 0));
+    ASSERT_TRUE(second.Start(Source{&otherPacked}, nullptr, 0));
+    std::vector<BYTE> firstOut, secondOut, buffer(1000);
+    for (size_t n1 = 1, n2 = 1; n1 > 0 || n2 > 0;) {
+        n1 = first.Read(buffer.data(), buffer.size());
+        firstOut.insert(firstOut.end(), buffer.begin(), buffer.begin() + static_cast<long>(n1));
+        n2 = second.Read(buffer.data(), buffer.size());
+        secondOut.insert(secondOut.end(), buffer.begin(), buffer.begin() + static_cast<long>(n2));
+    }
+    EXPECT_EQ(firstOut, full);
+    EXPECT_EQ(secondOut, other);
+
+    std::vector<BYTE> firstPacked, secondPacked;
+    const auto into = [](std::vector<BYTE>& out) {
+        return [&out](const BYTE* p, UINT n) { out.insert(out.end(), p, p + n); };
+    };
+    LzwWriter one, two;
+    ASSERT_TRUE(one.Start(into(firstPacked), nullptr, 0));
+    ASSERT_TRUE(two.Start(into(secondPacked), nullptr, 0));
+    for (size_t at = 0; at < full.size(); at += 1000) {
+        one.Write(full.data() + at, std::min<size_t>(1000, full.size() - at));
+        if (at < other.size())
+            two.Write(other.data() + at, std::min<size_t>(1000, other.size() - at));
+    }
+    one.Finish();
+    two.Finish();
+    EXPECT_EQ(firstPacked, fullPacked);
+    EXPECT_EQ(secondPacked, otherPacked);
 }
 
 TEST(Lzw, DamagedCodeEndsTheDataWithWhatCameBefore)

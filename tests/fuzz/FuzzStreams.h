@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "docmodel/LzwCodec.h"
 #include "platform/base/CString.h"
 #include "platform/storage/CompoundFile.h"
+#include "tests/fuzz/FuzzLzw.h"
 
 namespace fuzz {
 
@@ -62,38 +62,6 @@ inline void AppendStreamEntry(std::vector<uint8_t>& out, const StreamEntry& e)
     for (int i = 0; i < 4; ++i)
         out.push_back(static_cast<uint8_t>(length >> (8 * i)));
     out.insert(out.end(), e.bytes.begin(), e.bytes.end());
-}
-
-inline std::vector<uint8_t> LzwPacked(const std::vector<uint8_t>& plain)
-{
-    std::vector<uint8_t> out;
-    LzwWriter writer;
-    if (!writer.Start([&](const BYTE* data, UINT size) { out.insert(out.end(), data, data + size); },
-                      nullptr, 0))
-        return out;
-    writer.Write(plain.data(), plain.size());
-    writer.Finish();
-    return out;
-}
-
-inline std::vector<uint8_t> LzwUnpacked(const std::vector<uint8_t>& packed)
-{
-    size_t at = 0;
-    LzwReader reader;
-    std::vector<uint8_t> out;
-    if (!reader.Start(
-            [&](BYTE* buffer, UINT capacity) {
-                const UINT n = static_cast<UINT>(std::min<size_t>(capacity, packed.size() - at));
-                std::copy(packed.begin() + at, packed.begin() + at + n, buffer);
-                at += n;
-                return n;
-            },
-            nullptr, 0))
-        return out;
-    uint8_t buffer[4096];
-    while (size_t n = reader.Read(buffer, sizeof buffer))
-        out.insert(out.end(), buffer, buffer + n);
-    return out;
 }
 
 // windowBits -15: a raw deflate stream without header or checksum.

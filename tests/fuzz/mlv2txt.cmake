@@ -1,6 +1,7 @@
 # The document-to-text library: the whole call (a document file in, mxConvertText), and the
-# record walk of a page stream (the stream's plain bytes in, compressed into a document).
+# record walk of a page stream (the stream's plain bytes in, compressed into a document by the
+# program's own LZW writer, whose source the target compiles in).
 # The library's objects get the coverage instrumentation from tests/fuzz/CMakeLists.txt.
-foreach(target IN ITEMS mlv2txt mlv2txt_stream)
-    melvar_fuzz_target(${target} SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${target}_fuzz.cpp LIBS mlv2txt)
-endforeach()
+melvar_fuzz_target(mlv2txt SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/mlv2txt_fuzz.cpp LIBS mlv2txt)
+melvar_fuzz_target(mlv2txt_stream SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/mlv2txt_stream_fuzz.cpp
+                   ${CMAKE_SOURCE_DIR}/docmodel/LzwCodec.cpp LIBS mlv2txt)

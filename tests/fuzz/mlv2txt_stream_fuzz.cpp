@@ -1,6 +1,8 @@
 // libFuzzer target that reaches the record walk directly: the input is the uncompressed bytes
 // of a page stream (its first byte picks the version), which is compressed and stored as the
-// only page of an otherwise valid document, and the document is converted.
+// only page of an otherwise valid document, and the document is converted. The streams are
+// packed by the program's own LZW writer and the files kept in memory (/dev/shm where it is
+// there), so that an input costs the conversion and little else.
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,21 +11,27 @@
 
 #include "../mlv2txt/MlvBuilder.h"
 #include "mlv2txt/KVOutputLine.h"
+#include "tests/fuzz/FuzzLzw.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace mlvtest;
     static std::string dir = [] {
-        char pattern[] = "/tmp/mlv2txt-fuzz-XXXXXX";
-        return std::string(mkdtemp(pattern) ? pattern : "/tmp");
+        std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        pattern += "/mlv2txt-fuzz-XXXXXX";
+        return mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
     }();
     if (size == 0)
         return 0;
     Document d;
     d.version = data[0] % 3 == 0 ? Version::k901 : data[0] % 3 == 1 ? Version::k900 : Version::k500;
     d.bodyPages.resize(1);
+    d.compress = false;
     auto streams = d.Streams();
-    streams["PAGE0"] = LzwEncode(Bytes(data + 1, data + size));
+    streams["PAGE0"] = Bytes(data + 1, data + size);
+    for (auto& [name, bytes] : streams)
+        if (name != "Contents")
+            bytes = fuzz::LzwPacked(bytes);
     std::string src = dir + "/input.mlv", dst = dir + "/output.txt";
     WriteFile(src, Document::ToFile(streams));
     int result = ConvertFile(src.c_str(), dst.c_str());

@@ -125,7 +125,9 @@ melvar_fuzz_seeds(document_streams mlv ${seeds}/document_streams)
 melvar_fuzz_seeds(legacy mlv ${seeds}/legacy ${seeds}/fixtures)
 melvar_fuzz_seeds(legacy_streams mlv ${seeds}/legacy_streams)
 melvar_fuzz_seeds(hwp3 hwp3 ${seeds}/hwp3 ${seeds}/hwp3_exported)
-melvar_fuzz_seeds(hwp5 hwp5 ${seeds}/hwp5.list)
+# A finding kept as a seed: a file of 12 KB whose text is laid on some 8,800 pages, each a stream
+# written and read back (32 s under the sanitizers while every stream made its LZW tables anew).
+melvar_fuzz_seeds(hwp5 hwp5 ${seeds}/hwp5.list ${CMAKE_CURRENT_SOURCE_DIR}/seeds/hwp5)
 melvar_fuzz_seeds(hwp5_streams hwp5 ${seeds}/hwp5_streams)
 melvar_fuzz_seeds(word word ${word_seeds})
 melvar_fuzz_seeds(word_streams word ${seeds}/word_streams ${seeds}/word_streams_exported)

@@ -314,6 +314,33 @@ TEST_F(WordConversion, NoteTextPositionsNameTheirNote)
                             Case{endnotes + 7, 2}, Case{endnotes + 8, 0}})
         EXPECT_EQ(m_converter.FindNoteIndex(cp), note) << cp;
 }
+// A position finds its piece's file position and the characters left in the piece; one before
+// the text, at its end or far past it (a damaged story table can name any) holds no text, and
+// its file position is worked out without overflowing.
+TEST_F(WordConversion, TextPositionsFindTheirPieceAndThoseOutsideTheTextNone)
+{
+    const KVWordReader& reader = *m_file->reader;
+    ASSERT_EQ(reader.pieceCps, std::vector<LONG>({0, 12}));
+    const LONG start = static_cast<LONG>(reader.pieces[0].TextPosition());
+    const LONG width = reader.pieces[0].IsCompressed() ? 1 : 2;
+    struct Case {
+        LONG cp;
+        int found;
+        LONG fc, charsLeft;
+    };
+    for (auto [cp, found, fc, charsLeft] :
+         {Case{0, 1, start, 12}, Case{5, 1, start + 5 * width, 7}, Case{11, 1, start + 11 * width, 1},
+          Case{12, 0, 0, 0}, Case{1262896231, 0, 0, 0}, Case{0x7FFFFFFF, 0, 0, 0}, Case{-1, 0, 0, 0},
+          Case{-0x7FFFFFFF - 1, 0, 0, 0}}) {
+        KVWordTextCursor cursor;
+        EXPECT_EQ(m_converter.SeekCp(cp, cursor), found) << cp;
+        EXPECT_EQ(cursor.fc, fc) << cp;
+        EXPECT_EQ(cursor.charsLeft, charsLeft) << cp;
+        EXPECT_EQ(reader.currentFc, fc) << cp;
+        EXPECT_EQ(reader.charsLeftInPiece, charsLeft) << cp;
+    }
+}
+
 TEST_F(WordConversion, SpecialCharactersBecomeTheirNodes)
 {
     KVLineList lines;

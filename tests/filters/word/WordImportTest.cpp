@@ -198,6 +198,14 @@ TEST_F(WordImport, PiecesBeginningPastTheFirstCharacterAreRefused)
     EXPECT_FALSE(Import(MELVAR_FIXTURES "/word/piece-table-not-at-first-character.doc", body));
 }
 
+// A text box whose story begins more than a billion characters past the end of the text (a file
+// the fuzz target found): the story's file position overflowed; the box is imported without text.
+TEST_F(WordImport, TextBoxStoriesPastTheEndOfTheTextImportWithoutText)
+{
+    KVContents body;
+    EXPECT_TRUE(Import(MELVAR_FIXTURES "/word/text-box-story-past-the-text.doc", body));
+}
+
 namespace {
 
 const char* kRunsHtml = R"(<html><head><meta charset="utf-8"></head><body>
