@@ -388,8 +388,11 @@ private:
     int Generate()
     {
         const int64_t end = NowMs() + static_cast<int64_t>(m_options.minutes * 60000);
+        auto goOn = [&] {
+            return NowMs() < end && (m_options.maxEvents <= 0 || m_figures.events < m_options.maxEvents);
+        };
         size_t next = 0;
-        while (NowMs() < end) {
+        while (goOn()) {
             const Source& source = m_sources[next++ % m_sources.size()];
             if (next > m_sources.size())  // after the first round, documents come at random
                 next = std::uniform_int_distribution<size_t>(0, m_sources.size() - 1)(m_random);
@@ -397,7 +400,7 @@ private:
             if (int r = Do(Event{"open", {undoOnly ? 1 : 0}, Symbolic(source.path), {}}))
                 return r;
             const int steps = std::uniform_int_distribution<int>(20, 120)(m_random);
-            for (int i = 0; i < steps && NowMs() < end; ++i)
+            for (int i = 0; i < steps && goOn(); ++i)
                 if (int r = Do(undoOnly ? MakeTypingEvent() : MakeEvent()))
                     return r;
             if (int r = Do(Event{"check", {}, {}, {}}))

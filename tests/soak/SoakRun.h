@@ -18,6 +18,7 @@ namespace soak {
 struct RunOptions {
     uint64_t seed = 1;
     double minutes = 2;
+    long maxEvents = 0;             // ends the run after this many events too (0: no such end)
     std::string folder;             // where the event list and the notes of this run go
     std::vector<Event> replay;      // replays these events instead of making new ones
     bool replaying = false;

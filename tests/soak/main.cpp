@@ -1,6 +1,8 @@
 // melvar-soak: a seeded random-use run of the whole program under the sanitizers.
 //
-//   melvar-soak [--minutes M] [--seed S] [--out DIR]   runs M minutes (default 2) from seed S
+//   melvar-soak [--minutes M] [--events N] [--seed S] [--out DIR]
+//                                                      runs M minutes (default 2) from seed S, or
+//                                                      until N events, whichever ends first
 //   melvar-soak --replay FOLDER                        replays a kept finding's event list
 //
 // A run works in a child process, so that a sanitizer report, a crash or a hang leaves the
@@ -119,7 +121,7 @@ int Supervise(const char* self, const std::vector<std::string>& arguments, const
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: melvar-soak [--minutes M] [--seed S] [--out DIR] | melvar-soak --replay FOLDER\n");
+    std::fprintf(stderr, "usage: melvar-soak [--minutes M] [--events N] [--seed S] [--out DIR] | melvar-soak --replay FOLDER\n");
     return 2;
 }
 }  // namespace
@@ -134,6 +136,8 @@ int main(int argc, char** argv)
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
         if (a == "--minutes")
             options.minutes = std::atof(value().c_str());
+        else if (a == "--events")
+            options.maxEvents = std::atol(value().c_str());
         else if (a == "--seed")
             options.seed = std::strtoull(value().c_str(), nullptr, 10);
         else if (a == "--out")
@@ -177,7 +181,8 @@ int main(int argc, char** argv)
     std::ostringstream minutes;
     minutes << options.minutes;
     const int result = Supervise(argv[0], {"--worker", "--seed", std::to_string(options.seed), "--minutes",
-                                           minutes.str(), "--folder", folder.string()},
+                                           minutes.str(), "--events", std::to_string(options.maxEvents), "--folder",
+                                           folder.string()},
                                  folder);
     const std::string log = ReadText(folder / "log.txt");
     if (result == 0) {
