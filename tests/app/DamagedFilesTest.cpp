@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/CKivApp.h"
 #include "app/SingleInstance.h"
@@ -106,6 +109,36 @@ fs::path UnknownSignatureDocument(const fs::path& folder)
     return path;
 }
 
+// TMPDIR names a fresh folder while it lives, and what it named before afterwards.
+class OwnTempFolder {
+public:
+    OwnTempFolder()
+    {
+        if (const char* before = std::getenv("TMPDIR"))
+            m_before = before;
+        m_had = std::getenv("TMPDIR") != nullptr;
+        m_folder = fs::temp_directory_path() / ("melvar-damaged-" + std::to_string(::getpid()));
+        fs::create_directories(m_folder);
+        ::setenv("TMPDIR", m_folder.c_str(), 1);
+    }
+    ~OwnTempFolder()
+    {
+        if (m_had)
+            ::setenv("TMPDIR", m_before.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+        std::error_code ignored;
+        fs::remove_all(m_folder, ignored);
+    }
+    OwnTempFolder(const OwnTempFolder&) = delete;
+    OwnTempFolder& operator=(const OwnTempFolder&) = delete;
+
+private:
+    fs::path m_folder;
+    std::string m_before;
+    bool m_had = false;
+};
+
 class DamagedFiles : public Application {
 protected:
     // Opens the file as a start hands it over and expects one box with the text, the shown
@@ -115,6 +148,9 @@ protected:
         ASSERT_FALSE(path.empty());
         const std::vector<char> before = ReadAll(path);
         const size_t boxes = P().boxes.boxes.size();
+        // The open's temporary files go to a folder of this check's own: test programs running
+        // beside it make and remove theirs in the shared one while it looks.
+        const OwnTempFolder ownTemp;
         const auto tempBefore = TempFiles();
         P().app.OpenChosenFile(CString(U16(path)));
         ASSERT_EQ(P().boxes.boxes.size(), boxes + 1) << path << " " << Dump();
