@@ -124,6 +124,17 @@ void Fill(QMenu* into, const std::vector<MenuItemView>& items, size_t& at, int d
 }
 }  // namespace
 
+namespace {
+// The place nearest POS where a window of SIZE lies wholly inside SCREEN (its top left corner
+// when it is larger).
+QPoint KeptInside(QPoint pos, const QSize& size, const QRect& screen)
+{
+    pos.setX(std::max(screen.left(), std::min(pos.x(), screen.right() + 1 - size.width())));
+    pos.setY(std::max(screen.top(), std::min(pos.y(), screen.bottom() + 1 - size.height())));
+    return pos;
+}
+}  // namespace
+
 QPoint PlacePopup(POINT at, UINT flags, const QSize& size, const QRect& screen)
 {
     QPoint pos(at.x, at.y);
@@ -135,11 +146,7 @@ QPoint PlacePopup(POINT at, UINT flags, const QSize& size, const QRect& screen)
         pos.ry() -= size.height();
     else if (flags & TPM_VCENTERALIGN)
         pos.ry() -= size.height() / 2;
-    if (screen.isEmpty())
-        return pos;
-    pos.setX(std::max(screen.left(), std::min(pos.x(), screen.right() + 1 - size.width())));
-    pos.setY(std::max(screen.top(), std::min(pos.y(), screen.bottom() + 1 - size.height())));
-    return pos;
+    return screen.isEmpty() ? pos : KeptInside(pos, size, screen);
 }
 
 QPoint PlaceSubmenu(const QRect& parentMenu, int itemTop, const QSize& size, const QRect& screen)
@@ -147,9 +154,7 @@ QPoint PlaceSubmenu(const QRect& parentMenu, int itemTop, const QSize& size, con
     int x = parentMenu.right() + 1;
     if (x + size.width() - 1 > screen.right())
         x = parentMenu.left() - size.width();
-    x = std::max(screen.left(), std::min(x, screen.right() + 1 - size.width()));
-    const int y = std::max(screen.top(), std::min(itemTop, screen.bottom() + 1 - size.height()));
-    return QPoint(x, y);
+    return KeptInside(QPoint(x, itemTop), size, screen);
 }
 
 namespace {

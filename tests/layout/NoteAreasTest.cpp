@@ -41,6 +41,16 @@ void CaretAt(Layout& t, KVLine* line, int offset) { t.doc.GetCaret()->SetPos(lin
 
 WORD Count(Layout& t) { return t.doc.m_typesetInfo->m_footnote->m_noteCount; }
 
+// A paragraph with a footnote after its first character: the page's note area, or null.
+KVFrame* AreaOfOneNote(Layout& t)
+{
+    KVLine* line = t.AddParagraph(u"abc");
+    t.LayOut();
+    CaretAt(t, line, 1);
+    EXPECT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    return GetLinkedNoteArea(t.Page(1), t.Body(1));
+}
+
 }  // namespace
 
 TEST(NoteAreas, TheFirstFootnoteMakesAnAreaAtTheFootOfTheBodyWithItsText)
@@ -296,11 +306,7 @@ TEST(NoteAreas, AnAnchorPushedOntoTheNextPageTakesThatPagesInPageNumber)
 TEST(NoteAreas, ASecondLineTypedIntoANoteGrowsItsAreaAndDeletingItShrinksItBack)
 {
     Layout t(9000, 12000);
-    KVLine* line = t.AddParagraph(u"abc");
-    t.LayOut();
-    CaretAt(t, line, 1);
-    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
-    KVFrame* area = GetLinkedNoteArea(t.Page(1), t.Body(1));
+    KVFrame* area = AreaOfOneNote(t);
     ASSERT_NE(area, nullptr);
     const RECT before = area->m_rect;
     KVLine* text = area->GetFirstLine();
@@ -338,11 +344,7 @@ TEST(NoteAreas, ASecondLineTypedIntoANoteGrowsItsAreaAndDeletingItShrinksItBack)
 TEST(NoteAreas, ANoteWhoseOnlyLineOutgrowsItsAreaGrowsTheArea)
 {
     Layout t(9000, 12000);
-    KVLine* line = t.AddParagraph(u"abc");
-    t.LayOut();
-    CaretAt(t, line, 1);
-    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
-    KVFrame* area = GetLinkedNoteArea(t.Page(1), t.Body(1));
+    KVFrame* area = AreaOfOneNote(t);
     ASSERT_NE(area, nullptr);
     const RECT before = area->m_rect;
     KVLine* text = area->GetFirstLine();

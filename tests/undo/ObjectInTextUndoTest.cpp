@@ -88,6 +88,33 @@ protected:
         return frame;
     }
 
+    // A small rectangle anchored after the first character of the frame's text.
+    static KVFrame* AnchorRectangleInFrameText(CKivDoc& doc, KVFrame* frame)
+    {
+        KVFrame* picture = doc.NewFrame(frame_kind::kRectangle);
+        picture->SetRect(RECT{0, 0, 400, 300}, TRUE);
+        picture->SetPage(doc.m_bodyPages->GetAt(0), 0);
+        EXPECT_NE(doc.m_kivOp->InsertAnchoredObject(frame->GetFirstLine(), 1, picture, FALSE, KVFrame::kNoOrder),
+                  nullptr);
+        return picture;
+    }
+    // A text frame placed in the first line at offset 3, a rectangle anchored in its own text.
+    static KVFrame* PlaceTextFrameHoldingARectangle(CKivDoc& doc, KVFrame** rectangle = nullptr)
+    {
+        KVFrame* frame = doc.NewFrame(frame_kind::kTextFrame);
+        frame->SetRect(RECT{0, 0, 3000, 1500}, TRUE);
+        frame->SetPage(doc.m_bodyPages->GetAt(0), 0);
+        if (!frame->m_pContent)
+            frame->m_pContent = KVFrame::CreateContent(frame, frame_kind::kTextFrame);
+        docbuild::FillLines(frame, {{u"틀 안의 글\n"}});
+        EXPECT_NE(doc.m_kivOp->InsertAnchoredObject(doc.GetFirstTextLine(), 3, frame, FALSE, KVFrame::kNoOrder),
+                  nullptr);
+        KVFrame* picture = AnchorRectangleInFrameText(doc, frame);
+        if (rectangle)
+            *rectangle = picture;
+        return frame;
+    }
+
     // Saved as a copy: a save the document remembers would forget the undo history.
     Streams Saved(const char* name)
     {
@@ -215,18 +242,7 @@ TEST_F(ObjectInTextUndo, AnObjectInsideTheDeletedFrameComesBackAtItsPlaceInTheLi
         DWORD outer = 0;
         Open([&](CKivDoc& doc) {
             PlaceInText(doc, frame_kind::kEllipse, 8);
-            KVFrame* frame = doc.NewFrame(frame_kind::kTextFrame);
-            frame->SetRect(RECT{0, 0, 3000, 1500}, TRUE);
-            frame->SetPage(doc.m_bodyPages->GetAt(0), 0);
-            if (!frame->m_pContent)
-                frame->m_pContent = KVFrame::CreateContent(frame, frame_kind::kTextFrame);
-            docbuild::FillLines(frame, {{u"틀 안의 글\n"}});
-            ASSERT_NE(doc.m_kivOp->InsertAnchoredObject(doc.GetFirstTextLine(), 3, frame, FALSE, KVFrame::kNoOrder), nullptr);
-            KVFrame* picture = doc.NewFrame(frame_kind::kRectangle);
-            picture->SetRect(RECT{0, 0, 400, 300}, TRUE);
-            picture->SetPage(doc.m_bodyPages->GetAt(0), 0);
-            ASSERT_NE(doc.m_kivOp->InsertAnchoredObject(frame->GetFirstLine(), 1, picture, FALSE, KVFrame::kNoOrder), nullptr);
-            outer = frame->m_frameNumber;
+            outer = PlaceTextFrameHoldingARectangle(doc)->m_frameNumber;
         });
         ASSERT_EQ(m_doc->GetAnchoredFrameList()->GetCount(), 3);
         if (asBlock) {
@@ -263,10 +279,7 @@ TEST_F(ObjectInTextUndo, AnObjectInsideADeletedFloatingFrameComesBackAtItsPlaceI
         if (!frame->m_pContent)
             frame->m_pContent = KVFrame::CreateContent(frame, frame_kind::kTextFrame);
         docbuild::FillLines(frame, {{u"틀 안의 글\n"}});
-        KVFrame* picture = doc.NewFrame(frame_kind::kRectangle);
-        picture->SetRect(RECT{0, 0, 400, 300}, TRUE);
-        picture->SetPage(doc.m_bodyPages->GetAt(0), 0);
-        ASSERT_NE(doc.m_kivOp->InsertAnchoredObject(frame->GetFirstLine(), 1, picture, FALSE, KVFrame::kNoOrder), nullptr);
+        AnchorRectangleInFrameText(doc, frame);
         outer = frame->m_frameNumber;
     });
     // The floating frame stands in the anchored-frame list too, between the other two.
@@ -297,18 +310,8 @@ TEST_F(ObjectInTextUndo, AnObjectInsideTheDeletedFrameGoesAndComesBackWithIt)
 {
     DWORD outer = 0, inner = 0;
     Open([&](CKivDoc& doc) {
-        KVFrame* frame = doc.NewFrame(frame_kind::kTextFrame);
-        frame->SetRect(RECT{0, 0, 3000, 1500}, TRUE);
-        frame->SetPage(doc.m_bodyPages->GetAt(0), 0);
-        if (!frame->m_pContent)
-            frame->m_pContent = KVFrame::CreateContent(frame, frame_kind::kTextFrame);
-        docbuild::FillLines(frame, {{u"틀 안의 글\n"}});
-        ASSERT_NE(doc.m_kivOp->InsertAnchoredObject(doc.GetFirstTextLine(), 3, frame, FALSE, KVFrame::kNoOrder), nullptr);
-        KVFrame* picture = doc.NewFrame(frame_kind::kRectangle);
-        picture->SetRect(RECT{0, 0, 400, 300}, TRUE);
-        picture->SetPage(doc.m_bodyPages->GetAt(0), 0);
-        ASSERT_NE(doc.m_kivOp->InsertAnchoredObject(frame->GetFirstLine(), 1, picture, FALSE, KVFrame::kNoOrder), nullptr);
-        outer = frame->m_frameNumber;
+        KVFrame* picture = nullptr;
+        outer = PlaceTextFrameHoldingARectangle(doc, &picture)->m_frameNumber;
         inner = picture->m_frameNumber;
     });
     ASSERT_NE(Anchored(inner), nullptr);

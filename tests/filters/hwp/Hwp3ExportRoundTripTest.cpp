@@ -43,12 +43,8 @@ namespace {
 // could not read. The files are converted in one call, as each start of LibreOffice costs seconds.
 std::vector<int> LibreOfficePageCounts(const std::vector<std::string>& files, const std::string& folder)
 {
-    std::string command = LibreOfficeIn(folder) + " --convert-to pdf --outdir '" + folder + "/lo'";
-    for (const std::string& file : files)
-        command += " '" + file + "'";
-    command += " > /dev/null 2>&1";
     std::vector<int> counts(files.size(), 0);
-    if (std::system(command.c_str()) != 0)
+    if (!LibreOfficeConverts(files, folder, "pdf"))
         return counts;
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string pdf = folder + "/lo/" + std::filesystem::path(files[i]).stem().string() + ".pdf";

@@ -55,6 +55,17 @@ inline std::string LibreOfficeIn(const std::string& folder)
     return "cd '" + folder + "' && soffice -env:UserInstallation=file://" + profile.path.string() + " --headless";
 }
 
+// LibreOffice converts the files to the format in one call, into FOLDER/lo; false when it failed.
+inline bool LibreOfficeConverts(const std::vector<std::string>& files, const std::string& folder,
+                                const std::string& format)
+{
+    std::string command = LibreOfficeIn(folder) + " --convert-to '" + format + "' --outdir '" + folder + "/lo'";
+    for (const std::string& file : files)
+        command += " '" + file + "'";
+    command += " > /dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
 inline CString LineText(const KVLine* line)
 {
     CString text;
@@ -72,12 +83,8 @@ inline CString LineText(const KVLine* line)
 inline std::vector<std::u16string> LibreOfficeOdtTexts(const std::vector<std::string>& files,
                                                        const std::string& folder)
 {
-    std::string command = LibreOfficeIn(folder) + " --convert-to odt --outdir '" + folder + "/lo'";
-    for (const std::string& file : files)
-        command += " '" + file + "'";
-    command += " > /dev/null 2>&1";
     std::vector<std::u16string> texts(files.size());
-    if (std::system(command.c_str()) != 0)
+    if (!LibreOfficeConverts(files, folder, "odt"))
         return texts;
     const std::string script =
         "import re, sys, zipfile\n"
@@ -110,13 +117,8 @@ inline std::u16string LibreOfficeOdtText(const std::string& file, const std::str
 inline std::vector<std::vector<std::u16string>> LibreOfficeTextLinesOfFiles(const std::vector<std::string>& files,
                                                                              const std::string& folder)
 {
-    std::string command =
-        LibreOfficeIn(folder) + " --convert-to 'txt:Text (encoded):UTF8' --outdir '" + folder + "/lo'";
-    for (const std::string& file : files)
-        command += " '" + file + "'";
-    command += " > /dev/null 2>&1";
     std::vector<std::vector<std::u16string>> texts(files.size());
-    if (std::system(command.c_str()) != 0)
+    if (!LibreOfficeConverts(files, folder, "txt:Text (encoded):UTF8"))
         return texts;
     for (size_t i = 0; i < files.size(); ++i) {
         std::ifstream in(folder + "/lo/" + std::filesystem::path(files[i]).stem().string() + ".txt", std::ios::binary);
