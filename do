@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(
-    cmake ninja-build g++ lld pkg-config
+    cmake ninja-build g++ lld pkg-config ccache
     qt6-base-dev libgl-dev zlib1g-dev libjpeg62-turbo-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libhangul-dev libhangul-data fonts-nanum fonts-nanum-coding fontconfig libfontconfig-dev libfreetype-dev
@@ -32,6 +32,11 @@ ensure_packages() {
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
+
+# The compiler cache keys sources by their path inside the checkout, so that another checkout
+# of the same commit (a clean clone, a worktree) finds what this one compiled.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-30G}
 
 jobs() { nproc 2>/dev/null || echo 2; }
 
