@@ -11,6 +11,7 @@
 #include "platform/ui/CDocument.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/HandsetScreen.h"
+#include "platform/ui/Ime.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtPresenters.h"
 #include "platform/ui/WindowInternal.h"
@@ -239,6 +240,7 @@ std::u16string CommandLineOf(int argc, char** argv)
 int AfxWinMain(int argc, char** argv)
 {
     if (!QCoreApplication::instance()) {
+        KeepInputMethodKeysInOrder();
         static int qtArgc = argc;
         new QApplication(qtArgc, argv);
     }

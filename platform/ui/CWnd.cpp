@@ -13,6 +13,7 @@
 #include "platform/gdi/GdiQt.h"
 #include "platform/ui/ActivationReturn.h"
 #include "platform/ui/HandsetScreen.h"
+#include "platform/ui/Ime.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/ScrollBars.h"
 #include "platform/ui/WindowInternal.h"
@@ -41,6 +42,7 @@ void EnsureApplication()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    KeepInputMethodKeysInOrder();
     static int argc = 1;
     static char name[] = "melvar-adept";
     static char* argv[] = {name, nullptr};
@@ -145,6 +147,15 @@ void ResizeBacking(HWND wnd, int width, int height)
 {
     width = std::max(width, 1);
     height = std::max(height, 1);
+    if (wnd->backing.isNull()) {
+        // Nothing was drawn yet: the picture is made when something is.
+        if (wnd->pendingSize != QSize(width, height)) {
+            wnd->pendingSize = QSize(width, height);
+            wnd->invalid = QRegion(0, 0, width, height);
+            wnd->erasePending = true;
+        }
+        return;
+    }
     if (wnd->backing.width() == width && wnd->backing.height() == height)
         return;
     QImage image(width, height, QImage::Format_RGB32);
@@ -157,6 +168,22 @@ void ResizeBacking(HWND wnd, int width, int height)
     wnd->backing = std::move(image);
     wnd->invalid = QRegion(0, 0, width, height);
     wnd->erasePending = true;
+}
+
+QImage& EnsureBacking(HWND wnd)
+{
+    if (!wnd->backing.isNull())
+        return wnd->backing;
+    if (wnd->pendingSize.isEmpty()) {
+        // Never sized: the window's whole area is to be painted.
+        ResizeBacking(wnd, wnd->widget ? wnd->widget->width() : 1, wnd->widget ? wnd->widget->height() : 1);
+        if (!wnd->backing.isNull())
+            return wnd->backing;
+    }
+    QImage image(wnd->pendingSize, QImage::Format_RGB32);
+    image.fill(qRgb(255, 255, 255));
+    wnd->backing = std::move(image);
+    return wnd->backing;
 }
 
 void DestroyHandle(HWND wnd)
@@ -265,10 +292,9 @@ const bool g_providerInstalled = [] {
     SetWindowImageProvider([](HWND wnd) -> QImage* {
         if (!IsLive(wnd) || !wnd->widget)
             return nullptr;
-        if (wnd->backing.isNull())
-            ResizeBacking(wnd, wnd->widget->width(), wnd->widget->height());
+        QImage& backing = EnsureBacking(wnd);
         wnd->widget->update();
-        return &wnd->backing;
+        return &backing;
     });
     return true;
 }();
@@ -287,8 +313,7 @@ void ui_internal::PaintWindow(HWND wnd, QWidget* widget, const QRect& exposed)
 {
     if (!IsLive(wnd))
         return;
-    if (wnd->backing.isNull())
-        ResizeBacking(wnd, widget->width(), widget->height());
+    EnsureBacking(wnd);
     if (!wnd->invalid.isEmpty())
         Dispatch(wnd, WM_PAINT, 0, 0);
     if (!IsLive(wnd))

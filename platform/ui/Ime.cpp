@@ -350,3 +350,15 @@ HKL ActivateKeyboardLayout(HKL layout, UINT)
     g_activeLayout = layout;
     return previous;
 }
+
+// Qt's ibus client hands each key to ibus and delivers it once ibus answers. A key whose answer
+// is already there when Qt looks is delivered at once, one still waiting later, from the event
+// loop; on a busy machine a key so overtakes earlier ones still waiting (" one two" typed after
+// a dialog came out as " o tnewo"). In ibus's synchronous mode every key waits for its answer,
+// so keys arrive as typed; the Hangul engine's commits and forwarded keys keep their order
+// either way.
+void KeepInputMethodKeysInOrder()
+{
+    if (!qEnvironmentVariableIsSet("IBUS_ENABLE_SYNC_MODE"))
+        qputenv("IBUS_ENABLE_SYNC_MODE", "1");
+}

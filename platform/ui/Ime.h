@@ -74,3 +74,7 @@ BOOL ImmSetCandidateWindow(HIMC context, const CANDIDATEFORM* form);
 HKL GetKeyboardLayout(DWORD thread);
 // Makes a layout the current one (null: back to the input method's); returns the previous.
 HKL ActivateKeyboardLayout(HKL layout, UINT flags);
+
+// Asks the desktop's input method to take keys one at a time, in the order typed. Called before
+// the application object exists; a setting the user made stays.
+void KeepInputMethodKeysInOrder();
