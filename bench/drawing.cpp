@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "drawing/KVSimpleShapes.h"
@@ -96,6 +97,27 @@ void BM_PaintPageOfDrawingObjects(benchmark::State& state)
 }
 BENCHMARK(BM_PaintPageOfDrawingObjects)->Unit(benchmark::kMillisecond);
 
+// The first paint of the page: each painting by a thread of its own, which has kept nothing from
+// an earlier paint (the loop above measures the repaint).
+void BM_FirstPaintOfDrawingObjects(benchmark::State& state)
+{
+    std::vector<Placed> page = MakePage();
+    Bitmap target;
+    KVDrawContext ctx;
+    ctx.m_dpiX = ctx.m_dpiY = 96;
+    ctx.m_zoom = 100;
+    for (auto _ : state) {
+        std::thread painter([&] {
+            GdiBitmapImage(target.bitmap)->fill(Qt::white);
+            for (Placed& p : page)
+                p.object->DrawWithMode(&target.cdc, p.rect.left, p.rect.top, p.rect.right,
+                                       p.rect.bottom, ctx, 0);
+        });
+        painter.join();
+    }
+}
+BENCHMARK(BM_FirstPaintOfDrawingObjects)->Unit(benchmark::kMillisecond);
+
 // The peer: the same outlines in device pixels, filled and stroked by QPainter.
 void BM_QtPainterSameOutlines(benchmark::State& state)
 {
@@ -129,5 +151,6 @@ void BM_QtPainterSameOutlines(benchmark::State& state)
 }
 BENCHMARK(BM_QtPainterSameOutlines)->Unit(benchmark::kMillisecond);
 MELVAR_PEER(BM_PaintPageOfDrawingObjects, BM_QtPainterSameOutlines);
+MELVAR_PEER(BM_FirstPaintOfDrawingObjects, BM_QtPainterSameOutlines);
 
 }  // namespace

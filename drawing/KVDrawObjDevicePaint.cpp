@@ -55,6 +55,18 @@ void SetFlattened(KVPathData& path, PointBuffer points, const int& n)
     path.SetPoints(points.get(), points ? n : 0);
 }
 
+void CopyPath(KVPathData& to, const KVPathData& from)
+{
+    to.m_points.Copy(from.m_points);
+    to.m_figureSizes.Copy(from.m_figureSizes);
+    to.m_closingMarks.Copy(from.m_closingMarks);
+    to.m_figureCount = from.m_figureCount;
+    to.m_capacity = from.m_capacity;
+    to.m_written = from.m_written;
+    to.m_curveForm = from.m_curveForm;
+    to.m_bezierBuilt = from.m_bezierBuilt;
+}
+
 RECT BoundsOf(const POINT* p, int n)
 {
     RECT r = {0, 0, 0, 0};
@@ -306,6 +318,10 @@ void KVDrawObj::PrepareDeviceCopies(CDC* dc, const KVDrawContext& ctx, LONG x, L
         PointBuffer slice = BuildArcDevicePoints(fillPoints.data(),
                                                  static_cast<int>(fillPoints.size()), &m);
         SetFlattened(c.fill, std::move(slice), m);
+    } else if (m_kind != kArc && m_kind != kPie && fillPoints == c.points) {
+        // Only an arc's or a pie's outline differs from its fill when both are built from the
+        // same points.
+        CopyPath(c.fill, c.outline);
     } else {
         BuildDevicePath(fillPoints.data(), static_cast<int>(fillPoints.size()), c.roundness,
                         c.fill, FALSE);

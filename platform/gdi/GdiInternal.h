@@ -1,6 +1,7 @@
 #pragma once
 // The objects behind the handles, shared by the implementation files of the drawing layer only.
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiQt.h"
+#include "platform/gdi/KeptFigures.h"
+#include "platform/gdi/KeptMasks.h"
 
 class GdiRecorder;
 
@@ -155,6 +158,24 @@ bool TargetIsMono(DCObj* dc);
 // The drawable area in device pixels: the image bounds within the clip region.
 QRegion DrawableRegion(DCObj* dc);
 
+// Calls each with the rectangles of the drawable area within r (of img, the DC's target). Without
+// a clip, or with a clip of one rectangle, no region is built.
+template <typename Each>
+void ForDrawableRects(DCObj* dc, const QImage* img, const QRect& r, Each each)
+{
+    QRect box = r & img->rect();
+    if (dc->st.clip && dc->st.clip->rectCount() == 1)
+        box &= dc->st.clip->boundingRect();
+    if (box.isEmpty())
+        return;
+    if (!dc->st.clip || dc->st.clip->rectCount() == 1) {
+        each(box);
+        return;
+    }
+    for (const QRect& a : QRegion(box) & *dc->st.clip)
+        each(a);
+}
+
 // Mapping.
 // Device coordinates are held within +-2^28 so that no later sum or difference overflows; a
 // figure reaching beyond is cut there, far outside any bitmap.
@@ -187,6 +208,8 @@ inline constexpr uchar kMaskGap = 128;
 struct Mask {
     QRect bounds;
     QImage image;  // Format_Grayscale8, bounds.size(); null while nothing is drawn on it
+    // The covered runs of image while it is kept pixels nothing has drawn on, else null.
+    std::shared_ptr<const MaskRuns> runs;
     explicit Mask(const QRect& r);
     Mask(const Mask&) = delete;  // the writable pointer belongs to this image alone
     Mask& operator=(const Mask&) = delete;
@@ -208,9 +231,42 @@ void CompositeBrushRect(DCObj* dc, const QRect& r, const BrushObj* brush);
 void FillDeviceRect(DCObj* dc, const QRect& r, const BrushObj* brush, DWORD rop);
 
 // Rasterising.
+// Calls plot(x, y) for each pixel of the one-pixel line from a to b, by Bresenham along the
+// major axis; the end point itself is left out unless lastPixel.
+template <typename Plot>
+void ForLinePixels(QPoint a, QPoint b, bool lastPixel, Plot plot)
+{
+    int x = a.x(), y = a.y();
+    const int dx = std::abs(b.x() - x), dy = std::abs(b.y() - y);
+    const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
+    int steps = std::max(dx, dy);
+    if (lastPixel)
+        ++steps;
+    int err = 0;
+    for (int i = 0; i < steps; ++i) {
+        plot(x, y);
+        if (dx >= dy) {
+            x += sx;
+            err += 2 * dy;
+            if (err > dx) {
+                y += sy;
+                err -= 2 * dx;
+            }
+        } else {
+            y += sy;
+            err += 2 * dx;
+            if (err > dy) {
+                x += sx;
+                err -= 2 * dy;
+            }
+        }
+    }
+}
 void RasterLine(Mask& m, QPoint a, QPoint b, int style, int& phase, bool lastPixel = false);
-void RasterPathFill(Mask& m, const QPainterPath& path);
-void RasterPathStroke(Mask& m, const QPainterPath& path, int width, bool cosmetic);
+// figure: the kept figure whose path it is, if any.
+void RasterPathFill(Mask& m, const QPainterPath& path, const KeptFigure* figure = nullptr);
+void RasterPathStroke(Mask& m, const QPainterPath& path, int width, bool cosmetic,
+                      const KeptFigure* figure = nullptr);
 
 // The picture of a DIB as a top-down Format_RGB32 image, or a null image for a DIB that is not
 // drawn (compressed, unknown bit count, absurd size). pal resolves DIB_PAL_COLORS indices.

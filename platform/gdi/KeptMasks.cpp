@@ -22,9 +22,45 @@ uint64_t Bits(double d)
 int64_t PixelsOf(const QRect& r) { return int64_t(r.width()) * r.height(); }
 }  // namespace
 
+MaskRuns MaskRuns::Of(const QImage& pixels)
+{
+    MaskRuns r;
+    const int width = pixels.width(), height = pixels.height();
+    r.rowStart.reserve(static_cast<size_t>(height) + 1);
+    for (int y = 0; y < height; ++y) {
+        r.rowStart.push_back(static_cast<int>(r.runs.size()));
+        const uchar* row = pixels.constScanLine(y);
+        for (int x = 0; x < width;) {
+            const uchar v = row[x];
+            if (!v) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < width && row[x] == v)
+                ++x;
+            r.runs.push_back({start, x, v});
+        }
+    }
+    r.rowStart.push_back(static_cast<int>(r.runs.size()));
+    return r;
+}
+
 MaskRecipe::MaskRecipe(Kind k, const QPainterPath& figure, const QRect& r, int w, bool c)
     : kind(k), cosmetic(c), winding(figure.fillRule() == Qt::WindingFill), width(w), bounds(r), path(figure)
 {
+}
+
+uint64_t MaskRecipe::PathHash(const QPainterPath& path)
+{
+    uint64_t h = 0;
+    for (int i = 0, n = path.elementCount(); i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        h = Mix(h, static_cast<uint64_t>(e.type));
+        h = Mix(h, Bits(e.x));
+        h = Mix(h, Bits(e.y));
+    }
+    return h;
 }
 
 uint64_t MaskRecipe::Hash() const
@@ -33,40 +69,36 @@ uint64_t MaskRecipe::Hash() const
     h = Mix(h, static_cast<uint32_t>(width));
     h = Mix(h, (uint64_t(uint32_t(bounds.x())) << 32) | uint32_t(bounds.y()));
     h = Mix(h, (uint64_t(uint32_t(bounds.width())) << 32) | uint32_t(bounds.height()));
-    for (int i = 0; i < path.elementCount(); ++i) {
-        const QPainterPath::Element& e = path.elementAt(i);
-        h = Mix(h, static_cast<uint64_t>(e.type));
-        h = Mix(h, Bits(e.x));
-        h = Mix(h, Bits(e.y));
-    }
-    return h;
+    return Mix(h, pathHash ? pathHash : PathHash(path));
 }
 
 bool MaskRecipe::operator==(const MaskRecipe& o) const
 {
     // The coordinates are compared bit for bit: equal recipes give Qt exactly the same input.
+    const int n = path.elementCount();
     if (kind != o.kind || cosmetic != o.cosmetic || winding != o.winding || width != o.width ||
-        bounds != o.bounds || path.elementCount() != o.path.elementCount())
+        bounds != o.bounds || n != o.path.elementCount())
         return false;
-    for (int i = 0; i < path.elementCount(); ++i) {
-        const QPainterPath::Element& a = path.elementAt(i);
-        const QPainterPath::Element& b = o.path.elementAt(i);
+    if (figure != 0 && figure == o.figure)
+        return true;  // the same kept figure's path
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element a = path.elementAt(i), b = o.path.elementAt(i);
         if (a.type != b.type || Bits(a.x) != Bits(b.x) || Bits(a.y) != Bits(b.y))
             return false;
     }
     return true;
 }
 
-const QImage* KeptMasks::Find(const MaskRecipe& recipe, uint64_t hash)
+const KeptMask* KeptMasks::Find(const MaskRecipe& recipe, uint64_t hash)
 {
     const auto it = m_byHash.find(hash);
     if (it == m_byHash.end() || !(it->second->recipe == recipe))
         return nullptr;
     m_entries.splice(m_entries.begin(), m_entries, it->second);
-    return &m_entries.front().pixels;
+    return &m_entries.front().mask;
 }
 
-void KeptMasks::Keep(MaskRecipe&& recipe, uint64_t hash, const QImage& pixels)
+void KeptMasks::Keep(MaskRecipe&& recipe, uint64_t hash, const KeptMask& mask)
 {
     const int64_t pixelCount = PixelsOf(recipe.bounds);
     const auto elementCount = static_cast<int64_t>(recipe.path.elementCount());
@@ -78,7 +110,7 @@ void KeptMasks::Keep(MaskRecipe&& recipe, uint64_t hash, const QImage& pixels)
     while (!m_entries.empty() &&
            (m_pixels + pixelCount > kBudgetPixels || m_elements + elementCount > kBudgetElements))
         Drop(std::prev(m_entries.end()));
-    m_entries.push_front(Entry{std::move(recipe), hash, pixels});
+    m_entries.push_front(Entry{std::move(recipe), hash, mask});
     m_byHash.emplace(hash, m_entries.begin());
     m_pixels += pixelCount;
     m_elements += elementCount;

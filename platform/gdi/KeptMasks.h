@@ -4,13 +4,34 @@
 // the view twice), and Qt's rasteriser and stroker are by far the dearest part of them.
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include <QImage>
 #include <QPainterPath>
 #include <QRect>
 
 namespace gdi {
+
+// The covered runs of a mask's rows, so that painting it passes over none of its empty pixels (an
+// outline's mask is mostly empty): row y's runs are runs[rowStart[y]] up to runs[rowStart[y + 1]],
+// left to right, each of one value, x counted from the mask's left.
+struct MaskRuns {
+    struct Run {
+        int x0, x1;  // first and last + 1
+        uchar value;
+    };
+    std::vector<int> rowStart;  // one more than the rows
+    std::vector<Run> runs;
+    static MaskRuns Of(const QImage& pixels);  // Format_Grayscale8
+};
+
+// Kept pixels with their runs.
+struct KeptMask {
+    QImage pixels;
+    std::shared_ptr<const MaskRuns> runs;
+};
 
 // Everything the pixels of one fill or stroke depend on: the figure, how it is drawn, and the
 // mask's bounds (the painter is translated to them and clipped by them).
@@ -24,8 +45,15 @@ struct MaskRecipe {
     QPainterPath path;  // shared with the caller's, not copied
 
     MaskRecipe(Kind k, const QPainterPath& figure, const QRect& r, int w, bool c);
+    // Given by a caller that keeps the path: its PathHash, and a number no other path ever has
+    // (two recipes of one such number have the same path); else 0.
+    uint64_t pathHash = 0;
+    uint64_t figure = 0;
+
     uint64_t Hash() const;
     bool operator==(const MaskRecipe& other) const;
+    // The hash of a figure's elements, as Hash takes it.
+    static uint64_t PathHash(const QPainterPath& path);
 };
 
 class KeptMasks {
@@ -35,12 +63,19 @@ public:
     template <typename Make>
     QImage Get(MaskRecipe&& recipe, Make make)
     {
+        return GetWithRuns(std::move(recipe), make).pixels;
+    }
+    template <typename Make>
+    KeptMask GetWithRuns(MaskRecipe&& recipe, Make make)
+    {
         const uint64_t hash = recipe.Hash();
-        if (const QImage* kept = Find(recipe, hash))
+        if (const KeptMask* kept = Find(recipe, hash))
             return *kept;
-        QImage pixels = make();
-        Keep(std::move(recipe), hash, pixels);
-        return pixels;
+        KeptMask made;
+        made.pixels = make();
+        made.runs = std::make_shared<const MaskRuns>(MaskRuns::Of(made.pixels));
+        Keep(std::move(recipe), hash, made);
+        return made;
     }
 
     // The budget of all masks kept together: their pixels, and the points of their figures.
@@ -51,10 +86,10 @@ private:
     struct Entry {
         MaskRecipe recipe;
         uint64_t hash;
-        QImage pixels;
+        KeptMask mask;
     };
-    const QImage* Find(const MaskRecipe& recipe, uint64_t hash);
-    void Keep(MaskRecipe&& recipe, uint64_t hash, const QImage& pixels);
+    const KeptMask* Find(const MaskRecipe& recipe, uint64_t hash);
+    void Keep(MaskRecipe&& recipe, uint64_t hash, const KeptMask& mask);
     void Drop(std::list<Entry>::iterator entry);
 
     std::list<Entry> m_entries;  // most recently used first

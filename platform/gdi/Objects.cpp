@@ -1,5 +1,6 @@
 // The handle registry, stock objects, pens, brushes, bitmaps, regions and palettes.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <unordered_set>
@@ -29,12 +30,39 @@ std::unordered_set<const void*>& Registry()
     static auto* r = new std::unordered_set<const void*>;
     return *r;
 }
+
+// Counts the handles freed so far. A handle found live stays live until the count moves on, so
+// each thread keeps the few it found last with the count it saw, and a painter's many calls on
+// the same device context and pen skip the registry's lock.
+std::atomic<uint64_t> g_unregistered{0};
+struct RecentlyLive {
+    static constexpr int kSize = 8;
+    uint64_t seen = ~uint64_t(0);
+    const void* handles[kSize] = {};
+    int next = 0;
+};
+thread_local RecentlyLive t_recentlyLive;
 }  // namespace
+
+static void Remember(RecentlyLive& recent, const void* h)
+{
+    recent.handles[recent.next] = h;
+    recent.next = (recent.next + 1) % RecentlyLive::kSize;
+}
 
 void Unregister(GdiHandle* h)
 {
     std::lock_guard lock(RegistryMutex());
     Registry().erase(h);
+    const uint64_t before = g_unregistered.fetch_add(1, std::memory_order_release);
+    // When no other handle was freed since this thread last looked, it knows the one freed now.
+    RecentlyLive& recent = t_recentlyLive;
+    if (recent.seen == before) {
+        recent.seen = before + 1;
+        for (const void*& known : recent.handles)
+            if (known == h)
+                known = nullptr;
+    }
 }
 void Destroy(GdiHandle* h)
 {
@@ -47,11 +75,30 @@ void Register(GdiHandle* h)
 {
     std::lock_guard lock(RegistryMutex());
     Registry().insert(h);
+    RecentlyLive& recent = t_recentlyLive;
+    if (recent.seen == g_unregistered.load(std::memory_order_relaxed))
+        Remember(recent, h);
 }
 bool IsLive(const void* h)
 {
-    std::lock_guard lock(RegistryMutex());
-    return Registry().count(h) != 0;
+    RecentlyLive& recent = t_recentlyLive;
+    const uint64_t unregistered = g_unregistered.load(std::memory_order_acquire);
+    if (recent.seen == unregistered) {
+        for (const void* known : recent.handles)
+            if (known == h && h)
+                return true;
+    } else {
+        recent = RecentlyLive{};
+        recent.seen = unregistered;
+    }
+    bool live = false;
+    {
+        std::lock_guard lock(RegistryMutex());
+        live = Registry().count(h) != 0;
+    }
+    if (live)
+        Remember(recent, h);
+    return live;
 }
 void AddRef(GdiHandle* h)
 {

@@ -100,6 +100,7 @@ Mask::Mask(const QRect& r) : bounds(r) {}
 
 QImage& Mask::Pixels()
 {
+    runs.reset();  // whatever draws next changes them
     if (image.isNull()) {
         image = QImage(bounds.size().expandedTo(QSize(1, 1)), QImage::Format_Grayscale8);
         image.fill(0);
@@ -122,22 +123,24 @@ void Mask::Set(int x, int y, uchar v)
 }
 
 namespace {
-// Calls each with the rectangles of the drawable area within r. Without a clip, or with a clip of
-// one rectangle, no region is built.
+// Calls each(y, x0, x1, value) for the covered runs of a mask with runs, cut to r (device pixels
+// within the mask's bounds), x1 one past the last pixel.
 template <typename Each>
-void ForDrawableRects(DCObj* dc, const QImage* img, const QRect& r, Each each)
+void ForRunsWithin(const Mask& mask, const QRect& r, Each each)
 {
-    QRect box = r & img->rect();
-    if (dc->st.clip && dc->st.clip->rectCount() == 1)
-        box &= dc->st.clip->boundingRect();
-    if (box.isEmpty())
-        return;
-    if (!dc->st.clip || dc->st.clip->rectCount() == 1) {
-        each(box);
-        return;
+    const MaskRuns& runs = *mask.runs;
+    const int left = mask.bounds.x(), top = mask.bounds.y();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const size_t row = static_cast<size_t>(y - top);
+        if (row + 1 >= runs.rowStart.size())
+            break;
+        for (int i = runs.rowStart[row]; i < runs.rowStart[row + 1]; ++i) {
+            const MaskRuns::Run& run = runs.runs[static_cast<size_t>(i)];
+            const int x0 = std::max(left + run.x0, r.left()), x1 = std::min(left + run.x1, r.right() + 1);
+            if (x0 < x1)
+                each(y, x0, x1, run.value);
+        }
     }
-    for (const QRect& a : QRegion(box) & *dc->st.clip)
-        each(a);
 }
 
 template <typename ColourAt>
@@ -147,6 +150,23 @@ void Composite(DCObj* dc, const Mask& mask, int rop2, ColourAt colourAt)
         return;  // a mask never drawn on covers nothing
     QImage* img = TargetImage(dc);
     const bool mono = TargetIsMono(dc);
+    auto put = [&](QRgb* line, int x, int y, uchar v) {
+        std::optional<QRgb> c = colourAt(x, y, v);
+        if (!c)
+            return;
+        QRgb src = mono ? SnapMono(*c) : *c;
+        line[x] = rop2 == R2_COPYPEN ? 0xFF000000u | src : ApplyRop2(rop2, src, line[x]);
+    };
+    if (mask.runs) {
+        ForDrawableRects(dc, img, mask.bounds, [&](const QRect& r) {
+            ForRunsWithin(mask, r, [&](int y, int x0, int x1, uchar v) {
+                auto* line = reinterpret_cast<QRgb*>(img->scanLine(y));
+                for (int x = x0; x < x1; ++x)
+                    put(line, x, y, v);
+            });
+        });
+        return;
+    }
     ForDrawableRects(dc, img, mask.bounds, [&](const QRect& r) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             const uchar* m = mask.image.constScanLine(y - mask.bounds.y()) - mask.bounds.x();
@@ -158,14 +178,8 @@ void Composite(DCObj* dc, const Mask& mask, int rop2, ColourAt colourAt)
                     x += 8;
                 if (x > r.right())
                     break;
-                uchar v = m[x];
-                if (!v)
-                    continue;
-                std::optional<QRgb> c = colourAt(x, y, v);
-                if (!c)
-                    continue;
-                QRgb src = mono ? SnapMono(*c) : *c;
-                line[x] = rop2 == R2_COPYPEN ? 0xFF000000u | src : ApplyRop2(rop2, src, line[x]);
+                if (const uchar v = m[x])
+                    put(line, x, y, v);
             }
         }
     });
@@ -193,6 +207,18 @@ void CompositeTwoColours(DCObj* dc, const Mask& mask, QRgb fore, std::optional<Q
     QImage* img = TargetImage(dc);
     uchar* bits = img->bits();
     const qsizetype stride = img->bytesPerLine();
+    if (mask.runs) {
+        ForDrawableRects(dc, img, mask.bounds, [&](const QRect& r) {
+            ForRunsWithin(mask, r, [&](int y, int x0, int x1, uchar v) {
+                auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+                if (v == kMaskFore)
+                    std::fill(line + x0, line + x1, a);
+                else if (gapPaints)
+                    std::fill(line + x0, line + x1, b);
+            });
+        });
+        return;
+    }
     const uchar* maskBits = mask.image.constBits();
     const qsizetype maskStride = mask.image.bytesPerLine();
     ForDrawableRects(dc, img, mask.bounds, [&](const QRect& r) {
@@ -248,14 +274,13 @@ void CompositeBrushRect(DCObj* dc, const QRect& r, const BrushObj* brush)
         return;
     QImage* img = TargetImage(dc);
     const bool mono = TargetIsMono(dc);
-    const QRegion area = DrawableRegion(dc) & QRegion(r & img->rect());
     // A solid brush copied onto the pixels is one colour along every row.
     const bool solidCopy = brush->style == BS_SOLID && rop2 == R2_COPYPEN;
     const QRgb solid = [&] {
         const QRgb c = ColorRefToRgb(brush->color);
         return 0xFF000000u | ((mono ? SnapMono(c) : c) & 0xFFFFFFu);
     }();
-    for (const QRect& a : area) {
+    ForDrawableRects(dc, img, r, [&](const QRect& a) {
         for (int y = a.top(); y <= a.bottom(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(img->scanLine(y));
             if (solidCopy) {
@@ -268,7 +293,7 @@ void CompositeBrushRect(DCObj* dc, const QRect& r, const BrushObj* brush)
                     line[x] = ApplyRop2(rop2, mono ? SnapMono(*c) : *c, line[x]);
             }
         }
-    }
+    });
 }
 
 void FillDeviceRect(DCObj* dc, const QRect& r, const BrushObj* brush, DWORD rop)
@@ -277,7 +302,6 @@ void FillDeviceRect(DCObj* dc, const QRect& r, const BrushObj* brush, DWORD rop)
         return;
     QImage* img = TargetImage(dc);
     const bool mono = TargetIsMono(dc);
-    QRegion area = DrawableRegion(dc) & QRegion(r);
     const bool usesPattern = rop == 0 || RopUsesPattern(rop);
     // A raster operation that ignores the destination, over a solid brush or none, writes one
     // colour everywhere: the rows are filled whole (a page's background is millions of pixels).
@@ -290,14 +314,15 @@ void FillDeviceRect(DCObj* dc, const QRect& r, const BrushObj* brush, DWORD rop)
             pat = mono ? SnapMono(c) : c;
         }
         const QRgb value = ApplyRop3(rop, pat, 0, 0);
-        for (const QRect& a : area)
+        ForDrawableRects(dc, img, r, [&](const QRect& a) {
             for (int y = a.top(); y <= a.bottom(); ++y) {
                 auto* line = reinterpret_cast<QRgb*>(img->scanLine(y));
                 std::fill(line + a.left(), line + a.right() + 1, value);
             }
+        });
         return;
     }
-    for (const QRect& a : area) {
+    ForDrawableRects(dc, img, r, [&](const QRect& a) {
         for (int y = a.top(); y <= a.bottom(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(img->scanLine(y));
             for (int x = a.left(); x <= a.right(); ++x) {
@@ -314,7 +339,7 @@ void FillDeviceRect(DCObj* dc, const QRect& r, const BrushObj* brush, DWORD rop)
                                    : ApplyRop3(rop, pat, 0, line[x]);
             }
         }
-    }
+    });
 }
 
 // The style pattern of a one-pixel line: on and off runs, in pixels.
@@ -355,32 +380,7 @@ uchar StyleValue(const Dashes* d, int phase)
 void RasterLine(Mask& m, QPoint a, QPoint b, int style, int& phase, bool lastPixel)
 {
     const Dashes* dashes = StyleDashes(style);
-    int x = a.x(), y = a.y();
-    const int dx = std::abs(b.x() - x), dy = std::abs(b.y() - y);
-    const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
-    int steps = std::max(dx, dy);
-    if (lastPixel)
-        ++steps;
-    // Bresenham along the major axis; the end point itself is left out.
-    int err = 0;
-    for (int i = 0; i < steps; ++i) {
-        m.Set(x, y, StyleValue(dashes, phase++));
-        if (dx >= dy) {
-            x += sx;
-            err += 2 * dy;
-            if (err > dx) {
-                y += sy;
-                err -= 2 * dx;
-            }
-        } else {
-            y += sy;
-            err += 2 * dx;
-            if (err > dy) {
-                x += sx;
-                err -= 2 * dy;
-            }
-        }
-    }
+    ForLinePixels(a, b, lastPixel, [&](int x, int y) { m.Set(x, y, StyleValue(dashes, phase++)); });
 }
 
 namespace {
@@ -420,12 +420,14 @@ QImage StrokePixels(const QRect& bounds, const QPainterPath& path, int width, bo
 
 // Both figures are drawn in one colour without blending: their pixels are laid over the mask,
 // and a mask not yet drawn on takes them as they are.
-void LayOver(Mask& m, const QImage& pixels)
+void LayOver(Mask& m, const KeptMask& kept)
 {
     if (m.image.isNull()) {
-        m.image = pixels;  // shared with the kept pixels until something draws on the mask
+        m.image = kept.pixels;  // shared with the kept pixels until something draws on the mask
+        m.runs = kept.runs;
         return;
     }
+    const QImage& pixels = kept.pixels;
     QImage& to = m.Pixels();
     for (int y = 0; y < to.height(); ++y) {
         const uchar* from = pixels.constScanLine(y);
@@ -437,16 +439,29 @@ void LayOver(Mask& m, const QImage& pixels)
 }
 }  // namespace
 
-void RasterPathFill(Mask& m, const QPainterPath& path)
+namespace {
+void Known(MaskRecipe& recipe, const KeptFigure* figure)
 {
-    LayOver(m, ThreadKeptMasks().Get(MaskRecipe(MaskRecipe::Kind::Fill, path, m.bounds, 0, false),
-                                     [&] { return FillPixels(m.bounds, path); }));
+    if (figure) {
+        recipe.pathHash = figure->pathHash;
+        recipe.figure = figure->serial;
+    }
+}
+}  // namespace
+
+void RasterPathFill(Mask& m, const QPainterPath& path, const KeptFigure* figure)
+{
+    MaskRecipe recipe(MaskRecipe::Kind::Fill, path, m.bounds, 0, false);
+    Known(recipe, figure);
+    LayOver(m, ThreadKeptMasks().GetWithRuns(std::move(recipe), [&] { return FillPixels(m.bounds, path); }));
 }
 
-void RasterPathStroke(Mask& m, const QPainterPath& path, int width, bool cosmetic)
+void RasterPathStroke(Mask& m, const QPainterPath& path, int width, bool cosmetic, const KeptFigure* figure)
 {
-    LayOver(m, ThreadKeptMasks().Get(MaskRecipe(MaskRecipe::Kind::Stroke, path, m.bounds, width, cosmetic),
-                                     [&] { return StrokePixels(m.bounds, path, width, cosmetic); }));
+    MaskRecipe recipe(MaskRecipe::Kind::Stroke, path, m.bounds, width, cosmetic);
+    Known(recipe, figure);
+    LayOver(m, ThreadKeptMasks().GetWithRuns(std::move(recipe),
+                                             [&] { return StrokePixels(m.bounds, path, width, cosmetic); }));
 }
 
 }  // namespace gdi

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include "platform/gdi/GdiInternal.h"
+#include "platform/gdi/KeptFigures.h"
 
 using namespace gdi;
 
@@ -65,14 +66,67 @@ bool StrokeAxisRuns(DCObj* dc, const PenObj* pen, const std::vector<std::vector<
     QImage* img = TargetImage(dc);
     const QRgb fore = ColorRefToRgb(pen->pen.lopnColor);
     const QRgb colour = 0xFF000000u | (TargetIsMono(dc) ? SnapMono(fore) : fore);
-    const QRegion drawable = DrawableRegion(dc);
-    for (const QRect& run : runs) {
-        const QRegion area = drawable & QRegion(run & img->rect());
-        for (const QRect& r : area)
+    for (const QRect& run : runs)
+        ForDrawableRects(dc, img, run, [&](const QRect& r) {
             for (int y = r.top(); y <= r.bottom(); ++y) {
                 auto* line = reinterpret_cast<QRgb*>(img->scanLine(y));
                 std::fill(line + r.left(), line + r.right() + 1, colour);
             }
+        });
+    return true;
+}
+
+int64_t LineSteps(const std::vector<QPoint>& l)
+{
+    int64_t steps = 0;
+    for (size_t i = 1; i < l.size(); ++i)
+        steps += std::max(std::abs(int64_t(l[i].x()) - l[i - 1].x()),
+                          std::abs(int64_t(l[i].y()) - l[i - 1].y()));
+    return steps;
+}
+
+// The mask bounds of polylines stroked width pixels wide.
+QRect PolylineBounds(DCObj* dc, const std::vector<std::vector<QPoint>>& lines, int width)
+{
+    QRectF box;
+    for (const auto& l : lines)
+        for (const QPoint& p : l)
+            box |= QRectF(p, QSizeF(1, 1));
+    return MaskBounds(dc, box, width);
+}
+
+// A one-pixel solid pen copied onto the pixels sets every pixel its lines pass to its colour,
+// whatever the order: the lines are walked straight into the target, within the clip's one
+// rectangle, instead of through a mask of their box (a dashed outline is hundreds of short lines
+// of one or two pixels each). False, with nothing drawn, for any other stroke or clip.
+bool StrokeThinSolidDirect(DCObj* dc, const PenObj* pen, const std::vector<std::vector<QPoint>>& lines,
+                           bool closed)
+{
+    if (PenWidth(pen) > 1 || IsStyledPen(pen) || dc->st.rop2 != R2_COPYPEN ||
+        (dc->st.clip && dc->st.clip->rectCount() != 1))
+        return false;
+    for (const auto& l : lines)
+        if (LineSteps(l) > kMaxBresenhamSteps)
+            return false;
+    QRect area = PolylineBounds(dc, lines, 1);
+    if (dc->st.clip)
+        area &= dc->st.clip->boundingRect();
+    if (area.isEmpty())
+        return true;
+    QImage* img = TargetImage(dc);
+    const QRgb fore = ColorRefToRgb(pen->pen.lopnColor);
+    const QRgb colour = 0xFF000000u | (TargetIsMono(dc) ? SnapMono(fore) : fore);
+    uchar* bits = img->bits();
+    const qsizetype stride = img->bytesPerLine();
+    auto plot = [&](int x, int y) {
+        if (area.contains(x, y))
+            reinterpret_cast<QRgb*>(bits + y * stride)[x] = colour;
+    };
+    for (const auto& l : lines) {
+        for (size_t i = 1; i < l.size(); ++i)
+            ForLinePixels(l[i - 1], l[i], false, plot);
+        if (closed && l.size() > 1)
+            ForLinePixels(l.back(), l.front(), false, plot);
     }
     return true;
 }
@@ -84,14 +138,10 @@ void StrokePolylines(DCObj* dc, const std::vector<std::vector<QPoint>>& lines, b
     PenObj* pen = CurrentPen(dc);
     if (!pen)
         return;
-    if (StrokeAxisRuns(dc, pen, lines, closed))
+    if (StrokeAxisRuns(dc, pen, lines, closed) || StrokeThinSolidDirect(dc, pen, lines, closed))
         return;
     const int width = PenWidth(pen);
-    QRectF box;
-    for (const auto& l : lines)
-        for (const QPoint& p : l)
-            box |= QRectF(p, QSizeF(1, 1));
-    QRect bounds = MaskBounds(dc, box, width);
+    QRect bounds = PolylineBounds(dc, lines, width);
     if (bounds.isEmpty())
         return;
     Mask m(bounds);
@@ -99,11 +149,7 @@ void StrokePolylines(DCObj* dc, const std::vector<std::vector<QPoint>>& lines, b
         if (l.empty())
             continue;
         bool thin = width <= 1;
-        int64_t steps = 0;
-        for (size_t i = 1; i < l.size(); ++i)
-            steps += std::max(std::abs(int64_t(l[i].x()) - l[i - 1].x()),
-                              std::abs(int64_t(l[i].y()) - l[i - 1].y()));
-        if (thin && steps <= kMaxBresenhamSteps) {
+        if (thin && LineSteps(l) <= kMaxBresenhamSteps) {
             int phase = 0;
             for (size_t i = 1; i < l.size(); ++i)
                 RasterLine(m, l[i - 1], l[i], static_cast<int>(pen->pen.lopnStyle), phase);
@@ -121,36 +167,33 @@ void StrokePolylines(DCObj* dc, const std::vector<std::vector<QPoint>>& lines, b
     CompositePen(dc, m, pen);
 }
 
-// Strokes a curved outline given through pixel centres: one-pixel pens follow the flattened
-// curve pixel by pixel so that styles and ROP2 behave as on lines.
-void StrokeCurve(DCObj* dc, const QPainterPath& path, bool closed)
+// Strokes a curved outline given through pixel centres, lines being its flattened polylines:
+// one-pixel pens follow them pixel by pixel so that styles and ROP2 behave as on lines.
+void StrokeCurveLines(DCObj* dc, const QPainterPath& path, const std::vector<std::vector<QPoint>>& lines,
+                      bool closed, const KeptFigure* figure = nullptr)
 {
     PenObj* pen = CurrentPen(dc);
     if (!pen)
         return;
-    std::vector<std::vector<QPoint>> lines;
-    for (const QPolygonF& poly : path.toSubpathPolygons()) {
-        std::vector<QPoint> l;
-        for (const QPointF& p : poly) {
-            QPoint q(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
-            if (l.empty() || l.back() != q)
-                l.push_back(q);
-        }
-        lines.push_back(std::move(l));
-    }
     if (PenWidth(pen) > 1) {
         QRect bounds = MaskBounds(dc, path.boundingRect(), PenWidth(pen));
         if (bounds.isEmpty())
             return;
         Mask m(bounds);
-        RasterPathStroke(m, path, PenWidth(pen), false);
+        RasterPathStroke(m, path, PenWidth(pen), false, figure);
         CompositePen(dc, m, pen);
         return;
     }
     StrokePolylines(dc, lines, closed);
 }
 
-void FillPath(DCObj* dc, const QPainterPath& path)
+void StrokeCurve(DCObj* dc, const QPainterPath& path, bool closed)
+{
+    if (CurrentPen(dc))
+        StrokeCurveLines(dc, path, KeptFigures::FlattenedLines(path), closed);
+}
+
+void FillPath(DCObj* dc, const QPainterPath& path, const KeptFigure* figure = nullptr)
 {
     BrushObj* brush = CurrentBrush(dc);
     if (!brush)
@@ -159,7 +202,7 @@ void FillPath(DCObj* dc, const QPainterPath& path)
     if (bounds.isEmpty())
         return;
     Mask m(bounds);
-    RasterPathFill(m, path);
+    RasterPathFill(m, path, figure);
     CompositeBrush(dc, m, brush);
 }
 
@@ -185,6 +228,8 @@ double RayAngle(const QRectF& box, QPointF p)
 }
 
 enum class ArcKind { Arc, Pie, Chord };
+// The kinds of kept figures; the arc's three follow its own.
+enum class FigureKind { RoundRect = 1, Ellipse, Arc };
 
 BOOL DrawArcFigure(HDC hdc, ArcKind kind, const char* name, int left, int top, int right, int bottom,
                    int xs, int ys, int xe, int ye)
@@ -196,27 +241,33 @@ BOOL DrawArcFigure(HDC hdc, ArcKind kind, const char* name, int left, int top, i
     QRect r = FigureBox(dc, left, top, right, bottom);
     if (r.width() < 2 || r.height() < 2)
         return TRUE;
-    QRectF box = CentreBox(r);
-    QPointF s = QPointF(ToDevice(dc, xs, ys)) + QPointF(0.5, 0.5);
-    QPointF e = QPointF(ToDevice(dc, xe, ye)) + QPointF(0.5, 0.5);
-    double a0 = RayAngle(box, s), a1 = RayAngle(box, e);
-    double sweep = std::fmod(a1 - a0 + 720.0, 360.0);
-    if (sweep <= 1e-9)
-        sweep = 360.0;
-    QPainterPath path;
-    if (kind == ArcKind::Pie) {
-        path.moveTo(box.center());
-        path.arcTo(box, a0, sweep);
-        path.closeSubpath();
-    } else {
-        path.arcMoveTo(box, a0);
-        path.arcTo(box, a0, sweep);
-        if (kind == ArcKind::Chord)
+    const QPoint start = ToDevice(dc, xs, ys), end = ToDevice(dc, xe, ye);
+    const FigureKey key{static_cast<int>(FigureKind::Arc) + static_cast<int>(kind),
+                        {r.x(), r.y(), r.width(), r.height(), start.x(), start.y(), end.x(), end.y()}};
+    const auto figure = ThreadKeptFigures().Get(key, [&] {
+        QRectF box = CentreBox(r);
+        QPointF s = QPointF(start) + QPointF(0.5, 0.5);
+        QPointF e = QPointF(end) + QPointF(0.5, 0.5);
+        double a0 = RayAngle(box, s), a1 = RayAngle(box, e);
+        double sweep = std::fmod(a1 - a0 + 720.0, 360.0);
+        if (sweep <= 1e-9)
+            sweep = 360.0;
+        QPainterPath path;
+        if (kind == ArcKind::Pie) {
+            path.moveTo(box.center());
+            path.arcTo(box, a0, sweep);
             path.closeSubpath();
-    }
+        } else {
+            path.arcMoveTo(box, a0);
+            path.arcTo(box, a0, sweep);
+            if (kind == ArcKind::Chord)
+                path.closeSubpath();
+        }
+        return path;
+    });
     if (kind != ArcKind::Arc)
-        FillPath(dc, path);
-    StrokeCurve(dc, path, kind != ArcKind::Arc);
+        FillPath(dc, figure->path, figure.get());
+    StrokeCurveLines(dc, figure->path, figure->lines, kind != ArcKind::Arc, figure.get());
     return TRUE;
 }
 
@@ -376,12 +427,16 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
     QRect r = FigureBox(dc, left, top, right, bottom);
     if (r.width() < 2 || r.height() < 2)
         return TRUE;
-    QPainterPath path;
-    QRectF box = CentreBox(r);
-    path.addRoundedRect(box, std::min(std::abs(width) / 2.0, box.width() / 2),
-                        std::min(std::abs(height) / 2.0, box.height() / 2));
-    FillPath(dc, path);
-    StrokeCurve(dc, path, true);
+    const FigureKey key{static_cast<int>(FigureKind::RoundRect), {r.x(), r.y(), r.width(), r.height(), width, height}};
+    const auto figure = ThreadKeptFigures().Get(key, [&] {
+        QPainterPath path;
+        QRectF box = CentreBox(r);
+        path.addRoundedRect(box, std::min(std::abs(width) / 2.0, box.width() / 2),
+                            std::min(std::abs(height) / 2.0, box.height() / 2));
+        return path;
+    });
+    FillPath(dc, figure->path, figure.get());
+    StrokeCurveLines(dc, figure->path, figure->lines, true, figure.get());
     return TRUE;
 }
 
@@ -394,10 +449,14 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
     QRect r = FigureBox(dc, left, top, right, bottom);
     if (r.width() < 2 || r.height() < 2)
         return TRUE;
-    QPainterPath path;
-    path.addEllipse(CentreBox(r));
-    FillPath(dc, path);
-    StrokeCurve(dc, path, true);
+    const FigureKey key{static_cast<int>(FigureKind::Ellipse), {r.x(), r.y(), r.width(), r.height()}};
+    const auto figure = ThreadKeptFigures().Get(key, [&] {
+        QPainterPath path;
+        path.addEllipse(CentreBox(r));
+        return path;
+    });
+    FillPath(dc, figure->path, figure.get());
+    StrokeCurveLines(dc, figure->path, figure->lines, true, figure.get());
     return TRUE;
 }
 

@@ -10,8 +10,7 @@ HDC BeginPaint(HWND wnd, LPPAINTSTRUCT ps)
 {
     if (!IsLive(wnd) || !wnd->widget || !ps)
         return nullptr;
-    if (wnd->backing.isNull())
-        ResizeBacking(wnd, wnd->widget->width(), wnd->widget->height());
+    EnsureBacking(wnd);
     const QRect area = wnd->invalid.boundingRect() & wnd->backing.rect();
     const bool erase = wnd->erasePending;
     wnd->invalid = QRegion();

@@ -30,8 +30,11 @@ struct HWND__ {
     bool destroying = false;
 
     // Painting: the window's picture, the part still to be painted, and whether the next paint
-    // first erases it.
+    // first erases it. The picture is made when first painted or drawn on, at the size the
+    // window last had (pendingSize, while there is none yet): a window that is resized before
+    // it shows, or never shows, costs no picture of its own.
     QImage backing;
+    QSize pendingSize;
     QRegion invalid;
     bool erasePending = false;
 
@@ -88,7 +91,11 @@ void EndAllModalLoops();
 
 // The paint of a plain window: the WM_PAINT when part of it is invalid, then its picture.
 void PaintWindow(HWND wnd, QWidget* widget, const QRect& exposed);
+// The picture takes the window's new size: what it showed stays, the rest is white, and all of
+// it is to be painted and erased.
 void ResizeBacking(HWND wnd, int width, int height);
+// The window's picture, made white at its last size when it has none yet.
+QImage& EnsureBacking(HWND wnd);
 
 // The input method of a plain window (Ime.cpp).
 bool TranslateInputMethodEvent(HWND wnd, QEvent* event);

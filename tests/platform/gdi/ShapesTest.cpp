@@ -1,6 +1,7 @@
 // The GDI pixel rules of lines, figures, brushes and ROP2 modes.
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "tests/platform/gdi/GdiTestCanvas.h"
@@ -382,4 +383,69 @@ TEST(GdiShapes, AWideStrokeRepeatsItsPixels)
     EXPECT_NE(elsewhere, first);
     EXPECT_EQ(draw(24), elsewhere);
     EXPECT_EQ(draw(20), first);
+}
+
+// Round figures drawn again give what they gave drawn first by a thread that had kept nothing,
+// and a figure differing in any one number from one drawn before is drawn as itself.
+TEST(GdiShapes, RoundFiguresDrawnAgainMatchTheirFirstDrawing)
+{
+    enum Kind { kRoundRect, kEllipse, kArc, kPie, kChord };
+    struct Figure {
+        Kind kind;
+        int n[8];
+        int changedFrom = -1;  // the figure whose box this one has one pixel larger, if any
+    };
+    std::vector<Figure> figures;
+    const Figure base[] = {{kRoundRect, {4, 5, 33, 30, 12, 9}},
+                           {kEllipse, {4, 5, 33, 30}},
+                           {kArc, {4, 5, 33, 30, 33, 18, 18, 5}},
+                           {kPie, {4, 5, 33, 30, 33, 18, 18, 5}},
+                           {kChord, {4, 5, 33, 30, 4, 30, 33, 5}}};
+    for (const Figure& f : base) {
+        const int from = static_cast<int>(figures.size());
+        figures.push_back(f);
+        const int numbers = f.kind == kEllipse ? 4 : f.kind == kRoundRect ? 6 : 8;
+        for (int i = 0; i < numbers; ++i) {
+            Figure changed = f;
+            changed.n[i] += i < 4 ? 1 : 5;
+            changed.changedFrom = i == 2 || i == 3 ? from : -1;
+            figures.push_back(changed);
+        }
+    }
+    auto draw = [](const Figure& f, int width) {
+        Canvas c(40, 40);
+        HPEN pen = CreatePen(PS_SOLID, width, RGB(0x20, 0x60, 0xA0));
+        HBRUSH brush = CreateSolidBrush(RGB(0xC0, 0x40, 0x10));
+        HGDIOBJ oldPen = SelectObject(c.dc, pen), oldBrush = SelectObject(c.dc, brush);
+        const int* n = f.n;
+        switch (f.kind) {
+        case kRoundRect: RoundRect(c.dc, n[0], n[1], n[2], n[3], n[4], n[5]); break;
+        case kEllipse: Ellipse(c.dc, n[0], n[1], n[2], n[3]); break;
+        case kArc: Arc(c.dc, n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]); break;
+        case kPie: Pie(c.dc, n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]); break;
+        case kChord: Chord(c.dc, n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]); break;
+        }
+        QImage image = c.Image().copy();
+        SelectObject(c.dc, oldPen);
+        SelectObject(c.dc, oldBrush);
+        DeleteObject(pen);
+        DeleteObject(brush);
+        return image;
+    };
+    for (int width : {1, 3}) {
+        // Each first drawing by a thread of its own.
+        std::vector<QImage> first(figures.size());
+        for (size_t i = 0; i < figures.size(); ++i) {
+            std::thread fresh([&] { first[i] = draw(figures[i], width); });
+            fresh.join();
+        }
+        for (int again = 0; again < 2; ++again)
+            for (size_t i = 0; i < figures.size(); ++i)
+                EXPECT_EQ(draw(figures[i], width), first[i])
+                    << "figure " << i << " width " << width << " drawn again " << again;
+        for (size_t i = 0; i < figures.size(); ++i)
+            if (figures[i].changedFrom >= 0)
+                EXPECT_NE(first[i], first[static_cast<size_t>(figures[i].changedFrom)])
+                    << "figure " << i << " width " << width;
+    }
 }
