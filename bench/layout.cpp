@@ -33,8 +33,13 @@
 
 namespace {
 
-// Bytes the heap holds now; the difference over a build is what that build keeps.
-double HeapInUse() { return static_cast<double>(mallinfo2().uordblks); }
+// Bytes the heap holds now, large blocks the allocator maps on their own included (a text
+// buffer of a megabyte is one); the difference over a build is what that build keeps.
+double HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
 
 std::u16string Paragraph(int n) { return MixedParagraph(n, 400); }
 

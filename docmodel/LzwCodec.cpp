@@ -230,12 +230,18 @@ void LzwWriter::Finish()
 
 // ---- reader ---------------------------------------------------------------------------------
 
+namespace {
+// What a slide keeps of the history: every entry made this long ago or less is copied.
+constexpr size_t kKeptOnSlide = 384 * 1024;
+}  // namespace
+
 bool LzwReader::Start(Source source, const BYTE* key, UINT keyLength)
 {
-    if (!m_prefixes.Acquire() || !m_suffixes.Acquire() || !m_lengths.Acquire()) {
+    if (!m_prefixes.Acquire() || !m_suffixes.Acquire() || !m_entries.Acquire() || !m_history.Acquire()) {
         m_prefixes.Release();
         m_suffixes.Release();
-        m_lengths.Release();
+        m_entries.Release();
+        m_history.Release();
         return false;
     }
     m_source = std::move(source);
@@ -244,17 +250,16 @@ bool LzwReader::Start(Source source, const BYTE* key, UINT keyLength)
     m_started = false;
     m_ended = false;
     m_prevCode = 0;
-    m_firstByte = 0;
+    m_prevStart = 0;
+    m_prevLength = 0;
     m_newGroup = true;
     m_groupBits = 0;
     m_groupPos = 0;
     m_block.clear();
     m_blockPos = 0;
-    m_stack.clear();
-    m_stack.reserve(512);
-    m_overflow.clear();
-    m_overflow.reserve(4096);
-    m_overflowPos = 0;
+    m_historyStart = 0;
+    m_historySize = 0;
+    m_delivered = 0;
     ResetDictionary();
     return true;
 }
@@ -293,7 +298,7 @@ bool LzwReader::LoadGroup()
     return got > 0;
 }
 
-bool LzwReader::ReadCode(UINT& code)
+inline bool LzwReader::ReadCode(UINT& code)
 {
     if (m_newGroup || m_groupWidth != m_width || m_groupPos + m_width > m_groupBits) {
         if (!LoadGroup())
@@ -309,75 +314,70 @@ bool LzwReader::ReadCode(UINT& code)
     return true;
 }
 
-bool LzwReader::Deliver(BYTE b, BYTE* buffer, size_t count, size_t& delivered)
+void LzwReader::Slide()
 {
-    if (delivered < count) {
-        buffer[delivered++] = b;
-        return true;
-    }
-    try {
-        m_overflow.push_back(b);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
+    const size_t kept = std::min(m_historySize, kKeptOnSlide);
+    BYTE* const history = m_history.get();
+    std::memmove(history, history + m_historySize - kept, kept);
+    m_historyStart += m_historySize - kept;
+    m_historySize = kept;
+    m_delivered = kept;
 }
 
-// The bytes of entry `cur` (followed by the first byte of the previous entry when the code is the
-// one being defined) when they do not all fit: what does not waits for the next request.
-bool LzwReader::DeliverEntry(UINT cur, bool repeatFirst, BYTE* buffer, size_t count, size_t& delivered)
+inline void LzwReader::AppendEntry(UINT code, uint64_t start, size_t length)
 {
-    m_stack.clear();
-    if (repeatFirst)
-        m_stack.push_back(m_firstByte);
-    while (cur > 255) {
-        m_stack.push_back(m_suffixes[cur]);
-        cur = m_prefixes[cur];
+    BYTE* const history = m_history.get();
+    BYTE* out = history + m_historySize;
+    if (start >= m_historyStart) {
+        const BYTE* from = history + (start - m_historyStart);
+        const size_t distance = static_cast<size_t>(out - from);
+        if (distance >= 16 || length <= distance) {
+            // 16 bytes a step: what runs past the entry's end lies in the slack and is written
+            // over by the next entry.
+            for (size_t done = 0; done < length; done += 16)
+                std::memmove(out + done, from + done, 16);
+        } else {
+            // The entry this very code defines, shorter than a step: its bytes repeat its start.
+            for (size_t i = 0; i < length; ++i)
+                out[i] = from[i];
+        }
+    } else {
+        // Made before the oldest byte kept: spelled out from its last byte back to its first.
+        const WORD* const prefixes = m_prefixes.get();
+        const BYTE* const suffixes = m_suffixes.get();
+        const bool defining = code == m_nextFree && !m_full;
+        BYTE* p = out + length - (defining ? 2 : 1);
+        UINT cur = defining ? m_prevCode : code;
+        while (cur > 255 && p > out) {
+            *p-- = suffixes[cur];
+            cur = prefixes[cur];
+        }
+        *p = static_cast<BYTE>(cur);
+        if (defining)  // the previous entry and its own first byte
+            out[length - 1] = out[0];
     }
-    m_firstByte = static_cast<BYTE>(cur);
-    bool ok = Deliver(m_firstByte, buffer, count, delivered);
-    for (auto it = m_stack.rbegin(); ok && it != m_stack.rend(); ++it)
-        ok = Deliver(*it, buffer, count, delivered);
-    return ok;
+    m_historySize += length;
 }
 
-size_t LzwReader::Read(BYTE* buffer, size_t count)
-{
-    size_t delivered = 0;
-    if (!m_prefixes || !buffer)
-        return 0;
-    if (m_overflowPos < m_overflow.size()) {
-        delivered = std::min(count, m_overflow.size() - m_overflowPos);
-        std::memcpy(buffer, m_overflow.data() + m_overflowPos, delivered);
-        m_overflowPos += delivered;
-    }
-    if (m_overflowPos >= m_overflow.size()) {
-        m_overflow.clear();
-        m_overflowPos = 0;
-    }
-    const bool ok = delivered == count || m_ended || Decode(buffer, count, delivered);
-    m_key.Apply(buffer, delivered, m_keyPos);
-    m_keyPos += static_cast<DWORD>(delivered);
-    return ok ? delivered : 0;
-}
-
-bool LzwReader::Decode(BYTE* buffer, size_t count, size_t& delivered)
+void LzwReader::Decode(size_t target)
 {
     UINT code = 0;
     if (!m_started) {
         m_started = true;
         if (!ReadCode(code) || code > 255) {
             m_ended = true;
-            return true;
+            return;
         }
         m_prevCode = code;
-        m_firstByte = static_cast<BYTE>(code);
-        Deliver(m_firstByte, buffer, count, delivered);
+        m_prevStart = m_historyStart + m_historySize;
+        m_prevLength = 1;
+        m_history[m_historySize++] = static_cast<BYTE>(code);
     }
     WORD* const prefixes = m_prefixes.get();
     BYTE* const suffixes = m_suffixes.get();
-    WORD* const lengths = m_lengths.get();
-    while (delivered < count) {
+    uint64_t* const entries = m_entries.get();
+    BYTE* const history = m_history.get();
+    while (m_historySize < target) {
         if (!ReadCode(code)) {
             m_ended = true;
             break;
@@ -390,42 +390,29 @@ bool LzwReader::Decode(BYTE* buffer, size_t count, size_t& delivered)
                 break;
             }
             m_prevCode = code;
-            m_firstByte = static_cast<BYTE>(code);
-            Deliver(m_firstByte, buffer, count, delivered);
+            m_prevStart = m_historyStart + m_historySize;
+            m_prevLength = 1;
+            history[m_historySize++] = static_cast<BYTE>(code);
             continue;
         }
-        UINT cur = code;
-        bool repeatFirst = false;
-        if (code >= m_nextFree && !m_full) {
-            if (code != m_nextFree) {  // damaged: the data ends here
-                m_ended = true;
-                break;
-            }
-            repeatFirst = true;
-            cur = m_prevCode;
-        }
-        const UINT prevLength = m_prevCode > 255 ? lengths[m_prevCode] : 1u;
-        const size_t length = repeatFirst ? prevLength + 1u : (cur > 255 ? lengths[cur] : 1u);
-        if (length <= count - delivered) {
-            // It fits: written from its last byte back to its first.
-            BYTE* p = buffer + delivered + length - 1;
-            if (repeatFirst)
-                *p-- = m_firstByte;
-            while (cur > 255) {
-                *p-- = suffixes[cur];
-                cur = prefixes[cur];
-            }
-            *p = static_cast<BYTE>(cur);
-            delivered += length;
-            m_firstByte = static_cast<BYTE>(cur);
-        } else if (!DeliverEntry(cur, repeatFirst, buffer, count, delivered)) {
+        const uint64_t at = m_historyStart + m_historySize;
+        if (code < 256) {
+            history[m_historySize++] = static_cast<BYTE>(code);
+        } else if (code < m_nextFree || m_full) {
+            const uint64_t entry = entries[code];
+            AppendEntry(code, entry >> 16, static_cast<size_t>(entry & 0xFFFF) + 1);
+        } else if (code == m_nextFree) {
+            // The entry this code defines: the previous entry and its own first byte.
+            AppendEntry(code, m_prevStart, m_prevLength + 1);
+        } else {  // damaged: the data ends here
             m_ended = true;
-            return false;
+            break;
         }
+        const size_t length = static_cast<size_t>(m_historyStart + m_historySize - at);
         if (!m_full) {
             prefixes[m_nextFree] = static_cast<WORD>(m_prevCode);
-            suffixes[m_nextFree] = m_firstByte;
-            lengths[m_nextFree] = static_cast<WORD>(prevLength + 1u);
+            suffixes[m_nextFree] = history[at - m_historyStart];
+            entries[m_nextFree] = (m_prevStart << 16) | m_prevLength;
             if (m_nextFree == m_maxCode) {
                 if (m_maxCode < 65535) {
                     m_maxCode = 2 * m_maxCode + 1;
@@ -438,6 +425,29 @@ bool LzwReader::Decode(BYTE* buffer, size_t count, size_t& delivered)
                 ++m_nextFree;
         }
         m_prevCode = code;
+        m_prevStart = at;
+        m_prevLength = length;
     }
-    return true;
+}
+
+size_t LzwReader::Read(BYTE* buffer, size_t count)
+{
+    if (!m_prefixes || !buffer)
+        return 0;
+    size_t delivered = 0;
+    for (;;) {
+        const size_t n = std::min(count - delivered, m_historySize - m_delivered);
+        std::memcpy(buffer + delivered, m_history.get() + m_delivered, n);
+        m_delivered += n;
+        delivered += n;
+        if (delivered == count || m_ended)
+            break;
+        // Everything decoded is delivered: room for the longest entry at the end of the history.
+        if (m_historySize >= lzw::kReaderHistory - lzw::kLongestEntry)
+            Slide();
+        Decode(std::min(m_historySize + (count - delivered), lzw::kReaderHistory - lzw::kLongestEntry));
+    }
+    m_key.Apply(buffer, delivered, m_keyPos);
+    m_keyPos += static_cast<DWORD>(delivered);
+    return delivered;
 }

@@ -3,6 +3,7 @@
 // significant bit first in groups of eight codes of one width, code 256 clearing the dictionary,
 // optionally combined with a repeating XOR key. The packing is that of the Unix compress format
 // without its three-byte header. Both sides move bytes in 4096-byte blocks.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -17,6 +18,9 @@ inline constexpr UINT kWriterLastCode = 61439;  // the writer resets after this 
 inline constexpr UINT kBlockSize = 4096;
 inline constexpr UINT kWriterHashBits = 17;  // a power of two a little over twice the entries
 inline constexpr UINT kReaderEntries = 65536;
+// The reader's decoded bytes kept for the entries to be copied from; the longest entry.
+inline constexpr size_t kReaderHistory = size_t{1} << 20;
+inline constexpr size_t kLongestEntry = 65536;
 
 // The kinds of table the coders keep for one another (see KeptTable).
 struct WriterPrefixes;
@@ -24,7 +28,8 @@ struct WriterSuffixes;
 struct WriterHash;
 struct ReaderPrefixes;
 struct ReaderSuffixes;
-struct ReaderLengths;
+struct ReaderEntries;
+struct ReaderHistory;
 
 // A repeating XOR key; one zero byte (no key) leaves the data unchanged.
 class Key {
@@ -91,6 +96,11 @@ private:
 
 // Decompresses a code stream taken from its source in blocks of up to 4096 bytes. A damaged code
 // ends the data: what was decoded before it is delivered.
+//
+// Every entry's bytes were decoded once already, in one piece: the previous code's bytes and the
+// first byte after them. The reader keeps the last of what it decoded and copies an entry from
+// where it was first decoded; only an entry made too long ago to be kept is spelled out through
+// the chain of prefixes.
 class LzwReader {
 public:
     // Fills at most `capacity` bytes; returns how many, 0 at the end of the underlying data.
@@ -103,10 +113,13 @@ public:
 private:
     bool ReadCode(UINT& code);
     bool LoadGroup();
-    // Decodes into buffer from `delivered` on, before the key; false when memory ran out.
-    bool Decode(BYTE* buffer, size_t count, size_t& delivered);
-    bool Deliver(BYTE b, BYTE* buffer, size_t count, size_t& delivered);
-    bool DeliverEntry(UINT cur, bool repeatFirst, BYTE* buffer, size_t count, size_t& delivered);
+    // Decodes codes onto the end of the history until it holds `target` bytes or the data ends.
+    void Decode(size_t target);
+    // Appends the bytes of entry `code` (`length` of them, first decoded at `start`) to the
+    // history.
+    void AppendEntry(UINT code, uint64_t start, size_t length);
+    // Drops all but the last part of a history whose bytes have all been delivered.
+    void Slide();
     void ResetDictionary();
 
     Source m_source;
@@ -115,7 +128,8 @@ private:
     bool m_started = false;
     bool m_ended = false;
     UINT m_prevCode = 0;
-    BYTE m_firstByte = 0;
+    uint64_t m_prevStart = 0;  // where the previous code's bytes were decoded
+    size_t m_prevLength = 0;
     UINT m_nextFree = lzw::kFirstFree;
     UINT m_maxCode = 511;
     UINT m_width = 9;
@@ -129,10 +143,11 @@ private:
     UINT m_blockPos = 0;
     KeptTable<lzw::ReaderPrefixes, WORD, lzw::kReaderEntries> m_prefixes;
     KeptTable<lzw::ReaderSuffixes, BYTE, lzw::kReaderEntries> m_suffixes;
-    // The number of bytes each entry stands for, so that one that fits is written straight into
-    // the caller's buffer from its end.
-    KeptTable<lzw::ReaderLengths, WORD, lzw::kReaderEntries> m_lengths;
-    std::vector<BYTE> m_stack;
-    std::vector<BYTE> m_overflow;  // decoded, not yet keyed, waiting for the next request
-    size_t m_overflowPos = 0;
+    // Each entry's place in the decoded data (above 16 bits) and its length less one (below).
+    KeptTable<lzw::ReaderEntries, uint64_t, lzw::kReaderEntries> m_entries;
+    // The last decoded bytes, and 16 bytes of slack for copies that run past an entry's end.
+    KeptTable<lzw::ReaderHistory, BYTE, lzw::kReaderHistory + 16> m_history;
+    uint64_t m_historyStart = 0;  // the place in the decoded data of the history's first byte
+    size_t m_historySize = 0;
+    size_t m_delivered = 0;  // history bytes already handed out
 };

@@ -260,10 +260,17 @@ BOOL CKivDoc::LocateInTextFlow(KVFrame* holder, const KVLine* line, int offset, 
 {
     if (!holder || !line)
         return FALSE;
+    // Only the paragraph ends are read on the way; the characters before the line are counted
+    // over its own paragraph once it is reached.
     DWORD paras = 0;
-    DWORD chars = 0;
+    const KVLine* paragraphFirst = nullptr;
     for (const KVLine* l = FlowStart(*this, holder, line); l; l = NextInFlow(l)) {
+        if (!paragraphFirst)
+            paragraphFirst = l;
         if (l == line) {
+            DWORD chars = 0;
+            for (const KVLine* p = paragraphFirst; p != line; p = NextInFlow(p))
+                chars += static_cast<DWORD>(p->GetNodeCount());
             if (paragraphs)
                 *paragraphs = paras;
             if (characters)
@@ -272,9 +279,7 @@ BOOL CKivDoc::LocateInTextFlow(KVFrame* holder, const KVLine* line, int offset, 
         }
         if (l->IsParagraphEnd()) {
             ++paras;
-            chars = 0;
-        } else {
-            chars += static_cast<DWORD>(l->GetNodeCount());
+            paragraphFirst = nullptr;
         }
     }
     return FALSE;

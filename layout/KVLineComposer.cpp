@@ -442,6 +442,11 @@ bool KVLineComposer::CommitLine(bool pullAcross)
     PlaceAnchoredObjects();
     line->m_xPositions.assign(positions.begin(), positions.begin() + std::min<size_t>(positions.size(), NodeCount() + 1));
     line->m_xPositions.resize(static_cast<size_t>(NodeCount()) + 1, positions.empty() ? start : positions.back());
+    line->m_xPositions.shrink_to_fit();
+    // Breaking a paragraph into lines leaves each line the room of the nodes that moved on to
+    // the next one; a finished line gives it back (a no-op when nothing is spare).
+    if (line->m_pNodes)
+        line->m_pNodes->FreeExtra();
     line->m_flags[2] |= line_flag::kXPositionsValid;
     line->m_flags[2] &= static_cast<BYTE>(~line_flag::kInLayout);
     RemoveEmptyLines(line, caret, FALSE);

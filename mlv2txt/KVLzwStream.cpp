@@ -13,6 +13,12 @@ constexpr uint32_t kClear = 256;
 constexpr uint32_t kFirstFree = 257;
 constexpr uint32_t kTableSize = 65536;
 constexpr int kMaxWidth = 16;
+// The decoded bytes kept for entries to be copied from, the longest entry, and what a slide
+// keeps: every entry made this long ago or less is copied.
+constexpr size_t kHistory = size_t{512} << 10;
+constexpr size_t kLongestEntry = 65536;
+constexpr size_t kKeptOnSlide = size_t{192} << 10;
+constexpr size_t kSlack = 16;
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -20,12 +26,13 @@ constexpr int kMaxWidth = 16;
 
 void KVLzwDecoder::Start(KVCompoundStream* source, const BYTE* key, int keyLength)
 {
-    if (m_prefix.empty()) {
-        m_prefix.assign(kTableSize, 0);
-        m_suffix.assign(kTableSize, 0);
-        m_length.assign(kTableSize, 1);
+    if (!m_history) {
+        // Left as they come: a short stream touches only the little of them it uses.
+        m_prefix.reset(new uint16_t[kTableSize]);
+        m_suffix.reset(new BYTE[kTableSize]);
+        m_entries.reset(new uint64_t[kTableSize]);
         m_block.assign(kBlockSize, 0);
-        m_overflow.reserve(kBlockSize);
+        m_history.reset(new BYTE[kHistory + kSlack]);
     }
     Stop();
     m_source = source;
@@ -48,8 +55,8 @@ void KVLzwDecoder::Stop()
     m_source = nullptr;
     m_blockPos = m_blockLen = 0;
     m_groupBits = m_bitPos = m_groupWidth = 0;
-    m_overflow.clear();
-    m_overflowPos = 0;
+    m_historyStart = 0;
+    m_historySize = m_delivered = 0;
     m_started = m_ended = false;
     m_keyPos = 0;
     m_produced = 0;
@@ -89,7 +96,7 @@ bool KVLzwDecoder::FetchGroup()
     return have > 0;
 }
 
-int KVLzwDecoder::GetCode()
+inline int KVLzwDecoder::GetCode()
 {
     if (m_width != m_groupWidth || m_bitPos + m_width > m_groupBits) {
         if (!FetchGroup())
@@ -117,87 +124,83 @@ void KVLzwDecoder::ApplyKey(BYTE* p, int n)
     }
 }
 
-// Writes the string of code (len bytes) to out, last byte first along the prefix links; returns
-// its first byte. Exactly len bytes are written, whatever the tables hold.
-BYTE KVLzwDecoder::Expand(uint32_t code, bool repeat, uint32_t len, BYTE* out) const
+void KVLzwDecoder::Slide()
 {
-    // Locals, so that writing the bytes does not make the tables be fetched again each time.
-    const uint16_t* prefix = m_prefix.data();
-    const BYTE* suffix = m_suffix.data();
-    uint32_t k = len - 1;
-    uint32_t c = code;
-    if (repeat) {
-        out[k--] = m_first;  // the string of the previous code followed by its own first byte
-        c = m_previous;
-    }
-    for (; k > 0; --k) {
-        out[k] = suffix[c];
-        c = prefix[c];
-    }
-    out[0] = static_cast<BYTE>(c);
-    return static_cast<BYTE>(c);
+    const size_t kept = std::min(m_historySize, kKeptOnSlide);
+    BYTE* const history = m_history.get();
+    std::memmove(history, history + m_historySize - kept, kept);
+    m_historyStart += m_historySize - kept;
+    m_historySize = kept;
+    m_delivered = kept;
 }
 
-int KVLzwDecoder::Decode(BYTE* destination, int n)
+inline void KVLzwDecoder::AppendEntry(uint32_t code, uint64_t start, size_t len)
 {
-    if (n <= 0 || !destination)
-        return 0;
-    int count = 0;
-    if (m_overflowPos < m_overflow.size()) {
-        int take = static_cast<int>(std::min<size_t>(n, m_overflow.size() - m_overflowPos));
-        std::memcpy(destination, m_overflow.data() + m_overflowPos, static_cast<size_t>(take));
-        ApplyKey(destination, take);
-        m_overflowPos += static_cast<size_t>(take);
-        count = take;
-    }
-    if (m_overflowPos == m_overflow.size()) {
-        m_overflow.clear();
-        m_overflowPos = 0;
-    }
-    if (count == n || m_ended || !m_source)
-        return count;
-
-    // Delivers the string of a code: into the destination while it has room, the rest waits.
-    auto deliver = [&](uint32_t code, bool repeat, uint32_t len) {
-        if (static_cast<uint32_t>(n - count) >= len) {
-            m_first = Expand(code, repeat, len, destination + count);
-            ApplyKey(destination + count, static_cast<int>(len));
-            count += static_cast<int>(len);
+    BYTE* const history = m_history.get();
+    BYTE* const out = history + m_historySize;
+    if (start >= m_historyStart) {
+        const BYTE* from = history + (start - m_historyStart);
+        const size_t distance = static_cast<size_t>(out - from);
+        if (distance >= kSlack || len <= distance) {
+            // A step at a time: what runs past the entry's end lies in the slack and is written
+            // over by the next entry.
+            for (size_t done = 0; done < len; done += kSlack)
+                std::memmove(out + done, from + done, kSlack);
         } else {
-            m_scratch.resize(len);
-            m_first = Expand(code, repeat, len, m_scratch.data());
-            int fit = n - count;
-            std::memcpy(destination + count, m_scratch.data(), static_cast<size_t>(fit));
-            ApplyKey(destination + count, fit);
-            count = n;
-            m_overflow.insert(m_overflow.end(), m_scratch.begin() + fit, m_scratch.end());
+            // The entry this very code defines, shorter than a step: its bytes repeat its start.
+            for (size_t i = 0; i < len; ++i)
+                out[i] = from[i];
         }
-        m_produced += len;
-    };
-
-    // The first code of a run is a single byte.
-    auto startRun = [&]() {
-        int code;
-        do {
-            code = GetCode();
-        } while (code == static_cast<int>(kClear));
-        if (code < 0 || code > 255) {
-            m_ended = true;
-            return false;
+    } else {
+        // Made before the oldest byte kept: spelled out from its last byte back to its first.
+        const uint16_t* const prefix = m_prefix.get();
+        const BYTE* const suffix = m_suffix.get();
+        const bool defining = code == m_nextFree && !m_full;
+        BYTE* p = out + len - (defining ? 2 : 1);
+        uint32_t c = defining ? m_previous : code;
+        while (c > 255 && p > out) {
+            *p-- = suffix[c];
+            c = prefix[c];
         }
-        m_previous = static_cast<uint32_t>(code);
-        deliver(m_previous, false, 1);
-        return true;
-    };
+        *p = static_cast<BYTE>(c);
+        if (defining)  // the previous entry and its own first byte
+            out[len - 1] = out[0];
+    }
+    m_historySize += len;
+    m_produced += static_cast<int64_t>(len);
+}
 
+bool KVLzwDecoder::StartRun()
+{
+    int code;
+    do {
+        code = GetCode();
+    } while (code == static_cast<int>(kClear));
+    if (code < 0 || code > 255) {
+        m_ended = true;
+        return false;
+    }
+    m_previous = static_cast<uint32_t>(code);
+    m_previousStart = m_historyStart + m_historySize;
+    m_previousLength = 1;
+    m_history[m_historySize++] = static_cast<BYTE>(code);
+    ++m_produced;
+    return true;
+}
+
+void KVLzwDecoder::Fill(size_t target)
+{
     if (!m_started) {
         m_started = true;
         ResetDictionary();
-        if (!startRun())
-            return count;
+        if (!StartRun())
+            return;
     }
-
-    while (count < n) {
+    uint16_t* const prefix = m_prefix.get();
+    BYTE* const suffix = m_suffix.get();
+    uint64_t* const entries = m_entries.get();
+    BYTE* const history = m_history.get();
+    while (m_historySize < target) {
         if (m_produced > m_limit) {
             m_ended = true;
             break;
@@ -210,25 +213,30 @@ int KVLzwDecoder::Decode(BYTE* destination, int n)
         uint32_t code = static_cast<uint32_t>(read);
         if (code == kClear) {
             ResetDictionary();
-            if (!startRun())
+            if (!StartRun())
                 break;
             continue;
         }
-        bool repeat = false;
-        if (code >= m_nextFree && !m_full) {
-            if (code != m_nextFree) {
-                m_ended = true;  // an invalid code ends the data
-                break;
-            }
-            repeat = true;
+        const uint64_t at = m_historyStart + m_historySize;
+        if (code < 256) {
+            history[m_historySize++] = static_cast<BYTE>(code);
+            ++m_produced;
+        } else if (code < m_nextFree || m_full) {
+            const uint64_t entry = entries[code];
+            AppendEntry(code, entry >> 16, static_cast<size_t>(entry & 0xFFFF) + 1);
+        } else if (code == m_nextFree) {
+            // The entry this code defines: the previous entry and its own first byte.
+            AppendEntry(code, m_previousStart, m_previousLength + 1);
+        } else {
+            m_ended = true;  // an invalid code ends the data
+            break;
         }
-        uint32_t len = repeat ? m_length[m_previous] + 1u : m_length[code];
-        deliver(code, repeat, len);
+        const size_t len = static_cast<size_t>(m_historyStart + m_historySize - at);
 
         if (!m_full) {
-            m_prefix[m_nextFree] = static_cast<uint16_t>(m_previous);
-            m_suffix[m_nextFree] = m_first;
-            m_length[m_nextFree] = m_length[m_previous] + 1u;
+            prefix[m_nextFree] = static_cast<uint16_t>(m_previous);
+            suffix[m_nextFree] = history[at - m_historyStart];
+            entries[m_nextFree] = (m_previousStart << 16) | m_previousLength;
             if (m_nextFree == m_maxCode) {
                 if (m_maxCode < kTableSize - 1 && m_width < kMaxWidth) {
                     m_maxCode = 2 * m_maxCode + 1;
@@ -242,8 +250,29 @@ int KVLzwDecoder::Decode(BYTE* destination, int n)
             }
         }
         m_previous = code;
+        m_previousStart = at;
+        m_previousLength = len;
     }
-    return count;
+}
+
+int KVLzwDecoder::Decode(BYTE* destination, int n)
+{
+    if (n <= 0 || !destination || !m_history)
+        return 0;
+    int count = 0;
+    for (;;) {
+        const int take = static_cast<int>(std::min<size_t>(static_cast<size_t>(n - count), m_historySize - m_delivered));
+        std::memcpy(destination + count, m_history.get() + m_delivered, static_cast<size_t>(take));
+        ApplyKey(destination + count, take);
+        m_delivered += static_cast<size_t>(take);
+        count += take;
+        if (count == n || m_ended || !m_source)
+            return count;
+        // Everything decoded is delivered: room for the longest entry at the end of the history.
+        if (m_historySize >= kHistory - kLongestEntry)
+            Slide();
+        Fill(std::min(m_historySize + static_cast<size_t>(n - count), kHistory - kLongestEntry));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,7 +11,10 @@
 
 class KVCompoundStream;
 
-// The LZW decoder over a compound-file stream.
+// The LZW decoder over a compound-file stream. Every entry's bytes were decoded once already, in
+// one piece (the previous code's bytes and the first byte after them): the decoder keeps the
+// last of what it decoded and copies an entry from there, and spells out through the chain of
+// prefixes only an entry made too long ago to be kept.
 class KVLzwDecoder {
 public:
     // Allocates the tables (once) and starts decoding source at its current position.
@@ -30,7 +33,14 @@ private:
     int GetCode();
     bool FetchGroup();
     void ResetDictionary();
-    BYTE Expand(uint32_t code, bool repeat, uint32_t len, BYTE* out) const;
+    // Decodes codes onto the end of the history until it holds target bytes or the data ends.
+    void Fill(size_t target);
+    // The first code of a run, a single byte; false (and the data ended) for any other.
+    bool StartRun();
+    // Appends the len bytes of code, first decoded at start, to the history.
+    void AppendEntry(uint32_t code, uint64_t start, size_t len);
+    // Drops all but the last part of a history whose bytes have all been delivered.
+    void Slide();
     void ApplyKey(BYTE* p, int n);
 
     KVCompoundStream* m_source = nullptr;
@@ -41,15 +51,20 @@ private:
     int m_width = 9;
     uint32_t m_maxCode = 511, m_nextFree = 257;
     bool m_full = false;
-    std::vector<uint16_t> m_prefix;
-    std::vector<BYTE> m_suffix;
-    std::vector<uint32_t> m_length;  // length of each code's string
-    std::vector<BYTE> m_scratch;
-    std::vector<BYTE> m_overflow;  // decoded bytes that did not fit a request, unkeyed
-    size_t m_overflowPos = 0;
+    // Only entries the current dictionary defined are read: the tables are never cleared.
+    std::unique_ptr<uint16_t[]> m_prefix;
+    std::unique_ptr<BYTE[]> m_suffix;
+    // Each entry's place in the decoded data (above 16 bits) and its length less one (below).
+    std::unique_ptr<uint64_t[]> m_entries;
+    // The last decoded bytes, and slack for copies that run past an entry's end.
+    std::unique_ptr<BYTE[]> m_history;
+    uint64_t m_historyStart = 0;  // the place in the decoded data of the history's first byte
+    size_t m_historySize = 0;
+    size_t m_delivered = 0;  // history bytes already handed out
     bool m_started = false, m_ended = false;
     uint32_t m_previous = 0;
-    BYTE m_first = 0;
+    uint64_t m_previousStart = 0;  // where the previous code's bytes were decoded
+    size_t m_previousLength = 0;
     BYTE m_key[256] = {};
     int m_keyLength = 1;
     int m_keyPos = 0;

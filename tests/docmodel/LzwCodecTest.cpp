@@ -228,6 +228,29 @@ TEST(Lzw, CodersOnTablesOthersFilledCodeOnlyTheirOwnStream)
     EXPECT_EQ(secondPacked, otherPacked);
 }
 
+// An entry is copied from where it was first decoded while that is recent, and spelled out from
+// the dictionary once the reader no longer keeps it: text made at the start of a dictionary and
+// used again only after megabytes of a long run, in the writer's code stream and in compress(1)'s.
+TEST(Lzw, EntriesMadeLongBeforeTheirUseReadBack)
+{
+    const std::vector<BYTE> start = VariedData(100'000, 8);
+    std::vector<BYTE> data = start;
+    data.insert(data.end(), 3'000'000, 'q');
+    data.insert(data.end(), start.begin(), start.end());
+    for (size_t request : {size_t(7), size_t(4096), data.size() + 1})
+        EXPECT_EQ(Decompress(Compress(data), request), data) << request;
+
+    const std::string z = TempPath("lzw_far.Z"), plain = TempPath("lzw_far");
+    WriteFile(plain, data);
+    ASSERT_EQ(std::system(("compress -b16 -c < " + plain + " > " + z).c_str()), 0);
+    auto theirs = ReadFile(z);
+    ASSERT_GT(theirs.size(), 3u);
+    theirs.erase(theirs.begin(), theirs.begin() + 3);
+    EXPECT_EQ(Decompress(theirs, 4096), data);
+    std::remove(z.c_str());
+    std::remove(plain.c_str());
+}
+
 TEST(Lzw, DamagedCodeEndsTheDataWithWhatCameBefore)
 {
     const std::vector<BYTE> data = {'a', 'b', 'c', 'd'};

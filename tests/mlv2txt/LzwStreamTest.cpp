@@ -92,6 +92,27 @@ TEST(LzwStream, DecodesTheCodeStreamOfCompress)
     EXPECT_EQ(Decode(codes, 13), data);
 }
 
+// An entry is copied from where it was first decoded while that is recent, and spelled out from
+// the dictionary once the decoder no longer keeps it: text made at the start of a dictionary and
+// used again only after megabytes of one repeated byte.
+TEST(LzwStream, DecodesEntriesMadeLongBeforeTheirUse)
+{
+    const Bytes start = Mixed(60000, 8);
+    Bytes data = start;
+    data.insert(data.end(), 3000000, 'q');
+    data.insert(data.end(), start.begin(), start.end());
+    const Bytes codes = LzwEncode(data);
+    for (int step : {7, 4096, 100000})
+        EXPECT_EQ(Decode(codes, step), data) << step;
+
+    TempDir dir;
+    ASSERT_TRUE(WriteFile(dir / "plain", data));
+    ASSERT_EQ(RunCommand("compress -b 16 -c " + Quote(dir / "plain") + " > " + Quote(dir / "plain.Z")), 0);
+    Bytes z = ReadFile(dir / "plain.Z");
+    ASSERT_GT(z.size(), 3u);
+    EXPECT_EQ(Decode(Bytes(z.begin() + 3, z.end()), 4096), data);
+}
+
 TEST(LzwStream, AKeyIsXoredOverTheData)
 {
     Bytes data = Mixed(20000, 3);
