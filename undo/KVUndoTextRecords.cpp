@@ -22,6 +22,7 @@
 #include "tables/TableCellServices.h"
 #include "undo/AttrTableTail.h"
 #include "undo/FrameRecordSupport.h"
+#include "undo/GroupReplayLayout.h"
 #include "undo/KVUndoManager.h"
 
 namespace {
@@ -177,6 +178,15 @@ void Relayout(CKivDoc* doc, KVKivOp* context, KVLine* first, KVLine* last, int k
 {
     if (first)
         doc->RelayoutAfterEdit(first, last ? last : first, kind, 7, context);
+}
+
+// Whether the layout after an edit at this line waits for the end of the undo group being
+// replayed: it only marks lines then, so every line and node stays where it is and a position
+// found before it is the one found after it.
+bool LayoutWaitsForGroupEnd(const CKivDoc* doc, const KVLine* line)
+{
+    const KVFrame* holder = HolderOf(line);
+    return holder && holder->m_kind == frame_kind::kBodyText && IsBodyLayoutDeferred(doc);
 }
 }  // namespace
 
@@ -351,10 +361,12 @@ int UndoInsertChars(KVUndoManager*, KVKivOp* context, CObject* object, int)
             return 1;
         }
     KVTextPos place;
-    if (!frame_records::ResolveRecordedPosition(doc, record->m_position, &place))
+    const bool found = frame_records::ResolveRecordedPosition(doc, record->m_position, &place);
+    if (!found)
         place = at;
+    const bool unmoved = LayoutWaitsForGroupEnd(doc, place.m_line);
     Relayout(doc, context, place.m_line, place.m_line, edit_kind::kRemoved);
-    if (frame_records::ResolveRecordedPosition(doc, record->m_position, &place))
+    if (unmoved ? found : frame_records::ResolveRecordedPosition(doc, record->m_position, &place))
         PlaceCaret(context, place);
     return 1;
 }
@@ -370,8 +382,10 @@ int UndoDeleteChars(KVUndoManager*, KVKivOp* context, CObject* object, int)
     KVLine* after = InsertNodesAt(doc, at.m_line, at.m_offset, *record->m_nodes);
     record->m_nodes.reset();
     KVTextPos start;
-    if (!frame_records::ResolveRecordedPosition(doc, record->m_position, &start))
+    const bool found = frame_records::ResolveRecordedPosition(doc, record->m_position, &start);
+    if (!found)
         start = at;
+    const bool unmoved = LayoutWaitsForGroupEnd(doc, start.m_line) && record->m_paraEntries.empty();
     Relayout(doc, context, start.m_line, after, edit_kind::kInserted);
     // The paragraph ends put back split their lines only in the layout: the paragraphs they
     // end are known, and take their attributes again, once it has run.
@@ -379,7 +393,7 @@ int UndoDeleteChars(KVUndoManager*, KVKivOp* context, CObject* object, int)
         if (KVLine* last = RestoreParagraphAttrs(start.m_line, record->m_paraEntries))
             Relayout(doc, context, start.m_line, last, edit_kind::kAttributes);
     }
-    if (frame_records::ResolveRecordedPosition(doc, record->m_position, &start))
+    if (unmoved ? found : frame_records::ResolveRecordedPosition(doc, record->m_position, &start))
         PlaceCaret(context, Advance(start.m_line, start.m_offset, record->m_count));
     return 1;
 }
