@@ -217,6 +217,9 @@ public:
     BOOL HitTestAnchorPos(KVLine** line, int* index) const;
     // No text lies under the frame any more, or the line there is not its recorded anchor line.
     BOOL AnchorMoved() const;
+    // The frame is `outer` or lies inside it: a member of its group, or anchored in its text, at
+    // any depth.
+    BOOL LiesWithin(const KVFrame* outer) const;
     // A frame anchored to the page or its margins moves to its offsets; one that ended up
     // higher than before is anchored anew.
     void PlaceByAnchor();

@@ -293,3 +293,17 @@ void ComputeAnchoredFrameRect(const KVLine* line, RECT* out, const KVFrame* fram
         out->bottom += frame->m_outerMargins.bottom;
     }
 }
+
+BOOL KVFrame::LiesWithin(const KVFrame* outer) const
+{
+    const KVFrame* frame = this;
+    for (int depth = 0; frame && depth <= KVFrameList::kMaxGroupDepth; ++depth) {
+        if (frame == outer)
+            return TRUE;
+        if (frame->m_pOwner && frame->m_pOwner->m_pOwnerGroup)
+            frame = frame->m_pOwner->m_pOwnerGroup;
+        else
+            frame = HolderOf(frame->m_pAnchorLine);
+    }
+    return FALSE;
+}

@@ -5,10 +5,12 @@
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
+#include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
+#include "editing/KVCaret.h"
 #include "tables/CTable.h"
 #include "tables/TableParts.h"
 
@@ -154,6 +156,20 @@ int CKivDoc::CollectPageControlNodes(KVPage* page, KVCharNodeArray* bookmarkNode
     return objects | body;
 }
 
+namespace {
+void DeselectWithin(KVSelectionSet* selection, const KVFrame* frame)
+{
+    if (!selection)
+        return;
+    for (KVSelectionNode* n = selection->GetHeadNode(); n;) {
+        KVSelectionNode* next = selection->GetNextNode(n);
+        if (n->m_object && n->m_object->LiesWithin(frame))
+            selection->RemoveNode(n);
+        n = next;
+    }
+}
+}  // namespace
+
 int CKivDoc::DetachInlineObjects(const KVCharNodeArray* nodes, KVFrameList* target)
 {
     KVFrameList* anchored = GetAnchoredFrameList();
@@ -168,6 +184,14 @@ int CKivDoc::DetachInlineObjects(const KVCharNodeArray* nodes, KVFrameList* targ
         // A group member found by the deep search stays with its group.
         if (!frame || frame->m_pOwner != anchored)
             continue;
+        // A frame that leaves the document leaves the object selection too, with what lies
+        // inside it: the selection does not own its objects, and the frame is freed with the
+        // list it goes to, or with the undo record that keeps that list.
+        KVSelectionSet* viewSelection = m_caret && m_caret->m_context ? m_caret->m_context->m_selection : nullptr;
+        KVSelectionSet* ownSelection = m_kivOp ? m_kivOp->m_selection : nullptr;
+        DeselectWithin(viewSelection, frame);
+        if (ownSelection != viewSelection)
+            DeselectWithin(ownSelection, frame);
         anchored->Unlink(frame);
         target->AddFrame(frame, KVFrame::kNoOrder);
         moved = 1;

@@ -129,6 +129,8 @@ int KVCaret::DeleteBlock(BOOL undo)
         const bool anchorFirst = m_anchorLine == a && m_anchorOffset == ao;
         const KVLineRef first = a;
         bool recording = useUndo;
+        int firstFrom = 0;
+        int firstTo = 0;
         for (KVLine* l = b; l;) {
             KVLine* prev = l == a ? nullptr : GetPrevLineInFlow(l);
             int from = 0;
@@ -136,12 +138,21 @@ int KVCaret::DeleteBlock(BOOL undo)
             if (GetColumnBlockSpan(l, &from, &to) && to > from) {
                 if (!DeleteStretch(doc, l, from, l, to, recording))
                     recording = false;
+                else if (l == a) {
+                    firstFrom = from;
+                    firstTo = to;
+                }
             }
             l = prev;
         }
         if (!first) {
             a = anchorFirst ? m_anchorLine : m_line;
             ao = anchorFirst ? m_anchorOffset : m_offset;
+        } else if (ao > firstFrom) {
+            // The first line's end of the block need not lie on its column span (a press in the
+            // strip left of the text extends a column block to its line's start): it follows the
+            // characters the span took out, or it would stand past them, even past the line's feed.
+            ao = ao >= firstTo ? ao - (firstTo - firstFrom) : firstFrom;
         }
         m_columnBlock = 0;
     } else {

@@ -10,6 +10,7 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "editing/Cloning.h"
@@ -33,6 +34,30 @@ namespace {
 KVFrame* HolderOf(KVLine* line)
 {
     return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
+}
+
+// A caret in the text of a frame about to leave the document goes where the frame was anchored,
+// or to the start of its page: the record that keeps the frame frees it with its lines.
+void MoveCaretOutOf(CKivDoc* document, KVFrame* frame)
+{
+    KVCaret* caret = document->GetCaret();
+    const KVFrame* caretHolder = caret ? HolderOf(caret->m_line) : nullptr;
+    if (!caretHolder || !caretHolder->LiesWithin(frame))
+        return;
+    KVLine* anchor = frame->m_pAnchorLine;
+    if (const KVFrame* anchorHolder = HolderOf(anchor); anchorHolder && !anchorHolder->LiesWithin(frame)) {
+        int offset = anchor->GetNodeCount() - 1;
+        while (offset > 0 && !(anchor->GetNode(offset)->IsObjectAnchor() &&
+                               anchor->GetNode(offset)->value == frame->m_frameNumber))
+            --offset;
+        caret->SetPos(anchor, std::max(offset, 0), caret_mode::kCaret);
+        return;
+    }
+    KVFrame* first = frame->m_pPage ? frame->m_pPage->GetFirstFrame() : nullptr;
+    if (first && !first->LiesWithin(frame))
+        caret->SetToFrameStart(first, TRUE);
+    else
+        caret->Reset();
 }
 
 std::unique_ptr<KVUndoPasteFrames> EntryFor(CKivDoc* document, KVFrame* frame)
@@ -114,6 +139,7 @@ void TakeSelectionOut(KVKivOp* context, KVUndoPasteFrameItem& record)
     record.m_glue.Unglue(leaving);
     for (std::unique_ptr<KVUndoPasteFrames>& entry : entries) {
         KVFrame* frame = entry->Release();
+        MoveCaretOutOf(document, frame);
         if (frame->m_pOwner)
             frame->m_pOwner->Unlink(frame);
         frame->DetachFromText();
@@ -340,6 +366,9 @@ int UndoDeleteObjects(KVUndoManager* /*manager*/, KVKivOp* context, CObject* rec
     PutEntriesBack(context, item->m_entries);
     MoveToListPlaces(document->GetAnchoredFrameList(), item->m_innerPlaces);
     item->m_glue.Restore(document);
+    // Each frame is anchored in the text again, which leaves its anchor line waiting for layout:
+    // laid out now, the text is as it was before the deletion, and so is its file.
+    ReflowAroundSelectedFrames(document, context->m_selection);
     InvalidateSelectionSet(context);
     if (item->m_wholeTable && context->m_selection->GetCount() == 1)
         SelectRestoredTableWhole(context, context->m_selection->GetHeadObject());
@@ -363,6 +392,7 @@ int UndoNewFrame(KVUndoManager* manager, KVKivOp* context, CObject* record, int 
         KVFrame* frame = FindFrame(context->m_document, entry->number);
         if (!frame)
             continue;
+        MoveCaretOutOf(context->m_document, frame);
         KVLine* anchorLine = frame->m_pAnchorLine;
         entry->page = PageNumberOf(context->m_document, frame);
         entry->previous = PreviousNumberOf(frame);

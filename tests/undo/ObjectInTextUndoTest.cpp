@@ -23,6 +23,7 @@
 #include "tests/editing/AttrTablesCut.h"
 #include "tests/editing/SameStreams.h"
 #include "tests/editing/StreamsSupport.h"
+#include "undo/KVUndoFrameRecords.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoObjectInText.h"
 #include "undo/KVUndoTextRecords.h"
@@ -232,6 +233,48 @@ TEST_F(ObjectInTextUndo, ObjectsInADeletedBlockComeBackAtTheirPlacesInTheList)
     }
 }
 
+// A selected object whose anchor lies in a deleted block leaves the object selection with it,
+// and so does one anchored in the text of a deleted frame: the selection does not own what it
+// holds, and the frame goes for good once the history is cleared (as a save clears it) or at
+// once when the block is deleted without a record.
+TEST_F(ObjectInTextUndo, ASelectedObjectInADeletedBlockLeavesTheSelection)
+{
+    struct SelectedCase {
+        const char* name;
+        bool insideFrame;  // the selected object is anchored in a text frame's text, not the body's
+        BOOL record;
+    };
+    for (const SelectedCase& c : {SelectedCase{"in the body text, recorded", false, TRUE},
+                                  SelectedCase{"in the body text, not recorded", false, FALSE},
+                                  SelectedCase{"in a text frame's text, recorded", true, TRUE}}) {
+        SCOPED_TRACE(c.name);
+        DWORD selected = 0;
+        Open([&](CKivDoc& doc) {
+            KVFrame* picture = nullptr;
+            if (c.insideFrame)
+                PlaceTextFrameHoldingARectangle(doc, &picture);
+            else
+                picture = PlaceInText(doc, frame_kind::kRectangle, 3);
+            selected = picture->m_frameNumber;
+        });
+        KVFrame* object = m_doc->FindFrameById(selected);
+        ASSERT_NE(object, nullptr);
+        SelectOnly(object);
+        KVCaret* caret = m_doc->GetCaret();
+        KVLine* line = m_doc->GetFirstTextLine();
+        caret->SetPos(line, 2, caret_mode::kCaret);
+        caret->SetAnchor(line, 2);
+        caret->SetPos(line, 5, caret_mode::kBlock);
+        ASSERT_TRUE(caret->DeleteBlock(c.record));
+        ASSERT_EQ(m_doc->FindFrameById(selected), nullptr) << "the object left the document";
+        EXPECT_EQ(m_selection.FindNode(object), nullptr);
+        EXPECT_TRUE(m_selection.IsEmpty());
+        Undo().Clear();
+        TearDown();
+        SetUp();
+    }
+}
+
 // The object inside the deleted frame comes back at its own place in the anchored-frame list,
 // after an object that stood before it there, whether the frame is deleted as an object or with
 // a block of the text.
@@ -266,7 +309,7 @@ TEST_F(ObjectInTextUndo, AnObjectInsideTheDeletedFrameComesBackAtItsPlaceInTheLi
 
 // A floating text frame deleted as an object takes the object anchored in its text along; undo
 // puts that one back at its place in the anchored-frame list, after the object of the body text
-// that stood before it there. The list's own stream is compared here.
+// that stood before it there, and the file saved is the one from before, every stream of it.
 TEST_F(ObjectInTextUndo, AnObjectInsideADeletedFloatingFrameComesBackAtItsPlaceInTheList)
 {
     DWORD outer = 0;
@@ -290,18 +333,7 @@ TEST_F(ObjectInTextUndo, AnObjectInsideADeletedFloatingFrameComesBackAtItsPlaceI
     SelectOnly(frame);
     Op()->DeleteSelectedObjects(TRUE);
     ASSERT_EQ(m_doc->GetAnchoredFrameList()->GetCount(), 1);
-    ASSERT_EQ(Undo().GetUndoStack().count, 1);
-    const std::u16string list = u"Anchored Frame";
-    const Streams after = Saved("after.mlv");
-    for (const char* step : {"after undo", "after a second undo"}) {
-        SCOPED_TRACE(step);
-        ASSERT_TRUE(Undo().Undo(Op()));
-        const Streams undone = SavedAsBefore("undone.mlv");
-        ASSERT_TRUE(undone.count(list));
-        EXPECT_EQ(undone.at(list), m_before.at(list));
-        ASSERT_TRUE(Undo().Redo(Op()));
-        EXPECT_EQ(Saved("redone.mlv").at(list), after.at(list));
-    }
+    ExpectUndoAndRedoGiveTheFiles(kUndoDeleteObjectsCode);
 }
 
 // A text frame placed in the text takes the object anchored in its own text with it, and brings
@@ -381,3 +413,31 @@ TEST_F(ObjectInTextUndo, AShapeTurnedIntoATextFrameComesBack)
 }
 
 }  // namespace
+
+// A new text frame takes the caret into its text; undoing it puts the caret back where the frame
+// was anchored, so that the caret never stands in a frame that the undo record frees with itself
+// (the random-use run found the table editor reading such a freed frame).
+TEST_F(ObjectInTextUndo, UndoingANewTextFrameTakesTheCaretOutOfIt)
+{
+    Open([](CKivDoc&) {});
+    KVLine* line = m_doc->GetFirstTextLine();
+    KVFrame* frame = m_doc->CreateTextFrame(line->GetPage(), RECT{0, 0, 0, 0});
+    ASSERT_NE(frame, nullptr);
+    frame->m_flags[1] |= 0x30;
+    ASSERT_NE(Op()->InsertAnchoredObject(line, 3, frame, FALSE, KVFrame::kNoOrder), nullptr);
+    KVUndoNewFrame* record = CreateNewFrameUndo(&Undo(), Op(), frame, FALSE);
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(Undo().Push(kUndoNewFrameCode, record));
+    m_doc->RelayoutAfterEdit(line, line, edit_kind::kInserted, 0, Op());
+    KVCaret* caret = m_doc->GetCaret();
+    caret->SetToFrameStart(frame, FALSE);
+    ASSERT_EQ(caret->m_line->m_pOwner->m_pOwnerFrame, frame);
+
+    ASSERT_TRUE(Undo().Undo(Op()));
+    ASSERT_NE(caret->m_line, nullptr);
+    EXPECT_EQ(caret->m_line, m_doc->GetFirstTextLine());
+    EXPECT_EQ(caret->m_offset, 3);
+    Undo().Clear();  // the record goes, and the frame with it
+    caret->Update();
+    EXPECT_EQ(caret->m_line->m_pOwner->m_pOwnerFrame, m_doc->m_bodyPages->GetAt(0)->GetFirstFrame());
+}
