@@ -221,7 +221,7 @@ void KVHwp5Reader::ReadColumnDefinition(uint64_t end)
 
 void KVHwp5Reader::NewPage(int bodyFlag)
 {
-    if (m_pageCount >= kMaxPages) {
+    if (m_pageCount >= m_maxPages) {
         m_pageLimitReached = true;
         return;
     }

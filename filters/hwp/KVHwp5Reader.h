@@ -199,6 +199,9 @@ class KVHwp5Reader {
 public:
     // At most this many pages are made: a damaged file cannot make the body grow without end.
     static constexpr int kMaxPages = 10000;
+    // A lower page limit, for a caller that must keep every import short (a fuzz run); 1 to
+    // kMaxPages.
+    void SetMaxPages(int pages) { m_maxPages = std::clamp(pages, 1, kMaxPages); }
 
     KVHwp5Reader();
     virtual ~KVHwp5Reader();
@@ -483,6 +486,7 @@ private:
     size_t m_limit = SIZE_MAX;
     size_t m_lastHeaderPosition = 0;
     int m_pageCount = 0;
+    int m_maxPages = kMaxPages;
     bool m_pageLimitReached = false;
     // Controls that hold paragraphs that hold controls: at most this deep.
     int m_nesting = 0;

@@ -20,6 +20,7 @@
 #include "filters/word/KVWordShape.h"
 #include "filters/word/WordBytes.h"
 #include "filters/word/WordShapeData.h"
+#include "filters/word/WordRanges.h"
 
 namespace {
 
@@ -29,8 +30,6 @@ constexpr WORD kSegments = 326;
 constexpr int kPictureFrameType = 75;
 // Shapes nest no deeper than this; a damaged file cannot make the import recurse without end.
 constexpr int kMaxGroupDepth = 32;
-
-LONG Clamp32(LONGLONG v) { return static_cast<LONG>(std::clamp<LONGLONG>(v, -0x7FFFFFFFLL, 0x7FFFFFFFLL)); }
 
 const KVWordShapeProp* FindProperty(const KVWordShape& shape, WORD pid)
 {
@@ -81,8 +80,8 @@ RECT ShapeRect(const KVWordConverter& c, const KVWordFspa& a, BOOL inGroup)
 {
     const ShapePlace p = PlaceOf(c);
     const LONGLONG dy = LONGLONG{p.frameTop} + (inGroup ? 0 : p.used);
-    return RECT{Clamp32(LONGLONG{a.xaLeft} + p.left), Clamp32(a.yaTop + dy), Clamp32(LONGLONG{a.xaRight} + p.left),
-                Clamp32(a.yaBottom + dy)};
+    return RECT{ClampCoordinate(LONGLONG{a.xaLeft} + p.left), ClampCoordinate(a.yaTop + dy),
+                ClampCoordinate(LONGLONG{a.xaRight} + p.left), ClampCoordinate(a.yaBottom + dy)};
 }
 
 // A drawing object given to a new frame of its kind.
@@ -124,7 +123,9 @@ void TransformFrame(KVFrame* frame, LONG f, LONG g, const GroupScale& k, LONG dx
     const LONGLONG top = g + Scaled(LONGLONG{r.top} - g, k.yNum, k.yDen);
     const LONGLONG right = left + Scaled(LONGLONG{r.right} - r.left, k.xNum, k.xDen);
     const LONGLONG bottom = top + Scaled(LONGLONG{r.bottom} - r.top, k.yNum, k.yDen);
-    frame->SetRect(RECT{Clamp32(left + dx), Clamp32(top + dy), Clamp32(right + dx), Clamp32(bottom + dy)}, TRUE);
+    frame->SetRect(RECT{ClampCoordinate(left + dx), ClampCoordinate(top + dy), ClampCoordinate(right + dx),
+                        ClampCoordinate(bottom + dy)},
+                   TRUE);
     if (KVFrameList* members = frame->GetMemberList(); members && depth < kMaxGroupDepth) {
         for (KVFrame* m = members->GetHead(); m; m = members->GetNext(m))
             TransformFrame(m, f, g, k, dx, dy, depth + 1);
@@ -235,7 +236,8 @@ RECT LineRect(const KVWordConverter& c, const KVWordFspa& a, BOOL inGroup)
     const ShapePlace p = PlaceOf(c);
     const LONGLONG dx = a.bx == 0 ? p.left : a.bx == 2 ? p.frameLeft : 0;
     const LONGLONG dy = a.by == 0 ? p.top : a.by == 2 ? LONGLONG{p.frameTop} + p.used : 0;
-    return RECT{Clamp32(a.xaLeft + dx), Clamp32(a.yaTop + dy), Clamp32(a.xaRight + dx), Clamp32(a.yaBottom + dy)};
+    return RECT{ClampCoordinate(a.xaLeft + dx), ClampCoordinate(a.yaTop + dy), ClampCoordinate(a.xaRight + dx),
+                ClampCoordinate(a.yaBottom + dy)};
 }
 
 // The end points (0, 0) and (w, h) of a line or arc in its frame, as the flips turn them.

@@ -24,11 +24,11 @@
 #include "filters/word/KVWordConverter.h"
 #include "filters/word/KVWordPropertySets.h"
 #include "filters/word/KVWordReader.h"
+#include "filters/word/WordRanges.h"
 #include "platform/base/MulDiv.h"
 
 namespace {
 
-LONG Clamp32(LONGLONG v) { return static_cast<LONG>(std::clamp<LONGLONG>(v, -0x7FFFFFFFLL, 0x7FFFFFFFLL)); }
 WORD Clamp16(LONGLONG v) { return static_cast<WORD>(std::clamp<LONGLONG>(v, 0, 0xFFFF)); }
 
 KVWordSep& Sep()

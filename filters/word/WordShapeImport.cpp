@@ -25,6 +25,7 @@
 #include "filters/word/KVWordShape.h"
 #include "filters/word/KVWordTap.h"
 #include "filters/word/WordBytes.h"
+#include "filters/word/WordRanges.h"
 #include "drawing/KVTemplate.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
@@ -39,8 +40,6 @@ constexpr size_t kFibPlcSpaHdr = 482;
 constexpr size_t kFibPlcftxbxTxt = 602;
 constexpr size_t kFibPlcfHdrtxbxTxt = 618;
 constexpr DWORD kMaxPictureRecord = 100000000;
-
-LONG Clamp32(LONGLONG v) { return static_cast<LONG>(std::clamp<LONGLONG>(v, -0x7FFFFFFFLL, 0x7FFFFFFFLL)); }
 
 bool ReadAt(IStream* stream, LONGLONG position, void* buffer, ULONG count)
 {
@@ -405,7 +404,7 @@ int KVWordConverter::AttachTextBoxText(KVFrame* frame, DWORD spid)
     if (c <= b)
         return 0;
     const LONG first = Clamp32(start + b);
-    const LONG last = Clamp32(start + c - (c - b > 1 ? 1 : 0));
+    const LONG last = Clamp32(start + c - (LONGLONG{c} - b > 1 ? 1 : 0));
     KVLineList* lines = frame->GetLineList();
     if (!lines) {
         frame->m_pContent = KVFrame::CreateContent(frame, frame_kind::kTextFrame);

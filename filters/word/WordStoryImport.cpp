@@ -23,10 +23,9 @@
 #include "filters/word/KVWordReader.h"
 #include "filters/word/KVWordTable.h"
 #include "filters/word/WordBytes.h"
+#include "filters/word/WordRanges.h"
 
 namespace {
-
-LONG Clamp32(LONGLONG v) { return static_cast<LONG>(std::clamp<LONGLONG>(v, -0x7FFFFFFFLL, 0x7FFFFFFFLL)); }
 
 constexpr size_t kFibPlcfHdd = 242;
 

@@ -20,6 +20,7 @@
 #include "filters/word/KVWordPropertySets.h"
 #include "filters/word/KVWordReader.h"
 #include "filters/word/KVWordTable.h"
+#include "filters/word/WordRanges.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
@@ -34,8 +35,6 @@ struct WordCellLines : KVWordCellRecord {
 
 // Tables nest no deeper than this; a deeper paragraph is taken as text of the innermost cell.
 constexpr int kMaxTableDepth = 16;
-
-LONG Clamp32(LONGLONG v) { return static_cast<LONG>(std::clamp<LONGLONG>(v, -0x7FFFFFFFLL, 0x7FFFFFFFLL)); }
 
 int TableDepth(const KVWordPap& pap)
 {

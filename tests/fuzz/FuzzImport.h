@@ -11,6 +11,11 @@
 
 namespace fuzz {
 
+// A lower page limit than the readers' own, which they take as a parameter: a small input that
+// lays its text on thousands of pages only repeats the work of its first pages there, and one
+// such input costs as much as a thousand others.
+inline constexpr int kImportPageLimit = 64;
+
 template <class Reader>
 void ImportAndOpen(const std::string& source)
 {
@@ -19,6 +24,8 @@ void ImportAndOpen(const std::string& source)
     int imported = 0;
     try {
         Reader reader;
+        if constexpr (requires { reader.SetMaxPages(kImportPageLimit); })
+            reader.SetMaxPages(kImportPageLimit);
         imported = reader.Import(WidePath(source), WidePath(target));
     } catch (const CException&) {
         return;

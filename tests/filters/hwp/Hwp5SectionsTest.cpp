@@ -402,3 +402,24 @@ TEST_F(Hwp5SectionsTest, HugeCountsAndHeightsEndTheSectionInsteadOfGrowingWithou
     reader.ConvertDocInfo();
     EXPECT_LE(reader.m_koreanFaces.size(), 4u);
 }
+
+TEST_F(Hwp5SectionsTest, ALowerPageLimitEndsTheSectionThere)
+{
+    PageDef narrow;
+    narrow.header = narrow.footer = 0;
+    narrow.top = 0;
+    narrow.bottom = 84188 - 5;
+    SectionBuilder s;
+    s.SectionStart(narrow, OneColumn());
+    s.Paragraph(u"가", {0x7FFFFFF0});
+    for (int limit : {1, 37}) {
+        KVHwp5Reader reader;
+        reader.SetMaxPages(limit);
+        reader.m_body = std::make_unique<KVContents>();
+        reader.SetCurrentStream(StandardDocInfo());
+        ASSERT_TRUE(reader.ConvertDocInfo());
+        reader.SetCurrentStream(s.bytes);
+        EXPECT_FALSE(reader.ReadSection()) << limit;
+        EXPECT_EQ(reader.m_body->m_bodyPages->GetSize() + reader.m_body->m_masterPages->GetSize(), limit);
+    }
+}

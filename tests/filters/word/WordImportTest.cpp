@@ -200,10 +200,15 @@ TEST_F(WordImport, PiecesBeginningPastTheFirstCharacterAreRefused)
 
 // A text box whose story begins more than a billion characters past the end of the text (a file
 // the fuzz target found): the story's file position overflowed; the box is imported without text.
-TEST_F(WordImport, TextBoxStoriesPastTheEndOfTheTextImportWithoutText)
+// Damaged text box stories: one placed far past the text, one starting at the lowest position
+// a field holds (its length worked out from it overflowed); both import without their text.
+TEST_F(WordImport, TextBoxStoriesOutsideTheTextImportWithoutText)
 {
-    KVContents body;
-    EXPECT_TRUE(Import(MELVAR_FIXTURES "/word/text-box-story-past-the-text.doc", body));
+    for (const char* name : {"past-the-text", "from-the-lowest-position"}) {
+        SCOPED_TRACE(name);
+        KVContents body;
+        EXPECT_TRUE(Import(std::string(MELVAR_FIXTURES "/word/text-box-story-") + name + ".doc", body));
+    }
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -459,6 +460,26 @@ TEST_F(WordShapes, WordArtBecomesTheTextOfItsFrame)
     ASSERT_NE(frame, nullptr);
     const KVTextAtt& big = (*m_converter.body->m_textAtts)[frame->GetLineList()->GetHead()->GetNode(0)->attIndex];
     EXPECT_EQ(big.sizeWide, 960);
+}
+
+// A damaged anchor may span the whole range of its fields: the frame's width and height, worked
+// out from its rectangle, must still fit (fuzz_word_streams found them overflowing).
+TEST_F(WordShapes, AnchorsSpanningTheWholeRangeMakeFramesWhoseSizeFits)
+{
+    const LONG low = std::numeric_limits<LONG>::min(), high = std::numeric_limits<LONG>::max();
+    for (int type : {1, 19, 20, 202}) {
+        SCOPED_TRACE(type);
+        auto shape = Shape(type, {}, 4000 + type);
+        KVWordFspa anchor;
+        anchor.xaLeft = low;
+        anchor.yaTop = low;
+        anchor.xaRight = high;
+        anchor.yaBottom = high;
+        std::unique_ptr<KVFrame> frame(m_converter.CreateShapeFrame(anchor, *shape, FALSE));
+        ASSERT_NE(frame, nullptr);
+        EXPECT_GT(frame->GetWidth(FALSE), 0);
+        EXPECT_GT(frame->GetHeight(FALSE), 0);
+    }
 }
 
 TEST_F(WordShapes, AFloatingShapeWithoutAnAnchorMakesNothing)
