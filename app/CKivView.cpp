@@ -134,6 +134,7 @@ CKivView::~CKivView()
     if (g_lastClickedView == this)
         g_lastClickedView = nullptr;
     ForgetSelectedObjects(m_kivOp.get());
+    HandFindContext(m_kivOp.get(), nullptr);
     if (m_memDC.m_hDC && m_oldBitmap)
         m_memDC.SelectObject(m_oldBitmap);
 }
@@ -184,7 +185,10 @@ void CKivView::MakeEditContext()
     if (!doc || !doc->m_kivOp)
         return;
     ForgetSelectedObjects(m_kivOp.get());
+    std::unique_ptr<KVKivOp> previous = std::move(m_kivOp);
     m_kivOp = std::make_unique<KVKivOp>();
+    HandFindContext(previous.get(), m_kivOp.get());
+    previous.reset();
     m_kivOp->CopyFrom(*doc->m_kivOp);
     m_kivOp->m_document = doc;
     m_kivOp->m_view = this;

@@ -656,6 +656,9 @@ public:
 
 private:
     void MakeEditContext();
+    // The find state keeps the edit context its dialog searches in: when this view replaces its
+    // context (from) or goes, the state takes the new one (to, or none) in its place.
+    static void HandFindContext(const KVKivOp* from, KVKivOp* to);
     // One axis of OnScrollBy: moves the origin by the pixels within the limits, the bar and the
     // page offset with it; the pixels the content moved.
     LONG ScrollAxisBy(int axis, LONG amount);

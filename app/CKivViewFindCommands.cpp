@@ -17,6 +17,12 @@ KVFindReplace* Finder()
 }
 }  // namespace
 
+void CKivView::HandFindContext(const KVKivOp* from, KVKivOp* to)
+{
+    if (KVFindReplace* finder = Finder(); finder && from && finder->m_context == from)
+        finder->m_context = to;
+}
+
 void CKivView::OnFindReplace()
 {
     CKivDoc* doc = GetDocument();

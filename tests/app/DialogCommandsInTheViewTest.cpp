@@ -108,6 +108,29 @@ TEST_F(DialogCommandsInTheView, TheFindCommandTogglesItsDialogWhichReplacesEvery
     EXPECT_FALSE(Doc()->GetUndoManager()->CanUndo());
 }
 
+// The find dialog stays open while another document opens in the view, and then searches that
+// one: it kept the view's edit context, which the view makes anew for each document.
+TEST_F(DialogCommandsInTheView, TheFindDialogSearchesTheDocumentOpenedUnderIt)
+{
+    P().app.OnFileNew();
+    Command(4101);
+    ASSERT_NE(Finder(), nullptr);
+    ASSERT_TRUE(Finder()->IsDialogOpen());
+    P().app.OnFileNew();
+    ASSERT_NE(View(), nullptr);
+    ASSERT_TRUE(Finder()->IsDialogOpen());
+    EXPECT_EQ(Finder()->m_context, Op());
+    const std::u16string text = u"one cat";
+    Op()->InsertTypedText(text.c_str(), static_cast<int>(text.size()), TRUE);
+    auto* d = dynamic_cast<CDlgFindReplace*>(Finder()->m_dialog);
+    ASSERT_NE(d, nullptr);
+    Retype(d, 1025, "cat");
+    d->OnOK();
+    if (Finder()->IsDialogOpen())
+        Command(4101);
+    EXPECT_FALSE(Finder()->IsDialogOpen());
+}
+
 // The find dialog stays open beside the document, and the keys typed once it shows are its own:
 // they went to the document behind it. Opened again, it shows the last word found, which the
 // keys typed replace.
