@@ -90,6 +90,8 @@ void KVUndoDrawnTable::AfterUndo(KVKivOp* context)
             TableSetCaretPos(caret, pos.m_line, pos.m_offset, m_caretModeBefore, TRUE, FALSE);
         else if (KVLine* first = doc->GetFirstTextLine())
             TableSetCaretPos(caret, first, 0, caret_mode::kNone, TRUE, FALSE);
+        else
+            caret->Reset();  // a document without body text: the caret stands nowhere
     }
     if (m_toolBefore == tool::kTable)
         context->SetCellSelectTool();
