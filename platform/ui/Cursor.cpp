@@ -125,7 +125,9 @@ BOOL SetCursorPos(int x, int y)
         flags |= MK_CONTROL;
     if (QApplication::mouseButtons() & Qt::LeftButton)
         flags |= MK_LBUTTON;
-    ui_internal::DeliverInput(target, WM_MOUSEMOVE, flags,
-                              MAKELPARAM(static_cast<WORD>(local.x()), static_cast<WORD>(local.y())));
+    // The move the pointer made is queued, as the system queues it: delivered at once it would
+    // reach the handler that moved the pointer inside itself (a drag scrolling at the view's
+    // edge moved the pointer, got the move, scrolled and moved it again, without end).
+    PostMessage(target, WM_MOUSEMOVE, flags, MAKELPARAM(static_cast<WORD>(local.x()), static_cast<WORD>(local.y())));
     return TRUE;
 }

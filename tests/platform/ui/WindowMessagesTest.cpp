@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "platform/ui/Ime.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/MessageLoop.h"
+#include "platform/ui/Cursor.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace {
@@ -52,6 +55,21 @@ public:
         log.push_back("lbuttondown");
     }
     void OnLButtonUp(UINT, CPoint) override { log.push_back("lbuttonup"); }
+    // Counts the moves and how deep they nest; while movesToMake lasts, each moves the pointer
+    // again, as a drag scrolling at the view's edge does.
+    int moves = 0, depth = 0, deepest = 0, movesToMake = 0;
+    void OnMouseMove(UINT, CPoint) override
+    {
+        ++moves;
+        deepest = std::max(deepest, ++depth);
+        if (movesToMake > 0) {
+            --movesToMake;
+            POINT p{};
+            GetCursorPos(&p);
+            SetCursorPos(p.x, p.y);
+        }
+        --depth;
+    }
     void OnTimer(UINT_PTR id) override
     {
         ++timerTicks;
@@ -152,6 +170,22 @@ TEST_F(WindowMessages, MousePressCarriesClientPointAndButtonFlags)
     EXPECT_EQ(wnd.lastPoint.x, 12);
     EXPECT_EQ(wnd.lastPoint.y, 34);
     EXPECT_EQ(wnd.lastFlags, MK_LBUTTON | MK_SHIFT);
+}
+
+// The move of a pointer moved by the program is queued, as the system queues it: delivered at
+// once, a handler that moves the pointer on every move would run inside itself without end.
+TEST_F(WindowMessages, APointerMovedFromAHandlerMovesAgainOnlyAfterIt)
+{
+    wnd.SetCapture();
+    wnd.movesToMake = 3;
+    POINT at{20, 30};
+    wnd.ClientToScreen(&at);
+    ASSERT_TRUE(SetCursorPos(at.x, at.y));
+    EXPECT_EQ(wnd.moves, 0) << "the move waits for the event loop";
+    // The first move and the three it makes; Qt may add one of its own for the moved cursor.
+    EXPECT_TRUE(uitest::RunUntil([&] { return wnd.moves >= 4; }));
+    EXPECT_EQ(wnd.deepest, 1);
+    ReleaseCapture();
 }
 
 TEST_F(WindowMessages, MessageMapEntryAnswersSendMessage)
