@@ -84,7 +84,10 @@ KVLine* KVPage::ReflowText()
     if (!doc || !first)
         return nullptr;
     KVLine* stopped = doc->ReflowFrom(first, GetLastLine(), TRUE);
-    doc->RedrawLines(first, stopped, 2, nullptr);
+    // The reflow removes empty lines at the text's start, the first among them: the redraw
+    // starts from the line that is first now.
+    if (KVLine* now = GetFirstLine())
+        doc->RedrawLines(now, stopped, 2, nullptr);
     return stopped;
 }
 

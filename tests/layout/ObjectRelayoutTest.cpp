@@ -52,6 +52,20 @@ TEST(PageReflowText, LaysTheBodyOutAgain)
     EXPECT_EQ(empty.Page(1)->ReflowText(), nullptr);
 }
 
+// A first line left empty goes in the reflow; the redraw after it starts from the line that is
+// first now, not from the one removed.
+TEST(PageReflowText, AnEmptiedFirstLineGoesAndTheRedrawStartsAfterIt)
+{
+    Layout l(2000, 20000);
+    KVLine* first = l.AddParagraph(u"ab");
+    l.AddParagraph(u"cd");
+    l.LayOut();
+    first->EnsureNodes().RemoveAt(0, first->GetNodeCount());
+    MarkLineForLayout(first);
+    l.Page(1)->ReflowText();
+    EXPECT_EQ(l.Texts(), (std::vector<std::u16string>{u"cd|"}));
+}
+
 TEST(CurrentPage, FromTheSelectionTheCaretTheRememberedPageOrThePoint)
 {
     Layout l(2000, 1000);
