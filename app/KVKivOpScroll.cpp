@@ -9,6 +9,7 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
+#include "docmodel/LiveLines.h"
 #include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "objedit/KVCoordinateMapping.h"
@@ -62,13 +63,23 @@ int KVKivOp::ScrollToTextPos(KVLine* line, int offset, int placement, int)
     if (IsUnplaced(line)) {
         if (holder->m_kind != frame_kind::kBodyText)
             return 0;
+        // The layout may remove the line (an empty one goes): a line the caret stood on is
+        // followed where the caret went, any other ends the scroll.
+        const bool caretLine = m_caret->m_line == line;
         for (int guard = 0; guard < 100000 && IsUnplaced(line); ++guard) {
             const int pageNumber = GetPageIndex(GetHolderPage(holder)) + 1;
             const int count = m_document->GetPageCount();
             if (pageNumber >= count && count > kMaxPagesLaidOutForJump)
                 break;
             const SHORT before = m_document->m_pendingLayoutPage;
+            const KVLineRef kept = line;
             ReflowToPage(pageNumber + 1, FALSE);
+            if (kept.IsGone()) {
+                if (!caretLine || !m_caret->m_line)
+                    return 0;
+                line = m_caret->m_line;
+                offset = m_caret->m_offset;
+            }
             if (m_document->m_pendingLayoutPage == before && IsUnplaced(line))
                 break;
             holder = line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
