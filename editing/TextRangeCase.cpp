@@ -9,6 +9,7 @@
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVTextAtt.h"
+#include "docmodel/LiveLines.h"
 #include "editing/CaseChangeUndoRecord.h"
 #include "editing/FlowWalkGuard.h"
 #include "editing/KVCaret.h"
@@ -143,11 +144,16 @@ BOOL KVTextRange::ChangeCase(KVCaret* caret, UINT command)
     }
     if (changed)
         RecordConversion(doc, std::move(record));
-    KVLine* first = m_start.m_line;
-    KVLine* last = m_end.m_line;
+    const KVLineRef first = m_start.m_line;
+    const KVLineRef last = m_end.m_line;
     // A plain caret stays a caret; a block stays a block.
     ShowInView(doc->m_kivOp.get(), plainCaret);
-    doc->RedrawLines(first, last, 0, doc->m_kivOp ? doc->m_kivOp->m_view : nullptr);
+    // Showing the range lays its text out, which may remove an empty line at either end: the
+    // whole view is redrawn then.
+    if (first && last)
+        doc->RedrawLines(first, last, 0, doc->m_kivOp ? doc->m_kivOp->m_view : nullptr);
+    else
+        doc->InvalidateView();
     return TRUE;
 }
 
