@@ -11,8 +11,20 @@ constexpr unsigned kMostWorkers = 3;
 constexpr size_t kPendingPerWorker = 4;
 }  // namespace
 
+std::atomic<bool> StreamCompressorPool::s_compressOnCallingThread{false};
+
+void StreamCompressorPool::CompressOnCallingThread(bool onCallingThread)
+{
+    s_compressOnCallingThread = onCallingThread;
+}
+
 StreamCompressorPool::StreamCompressorPool(unsigned workers)
 {
+    if (s_compressOnCallingThread) {
+        m_callerWriter = std::make_unique<LzwWriter>();
+        m_maxPending = kPendingPerWorker;
+        return;
+    }
     if (workers == 0) {
         const unsigned cores = std::thread::hardware_concurrency();
         workers = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMostWorkers);
@@ -51,6 +63,13 @@ void StreamCompressorPool::Submit(CString name, std::vector<BYTE> plain)
     auto job = std::make_unique<Job>();
     job->plain = std::move(plain);
     job->result.name = std::move(name);
+    if (m_callerWriter) {
+        CompressJob(*job, *m_callerWriter);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        MarkDone(*job);
+        m_order.push_back(std::move(job));
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_queue.push_back(job.get());
@@ -105,18 +124,28 @@ void StreamCompressorPool::Work()
         Job* job = m_queue.front();
         m_queue.pop_front();
         lock.unlock();
-        try {
-            Compress(*job, writer);
-        } catch (...) {
-            job->failure = std::current_exception();
-        }
+        CompressJob(*job, writer);
         lock.lock();
-        job->done = true;
-        if (job->plain.capacity() > 0 && m_spareBuffers.size() < m_maxPending)
-            m_spareBuffers.push_back(std::move(job->plain));
-        job->plain = {};
+        MarkDone(*job);
         m_jobDone.notify_all();
     }
+}
+
+void StreamCompressorPool::CompressJob(Job& job, LzwWriter& writer)
+{
+    try {
+        Compress(job, writer);
+    } catch (...) {
+        job.failure = std::current_exception();
+    }
+}
+
+void StreamCompressorPool::MarkDone(Job& job)
+{
+    job.done = true;
+    if (job.plain.capacity() > 0 && m_spareBuffers.size() < m_maxPending)
+        m_spareBuffers.push_back(std::move(job.plain));
+    job.plain = {};
 }
 
 void StreamCompressorPool::Compress(Job& job, LzwWriter& writer)

@@ -8,6 +8,7 @@
 //   pool.Submit(name, std::move(plainBytes));      // as many times as there are streams
 //   pool.TakeFinished(write);                       // writes those done, oldest first
 //   pool.TakeAll(write);                            // waits for the rest and writes them
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -35,6 +36,10 @@ public:
 
     // workers 0 picks a number from the machine's cores.
     explicit StreamCompressorPool(unsigned workers = 0);
+    // Every pool made from now on compresses in Submit, on the caller's thread, and starts no
+    // workers: for a process held to one core (the fuzz targets), where a worker only adds the
+    // start and end of a thread to each document written. The bytes stored are the same.
+    static void CompressOnCallingThread(bool onCallingThread);
     // Waits for the workers to end; streams not taken are dropped.
     ~StreamCompressorPool();
     StreamCompressorPool(const StreamCompressorPool&) = delete;
@@ -63,6 +68,10 @@ private:
 
     void Work();
     void Compress(Job& job, LzwWriter& writer);
+    // Compresses a job taken by a worker or by Submit; a failure is kept for the taking.
+    void CompressJob(Job& job, LzwWriter& writer);
+    // Marks the job done and keeps its plain buffer for the next stream. The lock is held.
+    void MarkDone(Job& job);
     // Stores the oldest job; the lock is held on entry and on return.
     void TakeOldest(std::unique_lock<std::mutex>& lock, const Store& store);
 
@@ -75,4 +84,7 @@ private:
     size_t m_maxPending = 0;
     bool m_ending = false;
     std::vector<std::thread> m_workers;
+    std::unique_ptr<LzwWriter> m_callerWriter;  // when the caller's thread compresses
+
+    static std::atomic<bool> s_compressOnCallingThread;
 };

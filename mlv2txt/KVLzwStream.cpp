@@ -1,6 +1,7 @@
 #include "mlv2txt/KVLzwStream.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -21,18 +22,45 @@ constexpr size_t kKeptOnSlide = size_t{192} << 10;
 constexpr size_t kSlack = 16;
 }  // namespace
 
+struct KVLzwDecoder::Tables {
+    uint16_t prefix[kTableSize];
+    BYTE suffix[kTableSize];
+    uint64_t entries[kTableSize];
+    BYTE history[kHistory + kSlack];
+};
+
+namespace {
+// The block of the last decoder that ended. Plain storage, never destroyed: a decoder ending
+// while the process exits still finds it.
+constinit std::atomic<KVLzwDecoder::Tables*> g_waitingTables{nullptr};
+
+// Frees the waiting block when the library is unloaded or the process ends, so that neither
+// leaves it behind unreachable.
+struct FreeWaitingTables {
+    ~FreeWaitingTables() { delete g_waitingTables.exchange(nullptr); }
+} g_freeWaitingTables;
+}  // namespace
+
+void KVLzwDecoder::HandOn::operator()(Tables* tables) const noexcept
+{
+    delete g_waitingTables.exchange(tables);
+}
+
 // ---------------------------------------------------------------------------------------------
 // KVLzwDecoder
 
 void KVLzwDecoder::Start(KVCompoundStream* source, const BYTE* key, int keyLength)
 {
-    if (!m_history) {
+    if (!m_tables) {
         // Left as they come: a short stream touches only the little of them it uses.
-        m_prefix.reset(new uint16_t[kTableSize]);
-        m_suffix.reset(new BYTE[kTableSize]);
-        m_entries.reset(new uint64_t[kTableSize]);
+        m_tables.reset(g_waitingTables.exchange(nullptr));
+        if (!m_tables)
+            m_tables.reset(new Tables);
         m_block.assign(kBlockSize, 0);
-        m_history.reset(new BYTE[kHistory + kSlack]);
+        m_prefix = m_tables->prefix;
+        m_suffix = m_tables->suffix;
+        m_entries = m_tables->entries;
+        m_history = m_tables->history;
     }
     Stop();
     m_source = source;
@@ -127,7 +155,7 @@ void KVLzwDecoder::ApplyKey(BYTE* p, int n)
 void KVLzwDecoder::Slide()
 {
     const size_t kept = std::min(m_historySize, kKeptOnSlide);
-    BYTE* const history = m_history.get();
+    BYTE* const history = m_history;
     std::memmove(history, history + m_historySize - kept, kept);
     m_historyStart += m_historySize - kept;
     m_historySize = kept;
@@ -136,7 +164,7 @@ void KVLzwDecoder::Slide()
 
 inline void KVLzwDecoder::AppendEntry(uint32_t code, uint64_t start, size_t len)
 {
-    BYTE* const history = m_history.get();
+    BYTE* const history = m_history;
     BYTE* const out = history + m_historySize;
     if (start >= m_historyStart) {
         const BYTE* from = history + (start - m_historyStart);
@@ -153,8 +181,8 @@ inline void KVLzwDecoder::AppendEntry(uint32_t code, uint64_t start, size_t len)
         }
     } else {
         // Made before the oldest byte kept: spelled out from its last byte back to its first.
-        const uint16_t* const prefix = m_prefix.get();
-        const BYTE* const suffix = m_suffix.get();
+        const uint16_t* const prefix = m_prefix;
+        const BYTE* const suffix = m_suffix;
         const bool defining = code == m_nextFree && !m_full;
         BYTE* p = out + len - (defining ? 2 : 1);
         uint32_t c = defining ? m_previous : code;
@@ -196,10 +224,10 @@ void KVLzwDecoder::Fill(size_t target)
         if (!StartRun())
             return;
     }
-    uint16_t* const prefix = m_prefix.get();
-    BYTE* const suffix = m_suffix.get();
-    uint64_t* const entries = m_entries.get();
-    BYTE* const history = m_history.get();
+    uint16_t* const prefix = m_prefix;
+    BYTE* const suffix = m_suffix;
+    uint64_t* const entries = m_entries;
+    BYTE* const history = m_history;
     while (m_historySize < target) {
         if (m_produced > m_limit) {
             m_ended = true;
@@ -262,7 +290,7 @@ int KVLzwDecoder::Decode(BYTE* destination, int n)
     int count = 0;
     for (;;) {
         const int take = static_cast<int>(std::min<size_t>(static_cast<size_t>(n - count), m_historySize - m_delivered));
-        std::memcpy(destination + count, m_history.get() + m_delivered, static_cast<size_t>(take));
+        std::memcpy(destination + count, m_history + m_delivered, static_cast<size_t>(take));
         ApplyKey(destination + count, take);
         m_delivered += static_cast<size_t>(take);
         count += take;

@@ -17,7 +17,8 @@ class KVCompoundStream;
 // prefixes only an entry made too long ago to be kept.
 class KVLzwDecoder {
 public:
-    // Allocates the tables (once) and starts decoding source at its current position.
+    // Takes the tables (once: those a decoder that ended left, or new ones) and starts decoding
+    // source at its current position.
     void Start(KVCompoundStream* source, const BYTE* key, int keyLength);
     // Forgets the stream: the next Start begins a new one.
     void Stop();
@@ -51,13 +52,25 @@ private:
     int m_width = 9;
     uint32_t m_maxCode = 511, m_nextFree = 257;
     bool m_full = false;
-    // Only entries the current dictionary defined are read: the tables are never cleared.
-    std::unique_ptr<uint16_t[]> m_prefix;
-    std::unique_ptr<BYTE[]> m_suffix;
+public:
+    // The tables and the history, in one block that waits for the next decoder when this one
+    // ends: a conversion opens a decoder or two, and making and dropping 1.2 MB for each cost
+    // more than decoding the pages of most documents.
+    struct Tables;
+    struct HandOn {
+        void operator()(Tables* tables) const noexcept;
+    };
+
+private:
+    std::unique_ptr<Tables, HandOn> m_tables;
+    // Only entries the current dictionary defined are read: the tables are never cleared, and a
+    // block taken over holds what its last decoder left.
+    uint16_t* m_prefix = nullptr;
+    BYTE* m_suffix = nullptr;
     // Each entry's place in the decoded data (above 16 bits) and its length less one (below).
-    std::unique_ptr<uint64_t[]> m_entries;
+    uint64_t* m_entries = nullptr;
     // The last decoded bytes, and slack for copies that run past an entry's end.
-    std::unique_ptr<BYTE[]> m_history;
+    BYTE* m_history = nullptr;
     uint64_t m_historyStart = 0;  // the place in the decoded data of the history's first byte
     size_t m_historySize = 0;
     size_t m_delivered = 0;  // history bytes already handed out

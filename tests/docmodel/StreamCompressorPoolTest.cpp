@@ -32,15 +32,35 @@ std::vector<BYTE> StreamBytes(size_t size, unsigned seed)
 
 CString NameOf(int i) { return CString::FromUtf8("PAGE" + std::to_string(i)); }
 
+// The ways a pool compresses: on one worker, on several, or on the caller's thread.
+struct PoolMode {
+    const char* name;
+    unsigned workers;
+    bool onCallingThread;
+};
+constexpr PoolMode kPoolModes[] = {{"one worker", 1, false}, {"three workers", 3, false},
+                                   {"calling thread", 3, true}};
+
+// Pools made while it lives compress as the mode says.
+class PoolModeScope {
+public:
+    explicit PoolModeScope(const PoolMode& mode)
+    {
+        StreamCompressorPool::CompressOnCallingThread(mode.onCallingThread);
+    }
+    ~PoolModeScope() { StreamCompressorPool::CompressOnCallingThread(false); }
+};
+
 TEST(StreamCompressorPool, GivesBackEveryStreamAsOneWriterCompressesItInTheOrderGiven)
 {
     const size_t sizes[] = {0, 1, 4095, 4096, 4097, 30000, 20};
-    for (unsigned workers : {1u, 3u}) {
+    for (const PoolMode& mode : kPoolModes) {
         std::vector<std::vector<BYTE>> given;
         std::vector<StreamCompressorPool::Result> stored;
         auto store = [&](StreamCompressorPool::Result& r) { stored.push_back(r); };
         {
-            StreamCompressorPool pool(workers);
+            PoolModeScope scope(mode);
+            StreamCompressorPool pool(mode.workers);
             // More streams than the pool keeps pending, so that taking waits for the oldest.
             for (int i = 0; i < 24; ++i) {
                 std::vector<BYTE> plain = pool.TakeBuffer();
@@ -52,14 +72,17 @@ TEST(StreamCompressorPool, GivesBackEveryStreamAsOneWriterCompressesItInTheOrder
                 given.push_back(bytes);
                 pool.Submit(NameOf(i), std::move(plain));
                 pool.TakeFinished(store);
+                // Compressed in Submit: taken at once.
+                if (mode.onCallingThread)
+                    EXPECT_EQ(stored.size(), size_t(i) + 1);
             }
             pool.TakeAll(store);
         }
-        ASSERT_EQ(stored.size(), given.size()) << workers;
+        ASSERT_EQ(stored.size(), given.size()) << mode.name;
         for (size_t i = 0; i < given.size(); ++i) {
-            EXPECT_EQ(stored[i].name, NameOf(static_cast<int>(i))) << workers;
+            EXPECT_EQ(stored[i].name, NameOf(static_cast<int>(i))) << mode.name;
             EXPECT_TRUE(stored[i].compressed);
-            EXPECT_EQ(stored[i].bytes, CompressedByOneWriter(given[i])) << workers << " stream " << i;
+            EXPECT_EQ(stored[i].bytes, CompressedByOneWriter(given[i])) << mode.name << " stream " << i;
         }
     }
 }
@@ -68,21 +91,24 @@ TEST(StreamCompressorPool, AStoreThatFailsEndsTheTakingAndThePoolStillEnds)
 {
     // A stream that cannot be created: the failure reaches the caller, the streams before it
     // are stored, those after it are not, and the workers end with streams still pending.
-    std::vector<CString> stored;
-    {
-        StreamCompressorPool pool(2);
-        for (int i = 0; i < 6; ++i)
-            pool.Submit(NameOf(i), StreamBytes(20000, static_cast<unsigned>(i)));
-        EXPECT_THROW(pool.TakeAll([&](StreamCompressorPool::Result& r) {
-            if (stored.size() == 2)
-                throw std::runtime_error("cannot create");
-            stored.push_back(r.name);
-        }),
-                     std::runtime_error);
+    for (const PoolMode& mode : kPoolModes) {
+        std::vector<CString> stored;
+        {
+            PoolModeScope scope(mode);
+            StreamCompressorPool pool(2);
+            for (int i = 0; i < 6; ++i)
+                pool.Submit(NameOf(i), StreamBytes(20000, static_cast<unsigned>(i)));
+            EXPECT_THROW(pool.TakeAll([&](StreamCompressorPool::Result& r) {
+                if (stored.size() == 2)
+                    throw std::runtime_error("cannot create");
+                stored.push_back(r.name);
+            }),
+                         std::runtime_error);
+        }
+        ASSERT_EQ(stored.size(), 2u) << mode.name;
+        EXPECT_EQ(stored[0], NameOf(0)) << mode.name;
+        EXPECT_EQ(stored[1], NameOf(1)) << mode.name;
     }
-    ASSERT_EQ(stored.size(), 2u);
-    EXPECT_EQ(stored[0], NameOf(0));
-    EXPECT_EQ(stored[1], NameOf(1));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "docmodel/StreamCompressorPool.h"
 #include "platform/base/CString.h"
 #include "platform/ui/MessageBox.h"
 
@@ -61,12 +62,15 @@ inline bool WriteBytes(const std::string& path, const uint8_t* data, size_t size
     return std::fclose(f) == 0 && ok;
 }
 
-// Once per process: headless Qt, no boxes.
+// Once per process: headless Qt, no boxes, and documents written on the one thread a target
+// runs on (a pool's worker threads, started and ended for every document written, cost more under
+// the sanitizers than compressing most inputs' pages).
 inline void InitFileTarget()
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static SilentMessageBoxes boxes;
     SetMessageBoxPresenter(&boxes);
+    StreamCompressorPool::CompressOnCallingThread(true);
 }
 
 inline CString WidePath(const std::string& path) { return CString::FromUtf8(path); }

@@ -144,6 +144,44 @@ TEST(LzwStream, AnInvalidCodeEndsTheData)
     EXPECT_LT(Decode(noise, 4096).size(), 50u * 1024 * 1024);
 }
 
+// Decoders take over the tables and history decoders before them filled: what those left never
+// shows in a stream decoded after them (an invalid code still ends the data), nor in one decoded
+// while another is open on other tables.
+TEST(LzwStream, DecodersOnTablesOthersFilledDecodeOnlyTheirOwnStream)
+{
+    const Bytes full = Mixed(1500000, 21);  // fills the dictionary, past its reset
+    const Bytes other = Mixed(3000, 22);
+    const Bytes fullCodes = LzwEncode(full), otherCodes = LzwEncode(other);
+    ASSERT_EQ(Decode(fullCodes, 4096), full);
+    EXPECT_EQ(Decode(otherCodes, 7), other);
+    // A code the full dictionary defined, second in a fresh stream where only 257 is next.
+    ASSERT_EQ(Decode(fullCodes, 4096), full);
+    Bytes bad = otherCodes;
+    const uint32_t word = (bad[0] | ((bad[1] & 1) << 8)) | (300u << 9);
+    bad[0] = static_cast<uint8_t>(word);
+    bad[1] = static_cast<uint8_t>(word >> 8);
+    bad[2] = static_cast<uint8_t>((bad[2] & ~0x03) | ((word >> 16) & 0x03));
+    EXPECT_EQ(Decode(bad, 4096), Bytes(1, other[0]));
+
+    // Two decoders open at once, read in turn.
+    const Bytes file = WriteCfb({{"F", false, fullCodes, {}}, {"O", false, otherCodes, {}}});
+    KVCompoundFile cf(nullptr, file.data(), static_cast<int64_t>(file.size()));
+    KVLzwStream first, second;
+    first.SetSource(cf.OpenStream("F"));
+    second.SetSource(cf.OpenStream("O"));
+    ASSERT_EQ(first.Open(KVLzwStream::kLzw), 1);
+    ASSERT_EQ(second.Open(KVLzwStream::kLzw), 1);
+    Bytes firstOut, secondOut, buffer(1000);
+    for (int n1 = 1, n2 = 1; n1 > 0 || n2 > 0;) {
+        n1 = first.Read(buffer.data(), 1000);
+        firstOut.insert(firstOut.end(), buffer.begin(), buffer.begin() + n1);
+        n2 = second.Read(buffer.data(), 1000);
+        secondOut.insert(secondOut.end(), buffer.begin(), buffer.begin() + n2);
+    }
+    EXPECT_EQ(firstOut, full);
+    EXPECT_EQ(secondOut, other);
+}
+
 TEST(LzwStream, PlainModeReadsTheStreamAsItIs)
 {
     Bytes data = Mixed(10000, 6);
