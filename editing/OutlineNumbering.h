@@ -23,6 +23,10 @@ int CountMarkText(const KVLine* line);
 int GetLineLevel(const KVLine* line);
 // Sets the level on every line of the paragraph of first, keeping the other bits of the byte.
 void SetParagraphLines(KVLine* first, WORD paraAtt, int level, WORD bulletIndex);
+// Sets the outline counter on every line of the paragraph of first. Only the first line's is
+// read, but the layout makes a paragraph's later lines from the line before them: a counter kept
+// on the first line alone would come back on them after any edit that lays them out again.
+void SetParagraphNumbering(KVLine* first, WORD numbering);
 KVLine* GetPrevParagraphStart(KVLine* line);
 
 // The counter of the paragraph at level k, its own level being ownLevel.

@@ -90,7 +90,7 @@ BOOL ComputeOutlineNumber(KVLine* line, KVBullet* bullet, int start, CString* te
         counters[k] = k == own && start != 0 ? start : GetOutlineCounter(self, k, own);
     if (counters[own] <= 0)
         return FALSE;
-    self->m_numbering = static_cast<WORD>(counters[own]);
+    SetParagraphNumbering(self, static_cast<WORD>(counters[own]));
     if (text)
         text->Empty();
     for (int k = f; k <= own; ++k) {

@@ -57,6 +57,15 @@ void SetParagraphLines(KVLine* first, WORD paraAtt, int level, WORD bulletIndex)
     }
 }
 
+void SetParagraphNumbering(KVLine* first, WORD numbering)
+{
+    for (KVLine* l = first; l; l = GetNextLineInFlow(l)) {
+        l->m_numbering = numbering;
+        if (l->IsParagraphEnd())
+            break;
+    }
+}
+
 KVLine* GetPrevParagraphStart(KVLine* line)
 {
     KVLine* first = line ? GetParagraphFirstLine(line) : nullptr;
@@ -154,7 +163,7 @@ int KVKivOp::SetParagraphLevel(KVLine* line, int level)
     if (!line || !m_document || !m_document->m_paraAtts)
         return 0;
     KVLine* first = GetParagraphFirstLine(line);
-    first->m_numbering = 0;
+    SetParagraphNumbering(first, 0);
     first->m_bulletIndex = 0;
     const KVParaAtt& old = m_document->m_paraAtts->GetAttOrDefault(first->m_paraAtt);
     KVParaAtt att = old;

@@ -57,7 +57,7 @@ int Exchange(KVKivOp* context, CObject* object)
         for (size_t i = 0; i < saved.mark.size(); ++i)
             doc->InsertNode(paragraph, start + static_cast<int>(i), saved.mark[i], 2);
         SetParagraphLines(paragraph, saved.paraAtt, saved.level, saved.bulletIndex);
-        paragraph->m_numbering = saved.numbering;
+        SetParagraphNumbering(paragraph, saved.numbering);
         paragraph->m_flags[3] = static_cast<BYTE>((paragraph->m_flags[3] & ~outline_line::kRestart) | saved.restart);
         KVCaret* caret = doc->GetCaret();
         if (caret && caret->m_line == paragraph && caret->m_offset >= start)

@@ -27,10 +27,11 @@ struct OutlineNumbering : ::testing::Test {
     KVCaret* caret = nullptr;
     KVKivOp* op = nullptr;
     std::vector<KVLine*> paras;
+    std::vector<std::u16string> texts{u"alpha", u"beta", u"gamma", u"delta", u"omega"};
 
     void SetUp() override
     {
-        for (const char16_t* text : {u"alpha", u"beta", u"gamma", u"delta", u"omega"})
+        for (const std::u16string& text : texts)
             paras.push_back(l.AddParagraph(text));
         l.LayOut();
         op = l.doc.m_kivOp.get();
@@ -288,6 +289,47 @@ TEST_F(OutlineNumbering, EnterInANumberedParagraphNumbersTheNewOneAndTheRest)
     caret->SetPos(Para(1), 1, caret_mode::kCaret);
     caret->DeleteChar(TRUE, TRUE);
     EXPECT_EQ(Marks(), (MarkList{u"1.", u"", u"2.", u"", u""}));
+}
+
+// The outline counter lies on the first line of a paragraph, but the layout makes a paragraph's
+// later lines from the line before them; each step that sets the counter sets it on every line,
+// or a later relayout of the paragraph would give its lines another counter than the file kept.
+struct WrappedOutlineNumbering : OutlineNumbering {
+    WrappedOutlineNumbering() { texts[1] = std::u16string(200, u'b'); }
+    std::vector<int> CountersOfParagraph(int n) const
+    {
+        std::vector<int> counters;
+        for (KVLine* line = Para(n); line; line = GetNextLineInFlow(line)) {
+            counters.push_back(line->m_numbering);
+            if (line->IsParagraphEnd())
+                break;
+        }
+        return counters;
+    }
+    void ExpectOneCounter(int n, int counter, const char* step) const
+    {
+        const std::vector<int> counters = CountersOfParagraph(n);
+        EXPECT_EQ(counters, std::vector<int>(counters.size(), counter)) << step;
+    }
+};
+
+TEST_F(WrappedOutlineNumbering, EveryLineOfTheParagraphCarriesItsCounter)
+{
+    ASSERT_GT(CountersOfParagraph(1).size(), 1u) << "the paragraph wraps";
+    KVUndoManager* undo = l.doc.GetUndoManager();
+    Number(1);
+    ExpectOneCounter(1, 1, "numbered");
+    Number(0);
+    ExpectOneCounter(1, 2, "renumbered after a number before it");
+    ASSERT_TRUE(undo->Undo(op));
+    ExpectOneCounter(1, 1, "the number before it undone");
+    ASSERT_TRUE(undo->Undo(op));
+    ExpectOneCounter(1, 0, "its own number undone");
+    ASSERT_TRUE(undo->Redo(op));
+    ExpectOneCounter(1, 1, "redone");
+    At(1);
+    op->DeleteOutlineNumber();
+    ExpectOneCounter(1, 0, "number deleted");
 }
 
 TEST_F(OutlineNumbering, MarkTextQueries)
