@@ -11,7 +11,6 @@
 // and a lead byte never swallows a following byte that cannot be a trail byte (the terminator
 // among them). Characters the code page lacks become the default character, '?' unless one is
 // given.
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,7 +35,4 @@ BOOL IsDBCSLeadByte(BYTE b);
 
 // Whole-string forms used by the rest of the platform.
 std::u16string Cp949ToUtf16(std::string_view bytes);
-// The text of bytes that are well-formed UTF-8 throughout (no overlong form, surrogate or code
-// past U+10FFFF); nothing for any other bytes.
-std::optional<std::u16string> StrictUtf8ToUtf16(std::string_view bytes);
 std::string Utf16ToCp949(std::u16string_view text);
