@@ -1,5 +1,6 @@
 // The footnote and endnote insertion commands and the undo record of a note insertion.
 #include <algorithm>
+#include <vector>
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNodeArray.h"
@@ -222,6 +223,21 @@ KVNoteUndoRecord* CreateNoteUndoRecord(KVUndoManager* /*undo*/, CKivDoc* doc, KV
     return record;
 }
 
+namespace {
+// The floating frames anchored in the lines from first to last.
+std::vector<KVFrame*> FloatingFramesAnchoredIn(const CKivDoc& doc, KVLine* first, KVLine* last)
+{
+    std::vector<KVFrame*> frames;
+    for (KVLine* l = first; l; l = l == last ? nullptr : GetNextLineInFlow(l))
+        for (int i = 0; i < l->GetNodeCount(); ++i)
+            if (const KVCharNode* node = l->GetNode(i); node->kind == node_kind::kAnchor)
+                if (KVFrame* frame = doc.FindFrameById(node->value);
+                    frame && frame->m_pAnchorLine == l && !frame->IsPlacedInText())
+                    frames.push_back(frame);
+    return frames;
+}
+}  // namespace
+
 int UndoNoteOperation(KVUndoManager* /*undo*/, KVKivOp* context, CObject* object, int /*flag*/)
 {
     auto* record = dynamic_cast<KVNoteUndoRecord*>(object);
@@ -246,6 +262,11 @@ int UndoNoteOperation(KVUndoManager* /*undo*/, KVKivOp* context, CObject* object
     for (KVLine* l = GetNextLineInFlow(last); l; l = GetNextLineInFlow(l))
         if (l->m_noteNumber > record->m_number)
             l->m_noteNumber = static_cast<WORD>(l->m_noteNumber - 1);
+    // A floating frame anchored in the note's text lets go of it (the lines leave for the record,
+    // which frees them once redo can no longer come) and anchors again in the text under it.
+    const std::vector<KVFrame*> floating = FloatingFramesAnchoredIn(*doc, first, last);
+    for (KVFrame* frame : floating)
+        frame->DetachFromText();
     delete record->m_text;
     record->m_text = new KVLineList;
     for (KVLine* l = first; l;) {
@@ -275,6 +296,9 @@ int UndoNoteOperation(KVUndoManager* /*undo*/, KVKivOp* context, CObject* object
         caret->m_pendingEndnote = static_cast<WORD>(record->m_number - 1);
     }
     doc->ReflowFrom(line, nullptr, TRUE);
+    for (KVFrame* frame : floating)
+        if (!frame->m_pAnchorLine)
+            frame->AttachToText();
     doc->InvalidateView();
     return 1;
 }

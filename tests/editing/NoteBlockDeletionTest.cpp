@@ -110,3 +110,31 @@ TEST(NoteBlockDeletion, ACutEndnoteAnchorTakesItsTextAndUndoGivesItBack)
     EXPECT_EQ(NoteText(t.doc, 1, 4), u"first");
     EXPECT_EQ(NoteText(t.doc, 2, 4), u"second");
 }
+
+// A floating frame anchored in an endnote's text lets go of it when the endnote's insertion is
+// undone: the text's lines go into the undo record, which frees them once redo can no longer
+// come, and the frame anchored there read them (the random-use run found its anchor mark drawn
+// from a freed line).
+TEST(NoteBlockDeletion, AFrameAnchoredInAnUndoneEndnoteLetsGoOfItsText)
+{
+    Layout t(9000, 12000);
+    KVLine* line = t.AddParagraph(u"abcdef");
+    t.LayOut();
+    t.doc.GetCaret()->SetPos(line, 2, caret_mode::kCaret);
+    ASSERT_EQ(t.doc.m_kivOp->InsertEndnote(), 1);
+    KVLine* note = t.doc.FindNoteText(4, 1);
+    ASSERT_NE(note, nullptr);
+    KVFrame* frame = t.doc.NewFrame(frame_kind::kRectangle);
+    frame->SetRect(RECT{100, 100, 900, 600}, TRUE);
+    frame->SetPage(t.Page(1), 0);
+    t.doc.m_bodyFrames->AddTail(frame);
+    ASSERT_TRUE(frame->ReattachAt(note, 0));
+    ASSERT_EQ(frame->m_pAnchorLine, note);
+
+    ASSERT_EQ(t.doc.GetUndoManager()->Undo(t.doc.m_kivOp.get()), 1);
+    EXPECT_EQ(t.doc.FindNoteText(4, 1), nullptr);
+    t.doc.GetUndoManager()->Clear();  // the record goes, and the note's lines with it
+    if (KVLine* anchor = frame->m_pAnchorLine)
+        EXPECT_NE(anchor->m_noteNumber, 1) << "anchored in the body text again";
+}
+
