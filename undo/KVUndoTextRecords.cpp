@@ -99,13 +99,43 @@ void RefreshParagraphFlags(KVLine* line)
     }
 }
 
-// Puts nodes back at (line, offset). The line after the last restored one.
-KVLine* InsertNodesAt(CKivDoc*, KVLine* line, int offset, const KVCharNodeArray& nodes)
+// Puts nodes back at (line, offset), each paragraph end among them ending its own line, with the
+// paragraph flags following the nodes: the paragraphs they end can then take their attributes
+// back before the layout runs, whatever it leaves unsplit (it stops for a waiting key after the
+// first line it composes, and only marks lines while an undo group is replayed). The line after
+// the last restored one.
+KVLine* InsertNodesAt(CKivDoc* doc, KVLine* line, int offset, const KVCharNodeArray& nodes)
 {
-    line->EnsureNodes().InsertAt(std::clamp(offset, 0, line->GetNodeCount()), &nodes);
+    offset = std::clamp(offset, 0, line->GetNodeCount());
+    line->EnsureNodes().InsertAt(offset, &nodes);
     KVLine* after = GetNextLineInFlow(line);
-    RefreshParagraphFlags(line);
+    KVCaret* caret = doc ? doc->GetCaret() : nullptr;
+    KVLine* piece = line;
+    int end = offset + nodes.Count();
+    for (int i = offset; i < end && i + 1 < piece->GetNodeCount(); ++i) {
+        if (!IsParagraphEndNode(piece->GetNode(i)))
+            continue;
+        KVLine* rest = SplitLineAt(piece, i + 1, nullptr, caret);
+        if (!rest)
+            break;
+        RefreshParagraphFlags(piece);
+        end -= i + 1;
+        i = -1;
+        piece = rest;
+    }
+    RefreshParagraphFlags(piece);
     return after;
+}
+
+// The later of two lines of one flow; either may be null.
+KVLine* LaterInFlow(KVLine* a, KVLine* b)
+{
+    if (!a || !b)
+        return a ? a : b;
+    for (KVLine* l = a; l; l = GetNextLineInFlow(l))
+        if (l == b)
+            return b;
+    return a;
 }
 
 // The paragraphs of the nodes put back take their recorded attributes again. The last line that
@@ -385,14 +415,11 @@ int UndoDeleteChars(KVUndoManager*, KVKivOp* context, CObject* object, int)
     const bool found = frame_records::ResolveRecordedPosition(doc, record->m_position, &start);
     if (!found)
         start = at;
-    const bool unmoved = LayoutWaitsForGroupEnd(doc, start.m_line) && record->m_paraEntries.empty();
-    Relayout(doc, context, start.m_line, after, edit_kind::kInserted);
-    // The paragraph ends put back split their lines only in the layout: the paragraphs they
-    // end are known, and take their attributes again, once it has run.
-    if (!record->m_paraEntries.empty() && frame_records::ResolveRecordedPosition(doc, record->m_position, &start)) {
-        if (KVLine* last = RestoreParagraphAttrs(start.m_line, record->m_paraEntries))
-            Relayout(doc, context, start.m_line, last, edit_kind::kAttributes);
-    }
+    const bool unmoved = LayoutWaitsForGroupEnd(doc, start.m_line);
+    // The paragraph ends put back end their lines already: the paragraphs they end take their
+    // attributes again, and the layout lays them out with them.
+    KVLine* changed = RestoreParagraphAttrs(start.m_line, record->m_paraEntries);
+    Relayout(doc, context, start.m_line, LaterInFlow(after, changed), edit_kind::kInserted);
     if (unmoved ? found : frame_records::ResolveRecordedPosition(doc, record->m_position, &start))
         PlaceCaret(context, Advance(start.m_line, start.m_offset, record->m_count));
     return 1;
@@ -623,12 +650,10 @@ int UndoDeleteBlock(KVUndoManager*, KVKivOp* context, CObject* object, int)
     KVTextPos from;
     if (!frame_records::ResolveRecordedPosition(doc, record->m_start, &from))
         return 0;
-    Relayout(doc, context, from.m_line, after, edit_kind::kInserted);
-    // As with typed paragraph ends, the lines the restored ones split into exist only once the
-    // layout has run: then each paragraph takes its attribute again.
-    if (!paragraphs.empty() && frame_records::ResolveRecordedPosition(doc, record->m_start, &from))
-        if (KVLine* last = RestoreParagraphAttrs(from.m_line, paragraphs))
-            Relayout(doc, context, from.m_line, last, edit_kind::kAttributes);
+    // As with typed paragraph ends, each restored paragraph stands on lines of its own already
+    // and takes its attribute again before the layout.
+    KVLine* changed = RestoreParagraphAttrs(from.m_line, paragraphs);
+    Relayout(doc, context, from.m_line, LaterInFlow(after, changed), edit_kind::kInserted);
     KVTextPos end;
     if (!frame_records::ResolveRecordedPosition(doc, record->m_start, &from))
         return 0;

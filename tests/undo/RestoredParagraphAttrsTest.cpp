@@ -1,0 +1,93 @@
+// Undoing a deletion that took whole paragraphs gives each paragraph its own attribute back,
+// however far the layout got before it stopped: a waiting key stops a paragraph reflow after its
+// first line, and the lines it would have split off at the restored paragraph ends are not
+// there yet then.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/layout/LayoutFixture.h"
+#include "undo/KVUndoManager.h"
+
+using layout_test::Layout;
+
+namespace {
+
+struct Case {
+    const char* name;
+    int paragraphs;  // how many whole paragraphs, from the first, the deletion takes
+    bool keyWaits;   // whether a key waits in the queue while the undo lays the text out
+    bool endnote;    // whether the first paragraph holds an endnote, whose text follows the body's
+};
+
+class RestoredParagraphAttrs : public ::testing::TestWithParam<Case> {};
+
+// Each line's text (paragraph ends as '|') with its paragraph attribute.
+std::vector<std::pair<std::u16string, WORD>> LinesWithAttrs(Layout& t)
+{
+    std::vector<std::pair<std::u16string, WORD>> lines;
+    const std::vector<std::u16string> texts = t.Texts();
+    size_t i = 0;
+    for (KVLine* l = t.First(); l; l = GetNextLineInFlow(l))
+        lines.emplace_back(texts[i++], l->m_paraAtt);
+    return lines;
+}
+
+TEST_P(RestoredParagraphAttrs, EachRestoredParagraphTakesItsOwnAttributeBack)
+{
+    const Case c = GetParam();
+    Layout t(9000, 12000);
+    KVParaAtt att;
+    std::vector<WORD> atts;
+    for (int i = 1; i <= 4; ++i) {
+        att.spaceBefore = static_cast<WORD>(100 * i);
+        atts.push_back(t.Para(att));
+    }
+    KVLine* first = t.AddParagraph(u"ab", atts[0]);
+    t.AddParagraph(u"cd", atts[1]);
+    t.AddParagraph(u"ef", atts[2]);
+    t.AddParagraph(u"gh", atts[3]);
+    t.LayOut();
+    if (c.endnote) {
+        t.doc.GetCaret()->SetPos(first, 1, caret_mode::kCaret);
+        ASSERT_EQ(t.doc.m_kivOp->InsertEndnote(), 1);
+        t.LayOut();
+    }
+    const auto before = LinesWithAttrs(t);
+    ASSERT_EQ(before.size(), c.endnote ? 5u : 4u);
+
+    // The first paragraphs go whole, with their paragraph ends: the last one stays.
+    KVLine* kept = first;
+    for (int i = 0; i < c.paragraphs; ++i)
+        kept = GetNextLineInFlow(kept);
+    KVCaret* caret = t.doc.GetCaret();
+    caret->SetAnchor(first, 0);
+    caret->SetPos(kept, 0, caret_mode::kBlock);
+    ASSERT_TRUE(caret->DeleteBlock(TRUE));
+    t.LayOut();
+    // The endnote's text goes with its anchor.
+    ASSERT_EQ(LinesWithAttrs(t).size(), before.size() - c.paragraphs - (c.endnote ? 1 : 0));
+
+    // The undo puts the paragraphs back in front of the next one's text, on its line.
+    if (c.keyWaits)
+        LayoutHooks().isKeyInputPending = [] { return TRUE; };
+    ASSERT_EQ(t.doc.GetUndoManager()->Undo(t.doc.m_kivOp.get()), 1);
+    LayoutHooks().isKeyInputPending = [] { return FALSE; };
+    t.LayOut();
+    EXPECT_EQ(LinesWithAttrs(t), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deletions, RestoredParagraphAttrs,
+    ::testing::Values(Case{"OneParagraphLaidOutWhole", 1, false, false},
+                      Case{"OneParagraphWhileAKeyWaits", 1, true, false},
+                      Case{"TwoParagraphsWhileAKeyWaits", 2, true, false},
+                      Case{"ThreeParagraphsLaidOutWhole", 3, false, false},
+                      Case{"ThreeParagraphsWhileAKeyWaits", 3, true, false},
+                      Case{"OneParagraphWithAnEndnoteWhileAKeyWaits", 1, true, true},
+                      Case{"ThreeParagraphsWithAnEndnoteWhileAKeyWaits", 3, true, true}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
