@@ -467,8 +467,12 @@ int KVCaret::DeleteLine()
     if (m_mode != caret_mode::kCaret || !m_line)
         return 0;
     int end = m_line->GetNodeCount();
-    const bool lastOfHolder = m_line->m_pOwner && m_line->m_pOwner->GetTail() == m_line;
-    if (lastOfHolder && end > 0 && m_line->GetLastNode()->IsLineFeed())
+    // The last line of its text keeps its paragraph end: a body's last line, followed in its
+    // holder by nothing or only by the endnote items, and an item's last line. Taken with it,
+    // the body text would be left without any line, and undo without a place to put it back.
+    const KVLine* next = m_line->m_pOwner ? m_line->m_pOwner->GetNext(m_line) : nullptr;
+    const bool lastOfText = m_line->m_pOwner && (!next || next->m_noteNumber != m_line->m_noteNumber);
+    if (lastOfText && end > 0 && m_line->GetLastNode()->IsLineFeed())
         --end;
     if (end <= 0)
         return 0;

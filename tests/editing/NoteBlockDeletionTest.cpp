@@ -138,3 +138,37 @@ TEST(NoteBlockDeletion, AFrameAnchoredInAnUndoneEndnoteLetsGoOfItsText)
         EXPECT_NE(anchor->m_noteNumber, 1) << "anchored in the body text again";
 }
 
+
+// The body's last line, followed only by the endnote items, is deleted whole but for its
+// paragraph end, as a holder's last line is: the body keeps a line, and undo finds its place to
+// put the line back (taken with its paragraph end, the body had no line left, undo failed and
+// the text stayed lost).
+TEST(NoteBlockDeletion, DeletingTheBodysLastLineBeforeTheEndnotesKeepsItsParagraphEnd)
+{
+    for (const bool twoParagraphs : {false, true}) {
+        Layout t(9000, 12000);
+        if (twoParagraphs)
+            t.AddParagraph(u"xy");
+        KVLine* line = t.AddParagraph(u"abcdef");
+        t.LayOut();
+        KVCaret* caret = t.doc.GetCaret();
+        caret->SetPos(line, 2, caret_mode::kCaret);
+        ASSERT_EQ(t.doc.m_kivOp->InsertEndnote(), 1);
+        Write(t.doc.FindNoteText(4, 1), u"note");
+        t.LayOut();
+        const auto before = t.Texts();
+
+        caret->SetPos(line, 0, caret_mode::kCaret);
+        ASSERT_TRUE(caret->DeleteLine());
+        t.LayOut();
+        const auto deleted = t.Texts();
+        ASSERT_FALSE(deleted.empty()) << twoParagraphs;
+        EXPECT_EQ(deleted.back(), u"|") << "the paragraph end stays";
+        EXPECT_EQ(t.doc.GetEndnoteCount(), 0) << "the endnote goes with its anchor";
+
+        ASSERT_EQ(t.doc.GetUndoManager()->Undo(t.doc.m_kivOp.get()), 1) << twoParagraphs;
+        t.LayOut();
+        EXPECT_EQ(t.Texts(), before) << twoParagraphs;
+        EXPECT_EQ(NoteText(t.doc, 1, 4), u"note");
+    }
+}
