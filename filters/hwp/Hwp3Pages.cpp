@@ -76,7 +76,7 @@ void MarkLastLineFeed(KVLine* line, BYTE breakFlag)
 
 void KVHwp3Reader::NewPage(BOOL bodyPage, const hwp3::ColumnData* columns)
 {
-    if (bodyPage && m_pageCount >= kMaxPages) {
+    if (bodyPage && m_pageCount >= m_maxPages) {
         m_currentPage = nullptr;
         m_textFrame = nullptr;
         return;

@@ -7,6 +7,7 @@
 // Every read is checked against the bytes really there: a short read sets a sticky failure that
 // ends the text where it was cut, so a damaged file gives 0 or a shorter document, never a read
 // outside the data or an endless loop.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,9 @@ public:
     // At most this many pages are made; the text after them is dropped, so a small damaged file
     // cannot make the body grow without end.
     static constexpr int kMaxPages = 10000;
+    // A lower page limit, for a caller that must keep every import short (a fuzz run); 1 to
+    // kMaxPages.
+    void SetMaxPages(int pages) { m_maxPages = std::clamp(pages, 1, kMaxPages); }
     // Texts inside controls inside texts are passed over at most this deep.
     static constexpr int kMaxNesting = 16;
 
@@ -259,6 +263,7 @@ private:
     bool m_readFailed = false;
     ULONGLONG m_consumed = 0;
     int m_pageCount = 0;
+    int m_maxPages = kMaxPages;
     int m_nesting = 0;
     KVFrame* m_caption = nullptr;  // owned until put into the text
     Hwp3FontLookup m_fontLookup;

@@ -1,6 +1,7 @@
 #pragma once
 // Carries a document between the Word records read by the reader and the document body: the
 // import walks the Word stories into pages, frames, lines and attributes of a KVContents.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,6 +150,9 @@ public:
     static constexpr LONG kLargest = 0x7FFFFFFF;
     // A damaged file must not make pages without end: the import stops adding pages here.
     static constexpr int kMaxPages = 10000;
+    // A lower page limit, for a caller that must keep every import short (a fuzz run); 1 to
+    // kMaxPages.
+    void SetMaxPages(int pages) { maxPages = std::clamp(pages, 1, kMaxPages); }
 
     KVWordConverter();
     virtual ~KVWordConverter();
@@ -415,6 +419,7 @@ public:
     LONG textureFill = 0;       // the last fill was a texture
     RECT wrapDistances = {180, 0, 180, 0};
     LONG pageLimitReached = 0;
+    int maxPages = kMaxPages;
     KVLine* paragraphFirstLine = nullptr;
     LONG paragraphHadTabs = 0;
 

@@ -61,6 +61,8 @@ int KVWordFilter::ImportStorage(IStorage* source, LPCTSTR nativePath)
     if (!reader->Read() || g_pWordSep->dyaLinePitch < 0)
         return 0;
     converter = std::make_unique<KVWordConverter>();
+    if (maxPages > 0)
+        converter->SetMaxPages(maxPages);
     converter->SetReader(reader.get());
     reader->SetConverter(converter.get());
     if (!converter->Body() || !converter->ImportDocument())

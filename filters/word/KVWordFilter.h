@@ -31,6 +31,9 @@ public:
     // success, 0 when the source cannot be opened or the target not created.
     int ExportFile(LPCTSTR sourcePath, LPCTSTR targetPath);
 
+    // The converter's page limit for the imports from now on (KVWordConverter::SetMaxPages).
+    void SetMaxPages(int pages) { maxPages = pages; }
+
     KVWordReader* GetReader() const { return reader.get(); }
     KVWordConverter* GetConverter() const { return converter.get(); }
 
@@ -40,4 +43,5 @@ private:
 
     std::unique_ptr<KVWordReader> reader;
     std::unique_ptr<KVWordConverter> converter;
+    int maxPages = 0;  // 0: the converter's own
 };

@@ -421,7 +421,7 @@ void KVWordConverter::AddBlockEndBreakLines(KVLineList* lines, const KVCharNode&
 
 KVPage* KVWordConverter::AddPage(BOOL bodyFlag, BOOL webFlag)
 {
-    if (GetBodyPageCount() >= kMaxPages) {
+    if (GetBodyPageCount() >= maxPages) {
         pageLimitReached = 1;
         return nullptr;
     }

@@ -2,20 +2,17 @@
 // What the file-reading fuzz targets share: a private scratch folder, the input written to a
 // file there, and a silent message-box presenter (a damaged file is reported by a box, which a
 // fuzz run must neither print nor wait for).
-#include <limits.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "docmodel/StreamCompressorPool.h"
 #include "platform/base/CString.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/fuzz/FuzzScratch.h"
 
 namespace fuzz {
 
@@ -23,35 +20,6 @@ class SilentMessageBoxes : public MessageBoxPresenter {
 public:
     int Show(HWND, const CString&, const CString&, UINT flags) override { return CautiousAnswer(flags); }
 };
-
-// The scratch folder's path, in plain storage so that the exit handler can still read it.
-inline char scratchPath[PATH_MAX] = {};
-
-inline void RemoveScratchDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(scratchPath, ignored);
-}
-
-// The process's scratch folder, in memory when /dev/shm is there; made once. A run that ends
-// normally removes it; a crash leaves it with the files the crashing input made.
-inline const std::string& ScratchDir()
-{
-    static const std::string dir = [] {
-        std::string pattern = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
-        pattern += "/melvar-fuzz-XXXXXX";
-        std::strcpy(scratchPath, pattern.c_str());
-        if (!mkdtemp(scratchPath)) {
-            scratchPath[0] = '\0';
-            return std::string("/tmp");
-        }
-        std::atexit(RemoveScratchDir);
-        return std::string(scratchPath);
-    }();
-    return dir;
-}
-
-inline std::string ScratchFile(const char* name) { return ScratchDir() + "/" + name; }
 
 inline bool WriteBytes(const std::string& path, const uint8_t* data, size_t size)
 {

@@ -1,8 +1,6 @@
 // libFuzzer target over the whole conversion: the input is a document file, converted by
 // mxConvertText into a text file. Build with -DMELVAR_FUZZ=ON and clang; run for example
 //   build/fuzz/tests/fuzz/fuzz_mlv2txt -max_total_time=600 CORPUS tests/fixtures/mlv2txt
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +8,7 @@
 
 #include "mlv2txt/Mlv2txt.h"
 #include "platform/base/CString.h"
+#include "tests/fuzz/FuzzScratch.h"
 
 namespace {
 struct Paths {
@@ -17,11 +16,9 @@ struct Paths {
     std::string sourceNarrow;
     Paths()
     {
-        char pattern[] = "/tmp/mlv2txt-fuzz-XXXXXX";
-        std::string dir = mkdtemp(pattern) ? pattern : "/tmp";
-        sourceNarrow = dir + "/input.mlv";
+        sourceNarrow = fuzz::ScratchFile("input.mlv");
         source = CString::FromUtf8(sourceNarrow).Str();
-        target = CString::FromUtf8(dir + "/output.txt").Str();
+        target = CString::FromUtf8(fuzz::ScratchFile("output.txt")).Str();
     }
 };
 }  // namespace

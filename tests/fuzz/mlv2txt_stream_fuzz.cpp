@@ -1,10 +1,9 @@
 // libFuzzer target that reaches the record walk directly: the input is the uncompressed bytes
 // of a page stream (its first byte picks the version), which is compressed and stored as the
 // only page of an otherwise valid document, and the document is converted. The streams are
-// packed by the program's own LZW writer and the files kept in memory (/dev/shm where it is
-// there), so that an input costs the conversion and little else.
-#include <unistd.h>
-
+// packed by the program's own LZW writer and the files kept in the scratch folder (in memory
+// where /dev/shm is there, removed when the run ends), so that an input costs the conversion and
+// little else.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -12,15 +11,11 @@
 #include "../mlv2txt/MlvBuilder.h"
 #include "mlv2txt/KVOutputLine.h"
 #include "tests/fuzz/FuzzLzw.h"
+#include "tests/fuzz/FuzzScratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace mlvtest;
-    static std::string dir = [] {
-        std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        pattern += "/mlv2txt-fuzz-XXXXXX";
-        return mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
-    }();
     if (size == 0)
         return 0;
     Document d;
@@ -32,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (auto& [name, bytes] : streams)
         if (name != "Contents")
             bytes = fuzz::LzwPacked(bytes);
-    std::string src = dir + "/input.mlv", dst = dir + "/output.txt";
+    static const std::string src = fuzz::ScratchFile("input.mlv");
+    static const std::string dst = fuzz::ScratchFile("output.txt");
     WriteFile(src, Document::ToFile(streams));
     int result = ConvertFile(src.c_str(), dst.c_str());
     if (result != 1 && result != 4 && result != 7)

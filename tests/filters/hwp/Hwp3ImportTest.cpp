@@ -251,6 +251,26 @@ TEST_F(Hwp3ImportTest, BreaksAndLineHeightsStartNewPages)
         EXPECT_EQ(body.m_bodyPages->GetAt(i)->m_pageNumber, i + 1);
 }
 
+// A caller's lower page limit (a fuzz run's) keeps the pages before it and drops the text after.
+TEST_F(Hwp3ImportTest, ALowerPageLimitKeepsThatManyPages)
+{
+    File f;
+    for (const char16_t* text : {u"1", u"2", u"3", u"4"}) {
+        Para para = TextPara(text);
+        para.breakFlags = hwp3::ParaHeader::kPageBreakAfter;
+        f.paras.push_back(para);
+    }
+    for (int limit : {1, 3}) {
+        KVHwp3Reader reader;
+        reader.SetMaxPages(limit);
+        ASSERT_EQ(Import(f, reader), 1) << limit;
+        const KVContents& body = *reader.m_body;
+        ASSERT_EQ(body.m_bodyPages->GetSize(), limit);
+        EXPECT_EQ(LineText(FirstFrameLines(body, limit - 1)->GetHead()).Left(1),
+                  CString(std::u16string(1, static_cast<char16_t>(u'0' + limit))));
+    }
+}
+
 TEST_F(Hwp3ImportTest, ColumnDataOfThePageStartMakesColumnFrames)
 {
     struct Case {

@@ -143,6 +143,23 @@ TEST_F(WordImport, RefusesADocumentThatWouldNeedTooManyPages)
     EXPECT_EQ(filter.GetConverter()->GetBodyPageCount(), KVWordConverter::kMaxPages);
 }
 
+// A caller's lower page limit (a fuzz run's) refuses the long paragraph at that many pages, as
+// the limit of its own refuses a document that needs more.
+TEST_F(WordImport, ALowerPageLimitRefusesAtThatManyPages)
+{
+    Document doc;
+    doc.text = std::string(20000, 'x') + "\r";
+    ASSERT_TRUE(doc.Build().Save(Host("limited.doc")));
+    for (int limit : {1, 2}) {
+        KVWordFilter filter;
+        filter.SetMaxPages(limit);
+        EXPECT_EQ(filter.Import(Path("limited.doc"), Path("limited.mlv")), 0) << limit;
+        ASSERT_NE(filter.GetConverter(), nullptr);
+        EXPECT_EQ(filter.GetConverter()->pageLimitReached, 1) << limit;
+        EXPECT_EQ(filter.GetConverter()->GetBodyPageCount(), limit);
+    }
+}
+
 // The damaged piece tables of the reader's refusals reach the whole import the same way: the one
 // whose last piece ends two billion characters on imports the characters there are.
 TEST_F(WordImport, DamagedPiecesAreNeverWalkedPastTheText)
