@@ -54,6 +54,7 @@ BOOL CPresentFrame::IsDefault() const
 
 CPresentFrameInfo::CPresentFrameInfo()
 {
-    m_effectType = present_defaults::Int(u"frame type", 0);
-    m_delay = present_defaults::Int(u"frame delay", 1);
+    const present_defaults::Values defaults;
+    m_effectType = defaults.Int(u"frame type", 0);
+    m_delay = defaults.Int(u"frame delay", 1);
 }

@@ -106,28 +106,27 @@ void CPresentSound::Serialize(CArchive& ar)
 
 CPresentObj::CPresentObj()
 {
-    using present_defaults::Int;
-    using present_defaults::Switch;
-    m_indicator = Int(u"indicator", 0);
-    m_pencil = Int(u"pencil", 0);
+    const present_defaults::Values defaults;
+    m_indicator = defaults.Int(u"indicator", 0);
+    m_pencil = defaults.Int(u"pencil", 0);
     m_options = 0x40 | 0x30;
-    if (Switch(u"invert black", 0))
+    if (defaults.Switch(u"invert black", 0))
         m_options |= 0x1;
-    if (Switch(u"invert all", 0))
+    if (defaults.Switch(u"invert all", 0))
         m_options |= 0x2;
-    if (Switch(u"auto run", 0))
+    if (defaults.Switch(u"auto run", 0))
         m_options |= 0x4;
-    if (Switch(u"repeat run", 0))
+    if (defaults.Switch(u"repeat run", 0))
         m_options |= 0x8;
-    if (Switch(u"open run", 0))
+    if (defaults.Switch(u"open run", 0))
         m_options |= 0x200;
-    if (Switch(u"table color from text color", 1))
+    if (defaults.Switch(u"table color from text color", 1))
         m_options |= 0x800;
-    m_startColour = Int(u"start color", 0xFFFFFF);
-    m_endColour = Int(u"end color", 0xFFFFFF);
-    m_colourDirection = Int(u"color dir", 6);
-    m_delay = Int(u"page delay", 5);
-    m_effect = Int(u"page effect", 1);
+    m_startColour = defaults.Int(u"start color", 0xFFFFFF);
+    m_endColour = defaults.Int(u"end color", 0xFFFFFF);
+    m_colourDirection = defaults.Int(u"color dir", 6);
+    m_delay = defaults.Int(u"page delay", 5);
+    m_effect = defaults.Int(u"page effect", 1);
 }
 
 void CPresentObj::Serialize(CArchive& ar)

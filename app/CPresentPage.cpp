@@ -137,8 +137,9 @@ BOOL CPresentPage::IsDefault() const
 
 CPresentPageInfo::CPresentPageInfo()
 {
-    m_valueP5 = present_defaults::Int(u"page effect", 0);
-    m_flags = static_cast<DWORD>(present_defaults::Int(u"color dir", 6));
-    m_defaultStartColour = present_defaults::Int(u"start color", 0xFFFFFF);
-    m_defaultEndColour = present_defaults::Int(u"end color", 0xFFFFFF);
+    const present_defaults::Values defaults;
+    m_valueP5 = defaults.Int(u"page effect", 0);
+    m_flags = static_cast<DWORD>(defaults.Int(u"color dir", 6));
+    m_defaultStartColour = defaults.Int(u"start color", 0xFFFFFF);
+    m_defaultEndColour = defaults.Int(u"end color", 0xFFFFFF);
 }

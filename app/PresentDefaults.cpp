@@ -1,8 +1,8 @@
 #include "app/PresentDefaults.h"
 
-#include "platform/base/Profile.h"
+present_defaults::Values::Values() : m_section(GetAppProfile().ReadSection(kSection)) {}
 
-LONG present_defaults::Int(const char16_t* entry, int defaultValue)
+LONG present_defaults::Values::Int(const char16_t* entry, int defaultValue) const
 {
-    return static_cast<LONG>(GetAppProfile().GetProfileInt(kSection, entry, defaultValue));
+    return static_cast<LONG>(m_section.GetInt(entry, defaultValue));
 }

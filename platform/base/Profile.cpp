@@ -7,6 +7,19 @@
 namespace {
 // The class library's id of the application title in the string table.
 constexpr UINT kAppTitleId = 0xE000;
+
+// Entry names are found regardless of case, as the store finds them.
+std::u16string FoldedName(std::u16string_view name)
+{
+    CString folded{std::u16string(name)};
+    folded.MakeUpper();
+    return folded.Str();
+}
+
+UINT DwordOf(const std::vector<BYTE>& data)
+{
+    return data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<UINT>(data[3]) << 24);
+}
 } // namespace
 
 void CProfile::SetRegistryKey(LPCTSTR key)
@@ -50,7 +63,27 @@ UINT CProfile::GetProfileInt(LPCTSTR section, LPCTSTR entry, int defaultValue)
         Store().QueryValue(GetSectionKey(section).Str(), entry, type, data) != ERROR_SUCCESS ||
         type != REG_DWORD || data.size() != 4)
         return static_cast<UINT>(defaultValue);
-    return data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<UINT>(data[3]) << 24);
+    return DwordOf(data);
+}
+
+CProfileSection CProfile::ReadSection(LPCTSTR section)
+{
+    CProfileSection read;
+    std::vector<SettingsStore::NamedValue> values;
+    if (!section || Store().QueryValues(GetSectionKey(section).Str(), values) != ERROR_SUCCESS)
+        return read;
+    for (const SettingsStore::NamedValue& v : values)
+        if (v.type == REG_DWORD && v.data.size() == 4)
+            read.m_ints.emplace(FoldedName(v.name), DwordOf(v.data));
+    return read;
+}
+
+UINT CProfileSection::GetInt(LPCTSTR entry, int defaultValue) const
+{
+    if (!entry)
+        return static_cast<UINT>(defaultValue);
+    const auto found = m_ints.find(FoldedName(entry));
+    return found == m_ints.end() ? static_cast<UINT>(defaultValue) : found->second;
 }
 
 BOOL CProfile::WriteProfileInt(LPCTSTR section, LPCTSTR entry, int value)

@@ -3,9 +3,23 @@
 // HKEY_CURRENT_USER\Software\<registry key>\<application name>\<section>, the class library's
 // rule. The application object holds one (or uses GetAppProfile()) and forwards its
 // SetRegistryKey and Get/WriteProfile* calls to it.
+#include <map>
+#include <string>
+
 #include "platform/base/CString.h"
 #include "platform/base/Registry.h"
 #include "platform/base/Types.h"
+
+// The integers of one section as they were when it was read, for a caller that takes many of
+// its entries at once: each entry is found as GetProfileInt finds it.
+class CProfileSection {
+public:
+    UINT GetInt(LPCTSTR entry, int defaultValue) const;
+
+private:
+    friend class CProfile;
+    std::map<std::u16string, UINT> m_ints;  // REG_DWORD values by upper-case name
+};
 
 class CProfile {
 public:
@@ -20,6 +34,8 @@ public:
 
     // The stored REG_DWORD, else the default.
     UINT GetProfileInt(LPCTSTR section, LPCTSTR entry, int defaultValue);
+    // Every integer of the section with one look at the store.
+    CProfileSection ReadSection(LPCTSTR section);
     BOOL WriteProfileInt(LPCTSTR section, LPCTSTR entry, int value);
     // The stored REG_SZ, else the default (empty for null).
     CString GetProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR defaultValue = nullptr);

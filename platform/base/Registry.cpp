@@ -607,6 +607,22 @@ LONG SettingsStore::QueryValue(std::u16string_view key, std::u16string_view name
     return ERROR_SUCCESS;
 }
 
+LONG SettingsStore::QueryValues(std::u16string_view key, std::vector<NamedValue>& values)
+{
+    values.clear();
+    const std::u16string path = NormaliseKey(key);
+    if (path.empty())
+        return ERROR_INVALID_PARAMETER;
+    Refresh();
+    const auto k = m_tree.find(Upper(path));
+    if (k == m_tree.end())
+        return path.find(u'\\') == std::u16string::npos ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
+    values.reserve(k->second.values.size());
+    for (const auto& [folded, value] : k->second.values)
+        values.push_back(NamedValue{value.name, value.type, value.data});
+    return ERROR_SUCCESS;
+}
+
 LONG SettingsStore::SetValue(std::u16string_view key, std::u16string_view name, DWORD type,
                              const BYTE* data, DWORD size)
 {

@@ -66,6 +66,13 @@ public:
     LONG CreateKey(std::u16string_view key, bool* created = nullptr);
     LONG QueryValue(std::u16string_view key, std::u16string_view name, DWORD& type,
                     std::vector<BYTE>& data);
+    // Every value of the key with one look at the file, each under its name as first written.
+    struct NamedValue {
+        std::u16string name;
+        DWORD type = REG_NONE;
+        std::vector<BYTE> data;
+    };
+    LONG QueryValues(std::u16string_view key, std::vector<NamedValue>& values);
     LONG SetValue(std::u16string_view key, std::u16string_view name, DWORD type, const BYTE* data,
                   DWORD size);
     LONG DeleteValue(std::u16string_view key, std::u16string_view name);

@@ -43,6 +43,28 @@ TEST(Profile, SurvivesARestart)
     EXPECT_EQ(profile.GetProfileString(u"image import/export", u"Open Path"), CString());
 }
 
+// A section read at once answers every entry as GetProfileInt does, and stays as it was read.
+TEST(Profile, ASectionReadAtOnceAnswersAsEachEntryDoes)
+{
+    ScratchFolder dir;
+    SettingsStore store(dir / "settings.txt");
+    CProfile profile(&store);
+    Configure(profile);
+    ASSERT_TRUE(profile.WriteProfileInt(u"Present Default", u"color dir", -6));
+    ASSERT_TRUE(profile.WriteProfileInt(u"Present Default", u"Page Delay", 7));
+    ASSERT_TRUE(profile.WriteProfileString(u"Present Default", u"pencil", u"3"));
+    const CProfileSection section = profile.ReadSection(u"Present Default");
+    for (const char16_t* entry : {u"color dir", u"COLOR DIR", u"page delay", u"pencil", u"missing"})
+        EXPECT_EQ(section.GetInt(entry, 5), profile.GetProfileInt(u"Present Default", entry, 5))
+            << CString(entry).ToUtf8();
+    EXPECT_EQ(static_cast<int>(section.GetInt(u"color dir", 0)), -6);
+    EXPECT_EQ(section.GetInt(u"pencil", 5), 5u);
+    EXPECT_EQ(profile.ReadSection(u"No Such Section").GetInt(u"color dir", 4), 4u);
+    ASSERT_TRUE(profile.WriteProfileInt(u"Present Default", u"color dir", 2));
+    EXPECT_EQ(static_cast<int>(section.GetInt(u"color dir", 0)), -6);
+    EXPECT_EQ(profile.ReadSection(u"Present Default").GetInt(u"color dir", 0), 2u);
+}
+
 TEST(Profile, SectionsLiveUnderTheRegistryKeyAndApplicationName)
 {
     ScratchFolder dir;
