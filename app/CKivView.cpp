@@ -84,6 +84,9 @@ LONG MillimetreTwips() { return MulDiv(1, 14400, 254); }
 void InstallViewServices()
 {
     ViewPaintServices().paintRectNow = [](CKivView* v, KVPage* page, const RECT& rect) { v->PaintRectNow(page, rect); };
+    ViewPaintServices().invalidatePageRect = [](CKivView* v, KVPage* page, const RECT& rect) {
+        v->InvalidatePageRect(page, rect);
+    };
     ViewDCServices().getViewDC = [](CKivView* v) -> CDC* {
         v->PrepareViewDC();
         return v->GetViewDC();
@@ -672,6 +675,18 @@ void CKivView::OnDraw(CDC* target)
     RECT client{};
     GetClientRect(&client);
     const int saved = m_memDC.SaveDC();
+    // A paint of part of the window (the lines a keystroke changed) draws that part alone: the
+    // lines outside it are passed over, and only what was drawn goes to the window.
+    RECT painted = client;
+    const bool toWindow = target != &m_memDC;
+    if (toWindow) {
+        RECT clip{}, part{};
+        const int kind = target->GetClipBox(&clip);
+        if (kind != ERROR && kind != NULLREGION && IntersectRect(&part, &client, &clip) && !EqualRect(&part, &client)) {
+            painted = part;
+            m_memDC.IntersectClipRect(&painted);
+        }
+    }
     OnPrepareDC(&m_memDC, nullptr);
     m_memDC.FillSolidRect(&client, RGB(255, 255, 255));
     if (doc->m_kivOp)
@@ -683,7 +698,11 @@ void CKivView::OnDraw(CDC* target)
         m_kivOp->PaintSelection(&m_memDC);
     if (m_mode == view_mode::kView)
         DrawViewModeButtons(m_memDC, client);
-    target->BitBlt(0, 0, client.right - client.left, client.bottom - client.top, &m_memDC, 0, 0, SRCCOPY);
+    // Painted into the off-screen bitmap itself (a rectangle repainted now), there is nothing
+    // to copy.
+    if (toWindow)
+        target->BitBlt(painted.left, painted.top, painted.right - painted.left, painted.bottom - painted.top,
+                       &m_memDC, painted.left, painted.top, SRCCOPY);
     m_memDC.RestoreDC(saved);
     HandleFirstPaint();
 }
@@ -749,6 +768,16 @@ void CKivView::InvalidateDocRect(const RECT* rect, BOOL erase)
            std::max(rect->top, rect->bottom)};
     InflateRect(&r, 1, 1);
     InvalidateRect(&r, erase);
+}
+
+void CKivView::InvalidatePageRect(KVPage* page, const RECT& pageRect)
+{
+    if (!m_hWnd || !m_kivOp || !page)
+        return;
+    PrepareViewDC();
+    RECT r = pageRect;
+    PageRectToDevice(*m_kivOp, page, r);
+    InvalidateDocRect(&r, FALSE);
 }
 
 void CKivView::PaintRectNow(KVPage* page, const RECT& pageRect)

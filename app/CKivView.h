@@ -185,6 +185,7 @@ public:
     int ReleaseViewDC() { return 1; }
     void InvalidateDocRect(const RECT* rect, BOOL erase);
     void PaintRectNow(class KVPage* page, const RECT& pageRect);
+    void InvalidatePageRect(class KVPage* page, const RECT& pageRect);
     // 1 when it made the memory DC and the off-screen bitmap, 0 when they were there.
     int EnsureMemoryDC();
     CDC& GetMemoryDC() { return m_memDC; }

@@ -19,12 +19,14 @@
 #include "docmodel/KVTextAttArray.h"
 #include "editing/CaretSupport.h"
 #include "editing/KVCaret.h"
+#include "editing/TextRedraw.h"
 #include "editing/KeyStrokes.h"
 #include "editing/LineNodes.h"
 #include "editing/TypingNumbering.h"
 #include "docmodel/KVStyleAttArray.h"
 #include "editing/TextFlow.h"
 #include "editing/WordBreak.h"
+#include "undo/GroupReplayLayout.h"
 #include "platform/base/CString.h"
 #include "platform/ui/MessageBox.h"
 #include "undo/KVUndoTextRecords.h"
@@ -321,7 +323,12 @@ int KVCaret::InsertChar(UINT ch, BYTE kind, BYTE flags, BOOL undo, BYTE relayout
     if (m_context)
         m_context->ScrollToTextPos(m_line, m_offset, scroll_place::kAnywhere, 0);
     doc->SetModifiedFlag(TRUE);
-    doc->InvalidateFrame(GetFrame());
+    // A character typed into body text has had its lines' area repainted, and the rest of the
+    // frame shows what it showed.
+    KVFrame* frame = GetFrame();
+    if (!(relayoutFlags & redraw_flag::kLinesAlone) || !frame || frame->m_kind != frame_kind::kBodyText ||
+        IsBodyLayoutDeferred(doc))
+        doc->InvalidateFrame(frame);
     return 1;
 }
 
@@ -351,7 +358,9 @@ int KVCaret::InsertTextRun(UINT key, UINT count, BOOL undo)
             KeyStrokeState().composing = 0;
         if (IsLatinLetter(ch))
             KeyStrokeState().Record(IsShiftDown(), IsCapsLockOn());
-        result = InsertChar(ch, node_kind::kText, 0, undo, 4);
+        // A line break can renumber and restyle the paragraphs round it: those repaint the view.
+        const BYTE redraw = ch == 10 || ch == 11 ? redraw_flag::kPaintNow : redraw_flag::kPaintNow | redraw_flag::kLinesAlone;
+        result = InsertChar(ch, node_kind::kText, 0, undo, redraw);
     }
     CaretGoalColumn() = -1;
     (void)doc;

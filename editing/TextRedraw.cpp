@@ -72,9 +72,40 @@ struct HolderArea {
     }
 };
 
-void InvalidateAndMaybePaint(CKivDoc* doc, const HolderArea& area, BYTE flags, CKivView* view)
+// How far the area of a run of body text lines is grown before it is repainted: the glyphs of
+// a line reach a little past its band.
+constexpr LONG kLineAreaGrowth = 60;
+
+// Every redraw repaints the whole view, but for a run of body text whose lines alone changed:
+// it asks for their area alone, so that a keystroke repaints one line, not the view. When the
+// run ends the holder's lines, the holder's rest below (or, in vertical text, to the left) goes
+// too, where lines that moved up or away were shown. Other holders (headers and footers may
+// show on every page, frames follow their text) and views that take no rectangle are repainted
+// whole.
+void InvalidateArea(CKivDoc* doc, const HolderArea& area, BYTE flags, bool endsHolder)
 {
-    doc->InvalidateView();
+    KVFrame* holder = area.holder;
+    KVPage* page = holder ? GetHolderPage(holder) : nullptr;
+    CKivView* shown = doc->m_kivOp ? doc->m_kivOp->m_view : nullptr;
+    if (!(flags & redraw_flag::kLinesAlone) || area.empty || !page || holder->m_kind != frame_kind::kBodyText ||
+        (doc->m_flags & kivdoc_flags::kEditingMaster) || doc->m_redrawLocked || !shown) {
+        doc->InvalidateView();
+        return;
+    }
+    RECT r = area.rect;
+    if (endsHolder) {
+        const RECT& h = holder->m_rect;
+        const RECT rest = holder->m_direction ? RECT{h.left, h.top, r.right, h.bottom} : RECT{h.left, r.top, h.right, h.bottom};
+        UnionRect(&r, &r, &rest);
+    }
+    InflateRect(&r, kLineAreaGrowth, kLineAreaGrowth);
+    if (!InvalidateViewPageRect(shown, page, r))
+        doc->InvalidateView();
+}
+
+void InvalidateAndMaybePaint(CKivDoc* doc, const HolderArea& area, BYTE flags, CKivView* view, bool endsHolder = true)
+{
+    InvalidateArea(doc, area, flags, endsHolder);
     if ((flags & redraw_flag::kPaintNow) && view && !area.empty && area.holder)
         PaintViewRectNow(view, GetHolderPage(area.holder), area.rect);
 }
@@ -228,8 +259,17 @@ struct RedrawWalk {
                     area.rect.left = next->m_pFrame->m_rect.left;
             }
         }
-        InvalidateAndMaybePaint(doc, area, flags, view);
+        InvalidateAndMaybePaint(doc, area, flags, view, EndsHolder(endReached));
         return true;
+    }
+
+    // Whether the walk reached the last line of its holder's lines: below it the holder shows
+    // nothing but what lines shown there before left.
+    bool EndsHolder(KVLine* line) const
+    {
+        if (cutShort || !line || !line->m_pOwner)
+            return false;
+        return line->m_pOwner->GetNext(line) == nullptr;
     }
 };
 }  // namespace
@@ -298,6 +338,10 @@ void CKivDoc::RelayoutAndRedraw(KVLine* first, KVLine* last, BYTE flags, CKivVie
         return;
     if (from->m_position - from->m_height < oldTop)
         flags |= redraw_flag::kWholeHolder;
+    // Lines passed over above the first one laid out (emptied ones) changed too: their area is
+    // not the run's.
+    if (from != first || from->m_position - from->m_height > oldTop)
+        flags &= static_cast<BYTE>(~redraw_flag::kLinesAlone);
     RedrawLines(from, end, flags, view);
 }
 

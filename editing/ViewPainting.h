@@ -12,6 +12,9 @@ class KVPage;
 struct KVViewPaintServices {
     // CKivView::PaintRectNow: repaints the rectangle (page twips) of the page now.
     void (*paintRectNow)(CKivView* view, KVPage* page, const RECT& pageRect) = nullptr;
+    // CKivView::InvalidatePageRect: asks for the rectangle (page twips) of the page to be
+    // repainted with the next paint.
+    void (*invalidatePageRect)(CKivView* view, KVPage* page, const RECT& pageRect) = nullptr;
 };
 
 inline KVViewPaintServices& ViewPaintServices()
@@ -24,6 +27,15 @@ inline void PaintViewRectNow(CKivView* view, KVPage* page, const RECT& pageRect)
 {
     if (view && ViewPaintServices().paintRectNow)
         ViewPaintServices().paintRectNow(view, page, pageRect);
+}
+
+// False when no view takes a rectangle: the caller then repaints the whole view.
+inline bool InvalidateViewPageRect(CKivView* view, KVPage* page, const RECT& pageRect)
+{
+    if (!view || !page || !ViewPaintServices().invalidatePageRect)
+        return false;
+    ViewPaintServices().invalidatePageRect(view, page, pageRect);
+    return true;
 }
 
 // CKivView::GetViewDC prepared for drawing, and its release.
