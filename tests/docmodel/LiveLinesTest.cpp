@@ -2,6 +2,8 @@
 // line's address, also right after the same line was asked about (the last answer is kept).
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "docmodel/LiveLines.h"
 
 namespace {
@@ -44,4 +46,37 @@ TEST(LiveLines, AnswersFollowRegistrationAtOneAddress)
     UnregisterLiveLine(a);
     UnregisterLiveLine(b);
     EXPECT_EQ(LiveLineSerial(b), 0u);
+}
+
+// Lines made and freed by the thousand, as a layout makes them, with addresses that come back:
+// every live line keeps its serial through the table's rebuilding, every freed one answers gone.
+TEST(LiveLines, ThousandsOfLinesMadeAndFreedKeepTheirAnswers)
+{
+    constexpr int kLines = 20000;
+    alignas(16) static unsigned char storage[kLines][16];
+    auto line = [](int i) { return reinterpret_cast<const KVLine*>(storage[i]); };
+    std::vector<LineSerial> serials(kLines, 0);
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < kLines; ++i)
+            if ((i + round) % 3 != 0) {
+                RegisterLiveLine(line(i));
+                serials[i] = LiveLineSerial(line(i));
+            }
+        for (int i = 0; i < kLines; i += 2)
+            if (serials[i]) {
+                UnregisterLiveLine(line(i));
+                EXPECT_EQ(LiveLineSerial(line(i)), 0u);
+                serials[i] = 0;
+            }
+        for (int i = 0; i < kLines; ++i) {
+            const LineSerial now = LiveLineSerial(line(i));
+            if (serials[i])
+                ASSERT_EQ(now, serials[i]) << "line " << i << " round " << round;
+            else
+                ASSERT_EQ(now, 0u) << "line " << i << " round " << round;
+        }
+    }
+    for (int i = 0; i < kLines; ++i)
+        if (serials[i])
+            UnregisterLiveLine(line(i));
 }
