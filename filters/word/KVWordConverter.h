@@ -421,6 +421,8 @@ public:
     LONG pageLimitReached = 0;
     int maxPages = kMaxPages;
     KVLine* paragraphFirstLine = nullptr;
+    // The body font of each Word font index found so far (every run asks for two).
+    mutable std::vector<int> fontIndexOf;
     LONG paragraphHadTabs = 0;
 
 private:

@@ -42,13 +42,24 @@ int KVWordConverter::MapFontIndex(int ftc) const
 {
     if (!reader || !body || body->m_fonts->GetSize() == 0)
         return 0;
+    // A face found stays where it is (fonts are only added); one not found is looked for again,
+    // as it may be added later.
+    const bool cacheable = ftc >= 0 && ftc < 0x10000;
+    if (cacheable && static_cast<size_t>(ftc) < fontIndexOf.size() && fontIndexOf[static_cast<size_t>(ftc)] >= 0)
+        return fontIndexOf[static_cast<size_t>(ftc)];
     const LOGFONT* font = reader->GetFontInfo(ftc);
     if (!font)
         return 0;
     const CString face(font->lfFaceName);
     for (INT_PTR i = 0; i < body->m_fonts->GetSize(); ++i) {
-        if (CString((*body->m_fonts)[i].logFont.lfFaceName) == face)
+        if (CString((*body->m_fonts)[i].logFont.lfFaceName) == face) {
+            if (cacheable) {
+                if (static_cast<size_t>(ftc) >= fontIndexOf.size())
+                    fontIndexOf.resize(static_cast<size_t>(ftc) + 1, -1);
+                fontIndexOf[static_cast<size_t>(ftc)] = static_cast<int>(i);
+            }
             return static_cast<int>(i);
+        }
     }
     return 0;
 }
