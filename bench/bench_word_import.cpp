@@ -21,7 +21,11 @@ namespace {
 const std::filesystem::path& Folder()
 {
     static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::current_path() / "bench_word_fixture3700";
+        // Beside the program, in the build folder: made once (LibreOffice takes seconds), kept
+        // for the next run, never in the checkout the program is run from.
+        std::error_code ec;
+        const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        auto d = (ec ? std::filesystem::current_path() : self.parent_path()) / "bench_word_fixture3700";
         std::filesystem::create_directories(d);
         return d;
     }();
