@@ -1,4 +1,5 @@
 #include "docmodel/CKivDoc.h"
+#include "docmodel/ContentsTeardown.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -248,8 +249,18 @@ void CKivDoc::CreateContents()
     m_tableEditor.OnContentsDiscarded();
 }
 
+namespace {
+int g_destroyingContents = 0;
+}  // namespace
+
+bool IsAnyDocumentDestroyingContents() { return g_destroyingContents > 0; }
+
 void CKivDoc::DestroyContents()
 {
+    struct Destroying {
+        Destroying() { ++g_destroyingContents; }
+        ~Destroying() { --g_destroyingContents; }
+    } destroying;
     // The history refers to the lines and frames about to go (and gives retired pictures back
     // to the image list): it goes first.
     if (m_undoManager)

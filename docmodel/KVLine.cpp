@@ -1,6 +1,8 @@
 #include "docmodel/KVLine.h"
 
 #include "app/MessageBoxes.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/ContentsTeardown.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVLineList.h"
@@ -81,14 +83,19 @@ KVLine::~KVLine()
 
 void KVLine::ReleaseAnchoredFrames()
 {
+    // Through the installed lookup, else among the frames the line's document anchors in its
+    // text; a document letting all its contents go deletes those frames too.
     auto find = FrameServices().findFrameByNumber;
-    if (!find)
-        return;
+    const CKivDoc* doc = nullptr;
+    if (!find) {
+        if (GetNodeCount() == 0 || IsAnyDocumentDestroyingContents() || !(doc = GetDocument()))
+            return;
+    }
     for (int i = 0; i < GetNodeCount(); ++i) {
         const KVCharNode* node = GetNode(i);
         if (node->kind != node_kind::kAnchor)
             continue;
-        KVFrame* frame = find(this, node->value);
+        KVFrame* frame = find ? find(this, node->value) : doc->FindFrameById(node->value);
         if (frame && frame->m_pAnchorLine == this) {
             frame->m_pAnchorLine = nullptr;
             frame->m_anchorIndex = 0;
