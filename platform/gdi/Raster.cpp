@@ -384,38 +384,89 @@ void RasterLine(Mask& m, QPoint a, QPoint b, int style, int& phase, bool lastPix
 }
 
 namespace {
-QImage BlankPixels(const QRect& bounds)
+// The calling thread's canvas for masks, with its painter kept open: a page of figures makes a
+// mask for each fill and wide stroke, and a painter made for each cost more than most figures.
+// A mask is drawn in the canvas's top left corner, clipped to its size, and copied out.
+class MaskCanvas {
+public:
+    ~MaskCanvas()
+    {
+        if (m_painter.isActive())
+            m_painter.end();
+    }
+    template <typename Draw>
+    QImage Render(const QRect& bounds, Draw draw)
+    {
+        const QSize size = bounds.size().expandedTo(QSize(1, 1));
+        // Very large masks are drawn on an image of their own, as the canvas would stay that
+        // large.
+        if (int64_t(size.width()) * size.height() > kLargestCanvas) {
+            QImage pixels(size, QImage::Format_Grayscale8);
+            pixels.fill(0);
+            QPainter p(&pixels);
+            Prepare(p, bounds, size);
+            draw(p);
+            return pixels;
+        }
+        Ensure(size);
+        for (int y = 0; y < size.height(); ++y)
+            std::memset(m_canvas.scanLine(y), 0, static_cast<size_t>(size.width()));
+        m_painter.save();
+        Prepare(m_painter, bounds, size);
+        draw(m_painter);
+        m_painter.restore();
+        return m_canvas.copy(0, 0, size.width(), size.height());
+    }
+
+private:
+    static constexpr int64_t kLargestCanvas = int64_t{1} << 22;
+
+    static void Prepare(QPainter& p, const QRect& bounds, const QSize& size)
+    {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setClipRect(QRect(QPoint(0, 0), size));
+        p.translate(-bounds.x(), -bounds.y());
+    }
+    void Ensure(const QSize& size)
+    {
+        if (m_canvas.width() >= size.width() && m_canvas.height() >= size.height())
+            return;
+        if (m_painter.isActive())
+            m_painter.end();
+        m_canvas = QImage(std::max(size.width(), m_canvas.width()), std::max(size.height(), m_canvas.height()),
+                          QImage::Format_Grayscale8);
+        m_painter.begin(&m_canvas);
+    }
+
+    QImage m_canvas;
+    QPainter m_painter;
+};
+
+MaskCanvas& ThreadMaskCanvas()
 {
-    QImage pixels(bounds.size().expandedTo(QSize(1, 1)), QImage::Format_Grayscale8);
-    pixels.fill(0);
-    return pixels;
+    thread_local MaskCanvas canvas;
+    return canvas;
 }
 
 QImage FillPixels(const QRect& bounds, const QPainterPath& path)
 {
-    QImage pixels = BlankPixels(bounds);
-    QPainter p(&pixels);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.translate(-bounds.x(), -bounds.y());
-    p.fillPath(path, QColor(kMaskFore, kMaskFore, kMaskFore));
-    return pixels;
+    return ThreadMaskCanvas().Render(bounds, [&](QPainter& p) {
+        p.fillPath(path, QColor(kMaskFore, kMaskFore, kMaskFore));
+    });
 }
 
 QImage StrokePixels(const QRect& bounds, const QPainterPath& path, int width, bool cosmetic)
 {
-    QImage pixels = BlankPixels(bounds);
-    QPainter p(&pixels);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.translate(-bounds.x(), -bounds.y());
-    QPen pen(QColor(kMaskFore, kMaskFore, kMaskFore));
-    pen.setCosmetic(cosmetic);
-    pen.setWidth(cosmetic ? 1 : width);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(path);
-    return pixels;
+    return ThreadMaskCanvas().Render(bounds, [&](QPainter& p) {
+        QPen pen(QColor(kMaskFore, kMaskFore, kMaskFore));
+        pen.setCosmetic(cosmetic);
+        pen.setWidth(cosmetic ? 1 : width);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+    });
 }
 
 // Both figures are drawn in one colour without blending: their pixels are laid over the mask,
