@@ -36,6 +36,24 @@ bool IsParagraphEndNode(const KVCharNode* n)
 
 bool IsLineBreakNode(const KVCharNode* n) { return n && n->kind == node_kind::kText && n->Code() == 11; }
 
+KVUndoChars::ParaLook LookOf(const KVLine* line)
+{
+    return {line->m_paraAtt, line->m_styleNumber, static_cast<BYTE>(line->m_flags[2] & line_flag::kOutlineLevel)};
+}
+
+// Gives the line the paragraph's look; whether it changed.
+bool GiveLook(KVLine* line, const KVUndoChars::ParaLook& look)
+{
+    const BYTE flags = static_cast<BYTE>((line->m_flags[2] & ~line_flag::kOutlineLevel) | look.level);
+    if (line->m_paraAtt == look.att && line->m_styleNumber == look.style && line->m_flags[2] == flags)
+        return false;
+    line->m_paraAtt = look.att;
+    line->m_styleNumber = look.style;
+    line->m_flags[2] = flags;
+    line->MarkForLayout();
+    return true;
+}
+
 // The place count nodes after (line, offset) through the flow. Past a paragraph mark or a line
 // break that ends its line the place is the start of the next line: no caret stands behind them.
 KVTextPos Advance(KVLine* line, int offset, int count)
@@ -138,8 +156,8 @@ KVLine* LaterInFlow(KVLine* a, KVLine* b)
     return a;
 }
 
-// The paragraphs of the nodes put back take their recorded attributes again. The last line that
-// changed, null when none did.
+// The paragraphs of the nodes put back take their recorded attributes, styles and outline levels
+// again. The last line that changed, null when none did.
 KVLine* RestoreParagraphAttrs(KVLine* line, const std::vector<KVUndoChars::ParaEntry>& entries)
 {
     KVLine* changed = nullptr;
@@ -152,21 +170,15 @@ KVLine* RestoreParagraphAttrs(KVLine* line, const std::vector<KVUndoChars::ParaE
         for (KVLine* p = l;; p = p->m_pOwner ? p->m_pOwner->GetPrev(p) : nullptr) {
             if (!p)
                 break;
-            if (p->m_paraAtt != entry.endedPara) {
-                p->m_paraAtt = entry.endedPara;
-                p->MarkForLayout();
+            if (GiveLook(p, entry.endedPara))
                 changed = l;
-            }
             if (p->IsParagraphStart())
                 break;
         }
         l = GetNextLineInFlow(l);
         for (KVLine* f = l; f; f = GetNextLineInFlow(f)) {
-            if (f->m_paraAtt != entry.followingPara) {
-                f->m_paraAtt = entry.followingPara;
-                f->MarkForLayout();
+            if (GiveLook(f, entry.followingPara))
                 changed = f;
-            }
             if (f->IsParagraphEnd())
                 break;
         }
@@ -179,8 +191,7 @@ void AddParaEntry(KVUndoChars& record, const KVLine* line, const KVCharNodeArray
     if (nodes.Count() == 0 || !IsParagraphEndNode(nodes.NodeAt(nodes.Count() - 1)))
         return;
     const KVLine* next = line && line->m_pOwner ? line->m_pOwner->GetNext(line) : nullptr;
-    record.m_paraEntries.push_back(
-        {static_cast<DWORD>(record.m_count - 1), line->m_paraAtt, next ? next->m_paraAtt : line->m_paraAtt});
+    record.m_paraEntries.push_back({static_cast<DWORD>(record.m_count - 1), LookOf(line), LookOf(next ? next : line)});
 }
 
 // Before typed characters go back in: the attribute entries their undo took out return to the
@@ -312,16 +323,15 @@ int RecordDeletedChars(KVUndoManager* manager, CKivDoc* document, KVFrame* holde
             if (IsParagraphEndNode(taken.NodeAt(taken.Count() - 1))) {
                 const KVLine* next = line->m_pOwner ? line->m_pOwner->GetNext(line) : nullptr;
                 running->m_paraEntries.insert(running->m_paraEntries.begin(),
-                                              {static_cast<DWORD>(count - 1), line->m_paraAtt,
-                                               next ? next->m_paraAtt : line->m_paraAtt});
+                                              {static_cast<DWORD>(count - 1), LookOf(line), LookOf(next ? next : line)});
             }
             return 1;
         }
     }
     auto nodes = std::make_unique<KVCharNodeArray>();
     const KVLine* next = line->m_pOwner ? line->m_pOwner->GetNext(line) : nullptr;
-    const WORD endedPara = line->m_paraAtt;
-    const WORD followingPara = next ? next->m_paraAtt : line->m_paraAtt;
+    const KVUndoChars::ParaLook endedPara = LookOf(line);
+    const KVUndoChars::ParaLook followingPara = LookOf(next ? next : line);
     if (!ExtractLineNodes(line, offset, count, nodes.get(), TRUE))
         return 0;
     auto* record = new KVUndoChars;
@@ -362,8 +372,8 @@ int UndoInsertChars(KVUndoManager*, KVKivOp* context, CObject* object, int)
             for (int i = 0; i < take; ++i)
                 if (IsParagraphEndNode(l->GetNode(offset + i))) {
                     const KVLine* next = GetNextLineInFlow(l);
-                    record->m_paraEntries.push_back({static_cast<DWORD>(record->m_count - left + i), l->m_paraAtt,
-                                                     next ? next->m_paraAtt : l->m_paraAtt});
+                    record->m_paraEntries.push_back(
+                        {static_cast<DWORD>(record->m_count - left + i), LookOf(l), LookOf(next ? next : l)});
                 }
             left -= std::max(take, 0);
             l = GetNextLineInFlow(l);
@@ -533,7 +543,7 @@ int KVUndoTextBlock::Capture(KVUndoManager*, CKivDoc* document, KVLine* startLin
     if (!m_start.Set(document, HolderOf(startLine), startLine, startOffset) ||
         !m_end.Set(document, HolderOf(endLine), endLine, endOffset))
         return 0;
-    m_endParaAtt = endLine->m_paraAtt;
+    m_endPara = LookOf(endLine);
     auto lines = std::make_unique<KVLineList>();
     if (!MoveTextToLineList(startLine, endLine, startOffset, endOffset, lines.get()))
         return 0;
@@ -585,8 +595,8 @@ int KVUndoTextBlock::Capture(KVUndoManager*, CKivDoc* document, KVLine* startLin
 namespace {
 // Lays the block's lines back into the text at `at`; the line after the last restored one. The
 // paragraphs the block's paragraph ends begin and end are listed in `entries`, with the
-// attributes they had: the text after the last of them had `endParaAtt`.
-KVLine* SpliceLines(CKivDoc* doc, const KVTextPos& at, KVLineList& lines, WORD endParaAtt, int* count,
+// attributes, styles and outline levels they had: the text after the last of them had `endPara`.
+KVLine* SpliceLines(CKivDoc* doc, const KVTextPos& at, KVLineList& lines, const KVUndoChars::ParaLook& endPara, int* count,
                     std::vector<KVUndoChars::ParaEntry>& entries)
 {
     KVCharNodeArray all;
@@ -595,12 +605,12 @@ KVLine* SpliceLines(CKivDoc* doc, const KVTextPos& at, KVLineList& lines, WORD e
             all.CopyRange(l->m_pNodes, 0, l->GetNodeCount(), TRUE);
         if (l->GetNodeCount() > 0 && IsParagraphEndNode(l->GetLastNode())) {
             KVLine* next = lines.GetNext(l);
-            entries.push_back({static_cast<DWORD>(all.Count() - 1), l->m_paraAtt, next ? next->m_paraAtt : endParaAtt});
+            entries.push_back({static_cast<DWORD>(all.Count() - 1), LookOf(l), next ? LookOf(next) : endPara});
         }
     }
     *count = all.Count();
     if (!entries.empty())
-        entries.back().followingPara = endParaAtt;
+        entries.back().followingPara = endPara;
     return InsertNodesAt(doc, at.m_line, at.m_offset, all);
 }
 }  // namespace
@@ -632,7 +642,7 @@ int UndoDeleteBlock(KVUndoManager*, KVKivOp* context, CObject* object, int)
     const int endnote = record->m_endnotes ? FindPrevEndnoteNumber(doc, start.m_line, start.m_offset, &ignored) : 0;
     int count = 0;
     std::vector<KVUndoChars::ParaEntry> paragraphs;
-    KVLine* after = SpliceLines(doc, start, *record->m_lines, record->m_endParaAtt, &count, paragraphs);
+    KVLine* after = SpliceLines(doc, start, *record->m_lines, record->m_endPara, &count, paragraphs);
     delete record->m_lines;
     record->m_lines = nullptr;
     if (record->m_footnotes) {
@@ -681,7 +691,7 @@ int RedoDeleteBlock(KVUndoManager* manager, KVKivOp* context, CObject* object, i
     record->m_footnotes = fresh.m_footnotes;
     record->m_endnotes = fresh.m_endnotes;
     record->m_footnoteMark = fresh.m_footnoteMark;
-    record->m_endParaAtt = fresh.m_endParaAtt;
+    record->m_endPara = fresh.m_endPara;
     record->m_start = fresh.m_start;
     fresh.m_lines = nullptr;
     fresh.m_objects = nullptr;

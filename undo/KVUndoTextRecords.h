@@ -34,12 +34,19 @@ inline constexpr UINT kParaAttr = 8479;
 // A run of characters typed, pasted or deleted at one place.
 class KVUndoChars : public CObject {
 public:
-    // For each kept paragraph end: its index among the kept nodes, the attribute of the
-    // paragraph it ended and of the one that followed.
+    // What a paragraph's lines carry of it: its attribute, its style number and its outline
+    // level (the bits of the third flag byte).
+    struct ParaLook {
+        WORD att = 0;
+        WORD style = 0;
+        BYTE level = 0;
+    };
+    // For each kept paragraph end: its index among the kept nodes, the paragraph it ended and
+    // the one that followed.
     struct ParaEntry {
         DWORD nodeIndex = 0;
-        WORD endedPara = 0;
-        WORD followingPara = 0;
+        ParaLook endedPara;
+        ParaLook followingPara;
     };
 
     KVTextPosInfo m_position;
@@ -77,9 +84,9 @@ public:
     // stood, so that the list (the objects' stacking and the stored file) is as it was.
     std::vector<std::pair<DWORD, int>> m_objectPlaces;
     BYTE m_endsAtTable = 0;
-    // The paragraph attribute of the text the block ended in, from before the deletion joined it
-    // to the paragraph the block began in (and gave it that paragraph's attribute).
-    WORD m_endParaAtt = 0;
+    // The paragraph the block ended in, from before the deletion joined it to the paragraph the
+    // block began in (and gave it that paragraph's attribute, style and outline level).
+    KVUndoChars::ParaLook m_endPara;
 };
 
 // The attribute indexes a range had before a format change.

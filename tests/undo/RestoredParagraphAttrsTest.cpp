@@ -1,10 +1,11 @@
-// Undoing a deletion that took whole paragraphs gives each paragraph its own attribute back,
-// however far the layout got before it stopped: a waiting key stops a paragraph reflow after its
+// Undoing a deletion that took whole paragraphs gives each paragraph its own attribute and
+// outline level back, however far the layout got before it stopped: a waiting key stops a paragraph reflow after its
 // first line, and the lines it would have split off at the restored paragraph ends are not
 // there yet then.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -24,14 +25,14 @@ struct Case {
 
 class RestoredParagraphAttrs : public ::testing::TestWithParam<Case> {};
 
-// Each line's text (paragraph ends as '|') with its paragraph attribute.
-std::vector<std::pair<std::u16string, WORD>> LinesWithAttrs(Layout& t)
+// Each line's text (paragraph ends as '|') with its paragraph attribute and outline level.
+std::vector<std::tuple<std::u16string, WORD, int>> LinesWithAttrs(Layout& t)
 {
-    std::vector<std::pair<std::u16string, WORD>> lines;
+    std::vector<std::tuple<std::u16string, WORD, int>> lines;
     const std::vector<std::u16string> texts = t.Texts();
     size_t i = 0;
     for (KVLine* l = t.First(); l; l = GetNextLineInFlow(l))
-        lines.emplace_back(texts[i++], l->m_paraAtt);
+        lines.emplace_back(texts[i++], l->m_paraAtt, (l->m_flags[2] & line_flag::kOutlineLevel) >> 4);
     return lines;
 }
 
@@ -48,7 +49,9 @@ TEST_P(RestoredParagraphAttrs, EachRestoredParagraphTakesItsOwnAttributeBack)
     KVLine* first = t.AddParagraph(u"ab", atts[0]);
     t.AddParagraph(u"cd", atts[1]);
     t.AddParagraph(u"ef", atts[2]);
-    t.AddParagraph(u"gh", atts[3]);
+    KVLine* last = t.AddParagraph(u"gh", atts[3]);
+    // The paragraph the deleted ones are put back in front of has an outline level of its own.
+    last->m_flags[2] |= 1 << 4;
     t.LayOut();
     if (c.endnote) {
         t.doc.GetCaret()->SetPos(first, 1, caret_mode::kCaret);
