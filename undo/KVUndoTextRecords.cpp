@@ -543,7 +543,13 @@ int KVUndoTextBlock::Capture(KVUndoManager*, CKivDoc* document, KVLine* startLin
     if (!m_start.Set(document, HolderOf(startLine), startLine, startOffset) ||
         !m_end.Set(document, HolderOf(endLine), endLine, endOffset))
         return 0;
-    m_endPara = LookOf(endLine);
+    // A block that ends behind a paragraph end (a line taken whole) ends where the next line
+    // starts: the text after it is that line's paragraph.
+    const KVLine* after = endLine;
+    if (endOffset >= endLine->GetNodeCount() && IsParagraphEndNode(endLine->GetLastNode()))
+        if (const KVLine* next = GetNextLineInFlow(endLine))
+            after = next;
+    m_endPara = LookOf(after);
     auto lines = std::make_unique<KVLineList>();
     if (!MoveTextToLineList(startLine, endLine, startOffset, endOffset, lines.get()))
         return 0;

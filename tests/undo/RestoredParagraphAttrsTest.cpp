@@ -21,6 +21,8 @@ struct Case {
     int paragraphs;  // how many whole paragraphs, from the first, the deletion takes
     bool keyWaits;   // whether a key waits in the queue while the undo lays the text out
     bool endnote;    // whether the first paragraph holds an endnote, whose text follows the body's
+    bool endAtLineEnd = false;  // the block ends behind the last paragraph end, on its line, as
+                                // a line deleted whole ends, not at the next line's start
 };
 
 class RestoredParagraphAttrs : public ::testing::TestWithParam<Case> {};
@@ -62,12 +64,15 @@ TEST_P(RestoredParagraphAttrs, EachRestoredParagraphTakesItsOwnAttributeBack)
     ASSERT_EQ(before.size(), c.endnote ? 5u : 4u);
 
     // The first paragraphs go whole, with their paragraph ends: the last one stays.
-    KVLine* kept = first;
-    for (int i = 0; i < c.paragraphs; ++i)
-        kept = GetNextLineInFlow(kept);
+    KVLine* lastTaken = first;
+    for (int i = 1; i < c.paragraphs; ++i)
+        lastTaken = GetNextLineInFlow(lastTaken);
     KVCaret* caret = t.doc.GetCaret();
     caret->SetAnchor(first, 0);
-    caret->SetPos(kept, 0, caret_mode::kBlock);
+    if (c.endAtLineEnd)
+        caret->SetPos(lastTaken, lastTaken->GetNodeCount(), caret_mode::kBlock);
+    else
+        caret->SetPos(GetNextLineInFlow(lastTaken), 0, caret_mode::kBlock);
     ASSERT_TRUE(caret->DeleteBlock(TRUE));
     t.LayOut();
     // The endnote's text goes with its anchor.
@@ -90,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"ThreeParagraphsLaidOutWhole", 3, false, false},
                       Case{"ThreeParagraphsWhileAKeyWaits", 3, true, false},
                       Case{"OneParagraphWithAnEndnoteWhileAKeyWaits", 1, true, true},
-                      Case{"ThreeParagraphsWithAnEndnoteWhileAKeyWaits", 3, true, true}),
+                      Case{"ThreeParagraphsWithAnEndnoteWhileAKeyWaits", 3, true, true},
+                      Case{"OneParagraphEndingAtItsLinesEnd", 1, false, false, true},
+                      Case{"ThreeParagraphsEndingAtTheLastLinesEnd", 3, true, false, true}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
