@@ -492,7 +492,10 @@ void KVCaret::SnapToLineStart()
 
 BOOL KVCaret::IsColumnBlockBalanced() const
 {
-    if (!m_columnBlock || !m_anchorLine || !m_line)
+    // Only a block is a column block: a caret placed where one stood (by an undo, for one) may
+    // keep the flag, and its old anchor, which no edit follows in caret mode, may name a line
+    // gone since.
+    if (!m_columnBlock || m_mode != caret_mode::kBlock || !m_anchorLine || !m_line)
         return TRUE;
     // Every line of the column block: its span must not start or end between a field's markers.
     KVLine* a = m_anchorLine;

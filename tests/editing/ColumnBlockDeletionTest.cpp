@@ -4,6 +4,7 @@
 
 #include "docmodel/KVLineList.h"
 #include "editing/ActiveDocument.h"
+#include "editing/LineNodes.h"
 #include "tests/layout/LayoutFixture.h"
 
 namespace {
@@ -69,3 +70,24 @@ TEST(ColumnBlockDeletion, TypingOverAColumnReachingTheLinesStartKeepsTheFeedLast
 }
 
 }  // namespace
+
+// A caret placed where a column block stood (undo places one) is no column block, whatever the
+// block left behind: its old anchor names no line any more once the layout removes an emptied
+// line, and typing there read it (found by the random-use run: a page break typed after an undo
+// read the freed anchor line).
+TEST(ColumnBlockDeletion, ACaretLeftFromAColumnBlockDoesNotReadItsOldAnchor)
+{
+    Layout t(9000, 12000);
+    KVLine* first = t.AddParagraph(u"abcd");
+    KVLine* second = t.AddParagraph(u"efgh");
+    t.LayOut();
+    KVCaret* caret = t.doc.GetCaret();
+    caret->SetAnchor(first, 1);
+    caret->SetPos(second, 3, caret_mode::kBlock);
+    caret->m_columnBlock = 1;
+    caret->SetPos(second, 0, caret_mode::kCaret);
+    first->m_pNodes->RemoveAll();
+    ASSERT_TRUE(RemoveEmptyLine(first, caret, FALSE));
+    EXPECT_TRUE(caret->IsColumnBlockBalanced());
+    EXPECT_TRUE(caret->CanEditHere(FALSE));
+}
