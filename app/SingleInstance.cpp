@@ -50,8 +50,8 @@ std::string PrivateTempFolder()
 }
 }  // namespace
 
-// One connection to the running program: it takes one record, within kReceiveMilliseconds, and
-// is dropped after it, after too many bytes, or when the peer closes it.
+// One connection to the running program: it takes one record, within kReceiveMilliseconds, when
+// the peer closes it, and is dropped then, after too many bytes or bytes after the record.
 class KVHandOverConnection : public QObject {
 public:
     KVHandOverConnection(int fd, QObject* parent) : QObject(parent), m_fd(fd), m_notifier(fd, QSocketNotifier::Read, this)
@@ -87,20 +87,19 @@ private:
         m_received += chunk.bytes;
         if (m_received.size() >= kHeaderBytes) {
             const DWORD count = LoadU32(reinterpret_cast<const BYTE*>(m_received.data()) + 4);
-            if (count > KVInstanceChannel::kMaxRecordBytes) {
+            // Bytes after the record are no second start's: one record, alone, per connection.
+            if (count > KVInstanceChannel::kMaxRecordBytes || m_received.size() > kHeaderBytes + count) {
                 Abort();
-                return;
-            }
-            if (m_received.size() >= kHeaderBytes + count) {
-                // One record per connection: whatever arrives later is not read.
-                const std::string record = std::move(m_received);
-                Abort();
-                DeliverHandOverRecord(record);
                 return;
             }
         }
-        if (chunk.closed)
+        // A second start closes its end after its record: only then is the record known to be
+        // whole and alone, however the bytes came in.
+        if (chunk.closed) {
+            const std::string record = std::move(m_received);
             Abort();
+            DeliverHandOverRecord(record);
+        }
     }
 
     int m_fd;

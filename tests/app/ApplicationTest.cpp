@@ -204,7 +204,9 @@ void SendInPieces(const std::string& bytes, size_t piece)
     ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     for (size_t at = 0; at < bytes.size();) {
         const size_t n = piece ? std::min(piece, bytes.size() - at) : bytes.size();
-        ASSERT_EQ(::send(fd, bytes.data() + at, n, MSG_NOSIGNAL), static_cast<ssize_t>(n));
+        // The program drops a connection at the first byte it refuses; the rest is not sent.
+        if (::send(fd, bytes.data() + at, n, MSG_NOSIGNAL) != static_cast<ssize_t>(n))
+            break;
         at += n;
         RunUntil([] { return false; }, 2);
     }
@@ -226,7 +228,8 @@ TEST_F(Application, TheChannelTakesOneWholeRecordHoweverItArrives)
                           Case{"in pieces of five", record, 5, true},
                           Case{"cut short", record.substr(0, record.size() - 2), 3, false},
                           Case{"a count over the limit", tooLong, 0, false},
-                          Case{"more than a record at once", record + "xy", 0, false}}) {
+                          Case{"more than a record at once", record + "xy", 0, false},
+                          Case{"more than a record, a byte at a time", record + "xy", 1, false}}) {
         SendInPieces(c.bytes, c.piece);
         const bool opened =
             RunUntil([this] { return P().Doc() && P().Doc()->GetPathName() == CString(U16(P().second)); }, c.opens ? 5000 : 300);
