@@ -15,13 +15,13 @@
 #include <random>
 #include <set>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QWidget>
 
 #include "app/CKivApp.h"
@@ -74,13 +74,12 @@ fs::path SharedData()
     return fs::weakly_canonical(fs::path(MELVAR_SOURCE_DIR) / ".." / "shared" / "data");
 }
 
-void Pump(int milliseconds)
+// Lets the program handle what the step posted, for a number of passes of the event loop, not
+// for a time: a seed then takes one path on a fast machine and a slow one alike.
+void Pump(int passes)
 {
-    QElapsedTimer clock;
-    clock.start();
-    do
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    while (clock.elapsed() < milliseconds);
+    for (int i = 0; i < passes; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 // ---- answers: the stream's own random choices, or the kept ones on a replay ----------------
@@ -168,19 +167,43 @@ private:
 // Answers whatever window a step has left waiting in a nested loop (a dialog, a property sheet,
 // the dictionary's dialogs): Enter for OK, Esc for Cancel, as a user would press them; a window
 // that stays is asked again with Esc, and then closed.
+//
+// It counts the passes of the loops that wait for input (a dialog's, a pointer loop's): each
+// time such a loop is about to wait, it asks for one tick, which that pass then runs. The
+// run's own pumping never waits, so it is not counted, and how long a pass takes does not change
+// when a dialog is answered or a pointer loop gets its Esc: a seed takes one path on a fast
+// machine and a slow one alike.
 class DialogAnswerer {
 public:
     DialogAnswerer(Answers& answers, QWidget* mainWindow) : m_answers(answers), m_main(mainWindow)
     {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
-        m_timer.start();
+        m_waiting = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                                     &m_context, [this] { AskForTick(); });
     }
-    bool inStep = false;
+    ~DialogAnswerer() { QObject::disconnect(m_waiting); }
+    void StepStarted()
+    {
+        m_idleTicks = m_ticks = m_tries = 0;
+        m_window = nullptr;
+        m_inStep = true;
+    }
+    void StepEnded() { m_inStep = false; }
     long answered = 0;
     std::function<QWidget*()> view;
 
 private:
+    void AskForTick()
+    {
+        if (!m_inStep || m_tickAsked)
+            return;
+        // Posted, so that the loop wakes for it instead of waiting for input that never comes.
+        m_tickAsked = true;
+        QMetaObject::invokeMethod(&m_context, [this] {
+            m_tickAsked = false;
+            if (m_inStep)
+                Tick();
+        }, Qt::QueuedConnection);
+    }
     QWidget* Waiting() const
     {
         if (QWidget* modal = QApplication::activeModalWidget())
@@ -196,17 +219,13 @@ private:
     }
     void Tick()
     {
-        if (!inStep) {
-            m_idleTicks = 0;
-            return;
-        }
         QWidget* window = Waiting();
         if (!window) {
             m_ticks = 0;
             m_window = nullptr;
             // A loop of the pointer's own (a shape drawn point by point) waits for more presses
-            // until Esc or Enter; after a second of waiting the user presses Esc.
-            if (++m_idleTicks >= 50 && view) {
+            // until Esc or Enter; after a while of waiting the user presses Esc.
+            if (++m_idleTicks >= kPassesBeforeEsc && view) {
                 m_idleTicks = 0;
                 if (QWidget* w = view()) {
                     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
@@ -223,7 +242,7 @@ private:
             m_ticks = 0;
             m_tries = 0;
         }
-        if (++m_ticks < 3)
+        if (++m_ticks < kPassesBeforeAnswer)
             return;
         m_ticks = 0;
         ++m_tries;
@@ -243,9 +262,17 @@ private:
         QCoreApplication::sendEvent(target, &release);
     }
 
+    // Waiting passes a window stays before it is answered (it is shown and given the focus in
+    // the first), and a loop with no window waits before Esc.
+    static constexpr int kPassesBeforeAnswer = 3;
+    static constexpr int kPassesBeforeEsc = 10;
+
     Answers& m_answers;
     QWidget* m_main;
-    QTimer m_timer;
+    QObject m_context;
+    QMetaObject::Connection m_waiting;
+    bool m_inStep = false;
+    bool m_tickAsked = false;
     QWidget* m_window = nullptr;
     int m_ticks = 0;
     int m_tries = 0;
@@ -584,11 +611,11 @@ private:
         std::fflush(m_log);
         m_answers->Load(e.answers, m_options.replaying);
         StepStarted(m_figures.events);
-        m_answerer->inStep = true;
+        m_answerer->StepStarted();
         int result = Execute(e);
         if (!result)
             Pump(5);
-        m_answerer->inStep = false;
+        m_answerer->StepEnded();
         StepEnded();
         ++m_figures.events;
         if (!result && !AfxGetMainWnd())
