@@ -108,7 +108,17 @@ void GotoPage(KVKivOp& op, UINT n)
     UpdateScrollBars(op);
     op.ReflowToPage(op.m_lastVisiblePage, FALSE);
 
-    if (op.m_caret && (caretMode == kCaretInText || caretMode == kCaretBlock)) {
+    // The layout run by the scroll bars and the reflow may have removed the page gone to (an
+    // empty page behind a page break it composed): the caret goes to the page standing at that
+    // number now, or to the last page.
+    const int countNow = doc->GetPageCount();
+    if (countNow < pageNumber) {
+        op.m_currentPage = static_cast<SHORT>(std::max(countNow, 1));
+        page = GetDocPage(std::max(countNow, 1), doc);
+    } else {
+        page = GetDocPage(pageNumber, doc);
+    }
+    if (page && op.m_caret && (caretMode == kCaretInText || caretMode == kCaretBlock)) {
         if (KVLine* first = GetPageFirstLine(page)) {
             op.m_caret->SetPos(first, 0, caret_mode::kCaret, TRUE);
             op.m_caret->Update();

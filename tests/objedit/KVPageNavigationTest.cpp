@@ -13,6 +13,7 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
 #include "editing/KVCaret.h"
+#include "editing/LineNodes.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/ObjectEditing.h"
 #include "platform/ui/Keyboard.h"
@@ -110,6 +111,27 @@ TEST(GotoPage, ACaretOrBlockMovesToTheStartOfThePagesText)
             EXPECT_EQ(nav.Caret().m_offset, 0);
             EXPECT_EQ(nav.Caret().m_mode, caret_mode::kCaret);
         }
+    }
+}
+
+TEST(GotoPage, APageTheLayoutRemovesSendsTheCaretToTheLastPage)
+{
+    // Pages 2 and 3 are empty and the first page's text waits for its layout: the layout that
+    // going to page 3 runs ends the text on page 1 and removes the empty pages behind it.
+    for (int caretMode : {caret_mode::kCaret, caret_mode::kBlock}) {
+        Navigation nav;
+        KVLine* first = nav.Page(1)->GetFirstLine();
+        ASSERT_NE(first, nullptr);
+        MarkLineForLayout(first);
+        nav.doc.m_pendingLayoutPage = 1;
+        nav.op.m_lastVisiblePage = 3;
+        nav.PutCaret(caretMode);
+        GotoPage(nav.op, 3);
+        ASSERT_EQ(nav.doc.GetPageCount(), 1) << "the layout removed the empty pages";
+        EXPECT_EQ(nav.op.m_currentPage, 1) << caretMode;
+        EXPECT_EQ(nav.Caret().m_line, nav.Page(1)->GetFirstLine()) << caretMode;
+        EXPECT_EQ(nav.Caret().m_offset, 0);
+        EXPECT_EQ(nav.Caret().m_mode, caret_mode::kCaret);
     }
 }
 
