@@ -8,9 +8,12 @@
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
 #include "drawing/KVDrawObj.h"
+#include "editing/KVTextPos.h"
 #include "editing/TextFlow.h"
 #include "imaging/KVImgObj.h"
 #include "objedit/KVCoordinateMapping.h"
@@ -179,12 +182,45 @@ KVUndoFrameValues* CreateFrameLockUndo(KVUndoManager* /*manager*/, KVSelectionSe
 }
 
 namespace {
+// The place of a floating frame's anchor node in the text, where the frame names it; false for a
+// frame placed in the text (it moves with its node) or one not anchored in text.
+bool KeepAnchorPlace(KVFrame* frame, KVUndoDragItem& item)
+{
+    item.anchored = false;
+    KVLine* line = frame->m_pAnchorLine;
+    if (frame->IsPlacedInText() || !line || frame->m_anchorIndex >= line->GetNodeCount())
+        return false;
+    const KVCharNode* node = line->GetNode(frame->m_anchorIndex);
+    if (!node->IsObjectAnchor() || node->value != frame->m_frameNumber)
+        return false;
+    KVFrame* holder = line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
+    item.anchored = item.anchor.Set(line->GetDocument(), holder, line, frame->m_anchorIndex) != FALSE;
+    item.anchorAttribute = node->attIndex;
+    return item.anchored;
+}
+
+// A floating frame taken out of the text anchors again where the item kept its node, else in the
+// text under its rectangle.
+void AnchorAgain(CKivDoc* document, KVFrame* frame, bool anchored, const KVTextPosInfo& anchor, WORD attribute)
+{
+    KVTextPos at;
+    if (anchored && ResolveRecordedPosition(document, anchor, &at) && at.m_line && at.m_line->m_pNodes &&
+        frame->ReattachAt(at.m_line, at.m_offset)) {
+        if (frame->m_pAnchorLine == at.m_line && frame->m_anchorIndex < at.m_line->GetNodeCount())
+            at.m_line->m_pNodes->ElementAt(frame->m_anchorIndex).attIndex = attribute;
+        return;
+    }
+    frame->AttachToText();
+}
+
 bool AddDragItem(KVUndoDragFrames& record, KVFrame* frame, LONG member)
 {
     auto item = std::make_unique<KVUndoDragItem>();
     item->number = frame->m_frameNumber;
     item->rect = frame->m_rect;
     item->member = member;
+    if (!member)
+        KeepAnchorPlace(frame, *item);
     if (KVDrawObj* obj = DrawObjectOf(frame)) {
         item->object.reset(obj->Clone());
         if (!item->object)
@@ -255,8 +291,11 @@ int UndoDragFrames(KVUndoManager* manager, KVKivOp* context, CObject* record, in
         if (!frame)
             continue;
         const RECT previous = frame->m_rect;
+        // Where the anchor stands now, for the next run of the record (redo after undo).
+        KVUndoDragItem now;
         if (!item->member) {
             Select(context->m_selection, frame);
+            KeepAnchorPlace(frame, now);
             if (!frame->IsPlacedInText())
                 frame->DetachFromText();
         }
@@ -276,9 +315,12 @@ int UndoDragFrames(KVUndoManager* manager, KVKivOp* context, CObject* record, in
         if (frame->HoldsLines())
             document->ReflowFrame(frame);
         if (!frame->IsPlacedInText()) {
-            frame->AttachToText();
+            AnchorAgain(document, frame, item->anchored, item->anchor, item->anchorAttribute);
             frame->UpdateAnchorOffset();
         }
+        item->anchored = now.anchored;
+        item->anchor = now.anchor;
+        item->anchorAttribute = now.anchorAttribute;
     }
     if (KVFrame* first = context->m_selection->GetHeadObject(); first && first->IsPlacedInText())
         RelayoutObjectAnchor(document, first);

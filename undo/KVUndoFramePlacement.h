@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "docmodel/KVTextPosInfo.h"
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
 #include "undo/KVUndoImage.h"
@@ -74,6 +75,12 @@ struct KVUndoDragItem {
     std::unique_ptr<KVDrawObj> object;   // graphic frames only
     LONG member = 0;                     // 1 for a member of a dragged group
     std::unique_ptr<KVUndoImage> picture;  // picture frames only
+    // Where the anchor node of a floating frame stood in the text, and its attribute: the frame
+    // goes back there. Anchored again under its rectangle it could land in another paragraph, or
+    // before text typed ahead of it, and the records below this one would no longer fit the text.
+    bool anchored = false;
+    KVTextPosInfo anchor;
+    WORD anchorAttribute = 0;
 };
 
 class KVUndoDragFrames : public CObject {

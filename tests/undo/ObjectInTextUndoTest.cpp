@@ -19,10 +19,13 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
 #include "editing/KVCaret.h"
+#include "editing/TextFlow.h"
+#include "objedit/KVFrameMove.h"
 #include "tests/docmodel/DocumentBuilderSupport.h"
 #include "tests/editing/AttrTablesCut.h"
 #include "tests/editing/SameStreams.h"
 #include "tests/editing/StreamsSupport.h"
+#include "undo/KVUndoFramePlacement.h"
 #include "undo/KVUndoFrameRecords.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoObjectInText.h"
@@ -440,4 +443,50 @@ TEST_F(ObjectInTextUndo, UndoingANewTextFrameTakesTheCaretOutOfIt)
     Undo().Clear();  // the record goes, and the frame with it
     caret->Update();
     EXPECT_EQ(caret->m_line->m_pOwner->m_pOwnerFrame, m_doc->m_bodyPages->GetAt(0)->GetFirstFrame());
+}
+
+// A floating frame anchored in the first paragraph behind three characters typed ahead of it is
+// dragged below the second paragraph, and its anchor follows it there. Undone, the anchor goes
+// back behind those characters, not to the start of the paragraph under the frame: the typing's
+// own record would take the anchor for a typed character.
+TEST_F(ObjectInTextUndo, ADraggedFloatingFrameIsAnchoredAgainWhereItsAnchorStood)
+{
+    DWORD number = 0;
+    Open([&](CKivDoc& doc) {
+        KVFrame* shape = doc.NewFrame(frame_kind::kRectangle);
+        shape->SetRect(RECT{1500, 3000, 4500, 5000}, TRUE);
+        doc.m_kivOp->InsertFloatingObject(TRUE, shape, doc.m_bodyPages->GetAt(0), 0, anchor_kind::kParagraph,
+                                          KVFrame::kNoOrder);
+        ASSERT_TRUE(shape->ReattachAt(doc.GetFirstTextLine(), 3));
+        number = shape->m_frameNumber;
+    });
+    KVFrame* shape = Anchored(number);
+    ASSERT_NE(shape, nullptr);
+    ASSERT_FALSE(shape->IsPlacedInText());
+    KVLine* first = m_doc->GetFirstTextLine();
+    ASSERT_EQ(shape->m_pAnchorLine, first);
+    ASSERT_EQ(shape->m_anchorIndex, 3);
+    KVLine* second = GetNextLineInFlow(first);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(first->IsParagraphEnd()) << "one line a paragraph";
+
+    SelectOnly(shape);
+    KVUndoDragFrames* record = CreateDragUndo(&Undo(), &m_selection);
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(Undo().Push(kUndoDragFramesCode, record));
+    const KVFrame* holder = first->m_pOwner->m_pOwnerFrame;
+    const LONG top = holder->m_rect.top + first->m_position + shape->m_outerMargins.top + 1;
+    const LONG height = shape->m_rect.bottom - shape->m_rect.top;
+    shape->SetRect(RECT{shape->m_rect.left, top, shape->m_rect.right, top + height}, TRUE);
+    ASSERT_TRUE(ReanchorUnderFrame(shape));
+    shape->UpdateAnchorOffset();
+    ASSERT_EQ(shape->m_pAnchorLine, second);
+    ASSERT_EQ(shape->m_anchorIndex, 0);
+    m_doc->SetModifiedFlag(TRUE);
+
+    ExpectUndoAndRedoGiveTheFiles(kUndoDragFramesCode);
+    KVFrame* back = Anchored(number);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_pAnchorLine, m_doc->GetFirstTextLine());
+    EXPECT_EQ(back->m_anchorIndex, 3);
 }
