@@ -26,6 +26,7 @@
 #include "objedit/KVFrameMove.h"
 #include "tables/CTableCell.h"
 #include "tables/TableParts.h"
+#include "undo/GroupReplayLayout.h"
 #include "undo/KVUndoTextRecords.h"
 
 namespace {
@@ -285,23 +286,28 @@ BOOL CKivDoc::LocateInTextFlow(KVFrame* holder, const KVLine* line, int offset, 
     return FALSE;
 }
 
-BOOL CKivDoc::FindInTextFlow(KVLine* firstLine, DWORD paragraphs, DWORD characters, KVTextPos* out,
-                             BOOL clamp) const
+namespace {
+// The first line of the paragraph `target`, walking on from `line`, the first line of the
+// paragraph `at` (at <= target); null past the flow's end, with `last` its last line.
+KVLine* WalkToParagraph(KVLine* line, DWORD at, DWORD target, KVLine** last)
 {
-    if (!firstLine || !out)
-        return FALSE;
-    if (paragraphs == 0 && characters == 0)
-        return out->Set(firstLine, 0);
-    KVLine* line = firstLine;
-    for (DWORD passed = 0; passed < paragraphs;) {
+    while (at < target) {
         const bool ends = line->IsParagraphEnd();
         KVLine* next = NextInFlow(line);
-        if (!next)
-            return clamp ? out->Set(line, line->GetNodeCount()) : FALSE;
+        if (!next) {
+            *last = line;
+            return nullptr;
+        }
         if (ends)
-            ++passed;
+            ++at;
         line = next;
     }
+    return line;
+}
+
+// The place `characters` into the paragraph whose first line is `line`.
+BOOL PlaceInParagraph(KVLine* line, DWORD characters, KVTextPos* out, BOOL clamp)
+{
     DWORD before = 0;
     while (before + static_cast<DWORD>(line->GetNodeCount()) < characters) {
         KVLine* next = line->IsParagraphEnd() ? nullptr : NextInFlow(line);
@@ -311,6 +317,89 @@ BOOL CKivDoc::FindInTextFlow(KVLine* firstLine, DWORD paragraphs, DWORD characte
         line = next;
     }
     return out->Set(line, static_cast<int>(characters - before));
+}
+
+BOOL FindFrom(KVLine* line, DWORD at, DWORD paragraphs, DWORD characters, KVTextPos* out, BOOL clamp)
+{
+    KVLine* last = nullptr;
+    KVLine* first = WalkToParagraph(line, at, paragraphs, &last);
+    if (!first)
+        return clamp ? out->Set(last, last->GetNodeCount()) : FALSE;
+    return PlaceInParagraph(first, characters, out, clamp);
+}
+
+bool IsBodyLine(const KVLine* line)
+{
+    const KVFrame* holder = HolderOf(line);
+    return holder && holder->m_kind == frame_kind::kBodyText;
+}
+
+// The hint still names the first line of its paragraph, with the paragraphs before it as
+// they were.
+bool HintHolds(const BodyParagraphHint& hint, const KVLine* flowFirst)
+{
+    if (!IsLiveLine(hint.first, hint.firstSerial) || !IsBodyLine(hint.first))
+        return false;
+    const KVLine* before = GetPrevLineInFlow(hint.first);
+    if (before != hint.before)
+        return false;
+    if (!before)
+        return hint.first == flowFirst && hint.paragraph == 0;
+    return IsLiveLine(hint.before, hint.beforeSerial) && before->IsParagraphEnd();
+}
+
+// The first line of the paragraph before the one `first` begins; null at the flow's start.
+KVLine* PreviousParagraphFirst(KVLine* first)
+{
+    KVLine* line = GetPrevLineInFlow(first);
+    if (!line)
+        return nullptr;
+    while (KVLine* prev = GetPrevLineInFlow(line)) {
+        if (prev->IsParagraphEnd())
+            break;
+        line = prev;
+    }
+    return line;
+}
+
+// A body place found from the group's hint where it holds, and the hint moved to its paragraph.
+BOOL FindInBodyNearHint(BodyParagraphHint& hint, KVLine* flowFirst, DWORD paragraphs, DWORD characters,
+                        KVTextPos* out, BOOL clamp)
+{
+    KVLine* line = flowFirst;
+    DWORD at = 0;
+    if (HintHolds(hint, flowFirst)) {
+        line = hint.first;
+        at = hint.paragraph;
+        while (at > paragraphs && line) {
+            line = PreviousParagraphFirst(line);
+            --at;
+        }
+        if (!line) {  // fewer paragraphs before than counted: the walk starts over
+            line = flowFirst;
+            at = 0;
+        }
+    }
+    KVLine* last = nullptr;
+    KVLine* first = WalkToParagraph(line, at, paragraphs, &last);
+    if (!first) {
+        hint = {};
+        return clamp ? out->Set(last, last->GetNodeCount()) : FALSE;
+    }
+    KVLine* before = GetPrevLineInFlow(first);
+    hint = {first, LiveLineSerial(first), before, LiveLineSerial(before), paragraphs};
+    return PlaceInParagraph(first, characters, out, clamp);
+}
+}  // namespace
+
+BOOL CKivDoc::FindInTextFlow(KVLine* firstLine, DWORD paragraphs, DWORD characters, KVTextPos* out,
+                             BOOL clamp) const
+{
+    if (!firstLine || !out)
+        return FALSE;
+    if (paragraphs == 0 && characters == 0)
+        return out->Set(firstLine, 0);
+    return FindFrom(firstLine, 0, paragraphs, characters, out, clamp);
 }
 
 BOOL CKivDoc::TextObjectContainsLine(KVFrame* object, const KVLine* line)
@@ -389,6 +478,9 @@ BOOL KVTextPosInfo::Resolve(CKivDoc* document, KVTextPos* out, int flags) const
     KVLine* first = nullptr;
     if (holderKind == frame_kind::kBodyText) {
         first = document->GetFirstTextLine();
+        if (BodyParagraphHint* hint = DeferredBodyParagraphHint(document); hint && first &&
+                                                                          (paragraphIndex || charOffset))
+            return FindInBodyNearHint(*hint, first, paragraphIndex, charOffset, out, (flags & 1) != 0);
     } else if (holderKind == frame_kind::kNoteArea) {
         first = FindNoteFirstLine(document, noteNumber);
     } else if (KVFrame* holder = FindObjectById(document, frameNumber)) {

@@ -9,9 +9,15 @@
 
 namespace {
 const CKivDoc* g_deferredDocument = nullptr;
+BodyParagraphHint g_hint;
 }  // namespace
 
 bool IsBodyLayoutDeferred(const CKivDoc* doc) { return doc && doc == g_deferredDocument; }
+
+BodyParagraphHint* DeferredBodyParagraphHint(const CKivDoc* doc)
+{
+    return IsBodyLayoutDeferred(doc) ? &g_hint : nullptr;
+}
 
 void MarkForDeferredLayout(KVLine* line, KVLine* endLine)
 {
@@ -25,8 +31,10 @@ void MarkForDeferredLayout(KVLine* line, KVLine* endLine)
 KVDeferredBodyLayout::KVDeferredBodyLayout(KVKivOp* context)
     : m_context(context), m_document(context ? context->m_document : nullptr), m_previous(g_deferredDocument)
 {
-    if (m_document)
+    if (m_document) {
         g_deferredDocument = m_document;
+        g_hint = {};
+    }
 }
 
 KVDeferredBodyLayout::~KVDeferredBodyLayout()
@@ -34,6 +42,7 @@ KVDeferredBodyLayout::~KVDeferredBodyLayout()
     if (!m_document)
         return;
     g_deferredDocument = m_previous;
+    g_hint = {};
     if (IsBodyLayoutDeferred(m_document))
         return;  // an outer group lays it out
     // The marked lines up to where the text is laid out at all; what lies beyond is laid out

@@ -1,5 +1,6 @@
 #pragma once
 // The streams of a saved compound file by their paths, to compare two saves byte for byte.
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -54,6 +55,24 @@ inline Streams StreamsOf(const std::filesystem::path& path)
     if (root)
         root->Release();
     return streams;
+}
+
+// The names of the streams that differ between two saves (held by one of them only, or with
+// other bytes), but for those named in `ignored`.
+inline std::vector<std::u16string> DifferingStreams(const Streams& a, const Streams& b,
+                                                    const std::vector<std::u16string>& ignored = {})
+{
+    std::vector<std::u16string> names;
+    auto skip = [&](const std::u16string& name) {
+        return std::find(ignored.begin(), ignored.end(), name) != ignored.end();
+    };
+    for (const auto& [name, bytes] : a)
+        if (!skip(name) && (!b.count(name) || b.at(name) != bytes))
+            names.push_back(name);
+    for (const auto& [name, bytes] : b)
+        if (!skip(name) && !a.count(name))
+            names.push_back(name);
+    return names;
 }
 
 }  // namespace stream_test
