@@ -241,6 +241,19 @@ int KVFontCache::GetCharWidth(CDC* dc, CFont* font, UINT code)
     return entry->widths[code];
 }
 
+bool KVFontCache::KnownCharWidth(const CFont* font, UINT code, int* width)
+{
+    if (code >= 256) {
+        *width = 0;
+        return true;
+    }
+    const KVCachedFont* entry = FindEntryByFont(font);
+    if (!entry || entry->widths.GetSize() != 256)
+        return false;
+    *width = entry->widths[code];
+    return true;
+}
+
 void KVFontCache::Clear()
 {
     for (int i = 0; i < GetCount(); ++i)

@@ -85,6 +85,9 @@ public:
     // The width of a code below 256 in a cached font, else 0. A font not in the cache shows
     // internal error 1202, widths that cannot be filled 1201.
     int GetCharWidth(CDC* dc, CFont* font, UINT code);
+    // The width GetCharWidth gives, where it needs no context: a code of 256 or above, or a
+    // font of the cache whose widths are filled already. False when a context is needed.
+    bool KnownCharWidth(const CFont* font, UINT code, int* width);
     // Deletes every entry.
     void Clear();
 

@@ -171,6 +171,10 @@ int CKivDoc::MeasureChar(const KVTextAtt* attribute, WORD code, const KVCharNode
     CFont* font = GetFont(a.faceLatin, size, a.shape, a.widthLatin, 0);
     if (!font)
         return 0;
+    // A face's widths are measured once, on its first character; the screen context is only
+    // borrowed for that.
+    if (int known = 0; m_fontCache->KnownCharWidth(font, code, &known))
+        return known;
     ScreenContext screen;
     CDC dc;
     dc.Attach(screen.Select(font));
