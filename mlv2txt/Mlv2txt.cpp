@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "mlv2txt/KVOutputLine.h"
 #include "mlv2txt/KVText5Reader.h"
@@ -56,8 +58,34 @@ bool IsSameFile(FILE* source, const char* target)
            a.st_ino == b.st_ino;
 }
 
+// Documents up to this size are read whole into memory and converted from there: the reader
+// goes back and forth between the sectors of its streams, which from the file costs a seek and
+// a read each time. Larger ones are read from the file as they are needed.
+constexpr off_t kInMemoryLimit = 64 << 20;
+constexpr size_t kOutputBuffer = 256 << 10;
+
+// The whole of a regular file no larger than the limit, as it is read now.
+bool ReadWhole(FILE* file, std::vector<unsigned char>& out)
+{
+    struct stat st {};
+    if (::fstat(::fileno(file), &st) != 0 || st.st_size > kInMemoryLimit)
+        return false;
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (got < out.size()) {
+        const size_t n = std::fread(out.data() + got, 1, out.size() - got, file);
+        if (n == 0)
+            break;
+        got += n;
+    }
+    if (std::ferror(file))
+        return false;
+    out.resize(got);  // a file cut short while it was read converts as far as it goes
+    return true;
+}
+
 // One attempt with one reader: opens both files, runs the reader, closes the target. The
-// reader closes the source.
+// reader closes the source when it reads from it.
 template <typename Reader>
 int Attempt(const char* source, const char* target)
 {
@@ -73,9 +101,19 @@ int Attempt(const char* source, const char* target)
         std::fclose(src);
         return kConvertCannotCreate;
     }
+    std::setvbuf(dst.get(), nullptr, _IOFBF, kOutputBuffer);
+    std::vector<unsigned char> whole;
+    const bool inMemory = ReadWhole(src, whole);
+    if (inMemory) {
+        std::fclose(src);
+        src = nullptr;
+    } else {
+        std::rewind(src);
+    }
     int result;
     {
-        Reader reader(WriteLine, src, nullptr, 0, dst.get());
+        Reader reader(WriteLine, src, inMemory ? whole.data() : nullptr,
+                      inMemory ? static_cast<int64_t>(whole.size()) : 0, dst.get());
         result = reader.Run();
     }
     // A text file that could not be completed is no success.
