@@ -15,6 +15,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "editing/PageFrameNumbers.h"
 #include "editing/LineNodes.h"
 #include "editing/PageOperations.h"
 #include "editing/NoteNumbering.h"
@@ -342,6 +343,7 @@ BOOL CKivDoc::RemoveEmptyPagesFrom(int pageNumber)
         if (!IsPageBlank(page))
             break;
         DetachFramesOfPage(page);
+        GiveBackPageFrameNumbers(*this, *page);
         pages->DeletePages(n, 1, TRUE);
         removed = TRUE;
     }

@@ -197,3 +197,34 @@ TEST(InitFrameLines, ACellLineTakesTheCellAlignmentAndAtLeastTwentyTwipsOfLine)
 }
 
 }  // namespace
+
+// A page the layout removes gives its frame numbers back when they were the last handed out: the
+// page made again in its place (an undone deletion laying the text over it) takes the same
+// numbers, and the document saves its frame counter as before. A frame made after the page keeps
+// the counter where it is, so that no live number is handed out twice.
+TEST(InsertPage, APageMadeAgainWhereTheLayoutRemovedOneTakesItsFrameNumbers)
+{
+    for (bool frameMadeAfter : {false, true}) {
+        SCOPED_TRACE(frameMadeAfter);
+        Document d(1);
+        ASSERT_NE(d.doc.InsertPage(1, FALSE), nullptr);
+        const DWORD pageNumber = d.Page(2)->GetFirstFrame()->m_frameNumber;
+        ASSERT_EQ(pageNumber, d.doc.m_frameCounter);
+        KVFrame* later = frameMadeAfter ? d.doc.NewFrame(frame_kind::kRectangle) : nullptr;
+        const DWORD counter = d.doc.m_frameCounter;
+
+        ASSERT_TRUE(d.doc.RemoveEmptyPagesFrom(2));
+        ASSERT_EQ(d.doc.GetPageCount(), 1);
+        EXPECT_EQ(d.doc.m_frameCounter, frameMadeAfter ? counter : counter - 1);
+
+        ASSERT_NE(d.doc.InsertPage(1, FALSE), nullptr);
+        const DWORD again = d.Page(2)->GetFirstFrame()->m_frameNumber;
+        if (frameMadeAfter) {
+            EXPECT_NE(again, later->m_frameNumber);
+            EXPECT_GT(again, counter);
+        } else {
+            EXPECT_EQ(again, pageNumber);
+        }
+        delete later;
+    }
+}
