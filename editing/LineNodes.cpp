@@ -197,6 +197,18 @@ KVLine* MoveHeadNodesToLine(KVLine* line, int count, KVLine* target, KVCaret* ca
     return target;
 }
 
+void FollowRemovedNode(KVLine* line, int index, KVCaret* caret)
+{
+    if (!line)
+        return;
+    MoveRememberedPlaces(line, caret, [&](Place& p) {
+        if (p.line != line || p.offset <= index)
+            return false;
+        --p.offset;
+        return true;
+    });
+}
+
 BOOL RemoveEmptyLine(KVLine* line, KVCaret* caret, BOOL pullBack)
 {
     if (!line || line->GetNodeCount() > 0 || !HolderOf(line) || !caret)

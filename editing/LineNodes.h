@@ -28,6 +28,10 @@ BOOL MoveTextToLineList(KVLine* fromLine, KVLine* toLine, int fromOffset, int to
 KVLine* SplitLineAt(KVLine* line, int offset, KVLine* target, KVCaret* caret);
 // Moves the first count nodes to the end of target; target, or null when the line holds fewer.
 KVLine* MoveHeadNodesToLine(KVLine* line, int count, KVLine* target, KVCaret* caret);
+// The node at index has left the line (an object's anchor taken out of the text): the caret, its
+// block anchor and the document's insertion position behind it in that line step back with the
+// characters they stood before, so that none is left past the line's paragraph end.
+void FollowRemovedNode(KVLine* line, int index, KVCaret* caret);
 // Removes a line without nodes that belongs to a holder; pullBack refills its holder from the next.
 BOOL RemoveEmptyLine(KVLine* line, KVCaret* caret, BOOL pullBack);
 BOOL RemoveEmptyLines(KVLine* line, KVCaret* caret, BOOL pullBack);

@@ -16,6 +16,7 @@
 #include "editing/Cloning.h"
 #include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
+#include "editing/LineNodes.h"
 #include "objedit/KVObjectLookup.h"
 #include "objedit/ObjectsInText.h"
 #include "tables/CTable.h"
@@ -394,9 +395,13 @@ int UndoNewFrame(KVUndoManager* manager, KVKivOp* context, CObject* record, int 
             continue;
         MoveCaretOutOf(context->m_document, frame);
         KVLine* anchorLine = frame->m_pAnchorLine;
+        const int anchorIndex = frame->m_anchorIndex;
+        const int nodesBefore = anchorLine ? anchorLine->GetNodeCount() : 0;
         entry->page = PageNumberOf(context->m_document, frame);
         entry->previous = PreviousNumberOf(frame);
         frame->DetachFromText();
+        if (anchorLine && anchorLine->GetNodeCount() < nodesBefore)
+            FollowRemovedNode(anchorLine, anchorIndex, context->m_document->GetCaret());
         if (frame->m_pOwner)
             frame->m_pOwner->Unlink(frame);
         // The line the frame was anchored in is laid out again without it: left waiting for

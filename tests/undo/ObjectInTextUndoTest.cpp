@@ -490,3 +490,42 @@ TEST_F(ObjectInTextUndo, ADraggedFloatingFrameIsAnchoredAgainWhereItsAnchorStood
     EXPECT_EQ(back->m_pAnchorLine, m_doc->GetFirstTextLine());
     EXPECT_EQ(back->m_anchorIndex, 3);
 }
+
+// Undoing a new object placed in the text takes its anchor node out of the line: a caret, or the
+// ends of a block, behind it step back with the characters, so that a caret before the paragraph
+// end stays before it (left where it was, it stood past the paragraph end, and what was typed
+// next went behind the end of the text).
+TEST_F(ObjectInTextUndo, UndoingANewObjectInTheTextKeepsTheCaretOnItsCharacter)
+{
+    for (bool block : {false, true}) {
+        SCOPED_TRACE(block);
+        Open([](CKivDoc&) {});
+        KVLine* line = m_doc->GetFirstTextLine();
+        KVFrame* frame = m_doc->NewFrame(frame_kind::kRectangle);
+        frame->SetRect(RECT{0, 0, 900, 600}, TRUE);
+        frame->SetPage(line->GetPage(), 0);
+        ASSERT_NE(Op()->InsertAnchoredObject(line, 3, frame, FALSE, KVFrame::kNoOrder), nullptr);
+        KVUndoNewFrame* record = CreateNewFrameUndo(&Undo(), Op(), frame, FALSE);
+        ASSERT_NE(record, nullptr);
+        ASSERT_TRUE(Undo().Push(kUndoNewFrameCode, record));
+        m_doc->RelayoutAfterEdit(line, line, edit_kind::kInserted, 0, Op());
+        line = m_doc->GetFirstTextLine();
+        const int end = line->GetNodeCount() - 1;
+        ASSERT_TRUE(line->GetNode(end)->IsLineFeed()) << "one line holds the paragraph";
+        KVCaret* caret = m_doc->GetCaret();
+        caret->SetPos(line, end, block ? caret_mode::kBlock : caret_mode::kCaret);
+        caret->SetAnchor(line, 5);
+
+        ASSERT_TRUE(Undo().Undo(Op()));
+        KVLine* after = m_doc->GetFirstTextLine();
+        ASSERT_EQ(caret->m_line, after);
+        EXPECT_EQ(caret->m_offset, end - 1);
+        EXPECT_TRUE(after->GetNode(caret->m_offset)->IsLineFeed()) << "still before the paragraph end";
+        if (block) {
+            EXPECT_EQ(caret->m_anchorLine, after);
+            EXPECT_EQ(caret->m_anchorOffset, 4);
+        }
+        TearDown();
+        SetUp();
+    }
+}
