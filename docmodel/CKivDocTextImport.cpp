@@ -1,5 +1,7 @@
 // Text files opened as new documents.
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/DocStorage.h"
@@ -28,6 +30,20 @@ bool ReadWholeFile(LPCTSTR path, std::string& bytes)
         return false;
     bytes.resize(static_cast<size_t>(length));
     return bytes.empty() || file.Read(bytes.data(), static_cast<UINT>(length)) == length;
+}
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// Text files made on this desktop are UTF-8: bytes that are well-formed UTF-8 throughout are
+// read as such (its mark left out), any others as the Korean code page. Korean text in the code
+// page is next to never well-formed UTF-8, and ASCII reads alike either way.
+std::u16string DecodeEightBitText(std::string_view bytes)
+{
+    if (bytes.starts_with(kUtf8Mark))
+        bytes.remove_prefix(kUtf8Mark.size());
+    if (std::optional<std::u16string> text = StrictUtf8ToUtf16(bytes))
+        return *std::move(text);
+    return Cp949ToUtf16(bytes);
 }
 }  // namespace
 
@@ -118,17 +134,9 @@ CKivDoc* CKivDoc::ImportCodePageText(LPCTSTR path)
         return nullptr;
     if (bytes.empty())
         return this;
-    // A NUL does not end the text: each run between NULs is converted, so that a stray zero
-    // byte loses nothing after it.
-    std::u16string text;
-    size_t start = 0;
-    while (start <= bytes.size()) {
-        size_t end = bytes.find('\0', start);
-        if (end == std::string::npos)
-            end = bytes.size();
-        text += Cp949ToUtf16(std::string_view(bytes).substr(start, end - start));
-        start = end + 1;
-    }
-    InsertImportedText(text);
+    // A NUL does not end the text: it is left out, so that a stray zero byte loses nothing
+    // after it.
+    std::erase(bytes, '\0');
+    InsertImportedText(DecodeEightBitText(bytes));
     return this;
 }

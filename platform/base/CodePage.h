@@ -11,6 +11,7 @@
 // and a lead byte never swallows a following byte that cannot be a trail byte (the terminator
 // among them). Characters the code page lacks become the default character, '?' unless one is
 // given.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,4 +36,7 @@ BOOL IsDBCSLeadByte(BYTE b);
 
 // Whole-string forms used by the rest of the platform.
 std::u16string Cp949ToUtf16(std::string_view bytes);
+// The text of bytes that are well-formed UTF-8 throughout (no overlong form, surrogate or code
+// past U+10FFFF); nothing for any other bytes.
+std::optional<std::u16string> StrictUtf8ToUtf16(std::string_view bytes);
 std::string Utf16ToCp949(std::u16string_view text);

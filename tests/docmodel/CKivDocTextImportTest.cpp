@@ -50,6 +50,9 @@ TEST(CKivDocTextImport, FilesBecomeTheTextOfTheDocument)
         {"utf16", true, std::string("\xFF\xFE\x61\0\x62\0\x0D\0\x0A\0\x63\0", 12), u"ab\nc\n"},
         {"bom only", true, "\xFF\xFE", u"\n"},  // the new document's empty paragraph stays
         {"korean cp949", false, "\xC7\xD1\xB1\xDB\r\nx", u"한글\nx\n"},
+        {"korean utf8", false, "\xED\x95\x9C\xEA\xB8\x80\r\nx", u"한글\nx\n"},
+        {"utf8 with its mark", false, "\xEF\xBB\xBF\xED\x95\x9C", u"한\n"},
+        {"utf8 with a nul", false, std::string("\xED\x95\x9C\0a", 5), u"한a\n"},
         {"nul inside", false, std::string("ab\0cd", 5), u"abcd\n"},
         {"lone cr and lf", false, "a\rb\nc", u"a\nb\nc\n"},
         {"break at the end", false, "a\r\n", u"a\n"},

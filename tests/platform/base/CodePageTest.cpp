@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -233,4 +234,27 @@ TEST(OtherCodePages, BadBytesAndMissingCharacters)
     // The system's own code pages stay Korean.
     EXPECT_EQ(MultiByteToWideChar(CP_THREAD_ACP, 0, "\xB0\xA1", 2, wide, 8), 1);
     EXPECT_EQ(wide[0], u'\uAC00');
+}
+
+TEST(StrictUtf8, WellFormedTextOnly)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::optional<std::u16string> text;
+    } cases[] = {
+        {"ascii", "ab", u"ab"},
+        {"korean", "\xED\x95\x9C\xEA\xB8\x80", u"한글"},
+        {"four bytes", "\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"empty", "", u""},
+        {"cp949 korean", "\xC7\xD1\xB1\xDB", std::nullopt},
+        {"cut short", "\xED\x95", std::nullopt},
+        {"overlong", "\xC0\xAF", std::nullopt},
+        {"overlong three", "\xE0\x80\xAF", std::nullopt},
+        {"surrogate", "\xED\xA0\x80", std::nullopt},
+        {"past the last code", "\xF4\x90\x80\x80", std::nullopt},
+        {"lone continuation", "a\x80", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StrictUtf8ToUtf16(c.bytes), c.text) << c.what;
 }
