@@ -162,11 +162,12 @@ void KVCharNodeArray::InsertText(const CString& text, WORD attIndex, int index)
 void KVCharNodeArray::SerializeBody(ByteWriter* out, ByteReader* in)
 {
     if (out) {
+        out->Reserve(m_data.size() * 8);
         for (const KVCharNode& node : m_data) {
-            out->U8(node.kind);
-            out->U8(node.flags);
-            out->U16(node.attIndex);
-            out->U32(node.value);
+            BYTE stored[8] = {node.kind, node.flags};
+            StoreU16(stored + 2, node.attIndex);
+            StoreU32(stored + 4, node.value);
+            out->Bytes(stored, sizeof stored);
         }
         return;
     }

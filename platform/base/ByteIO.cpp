@@ -79,28 +79,10 @@ ByteReader ByteReader::Sub(uint64_t count)
     return sub;
 }
 
-void ByteWriter::U16(WORD v)
-{
-    U8(static_cast<BYTE>(v));
-    U8(static_cast<BYTE>(v >> 8));
-}
-
-void ByteWriter::U32(DWORD v)
-{
-    for (int i = 0; i < 4; ++i)
-        U8(static_cast<BYTE>(v >> (8 * i)));
-}
-
 void ByteWriter::U64(uint64_t v)
 {
     U32(static_cast<DWORD>(v));
     U32(static_cast<DWORD>(v >> 32));
-}
-
-void ByteWriter::Bytes(const void* src, size_t count)
-{
-    const BYTE* p = static_cast<const BYTE*>(src);
-    m_bytes.insert(m_bytes.end(), p, p + count);
 }
 
 void ByteWriter::PatchU16(size_t at, WORD v)

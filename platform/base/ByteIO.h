@@ -1,6 +1,7 @@
 #pragma once
 // Little-endian, bounds-checked access to stored bytes. Every stored layout is read and written
 // through these two classes and nothing else.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -52,30 +53,6 @@ private:
     bool m_failed = false;
 };
 
-// Appends to a growable buffer; Patch writes over bytes already written.
-class ByteWriter {
-public:
-    void U8(BYTE v) { m_bytes.push_back(v); }
-    void U16(WORD v);
-    void U32(DWORD v);
-    void U64(uint64_t v);
-    void I8(int8_t v) { U8(static_cast<BYTE>(v)); }
-    void I16(SHORT v) { U16(static_cast<WORD>(v)); }
-    void I32(LONG v) { U32(static_cast<DWORD>(v)); }
-    void I64(int64_t v) { U64(static_cast<uint64_t>(v)); }
-    void Bytes(const void* src, size_t count);
-    void Zeros(size_t count) { m_bytes.insert(m_bytes.end(), count, 0); }
-    void PatchU16(size_t at, WORD v);
-    void PatchU32(size_t at, DWORD v);
-
-    size_t Size() const { return m_bytes.size(); }
-    const std::vector<BYTE>& Data() const { return m_bytes; }
-    std::vector<BYTE> Take() { return std::move(m_bytes); }
-
-private:
-    std::vector<BYTE> m_bytes;
-};
-
 // Little-endian loads and stores on raw memory the caller has already bounds-checked.
 inline WORD LoadU16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
 inline DWORD LoadU32(const BYTE* p)
@@ -93,3 +70,49 @@ inline void StoreU32(BYTE* p, DWORD v)
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<BYTE>(v >> (8 * i));
 }
+
+// Appends to a growable buffer; Patch writes over bytes already written.
+class ByteWriter {
+public:
+    void U8(BYTE v) { m_bytes.push_back(v); }
+    void U16(WORD v)
+    {
+        BYTE b[2];
+        StoreU16(b, v);
+        m_bytes.insert(m_bytes.end(), b, b + 2);
+    }
+    void U32(DWORD v)
+    {
+        BYTE b[4];
+        StoreU32(b, v);
+        m_bytes.insert(m_bytes.end(), b, b + 4);
+    }
+    void U64(uint64_t v);
+    void I8(int8_t v) { U8(static_cast<BYTE>(v)); }
+    void I16(SHORT v) { U16(static_cast<WORD>(v)); }
+    void I32(LONG v) { U32(static_cast<DWORD>(v)); }
+    void I64(int64_t v) { U64(static_cast<uint64_t>(v)); }
+    void Bytes(const void* src, size_t count)
+    {
+        const BYTE* p = static_cast<const BYTE*>(src);
+        m_bytes.insert(m_bytes.end(), p, p + count);
+    }
+    void Zeros(size_t count) { m_bytes.insert(m_bytes.end(), count, 0); }
+    void PatchU16(size_t at, WORD v);
+    void PatchU32(size_t at, DWORD v);
+    // Room for `count` more bytes, so that a long run of writes grows the buffer once (and a
+    // writer reserved for again and again still grows by doubling).
+    void Reserve(size_t count)
+    {
+        const size_t needed = m_bytes.size() + count;
+        if (needed > m_bytes.capacity())
+            m_bytes.reserve(std::max(needed, 2 * m_bytes.capacity()));
+    }
+
+    size_t Size() const { return m_bytes.size(); }
+    const std::vector<BYTE>& Data() const { return m_bytes; }
+    std::vector<BYTE> Take() { return std::move(m_bytes); }
+
+private:
+    std::vector<BYTE> m_bytes;
+};
