@@ -589,18 +589,31 @@ LONG SettingsStore::CreateKey(std::u16string_view key, bool* created)
     });
 }
 
+const SettingsStore::Key* SettingsStore::FindForQuery(std::u16string_view key, LONG& error)
+{
+    const std::u16string path = NormaliseKey(key);
+    if (path.empty()) {
+        error = ERROR_INVALID_PARAMETER;
+        return nullptr;
+    }
+    Refresh();
+    const auto k = m_tree.find(Upper(path));
+    if (k == m_tree.end()) {
+        error = path.find(u'\\') == std::u16string::npos ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
+        return nullptr;
+    }
+    return &k->second;
+}
+
 LONG SettingsStore::QueryValue(std::u16string_view key, std::u16string_view name, DWORD& type,
                                std::vector<BYTE>& data)
 {
-    const std::u16string path = NormaliseKey(key);
-    if (path.empty())
-        return ERROR_INVALID_PARAMETER;
-    Refresh();
-    const auto k = m_tree.find(Upper(path));
-    if (k == m_tree.end())
-        return path.find(u'\\') == std::u16string::npos ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
-    const auto v = k->second.values.find(Upper(name));
-    if (v == k->second.values.end())
+    LONG error = ERROR_SUCCESS;
+    const Key* k = FindForQuery(key, error);
+    if (!k)
+        return error;
+    const auto v = k->values.find(Upper(name));
+    if (v == k->values.end())
         return ERROR_FILE_NOT_FOUND;
     type = v->second.type;
     data = v->second.data;
@@ -610,15 +623,12 @@ LONG SettingsStore::QueryValue(std::u16string_view key, std::u16string_view name
 LONG SettingsStore::QueryValues(std::u16string_view key, std::vector<NamedValue>& values)
 {
     values.clear();
-    const std::u16string path = NormaliseKey(key);
-    if (path.empty())
-        return ERROR_INVALID_PARAMETER;
-    Refresh();
-    const auto k = m_tree.find(Upper(path));
-    if (k == m_tree.end())
-        return path.find(u'\\') == std::u16string::npos ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
-    values.reserve(k->second.values.size());
-    for (const auto& [folded, value] : k->second.values)
+    LONG error = ERROR_SUCCESS;
+    const Key* k = FindForQuery(key, error);
+    if (!k)
+        return error;
+    values.reserve(k->values.size());
+    for (const auto& [folded, value] : k->values)
         values.push_back(NamedValue{value.name, value.type, value.data});
     return ERROR_SUCCESS;
 }

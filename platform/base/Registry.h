@@ -104,6 +104,8 @@ private:
     using Tree = std::map<std::u16string, Key>; // by upper-case path
 
     bool Refresh(); // reads the file again when it changed; false when it cannot be read
+    // The key at `key` of the file as it is now, or the error a query of it answers (null then).
+    const Key* FindForQuery(std::u16string_view key, LONG& error);
     template <typename Change> LONG Modify(Change change);
     bool Save(const Tree& tree);
     static Tree Parse(std::string_view text);
