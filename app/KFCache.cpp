@@ -254,6 +254,12 @@ bool KVFontCache::KnownCharWidth(const CFont* font, UINT code, int* width)
     return true;
 }
 
+std::unordered_map<WORD, int>* KVFontCache::MeasuredWideWidths(const CFont* font)
+{
+    KVCachedFont* entry = FindEntryByFont(font);
+    return entry ? &entry->measuredWide : nullptr;
+}
+
 void KVFontCache::Clear()
 {
     for (int i = 0; i < GetCount(); ++i)

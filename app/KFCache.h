@@ -2,6 +2,7 @@
 // The display fonts a document draws with, cached by their complete logical font, each with the
 // widths of the codes 0-255 scaled from reference widths measured once per installed face.
 #include <memory>
+#include <unordered_map>
 
 #include "platform/base/CObject.h"
 #include "platform/base/Collections.h"
@@ -53,6 +54,8 @@ public:
     LOGFONTW logFont;
     std::unique_ptr<CFont> font;
     CWordArray widths;
+    // Widths of the characters from 160 on measured in this font so far (less the overhang).
+    std::unordered_map<WORD, int> measuredWide;
 
     KVCachedFont() { widths.SetSize(0, 10); }
     // Fills the 256 widths by scaling the reference widths of the font's face (or of the first
@@ -88,6 +91,9 @@ public:
     // The width GetCharWidth gives, where it needs no context: a code of 256 or above, or a
     // font of the cache whose widths are filled already. False when a context is needed.
     bool KnownCharWidth(const CFont* font, UINT code, int* width);
+    // The kept measure of a character of 160 or above in a cached font, as measured once on the
+    // screen context; null for a font not in the cache.
+    std::unordered_map<WORD, int>* MeasuredWideWidths(const CFont* font);
     // Deletes every entry.
     void Clear();
 

@@ -3,6 +3,7 @@
 // characters of fixed-cell faces are never measured: their cell is their size.
 #include <algorithm>
 #include <cwctype>
+#include <unordered_map>
 
 #include "app/InstalledFontTables.h"
 #include "app/KFCache.h"
@@ -142,7 +143,16 @@ int CKivDoc::MeasureChar(const KVTextAtt* attribute, WORD code, const KVCharNode
         CFont* font = fixedCell ? nullptr : GetFont(face, size, a.shape, static_cast<WORD>(ratio), 0);
         if (!font)
             return Scaled(ScriptHalved(size, a.shape), ratio);
-        return MeasureOneChar(font, code);
+        // A proportional face measures each character on the screen context once; a page of
+        // Hangul in such a face asks for the same syllables again and again.
+        std::unordered_map<WORD, int>* measured = m_fontCache->MeasuredWideWidths(font);
+        if (!measured)
+            return MeasureOneChar(font, code);
+        if (const auto it = measured->find(code); it != measured->end())
+            return it->second;
+        const int width = MeasureOneChar(font, code);
+        measured->emplace(code, width);
+        return width;
     }
     switch (code) {
     case 9:
