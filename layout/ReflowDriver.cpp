@@ -16,6 +16,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "editing/PageFrameNumbers.h"
+#include "editing/KVCaret.h"
 #include "editing/LineNodes.h"
 #include "editing/PageOperations.h"
 #include "editing/NoteNumbering.h"
@@ -343,6 +344,10 @@ BOOL CKivDoc::RemoveEmptyPagesFrom(int pageNumber)
         if (!IsPageBlank(page))
             break;
         DetachFramesOfPage(page);
+        // A caret showing nothing still names its frame, which goes with the page: it names the
+        // page before instead, which stays.
+        if (KVCaret* caret = GetCaret(); caret && caret->m_frame && caret->m_frame->m_pPage == page)
+            caret->m_frame = pages->GetAt(n - 2)->GetFirstFrame();
         GiveBackPageFrameNumbers(*this, *page);
         pages->DeletePages(n, 1, TRUE);
         removed = TRUE;

@@ -4,6 +4,7 @@
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
+#include "editing/KVCaret.h"
 #include "editing/PageOperations.h"
 #include "tests/editing/PageTestSupport.h"
 
@@ -227,4 +228,19 @@ TEST(InsertPage, APageMadeAgainWhereTheLayoutRemovedOneTakesItsFrameNumbers)
         }
         delete later;
     }
+}
+
+// A caret showing nothing still names the frame it stood in: when the layout removes that frame's
+// page, the caret names the page before, which stays, and no freed frame (ending a selection reads
+// the caret's frame for the current page).
+TEST(InsertPage, ACaretInAPageTheLayoutRemovesNamesThePageBefore)
+{
+    Document d(1);
+    ASSERT_NE(d.doc.InsertPage(1, FALSE), nullptr);
+    KVCaret* caret = d.doc.GetCaret();
+    ASSERT_NE(caret, nullptr);
+    caret->m_mode = caret_mode::kNone;
+    caret->m_frame = d.Page(2)->GetFirstFrame();
+    ASSERT_TRUE(d.doc.RemoveEmptyPagesFrom(2));
+    EXPECT_EQ(caret->m_frame, d.Page(1)->GetFirstFrame());
 }
