@@ -264,6 +264,10 @@ void ForLinePixels(QPoint a, QPoint b, bool lastPixel, Plot plot)
 }
 void RasterLine(Mask& m, QPoint a, QPoint b, int style, int& phase, bool lastPixel = false);
 // figure: the kept figure whose path it is, if any.
+// Whether a fill (width 0) or wide stroke of path within bounds was drawn before, so that a mask
+// of it is worth making and keeping (see KeptMasks::SeenBefore).
+bool MaskWorthKeeping(const QPainterPath& path, const QRect& bounds, int width,
+                      const KeptFigure* figure = nullptr);
 void RasterPathFill(Mask& m, const QPainterPath& path, const KeptFigure* figure = nullptr);
 void RasterPathStroke(Mask& m, const QPainterPath& path, int width, bool cosmetic,
                       const KeptFigure* figure = nullptr);

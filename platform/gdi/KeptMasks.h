@@ -6,6 +6,7 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <QImage>
@@ -78,6 +79,11 @@ public:
         return made;
     }
 
+    // Whether the recipe's pixels are kept or were asked after before. A first asking is noted and
+    // answered false: a figure drawn once (a first paint) is better drawn without a mask, and one
+    // drawn again (a repaint) is worth making and keeping one.
+    bool SeenBefore(const MaskRecipe& recipe);
+
     // The budget of all masks kept together: their pixels, and the points of their figures.
     static constexpr int64_t kBudgetPixels = int64_t(1) << 22;
     static constexpr int64_t kBudgetElements = int64_t(1) << 18;
@@ -94,6 +100,7 @@ private:
 
     std::list<Entry> m_entries;  // most recently used first
     std::unordered_map<uint64_t, std::list<Entry>::iterator> m_byHash;  // one recipe a hash
+    std::unordered_set<uint64_t> m_askedOnce;  // hashes of recipes asked after once, not kept
     int64_t m_pixels = 0;
     int64_t m_elements = 0;
 };

@@ -500,6 +500,13 @@ void Known(MaskRecipe& recipe, const KeptFigure* figure)
 }
 }  // namespace
 
+bool MaskWorthKeeping(const QPainterPath& path, const QRect& bounds, int width, const KeptFigure* figure)
+{
+    MaskRecipe recipe(width ? MaskRecipe::Kind::Stroke : MaskRecipe::Kind::Fill, path, bounds, width, false);
+    Known(recipe, figure);
+    return ThreadKeptMasks().SeenBefore(recipe);
+}
+
 void RasterPathFill(Mask& m, const QPainterPath& path, const KeptFigure* figure)
 {
     MaskRecipe recipe(MaskRecipe::Kind::Fill, path, m.bounds, 0, false);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include <QPainter>
 #include <QPainterPath>
 
 #include "platform/gdi/GdiInternal.h"
@@ -131,6 +132,76 @@ bool StrokeThinSolidDirect(DCObj* dc, const PenObj* pen, const std::vector<std::
     return true;
 }
 
+// A figure in one solid colour copied onto the pixels, within a clip of at most one rectangle,
+// is drawn by Qt straight into the target, clipped to its mask's bounds: the pixels are those the
+// mask would have set, without making, keeping and laying down a mask of the figure's box (the
+// first paint of a page of figures made a mask for every fill and wide stroke). False, with
+// nothing drawn, for any other raster operation or clip.
+bool CanPaintSolidDirect(DCObj* dc)
+{
+    return dc->st.rop2 == R2_COPYPEN && (!dc->st.clip || dc->st.clip->rectCount() == 1);
+}
+
+template <typename Draw>
+void PaintSolidDirect(DCObj* dc, const QRect& bounds, QRgb rgb, Draw draw)
+{
+    QRect box = bounds;
+    if (dc->st.clip)
+        box &= dc->st.clip->boundingRect();
+    if (box.isEmpty())
+        return;
+    QImage* img = TargetImage(dc);
+    const QColor colour = QColor::fromRgb(TargetIsMono(dc) ? SnapMono(rgb) : rgb);
+    QPainter painter(img);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setClipRect(box);
+    draw(painter, colour);
+}
+
+// A wide pen's stroke as its mask draws it (round caps and joins), in the colour given.
+QPen WidePen(const QColor& colour, int width)
+{
+    QPen pen(colour);
+    pen.setWidth(width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+// Strokes paths with a pen wider than one pixel straight into the target (see PaintSolidDirect),
+// unless one of them was stroked there before. False, with nothing drawn, when a mask is to be
+// made.
+bool StrokeWideDirect(DCObj* dc, const PenObj* pen, const QRect& bounds, const QPainterPath* paths, size_t count,
+                      const KeptFigure* figure = nullptr)
+{
+    const int width = PenWidth(pen);
+    if (width <= 1 || !CanPaintSolidDirect(dc))
+        return false;
+    bool drawnBefore = false;
+    for (size_t i = 0; i < count; ++i)
+        drawnBefore |= MaskWorthKeeping(paths[i], bounds, width, figure);
+    if (drawnBefore)
+        return false;
+    PaintSolidDirect(dc, bounds, ColorRefToRgb(pen->pen.lopnColor), [&](QPainter& p, const QColor& c) {
+        p.setPen(WidePen(c, width));
+        p.setBrush(Qt::NoBrush);
+        for (size_t i = 0; i < count; ++i)
+            p.drawPath(paths[i]);
+    });
+    return true;
+}
+
+// A polyline through the centres of its pixels, as a path to stroke.
+QPainterPath CentrePath(const std::vector<QPoint>& l, bool closed)
+{
+    QPainterPath path(QPointF(l[0]) + QPointF(0.5, 0.5));
+    for (size_t i = 1; i < l.size(); ++i)
+        path.lineTo(QPointF(l[i]) + QPointF(0.5, 0.5));
+    if (closed)
+        path.closeSubpath();
+    return path;
+}
+
 // Strokes device polylines with the DC's pen. Each polyline's last point is left out unless the
 // polyline is closed.
 void StrokePolylines(DCObj* dc, const std::vector<std::vector<QPoint>>& lines, bool closed)
@@ -144,6 +215,15 @@ void StrokePolylines(DCObj* dc, const std::vector<std::vector<QPoint>>& lines, b
     QRect bounds = PolylineBounds(dc, lines, width);
     if (bounds.isEmpty())
         return;
+    if (width > 1) {
+        std::vector<QPainterPath> paths;
+        paths.reserve(lines.size());
+        for (const auto& l : lines)
+            if (!l.empty())
+                paths.push_back(CentrePath(l, closed));
+        if (StrokeWideDirect(dc, pen, bounds, paths.data(), paths.size()))
+            return;
+    }
     Mask m(bounds);
     for (const auto& l : lines) {
         if (l.empty())
@@ -156,12 +236,7 @@ void StrokePolylines(DCObj* dc, const std::vector<std::vector<QPoint>>& lines, b
             if (closed && l.size() > 1)
                 RasterLine(m, l.back(), l.front(), static_cast<int>(pen->pen.lopnStyle), phase);
         } else {
-            QPainterPath path(QPointF(l[0]) + QPointF(0.5, 0.5));
-            for (size_t i = 1; i < l.size(); ++i)
-                path.lineTo(QPointF(l[i]) + QPointF(0.5, 0.5));
-            if (closed)
-                path.closeSubpath();
-            RasterPathStroke(m, path, width, thin);
+            RasterPathStroke(m, CentrePath(l, closed), width, thin);
         }
     }
     CompositePen(dc, m, pen);
@@ -178,6 +253,8 @@ void StrokeCurveLines(DCObj* dc, const QPainterPath& path, const std::vector<std
     if (PenWidth(pen) > 1) {
         QRect bounds = MaskBounds(dc, path.boundingRect(), PenWidth(pen));
         if (bounds.isEmpty())
+            return;
+        if (StrokeWideDirect(dc, pen, bounds, &path, 1, figure))
             return;
         Mask m(bounds);
         RasterPathStroke(m, path, PenWidth(pen), false, figure);
@@ -201,6 +278,11 @@ void FillPath(DCObj* dc, const QPainterPath& path, const KeptFigure* figure = nu
     QRect bounds = MaskBounds(dc, path.boundingRect(), 1);
     if (bounds.isEmpty())
         return;
+    if (brush->style == BS_SOLID && CanPaintSolidDirect(dc) && !MaskWorthKeeping(path, bounds, 0, figure)) {
+        PaintSolidDirect(dc, bounds, ColorRefToRgb(brush->color),
+                         [&](QPainter& p, const QColor& c) { p.fillPath(path, c); });
+        return;
+    }
     Mask m(bounds);
     RasterPathFill(m, path, figure);
     CompositeBrush(dc, m, brush);

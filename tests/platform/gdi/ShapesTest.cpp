@@ -449,3 +449,44 @@ TEST(GdiShapes, RoundFiguresDrawnAgainMatchTheirFirstDrawing)
                     << "figure " << i << " width " << width;
     }
 }
+
+// A solid figure is drawn straight into the page the first time and through a kept mask when drawn
+// again: both give the same pixels, with and without a clip rectangle cutting the figure, for a
+// polygon with its wide outline and a wide polyline.
+TEST(GdiShapes, SolidFiguresDrawnAgainThroughTheirMasksMatchTheirFirstDrawing)
+{
+    const POINT star[] = {{20, 2}, {26, 36}, {3, 13}, {37, 13}, {14, 36}};
+    const POINT zigzag[] = {{3, 30}, {12, 5}, {21, 33}, {30, 6}, {37, 31}};
+    auto draw = [&](bool clipped, bool polygon) {
+        Canvas c(40, 40);
+        HPEN pen = CreatePen(PS_SOLID, 3, RGB(0x20, 0x60, 0xA0));
+        HBRUSH brush = CreateSolidBrush(RGB(0xC0, 0x40, 0x10));
+        HGDIOBJ oldPen = SelectObject(c.dc, pen), oldBrush = SelectObject(c.dc, brush);
+        HRGN clip = CreateRectRgn(7, 4, 29, 27);
+        if (clipped)
+            SelectClipRgn(c.dc, clip);
+        SetPolyFillMode(c.dc, WINDING);
+        if (polygon)
+            Polygon(c.dc, star, 5);
+        else
+            Polyline(c.dc, zigzag, 5);
+        QImage image = c.Image().copy();
+        SelectClipRgn(c.dc, nullptr);
+        DeleteObject(clip);
+        SelectObject(c.dc, oldPen);
+        SelectObject(c.dc, oldBrush);
+        DeleteObject(pen);
+        DeleteObject(brush);
+        return image;
+    };
+    for (bool clipped : {false, true})
+        for (bool polygon : {false, true}) {
+            QImage first;
+            std::thread fresh([&] { first = draw(clipped, polygon); });
+            fresh.join();
+            EXPECT_NE(first, draw(!clipped, polygon));
+            for (int again = 0; again < 3; ++again)
+                EXPECT_EQ(draw(clipped, polygon), first)
+                    << (polygon ? "polygon" : "polyline") << (clipped ? " clipped" : "") << " drawn again " << again;
+        }
+}
