@@ -3,7 +3,7 @@
 // shown, the file opened at the first paint, laid out on demand and painted), against a plain Qt
 // program showing the same text's first page through QTextDocument. Each iteration starts a new
 // process and times it, by the wall clock, until it reports the painted page; the processes' CPU
-// time is given as a counter.
+// time and page faults are given as counters.
 #include <benchmark/benchmark.h>
 
 #include "bench/support/PeerRatio.h"
@@ -62,6 +62,7 @@ struct Run {
     bool painted = false;
     double seconds = 0;
     double cpuSeconds = 0;
+    double pageFaults = 0;  // every first touch of a page of memory, a file's or the heap's
 };
 
 // Starts program with the file in a fresh runtime and settings folder, reads its standard output
@@ -117,13 +118,14 @@ Run StartAndTime(const char* program, const fs::path& file, int iteration)
     ::wait4(pid, &status, 0, &usage);
     run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    run.pageFaults = static_cast<double>(usage.ru_minflt + usage.ru_majflt);
     fs::remove_all(home);
     return run;
 }
 
 void TimeStarts(benchmark::State& state, const char* program, const fs::path& file)
 {
-    double cpu = 0;
+    double cpu = 0, faults = 0;
     int runs = 0;
     for (auto _ : state) {
         const Run run = StartAndTime(program, file, runs);
@@ -133,10 +135,15 @@ void TimeStarts(benchmark::State& state, const char* program, const fs::path& fi
         }
         state.SetIterationTime(run.seconds);
         cpu += run.cpuSeconds;
+        faults += run.pageFaults;
         ++runs;
     }
-    if (runs)
+    if (runs) {
         state.counters["cpu_ms"] = cpu * 1000 / runs;
+        // A page fault costs 15-18 us on the virtual machines this runs on, so the memory a start
+        // touches is a large part of its time.
+        state.counters["page_faults"] = faults / runs;
+    }
     state.counters["pages"] = TheFiles().pages;
 }
 
