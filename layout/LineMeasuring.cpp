@@ -364,6 +364,11 @@ int KVLineComposer::PullFromNext(int segLength, int used, bool* restart, bool* p
             }
         }
     }
+    // The next part of a table cut at this line's end starts a line of its own: pulled up beside
+    // the part before it, it would stand on the same page, and its text before the rows it
+    // continues.
+    if (doc->GetTablePartBetweenLines(line, next))
+        return compose_result::kNothingMore;
     const int room = GetRoomAfterSegment(segLength - used);
     const KVCharNode& head = *next->GetNode(0);
     int first = 0;
@@ -438,6 +443,12 @@ int KVLineComposer::BreakLines(bool pull, bool pullAcross)
         while (i < n) {
             positions[i] = segStart + used;
             const KVCharNode& node = *Node(i);
+            // A line holding two parts of one table side by side (as an older layout left them)
+            // is broken between them.
+            if (i > 0 && node.IsObjectAnchor() && doc->IsBetweenTableParts(line, i)) {
+                SplitAt(i, pulled);
+                return compose_result::kNothingMore;
+            }
             if (IsTextBreak(node)) {
                 positions[i + 1] = positions[i] + advances[i];
                 MoveCaretOffLineEnd();

@@ -18,16 +18,19 @@
 #include "tables/TableSplit.h"
 
 namespace {
-// The part anchored by the first node of line, when it is a table with the id.
-KVFrame* PartStartingLine(KVLine* line, LONG tableId)
+// The part anchored by the node of line at index, when it is a table with the id.
+KVFrame* PartAnchoredAt(KVLine* line, int index, LONG tableId)
 {
-    const KVCharNode* node = line && line->GetNodeCount() > 0 ? line->GetNode(0) : nullptr;
+    const KVCharNode* node = line && index >= 0 && index < line->GetNodeCount() ? line->GetNode(index) : nullptr;
     if (!node || !node->IsObjectAnchor())
         return nullptr;
     KVFrame* frame = FrameOfAnchor(line, node->value);
     const CTable* table = GetFrameTable(frame);
     return table && table->m_tableId == tableId ? frame : nullptr;
 }
+
+// The part anchored by the first node of line, when it is a table with the id.
+KVFrame* PartStartingLine(KVLine* line, LONG tableId) { return PartAnchoredAt(line, 0, tableId); }
 
 // The first table anchored in the line moves to its start.
 void MoveFirstTableAnchorToStart(KVLine* line)
@@ -143,9 +146,17 @@ int KVLineComposer::SplitTablesAtHolderEnd(int /*room*/, int mode)
     // A caret after the table goes on with the rows that move.
     const bool caretAfterTable = caret && caret->m_mode != caret_mode::kNone && caret->m_line == line &&
                                  caret->m_offset > index;
-    // The continuation: the part starting the next line, or a new one anchored after this one.
+    // The continuation: the part starting the next line, or the next part anchored right after
+    // this one in the same line (which then starts a line of its own), or a new one anchored
+    // after this one.
     KVLine* after = GetNextLineInFlow(line);
     KVFrame* continuation = PartStartingLine(after, content->m_tableId);
+    if (!continuation && index + 1 < NodeCount())
+        if (KVFrame* same = PartAnchoredAt(line, index + 1, content->m_tableId))
+            if (KVLine* split = SplitLineAt(line, index + 1, nullptr, caret)) {
+                after = split;
+                continuation = same;
+            }
     if (continuation) {
         RECT r = continuation->m_rect;
         r.right = r.left + (table->m_rect.right - table->m_rect.left);

@@ -10,6 +10,7 @@
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
+#include "tables/TableParts.h"
 
 namespace {
 constexpr BYTE kAlignBits = 0x0C;  // frame flag byte 0: vertical alignment
@@ -34,6 +35,23 @@ CTableCell* FindChain(const CTableRow* from, DWORD chain, CKivDoc* doc)
         if (CTableCell* cell = row->FindChainPiece(chain, doc))
             return cell;
     return nullptr;
+}
+
+// Whether a piece of the chain lies in the receiving part or a part after it: a new part cut
+// from a part whose next part already holds the rest of the cell comes between the two.
+bool ChainGoesOnFrom(CKivDoc* doc, const CTable* receiver, DWORD chain)
+{
+    // More parts than this is a damaged chain of anchors, not a document.
+    constexpr int kMaxParts = 10000;
+    const KVFrame* frame = receiver ? receiver->m_pOwnerFrame : nullptr;
+    const CTable* part = receiver;
+    for (int n = 0; part && n < kMaxParts; ++n) {
+        if (FindChain(part->m_pFirstRow, chain, doc))
+            return true;
+        frame = frame ? GetNextTablePart(doc, frame) : nullptr;
+        part = GetFrameTable(frame);
+    }
+    return false;
 }
 
 // Moves the lines of the cell that no longer fit in height to the lower piece's frame.
@@ -115,7 +133,7 @@ CTableRow* CutCellsAcross(CKivDoc* doc, KVFrame* holder, CTable* part, CTable* r
             cell->SetPieceState(cell_piece::kFirst);
             piece->SetPieceState(cell_piece::kLast);
         } else if (state == cell_piece::kFirst) {
-            const bool later = receiver && FindChain(receiver->m_pFirstRow, chain, doc);
+            const bool later = ChainGoesOnFrom(doc, receiver, chain);
             piece->SetPieceState(later ? cell_piece::kMiddle : cell_piece::kLast);
         } else if (state == cell_piece::kMiddle) {
             piece->SetPieceState(cell_piece::kMiddle);

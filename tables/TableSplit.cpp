@@ -407,8 +407,15 @@ KVLine* InsertTablePartAnchor(CKivDoc* doc, KVLine* line, KVFrame* part, int ind
     const KVCharNode* old = line->GetNode(index - 1);
     KVCharNode anchor{node_kind::kAnchor, 0, old ? old->attIndex : static_cast<WORD>(0), part->m_frameNumber};
     part->m_flags[1] = static_cast<BYTE>((part->m_flags[1] & ~3) | 1);
-    if (KVFrameList* list = doc->GetAnchoredFrameList(); list && !list->Contains(part))
-        list->AddTail(part);
+    // The parts stand in the anchored-frame list in their text order, which is the order the
+    // file keeps them in: the text of a cell cut across them reads on from one part to the next.
+    if (KVFrameList* list = doc->GetAnchoredFrameList(); list && !list->Contains(part)) {
+        KVFrame* before = old && old->IsObjectAnchor() ? FrameOfAnchor(line, old->value) : nullptr;
+        if (before && GetFrameTable(before) && list->Contains(before))
+            list->InsertAfter(before, part);
+        else
+            list->AddTail(part);
+    }
     KVCaret* caret = doc->GetCaret();
     KVLine* next = GetNextLineInFlow(line);
     const bool nextHolderStarts = next && HolderOf(next) != HolderOf(line) && next->m_pOwner &&
