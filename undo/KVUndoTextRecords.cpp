@@ -38,18 +38,22 @@ bool IsLineBreakNode(const KVCharNode* n) { return n && n->kind == node_kind::kT
 
 KVUndoChars::ParaLook LookOf(const KVLine* line)
 {
-    return {line->m_paraAtt, line->m_styleNumber, static_cast<BYTE>(line->m_flags[2] & line_flag::kOutlineLevel)};
+    return {line->m_paraAtt, line->m_styleNumber, static_cast<BYTE>(line->m_flags[2] & line_flag::kOutlineLevel),
+            line->m_numbering, line->m_bulletIndex};
 }
 
 // Gives the line the paragraph's look; whether it changed.
 bool GiveLook(KVLine* line, const KVUndoChars::ParaLook& look)
 {
     const BYTE flags = static_cast<BYTE>((line->m_flags[2] & ~line_flag::kOutlineLevel) | look.level);
-    if (line->m_paraAtt == look.att && line->m_styleNumber == look.style && line->m_flags[2] == flags)
+    if (line->m_paraAtt == look.att && line->m_styleNumber == look.style && line->m_flags[2] == flags &&
+        line->m_numbering == look.numbering && line->m_bulletIndex == look.bullet)
         return false;
     line->m_paraAtt = look.att;
     line->m_styleNumber = look.style;
     line->m_flags[2] = flags;
+    line->m_numbering = look.numbering;
+    line->m_bulletIndex = look.bullet;
     line->MarkForLayout();
     return true;
 }
@@ -156,8 +160,8 @@ KVLine* LaterInFlow(KVLine* a, KVLine* b)
     return a;
 }
 
-// The paragraphs of the nodes put back take their recorded attributes, styles and outline levels
-// again. The last line that changed, null when none did.
+// The paragraphs of the nodes put back take their recorded attributes, styles, outline levels,
+// numbers and bullets again. The last line that changed, null when none did.
 KVLine* RestoreParagraphAttrs(KVLine* line, const std::vector<KVUndoChars::ParaEntry>& entries)
 {
     KVLine* changed = nullptr;

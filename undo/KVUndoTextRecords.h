@@ -34,12 +34,14 @@ inline constexpr UINT kParaAttr = 8479;
 // A run of characters typed, pasted or deleted at one place.
 class KVUndoChars : public CObject {
 public:
-    // What a paragraph's lines carry of it: its attribute, its style number and its outline
-    // level (the bits of the third flag byte).
+    // What a paragraph's lines carry of it: its attribute, its style number, its outline level
+    // (the bits of the third flag byte), its number and its bullet.
     struct ParaLook {
         WORD att = 0;
         WORD style = 0;
         BYTE level = 0;
+        WORD numbering = 0;
+        WORD bullet = 0;
     };
     // For each kept paragraph end: its index among the kept nodes, the paragraph it ended and
     // the one that followed.
@@ -85,7 +87,8 @@ public:
     std::vector<std::pair<DWORD, int>> m_objectPlaces;
     BYTE m_endsAtTable = 0;
     // The paragraph the block ended in, from before the deletion joined it to the paragraph the
-    // block began in (and gave it that paragraph's attribute, style and outline level).
+    // block began in (and gave it that paragraph's attribute, style, outline level, number and
+    // bullet).
     KVUndoChars::ParaLook m_endPara;
 };
 

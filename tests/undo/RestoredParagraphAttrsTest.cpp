@@ -27,14 +27,35 @@ struct Case {
 
 class RestoredParagraphAttrs : public ::testing::TestWithParam<Case> {};
 
-// Each line's text (paragraph ends as '|') with its paragraph attribute and outline level.
-std::vector<std::tuple<std::u16string, WORD, int>> LinesWithAttrs(Layout& t)
+// Each line's text (paragraph ends as '|') with its paragraph attribute, outline level, number
+// and bullet.
+std::vector<std::tuple<std::u16string, WORD, int, WORD, WORD>> LinesWithAttrs(Layout& t)
 {
-    std::vector<std::tuple<std::u16string, WORD, int>> lines;
+    std::vector<std::tuple<std::u16string, WORD, int, WORD, WORD>> lines;
     const std::vector<std::u16string> texts = t.Texts();
     size_t i = 0;
     for (KVLine* l = t.First(); l; l = GetNextLineInFlow(l))
-        lines.emplace_back(texts[i++], l->m_paraAtt, (l->m_flags[2] & line_flag::kOutlineLevel) >> 4);
+        lines.emplace_back(texts[i++], l->m_paraAtt, (l->m_flags[2] & line_flag::kOutlineLevel) >> 4, l->m_numbering,
+                           l->m_bulletIndex);
+    return lines;
+}
+
+// Four paragraphs, each with an attribute of its own; the last with an outline level, the first
+// with a number and a bullet of its own (the others with none).
+std::vector<KVLine*> FourParagraphs(Layout& t)
+{
+    KVParaAtt att;
+    std::vector<WORD> atts;
+    for (int i = 1; i <= 4; ++i) {
+        att.spaceBefore = static_cast<WORD>(100 * i);
+        atts.push_back(t.Para(att));
+    }
+    std::vector<KVLine*> lines{t.AddParagraph(u"ab", atts[0]), t.AddParagraph(u"cd", atts[1]),
+                               t.AddParagraph(u"ef", atts[2]), t.AddParagraph(u"gh", atts[3])};
+    // The paragraph the deleted ones are put back in front of has an outline level of its own.
+    lines[3]->m_flags[2] |= 1 << 4;
+    lines[0]->m_numbering = 3;
+    lines[0]->m_bulletIndex = 1;
     return lines;
 }
 
@@ -42,18 +63,7 @@ TEST_P(RestoredParagraphAttrs, EachRestoredParagraphTakesItsOwnAttributeBack)
 {
     const Case c = GetParam();
     Layout t(9000, 12000);
-    KVParaAtt att;
-    std::vector<WORD> atts;
-    for (int i = 1; i <= 4; ++i) {
-        att.spaceBefore = static_cast<WORD>(100 * i);
-        atts.push_back(t.Para(att));
-    }
-    KVLine* first = t.AddParagraph(u"ab", atts[0]);
-    t.AddParagraph(u"cd", atts[1]);
-    t.AddParagraph(u"ef", atts[2]);
-    KVLine* last = t.AddParagraph(u"gh", atts[3]);
-    // The paragraph the deleted ones are put back in front of has an outline level of its own.
-    last->m_flags[2] |= 1 << 4;
+    KVLine* first = FourParagraphs(t).front();
     t.LayOut();
     if (c.endnote) {
         t.doc.GetCaret()->SetPos(first, 1, caret_mode::kCaret);
@@ -99,5 +109,24 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"OneParagraphEndingAtItsLinesEnd", 1, false, false, true},
                       Case{"ThreeParagraphsEndingAtTheLastLinesEnd", 3, true, false, true}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A paragraph end typed over joins the next paragraph to the one it ended, which gives it its
+// look; undone, the next paragraph takes its own attribute, number and bullet back.
+TEST(RestoredParagraphAttrsOfTheNext, AParagraphEndTypedOverGivesTheNextParagraphItsOwnLookBack)
+{
+    Layout t(9000, 12000);
+    KVLine* first = FourParagraphs(t).front();
+    t.LayOut();
+    const auto before = LinesWithAttrs(t);
+    KVCaret* caret = t.doc.GetCaret();
+    caret->SetAnchor(first, first->GetNodeCount() - 1);
+    caret->SetPos(GetNextLineInFlow(first), 0, caret_mode::kBlock);
+    ASSERT_TRUE(caret->DeleteBlock(TRUE));
+    t.LayOut();
+    ASSERT_EQ(LinesWithAttrs(t).size(), before.size() - 1);
+    ASSERT_EQ(t.doc.GetUndoManager()->Undo(t.doc.m_kivOp.get()), 1);
+    t.LayOut();
+    EXPECT_EQ(LinesWithAttrs(t), before);
+}
 
 }  // namespace
