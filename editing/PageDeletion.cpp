@@ -119,6 +119,23 @@ void TakeEnclosedBookmarks(CKivDoc* doc, KVUndoPageRange* record)
 
 }  // namespace
 
+void KeepCaretOffLeavingPages(CKivDoc* doc, const std::vector<KVPage*>& leaving, KVPage* target)
+{
+    KVCaret* caret = doc ? doc->GetCaret() : nullptr;
+    if (!caret)
+        return;
+    auto leaves = [&](const KVPage* page) {
+        return page && std::find(leaving.begin(), leaving.end(), page) != leaving.end();
+    };
+    KVFrame* frame = target && !leaves(target) ? target->GetFirstFrame() : nullptr;
+    if (caret->m_frame && leaves(caret->m_frame->m_pPage))
+        caret->m_frame = frame;
+    if (caret->m_mode == caret_mode::kNone && caret->m_line && leaves(caret->m_line->GetPage())) {
+        caret->m_line = frame ? frame->GetFirstLine() : nullptr;
+        caret->m_offset = 0;
+    }
+}
+
 void TakeCapturedPages(CKivDoc* doc, KVUndoPageRange* record)
 {
     KVPageArray* pages = doc ? doc->GetPageArray() : nullptr;
@@ -127,6 +144,8 @@ void TakeCapturedPages(CKivDoc* doc, KVUndoPageRange* record)
     const int first = record->m_first;
     const int last = first + static_cast<int>(record->m_pages.size()) - 1;
     const int pageCount = pages->GetSize();
+    KeepCaretOffLeavingPages(doc, record->m_pages,
+                             pages->GetAt(first > 1 ? first - 2 : std::min(last, pageCount - 1)));
     TakeEnclosedBookmarks(doc, record);
     pages->DeletePages(first, last - first + 1, FALSE);
     record->TakePages();

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // Page operations that are not members of the document: the refusal tests of inserting and
 // copying pages, the page break before a frame, the first footnote anchors of a holder or page,
 // the table anchored in a line and the notifications of frames leaving or coming back.
@@ -55,6 +56,10 @@ CTable* GetLineTable(CKivDoc* document, KVLine* line);
 void NotifyFrameRemoved(KVFrame* frame);
 void NotifyFrameRestored(KVFrame* frame);
 
+// A caret showing nothing still names the frame and line it stood in: when pages leave the
+// document (into an undo record that may free them), a caret on them names the start of target,
+// a page that stays, instead (none when there is no target).
+void KeepCaretOffLeavingPages(CKivDoc* document, const std::vector<KVPage*>& leaving, KVPage* target);
 // The pages the record captured leave the page array into the record (which then owns them)
 // with the floating frames that lay on them, and the end of the text before them is mended so
 // that it still ends a page or the document; the record notes how.

@@ -134,6 +134,7 @@ int UndoPageInsert(KVUndoManager* undo, KVKivOp* context, CObject* object, int /
     const bool atEnd = record->m_last == pages->GetSize();
     KVPage* target = record->m_first > 1 ? PageAt(pages, record->m_first - 1) : PageAt(pages, record->m_last + 1);
     MoveCaretOffRange(doc, *record, target);
+    KeepCaretOffLeavingPages(doc, record->m_pages, target);
     const int count = record->m_last - record->m_first + 1;
     pages->DeletePages(record->m_first, count, FALSE);
     record->TakePages();
