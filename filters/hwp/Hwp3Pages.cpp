@@ -55,6 +55,18 @@ void AppendNode(KVLine* line, BYTE kind, BYTE flags, WORD att, WORD value)
         line->EnsureNodes().Add(KVCharNode{kind, flags, att, value});
 }
 
+// A line's node array grows by a few nodes at a time, which for a long paragraph copies its
+// nodes thousands of times: it gets room for the paragraph's units (and the marks of a field
+// around them) at once, the nodes it holds kept.
+void MakeRoomForParagraph(KVLine* line, WORD charCount)
+{
+    if (!line)
+        return;
+    KVCharNodeArray& nodes = line->EnsureNodes();
+    const INT_PTR growBy = std::clamp<INT_PTR>(INT_PTR{charCount} + 2, KVCharNodeArray::kGrowBy, 4096);
+    nodes.SetSize(nodes.GetSize(), growBy);
+}
+
 // Marks of an imported field: its begin, its text and its end.
 constexpr BYTE kFieldBegin = 0xC1;
 constexpr BYTE kFieldEnd = 0xC2;
@@ -364,6 +376,7 @@ int KVHwp3Reader::ReadParagraph(KVLineList* target)
     // A note is one line: its paragraphs continue it.
     KVLine* line = m_noteMode && lines->GetTail() ? lines->GetTail() : NewTextLine(lines);
     line->m_paraAtt = m_paraAttIndex;
+    MakeRoomForParagraph(line, header.charCount);
     // The field a box holds: its number is the next entry of the field table.
     if (m_boxFieldMode)
         AppendNode(line, node_kind::kField, kFieldBegin, 0, static_cast<WORD>(m_body->m_fields->GetSize()));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "docmodel/DocStorage.h"
 #include "docmodel/KVCharNodeArray.h"
@@ -36,8 +37,6 @@ KVHwp3Reader::KVHwp3Reader() = default;
 
 KVHwp3Reader::~KVHwp3Reader()
 {
-    if (m_fileOpen)
-        m_file.Abort();
     delete m_caption;
     m_footnoteLines.reset();
     m_endnoteLines.reset();
@@ -48,20 +47,44 @@ int KVHwp3Reader::Import(LPCTSTR source, LPCTSTR temporary)
 {
     m_body = std::make_unique<KVContents>();
     m_documentFolder = DocumentFolderOf(source);
-    if (!m_file.Open(source, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
+    if (!ReadWholeFile(source))
         return 0;
-    m_fileOpen = TRUE;
-    try {
-        m_fileSize = m_file.GetLength();
-        m_file.SeekToBegin();
-    } catch (const CException&) {
-        return 0;
-    }
     if (!ReadHeader() || !ReadBody())
         return 0;
     if (m_endnoteLines)
         MoveEndnotes();
     return WriteTemporaryFile(temporary) ? 1 : 0;
+}
+
+BOOL KVHwp3Reader::ReadWholeFile(LPCTSTR source)
+{
+    CFile file;
+    if (!file.Open(source, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
+        return FALSE;
+    try {
+        const ULONGLONG length = file.GetLength();
+        if (length > kMaxFileSize)
+            return FALSE;
+        m_fileBytes.resize(static_cast<size_t>(length));
+        size_t done = 0;
+        while (done < m_fileBytes.size()) {
+            const UINT piece = static_cast<UINT>(std::min<size_t>(m_fileBytes.size() - done, 1 << 20));
+            const UINT got = file.Read(m_fileBytes.data() + done, piece);
+            done += got;
+            if (got < piece)
+                break;
+        }
+        m_fileBytes.resize(done);  // the file shrank while it was read
+    } catch (const CException&) {
+        m_fileBytes.clear();
+        return FALSE;
+    } catch (const std::bad_alloc&) {
+        m_fileBytes.clear();
+        return FALSE;
+    }
+    m_filePosition = 0;
+    m_fileOpen = TRUE;
+    return TRUE;
 }
 
 LONGLONG KVHwp3Reader::TakeInflated(void* buffer, LONGLONG n)
@@ -81,7 +104,7 @@ ULONGLONG KVHwp3Reader::BytesLeft() const
 {
     if (ReadsInflated())
         return m_inflated.size() - m_position;
-    return m_fileSize > m_consumed ? m_fileSize - m_consumed : 0;
+    return m_fileOpen ? m_fileBytes.size() - m_filePosition : 0;
 }
 
 LONGLONG KVHwp3Reader::CountFileBytes(LONGLONG done, LONGLONG n)
@@ -102,21 +125,11 @@ LONGLONG KVHwp3Reader::ReadBytes(void* buffer, LONGLONG n)
         Fail();
         return 0;
     }
-    LONGLONG done = 0;
-    try {
-        auto* p = static_cast<BYTE*>(buffer);
-        while (done < n) {
-            const UINT piece = static_cast<UINT>(std::min<LONGLONG>(n - done, 1 << 20));
-            const UINT got = m_file.Read(p + done, piece);
-            done += got;
-            if (got < piece)
-                break;
-        }
-    } catch (const CException&) {
-        Fail();
-        return -1;
-    }
-    return CountFileBytes(done, n);
+    const size_t done = std::min<ULONGLONG>(static_cast<ULONGLONG>(n), m_fileBytes.size() - m_filePosition);
+    if (done)
+        std::memcpy(buffer, m_fileBytes.data() + m_filePosition, done);
+    m_filePosition += done;
+    return CountFileBytes(static_cast<LONGLONG>(done), n);
 }
 
 LONGLONG KVHwp3Reader::Skip(LONGLONG n)
@@ -129,18 +142,10 @@ LONGLONG KVHwp3Reader::Skip(LONGLONG n)
         Fail();
         return 0;
     }
-    // Passed over by seeking, never beyond the end of the file.
-    LONGLONG done = 0;
-    try {
-        const ULONGLONG at = m_file.GetPosition();
-        const ULONGLONG left = at < m_fileSize ? m_fileSize - at : 0;
-        done = static_cast<LONGLONG>(std::min<ULONGLONG>(static_cast<ULONGLONG>(n), left));
-        m_file.Seek(done, CFile::current);
-    } catch (const CException&) {
-        Fail();
-        return -1;
-    }
-    return CountFileBytes(done, n);
+    // Never beyond the end of the file.
+    const size_t done = std::min<ULONGLONG>(static_cast<ULONGLONG>(n), m_fileBytes.size() - m_filePosition);
+    m_filePosition += done;
+    return CountFileBytes(static_cast<LONGLONG>(done), n);
 }
 
 BYTE KVHwp3Reader::ReadByte()
@@ -186,22 +191,12 @@ BOOL KVHwp3Reader::ReadHeader()
 
 BOOL KVHwp3Reader::InflateBody()
 {
-    std::vector<BYTE> raw;
-    try {
-        const ULONGLONG at = m_file.GetPosition();
-        const ULONGLONG rest = at < m_fileSize ? m_fileSize - at : 0;
-        if (rest > 0xFFFFFFFFu)
-            return FALSE;
-        raw.resize(static_cast<size_t>(rest));
-        if (rest && m_file.Read(raw.data(), static_cast<UINT>(rest)) != rest)
-            return FALSE;
-    } catch (const CException&) {
-        return FALSE;
-    }
-    m_file.Abort();
-    m_fileOpen = FALSE;
+    // The rest of the file is the compressed body; once inflated, it is all there is to read.
     BYTE* out = nullptr;
-    const DWORD size = InflateRawDeflate(raw.data(), raw.size(), &out);
+    const DWORD size = InflateRawDeflate(m_fileBytes.data() + m_filePosition, m_fileBytes.size() - m_filePosition, &out);
+    m_fileBytes = std::vector<BYTE>();
+    m_filePosition = 0;
+    m_fileOpen = FALSE;
     if (size == 0) {
         std::free(out);
         return FALSE;

@@ -3,7 +3,9 @@
 // stream of a new compound file, which the program then opens as its own document. Created with
 // new by the open command, used for one Import and deleted; the body stays owned by the reader.
 //
-// The source is read from the file, or from the inflated body when the file is compressed.
+// The source file is read whole when the import starts (a read from the disk for every field cost
+// more than the reading itself); its bytes are read from there, or from the inflated body when
+// the file is compressed.
 // Every read is checked against the bytes really there: a short read sets a sticky failure that
 // ends the text where it was cut, so a damaged file gives 0 or a shorter document, never a read
 // outside the data or an endless loop.
@@ -51,10 +53,14 @@ public:
     // After a refused Import: the file is an HWP 3.0 document with a password.
     bool RefusedForPassword() const { return m_docInfo.password != 0; }
 
+    // The file at source into memory; FALSE when it cannot be opened or read, or is longer than
+    // kMaxFileSize.
+    BOOL ReadWholeFile(LPCTSTR source);
+    static constexpr ULONGLONG kMaxFileSize = 0xFFFFFFFFu;
     // Byte readers. From the inflated body while its read position is before its end: n bytes,
-    // or -1 and nothing read when fewer remain. Otherwise from the file: 0 without a file or at
-    // its end, else the count read (short at the end), -1 on a read error. Any short read sets
-    // the sticky failure.
+    // or -1 and nothing read when fewer remain. Otherwise from the file's bytes: 0 without a file
+    // or at its end, else the count read (short at the end). Any short read sets the sticky
+    // failure.
     LONGLONG ReadBytes(void* buffer, LONGLONG n);
     // n <= 0 gives 0; else what ReadBytes of n bytes would give, without copying them.
     LONGLONG Skip(LONGLONG n);
@@ -254,9 +260,9 @@ private:
     // A caption list read into a text frame of the given width (none when it holds no text).
     KVFrame* ReadCaptionList(LONG width);
 
-    CFile m_file;
+    std::vector<BYTE> m_fileBytes;  // the whole source file, until the body is inflated
+    size_t m_filePosition = 0;
     BOOL m_fileOpen = FALSE;
-    ULONGLONG m_fileSize = 0;
     std::vector<BYTE> m_inflated;
     BOOL m_hasInflated = FALSE;
     size_t m_position = 0;
