@@ -33,6 +33,12 @@ bool RowEndParagraph()
 
 void KVWordTap::SetDefaults()
 {
+    static const KVWordTap defaults;
+    *this = defaults;
+}
+
+void KVWordTap::FillDefaults()
+{
     jc = 0;
     dxaGapHalf = 0;
     dyaRowHeight = 0;

@@ -27,9 +27,11 @@ public:
     // each cell's four borders.
     enum Side { kTop = 0, kLeft = 1, kBottom = 2, kRight = 3 };
 
-    KVWordTap() { SetDefaults(); }
+    KVWordTap() { FillDefaults(); }
     virtual ~KVWordTap() = default;
 
+    // Every field as a new row has it: one copy of a row made once, since the reader sets the
+    // defaults for every paragraph and field by field that was most of a paragraph's time.
     void SetDefaults();
     // Every field but the export colours and the export depth.
     void CopyFrom(const KVWordTap& other);
@@ -74,6 +76,7 @@ public:
     BYTE itap = 0; // table depth prepared for export: 1 outer, 2 or more nested
 
 private:
+    void FillDefaults();
     void DefineTable(const BYTE* operand, size_t length);
     void InsertCells(BYTE itcInsert, BYTE ctc, SHORT dxaCol);
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "WordSprmBuilder.h"
 #include "filters/word/KVWordPap.h"
@@ -283,6 +284,93 @@ TEST(WordTap, CopyLeavesTheExportPreparation)
     EXPECT_EQ(source->itcMac, 0);
     EXPECT_EQ(source->exportColours[0][0], -1);
     EXPECT_EQ(source->Padding(0, KVWordTap::kLeft), 0);
+}
+
+namespace {
+
+// Where two rows' properties differ, field by field; empty when they are the same.
+std::string RowDifferences(const KVWordTap& a, const KVWordTap& b)
+{
+    std::string d;
+    auto check = [&d](bool same, const std::string& what) {
+        if (!same)
+            d += what + " ";
+    };
+    auto sameBorder = [](const KVWordBorder& x, const KVWordBorder& y) {
+        return x.width == y.width && x.type == y.type && x.colour == y.colour && x.space == y.space &&
+               x.shadow == y.shadow && x.frame == y.frame && x.reserved == y.reserved;
+    };
+    check(a.jc == b.jc && a.dxaGapHalf == b.dxaGapHalf && a.dyaRowHeight == b.dyaRowHeight &&
+              a.fCantSplit == b.fCantSplit && a.fTableHeader == b.fTableHeader &&
+              a.reserved0C == b.reserved0C && a.fBiDi == b.fBiDi && a.itcMac == b.itcMac &&
+              a.fShdNew == b.fShdNew && a.fBrcNew == b.fBrcNew && a.tpc == b.tpc && a.itap == b.itap,
+          "values");
+    check(a.dxaFromText == b.dxaFromText && a.dyaFromText == b.dyaFromText &&
+              a.dxaFromTextRight == b.dxaFromTextRight && a.dyaFromTextBottom == b.dyaFromTextBottom &&
+              a.dxaAbs == b.dxaAbs && a.dyaAbs == b.dyaAbs,
+          "position");
+    check(a.tlp.itl == b.tlp.itl && a.tlp.fBorders == b.tlp.fBorders && a.tlp.fFont == b.tlp.fFont &&
+              a.tlp.fLastCol == b.tlp.fLastCol,
+          "look");
+    for (int i = 0; i <= KVWordTap::kMaxCells; ++i)
+        check(a.rgdxaCenter[i] == b.rgdxaCenter[i] && a.rgdxaCenterAlt[i] == b.rgdxaCenterAlt[i],
+              "boundary" + std::to_string(i));
+    for (int i = 0; i < KVWordTap::kMaxCells; ++i) {
+        const KVWordTc& x = a.rgtc[i];
+        const KVWordTc& y = b.rgtc[i];
+        check(x.fFirstMerged == y.fFirstMerged && x.fMerged == y.fMerged && x.fVertMerge == y.fVertMerge &&
+                  x.fVertRestart == y.fVertRestart && x.vertAlign == y.vertAlign &&
+                  sameBorder(x.brcTop, y.brcTop) && sameBorder(x.brcLeft, y.brcLeft) &&
+                  sameBorder(x.brcBottom, y.brcBottom) && sameBorder(x.brcRight, y.brcRight),
+              "tc" + std::to_string(i));
+        check(a.rgshd[i].cvFore == b.rgshd[i].cvFore && a.rgshd[i].cvBack == b.rgshd[i].cvBack &&
+                  a.rgshd[i].ipat == b.rgshd[i].ipat,
+              "shading" + std::to_string(i));
+        for (int side = 0; side < 4; ++side)
+            check(sameBorder(a.rgbrcCell[i][side], b.rgbrcCell[i][side]) &&
+                      a.rgbrcCell[i][side].padding == b.rgbrcCell[i][side].padding,
+                  "cellborder" + std::to_string(i));
+        for (int set = 0; set < KVWordTap::kExportColourSets; ++set)
+            check(a.exportColours[set][i] == b.exportColours[set][i], "colours" + std::to_string(i));
+    }
+    for (int i = 0; i < KVWordTap::kTableBorders; ++i)
+        check(sameBorder(a.rgbrcTable[i], b.rgbrcTable[i]) && a.rgbrcTable[i].padding == b.rgbrcTable[i].padding,
+              "tableborder" + std::to_string(i));
+    return d;
+}
+
+} // namespace
+
+TEST(WordTap, DefaultsGiveEveryFieldOfANewRow)
+{
+    std::vector<BYTE> borders{28};
+    for (DWORD i = 1; i <= 7; ++i)
+        AppendU32(borders, 0x00000100 * i + i);
+    const SprmList rows[] = {
+        SprmList().Add(0xD608, DefineTable({-108, 1000, 2000, 3000},
+                                           {Tc80(0x0001, 0x00060108), Tc80(0x0060, 0), Tc80(0x0180, 0)})),
+        SprmList().Add(0xD605, borders).Add(0xD620, {7, 1, 3, 0x05, 0x08, 0x01, 0x06, 0x00}),
+        SprmList().Add(0xD609, {4, 0, 0, 0x26, 0x08}).Add32(0x7627, 0x0C210301),
+        SprmList().Add16(0x5400, 0x0201).Add16(0x9407, static_cast<WORD>(-400)).Add32(0x740A, 0x01550012)
+            .Add16(0x941E, 144).Add16(0x9601, 55).Add(0x360D, {0x20}),
+    };
+    const auto fresh = std::make_unique<KVWordTap>();
+    ASSERT_EQ(RowDifferences(*fresh, *fresh), "");
+    for (const SprmList& row : rows) {
+        auto tap = Applied(row);
+        tap->exportColours[2][5] = 0x456;
+        tap->rgdxaCenterAlt[3] = 77;
+        tap->itap = 2;
+        tap->SetPadding(4, KVWordTap::kTop, 30);
+        ASSERT_NE(RowDifferences(*tap, *fresh), "");
+        tap->SetDefaults();
+        EXPECT_EQ(RowDifferences(*tap, *fresh), "");
+        // A row changed after its defaults were set leaves the next row's defaults as they were.
+        ApplyAll(*tap, row);
+        auto next = Applied(row);
+        next->SetDefaults();
+        EXPECT_EQ(RowDifferences(*next, *fresh), "");
+    }
 }
 
 TEST(WordTable, RowsOwnTheirCellsAndNestedTables)
