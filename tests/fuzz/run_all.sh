@@ -34,7 +34,11 @@ run_one() {  # run_one NAME DICT SEEDS...
     shift 2
     local dir="$runs/$name"
     mkdir -p "$dir/corpus" "$dir/findings"
-    local seeds=() options=(-dict="$dict")
+    # -entropic=0: the rare-feature schedule counts every feature of every input, which for the
+    # import targets (30,000 to 50,000 features an input) cost a quarter of the Word targets'
+    # time for no more coverage in the same time. -reload=0: one process per corpus, nothing to
+    # take from others; a reload only ran the inputs again that had added nothing.
+    local seeds=() options=(-dict="$dict" -entropic=0 -reload=0)
     for s in "$@"; do [ -d "$s" ] && seeds+=("$s"); done
     # Seed files read in place (the list files of fuzz-targets.txt) go in as -seed_inputs.
     local inputs
@@ -42,11 +46,14 @@ run_one() {  # run_one NAME DICT SEEDS...
     [ -n "$inputs" ] && options+=(-seed_inputs="$inputs")
     if [ "${FUZZ_BARE:-0}" = 1 ]; then
         seeds=()
-        options=()
+        options=(-entropic=0 -reload=0)
     fi
     # A hang is a finding after 25 s on one input; more than 2 GB is an unjustified allocation.
+    # Allocations keep no call stack (recording one for every allocation was a quarter of the
+    # import targets' time): the log of a finding names where it failed, and running the target
+    # on the finding's file (without these options) shows where its memory came from.
     QT_QPA_PLATFORM=offscreen \
-    ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+    ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:malloc_context_size=0 \
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         "$build/tests/fuzz/$name" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
         -malloc_limit_mb=2048 -print_final_stats=1 "${options[@]}" -artifact_prefix="$dir/findings/" \
