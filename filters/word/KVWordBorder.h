@@ -2,11 +2,12 @@
 // A Word border (BRC) and the table cell descriptor (TC) that holds four of them.
 #include "platform/base/Types.h"
 
+// A plain value, as are the cell descriptor and the shading: a row's properties hold over a
+// thousand of them and are reset for every paragraph, which for values without a virtual table
+// is one block copy.
 class KVWordBorder {
 public:
     static constexpr size_t kBrc80Size = 4;
-
-    virtual ~KVWordBorder() = default;
 
     // Every field 0; with withSpaceUnset the space becomes 0xFFFF ("not given").
     void Init(BOOL withSpaceUnset);
@@ -30,8 +31,6 @@ DWORD PackBrc80(const KVWordBorder& border);
 class KVWordTc {
 public:
     static constexpr size_t kSize = 20;
-
-    virtual ~KVWordTc() = default;
 
     void Init();
     // The 20-byte Word 97 TC at data + offset; false (unchanged) when it is not all there.

@@ -8,8 +8,6 @@ public:
     static constexpr size_t kShd80Size = 2;
     static constexpr size_t kShdSize = 10;
 
-    virtual ~KVWordShading() = default;
-
     // The 16-bit SHD80: colour indexes and pattern; an index 0 becomes the automatic colour.
     bool ParseShd80(const BYTE* data, size_t size, size_t offset);
     // The 10-byte SHD: two colours and the pattern; a colour 0 becomes the automatic colour.

@@ -1,6 +1,7 @@
 #include "filters/word/KVWordTap.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "filters/word/KVWordPap.h"
 #include "filters/word/KVWordPropertySets.h"
@@ -30,6 +31,10 @@ bool RowEndParagraph()
 }
 
 } // namespace
+
+// What makes the reset below a block copy rather than one call per record.
+static_assert(std::is_trivially_copyable_v<KVWordBorder> && std::is_trivially_copyable_v<KVWordPaddedBorder> &&
+              std::is_trivially_copyable_v<KVWordTc> && std::is_trivially_copyable_v<KVWordShading>);
 
 void KVWordTap::SetDefaults()
 {
