@@ -1,7 +1,8 @@
 #pragma once
 // Opening a native document file as the program does, for the targets whose readers end in one
 // (the document itself, the imports and the converter): the password entry answers once with the
-// seeds' password, every stored image still in the file is read, and the document is closed.
+// seeds' password, every stored image still in the file is read (where the target asks for it),
+// and the document is closed.
 #include <memory>
 
 #include "docmodel/CKivDoc.h"
@@ -38,14 +39,18 @@ public:
     }
 };
 
-inline BOOL OpenNativeDocument(const CString& path)
+// Whether the stored images are decoded after the open. The program itself decodes a picture
+// only when it is first shown.
+enum class StoredImages { kDecoded, kLeftStored };
+
+inline BOOL OpenNativeDocument(const CString& path, StoredImages images = StoredImages::kDecoded)
 {
     FuzzedDocument doc;
     if (!doc.OnOpenDocument(path))
         return FALSE;
-    KVImgStack* images = doc.m_imageStack.get();
-    for (int i = 0; images && i < images->GetSize(); ++i)
-        doc.LoadImageFromStorage(docfile::kImageStack, images, images->GetAt(i)->GetId());
+    KVImgStack* stack = images == StoredImages::kDecoded ? doc.m_imageStack.get() : nullptr;
+    for (int i = 0; stack && i < stack->GetSize(); ++i)
+        doc.LoadImageFromStorage(docfile::kImageStack, stack, stack->GetAt(i)->GetId());
     doc.OnCloseDocument();
     return TRUE;
 }

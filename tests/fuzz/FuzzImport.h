@@ -30,8 +30,11 @@ void ImportAndOpen(const std::string& source)
     } catch (const CException&) {
         return;
     }
+    // The pictures an import stores are the source's own bytes, for the BMP, GIF, JPEG and PNG
+    // readers, which their own targets fuzz several times faster; decoding them here was a
+    // sixth of the Word targets' time (a large JPEG's bitmap made and filled for every input).
     if (imported == 1)
-        OpenNativeDocument(WidePath(target));
+        OpenNativeDocument(WidePath(target), StoredImages::kLeftStored);
 }
 
 }  // namespace fuzz
