@@ -122,6 +122,18 @@ int KVCaret::DeleteBlock(BOOL undo)
     KVLine* b = m_line;
     int bo = m_offset;
     OrderTextPositions(a, ao, b, bo);
+    // The paragraph end that ends the text stays: a block reaching behind it ends before it, or
+    // the last paragraph would be left without its end.
+    if (!GetNextLineInFlow(b) && bo >= b->GetNodeCount() && b->GetNodeCount() > 0 &&
+        b->GetNode(b->GetNodeCount() - 1)->IsLineFeed()) {
+        bo = b->GetNodeCount() - 1;
+        if (a == b && ao >= bo) {
+            // The block held the paragraph end alone: nothing goes.
+            SetAnchor(nullptr, 0);
+            SetPos(b, bo, caret_mode::kCaret);
+            return 1;
+        }
+    }
     if (m_columnBlock) {
         // From the last line back, so that the earlier lines stay where they are. Laying a line
         // out again may remove the first line when its span took it whole; the caret's end on it

@@ -78,9 +78,26 @@ KVTextPos Advance(KVLine* line, int offset, int count)
     return KVTextPos();
 }
 
-void PlaceCaret(KVKivOp* context, const KVTextPos& at)
+// A recorded range may end behind a paragraph end or line break that ends its line (a format
+// change takes the paragraph end along), where no caret stands: the place is the start of the
+// next line, or before the break on the flow's last line. A block ending behind the text's last
+// paragraph end would take it along when typed over, and the paragraph would lose its end.
+KVTextPos CaretPlace(const KVTextPos& at)
+{
+    KVLine* line = at.m_line;
+    const int count = line ? line->GetNodeCount() : 0;
+    const KVCharNode* last = count > 0 ? line->GetNode(count - 1) : nullptr;
+    if (!line || at.m_offset < count || !(IsParagraphEndNode(last) || IsLineBreakNode(last)))
+        return at;
+    if (KVLine* next = GetNextLineInFlow(line))
+        return KVTextPos(next, 0);
+    return KVTextPos(line, count - 1);
+}
+
+void PlaceCaret(KVKivOp* context, const KVTextPos& place)
 {
     KVCaret* caret = context ? context->m_caret : nullptr;
+    const KVTextPos at = CaretPlace(place);
     if (!caret || !at.m_line)
         return;
     caret->SetPos(at.m_line, at.m_offset, caret_mode::kCaret, TRUE, TRUE);
@@ -88,9 +105,11 @@ void PlaceCaret(KVKivOp* context, const KVTextPos& at)
     context->ScrollToTextPos(at.m_line, at.m_offset, 0, 0);
 }
 
-void SelectBlock(KVKivOp* context, const KVTextPos& from, const KVTextPos& to)
+void SelectBlock(KVKivOp* context, const KVTextPos& start, const KVTextPos& end)
 {
     KVCaret* caret = context ? context->m_caret : nullptr;
+    const KVTextPos from = CaretPlace(start);
+    const KVTextPos to = CaretPlace(end);
     if (!caret || !from.m_line || !to.m_line)
         return;
     caret->Hide();
