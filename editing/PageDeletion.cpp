@@ -128,11 +128,28 @@ void KeepCaretOffLeavingPages(CKivDoc* doc, const std::vector<KVPage*>& leaving,
         return page && std::find(leaving.begin(), leaving.end(), page) != leaving.end();
     };
     KVFrame* frame = target && !leaves(target) ? target->GetFirstFrame() : nullptr;
+    const bool lineLeaves = caret->m_line && leaves(caret->m_line->GetPage());
+    const bool anchorLeaves = caret->m_anchorLine && leaves(caret->m_anchorLine->GetPage());
+    if (caret->m_mode != caret_mode::kNone && (lineLeaves || anchorLeaves)) {
+        // A caret, or a block with either end, on them goes to the target's start.
+        caret->ClearSelectionMode();
+        caret->m_anchorLine = nullptr;
+        caret->m_anchorOffset = 0;
+        if (frame && frame->GetFirstLine())
+            caret->SetToFrameStart(frame, TRUE);
+        else
+            caret->Reset();
+        return;
+    }
     if (caret->m_frame && leaves(caret->m_frame->m_pPage))
         caret->m_frame = frame;
-    if (caret->m_mode == caret_mode::kNone && caret->m_line && leaves(caret->m_line->GetPage())) {
+    if (lineLeaves) {
         caret->m_line = frame ? frame->GetFirstLine() : nullptr;
         caret->m_offset = 0;
+    }
+    if (anchorLeaves) {
+        caret->m_anchorLine = nullptr;
+        caret->m_anchorOffset = 0;
     }
 }
 

@@ -56,9 +56,10 @@ CTable* GetLineTable(CKivDoc* document, KVLine* line);
 void NotifyFrameRemoved(KVFrame* frame);
 void NotifyFrameRestored(KVFrame* frame);
 
-// A caret showing nothing still names the frame and line it stood in: when pages leave the
-// document (into an undo record that may free them), a caret on them names the start of target,
-// a page that stays, instead (none when there is no target).
+// A caret showing nothing still names the frame and line it stood in, and a block its anchor:
+// when pages leave the document (into an undo record that may free them), a caret or block with
+// an end on them goes to the start of target, a page that stays, instead (none when there is no
+// target).
 void KeepCaretOffLeavingPages(CKivDoc* document, const std::vector<KVPage*>& leaving, KVPage* target);
 // The pages the record captured leave the page array into the record (which then owns them)
 // with the floating frames that lay on them, and the end of the text before them is mended so

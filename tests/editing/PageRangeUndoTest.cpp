@@ -3,6 +3,8 @@
 // them is mended and unmended.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "editing/KVCaret.h"
@@ -145,49 +147,61 @@ TEST(PageRangeUndo, TheCaretLeavesDeletedPagesForThePageBefore)
 
 namespace {
 
-// A caret showing nothing still names the frame and line it stood in: pages that leave the
-// document into an undo record (freed with it when the history is cleared) take neither along;
-// the caret names the start of the page before them. Ending a selection reads the caret's frame
-// for the current page.
-TEST(PageRangeUndo, ACaretShowingNothingOnPagesThatLeaveNamesThePageBefore)
+// A caret showing nothing still names the frame and line it stood in, and a block its anchor:
+// pages that leave the document into an undo record (freed with it when the history is cleared)
+// take none of them along; the caret names the start of the page before them. Ending a selection
+// reads the caret's frame for the current page, a block command the block's ends.
+TEST(PageRangeUndo, ACaretOrBlockOnPagesThatLeaveGoesToThePageBefore)
 {
     enum class Leave { kInsertionUndone, kDeleted, kDeletionRedone };
-    for (Leave how : {Leave::kInsertionUndone, Leave::kDeleted, Leave::kDeletionRedone}) {
-        Pages d(2);
-        KVKivOp* op = d.doc.m_kivOp.get();
-        if (how == Leave::kInsertionUndone) {
-            ASSERT_NE(d.doc.InsertPage(2, FALSE), nullptr);
-            d.Add(3, TextLine(u"cd\n"));
-            KVUndoPageRange* record = CreatePageInsertUndo(d.Undo(), &d.doc, 1, 3, 3);
-            ASSERT_NE(record, nullptr);
-            ASSERT_EQ(d.Undo()->Push(kUndoPageInsert, record), 1);
-        }
-        const int leaving = how == Leave::kInsertionUndone ? 3 : 2;
-        KVCaret* caret = d.doc.GetCaret();
-        auto standOnLeavingPage = [&] {
-            caret->m_mode = caret_mode::kNone;
-            caret->m_frame = d.Page(leaving)->GetFirstFrame();
-            caret->m_line = caret->m_frame->GetFirstLine();
-        };
-        standOnLeavingPage();
-        if (how == Leave::kInsertionUndone) {
-            ASSERT_EQ(d.Undo()->Undo(op), 1);
-        } else {
-            ASSERT_EQ(d.doc.DeletePages(2, 2, TRUE), 1);
-            if (how == Leave::kDeletionRedone) {
-                ASSERT_EQ(d.Undo()->Undo(op), 1);
-                standOnLeavingPage();
-                ASSERT_EQ(d.Undo()->Redo(op), 1);
+    enum class Stand { kShowingNothing, kBlockReachingIn };
+    for (Leave how : {Leave::kInsertionUndone, Leave::kDeleted, Leave::kDeletionRedone})
+        for (Stand stand : {Stand::kShowingNothing, Stand::kBlockReachingIn}) {
+            const std::string what = std::to_string(static_cast<int>(how)) + "/" + std::to_string(static_cast<int>(stand));
+            Pages d(2);
+            KVKivOp* op = d.doc.m_kivOp.get();
+            if (how == Leave::kInsertionUndone) {
+                ASSERT_NE(d.doc.InsertPage(2, FALSE), nullptr);
+                d.Add(3, TextLine(u"cd\n"));
+                KVUndoPageRange* record = CreatePageInsertUndo(d.Undo(), &d.doc, 1, 3, 3);
+                ASSERT_NE(record, nullptr);
+                ASSERT_EQ(d.Undo()->Push(kUndoPageInsert, record), 1);
             }
+            const int leaving = how == Leave::kInsertionUndone ? 3 : 2;
+            KVCaret* caret = d.doc.GetCaret();
+            auto standOnLeavingPage = [&] {
+                KVFrame* frame = d.Page(leaving)->GetFirstFrame();
+                if (stand == Stand::kShowingNothing) {
+                    caret->m_mode = caret_mode::kNone;
+                    caret->m_frame = frame;
+                    caret->m_line = frame->GetFirstLine();
+                } else {
+                    // From the start of the text into the leaving page.
+                    caret->SetAnchor(frame->GetFirstLine(), 1);
+                    caret->SetPos(d.Lines(1)->GetHead(), 0, caret_mode::kBlock);
+                }
+            };
+            standOnLeavingPage();
+            KVLine* leavingLine = d.Page(leaving)->GetFirstFrame()->GetFirstLine();
+            if (how == Leave::kInsertionUndone) {
+                ASSERT_EQ(d.Undo()->Undo(op), 1) << what;
+            } else {
+                ASSERT_EQ(d.doc.DeletePages(2, 2, TRUE), 1) << what;
+                if (how == Leave::kDeletionRedone) {
+                    ASSERT_EQ(d.Undo()->Undo(op), 1) << what;
+                    standOnLeavingPage();
+                    ASSERT_EQ(d.Undo()->Redo(op), 1) << what;
+                }
+            }
+            const int before = leaving - 1;
+            EXPECT_EQ(caret->m_frame, d.Page(before)->GetFirstFrame()) << what;
+            EXPECT_EQ(caret->m_line, d.Page(before)->GetFirstFrame()->GetFirstLine()) << what;
+            EXPECT_NE(caret->m_anchorLine, leavingLine) << what;
+            EXPECT_NE(caret->m_mode, caret_mode::kBlock) << what;
+            d.Undo()->Clear();  // frees the pages the record held
+            op->ClearSelection();
+            EXPECT_EQ(op->m_currentPage, before) << what;
         }
-        const int before = leaving - 1;
-        EXPECT_EQ(caret->m_frame, d.Page(before)->GetFirstFrame()) << static_cast<int>(how);
-        if (caret->m_mode == caret_mode::kNone)
-            EXPECT_EQ(caret->m_line, d.Page(before)->GetFirstFrame()->GetFirstLine()) << static_cast<int>(how);
-        d.Undo()->Clear();  // frees the pages the record held
-        op->ClearSelection();
-        EXPECT_EQ(op->m_currentPage, before) << static_cast<int>(how);
-    }
 }
 
 }  // namespace
