@@ -123,6 +123,7 @@ private:
     int Total() const;
     int ApplyBreakRules(int m, int segStart, int segLength);
     int SplitAt(int m, bool pulledThisPass);
+    void MeasureKeptHeights();
     int PullFromNext(int segLength, int used, bool* restart, bool* pulled);
     void MoveCaretOffLineEnd();
     void RecordFlags();

@@ -333,7 +333,8 @@ int KVLineComposer::CountFittingNodes(KVLine* next, int x, int room, int from, i
 
 int KVLineComposer::SplitAt(int m, bool pulledThisPass)
 {
-    if (m < NodeCount()) {
+    const bool cut = m < NodeCount();
+    if (cut) {
         KVLine* target = pulledThisPass && pulledSource && pulledSource != line ? pulledSource : nullptr;
         SplitLineAt(line, m, target, caret);
     }
@@ -343,7 +344,51 @@ int KVLineComposer::SplitAt(int m, bool pulledThisPass)
     positions.resize(static_cast<size_t>(m) + 1, 0);
     if (m > 0)
         positions[m] = positions[m - 1] + advances[m - 1] + spacings[m - 1];
+    if (cut && m > 0)
+        MeasureKeptHeights();
     return compose_result::kNothingMore;
+}
+
+// A line broken before some of its nodes is as high as the nodes it keeps, as it is when it is
+// composed again later: a table that does not fit beside the text before it starts the next line
+// and leaves that text its own height. Each kept node's height was measured in order from the
+// line's start, so it holds for the shorter line as it stands. (Ruby text beside the line keeps
+// the room measured for the whole line.)
+void KVLineComposer::MeasureKeptHeights()
+{
+    if (grid)
+        return;
+    const int n = NodeCount();
+    minHeight = textHeight = objectHeight = 0;
+    holdsTable = 0;
+    for (int i = 0; i < n; ++i) {
+        const KVCharNode& node = *Node(i);
+        const int h = heights[static_cast<size_t>(i)];
+        if (node.IsObjectAnchor()) {
+            KVFrame* object = doc->FindFrameById(node.value, frame);
+            if (!object || !object->IsPlacedInText())
+                continue;
+            if (object->m_flags[0] & 0xC0)
+                objectHeight = std::max(objectHeight, h);
+            else
+                textHeight = std::max(textHeight, h);
+            if (object->m_kind == frame_kind::kTable)
+                holdsTable = 1;
+        } else if ((node.IsTextCarrying() || (node.kind == node_kind::kNote && node.flags != 0)) && h > 0) {
+            minHeight = minHeight == 0 ? h : std::min(minHeight, h);
+            textHeight = std::max(textHeight, h);
+        }
+    }
+    if (n == 1 && heights[0] == 0) {
+        const KVCharNode& only = *Node(0);
+        heights[0] = IsTextBreak(only) ? textAtts->GetAttOrDefault(only.attIndex).sizeLatin : 1;
+        minHeight = textHeight = std::max(textHeight, heights[0]);
+    }
+    minHeight = std::max(minHeight, 1);
+    height = textHeight > 0 ? textHeight : minHeight;
+    extra = std::max({objectHeight - height, 0, rubyExtra});
+    if (form)
+        ComputeGridOffset();
 }
 
 int KVLineComposer::PullFromNext(int segLength, int used, bool* restart, bool* pulled)
