@@ -124,6 +124,7 @@ private:
     int ApplyBreakRules(int m, int segStart, int segLength);
     int SplitAt(int m, bool pulledThisPass);
     void MeasureKeptHeights();
+    void TakeMeasuredHeights();
     int PullFromNext(int segLength, int used, bool* restart, bool* pulled);
     void MoveCaretOffLineEnd();
     void RecordFlags();

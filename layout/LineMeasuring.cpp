@@ -206,12 +206,18 @@ bool KVLineComposer::MeasureChars(int fromIndex)
             minHeight = textHeight = std::max(textHeight, heights[0]);
         }
     }
+    TakeMeasuredHeights();
+    return true;
+}
+
+// The line's height and extra from the text, object and ruby heights measured.
+void KVLineComposer::TakeMeasuredHeights()
+{
     minHeight = std::max(minHeight, 1);
     height = textHeight > 0 ? textHeight : minHeight;
     extra = std::max({objectHeight - height, 0, rubyExtra});
     if (form)
         ComputeGridOffset();
-    return true;
 }
 
 int KVLineComposer::CountRubyGroupHead(const KVLine* nextLine) const
@@ -384,11 +390,7 @@ void KVLineComposer::MeasureKeptHeights()
         heights[0] = IsTextBreak(only) ? textAtts->GetAttOrDefault(only.attIndex).sizeLatin : 1;
         minHeight = textHeight = std::max(textHeight, heights[0]);
     }
-    minHeight = std::max(minHeight, 1);
-    height = textHeight > 0 ? textHeight : minHeight;
-    extra = std::max({objectHeight - height, 0, rubyExtra});
-    if (form)
-        ComputeGridOffset();
+    TakeMeasuredHeights();
 }
 
 int KVLineComposer::PullFromNext(int segLength, int used, bool* restart, bool* pulled)
