@@ -129,7 +129,10 @@ void KeepCaretOffLeavingPages(CKivDoc* doc, const std::vector<KVPage*>& leaving,
     };
     KVFrame* frame = target && !leaves(target) ? target->GetFirstFrame() : nullptr;
     const bool lineLeaves = caret->m_line && leaves(caret->m_line->GetPage());
-    const bool anchorLeaves = caret->m_anchorLine && leaves(caret->m_anchorLine->GetPage());
+    // The anchor is a block's other end only while the caret shows a block; otherwise it is not
+    // kept up (a line it named may be gone) and is not read.
+    const bool block = caret->m_mode == caret_mode::kBlock;
+    const bool anchorLeaves = block && caret->m_anchorLine && leaves(caret->m_anchorLine->GetPage());
     if (caret->m_mode != caret_mode::kNone && (lineLeaves || anchorLeaves)) {
         // A caret, or a block with either end, on them goes to the target's start.
         caret->ClearSelectionMode();
@@ -146,10 +149,6 @@ void KeepCaretOffLeavingPages(CKivDoc* doc, const std::vector<KVPage*>& leaving,
     if (lineLeaves) {
         caret->m_line = frame ? frame->GetFirstLine() : nullptr;
         caret->m_offset = 0;
-    }
-    if (anchorLeaves) {
-        caret->m_anchorLine = nullptr;
-        caret->m_anchorOffset = 0;
     }
 }
 

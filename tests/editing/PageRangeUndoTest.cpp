@@ -151,6 +151,35 @@ namespace {
 // pages that leave the document into an undo record (freed with it when the history is cleared)
 // take none of them along; the caret names the start of the page before them. Ending a selection
 // reads the caret's frame for the current page, a block command the block's ends.
+// Outside a block the caret's anchor is not kept up: a line it named may be gone, and pages
+// leaving do not read it.
+TEST(PageRangeUndo, PagesLeavingDoNotReadTheAnchorOfACaretOutsideABlock)
+{
+    for (bool undoneInsertion : {true, false}) {
+        Pages d(2);
+        KVKivOp* op = d.doc.m_kivOp.get();
+        if (undoneInsertion) {
+            ASSERT_NE(d.doc.InsertPage(2, FALSE), nullptr);
+            d.Add(3, TextLine(u"cd\n"));
+            KVUndoPageRange* record = CreatePageInsertUndo(d.Undo(), &d.doc, 1, 3, 3);
+            ASSERT_NE(record, nullptr);
+            ASSERT_EQ(d.Undo()->Push(kUndoPageInsert, record), 1);
+        }
+        // A block once reached a line that is gone since; the caret shows a caret now.
+        KVLine* gone = d.Add(1, TextLine(u"x\n"));
+        KVCaret* caret = d.doc.GetCaret();
+        caret->SetAnchor(gone, 0);
+        caret->SetPos(d.Lines(1)->GetHead(), 0, caret_mode::kCaret);
+        d.Lines(1)->Unlink(gone);
+        delete gone;
+        if (undoneInsertion)
+            ASSERT_EQ(d.Undo()->Undo(op), 1);
+        else
+            ASSERT_EQ(d.doc.DeletePages(2, 2, TRUE), 1);
+        EXPECT_EQ(caret->m_line, d.Lines(1)->GetHead()) << undoneInsertion;
+    }
+}
+
 TEST(PageRangeUndo, ACaretOrBlockOnPagesThatLeaveGoesToThePageBefore)
 {
     enum class Leave { kInsertionUndone, kDeleted, kDeletionRedone };
