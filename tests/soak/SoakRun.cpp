@@ -823,6 +823,9 @@ private:
             // is no edit: undo leaves it, so it goes back to where it stood before the compare.
             if (KVKivOp* op = view->GetKivOp())
                 m_viewState.ApplyTo(*op);
+            // Laid out whole, as the start was taken: lines an undo leaves waiting for layout hold
+            // the file's text at the file's places, and the wait is layout left for later, no edit.
+            doc->ReflowFrom(doc->GetFirstTextLine(), nullptr, TRUE);
             const stream_test::Streams back = SaveCopy("undone.mlv");
             if (std::string what = StreamDifference(m_start, back); !what.empty())
                 return Fail("undone to the start, the saved streams differ from the opened ones: " + what);
