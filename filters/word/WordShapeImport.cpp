@@ -380,7 +380,11 @@ int KVWordConverter::AttachTextBoxText(KVFrame* frame, DWORD spid)
             index = i;
     }
     const DWORD fc = reader->FibDWord(fibOffset);
-    if (index == boxes.size() || !HasBytes(reader->table.size(), fc, 4 * (uint64_t{index} + 2))) {
+    // A text box holds no floating shapes of its own in a sound file, so a shape anchored in a
+    // text box's story gets no story either: a damaged file's box whose story anchors the box
+    // itself, or a chain of boxes each anchoring the next, imported its stories inside one
+    // another until the stack ran out.
+    if (index == boxes.size() || inTextBox || !HasBytes(reader->table.size(), fc, 4 * (uint64_t{index} + 2))) {
         // Without a story the frame is an empty centred text frame.
         if (!frame->m_pContent)
             frame->m_pContent = KVFrame::CreateContent(frame, frame_kind::kTextFrame);

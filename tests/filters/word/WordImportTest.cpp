@@ -228,6 +228,29 @@ TEST_F(WordImport, TextBoxStoriesOutsideTheTextImportWithoutText)
     }
 }
 
+// A text box whose story holds an anchor of the box itself (a file the fuzz target found): its
+// story was imported inside itself until the stack ran out. The box takes its story once; a
+// shape anchored in a text box's story takes none.
+TEST_F(WordImport, TextBoxAnchoredInItsOwnStoryImportsItOnce)
+{
+    KVContents body;
+    ASSERT_TRUE(Import(MELVAR_FIXTURES "/word/text-box-story-anchoring-its-own-box.doc", body));
+    int boxes = 0, withText = 0;
+    for (KVFrame* frame = body.m_bodyFrames->GetHead(); frame; frame = body.m_bodyFrames->GetNext(frame)) {
+        KVLineList* lines = frame->GetLineList();
+        if (!lines)
+            continue;
+        ++boxes;
+        std::u16string text;
+        AppendText(lines, text);
+        if (text.find_first_not_of(u"\n ") != std::u16string::npos)
+            ++withText;
+    }
+    // The box with its text, and the box anchored in that text, empty.
+    EXPECT_EQ(boxes, 2);
+    EXPECT_EQ(withText, 1);
+}
+
 namespace {
 
 const char* kRunsHtml = R"(<html><head><meta charset="utf-8"></head><body>
