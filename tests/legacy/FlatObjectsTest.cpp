@@ -272,6 +272,20 @@ TEST(FlatObjects, DamagedRecordsFailTheConversion)
     }
 }
 
+// A flat file whose table header counts nearly two billion columns and holds too few cells for
+// one row of them (a file the fuzz target found): converting the older document made a list
+// with an entry for every column, 7.5 GB. The table converts without cells and the file opens.
+TEST(FlatObjects, TableCountingColumnsWithoutTheirCellsConverts)
+{
+    TempFolder folder;
+    const CString older = folder.Path("older.mlv"), converted = folder.Path("converted.mlv");
+    ASSERT_EQ(ConvertFlatDocument(CString::FromUtf8(MELVAR_FIXTURES "/legacy/flat-table-of-two-billion-columns.mlv"), older),
+              legacy_result::kConverted);
+    ASSERT_EQ(ConvertLegacyDocument(older, converted), legacy_result::kConverted);
+    CKivDoc opened;
+    EXPECT_TRUE(opened.OnOpenDocument(converted));
+}
+
 TEST(FlatObjects, PasswordKeysTheBodyAndIsAskedForTwice)
 {
     struct Case {
