@@ -170,10 +170,11 @@ void KVLegacyDoc::ConvertTable(const KVLegacyTable& older, KVConvTable& target, 
     grid.columns = std::max<LONG>(older.Columns(), 0);
     if (uint64_t(grid.rows) * uint64_t(grid.columns) > older.m_cells.size())
         grid.rows = grid.columns ? static_cast<LONG>(older.m_cells.size() / size_t(grid.columns)) : 0;
-    // A table without one whole row of cells has no column to convert, whatever its header
-    // counts: a damaged count of two billion columns made a list of gigabytes for them.
-    if (grid.rows == 0)
-        grid.columns = 0;
+    // A table without one whole row of cells has no column to convert, and one without columns
+    // no row, whatever its header counts: a damaged count of two billion columns made a list of
+    // gigabytes for them, one of two billion rows of no columns made and dropped a row for each.
+    if (grid.rows == 0 || grid.columns == 0)
+        grid.rows = grid.columns = 0;
     const LONG rows = grid.rows, columns = grid.columns;
     for (LONG r = 0; r < rows; ++r)
         for (LONG c = 0; c < columns; ++c) {

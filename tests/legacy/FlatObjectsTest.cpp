@@ -3,6 +3,7 @@
 // footnote area; and damaged or protected flat files.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -272,18 +273,24 @@ TEST(FlatObjects, DamagedRecordsFailTheConversion)
     }
 }
 
-// A flat file whose table header counts nearly two billion columns and holds too few cells for
-// one row of them (a file the fuzz target found): converting the older document made a list
-// with an entry for every column, 7.5 GB. The table converts without cells and the file opens.
-TEST(FlatObjects, TableCountingColumnsWithoutTheirCellsConverts)
+// Flat files whose table header counts what its cells are not (files the fuzz target found):
+// nearly two billion columns and too few cells for one row, for which converting the older
+// document made a list of 7.5 GB; and two billion rows of no columns, for which it made and
+// dropped a row each, 18 seconds. Each table converts without cells, at once, and the file opens.
+TEST(FlatObjects, TablesCountingRowsOrColumnsWithoutTheirCellsConvert)
 {
-    TempFolder folder;
-    const CString older = folder.Path("older.mlv"), converted = folder.Path("converted.mlv");
-    ASSERT_EQ(ConvertFlatDocument(CString::FromUtf8(MELVAR_FIXTURES "/legacy/flat-table-of-two-billion-columns.mlv"), older),
-              legacy_result::kConverted);
-    ASSERT_EQ(ConvertLegacyDocument(older, converted), legacy_result::kConverted);
-    CKivDoc opened;
-    EXPECT_TRUE(opened.OnOpenDocument(converted));
+    for (const char* name : {"columns", "rows-without-columns"}) {
+        SCOPED_TRACE(name);
+        TempFolder folder;
+        const CString older = folder.Path("older.mlv"), converted = folder.Path("converted.mlv");
+        const std::string source = std::string(MELVAR_FIXTURES "/legacy/flat-table-of-two-billion-") + name + ".mlv";
+        ASSERT_EQ(ConvertFlatDocument(CString::FromUtf8(source), older), legacy_result::kConverted);
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(ConvertLegacyDocument(older, converted), legacy_result::kConverted);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        CKivDoc opened;
+        EXPECT_TRUE(opened.OnOpenDocument(converted));
+    }
 }
 
 TEST(FlatObjects, PasswordKeysTheBodyAndIsAskedForTwice)
