@@ -52,13 +52,7 @@ bool KVLineComposer::MeasureGridLine(int /*fromIndex*/)
                 return false;
             if (object->IsPlacedInText()) {
                 g.objectWidth = object->GetWidth(TRUE);
-                const int oh = object->GetHeight(TRUE);
-                if (object->m_flags[0] & 0xC0)
-                    objectHeight = std::max(objectHeight, oh);
-                else
-                    textHeight = std::max(textHeight, oh);
-                if (object->m_kind == frame_kind::kTable)
-                    holdsTable = 1;
+                TakeObjectHeight(*object, object->GetHeight(TRUE));
             }
             line->m_flags[0] |= line_flag::kHasAnchors;
         } else if (node.kind == node_kind::kNote && node.flags != 0) {

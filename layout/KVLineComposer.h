@@ -125,6 +125,7 @@ private:
     int SplitAt(int m, bool pulledThisPass);
     void MeasureKeptHeights();
     void TakeMeasuredHeights();
+    void TakeObjectHeight(const KVFrame& object, int h);
     int PullFromNext(int segLength, int used, bool* restart, bool* pulled);
     void MoveCaretOffLineEnd();
     void RecordFlags();

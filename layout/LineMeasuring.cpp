@@ -137,12 +137,7 @@ bool KVLineComposer::MeasureChars(int fromIndex)
                 const int oh = object->GetHeight(TRUE);
                 adv = vertical ? oh : w;
                 h = vertical ? w : std::max(oh, kMinObjectHeight);
-                if (object->m_flags[0] & 0xC0)
-                    objectHeight = std::max(objectHeight, h);
-                else
-                    textHeight = std::max(textHeight, h);
-                if (object->m_kind == frame_kind::kTable)
-                    holdsTable = 1;
+                TakeObjectHeight(*object, h);
             }
             line->m_flags[0] |= line_flag::kHasAnchors;
         } else if (node.kind == node_kind::kNote && node.flags != 0) {
@@ -208,6 +203,18 @@ bool KVLineComposer::MeasureChars(int fromIndex)
     }
     TakeMeasuredHeights();
     return true;
+}
+
+// An object placed in the text, h high across the line: one standing out of the text (its flags
+// say so) counts as extra room, any other as text; a table marks the line as holding one.
+void KVLineComposer::TakeObjectHeight(const KVFrame& object, int h)
+{
+    if (object.m_flags[0] & 0xC0)
+        objectHeight = std::max(objectHeight, h);
+    else
+        textHeight = std::max(textHeight, h);
+    if (object.m_kind == frame_kind::kTable)
+        holdsTable = 1;
 }
 
 // The line's height and extra from the text, object and ruby heights measured.
@@ -372,14 +379,8 @@ void KVLineComposer::MeasureKeptHeights()
         const int h = heights[static_cast<size_t>(i)];
         if (node.IsObjectAnchor()) {
             KVFrame* object = doc->FindFrameById(node.value, frame);
-            if (!object || !object->IsPlacedInText())
-                continue;
-            if (object->m_flags[0] & 0xC0)
-                objectHeight = std::max(objectHeight, h);
-            else
-                textHeight = std::max(textHeight, h);
-            if (object->m_kind == frame_kind::kTable)
-                holdsTable = 1;
+            if (object && object->IsPlacedInText())
+                TakeObjectHeight(*object, h);
         } else if ((node.IsTextCarrying() || (node.kind == node_kind::kNote && node.flags != 0)) && h > 0) {
             minHeight = minHeight == 0 ? h : std::min(minHeight, h);
             textHeight = std::max(textHeight, h);
