@@ -135,8 +135,8 @@ bool StrokeThinSolidDirect(DCObj* dc, const PenObj* pen, const std::vector<std::
 // A figure in one solid colour copied onto the pixels, within a clip of at most one rectangle,
 // is drawn by Qt straight into the target, clipped to its mask's bounds: the pixels are those the
 // mask would have set, without making, keeping and laying down a mask of the figure's box (the
-// first paint of a page of figures made a mask for every fill and wide stroke). False, with
-// nothing drawn, for any other raster operation or clip.
+// first paint of a page of figures made a mask for every fill and wide stroke). Only a copy
+// through no clip or a one-rectangle clip can be drawn so.
 bool CanPaintSolidDirect(DCObj* dc)
 {
     return dc->st.rop2 == R2_COPYPEN && (!dc->st.clip || dc->st.clip->rectCount() == 1);
