@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "docmodel/KVCharNodeArray.h"
+#include "docmodel/LinePositions.h"
 #include "platform/base/CObject.h"
 #include "platform/base/Collections.h"
 #include "platform/base/CString.h"
@@ -173,7 +174,7 @@ public:
     WORD m_numbering = 0;
     WORD m_bulletIndex = 0;  // 1-based into the bullet table; 0 none
     WORD m_reserved = 0;     // only its low byte is stored
-    std::vector<LONG> m_xPositions;  // node boundaries; valid while byte 2 bit 2 is set
+    LinePositions m_xPositions;  // node boundaries; valid while byte 2 bit 2 is set
 
 private:
     int CountLeadingFloatingAnchors(const KVTextDocContext* document, int limit) const;

@@ -347,7 +347,7 @@ int KVCaret::GetOffsetAtX(KVLine* line, LONG x)
             return 0;
     }
     const int n = line->GetNodeCount();
-    const std::vector<LONG>& xs = line->m_xPositions;
+    const LinePositions& xs = line->m_xPositions;
     int i = 0;
     while (i <= n && xs[i] <= x)
         ++i;
@@ -394,7 +394,7 @@ BOOL KVCaret::GetColumnBlockSpan(KVLine* line, int* first, int* last)
             return 0;
         if (x > extent)
             return UsableEnd(line);
-        const std::vector<LONG>& xs = line->m_xPositions;
+        const LinePositions& xs = line->m_xPositions;
         int i = 0;
         while (i <= n && xs[i] <= x)
             ++i;

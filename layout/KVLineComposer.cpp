@@ -440,9 +440,12 @@ bool KVLineComposer::CommitLine(bool pullAcross)
     else if (paraAtt->GetAlignment() != 0)
         AlignLine();
     PlaceAnchoredObjects();
-    line->m_xPositions.assign(positions.begin(), positions.begin() + std::min<size_t>(positions.size(), NodeCount() + 1));
-    line->m_xPositions.resize(static_cast<size_t>(NodeCount()) + 1, positions.empty() ? start : positions.back());
-    line->m_xPositions.shrink_to_fit();
+    // One position per node boundary: the composed ones, the last repeated for any boundary past them.
+    const size_t composed = std::min<size_t>(positions.size(), static_cast<size_t>(NodeCount()) + 1);
+    const LONG last = positions.empty() ? start : positions.back();
+    line->m_xPositions.AssignEach(static_cast<size_t>(NodeCount()) + 1, [&](size_t i) {
+        return int64_t{i < composed ? positions[i] : last};
+    });
     // Breaking a paragraph into lines leaves each line the room of the nodes that moved on to
     // the next one; a finished line gives it back (a no-op when nothing is spare).
     if (line->m_pNodes)

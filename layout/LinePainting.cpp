@@ -309,7 +309,7 @@ void DrawLineRuns(CDC* dc, KVDrawContext* context, KVFrame* frame, KVLine* line,
                 const int count = CountEqualAttrChars(nodes, g, n);
                 if (count >= 2) {
                     PaintRunSpaced(dc, *context, at, runY, h, c, *att, alignment, nodes, g, count,
-                                   line->m_xPositions.data());
+                                   line->m_xPositions);
                     g += count - 1;
                 } else {
                     PaintRun(dc, *context, at, runY, h, c, node, *att, alignment);

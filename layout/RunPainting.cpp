@@ -9,6 +9,7 @@
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVTextAtt.h"
+#include "docmodel/LinePositions.h"
 #include "editing/CharHelpers.h"
 #include "editing/DateTimeText.h"
 #include "editing/OldHangulCodes.h"
@@ -425,7 +426,7 @@ int PaintRunVerticalAndMeasure(CDC* dc, const KVDrawContext& context, int x, int
 }
 
 void PaintRunSpaced(CDC* dc, const KVDrawContext& context, int x, int y, int h, int c, const KVTextAtt& att,
-                    int alignment, const KVCharNodeArray& nodes, int index, int n, const LONG* positions)
+                    int alignment, const KVCharNodeArray& nodes, int index, int n, const LinePositions& positions)
 {
     CKivDoc* doc = context.m_document;
     n = std::min({n, kMaxRunChars, nodes.Count() - index});
@@ -437,8 +438,12 @@ void PaintRunSpaced(CDC* dc, const KVDrawContext& context, int x, int y, int h, 
     if (!SelectRun(dc, doc))
         return;
     const int top = PlaceRunY(context, att, y, h, c, alignment, g_run.size, g_run.style);
+    // The run's own positions, from its first node to the end of its last.
+    LONG runPositions[kMaxRunChars + 1];
+    for (int i = 0; i <= n; ++i)
+        runPositions[i] = positions[static_cast<size_t>(index + i)];
     INT advances[kMaxRunChars];
-    ComputeCharOffsets(context, index, n, positions, advances);
+    ComputeCharOffsets(context, 0, n, runPositions, advances);
     ExtTextOutW(dc->GetSafeHdc(), x, top, 0, nullptr, g_run.text, static_cast<UINT>(n), advances);
 }
 

@@ -9,6 +9,7 @@ class CDC;
 class KVCharNodeArray;
 class KVDrawContext;
 class KVTextAtt;
+class LinePositions;
 struct KVCharNode;
 
 struct KVRunInfo {
@@ -59,10 +60,10 @@ int PaintRunAndMeasure(CDC* dc, const KVDrawContext& context, int x, int y, int 
                        const KVCharNode& node, const KVTextAtt& att, int alignment);
 int PaintRunVerticalAndMeasure(CDC* dc, const KVDrawContext& context, int x, int y, int b, int c,
                                const KVCharNode& node, const KVTextAtt& att, int alignment);
-// n nodes from index in one text output with advances from the twips positions (index-based).
+// n nodes from index in one text output with advances from the line's twips positions.
 void PaintRunSpaced(CDC* dc, const KVDrawContext& context, int x, int y, int h, int c,
                     const KVTextAtt& att, int alignment, const KVCharNodeArray& nodes, int index,
-                    int n, const LONG* positions);
+                    int n, const LinePositions& positions);
 // Pixels below the baseline of the line's largest characters, for baseline alignment.
 int MeasureLineDescent(CDC* dc, const KVDrawContext& context, const KVCharNodeArray& nodes);
 // Pixels by which the glyph cells of the line's largest fonts reach beyond their character
