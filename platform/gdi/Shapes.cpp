@@ -132,6 +132,35 @@ bool StrokeThinSolidDirect(DCObj* dc, const PenObj* pen, const std::vector<std::
     return true;
 }
 
+// One line of a one-pixel solid pen copied onto the pixels, drawn as StrokeThinSolidDirect draws
+// it without building polylines for it: a thin dashed outline is drawn as hundreds of lines of one
+// pixel step each. False, with nothing drawn, for any other stroke or clip.
+bool StrokeThinSegmentDirect(DCObj* dc, QPoint a, QPoint b)
+{
+    const PenObj* pen = CurrentPen(dc);
+    if (!pen || PenWidth(pen) > 1 || IsStyledPen(pen) || dc->st.rop2 != R2_COPYPEN ||
+        (dc->st.clip && dc->st.clip->rectCount() != 1))
+        return false;
+    if (std::max(std::abs(int64_t(b.x()) - a.x()), std::abs(int64_t(b.y()) - a.y())) > kMaxBresenhamSteps)
+        return false;
+    QImage* img = TargetImage(dc);
+    // Every pixel of the line lies in the box of its ends, which the polylines' bounds hold.
+    QRect area = img->rect();
+    if (dc->st.clip)
+        area &= dc->st.clip->boundingRect();
+    if (area.isEmpty())
+        return true;
+    const QRgb fore = ColorRefToRgb(pen->pen.lopnColor);
+    const QRgb colour = 0xFF000000u | (TargetIsMono(dc) ? SnapMono(fore) : fore);
+    uchar* bits = img->bits();
+    const qsizetype stride = img->bytesPerLine();
+    ForLinePixels(a, b, false, [&](int x, int y) {
+        if (area.contains(x, y))
+            reinterpret_cast<QRgb*>(bits + y * stride)[x] = colour;
+    });
+    return true;
+}
+
 // A figure in one solid colour copied onto the pixels, within a clip of at most one rectangle,
 // is drawn by Qt straight into the target, clipped to its mask's bounds: the pixels are those the
 // mask would have set, without making, keeping and laying down a mask of the figure's box (the
@@ -380,7 +409,8 @@ BOOL LineTo(HDC hdc, int x, int y)
         return FALSE;
     Record(dc, "LineTo", {x, y});
     QPoint a = ToDevice(dc, dc->st.pos.x, dc->st.pos.y), b = ToDevice(dc, x, y);
-    StrokePolylines(dc, {{a, b}}, false);
+    if (!StrokeThinSegmentDirect(dc, a, b))
+        StrokePolylines(dc, {{a, b}}, false);
     dc->st.pos = POINT{x, y};
     return TRUE;
 }

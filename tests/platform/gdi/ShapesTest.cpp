@@ -360,6 +360,48 @@ TEST(GdiShapes, AxisAlignedCopyPenLinesMatchTheGeneralStroke)
     }
 }
 
+// A thin solid line drawn by LineTo alone (a thin dashed outline draws each of its pixel steps so)
+// sets the pixels the general stroke sets, through no clip, one clip rectangle or two.
+TEST(GdiShapes, SingleCopyPenLinesMatchTheGeneralStroke)
+{
+    const std::vector<std::pair<POINT, POINT>> lines = {
+        {{3, 4}, {35, 17}},    // shallow
+        {{30, 2}, {21, 37}},   // steep, leftwards
+        {{10, 10}, {11, 11}},  // one step
+        {{9, 9}, {9, 9}},      // no length
+        {{5, 30}, {34, 30}},   // level
+        {{-20, -8}, {60, 45}}, // past the edges
+        {{2, 38}, {38, 2}},    // the diagonal upwards
+    };
+    for (size_t l = 0; l < lines.size(); ++l) {
+        for (int clipKind = 0; clipKind < 3; ++clipKind) {
+            QImage images[2];
+            for (int mode = 0; mode < 2; ++mode) {
+                Canvas c(40, 40);
+                HPEN pen = CreatePen(PS_SOLID, 1, RGB(0x20, 0x60, 0xA0));
+                HGDIOBJ old = SelectObject(c.dc, pen);
+                HRGN clip = CreateRectRgn(8, 3, 26, 30);
+                if (clipKind == 2) {
+                    HRGN second = CreateRectRgn(20, 20, 38, 38);
+                    CombineRgn(clip, clip, second, RGN_OR);
+                    DeleteObject(second);
+                }
+                if (clipKind != 0)
+                    SelectClipRgn(c.dc, clip);
+                SetROP2(c.dc, mode == 0 ? R2_COPYPEN : R2_MASKPEN);
+                MoveToEx(c.dc, lines[l].first.x, lines[l].first.y, nullptr);
+                LineTo(c.dc, lines[l].second.x, lines[l].second.y);
+                images[mode] = c.Image().copy();
+                SelectClipRgn(c.dc, nullptr);
+                DeleteObject(clip);
+                SelectObject(c.dc, old);
+                DeleteObject(pen);
+            }
+            EXPECT_EQ(images[0], images[1]) << "line " << l << " clip " << clipKind;
+        }
+    }
+}
+
 // A wide stroke drawn again at the same place (the paper's shadow at every paint) gives the
 // same pixels as the first time, and one drawn elsewhere is not taken for it.
 TEST(GdiShapes, AWideStrokeRepeatsItsPixels)
