@@ -244,3 +244,36 @@ TEST(InsertPage, ACaretInAPageTheLayoutRemovesNamesThePageBefore)
     ASSERT_TRUE(d.doc.RemoveEmptyPagesFrom(2));
     EXPECT_EQ(caret->m_frame, d.Page(1)->GetFirstFrame());
 }
+
+// A caret shown in the header or footer copy of a page the layout removes (the page holds no body
+// text, so it counts as blank) goes to the start of the page before: the copy's lines go with the
+// page, and the caret read its freed line for the next menu's table commands (found by a
+// random-use run: a paper form changed, the page behind the text removed).
+TEST(InsertPage, ACaretInTheHeaderOfAPageTheLayoutRemovesGoesToThePageBefore)
+{
+    for (BYTE kind : {frame_kind::kHeader, frame_kind::kFooter}) {
+        for (BYTE mode : {caret_mode::kCaret, caret_mode::kBlock}) {
+            Document d(1);
+            KVLine* text = d.Add(1, TextLine(u"ab\n"));
+            KVFrame* area = d.doc.NewFrame(kind);
+            area->SetPage(d.Page(1), 0);
+            area->GetLineList()->AddTail(TextLine(u"head\n"));
+            d.Page(1)->m_objectList->AddTail(area);
+            ASSERT_NE(d.doc.InsertPage(1, FALSE), nullptr);
+            KVFrame* copy = kind == frame_kind::kHeader ? d.Page(2)->GetHeaderArea() : d.Page(2)->GetFooterArea();
+            ASSERT_NE(copy, nullptr);
+            KVCaret* caret = d.doc.GetCaret();
+            caret->SetPos(copy->GetFirstLine(), 2, caret_mode::kCaret);
+            if (mode == caret_mode::kBlock) {
+                caret->SetAnchor(copy->GetFirstLine(), 0);
+                caret->m_mode = mode;
+            }
+            ASSERT_TRUE(d.doc.RemoveEmptyPagesFrom(2));
+            ASSERT_EQ(d.doc.GetPageCount(), 1);
+            EXPECT_EQ(caret->m_line, text) << int(kind) << " " << int(mode);
+            EXPECT_EQ(caret->m_offset, 0);
+            EXPECT_EQ(caret->m_frame, d.Body(1));
+            EXPECT_EQ(caret->m_anchorLine, nullptr);
+        }
+    }
+}
