@@ -3,6 +3,7 @@
 // current page of the view.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
@@ -27,18 +28,25 @@ constexpr int kMaxHolderDepth = 16;  // objects placed in the text of objects pl
 
 KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
 
-// When the object is the table that holds the caret, the table editor's state (current table,
-// grid) follows the table's new layout.
-void SyncCaretWithTable(KVCaret* caret, const KVFrame* object)
+// The id of the table the object is a part of; none for any other object.
+std::optional<LONG> TableIdOf(const KVFrame* object)
 {
-    if (!caret || !object || object->m_kind != frame_kind::kTable)
+    const CTable* table = object && object->m_kind == frame_kind::kTable ? GetFrameTable(object) : nullptr;
+    return table ? std::optional<LONG>(table->m_tableId) : std::nullopt;
+}
+
+// When the table that holds the caret was laid out again, the table editor's state (current
+// table, grid) follows its new layout. The table is known by its id: the layout may have taken
+// the very part laid out back into the part before it and freed it.
+void SyncCaretWithTable(KVCaret* caret, std::optional<LONG> tableId)
+{
+    if (!caret || !tableId)
         return;
     const KVFrame* frame = caret->GetFrame();
     const CTableCell* cell = frame && frame->m_kind == frame_kind::kCellText ? frame->m_pCell : nullptr;
     // Any part of the table counts: the caret may stand in a later part of it.
-    const CTable* table = GetFrameTable(object);
     const CTable* caretTable = cell ? cell->GetTable() : nullptr;
-    if (table && caretTable && caretTable->m_tableId == table->m_tableId)
+    if (caretTable && caretTable->m_tableId == *tableId)
         caret->SyncTableEditor();
 }
 }  // namespace
@@ -53,11 +61,12 @@ void CKivDoc::RelayoutObjectAnchor(KVFrame* frame)
         KVFrame* holder = HolderOf(line);
         if (!holder)
             return;
+        const std::optional<LONG> tableId = TableIdOf(frame);
         if (holder->m_kind == frame_kind::kCellText) {
             // The cell's lines go first, then its row fits their new height; the table itself
             // is laid out again at its own anchor on the next round.
             ReflowFrame(holder);
-            SyncCaretWithTable(GetCaret(), frame);
+            SyncCaretWithTable(GetCaret(), tableId);
             if (CTableCell* cell = holder->m_pCell) {
                 ResizeRowToCellText(this, cell);
                 if (KVFrame* table = cell->GetTableFrame()) {
@@ -67,8 +76,14 @@ void CKivDoc::RelayoutObjectAnchor(KVFrame* frame)
             }
         } else {
             KVLine* first = pos.m_offset == 0 ? GetPrevLineInFlow(line) : nullptr;
+            const DWORD number = frame->m_frameNumber;
             RelayoutAndRedraw(first ? first : line, line, 0, nullptr);
-            SyncCaretWithTable(GetCaret(), frame);
+            SyncCaretWithTable(GetCaret(), tableId);
+            // The layout may have taken the object away with its holder: a later part of a table
+            // goes into the part before it when its rows fit there, and its page may go too.
+            if (!FindIdInDoc(this, number, &pos, find_flags::kEverywhere) || !pos.m_line || !HolderOf(pos.m_line))
+                return;
+            holder = HolderOf(pos.m_line);
         }
         if (holder->m_kind == frame_kind::kNoteArea || holder->m_kind == frame_kind::kHeader ||
             holder->m_kind == frame_kind::kFooter)

@@ -3,6 +3,7 @@
 #include "docmodel/KVSelectionSet.h"
 #include "editing/LineNodes.h"
 #include "tests/layout/LayoutFixture.h"
+#include "tests/layout/TableLayoutSupport.h"
 
 namespace {
 
@@ -36,6 +37,25 @@ TEST(RelayoutObjectAnchor, AnObjectGrownInTheTextRaisesItsLineAndMovesTheRestDow
     KVFrame floating;
     l.doc.RelayoutObjectAnchor(&floating);
     l.doc.RelayoutObjectAnchor(nullptr);
+}
+
+// A later part of a table cut across pages is laid out again at its anchor; the line before it,
+// laid out with it, takes the part's rows back into the first part when they fit there now, and
+// the part goes. The caret's table is then looked up without the part (the random-use run found
+// the part read after it was freed).
+TEST(RelayoutObjectAnchor, ALaterTablePartTakenBackByTheFirstGoesUnread)
+{
+    Layout l(6000, 3000);
+    KVFrame* table = table_layout_test::AddTableParagraph(l, 3, 20, 200);
+    l.LayOut();
+    const std::vector<KVFrame*> parts = table_layout_test::PartsOf(l, table);
+    ASSERT_GE(parts.size(), 2u);
+    KVFrame* body = l.Body(1);
+    RECT r = body->m_rect;
+    r.bottom = r.top + 20 * 200 + 1000;
+    body->SetRect(r, TRUE);
+    l.doc.RelayoutObjectAnchor(parts[1]);
+    EXPECT_EQ(table_layout_test::PartsOf(l, table).size(), 1u) << "every row fits in the first part";
 }
 
 TEST(PageReflowText, LaysTheBodyOutAgain)
