@@ -77,9 +77,34 @@ void KVPathData::PutBezierPoint(POINT p)
     m_points[m_written++] = p;
 }
 
+namespace {
+// One piece of a subdivided span: its three straight Bezier points after the ones written.
+void PutSubdividedPiece(KVPathData& path, POINT p0, POINT p1, POINT p2)
+{
+    if (path.m_written >= path.m_capacity - 2) {
+        path.m_capacity += 20;
+        path.m_points.SetSize(path.m_capacity);
+    }
+    if (path.m_written + 3 > path.m_points.GetSize()) {
+        path.PutBezierPoint(Mid(p0, p1));
+        path.PutBezierPoint(Mid(p1, p2));
+        path.PutBezierPoint(p2);
+        return;
+    }
+    POINT* out = path.m_points.GetData() + path.m_written;
+    out[0] = Mid(p0, p1);
+    out[1] = Mid(p1, p2);
+    out[2] = p2;
+    path.m_written += 3;
+}
+}  // namespace
+
 void SubdivideBezier(KVPathData& path, POINT p0, POINT p1, POINT p2, int depth)
 {
-    if (depth > 0) {
+    // Split depth first, the second half of each split waiting below the first, so that the
+    // pieces come out in the span's order (every curved outline of a page passes here).
+    constexpr int kDeepest = 31;
+    if (depth > kDeepest) {
         const POINT m01 = Mid(p0, p1);
         const POINT m12 = Mid(p1, p2);
         const POINT m = Mid(m01, m12);
@@ -87,13 +112,24 @@ void SubdivideBezier(KVPathData& path, POINT p0, POINT p1, POINT p2, int depth)
         SubdivideBezier(path, m, m12, p2, depth - 1);
         return;
     }
-    if (path.m_written >= path.m_capacity - 2) {
-        path.m_capacity += 20;
-        path.m_points.SetSize(path.m_capacity);
+    struct Span {
+        POINT p0, p1, p2;
+        int depth;
+    };
+    Span waiting[kDeepest + 1];
+    int count = 0;
+    waiting[count++] = {p0, p1, p2, depth};
+    while (count > 0) {
+        Span s = waiting[--count];
+        while (s.depth > 0) {
+            const POINT m01 = Mid(s.p0, s.p1);
+            const POINT m12 = Mid(s.p1, s.p2);
+            const POINT m = Mid(m01, m12);
+            waiting[count++] = {m, m12, s.p2, s.depth - 1};
+            s = {s.p0, m01, m, s.depth - 1};
+        }
+        PutSubdividedPiece(path, s.p0, s.p1, s.p2);
     }
-    path.PutBezierPoint(Mid(p0, p1));
-    path.PutBezierPoint(Mid(p1, p2));
-    path.PutBezierPoint(p2);
 }
 
 void KVPathData::AppendStraightBezier(POINT a, POINT b)

@@ -48,6 +48,27 @@ TEST(KVPathData, SmoothOpenCurvesInBezierForm)
     EXPECT_EQ(path.GetFigureSize(0), 7);
 }
 
+// A span split three times comes out as its eight pieces in order along the curve: a symmetric
+// arch climbs to its top and comes down again the same way, each piece ending where the next one
+// starts and the last at the span's end.
+TEST(KVPathData, ASpanSplitDeepComesOutInOrder)
+{
+    const POINT c[3] = {{0, 0}, {1024, 2048}, {2048, 0}};
+    KVPathData path;
+    path.SetSmoothOpenCurve(c, 3, 3);
+    const auto made = Made(path);
+    ASSERT_EQ(made.size(), 1u + 3 * 8);
+    EXPECT_EQ(made.front(), Expect({c[0]}).front());
+    EXPECT_EQ(made.back(), Expect({c[2]}).front());
+    for (size_t i = 1; i < made.size(); ++i) {
+        EXPECT_LT(made[i - 1].first, made[i].first) << i;
+        // The mirror image of each point about the arch's middle is the point as far from the end.
+        const auto& mirror = made[made.size() - 1 - i];
+        EXPECT_EQ(made[i].first, 2048 - mirror.first) << i;
+        EXPECT_EQ(made[i].second, mirror.second) << i;
+    }
+}
+
 TEST(KVPathData, SmoothLoopStartsAndEndsBetweenTheLastAndFirstPoints)
 {
     const POINT c[3] = {{0, 0}, {400, 0}, {200, 400}};
