@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a built fuzz folder for SECONDS each, at most JOBS at a time, each
 # with its seed corpora and dictionary (the folder's fuzz-targets.txt), and prints per target the
-# executions, the coverage reached and the findings. Inputs that add coverage are kept in
+# executions, the executions a second once the seeds were loaded, the coverage reached and the
+# findings. Inputs that add coverage are kept in
 # fuzz-runs/<target>/corpus for the next run; findings (crash-, leak-, timeout-, oom- files) in
 # fuzz-runs/<target>/findings, each a reproducer: run the target with the file as its argument.
 # Inputs slower than 10 s (slow-unit- files, kept beside them) are counted apart: on a busy
@@ -52,13 +53,30 @@ run_one() {  # run_one NAME DICT SEEDS...
     # Allocations keep no call stack (recording one for every allocation was a quarter of the
     # import targets' time): the log of a finding names where it failed, and running the target
     # on the finding's file (without these options) shows where its memory came from.
-    QT_QPA_PLATFORM=offscreen \
-    ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:malloc_context_size=0 \
-    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-        "$build/tests/fuzz/$name" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
-        -malloc_limit_mb=2048 -print_final_stats=1 "${options[@]}" -artifact_prefix="$dir/findings/" \
-        "$dir/corpus" "${seeds[@]}" >"$dir/log.txt" 2>&1
-    echo $? >"$dir/status"
+    # The moment the seed corpus is loaded (libFuzzer's INITED line) and the end are noted, for
+    # the rate of the run proper (steady_rate).
+    rm -f "$dir/inited"
+    {
+        QT_QPA_PLATFORM=offscreen \
+        ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:malloc_context_size=0 \
+        UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+            "$build/tests/fuzz/$name" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
+            -malloc_limit_mb=2048 -print_final_stats=1 "${options[@]}" -artifact_prefix="$dir/findings/" \
+            "$dir/corpus" "${seeds[@]}" 2>&1
+        echo $? >"$dir/status"
+    } | while IFS= read -r line; do
+        printf '%s\n' "$line"
+        case $line in *INITED*) date +%s.%N >"$dir/inited" ;; esac
+    done >"$dir/log.txt"
+    date +%s.%N >"$dir/ended"
+}
+
+steady_rate() {  # steady_rate RUN_FOLDER EXECUTIONS: executions a second after the seeds were loaded
+    local dir=$1 execs=$2 first
+    [ -f "$dir/inited" ] && [ -f "$dir/ended" ] && [ -n "$execs" ] || { echo "?"; return; }
+    first=$(grep -m1 -o '^#[0-9]*[[:space:]]*INITED' "$dir/log.txt" | grep -o '[0-9]*')
+    awk -v n="$execs" -v n0="${first:-0}" -v t0="$(cat "$dir/inited")" -v t1="$(cat "$dir/ended")" \
+        'BEGIN { if (t1 > t0) printf "%d", (n - n0) / (t1 - t0); else print "?" }'
 }
 
 count_findings() {  # count_findings RUN_FOLDER: the reproducers of crashes, leaks, timeouts, ...
@@ -67,15 +85,16 @@ count_findings() {  # count_findings RUN_FOLDER: the reproducers of crashes, lea
 
 report() {  # report NAME
     local dir="$runs/$1" log="$runs/$1/log.txt"
-    local execs cov ft findings status
+    local execs rate cov ft findings status
     execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
+    rate=$(steady_rate "$dir" "$execs")
     # The last status line that gives coverage; before any input was run there is none.
     cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
     ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
     findings=$(count_findings "$dir")
     slow=$(find "$dir/findings" -type f -name 'slow-unit-*' | wc -l)
     status=$(cat "$dir/status" 2>/dev/null || echo "?")
-    printf '%-26s %12s %8s %8s %9s %5s %7s\n' "$1" "${execs:-?}" "${cov:-?}" "${ft:-?}" "$findings" "$slow" "$status"
+    printf '%-26s %12s %7s %8s %8s %9s %5s %7s\n' "$1" "${execs:-?}" "$rate" "${cov:-?}" "${ft:-?}" "$findings" "$slow" "$status"
     if [ "$findings" -gt 0 ]; then
         find "$dir/findings" -type f ! -name 'slow-unit-*' -printf '    %p\n'
         grep -m1 -E 'ERROR: |runtime error|SUMMARY' "$log" | sed 's/^/    /'
@@ -99,7 +118,7 @@ while read -r name dict seeds; do
 done <"$list"
 wait
 
-printf '%-26s %12s %8s %8s %9s %5s %7s\n' target executions coverage features findings slow status
+printf '%-26s %12s %7s %8s %8s %9s %5s %7s\n' target executions exec/s coverage features findings slow status
 total=0
 for name in "${names[@]}"; do
     report "$name"
