@@ -48,9 +48,8 @@ void lzw::Key::Apply(BYTE* data, size_t count, DWORD position) const
 bool LzwWriter::Start(Sink sink, const BYTE* key, UINT keyLength)
 {
     // The table is made for a full dictionary, but only the part in use is ever touched.
-    if (!m_prefixes.Acquire() || !m_suffixes.Acquire() || !m_hash.Acquire()) {
-        m_prefixes.Release();
-        m_suffixes.Release();
+    if (!m_keys.Acquire() || !m_hash.Acquire()) {
+        m_keys.Release();
         m_hash.Release();
         return false;
     }
@@ -65,9 +64,12 @@ bool LzwWriter::Start(Sink sink, const BYTE* key, UINT keyLength)
     m_groupCodes = 0;
     m_groupWidth = 9;
     std::memset(m_group, 0, sizeof m_group);
-    m_block.clear();
-    m_block.reserve(lzw::kBlockSize);
-    ResetDictionary();
+    m_blockSize = 0;
+    // The table is cleared by the first Write, once its size for the stream is known.
+    m_width = 9;
+    m_maxCode = 511;
+    m_nextFree = lzw::kFirstFree;
+    m_hashCleared = false;
     return true;
 }
 
@@ -75,46 +77,52 @@ void LzwWriter::ResetDictionary()
 {
     // A table grown for a full dictionary keeps its size: the stream is long enough to fill it
     // again.
-    std::memset(m_hash.get(), 0, (size_t{1} << m_hashBits) * sizeof(uint32_t));
+    std::memset(m_hash.get(), 0, (size_t{1} << m_hashBits) * sizeof(uint64_t));
     m_width = 9;
     m_maxCode = 511;
     m_nextFree = lzw::kFirstFree;
 }
 
-UINT LzwWriter::FindOrSlot(UINT prefix, BYTE c, bool& found)
+namespace {
+inline UINT HomeSlot(uint32_t key, UINT hashBits) { return (key * 0x9E3779B1u) >> (32 - hashBits); }
+}  // namespace
+
+UINT LzwWriter::FreeSlot(uint32_t key) const
 {
-    const uint32_t key = (prefix << 8) | c;
     const UINT mask = (1u << m_hashBits) - 1;
-    UINT slot = (key * 0x9E3779B1u) >> (32 - m_hashBits);
-    for (;;) {
-        const uint32_t held = m_hash[slot];
-        if (held == 0) {
-            found = false;
-            return slot;
-        }
-        if ((held >> 16) == c && m_prefixes[held & 0xFFFF] == prefix) {
-            found = true;
-            return slot;
-        }
+    UINT slot = HomeSlot(key, m_hashBits);
+    while (m_hash[slot] != 0)
         slot = (slot + 1) & mask;
-    }
+    return slot;
+}
+
+void LzwWriter::SizeHashFor(size_t size)
+{
+    // A document's streams code four bytes or more to an entry: the table starts large enough
+    // for that many, at most half full, instead of doubling its way there and entering the
+    // dictionary again at every step. A guess too small still grows; too large only clears more.
+    const size_t entries = size / 4;
+    while (m_hashBits < kLastHashBits && (size_t{1} << m_hashBits) < 2 * entries)
+        ++m_hashBits;
+    std::memset(m_hash.get(), 0, (size_t{1} << m_hashBits) * sizeof(uint64_t));
 }
 
 void LzwWriter::GrowHash()
 {
     ++m_hashBits;
-    std::memset(m_hash.get(), 0, (size_t{1} << m_hashBits) * sizeof(uint32_t));
-    for (UINT code = lzw::kFirstFree; code < m_nextFree; ++code) {
-        bool found = false;
-        m_hash[FindOrSlot(m_prefixes[code], m_suffixes[code], found)] =
-            code | (static_cast<uint32_t>(m_suffixes[code]) << 16);
-    }
+    std::memset(m_hash.get(), 0, (size_t{1} << m_hashBits) * sizeof(uint64_t));
+    for (UINT code = lzw::kFirstFree; code < m_nextFree; ++code)
+        m_hash[FreeSlot(m_keys[code])] = (uint64_t{m_keys[code]} << 16) | code;
 }
 
 void LzwWriter::Write(const BYTE* data, size_t size)
 {
-    if (!m_prefixes)
+    if (!m_hash)
         return;
+    if (!m_hashCleared) {
+        SizeHashFor(size);
+        m_hashCleared = true;
+    }
     if (m_key.IsEmpty()) {
         WriteKeyed(data, size);
         m_keyPos += static_cast<DWORD>(size);
@@ -136,44 +144,71 @@ void LzwWriter::Write(const BYTE* data, size_t size)
 
 void LzwWriter::WriteKeyed(const BYTE* data, size_t size)
 {
-    for (size_t i = 0; i < size; ++i) {
-        const BYTE c = data[i];
-        if (!m_started || m_pendingReset) {
-            m_prefix = c;
-            m_started = true;
+    const BYTE* const end = data + size;
+    if (data == end)
+        return;
+    if (!m_started || m_pendingReset) {
+        m_prefix = *data++;
+        m_started = true;
+        m_pendingReset = false;
+    }
+    // The loop that runs once a byte: the entry of the prefix and the byte is looked up, and
+    // found most of the time. Only a miss leaves it.
+    const uint64_t* const hash = m_hash.get();
+    UINT prefix = m_prefix;
+    UINT bits = m_hashBits;
+    while (data != end) {
+        const BYTE c = *data++;
+        const uint32_t key = (prefix << 8) | c;
+        const UINT mask = (1u << bits) - 1;
+        UINT slot = HomeSlot(key, bits);
+        uint64_t held;
+        while ((held = hash[slot]) != 0 && static_cast<uint32_t>(held >> 16) != key)
+            slot = (slot + 1) & mask;
+        if (held != 0) {
+            prefix = static_cast<UINT>(held & 0xFFFF);
+            continue;
+        }
+        AddEntry(prefix, c, slot);
+        bits = m_hashBits;
+        if (m_pendingReset) {
+            // A cleared dictionary: the next byte starts the next run (possibly in the next
+            // call).
+            if (data == end)
+                return;
+            prefix = *data++;
             m_pendingReset = false;
-            continue;
-        }
-        bool found = false;
-        UINT slot = FindOrSlot(m_prefix, c, found);
-        if (found) {
-            m_prefix = m_hash[slot] & 0xFFFF;
-            continue;
-        }
-        Emit(m_prefix);
-        if (m_nextFree <= lzw::kWriterLastCode) {
-            // One entry more would fill the table past half: it doubles first.
-            if (m_hashBits < kLastHashBits && 2 * (m_nextFree - lzw::kFirstFree + 1) > (1u << m_hashBits)) {
-                GrowHash();
-                slot = FindOrSlot(m_prefix, c, found);
-            }
-            m_hash[slot] = m_nextFree | (static_cast<uint32_t>(c) << 16);
-            m_prefixes[m_nextFree] = static_cast<WORD>(m_prefix);
-            m_suffixes[m_nextFree] = c;
-            if (m_nextFree > m_maxCode) {
-                m_maxCode += m_nextFree;
-                ++m_width;
-            }
-            ++m_nextFree;
-            m_prefix = c;
         } else {
-            // Dictionary full: the byte goes out as a literal, then CLEAR, and the byte after it
-            // starts the next run (possibly in the next call).
-            Emit(c);
-            Emit(lzw::kClear);
-            ResetDictionary();
-            m_pendingReset = true;
+            prefix = c;
         }
+    }
+    m_prefix = prefix;
+}
+
+void LzwWriter::AddEntry(UINT prefix, BYTE c, UINT slot)
+{
+    Emit(prefix);
+    if (m_nextFree <= lzw::kWriterLastCode) {
+        const uint32_t key = (prefix << 8) | c;
+        // One entry more would fill the table past half: it doubles first.
+        if (m_hashBits < kLastHashBits && 2 * (m_nextFree - lzw::kFirstFree + 1) > (1u << m_hashBits)) {
+            GrowHash();
+            slot = FreeSlot(key);
+        }
+        m_hash[slot] = (uint64_t{key} << 16) | m_nextFree;
+        m_keys[m_nextFree] = key;
+        if (m_nextFree > m_maxCode) {
+            m_maxCode += m_nextFree;
+            ++m_width;
+        }
+        ++m_nextFree;
+    } else {
+        // Dictionary full: the byte goes out as a literal, then CLEAR, and the byte after it
+        // starts the next run.
+        Emit(c);
+        Emit(lzw::kClear);
+        ResetDictionary();
+        m_pendingReset = true;
     }
 }
 
@@ -196,26 +231,26 @@ void LzwWriter::Emit(UINT code)
 
 void LzwWriter::FlushGroup(UINT bytes)
 {
-    for (UINT i = 0; i < bytes; ++i)
-        PutByte(m_group[i]);
+    const UINT room = lzw::kBlockSize - m_blockSize;
+    if (bytes < room) {
+        std::memcpy(m_block + m_blockSize, m_group, bytes);
+        m_blockSize += bytes;
+    } else {
+        // The group ends this block: its first bytes close it, the rest open the next.
+        std::memcpy(m_block + m_blockSize, m_group, room);
+        if (m_sink)
+            m_sink(m_block, lzw::kBlockSize);
+        std::memcpy(m_block, m_group + room, bytes - room);
+        m_blockSize = bytes - room;
+    }
     std::memset(m_group, 0, sizeof m_group);
     m_groupBits = 0;
     m_groupCodes = 0;
 }
 
-void LzwWriter::PutByte(BYTE b)
-{
-    m_block.push_back(b);
-    if (m_block.size() == lzw::kBlockSize) {
-        if (m_sink)
-            m_sink(m_block.data(), static_cast<UINT>(m_block.size()));
-        m_block.clear();
-    }
-}
-
 void LzwWriter::Finish()
 {
-    if (!m_prefixes)
+    if (!m_hash)
         return;
     if (m_started && !m_pendingReset)
         Emit(m_prefix);
@@ -223,9 +258,9 @@ void LzwWriter::Finish()
     m_pendingReset = false;
     if (m_groupCodes > 0)
         FlushGroup((m_groupBits + 7) / 8);
-    if (!m_block.empty() && m_sink)
-        m_sink(m_block.data(), static_cast<UINT>(m_block.size()));
-    m_block.clear();
+    if (m_blockSize > 0 && m_sink)
+        m_sink(m_block, m_blockSize);
+    m_blockSize = 0;
 }
 
 // ---- reader ---------------------------------------------------------------------------------

@@ -23,8 +23,7 @@ inline constexpr size_t kReaderHistory = size_t{1} << 20;
 inline constexpr size_t kLongestEntry = 65536;
 
 // The kinds of table the coders keep for one another (see KeptTable).
-struct WriterPrefixes;
-struct WriterSuffixes;
+struct WriterKeys;
 struct WriterHash;
 struct ReaderPrefixes;
 struct ReaderSuffixes;
@@ -60,13 +59,19 @@ public:
 private:
     // Compresses bytes the key has already been applied to.
     void WriteKeyed(const BYTE* data, size_t size);
+    // The entry (prefix, c) is not in the dictionary, whose probe ended at the empty `slot`:
+    // emits the prefix and enters the entry, or clears a full dictionary.
+    void AddEntry(UINT prefix, BYTE c, UINT slot);
     void Emit(UINT code);
     void FlushGroup(UINT bytes);
-    void PutByte(BYTE b);
     void ResetDictionary();
-    UINT FindOrSlot(UINT prefix, BYTE c, bool& found);
+    // Before the first byte: sizes the part of the table in use for a stream that starts with
+    // `size` bytes, and clears it.
+    void SizeHashFor(size_t size);
     // Doubles the part of the table in use and enters the dictionary into it again.
     void GrowHash();
+    // The empty slot where the entry of `key` goes, in a table that does not hold it.
+    UINT FreeSlot(uint32_t key) const;
 
     Sink m_sink;
     lzw::Key m_key;
@@ -83,15 +88,17 @@ private:
     UINT m_groupBits = 0;
     UINT m_groupWidth = 9;
     UINT m_groupCodes = 0;
-    std::vector<BYTE> m_block;
-    KeptTable<lzw::WriterPrefixes, WORD, lzw::kWriterLastCode + 1> m_prefixes;
-    KeptTable<lzw::WriterSuffixes, BYTE, lzw::kWriterLastCode + 1> m_suffixes;
+    // The block being filled, handed to the sink when it holds kBlockSize bytes.
+    BYTE m_block[lzw::kBlockSize] = {};
+    UINT m_blockSize = 0;
+    // Each entry's prefix and byte (prefix << 8 | byte), to enter them again when the table grows.
+    KeptTable<lzw::WriterKeys, uint32_t, lzw::kWriterLastCode + 1> m_keys;
     // Open addressing over prefix and byte, probed linearly, in the first 2^m_hashBits slots:
-    // each slot holds the entry's code in its low 16 bits and its byte above them, so most
-    // misses are told apart without reading the entry tables. Zero is an empty slot (no entry
-    // has code 0).
-    KeptTable<lzw::WriterHash, uint32_t, size_t{1} << lzw::kWriterHashBits> m_hash;
+    // each slot holds the entry's prefix and byte above 16 bits and its code below, so a probe
+    // reads one slot and nothing else. Zero is an empty slot (no entry has code 0).
+    KeptTable<lzw::WriterHash, uint64_t, size_t{1} << lzw::kWriterHashBits> m_hash;
     UINT m_hashBits = 0;
+    bool m_hashCleared = false;
 };
 
 // Decompresses a code stream taken from its source in blocks of up to 4096 bytes. A damaged code

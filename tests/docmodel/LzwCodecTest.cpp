@@ -301,3 +301,27 @@ TEST(Lzw, AgreesWithTheCompressFormat)
     std::remove(z.c_str());
     std::remove(plain.c_str());
 }
+
+TEST(Lzw, WritesTheCodesOfTheCompressFormatUntilTheDictionaryFills)
+{
+    // Until its dictionary is full compress(1) codes exactly as the writer does, so the writer's
+    // bytes are compared with those of a coder nobody here wrote, across every code width.
+    std::vector<BYTE> pairs;
+    for (int i = 0; i < 40000; ++i)
+        pairs.push_back(static_cast<BYTE>((i * 7 + i / 256) & 0xFF));
+    const std::vector<BYTE> inputs[] = {{'a'}, std::vector<BYTE>(5000, 'x'), VariedData(1000, 7),
+                                        VariedData(50000, 8), pairs};
+    const std::string z = TempPath("lzw_same.Z"), plain = TempPath("lzw_same");
+    for (const std::vector<BYTE>& data : inputs) {
+        WriteFile(plain, data);
+        // -f: a stream that does not shrink is written all the same.
+        ASSERT_EQ(std::system(("compress -f -b16 -c < " + plain + " > " + z).c_str()), 0);
+        auto theirs = ReadFile(z);
+        ASSERT_GT(theirs.size(), 3u);
+        theirs.erase(theirs.begin(), theirs.begin() + 3);
+        EXPECT_EQ(Compress(data), theirs) << data.size();
+        EXPECT_EQ(Compress(data, nullptr, 0, 4093), theirs) << data.size();
+    }
+    std::remove(z.c_str());
+    std::remove(plain.c_str());
+}
