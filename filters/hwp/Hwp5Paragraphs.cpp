@@ -54,12 +54,13 @@ void Hwp5AppendNode(KVLine* line, BYTE kind, BYTE flags, WORD att, DWORD value)
         nodes.Add(KVCharNode{kind, flags, att, value});
 }
 
-KVLine* KVHwp5Reader::ReadParagraph()
+BOOL KVHwp5Reader::ReadParagraph(std::vector<WORD>& units)
 {
+    units.clear();
     WORD tag = 0, level = 0;
     DWORD size = 0;
     if (!ReadRecordHeader(tag, level, size))
-        return nullptr;
+        return FALSE;
     if (tag == hwp5_tag::kParaHeader) {
         const uint64_t end = uint64_t{StreamPosition()} + size;
         RecordWindow window(*this, end);
@@ -83,22 +84,18 @@ KVLine* KVHwp5Reader::ReadParagraph()
         SkipTo(uint64_t{StreamPosition()} + size);
     }
 
-    std::unique_ptr<KVLine> text;
     if (m_charCount == 1) {
-        text = std::make_unique<KVLine>();
-        AppendNode(text.get(), node_kind::kText, 0, 0, 13);
+        units.push_back(13);
     } else if (m_charCount != 0) {
         if (!ReadRecordHeader(tag, level, size))
-            return nullptr;
+            return FALSE;
         if (tag == hwp5_tag::kParaText) {
             const uint64_t end = uint64_t{StreamPosition()} + size;
             RecordWindow window(*this, end);
-            text = std::make_unique<KVLine>();
-            KVCharNodeArray& nodes = text->EnsureNodes();
             // Room for the units the header counts, as far as the record holds them.
             const size_t limit = std::min(m_limit, m_stream.size());
             const size_t held = limit > StreamPosition() ? (limit - StreamPosition()) / 2 : 0;
-            nodes.SetSize(0, static_cast<INT_PTR>(std::min<uint64_t>({m_charCount, kMaxUnits, held + 8})));
+            units.reserve(static_cast<size_t>(std::min<uint64_t>({m_charCount, kMaxUnits, held + 8})));
             // The units straight from the stream: a unit cut by the record's end reads as 0xFFFF.
             const BYTE* data = m_stream.data();
             size_t at = StreamPosition();
@@ -112,14 +109,14 @@ KVLine* KVHwp5Reader::ReadParagraph()
             DWORD taken = 0;
             while (taken < m_charCount && taken < kMaxUnits && at < limit) {
                 const WORD code = unit();
-                const int units = IsExtendedControl(code) ? 8 : 1;
-                nodes.Add(KVCharNode{0, 0, 0, code});
-                for (int i = 1; i < units; ++i)
-                    nodes.Add(KVCharNode{0, 0, 0, unit()});
-                taken += units;
+                const int count = IsExtendedControl(code) ? 8 : 1;
+                units.push_back(code);
+                for (int i = 1; i < count; ++i)
+                    units.push_back(unit());
+                taken += count;
             }
             m_position = at;
-            m_charCount = static_cast<DWORD>(nodes.Count());
+            m_charCount = static_cast<DWORD>(units.size());
             SkipTo(end);
         } else {
             UnreadRecordHeader();
@@ -128,7 +125,7 @@ KVLine* KVHwp5Reader::ReadParagraph()
 
     if (m_charShapeCount != 0) {
         if (!ReadRecordHeader(tag, level, size))
-            return nullptr;
+            return FALSE;
         if (tag == hwp5_tag::kParaCharShape) {
             const uint64_t end = uint64_t{StreamPosition()} + size;
             RecordWindow window(*this, end);
@@ -154,7 +151,7 @@ KVLine* KVHwp5Reader::ReadParagraph()
     m_paragraphLineCount = 0;
     if (m_lineSegCount != 0) {
         if (!ReadRecordHeader(tag, level, size))
-            return nullptr;
+            return FALSE;
         if (tag == hwp5_tag::kParaLineSeg) {
             const uint64_t end = uint64_t{StreamPosition()} + size;
             RecordWindow window(*this, end);
@@ -187,16 +184,14 @@ KVLine* KVHwp5Reader::ReadParagraph()
 
     if (m_rangeTagCount != 0) {
         if (!ReadRecordHeader(tag, level, size))
-            return nullptr;
+            return FALSE;
         if (tag == hwp5_tag::kParaRangeTag)
             SkipTo(uint64_t{StreamPosition()} + size);  // 12 bytes per range tag, not used
         else
             UnreadRecordHeader();
     }
 
-    if (!text || !text->m_pNodes || text->m_pNodes->Count() == 0)
-        return nullptr;
-    return text.release();
+    return units.empty() ? FALSE : TRUE;
 }
 
 void KVHwp5Reader::SkipControl()
@@ -348,18 +343,17 @@ void KVHwp5Reader::AppendCharacter(KVLine* line, WORD code, WORD att)
     AppendNode(line, kind, flags, att, value);
 }
 
-BOOL KVHwp5Reader::BuildParagraphLines(KVLine* text, KVFrame* frame)
+BOOL KVHwp5Reader::BuildParagraphLines(const std::vector<WORD>& units, KVFrame* frame)
 {
     KVLine* line = StartLine(frame);
-    const KVCharNodeArray* units = text ? text->m_pNodes : nullptr;
-    const int count = units ? units->Count() : 0;
+    const int count = static_cast<int>(units.size());
     KVTextAttArray& textAtts = *m_body->m_textAtts;
     size_t run = 0;
     for (int p = 0; p < count; ++p) {
         while (run + 1 < m_runs.size() && static_cast<DWORD>(p) >= m_runs[run + 1].first)
             ++run;
         const WORD att = m_runs.empty() ? 0 : m_runs[run].second;
-        WORD code = units->GetAt(p).Code();
+        WORD code = units[static_cast<size_t>(p)];
         if (IsExtendedControl(code))
             p += 7;
         switch (code) {
@@ -466,7 +460,7 @@ BOOL KVHwp5Reader::BuildParagraphLines(KVLine* text, KVFrame* frame)
         }
         if (code >= 0xDB80 && code <= 0xDB8F) {
             // The first unit of an old-Hangul pair: the pair selects an HWP code.
-            const WORD second = p + 1 < count ? units->GetAt(p + 1).Code() : 0;
+            const WORD second = p + 1 < count ? units[static_cast<size_t>(p) + 1] : 0;
             ++p;
             if (m_field.state == Hwp5OpenField::kDropped)
                 continue;
@@ -521,10 +515,9 @@ BOOL KVHwp5Reader::ReadParagraphList(KVFrame* frame, DWORD count)
             }
         }
     }
-    for (DWORD i = 0; i < count && ok; ++i) {
-        std::unique_ptr<KVLine> text(ReadParagraph());
-        ok = text && BuildParagraphLines(text.get(), frame);
-    }
+    std::vector<WORD> units;
+    for (DWORD i = 0; i < count && ok; ++i)
+        ok = ReadParagraph(units) && BuildParagraphLines(units, frame);
     --m_nesting;
     if (m_runs.empty())
         m_runs = savedRuns;

@@ -75,9 +75,9 @@ BOOL KVHwp5Reader::ReadSection()
     // A field left open by the previous section does not reach into this one.
     m_field = {};
     BOOL ok = TRUE;
-    while (KVLine* text = ReadParagraph()) {
-        std::unique_ptr<KVLine> owned(text);
-        if (!BuildParagraphLines(text, nullptr) || m_pageLimitReached) {
+    std::vector<WORD> units;
+    while (ReadParagraph(units)) {
+        if (!BuildParagraphLines(units, nullptr) || m_pageLimitReached) {
             ok = FALSE;
             break;
         }

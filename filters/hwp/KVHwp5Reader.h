@@ -282,8 +282,12 @@ public:
     KVLineList* GetFrameLines(KVFrame* frame);
 
     // Paragraphs.
-    KVLine* ReadParagraph();
-    BOOL BuildParagraphLines(KVLine* text, KVFrame* frame);
+    // Reads the next paragraph's records, its text into `units` (the units as stored, a
+    // control's eight included); FALSE when no paragraph with text is there. The caller keeps
+    // `units` from paragraph to paragraph: the controls of a paragraph read paragraphs of their
+    // own while its units are still being built into lines.
+    BOOL ReadParagraph(std::vector<WORD>& units);
+    BOOL BuildParagraphLines(const std::vector<WORD>& units, KVFrame* frame);
     BOOL ReadParagraphList(KVFrame* frame, DWORD count);
 
     // Paragraph controls other than sections, tables and objects. Each reads a CTRL_HEADER
