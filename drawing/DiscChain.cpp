@@ -4,6 +4,7 @@
 #include <cmath>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -222,6 +223,12 @@ void KVDiscChain::Paint(CDC* dc)
         if (y < h) {
             const unsigned char* row = covered.data() + y * w;
             for (size_t x = 0; x < w;) {
+                // Most of the union's box is empty: eight empty pixels are passed at once.
+                uint64_t eight = 0;
+                if (x + 8 <= w && (std::memcpy(&eight, row + x, 8), eight == 0)) {
+                    x += 8;
+                    continue;
+                }
                 if (!row[x]) {
                     ++x;
                     continue;
