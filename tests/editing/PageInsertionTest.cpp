@@ -241,8 +241,14 @@ TEST(InsertPage, ACaretInAPageTheLayoutRemovesNamesThePageBefore)
     ASSERT_NE(caret, nullptr);
     caret->m_mode = caret_mode::kNone;
     caret->m_frame = d.Page(2)->GetFirstFrame();
+    // Showing nothing, the caret may still name a line the layout removed before the page; it
+    // is not read (the random-use run found it read after its empty line was removed).
+    KVLine* gone = d.Add(2, TextLine(u"\n"));
+    caret->m_line = gone;
+    gone->RemoveAndDelete();
     ASSERT_TRUE(d.doc.RemoveEmptyPagesFrom(2));
     EXPECT_EQ(caret->m_frame, d.Page(1)->GetFirstFrame());
+    caret->m_line = nullptr;
 }
 
 // A caret shown in the header or footer copy of a page the layout removes (the page holds no body
