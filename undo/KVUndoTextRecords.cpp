@@ -1,6 +1,7 @@
 #include "undo/KVUndoTextRecords.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBookmark.h"
@@ -11,6 +12,8 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
@@ -558,6 +561,84 @@ void PutObjectsBack(KVFrameList& anchored, KVFrameList& objects, const std::vect
 }
 }  // namespace
 
+namespace {
+// Every note area of the body pages, as the block record keeps one that goes.
+std::vector<KVUndoTextBlock::NoteArea> NoteAreasOf(CKivDoc* doc)
+{
+    std::vector<KVUndoTextBlock::NoteArea> areas;
+    KVPageArray* pages = doc ? doc->GetPageArray() : nullptr;
+    for (int i = 0; pages && i < pages->GetSize(); ++i) {
+        const KVFrameList* list = pages->GetAt(i) ? pages->GetAt(i)->m_objectList : nullptr;
+        for (const KVFrame* f = list ? list->GetHead() : nullptr; f; f = list->GetNext(f)) {
+            if (f->m_kind != frame_kind::kNoteArea)
+                continue;
+            KVUndoTextBlock::NoteArea& area = areas.emplace_back();
+            area.body = f->m_linkId;
+            area.number = f->m_frameNumber;
+            area.rect = f->m_rect;
+            std::copy(std::begin(f->m_corners), std::end(f->m_corners), std::begin(area.corners));
+            area.rotationCentre = f->m_rotationCentre;
+        }
+    }
+    return areas;
+}
+
+bool SameArea(const KVUndoTextBlock::NoteArea& a, const KVUndoTextBlock::NoteArea& b)
+{
+    return a.body == b.body && a.number == b.number;
+}
+
+KVFrame* BodyFrameNumbered(CKivDoc* doc, DWORD number)
+{
+    KVPageArray* pages = doc && number ? doc->GetPageArray() : nullptr;
+    for (int i = 0; pages && i < pages->GetSize(); ++i) {
+        const KVFrameList* list = pages->GetAt(i) ? pages->GetAt(i)->m_bodyList : nullptr;
+        for (KVFrame* f = list ? list->GetHead() : nullptr; f; f = list->GetNext(f))
+            if (f->m_frameNumber == number)
+                return f;
+    }
+    return nullptr;
+}
+
+KVFrame* AreaLinkedTo(const KVFrame* body)
+{
+    const KVFrameList* list = body->m_pPage ? body->m_pPage->m_objectList : nullptr;
+    for (KVFrame* f = list ? list->GetHead() : nullptr; f; f = list->GetNext(f))
+        if (f->m_kind == frame_kind::kNoteArea && f->m_linkId == body->m_frameNumber)
+            return f;
+    return nullptr;
+}
+
+// An undo that gave footnote texts back made the areas they had left anew, each with the next
+// number of the counter (from `counterBefore` on) and a place of its own: each takes the number,
+// place and corner points it had instead (an area the layout made for a footnote moving on was
+// made at no height, and its corners stay where they were then), and the counter goes back over
+// the numbers the new areas took, so that the document is the one before the deletion, as it
+// saves.
+void RestoreRemadeNoteAreas(CKivDoc* doc, const std::vector<KVUndoTextBlock::NoteArea>& removed, DWORD counterBefore)
+{
+    std::vector<DWORD> freed;
+    for (const KVUndoTextBlock::NoteArea& old : removed) {
+        KVFrame* body = BodyFrameNumbered(doc, old.body);
+        KVFrame* area = body ? AreaLinkedTo(body) : nullptr;
+        if (!area || area->m_frameNumber <= counterBefore || old.number == 0 || FrameNumberInUse(doc, old.number))
+            continue;
+        freed.push_back(area->m_frameNumber);
+        area->m_frameNumber = old.number;
+        body->m_linkId = old.number;
+        area->m_rect = old.rect;
+        std::copy(std::begin(old.corners), std::end(old.corners), std::begin(area->m_corners));
+        area->m_rotationCentre = old.rotationCentre;
+    }
+    std::sort(freed.begin(), freed.end(), std::greater<>());
+    for (DWORD n : freed) {
+        if (n != doc->m_frameCounter)
+            break;
+        --doc->m_frameCounter;
+    }
+}
+}  // namespace
+
 int KVUndoTextBlock::Capture(KVUndoManager*, CKivDoc* document, KVLine* startLine, KVLine* endLine, int startOffset,
                              int endOffset)
 {
@@ -607,8 +688,14 @@ int KVUndoTextBlock::Capture(KVUndoManager*, CKivDoc* document, KVLine* startLin
         NoteHolder endnotes;
         DWORD firstFootnote = 0;
         WORD firstEndnote = 0;
+        const std::vector<NoteArea> areasBefore = NoteAreasOf(document);
         RemoveNotesOfNodes(document, &noteNodes, &firstFootnote, nullptr, &firstEndnote, &footnotes.frame,
                            &endnotes.frame);
+        const std::vector<NoteArea> areasAfter = NoteAreasOf(document);
+        m_noteAreas.clear();
+        for (const NoteArea& area : areasBefore)
+            if (std::none_of(areasAfter.begin(), areasAfter.end(), [&](const NoteArea& a) { return SameArea(a, area); }))
+                m_noteAreas.push_back(area);
         KVTextPos place;
         if (m_start.Resolve(document, &place, 0) && place.m_line)
             RenumberAfterRemoval(document, place.m_line, place.m_offset, firstFootnote, firstEndnote);
@@ -675,7 +762,9 @@ int UndoDeleteBlock(KVUndoManager*, KVKivOp* context, CObject* object, int)
     delete record->m_lines;
     record->m_lines = nullptr;
     if (record->m_footnotes) {
+        const DWORD counterBefore = doc->m_frameCounter;
         InsertPastedFootnoteTexts(doc, start.m_line, footnote, NoteCount(record->m_footnotes), record->m_footnotes);
+        RestoreRemadeNoteAreas(doc, record->m_noteAreas, counterBefore);
         RenumberFootnotes(doc, start.m_line, nullptr, start.m_offset, footnote, inPage);
         delete record->m_footnotes;
         record->m_footnotes = nullptr;
@@ -721,6 +810,7 @@ int RedoDeleteBlock(KVUndoManager* manager, KVKivOp* context, CObject* object, i
     record->m_endnotes = fresh.m_endnotes;
     record->m_footnoteMark = fresh.m_footnoteMark;
     record->m_endPara = fresh.m_endPara;
+    record->m_noteAreas = fresh.m_noteAreas;
     record->m_start = fresh.m_start;
     fresh.m_lines = nullptr;
     fresh.m_objects = nullptr;

@@ -90,6 +90,16 @@ public:
     // block began in (and gave it that paragraph's attribute, style, outline level, number and
     // bullet).
     KVUndoChars::ParaLook m_endPara;
+    // The note areas the block's footnotes emptied, which went with them. The undo makes each
+    // area again as it was: its number, its place and its corner points.
+    struct NoteArea {
+        DWORD body = 0;    // the number of the body frame the area belonged to
+        DWORD number = 0;
+        RECT rect = {0, 0, 0, 0};
+        POINT corners[4] = {};
+        POINT rotationCentre = {0, 0};
+    };
+    std::vector<NoteArea> m_noteAreas;
 };
 
 // The attribute indexes a range had before a format change.

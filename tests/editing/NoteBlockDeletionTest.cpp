@@ -172,3 +172,68 @@ TEST(NoteBlockDeletion, DeletingTheBodysLastLineBeforeTheEndnotesKeepsItsParagra
         EXPECT_EQ(NoteText(t.doc, 1, 4), u"note");
     }
 }
+
+// Deleting the line that holds the page's only footnote anchor takes the note area with its
+// text; undo makes the area again under the number it had, in its place and with its corner
+// points, and the frame counter is where it was, so the undone document saves as it was opened
+// (the new area took the next number and corners of its own, and the random-use run found the
+// document record's counter, the area's number and then its corners differing).
+TEST(NoteBlockDeletion, AnAreaTheDeletionEmptiedComesBackUnderItsNumber)
+{
+    for (const auto [redoFirst, collapsedCorners] : {std::pair{false, false}, {true, false}, {false, true}}) {
+        Layout t(9000, 12000);
+        KVLine* line = t.AddParagraph(u"abcdef");
+        t.AddParagraph(u"gh");
+        t.LayOut();
+        KVCaret* caret = t.doc.GetCaret();
+        caret->SetPos(line, 2, caret_mode::kCaret);
+        ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+        Write(t.doc.FindNoteText(1, 1), u"note");
+        t.LayOut();
+        t.doc.GetUndoManager()->Clear();
+        KVFrame* area = t.Page(1)->GetNoteArea();
+        ASSERT_NE(area, nullptr);
+        if (collapsedCorners) {
+            // As an area the layout makes for a footnote that moves on: made at no height, its
+            // corners stay on one line through the middle of the area as it grows.
+            const LONG middle = (area->m_rect.top + area->m_rect.bottom) / 2;
+            for (POINT& p : area->m_corners)
+                p.y = middle;
+        }
+        t.LayOut();
+        const DWORD number = area->m_frameNumber;
+        const RECT rect = area->m_rect;
+        std::vector<std::pair<LONG, LONG>> corners;
+        for (const POINT& p : area->m_corners)
+            corners.emplace_back(p.x, p.y);
+        // The body frame took its number after the area's, with the area: the area's is not the
+        // last one given out, so the counter cannot simply step back over it.
+        ASSERT_GT(t.Body(1)->m_frameNumber, number);
+        const DWORD counterBefore = t.doc.m_frameCounter;
+
+        caret->SetPos(line, 0, caret_mode::kCaret);
+        ASSERT_TRUE(caret->DeleteLine());
+        t.LayOut();
+        ASSERT_EQ(t.Page(1)->GetNoteArea(), nullptr) << "the area went with its only text";
+        KVUndoManager* undo = t.doc.GetUndoManager();
+        if (redoFirst) {
+            ASSERT_EQ(undo->Undo(t.doc.m_kivOp.get()), 1);
+            ASSERT_EQ(undo->Redo(t.doc.m_kivOp.get()), 1);
+            ASSERT_EQ(t.Page(1)->GetNoteArea(), nullptr);
+        }
+        ASSERT_EQ(undo->Undo(t.doc.m_kivOp.get()), 1);
+        t.LayOut();
+        const KVFrame* again = t.Page(1)->GetNoteArea();
+        ASSERT_NE(again, nullptr) << redoFirst;
+        EXPECT_EQ(again->m_frameNumber, number) << redoFirst;
+        EXPECT_EQ(again->m_linkId, t.Body(1)->m_frameNumber) << redoFirst;
+        EXPECT_EQ(t.Body(1)->m_linkId, number) << redoFirst;
+        EXPECT_EQ(t.doc.m_frameCounter, counterBefore) << redoFirst;
+        EXPECT_TRUE(EqualRect(&again->m_rect, &rect)) << redoFirst << collapsedCorners;
+        std::vector<std::pair<LONG, LONG>> cornersAgain;
+        for (const POINT& p : again->m_corners)
+            cornersAgain.emplace_back(p.x, p.y);
+        EXPECT_EQ(cornersAgain, corners) << redoFirst << collapsedCorners;
+        EXPECT_EQ(NoteText(t.doc, 1), u"note") << redoFirst;
+    }
+}
