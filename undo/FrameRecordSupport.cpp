@@ -1,14 +1,19 @@
 #include "undo/FrameRecordSupport.h"
 
+#include <algorithm>
+
 #include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrameList.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextPosInfo.h"
 #include "drawing/KVDrawObj.h"
+#include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "objedit/KVObjectLookup.h"
 
@@ -134,6 +139,36 @@ void InvalidateSelectionSet(KVKivOp* context)
 {
     if (context && context->m_document)
         context->m_document->InvalidateSelectionSet(context->m_selection);
+}
+
+bool CaretStandsIn(CKivDoc* document, const KVFrame* frame)
+{
+    const KVCaret* caret = document && frame ? document->GetCaret() : nullptr;
+    const KVLine* line = caret ? caret->m_line : nullptr;
+    const KVFrame* holder = line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
+    return holder && holder->LiesWithin(frame);
+}
+
+void MoveCaretOutOf(CKivDoc* document, KVFrame* frame)
+{
+    if (!CaretStandsIn(document, frame))
+        return;
+    KVCaret* caret = document->GetCaret();
+    KVLine* anchor = frame->m_pAnchorLine;
+    const KVFrame* anchorHolder = anchor && anchor->m_pOwner ? anchor->m_pOwner->m_pOwnerFrame : nullptr;
+    if (anchorHolder && !anchorHolder->LiesWithin(frame)) {
+        int offset = anchor->GetNodeCount() - 1;
+        while (offset > 0 && !(anchor->GetNode(offset)->IsObjectAnchor() &&
+                               anchor->GetNode(offset)->value == frame->m_frameNumber))
+            --offset;
+        caret->SetPos(anchor, std::max(offset, 0), caret_mode::kCaret);
+        return;
+    }
+    KVFrame* first = frame->m_pPage ? frame->m_pPage->GetFirstFrame() : nullptr;
+    if (first && !first->LiesWithin(frame))
+        caret->SetToFrameStart(first, TRUE);
+    else
+        caret->Reset();
 }
 
 }  // namespace frame_records

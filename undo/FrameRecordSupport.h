@@ -58,6 +58,12 @@ inline void SetBehindText(KVFrame* frame, bool on)
 }
 inline bool IsBehindText(const KVFrame* frame) { return (frame->m_flags[0] & 2) != 0; }
 
+// Whether the caret's line lies in the text of the frame (or of a frame inside it).
+bool CaretStandsIn(CKivDoc* document, const KVFrame* frame);
+// A caret in the text of a frame about to leave the document goes where the frame was anchored,
+// or to the start of its page: the record that keeps the frame frees it with its lines.
+void MoveCaretOutOf(CKivDoc* document, KVFrame* frame);
+
 // The view of the context switches to the object selection tool before an undo runs.
 void SetSelectTool(KVKivOp* context);
 // The selected objects are repainted.

@@ -37,30 +37,6 @@ KVFrame* HolderOf(KVLine* line)
     return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
 }
 
-// A caret in the text of a frame about to leave the document goes where the frame was anchored,
-// or to the start of its page: the record that keeps the frame frees it with its lines.
-void MoveCaretOutOf(CKivDoc* document, KVFrame* frame)
-{
-    KVCaret* caret = document->GetCaret();
-    const KVFrame* caretHolder = caret ? HolderOf(caret->m_line) : nullptr;
-    if (!caretHolder || !caretHolder->LiesWithin(frame))
-        return;
-    KVLine* anchor = frame->m_pAnchorLine;
-    if (const KVFrame* anchorHolder = HolderOf(anchor); anchorHolder && !anchorHolder->LiesWithin(frame)) {
-        int offset = anchor->GetNodeCount() - 1;
-        while (offset > 0 && !(anchor->GetNode(offset)->IsObjectAnchor() &&
-                               anchor->GetNode(offset)->value == frame->m_frameNumber))
-            --offset;
-        caret->SetPos(anchor, std::max(offset, 0), caret_mode::kCaret);
-        return;
-    }
-    KVFrame* first = frame->m_pPage ? frame->m_pPage->GetFirstFrame() : nullptr;
-    if (first && !first->LiesWithin(frame))
-        caret->SetToFrameStart(first, TRUE);
-    else
-        caret->Reset();
-}
-
 std::unique_ptr<KVUndoPasteFrames> EntryFor(CKivDoc* document, KVFrame* frame)
 {
     auto entry = std::unique_ptr<KVUndoPasteFrames>(new (std::nothrow) KVUndoPasteFrames);

@@ -209,14 +209,17 @@ int ExchangeShapeAndTextFrame(KVKivOp* context, CObject* object)
     live->ReleaseImageRefs();
     record->m_frame = live;
     record->m_number = restored->m_frameNumber;
-    // The caret may stand in the text of the frame that left.
-    if (KVCaret* caret = context->m_caret ? context->m_caret : doc->GetCaret())
-        if (caret->GetFrame() == live) {
-            if (restored->m_pAnchorLine)
-                PlaceCaret(context, restored->m_pAnchorLine, restored->m_anchorIndex, caret_mode::kObjects);
-            else
-                caret->m_mode = caret_mode::kNone;
+    // The caret may stand in the text of the frame that left, which the record frees with its
+    // lines once it goes: on the anchor of a frame placed in the text, else at the start of the
+    // page, showing nothing while the frame is selected.
+    if (KVCaret* caret = context->m_caret ? context->m_caret : doc->GetCaret()) {
+        if (restored->m_pAnchorLine && caret->GetFrame() == live) {
+            PlaceCaret(context, restored->m_pAnchorLine, restored->m_anchorIndex, caret_mode::kObjects);
+        } else if (caret->GetFrame() == live || frame_records::CaretStandsIn(doc, live)) {
+            frame_records::MoveCaretOutOf(doc, live);
+            caret->m_mode = caret_mode::kNone;
         }
+    }
     Select(context->m_selection, restored);
     doc->InvalidateFrame(restored);
     if (restored->IsPlacedInText() && restored->m_pAnchorLine)

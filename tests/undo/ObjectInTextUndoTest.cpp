@@ -445,6 +445,37 @@ TEST_F(ObjectInTextUndo, UndoingANewTextFrameTakesTheCaretOutOfIt)
     EXPECT_EQ(caret->m_line->m_pOwner->m_pOwnerFrame, m_doc->m_bodyPages->GetAt(0)->GetFirstFrame());
 }
 
+// A floating shape turned into a text frame takes the caret into the frame's text; undone, the
+// text frame goes into the undo record, which frees it with its lines once it goes: the caret,
+// while the shape is selected, names no line of it but the start of the page (the random-use
+// run found a page break read the freed line for the caret's frame after a save cleared the
+// history).
+TEST_F(ObjectInTextUndo, UndoingAShapeTurnedIntoATextFrameTakesTheCaretOutOfIt)
+{
+    DWORD number = 0;
+    Open([&](CKivDoc& doc) {
+        KVFrame* shape = doc.NewFrame(frame_kind::kRectangle);
+        shape->SetRect(RECT{1500, 3000, 4500, 5000}, TRUE);
+        doc.m_kivOp->InsertFloatingObject(TRUE, shape, doc.m_bodyPages->GetAt(0), 0, anchor_kind::kParagraph,
+                                          KVFrame::kNoOrder);
+        number = shape->m_frameNumber;
+    });
+    SelectOnly(Anchored(number));
+    Op()->ConvertShapeToTextFrame();
+    KVFrame* text = Anchored(number);
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(text->GetFirstLine(), nullptr);
+    KVCaret* caret = m_doc->GetCaret();
+    caret->SetToFrameStart(text, FALSE);
+    ASSERT_EQ(caret->m_line->m_pOwner->m_pOwnerFrame, text);
+
+    ASSERT_TRUE(Undo().Undo(Op()));
+    EXPECT_EQ(m_selection.GetHeadObject(), Anchored(number)) << "the shape is back, selected";
+    Undo().Clear();  // the record goes, and the text frame with it
+    ASSERT_NE(caret->m_line, nullptr);
+    EXPECT_EQ(caret->m_line->m_pOwner->m_pOwnerFrame, m_doc->m_bodyPages->GetAt(0)->GetFirstFrame());
+}
+
 // A floating frame anchored in the first paragraph behind three characters typed ahead of it is
 // dragged below the second paragraph, and its anchor follows it there. Undone, the anchor goes
 // back behind those characters, not to the start of the paragraph under the frame: the typing's
