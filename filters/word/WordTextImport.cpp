@@ -39,6 +39,17 @@ KVLine* NewTextLine()
     return line;
 }
 
+// A line that follows `previous`: lines of a paragraph hold about as many nodes as one another,
+// so its array takes room for that many at its first node instead of growing ten at a time.
+KVLine* NewTextLineAfter(const KVLine* previous)
+{
+    KVLine* line = NewTextLine();
+    const int expected = previous ? previous->GetNodeCount() : 0;
+    if (expected > KVCharNodeArray::kGrowBy)
+        line->m_pNodes->SetSize(0, std::min(expected + 8, kMaxLineNodes + 8));
+    return line;
+}
+
 void AppendNode(KVLine* line, const KVCharNode& node)
 {
     line->EnsureNodes().Add(node);
@@ -408,11 +419,11 @@ int KVWordConverter::ImportRun(LONG firstCp, LONG count, KVLineList* lines, cons
             if (continues) {
                 const KVCharNode* last = line ? line->GetLastNode() : nullptr;
                 if (!line || (last && last->kind == node_kind::kText && last->Code() == 10)) {
-                    line = NewTextLine();
+                    line = NewTextLineAfter(line);
                     lines->AddTail(line);
                 }
             } else {
-                line = NewTextLine();
+                line = NewTextLineAfter(line);
                 lines->AddTail(line);
                 lineWidth = lineWidth > widthLimit ? lineWidth - widthLimit : 0;
                 if (newParagraph) {
