@@ -29,7 +29,22 @@ std::map<std::string, PairInfo>& Pairs()  // by the benchmark's function name
 
 using Run = benchmark::BenchmarkReporter::Run;
 
-std::string Key(const std::string& function, const Run& run) { return function + "/" + run.run_name.args; }
+// Rows pair by their arguments and, for the summaries of repetitions, by the statistic: the
+// median with the median.
+std::string Key(const std::string& function, const Run& run)
+{
+    return function + "/" + run.run_name.args + "/" + run.aggregate_name;
+}
+
+// A statistic whose ratio means something: a mean or a median, not a spread.
+bool Pairable(const Run& run)
+{
+    if (run.error_occurred)
+        return false;
+    if (run.run_type == Run::RT_Iteration)
+        return true;
+    return run.aggregate_name == "mean" || run.aggregate_name == "median";
+}
 
 double SecondsPerIteration(const Run& run)
 {
@@ -45,7 +60,7 @@ public:
     void ReportRuns(const std::vector<Run>& report) override
     {
         for (const Run& run : report) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) {
+            if (!Pairable(run)) {
                 m_inner->ReportRuns({run});
                 continue;
             }
@@ -90,7 +105,8 @@ private:
     {
         for (auto it = m_held.begin(); it != m_held.end();) {
             const PairInfo& info = Pairs().at(it->run_name.function_name);
-            if (info.peer == peerName && it->run_name.args == peerRun.run_name.args) {
+            if (info.peer == peerName && it->run_name.args == peerRun.run_name.args &&
+                it->aggregate_name == peerRun.aggregate_name) {
                 m_inner->ReportRuns({WithRatio(*it, peerRun, info)});
                 it = m_held.erase(it);
             } else {
