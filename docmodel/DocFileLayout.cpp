@@ -11,7 +11,9 @@
 namespace docfile {
 std::array<BYTE, kSignatureSize> Signature(const char* versionText)
 {
-    std::string text = "TALVERN " + Utf16ToCp949(u"도래채별") + " " + versionText + " Document File";
+    // The product name "도래채별" in code page 949, written out, so that looking at a header
+    // converts nothing.
+    std::string text = std::string("TALVERN ") + "\xB5\xB5\xB7\xA1\xC3\xA4\xBA\xB0" + " " + versionText + " Document File";
     text.push_back('\x07');
     text.push_back('\x1A');
     std::array<BYTE, kSignatureSize> out{};

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -22,50 +24,41 @@ bool IsTrail(BYTE b)
     return (b >= 0x41 && b <= 0x5A) || (b >= 0x61 && b <= 0x7A) || (b >= 0x81 && b <= 0xFE);
 }
 
-// The whole code page as two tables, asked of iconv once: decoding every lead/trail pair and
-// encoding every UTF-16 unit. 0 marks "no character" (no pair decodes to U+0000 and no
-// character encodes to 0x0000).
+// The code page as two tables asked of iconv a row at a time, each row when it is first needed:
+// the decodings of every trail byte after one lead byte, and the encodings of the 256 UTF-16
+// units that share a high byte. Asking for the whole code page at once took some 85,000 iconv
+// calls, on every start, for text that is mostly plain ASCII and needs no row at all. 0 marks
+// "no character" (no pair decodes to U+0000 and no character encodes to 0x0000).
 class Cp949Tables {
 public:
-    Cp949Tables()
+    Cp949Tables() = default;
+    ~Cp949Tables()
     {
-        iconv_t dec = iconv_open("UTF-16LE", "CP949");
-        iconv_t enc = iconv_open("CP949", "UTF-16LE");
-        if (dec != reinterpret_cast<iconv_t>(-1)) {
-            for (int lead = 0x81; lead <= 0xFE; ++lead)
-                for (int trail = 0x41; trail <= 0xFE; ++trail) {
-                    if (!IsTrail(static_cast<BYTE>(trail)))
-                        continue;
-                    char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                    char out[8];
-                    if (Convert(dec, in, 2, out, sizeof out) == 2)
-                        m_decode[Index(lead, trail)] = static_cast<char16_t>(
-                            static_cast<BYTE>(out[0]) | (static_cast<BYTE>(out[1]) << 8));
-                }
-            iconv_close(dec);
-        }
-        if (enc != reinterpret_cast<iconv_t>(-1)) {
-            for (uint32_t c = 0x80; c <= 0xFFFF; ++c) {
-                if (c >= 0xD800 && c <= 0xDFFF)
-                    continue;
-                char in[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
-                char out[8];
-                // Only a proper pair counts: a single byte above 0x7F is no character here.
-                if (Convert(enc, in, 2, out, sizeof out) == 2 && IsLead(static_cast<BYTE>(out[0])) &&
-                    IsTrail(static_cast<BYTE>(out[1])))
-                    m_encode[c] = static_cast<uint16_t>((static_cast<BYTE>(out[0]) << 8) |
-                                                        static_cast<BYTE>(out[1]));
-            }
-            iconv_close(enc);
-        }
+        for (iconv_t cd : {m_decoder, m_encoder})
+            if (cd != kNoDescriptor)
+                iconv_close(cd);
     }
+    Cp949Tables(const Cp949Tables&) = delete;
+    Cp949Tables& operator=(const Cp949Tables&) = delete;
 
     // The character of a lead/trail pair, or 0.
-    char16_t Decode(BYTE lead, BYTE trail) const { return m_decode[Index(lead, trail)]; }
+    char16_t Decode(BYTE lead, BYTE trail)
+    {
+        if (!m_decodeRowReady[lead - 0x81].load(std::memory_order_acquire))
+            FillDecodeRow(lead);
+        return m_decode[Index(lead, trail)];
+    }
     // The pair (lead in the high byte) of a character at or above 0x80, or 0.
-    uint16_t Encode(char16_t c) const { return m_encode[c]; }
+    uint16_t Encode(char16_t c)
+    {
+        if (!m_encodeRowReady[c >> 8].load(std::memory_order_acquire))
+            FillEncodeRow(c >> 8);
+        return m_encode[c];
+    }
 
 private:
+    static inline const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
+
     static size_t Index(int lead, int trail) { return (lead - 0x81) * 256 + trail; }
     // Converts one unit; the number of output bytes, or 0 when it cannot be converted.
     static size_t Convert(iconv_t cd, char* in, size_t inLen, char* out, size_t outCap)
@@ -79,11 +72,65 @@ private:
         return outCap - outLeft;
     }
 
+    void FillDecodeRow(int lead)
+    {
+        std::lock_guard<std::mutex> lock(m_filling);
+        std::atomic<bool>& ready = m_decodeRowReady[lead - 0x81];
+        if (ready.load(std::memory_order_relaxed))
+            return;
+        if (!m_decoderOpened) {
+            m_decoderOpened = true;
+            m_decoder = iconv_open("UTF-16LE", "CP949");
+        }
+        if (m_decoder != kNoDescriptor) {
+            for (int trail = 0x41; trail <= 0xFE; ++trail) {
+                if (!IsTrail(static_cast<BYTE>(trail)))
+                    continue;
+                char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                char out[8];
+                if (Convert(m_decoder, in, 2, out, sizeof out) == 2)
+                    m_decode[Index(lead, trail)] =
+                        static_cast<char16_t>(static_cast<BYTE>(out[0]) | (static_cast<BYTE>(out[1]) << 8));
+            }
+        }
+        ready.store(true, std::memory_order_release);
+    }
+
+    void FillEncodeRow(unsigned row)
+    {
+        std::lock_guard<std::mutex> lock(m_filling);
+        std::atomic<bool>& ready = m_encodeRowReady[row];
+        if (ready.load(std::memory_order_relaxed))
+            return;
+        if (!m_encoderOpened) {
+            m_encoderOpened = true;
+            m_encoder = iconv_open("CP949", "UTF-16LE");
+        }
+        if (m_encoder != kNoDescriptor) {
+            for (uint32_t c = std::max<uint32_t>(row << 8, 0x80); c <= (row << 8) + 0xFF; ++c) {
+                if (c >= 0xD800 && c <= 0xDFFF)
+                    continue;
+                char in[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+                char out[8];
+                // Only a proper pair counts: a single byte above 0x7F is no character here.
+                if (Convert(m_encoder, in, 2, out, sizeof out) == 2 && IsLead(static_cast<BYTE>(out[0])) &&
+                    IsTrail(static_cast<BYTE>(out[1])))
+                    m_encode[c] = static_cast<uint16_t>((static_cast<BYTE>(out[0]) << 8) | static_cast<BYTE>(out[1]));
+            }
+        }
+        ready.store(true, std::memory_order_release);
+    }
+
+    std::mutex m_filling;  // one row filled at a time: an iconv descriptor serves one caller
+    bool m_decoderOpened = false, m_encoderOpened = false;
+    iconv_t m_decoder = kNoDescriptor, m_encoder = kNoDescriptor;
+    std::array<std::atomic<bool>, 126> m_decodeRowReady{};
+    std::array<std::atomic<bool>, 256> m_encodeRowReady{};
     std::array<char16_t, 126 * 256> m_decode{};
     std::array<uint16_t, 0x10000> m_encode{};
 };
 
-const Cp949Tables& Tables()
+Cp949Tables& Tables()
 {
     static const auto tables = std::make_unique<Cp949Tables>();
     return *tables;
@@ -232,7 +279,7 @@ int Deliver(const std::basic_string<Char>& result, Char* dst, int dstLength)
 
 std::string EncodeCp949(std::u16string_view text, char defaultByte, bool* usedDefault)
 {
-    const Cp949Tables& t = Tables();
+    Cp949Tables& t = Tables();
     std::string out;
     out.reserve(text.size() * 2);
     for (size_t i = 0; i < text.size(); ++i) {
@@ -263,7 +310,7 @@ BOOL IsDBCSLeadByte(BYTE b) { return IsLead(b) ? TRUE : FALSE; }
 
 std::u16string Cp949ToUtf16(std::string_view bytes)
 {
-    const Cp949Tables& t = Tables();
+    Cp949Tables& t = Tables();
     std::u16string out;
     out.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size();) {
