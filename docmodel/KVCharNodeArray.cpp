@@ -175,12 +175,17 @@ void KVCharNodeArray::SerializeBody(ByteWriter* out, ByteReader* in)
         return;
     // Trailing bytes short of a whole node are ignored.
     const size_t count = in->Remaining() / 8;
+    // Those whole nodes are known to be there, so they are read straight from the body instead
+    // of through the reader's checked calls: a long document holds hundreds of thousands.
+    const BYTE* p = in->Current();
+    in->Skip(count * 8);
     std::vector<KVCharNode> nodes(count);
     for (KVCharNode& node : nodes) {
-        node.kind = in->U8();
-        node.flags = in->U8();
-        node.attIndex = in->U16();
-        node.value = in->U32();
+        node.kind = p[0];
+        node.flags = p[1];
+        node.attIndex = LoadU16(p + 2);
+        node.value = LoadU32(p + 4);
+        p += 8;
     }
     m_data = std::move(nodes);
 }
