@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/MessageBoxes.h"
 
@@ -13,11 +15,28 @@ namespace {
 constexpr int kWidthErrorCode = 1201;
 constexpr int kNotCachedErrorCode = 1202;
 
+// A face the enumeration reported, waiting to be measured, and its measurement once taken.
+struct ReportedFace {
+    std::u16string name;
+    bool measured = false;
+    bool ok = false;
+    bool variablePitch = false;
+    FaceWidthEntry entry;
+};
+
+// The reference entries are the first kMaxFaceWidthEntries reported faces that could be
+// measured, in the order of their reports. Measuring a face loads it and shapes 256 characters,
+// so a face is measured only when its entry is first needed: the first width query of a cached
+// font in its face, or any question about the whole table. A face measured out of turn keeps
+// its measurement until its turn comes, so the table is the one measuring every face at once
+// would have made.
 struct FaceWidthTables {
     FaceWidthEntry entries[kMaxFaceWidthEntries];
     int count = 0;
     int firstVariablePitch = -1;
     int firstFixedPitch = -1;
+    std::vector<ReportedFace> reported;
+    size_t nextReported = 0;  // the first reported face not yet given its turn
 };
 
 FaceWidthTables& Reference()
@@ -40,50 +59,142 @@ bool SameFace(const WCHAR* entryFace, size_t entrySize, const WCHAR* fontFace)
     return i < LF_FACESIZE && fontFace[i] == 0;
 }
 
+// Measures a face at the reference height: its widths of the codes 0-255 and its pitch.
+void Measure(ReportedFace& face)
+{
+    face.measured = true;
+    HFONT font = CreateFontFromFields(kReferenceFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0,
+                                      DEFAULT_CHARSET, 1, 2, 1, 0x20, face.name.c_str());
+    if (!font)
+        return;
+    FaceWidthEntry& entry = face.entry;
+    entry.height = kReferenceFontHeight;
+    for (size_t i = 0; i < 19 && i < face.name.size() && face.name[i]; ++i)
+        entry.face[i] = face.name[i];
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW tm;
+    face.ok = GetTextMetricsW(dc, &tm) && GetCharWidth32W(dc, 0, 255, entry.widths);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+    // The pitch bit set means a variable pitch.
+    face.variablePitch = face.ok && (tm.tmPitchAndFamily & TMPF_FIXED_PITCH);
+}
+
+// Gives the next reported face its turn: measured (unless it was already) and, when that
+// worked, made the next entry. False when no face waits or the table is full.
+bool TakeNextReported()
+{
+    FaceWidthTables& t = Reference();
+    if (t.count >= kMaxFaceWidthEntries || t.nextReported >= t.reported.size()) {
+        t.reported.clear();
+        t.nextReported = 0;
+        return false;
+    }
+    ReportedFace& face = t.reported[t.nextReported++];
+    if (!face.measured)
+        Measure(face);
+    if (!face.ok)
+        return true;
+    if (face.variablePitch) {
+        if (t.firstVariablePitch < 0)
+            t.firstVariablePitch = t.count;
+    } else if (t.firstFixedPitch < 0) {
+        t.firstFixedPitch = t.count;
+    }
+    t.entries[t.count++] = face.entry;
+    return true;
+}
+
+void TakeAllReported()
+{
+    while (TakeNextReported()) {
+    }
+}
+
+// The entry of the face named exactly so, or null when it has none. Only the faces up to it
+// are measured, and of those only the ones that could keep it out of the table.
+const FaceWidthEntry* EntryOfFace(const WCHAR* face)
+{
+    FaceWidthTables& t = Reference();
+    for (int i = 0; i < t.count; ++i)
+        if (SameFace(t.entries[i].face, std::size(t.entries[i].face), face))
+            return &t.entries[i];
+    // While fewer faces wait before it than the table has room for, a face gets an entry
+    // whatever becomes of them: it is measured on its own.
+    const size_t room = static_cast<size_t>(kMaxFaceWidthEntries - t.count);
+    for (size_t k = 0; k < room && t.nextReported + k < t.reported.size(); ++k) {
+        ReportedFace& waiting = t.reported[t.nextReported + k];
+        WCHAR cut[20] = {};
+        for (size_t i = 0; i < 19 && i < waiting.name.size() && waiting.name[i]; ++i)
+            cut[i] = waiting.name[i];
+        if (!SameFace(cut, std::size(cut), face))
+            continue;
+        if (!waiting.measured)
+            Measure(waiting);
+        if (waiting.ok)
+            return &waiting.entry;
+    }
+    // Past that room, the faces take their turns in order until one of that name is an entry.
+    for (int before = t.count; TakeNextReported(); before = t.count) {
+        if (t.count == before)
+            continue;  // that face could not be measured
+        const FaceWidthEntry& taken = t.entries[t.count - 1];
+        if (SameFace(taken.face, std::size(taken.face), face))
+            return &taken;
+    }
+    return nullptr;
+}
+
+// The first entry of a variable-pitch (or of a fixed-pitch) face, or null.
+const FaceWidthEntry* FirstEntryOfPitch(bool variablePitch)
+{
+    FaceWidthTables& t = Reference();
+    int& first = variablePitch ? t.firstVariablePitch : t.firstFixedPitch;
+    while (first < 0 && TakeNextReported()) {
+    }
+    return first >= 0 ? &t.entries[first] : nullptr;
+}
+
 }  // namespace
 
 void ResetFaceWidthTables() { Reference() = FaceWidthTables{}; }
 
-int GetFaceWidthEntryCount() { return Reference().count; }
+int GetFaceWidthEntryCount()
+{
+    TakeAllReported();
+    return Reference().count;
+}
 
 const FaceWidthEntry* GetFaceWidthEntry(int index)
 {
+    TakeAllReported();
     FaceWidthTables& t = Reference();
     return index >= 0 && index < t.count ? &t.entries[index] : nullptr;
 }
 
-int GetFirstVariablePitchEntry() { return Reference().firstVariablePitch; }
-int GetFirstFixedPitchEntry() { return Reference().firstFixedPitch; }
+int GetFirstVariablePitchEntry()
+{
+    TakeAllReported();
+    return Reference().firstVariablePitch;
+}
+
+int GetFirstFixedPitchEntry()
+{
+    TakeAllReported();
+    return Reference().firstFixedPitch;
+}
 
 void BuildFaceWidthTable(LPCTSTR face)
 {
     FaceWidthTables& t = Reference();
     if (t.count >= kMaxFaceWidthEntries)
         return;
-    HFONT font = CreateFontFromFields(kReferenceFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0,
-                                      DEFAULT_CHARSET, 1, 2, 1, 0x20, face);
-    if (!font)
-        return;
-    FaceWidthEntry entry;
-    entry.height = kReferenceFontHeight;
-    for (int i = 0; face && i < 19 && face[i]; ++i)
-        entry.face[i] = face[i];
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRICW tm;
-    const bool measured = GetTextMetricsW(dc, &tm) && GetCharWidth32W(dc, 0, 255, entry.widths);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    DeleteObject(font);
-    if (!measured)
-        return;
-    if (tm.tmPitchAndFamily & TMPF_FIXED_PITCH) {
-        if (t.firstVariablePitch < 0)
-            t.firstVariablePitch = t.count;
-    } else if (t.firstFixedPitch < 0) {
-        t.firstFixedPitch = t.count;
-    }
-    t.entries[t.count++] = entry;
+    ReportedFace reported;
+    for (int i = 0; face && i < LF_FACESIZE - 1 && face[i]; ++i)
+        reported.name.push_back(face[i]);
+    t.reported.push_back(std::move(reported));
 }
 
 HFONT CreateFontFromFields(int height, int width, int escapement, int orientation, int weight,
@@ -144,16 +255,9 @@ BOOL KVCachedFont::GetFontWid(CDC* dc)
     LOGFONTW own;
     font->GetLogFont(&own);
 
-    const FaceWidthEntry* reference = nullptr;
-    for (int i = 0; i < GetFaceWidthEntryCount() && !reference; ++i) {
-        const FaceWidthEntry* e = GetFaceWidthEntry(i);
-        if (SameFace(e->face, std::size(e->face), own.lfFaceName))
-            reference = e;
-    }
+    const FaceWidthEntry* reference = EntryOfFace(own.lfFaceName);
     if (!reference)
-        reference = GetFaceWidthEntry((tm.tmPitchAndFamily & TMPF_FIXED_PITCH)
-                                          ? GetFirstVariablePitchEntry()
-                                          : GetFirstFixedPitchEntry());
+        reference = FirstEntryOfPitch((tm.tmPitchAndFamily & TMPF_FIXED_PITCH) != 0);
     for (int code = 0; code < 256; ++code) {
         int64_t w = 0;
         if (reference && reference->height != 0)

@@ -22,8 +22,9 @@ struct FaceWidthEntry {
 inline constexpr int kMaxFaceWidthEntries = 10;
 inline constexpr int kReferenceFontHeight = 100;
 
-// Measures a face at the reference height into the next free entry; nothing once the table
-// holds kMaxFaceWidthEntries faces. Called by the font enumeration for every reported face.
+// Gives a face the next free entry, measured at the reference height when the entry is first
+// needed; nothing once the table holds kMaxFaceWidthEntries faces. Called by the font
+// enumeration for every reported face.
 void BuildFaceWidthTable(LPCTSTR face);
 // Empties the reference table (an enumeration starts with it).
 void ResetFaceWidthTables();

@@ -1,6 +1,8 @@
 #include "app/KFCache.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -170,4 +172,65 @@ TEST(KFCache, FontsAreMadeFromTheirFields)
     EXPECT_EQ(lf.lfQuality, 5);
     EXPECT_EQ(std::u16string(lf.lfFaceName), u"돋움");
     EXPECT_FALSE(AttachNewFont(nullptr, -30, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, u"돋움"));
+}
+
+namespace {
+struct ReferenceTable {
+    std::vector<std::u16string> faces;
+    std::vector<std::vector<INT>> widths;
+    int firstVariable = -1, firstFixed = -1;
+    bool operator==(const ReferenceTable&) const = default;
+};
+
+ReferenceTable CurrentReferenceTable()
+{
+    ReferenceTable table;
+    for (int i = 0; i < GetFaceWidthEntryCount(); ++i) {
+        table.faces.emplace_back(GetFaceWidthEntry(i)->face);
+        table.widths.emplace_back(std::begin(GetFaceWidthEntry(i)->widths), std::end(GetFaceWidthEntry(i)->widths));
+    }
+    table.firstVariable = GetFirstVariablePitchEntry();
+    table.firstFixed = GetFirstFixedPitchEntry();
+    return table;
+}
+}  // namespace
+
+// Faces are measured when their entries are first needed: a width asked for in one face before
+// any other leaves the table, and that width, as measuring every reported face in turn makes it.
+TEST(KFCache, AFaceMeasuredFirstGivesTheTableOfAllFacesMeasuredInTurn)
+{
+    InitFontTables();
+    std::vector<std::u16string> reported;
+    for (int i = 0; i < GetFaceWidthEntryCount(); ++i)
+        reported.emplace_back(EntryFace(i));
+    ASSERT_FALSE(reported.empty());
+    // A repeated face, faces past the table's room (a narrow one among them, whose own widths
+    // differ from those it borrows) and one no font stands behind.
+    reported.insert(reported.begin() + 1, reported.front());
+    for (const char16_t* face : {u"No Such Face", u"굴림체", u"Nimbus Sans Narrow", u"바탕", u"돋움"})
+        reported.emplace_back(face);
+    const auto report = [&reported] {
+        ResetFaceWidthTables();
+        for (const std::u16string& face : reported)
+            BuildFaceWidthTable(face.c_str());
+    };
+    report();
+    const ReferenceTable inTurn = CurrentReferenceTable();
+    ASSERT_EQ(static_cast<int>(inTurn.faces.size()), kMaxFaceWidthEntries);
+
+    ScreenDC screen;
+    const std::u16string askedFirst[] = {reported[0], reported[3], reported[12], reported.back(), u"Never Reported"};
+    for (int n = 0; n < static_cast<int>(std::size(askedFirst)); ++n) {
+        const std::u16string& asked = askedFirst[n];
+        const auto widthOfW = [&] {
+            KVFontCache cache;
+            CFont* font = cache.FindOrCreate(Key(asked.c_str(), -40));
+            return font ? cache.GetCharWidth(&screen.dc, font, u'W') : -1;
+        };
+        const int measuredInTurn = widthOfW();  // the table is whole by now
+        report();
+        EXPECT_EQ(widthOfW(), measuredInTurn) << "face " << n;
+        EXPECT_TRUE(CurrentReferenceTable() == inTurn) << "face " << n;
+    }
+    EnumerateFonts();
 }
