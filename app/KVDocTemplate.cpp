@@ -1,6 +1,7 @@
 #include "app/KVDocTemplate.h"
 
 #include <memory>
+#include <optional>
 
 #include "app/CKivApp.h"
 #include "app/KVSystemEnv.h"
@@ -11,6 +12,7 @@
 #include "docmodel/KVDocPassword.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVStyleAttArray.h"
+#include "docmodel/OlderVersionOpening.h"
 #include "editing/ActiveDocument.h"
 #include "editing/KVCaret.h"
 #include "editing/FileNameServices.h"
@@ -122,12 +124,20 @@ SHORT GetDocTypeFromExtension(LPCTSTR path)
 
 int KVDocTemplate::OpenWithVersionCheck(CString& path)
 {
+    bool headerRead = false;
+    return OpenWithVersionCheck(path, headerRead);
+}
+
+int KVDocTemplate::OpenWithVersionCheck(CString& path, bool& headerRead)
+{
+    headerRead = false;
     {
         CFile file;
         if (file.Open(path, CFile::modeRead | CFile::shareDenyNone) && file.GetLength() == 0)
             return kOpenCurrentVersion;
     }
     int result = DetectDocumentVersion(path);
+    headerRead = true;
     switch (result) {
     case docfile::kVersion500:
     case docfile::kVersion600:
@@ -183,7 +193,11 @@ CDocument* KVDocTemplate::OpenDocumentFile(LPCTSTR path, BOOL makeVisible)
     int result = kOpenCurrentVersion;
     if (path && *path) {
         CString opened(path);
-        result = OpenWithVersionCheck(opened);
+        bool headerRead = false;
+        result = OpenWithVersionCheck(opened, headerRead);
+        std::optional<CurrentVersionKnown> known;
+        if (headerRead && result == kOpenCurrentVersion)
+            known.emplace(opened);
         if (result < 1 || !doc->OnOpenDocument(opened)) {
             if (result >= 1 && opened != CString(path))
                 DeleteFile(opened);  // the conversion's temporary file goes with the failure

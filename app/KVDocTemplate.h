@@ -22,6 +22,8 @@ public:
     // The version of the file (10 current, 9 7.00; 7, 8 or 6, a flat file, converted into a
     // temporary file that path then names), or a failure below 1 after its message.
     int OpenWithVersionCheck(CString& path);
+    // The same, telling whether the file's header was read (an empty file's is not).
+    int OpenWithVersionCheck(CString& path, bool& headerRead);
     void AdoptConvertedDocument(CFrameWnd* frame, CKivDoc* doc, LPCTSTR requestedPath);
 };
 

@@ -30,9 +30,32 @@ private:
 };
 }  // namespace
 
+namespace {
+const CurrentVersionKnown* g_currentVersionKnown = nullptr;
+}  // namespace
+
+CurrentVersionKnown::CurrentVersionKnown(LPCTSTR path) : m_path(path ? path : u""), m_outer(g_currentVersionKnown)
+{
+    g_currentVersionKnown = this;
+}
+
+CurrentVersionKnown::~CurrentVersionKnown() { g_currentVersionKnown = m_outer; }
+
+bool CurrentVersionKnown::Covers(LPCTSTR path)
+{
+    if (!path || !*path)
+        return false;
+    for (const CurrentVersionKnown* known = g_currentVersionKnown; known; known = known->m_outer)
+        if (known->m_path == CString(path))
+            return true;
+    return false;
+}
+
 int ConvertOlderVersionForOpening(LPCTSTR path, CString& converted,
                                   const std::function<std::unique_ptr<KVPasswordDlg>()>& passwordDialog)
 {
+    if (CurrentVersionKnown::Covers(path))
+        return older_opening::kCurrentFormat;
     // The detection sees a flat file of the oldest version as the plain file it is, and an empty
     // "Contents" beside the page streams as a 5.00 document to repair on a private copy.
     const int version = DetectDocumentVersion(path);

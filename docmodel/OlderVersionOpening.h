@@ -19,3 +19,20 @@ inline constexpr int kRefused = -1;       // not converted; the user has been to
 // conversion-failure message (not after a cancelled or refused password) and removes the file.
 int ConvertOlderVersionForOpening(LPCTSTR path, CString& converted,
                                   const std::function<std::unique_ptr<KVPasswordDlg>()>& passwordDialog);
+
+// Tells the opening of a document, while it lives, that its opener has just read the header of
+// the file at path and found the current version, so the file is opened as it is without its
+// header being read again (a look at the header reads and parses the whole compound file).
+class CurrentVersionKnown {
+public:
+    explicit CurrentVersionKnown(LPCTSTR path);
+    ~CurrentVersionKnown();
+    CurrentVersionKnown(const CurrentVersionKnown&) = delete;
+    CurrentVersionKnown& operator=(const CurrentVersionKnown&) = delete;
+
+    static bool Covers(LPCTSTR path);
+
+private:
+    CString m_path;
+    const CurrentVersionKnown* m_outer;
+};

@@ -1,0 +1,74 @@
+#include "docmodel/OlderVersionOpening.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "docmodel/DocFileLayout.h"
+#include "docmodel/DocStorage.h"
+#include "platform/base/FileSystem.h"
+#include "platform/storage/COleStreamFile.h"
+#include "platform/storage/Storage.h"
+#include "platform/ui/MessageBox.h"
+
+namespace {
+std::string TempFile(const char* name)
+{
+    std::string path = ::testing::TempDir() + name;
+    std::remove(path.c_str());
+    return path;
+}
+
+CString Wide(const std::string& s) { return CString::FromUtf8(s); }
+
+// A compound file whose "Contents" holds only the header of the given version.
+void MakeHeaderOnlyFile(const std::string& path, const char* version)
+{
+    IStorage* storage = CreateCompoundFile(Wide(path));
+    ASSERT_NE(storage, nullptr);
+    COleStreamFile stream;
+    ASSERT_TRUE(stream.CreateStream(storage, docfile::kContents, docfile::kCreateStream));
+    const auto header = docfile::BuildHeader(version, 0, 10, 10);
+    stream.Write(header.data(), static_cast<UINT>(header.size()));
+    stream.Close();
+    ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+    storage->Release();
+}
+}  // namespace
+
+// An opener that has just read a file's header and found the current version spares the
+// document's open a second reading of it: only for that file, and only while it says so.
+TEST(OlderVersionOpening, AHeaderFoundCurrentIsNotReadAgainWhileThatIsKnown)
+{
+    const std::string older = TempFile("older-6.mlv");
+    const std::string other = TempFile("other.mlv");
+    MakeHeaderOnlyFile(older, "6.00");
+    MakeHeaderOnlyFile(other, "9.01");
+    struct Case {
+        const char* known;  // the file marked as found current, or none
+        bool takenAsItIs;
+    };
+    for (auto [known, takenAsItIs] : {Case{nullptr, false}, Case{"older", true}, Case{"other", false}}) {
+        RecordingMessageBoxPresenter boxes;
+        std::optional<CurrentVersionKnown> marker;
+        if (known)
+            marker.emplace(Wide(std::string(known) == "older" ? older : other));
+        CString converted;
+        const int result = ConvertOlderVersionForOpening(Wide(older), converted, nullptr);
+        EXPECT_EQ(result == older_opening::kCurrentFormat, takenAsItIs) << (known ? known : "none");
+        if (result == older_opening::kConverted)
+            DeleteFile(converted);
+    }
+    // Once the marker has gone, the older file is looked at again.
+    {
+        CurrentVersionKnown marker(Wide(older));
+    }
+    RecordingMessageBoxPresenter boxes;
+    CString converted;
+    const int result = ConvertOlderVersionForOpening(Wide(older), converted, nullptr);
+    EXPECT_NE(result, older_opening::kCurrentFormat);
+    if (result == older_opening::kConverted)
+        DeleteFile(converted);
+}
