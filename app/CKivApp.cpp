@@ -271,6 +271,9 @@ void CKivApp::RegisterFileTypes(KVDocTemplate* docTemplate)
 {
     if (!docTemplate)
         return;
+    // The keys go to the settings file in one flushed save, not one save per key and value: on
+    // a first start that was ten flushes of the file before the first paint.
+    SettingsWriteGroup oneSave;
     CString program;
     GetModulePath(AfxGetInstanceHandle(), program);
     const CString command = u"\"" + program + u"\" \"%1\"";

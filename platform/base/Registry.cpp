@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include <dirent.h>
@@ -543,7 +544,11 @@ template <typename Change> LONG SettingsStore::Modify(Change change)
     const size_t slash = m_path.rfind('/');
     if (slash != std::string::npos && slash > 0 && !MakeFolders(m_path.substr(0, slash)))
         return ERROR_ACCESS_DENIED;
-    FileLock lock(m_path);
+    std::optional<FileLock> lock;
+    if (m_groupDepth == 0)
+        lock.emplace(m_path);
+    else if (!m_groupLock)
+        m_groupLock = std::make_shared<FileLock>(m_path);
     if (!Refresh())
         return ERROR_ACCESS_DENIED; // never overwrite a file that could not be read
     Tree tree = m_tree;
@@ -551,6 +556,13 @@ template <typename Change> LONG SettingsStore::Modify(Change change)
     const LONG result = change(tree, changed);
     if (result != ERROR_SUCCESS || !changed)
         return result;
+    if (m_groupDepth > 0) {
+        // The file keeps its signature while the lock is held, so the reads of the group keep
+        // this tree instead of reading the file again.
+        m_tree = std::move(tree);
+        m_groupChanged = true;
+        return ERROR_SUCCESS;
+    }
     if (!Save(tree)) {
         m_everLoaded = false; // read the file again next time
         return ERROR_WRITE_FAULT;
@@ -558,6 +570,22 @@ template <typename Change> LONG SettingsStore::Modify(Change change)
     m_tree = std::move(tree);
     m_everLoaded = false; // the new file's signature is taken at the next use
     return ERROR_SUCCESS;
+}
+
+void SettingsStore::BeginWriteGroup() { ++m_groupDepth; }
+
+LONG SettingsStore::EndWriteGroup()
+{
+    if (m_groupDepth == 0 || --m_groupDepth > 0)
+        return ERROR_SUCCESS;
+    LONG result = ERROR_SUCCESS;
+    if (m_groupChanged && !Save(m_tree))
+        result = ERROR_WRITE_FAULT;
+    if (m_groupChanged)
+        m_everLoaded = false; // the file is read again: the new one, or the old after a failure
+    m_groupChanged = false;
+    m_groupLock.reset();
+    return result;
 }
 
 bool SettingsStore::KeyExists(std::u16string_view key)
@@ -772,6 +800,18 @@ SettingsStore& GetSettingsStore()
 {
     std::lock_guard lock(g_storeMutex);
     return StoreLocked();
+}
+
+SettingsWriteGroup::SettingsWriteGroup()
+{
+    std::lock_guard lock(g_storeMutex);
+    StoreLocked().BeginWriteGroup();
+}
+
+SettingsWriteGroup::~SettingsWriteGroup()
+{
+    std::lock_guard lock(g_storeMutex);
+    StoreLocked().EndWriteGroup();
 }
 
 void ResetSettingsStoreForTest()

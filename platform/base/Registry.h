@@ -15,6 +15,7 @@
 // Key and value names are compared without regard to case, as the handset does.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +87,13 @@ public:
     // longer than 255 characters, a lone surrogate).
     static std::u16string NormaliseKey(std::u16string_view key);
 
+    // Between these two, changes are kept in the store (its reads see them) under one lock of
+    // the file, and written in one save at the end: several keys written together then flush
+    // one file instead of one per change. Groups nest; the outermost end saves, and tells
+    // whether that save worked (ERROR_WRITE_FAULT, and the changes are gone, when it did not).
+    void BeginWriteGroup();
+    LONG EndWriteGroup();
+
     // Test hook: the next save stops after the temporary file is written and flushed, before the
     // rename, as though the program died there. The change is reported as failed.
     void FailNextSaveBeforeRenameForTest() { m_failBeforeRename = true; }
@@ -124,6 +132,19 @@ private:
     };
     Signature m_loaded;
     bool m_everLoaded = false;
+    int m_groupDepth = 0;
+    bool m_groupChanged = false;
+    std::shared_ptr<void> m_groupLock; // the file's lock, held from a group's first change
+};
+
+// The process-wide store's changes kept and written in one save while it lives (see
+// SettingsStore::BeginWriteGroup).
+class SettingsWriteGroup {
+public:
+    SettingsWriteGroup();
+    ~SettingsWriteGroup();
+    SettingsWriteGroup(const SettingsWriteGroup&) = delete;
+    SettingsWriteGroup& operator=(const SettingsWriteGroup&) = delete;
 };
 
 // The process-wide store at SettingsStore::DefaultFilePath(), made on first use.

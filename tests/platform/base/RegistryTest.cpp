@@ -255,3 +255,44 @@ TEST(Registry, ChangesOfAnotherStoreAreSeen)
     EXPECT_EQ(a.EnumSubKeys(u"HKEY_CURRENT_USER\\Software\\TALVERN", subkeys), ERROR_SUCCESS);
     EXPECT_EQ(subkeys, std::vector<std::u16string>{u"MelvarOrbitaCE"});
 }
+
+// Changes made together are seen at once by the store's own reads and reach the file in one
+// save at the end of their group; a failed save leaves the file as it was and forgets them.
+TEST(Registry, ChangesMadeTogetherAreWrittenInOneSave)
+{
+    const BYTE one[4] = {1, 0, 0, 0}, two[4] = {2, 0, 0, 0};
+    for (const bool failTheSave : {false, true}) {
+        ScratchFolder dir;
+        const std::string file = dir / "settings.txt";
+        SettingsStore store(file);
+        ASSERT_EQ(store.CreateKey(kUserKey), ERROR_SUCCESS);
+        ASSERT_EQ(store.SetValue(kUserKey, u"FontQuality", REG_DWORD, one, 4), ERROR_SUCCESS);
+        const std::string before = ReadText(file);
+
+        store.BeginWriteGroup();
+        store.BeginWriteGroup();
+        const std::u16string sub = std::u16string(kUserKey) + u"\\Later";
+        EXPECT_EQ(store.CreateKey(sub), ERROR_SUCCESS);
+        EXPECT_EQ(store.SetValue(sub, u"Value", REG_DWORD, two, 4), ERROR_SUCCESS);
+        EXPECT_EQ(store.SetValue(kUserKey, u"FontQuality", REG_DWORD, two, 4), ERROR_SUCCESS);
+        EXPECT_TRUE(store.KeyExists(sub));
+        DWORD type = 0;
+        std::vector<BYTE> data;
+        EXPECT_EQ(store.QueryValue(kUserKey, u"FontQuality", type, data), ERROR_SUCCESS);
+        EXPECT_EQ(data, std::vector<BYTE>(two, two + 4));
+        EXPECT_EQ(store.EndWriteGroup(), ERROR_SUCCESS);  // an inner group: nothing written yet
+        EXPECT_EQ(ReadText(file), before);
+        if (failTheSave)
+            store.FailNextSaveBeforeRenameForTest();
+        EXPECT_EQ(store.EndWriteGroup(), failTheSave ? ERROR_WRITE_FAULT : ERROR_SUCCESS);
+
+        SettingsStore reader(file);
+        for (SettingsStore* s : {&store, &reader}) {
+            EXPECT_EQ(s->QueryValue(kUserKey, u"FontQuality", type, data), ERROR_SUCCESS);
+            EXPECT_EQ(data, std::vector<BYTE>(failTheSave ? one : two, (failTheSave ? one : two) + 4)) << failTheSave;
+            EXPECT_EQ(s->KeyExists(sub), !failTheSave) << failTheSave;
+        }
+        // The file's lock is let go with the group: another store writes at once.
+        EXPECT_EQ(reader.SetValue(kUserKey, u"Other", REG_DWORD, one, 4), ERROR_SUCCESS);
+    }
+}
