@@ -1,10 +1,11 @@
 #include "docmodel/LinePositions.h"
 
+#include <climits>
 #include <stdexcept>
 
 LinePositions::LinePositions(const LinePositions& other) : m_count(other.m_count), m_base(other.m_base)
 {
-    const size_t units = other.IsWide() ? 2 * other.size() : other.size();
+    const size_t units = Units(other.m_count & kFormMask, other.size());
     if (units > 0) {
         m_data = new uint16_t[units];
         std::memcpy(m_data, other.m_data, units * sizeof(uint16_t));
@@ -59,17 +60,28 @@ void LinePositions::assign(size_t count, LONG value)
 
 void LinePositions::Set(size_t index, LONG value)
 {
-    if (IsWide()) {
+    if (GetForm() == Form::kWide) {
         const int32_t w = value;
         std::memcpy(m_data + 2 * index, &w, sizeof w);
         return;
     }
     const int64_t distance = int64_t{value} - m_base;
-    if (distance >= 0 && distance <= 0xFFFF) {
+    if (GetForm() == Form::kNarrow && distance >= 0 && distance <= 0xFFFF) {
         m_data[index] = static_cast<uint16_t>(distance);
         return;
     }
     AssignEach(size(), [&](size_t i) { return int64_t{i == index ? value : (*this)[i]}; });
+}
+
+void LinePositions::Shift(LONG by)
+{
+    // Distances from the base stay as they are unless a position would leave LONG's range.
+    const int64_t base = int64_t{m_base} + by;
+    if (GetForm() != Form::kWide && base >= INT32_MIN && base + 0xFFFF <= INT32_MAX) {
+        m_base = static_cast<LONG>(base);
+        return;
+    }
+    AssignEach(size(), [&](size_t i) { return std::clamp<int64_t>(int64_t{(*this)[i]} + by, INT32_MIN, INT32_MAX); });
 }
 
 void LinePositions::insert(const_iterator at, LONG value)
@@ -89,13 +101,13 @@ void LinePositions::erase(const_iterator first, const_iterator last)
     AssignEach(size() - removed, [&](size_t i) { return int64_t{(*this)[i < from ? i : i + removed]}; });
 }
 
-void LinePositions::clear() { Adopt(nullptr, 0, false, 0); }
+void LinePositions::clear() { Adopt(nullptr, 0, kSteps, 0); }
 
-void LinePositions::Adopt(uint16_t* data, size_t count, bool wide, LONG base)
+void LinePositions::Adopt(uint16_t* data, size_t count, uint32_t form, LONG base)
 {
     delete[] m_data;
     m_data = data;
-    m_count = static_cast<uint32_t>(count) | (wide ? kWide : 0);
+    m_count = static_cast<uint32_t>(count) | form;
     m_base = base;
 }
 

@@ -279,8 +279,11 @@ void MoveAnchoredObjects(CKivDoc* doc, KVFrame* frame, LONG dx, LONG dy, BOOL sh
                 line->m_position = Shift(line->m_position, dy);
             if (dx != 0) {
                 const size_t count = std::min(line->m_xPositions.size(), static_cast<size_t>(line->GetNodeCount()) + 1);
-                for (size_t i = 0; i < count; ++i)
-                    line->m_xPositions.Set(i, Shift(line->m_xPositions[i], dx));
+                if (count == line->m_xPositions.size())
+                    line->m_xPositions.Shift(dx);
+                else
+                    for (size_t i = 0; i < count; ++i)
+                        line->m_xPositions.Set(i, Shift(line->m_xPositions[i], dx));
             }
         }
         if (!(line->m_flags[0] & line_flag::kHasAnchors))
