@@ -49,7 +49,9 @@ void Hwp5AppendNode(KVLine* line, BYTE kind, BYTE flags, WORD att, DWORD value)
 {
     if (!line)
         return;
-    KVCharNodeArray& nodes = line->EnsureNodes();
+    // A line of the reader has its nodes from the start: the call that makes them is for the
+    // others.
+    KVCharNodeArray& nodes = line->m_pNodes ? *line->m_pNodes : line->EnsureNodes();
     if (static_cast<DWORD>(nodes.Count()) < kMaxUnits)
         nodes.Add(KVCharNode{kind, flags, att, value});
 }
@@ -107,7 +109,18 @@ BOOL KVHwp5Reader::ReadParagraph(std::vector<WORD>& units)
                 return code;
             };
             DWORD taken = 0;
-            while (taken < m_charCount && taken < kMaxUnits && at < limit) {
+            const DWORD wanted = std::min<DWORD>(m_charCount, kMaxUnits);
+            while (taken < wanted && at < limit) {
+                // A whole unit that is no control: most of a paragraph.
+                if (at + 2 <= limit) {
+                    const WORD plain = LoadU16(data + at);
+                    if (!IsExtendedControl(plain)) {
+                        units.push_back(plain);
+                        at += 2;
+                        ++taken;
+                        continue;
+                    }
+                }
                 const WORD code = unit();
                 const int count = IsExtendedControl(code) ? 8 : 1;
                 units.push_back(code);

@@ -140,6 +140,48 @@ TEST_F(Hwp5ImportTest, PageOriginsStackTheBodyPagesOneBelowTheOther)
     EXPECT_EQ(op.m_extentHeight, 3 * 16838 + 4 * 57);
 }
 
+TEST_F(Hwp5ImportTest, AParagraphTakesTheUnitsItsTextRecordHolds)
+{
+    struct Case {
+        const char* what;
+        Bytes text;         // the text record's body
+        DWORD count;        // the units the paragraph header counts
+        std::u16string shown;  // the line made of it
+    };
+    const std::u16string tab = Control(9, CtrlId("tab "));
+    Bytes tabCut = Units(u"가");
+    const Bytes tabUnits = Units(tab);
+    tabCut.insert(tabCut.end(), tabUnits.begin(), tabUnits.begin() + 6);
+    Bytes oddEnd = Units(u"가나");
+    oddEnd.push_back(0x41);
+    const Case cases[] = {
+        {"plain text", Units(u"가나\r"), 3, u"가나\n"},
+        {"fewer units than counted", Units(u"가나"), 40, u"가나"},
+        {"a control of eight units between", Units(u"가" + tab + u"나\r"), 11, u"가\t나\n"},
+        {"a control cut by the record's end", tabCut, 20, u"가\t"},
+        {"half a unit at the record's end", oddEnd, 3, u"가나\uFFFF"},
+        {"more units than counted", Units(u"가나다\r"), 2, u"가나"},
+    };
+    for (const Case& c : cases) {
+        File f;
+        f.docInfo = StandardDocInfo(1);
+        SectionBuilder s;
+        s.SectionStart(PageDef{}, OneColumn());
+        Record(s.bytes, 66, 0, ParaHeader(c.count, 0, 1, 1));
+        Record(s.bytes, 67, 1, c.text);
+        Record(s.bytes, 68, 1, Bytes(8, 0));
+        Record(s.bytes, 69, 1, LineSegs({1000}));
+        f.sections[0] = s.bytes;
+        KVHwp5Reader reader;
+        ASSERT_EQ(Import(f, reader), 1) << c.what;
+        const KVPage* page = reader.m_body->m_bodyPages->GetAt(0);
+        const KVLineList* lines = page->m_bodyList->GetHead()->GetLineList();
+        ASSERT_NE(lines, nullptr) << c.what;
+        ASSERT_NE(lines->GetTail(), nullptr) << c.what;
+        EXPECT_EQ(LineText(lines->GetTail()), CString(c.shown.c_str())) << c.what;
+    }
+}
+
 TEST_F(Hwp5ImportTest, AMissingSectionIsSkippedAndTheLastPresentOneDecides)
 {
     File f;
