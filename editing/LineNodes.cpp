@@ -224,7 +224,15 @@ BOOL RemoveEmptyLine(KVLine* line, KVCaret* caret, BOOL pullBack)
     // The anchor follows by the mode the caret had on entry: a caret cleared for want of a
     // neighbour must not leave its block anchor on the line about to be destroyed.
     const bool block = caret->m_mode == caret_mode::kBlock;
-    if (caret->m_mode != caret_mode::kNone && caret->m_line == line) {
+    if (caret->m_mode == caret_mode::kNone && caret->m_line == line) {
+        // A caret showing nothing still names the line it stood in, and the table commands and
+        // the objects' undo read it: it names a neighbour, or no line.
+        Place p{};
+        if (next || prev)
+            neighbour(p);
+        caret->m_line = p.line;
+        caret->m_offset = static_cast<WORD>(p.offset);
+    } else if (caret->m_mode != caret_mode::kNone && caret->m_line == line) {
         if (next || prev) {
             Place p{};
             neighbour(p);

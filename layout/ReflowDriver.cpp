@@ -344,14 +344,10 @@ BOOL CKivDoc::RemoveEmptyPagesFrom(int pageNumber)
         if (!IsPageBlank(page))
             break;
         DetachFramesOfPage(page);
-        // A caret on the page goes to the page before, which stays. Shown, it can stand only in
-        // the page's header or footer copy, whose lines go with the page. Showing nothing, it
-        // still names its frame there, but its line is not read: the layout may have removed
-        // that line already.
-        if (KVCaret* caret = GetCaret(); caret && caret->m_mode != caret_mode::kNone)
-            KeepCaretOffLeavingPages(this, {page}, pages->GetAt(n - 2));
-        else if (caret && caret->m_frame && caret->m_frame->m_pPage == page)
-            caret->m_frame = pages->GetAt(n - 2)->GetFirstFrame();
+        // A caret on the page goes to the page before, which stays: shown, it can stand only in
+        // the page's header or footer copy, whose lines go with the page; showing nothing, it
+        // still names its frame and line there.
+        KeepCaretOffLeavingPages(this, {page}, pages->GetAt(n - 2));
         GiveBackPageFrameNumbers(*this, *page);
         pages->DeletePages(n, 1, TRUE);
         removed = TRUE;

@@ -119,6 +119,25 @@ TEST(LineNodes, RemovingTheOnlyLineUnderTheCaretReportsAndClearsTheCaret)
     }
 }
 
+// A caret showing nothing still names the line it stood in, and others read it (the table
+// commands' update, the objects' undo): when that empty line goes, it names a neighbour, or no
+// line (the random-use runs found them reading the freed line).
+TEST(LineNodes, RemovingTheLineOfACaretShowingNothingNamesANeighbour)
+{
+    for (const bool withNeighbour : {true, false}) {
+        Document d;
+        KVLine* before = withNeighbour ? d.Add(1, TextLine(u"ab\n")) : nullptr;
+        auto* line = new KVLine;
+        d.Lines(1)->AddTail(line);
+        KVCaret* caret = d.doc.GetCaret();
+        caret->SetPos(line, 0, caret_mode::kCaret);
+        caret->m_mode = caret_mode::kNone;
+        ASSERT_TRUE(RemoveEmptyLine(line, caret, FALSE));
+        EXPECT_EQ(caret->m_line, before) << withNeighbour;
+        EXPECT_EQ(caret->m_mode, caret_mode::kNone);
+    }
+}
+
 TEST(LineNodes, RemoveEmptyLinesStopsAtTheNextLineWithNodes)
 {
     Document d;

@@ -5,6 +5,7 @@
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
 #include "editing/KVCaret.h"
+#include "editing/LineNodes.h"
 #include "editing/PageOperations.h"
 #include "tests/editing/PageTestSupport.h"
 
@@ -241,14 +242,15 @@ TEST(InsertPage, ACaretInAPageTheLayoutRemovesNamesThePageBefore)
     ASSERT_NE(caret, nullptr);
     caret->m_mode = caret_mode::kNone;
     caret->m_frame = d.Page(2)->GetFirstFrame();
-    // Showing nothing, the caret may still name a line the layout removed before the page; it
-    // is not read (the random-use run found it read after its empty line was removed).
-    KVLine* gone = d.Add(2, TextLine(u"\n"));
+    // Showing nothing, the caret still names its line: an empty one the layout removed before
+    // the page (the random-use run found the page's removal read it freed).
+    KVLine* gone = new KVLine;
+    d.Lines(2)->AddTail(gone);
     caret->m_line = gone;
-    gone->RemoveAndDelete();
+    ASSERT_TRUE(RemoveEmptyLine(gone, caret, FALSE));
     ASSERT_TRUE(d.doc.RemoveEmptyPagesFrom(2));
     EXPECT_EQ(caret->m_frame, d.Page(1)->GetFirstFrame());
-    caret->m_line = nullptr;
+    EXPECT_EQ(caret->m_line, d.Body(1)->GetFirstLine());
 }
 
 // A caret shown in the header or footer copy of a page the layout removes (the page holds no body
