@@ -34,6 +34,17 @@ void CKivDoc::RelayoutAfterEdit(KVLine* line, KVLine* endLine, int editKind, BYT
     }
     if (!start)
         return;
+    // The first line of a body frame: the last line of the frame before is laid out with it, since
+    // composing a frame's last line draws the next frame's text back where it fits (a page break
+    // deleted, or the text before shortened, leaves room there).
+    if (start->m_pOwner && start->m_pOwner->GetHead() == start && start->m_position != KVLine::kUnplaced) {
+        KVFrame* startHolder = start->m_pOwner->m_pOwnerFrame;
+        KVLine* prev = GetPrevLineInFlow(start);
+        KVFrame* prevHolder = prev && prev->m_pOwner ? prev->m_pOwner->m_pOwnerFrame : nullptr;
+        if (startHolder && startHolder->m_kind == frame_kind::kBodyText && prevHolder && prevHolder != startHolder &&
+            prevHolder->m_kind == frame_kind::kBodyText && prev->m_position != KVLine::kUnplaced)
+            start = prev;
+    }
     // An undo group being replayed lays its body text out once, after its last record.
     if (holder->m_kind == frame_kind::kBodyText && IsBodyLayoutDeferred(this)) {
         MarkForDeferredLayout(start, endLine && endLine != line ? endLine : start);
@@ -46,6 +57,9 @@ void CKivDoc::RelayoutAfterEdit(KVLine* line, KVLine* endLine, int editKind, BYT
         return;
     }
     KVLine* end = endLine && endLine != line ? endLine : start;
+    // A body frame is neither placed in the text nor fitted to its text, and its page may go with
+    // the layout (the text drawn back from it): it is not read after.
+    const bool bodyText = holder->m_kind == frame_kind::kBodyText;
     if (start->m_position == KVLine::kUnplaced) {
         // Nothing of the holder is placed yet: it is laid out from its start and shown anew.
         ReflowFrom(start, end == start ? nullptr : end, TRUE);
@@ -53,6 +67,8 @@ void CKivDoc::RelayoutAfterEdit(KVLine* line, KVLine* endLine, int editKind, BYT
     } else {
         RelayoutAndRedraw(start, end, redrawFlags, view);
     }
+    if (bodyText)
+        return;
     if (holder->IsPlacedInText() && holder->m_kind != frame_kind::kCellText)
         RelayoutObjectAnchor(holder);
     if (holder->m_kind == frame_kind::kNoteArea || holder->m_kind == frame_kind::kHeader ||
