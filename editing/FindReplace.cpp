@@ -100,8 +100,14 @@ KVFindReplace::~KVFindReplace()
 
 CKivDoc* KVFindReplace::Document() const
 {
-    if (CKivDoc* doc = m_range.GetDocument())
-        return doc;
+    // The range's document, as the range would answer it, without asking twice whether its
+    // lines still live.
+    if (m_range.m_start.IsValid() && m_range.m_end.IsValid()) {
+        if (CKivDoc* doc = GetLineDocument(m_range.m_end.m_line))
+            return doc;
+        if (CKivDoc* doc = GetLineDocument(m_range.m_start.m_line))
+            return doc;
+    }
     if (m_context && m_context->m_document)
         return m_context->m_document;
     return GetActiveKivDoc();
@@ -262,7 +268,9 @@ int KVFindReplace::ScanLine(CKivDoc* doc, const KVTextPos& at, KVTextPos* end)
         if (verdict == 0)
             continue;
         const KVTextPos start(line, o);
-        const KVTextPos after(line, o + m_searchLength);
+        // The same line: only the offset differs, and the line's serial need not be looked up again.
+        KVTextPos after = start;
+        after.m_offset = static_cast<WORD>(o + m_searchLength);
         if (wholeWords && (!IsWordEdge(start, KVTextPos::kBefore) || !IsWordEdge(after, KVTextPos::kAfter)))
             continue;
         m_range.m_start = start;
