@@ -337,9 +337,13 @@ void CKivDoc::ReflowAroundSelectedFrames(KVSelectionSet* selection)
     }
     if (!from)
         return;
+    // The layout may take the anchors' page away, and a body frame with it (its text drawn back
+    // onto the page before): the holder is known to be one to refit before the layout, and a body
+    // frame is not read after it.
+    const bool refitHolder = holder && (holder->m_kind == frame_kind::kCellText || holder->m_kind == frame_kind::kNoteArea ||
+                                        holder->m_kind == frame_kind::kHeader || holder->m_kind == frame_kind::kFooter);
     RelayoutAndRedraw(from, ReflowFrom(from, to, TRUE), redraw_flag::kWholeHolder, nullptr);
-    if (holder && (holder->m_kind == frame_kind::kCellText || holder->m_kind == frame_kind::kNoteArea ||
-                   holder->m_kind == frame_kind::kHeader || holder->m_kind == frame_kind::kFooter))
+    if (refitHolder)
         ReflowFrame(holder);
     if (first->GetWrapMode() == 2)
         InvalidateView();
