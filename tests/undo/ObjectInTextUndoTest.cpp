@@ -92,6 +92,16 @@ protected:
         return frame;
     }
 
+    // A floating rectangle on the first page, anchored to the first paragraph.
+    static KVFrame* FloatRectangle(CKivDoc& doc)
+    {
+        KVFrame* shape = doc.NewFrame(frame_kind::kRectangle);
+        shape->SetRect(RECT{1500, 3000, 4500, 5000}, TRUE);
+        doc.m_kivOp->InsertFloatingObject(TRUE, shape, doc.m_bodyPages->GetAt(0), 0, anchor_kind::kParagraph,
+                                          KVFrame::kNoOrder);
+        return shape;
+    }
+
     // A small rectangle anchored after the first character of the frame's text.
     static KVFrame* AnchorRectangleInFrameText(CKivDoc& doc, KVFrame* frame)
     {
@@ -388,11 +398,7 @@ TEST_F(ObjectInTextUndo, AShapeTurnedIntoATextFrameComesBack)
                 number = PlaceInText(doc, frame_kind::kEllipse, 4)->m_frameNumber;
                 return;
             }
-            KVFrame* shape = doc.NewFrame(frame_kind::kRectangle);
-            shape->SetRect(RECT{1500, 3000, 4500, 5000}, TRUE);
-            doc.m_kivOp->InsertFloatingObject(TRUE, shape, doc.m_bodyPages->GetAt(0), 0, anchor_kind::kParagraph,
-                                              KVFrame::kNoOrder);
-            number = shape->m_frameNumber;
+            number = FloatRectangle(doc)->m_frameNumber;
         });
         const DWORD counter = m_doc->m_frameCounter;
         KVFrame* shape = Anchored(number);
@@ -454,11 +460,7 @@ TEST_F(ObjectInTextUndo, UndoingAShapeTurnedIntoATextFrameTakesTheCaretOutOfIt)
 {
     DWORD number = 0;
     Open([&](CKivDoc& doc) {
-        KVFrame* shape = doc.NewFrame(frame_kind::kRectangle);
-        shape->SetRect(RECT{1500, 3000, 4500, 5000}, TRUE);
-        doc.m_kivOp->InsertFloatingObject(TRUE, shape, doc.m_bodyPages->GetAt(0), 0, anchor_kind::kParagraph,
-                                          KVFrame::kNoOrder);
-        number = shape->m_frameNumber;
+        number = FloatRectangle(doc)->m_frameNumber;
     });
     SelectOnly(Anchored(number));
     Op()->ConvertShapeToTextFrame();
@@ -484,10 +486,7 @@ TEST_F(ObjectInTextUndo, ADraggedFloatingFrameIsAnchoredAgainWhereItsAnchorStood
 {
     DWORD number = 0;
     Open([&](CKivDoc& doc) {
-        KVFrame* shape = doc.NewFrame(frame_kind::kRectangle);
-        shape->SetRect(RECT{1500, 3000, 4500, 5000}, TRUE);
-        doc.m_kivOp->InsertFloatingObject(TRUE, shape, doc.m_bodyPages->GetAt(0), 0, anchor_kind::kParagraph,
-                                          KVFrame::kNoOrder);
+        KVFrame* shape = FloatRectangle(doc);
         ASSERT_TRUE(shape->ReattachAt(doc.GetFirstTextLine(), 3));
         number = shape->m_frameNumber;
     });
