@@ -98,9 +98,7 @@ void KVBlockArrow::BuildOutline()
     Path o(m_outline, m_outlineKinds, kCornerStep);
     Path o3(m_shadingOutline, m_shadingOutlineKinds, kCurveStep);
     TextBox box;
-    bool built = BuildStraightArrow(code, in, o, box) || BuildLTurnArrow(code, in, o, box) ||
-                 BuildStepOrUTurnArrow(code, in, o, box) || BuildArrowCallout(code, in, o, box) ||
-                 BuildMultiHeadArrow(code, in, o, box);
+    bool built = BuildFormulaArrow(code, in, o, box);
     if (!built) {
         o.SetStep(kCurveStep);
         built = BuildCurvedArrow(code, in, o, o3, box);

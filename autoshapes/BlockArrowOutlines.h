@@ -2,6 +2,9 @@
 // The per-family cases of the block-arrow outline builder. Each appends the points of its codes
 // relative to the top-left corner of the object rectangle and sets the text box there, and
 // answers false for a code of another family.
+#include <cstddef>
+#include <iterator>
+
 #include "autoshapes/BlockArrowPath.h"
 
 namespace blockarrow {
@@ -26,12 +29,30 @@ struct OutlineInput {
     }
 };
 
-bool BuildStraightArrow(LONG code, const OutlineInput& in, Path& o, TextBox& box);
-bool BuildLTurnArrow(LONG code, const OutlineInput& in, Path& o, TextBox& box);
-bool BuildStepOrUTurnArrow(LONG code, const OutlineInput& in, Path& o, TextBox& box);
+// An arrow whose outline is a list of points and arcs: its outline and its text box written as
+// formulas over the handle points and the dimensions (the notation is ArrowFormula.cpp's), one
+// table a family.
+struct ArrowFormula {
+    LONG code;
+    const char* outline;
+    const char* textBox;
+};
+
+extern const ArrowFormula kStraightArrows[];
+extern const std::size_t kStraightArrowsCount;
+extern const ArrowFormula kLTurnArrows[];
+extern const std::size_t kLTurnArrowsCount;
+extern const ArrowFormula kStepAndUTurnArrows[];
+extern const std::size_t kStepAndUTurnArrowsCount;
+extern const ArrowFormula kArrowCallouts[];
+extern const std::size_t kArrowCalloutsCount;
+extern const ArrowFormula kMultiHeadArrows[];
+extern const std::size_t kMultiHeadArrowsCount;
+
+// Builds the outline and the text box of a code the tables hold; false for any other code.
+bool BuildFormulaArrow(LONG code, const OutlineInput& in, Path& o, TextBox& box);
+
 bool BuildCurvedArrow(LONG code, const OutlineInput& in, Path& o, Path& o3, TextBox& box);
-bool BuildArrowCallout(LONG code, const OutlineInput& in, Path& o, TextBox& box);
-bool BuildMultiHeadArrow(LONG code, const OutlineInput& in, Path& o, TextBox& box);
 bool BuildCurvedFillOutline(LONG code, const OutlineInput& in, Path& o);
 
 }  // namespace blockarrow
