@@ -115,6 +115,8 @@ public:
     // opening and closing dashes; a dash still open at q stays open for the caller. Stretches
     // that cannot reach the device are counted, not visited.
     void StepDashRuns(CDC* dc, POINT p, POINT q, DashRunState* state);
+    // The dashes of a polyline or (closed) a polygon, with their joins.
+    void WalkDashes(CDC* dc, const POINT* points, int count, bool closed);
     // One polyline for a thin solid pen, else a dot run along every segment.
     void DrawDotPolyline(CDC* dc, const POINT* points, int count);
 

@@ -177,23 +177,30 @@ void KVDPen::DrawDotPolyline(CDC* dc, const POINT* points, int count)
     discs.Paint(dc);
 }
 
+void KVDPen::WalkDashes(CDC* dc, const POINT* points, int count, bool closed)
+{
+    DashRunState state;
+    stroke::WalkDashedSides(
+        points, count, closed, GetEffectiveWidth(FALSE) > 2, state,
+        [&](POINT p, POINT q) {
+            LineAngle(p.x, p.y, q.x, q.y, &angle);
+            StepDashRuns(dc, p, q, &state);
+        },
+        // A dash going on round a corner is painted so far and started again there.
+        [&](POINT p, POINT q) { DrawThickSegmentAt(dc, p, q, angle); },
+        [&](POINT prev, POINT vertex, POINT next) { DrawStrokeJoin(dc, prev, vertex, next); });
+}
+
 void KVDPen::DrawSolidPolyline(CDC* dc, const POINT* points, int count)
 {
     if (!points || count < 2)
         return;
     BeginDraw(dc);
     DrawThickSegment(dc, points[0], points[1]);
-    if (GetEffectiveWidth(FALSE) > 2) {
-        POINT prev = points[0];
-        for (int i = NextDistinct(points, count, 0); i != -1;) {
-            const int next = NextDistinct(points, count, i);
-            if (next == -1)
-                break;
-            DrawStrokeJoin(dc, prev, points[i], points[next]);
-            prev = points[i];
-            i = next;
-        }
-    }
+    if (GetEffectiveWidth(FALSE) > 2)
+        stroke::ForEachCorner(points, count, false, [&](POINT a, POINT v, POINT b) {
+            DrawStrokeJoin(dc, a, v, b);
+        });
     for (int i = 1; i + 1 < count; ++i)
         DrawThickSegment(dc, points[i], points[i + 1]);
     EndDraw(dc);
@@ -208,26 +215,7 @@ void KVDPen::DrawDashedPolyline(CDC* dc, const POINT* points, int count)
         return;
     }
     BeginDraw(dc);
-    const bool joins = GetEffectiveWidth(FALSE) > 2;
-    DashRunState state;
-    POINT prev = points[0];
-    for (int i = NextDistinct(points, count, 0); i != -1;) {
-        const POINT cur = points[i];
-        const int next = NextDistinct(points, count, i);
-        LineAngle(prev.x, prev.y, cur.x, cur.y, &angle);
-        StepDashRuns(dc, prev, cur, &state);
-        if (state.open) {
-            // The dash goes on round the corner: paint it so far and start it again here.
-            DrawThickSegmentAt(dc, state.start, cur, angle);
-            state.start = cur;
-            if (joins && next != -1)
-                DrawStrokeJoin(dc, prev, cur, points[next]);
-        }
-        prev = cur;
-        i = next;
-    }
-    if (state.open)
-        DrawThickSegmentAt(dc, state.start, points[count - 1], angle);
+    WalkDashes(dc, points, count, false);
     EndDraw(dc);
 }
 
@@ -243,16 +231,10 @@ void KVDPen::DrawSolidPolygon(CDC* dc, const POINT* points, int count)
         EndDraw(dc);
         return;
     }
-    if (GetEffectiveWidth(FALSE) > 2) {
-        const int first = FirstDistinctFromLast(points, count);
-        POINT prev = points[count - 1];
-        for (int i = first; i != -1;) {
-            const int next = NextDistinct(points, count, i);
-            DrawStrokeJoin(dc, prev, points[i], next == -1 ? points[first] : points[next]);
-            prev = points[i];
-            i = next;
-        }
-    }
+    if (GetEffectiveWidth(FALSE) > 2)
+        stroke::ForEachCorner(points, count, true, [&](POINT a, POINT v, POINT b) {
+            DrawStrokeJoin(dc, a, v, b);
+        });
     for (int i = 0; i < count; ++i)
         DrawThickSegment(dc, points[i], points[(i + 1) % count]);
     EndDraw(dc);
@@ -267,26 +249,7 @@ void KVDPen::DrawDashedPolygon(CDC* dc, const POINT* points, int count)
         return;
     }
     BeginDraw(dc);
-    const bool joins = GetEffectiveWidth(FALSE) > 2;
-    DashRunState state;
-    const int first = FirstDistinctFromLast(points, count);
-    POINT prev = points[count - 1];
-    for (int i = first; i != -1;) {
-        const POINT cur = points[i];
-        const int next = NextDistinct(points, count, i);
-        LineAngle(prev.x, prev.y, cur.x, cur.y, &angle);
-        StepDashRuns(dc, prev, cur, &state);
-        if (state.open) {
-            DrawThickSegmentAt(dc, state.start, cur, angle);
-            state.start = cur;
-            if (joins)
-                DrawStrokeJoin(dc, prev, cur, next == -1 ? points[first] : points[next]);
-        }
-        prev = cur;
-        i = next;
-    }
-    if (state.open)
-        DrawThickSegmentAt(dc, state.start, points[count - 1], angle);
+    WalkDashes(dc, points, count, true);
     EndDraw(dc);
 }
 

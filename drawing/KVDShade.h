@@ -102,5 +102,6 @@ private:
     LONG StepsPerUnit() const { return dashStep > 0 ? dashStep : 1; }
     // The chain of this shadow's discs.
     KVDiscChain MakeDiscChain() const { return KVDiscChain(halfWidth, halfWidth + oddWidth); }
-    void JoinsAlongPolyline(CDC* dc, const POINT* points, int count);
+    // The dashes of a polyline or (closed) a polygon, with their joins.
+    void WalkDashes(CDC* dc, const POINT* points, int count, bool closed);
 };

@@ -234,17 +234,14 @@ void KVDShade::StepDashRuns(CDC* dc, POINT p, POINT q, KVDPen::DashRunState* sta
     state->counter = static_cast<LONG>(state->counter + run.n);
 }
 
-void KVDShade::JoinsAlongPolyline(CDC* dc, const POINT* points, int count)
+void KVDShade::WalkDashes(CDC* dc, const POINT* points, int count, bool closed)
 {
-    POINT prev = points[0];
-    for (int i = NextDistinct(points, count, 0); i != -1;) {
-        const int next = NextDistinct(points, count, i);
-        if (next == -1)
-            break;
-        DrawStrokeJoin(dc, prev, points[i], points[next]);
-        prev = points[i];
-        i = next;
-    }
+    KVDPen::DashRunState state;
+    stroke::WalkDashedSides(
+        points, count, closed, GetEffectiveWidth(FALSE) > 2, state,
+        [&](POINT p, POINT q) { StepDashRuns(dc, p, q, &state); },
+        [&](POINT p, POINT q) { DrawThickSegment(dc, p, q); },
+        [&](POINT prev, POINT vertex, POINT next) { DrawStrokeJoin(dc, prev, vertex, next); });
 }
 
 void KVDShade::DrawOutlinePolyline(CDC* dc, const POINT* points, int count)
@@ -253,7 +250,9 @@ void KVDShade::DrawOutlinePolyline(CDC* dc, const POINT* points, int count)
         return;
     DrawThickSegment(dc, points[0], points[1]);
     if (GetEffectiveWidth(FALSE) > 2)
-        JoinsAlongPolyline(dc, points, count);
+        stroke::ForEachCorner(points, count, false, [&](POINT a, POINT v, POINT b) {
+            DrawStrokeJoin(dc, a, v, b);
+        });
     for (int i = 1; i + 1 < count; ++i)
         DrawThickSegment(dc, points[i], points[i + 1]);
 }
@@ -266,40 +265,17 @@ void KVDShade::DrawDashedOutlinePolyline(CDC* dc, const POINT* points, int count
         DrawOutlinePolyline(dc, points, count);
         return;
     }
-    const bool joins = GetEffectiveWidth(FALSE) > 2;
-    KVDPen::DashRunState state;
-    POINT prev = points[0];
-    for (int i = NextDistinct(points, count, 0); i != -1;) {
-        const POINT cur = points[i];
-        const int next = NextDistinct(points, count, i);
-        StepDashRuns(dc, prev, cur, &state);
-        if (state.open) {
-            DrawThickSegment(dc, state.start, cur);
-            state.start = cur;
-            if (joins && next != -1)
-                DrawStrokeJoin(dc, prev, cur, points[next]);
-        }
-        prev = cur;
-        i = next;
-    }
-    if (state.open)
-        DrawThickSegment(dc, state.start, points[count - 1]);
+    WalkDashes(dc, points, count, false);
 }
 
 void KVDShade::DrawOutlinePolygon(CDC* dc, const POINT* points, int count)
 {
     if (!points || count < 2)
         return;
-    if (GetEffectiveWidth(FALSE) > 2) {
-        const int first = FirstDistinctFromLast(points, count);
-        POINT prev = points[count - 1];
-        for (int i = first; i != -1;) {
-            const int next = NextDistinct(points, count, i);
-            DrawStrokeJoin(dc, prev, points[i], next == -1 ? points[first] : points[next]);
-            prev = points[i];
-            i = next;
-        }
-    }
+    if (GetEffectiveWidth(FALSE) > 2)
+        stroke::ForEachCorner(points, count, true, [&](POINT a, POINT v, POINT b) {
+            DrawStrokeJoin(dc, a, v, b);
+        });
     for (int i = 0; i < count; ++i)
         DrawThickSegment(dc, points[i], points[(i + 1) % count]);
 }
@@ -312,25 +288,7 @@ void KVDShade::DrawDashedOutlinePolygon(CDC* dc, const POINT* points, int count)
         DrawOutlinePolygon(dc, points, count);
         return;
     }
-    const bool joins = GetEffectiveWidth(FALSE) > 2;
-    KVDPen::DashRunState state;
-    const int first = FirstDistinctFromLast(points, count);
-    POINT prev = points[count - 1];
-    for (int i = first; i != -1;) {
-        const POINT cur = points[i];
-        const int next = NextDistinct(points, count, i);
-        StepDashRuns(dc, prev, cur, &state);
-        if (state.open) {
-            DrawThickSegment(dc, state.start, cur);
-            state.start = cur;
-            if (joins)
-                DrawStrokeJoin(dc, prev, cur, next == -1 ? points[first] : points[next]);
-        }
-        prev = cur;
-        i = next;
-    }
-    if (state.open)
-        DrawThickSegment(dc, state.start, points[count - 1]);
+    WalkDashes(dc, points, count, true);
 }
 
 void KVDShade::DrawDotPolyline(CDC* dc, const POINT* points, int count)

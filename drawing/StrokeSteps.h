@@ -20,6 +20,50 @@ int NextDistinct(const POINT* points, int count, int i);
 // joins towards it, so that a ring whose last point repeats its first still gets that corner.
 int FirstDistinctFromLast(const POINT* points, int count);
 
+// Calls join(prev, vertex, next) at each corner of a polyline, or of a polygon (closed: the
+// corners at its first and last points too), passing over repeated points.
+template <class Join>
+void ForEachCorner(const POINT* points, int count, bool closed, Join&& join)
+{
+    const int first = closed ? FirstDistinctFromLast(points, count) : NextDistinct(points, count, 0);
+    POINT prev = closed ? points[count - 1] : points[0];
+    for (int i = first; i != -1;) {
+        const int next = NextDistinct(points, count, i);
+        if (next == -1 && !closed)
+            break;
+        join(prev, points[i], next == -1 ? points[first] : points[next]);
+        prev = points[i];
+        i = next;
+    }
+}
+
+// Walks a dashed polyline or polygon side by side. side(prev, cur) steps the dash runs along one
+// side into state; a dash still open at its end is painted to that corner (piece(start, corner)),
+// joined round it when joins is set and the line goes on, and started again there; the dash open
+// at the very end is painted to the last point.
+template <class State, class Side, class Piece, class Join>
+void WalkDashedSides(const POINT* points, int count, bool closed, bool joins, State& state,
+                     Side&& side, Piece&& piece, Join&& join)
+{
+    const int first = closed ? FirstDistinctFromLast(points, count) : NextDistinct(points, count, 0);
+    POINT prev = closed ? points[count - 1] : points[0];
+    for (int i = first; i != -1;) {
+        const POINT cur = points[i];
+        const int next = NextDistinct(points, count, i);
+        side(prev, cur);
+        if (state.open) {
+            piece(state.start, cur);
+            state.start = cur;
+            if (joins && (closed || next != -1))
+                join(prev, cur, next == -1 ? points[first] : points[next]);
+        }
+        prev = cur;
+        i = next;
+    }
+    if (state.open)
+        piece(state.start, points[count - 1]);
+}
+
 // The two edge points of a stroke end at p, h above and h + g below, turned with the segment's
 // direction about p.
 void EdgePoints(POINT p, double direction, LONG h, LONG g, POINT* upper, POINT* lower);
