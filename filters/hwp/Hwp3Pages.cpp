@@ -231,12 +231,22 @@ KVLine* KVHwp3Reader::NewTextLine(KVLineList* lines)
 
 BOOL KVHwp3Reader::ReadCharShapes(const hwp3::ParaHeader& header, std::vector<WORD>& atts, bool convert)
 {
-    auto attributeOf = [this](const hwp3::CharShape& shape) {
-        KVTextAtt att;
-        ConvertCharShape(att, shape);
-        return FindOrAddTextAtt(att);
+    auto attributeOf = [this](const Hwp3CharShapeMemo::Bytes& bytes) {
+        return m_charShapeMemo.Find(bytes, [this, &bytes] {
+            ByteReader r(bytes.data(), bytes.size());
+            KVTextAtt att;
+            ConvertCharShape(att, hwp3::CharShape::Load(r));
+            return FindOrAddTextAtt(att);
+        });
     };
-    const WORD representative = convert ? attributeOf(header.charShape) : WORD{0};
+    WORD representative = 0;
+    if (convert) {
+        ByteWriter w;
+        header.charShape.Store(w);
+        Hwp3CharShapeMemo::Bytes bytes;
+        std::copy_n(w.Data().begin(), bytes.size(), bytes.begin());
+        representative = attributeOf(bytes);
+    }
     atts.assign(header.charCount, representative);
     if (!header.hasCharShapes)
         return TRUE;
@@ -246,13 +256,11 @@ BOOL KVHwp3Reader::ReadCharShapes(const hwp3::ParaHeader& header, std::vector<WO
         if (m_readFailed)
             return FALSE;
         if (flag != hwp3::kSameCharShape) {
-            BYTE bytes[hwp3::kCharShapeSize];
-            if (ReadBytes(bytes, sizeof bytes) != static_cast<LONGLONG>(sizeof bytes))
+            Hwp3CharShapeMemo::Bytes bytes;
+            if (ReadBytes(bytes.data(), bytes.size()) != static_cast<LONGLONG>(bytes.size()))
                 return FALSE;
-            if (convert) {
-                ByteReader r(bytes, sizeof bytes);
-                previous = attributeOf(hwp3::CharShape::Load(r));
-            }
+            if (convert)
+                previous = attributeOf(bytes);
         }
         atts[i] = previous;
     }

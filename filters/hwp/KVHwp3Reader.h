@@ -15,6 +15,7 @@
 
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVTextAtt.h"
+#include "filters/hwp/Hwp3CharShapeMemo.h"
 #include "filters/hwp/Hwp3ControlBlocks.h"
 #include "filters/hwp/Hwp3Layout.h"
 #include "filters/hwp/Hwp3ParagraphLayout.h"
@@ -275,4 +276,5 @@ private:
     Hwp3FontLookup m_fontLookup;
     Hwp3AttLookup<KVTextAtt> m_textAttLookup;
     Hwp3AttLookup<KVParaAtt> m_paraAttLookup;
+    Hwp3CharShapeMemo m_charShapeMemo;
 };

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -676,6 +677,73 @@ TEST_F(Hwp3ImportTest, ShapesReachTheOpenedDocumentAsTheAttributesOfNodesAndLine
     EXPECT_EQ(three->GetNode(2)->attIndex, one->GetNode(0)->attIndex);
     // The default entry and one entry for each of the two shapes.
     EXPECT_EQ(doc.m_textAtts->GetSize(), 3);
+    doc.OnCloseDocument();
+}
+
+TEST_F(Hwp3ImportTest, ShapesThatComeBackGiveTheirOwnAttributesWhereverTheyAre)
+{
+    File f;
+    f.faces = {{u"바탕", u"돋움"}, {u"Times", u"Arial"}, {}, {}, {}, {}, {}};
+    hwp3::CharShape plain;
+    plain.size = 250;
+    hwp3::CharShape bold = plain;  // differs in its last converted byte
+    bold.attributes = 0x02;
+    hwp3::CharShape large = plain;  // differs in its first byte
+    large.size = 500;
+    hwp3::CharShape dotum = plain;
+    dotum.fonts[0] = 1;
+    hwp3::CharShape reserved = plain;  // differs only where nothing is converted
+    reserved.reserved[3] = 7;
+
+    struct Unit {
+        std::optional<hwp3::CharShape> shape;
+        WORD expectedSize;
+        WORD expectedBits;
+        const char16_t* expectedFace;
+    };
+    const std::vector<Unit> units = {
+        {plain, 200, 0, u"바탕"},          {bold, 200, text_shape::kBold, u"바탕"},
+        {plain, 200, 0, u"바탕"},          {std::nullopt, 200, 0, u"바탕"},
+        {large, 400, 0, u"바탕"},          {bold, 200, text_shape::kBold, u"바탕"},
+        {dotum, 200, 0, u"돋움"},          {reserved, 200, 0, u"바탕"},
+        {large, 400, 0, u"바탕"},          {plain, 200, 0, u"바탕"},
+    };
+    Para para;
+    para.representative = large;
+    para.charShapes = true;
+    for (const Unit& u : units) {
+        para.Code(UnicodeToHwpCode(u'a'));
+        para.unitShapes.push_back(u.shape);
+    }
+    // The same shapes again in a second paragraph, the first of them the one the first ended with.
+    Para again = para;
+    again.representative = bold;
+    f.paras = {para, again};
+    ASSERT_EQ(Import(f), 1);
+
+    CKivDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(Path("out.mlv")));
+    const KVLineList* lines = doc.m_bodyPages->GetAt(0)->m_bodyList->GetHead()->GetLineList();
+    ASSERT_EQ(lines->GetCount(), 2);
+    for (const KVLine* line = lines->GetHead(); line; line = lines->GetNext(line)) {
+        ASSERT_GE(line->GetNodeCount(), static_cast<int>(units.size()));
+        for (size_t i = 0; i < units.size(); ++i) {
+            const KVTextAtt& att = doc.m_textAtts->GetAttOrDefault(line->GetNode(static_cast<int>(i))->attIndex);
+            EXPECT_EQ(att.sizeWide, units[i].expectedSize) << i;
+            EXPECT_EQ(att.shape, units[i].expectedBits) << i;
+            EXPECT_EQ(CString(doc.m_fonts->GetAt(att.faceWide).logFont.lfFaceName), CString(units[i].expectedFace)) << i;
+        }
+        // A shape that differs only in bytes no attribute keeps is its equal's entry.
+        EXPECT_EQ(line->GetNode(7)->attIndex, line->GetNode(0)->attIndex);
+    }
+    // One entry for each of plain, bold, large and dotum, the same in both paragraphs.
+    std::set<WORD> entries;
+    for (size_t i = 0; i < units.size(); ++i) {
+        const int node = static_cast<int>(i);
+        EXPECT_EQ(lines->GetTail()->GetNode(node)->attIndex, lines->GetHead()->GetNode(node)->attIndex) << i;
+        entries.insert(lines->GetHead()->GetNode(node)->attIndex);
+    }
+    EXPECT_EQ(entries.size(), 4u);
     doc.OnCloseDocument();
 }
 
