@@ -50,6 +50,8 @@ BOOL KVHwp3Reader::ReadFaceNames()
     }
     m_koreanFaces = std::move(korean);
     m_latinFaces = std::move(latin);
+    m_koreanFontIndexes.clear();
+    m_latinFontIndexes.clear();
     return TRUE;
 }
 

@@ -101,12 +101,23 @@ void KVHwp3Reader::ConvertCharShape(KVTextAtt& att, const hwp3::CharShape& shape
     att.SetDefault();
     att.sizeWide = att.sizeLatin = ToWord(HwpUnitToTwips(shape.size));
 
+    // A face of the lists is the same font record wherever a shape names it (the lists are read
+    // once and the font table only grows), so each is looked up the first time only.
+    auto fontOf = [this](std::vector<int>& indexes, size_t count, size_t face, auto&& name) {
+        if (indexes.size() != count)
+            indexes.assign(count, -1);
+        if (indexes[face] < 0)
+            indexes[face] = FindOrAddFont(name());
+        return ToWord(indexes[face]);
+    };
     const size_t korean = shape.fonts[0] < m_koreanFaces.size() ? shape.fonts[0] : 0;
-    att.faceWide = ToWord(FindOrAddFont(m_koreanFaces[korean]));
+    att.faceWide = fontOf(m_koreanFontIndexes, m_koreanFaces.size(), korean,
+                          [&]() -> const CString& { return m_koreanFaces[korean]; });
     const size_t latin = shape.fonts[1] < m_latinFaces.size() ? shape.fonts[1] : 0;
-    const CString& latinName = m_latinFaces[latin];
-    att.faceLatin = ToWord(FindOrAddFont(latinName.Find(kSerifKoreanFace) >= 0 ? CString(kSerifLatinFace)
-                                                                               : latinName));
+    att.faceLatin = fontOf(m_latinFontIndexes, m_latinFaces.size(), latin, [&] {
+        const CString& latinName = m_latinFaces[latin];
+        return latinName.Find(kSerifKoreanFace) >= 0 ? CString(kSerifLatinFace) : latinName;
+    });
 
     att.widthWide = shape.widthRatios[0];
     att.letterSpacing = shape.letterSpacings[0];

@@ -5,7 +5,9 @@
 // other code are indexed when the table is next looked at; entries are never changed or removed
 // while a body is built.
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "docmodel/KVAttArrayBase.h"
@@ -23,7 +25,7 @@ public:
     UINT FindOrAdd(KVAttArrayBase<ATT>& table, const ATT& att)
     {
         Catch(table);
-        const auto found = m_index.find(Key(att));
+        const auto found = m_index.find(KeyView(att));
         if (found != m_index.end())
             return found->second;
         if (table.GetSize() >= KVAttArrayBase<ATT>::kMaxEntries)
@@ -34,10 +36,16 @@ public:
     }
 
 private:
-    static std::string Key(const ATT& att)
+    // An attribute's stored bytes, looked up without copying them into a key.
+    static std::string_view KeyView(const ATT& att)
     {
-        return std::string(reinterpret_cast<const char*>(&att), ATT::kStoredSize);
+        return std::string_view(reinterpret_cast<const char*>(&att), ATT::kStoredSize);
     }
+    static std::string Key(const ATT& att) { return std::string(KeyView(att)); }
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+    };
     // Indexes the entries added since the last look, keeping the first of equal entries.
     void Catch(const KVAttArrayBase<ATT>& table)
     {
@@ -53,7 +61,7 @@ private:
 
     const KVAttArrayBase<ATT>* m_table = nullptr;
     INT_PTR m_seen = 0;
-    std::unordered_map<std::string, UINT> m_index;
+    std::unordered_map<std::string, UINT, KeyHash, std::equal_to<>> m_index;
 };
 
 // The font table of one body, searched by face name without regard to case.

@@ -277,4 +277,7 @@ private:
     Hwp3AttLookup<KVTextAtt> m_textAttLookup;
     Hwp3AttLookup<KVParaAtt> m_paraAttLookup;
     Hwp3CharShapeMemo m_charShapeMemo;
+    // The font table index of each face of the Korean and Latin lists, -1 until a shape names it.
+    std::vector<int> m_koreanFontIndexes;
+    std::vector<int> m_latinFontIndexes;
 };
