@@ -109,7 +109,20 @@ bool KVWordReader::ReadFkpPage(LONG pn, BYTE* page) const
 LONG KVWordReader::FindChpxRun(LONG fc)
 {
     const size_t intervals = IntervalCount(chpxBinTable, chpxFcCount);
-    for (size_t i = 0; i < intervals; ++i) {
+    // A run is looked up for every change of formatting. In a table whose positions never fall
+    // only one interval can hold fc, found by halving; any other table is walked in order.
+    size_t first = 0;
+    size_t end = intervals;
+    if (chpxPositionsRise && intervals > 0) {
+        const auto positions = chpxBinTable.begin();
+        const size_t above = static_cast<size_t>(
+            std::upper_bound(positions, positions + static_cast<std::ptrdiff_t>(intervals + 1), fc) - positions);
+        if (above == 0 || above > intervals)
+            return -1;
+        first = above - 1;
+        end = above;
+    }
+    for (size_t i = first; i < end; ++i) {
         if (!(chpxBinTable[i] <= fc && fc < chpxBinTable[i + 1]))
             continue;
         BYTE page[kPageSize];

@@ -111,6 +111,7 @@ void KVWordReader::Init()
     currentSection = -1;
     chpxBinTable.clear();
     chpxFcCount = 0;
+    chpxPositionsRise = false;
     papxBinTable.clear();
     papxFcCount = 0;
     fonts.clear();
@@ -320,8 +321,16 @@ bool LoadBinTable(const std::vector<BYTE>& table, DWORD fc, DWORD lcb, std::vect
 
 int KVWordReader::LoadChpxBinTable()
 {
-    return LoadBinTable(table, FibDWord(kFibPlcfBteChpx), FibDWord(kFibPlcfBteChpx + 4),
-                        chpxBinTable, chpxFcCount);
+    if (!LoadBinTable(table, FibDWord(kFibPlcfBteChpx), FibDWord(kFibPlcfBteChpx + 4), chpxBinTable,
+                      chpxFcCount))
+        return 0;
+    // The positions of the intervals the run lookup reads (see IntervalCount there).
+    const size_t intervals = chpxFcCount < 2 || chpxBinTable.empty()
+                                 ? 0
+                                 : std::min(static_cast<size_t>(chpxFcCount) - 1, (chpxBinTable.size() - 1) / 2);
+    const auto positions = chpxBinTable.begin();
+    chpxPositionsRise = std::is_sorted(positions, positions + static_cast<std::ptrdiff_t>(intervals + 1));
+    return 1;
 }
 
 int KVWordReader::LoadPapxBinTable()

@@ -112,6 +112,7 @@ public:
     // The bin tables: n + 1 file positions, then n page numbers; the count of file positions.
     std::vector<LONG> chpxBinTable;
     LONG chpxFcCount = 0;
+    bool chpxPositionsRise = false; // set when the table is loaded: its positions never fall
     std::vector<LONG> papxBinTable;
     LONG papxFcCount = 0;
 

@@ -39,7 +39,12 @@ static_assert(std::is_trivially_copyable_v<KVWordBorder> && std::is_trivially_co
 void KVWordTap::SetDefaults()
 {
     static const KVWordTap defaults;
-    *this = defaults;
+    if (m_cellsChanged) {
+        *this = defaults;
+        return;
+    }
+    CopyRowValues(defaults);
+    itap = defaults.itap;
 }
 
 void KVWordTap::FillDefaults()
@@ -78,6 +83,17 @@ void KVWordTap::CopyFrom(const KVWordTap& other)
 {
     if (&other == this)
         return;
+    CopyRowValues(other);
+    std::copy(std::begin(other.rgtc), std::end(other.rgtc), rgtc);
+    std::copy(std::begin(other.rgshd), std::end(other.rgshd), rgshd);
+    std::copy(std::begin(other.rgbrcTable), std::end(other.rgbrcTable), rgbrcTable);
+    for (int i = 0; i < kMaxCells; ++i)
+        std::copy(std::begin(other.rgbrcCell[i]), std::end(other.rgbrcCell[i]), rgbrcCell[i]);
+    m_cellsChanged = true;
+}
+
+void KVWordTap::CopyRowValues(const KVWordTap& other)
+{
     jc = other.jc;
     dxaGapHalf = other.dxaGapHalf;
     dyaRowHeight = other.dyaRowHeight;
@@ -98,11 +114,6 @@ void KVWordTap::CopyFrom(const KVWordTap& other)
     dyaAbs = other.dyaAbs;
     tpc = other.tpc;
     tlp = other.tlp;
-    std::copy(std::begin(other.rgtc), std::end(other.rgtc), rgtc);
-    std::copy(std::begin(other.rgshd), std::end(other.rgshd), rgshd);
-    std::copy(std::begin(other.rgbrcTable), std::end(other.rgbrcTable), rgbrcTable);
-    for (int i = 0; i < kMaxCells; ++i)
-        std::copy(std::begin(other.rgbrcCell[i]), std::end(other.rgbrcCell[i]), rgbrcCell[i]);
 }
 
 WORD KVWordTap::PaddingDefault(Side side) const
@@ -112,6 +123,7 @@ WORD KVWordTap::PaddingDefault(Side side) const
 
 void KVWordTap::SetPaddingDefault(Side side, WORD value)
 {
+    m_cellsChanged = true;
     rgbrcTable[kDefaultPaddingSlot[side]].padding = value;
 }
 
@@ -124,6 +136,7 @@ WORD KVWordTap::Padding(int cell, Side side) const
 
 void KVWordTap::SetPadding(int cell, Side side, WORD value)
 {
+    m_cellsChanged = true;
     if (cell >= 0 && cell < kMaxCells)
         rgbrcCell[cell][kCellPaddingSlot[side]].padding = value;
 }
@@ -134,6 +147,7 @@ int KVWordTap::ApplySprm(WORD sprm, const BYTE* data, size_t offset, size_t size
     SprmOperand op;
     if (!TakeSprmOperand(sprm, wordsprm::kTable, data, offset, size, length, op))
         return length;
+    m_cellsChanged = true;
     const LONG value = op.Value();
     const BYTE cb = op.U8(0); // the length byte of a variable operand
 

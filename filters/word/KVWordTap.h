@@ -30,8 +30,11 @@ public:
     KVWordTap() { FillDefaults(); }
     virtual ~KVWordTap() = default;
 
-    // Every field as a new row has it: one copy of a row made once, since the reader sets the
-    // defaults for every paragraph and field by field that was most of a paragraph's time.
+    // Every field as a new row has it, copied from one row made once. The reader sets the
+    // defaults for every paragraph, and a paragraph outside a table changes none of the per-cell
+    // arrays (rgtc to exportColours, nine tenths of the row's bytes): they are copied only when
+    // ApplySprm, CopyFrom or a padding setter may have changed them since the last reset. Code
+    // that writes those arrays directly does so on a row of its own that it never resets.
     void SetDefaults();
     // Every field but the export colours and the export depth.
     void CopyFrom(const KVWordTap& other);
@@ -77,6 +80,10 @@ public:
 
 private:
     void FillDefaults();
+    // The fields before the per-cell arrays, and the boundaries.
+    void CopyRowValues(const KVWordTap& other);
     void DefineTable(const BYTE* operand, size_t length);
     void InsertCells(BYTE itcInsert, BYTE ctc, SHORT dxaCol);
+
+    bool m_cellsChanged = false; // the per-cell arrays may differ from a new row's
 };

@@ -52,7 +52,24 @@ KVLine* NewTextLineAfter(const KVLine* previous)
 
 void AppendNode(KVLine* line, const KVCharNode& node)
 {
-    line->EnsureNodes().Add(node);
+    // The lines made here have their nodes from the start: the call that makes them is for the
+    // lines of others.
+    (line->m_pNodes ? *line->m_pNodes : line->EnsureNodes()).Add(node);
+}
+
+// The line's last node, or null; without the call the line's own lookup makes.
+const KVCharNode* LastNode(const KVLine* line)
+{
+    const int count = line->GetNodeCount();
+    return count > 0 ? &(*line->m_pNodes)[count - 1] : nullptr;
+}
+
+// A character that MakeNodeForChar keeps as it is, as plain text, and that changes nothing else
+// there: Latin letters, digits and punctuation but the parenthesis (a symbol's mark) and the
+// syllables and ideographs. Most of a document's characters are such, and they skip the call.
+bool IsPlainTextChar(WCHAR c)
+{
+    return (c >= 0x20 && c < 0x7F && c != 40) || (c >= 0x3000 && c < 0xD800);
 }
 
 LONG AddClamped(LONG a, LONGLONG b)
@@ -417,7 +434,7 @@ int KVWordConverter::ImportRun(LONG firstCp, LONG count, KVLineList* lines, cons
                                     line->GetNodeCount() <= kMaxLineNodes) ||
                                    inField || separatorFlag;
             if (continues) {
-                const KVCharNode* last = line ? line->GetLastNode() : nullptr;
+                const KVCharNode* last = line ? LastNode(line) : nullptr;
                 if (!line || (last && last->kind == node_kind::kText && last->Code() == 10)) {
                     line = NewTextLineAfter(line);
                     lines->AddTail(line);
@@ -449,7 +466,14 @@ int KVWordConverter::ImportRun(LONG firstCp, LONG count, KVLineList* lines, cons
                 const WCHAR shown = (att.memoryOnly[0] || att.memoryOnly[1]) && c >= u'a' && c <= u'z'
                                         ? static_cast<WCHAR>(c - u'a' + u'A')
                                         : c;
-                result = MakeNodeForChar(currentCp, shown, node);
+                const bool noteReference = g_pWordChp && reader->footnoteRefStyle >= 0 &&
+                                           g_pWordChp->istd == reader->footnoteRefStyle;
+                if (IsPlainTextChar(shown) && !separatorFlag && !noteReference) {
+                    node.value = shown;
+                    result = 0;
+                } else {
+                    result = MakeNodeForChar(currentCp, shown, node);
+                }
             }
             if (swapFont) {
                 KVTextAtt att = body->m_textAtts->GetAttOrDefault(node.attIndex);
@@ -458,7 +482,10 @@ int KVWordConverter::ImportRun(LONG firstCp, LONG count, KVLineList* lines, cons
                 swapFont = 0;
             }
             if (result != -1) {
-                StartBookmarks(line, node);
+                // Most characters start no bookmark: the test is made here, not in a call.
+                if (bookmarkCursor < reader->bookmarkStarts.size() &&
+                    reader->bookmarkStarts[bookmarkCursor] <= currentCp)
+                    StartBookmarks(line, node);
                 if (c != 21 && !suppressFlag)
                     AppendNode(line, node);
                 const KVTextAtt& att = body->m_textAtts->GetAttOrDefault(node.attIndex);
@@ -472,7 +499,8 @@ int KVWordConverter::ImportRun(LONG firstCp, LONG count, KVLineList* lines, cons
             }
             if (c == 21 && g_pWordChp->fSpec && openFields.empty())
                 inField = 0;
-            EndBookmarks(line, node.attIndex);
+            if (!openBookmarks.empty())
+                EndBookmarks(line, node.attIndex);
             ++currentCp;
         }
         done += take;

@@ -97,6 +97,56 @@ public:
 
 } // namespace
 
+// The character bin table is searched by halving when its positions rise, and walked in order
+// when they do not: each table finds what the walk in order finds.
+TEST_F(WordProperties, FindsTheCharacterPageInRisingAndFallingTables)
+{
+    struct Interval {
+        DWORD from, to;
+        bool secondPage;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Interval> table;
+        std::vector<std::pair<LONG, LONG>> found; // position, end of its run (-1 none)
+    };
+    const LONG t = kText;
+    const Case cases[] = {
+        {"rising",
+         {{kText, kText + 6, false}, {kText + 6, kText + 12, true}},
+         {{t, t + 6}, {t + 5, t + 6}, {t + 6, t + 12}, {t + 11, t + 12}, {t - 1, -1}, {t + 12, -1}}},
+        {"an empty interval between",
+         {{kText, kText + 6, false}, {kText + 6, kText + 6, false}, {kText + 6, kText + 12, true}},
+         {{t + 5, t + 6}, {t + 6, t + 12}}},
+        {"falling",
+         {{kText + 6, kText + 12, true}, {kText + 12, kText, false}, {kText, kText + 6, false}},
+         {{t + 3, t + 6}, {t + 6, t + 12}, {t + 12, -1}}},
+        {"overlapping",
+         {{kText, kText + 12, false}, {kText + 12, kText + 6, false}, {kText + 6, kText + 12, true}},
+         // The first interval holds t + 8 but its page does not: the walk goes on to the third.
+         {{t + 3, t + 6}, {t + 8, t + 12}}},
+    };
+    for (const Case& c : cases) {
+        Document doc;
+        Builder& b = doc.Build();
+        PutPage(b, kChpxPage, FkpPage({kText, kText + 6}, {{}}, 1));
+        const DWORD second = b.NextPage();
+        b.AddToDocument(FkpPage({kText + 6, kText + 12}, {{}}, 1));
+        // n + 1 positions (the last interval's end closes the table), then n page numbers.
+        Bytes bte;
+        for (const Interval& i : c.table)
+            AppendU32(bte, i.from);
+        AppendU32(bte, c.table.back().to);
+        for (const Interval& i : c.table)
+            AppendU32(bte, i.secondPage ? second : kChpxPage);
+        b.Place(kPlcfBteChpx, bte);
+        Opened file(b);
+        ASSERT_EQ(file.result, 1) << c.what;
+        for (auto [fc, end] : c.found)
+            EXPECT_EQ(file.reader->FindChpxRun(fc), end) << c.what << " " << fc;
+    }
+}
+
 TEST_F(WordProperties, FindsTheRunThatHoldsAPosition)
 {
     Document doc;

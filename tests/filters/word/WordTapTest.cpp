@@ -373,6 +373,37 @@ TEST(WordTap, DefaultsGiveEveryFieldOfANewRow)
     }
 }
 
+// The reset copies the per-cell arrays only after something that may have changed them; each
+// way a row is changed is undone, and a reset after a reset changes nothing.
+TEST(WordTap, DefaultsUndoEveryWayARowChanges)
+{
+    struct Case {
+        const char* what;
+        void (*change)(KVWordTap&);
+    };
+    const Case cases[] = {
+        {"values and boundaries", [](KVWordTap& t) { t.jc = 2; t.rgdxaCenter[3] = 7; t.itap = 1; t.tlp.itl = 4; }},
+        {"a cell's padding", [](KVWordTap& t) { t.SetPadding(4, KVWordTap::kTop, 30); }},
+        {"a default padding", [](KVWordTap& t) { t.SetPaddingDefault(KVWordTap::kLeft, 20); }},
+        {"a cell border sprm", [](KVWordTap& t) { ApplyAll(t, SprmList().Add(0xD620, {7, 1, 3, 0x05, 0x08, 0x01, 0x06, 0x00})); }},
+        {"a shading sprm", [](KVWordTap& t) { ApplyAll(t, SprmList().Add(0xD609, {4, 0, 0, 0x26, 0x08})); }},
+        {"a copied row", [](KVWordTap& t) {
+             t.CopyFrom(*Applied(SprmList().Add(0xD608, DefineTable({0, 500}, {Tc80(0x0001, 0x00060108)}))));
+         }},
+    };
+    const auto fresh = std::make_unique<KVWordTap>();
+    for (const Case& c : cases) {
+        auto tap = std::make_unique<KVWordTap>();
+        tap->SetDefaults();
+        c.change(*tap);
+        ASSERT_NE(RowDifferences(*tap, *fresh), "") << c.what;
+        tap->SetDefaults();
+        EXPECT_EQ(RowDifferences(*tap, *fresh), "") << c.what;
+        tap->SetDefaults();
+        EXPECT_EQ(RowDifferences(*tap, *fresh), "") << c.what;
+    }
+}
+
 TEST(WordTable, RowsOwnTheirCellsAndNestedTables)
 {
     // Destroying the table frees every row, cell and nested table (the leak checker watches).
