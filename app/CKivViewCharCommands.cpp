@@ -6,7 +6,6 @@
 
 #include "app/CKivView.h"
 #include "app/KVAppEnv.h"
-#include "app/ProcessFlags.h"
 #include "dialogs/CDlgColor.h"
 #include "dialogs/CDlgFont.h"
 #include "dialogs/SpacingDialogs.h"
@@ -15,6 +14,7 @@
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/ProcessFlags.h"
 #include "editing/CharAttrChange.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MessageBox.h"

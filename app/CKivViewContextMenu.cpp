@@ -2,11 +2,11 @@
 // asked for it (a request from the keyboard or the soft key: at the view's bottom-right corner),
 // with the note-conversion item over a footnote or an endnote.
 #include "app/CKivView.h"
-#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/ProcessFlags.h"
 #include "editing/CellSelectionTargets.h"
 #include "editing/KVCaret.h"
 #include "platform/ui/CWinApp.h"

@@ -4,13 +4,13 @@
 #include <iterator>
 
 #include "app/CKivView.h"
-#include "app/MessageBoxes.h"
-#include "app/ProcessFlags.h"
 #include "dialogs/ParaFormatSheet.h"
 #include "dialogs/SpacingDialogs.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
+#include "docmodel/MessageBoxes.h"
+#include "docmodel/ProcessFlags.h"
 #include "editing/KVCaret.h"
 #include "platform/base/MulDiv.h"
 #include "platform/ui/MessageBox.h"

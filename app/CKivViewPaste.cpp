@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/CKivView.h"
-#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -18,6 +17,7 @@
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextPosInfo.h"
+#include "docmodel/ProcessFlags.h"
 #include "editing/KVCaret.h"
 #include "editing/KVClipData.h"
 #include "editing/LineHolder.h"
@@ -25,9 +25,9 @@
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVFrameMove.h"
 #include "platform/ui/MessageBox.h"
-#include "tables/PastedTableLayout.h"
 #include "tables/CTable.h"
 #include "tables/KVTableEditor.h"
+#include "tables/PastedTableLayout.h"
 #include "tables/TableParts.h"
 #include "undo/KVUndoFrameRecords.h"
 #include "undo/KVUndoManager.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/MessageBoxes.h"
+#include "docmodel/MessageBoxes.h"
 
 IMPLEMENT_DYNAMIC(KVCachedFont, CObject)
 

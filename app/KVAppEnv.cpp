@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/LanguageId.h"
 #include "app/InstalledFontTables.h"
 #include "docmodel/KVBulletArray.h"
 #include "docmodel/KVGrapAtt.h"
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVStyleAttArray.h"
+#include "docmodel/LanguageId.h"
 #include "platform/gdi/Gdi.h"
 
 IMPLEMENT_DYNCREATE(KVAppEnv, CObject)

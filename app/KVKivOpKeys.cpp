@@ -1,19 +1,19 @@
 // The first stop of every key and character the view passes on, and the page setup's refusal
 // of zero columns.
 #include "app/CKivView.h"
-#include "app/MessageBoxes.h"
-#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVPaperSize.h"
+#include "docmodel/MessageBoxes.h"
+#include "docmodel/ProcessFlags.h"
 #include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
-#include "docmodel/KVLineList.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {

@@ -4,9 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/CKivView.h"
 #include "app/KVAppEnv.h"
-#include "app/MessageBoxes.h"
-#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -18,10 +17,11 @@
 #include "docmodel/KVPageDef.h"
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVPaperSize.h"
+#include "docmodel/MessageBoxes.h"
+#include "docmodel/ProcessFlags.h"
 #include "editing/KVCaret.h"
 #include "layout/HeaderFooterAreas.h"
 #include "layout/LayoutSettings.h"
-#include "app/CKivView.h"
 #include "platform/ui/WaitCursor.h"
 
 namespace {

@@ -1,7 +1,6 @@
 // The page setup commands: the page-layout sheet over the current page's records, and on OK the
 // records carried into the pages. A body given no columns loses its text, so that is asked first.
 #include "app/CKivView.h"
-#include "app/ProcessFlags.h"
 #include "dialogs/PageLayoutSheet.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVKivOp.h"
@@ -9,6 +8,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/ProcessFlags.h"
 #include "platform/ui/MessageBox.h"
 #include "undo/KVUndoManager.h"
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/MessageBoxes.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVFrame.h"
@@ -13,6 +12,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/MessageBoxes.h"
 #include "drawing/KVDrawObj.h"
 #include "editing/BookmarkUndoRecord.h"
 #include "editing/KVCaret.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "autoshapes/BlockArrow.h"
-#include "autoshapes/PointArrays.h"
+#include "drawing/PointArrays.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "autoshapes/BlockArrow.h"
 #include "autoshapes/BlockArrowOutlines.h"
-#include "autoshapes/PointArrays.h"
 #include "drawing/DrawGeometry.h"
 #include "drawing/KVTemplateMath.h"
+#include "drawing/PointArrays.h"
 #include "platform/base/MulDiv.h"
 
 using namespace blockarrow;

@@ -7,8 +7,8 @@
 
 #include "autoshapes/BorderGeometry.h"
 #include "autoshapes/KVAutoShapeFamilies.h"
-#include "autoshapes/PointArrays.h"
 #include "drawing/KVTemplateMath.h"
+#include "drawing/PointArrays.h"
 #include "platform/base/MulDiv.h"
 
 namespace {

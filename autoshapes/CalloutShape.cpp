@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "autoshapes/KVAutoShapeFamilies.h"
-#include "autoshapes/PointArrays.h"
 #include "autoshapes/ShapePath.h"
 #include "drawing/KVTemplateMath.h"
+#include "drawing/PointArrays.h"
 #include "platform/base/Exceptions.h"
 #include "platform/gdi/CDC.h"
 

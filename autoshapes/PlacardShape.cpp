@@ -6,8 +6,8 @@
 
 #include "autoshapes/KVAutoShapeFamilies.h"
 #include "autoshapes/PlacardGeometry.h"
-#include "autoshapes/PointArrays.h"
 #include "drawing/KVTemplateMath.h"
+#include "drawing/PointArrays.h"
 #include "platform/base/Exceptions.h"
 #include "platform/gdi/CDC.h"
 

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "autoshapes/KVAutoShapeFamilies.h"
-#include "autoshapes/PointArrays.h"
+#include "drawing/PointArrays.h"
 #include "platform/base/Exceptions.h"
 #include "platform/gdi/CDC.h"
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "drawing/KVDArrow.h"
+#include "drawing/KVDrawContext.h"
 #include "drawing/KVSimpleShapes.h"
-#include "layout/KVDrawContext.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiQt.h"

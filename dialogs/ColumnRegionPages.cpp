@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <numeric>
 
-#include "app/MessageBoxes.h"
 #include "dialogs/CKivNumEdit.h"
 #include "dialogs/CKivPickButton.h"
 #include "dialogs/DialogHelpers.h"
 #include "dialogs/DialogTemplates.h"
 #include "dialogs/PageDialogSupport.h"
+#include "docmodel/MessageBoxes.h"
 #include "layout/DrawingHelpers.h"
 #include "platform/gdi/CDC.h"
 #include "platform/ui/ComboBox.h"

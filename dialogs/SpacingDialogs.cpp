@@ -3,8 +3,8 @@
 #include "dialogs/CKivNumEdit.h"
 #include "dialogs/DialogHelpers.h"
 #include "dialogs/DialogTemplates.h"
+#include "docmodel/MessageBoxes.h"
 #include "platform/ui/ComboBox.h"
-#include "app/MessageBoxes.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {

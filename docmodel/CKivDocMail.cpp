@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/ComposeMail.h"
+#include "docmodel/ProcessFlags.h"
 #include "editing/FileNameServices.h"
 #include "platform/base/FileSystem.h"
 

@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "app/CKivView.h"
-#include "app/MessageBoxes.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVTextWriter.h"
+#include "docmodel/MessageBoxes.h"
 #include "editing/ActiveDocument.h"
 #include "editing/FileNameServices.h"
 #include "filters/hwp/KVHwp3Writer.h"

@@ -1,8 +1,6 @@
 // The Save and Save As commands and the framework's DoSave: which name and format a save takes.
 #include <string>
 
-#include "app/MessageBoxes.h"
-#include "app/ProcessFlags.h"
 #include "app/RunFileDialog.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
@@ -10,6 +8,8 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/MessageBoxes.h"
+#include "docmodel/ProcessFlags.h"
 #include "platform/base/FileSystem.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WaitCursor.h"

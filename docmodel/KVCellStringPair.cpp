@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/MessageBoxes.h"
 #include "docmodel/KVRecordScope.h"
+#include "docmodel/MessageBoxes.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/MessageBoxes.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFieldServices.h"
 #include "docmodel/KVRecordScope.h"
 #include "docmodel/KVStyleAttArray.h"
+#include "docmodel/MessageBoxes.h"
 #include "editing/DateTimeText.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "docmodel/KVFrame.h"
+#include "drawing/KVDrawContext.h"
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVTemplate.h"
-#include "layout/KVDrawContext.h"
 
 namespace {
 

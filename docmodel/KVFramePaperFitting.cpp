@@ -9,7 +9,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPaperSize.h"
-#include "layout/KVDrawContext.h"
+#include "drawing/KVDrawContext.h"
 #include "tables/CTable.h"
 #include "tables/TableParts.h"
 

@@ -1,6 +1,5 @@
 #include "docmodel/KVLine.h"
 
-#include "app/MessageBoxes.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/ContentsTeardown.h"
 #include "docmodel/KVFrame.h"
@@ -9,6 +8,7 @@
 #include "docmodel/KVRecordScope.h"
 #include "docmodel/KVTextDocContext.h"
 #include "docmodel/LiveLines.h"
+#include "docmodel/MessageBoxes.h"
 
 IMPLEMENT_SERIAL(KVLine, CObject, 0)
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/MessageBoxes.h"
 #include "dialogs/CDlgProgressive.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVRecordScope.h"
+#include "docmodel/MessageBoxes.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ui/MessageBox.h"

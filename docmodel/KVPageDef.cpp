@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/LanguageId.h"
-#include "app/MessageBoxes.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPaperSize.h"
+#include "docmodel/LanguageId.h"
+#include "docmodel/MessageBoxes.h"
 
 namespace {
 

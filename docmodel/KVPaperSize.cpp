@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/LanguageId.h"
+#include "docmodel/LanguageId.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"

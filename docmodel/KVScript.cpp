@@ -4,9 +4,9 @@
 #include <cstring>
 #include <new>
 
-#include "app/MessageBoxes.h"
 #include "docmodel/KVField.h"
 #include "docmodel/KVRecordScope.h"
+#include "docmodel/MessageBoxes.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ui/MessageBox.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/LanguageId.h"
+#include "docmodel/LanguageId.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "docmodel/KVRecordScope.h"
 #include "drawing/DashPattern.h"
-#include "editing/PolygonDrawing.h"
+#include "drawing/PolygonDrawing.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/gdi/CDC.h"

@@ -5,12 +5,12 @@
 #include <utility>
 #include <cstdlib>
 
-#include "autoshapes/PointArrays.h"
 #include "drawing/DashPattern.h"
 #include "drawing/DrawGeometry.h"
 #include "drawing/KVDShade.h"
+#include "drawing/PointArrays.h"
+#include "drawing/PolygonDrawing.h"
 #include "drawing/RunSteps.h"
-#include "editing/PolygonDrawing.h"
 #include "drawing/StrokeSteps.h"
 #include "platform/base/Collections.h"
 #include "platform/gdi/CDC.h"

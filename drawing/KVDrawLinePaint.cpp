@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "drawing/DrawPaintSupport.h"
+#include "drawing/KVDrawContext.h"
 #include "drawing/KVSimpleShapes.h"
-#include "layout/KVDrawContext.h"
 #include "platform/base/MulDiv.h"
 #include "platform/gdi/CDC.h"
 

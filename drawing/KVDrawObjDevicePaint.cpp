@@ -6,10 +6,10 @@
 
 #include "drawing/CurveGenerators.h"
 #include "drawing/DrawPaintSupport.h"
+#include "drawing/KVDrawContext.h"
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVDrawObjDeviceCopies.h"
 #include "drawing/KVDrawObjStroke.h"
-#include "layout/KVDrawContext.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/MulDiv.h"
 #include "platform/gdi/CDC.h"

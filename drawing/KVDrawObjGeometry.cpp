@@ -6,9 +6,9 @@
 
 #include "docmodel/KVFrame.h"
 #include "drawing/CurveGenerators.h"
+#include "drawing/KVDrawContext.h"
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVTemplateMath.h"
-#include "layout/KVDrawContext.h"
 #include "platform/base/MulDiv.h"
 
 namespace {

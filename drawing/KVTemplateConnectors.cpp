@@ -2,9 +2,9 @@
 // connector end is dragged over them.
 #include <cstdlib>
 
-#include "app/MessageBoxes.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
+#include "docmodel/MessageBoxes.h"
 #include "drawing/DrawFrameSupport.h"
 #include "drawing/KVLinker.h"
 #include "drawing/KVTemplate.h"

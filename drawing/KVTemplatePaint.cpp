@@ -7,9 +7,9 @@
 
 #include "drawing/DashPattern.h"
 #include "drawing/DrawPaintSupport.h"
+#include "drawing/KVDrawContext.h"
 #include "drawing/KVPathData.h"
 #include "drawing/KVTemplate.h"
-#include "layout/KVDrawContext.h"
 #include "platform/base/MulDiv.h"
 #include "platform/gdi/CDC.h"
 

@@ -6,7 +6,7 @@
 
 #include "docmodel/KVRecordScope.h"
 #include "drawing/DrawPaintSupport.h"
-#include "layout/KVDrawContext.h"
+#include "drawing/KVDrawContext.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"

@@ -7,7 +7,6 @@
 
 #include "app/InstalledFontTables.h"
 #include "app/KFCache.h"
-#include "app/MessageBoxes.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFontArray.h"
@@ -17,6 +16,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/MessageBoxes.h"
 #include "editing/CharHelpers.h"
 #include "editing/DateTimeText.h"
 #include "editing/TextFlow.h"

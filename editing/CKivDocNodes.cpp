@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVCharNodeArray.h"
-#include "docmodel/KVTypesetInfo.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVLine.h"
@@ -16,7 +14,8 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextPosInfo.h"
-#include "objedit/KVObjectLookup.h"
+#include "docmodel/KVTypesetInfo.h"
+#include "docmodel/ProcessFlags.h"
 #include "editing/HanjaUndoRecord.h"
 #include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
@@ -24,6 +23,7 @@
 #include "editing/NoteNumbering.h"
 #include "editing/TextFlow.h"
 #include "objedit/KVFrameMove.h"
+#include "objedit/KVObjectLookup.h"
 #include "tables/CTableCell.h"
 #include "tables/TableParts.h"
 #include "undo/GroupReplayLayout.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/KVAppEnv.h"
-#include "app/MessageBoxes.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
@@ -15,6 +14,7 @@
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/MessageBoxes.h"
 #include "editing/PageOperations.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVFrameMove.h"

@@ -1,9 +1,9 @@
 #pragma once
 // Small questions the caret's operations ask of the document and its lines.
-#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
+#include "docmodel/ProcessFlags.h"
 #include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/MessageBoxes.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFieldArray.h"
 #include "docmodel/KVFrame.h"
@@ -14,6 +13,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextPosInfo.h"
+#include "docmodel/MessageBoxes.h"
 #include "editing/ColumnPaste.h"
 #include "editing/DropMarker.h"
 #include "editing/KVCaret.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/CKivView.h"
-#include "app/MessageBoxes.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
@@ -13,10 +12,11 @@
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/MessageBoxes.h"
 #include "editing/KVTextPos.h"
 #include "editing/TextFlow.h"
-#include "objedit/KVSelectionMarks.h"
 #include "layout/MarkText.h"
+#include "objedit/KVSelectionMarks.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/KVTableEditor.h"

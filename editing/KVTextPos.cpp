@@ -1,10 +1,10 @@
 #include "editing/KVTextPos.h"
 
-#include "app/MessageBoxes.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
+#include "docmodel/MessageBoxes.h"
 #include "editing/FlowWalkGuard.h"
 #include "editing/TextFlow.h"
 #include "objedit/KVObjectLookup.h"

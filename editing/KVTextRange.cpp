@@ -2,12 +2,12 @@
 
 #include <cwctype>
 
-#include "app/MessageBoxes.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextPosInfo.h"
+#include "docmodel/MessageBoxes.h"
 #include "editing/FlowWalkGuard.h"
 #include "editing/KVCaret.h"
 #include "editing/TextFlow.h"

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/MessageBoxes.h"
-#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
@@ -15,8 +13,10 @@
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextAttArray.h"
-#include "editing/CellSelectionTargets.h"
+#include "docmodel/MessageBoxes.h"
+#include "docmodel/ProcessFlags.h"
 #include "editing/BlockWalk.h"
+#include "editing/CellSelectionTargets.h"
 #include "editing/KVCaret.h"
 #include "editing/LineNodes.h"
 #include "editing/ParaAttChanges.h"

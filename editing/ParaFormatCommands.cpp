@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFormInfo.h"
 #include "docmodel/KVFrame.h"
@@ -17,8 +16,9 @@
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextAttArray.h"
-#include "editing/CellSelectionTargets.h"
+#include "docmodel/ProcessFlags.h"
 #include "editing/BlockWalk.h"
+#include "editing/CellSelectionTargets.h"
 #include "editing/KVCaret.h"
 #include "editing/ParaAttChanges.h"
 #include "editing/TextFlow.h"

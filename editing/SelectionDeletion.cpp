@@ -1,9 +1,9 @@
 // The edit context's deletion at the caret and its typing of several characters at once.
-#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/ProcessFlags.h"
 #include "editing/KVCaret.h"
 #include "undo/KVUndoDeleteSelection.h"
 

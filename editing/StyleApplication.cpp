@@ -2,13 +2,13 @@
 // and table cells.
 #include <vector>
 
-#include "app/MessageBoxes.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVStyleAtt.h"
 #include "docmodel/KVStyleAttArray.h"
+#include "docmodel/MessageBoxes.h"
 #include "editing/CellSelectionTargets.h"
 #include "editing/KVCaret.h"
 #include "editing/KVTextRange.h"

@@ -3,13 +3,13 @@
 
 #include <memory>
 
-#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
-#include "docmodel/KVKivOp.h"
 #include "docmodel/KVCharNode.h"
+#include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/LiveLines.h"
+#include "docmodel/ProcessFlags.h"
 #include "editing/CaseChangeUndoRecord.h"
 #include "editing/FlowWalkGuard.h"
 #include "editing/KVCaret.h"

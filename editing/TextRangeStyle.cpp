@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBullet.h"
 #include "docmodel/KVCharNode.h"
@@ -15,15 +14,16 @@
 #include "docmodel/KVStyleAtt.h"
 #include "docmodel/KVStyleAttArray.h"
 #include "docmodel/KVTextPosInfo.h"
+#include "docmodel/ProcessFlags.h"
 #include "editing/CharAttrChange.h"
 #include "editing/FlowWalkGuard.h"
 #include "editing/KVCaret.h"
 #include "editing/KVTextRange.h"
-#include "tables/KVTableEditor.h"
 #include "editing/LineHolder.h"
-#include "editing/TextFlow.h"
 #include "editing/OutlineNumbering.h"
 #include "editing/StyleBullets.h"
+#include "editing/TextFlow.h"
+#include "tables/KVTableEditor.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoTextRecords.h"
 

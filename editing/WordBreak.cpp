@@ -1,7 +1,7 @@
 #include "editing/WordBreak.h"
 
 #include "app/KVAppEnv.h"
-#include "app/LanguageId.h"
+#include "docmodel/LanguageId.h"
 #include "layout/LineBreakLists.h"
 
 BOOL IsInLineBreakList(const KVAppEnv* settings, UINT code)

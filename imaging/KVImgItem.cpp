@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/MessageBoxes.h"
-#include "app/ProcessFlags.h"
 #include "docmodel/KVRecordInfo.h"
+#include "docmodel/MessageBoxes.h"
+#include "docmodel/ProcessFlags.h"
 #include "filters/hwp/CompressedBlob.h"
 #include "imaging/codecs/JpegReader.h"
 #include "imaging/codecs/KVDibPalette.h"

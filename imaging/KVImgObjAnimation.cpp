@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "drawing/KVDrawContext.h"
 #include "imaging/CAnimateImage.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
 #include "imaging/PictureDrawing.h"
+#include "imaging/codecs/KVGifAnimation.h"
 #include "imaging/pixels/PictureServices.h"
 #include "imaging/pixels/TransparencyMask.h"
-#include "imaging/codecs/KVGifAnimation.h"
-#include "layout/KVDrawContext.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/LocalHeap.h"
 #include "platform/gdi/CDC.h"

@@ -9,6 +9,7 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/DocFileLayout.h"
+#include "drawing/KVDrawContext.h"
 #include "drawing/KVDrawObj.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
@@ -16,7 +17,6 @@
 #include "imaging/codecs/JpegReader.h"
 #include "imaging/pixels/PictureServices.h"
 #include "imaging/pixels/TransparencyMask.h"
-#include "layout/KVDrawContext.h"
 #include "platform/base/CString.h"
 #include "platform/base/LocalHeap.h"
 #include "platform/gdi/CDC.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/MessageBoxes.h"
 #include "docmodel/KVRecordInfo.h"
+#include "docmodel/MessageBoxes.h"
 #include "imaging/codecs/KVDibPalette.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"

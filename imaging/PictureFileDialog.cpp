@@ -4,7 +4,7 @@
 
 #include "app/CKivView.h"
 #include "app/FileOpenDialog.h"
-#include "app/MessageBoxes.h"
+#include "docmodel/MessageBoxes.h"
 #include "imaging/codecs/KVDibPalette.h"
 #include "imaging/codecs/PictureKinds.h"
 #include "platform/base/FileSystem.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "docmodel/KVFormInfo.h"
+#include "drawing/KVDrawContext.h"
 #include "drawing/KVSimpleShapes.h"
 #include "layout/DrawingHelpers.h"
-#include "layout/KVDrawContext.h"
 #include "platform/gdi/CDC.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "layout/LineBreakLists.h"
 
 #include "app/KVAppEnv.h"
-#include "app/LanguageId.h"
 #include "docmodel/KVCharNode.h"
+#include "docmodel/LanguageId.h"
 
 bool IsInCharacterList(const TCHAR* list, int capacity, UINT code)
 {

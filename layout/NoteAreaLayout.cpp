@@ -3,7 +3,6 @@
 // belong there, and the notes that do not fit move on to the next column or page.
 #include <algorithm>
 
-#include "app/MessageBoxes.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -12,6 +11,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/MessageBoxes.h"
 #include "editing/KVCaret.h"
 #include "editing/LineNodes.h"
 #include "editing/NoteNumbering.h"

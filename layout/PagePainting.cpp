@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "layout/KVDrawContext.h"
-#include "platform/base/MulDiv.h"
 #include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
@@ -13,11 +11,13 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "drawing/KVDrawContext.h"
 #include "drawing/KVSimpleShapes.h"
 #include "layout/DrawingHelpers.h"
 #include "layout/PageBackground.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVViewArea.h"
+#include "platform/base/MulDiv.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/KeptTextPainter.h"
 

@@ -7,7 +7,7 @@
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVTextAtt.h"
-#include "layout/KVDrawContext.h"
+#include "drawing/KVDrawContext.h"
 #include "layout/LayoutSettings.h"
 #include "layout/RunPainting.h"
 #include "platform/base/MulDiv.h"

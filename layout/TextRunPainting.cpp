@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "docmodel/KVCharNodeArray.h"
-#include "layout/KVDrawContext.h"
+#include "drawing/KVDrawContext.h"
 
 namespace {
 bool IsThaiCode(WORD code)

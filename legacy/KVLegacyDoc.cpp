@@ -4,13 +4,13 @@
 #include <cstring>
 #include <new>
 
-#include "app/ProcessFlags.h"
 #include "docmodel/DocFileLayout.h"
 #include "docmodel/DocStorage.h"
 #include "docmodel/KVCompressedStream.h"
 #include "docmodel/KVDocPassword.h"
 #include "docmodel/KVOleItem.h"
 #include "docmodel/KVRecordScope.h"
+#include "docmodel/ProcessFlags.h"
 #include "legacy/KVConvertedDoc.h"
 #include "legacy/LegacyContents.h"
 #include "platform/base/CArchive.h"

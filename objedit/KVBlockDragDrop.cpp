@@ -5,10 +5,8 @@
 #include <vector>
 
 #include "app/CKivView.h"
-#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBookmark.h"
-#include "docmodel/KVTypesetInfo.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
@@ -16,6 +14,8 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextPosInfo.h"
+#include "docmodel/KVTypesetInfo.h"
+#include "docmodel/ProcessFlags.h"
 #include "editing/DropMarker.h"
 #include "editing/KVCaret.h"
 #include "editing/KVClipData.h"

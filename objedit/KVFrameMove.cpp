@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <unordered_set>
 
-#include "app/MessageBoxes.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
@@ -13,6 +12,7 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
+#include "docmodel/MessageBoxes.h"
 #include "drawing/DrawFrameSupport.h"
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVLinker.h"

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/MessageBoxes.h"
 #include "autoshapes/AutoShapeAdjustValues.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVGrapAtt.h"
 #include "docmodel/KVKivOp.h"
-#include "docmodel/KVPage.h"
 #include "docmodel/KVLine.h"
+#include "docmodel/KVPage.h"
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVParaAttArray.h"
+#include "docmodel/MessageBoxes.h"
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVSimpleShapes.h"
 #include "drawing/KVTemplate.h"

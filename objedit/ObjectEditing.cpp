@@ -1,10 +1,10 @@
 #include "objedit/ObjectEditing.h"
 
 #include "app/CKivView.h"
-#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
+#include "docmodel/ProcessFlags.h"
 #include "drawing/KVDrawObj.h"
 #include "platform/gdi/CDC.h"
 #include "platform/ui/WindowDC.h"

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/MessageBoxes.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
@@ -14,6 +13,7 @@
 #include "docmodel/KVPageDef.h"
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/MessageBoxes.h"
 #include "drawing/KVLinker.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVFrameMove.h"

@@ -1,7 +1,6 @@
 // A selected rectangle, rounded rectangle or ellipse turned into a text frame with the matching
 // autoshape outline, the caret at the start of its text.
 #include "app/CKivView.h"
-#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -9,6 +8,7 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/ProcessFlags.h"
 #include "drawing/KVDrawObj.h"
 #include "editing/KVCaret.h"
 #include "objedit/KVObjectCreation.h"

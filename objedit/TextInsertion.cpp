@@ -5,8 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/MessageBoxes.h"
-#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCharNodeArray.h"
@@ -14,6 +12,8 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/MessageBoxes.h"
+#include "docmodel/ProcessFlags.h"
 #include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "objedit/TextInsertion.h"

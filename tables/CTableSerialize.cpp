@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/MessageBoxes.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCellStringPair.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVRecordScope.h"
-#include "drawing/KVTemplate.h"
+#include "docmodel/MessageBoxes.h"
 #include "docmodel/PictureFrameServices.h"
+#include "drawing/KVTemplate.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "tables/CTable.h"

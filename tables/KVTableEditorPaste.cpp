@@ -2,13 +2,13 @@
 // (repeated over a larger one), each cell taking its source cell's text, one undo step.
 #include <memory>
 
-#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/ProcessFlags.h"
 #include "editing/Cloning.h"
 #include "editing/KVCaret.h"
 #include "editing/KVClipData.h"

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "app/CKivView.h"
-#include "app/MessageBoxes.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
@@ -14,6 +13,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/MessageBoxes.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/ui/MessageBox.h"

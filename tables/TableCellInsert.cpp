@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "app/MessageBoxes.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/MessageBoxes.h"
 #include "editing/KVCaret.h"
 #include "objedit/KVFrameMove.h"
 #include "platform/ui/MessageBox.h"

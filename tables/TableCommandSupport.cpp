@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
@@ -12,6 +11,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/ProcessFlags.h"
 #include "editing/KVCaret.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"

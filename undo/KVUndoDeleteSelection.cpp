@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVCharNodeArray.h"
@@ -12,6 +11,7 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/ProcessFlags.h"
 #include "editing/KVCaret.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"

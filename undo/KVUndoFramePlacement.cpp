@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 
-#include "app/MessageBoxes.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -12,15 +11,16 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/MessageBoxes.h"
 #include "drawing/KVDrawObj.h"
 #include "editing/KVTextPos.h"
 #include "editing/TextFlow.h"
 #include "imaging/KVImgObj.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVFrameMove.h"
-#include "tables/TableSplit.h"
-#include "objedit/ObjectStacking.h"
 #include "objedit/KVMoveSelection.h"
+#include "objedit/ObjectStacking.h"
+#include "tables/TableSplit.h"
 #include "undo/FrameRecordSupport.h"
 #include "undo/KVUndoShapeRecords.h"
 

@@ -16,8 +16,8 @@
 #include "app/CKivApp.h"
 #include "app/CKivView.h"
 #include "app/KVSystemEnv.h"
-#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/ProcessFlags.h"
 #include "editing/ActiveDocument.h"
 #include "platform/ui/CWinApp.h"
 

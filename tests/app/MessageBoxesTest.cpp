@@ -1,4 +1,4 @@
-#include "app/MessageBoxes.h"
+#include "docmodel/MessageBoxes.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
-#include "layout/KVDrawContext.h"
+#include "drawing/KVDrawContext.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/autoshapes/BlockArrowTestSupport.h"

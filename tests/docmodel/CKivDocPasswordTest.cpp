@@ -12,9 +12,9 @@
 
 #include <unistd.h>
 
-#include "app/ProcessFlags.h"
 #include "docmodel/KVDocPassword.h"
 #include "docmodel/KVFrameList.h"
+#include "docmodel/ProcessFlags.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/docmodel/DocumentBuilderSupport.h"
 

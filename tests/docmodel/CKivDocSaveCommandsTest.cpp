@@ -8,9 +8,9 @@
 #include <iterator>
 #include <string>
 
-#include "app/ProcessFlags.h"
 #include "app/RunFileDialog.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/ProcessFlags.h"
 #include "editing/ActiveDocument.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/FileSystem.h"

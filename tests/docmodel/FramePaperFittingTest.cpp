@@ -7,7 +7,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPaperSize.h"
-#include "layout/KVDrawContext.h"
+#include "drawing/KVDrawContext.h"
 #include "tables/CTable.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/LanguageId.h"
+#include "TextModelTestSupport.h"
 #include "docmodel/KVPaperSize.h"
+#include "docmodel/LanguageId.h"
 #include "platform/base/CArchive.h"
 #include "platform/ui/MessageBox.h"
-#include "TextModelTestSupport.h"
 
 using textmodel_test::Load;
 using textmodel_test::Stored;

@@ -96,7 +96,7 @@ TEST(FormatNumberByStyle, AgreesWithPythonRomanAndLetters)
 
 }  // namespace
 
-#include "app/LanguageId.h"
+#include "docmodel/LanguageId.h"
 
 namespace {
 

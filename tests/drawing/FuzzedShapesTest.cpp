@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "drawing/KVDrawContext.h"
 #include "drawing/KVSimpleShapes.h"
 #include "drawing/KVTemplate.h"
 #include "drawing/KVTemplateFactory.h"
-#include "layout/KVDrawContext.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CFile.h"
 #include "platform/gdi/RecordingDC.h"

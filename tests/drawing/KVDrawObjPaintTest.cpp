@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "drawing/KVDrawContext.h"
 #include "drawing/KVLinker.h"
 #include "drawing/KVSimpleShapes.h"
-#include "layout/KVDrawContext.h"
 #include "tests/drawing/DrawingTestSupport.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "drawing/KVDrawContext.h"
 #include "drawing/KVSimpleShapes.h"
-#include "layout/KVDrawContext.h"
 #include "platform/gdi/CDC.h"
 
 struct PlacedDrawObject {

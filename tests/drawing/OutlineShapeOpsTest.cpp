@@ -4,12 +4,12 @@
 
 #include "docmodel/KVFrame.h"
 #include "drawing/KVDBrush.h"
+#include "drawing/KVDrawContext.h"
 #include "drawing/KVTemplate.h"
 #include "drawing/OutlineShapeOps.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
 #include "imaging/dib/PackedDib.h"
-#include "layout/KVDrawContext.h"
 #include "tests/drawing/DrawingTestSupport.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/ProcessFlags.h"
 #include "docmodel/KVCharNodeArray.h"
+#include "docmodel/ProcessFlags.h"
 #include "editing/KVCaret.h"
 #include "editing/LineNodes.h"
 #include "editing/TextFlow.h"

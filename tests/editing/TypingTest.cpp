@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "app/CKivView.h"
-#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrameList.h"
-#include "platform/ui/Controls.h"
+#include "docmodel/ProcessFlags.h"
 #include "editing/KVCaret.h"
 #include "editing/KeyStrokes.h"
+#include "platform/ui/Controls.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoTextRecords.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/KVAppEnv.h"
-#include "app/LanguageId.h"
 #include "docmodel/KVCharNode.h"
+#include "docmodel/LanguageId.h"
 #include "layout/LineBreakLists.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "drawing/KVDrawContext.h"
 #include "drawing/KVSimpleShapes.h"
 #include "drawing/KVTemplate.h"
 #include "drawing/KVTemplateFactory.h"
-#include "layout/KVDrawContext.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CFile.h"
 #include "platform/base/Exceptions.h"

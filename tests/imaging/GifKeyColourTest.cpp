@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "docmodel/CKivDoc.h"
+#include "drawing/KVDrawContext.h"
 #include "drawing/KVSimpleShapes.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
 #include "imaging/pixels/TransparencyMask.h"
-#include "layout/KVDrawContext.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiQt.h"
 #include "platform/ui/MessageBox.h"

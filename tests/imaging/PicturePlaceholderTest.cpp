@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "docmodel/CKivDoc.h"
+#include "drawing/KVDrawContext.h"
 #include "drawing/KVSimpleShapes.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
-#include "layout/KVDrawContext.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiQt.h"
 #include "platform/ui/MessageBox.h"

@@ -1,4 +1,4 @@
-#include "layout/KVDrawContext.h"
+#include "drawing/KVDrawContext.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <QImage>
 
 #include "docmodel/KVPageArray.h"
-#include "layout/KVDrawContext.h"
+#include "drawing/KVDrawContext.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiQt.h"

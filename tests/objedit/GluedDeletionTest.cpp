@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "app/ProcessFlags.h"
 #include "docmodel/DocStorage.h"
+#include "docmodel/ProcessFlags.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/objedit/ConnectorTestSupport.h"
 

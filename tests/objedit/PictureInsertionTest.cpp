@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FileOpenDialog.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
@@ -20,19 +21,18 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
+#include "drawing/KVDrawContext.h"
 #include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
-#include "imaging/codecs/PictureKinds.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
 #include "imaging/PictureFileDialog.h"
-#include "app/FileOpenDialog.h"
-#include "tests/app/FileDialogTestSupport.h"
-#include "layout/KVDrawContext.h"
+#include "imaging/codecs/PictureKinds.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiQt.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/app/FileDialogTestSupport.h"
 #include "undo/KVUndoManager.h"
 
 namespace {

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "app/ProcessFlags.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVKivOp.h"
@@ -12,12 +11,13 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/ProcessFlags.h"
 #include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "objedit/TextInsertion.h"
-#include "undo/KVUndoManager.h"
 #include "platform/ui/Ime.h"
 #include "platform/ui/MessageBox.h"
+#include "undo/KVUndoManager.h"
 
 namespace {
 

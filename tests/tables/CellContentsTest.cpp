@@ -1,7 +1,7 @@
 // What a block of selected cells holds, replaced: Delete empties the cells, a paste of copied
 // cells fills them; both are one undo step that gives the saved file back.
-#include "app/ProcessFlags.h"
 #include "docmodel/KVCharNode.h"
+#include "docmodel/ProcessFlags.h"
 #include "editing/Cloning.h"
 #include "tests/tables/TableCommandTestSupport.h"
 #include "undo/KVUndoDeleteSelection.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "layout/KVDrawContext.h"
+#include "drawing/KVDrawContext.h"
 #include "tables/TablePainting.h"
 #include "tests/tables/TableTestSupport.h"
 

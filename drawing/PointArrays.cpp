@@ -1,4 +1,4 @@
-#include "autoshapes/PointArrays.h"
+#include "drawing/PointArrays.h"
 
 #include <cstdint>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "editing/PolygonDrawing.h"
+#include "drawing/PolygonDrawing.h"
 
 BOOL DrawPolyPolygon(CDC* dc, const POINT* points, const INT* counts, int polygonCount)
 {

@@ -1,4 +1,4 @@
-#include "layout/KVDrawContext.h"
+#include "drawing/KVDrawContext.h"
 
 #include "docmodel/KVKivOp.h"
 #include "platform/base/MulDiv.h"
