@@ -1,8 +1,5 @@
 #include "docmodel/KVRecordScope.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ui/MessageBox.h"
@@ -22,31 +19,20 @@ KVRecordPtr ReadRecordOrFail(CArchive& ar, DWORD tag, DWORD bodySize, UINT messa
     return record;
 }
 
-namespace {
-BYTE* CopyBlock(const std::vector<BYTE>& bytes)
-{
-    auto* block = static_cast<BYTE*>(std::malloc(bytes.size()));
-    if (!block)
-        AfxThrowMemoryException();
-    std::memcpy(block, bytes.data(), bytes.size());
-    return block;
-}
-}  // namespace
-
 void WriteRecordBytes(CArchive& ar, DWORD tag, const std::vector<BYTE>& body,
                       const std::vector<BYTE>& extra)
 {
     if (body.empty())
         AfxThrowUserException();
-    KVRecordPtr record(CreateRecord());
-    if (!record)
-        AfxThrowMemoryException();
-    record->tag = tag;
-    record->body = CopyBlock(body);
-    record->bodySize = static_cast<DWORD>(body.size());
-    if (!extra.empty()) {
-        record->extra = CopyBlock(extra);
-        record->extraSize = static_cast<DWORD>(extra.size());
-    }
-    WriteRecord(ar, record.get());
+    // The bytes WriteRecord writes for a record holding these blocks, written from the caller's
+    // blocks: a save writes a record for every line and node array, and copying each into a
+    // record of its own took two allocations a record.
+    const DWORD bodySize = static_cast<DWORD>(body.size());
+    const DWORD extraSize = static_cast<DWORD>(extra.size());
+    const BYTE checksum = RecordChecksum(body.data(), bodySize, extra.empty() ? nullptr : extra.data(), extraSize);
+    ar << tag << static_cast<DWORD>(bodySize + extraSize) << extraSize;
+    ar.Write(body.data(), bodySize);
+    if (extraSize)
+        ar.Write(extra.data(), extraSize);
+    ar << checksum;
 }
