@@ -40,6 +40,35 @@ LONG FindRun(const BYTE* page, size_t entrySize, LONG fc)
     return -1;
 }
 
+// As FindRun, for a page whose run positions never fall: only one run can hold fc, found by
+// halving.
+LONG FindRunInRisingPage(const BYTE* page, size_t entrySize, LONG fc)
+{
+    const size_t crun = RunCount(page, entrySize);
+    if (crun == 0 || fc < ReadLELong(page, 0) || fc >= ReadLELong(page, 4 * crun))
+        return -1;
+    size_t low = 0;  // rgfc[low] <= fc
+    size_t high = crun; // fc < rgfc[high]
+    while (high - low > 1) {
+        const size_t middle = low + (high - low) / 2;
+        if (ReadLELong(page, 4 * middle) <= fc)
+            low = middle;
+        else
+            high = middle;
+    }
+    return static_cast<LONG>(low);
+}
+
+bool RunPositionsRise(const BYTE* page, size_t entrySize)
+{
+    const size_t crun = RunCount(page, entrySize);
+    for (size_t j = 0; j < crun; ++j) {
+        if (ReadLELong(page, 4 * j) > ReadLELong(page, 4 * (j + 1)))
+            return false;
+    }
+    return true;
+}
+
 // The bin table's intervals: n + 1 file positions followed by n page numbers, n limited to what
 // the table holds.
 size_t IntervalCount(const std::vector<LONG>& binTable, LONG fcCount)
@@ -128,7 +157,14 @@ LONG KVWordReader::FindChpxRun(LONG fc)
         BYTE page[kPageSize];
         if (!ReadFkpPage(chpxBinTable[intervals + 1 + i], page))
             continue;
-        const LONG run = FindRun(page, 1, fc);
+        // Most lookups come back to the page of the one before: whether its positions rise is
+        // known then, and its run is found by halving.
+        if (!risingCheckedValid || std::memcmp(page, risingCheckedPage, kPageSize) != 0) {
+            std::memcpy(risingCheckedPage, page, kPageSize);
+            risingCheckedResult = RunPositionsRise(page, 1);
+            risingCheckedValid = true;
+        }
+        const LONG run = risingCheckedResult ? FindRunInRisingPage(page, 1, fc) : FindRun(page, 1, fc);
         if (run < 0)
             continue;
         std::memcpy(chpxPage, page, kPageSize);

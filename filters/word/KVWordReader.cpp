@@ -112,6 +112,7 @@ void KVWordReader::Init()
     chpxBinTable.clear();
     chpxFcCount = 0;
     chpxPositionsRise = false;
+    risingCheckedValid = false;
     papxBinTable.clear();
     papxFcCount = 0;
     fonts.clear();

@@ -113,6 +113,10 @@ public:
     std::vector<LONG> chpxBinTable;
     LONG chpxFcCount = 0;
     bool chpxPositionsRise = false; // set when the table is loaded: its positions never fall
+    // The character page last looked into, and whether its run positions never fall.
+    BYTE risingCheckedPage[kPageSize] = {};
+    bool risingCheckedValid = false;
+    bool risingCheckedResult = false;
     std::vector<LONG> papxBinTable;
     LONG papxFcCount = 0;
 

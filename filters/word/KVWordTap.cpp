@@ -84,6 +84,10 @@ void KVWordTap::CopyFrom(const KVWordTap& other)
     if (&other == this)
         return;
     CopyRowValues(other);
+    // Two rows whose cells are both a new row's have nothing there to copy (a text box's story
+    // keeps and restores the reader's place, row included, outside tables too).
+    if (!m_cellsChanged && !other.m_cellsChanged)
+        return;
     std::copy(std::begin(other.rgtc), std::end(other.rgtc), rgtc);
     std::copy(std::begin(other.rgshd), std::end(other.rgshd), rgshd);
     std::copy(std::begin(other.rgbrcTable), std::end(other.rgbrcTable), rgbrcTable);

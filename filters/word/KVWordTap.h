@@ -34,9 +34,11 @@ public:
     // defaults for every paragraph, and a paragraph outside a table changes none of the per-cell
     // arrays (rgtc to exportColours, nine tenths of the row's bytes): they are copied only when
     // ApplySprm, CopyFrom or a padding setter may have changed them since the last reset. Code
-    // that writes those arrays directly does so on a row of its own that it never resets.
+    // that writes those arrays directly does so on a row of its own that it never resets or
+    // copies another row over.
     void SetDefaults();
-    // Every field but the export colours and the export depth.
+    // Every field but the export colours and the export depth; the per-cell arrays only when
+    // either row's may differ from a new row's.
     void CopyFrom(const KVWordTap& other);
     // Applies one table sprm whose operand starts at data + offset; returns the operand size,
     // 0 for a sprm of another group. An operand that does not lie inside the size bytes of data

@@ -147,6 +147,33 @@ TEST_F(WordProperties, FindsTheCharacterPageInRisingAndFallingTables)
     }
 }
 
+// A page's runs are found by halving when their positions rise, and in order when they do not,
+// with the same answers; the page looked up before is no help to a page that differs from it.
+TEST_F(WordProperties, FindsTheRunInRisingAndFallingPages)
+{
+    struct Case {
+        const char* what;
+        std::vector<DWORD> positions;
+        std::vector<std::pair<LONG, LONG>> found; // position, end of its run (-1 none)
+    };
+    const LONG t = kText;
+    const Case cases[] = {
+        {"rising", {kText, kText + 2, kText + 2, kText + 7, kText + 12},
+         {{t, t + 2}, {t + 2, t + 7}, {t + 6, t + 7}, {t + 7, t + 12}, {t + 11, t + 12}, {t + 12, -1}, {t - 1, -1}}},
+        {"falling", {kText + 7, kText, kText + 12, kText + 2},
+         {{t, t + 12}, {t + 7, t + 12}, {t + 11, t + 12}, {t + 12, -1}, {t + 1, t + 12}}},
+    };
+    for (const Case& c : cases) {
+        Document doc;
+        Builder& b = doc.Build();
+        PutPage(b, kChpxPage, FkpPage(c.positions, std::vector<Bytes>(c.positions.size() - 1), 1));
+        Opened file(b);
+        ASSERT_EQ(file.result, 1) << c.what;
+        for (auto [fc, end] : c.found)
+            EXPECT_EQ(file.reader->FindChpxRun(fc), end) << c.what << " " << fc;
+    }
+}
+
 TEST_F(WordProperties, FindsTheRunThatHoldsAPosition)
 {
     Document doc;

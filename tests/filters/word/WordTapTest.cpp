@@ -404,6 +404,27 @@ TEST(WordTap, DefaultsUndoEveryWayARowChanges)
     }
 }
 
+// A copy gives the cells of the row copied, whether either row's cells were changed or not.
+TEST(WordTap, CopyGivesTheCellsOfTheRowCopied)
+{
+    const auto fresh = std::make_unique<KVWordTap>();
+    const auto changed = Applied(SprmList()
+                                     .Add(0xD608, DefineTable({0, 500}, {Tc80(0x0001, 0x00060108)}))
+                                     .Add(0xD620, {7, 0, 1, 0x05, 0x08, 0x01, 0x06, 0x00}));
+    auto padded = std::make_unique<KVWordTap>();
+    padded->SetPadding(2, KVWordTap::kLeft, 40);
+    for (const KVWordTap* from : {fresh.get(), changed.get(), padded.get()}) {
+        for (const KVWordTap* over : {fresh.get(), changed.get(), padded.get()}) {
+            auto to = std::make_unique<KVWordTap>();
+            to->CopyFrom(*over);
+            to->CopyFrom(*from);
+            EXPECT_EQ(RowDifferences(*to, *from), "");
+            to->SetDefaults();
+            EXPECT_EQ(RowDifferences(*to, *fresh), "");
+        }
+    }
+}
+
 TEST(WordTable, RowsOwnTheirCellsAndNestedTables)
 {
     // Destroying the table frees every row, cell and nested table (the leak checker watches).
