@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/HostedWidget.h"
 #include "app/KVSystemEnv.h"
 #include "dialogs/DialogTemplates.h"
+#include "dialogs/HostedWidget.h"
 #include "docmodel/DocStorage.h"
 #include "platform/base/CFile.h"
 #include "platform/base/DynamicLibrary.h"

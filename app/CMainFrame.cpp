@@ -4,10 +4,10 @@
 
 #include "app/CKivApp.h"
 #include "app/CKivView.h"
-#include "app/FontQuality.h"
 #include "app/SingleInstance.h"
 #include "dialogs/CKivDialog.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/FontQuality.h"
 #include "editing/ActiveDocument.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/HandsetScreen.h"

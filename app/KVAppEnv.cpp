@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/InstalledFontTables.h"
+#include "docmodel/InstalledFontTables.h"
 #include "docmodel/KVBulletArray.h"
 #include "docmodel/KVGrapAtt.h"
 #include "docmodel/KVPagination.h"

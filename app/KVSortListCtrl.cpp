@@ -10,7 +10,7 @@
 #include <QPixmap>
 #include <QTreeWidget>
 
-#include "app/HostedWidget.h"
+#include "dialogs/HostedWidget.h"
 #include "platform/ui/CDialog.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "bench/support/PeerRatio.h"
 
-#include "app/InstalledFontTables.h"
-#include "app/KFCache.h"
+#include "docmodel/InstalledFontTables.h"
+#include "docmodel/KFCache.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // background colour of a character-attribute change. The other fields of the change (width
 // ratios, super- and subscript, the style boxes and the shading) travel through hidden
 // controls, so they leave the dialog as they came in.
-#include "app/InstalledFontTables.h"
 #include "dialogs/CKivDialog.h"
+#include "docmodel/InstalledFontTables.h"
 #include "docmodel/KVTextAtt.h"
 
 class CDlgFont : public CKivDialog {

@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QProgressBar>
 
-#include "app/HostedWidget.h"
 #include "dialogs/DialogTemplates.h"
+#include "dialogs/HostedWidget.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Controls.h"
 

@@ -7,9 +7,9 @@
 
 #include <QComboBox>
 
-#include "app/FaceComboWidth.h"
-#include "app/InstalledFontTables.h"
 #include "dialogs/CKivNumEdit.h"
+#include "dialogs/FaceComboWidth.h"
+#include "docmodel/InstalledFontTables.h"
 #include "platform/base/MulDiv.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/Keyboard.h"

@@ -5,7 +5,7 @@
 
 #include <QLineEdit>
 
-#include "app/KVOwnerDrawButton.h"
+#include "dialogs/KVOwnerDrawButton.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/Ime.h"
 #include "platform/ui/Keyboard.h"

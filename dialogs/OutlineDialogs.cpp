@@ -2,11 +2,11 @@
 
 #include <climits>
 
-#include "app/InstalledFontTables.h"
 #include "dialogs/CDlgFont.h"
 #include "dialogs/DialogHelpers.h"
 #include "dialogs/DialogTemplates.h"
 #include "dialogs/PageDialogSupport.h"
+#include "docmodel/InstalledFontTables.h"
 #include "docmodel/KVBullet.h"
 #include "docmodel/KVBulletArray.h"
 #include "platform/ui/Controls.h"

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/CPresentObj.h"
-#include "app/KFCache.h"
 #include "app/KVAppEnv.h"
 #include "dialogs/CAskSaveDlg.h"
 #include "docmodel/CLabel.h"
@@ -16,6 +15,7 @@
 #include "docmodel/DocInfoRecord.h"
 #include "docmodel/DocStorage.h"
 #include "docmodel/FramePageNumbers.h"
+#include "docmodel/KFCache.h"
 #include "docmodel/KVAttach.h"
 #include "docmodel/KVBulletArray.h"
 #include "docmodel/KVCompressedStream.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/CKivView.h"
-#include "app/InstalledFontTables.h"
-#include "app/KFCache.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/InstalledFontTables.h"
+#include "docmodel/KFCache.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVDocWalker.h"
 #include "docmodel/KVFontArray.h"

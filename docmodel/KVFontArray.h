@@ -1,7 +1,7 @@
 #pragma once
 // The document's font table: the faces that character attributes name by index. Entries are
 // never removed or reordered; entry 0 is the default serif face and entry 1 the default sans.
-#include "app/InstalledFontTables.h"
+#include "docmodel/InstalledFontTables.h"
 #include "platform/base/Collections.h"
 #include "platform/base/Types.h"
 

@@ -5,9 +5,9 @@
 #include <cwctype>
 #include <unordered_map>
 
-#include "app/InstalledFontTables.h"
-#include "app/KFCache.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/InstalledFontTables.h"
+#include "docmodel/KFCache.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVFrame.h"

@@ -1,7 +1,7 @@
 // The character commands built on the application: each fills a change from the current
 // selection without merging, sets its own fields and mask, and applies it.
-#include "app/InstalledFontTables.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/InstalledFontTables.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVKivOp.h"
 #include "editing/CharAttrChange.h"

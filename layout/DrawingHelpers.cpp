@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/InstalledFontTables.h"
+#include "docmodel/InstalledFontTables.h"
 #include "drawing/DashPattern.h"
 #include "drawing/KVSimpleShapes.h"
 #include "platform/base/MulDiv.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/InstalledFontTables.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/InstalledFontTables.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVTextAtt.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/InstalledFontTables.h"
-#include "docmodel/KVContents.h"
+#include "docmodel/InstalledFontTables.h"
 #include "docmodel/KVBookmark.h"
+#include "docmodel/KVContents.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "filters/word/KVWordClx.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/InstalledFontTables.h"
+#include "docmodel/InstalledFontTables.h"
 
 namespace font_test {
 

@@ -1,11 +1,11 @@
-#include "app/InstalledFontTables.h"
+#include "docmodel/InstalledFontTables.h"
 
 #include <cstring>
 
 #include <gtest/gtest.h>
 
-#include "app/FontQuality.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/FontQuality.h"
 #include "docmodel/KVFontArray.h"
 #include "platform/base/CString.h"
 #include "tests/app/FontTableTestSupport.h"

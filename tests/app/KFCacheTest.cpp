@@ -1,4 +1,4 @@
-#include "app/KFCache.h"
+#include "docmodel/KFCache.h"
 
 #include <cstring>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/InstalledFontTables.h"
+#include "docmodel/InstalledFontTables.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {

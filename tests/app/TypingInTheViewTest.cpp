@@ -10,8 +10,8 @@
 #include <QKeyEvent>
 
 #include "app/RunFileDialog.h"
+#include "docmodel/InstalledFontTables.h"
 #include "docmodel/KVCharNode.h"
-#include "app/InstalledFontTables.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVLine.h"
 #include "editing/KVCaret.h"

@@ -9,9 +9,9 @@
 #include <QLineEdit>
 #include <QComboBox>
 
-#include "app/FaceComboWidth.h"
 #include "dialogs/CKivFontCombo.h"
 #include "dialogs/CKivNumEdit.h"
+#include "dialogs/FaceComboWidth.h"
 #include "platform/gdi/CDC.h"
 #include "platform/ui/HandsetScreen.h"
 #include "platform/ui/Keyboard.h"

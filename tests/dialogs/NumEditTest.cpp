@@ -11,8 +11,8 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include "app/KVOwnerDrawButton.h"
 #include "dialogs/CKivNumEdit.h"
+#include "dialogs/KVOwnerDrawButton.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Menu.h"
 

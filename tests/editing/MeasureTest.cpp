@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/KFCache.h"
+#include "docmodel/KFCache.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVParaAtt.h"

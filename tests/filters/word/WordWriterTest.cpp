@@ -10,8 +10,8 @@
 
 #include "WordFileBuilder.h"
 #include "WordImportSupport.h"
+#include "docmodel/InstalledFontTables.h"
 #include "docmodel/KVContents.h"
-#include "app/InstalledFontTables.h"
 #include "docmodel/KVFontArray.h"
 #include "filters/word/KVWordConverter.h"
 #include "filters/word/KVWordFilter.h"

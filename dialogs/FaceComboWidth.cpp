@@ -1,9 +1,9 @@
-#include "app/FaceComboWidth.h"
+#include "dialogs/FaceComboWidth.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "app/InstalledFontTables.h"
+#include "docmodel/InstalledFontTables.h"
 #include "platform/gdi/CDC.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/HandsetScreen.h"

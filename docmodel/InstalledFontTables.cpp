@@ -1,4 +1,4 @@
-#include "app/InstalledFontTables.h"
+#include "docmodel/InstalledFontTables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/FontFaceLists.h"
-#include "app/FontQuality.h"
-#include "app/KFCache.h"
+#include "docmodel/FontFaceLists.h"
+#include "docmodel/FontQuality.h"
+#include "docmodel/KFCache.h"
 #include "platform/gdi/FontEnumeration.h"
 
 using namespace font_faces;

@@ -1,4 +1,4 @@
-#include "app/KFCache.h"
+#include "docmodel/KFCache.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "app/KVOwnerDrawButton.h"
+#include "dialogs/KVOwnerDrawButton.h"
 
 #include "platform/gdi/CDC.h"
 #include "platform/ui/WindowDC.h"

@@ -1,4 +1,4 @@
-#include "app/FontFaceLists.h"
+#include "docmodel/FontFaceLists.h"
 
 #include <algorithm>
 #include <string>
