@@ -56,7 +56,7 @@ void KVLzwDecoder::Start(KVCompoundStream* source, const BYTE* key, int keyLengt
         m_tables.reset(g_waitingTables.exchange(nullptr));
         if (!m_tables)
             m_tables.reset(new Tables);
-        m_block.assign(kBlockSize, 0);
+        m_block.assign(kBlockSize + kSlack, 0);
         m_prefix = m_tables->prefix;
         m_suffix = m_tables->suffix;
         m_entries = m_tables->entries;
@@ -75,39 +75,54 @@ void KVLzwDecoder::Start(KVCompoundStream* source, const BYTE* key, int keyLengt
     for (int i = 0; i < m_keyLength; ++i)
         m_keyed = m_keyed || m_key[i] != 0;
     int64_t compressed = source ? std::max<int64_t>(source->Length(), 0) : 0;
-    m_limit = compressed * kMaxExpansion + kExpansionAllowance;
+    m_limit = static_cast<uint64_t>(compressed * kMaxExpansion + kExpansionAllowance);
 }
 
 void KVLzwDecoder::Stop()
 {
     m_source = nullptr;
     m_blockPos = m_blockLen = 0;
-    m_groupBits = m_bitPos = m_groupWidth = 0;
+    m_groupData = m_group;
+    m_bitPos = m_groupWidth = m_codesLeft = 0;
     m_historyStart = 0;
     m_historySize = m_delivered = 0;
     m_started = m_ended = false;
     m_keyPos = 0;
-    m_produced = 0;
     ResetDictionary();
 }
 
 void KVLzwDecoder::ResetDictionary()
 {
-    m_width = 9;
+    SetWidth(9);
     m_maxCode = 511;
     m_nextFree = kFirstFree;
     m_full = false;
 }
 
+inline void KVLzwDecoder::SetWidth(int width)
+{
+    m_width = width;
+    if (width != m_groupWidth)
+        m_codesLeft = 0;
+}
+
 bool KVLzwDecoder::FetchGroup()
 {
     // A group is the w bytes of eight codes of width w; the last group of a stream is shorter.
+    m_bitPos = 0;
+    m_groupWidth = m_width;
+    if (m_blockLen - m_blockPos >= static_cast<size_t>(m_width)) {
+        m_groupData = m_block.data() + m_blockPos;
+        m_blockPos += static_cast<size_t>(m_width);
+        m_codesLeft = 8;
+        return true;
+    }
     int have = 0;
     while (have < m_width) {
         if (m_blockPos == m_blockLen) {
             m_blockPos = 0;
-            m_blockLen = m_source ? static_cast<size_t>(std::max(
-                                        m_source->Read(m_block.data(), kBlockSize), 0))
+            m_blockLen = m_source ? static_cast<size_t>(std::clamp(
+                                        m_source->Read(m_block.data(), kBlockSize), 0, kBlockSize))
                                   : 0;
             if (m_blockLen == 0)
                 break;
@@ -117,28 +132,22 @@ bool KVLzwDecoder::FetchGroup()
         m_blockPos += take;
         have += static_cast<int>(take);
     }
-    std::memset(m_group + have, 0, sizeof m_group - have);
-    m_groupBits = have * 8;
-    m_bitPos = 0;
-    m_groupWidth = m_width;
-    return have > 0;
+    m_groupData = m_group;
+    // The bits after the last whole code of a short group are no code.
+    m_codesLeft = have * 8 / m_width;
+    return m_codesLeft > 0;
 }
 
 inline int KVLzwDecoder::GetCode()
 {
-    if (m_width != m_groupWidth || m_bitPos + m_width > m_groupBits) {
-        if (!FetchGroup())
-            return -1;
-    }
-    if (m_bitPos + m_width > m_groupBits)
-        return -1;  // the bits after the last code of a short group
-    int byte = m_bitPos >> 3;
-    uint32_t bits = static_cast<uint32_t>(m_group[byte]) |
-                    (static_cast<uint32_t>(m_group[byte + 1]) << 8) |
-                    (static_cast<uint32_t>(m_group[byte + 2]) << 16);
-    uint32_t code = (bits >> (m_bitPos & 7)) & ((1u << m_width) - 1);
+    if (m_codesLeft == 0 && !FetchGroup())
+        return -1;
+    // A code of at most 16 bits at any bit offset lies in four bytes; the bits loaded past the
+    // group's end are masked off.
+    const uint32_t bits = LoadU32(m_groupData + (m_bitPos >> 3)) >> (m_bitPos & 7);
     m_bitPos += m_width;
-    return static_cast<int>(code);
+    --m_codesLeft;
+    return static_cast<int>(bits & ((1u << m_width) - 1));
 }
 
 void KVLzwDecoder::ApplyKey(BYTE* p, int n)
@@ -162,40 +171,19 @@ void KVLzwDecoder::Slide()
     m_delivered = kept;
 }
 
-inline void KVLzwDecoder::AppendEntry(uint32_t code, uint64_t start, size_t len)
+void KVLzwDecoder::SpellOut(uint32_t code, bool defining, BYTE* out, size_t len) const
 {
-    BYTE* const history = m_history;
-    BYTE* const out = history + m_historySize;
-    if (start >= m_historyStart) {
-        const BYTE* from = history + (start - m_historyStart);
-        const size_t distance = static_cast<size_t>(out - from);
-        if (distance >= kSlack || len <= distance) {
-            // A step at a time: what runs past the entry's end lies in the slack and is written
-            // over by the next entry.
-            for (size_t done = 0; done < len; done += kSlack)
-                std::memmove(out + done, from + done, kSlack);
-        } else {
-            // The entry this very code defines, shorter than a step: its bytes repeat its start.
-            for (size_t i = 0; i < len; ++i)
-                out[i] = from[i];
-        }
-    } else {
-        // Made before the oldest byte kept: spelled out from its last byte back to its first.
-        const uint16_t* const prefix = m_prefix;
-        const BYTE* const suffix = m_suffix;
-        const bool defining = code == m_nextFree && !m_full;
-        BYTE* p = out + len - (defining ? 2 : 1);
-        uint32_t c = defining ? m_previous : code;
-        while (c > 255 && p > out) {
-            *p-- = suffix[c];
-            c = prefix[c];
-        }
-        *p = static_cast<BYTE>(c);
-        if (defining)  // the previous entry and its own first byte
-            out[len - 1] = out[0];
+    // From the last byte back to the first; an entry this very code defines (code is then the
+    // previous one) is the previous entry and its own first byte.
+    BYTE* p = out + len - (defining ? 2 : 1);
+    uint32_t c = code;
+    while (c > 255 && p > out) {
+        *p-- = m_suffix[c];
+        c = m_prefix[c];
     }
-    m_historySize += len;
-    m_produced += static_cast<int64_t>(len);
+    *p = static_cast<BYTE>(c);
+    if (defining)
+        out[len - 1] = out[0];
 }
 
 bool KVLzwDecoder::StartRun()
@@ -212,7 +200,6 @@ bool KVLzwDecoder::StartRun()
     m_previousStart = m_historyStart + m_historySize;
     m_previousLength = 1;
     m_history[m_historySize++] = static_cast<BYTE>(code);
-    ++m_produced;
     return true;
 }
 
@@ -224,63 +211,166 @@ void KVLzwDecoder::Fill(size_t target)
         if (!StartRun())
             return;
     }
-    uint16_t* const prefix = m_prefix;
-    BYTE* const suffix = m_suffix;
-    uint64_t* const entries = m_entries;
-    BYTE* const history = m_history;
-    while (m_historySize < target) {
-        if (m_produced > m_limit) {
-            m_ended = true;
-            break;
+    // Decoding stops once the stream has decoded to more than its limit.
+    const uint64_t base = m_historyStart;
+    const size_t stop = m_limit >= base ? static_cast<size_t>(std::min<uint64_t>(target, m_limit - base + 1)) : 0;
+
+    // The state of the loop in locals: stores into the history could otherwise alias it.
+    // The tables through one pointer, which leaves registers for the rest.
+    Tables* const t = m_tables.get();
+    BYTE* const history = t->history;
+    size_t size = m_historySize;
+    uint32_t nextFree = m_nextFree, maxCode = m_maxCode;
+    bool full = m_full;
+    uint32_t previous = m_previous;
+    uint64_t previousStart = m_previousStart;
+    size_t previousLength = m_previousLength;
+    const BYTE* group = m_groupData;
+    int bitPos = m_bitPos, codesLeft = m_codesLeft, width = m_width;
+    uint32_t mask = (1u << width) - 1;
+    const BYTE* const block = m_block.data();
+    size_t blockPos = m_blockPos, blockLen = m_blockLen;
+
+    auto save = [&] {
+        m_historySize = size;
+        m_nextFree = nextFree;
+        m_maxCode = maxCode;
+        m_full = full;
+        m_previous = previous;
+        m_previousStart = previousStart;
+        m_previousLength = previousLength;
+        m_groupData = group;
+        m_bitPos = bitPos;
+        m_codesLeft = codesLeft;
+        m_width = width;
+        m_blockPos = blockPos;
+    };
+    auto load = [&] {
+        size = m_historySize;
+        nextFree = m_nextFree;
+        maxCode = m_maxCode;
+        full = m_full;
+        previous = m_previous;
+        previousStart = m_previousStart;
+        previousLength = m_previousLength;
+        group = m_groupData;
+        bitPos = m_bitPos;
+        codesLeft = m_codesLeft;
+        width = m_width;
+        mask = (1u << width) - 1;
+        blockPos = m_blockPos;
+        blockLen = m_blockLen;
+    };
+
+    while (size < stop) {
+        if (codesLeft == 0) {
+            if (blockLen - blockPos >= static_cast<size_t>(width)) {
+                // A whole group in the block, read where it lies.
+                group = block + blockPos;
+                blockPos += static_cast<size_t>(width);
+                codesLeft = 8;
+                bitPos = 0;
+                m_groupWidth = width;
+            } else {
+                save();
+                const bool more = FetchGroup();
+                load();
+                if (!more) {
+                    m_ended = true;
+                    break;
+                }
+            }
         }
-        int read = GetCode();
-        if (read < 0) {
-            m_ended = true;
-            break;
-        }
-        uint32_t code = static_cast<uint32_t>(read);
+        // A code of at most 16 bits at any bit offset lies in four bytes; the bits loaded past
+        // the group's end are masked off.
+        uint32_t bits;
+        std::memcpy(&bits, group + (bitPos >> 3), sizeof bits);
+        const uint32_t code = (bits >> (bitPos & 7)) & mask;
+        bitPos += width;
+        --codesLeft;
+
         if (code == kClear) {
+            save();
             ResetDictionary();
-            if (!StartRun())
+            const bool started = StartRun();
+            load();
+            if (!started)
                 break;
             continue;
         }
-        const uint64_t at = m_historyStart + m_historySize;
+        const uint64_t at = base + size;
+        BYTE* const out = history + size;
+        size_t len = 1;
+        BYTE first;  // the entry's first byte, read from what was copied rather than from out
         if (code < 256) {
-            history[m_historySize++] = static_cast<BYTE>(code);
-            ++m_produced;
-        } else if (code < m_nextFree || m_full) {
-            const uint64_t entry = entries[code];
-            AppendEntry(code, entry >> 16, static_cast<size_t>(entry & 0xFFFF) + 1);
-        } else if (code == m_nextFree) {
+            first = static_cast<BYTE>(code);
+            *out = first;
+        } else if (code < nextFree || full) {
+            const uint64_t entry = t->entries[code];
+            const uint64_t start = entry >> 16;
+            len = static_cast<size_t>(entry & 0xFFFF) + 1;
+            if (start >= base) {
+                // An entry lies wholly before the end of the history: copied a step at a time,
+                // what runs past its end lies in the slack and is written over by the next one.
+                const BYTE* const from = history + (start - base);
+                BYTE step[kSlack];
+                std::memcpy(step, from, kSlack);
+                std::memcpy(out, step, kSlack);
+                first = step[0];
+                for (size_t done = kSlack; done < len; done += kSlack)
+                    std::memmove(out + done, from + done, kSlack);
+            } else {
+                SpellOut(code, false, out, len);
+                first = *out;
+            }
+        } else if (code == nextFree) {
             // The entry this code defines: the previous entry and its own first byte.
-            AppendEntry(code, m_previousStart, m_previousLength + 1);
+            len = previousLength + 1;
+            if (previousStart >= base) {
+                const BYTE* const from = history + (previousStart - base);
+                if (previousLength >= kSlack) {
+                    for (size_t done = 0; done < len; done += kSlack)
+                        std::memmove(out + done, from + done, kSlack);
+                } else {
+                    // Shorter than a step: its bytes repeat its start.
+                    for (size_t i = 0; i < len; ++i)
+                        out[i] = from[i];
+                }
+            } else {
+                SpellOut(previous, true, out, len);
+            }
+            first = *out;
         } else {
             m_ended = true;  // an invalid code ends the data
             break;
         }
-        const size_t len = static_cast<size_t>(m_historyStart + m_historySize - at);
+        size += len;
 
-        if (!m_full) {
-            prefix[m_nextFree] = static_cast<uint16_t>(m_previous);
-            suffix[m_nextFree] = history[at - m_historyStart];
-            entries[m_nextFree] = (m_previousStart << 16) | m_previousLength;
-            if (m_nextFree == m_maxCode) {
-                if (m_maxCode < kTableSize - 1 && m_width < kMaxWidth) {
-                    m_maxCode = 2 * m_maxCode + 1;
-                    ++m_width;
-                    ++m_nextFree;
+        if (!full) {
+            t->prefix[nextFree] = static_cast<uint16_t>(previous);
+            t->suffix[nextFree] = first;
+            t->entries[nextFree] = (previousStart << 16) | previousLength;
+            if (nextFree == maxCode) {
+                if (maxCode < kTableSize - 1 && width < kMaxWidth) {
+                    maxCode = 2 * maxCode + 1;
+                    ++width;
+                    mask = (1u << width) - 1;
+                    codesLeft = 0;  // a new width starts a new group
+                    ++nextFree;
                 } else {
-                    m_full = true;
+                    full = true;
                 }
             } else {
-                ++m_nextFree;
+                ++nextFree;
             }
         }
-        m_previous = code;
-        m_previousStart = at;
-        m_previousLength = len;
+        previous = code;
+        previousStart = at;
+        previousLength = len;
     }
+    save();
+    if (!m_ended && size < target)
+        m_ended = true;  // the limit is reached
 }
 
 int KVLzwDecoder::Decode(BYTE* destination, int n)

@@ -32,23 +32,32 @@ public:
 
 private:
     int GetCode();
+    // Makes the next group of codes current; false at the end of the data.
     bool FetchGroup();
     void ResetDictionary();
+    // A new code width ends the group being read.
+    void SetWidth(int width);
     // Decodes codes onto the end of the history until it holds target bytes or the data ends.
     void Fill(size_t target);
     // The first code of a run, a single byte; false (and the data ended) for any other.
     bool StartRun();
-    // Appends the len bytes of code, first decoded at start, to the history.
-    void AppendEntry(uint32_t code, uint64_t start, size_t len);
+    // Writes the len bytes of code, made before the oldest byte kept, at out from the chain of
+    // prefixes; for the entry a code defines, code is the previous code.
+    void SpellOut(uint32_t code, bool defining, BYTE* out, size_t len) const;
     // Drops all but the last part of a history whose bytes have all been delivered.
     void Slide();
     void ApplyKey(BYTE* p, int n);
 
     KVCompoundStream* m_source = nullptr;
-    std::vector<BYTE> m_block;  // 4096 bytes of the compressed stream
+    // 4096 bytes of the compressed stream, and slack for the four-byte loads of the last code.
+    std::vector<BYTE> m_block;
     size_t m_blockPos = 0, m_blockLen = 0;
-    BYTE m_group[20] = {};  // one group of 8 codes (at most 16 bytes) and zero padding
-    int m_groupBits = 0, m_bitPos = 0, m_groupWidth = 0;
+    // A group of 8 codes (at most 16 bytes): read where it lies in the block, or gathered here
+    // when it runs over the block's end.
+    BYTE m_group[20] = {};
+    const BYTE* m_groupData = m_group;
+    int m_bitPos = 0, m_groupWidth = 0;
+    int m_codesLeft = 0;  // whole codes of the group not yet read
     int m_width = 9;
     uint32_t m_maxCode = 511, m_nextFree = 257;
     bool m_full = false;
@@ -82,7 +91,8 @@ private:
     int m_keyLength = 1;
     int m_keyPos = 0;
     bool m_keyed = false;
-    int64_t m_produced = 0, m_limit = 0;
+    // The most a stream decodes to; what it decoded is the history's place and size.
+    uint64_t m_limit = 0;
 };
 
 class KVLzwStream {
