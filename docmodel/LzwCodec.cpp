@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/base/ByteIO.h"
+
 namespace {
 // The writer's table holds at most half as many entries as it has slots, so that probes stay
 // short. The part of it in use starts small and doubles as the dictionary grows: a short stream
@@ -287,10 +289,11 @@ bool LzwReader::Start(Source source, const BYTE* key, UINT keyLength)
     m_prevCode = 0;
     m_prevStart = 0;
     m_prevLength = 0;
-    m_newGroup = true;
-    m_groupBits = 0;
-    m_groupPos = 0;
-    m_block.clear();
+    m_groupData = m_group;
+    m_bitPos = 0;
+    m_codesLeft = 0;
+    m_block.resize(lzw::kBlockSize + 16);
+    m_blockLen = 0;
     m_blockPos = 0;
     m_historyStart = 0;
     m_historySize = 0;
@@ -309,43 +312,40 @@ void LzwReader::ResetDictionary()
 
 bool LzwReader::LoadGroup()
 {
-    UINT got = 0;
-    if (m_blockPos + m_width <= m_block.size()) {
-        std::memcpy(m_group, m_block.data() + m_blockPos, m_width);
+    m_bitPos = 0;
+    m_groupWidth = m_width;
+    if (m_blockLen - m_blockPos >= m_width) {
+        m_groupData = m_block.data() + m_blockPos;
         m_blockPos += m_width;
-        got = m_width;
+        m_codesLeft = 8;
+        return true;
     }
+    UINT got = 0;
     while (got < m_width) {
-        if (m_blockPos >= m_block.size()) {
-            m_block.resize(lzw::kBlockSize);
-            UINT n = m_source ? m_source(m_block.data(), lzw::kBlockSize) : 0;
-            m_block.resize(std::min<UINT>(n, lzw::kBlockSize));
+        if (m_blockPos >= m_blockLen) {
+            const UINT n = m_source ? m_source(m_block.data(), lzw::kBlockSize) : 0;
+            m_blockLen = std::min<UINT>(n, lzw::kBlockSize);
             m_blockPos = 0;
-            if (m_block.empty())
+            if (m_blockLen == 0)
                 break;
         }
         m_group[got++] = m_block[m_blockPos++];
     }
-    m_groupBits = got * 8;
-    m_groupPos = 0;
-    m_groupWidth = m_width;
-    m_newGroup = false;
-    return got > 0;
+    m_groupData = m_group;
+    // The bits after the last whole code of a short group are no code.
+    m_codesLeft = got * 8 / m_width;
+    return m_codesLeft > 0;
 }
 
 inline bool LzwReader::ReadCode(UINT& code)
 {
-    if (m_newGroup || m_groupWidth != m_width || m_groupPos + m_width > m_groupBits) {
-        if (!LoadGroup())
-            return false;
-    }
-    if (m_groupPos + m_width > m_groupBits)
+    if (m_codesLeft == 0 && !LoadGroup())
         return false;
-    const UINT at = m_groupPos >> 3;
-    const DWORD window = static_cast<DWORD>(m_group[at]) | (static_cast<DWORD>(m_group[at + 1]) << 8) |
-                         (static_cast<DWORD>(m_group[at + 2]) << 16);
-    code = (window >> (m_groupPos & 7)) & ((1u << m_width) - 1);
-    m_groupPos += m_width;
+    // A code of at most 16 bits at any bit offset lies in four bytes; the bits loaded past the
+    // group's end are masked off.
+    code = (LoadU32(m_groupData + (m_bitPos >> 3)) >> (m_bitPos & 7)) & ((1u << m_width) - 1);
+    m_bitPos += m_width;
+    --m_codesLeft;
     return true;
 }
 
@@ -359,39 +359,21 @@ void LzwReader::Slide()
     m_delivered = kept;
 }
 
-inline void LzwReader::AppendEntry(UINT code, uint64_t start, size_t length)
+void LzwReader::SpellOut(UINT code, bool defining, BYTE* out, size_t length) const
 {
-    BYTE* const history = m_history.get();
-    BYTE* out = history + m_historySize;
-    if (start >= m_historyStart) {
-        const BYTE* from = history + (start - m_historyStart);
-        const size_t distance = static_cast<size_t>(out - from);
-        if (distance >= 16 || length <= distance) {
-            // 16 bytes a step: what runs past the entry's end lies in the slack and is written
-            // over by the next entry.
-            for (size_t done = 0; done < length; done += 16)
-                std::memmove(out + done, from + done, 16);
-        } else {
-            // The entry this very code defines, shorter than a step: its bytes repeat its start.
-            for (size_t i = 0; i < length; ++i)
-                out[i] = from[i];
-        }
-    } else {
-        // Made before the oldest byte kept: spelled out from its last byte back to its first.
-        const WORD* const prefixes = m_prefixes.get();
-        const BYTE* const suffixes = m_suffixes.get();
-        const bool defining = code == m_nextFree && !m_full;
-        BYTE* p = out + length - (defining ? 2 : 1);
-        UINT cur = defining ? m_prevCode : code;
-        while (cur > 255 && p > out) {
-            *p-- = suffixes[cur];
-            cur = prefixes[cur];
-        }
-        *p = static_cast<BYTE>(cur);
-        if (defining)  // the previous entry and its own first byte
-            out[length - 1] = out[0];
+    // From the last byte back to the first; the entry a code defines is the previous entry and
+    // its own first byte.
+    const WORD* const prefixes = m_prefixes.get();
+    const BYTE* const suffixes = m_suffixes.get();
+    BYTE* p = out + length - (defining ? 2 : 1);
+    UINT cur = code;
+    while (cur > 255 && p > out) {
+        *p-- = suffixes[cur];
+        cur = prefixes[cur];
     }
-    m_historySize += length;
+    *p = static_cast<BYTE>(cur);
+    if (defining)
+        out[length - 1] = out[0];
 }
 
 void LzwReader::Decode(size_t target)
@@ -408,61 +390,156 @@ void LzwReader::Decode(size_t target)
         m_prevLength = 1;
         m_history[m_historySize++] = static_cast<BYTE>(code);
     }
+    // The state of the loop in locals: stores into the history could otherwise alias it.
     WORD* const prefixes = m_prefixes.get();
     BYTE* const suffixes = m_suffixes.get();
     uint64_t* const entries = m_entries.get();
     BYTE* const history = m_history.get();
-    while (m_historySize < target) {
-        if (!ReadCode(code)) {
-            m_ended = true;
-            break;
+    const uint64_t base = m_historyStart;
+    size_t size = m_historySize;
+    UINT nextFree = m_nextFree, maxCode = m_maxCode, width = m_width;
+    bool full = m_full;
+    UINT prevCode = m_prevCode;
+    uint64_t prevStart = m_prevStart;
+    size_t prevLength = m_prevLength;
+    const BYTE* group = m_groupData;
+    UINT bitPos = m_bitPos, codesLeft = m_codesLeft;
+    const BYTE* const block = m_block.data();
+    UINT blockPos = m_blockPos;
+
+    auto save = [&] {
+        m_historySize = size;
+        m_nextFree = nextFree;
+        m_maxCode = maxCode;
+        m_width = width;
+        m_full = full;
+        m_prevCode = prevCode;
+        m_prevStart = prevStart;
+        m_prevLength = prevLength;
+        m_groupData = group;
+        m_bitPos = bitPos;
+        m_codesLeft = codesLeft;
+        m_blockPos = blockPos;
+    };
+    auto load = [&] {
+        size = m_historySize;
+        nextFree = m_nextFree;
+        maxCode = m_maxCode;
+        width = m_width;
+        full = m_full;
+        group = m_groupData;
+        bitPos = m_bitPos;
+        codesLeft = m_codesLeft;
+        blockPos = m_blockPos;
+    };
+
+    while (size < target) {
+        if (codesLeft == 0) {
+            if (m_blockLen - blockPos >= width) {
+                // A whole group in the block, read where it lies.
+                group = block + blockPos;
+                blockPos += width;
+                codesLeft = 8;
+                bitPos = 0;
+                m_groupWidth = width;
+            } else {
+                save();
+                const bool more = LoadGroup();
+                load();
+                if (!more) {
+                    m_ended = true;
+                    break;
+                }
+            }
         }
+        code = (LoadU32(group + (bitPos >> 3)) >> (bitPos & 7)) & ((1u << width) - 1);
+        bitPos += width;
+        --codesLeft;
+
         if (code == lzw::kClear) {
+            save();
             ResetDictionary();
-            m_newGroup = true;  // CLEAR ends its group
-            if (!ReadCode(code) || code > 255) {
+            m_codesLeft = 0;  // CLEAR ends its group
+            const bool started = ReadCode(code) && code <= 255;
+            load();
+            if (!started) {
                 m_ended = true;
                 break;
             }
-            m_prevCode = code;
-            m_prevStart = m_historyStart + m_historySize;
-            m_prevLength = 1;
-            history[m_historySize++] = static_cast<BYTE>(code);
+            prevCode = code;
+            prevStart = base + size;
+            prevLength = 1;
+            history[size++] = static_cast<BYTE>(code);
             continue;
         }
-        const uint64_t at = m_historyStart + m_historySize;
+        const uint64_t at = base + size;
+        BYTE* const out = history + size;
+        size_t length = 1;
+        BYTE first;  // the entry's first byte, read from what was copied rather than from out
         if (code < 256) {
-            history[m_historySize++] = static_cast<BYTE>(code);
-        } else if (code < m_nextFree || m_full) {
+            first = static_cast<BYTE>(code);
+            *out = first;
+        } else if (code < nextFree || full) {
             const uint64_t entry = entries[code];
-            AppendEntry(code, entry >> 16, static_cast<size_t>(entry & 0xFFFF) + 1);
-        } else if (code == m_nextFree) {
+            const uint64_t start = entry >> 16;
+            length = static_cast<size_t>(entry & 0xFFFF) + 1;
+            if (start >= base) {
+                // An entry lies wholly before the end of the history: copied 16 bytes a step,
+                // what runs past its end lies in the slack and is written over by the next one.
+                const BYTE* const from = history + (start - base);
+                BYTE step[16];
+                std::memcpy(step, from, 16);
+                std::memcpy(out, step, 16);
+                first = step[0];
+                for (size_t done = 16; done < length; done += 16)
+                    std::memmove(out + done, from + done, 16);
+            } else {
+                SpellOut(code, false, out, length);
+                first = *out;
+            }
+        } else if (code == nextFree) {
             // The entry this code defines: the previous entry and its own first byte.
-            AppendEntry(code, m_prevStart, m_prevLength + 1);
+            length = prevLength + 1;
+            if (prevStart >= base) {
+                const BYTE* const from = history + (prevStart - base);
+                if (prevLength >= 16) {
+                    for (size_t done = 0; done < length; done += 16)
+                        std::memmove(out + done, from + done, 16);
+                } else {
+                    // Shorter than a step: its bytes repeat its start.
+                    for (size_t i = 0; i < length; ++i)
+                        out[i] = from[i];
+                }
+            } else {
+                SpellOut(prevCode, true, out, length);
+            }
+            first = *out;
         } else {  // damaged: the data ends here
             m_ended = true;
             break;
         }
-        const size_t length = static_cast<size_t>(m_historyStart + m_historySize - at);
-        if (!m_full) {
-            prefixes[m_nextFree] = static_cast<WORD>(m_prevCode);
-            suffixes[m_nextFree] = history[at - m_historyStart];
-            entries[m_nextFree] = (m_prevStart << 16) | m_prevLength;
-            if (m_nextFree == m_maxCode) {
-                if (m_maxCode < 65535) {
-                    m_maxCode = 2 * m_maxCode + 1;
-                    ++m_width;
+        size += length;
+        if (!full) {
+            prefixes[nextFree] = static_cast<WORD>(prevCode);
+            suffixes[nextFree] = first;
+            entries[nextFree] = (prevStart << 16) | prevLength;
+            if (nextFree == maxCode) {
+                if (maxCode < 65535) {
+                    maxCode = 2 * maxCode + 1;
+                    ++width;
+                    codesLeft = 0;  // a new width starts a new group
                 } else {
-                    m_full = true;
+                    full = true;
                 }
             }
-            if (!m_full)
-                ++m_nextFree;
+            if (!full)
+                ++nextFree;
         }
-        m_prevCode = code;
-        m_prevStart = at;
-        m_prevLength = length;
+        prevCode = code;
+        prevStart = at;
+        prevLength = length;
     }
+    save();
 }
 
 size_t LzwReader::Read(BYTE* buffer, size_t count)

@@ -119,12 +119,13 @@ public:
 
 private:
     bool ReadCode(UINT& code);
+    // Makes the next group of codes current; false at the end of the data.
     bool LoadGroup();
     // Decodes codes onto the end of the history until it holds `target` bytes or the data ends.
     void Decode(size_t target);
-    // Appends the bytes of entry `code` (`length` of them, first decoded at `start`) to the
-    // history.
-    void AppendEntry(UINT code, uint64_t start, size_t length);
+    // Writes the `length` bytes of entry `code`, made before the oldest byte kept, at `out`
+    // from the chain of prefixes; for the entry a code defines, `code` is the previous code.
+    void SpellOut(UINT code, bool defining, BYTE* out, size_t length) const;
     // Drops all but the last part of a history whose bytes have all been delivered.
     void Slide();
     void ResetDictionary();
@@ -141,12 +142,16 @@ private:
     UINT m_maxCode = 511;
     UINT m_width = 9;
     bool m_full = false;
-    bool m_newGroup = true;
-    BYTE m_group[18] = {};  // a group and the slack of the three-byte loads
-    UINT m_groupBits = 0;  // bits held by the current group
-    UINT m_groupPos = 0;   // bits of it consumed
+    // A group of 8 codes (at most 16 bytes): read where it lies in the block, or gathered here
+    // when it runs over the block's end; with slack for the four-byte loads of the last code.
+    BYTE m_group[20] = {};
+    const BYTE* m_groupData = m_group;
+    UINT m_bitPos = 0;     // bits of the group consumed
+    UINT m_codesLeft = 0;  // whole codes of the group not yet read; 0 ends the group
     UINT m_groupWidth = 9;
+    // A block from the source, and slack for the four-byte loads of a group's last code.
     std::vector<BYTE> m_block;
+    UINT m_blockLen = 0;
     UINT m_blockPos = 0;
     KeptTable<lzw::ReaderPrefixes, WORD, lzw::kReaderEntries> m_prefixes;
     KeptTable<lzw::ReaderSuffixes, BYTE, lzw::kReaderEntries> m_suffixes;
