@@ -150,3 +150,13 @@ int KVText5Reader::AddChar(WORD code)
     }
     return 1;
 }
+
+bool KVText5Reader::AddNodes(const BYTE* nodes, size_t count)
+{
+    for (size_t i = 0; i < count; ++i, nodes += 8) {
+        const int code = KVText5Reader::NodeCode(nodes[0], nodes[1], static_cast<WORD>(nodes[4] | (nodes[5] << 8)));
+        if (code >= 0 && !KVText5Reader::AddChar(static_cast<WORD>(code)))
+            return false;
+    }
+    return true;
+}

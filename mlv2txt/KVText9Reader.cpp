@@ -126,3 +126,13 @@ int KVText9Reader::AddChar(WORD code)
     m_line.push_back(static_cast<BYTE>(code >> 8));
     return 1;
 }
+
+bool KVText9Reader::AddNodes(const BYTE* nodes, size_t count)
+{
+    for (size_t i = 0; i < count; ++i, nodes += 8) {
+        const int code = KVText9Reader::NodeCode(nodes[0], nodes[1], static_cast<WORD>(nodes[4] | (nodes[5] << 8)));
+        if (code >= 0 && !KVText9Reader::AddChar(static_cast<WORD>(code)))
+            return false;
+    }
+    return true;
+}

@@ -17,6 +17,7 @@ protected:
     bool ReadTable(KVLzwStream& s) override;
     int NodeCode(BYTE kind, BYTE flags, WORD code) const override;
     int AddChar(WORD code) override;
+    bool AddNodes(const BYTE* nodes, size_t count) override;
 
 private:
 

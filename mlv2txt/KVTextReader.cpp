@@ -248,14 +248,7 @@ bool KVTextReader::ReadNodes(KVLzwStream& s)
     KVRecord nodes;
     if (!Skip(s, KVTag::kNodes, &nodes))
         return false;
-    const size_t count = nodes.bodyLength / 8;
-    for (size_t i = 0; i < count; ++i) {
-        const BYTE* node = nodes.body.data() + i * 8;
-        int code = NodeCode(node[0], node[1], static_cast<WORD>(node[4] | (node[5] << 8)));
-        if (code >= 0 && !AddChar(static_cast<WORD>(code)))
-            return false;
-    }
-    return true;
+    return AddNodes(nodes.body.data(), nodes.bodyLength / 8);
 }
 
 int KVTextReader::EndParagraph()

@@ -34,6 +34,10 @@ protected:
     virtual int NodeCode(BYTE kind, BYTE flags, WORD code) const = 0;
     // 1, or 0 when the output callback failed.
     virtual int AddChar(WORD code) = 0;
+    // NodeCode and AddChar for each of count stored nodes (8 bytes each); false when the output
+    // callback failed. A reader calls its own two without a virtual call per node: most of a
+    // page is its nodes.
+    virtual bool AddNodes(const BYTE* nodes, size_t count) = 0;
 
     // One record with the expected tag (0: any); out, when given, receives it.
     static bool Skip(KVLzwStream& s, DWORD tag, KVRecord* out = nullptr, DWORD smallest = 0);
