@@ -20,6 +20,12 @@ public:
     // The descriptor of a picture placed in the text: its goal size is the picture's bounds
     // (twips); the identifier and the picture's file name are kept.
     void SetFromPicture(LONG identifier, const RECT& bounds, const CString& fileName);
+    // The size the picture is shown at: its goal size scaled by mx and my (per mille), twips.
+    LONG ShownWidth() const { return Scaled(dxaGoal, mx); }
+    LONG ShownHeight() const { return Scaled(dyaGoal, my); }
+
+    // Worked out in 64 bits: two 16-bit values of a file multiply past a LONG's range.
+    static LONG Scaled(WORD goal, WORD scale) { return static_cast<LONG>(LONGLONG{goal} * scale / 1000); }
 
     WORD dxaGoal = 0;
     WORD dyaGoal = 0;

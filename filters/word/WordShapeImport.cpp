@@ -263,8 +263,8 @@ KVFrame* KVWordConverter::ImportInlinePicture()
     BYTE next[8];
     if (!ReadNext(data, next, sizeof next))
         return nullptr;
-    const LONG width = LONG{picture.dxaGoal} * picture.mx / 1000;
-    const LONG height = LONG{picture.dyaGoal} * picture.my / 1000;
+    const LONG width = picture.ShownWidth();
+    const LONG height = picture.ShownHeight();
     KVFrame* frame = nullptr;
     if (ReadLEWord(next, 2) == wordart::kFbse) {
         BYTE entryBytes[KVWordFbse::kSize];

@@ -326,6 +326,26 @@ TEST(KVWordLstfLfo, ReadAndAdvance)
     EXPECT_EQ(position, 44u);
 }
 
+// Found by fuzz_word: a goal size and scale near their largest multiplied past a LONG's range.
+TEST(KVWordPicture, TheShownSizeIsTheGoalSizeScaledPerMille)
+{
+    struct Case {
+        WORD goal, scale;
+        LONG expected;
+    };
+    for (auto [goal, scale, expected] : std::initializer_list<Case>{
+             {1440, 1000, 1440}, {1440, 500, 720}, {1440, 0, 0}, {999, 1, 0},
+             {61952, 62464, 3869769}, {65535, 65535, 4294836}}) {
+        KVWordPicture picture;
+        picture.dxaGoal = goal;
+        picture.mx = scale;
+        picture.dyaGoal = goal;
+        picture.my = scale;
+        EXPECT_EQ(picture.ShownWidth(), expected) << goal << " " << scale;
+        EXPECT_EQ(picture.ShownHeight(), expected) << goal << " " << scale;
+    }
+}
+
 TEST(KVWordPicture, WrittenAndReadBackGivesTheSameDescriptor)
 {
     KVWordPicture picture;
