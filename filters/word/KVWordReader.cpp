@@ -329,8 +329,9 @@ int KVWordReader::LoadChpxBinTable()
     const size_t intervals = chpxFcCount < 2 || chpxBinTable.empty()
                                  ? 0
                                  : std::min(static_cast<size_t>(chpxFcCount) - 1, (chpxBinTable.size() - 1) / 2);
-    const auto positions = chpxBinTable.begin();
-    chpxPositionsRise = std::is_sorted(positions, positions + static_cast<std::ptrdiff_t>(intervals + 1));
+    // A table shorter than one position has none to compare.
+    const size_t positions = std::min(intervals + 1, chpxBinTable.size());
+    chpxPositionsRise = std::is_sorted(chpxBinTable.begin(), chpxBinTable.begin() + static_cast<std::ptrdiff_t>(positions));
     return 1;
 }
 

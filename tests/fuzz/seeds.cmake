@@ -130,7 +130,10 @@ melvar_fuzz_seeds(hwp3 hwp3 ${seeds}/hwp3 ${seeds}/hwp3_exported)
 melvar_fuzz_seeds(hwp5 hwp5 ${seeds}/hwp5.list ${CMAKE_CURRENT_SOURCE_DIR}/seeds/hwp5)
 melvar_fuzz_seeds(hwp5_streams hwp5 ${seeds}/hwp5_streams)
 melvar_fuzz_seeds(word word ${word_seeds})
-melvar_fuzz_seeds(word_streams word ${seeds}/word_streams ${seeds}/word_streams_exported)
+# A finding kept as a seed: a character bin table too short to hold a position, past whose empty
+# list the check that its positions rise stepped (undefined behaviour the test build does not flag).
+melvar_fuzz_seeds(word_streams word ${seeds}/word_streams ${seeds}/word_streams_exported
+                  ${CMAKE_CURRENT_SOURCE_DIR}/seeds/word_streams)
 melvar_fuzz_seeds(handover handover ${CMAKE_CURRENT_SOURCE_DIR}/seeds/handover)
 if(TARGET fuzz_drawing)
     melvar_fuzz_seeds(drawing drawing ${seeds}/drawing)

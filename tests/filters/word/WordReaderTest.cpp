@@ -442,6 +442,21 @@ TEST_F(WordReader, RefusesDamagedFiles)
     }
 }
 
+// Found by fuzz_word_streams: a table of one to three bytes holds no position, and the check
+// that the positions rise stepped past the start of its empty list.
+TEST_F(WordReader, ACharacterBinTableShorterThanOnePositionHoldsNone)
+{
+    for (DWORD length : {1u, 2u, 3u}) {
+        Document doc;
+        Builder& b = doc.Build();
+        b.SetFib32(kPlcfBteChpx + 4, length);
+        Opened file(b);
+        EXPECT_EQ(file.result, 1) << length;
+        EXPECT_TRUE(file.reader->chpxBinTable.empty()) << length;
+        EXPECT_EQ(file.reader->chpxFcCount, 1) << length;
+    }
+}
+
 TEST_F(WordReader, StylesheetsKeepAtMostTheSlotsAStyleCanName)
 {
     Document doc;
