@@ -24,6 +24,10 @@
 #include "layout/KVLineComposer.h"
 #include "layout/LayoutQueries.h"
 #include "layout/LayoutSettings.h"
+#include "tables/CTable.h"
+#include "tables/CTableCell.h"
+#include "tables/CTableRow.h"
+#include "tables/TableParts.h"
 
 namespace {
 constexpr int kMaxOverflowMoves = 5;
@@ -322,12 +326,39 @@ KVLine* CKivDoc::ComposeUntilStable(KVLine* line)
     return nullptr;
 }
 
+namespace {
+constexpr int kMaxFrameNesting = 64;
+
+// The frames inside a frame that keep a page of their own, a group's members and a table's cell
+// frames, let go of the page wherever they name it: handing the page down from the frame reaches
+// only the members of a frame on the page, and a table part's cells can still name the page
+// their part left (the text drawn back onto the page before).
+void TakeInnerFramesOffPage(KVFrame* frame, const KVPage* page, int depth)
+{
+    if (!frame || depth > kMaxFrameNesting)
+        return;
+    if (KVFrameList* members = frame->GetMemberList())
+        for (KVFrame* m = members->GetHead(); m; m = members->GetNext(m)) {
+            if (m->m_pPage == page)
+                m->SetPage(nullptr, 0);
+            TakeInnerFramesOffPage(m, page, depth + 1);
+        }
+    if (CTable* table = GetFrameTable(frame))
+        for (CTableRow* row = table->m_pFirstRow; row; row = row->m_pNext)
+            for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
+                if (cell->m_pFrame && cell->m_pFrame->m_pPage == page)
+                    cell->m_pFrame->SetPage(nullptr, 0);
+}
+}  // namespace
+
 void CKivDoc::DetachFramesOfPage(KVPage* page)
 {
     KVFrameList* list = GetAnchoredFrameList();
-    for (KVFrame* f = list && page ? list->GetHead() : nullptr; f; f = list->GetNext(f))
+    for (KVFrame* f = list && page ? list->GetHead() : nullptr; f; f = list->GetNext(f)) {
         if (f->m_pPage == page)
             f->SetPage(nullptr, 5);
+        TakeInnerFramesOffPage(f, page, 0);
+    }
 }
 
 BOOL CKivDoc::RemoveEmptyPagesFrom(int pageNumber)
