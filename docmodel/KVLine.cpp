@@ -3,6 +3,7 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/ContentsTeardown.h"
 #include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVRecordScope.h"
@@ -103,9 +104,52 @@ void KVLine::ReleaseAnchoredFrames()
     }
 }
 
+namespace {
+constexpr int kMaxGroupNesting = 64;
+
+int AnchorIndexIn(const KVLine* line, DWORD frameNumber)
+{
+    for (int i = 0; line && i < line->GetNodeCount(); ++i)
+        if (line->GetNode(i)->kind == node_kind::kAnchor && line->GetNode(i)->value == frameNumber)
+            return i;
+    return -1;
+}
+
+// A frame keeps the line it was last laid out on until it is laid out again, and its anchor may
+// have left that line since (an emptied line's nodes drawn into a neighbour): a frame that still
+// names the line going is named where its anchor went, the line before or after, or no line.
+void HandOnAnchorLine(KVFrame* frame, const KVLine* line)
+{
+    if (frame->m_pAnchorLine != line)
+        return;
+    KVLine* to = nullptr;
+    int at = -1;
+    if (line->m_pOwner)
+        for (KVLine* n : {line->m_pOwner->GetPrev(line), line->m_pOwner->GetNext(line)})
+            if ((at = AnchorIndexIn(n, frame->m_frameNumber)) >= 0) {
+                to = n;
+                break;
+            }
+    frame->m_pAnchorLine = to;
+    frame->m_anchorIndex = to ? static_cast<WORD>(at) : 0;
+}
+
+void HandOnAnchorLineInList(const KVFrameList* list, const KVLine* line, int depth)
+{
+    for (KVFrame* f = list && depth <= kMaxGroupNesting ? list->GetHead() : nullptr; f; f = list->GetNext(f)) {
+        HandOnAnchorLine(f, line);
+        HandOnAnchorLineInList(f->GetMemberList(), line, depth + 1);
+    }
+}
+}  // namespace
+
 void KVLine::RemoveAndDelete()
 {
     ReleaseAnchoredFrames();
+    if (!IsAnyDocumentDestroyingContents())
+        if (const CKivDoc* doc = GetDocument())
+            for (const KVFrameList* list : {doc->m_bodyFrames.get(), doc->m_masterFrames.get()})
+                HandOnAnchorLineInList(list, this, 0);
     if (m_pOwner)
         m_pOwner->Unlink(this);
     delete this;

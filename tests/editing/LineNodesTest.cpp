@@ -151,6 +151,35 @@ TEST(LineNodes, RemoveEmptyLinesStopsAtTheNextLineWithNodes)
     EXPECT_EQ(d.Lines(1)->GetCount(), 3);
 }
 
+// A frame keeps the line it was last laid out on until it is laid out again. A split at the
+// line's start moves its nodes, the frame's anchor with them, to a new line and leaves it empty;
+// the emptied line that goes hands the frame on to the line its anchor went to, or to no line
+// when the anchor is gone too, so that it never names a freed line.
+TEST(LineNodes, AnEmptiedLineThatGoesHandsItsFramesOnToTheirAnchors)
+{
+    for (const bool anchorKept : {true, false}) {
+        Document d;
+        d.Add(1, TextLine(u"a\n"));
+        KVLine* line = d.Add(1, TextLine(u"b\n"));
+        KVFrame* frame = d.doc.NewFrame(frame_kind::kTextFrame);
+        d.doc.m_bodyFrames->AddTail(frame);
+        line->EnsureNodes().InsertAt(1, KVCharNode{node_kind::kAnchor, 0, 0, frame->m_frameNumber});
+        frame->m_pAnchorLine = line;
+        frame->m_anchorIndex = 1;
+        KVCaret* caret = d.doc.GetCaret();
+        KVLine* receiver = SplitLineAt(line, 0, nullptr, caret);
+        ASSERT_NE(receiver, nullptr);
+        if (!anchorKept)
+            receiver->m_pNodes->RemoveAt(1, 1);
+        ASSERT_EQ(line->GetNodeCount(), 0);
+        ASSERT_EQ(frame->m_pAnchorLine, line);
+
+        ASSERT_TRUE(RemoveEmptyLines(line, caret, FALSE));
+        EXPECT_EQ(frame->m_pAnchorLine, anchorKept ? receiver : nullptr) << anchorKept;
+        EXPECT_EQ(frame->m_anchorIndex, anchorKept ? 1 : 0) << anchorKept;
+    }
+}
+
 TEST(LineNodes, PreparingSplitsALineAfterItsParagraphEnd)
 {
     Document d;
