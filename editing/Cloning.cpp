@@ -187,15 +187,17 @@ KVPage* CopyPageData(const KVPage* page)
     return copy;
 }
 
+// The copied frames stand on the copy, a group's members with their group: copied, they named
+// the page they were copied from, which may go with its clip or its document.
 void SetPageLists(KVPage* page, KVFrameList* body, KVFrameList* objects)
 {
     if (body) {
         page->SetBodyFrameList(body);
-        body->SetPage(page, page, 0);
+        body->SetPage(page, page, 4);
     }
     if (objects) {
         page->SetObjectFrameList(objects);
-        objects->SetPage(page, page, 0);
+        objects->SetPage(page, page, 4);
     }
     if (page->m_runAround || (objects && !objects->IsEmpty())) {
         if (!page->m_runAround)

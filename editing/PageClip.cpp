@@ -205,14 +205,21 @@ void RemapLinks(KVFrameList* list, const KVClipData& clip)
                 f->m_linkId = mapped;
 }
 
-// A frame and, for a table, its cells stand on the page. Copied cells keep the page of the
-// cells they were copied from, a page that may go with its clip or its document.
-void GivePage(KVFrame* frame, KVPage* page)
+// A frame and, for a table, its cells, for a group, its members stand on the page. Copied cells
+// and members keep the page of the frames they were copied from, a page that may go with its
+// clip or its document.
+void GivePage(KVFrame* frame, KVPage* page, int depth = 0)
 {
+    constexpr int kMaxGroupNesting = 64;
     frame->SetPage(page, 0);
     if (const CTable* table = GetFrameTable(frame))
         for (CTableRow* row = table->m_pFirstRow; row; row = row->m_pNext)
             row->SetCellsPage(page);
+    if (KVFrameList* members = depth < kMaxGroupNesting ? frame->GetMemberList() : nullptr) {
+        members->SetPage(page, frame, 0);
+        for (KVFrame* m = members->GetHead(); m; m = members->GetNext(m))
+            GivePage(m, page, depth + 1);
+    }
 }
 
 }  // namespace
@@ -259,11 +266,16 @@ void CopyPageToClipData(CKivDoc* doc, int firstPage, int lastPage)
     }
     doc->m_tableEditor.m_tableIdCounter = tableIds;
     // The clip outlives the document: the objects copied with the text stand on the copies of
-    // their pages, not on the document's.
+    // their pages, not on the document's, and so do their cells and members (a floating object,
+    // given its copy already, had them still on the page it was copied from).
     if (KVFrameList* objects = clip->m_pInlineObjects.get())
-        for (KVFrame* f = objects->GetHead(); f; f = objects->GetNext(f))
-            if (auto it = copies.find(f->m_pPage); it != copies.end())
-                GivePage(f, it->second);
+        for (KVFrame* f = objects->GetHead(); f; f = objects->GetNext(f)) {
+            KVPage* page = f->m_pPage;
+            if (auto it = copies.find(page); it != copies.end())
+                page = it->second;
+            if (page && page->m_owner == clipPages)
+                GivePage(f, page);
+        }
     clipPages->RenumberPages(1);
     clip->m_pageCount = clipPages->GetSize();
     CopyWholeBookmarks(doc, clip.get());

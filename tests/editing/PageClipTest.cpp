@@ -202,3 +202,65 @@ TEST(PageClip, ACopiedTablesCellsNameNoPageOfTheDocumentCopiedFrom)
     EXPECT_EQ(cells, 4);
     g_systemEnv.m_pageClipData.reset();
 }
+
+namespace {
+
+// A group of two rectangles on the page, the first of them a group of its own.
+KVFrame* NewNestedGroup(CKivDoc& doc, KVPage* page)
+{
+    auto rectangle = [&doc](LONG left) {
+        KVFrame* f = doc.NewFrame(frame_kind::kRectangle);
+        f->SetRect(RECT{left, 1000, left + 500, 1500}, TRUE);
+        return f;
+    };
+    KVFrame* inner = doc.NewFrame(frame_kind::kGroup);
+    inner->GetMemberList()->AddTail(rectangle(1000));
+    inner->SetRect(RECT{1000, 1000, 1500, 1500}, TRUE);
+    KVFrame* group = doc.NewFrame(frame_kind::kGroup);
+    group->GetMemberList()->AddTail(inner);
+    group->GetMemberList()->AddTail(rectangle(2000));
+    group->SetRect(RECT{1000, 1000, 2500, 1500}, TRUE);
+    group->SetPage(page, 5);
+    return group;
+}
+
+// The pages the members of the groups of the list stand on, at every depth.
+void CollectMemberPages(const KVFrameList* list, std::vector<const KVPage*>& pages, bool members = false)
+{
+    for (KVFrame* f = list ? list->GetHead() : nullptr; f; f = list->GetNext(f)) {
+        if (members)
+            pages.push_back(f->m_pPage);
+        CollectMemberPages(f->GetMemberList(), pages, true);
+    }
+}
+
+}  // namespace
+
+// A group's members stand on the group's page in the clip and where the group is pasted: copied,
+// they kept the page they were copied from, so that after the document copied from was closed,
+// a group pasted from the clip and dragged, or saved, read the freed page (the random-use runs of
+// seeds 6363 and 2222).
+TEST(PageClip, ACopiedGroupsMembersStandOnTheGroupsPageInTheClipAndWherePasted)
+{
+    Pages source(1);
+    source.doc.m_bodyFrames->AddTail(NewNestedGroup(source.doc, source.Page(1)));  // floating
+    source.Page(1)->m_objectList->AddTail(NewNestedGroup(source.doc, source.Page(1)));
+    CopyPageToClipData(&source.doc, 1, 1);
+    const KVClipData* clip = g_systemEnv.m_pageClipData.get();
+    ASSERT_NE(clip, nullptr);
+    ASSERT_NE(clip->m_pInlineObjects, nullptr);
+    ASSERT_EQ(clip->m_pages->GetSize(), 1);
+    const KVPage* clipPage = clip->m_pages->GetAt(0);
+    std::vector<const KVPage*> inClip;
+    CollectMemberPages(clip->m_pInlineObjects.get(), inClip);
+    CollectMemberPages(clipPage->m_objectList, inClip);
+    EXPECT_EQ(inClip, std::vector<const KVPage*>(6, clipPage));
+
+    Pages target(1, u'x');
+    ASSERT_EQ(PastePageFromClipData(&target.doc, 1, TRUE), 1);
+    const KVPage* pasted = target.Page(1);
+    std::vector<const KVPage*> inTarget;
+    CollectMemberPages(target.doc.m_bodyFrames.get(), inTarget);
+    CollectMemberPages(pasted->m_objectList, inTarget);
+    EXPECT_EQ(inTarget, std::vector<const KVPage*>(6, pasted));
+}
