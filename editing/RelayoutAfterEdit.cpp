@@ -8,6 +8,7 @@
 #include "docmodel/KVLineList.h"
 #include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
+#include "layout/PageAreaPlace.h"
 #include "tables/TableRelayout.h"
 #include "undo/GroupReplayLayout.h"
 
@@ -58,8 +59,12 @@ void CKivDoc::RelayoutAfterEdit(KVLine* line, KVLine* endLine, int editKind, BYT
     }
     KVLine* end = endLine && endLine != line ? endLine : start;
     // A body frame is neither placed in the text nor fitted to its text, and its page may go with
-    // the layout (the text drawn back from it): it is not read after.
+    // the layout (the text drawn back from it): it is not read after. A note area may go too (the
+    // layout of the notes hands its lines on to the next area), and a header or footer with its
+    // page: what the holder needs afterwards is decided now, and an area is found again after.
     const bool bodyText = holder->m_kind == frame_kind::kBodyText;
+    const bool anchorFollows = holder->IsPlacedInText() && holder->m_kind != frame_kind::kCellText;
+    const PageAreaPlace area = GetPageAreaPlace(holder, start);
     if (start->m_position == KVLine::kUnplaced) {
         // Nothing of the holder is placed yet: it is laid out from its start and shown anew.
         ReflowFrom(start, end == start ? nullptr : end, TRUE);
@@ -69,9 +74,8 @@ void CKivDoc::RelayoutAfterEdit(KVLine* line, KVLine* endLine, int editKind, BYT
     }
     if (bodyText)
         return;
-    if (holder->IsPlacedInText() && holder->m_kind != frame_kind::kCellText)
+    if (anchorFollows)
         RelayoutObjectAnchor(holder);
-    if (holder->m_kind == frame_kind::kNoteArea || holder->m_kind == frame_kind::kHeader ||
-        holder->m_kind == frame_kind::kFooter)
-        RefitPageArea(holder);
+    if (KVFrame* refit = FindPageArea(this, area))
+        RefitPageArea(refit);
 }

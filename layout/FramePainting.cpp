@@ -25,6 +25,7 @@
 #include "editing/TextRedraw.h"
 #include "layout/DrawingHelpers.h"
 #include "layout/LinePainting.h"
+#include "layout/PageAreaPlace.h"
 #include "layout/PagePainting.h"
 #include "layout/RunPainting.h"
 #include "objedit/KVObjectLookup.h"
@@ -338,13 +339,16 @@ void CKivDoc::ReflowAroundSelectedFrames(KVSelectionSet* selection)
     if (!from)
         return;
     // The layout may take the anchors' page away, and a body frame with it (its text drawn back
-    // onto the page before): the holder is known to be one to refit before the layout, and a body
-    // frame is not read after it.
-    const bool refitHolder = holder && (holder->m_kind == frame_kind::kCellText || holder->m_kind == frame_kind::kNoteArea ||
-                                        holder->m_kind == frame_kind::kHeader || holder->m_kind == frame_kind::kFooter);
+    // onto the page before), and the layout of the notes may hand a note area's lines on and
+    // remove it: the holder is known to be one to refit before the layout, a body frame is not
+    // read after it, and an area is found again.
+    const bool refitCell = holder && holder->m_kind == frame_kind::kCellText;
+    const PageAreaPlace area = GetPageAreaPlace(holder, first->m_pAnchorLine);
     RelayoutAndRedraw(from, ReflowFrom(from, to, TRUE), redraw_flag::kWholeHolder, nullptr);
-    if (refitHolder)
+    if (refitCell)
         ReflowFrame(holder);
+    else if (KVFrame* refit = FindPageArea(this, area))
+        ReflowFrame(refit);
     if (first->GetWrapMode() == 2)
         InvalidateView();
     else
