@@ -11,6 +11,7 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextWrap.h"
+#include "docmodel/LiveLines.h"
 #include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "editing/ViewPainting.h"
@@ -223,16 +224,18 @@ struct RedrawWalk {
             RECT lineRect;
             if (doc->GetLineUpdateRect(holder, first, &lineRect))
                 area.Add(lineRect);
-            InvalidateAndMaybePaint(doc, area, flags, view);
+            if (!PaintKeeps(first, area))
+                return false;
             area = HolderArea{};
-            area.holder = holder;
+            area.holder = HolderOf(first);
         }
         for (KVLine* line = first; line; line = GetNextLineInFlow(line)) {
             KVFrame* h = HolderOf(line);
             if (h != area.holder) {
-                InvalidateAndMaybePaint(doc, area, flags, view);
+                if (!PaintKeeps(line, area))
+                    return false;
                 area = HolderArea{};
-                area.holder = h;
+                area.holder = h = HolderOf(line);
             }
             RECT r;
             if (!doc->GetLineUpdateRect(h, line, &r)) {
@@ -261,6 +264,20 @@ struct RedrawWalk {
         }
         InvalidateAndMaybePaint(doc, area, flags, view, EndsHolder(endReached));
         return true;
+    }
+
+    // Shows the area, at once where asked; painting at once lays out what waits for layout, which
+    // can remove lines, the walk's own among them: the walk goes on only from a line still there,
+    // else what it has not shown yet waits for the next redraw.
+    bool PaintKeeps(KVLine* line, const HolderArea& shown)
+    {
+        const KVLineRef kept = line;
+        InvalidateAndMaybePaint(doc, shown, flags, view);
+        if (kept.Get())
+            return true;
+        cutShort = true;
+        g_redrawPending = TRUE;
+        return false;
     }
 
     // Whether the walk reached the last line of its holder's lines: below it the holder shows
@@ -296,8 +313,14 @@ void CKivDoc::RedrawLines(KVLine* first, KVLine* last, BYTE flags, CKivView* vie
     if (!end)
         return;
     RedrawWalk walk{this, flags, view, (flags & redraw_flag::kStopOnKey) != 0};
+    // The walk's last paint, at once, can lay out and remove the end line.
+    const KVLineRef endKept = end;
     if (!walk.Run(first, end) || walk.cutShort)
         return;
+    if (!endKept.Get()) {
+        g_redrawPending = TRUE;
+        return;
+    }
     if (pendingBefore && walk.linesWalked > 1 && walk.endReached == end) {
         // The lines marked while an earlier redraw was cut short are shown now too.
         KVLine* from = GetNextLineInFlow(end);

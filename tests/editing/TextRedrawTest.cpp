@@ -154,3 +154,31 @@ TEST(TextRedraw, BlocksAcrossTextFlowsAndLinesOfHiddenPagesAreNotInverted)
     op.UpdateBlockHighlight(&d.dc, d.First(), d.First(), 0, 3);
     EXPECT_EQ(d.image, before);
 }
+
+namespace {
+ViewedDocument* g_painted = nullptr;
+}  // namespace
+
+// Painting at once lays out what waits for layout, and that layout can remove lines: here the
+// empty line that ends the run goes when the paragraph before it is laid out. The run then read
+// that freed line to show the lines marked after it (the random-use run of seed 9494, typing
+// through the input method); it leaves them to the next redraw instead.
+TEST(TextRedraw, AnEndLineThePaintingLaysOutAwayIsNotReadAfterTheRun)
+{
+    ViewedDocument d(6000, 9000);
+    for (const char16_t* t : {u"one", u"two", u"three"})
+        d.AddParagraph(t);
+    d.Show();
+    const auto lines = d.Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    lines[1]->m_pNodes->RemoveAt(0, lines[1]->GetNodeCount());  // emptied by an edit, still placed
+    lines[0]->MarkForLayout();
+    lines[2]->m_flags[2] |= 0x02;  // marked while an earlier run was cut short
+    SetRedrawPending(TRUE);
+    g_painted = &d;
+    ViewPaintServices().paintRectNow = [](CKivView*, KVPage*, const RECT&) { g_painted->Paint(700, 1000); };
+    d.doc.RedrawLines(lines[0], lines[1], redraw_flag::kPaintNow, d.view.Handle());
+    g_painted = nullptr;
+    EXPECT_EQ(d.Lines(), (std::vector<KVLine*>{lines[0], lines[2]}));
+    EXPECT_TRUE(IsRedrawPending());
+}
