@@ -36,9 +36,15 @@ bool RowEndParagraph()
 static_assert(std::is_trivially_copyable_v<KVWordBorder> && std::is_trivially_copyable_v<KVWordPaddedBorder> &&
               std::is_trivially_copyable_v<KVWordTc> && std::is_trivially_copyable_v<KVWordShading>);
 
+const KVWordTap& KVWordTap::Defaults()
+{
+    static const KVWordTap defaults{FillTag{}};
+    return defaults;
+}
+
 void KVWordTap::SetDefaults()
 {
-    static const KVWordTap defaults;
+    const KVWordTap& defaults = Defaults();
     if (m_cellsChanged) {
         *this = defaults;
         return;

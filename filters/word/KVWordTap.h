@@ -27,7 +27,9 @@ public:
     // each cell's four borders.
     enum Side { kTop = 0, kLeft = 1, kBottom = 2, kRight = 3 };
 
-    KVWordTap() { FillDefaults(); }
+    // A copy of one row filled field by field once: every table row and every kept reading
+    // place makes one.
+    KVWordTap() { *this = Defaults(); }
     virtual ~KVWordTap() = default;
 
     // Every field as a new row has it, copied from one row made once. The reader sets the
@@ -81,6 +83,9 @@ public:
     BYTE itap = 0; // table depth prepared for export: 1 outer, 2 or more nested
 
 private:
+    struct FillTag {};
+    explicit KVWordTap(FillTag) { FillDefaults(); }
+    static const KVWordTap& Defaults();
     void FillDefaults();
     // The fields before the per-cell arrays, and the boundaries.
     void CopyRowValues(const KVWordTap& other);
