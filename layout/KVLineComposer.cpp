@@ -498,6 +498,11 @@ void KVLineComposer::PlaceAnchoredObjects()
             PlaceLineAnchoredFrame(doc, page, object);
             continue;
         }
+        // An object in the text goes with its line onto the line's page: a line drawn back onto
+        // the page before, or pushed on to the next, takes its objects along. The page it is
+        // saved with is the page it is shown on.
+        if (object->m_kind != frame_kind::kTable && object->m_pPage != page)
+            object->SetPage(page, 7);
         if (vertical)
             continue;
         // An object in the text stands on the line's baseline like a character.

@@ -238,4 +238,35 @@ TEST(LineComposer, InlineObjectTallerThanTextRaisesTheLine)
     EXPECT_EQ(l.First()->m_xPositions[2], 400);
 }
 
+// An object in the text belongs to the page its line stands on: pushed on to the next page by a
+// break before it, and drawn back with its line when the break goes. Before, the object kept the
+// page it had, and a document saved after its text was laid out anew (a page setup applied)
+// named another page for it than the one its line stood on.
+TEST(LineComposer, AnInlineObjectGoesWithItsLineToTheLinesPage)
+{
+    Layout l(4000, 20000);
+    KVLine* first = l.AddParagraph(u"");
+    first->EnsureNodes().GetAt(0).flags = node_flag::kPageBreak;
+    KVFrame* picture = l.doc.NewFrame(frame_kind::kRectangle);
+    picture->m_flags[1] |= 1;  // placed in the text
+    picture->SetRect(RECT{0, 0, 300, 50}, TRUE);
+    picture->SetPage(l.Page(1), 0);
+    l.doc.m_bodyFrames->AddTail(picture);
+    KVLine* line = l.AddParagraph(u"ab");
+    line->EnsureNodes().InsertAt(1, KVCharNode{node_kind::kAnchor, 0, 0, picture->m_frameNumber});
+    l.LayOut();
+    ASSERT_EQ(l.Pages(), 2);
+    ASSERT_EQ(line->GetPage(), l.Page(2));
+    EXPECT_EQ(picture->m_pPage, l.Page(2));
+
+    first->EnsureNodes().GetAt(0).flags = 0;
+    first->MarkForLayout();
+    l.LayOut();
+    ASSERT_EQ(l.First()->GetPage(), l.Page(1));
+    KVLine* anchor = picture->m_pAnchorLine;
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(anchor->GetPage(), l.Page(1));
+    EXPECT_EQ(picture->m_pPage, l.Page(1));
+}
+
 }  // namespace
