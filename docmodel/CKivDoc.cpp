@@ -307,6 +307,7 @@ void CKivDoc::ResetFields()
     std::copy(std::begin(optionBytes), std::end(optionBytes), m_optionBytes);
     m_optionWord = 0;
     m_frameCounter = 0;
+    m_freedPageFrameNumbers.clear();
     m_docType = 0;
     m_formatVersion = docfile::kCurrentFormatVersion;
     m_bNewDocument = m_bOpened = FALSE;

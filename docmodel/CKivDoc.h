@@ -593,6 +593,9 @@ public:
     WORD m_optionWord = 0;
     SHORT m_docType = 0;
     DWORD m_frameCounter = 0;
+    // The numbers of the frames of pages the layout removed that the counter could not step back
+    // over, the last freed at the back; a page the layout makes again takes them. Not stored.
+    std::vector<DWORD> m_freedPageFrameNumbers;
     RECT m_defaultInnerMargins = {0, 0, 0, 0};  // of new text frames; not stored
     // The distances new objects keep to the text around them, shown and changed through the text
     // flow forms while nothing is selected; not stored.

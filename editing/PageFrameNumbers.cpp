@@ -9,18 +9,70 @@
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVPage.h"
 
+namespace {
+std::vector<KVFrame*> FramesOf(const KVPage& page)
+{
+    std::vector<KVFrame*> frames;
+    for (const KVFrameList* list : {page.m_bodyList, page.m_objectList})
+        for (KVFrame* f = list ? list->GetHead() : nullptr; f; f = list->GetNext(f))
+            frames.push_back(f);
+    return frames;
+}
+}  // namespace
+
 void GiveBackPageFrameNumbers(CKivDoc& document, const KVPage& page)
 {
+    const std::vector<KVFrame*> frames = FramesOf(page);
     std::vector<DWORD> numbers;
-    for (const KVFrameList* list : {page.m_bodyList, page.m_objectList})
-        for (const KVFrame* f = list ? list->GetHead() : nullptr; f; f = list->GetNext(f))
-            numbers.push_back(f->m_frameNumber);
+    for (const KVFrame* f : frames)
+        numbers.push_back(f->m_frameNumber);
     std::sort(numbers.begin(), numbers.end(), std::greater<>());
+    // While numbers of pages removed before wait to be taken, the counter stays: the pages are
+    // made again in text order, this one (before them) first, and it takes its own numbers from
+    // the kept ones as they would come from the counter.
+    const bool waiting = !document.m_freedPageFrameNumbers.empty();
     // A number below the highest ones was not the last given out: a frame made after it may
     // still live, so the counter goes no further back than the first gap.
-    for (DWORD n : numbers) {
-        if (n == 0 || n != document.m_frameCounter)
-            break;
-        --document.m_frameCounter;
+    bool all = !waiting;
+    if (!waiting)
+        for (DWORD n : numbers) {
+            if (n == 0 || n != document.m_frameCounter) {
+                all = false;
+                break;
+            }
+            --document.m_frameCounter;
+        }
+    if (all)
+        return;
+    // The rest is kept, taken off the back in the order of the page's frames.
+    for (auto f = frames.rbegin(); f != frames.rend(); ++f)
+        if ((*f)->m_frameNumber == 0 || (*f)->m_frameNumber <= document.m_frameCounter)
+            document.m_freedPageFrameNumbers.push_back((*f)->m_frameNumber);
+}
+
+void TakeBackPageFrameNumbers(CKivDoc& document, KVPage& page)
+{
+    std::vector<DWORD>& kept = document.m_freedPageFrameNumbers;
+    // An undo that set the counter back below a kept number hands that number out again.
+    std::erase_if(kept, [&](DWORD n) { return n > document.m_frameCounter; });
+    if (kept.empty())
+        return;
+    const std::vector<KVFrame*> frames = FramesOf(page);
+    // The page's numbers are the last the counter gave out, in the order of its frames.
+    const DWORD count = static_cast<DWORD>(frames.size());
+    if (count == 0 || document.m_frameCounter < count)
+        return;
+    const DWORD before = document.m_frameCounter - count;
+    for (DWORD i = 0; i < count; ++i)
+        if (frames[i]->m_frameNumber != before + 1 + i)
+            return;
+    document.m_frameCounter = before;
+    for (KVFrame* f : frames) {
+        if (!kept.empty()) {
+            f->m_frameNumber = kept.back();
+            kept.pop_back();
+        } else {
+            f->m_frameNumber = document.NextFrameNumber();
+        }
     }
 }

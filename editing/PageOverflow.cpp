@@ -9,6 +9,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "editing/LineNodes.h"
+#include "editing/PageFrameNumbers.h"
 #include "editing/PageOperations.h"
 #include "editing/TextFlow.h"
 #include "tables/CTableCell.h"
@@ -94,6 +95,10 @@ int CKivDoc::MoveOverflowToNextPage(KVPage* page, KVFrame* holder, KVLine* line)
             PrepareLinesForLayout(holder, line);
             return 0;
         }
+        // Made where the layout removed a page before (an undo laying the text over that place
+        // again), the page takes that page's frame numbers.
+        if (KVPage* made = GetHolderPage(target))
+            TakeBackPageFrameNumbers(*this, *made);
     }
     KVLineList* targetLines = EnsureLineList(target);
     if (!targetLines)

@@ -7,10 +7,24 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "editing/KVCaret.h"
+#include "editing/LineNodes.h"
 #include "editing/TextFlow.h"
 #include "layout/PageAreaPlace.h"
 #include "tables/TableRelayout.h"
 #include "undo/GroupReplayLayout.h"
+
+namespace {
+// The first of the body frames before `holder` that hold no line, when the one just before it
+// holds none; null otherwise.
+KVFrame* FirstEmptyBodyFrameBefore(KVFrame* holder)
+{
+    KVFrame* first = nullptr;
+    for (KVFrame* f = GetPrevLineHolder(holder); f && f->m_kind == frame_kind::kBodyText && !f->GetFirstLine();
+         f = GetPrevLineHolder(f))
+        first = f;
+    return first;
+}
+}  // namespace
 
 void CKivDoc::RelayoutAfterEdit(KVLine* line, KVLine* endLine, int editKind, BYTE redrawFlags, KVKivOp* context)
 {
@@ -45,6 +59,12 @@ void CKivDoc::RelayoutAfterEdit(KVLine* line, KVLine* endLine, int editKind, BYT
         if (startHolder && startHolder->m_kind == frame_kind::kBodyText && prevHolder && prevHolder != startHolder &&
             prevHolder->m_kind == frame_kind::kBodyText && prev->m_position != KVLine::kUnplaced)
             start = prev;
+        // The text's first line, with body frames before it left without a line (the text's
+        // first paragraph, ending in a page break, deleted): no line there draws it back, so it
+        // goes to the first of them itself, and the layout brings the rest of the text after it.
+        if (!prev && startHolder && startHolder->m_kind == frame_kind::kBodyText)
+            if (KVFrame* first = FirstEmptyBodyFrameBefore(startHolder))
+                AppendHolderLines(first, startHolder);
     }
     // An undo group being replayed lays its body text out once, after its last record.
     if (holder->m_kind == frame_kind::kBodyText && IsBodyLayoutDeferred(this)) {

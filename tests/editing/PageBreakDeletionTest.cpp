@@ -2,6 +2,8 @@
 // undo sends that text on again, and the undos back to the start lay the text out as it was.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVKivOp.h"
 #include "editing/KVCaret.h"
@@ -61,4 +63,46 @@ TEST(PageBreakDeletion, TheTextAfterADeletedBreakComesBackAndTheUndosLayItOutAsI
     EXPECT_EQ(t.Texts(), texts);
     EXPECT_EQ(PagesOfLines(t), (std::vector<int>{1, 2, 2}));
     EXPECT_EQ(t.Pages(), 2);
+}
+
+// The same with the break in the first line of the text: the block from the text's start over
+// the break's paragraph end is typed over, so the text after the break is the first line left.
+// Before, that line stayed on page 2 with page 1 left without a line, and undone, the break came
+// back at the start of page 2, laying the text out over one page more than it had. The page the
+// layout removes (the text drawn back onto page 1) is made again by the undos with its frame
+// numbers, though a frame numbered after it keeps the counter from stepping back.
+TEST(PageBreakDeletion, ABreakInTheFirstLineTypedOverBringsTheTextToTheFirstPage)
+{
+    Layout t(9000, 12000);
+    KVLine* first = t.AddParagraph(u"");
+    first->EnsureNodes().GetAt(0).flags = node_flag::kPageBreak;
+    KVLine* second = t.AddParagraph(u"ab");
+    t.AddParagraph(u"cd");
+    t.LayOut();
+    ASSERT_EQ(PagesOfLines(t), (std::vector<int>{1, 2, 2}));
+    std::unique_ptr<KVFrame> later(t.doc.NewFrame(frame_kind::kRectangle));
+    const DWORD pageTwoNumber = t.Body(2)->m_frameNumber;
+    const DWORD counter = t.doc.m_frameCounter;
+    ASSERT_LT(pageTwoNumber, counter);
+    const std::vector<std::u16string> texts = t.Texts();
+    KVCaret* caret = t.doc.GetCaret();
+    caret->m_context = t.doc.m_kivOp.get();
+    t.doc.GetUndoManager()->Clear();
+
+    caret->SetAnchor(first, 0);
+    caret->SetPos(second, 0, caret_mode::kBlock);
+    ASSERT_EQ(caret->InsertChar(u'x', node_kind::kText, 0, TRUE, 4), 1);
+    EXPECT_EQ(t.Texts(), (std::vector<std::u16string>{u"xab|", u"cd|"}));
+    EXPECT_EQ(PagesOfLines(t), (std::vector<int>{1, 1})) << "no break is left before the text";
+    EXPECT_EQ(t.Pages(), 1);
+
+    KVUndoManager* undo = t.doc.GetUndoManager();
+    while (undo->CanUndo())
+        ASSERT_EQ(undo->Undo(t.doc.m_kivOp.get()), 1);
+    t.LayOut();
+    EXPECT_EQ(t.Texts(), texts);
+    EXPECT_EQ(PagesOfLines(t), (std::vector<int>{1, 2, 2}));
+    ASSERT_EQ(t.Pages(), 2);
+    EXPECT_EQ(t.Body(2)->m_frameNumber, pageTwoNumber);
+    EXPECT_EQ(t.doc.m_frameCounter, counter);
 }
