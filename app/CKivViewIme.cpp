@@ -202,19 +202,21 @@ void CKivView::ReadImeResultString()
 
 namespace {
 // The shown provisional characters are replaced by the text: one for one in place, else the
-// shown range goes and the text is typed.
-void ReplaceShown(CKivView& view, KVCaret& caret, const WCHAR* text, int length)
+// shown range goes and the text is typed. How many characters of it now stand in the text: fewer
+// where typing was refused (a block the caret may not delete, a place that may not be edited).
+int ReplaceShown(CKivView& view, KVCaret& caret, const WCHAR* text, int length)
 {
     if (view.m_imeProvisionalLength == 1 && length == 1) {
         caret.InputChar(text[0], FALSE, TRUE);
-        return;
+        return 1;
     }
     if (view.m_imeProvisionalLength > 0)
         DeleteProvisional(view, caret);
     if (length == 1)
-        caret.InsertChar(text[0], 0, 0, TRUE, 4);
-    else if (length > 1 && view.GetKivOp())
-        view.GetKivOp()->InsertTypedText(text, length, TRUE);
+        return caret.InsertChar(text[0], 0, 0, TRUE, 4) != 0 ? 1 : 0;
+    if (length > 1 && view.GetKivOp())
+        return std::clamp(view.GetKivOp()->InsertTypedText(text, length, TRUE), 0, length);
+    return 0;
 }
 }  // namespace
 
@@ -224,7 +226,17 @@ void CKivView::ShowImeComposition(const WCHAR* text, int length)
     if (!HasCaret(caret) || !text)
         return;
     if (length > 0) {
-        ReplaceShown(*this, *caret, text, length);
+        // Only what stands in the text is shown: counted as shown, characters typing refused
+        // would make the composition's end delete others in their place (a note's number mark
+        // that a block over it kept).
+        const int shown = ReplaceShown(*this, *caret, text, length);
+        if (shown == 0) {
+            m_imeProvisionalLength = 0;
+            m_imeProvisionalEnd = m_imeProvisionalStart;
+            caret->Update();
+            return;
+        }
+        length = shown;
         m_imeProvisionalEnd = m_imeProvisionalStart + length;
         m_imeProvisionalLength = length;
         if (m_imeCursorPos >= 0 && m_imeCursorPos < length) {

@@ -1,0 +1,52 @@
+// A Hangul composition started over a block the caret may not delete: typing is refused, so
+// nothing of the composition stands in the text and its end takes nothing away.
+#include <gtest/gtest.h>
+
+#include <QInputMethodEvent>
+
+#include "docmodel/KVCharNode.h"
+#include "tests/app/ProgramFixture.h"
+
+namespace {
+using namespace app_test;
+
+class ImeCompositionInTheView : public OnANewDocument {
+protected:
+    void Send(QInputMethodEvent& event) { QCoreApplication::sendEvent(Widget(), &event); }
+    void Preedit(char16_t c)
+    {
+        QInputMethodEvent event(QString(QChar(c)), {});
+        Send(event);
+    }
+};
+
+// The random-use run's steps: a block over a footnote's number mark in the note text, a syllable
+// composed over it and the composition ended without a result. Before, the composition counted
+// its refused syllable as shown, and its end deleted the character before its start, the number
+// mark; later undos and redos then left the note's text without its paragraph end.
+TEST_F(ImeCompositionInTheView, ACompositionOverABlockTheCaretMayNotDeleteTakesNothingAway)
+{
+    Op()->InsertTypedText(u"xy", 2, TRUE);
+    KVCaret* caret = Caret();
+    caret->SetPos(Doc()->GetFirstTextLine(), 1, caret_mode::kCaret);
+    ASSERT_EQ(Op()->InsertFootnote(), 1);
+    KVLine* note = Doc()->FindNoteText(1, 1);
+    ASSERT_NE(note, nullptr);
+    ASSERT_GE(note->GetNodeCount(), 2);
+    ASSERT_EQ(note->GetNode(0)->kind, node_kind::kNote);
+    const int nodes = note->GetNodeCount();
+
+    caret->SetAnchor(note, 1);
+    caret->SetPos(note, 0, caret_mode::kBlock);
+    const size_t boxes = P().boxes.boxes.size();
+    Preedit(u'\u3146');
+    Preedit(u'\uC448');
+    QInputMethodEvent end;
+    Send(end);
+    EXPECT_GT(P().boxes.boxes.size(), boxes) << "the block over the mark is not deleted";
+    ASSERT_EQ(Doc()->FindNoteText(1, 1), note);
+    EXPECT_EQ(note->GetNodeCount(), nodes);
+    EXPECT_EQ(note->GetNode(0)->kind, node_kind::kNote) << "the number mark stays";
+}
+
+}  // namespace
