@@ -46,15 +46,21 @@ function(melvar_test_suite name)
         MELVAR_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
         MELVAR_PYTHON="${MELVAR_PYTHON}")
     set(environment QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1)
+    # Each test program has a temporary folder of its own: tests that count what a save leaves
+    # among the temporary files must not see the files of the programs running beside them.
     if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+        set(tmp ${CMAKE_CURRENT_BINARY_DIR}/tmp/${name})
+        file(MAKE_DIRECTORY ${tmp})
         add_test(NAME ${name} COMMAND ${name})
-        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment};TMPDIR=${tmp}")
         return()
     endif()
     math(EXPR last "${ARG_SHARDS} - 1")
     foreach(shard RANGE ${last})
+        set(tmp ${CMAKE_CURRENT_BINARY_DIR}/tmp/${name}.${shard})
+        file(MAKE_DIRECTORY ${tmp})
         add_test(NAME ${name}.${shard} COMMAND ${name})
         set_tests_properties(${name}.${shard} PROPERTIES ENVIRONMENT
-            "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+            "${environment};TMPDIR=${tmp};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
     endforeach()
 endfunction()
