@@ -534,9 +534,18 @@ void TakeLoneMarks(KVLineList* lines, const KVCharNodeArray& marks)
 
 // Puts the objects back into the anchored-frame list: those with a recorded place at it, in
 // the list's order (the list is as the capture left it, undo and redo keeping their order), the
-// others at its head.
-void PutObjectsBack(KVFrameList& anchored, KVFrameList& objects, const std::vector<std::pair<DWORD, int>>& places)
+// others at its head. The lines they named when they went are not theirs any more (their anchors
+// come back in the lines the text is put back in, and the old lines may have been freed since):
+// each names no line until `NameRestoredAnchorLines` finds its anchor. The frames put back.
+std::vector<KVFrame*> PutObjectsBack(KVFrameList& anchored, KVFrameList& objects,
+                                     const std::vector<std::pair<DWORD, int>>& places)
 {
+    std::vector<KVFrame*> restored;
+    for (KVFrame* f = objects.GetHead(); f; f = objects.GetNext(f)) {
+        f->m_pAnchorLine = nullptr;
+        f->m_anchorIndex = 0;
+        restored.push_back(f);
+    }
     for (const auto& [number, index] : places) {
         KVFrame* frame = objects.FindByNumber(number);
         if (!frame)
@@ -558,6 +567,26 @@ void PutObjectsBack(KVFrameList& anchored, KVFrameList& objects, const std::vect
         anchored.AddHead(f);
         f = prev;
     }
+    return restored;
+}
+
+// The frames put back name the lines their anchors were restored in: from `line` up to `after`
+// (the line that followed the restored text; null for the flow's end).
+void NameRestoredAnchorLines(const std::vector<KVFrame*>& frames, KVLine* line, const KVLine* after)
+{
+    if (frames.empty())
+        return;
+    for (KVLine* l = line; l && l != after; l = GetNextLineInFlow(l))
+        for (int i = 0; i < l->GetNodeCount(); ++i) {
+            const KVCharNode* node = l->GetNode(i);
+            if (!node->IsObjectAnchor())
+                continue;
+            for (KVFrame* f : frames)
+                if (f->m_frameNumber == node->value) {
+                    f->m_pAnchorLine = l;
+                    f->m_anchorIndex = static_cast<WORD>(i);
+                }
+        }
 }
 }  // namespace
 
@@ -738,9 +767,10 @@ int UndoDeleteBlock(KVUndoManager*, KVKivOp* context, CObject* object, int)
     KVTextPos start;
     if (!record || !doc || !record->m_lines || !record->m_lines->GetHead() || !frame_records::ResolveRecordedPosition(doc, record->m_start, &start))
         return 0;
+    std::vector<KVFrame*> restoredObjects;
     if (record->m_objects) {
         if (KVFrameList* anchored = doc->GetAnchoredFrameList())
-            PutObjectsBack(*anchored, *record->m_objects, record->m_objectPlaces);
+            restoredObjects = PutObjectsBack(*anchored, *record->m_objects, record->m_objectPlaces);
         delete record->m_objects;
         record->m_objects = nullptr;
     }
@@ -761,6 +791,7 @@ int UndoDeleteBlock(KVUndoManager*, KVKivOp* context, CObject* object, int)
     KVLine* after = SpliceLines(doc, start, *record->m_lines, record->m_endPara, &count, paragraphs);
     delete record->m_lines;
     record->m_lines = nullptr;
+    NameRestoredAnchorLines(restoredObjects, start.m_line, after);
     if (record->m_footnotes) {
         const DWORD counterBefore = doc->m_frameCounter;
         InsertPastedFootnoteTexts(doc, start.m_line, footnote, NoteCount(record->m_footnotes), record->m_footnotes);
