@@ -12,6 +12,7 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QRegion>
 
 #include "platform/gdi/Gdi.h"
@@ -45,6 +46,15 @@ struct BrushObj : GdiHandle {
     uint8_t hatchBits[8] = {};
 };
 
+// The glyphs of one face in a shaped text, with their places from the text's origin.
+struct ShapedPiece {
+    QRawFont font;
+    QGlyphRun::GlyphRunFlags flags;
+    std::vector<quint32> glyphs;
+    std::vector<QPointF> positions;
+};
+using ShapedText = std::vector<ShapedPiece>;
+
 struct FontObj : GdiHandle {
     FontObj() : GdiHandle(OBJ_FONT) {}
     ~FontObj() override;  // keeps the advances measured for a font made again soon
@@ -65,7 +75,11 @@ struct FontObj : GdiHandle {
     // The glyphs a character (or a syllable of jamo) shows when drawn alone, shaped once and
     // placed on the baseline at x 0; [0] antialiased, [1] for monochrome targets. They hold for
     // devices of shapedDpi.
-    std::unordered_map<std::u16string, std::vector<QGlyphRun>> shaped[2];
+    struct ShapedCache {
+        std::unordered_map<char32_t, ShapedText> characters;
+        std::unordered_map<std::u16string, ShapedText> syllables;
+    };
+    ShapedCache shaped[2];
     int shapedDpi = 0;
 };
 

@@ -66,11 +66,11 @@ int Clamp32(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MI
 
 // The characters of a text; the jamo of one Hangul syllable are one glyph, drawn and measured
 // together so that a face that composes them shows the syllable.
-std::vector<Glyph> SplitText(LPCWSTR text, int count)
+void SplitText(LPCWSTR text, int count, std::vector<Glyph>& out)
 {
-    std::vector<Glyph> out;
+    out.clear();
     if (!text)
-        return out;
+        return;
     Jamo last = Jamo::kNone;
     for (int i = 0; i < count; ++i) {
         char16_t c = text[i];
@@ -90,6 +90,12 @@ std::vector<Glyph> SplitText(LPCWSTR text, int count)
         }
         last = jamo;
     }
+}
+
+std::vector<Glyph> SplitText(LPCWSTR text, int count)
+{
+    std::vector<Glyph> out;
+    SplitText(text, count, out);
     return out;
 }
 
@@ -115,19 +121,10 @@ private:
     std::shared_ptr<GdiRecorder> m_rec;
 };
 
-// The glyphs of text drawn alone in the painter's font, from the font's cache: shaping a
-// character once per face instead of at every drawing.
-const std::vector<QGlyphRun>& ShapedGlyphs(FontObj* font, const QPainter& p, bool mono, std::u16string text)
+// The glyphs of text drawn alone in the painter's font, placed from the text's origin on the
+// baseline.
+ShapedText ShapeAlone(const QPainter& p, const std::u16string& text)
 {
-    const int dpi = p.device()->logicalDpiY();
-    if (font->shapedDpi != dpi) {
-        font->shaped[0].clear();
-        font->shaped[1].clear();
-        font->shapedDpi = dpi;
-    }
-    auto& cache = font->shaped[mono ? 1 : 0];
-    if (auto it = cache.find(text); it != cache.end())
-        return it->second;
     QTextLayout layout(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())), p.font(), p.device());
     QTextOption option;
     option.setTextDirection(p.layoutDirection());
@@ -135,74 +132,109 @@ const std::vector<QGlyphRun>& ShapedGlyphs(FontObj* font, const QPainter& p, boo
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
-    std::vector<QGlyphRun> runs;
+    ShapedText pieces;
     if (line.isValid()) {
         line.setPosition(QPointF(0, 0));
         const double ascent = line.ascent();
-        for (QGlyphRun run : layout.glyphRuns()) {
-            QList<QPointF> positions = run.positions();
-            for (QPointF& at : positions)
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            ShapedPiece piece;
+            piece.font = run.rawFont();
+            piece.flags = run.flags();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            piece.glyphs.assign(glyphs.begin(), glyphs.end());
+            for (QPointF at : run.positions()) {
                 at.ry() -= ascent;
-            run.setPositions(positions);
-            runs.push_back(std::move(run));
+                piece.positions.push_back(at);
+            }
+            pieces.push_back(std::move(piece));
         }
     }
-    return cache.emplace(std::move(text), std::move(runs)).first->second;
+    return pieces;
+}
+
+// The font's cache of shaped glyphs for devices of dpi: shaping a character once per face
+// instead of at every drawing.
+FontObj::ShapedCache& ShapedCacheFor(FontObj* font, int dpi, bool mono)
+{
+    if (font->shapedDpi != dpi) {
+        for (FontObj::ShapedCache& cache : font->shaped) {
+            cache.characters.clear();
+            cache.syllables.clear();
+        }
+        font->shapedDpi = dpi;
+    }
+    return font->shaped[mono ? 1 : 0];
+}
+
+// The text drawn for one code point: its UTF-16 units, U+FFFD for what is no code point.
+std::u16string DrawnUnits(char32_t c)
+{
+    std::u16string drawn;
+    if (c > 0x10FFFF) {
+        drawn += u'\uFFFD';
+    } else if (c >= 0x10000) {
+        drawn += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+        drawn += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+        drawn += static_cast<char16_t>(c);
+    }
+    return drawn;
 }
 
 // Glyphs of one face placed one after another, drawn in one call: the same glyphs at the same
 // places, in the same order, as one call for each.
 class GlyphBatch {
 public:
-    explicit GlyphBatch(QPainter& p) : m_painter(p) {}
-    ~GlyphBatch() { Flush(); }
+    bool Empty() const { return m_glyphs.empty(); }
 
-    void Add(QPointF at, const QGlyphRun& run)
+    // The piece's glyphs at at, moved by offset (the device origin when the painter is not
+    // translated to it); glyphs of another face or kind draw those before them first.
+    void Add(QPainter& p, QPointF at, QPointF offset, const ShapedPiece& piece)
     {
-        if (!m_indexes.isEmpty() && (run.rawFont() != m_font || run.flags() != m_flags))
-            Flush();
-        if (m_indexes.isEmpty()) {
-            m_font = run.rawFont();
-            m_flags = run.flags();
+        if (!m_glyphs.empty() && (piece.font != m_font || piece.flags != m_flags))
+            Flush(p);
+        if (m_glyphs.empty()) {
+            m_font = piece.font;
+            m_flags = piece.flags;
         }
-        m_indexes += run.glyphIndexes();
-        for (const QPointF& pos : run.positions())
-            m_positions.push_back(at + pos);
+        m_glyphs.insert(m_glyphs.end(), piece.glyphs.begin(), piece.glyphs.end());
+        for (const QPointF& pos : piece.positions)
+            m_positions.push_back((at + pos) + offset);
     }
 
-    void Flush()
+    void Flush(QPainter& p)
     {
-        if (m_indexes.isEmpty())
+        if (m_glyphs.empty())
             return;
         QGlyphRun run;
         run.setRawFont(m_font);
         run.setFlags(m_flags);
-        run.setGlyphIndexes(m_indexes);
-        run.setPositions(m_positions);
-        m_painter.drawGlyphRun(QPointF(0, 0), run);
-        m_indexes.clear();
+        run.setRawData(m_glyphs.data(), m_positions.data(), static_cast<int>(std::min(m_glyphs.size(), m_positions.size())));
+        p.drawGlyphRun(QPointF(0, 0), run);
+        m_glyphs.clear();
         m_positions.clear();
     }
 
 private:
-    QPainter& m_painter;
     QRawFont m_font;
     QGlyphRun::GlyphRunFlags m_flags;
-    QList<quint32> m_indexes;
-    QList<QPointF> m_positions;
+    std::vector<quint32> m_glyphs;
+    std::vector<QPointF> m_positions;
 };
 
 // The painter text output keeps within a KeptTextPainterScope: one at most, on the image of the
-// scope's device context, with the clip it was last given.
+// scope's device context, with the clip it was last given. It is never left translated or
+// rotated: text on it is placed in device pixels.
 struct KeptPainter {
     const DCObj* dc = nullptr;  // the scope's device context
     QImage* image = nullptr;
     std::optional<QPainter> painter;
     QRegion clip;
+    std::optional<QRgb> penColour;  // the colour text output last gave the pen
 };
 KeptPainter g_kept;
 
-// The kept painter on img, its transform reset and its clip set; null when the DC has no scope.
+// The kept painter on img with its clip set; null when the DC has no scope.
 QPainter* KeptPainterFor(DCObj* dc, QImage* img, const QRegion& clip)
 {
     if (g_kept.dc != dc)
@@ -219,15 +251,44 @@ QPainter* KeptPainterFor(DCObj* dc, QImage* img, const QRegion& clip)
         g_keptTextTarget = img;
         g_kept.painter->setClipRegion(clip);
         g_kept.clip = clip;
+        g_kept.penColour.reset();
         return &*g_kept.painter;
     }
     QPainter& p = *g_kept.painter;
-    p.resetTransform();
     if (clip != g_kept.clip) {
         p.setClipRegion(clip);
         g_kept.clip = clip;
     }
     return &p;
+}
+
+// The region text output draws in: the image within the DC's clip and, when given, the box. The
+// last one made is kept, since consecutive calls mostly share it.
+const QRegion& TextClip(DCObj* dc, const QImage* img, const std::optional<QRect>& box)
+{
+    struct Last {
+        bool valid = false;
+        std::optional<QRegion> dcClip;
+        QRect imageRect;
+        std::optional<QRect> box;
+        QRegion region;
+    };
+    thread_local Last last;
+    const QRect imageRect = img->rect();
+    if (last.valid && last.imageRect == imageRect && last.box == box && last.dcClip.has_value() == dc->st.clip.has_value() &&
+        (!dc->st.clip || *last.dcClip == *dc->st.clip))
+        return last.region;
+    QRegion r(imageRect);
+    if (dc->st.clip)
+        r &= *dc->st.clip;
+    if (box)
+        r &= QRegion(*box);
+    last.valid = true;
+    last.dcClip = dc->st.clip;
+    last.imageRect = imageRect;
+    last.box = box;
+    last.region = r;
+    return last.region;
 }
 
 int StrLen16(LPCWSTR s)
@@ -251,6 +312,7 @@ void EndKeptTextPainter()
     g_kept.painter.reset();
     g_kept.image = nullptr;
     g_kept.clip = QRegion();
+    g_kept.penColour.reset();
     g_keptTextTarget = nullptr;
 }
 }  // namespace gdi
@@ -279,20 +341,20 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
     if (!dc || (count > 0 && !text) || count > (1u << 24))
         return FALSE;
     RECT r = rc ? *rc : RECT{};
-    Record(dc, "ExtTextOut", {x, y, options, r.left, r.top, r.right, r.bottom, count},
-           std::u16string(text ? text : u"", count));
+    if (dc->recorder)
+        Record(dc, "ExtTextOut", {x, y, options, r.left, r.top, r.right, r.bottom, count},
+               std::u16string(text ? text : u"", count));
     FontObj* font = CurrentFont(dc);
     QImage* img = TextTargetImage(dc);
     const bool mono = TargetIsMono(dc);
+    const bool upright = font->lf.lfEscapement % 3600 == 0;
     // Rotated text and monochrome targets take a painter of their own, ended with the call.
-    const bool mayKeep = !mono && font->lf.lfEscapement % 3600 == 0;
+    const bool mayKeep = !mono && upright;
     if (!mayKeep && img == g_keptTextTarget)
         EndKeptTextPainter();
-    QRegion clip = DrawableRegion(dc);
-    QRect box = rc ? ToDeviceRect(dc, *rc) : QRect();
-    if (rc && (options & ETO_CLIPPED))
-        clip &= QRegion(box);
-    // The painter is made only when something is drawn.
+    const QRect box = rc ? ToDeviceRect(dc, *rc) : QRect();
+    const QRegion& clip = TextClip(dc, img, rc && (options & ETO_CLIPPED) ? std::optional<QRect>(box) : std::nullopt);
+    // The painter is made only when something is drawn. The kept one stays untranslated.
     std::optional<QPainter> painter;
     QPainter* kept = nullptr;
     auto paint = [&]() -> QPainter& {
@@ -315,8 +377,10 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
     if (count == 0)
         return TRUE;
 
-    std::vector<Glyph> glyphs = SplitText(text, static_cast<int>(count));
-    std::vector<int> advances;
+    thread_local std::vector<Glyph> glyphs;
+    thread_local std::vector<int> advances;
+    SplitText(text, static_cast<int>(count), glyphs);
+    advances.clear();
     int64_t total64 = 0;
     UINT unit = 0;
     for (const Glyph& g : glyphs) {
@@ -354,58 +418,96 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
                              ClampDevice(origin.y() + int64_t(baseline) - font->ascent - reach)),
                       QPoint(ClampDevice(origin.x() + int64_t(hx) + total + reach),
                              ClampDevice(origin.y() + int64_t(baseline) + font->descent + reach)));
-    if (font->lf.lfEscapement % 3600 != 0 || mono || cells.intersects(clip.boundingRect())) {
+    if (!upright || mono || cells.intersects(clip.boundingRect())) {
         QPainter& p = paint();
-        p.translate(origin);
-        if (font->lf.lfEscapement % 3600 != 0)
-            p.rotate(-font->lf.lfEscapement / 10.0);
+        // A painter of the call's own is moved to the text's origin (and turned); on the kept
+        // one the glyphs are placed at the origin instead, and what else is drawn is moved there
+        // for the drawing alone.
+        const QPointF offset = kept ? QPointF(origin) : QPointF(0, 0);
+        if (!kept) {
+            p.translate(origin);
+            if (!upright)
+                p.rotate(-font->lf.lfEscapement / 10.0);
+        }
         if (dc->st.bkMode == OPAQUE && !(rc && (options & ETO_OPAQUE))) {
             QRgb bk = ColorRefToRgb(dc->st.bkColor);
+            if (kept)
+                p.translate(origin);
             p.fillRect(QRect(hx, baseline - font->ascent, total, font->ascent + font->descent),
                        QColor(mono ? SnapMono(bk) : bk));
+            if (kept)
+                p.resetTransform();
         }
-        QFont qf = font->qfont;
-        if (mono)
-            qf.setStyleStrategy(QFont::NoAntialias);
-        // A kept painter often holds the font and colour of the call before.
-        if (!kept || p.font() != qf)
-            p.setFont(qf);
+        const bool lined = font->qfont.underline() || font->qfont.strikeOut() || font->qfont.overline();
+        // The painter's font serves the drawing of a string and the shaping of a character not
+        // shaped before; glyphs already shaped need none. A kept painter often holds it already.
+        bool fontSet = false;
+        auto useFont = [&] {
+            if (fontSet)
+                return;
+            fontSet = true;
+            QFont qf = font->qfont;
+            if (mono)
+                qf.setStyleStrategy(QFont::NoAntialias);
+            if (!kept || p.font() != qf)
+                p.setFont(qf);
+        };
+        if (!kept)
+            useFont();
         QRgb fg = ColorRefToRgb(dc->st.textColor);
-        const QColor colour(mono ? SnapMono(fg) : fg);
-        if (!kept || p.pen() != QPen(colour))
-            p.setPen(colour);
+        if (mono)
+            fg = SnapMono(fg);
+        if (!kept || g_kept.penColour != fg) {
+            p.setPen(QColor(fg));
+            if (kept)
+                g_kept.penColour = fg;
+        }
         // Upright text without lines drawn through or under it places the glyphs shaped once per
         // face; anything else is drawn as Qt draws a string.
-        const bool placeShaped = font->lf.lfEscapement % 3600 == 0 && !qf.underline() && !qf.strikeOut() && !qf.overline();
+        const bool placeShaped = upright && !lined;
+        FontObj::ShapedCache* cache = placeShaped ? &ShapedCacheFor(font, img->logicalDpiY(), mono) : nullptr;
         int64_t pen = hx;
-        GlyphBatch batch(p);
+        GlyphBatch batch;
         for (size_t i = 0; i < glyphs.size(); ++i) {
-            const char32_t c = DrawnCode(font, glyphs[i].code);
-            std::u16string drawn;
-            if (glyphs[i].syllable) {
-                drawn.assign(text + glyphs[i].first, static_cast<size_t>(glyphs[i].units));
-            } else if (c != u' ' && c != u'\t') {
-                if (c > 0x10FFFF) {
-                    drawn += u'\uFFFD';
-                } else if (c >= 0x10000) {
-                    drawn += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-                    drawn += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-                } else {
-                    drawn += static_cast<char16_t>(c);
-                }
-            }
-            if (!drawn.empty()) {
+            const Glyph& g = glyphs[i];
+            const char32_t c = DrawnCode(font, g.code);
+            if (g.syllable || (c != u' ' && c != u'\t')) {
                 const QPointF at(static_cast<double>(pen), baseline);
                 if (placeShaped) {
-                    for (const QGlyphRun& run : ShapedGlyphs(font, p, mono, std::move(drawn)))
-                        batch.Add(at, run);
+                    const ShapedText* shaped = nullptr;
+                    if (g.syllable) {
+                        std::u16string units(text + g.first, static_cast<size_t>(g.units));
+                        auto it = cache->syllables.find(units);
+                        if (it == cache->syllables.end()) {
+                            useFont();
+                            it = cache->syllables.emplace(units, ShapeAlone(p, units)).first;
+                        }
+                        shaped = &it->second;
+                    } else {
+                        const char32_t key = c > 0x10FFFF ? U'\uFFFD' : c;
+                        auto it = cache->characters.find(key);
+                        if (it == cache->characters.end()) {
+                            useFont();
+                            it = cache->characters.emplace(key, ShapeAlone(p, DrawnUnits(key))).first;
+                        }
+                        shaped = &it->second;
+                    }
+                    for (const ShapedPiece& piece : *shaped)
+                        batch.Add(p, at, offset, piece);
                 } else {
+                    const std::u16string drawn =
+                        g.syllable ? std::u16string(text + g.first, static_cast<size_t>(g.units)) : DrawnUnits(c);
+                    useFont();
+                    if (kept)
+                        p.translate(origin);
                     p.drawText(at, QString::fromUtf16(drawn.data(), static_cast<qsizetype>(drawn.size())));
+                    if (kept)
+                        p.resetTransform();
                 }
             }
             pen += advances[i];
         }
-        batch.Flush();
+        batch.Flush(p);
         if (!kept)
             p.end();
         if (mono) {
@@ -431,7 +533,8 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count)
     DCObj* dc = ToDC(hdc);
     if (!dc || count < 0)
         return FALSE;
-    Record(dc, "TextOut", {x, y, count}, std::u16string(text ? text : u"", static_cast<size_t>(count)));
+    if (dc->recorder)
+        Record(dc, "TextOut", {x, y, count}, std::u16string(text ? text : u"", static_cast<size_t>(count)));
     QuietRecorder quiet(dc);
     return ExtTextOutW(hdc, x, y, 0, nullptr, text, static_cast<UINT>(count), nullptr);
 }
