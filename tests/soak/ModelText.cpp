@@ -1,6 +1,7 @@
 #include "tests/soak/ModelText.h"
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "docmodel/CKivDoc.h"
@@ -32,13 +33,31 @@ public:
                 Frames(page->m_objectList);
             }
     }
-    void Frames(const KVFrameList* list)
+    // The body text, the note areas, then the other frames of each page: each flow ends its
+    // last paragraph before the next begins.
+    void PagesByFlow(const KVPageArray* pages)
+    {
+        auto notes = [](const KVFrame& f) { return f.m_kind == frame_kind::kNoteArea; };
+        for (int i = 0; pages && i < pages->GetSize(); ++i)
+            if (const KVPage* page = pages->GetAt(i))
+                Frames(page->m_bodyList);
+        End();
+        for (int i = 0; pages && i < pages->GetSize(); ++i)
+            if (const KVPage* page = pages->GetAt(i))
+                Frames(page->m_objectList, notes);
+        End();
+        for (int i = 0; pages && i < pages->GetSize(); ++i)
+            if (const KVPage* page = pages->GetAt(i))
+                Frames(page->m_objectList, [&](const KVFrame& f) { return !notes(f); });
+    }
+    void Frames(const KVFrameList* list, const std::function<bool(const KVFrame&)>& taken = {})
     {
         if (!list)
             return;
         int n = list->GetCount();
         for (KVFrame* f = list->GetHead(); f && n-- > 0; f = list->GetNext(f))
-            Frame(*f);
+            if (!taken || taken(*f))
+                Frame(*f);
     }
     void Frame(const KVFrame& frame)
     {
@@ -98,6 +117,18 @@ std::vector<std::u16string> ModelParagraphs(const CKivDoc& doc)
     Collector c;
     c.Pages(doc.m_masterPages.get());
     c.Pages(doc.m_bodyPages.get());
+    c.Frames(doc.m_bodyFrames.get());
+    c.Frames(doc.m_masterFrames.get());
+    c.End();
+    return c.paragraphs;
+}
+
+std::vector<std::u16string> ModelParagraphsByFlow(const CKivDoc& doc)
+{
+    Collector c;
+    c.Pages(doc.m_masterPages.get());
+    c.End();
+    c.PagesByFlow(doc.m_bodyPages.get());
     c.Frames(doc.m_bodyFrames.get());
     c.Frames(doc.m_masterFrames.get());
     c.End();

@@ -11,6 +11,12 @@ class CKivDoc;
 namespace soak {
 
 std::vector<std::u16string> ModelParagraphs(const CKivDoc& doc);
+// The same text by flow: the body text of all pages as one flow, then the note areas' text of
+// all pages, then the rest page by page as above. A layout may move lines to another page (a
+// document saved with lines still waiting for layout is laid out anew when it opens), and a
+// paragraph that crosses a page is then cut by the page's note text at another line; the text of
+// each flow and its paragraphs stay.
+std::vector<std::u16string> ModelParagraphsByFlow(const CKivDoc& doc);
 // The paragraphs mxConvertText writes for the file; false (with the result code in `code`)
 // when it gives no text.
 bool LibraryParagraphs(const std::string& document, const std::string& textFile,

@@ -834,6 +834,7 @@ private:
         Pump(20);
         view->PrepareDocumentForSave();
         const std::vector<std::u16string> held = ModelParagraphs(*doc);
+        const std::vector<std::u16string> heldByFlow = ModelParagraphsByFlow(*doc);
         const fs::path saved = m_folder / "work" / "check.mlv";
         doc->m_bRemember = FALSE;
         const BOOL ok = doc->OnSaveDocument(CString(U16(saved)));
@@ -846,16 +847,17 @@ private:
             return Fail("the document-to-text library gave no text: code " + std::to_string(code));
         if (read != held)
             return Fail(Difference("the text library's text of the saved file", read, held));
-        // Reopened, the program holds the same text.
+        // Reopened, the program holds the same text in each flow. It lays out again what the file
+        // held waiting for layout, so a line may stand on another page than it was saved on.
         doc->SetModifiedFlag(FALSE);
         m_app.OpenFromCommandLine(CString(U16(saved)));
         Pump(30);
         CKivDoc* reopened = Doc();
         if (!reopened || reopened->GetPathName() != CString(U16(saved)))
             return Fail("the saved document did not open again");
-        const std::vector<std::u16string> again = ModelParagraphs(*reopened);
-        if (again != held)
-            return Fail(Difference("the reopened document's text", again, held));
+        const std::vector<std::u16string> again = ModelParagraphsByFlow(*reopened);
+        if (again != heldByFlow)
+            return Fail(Difference("the reopened document's text", again, heldByFlow));
         reopened->SetModifiedFlag(FALSE);
         m_undoOnly = false;
         return 0;
