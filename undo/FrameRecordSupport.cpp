@@ -16,6 +16,9 @@
 #include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "objedit/KVObjectLookup.h"
+#include "tables/CTable.h"
+#include "tables/CTableCell.h"
+#include "tables/KVTableEditor.h"
 
 namespace frame_records {
 
@@ -141,12 +144,43 @@ void InvalidateSelectionSet(KVKivOp* context)
         context->m_document->InvalidateSelectionSet(context->m_selection);
 }
 
+bool FrameLiesIn(const KVFrame* inner, const KVFrame* outer)
+{
+    auto holderOf = [](const KVLine* line) -> const KVFrame* {
+        return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
+    };
+    // From the inner frame outwards: a group member to its group, a frame in the text to the
+    // frame holding its anchor, a table cell's text to the table.
+    const KVFrame* frame = inner;
+    for (int depth = 0; frame && outer && depth <= 2 * KVFrameList::kMaxGroupDepth; ++depth) {
+        if (frame == outer)
+            return true;
+        if (frame->m_pCell)
+            frame = frame->m_pCell->GetTableFrame();
+        else if (frame->m_pOwner && frame->m_pOwner->m_pOwnerGroup)
+            frame = frame->m_pOwner->m_pOwnerGroup;
+        else
+            frame = holderOf(frame->m_pAnchorLine);
+    }
+    return false;
+}
+
 bool CaretStandsIn(CKivDoc* document, const KVFrame* frame)
 {
     const KVCaret* caret = document && frame ? document->GetCaret() : nullptr;
     const KVLine* line = caret ? caret->m_line : nullptr;
-    const KVFrame* holder = line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
-    return holder && holder->LiesWithin(frame);
+    return line && line->m_pOwner && FrameLiesIn(line->m_pOwner->m_pOwnerFrame, frame);
+}
+
+void TableEditorLetsGoOf(CKivDoc* document, const KVFrame* frame)
+{
+    KVTableEditor* editor = document ? &document->m_tableEditor : nullptr;
+    const CTable* table = editor ? editor->GetCurrentTable() : nullptr;
+    if (!table || !FrameLiesIn(table->m_pOwnerFrame, frame))
+        return;
+    if (editor->m_selectionState == 1)
+        editor->CancelCellSelection(nullptr);
+    editor->ForgetCurrentTable();
 }
 
 void MoveCaretOutOf(CKivDoc* document, KVFrame* frame)

@@ -58,8 +58,14 @@ inline void SetBehindText(KVFrame* frame, bool on)
 }
 inline bool IsBehindText(const KVFrame* frame) { return (frame->m_flags[0] & 2) != 0; }
 
+// Whether the frame is the outer one or lies inside it: in its group, in its text (anchored
+// there), in a cell of its table, at any depth.
+bool FrameLiesIn(const KVFrame* inner, const KVFrame* outer);
 // Whether the caret's line lies in the text of the frame (or of a frame inside it).
 bool CaretStandsIn(CKivDoc* document, const KVFrame* frame);
+// The table editor's table (with its cell selection) lies in a frame about to leave the document:
+// the editor lets go of it, which the record keeping the frame frees with it.
+void TableEditorLetsGoOf(CKivDoc* document, const KVFrame* frame);
 // A caret in the text of a frame about to leave the document goes where the frame was anchored,
 // or to the start of its page: the record that keeps the frame frees it with its lines.
 void MoveCaretOutOf(CKivDoc* document, KVFrame* frame);

@@ -43,6 +43,12 @@ void TakeObjectOut(CKivDoc* doc, KVUndoInlineObject& record, KVFrame* object)
     doc->DetachInlineObjects(&objectNodes, &record.m_innerObjects);
     doc->RemoveEnclosedBookmarks(&bookmarkNodes, &record.m_bookmarks);
     record.m_glue.Unglue({object});
+    // Nothing may point into the object while the record keeps it, which frees it with its
+    // lines when it goes: a caret in its text (a table's cell) goes to its anchor, and the table
+    // editor lets go of a table in it with its cell selection (ended, it places the caret in a
+    // cell).
+    MoveCaretOutOf(doc, object);
+    TableEditorLetsGoOf(doc, object);
     record.m_previous = PreviousNumberOf(object);
     record.m_number = object->m_frameNumber;
     // It gives its picture back while it is out, and takes it again when it returns.

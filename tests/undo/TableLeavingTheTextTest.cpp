@@ -1,0 +1,72 @@
+// A table placed in the text that leaves it (deleted, or the deletion redone) goes into the undo
+// record, which frees it with its cells once the history lets it go: neither the caret nor the
+// table editor, with its block of cells, may still name it then (the random-use run found a
+// press reading the caret's line of a cell freed so, after a key ended the editor's block in the
+// table while the record kept it, placing the caret in a cell).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "docmodel/KVSelectionSet.h"
+#include "editing/KVCaret.h"
+#include "platform/ui/Keyboard.h"
+#include "tests/tables/TableBlockSupport.h"
+#include "undo/KVUndoManager.h"
+
+namespace {
+
+using tables_test::TableBlock;
+
+struct Case {
+    const char* name;
+    bool cellBlock;  // a block of cells is selected (else the caret stands in a cell)
+    bool redone;     // the deletion is undone and redone, the state made again in between
+};
+
+class TableLeavingTheText : public ::testing::TestWithParam<Case> {};
+
+TEST_P(TableLeavingTheText, NothingNamesTheTableOnceItIsOut)
+{
+    const Case c = GetParam();
+    KVSelectionSet selection;
+    TableBlock t(2, 2);
+    t.op.m_selection = &selection;
+    KVCaret* caret = t.doc.GetCaret();
+    auto enter = [&] {
+        t.editor.SetCurrentTable(GetFrameTable(t.table)->m_tableId, t.table);
+        t.editor.BuildGridLines(0);
+        t.CaretInto(t.Cell(1, 0));
+        if (c.cellBlock)
+            t.SelectBlock(t.Cell(0, 0), t.Cell(1, 1));
+        selection.RemoveAll(FALSE);
+        selection.AddTail(t.table);
+    };
+    enter();
+    t.op.DeleteSelectedObjects(TRUE);
+    if (c.redone) {
+        ASSERT_EQ(t.doc.GetUndoManager()->Undo(&t.op), 1);
+        enter();
+        ASSERT_EQ(t.doc.GetUndoManager()->Redo(&t.op), 1);
+    }
+    ASSERT_EQ(t.doc.m_bodyFrames->FindByNumber(t.table->m_frameNumber), nullptr) << "the table is out";
+
+    EXPECT_NE(t.editor.GetCurrentTable(), GetFrameTable(t.table));
+    EXPECT_EQ(t.editor.m_selectionState, 0);
+    ASSERT_NE(caret->m_line, nullptr);
+    ASSERT_NE(caret->m_line->m_pOwner, nullptr);
+    EXPECT_EQ(caret->m_line->m_pOwner->m_pOwnerFrame, t.Body(1)) << "the caret stands in the body text";
+    // A key for the table, then the history let go: the table and its cells are freed.
+    t.editor.OnKey(VK_ESCAPE);
+    EXPECT_EQ(caret->m_line->m_pOwner->m_pOwnerFrame, t.Body(1));
+    t.doc.GetUndoManager()->Clear();
+    caret->Update();
+    t.op.m_selection = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, TableLeavingTheText,
+    ::testing::Values(Case{"CaretInACellDeleted", false, false}, Case{"CaretInACellRedone", false, true},
+                      Case{"CellBlockDeleted", true, false}, Case{"CellBlockRedone", true, true}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
