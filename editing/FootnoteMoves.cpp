@@ -12,6 +12,7 @@
 #include "docmodel/KVRunAroundArray.h"
 #include "editing/LineNodes.h"
 #include "layout/NoteAreas.h"
+#include "layout/PageMadeAgain.h"
 #include "app/CKivView.h"
 
 namespace {
@@ -38,8 +39,15 @@ int CKivDoc::MoveFootnoteToNextPage(KVPage* page, LONG noteNumber)
         area->m_pOwner != page->m_objectList)
         return 0;
     const int number = page->m_pageNumber;
-    if (number >= pages->GetSize() && !InsertPage(number, FALSE))
-        return 0;
+    if (number >= pages->GetSize()) {
+        KVFrame* made = InsertPage(number, FALSE);
+        if (!made)
+            return 0;
+        // Made where the layout removed a page before (an undo sending the note there again), the
+        // page takes back what that page left.
+        if (made->m_pPage)
+            TakeBackRemovedPage(*this, *made->m_pPage);
+    }
     KVPage* next = nullptr;
     KVFrame* body = nullptr;
     for (int n = number + 1; n <= pages->GetSize() && !body; ++n) {

@@ -9,9 +9,9 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "editing/LineNodes.h"
-#include "editing/PageFrameNumbers.h"
 #include "editing/PageOperations.h"
 #include "editing/TextFlow.h"
+#include "layout/PageMadeAgain.h"
 #include "tables/CTableCell.h"
 #include "tables/TableParts.h"
 
@@ -96,9 +96,9 @@ int CKivDoc::MoveOverflowToNextPage(KVPage* page, KVFrame* holder, KVLine* line)
             return 0;
         }
         // Made where the layout removed a page before (an undo laying the text over that place
-        // again), the page takes that page's frame numbers.
+        // again), the page takes that page's frame numbers and the frames anchored to it.
         if (KVPage* made = GetHolderPage(target))
-            TakeBackPageFrameNumbers(*this, *made);
+            TakeBackRemovedPage(*this, *made);
     }
     KVLineList* targetLines = EnsureLineList(target);
     if (!targetLines)

@@ -18,6 +18,7 @@
 #include "editing/TextFlow.h"
 #include "layout/LayoutQueries.h"
 #include "layout/NoteAreas.h"
+#include "layout/PageMadeAgain.h"
 #include "objedit/KVFrameMove.h"
 
 namespace {
@@ -65,7 +66,11 @@ KVFrame* NextBodyHolder(CKivDoc* doc, KVFrame* body)
 {
     if (KVFrame* next = GetNextLineHolder(body))
         return next;
-    return doc->InsertPage(doc->GetPageCount(), FALSE);
+    KVFrame* made = doc->InsertPage(doc->GetPageCount(), FALSE);
+    // Made where the layout removed a page before, the page takes back what that page left.
+    if (made && made->m_pPage)
+        TakeBackRemovedPage(*doc, *made->m_pPage);
+    return made;
 }
 
 // The area of a body holder, made (empty, along its foot) when it has none.

@@ -18,12 +18,12 @@
 #include "editing/KVCaret.h"
 #include "editing/LineNodes.h"
 #include "editing/NoteNumbering.h"
-#include "editing/PageFrameNumbers.h"
 #include "editing/PageOperations.h"
 #include "editing/TextFlow.h"
 #include "layout/KVLineComposer.h"
 #include "layout/LayoutQueries.h"
 #include "layout/LayoutSettings.h"
+#include "layout/PageFrameNumbers.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
@@ -355,8 +355,11 @@ void CKivDoc::DetachFramesOfPage(KVPage* page)
 {
     KVFrameList* list = GetAnchoredFrameList();
     for (KVFrame* f = list && page ? list->GetHead() : nullptr; f; f = list->GetNext(f)) {
-        if (f->m_pPage == page)
+        if (f->m_pPage == page) {
+            // It keeps the page's number: a page the layout makes there again takes it back.
+            f->m_pageNumber = page->m_pageNumber;
             f->SetPage(nullptr, 5);
+        }
         TakeInnerFramesOffPage(f, page, 0);
     }
 }

@@ -106,3 +106,41 @@ TEST(PageBreakDeletion, ABreakInTheFirstLineTypedOverBringsTheTextToTheFirstPage
     EXPECT_EQ(t.Body(2)->m_frameNumber, pageTwoNumber);
     EXPECT_EQ(t.doc.m_frameCounter, counter);
 }
+
+// A frame anchored to the page itself (a drawn shape, a floating table) stands on a page the
+// layout removes when the text after a deleted break comes back onto the page before: it lets
+// the frame go. The undos lay the text over that place again and make the page anew; the frame
+// stands on it again, as it did before the break was deleted. Before, it stayed without a page:
+// not shown, and saved on page 1.
+TEST(PageBreakDeletion, AFrameAnchoredToTheRemovedPageStandsOnThePageMadeAgain)
+{
+    Layout t(9000, 12000);
+    KVLine* first = t.AddParagraph(u"");
+    first->EnsureNodes().GetAt(0).flags = node_flag::kPageBreak;
+    KVLine* second = t.AddParagraph(u"ab");
+    t.AddParagraph(u"cd");
+    t.LayOut();
+    ASSERT_EQ(PagesOfLines(t), (std::vector<int>{1, 2, 2}));
+    KVFrame* shape = t.doc.NewFrame(frame_kind::kRectangle);
+    shape->m_anchorKind = anchor_kind::kPage;
+    shape->m_rect = {1000, 2000, 3000, 4000};
+    t.doc.GetAnchoredFrameList()->AddTail(shape);
+    shape->SetPage(t.Page(2), 5);
+    KVCaret* caret = t.doc.GetCaret();
+    caret->m_context = t.doc.m_kivOp.get();
+    t.doc.GetUndoManager()->Clear();
+
+    caret->SetAnchor(first, 0);
+    caret->SetPos(second, 0, caret_mode::kBlock);
+    ASSERT_EQ(caret->InsertChar(u'x', node_kind::kText, 0, TRUE, 4), 1);
+    ASSERT_EQ(t.Pages(), 1);
+    EXPECT_EQ(shape->m_pPage, nullptr) << "the page that went let the frame go";
+
+    KVUndoManager* undo = t.doc.GetUndoManager();
+    while (undo->CanUndo())
+        ASSERT_EQ(undo->Undo(t.doc.m_kivOp.get()), 1);
+    t.LayOut();
+    ASSERT_EQ(t.Pages(), 2);
+    EXPECT_EQ(shape->m_pPage, t.Page(2));
+    EXPECT_EQ(shape->GetPageReference(), 2);
+}

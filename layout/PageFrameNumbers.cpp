@@ -1,4 +1,4 @@
-#include "editing/PageFrameNumbers.h"
+#include "layout/PageFrameNumbers.h"
 
 #include <algorithm>
 #include <functional>
