@@ -216,7 +216,7 @@ void AddParaEntry(KVUndoChars& record, const KVLine* line, const KVCharNodeArray
 {
     if (nodes.Count() == 0 || !IsParagraphEndNode(nodes.NodeAt(nodes.Count() - 1)))
         return;
-    const KVLine* next = line && line->m_pOwner ? line->m_pOwner->GetNext(line) : nullptr;
+    const KVLine* next = line ? GetNextLineInFlow(line) : nullptr;
     record.m_paraEntries.push_back({static_cast<DWORD>(record.m_count - 1), LookOf(line), LookOf(next ? next : line)});
 }
 
@@ -347,7 +347,7 @@ int RecordDeletedChars(KVUndoManager* manager, CKivDoc* document, KVFrame* holde
             running->m_position.charOffset -= static_cast<DWORD>(count);
             running->m_count += count;
             if (IsParagraphEndNode(taken.NodeAt(taken.Count() - 1))) {
-                const KVLine* next = line->m_pOwner ? line->m_pOwner->GetNext(line) : nullptr;
+                const KVLine* next = GetNextLineInFlow(line);
                 running->m_paraEntries.insert(running->m_paraEntries.begin(),
                                               {static_cast<DWORD>(count - 1), LookOf(line), LookOf(next ? next : line)});
             }
@@ -355,7 +355,8 @@ int RecordDeletedChars(KVUndoManager* manager, CKivDoc* document, KVFrame* holde
         }
     }
     auto nodes = std::make_unique<KVCharNodeArray>();
-    const KVLine* next = line->m_pOwner ? line->m_pOwner->GetNext(line) : nullptr;
+    // The paragraph a deleted paragraph end joins may begin in the next frame or on the next page.
+    const KVLine* next = GetNextLineInFlow(line);
     const KVUndoChars::ParaLook endedPara = LookOf(line);
     const KVUndoChars::ParaLook followingPara = LookOf(next ? next : line);
     if (!ExtractLineNodes(line, offset, count, nodes.get(), TRUE))

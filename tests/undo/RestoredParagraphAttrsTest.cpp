@@ -130,3 +130,27 @@ TEST(RestoredParagraphAttrsOfTheNext, AParagraphEndTypedOverGivesTheNextParagrap
 }
 
 }  // namespace
+
+// The same with Delete at the end of the last paragraph of a page: the next paragraph begins on
+// the next page, in another frame. Before, the deletion took the look of the line after it in
+// the same frame, none, so the undo gave the next paragraph the look of the one it had joined.
+TEST(RestoredParagraphAttrsOfTheNext, ADeletedParagraphEndBeforeTheNextPageGivesItsParagraphItsOwnLookBack)
+{
+    Layout t(9000, 12000);
+    std::vector<KVLine*> lines = FourParagraphs(t);
+    KVLine* first = lines.front();
+    first->EnsureNodes().GetAt(first->GetNodeCount() - 1).flags = node_flag::kPageBreak;
+    t.LayOut();
+    ASSERT_EQ(t.Pages(), 2);
+    ASSERT_EQ(lines[1]->GetPage(), t.Page(2));
+    const auto before = LinesWithAttrs(t);
+    KVCaret* caret = t.doc.GetCaret();
+    caret->m_context = t.doc.m_kivOp.get();
+    caret->SetPos(first, first->GetNodeCount() - 1, caret_mode::kCaret);
+    ASSERT_EQ(caret->DeleteChar(TRUE, TRUE), 1);
+    t.LayOut();
+    ASSERT_EQ(LinesWithAttrs(t).size(), before.size() - 1);
+    ASSERT_EQ(t.doc.GetUndoManager()->Undo(t.doc.m_kivOp.get()), 1);
+    t.LayOut();
+    EXPECT_EQ(LinesWithAttrs(t), before);
+}
