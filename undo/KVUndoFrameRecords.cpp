@@ -447,6 +447,13 @@ int UndoFrameLayout(KVUndoManager* manager, KVKivOp* context, CObject* record, i
             continue;
         KVFrame* copy = entry->Release();
         const bool anchorChanged = copy->GetAnchorBits() != live->GetAnchorBits();
+        // The frame that gives its place to the copy stays in the record, which frees it with its
+        // lines when it goes: a caret in its text goes out of it while it is still in place, and
+        // shows nothing while the copy is selected.
+        if (CaretStandsIn(document, live)) {
+            MoveCaretOutOf(document, live);
+            document->GetCaret()->m_mode = caret_mode::kNone;
+        }
         KVFrame::TakeListPlace(live, copy);
         live->m_pOwner = nullptr;
         copy->SetPage(live->m_pPage, 5);

@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "FrameUndoFixture.h"
+#include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "editing/KVCaret.h"
 #include "imaging/KVImgStack.h"
 #include "objedit/KVObjectLookup.h"
 #include "undo/KVUndoManager.h"
@@ -122,6 +125,40 @@ TEST_F(FrameRecords, FrameLayoutUndoPutsTheCopyInPlaceAndRedoTheEditedFrame)
     EXPECT_EQ(FindObjectById(&doc, number), frame);
     EXPECT_EQ(frame->GetWrapMode(), 2);
     EXPECT_EQ(Order(), (std::vector<KVFrame*>{before, frame, after}));
+}
+
+// The frame a layout undo or redo puts its copy in place of stays in the record, which frees it
+// with its lines when it goes: a caret in its text leaves it (the random-use run found typing
+// read the caret's freed line after it cleared the redo history holding such a frame).
+TEST_F(FrameRecords, FrameLayoutUndoAndRedoTakeTheCaretOutOfTheFrameThatGoesIntoTheRecord)
+{
+    KVFrame* frame = doc.CreateTextFrame(Page(), RECT{1000, 1000, 3000, 2000});
+    ASSERT_NE(frame, nullptr);
+    doc.m_bodyFrames->AddTail(frame);
+    const DWORD number = frame->m_frameNumber;
+    KVCaret* caret = doc.GetCaret();
+    KVUndoManager& undo = *doc.GetUndoManager();
+    auto holderOfCaret = [&] {
+        return caret->m_line && caret->m_line->m_pOwner ? caret->m_line->m_pOwner->m_pOwnerFrame : nullptr;
+    };
+    SelectOnly({frame});
+    ASSERT_EQ(PushFrameLayoutUndo(&undo, &op, &selection), 1);
+    frame->SetWrapMode(2);
+    for (bool undoing : {true, false}) {
+        SCOPED_TRACE(undoing ? "undo" : "redo");
+        KVFrame* leaving = FindObjectById(&doc, number);
+        ASSERT_NE(leaving, nullptr);
+        caret->SetToFrameStart(leaving, FALSE);
+        ASSERT_EQ(holderOfCaret(), leaving);
+        ASSERT_EQ(undoing ? undo.Undo(&op) : undo.Redo(&op), 1);
+        ASSERT_NE(FindObjectById(&doc, number), leaving);
+        EXPECT_NE(holderOfCaret(), leaving) << "the caret left the frame the record keeps";
+        EXPECT_EQ(caret->m_mode, caret_mode::kNone);
+    }
+    // The record goes with the frame it kept.
+    undo.Clear();
+    ASSERT_NE(caret->m_line, nullptr);
+    EXPECT_NE(holderOfCaret(), nullptr);
 }
 
 TEST_F(FrameRecords, HandlersRefuseWithoutDocumentOrSelection)
