@@ -694,8 +694,11 @@ int KVUndoTextBlock::Capture(KVUndoManager*, CKivDoc* document, KVLine* startLin
     auto objects = std::make_unique<KVFrameList>();
     m_objectPlaces = frame_records::ListPlacesOf(document->GetAnchoredFrameList(), objectNodes);
     if (document->DetachInlineObjects(&objectNodes, objects.get())) {
-        for (KVFrame* f = objects->GetHead(); f; f = objects->GetNext(f))
+        // The record frees them when it goes: the table editor lets go of a table among them.
+        for (KVFrame* f = objects->GetHead(); f; f = objects->GetNext(f)) {
+            frame_records::TableEditorLetsGoOf(document, f);
             f->ReleaseImageRef();
+        }
         m_objects = objects.release();
     }
     // Bookmarks wholly in the block leave the list with it (their marks travel with the text);

@@ -1,5 +1,5 @@
-// A table placed in the text that leaves it (deleted, or the deletion redone) goes into the undo
-// record, which frees it with its cells once the history lets it go: neither the caret nor the
+// A table placed in the text that leaves it (deleted, the deletion redone, or taken in a deleted
+// block of text) goes into the undo record, which frees it with its cells once the history lets it go: neither the caret nor the
 // table editor, with its block of cells, may still name it then (the random-use run found a
 // press reading the caret's line of a cell freed so, after a key ended the editor's block in the
 // table while the record kept it, placing the caret in a cell).
@@ -68,5 +68,40 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"CaretInACellDeleted", false, false}, Case{"CaretInACellRedone", false, true},
                       Case{"CellBlockDeleted", true, false}, Case{"CellBlockRedone", true, true}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A block of text deleted with the table's paragraph takes the table into the block's record: the
+// table editor, working in the table (with a block of its cells or not), lets go of it (the
+// random-use run found a key's cell command reading the caret's line of a freed cell after undos
+// moved the caret by the table the editor still held).
+TEST(TableLeavingTheTextInABlock, TheEditorLetsGoOfTheTable)
+{
+    for (bool cellBlock : {false, true}) {
+        SCOPED_TRACE(cellBlock ? "a block of cells" : "the caret in a cell");
+        KVSelectionSet selection;
+        TableBlock t(2, 2);
+        t.op.m_selection = &selection;
+        KVLine* tableLine = t.table->m_pAnchorLine;
+        ASSERT_NE(tableLine, nullptr);
+        KVLine* after = t.AddParagraph(u"cd");
+        t.LayOut();
+        t.editor.SetCurrentTable(GetFrameTable(t.table)->m_tableId, t.table);
+        t.editor.BuildGridLines(0);
+        t.CaretInto(t.Cell(1, 0));
+        if (cellBlock)
+            t.SelectBlock(t.Cell(0, 0), t.Cell(1, 1));
+        const CTable* table = GetFrameTable(t.table);
+
+        KVCaret* caret = t.doc.GetCaret();
+        caret->SetAnchor(tableLine, 0);
+        caret->SetPos(after, 1, caret_mode::kBlock);
+        ASSERT_TRUE(caret->DeleteBlock(TRUE));
+        ASSERT_EQ(t.doc.m_bodyFrames->FindByNumber(t.table->m_frameNumber), nullptr) << "the table is out";
+        EXPECT_NE(t.editor.GetCurrentTable(), table);
+        EXPECT_EQ(t.editor.m_selectionState, 0);
+        t.doc.GetUndoManager()->Clear();  // the record goes, and the table with it
+        EXPECT_EQ(t.editor.GetCaretCellAnyMode(), nullptr);
+        t.op.m_selection = nullptr;
+    }
+}
 
 }  // namespace
