@@ -778,6 +778,38 @@ void CKivView::InvalidatePageRect(KVPage* page, const RECT& pageRect)
     RECT r = pageRect;
     PageRectToDevice(*m_kivOp, page, r);
     InvalidateDocRect(&r, FALSE);
+    // As InvalidateDocRect asked for it.
+    m_askedLinesArea = RECT{std::min(r.left, r.right) - 1, std::min(r.top, r.bottom) - 1, std::max(r.left, r.right) + 1,
+                            std::max(r.top, r.bottom) + 1};
+    m_askedLinesPage = page;
+}
+
+bool CKivView::PaintAskedLinesNow(KVPage* page, const RECT& area)
+{
+    CKivDoc* doc = GetDocument();
+    const KVPage* asked = m_askedLinesPage;
+    m_askedLinesPage = nullptr;
+    if (!doc || asked != page || !page->m_paper || (doc->m_flags & kivdoc_flags::kWebLayout) || m_imeComposing ||
+        !IsWindowVisible())
+        return false;
+    // The window waits for nothing beyond the lines' area (so the paint is of that area), and
+    // the rectangle to paint now is shown by that paint.
+    RECT waiting{}, client{}, shown{}, both{};
+    GetClientRect(&client);
+    if (!GetUpdateRect(&waiting) || !UnionRect(&both, &waiting, &m_askedLinesArea) || !EqualRect(&both, &m_askedLinesArea))
+        return false;
+    if (IntersectRect(&shown, &area, &client) && (!UnionRect(&both, &shown, &waiting) || !EqualRect(&both, &waiting)))
+        return false;
+    // Well inside the page's paper, where no other page is painted.
+    RECT paper{0, 0, page->m_paper->m_width, page->m_paper->m_height};
+    PageRectToDevice(*m_kivOp, page, paper);
+    paper = RECT{std::min(paper.left, paper.right) + 3, std::min(paper.top, paper.bottom) + 3,
+                 std::max(paper.left, paper.right) - 3, std::max(paper.top, paper.bottom) - 3};
+    UnionRect(&both, &waiting, &paper);
+    if (!EqualRect(&both, &paper))
+        return false;
+    UpdateWindow();
+    return true;
 }
 
 void CKivView::PaintRectNow(KVPage* page, const RECT& pageRect)
@@ -793,6 +825,12 @@ void CKivView::PaintRectNow(KVPage* page, const RECT& pageRect)
     RECT ordered{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
                  std::max(r.top, r.bottom)};
     InflateRect(&ordered, 1, 1);
+    // A keystroke's lines are asked for (their area grown a little) just before they are painted
+    // now; painted into the off-screen bitmap here, they would be painted there again by the
+    // window's paint. When that paint waits for nothing else, it is done now instead: the lines
+    // are painted once, through the bitmap to the window.
+    if (PaintAskedLinesNow(page, ordered))
+        return;
     CRgn clip;
     if (!clip.CreateRectRgnIndirect(&ordered))
         return;

@@ -186,6 +186,9 @@ public:
     void InvalidateDocRect(const RECT* rect, BOOL erase);
     void PaintRectNow(class KVPage* page, const RECT& pageRect);
     void InvalidatePageRect(class KVPage* page, const RECT& pageRect);
+    // The paint the window waits for, done now, when it is for the lines' area just asked for
+    // on page alone (see PaintRectNow): true when it was done.
+    bool PaintAskedLinesNow(class KVPage* page, const RECT& area);
     // 1 when it made the memory DC and the off-screen bitmap, 0 when they were there.
     int EnsureMemoryDC();
     CDC& GetMemoryDC() { return m_memDC; }
@@ -687,6 +690,9 @@ private:
     CBitmap m_offscreen;
     CBitmap* m_oldBitmap = nullptr;
     SIZE m_offscreenSize{0, 0};
+    // The window area InvalidatePageRect last asked for, and its page.
+    RECT m_askedLinesArea{};
+    class KVPage* m_askedLinesPage = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };
