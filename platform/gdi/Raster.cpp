@@ -280,11 +280,35 @@ void CompositeBrushRect(DCObj* dc, const QRect& r, const BrushObj* brush)
         const QRgb c = ColorRefToRgb(brush->color);
         return 0xFF000000u | ((mono ? SnapMono(c) : c) & 0xFFFFFFu);
     }();
+    // A pattern or hatch repeats along a row: its colours for one row are found once, a column
+    // of the pattern each, and laid along the row.
+    const bool tiled = brush->style == BS_HATCHED || ((brush->style == BS_PATTERN || brush->style == BS_DIBPATTERN ||
+                                                       brush->style == BS_DIBPATTERNPT) &&
+                                                      !brush->pattern.isNull());
+    const int period = brush->style == BS_HATCHED ? 8 : tiled ? brush->pattern.width() : 1;
+    std::vector<std::optional<QRgb>> row(tiled ? static_cast<size_t>(period) : 0);
     ForDrawableRects(dc, img, r, [&](const QRect& a) {
         for (int y = a.top(); y <= a.bottom(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(img->scanLine(y));
             if (solidCopy) {
                 std::fill(line + a.left(), line + a.right() + 1, solid);
+                continue;
+            }
+            if (tiled) {
+                // The row's colours from the rectangle's first column on, so that column x takes
+                // entry (x - left) mod period.
+                const int count = std::min(period, a.right() - a.left() + 1);
+                for (int k = 0; k < count; ++k) {
+                    const std::optional<QRgb> c = BrushPixel(dc, brush, a.left() + k, y);
+                    row[static_cast<size_t>(k)] = c ? std::optional<QRgb>(mono ? SnapMono(*c) : *c) : std::nullopt;
+                }
+                int k = 0;
+                for (int x = a.left(); x <= a.right(); ++x) {
+                    if (const std::optional<QRgb>& c = row[static_cast<size_t>(k)])
+                        line[x] = ApplyRop2(rop2, *c, line[x]);
+                    if (++k == period)
+                        k = 0;
+                }
                 continue;
             }
             for (int x = a.left(); x <= a.right(); ++x) {
