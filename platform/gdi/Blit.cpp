@@ -230,6 +230,7 @@ BOOL MaskBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, in
     auto* m = As<BitmapObj>(mask, OBJ_BITMAP);
     if (!m)
         return BitBlt(dst, x, y, width, height, src, xSrc, ySrc, rop & 0x00FFFFFF);
+    EndKeptTextPainterOn(&m->image);
     // Where the mask is 1 the foreground operation (low byte pair of rop) applies, elsewhere
     // the background one (high byte).
     DWORD fore = (rop & 0x00FF0000) | 0x00000020;
@@ -265,6 +266,7 @@ BOOL TransparentImage(HDC hdst, int x, int y, int width, int height, HANDLE hsrc
         source = *TargetImage(s);
         origin = ToDevice(s, 0, 0);
     } else if (auto* b = As<BitmapObj>(hsrc, OBJ_BITMAP)) {
+        EndKeptTextPainterOn(&b->image);
         source = b->image;
     } else {
         return FALSE;

@@ -168,6 +168,12 @@ QImage* TextTargetImage(DCObj* dc);
 // an image, or changes or frees it, ends that painter first.
 extern const QImage* g_keptTextTarget;
 void EndKeptTextPainter();
+// Ends the kept text painter when it draws on image, before its pixels are read otherwise.
+inline void EndKeptTextPainterOn(const QImage* image)
+{
+    if (image && image == g_keptTextTarget)
+        EndKeptTextPainter();
+}
 bool TargetIsMono(DCObj* dc);
 // The drawable area in device pixels: the image bounds within the clip region.
 QRegion DrawableRegion(DCObj* dc);

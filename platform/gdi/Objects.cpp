@@ -327,6 +327,7 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap)
         return nullptr;
     auto* b = New<BrushObj>();
     b->style = BS_PATTERN;
+    EndKeptTextPainterOn(&bm->image);
     b->pattern = bm->image.copy();
     b->monoPattern = bm->mono;
     return b;
@@ -461,6 +462,7 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINF
     auto* b = As<BitmapObj>(bitmap, OBJ_BITMAP);
     if (!b || !info)
         return 0;
+    EndKeptTextPainterOn(&b->image);
     BITMAPINFOHEADER& h = info->bmiHeader;
     const int w = b->image.width(), ht = b->image.height();
     if (h.biBitCount != 24 && h.biBitCount != 32) {

@@ -224,15 +224,26 @@ private:
 
 // The painter text output keeps within a KeptTextPainterScope: one at most, on the image of the
 // scope's device context, with the clip it was last given. It is never left translated or
-// rotated: text on it is placed in device pixels.
+// rotated: text on it is placed in device pixels. The glyphs of consecutive calls gather in one
+// batch, drawn in the pen's colour and within the clip they were placed under: before the
+// colour or the clip changes, before anything else is drawn through the painter and before it
+// ends (which anything else that draws on, reads or changes its image makes happen first).
 struct KeptPainter {
     const DCObj* dc = nullptr;  // the scope's device context
     QImage* image = nullptr;
     std::optional<QPainter> painter;
     QRegion clip;
     std::optional<QRgb> penColour;  // the colour text output last gave the pen
+    GlyphBatch pending;
 };
 KeptPainter g_kept;
+
+// Draws the glyphs the kept painter gathered.
+void FlushKeptGlyphs()
+{
+    if (g_kept.painter)
+        g_kept.pending.Flush(*g_kept.painter);
+}
 
 // The kept painter on img with its clip set; null when the DC has no scope.
 QPainter* KeptPainterFor(DCObj* dc, QImage* img, const QRegion& clip)
@@ -256,6 +267,7 @@ QPainter* KeptPainterFor(DCObj* dc, QImage* img, const QRegion& clip)
     }
     QPainter& p = *g_kept.painter;
     if (clip != g_kept.clip) {
+        FlushKeptGlyphs();
         p.setClipRegion(clip);
         g_kept.clip = clip;
     }
@@ -308,6 +320,7 @@ void EndKeptTextPainter()
 {
     if (!g_kept.painter)
         return;
+    FlushKeptGlyphs();
     g_kept.painter->end();
     g_kept.painter.reset();
     g_kept.image = nullptr;
@@ -372,7 +385,10 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
     };
     if (rc && (options & ETO_OPAQUE)) {
         QRgb bk = ColorRefToRgb(dc->st.bkColor);
-        paint().fillRect(box, QColor(mono ? SnapMono(bk) : bk));
+        QPainter& p = paint();
+        if (kept)
+            FlushKeptGlyphs();
+        p.fillRect(box, QColor(mono ? SnapMono(bk) : bk));
     }
     if (count == 0)
         return TRUE;
@@ -431,8 +447,10 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
         }
         if (dc->st.bkMode == OPAQUE && !(rc && (options & ETO_OPAQUE))) {
             QRgb bk = ColorRefToRgb(dc->st.bkColor);
-            if (kept)
+            if (kept) {
+                FlushKeptGlyphs();
                 p.translate(origin);
+            }
             p.fillRect(QRect(hx, baseline - font->ascent, total, font->ascent + font->descent),
                        QColor(mono ? SnapMono(bk) : bk));
             if (kept)
@@ -458,16 +476,19 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
         if (mono)
             fg = SnapMono(fg);
         if (!kept || g_kept.penColour != fg) {
-            p.setPen(QColor(fg));
-            if (kept)
+            if (kept) {
+                FlushKeptGlyphs();
                 g_kept.penColour = fg;
+            }
+            p.setPen(QColor(fg));
         }
         // Upright text without lines drawn through or under it places the glyphs shaped once per
         // face; anything else is drawn as Qt draws a string.
         const bool placeShaped = upright && !lined;
         FontObj::ShapedCache* cache = placeShaped ? &ShapedCacheFor(font, img->logicalDpiY(), mono) : nullptr;
         int64_t pen = hx;
-        GlyphBatch batch;
+        GlyphBatch own;
+        GlyphBatch& batch = kept ? g_kept.pending : own;
         for (size_t i = 0; i < glyphs.size(); ++i) {
             const Glyph& g = glyphs[i];
             const char32_t c = DrawnCode(font, g.code);
@@ -498,8 +519,10 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
                     const std::u16string drawn =
                         g.syllable ? std::u16string(text + g.first, static_cast<size_t>(g.units)) : DrawnUnits(c);
                     useFont();
-                    if (kept)
+                    if (kept) {
+                        FlushKeptGlyphs();
                         p.translate(origin);
+                    }
                     p.drawText(at, QString::fromUtf16(drawn.data(), static_cast<qsizetype>(drawn.size())));
                     if (kept)
                         p.resetTransform();
@@ -507,9 +530,10 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
             }
             pen += advances[i];
         }
-        batch.Flush(p);
-        if (!kept)
+        if (!kept) {
+            batch.Flush(p);
             p.end();
+        }
         if (mono) {
             QRect touched = clip.boundingRect();
             for (int yy = touched.top(); yy <= touched.bottom(); ++yy)

@@ -556,3 +556,75 @@ TEST(GdiText, AKeptPainterDrawsWhatPainterPerCallDraws)
     EXPECT_EQ(kept, plain);
     EXPECT_NE(plain, QImage(plain.size(), plain.format()));
 }
+
+// Text drawn through the kept painter is on the pixels whenever anything reads them while the
+// scope lasts, by whatever way: as text drawn call by call shows them.
+TEST(GdiText, KeptTextIsOnThePixelsForEveryReader)
+{
+    constexpr int kW = 96, kH = 40;
+    struct Reader {
+        const char* name;
+        QImage (*read)(Canvas& c);
+    };
+    const Reader readers[] = {
+        {"GetDIBits",
+         [](Canvas& c) {
+             BITMAPINFO info{};
+             info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+             info.bmiHeader.biWidth = kW;
+             info.bmiHeader.biHeight = -kH;
+             info.bmiHeader.biPlanes = 1;
+             info.bmiHeader.biBitCount = 32;
+             QImage out(kW, kH, QImage::Format_RGB32);
+             GetDIBits(c.dc, c.bitmap, 0, kH, out.bits(), &info, DIB_RGB_COLORS);
+             return out;
+         }},
+        {"BitBlt from the DC",
+         [](Canvas& c) {
+             Canvas copy(kW, kH);
+             BitBlt(copy.dc, 0, 0, kW, kH, c.dc, 0, 0, SRCCOPY);
+             return copy.Image().copy();
+         }},
+        {"pattern brush of the bitmap",
+         [](Canvas& c) {
+             Canvas copy(kW, kH);
+             HBRUSH brush = CreatePatternBrush(c.bitmap);
+             HGDIOBJ old = SelectObject(copy.dc, brush);
+             PatBlt(copy.dc, 0, 0, kW, kH, PATCOPY);
+             SelectObject(copy.dc, old);
+             DeleteObject(brush);
+             return copy.Image().copy();
+         }},
+        {"the bitmap as a transparent image's source",
+         [](Canvas& c) {
+             Canvas copy(kW, kH);
+             TransparentImage(copy.dc, 0, 0, kW, kH, c.bitmap, 0, 0, kW, kH, RGB(1, 2, 3));
+             return copy.Image().copy();
+         }},
+        {"the bitmap's image", [](Canvas& c) { return GdiBitmapImage(c.bitmap)->copy(); }},
+    };
+    for (const Reader& reader : readers) {
+        auto draw = [&](bool keep) {
+            TextCanvas c(kW, kH, Face(u"NanumGothic", -14));
+            std::optional<KeptTextPainterScope> scope;
+            if (keep)
+                scope.emplace(c.dc);
+            const std::u16string a = u"한글 text", b = u"둘째";
+            ExtTextOutW(c.dc, 2, 2, 0, nullptr, a.data(), static_cast<UINT>(a.size()), nullptr);
+            ExtTextOutW(c.dc, 40, 20, 0, nullptr, b.data(), static_cast<UINT>(b.size()), nullptr);
+            QImage read = reader.read(c);
+            ExtTextOutW(c.dc, 10, 22, 0, nullptr, a.data(), static_cast<UINT>(a.size()), nullptr);
+            scope.reset();
+            return std::pair{read, c.Image().copy()};
+        };
+        const auto [keptRead, keptEnd] = draw(true);
+        const auto [plainRead, plainEnd] = draw(false);
+        EXPECT_EQ(keptRead, plainRead) << reader.name;
+        EXPECT_EQ(keptEnd, plainEnd) << reader.name;
+        bool ink = false;
+        for (int y = 0; y < plainRead.height(); ++y)
+            for (int x = 0; x < plainRead.width(); ++x)
+                ink |= (plainRead.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        EXPECT_TRUE(ink) << reader.name << " read nothing drawn";
+    }
+}
