@@ -789,7 +789,7 @@ bool CKivView::PaintAskedLinesNow(KVPage* page, const RECT& area)
     CKivDoc* doc = GetDocument();
     const KVPage* asked = m_askedLinesPage;
     m_askedLinesPage = nullptr;
-    if (!doc || asked != page || !page->m_paper || (doc->m_flags & kivdoc_flags::kWebLayout) || m_imeComposing ||
+    if (!doc || asked != page || !page->m_paper || (doc->m_flags & kivdoc_flags::kWebLayout) || MayDrawImeComposition() ||
         !IsWindowVisible())
         return false;
     // The window waits for nothing beyond the lines' area (so the paint is of that area), and
@@ -828,7 +828,8 @@ void CKivView::PaintRectNow(KVPage* page, const RECT& pageRect)
     // A keystroke's lines are asked for (their area grown a little) just before they are painted
     // now; painted into the off-screen bitmap here, they would be painted there again by the
     // window's paint. When that paint waits for nothing else, it is done now instead: the lines
-    // are painted once, through the bitmap to the window.
+    // are painted once, through the bitmap to the window. Not while a composition's underline,
+    // which follows the composition's state, may be drawn.
     if (PaintAskedLinesNow(page, ordered))
         return;
     CRgn clip;

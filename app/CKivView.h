@@ -273,6 +273,8 @@ public:
         POINT to;
     };
     void DrawImeComposition(CDC* dc);
+    // Whether a composition's underline may be drawn (Korean input draws none).
+    bool MayDrawImeComposition() const;
     void UnderlineImeSpan(CDC* dc, int from, int to, BYTE attribute);
     std::vector<ImeSegment> LocateImeSpan(int from, int to);
 

@@ -96,6 +96,8 @@ void CKivView::UnderlineImeSpan(CDC* dc, int from, int to, BYTE attribute)
     dc->SelectObject(old);
 }
 
+bool CKivView::MayDrawImeComposition() const { return m_imeComposing && m_imeInputKind != kKoreanInput; }
+
 void CKivView::DrawImeComposition(CDC* dc)
 {
     KVCaret* caret = GetCaret();
