@@ -50,9 +50,16 @@ private:
         LineSerial serial = 0;
     };
     static const KVLine* Tombstone() { return reinterpret_cast<const KVLine*>(uintptr_t{1}); }
+    // Lines made one after another lie close together in memory, and so do their slots: a 32 KB
+    // stretch of addresses takes a run of 512 slots in address order (a line fills more than 64
+    // bytes, so no two share a home), at a place drawn from the stretch's number. Registering an
+    // import's lines, and freeing them, then walks the table the way the allocator walks memory
+    // instead of missing the cache once a line.
     static size_t Home(const KVLine* line, size_t mask)
     {
-        return static_cast<size_t>((reinterpret_cast<uintptr_t>(line) >> 4) * 0x9E3779B97F4A7C15ull >> 17) & mask;
+        const uintptr_t address = reinterpret_cast<uintptr_t>(line);
+        const size_t stretch = static_cast<size_t>((address >> 15) * 0x9E3779B97F4A7C15ull >> 23);
+        return (stretch + static_cast<size_t>(address >> 6)) & mask;
     }
     // The slot holding the line, else the first free one on its way (a tombstone first).
     Slot* Probe(const KVLine* line)
