@@ -122,6 +122,13 @@ public:
     INT_PTR Add(ARG_TYPE newElement)
     {
         INT_PTR index = GetSize();
+        // Room already there: a plain element is copied in place, as growing would have put it.
+        if constexpr (std::is_trivially_copyable_v<TYPE>) {
+            if (m_data.size() < m_data.capacity()) {
+                m_data.push_back(newElement);
+                return index;
+            }
+        }
         SetAtGrow(index, newElement);
         return index;
     }
