@@ -64,6 +64,10 @@ BOOL KVFrameList::Contains(const KVFrame* frame) const
 {
     if (!frame)
         return FALSE;
+    // A frame linked to nothing but itself is in no list: a new frame, added once per frame
+    // built, needs no walk through the list.
+    if (frame->m_pNext == frame && frame->m_pPrev == frame)
+        return FALSE;
     for (const KVFrame* f = m_pSentinel->m_pNext; f != m_pSentinel; f = f->m_pNext)
         if (f == frame)
             return TRUE;
