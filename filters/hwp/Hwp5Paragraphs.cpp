@@ -36,6 +36,13 @@ bool IsExtendedControl(WORD code)
     return (code >= 1 && code <= 9) || code == 11 || code == 12 || (code >= 14 && code <= 23);
 }
 
+// A unit that is no control, no old-Hangul pair and no code the text shows otherwise: it becomes
+// a text node of its own code.
+bool IsPlainText(WORD code)
+{
+    return code > 32 && code <= 0xA000 && code != 0x2024 && (code < 0xDB80 || code > 0xDB8F);
+}
+
 LONG Clamp32(LONGLONG v) { return static_cast<LONG>(std::clamp<LONGLONG>(v, -0x7FFFFFFFLL, 0x7FFFFFFFLL)); }
 
 void AppendNode(KVLine* line, BYTE kind, BYTE flags, WORD att, DWORD value)
@@ -367,6 +374,14 @@ BOOL KVHwp5Reader::BuildParagraphLines(const std::vector<WORD>& units, KVFrame* 
             ++run;
         const WORD att = m_runs.empty() ? 0 : m_runs[run].second;
         WORD code = units[static_cast<size_t>(p)];
+        if (IsPlainText(code) && line && m_field.state == Hwp5OpenField::kNone) {
+            // Most of a paragraph: a character that is only text, outside a field, goes into
+            // the line as it is.
+            KVCharNodeArray& nodes = line->m_pNodes ? *line->m_pNodes : line->EnsureNodes();
+            if (static_cast<DWORD>(nodes.Count()) < kMaxUnits)
+                nodes.Add(KVCharNode{node_kind::kText, 0, att, code});
+            continue;
+        }
         if (IsExtendedControl(code))
             p += 7;
         switch (code) {

@@ -110,22 +110,34 @@ void KVHwp5Reader::SkipTo(uint64_t end)
         m_position = static_cast<size_t>(std::min<uint64_t>(end, m_stream.size()));
 }
 
+// The fixed-size reads take their bytes where they lie, under the checks ReadBytes makes: a
+// record header and a paragraph's fields are read a few million times in a long document.
 BYTE KVHwp5Reader::ReadByte()
 {
-    BYTE b = 0;
-    return ReadBytes(&b, 1) == 1 ? b : 0xFF;
+    const size_t available = std::min(m_limit, m_stream.size());
+    if (m_position >= available)
+        return 0xFF;
+    return m_stream.data()[m_position++];
 }
 
 WORD KVHwp5Reader::ReadWord()
 {
-    BYTE b[2];
-    return ReadBytes(b, 2) == 2 ? LoadU16(b) : 0xFFFF;
+    const size_t available = std::min(m_limit, m_stream.size());
+    if (m_position >= available || available - m_position < 2)
+        return 0xFFFF;
+    const WORD value = LoadU16(m_stream.data() + m_position);
+    m_position += 2;
+    return value;
 }
 
 DWORD KVHwp5Reader::ReadDWord()
 {
-    BYTE b[4];
-    return ReadBytes(b, 4) == 4 ? LoadU32(b) : 0xFFFFFFFF;
+    const size_t available = std::min(m_limit, m_stream.size());
+    if (m_position >= available || available - m_position < 4)
+        return 0xFFFFFFFF;
+    const DWORD value = LoadU32(m_stream.data() + m_position);
+    m_position += 4;
+    return value;
 }
 
 LONG KVHwp5Reader::ReadLong() { return static_cast<LONG>(ReadDWord()); }
@@ -151,19 +163,21 @@ CString KVHwp5Reader::ReadString(int maxUnits)
 BOOL KVHwp5Reader::ReadRecordHeader(WORD& tag, WORD& level, DWORD& size)
 {
     m_lastHeaderPosition = m_position;
-    BYTE b[4];
-    if (ReadBytes(b, 4) != 4)
+    const size_t available = std::min(m_limit, m_stream.size());
+    if (m_position >= available || available - m_position < 4)
         return FALSE;
-    const DWORD value = LoadU32(b);
+    const DWORD value = LoadU32(m_stream.data() + m_position);
+    m_position += 4;
     if (value == 0xFFFFFFFF)
         return FALSE;
     tag = static_cast<WORD>(value & 0x3FF);
     level = static_cast<WORD>((value >> 10) & 0x3FF);
     size = value >> 20;
     if (size == 0xFFF) {
-        if (ReadBytes(b, 4) != 4)
+        if (m_position >= available || available - m_position < 4)
             return FALSE;
-        size = LoadU32(b);
+        size = LoadU32(m_stream.data() + m_position);
+        m_position += 4;
     }
     return tag != 0;
 }
