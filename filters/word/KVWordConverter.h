@@ -231,6 +231,9 @@ public:
 
     // Text.
     int ImportRun(LONG firstCp, LONG count, KVLineList* lines, const WCHAR* chars);
+    // The leading characters of chars[0, count) that only add text to the line being filled, as
+    // ImportRun would add them, at once; their number (0 when the first is not such).
+    LONG AppendPlainChars(const WCHAR* chars, LONG count, LONG size, KVLineList* lines);
     int MakeNodeForChar(LONG cp, WCHAR c, KVCharNode& node);
     int MakeNoteRefNode(LONG cp, KVCharNode& node);
     WCHAR MapSymbolFontChar(WCHAR c, int attIndex) const;

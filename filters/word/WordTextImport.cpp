@@ -419,6 +419,10 @@ int KVWordConverter::ImportRun(LONG firstCp, LONG count, KVLineList* lines, cons
         const LONG size = g_pWordChp->hps;
         runSize = size;
         for (LONG k = 0; k < take; ++k) {
+            if (const LONG plain = AppendPlainChars(chars + done + k, take - k, size, lines)) {
+                k += plain - 1;
+                continue;
+            }
             const WCHAR c = chars[done + k];
             if (size > largestSize && c != 1 && c != 8 && c != 11) {
                 if (newParagraph ? c != 32 : (c != 13 && c != 32))
@@ -507,6 +511,54 @@ int KVWordConverter::ImportRun(LONG firstCp, LONG count, KVLineList* lines, cons
         fc += take * width;
     }
     return 1;
+}
+
+// Plain characters outside fields, separators, note references and bookmarks, on a line that
+// goes on: most of a document. Each does what the loop of ImportRun does with it (sizes, node,
+// width), with the run's attribute looked up once.
+LONG KVWordConverter::AppendPlainChars(const WCHAR* chars, LONG count, LONG size, KVLineList* lines)
+{
+    if (inField || separatorFlag || suppressFlag || swapFont || !openBookmarks.empty())
+        return 0;
+    if (g_pWordChp && reader->footnoteRefStyle >= 0 && g_pWordChp->istd == reader->footnoteRefStyle)
+        return 0;
+    KVLine* line = lines->GetTail();
+    if (!line || !line->m_pNodes)
+        return 0;
+    KVCharNodeArray& nodes = *line->m_pNodes;
+    const KVCharNode* last = LastNode(line);
+    if (last && last->kind == node_kind::kText && last->Code() == 10)
+        return 0;
+    const WORD attIndex = static_cast<WORD>(currentAtt < 0 ? 0 : currentAtt);
+    const KVTextAtt& att = body->m_textAtts->GetAttOrDefault(attIndex);
+    const bool capitals = att.memoryOnly[0] || att.memoryOnly[1];
+    const std::vector<LONG>& starts = reader->bookmarkStarts;
+    LONG width = lineWidth;
+    LONG taken = 0;
+    for (; taken < count; ++taken) {
+        const WCHAR c = chars[taken];
+        const WCHAR shown = capitals && c >= u'a' && c <= u'z' ? static_cast<WCHAR>(c - u'a' + u'A') : c;
+        if (!IsPlainTextChar(shown))
+            break;
+        // The line goes on only while it has room: the next character may start a new one.
+        if (width == 0 || width > widthLimit || nodes.Count() > kMaxLineNodes)
+            break;
+        if (bookmarkCursor < starts.size() && starts[bookmarkCursor] <= currentCp + taken)
+            break;
+        if (size > largestSize && c != 32)
+            largestSize = size;
+        if (c == 32 && size > spaceSize)
+            spaceSize = size;
+        else
+            lastSize = size;
+        nodes.Add(KVCharNode{node_kind::kText, 0, attIndex, shown});
+        width = AddClamped(width, IsWideChar(shown) ? att.sizeWide : att.sizeLatin);
+        if (inFrame)
+            widestLine = std::max(widestLine, width);
+    }
+    lineWidth = width;
+    currentCp += taken;
+    return taken;
 }
 
 void KVWordConverter::FinishParagraph(const KVCharNode& node, KVLineList* lines, KVLine* firstLine, LONG cp)
