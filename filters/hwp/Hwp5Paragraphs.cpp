@@ -40,7 +40,9 @@ bool IsExtendedControl(WORD code)
 // a text node of its own code.
 bool IsPlainText(WORD code)
 {
-    return code > 32 && code <= 0xA000 && code != 0x2024 && (code < 0xDB80 || code > 0xDB8F);
+    if (code <= 32 || code == 0x2024 || (code >= 0xDB80 && code <= 0xDB8F))
+        return false;
+    return code < 0xA000 || (code != 0xA095 && code != 0xA319 && code != 0xA832 && code != 0xA80F);
 }
 
 LONG Clamp32(LONGLONG v) { return static_cast<LONG>(std::clamp<LONGLONG>(v, -0x7FFFFFFFLL, 0x7FFFFFFFLL)); }
@@ -375,11 +377,23 @@ BOOL KVHwp5Reader::BuildParagraphLines(const std::vector<WORD>& units, KVFrame* 
         const WORD att = m_runs.empty() ? 0 : m_runs[run].second;
         WORD code = units[static_cast<size_t>(p)];
         if (IsPlainText(code) && line && m_field.state == Hwp5OpenField::kNone) {
-            // Most of a paragraph: a character that is only text, outside a field, goes into
-            // the line as it is.
+            // Most of a paragraph: characters that are only text, outside a field, go into the
+            // line as they are, up to the next control or change of character shape. Those past
+            // the line's room are passed over, as one at a time would be.
+            const DWORD shapeEnd = run + 1 < m_runs.size() ? m_runs[run + 1].first : 0xFFFFFFFF;
+            int end = p + 1;
+            while (end < count && static_cast<DWORD>(end) < shapeEnd && IsPlainText(units[static_cast<size_t>(end)]))
+                ++end;
             KVCharNodeArray& nodes = line->m_pNodes ? *line->m_pNodes : line->EnsureNodes();
-            if (static_cast<DWORD>(nodes.Count()) < kMaxUnits)
-                nodes.Add(KVCharNode{node_kind::kText, 0, att, code});
+            const int before = nodes.Count();
+            const int taken = std::min(end - p, std::max(static_cast<int>(kMaxUnits) - before, 0));
+            if (taken > 0) {
+                nodes.SetSize(before + taken);
+                KVCharNode* out = nodes.GetData() + before;
+                for (int i = 0; i < taken; ++i)
+                    out[i] = KVCharNode{node_kind::kText, 0, att, units[static_cast<size_t>(p + i)]};
+            }
+            p = end - 1;
             continue;
         }
         if (IsExtendedControl(code))
