@@ -532,8 +532,14 @@ LONG KVWordConverter::AppendPlainChars(const WCHAR* chars, LONG count, LONG size
     const WORD attIndex = static_cast<WORD>(currentAtt < 0 ? 0 : currentAtt);
     const KVTextAtt& att = body->m_textAtts->GetAttOrDefault(attIndex);
     const bool capitals = att.memoryOnly[0] || att.memoryOnly[1];
+    // The first bookmark still to start: the stretch ends before it.
     const std::vector<LONG>& starts = reader->bookmarkStarts;
-    LONG width = lineWidth;
+    const LONGLONG nextStart = bookmarkCursor < starts.size() ? starts[bookmarkCursor] : LONGLONG{0x7FFFFFFF} + 1;
+    // The characters taken and their sizes and widths first, in locals; then their nodes.
+    const LONG limit = widthLimit, wide = att.sizeWide, narrow = att.sizeLatin;
+    const int nodesBefore = nodes.Count();
+    LONG width = lineWidth, widest = widestLine;
+    LONG largest = largestSize, space = spaceSize, other = lastSize;
     LONG taken = 0;
     for (; taken < count; ++taken) {
         const WCHAR c = chars[taken];
@@ -541,22 +547,34 @@ LONG KVWordConverter::AppendPlainChars(const WCHAR* chars, LONG count, LONG size
         if (!IsPlainTextChar(shown))
             break;
         // The line goes on only while it has room: the next character may start a new one.
-        if (width == 0 || width > widthLimit || nodes.Count() > kMaxLineNodes)
+        if (width == 0 || width > limit || nodesBefore + taken > kMaxLineNodes)
             break;
-        if (bookmarkCursor < starts.size() && starts[bookmarkCursor] <= currentCp + taken)
+        if (LONGLONG{currentCp} + taken >= nextStart)
             break;
-        if (size > largestSize && c != 32)
-            largestSize = size;
-        if (c == 32 && size > spaceSize)
-            spaceSize = size;
+        if (size > largest && c != 32)
+            largest = size;
+        if (c == 32 && size > space)
+            space = size;
         else
-            lastSize = size;
-        nodes.Add(KVCharNode{node_kind::kText, 0, attIndex, shown});
-        width = AddClamped(width, IsWideChar(shown) ? att.sizeWide : att.sizeLatin);
+            other = size;
+        width = AddClamped(width, IsWideChar(shown) ? wide : narrow);
         if (inFrame)
-            widestLine = std::max(widestLine, width);
+            widest = std::max(widest, width);
+    }
+    if (taken == 0)
+        return 0;
+    nodes.SetSize(nodesBefore + taken);
+    KVCharNode* out = nodes.GetData() + nodesBefore;
+    for (LONG i = 0; i < taken; ++i) {
+        const WCHAR c = chars[i];
+        const WCHAR shown = capitals && c >= u'a' && c <= u'z' ? static_cast<WCHAR>(c - u'a' + u'A') : c;
+        out[i] = KVCharNode{node_kind::kText, 0, attIndex, shown};
     }
     lineWidth = width;
+    widestLine = widest;
+    largestSize = largest;
+    spaceSize = space;
+    lastSize = other;
     currentCp += taken;
     return taken;
 }
