@@ -120,15 +120,20 @@ BOOL KVHwp5Reader::ReadParagraph(std::vector<WORD>& units)
             DWORD taken = 0;
             const DWORD wanted = std::min<DWORD>(m_charCount, kMaxUnits);
             while (taken < wanted && at < limit) {
-                // A whole unit that is no control: most of a paragraph.
-                if (at + 2 <= limit) {
-                    const WORD plain = LoadU16(data + at);
-                    if (!IsExtendedControl(plain)) {
-                        units.push_back(plain);
-                        at += 2;
-                        ++taken;
-                        continue;
-                    }
+                // Whole units that are no controls, most of a paragraph: the stretch of them is
+                // measured first and then taken in one step.
+                size_t stretch = 0;
+                const size_t most = std::min<size_t>(wanted - taken, (limit - at) / 2);
+                while (stretch < most && !IsExtendedControl(LoadU16(data + at + 2 * stretch)))
+                    ++stretch;
+                if (stretch > 0) {
+                    const size_t before = units.size();
+                    units.resize(before + stretch);
+                    for (size_t i = 0; i < stretch; ++i)
+                        units[before + i] = LoadU16(data + at + 2 * i);
+                    at += 2 * stretch;
+                    taken += static_cast<DWORD>(stretch);
+                    continue;
                 }
                 const WORD code = unit();
                 const int count = IsExtendedControl(code) ? 8 : 1;
