@@ -193,3 +193,62 @@ TEST_F(Hwp5ParagraphsTest, AnchoredFramesGoIntoTheirListInStackingOrder)
     m_reader.AddAnchoredFrame(new KVFrame);
     EXPECT_EQ(m_reader.m_body->m_masterFrames->GetCount(), 1);
 }
+
+// Each node takes the character shape of the run its unit lies in, up to the unit where the next
+// run starts; a control counts its eight units, and a run starting past the text changes nothing.
+TEST(Hwp5ParagraphRuns, EachNodeTakesTheShapeOfTheRunItsUnitLiesIn)
+{
+    struct Case {
+        std::u16string text;  // before the paragraph mark
+        std::vector<std::pair<DWORD, DWORD>> runs;  // first unit, character shape
+        std::vector<WORD> atts;  // of each node, the paragraph mark's last
+    } cases[] = {
+        {u"가나다라", {{0, 0}}, {1, 1, 1, 1, 1}},
+        {u"가나다라", {{0, 0}, {2, 1}}, {1, 1, 2, 2, 2}},
+        {u"가나다", {{0, 0}, {1, 1}, {2, 2}}, {1, 2, 3, 3}},
+        {u"가나", {{0, 1}, {50, 2}}, {2, 2, 2}},
+        {u"가나", {{0, 2}, {2, 0}}, {3, 3, 1}},
+        // A tab takes units 1 to 8: the run starting at 9 begins with the syllable after it.
+        {u"가" + Control(9, 0) + u"나다", {{0, 0}, {9, 2}, {10, 1}}, {1, 1, 3, 2, 2}},
+        {u"abcd" + Control(9, 0) + u"ef", {{0, 1}, {3, 0}, {5, 2}}, {2, 2, 2, 1, 1, 3, 3, 3}},
+        // Runs out of order: a later one starting before an earlier one is passed to at once.
+        {u"가나다라", {{0, 0}, {3, 1}, {2, 2}}, {1, 1, 1, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.atts));
+        KVHwp5Reader reader;
+        reader.m_body = std::make_unique<KVContents>();
+        Bytes info = StandardDocInfo();
+        for (DWORD size : {1200u, 1400u}) {
+            CharShape shape;
+            shape.baseSize = size;
+            Record(info, 21, 1, CharShapeBody(shape));
+        }
+        reader.SetCurrentStream(info);
+        ASSERT_TRUE(reader.ConvertDocInfo());
+
+        SectionBuilder section;
+        section.SectionStart(PageDef{}, OneColumn());
+        const std::u16string units = c.text + u'\r';
+        Record(section.bytes, 66, 0,
+               ParaHeader(static_cast<DWORD>(units.size()), 0, static_cast<WORD>(c.runs.size()), 1));
+        Record(section.bytes, 67, 1, Units(units));
+        ByteWriter runs;
+        for (const auto& [start, shape] : c.runs) {
+            runs.U32(start);
+            runs.U32(shape);
+        }
+        Record(section.bytes, 68, 1, runs.Take());
+        Record(section.bytes, 69, 1, LineSegs({1000}));
+        reader.SetCurrentStream(section.bytes);
+        ASSERT_TRUE(reader.ReadSection());
+
+        const KVLineList* list = reader.m_body->m_bodyPages->GetAt(0)->m_bodyList->GetHead()->GetLineList();
+        const KVLine* line = list->GetNext(list->GetHead());
+        ASSERT_NE(line, nullptr);
+        std::vector<WORD> atts;
+        for (int i = 0; i < line->GetNodeCount(); ++i)
+            atts.push_back(line->GetNode(i)->attIndex);
+        EXPECT_EQ(atts, c.atts);
+    }
+}
