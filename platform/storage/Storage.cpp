@@ -726,7 +726,7 @@ private:
             if (!m_transacted && Writable() && m_root->generation != m_root->savedGeneration)
                 (void)WriteCompoundFileAtomically(m_root->path, *m_node, nullptr);
             if (m_root->deleteOnRelease)
-                ::unlink(m_root->path.c_str());
+                (void)RemoveStorageFile(m_root->path);
         }
         if (m_root->shareTicket)
             ReleaseFileShare(m_root->shareTicket);
@@ -958,12 +958,6 @@ HRESULT CopyNodeInto(const StgNode& src, IStorage* dest, bool skipStorages, bool
 // Program paths use the handset's backslashes; the file system wants the host form.
 std::string Utf8Path(const WCHAR* name) { return HostPathFromHandset(name); }
 
-bool CanWriteFileAt(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
-    return ::access(path.c_str(), W_OK) == 0 && ::access(dir.c_str(), W_OK) == 0;
-}
 
 HRESULT MakeRoot(std::shared_ptr<RootState> root, StgNodePtr tree, DWORD mode, IStorage** out)
 {
@@ -1023,7 +1017,7 @@ HRESULT StgCreateDocfile(const WCHAR* pwcsName, DWORD grfMode, DWORD, IStorage**
             if (FAILED(hr))
                 return hr;
             root->haveIdentity = true;
-            if (!readOnly && !CanWriteFileAt(root->path))
+            if (!readOnly && !CanWriteStorageFile(root->path))
                 return STG_E_ACCESSDENIED;
             hr = AcquireFileShare(canonical, grfMode, root->shareTicket);
             if (FAILED(hr))
@@ -1033,8 +1027,8 @@ HRESULT StgCreateDocfile(const WCHAR* pwcsName, DWORD grfMode, DWORD, IStorage**
             hr = MakeRoot(std::move(root), std::move(tree), grfMode, ppstgOpen);
             return FAILED(hr) ? hr : STG_S_CONVERTED;
         }
-        struct stat st;
-        if (::stat(root->path.c_str(), &st) == 0 && !(grfMode & STGM_CREATE))
+        bool regular = false;
+        if (StatStorageFile(root->path, regular) == 0 && !(grfMode & STGM_CREATE))
             return STG_E_FILEALREADYEXISTS;
         HRESULT hr = AcquireFileShare(canonical, grfMode, root->shareTicket);
         if (FAILED(hr))
@@ -1062,12 +1056,12 @@ HRESULT StgOpenStorage(const WCHAR* pwcsName, IStorage*, DWORD grfMode, SNB snbE
         root->path = Utf8Path(pwcsName);
         root->statName = pwcsName;
         root->readOnly = !OpensForWrite(grfMode);
-        struct stat st;
-        if (::stat(root->path.c_str(), &st) != 0)
-            return StorageErrorFromErrno(errno, false);
-        if (!S_ISREG(st.st_mode))
+        bool regular = false;
+        if (const int err = StatStorageFile(root->path, regular); err != 0)
+            return StorageErrorFromErrno(err, false);
+        if (!regular)
             return STG_E_ACCESSDENIED;
-        if (!root->readOnly && !CanWriteFileAt(root->path))
+        if (!root->readOnly && !CanWriteStorageFile(root->path))
             return STG_E_ACCESSDENIED;
         HRESULT hr = AcquireFileShare(CanonicalPath(root->path), grfMode, root->shareTicket);
         if (FAILED(hr))
@@ -1098,12 +1092,10 @@ HRESULT StgIsStorageFile(const WCHAR* pwcsName)
     if (!pwcsName)
         return STG_E_INVALIDNAME;
     std::string path = Utf8Path(pwcsName);
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return StorageErrorFromErrno(errno, false);
     BYTE header[512] = {};
-    size_t n = std::fread(header, 1, sizeof header, f);
-    std::fclose(f);
+    size_t n = 0;
+    if (const int err = ReadStorageFileStart(path, header, sizeof header, n); err != 0)
+        return StorageErrorFromErrno(err, false);
     if (n < sizeof header || std::memcmp(header, kCompoundFileSignature, 8) != 0)
         return S_FALSE;
     WORD major = LoadU16(header + 26), shift = LoadU16(header + 30);

@@ -8,8 +8,10 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <new>
 
@@ -125,10 +127,121 @@ private:
     std::vector<BYTE> m_buffer;
 };
 
+// The files of the memory folder, each with the stamp of its last write (its identity's time).
+struct MemoryFile {
+    std::shared_ptr<const std::vector<BYTE>> bytes;
+    int64_t stamp = 0;
+};
+std::mutex g_memoryMutex;
+std::string g_memoryFolder;
+std::map<std::string, MemoryFile> g_memoryFiles;
+int64_t g_memoryStamp = 0;
+
+bool InMemoryFolderLocked(const std::string& path)
+{
+    const size_t n = g_memoryFolder.size();
+    return n != 0 && path.size() > n + 1 && path.compare(0, n, g_memoryFolder) == 0 && path[n] == '/';
+}
+
+FileIdentity IdentityOf(const MemoryFile& file)
+{
+    FileIdentity id;
+    id.size = file.bytes->size();
+    id.mtimeNs = file.stamp;
+    return id;
+}
+
 } // namespace
+
+void SetStorageMemoryFolder(const std::string& folder)
+{
+    std::lock_guard<std::mutex> lock(g_memoryMutex);
+    g_memoryFiles.clear();
+    g_memoryFolder = folder;
+    while (g_memoryFolder.size() > 1 && g_memoryFolder.back() == '/')
+        g_memoryFolder.pop_back();
+}
+
+void DropStorageMemoryFiles()
+{
+    std::lock_guard<std::mutex> lock(g_memoryMutex);
+    g_memoryFiles.clear();
+}
+
+bool IsInStorageMemoryFolder(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(g_memoryMutex);
+    return InMemoryFolderLocked(path);
+}
+
+int StatStorageFile(const std::string& path, bool& regular)
+{
+    regular = false;
+    {
+        std::lock_guard<std::mutex> lock(g_memoryMutex);
+        if (InMemoryFolderLocked(path)) {
+            regular = g_memoryFiles.count(path) != 0;
+            return regular ? 0 : ENOENT;
+        }
+    }
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return errno;
+    regular = S_ISREG(st.st_mode);
+    return 0;
+}
+
+bool CanWriteStorageFile(const std::string& path)
+{
+    if (IsInStorageMemoryFolder(path))
+        return true;
+    return ::access(path.c_str(), W_OK) == 0 && ::access(DirName(path).c_str(), W_OK) == 0;
+}
+
+bool RemoveStorageFile(const std::string& path)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_memoryMutex);
+        if (InMemoryFolderLocked(path))
+            return g_memoryFiles.erase(path) != 0;
+    }
+    return ::unlink(path.c_str()) == 0;
+}
+
+int ReadStorageFileStart(const std::string& path, BYTE* bytes, size_t count, size_t& got)
+{
+    got = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_memoryMutex);
+        if (InMemoryFolderLocked(path)) {
+            auto it = g_memoryFiles.find(path);
+            if (it == g_memoryFiles.end())
+                return ENOENT;
+            got = std::min(count, it->second.bytes->size());
+            std::copy_n(it->second.bytes->data(), got, bytes);
+            return 0;
+        }
+    }
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return errno;
+    got = std::fread(bytes, 1, count, f);
+    std::fclose(f);
+    return 0;
+}
 
 bool GetFileIdentity(const std::string& path, FileIdentity& id)
 {
+    {
+        std::lock_guard<std::mutex> lock(g_memoryMutex);
+        if (InMemoryFolderLocked(path)) {
+            auto it = g_memoryFiles.find(path);
+            if (it == g_memoryFiles.end())
+                return false;
+            id = IdentityOf(it->second);
+            return true;
+        }
+    }
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)
         return false;
@@ -138,6 +251,8 @@ bool GetFileIdentity(const std::string& path, FileIdentity& id)
 
 std::string CanonicalPath(const std::string& path)
 {
+    if (IsInStorageMemoryFolder(path))
+        return path;
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved))
         return resolved;
@@ -148,6 +263,22 @@ std::string CanonicalPath(const std::string& path)
 
 HRESULT ReadWholeFile(const std::string& path, std::vector<BYTE>& bytes, FileIdentity* id)
 {
+    {
+        std::lock_guard<std::mutex> lock(g_memoryMutex);
+        if (InMemoryFolderLocked(path)) {
+            auto it = g_memoryFiles.find(path);
+            if (it == g_memoryFiles.end())
+                return STG_E_FILENOTFOUND;
+            try {
+                bytes = *it->second.bytes;
+            } catch (const std::bad_alloc&) {
+                return STG_E_INSUFFICIENTMEMORY;
+            }
+            if (id)
+                *id = IdentityOf(it->second);
+            return S_OK;
+        }
+    }
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return StorageErrorFromErrno(errno, false);
@@ -185,6 +316,27 @@ HRESULT ReadWholeFile(const std::string& path, std::vector<BYTE>& bytes, FileIde
 
 HRESULT WriteCompoundFileAtomically(const std::string& path, const StgNode& root, FileIdentity* id)
 {
+    if (IsInStorageMemoryFolder(path)) {
+        try {
+            MemorySink sink;
+            if (!WriteCompoundFile(root, sink))
+                return STG_E_WRITEFAULT;
+            auto bytes = std::make_shared<const std::vector<BYTE>>(std::move(sink.Bytes()));
+            std::lock_guard<std::mutex> lock(g_memoryMutex);
+            // The folder may have been ended or changed while the file was serialised.
+            if (InMemoryFolderLocked(path)) {
+                MemoryFile& file = g_memoryFiles[path];
+                file.bytes = std::move(bytes);
+                file.stamp = ++g_memoryStamp;
+                if (id)
+                    *id = IdentityOf(file);
+                return S_OK;
+            }
+            return STG_E_PATHNOTFOUND;
+        } catch (const std::bad_alloc&) {
+            return STG_E_INSUFFICIENTMEMORY;
+        }
+    }
     static std::atomic<unsigned> counter{0};
     std::string target = path;
     char resolved[PATH_MAX];

@@ -31,5 +31,24 @@ HRESULT WriteCompoundFileAtomically(const std::string& path, const StgNode& root
 HRESULT AcquireFileShare(const std::string& canonicalPath, DWORD grfMode, uint64_t& ticket);
 void ReleaseFileShare(uint64_t ticket);
 
+// A folder kept in memory in place of the disk: the compound files this layer creates, commits,
+// opens and removes under it never reach a file, and are gone when the folder is changed or
+// dropped. Those files are this layer's alone: the rest of the program does not see them. The
+// fuzz targets write the native file of an import and open it again there. "" ends it.
+void SetStorageMemoryFolder(const std::string& folder);
+// Forgets every file kept under the memory folder.
+void DropStorageMemoryFiles();
+// Whether path lies in the memory folder (a name under it; the folder itself is no file).
+bool IsInStorageMemoryFolder(const std::string& path);
+
+// What is at path: 0 with regular set, or the errno value of a failed stat.
+int StatStorageFile(const std::string& path, bool& regular);
+// Whether a file at path may be written (the file and its folder).
+bool CanWriteStorageFile(const std::string& path);
+// Removes the file at path; false when there was none.
+bool RemoveStorageFile(const std::string& path);
+// Up to count bytes from the start of the file at path, into bytes; the errno value on failure.
+int ReadStorageFileStart(const std::string& path, BYTE* bytes, size_t count, size_t& got);
+
 // For tests: called after the new file is flushed and before it is renamed over the old one.
 extern void (*g_storageBeforeRenameHook)(const char* tempPath);

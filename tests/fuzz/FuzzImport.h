@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/base/Exceptions.h"
+#include "platform/storage/StorageFile.h"
 #include "tests/fuzz/FuzzDocument.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -16,11 +17,30 @@ namespace fuzz {
 // such input costs as much as a thousand others.
 inline constexpr int kImportPageLimit = 64;
 
+// The native file an import writes and the document opens, in the storage layer's memory
+// folder: the same writer and readers run on the same bytes, which only never reach a file (a
+// file was created, written, flushed and renamed twice for the write and read whole twice for
+// the open, all system calls a run repeats for every input).
+inline const std::string& ImportedNativeFile()
+{
+    static const std::string file = [] {
+        const std::string folder = ScratchFile("memory");
+        SetStorageMemoryFolder(folder);
+        return folder + "/imported.mlv";
+    }();
+    return file;
+}
+
 template <class Reader>
 void ImportAndOpen(const std::string& source)
 {
-    static const std::string target = ScratchFile("imported.mlv");
-    std::remove(target.c_str());
+    const std::string& target = ImportedNativeFile();
+    // The file goes with the input that made it: kept for the next one, its bytes would be
+    // memory an input took and did not give back, which libFuzzer checks for leaks by running
+    // that input again.
+    struct DropFiles {
+        ~DropFiles() { DropStorageMemoryFiles(); }
+    } dropFiles;
     int imported = 0;
     try {
         Reader reader;
