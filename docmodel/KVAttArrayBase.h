@@ -58,16 +58,26 @@ protected:
     {
         if (ar.IsStoring()) {
             ByteWriter head;
+            head.Reserve(headerSize);
             head.U32(static_cast<DWORD>(this->GetSize()));
             m_default.Store(head);
             head.Zeros(headerSize - head.Size());
             WriteRecordBytes(ar, headerTag, head.Data());
+            // The entries' bodies one after another in one block, framed into another and
+            // written at once: a table holds up to 65,535 entries.
+            ByteWriter bodies;
+            bodies.Reserve(this->m_data.size() * entrySize);
             for (const ATT& att : this->m_data) {
-                ByteWriter w;
-                att.Store(w);
-                w.Zeros(entrySize - w.Size());
-                WriteRecordBytes(ar, ATT::kRecordTag, w.Data());
+                const size_t start = bodies.Size();
+                att.Store(bodies);
+                bodies.Zeros(entrySize - (bodies.Size() - start));
             }
+            std::vector<BYTE> records;
+            records.reserve(this->m_data.size() * (kRecordHeadSize + entrySize + 1));
+            for (size_t at = 0; at < bodies.Size(); at += entrySize)
+                AppendRecordBytes(records, ATT::kRecordTag, bodies.Data().data() + at, entrySize);
+            if (!records.empty())
+                ar.Write(records.data(), static_cast<UINT>(records.size()));
             return;
         }
         KVRecordPtr head = ReadRecordOrFail(ar, headerTag, headerSize, messageId);
@@ -78,9 +88,10 @@ protected:
         // Entries are gathered first: a damaged table leaves the old one untouched. The count
         // is not trusted for a reservation; each entry must really be there.
         std::vector<ATT> entries;
+        std::vector<BYTE> entry(entrySize);
         for (DWORD i = 0; i < count; ++i) {
-            KVRecordPtr entry = ReadRecordOrFail(ar, ATT::kRecordTag, entrySize, messageId);
-            ByteReader body = RecordBody(*entry, entrySize);
+            ReadRecordIntoOrFail(ar, ATT::kRecordTag, entry.data(), entrySize, messageId);
+            ByteReader body(entry.data(), entrySize);
             entries.push_back(ATT::Load(body));
         }
         m_default = loadedDefault;

@@ -159,16 +159,28 @@ void KVCharNodeArray::InsertText(const CString& text, WORD attIndex, int index)
     m_data.insert(m_data.begin() + index, nodes.begin(), nodes.end());
 }
 
+namespace {
+// The stored form of the nodes, 8 bytes each, packed into one block of that size.
+std::vector<BYTE> PackedNodes(const std::vector<KVCharNode>& nodes)
+{
+    std::vector<BYTE> stored(nodes.size() * 8);
+    BYTE* p = stored.data();
+    for (const KVCharNode& node : nodes) {
+        p[0] = node.kind;
+        p[1] = node.flags;
+        StoreU16(p + 2, node.attIndex);
+        StoreU32(p + 4, node.value);
+        p += 8;
+    }
+    return stored;
+}
+}  // namespace
+
 void KVCharNodeArray::SerializeBody(ByteWriter* out, ByteReader* in)
 {
     if (out) {
-        out->Reserve(m_data.size() * 8);
-        for (const KVCharNode& node : m_data) {
-            BYTE stored[8] = {node.kind, node.flags};
-            StoreU16(stored + 2, node.attIndex);
-            StoreU32(stored + 4, node.value);
-            out->Bytes(stored, sizeof stored);
-        }
+        const std::vector<BYTE> stored = PackedNodes(m_data);
+        out->Bytes(stored.data(), stored.size());
         return;
     }
     if (!in)
@@ -193,11 +205,10 @@ void KVCharNodeArray::SerializeBody(ByteWriter* out, ByteReader* in)
 void KVCharNodeArray::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ByteWriter body;
-        SerializeBody(&body, nullptr);
-        // An empty array has no record: the framing cannot carry an empty body, so the line
-        // stores "no nodes" instead.
-        WriteRecordBytes(ar, kRecordTag, body.Data());
+        // The nodes go straight from one block of their stored size: a save writes an array
+        // for every line. An empty array has no record: the framing cannot carry an
+        // empty body, so the line stores "no nodes" instead.
+        WriteRecordBytes(ar, kRecordTag, PackedNodes(m_data));
         return;
     }
     KVRecordPtr record = ReadRecordOrFail(ar, kRecordTag, 0, kNodeArrayReadError);

@@ -345,6 +345,7 @@ void KVFrame::SerializeBody(CArchive& ar, KVRecordInfo* record)
         }
         const DWORD shapeTag = m_pOutlineShape ? m_outlineShapeTag : 0;
         ByteWriter w;
+        w.Reserve(kBodySize);
         w.I32(GetPageReference());
         w.U32(m_frameNumber);
         w.U32(m_linkId);

@@ -263,28 +263,30 @@ void KVLine::Serialize(CArchive& ar)
         m_flags[3] &= ~line_flag::kSplitOff;
         // An empty node array cannot be framed as a record: such a line stores "no nodes".
         const bool withNodes = GetNodeCount() > 0;
-        ByteWriter w;
-        w.I32(m_position);
-        w.I32(m_height);
-        w.I32(m_extra);
-        w.U8(m_flags[0]);
-        w.U8(m_flags[1]);
-        w.U8(static_cast<BYTE>(m_flags[2] & ~line_flag::kXPositionsValid));
-        w.U8(m_flags[3]);
-        w.U16(m_paraAtt);
-        w.U16(m_styleNumber);
-        w.U16(m_noteNumber);
-        w.U16(m_numbering);
-        w.U8(withNodes ? 1 : 0);
-        w.U8(static_cast<BYTE>(m_reserved & 0xFF));
-        w.U16(m_bulletIndex);
-        WriteRecordBytes(ar, kRecordTag, w.Data());
+        // Built in place: a save writes one such record for every line of the document.
+        BYTE body[kBodySize];
+        StoreU32(body + 0, static_cast<DWORD>(m_position));
+        StoreU32(body + 4, static_cast<DWORD>(m_height));
+        StoreU32(body + 8, static_cast<DWORD>(m_extra));
+        body[12] = m_flags[0];
+        body[13] = m_flags[1];
+        body[14] = static_cast<BYTE>(m_flags[2] & ~line_flag::kXPositionsValid);
+        body[15] = m_flags[3];
+        StoreU16(body + 16, m_paraAtt);
+        StoreU16(body + 18, m_styleNumber);
+        StoreU16(body + 20, m_noteNumber);
+        StoreU16(body + 22, m_numbering);
+        body[24] = withNodes ? 1 : 0;
+        body[25] = static_cast<BYTE>(m_reserved & 0xFF);
+        StoreU16(body + 26, m_bulletIndex);
+        WriteRecordBytes(ar, kRecordTag, body, kBodySize);
         if (withNodes)
             m_pNodes->Serialize(ar);
         return;
     }
-    KVRecordPtr record = ReadRecordOrFail(ar, kRecordTag, kBodySize, kLineReadError);
-    ByteReader r = RecordBody(*record, kBodySize);
+    BYTE body[kBodySize];
+    ReadRecordIntoOrFail(ar, kRecordTag, body, kBodySize, kLineReadError);
+    ByteReader r(body, kBodySize);
     m_position = r.I32();
     m_height = r.I32();
     m_extra = r.I32();
@@ -299,7 +301,6 @@ void KVLine::Serialize(CArchive& ar)
     m_reserved = r.U8();
     m_bulletIndex = r.U16();
     m_xPositions.clear();
-    record.reset();
     if (withNodes)
         EnsureNodes().Serialize(ar);
 }

@@ -34,3 +34,14 @@ inline ByteReader RecordExtra(const KVRecordInfo& record)
 // Writes one record; the body must not be empty.
 void WriteRecordBytes(CArchive& ar, DWORD tag, const std::vector<BYTE>& body,
                       const std::vector<BYTE>& extra = {});
+// The same for a body without extra bytes held anywhere (a fixed body built on the stack).
+void WriteRecordBytes(CArchive& ar, DWORD tag, const BYTE* body, DWORD bodySize);
+// The bytes WriteRecordBytes writes for that body, appended to out, so that a run of records
+// (a table's entries) reaches the archive in one write.
+void AppendRecordBytes(std::vector<BYTE>& out, DWORD tag, const BYTE* body, DWORD bodySize);
+
+// ReadRecordOrFail for a record whose body the caller takes at a fixed size, read into body
+// (bodySize bytes, zero-filled past a shorter stored body; a longer one, and any extra bytes,
+// are read and summed but not kept): the same checks and failures, without a descriptor and
+// blocks made for each record of a long run.
+void ReadRecordIntoOrFail(CArchive& ar, DWORD tag, BYTE* body, DWORD bodySize, UINT messageId);

@@ -64,6 +64,7 @@ void KVNote::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ByteWriter w, extra;
+        w.Reserve(kBodySize);
         w.I32(m_gap);
         w.I32(m_separatorLength);
         w.U16(m_reserved);
@@ -108,6 +109,7 @@ void KVHeaderFooter::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ByteWriter w;
+        w.Reserve(kBodySize);
         w.I32(m_distance);
         w.I32(m_gap);
         w.I32(m_reserved);
@@ -117,8 +119,9 @@ void KVHeaderFooter::Serialize(CArchive& ar)
         w.Zeros(2);
         WriteRecordBytes(ar, kRecordTag, w.Data());
     } else {
-        KVRecordPtr record = ReadRecordOrFail(ar, kRecordTag, kBodySize, kIdHeaderFooterUnreadable);
-        ByteReader r = RecordBody(*record, kBodySize);
+        BYTE body[kBodySize];
+        ReadRecordIntoOrFail(ar, kRecordTag, body, kBodySize, kIdHeaderFooterUnreadable);
+        ByteReader r(body, kBodySize);
         m_distance = r.I32();
         m_gap = r.I32();
         m_reserved = r.I32();
@@ -134,6 +137,7 @@ void KVCapEnv::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ByteWriter w, extra;
+        w.Reserve(kBodySize);
         w.U32(m_value);
         w.U16(static_cast<WORD>(m_label.GetLength()));
         w.U8(m_byte6);
@@ -175,6 +179,7 @@ void KVCapEnvArray::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ByteWriter w;
+        w.Reserve(kBodySize);
         w.U32(m_value);
         w.U32(static_cast<DWORD>(m_entries.size()));
         WriteRecordBytes(ar, kRecordTag, w.Data());

@@ -51,6 +51,7 @@ void KVDArrow::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ByteWriter w;
+        w.Reserve(kBodySize);
         w.I32(m_tip.x);
         w.I32(m_tip.y);
         w.I32(m_direction.x);
@@ -63,8 +64,9 @@ void KVDArrow::Serialize(CArchive& ar)
         WriteRecordBytes(ar, kRecordTag, w.Data());
         return;
     }
-    KVRecordPtr record = ReadRecordOrFail(ar, kRecordTag, kBodySize, kReadError);
-    ByteReader r = RecordBody(*record, kBodySize);
+    BYTE body[kBodySize];
+    ReadRecordIntoOrFail(ar, kRecordTag, body, kBodySize, kReadError);
+    ByteReader r(body, kBodySize);
     m_tip.x = r.I32();
     m_tip.y = r.I32();
     m_direction.x = r.I32();

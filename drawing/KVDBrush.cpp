@@ -82,6 +82,7 @@ void KVDBrush::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ByteWriter w;
+        w.Reserve(kBodySize);
         w.I32(gradientAngle);
         w.I32(centreX);
         w.I32(centreY);

@@ -34,6 +34,7 @@ void KVDPen::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ByteWriter w;
+        w.Reserve(kBodySize);
         w.U32(static_cast<DWORD>(width));
         w.U32(foreColor);
         w.U32(backColor);
@@ -45,8 +46,9 @@ void KVDPen::Serialize(CArchive& ar)
         WriteRecordBytes(ar, kRecordTag, w.Data());
         return;
     }
-    KVRecordPtr record = ReadRecordOrFail(ar, kRecordTag, kBodySize, kReadError);
-    ByteReader r = RecordBody(*record, kBodySize);
+    BYTE body[kBodySize];
+    ReadRecordIntoOrFail(ar, kRecordTag, body, kBodySize, kReadError);
+    ByteReader r(body, kBodySize);
     width = r.I32();
     foreColor = r.U32();
     backColor = r.U32();

@@ -32,6 +32,7 @@ void KVDShade::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ByteWriter w;
+        w.Reserve(kBodySize);
         w.U32(foreColor);
         w.Zeros(2);
         w.I16(offsetX);
@@ -44,8 +45,9 @@ void KVDShade::Serialize(CArchive& ar)
         WriteRecordBytes(ar, kRecordTag, w.Data());
         return;
     }
-    KVRecordPtr record = ReadRecordOrFail(ar, kRecordTag, kBodySize, kReadError);
-    ByteReader r = RecordBody(*record, kBodySize);
+    BYTE body[kBodySize];
+    ReadRecordIntoOrFail(ar, kRecordTag, body, kBodySize, kReadError);
+    ByteReader r(body, kBodySize);
     foreColor = r.U32();
     r.Skip(2);
     offsetX = r.I16();

@@ -114,6 +114,7 @@ void KVDrawObj::Serialize(CArchive& ar)
 void KVDrawObj::StoreRecord(CArchive& ar) const
 {
     ByteWriter w;
+    w.Reserve(kBodySize);
     w.U16(static_cast<WORD>(m_kind));
     w.U8(static_cast<BYTE>(m_closed));
     w.U8(static_cast<BYTE>(m_curved));
