@@ -1,6 +1,10 @@
 #include "docmodel/KVCharNodeArray.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 
 #include "docmodel/KVRecordScope.h"
 #include "docmodel/KVTextAttArray.h"
@@ -160,18 +164,21 @@ void KVCharNodeArray::InsertText(const CString& text, WORD attIndex, int index)
 }
 
 namespace {
-// The stored form of the nodes, 8 bytes each, packed into one block of that size.
+// A node in memory is its stored form (kind, flags, u16 attribute index, u32 value, little
+// endian): a node array is copied to and from its record whole, never a node at a time.
+constexpr size_t kStoredNodeSize = 8;
+static_assert(std::endian::native == std::endian::little);
+static_assert(std::is_trivially_copyable_v<KVCharNode> && std::is_standard_layout_v<KVCharNode>);
+static_assert(sizeof(KVCharNode) == kStoredNodeSize && offsetof(KVCharNode, kind) == 0 &&
+              offsetof(KVCharNode, flags) == 1 && offsetof(KVCharNode, attIndex) == 2 &&
+              offsetof(KVCharNode, value) == 4);
+
+// The stored form of the nodes, packed into one block of that size.
 std::vector<BYTE> PackedNodes(const std::vector<KVCharNode>& nodes)
 {
-    std::vector<BYTE> stored(nodes.size() * 8);
-    BYTE* p = stored.data();
-    for (const KVCharNode& node : nodes) {
-        p[0] = node.kind;
-        p[1] = node.flags;
-        StoreU16(p + 2, node.attIndex);
-        StoreU32(p + 4, node.value);
-        p += 8;
-    }
+    std::vector<BYTE> stored(nodes.size() * kStoredNodeSize);
+    if (!nodes.empty())
+        std::memcpy(stored.data(), nodes.data(), stored.size());
     return stored;
 }
 }  // namespace
@@ -186,19 +193,15 @@ void KVCharNodeArray::SerializeBody(ByteWriter* out, ByteReader* in)
     if (!in)
         return;
     // Trailing bytes short of a whole node are ignored.
-    const size_t count = in->Remaining() / 8;
-    // Those whole nodes are known to be there, so they are read straight from the body instead
-    // of through the reader's checked calls: a long document holds hundreds of thousands.
+    const size_t count = in->Remaining() / kStoredNodeSize;
+    // Those whole nodes are known to be there, so they are copied straight from the body
+    // instead of read through the reader's checked calls: a long document holds hundreds of
+    // thousands.
     const BYTE* p = in->Current();
-    in->Skip(count * 8);
+    in->Skip(count * kStoredNodeSize);
     std::vector<KVCharNode> nodes(count);
-    for (KVCharNode& node : nodes) {
-        node.kind = p[0];
-        node.flags = p[1];
-        node.attIndex = LoadU16(p + 2);
-        node.value = LoadU32(p + 4);
-        p += 8;
-    }
+    if (count)
+        std::memcpy(nodes.data(), p, count * kStoredNodeSize);
     m_data = std::move(nodes);
 }
 
