@@ -8,6 +8,7 @@
 #include "app/CMainFrame.h"
 #include "app/FileOpenDialog.h"
 #include "app/KVAppEnv.h"
+#include "app/LaterPages.h"
 #include "app/KVDocTemplate.h"
 #include "app/KVSystemEnv.h"
 #include "app/SingleInstance.h"
@@ -388,10 +389,17 @@ CKivDoc* CKivApp::OpenDocumentByType(LPCTSTR path)
     bool asText = type == 7;
     switch (type) {
     case 0:
-    case 25:
+    case 25: {
+        // The pages after the first few are read once the first page shows (app/LaterPages).
+        struct ReadingLater {
+            ReadingLater() { CKivDoc::s_readLaterPagesLater = 1; }
+            ~ReadingLater() { CKivDoc::s_readLaterPagesLater = 0; }
+        } later;
         doc = dynamic_cast<CKivDoc*>(OpenDocumentFile(path));
+        HoldInputForLaterPages(doc);
         asText = type == 25 && !doc;
         break;
+    }
     case 5:
     case 10: {
         CString temp;

@@ -7,6 +7,7 @@
 #include "app/CKivApp.h"
 #include "app/CMainFrame.h"
 #include "app/KVSystemEnv.h"
+#include "app/LaterPages.h"
 #include "app/ViewEnvironment.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
@@ -705,6 +706,7 @@ void CKivView::OnDraw(CDC* target)
                        &m_memDC, painted.left, painted.top, SRCCOPY);
     m_memDC.RestoreDC(saved);
     HandleFirstPaint();
+    ReadLaterPagesSoon(doc);
 }
 
 void CKivView::HandleFirstPaint()

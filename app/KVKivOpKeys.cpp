@@ -151,9 +151,8 @@ void KVKivOp::UpdateVisiblePages()
     KVPageArray* pages = m_document->GetPageArray();
     int first = 0, last = 0;
     for (int n = 1; n <= count; ++n) {
-        KVPage* page = pages ? pages->GetAt(n - 1) : nullptr;
         const LONG y = GetPageOriginY(n);
-        const LONG h = page && page->m_paper ? page->m_paper->m_height : 0;
+        const LONG h = pages ? pages->GetPaperSize(n - 1).cy : 0;
         if (y + h >= top && y <= bottom) {
             if (!first)
                 first = n;

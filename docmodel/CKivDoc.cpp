@@ -633,11 +633,105 @@ void CKivDoc::WriteStreams(CArchive& ar)
         AfxThrowOleException(STG_E_WRITEFAULT);
 }
 
+namespace {
+// The page streams of the file a document was opened from, read as the open reads them (its key,
+// its page layout, its root for embedded objects), for the pages the open left to read later;
+// the storage is kept open for them even when the document moves to another.
+class OpenedFileStreams : public KVNamedStreams {
+public:
+    OpenedFileStreams(IStorage* root, const BYTE* key, UINT keyLength, bool layout900)
+        : m_root(root), m_keyed(key && keyLength == sizeof m_key), m_layout900(layout900)
+    {
+        m_root->AddRef();
+        if (m_keyed)
+            std::copy_n(key, sizeof m_key, m_key);
+    }
+    ~OpenedFileStreams() override { m_root->Release(); }
+    OpenedFileStreams(const OpenedFileStreams&) = delete;
+    OpenedFileStreams& operator=(const OpenedFileStreams&) = delete;
+
+    int ReadNamedStream(const CString& name, CObject* object) override { return ReadWith(name, object, kWholeBuffer); }
+    // The page record is some 700 bytes: a small buffer decodes little more.
+    int ReadNamedStreamStart(const CString& name, CObject* object) override { return ReadWith(name, object, kStartBuffer); }
+    int WriteNamedStream(const CString&, CObject*) override { return kFailed; }
+
+private:
+    static constexpr int kWholeBuffer = 4096, kStartBuffer = 1024;
+
+    int ReadWith(const CString& name, CObject* object, int bufferSize)
+    {
+        if (!object)
+            return kFailed;
+        ScopedSerializingRoot published(m_root);
+        const bool layout900 = IsPageRecordLayout900();
+        SetPageRecordLayout900(m_layout900);
+        const int result = Read(name, *object, bufferSize);
+        SetPageRecordLayout900(layout900);
+        return result;
+    }
+
+    int Read(const CString& name, CObject& object, int bufferSize)
+    {
+        KVCompressedStream stream;
+        CFileException error;
+        if (!stream.OpenStream(m_root, name, docfile::kOpenStream, &error))
+            return error.m_cause == CFileException::fileNotFound ? kMissing : kFailed;
+        stream.OpenForRead(TRUE, m_keyed ? m_key : nullptr, m_keyed ? sizeof m_key : 0);
+        CArchive ar(&stream, CArchive::load | CArchive::bNoFlushOnDelete, bufferSize);
+        try {
+            object.Serialize(ar);
+            ar.Close();
+            stream.Close();
+        } catch (const CException&) {
+            ar.Abort();
+            stream.Abort();
+            return kFailed;
+        }
+        return kDone;
+    }
+
+    IStorage* m_root;
+    bool m_keyed;
+    BYTE m_key[8] = {};
+    bool m_layout900;
+};
+
+bool HoldsPictures(const KVFrameList* list)
+{
+    // Without the picture classes nothing can tell: the pages are read at once.
+    return !PictureFrameServices().listHoldsPictures || PictureFrameServices().listHoldsPictures(list);
+}
+}  // namespace
+
+BOOL CKivDoc::HasUnreadPages() const { return m_bodyPages && m_bodyPages->HasUnreadPages(); }
+
+void CKivDoc::FinishReadingPages()
+{
+    if (m_bodyPages)
+        m_bodyPages->FinishReading();
+}
+
+// Whether the body pages left unread may wait: nothing read so far shows or binds a picture,
+// whose binding to the image stack runs over the whole document (and then waits with them).
+bool CKivDoc::LaterPagesMayWait() const
+{
+    if (m_imageStack->GetSize() != 0 || HoldsPictures(m_bodyFrames.get()) || HoldsPictures(m_masterFrames.get()))
+        return false;
+    for (const KVPageArray* pages : {m_masterPages.get(), m_webPages.get(), m_bodyPages.get()})
+        for (int i = 0; i < pages->GetReadCount(); ++i)
+            if (const KVPage* page = pages->GetAt(i); page && (HoldsPictures(page->m_bodyList) || HoldsPictures(page->m_objectList)))
+                return false;
+    return true;
+}
+
 void CKivDoc::ReadStreams(CArchive& ar)
 {
     StreamPart attribute([this](CArchive& a) { SerializeAttribute(a); });
     ReadRequiredStream(m_root, docfile::kAttribute, attribute, Key(), KeyLength());
     m_masterPages->Serialize(ar);
+    if (s_readLaterPagesLater)
+        m_bodyPages->ReadLaterPagesFrom(std::make_unique<OpenedFileStreams>(m_root, Key(), KeyLength(), m_is900Layout),
+                                        kPagesReadAtOpen);
     m_bodyPages->Serialize(ar);
     m_webPages->Serialize(ar);
     KVCompressedStream stream;
@@ -651,9 +745,16 @@ void CKivDoc::ReadStreams(CArchive& ar)
         m_imageStack->RemoveAll();
         AfxMessageBox(kIdImageStackUnreadable);
     }
-    // Every embedding picture frame gets a stored image, empty when its own is missing.
-    if (PictureFrameServices().ensureImages)
-        PictureFrameServices().ensureImages(this);
+    if (m_bodyPages->HasUnreadPages() && !LaterPagesMayWait())
+        m_bodyPages->FinishReading();
+    // Every embedding picture frame gets a stored image, empty when its own is missing; with
+    // pages still to read, once they are.
+    if (PictureFrameServices().ensureImages) {
+        if (m_bodyPages->HasUnreadPages())
+            m_bodyPages->SetAfterLastPage([this] { PictureFrameServices().ensureImages(this); });
+        else
+            PictureFrameServices().ensureImages(this);
+    }
     if (m_summInfo->Load(m_root) != 1)
         ResetSummaryInfo();
 }
@@ -730,8 +831,9 @@ BOOL CKivDoc::SaveToStorage(LPCTSTR path)
     // a failed save never destroys a file that was there.
     const CString sideFile = target + u".saving~";
     try {
-        // The stored images still in the document's own file are read before another file
-        // takes its place.
+        // The stored images and the pages still in the document's own file are read before
+        // another file takes its place.
+        FinishReadingPages();
         LoadUnreadImages();
         if (!m_bSameFile) {
             const HRESULT hr = StgCreateDocfile(sideFile, docfile::kCreateForSave, 0, &created);

@@ -541,6 +541,13 @@ public:
     // A test hook called before each stream of a save with its name; it may throw, as a full
     // disk or a failing stream would.
     static inline void (*s_saveStepHook)(LPCTSTR streamName) = nullptr;
+    // While set, opening a document reads its first body pages and leaves the rest for later
+    // (KVPageArray::ReadLaterPagesFrom) when nothing read with them needs the rest at once:
+    // they are read at the first look past them or by FinishReadingPages.
+    static inline BYTE s_readLaterPagesLater = 0;
+    static constexpr int kPagesReadAtOpen = 3;
+    BOOL HasUnreadPages() const;
+    void FinishReadingPages();
 
     LONG m_serial = 0;
     BOOL m_bNewDocument = FALSE;
@@ -643,6 +650,7 @@ private:
     void SerializeAttribute(CArchive& ar);
     void WriteStreams(CArchive& ar);
     void ReadStreams(CArchive& ar);
+    bool LaterPagesMayWait() const;
     const BYTE* Key() const;
     UINT KeyLength() const;
 

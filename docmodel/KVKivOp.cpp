@@ -33,10 +33,9 @@ std::vector<SIZE> PaperSizes(const KVPageArray* pages)
     std::vector<SIZE> sizes;
     if (!pages)
         return sizes;
-    for (int i = 0; i < pages->GetSize(); ++i) {
-        const KVPage* page = pages->GetAt(i);
-        sizes.push_back(page ? SIZE{page->m_paper->m_width, page->m_paper->m_height} : SIZE{});
-    }
+    // Pages still waiting to be read give the sizes their page records tell.
+    for (int i = 0; i < pages->GetSize(); ++i)
+        sizes.push_back(pages->GetPaperSize(i));
     return sizes;
 }
 

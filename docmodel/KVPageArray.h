@@ -1,6 +1,8 @@
 #pragma once
 // An ordered list of pages (body, master or web layout) with their counts and page streams: each
 // page is a stream of its own named "%sPAGE%d" with the array's prefix and the 0-based index.
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/base/CObject.h"
@@ -25,6 +27,8 @@ public:
     // streams cannot be listed.
     static constexpr int kUnknown = -2;
     virtual int HighestPageStream(const CString& prefix) { (void)prefix; return kUnknown; }
+    // As ReadNamedStream, for an object that reads only the stream's first record.
+    virtual int ReadNamedStreamStart(const CString& name, CObject* object) { return ReadNamedStream(name, object); }
 };
 
 // "PAGE0", "MasterPAGE3" ...
@@ -45,8 +49,13 @@ public:
     KVPageArray(const KVPageArray&) = delete;
     KVPageArray& operator=(const KVPageArray&) = delete;
 
-    int GetSize() const { return static_cast<int>(m_pages.size()); }
+    // Both count the pages not read yet (see ReadLaterPagesFrom); GetAt reads them first when asked
+    // for one of them.
+    int GetSize() const;
     KVPage* GetAt(int index) const;
+    // A page's paper width and height (0, 0 past the end) without reading a page that waits:
+    // its stream's page record tells them.
+    SIZE GetPaperSize(int index) const;
     void RemoveAll();
     // 0-based index and 1-based number; both renumber from the inserted page.
     void InsertPage(int index, KVPage* page);
@@ -66,6 +75,23 @@ public:
     // The same for an import body, through its own streams and without the progress box.
     virtual void SerializeForContents(CArchive& ar);
 
+    // Asks the next loading Serialize to read only the first `readAtOnce` pages when more page
+    // streams are there, and to keep `streams` (which read the same file) for the rest. Those
+    // are read when anything looks at or changes the array past the pages read, or when
+    // FinishReading is called, so that whatever runs sees the whole document; the progress box
+    // shows only while the first pages are read.
+    void ReadLaterPagesFrom(std::unique_ptr<KVNamedStreams> streams, int readAtOnce);
+    BOOL HasUnreadPages() const { return m_unread != nullptr; }
+    // The pages read so far: the first ones while some wait.
+    int GetReadCount() const { return static_cast<int>(m_pages.size()); }
+    // Called once the last waiting page is read (never when none waited).
+    void SetAfterLastPage(std::function<void()> afterLast);
+    void FinishReading();
+    // Whether a page read later turned out to have another paper size than its record told
+    // before (a page whose stream could not be read whole becomes a blank one): the positions
+    // laid out from those sizes are to be laid out again. Asking clears it.
+    BOOL TakePaperSizesChanged();
+
     CString m_prefix;  // "" body, "Master", "Web"
     CDlgProgressive* m_progress = nullptr;
     BYTE m_showProgress = 1;
@@ -74,6 +100,16 @@ public:
     KVNamedStreams* m_streams = nullptr;  // not owned
 
 private:
+    struct UnreadPages;
+    // Reads page i as the loading loop does: the page, or a blank one in its place when its
+    // stream is missing or unreadable (the user told once). False when the loop ends there.
+    bool ReadPage(DWORD i, KVNamedStreams* streams, DWORD present, int highest, bool& told);
+    int LoadPageFrom(KVNamedStreams* streams, int index, const CString& prefix);
+
     std::vector<KVPage*> m_pages;  // owned
     DWORD m_storedCount = 0;       // from the count record, until the pages are read
+    std::unique_ptr<KVNamedStreams> m_laterStreams;  // asked for by ReadLaterPagesFrom
+    int m_readAtOnce = 0;
+    std::unique_ptr<UnreadPages> m_unread;  // the pages waiting to be read
+    BOOL m_paperSizesChanged = FALSE;
 };

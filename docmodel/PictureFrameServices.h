@@ -18,6 +18,8 @@ struct KVPictureFrameServices {
     // every one that embeds its picture gets a stored image (an empty one when its own is
     // missing), so that its id never names another picture.
     void (*ensureImages)(CKivDoc* document) = nullptr;
+    // Whether the list holds a picture frame (in a group too): one that ensureImages binds.
+    bool (*listHoldsPictures)(const KVFrameList* list) = nullptr;
 };
 
 KVPictureFrameServices& PictureFrameServices();

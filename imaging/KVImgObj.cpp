@@ -62,6 +62,8 @@ void RegisterPictureFrameServices()
         };
     if (!services.ensureImages)
         services.ensureImages = &EnsurePictureImages;
+    if (!services.listHoldsPictures)
+        services.listHoldsPictures = &ListHoldsPictureFrames;
 }
 
 CKivDoc* DocumentOfFrame(const KVFrame* frame)

@@ -173,5 +173,7 @@ void CollectPictureFrames(CKivDoc* document, std::vector<KVImgObj*>& frames);
 // After a load: binds every picture frame to the document's image list, and gives an embedding
 // one whose id names no stored image an empty one.
 void EnsurePictureImages(CKivDoc* document);
+// Whether the list holds a picture frame, in a group too: one EnsurePictureImages binds.
+bool ListHoldsPictureFrames(const KVFrameList* list);
 // The image list a frame of that list binds to: the document's or the import body's.
 KVImgStack* ImageStackForFrame(const KVFrame* frame, const KVFrameList* list);

@@ -43,6 +43,13 @@ void CollectPictureFrames(CKivDoc* document, std::vector<KVImgObj*>& frames)
     }
 }
 
+bool ListHoldsPictureFrames(const KVFrameList* list)
+{
+    std::vector<KVImgObj*> frames;
+    CollectFromList(list, frames, 0);
+    return !frames.empty();
+}
+
 void EnsurePictureImages(CKivDoc* document)
 {
     KVImgStack* images = document ? document->m_imageStack.get() : nullptr;
