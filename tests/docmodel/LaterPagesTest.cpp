@@ -78,15 +78,19 @@ protected:
         doc.OnCloseDocument();
     }
 
-    static bool Open(CKivDoc& doc, const CString& path, bool later)
+    // Each opening has a copy of its own: an open document keeps its file to itself.
+    bool Open(CKivDoc& doc, const CString& path, bool later)
     {
+        const std::filesystem::path copy = m_dir / ("copy-" + std::to_string(m_copies++) + ".mlv");
+        std::filesystem::copy_file(std::filesystem::path(path.ToUtf8()), copy);
         CKivDoc::s_readLaterPagesLater = later ? 1 : 0;
-        const bool opened = doc.OnOpenDocument(path);
+        const bool opened = doc.OnOpenDocument(CString::FromUtf8(copy.string()));
         CKivDoc::s_readLaterPagesLater = 0;
         return opened;
     }
 
     std::filesystem::path m_dir;
+    int m_copies = 0;
 };
 
 // A page stream replaced by bytes no page reads from, or cut to its first half (its page record
