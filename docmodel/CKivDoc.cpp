@@ -141,6 +141,29 @@ void ReadRequiredStream(IStorage* storage, LPCTSTR name, CObject& object, const 
     ReadCompressedStream(storage, name, stream, object, key, keyLength);
 }
 
+// Reads one compressed stream for a page array: kMissing when the storage has no such stream,
+// kFailed when it cannot be opened or read.
+int ReadNamedCompressedStream(IStorage* storage, const CString& name, CObject& object, const BYTE* key,
+                              UINT keyLength, int bufferSize = 4096)
+{
+    KVCompressedStream stream;
+    CFileException error;
+    if (!stream.OpenStream(storage, name, docfile::kOpenStream, &error))
+        return error.m_cause == CFileException::fileNotFound ? KVNamedStreams::kMissing : KVNamedStreams::kFailed;
+    stream.OpenForRead(TRUE, key, keyLength);
+    CArchive ar(&stream, CArchive::load | CArchive::bNoFlushOnDelete, bufferSize);
+    try {
+        object.Serialize(ar);
+        ar.Close();
+        stream.Close();
+    } catch (const CException&) {
+        ar.Abort();
+        stream.Abort();
+        return KVNamedStreams::kFailed;
+    }
+    return KVNamedStreams::kDone;
+}
+
 // The anchored-frame lists are read outside any page stream: their frames find their page in the
 // document being loaded, by page array and 1-based number. A frame whose page is not there is
 // dropped by its list.
@@ -672,22 +695,8 @@ private:
 
     int Read(const CString& name, CObject& object, int bufferSize)
     {
-        KVCompressedStream stream;
-        CFileException error;
-        if (!stream.OpenStream(m_root, name, docfile::kOpenStream, &error))
-            return error.m_cause == CFileException::fileNotFound ? kMissing : kFailed;
-        stream.OpenForRead(TRUE, m_keyed ? m_key : nullptr, m_keyed ? sizeof m_key : 0);
-        CArchive ar(&stream, CArchive::load | CArchive::bNoFlushOnDelete, bufferSize);
-        try {
-            object.Serialize(ar);
-            ar.Close();
-            stream.Close();
-        } catch (const CException&) {
-            ar.Abort();
-            stream.Abort();
-            return kFailed;
-        }
-        return kDone;
+        return ReadNamedCompressedStream(m_root, name, object, m_keyed ? m_key : nullptr, m_keyed ? sizeof m_key : 0,
+                                         bufferSize);
     }
 
     IStorage* m_root;
@@ -950,22 +959,7 @@ int CKivDoc::DocStreams::ReadNamedStream(const CString& name, CObject* object)
 {
     if (!object)
         return kFailed;
-    KVCompressedStream stream;
-    CFileException error;
-    if (!stream.OpenStream(m_doc.m_root, name, docfile::kOpenStream, &error))
-        return error.m_cause == CFileException::fileNotFound ? kMissing : kFailed;
-    stream.OpenForRead(TRUE, m_doc.Key(), m_doc.KeyLength());
-    CArchive ar(&stream, CArchive::load | CArchive::bNoFlushOnDelete);
-    try {
-        object->Serialize(ar);
-        ar.Close();
-        stream.Close();
-    } catch (const CException&) {
-        ar.Abort();
-        stream.Abort();
-        return kFailed;
-    }
-    return kDone;
+    return ReadNamedCompressedStream(m_doc.m_root, name, *object, m_doc.Key(), m_doc.KeyLength());
 }
 
 int CKivDoc::DocStreams::HighestPageStream(const CString& prefix)
