@@ -652,6 +652,36 @@ int KVCaret::MoveToParagraphEnd()
     return 1;
 }
 
+namespace {
+// A line not laid out where it stands: never placed, placed by an import or a reader without
+// layout (position 0), or marked for layout by an edit.
+bool WaitsForLayout(const KVLine* line)
+{
+    return line->m_position == KVLine::kUnplaced || line->m_position == 0 ||
+           (line->m_flags[2] & line_flag::kNeedsLayout);
+}
+
+// The caret's text laid out up to its end. The lines before the end may wait for layout (an
+// import leaves every page's lines so, an edit the pages after the ones shown), and the pages are
+// otherwise laid out only as they are shown: the end of the text is where the last line lands
+// once all of them are laid out, not where it waits.
+void LayOutTextToItsEnd(KVCaret& caret)
+{
+    CKivDoc* doc = DocOf(caret);
+    KVLine* first = GetChainFirstLine(caret.m_line);
+    if (!doc || !first)
+        return;
+    const KVFrame* holder = first->m_pOwner ? first->m_pOwner->m_pOwnerFrame : nullptr;
+    if (caret.m_context && doc->m_pendingLayoutPage > 0 && holder && holder->m_kind == frame_kind::kBodyText)
+        caret.m_context->ReflowToPage(doc->GetPageCount(), FALSE);
+    for (KVLine* line = first; line; line = GetNextLineInFlow(line))
+        if (WaitsForLayout(line)) {
+            doc->ReflowFrom(line, nullptr, TRUE);
+            return;
+        }
+}
+}  // namespace
+
 int KVCaret::MoveToTextStart(BOOL noCaret)
 {
     if (noCaret || !m_line || m_mode == caret_mode::kNone) {
@@ -677,6 +707,7 @@ int KVCaret::MoveToTextEnd()
             GotoPage(*m_context, static_cast<UINT>(m_context->m_document->GetPageCount()));
         return 1;
     }
+    LayOutTextToItsEnd(*this);
     KVLine* last = GetChainLastLine(m_line);
     while (last && !IsPlaced(last) && GetPrevLineInFlow(last))
         last = GetPrevLineInFlow(last);

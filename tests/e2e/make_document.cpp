@@ -2,6 +2,9 @@
 // one:
 //   make_document PATH PARAGRAPHS WORD           paragraphs of text
 //   make_document PATH PARAGRAPHS WORD shapes    the same with autoshapes on the first page
+//   make_document PATH PARAGRAPHS WORD waiting   the same with the lines of the body pages after
+//                                                the first still waiting for layout, as an import
+//                                                leaves them
 //   make_document --shapes PATH                  one JSON line per autoshape of a saved document
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +64,21 @@ void AddShapes(CKivDoc& doc)
         op.InsertFloatingObject(TRUE, frame, page, 0, 2, KVFrame::kNoOrder);
         if (frame->HoldsLines())
             doc.ReflowFrame(frame);
+    }
+}
+
+// Every line of the body pages after the first as an import stores it: on its page, but not laid
+// out (no place, no character positions) and marked for layout.
+void LeaveLaterPagesWaiting(CKivDoc& doc)
+{
+    for (INT_PTR p = 1; p < doc.m_bodyPages->GetSize(); ++p) {
+        KVFrame* body = doc.m_bodyPages->GetAt(p)->GetFirstFrame();
+        KVLineList* lines = body ? body->GetLineList() : nullptr;
+        for (KVLine* line = lines ? lines->GetHead() : nullptr; line; line = lines->GetNext(line)) {
+            line->m_position = 0;
+            line->m_flags[2] = static_cast<BYTE>((line->m_flags[2] & line_flag::kOutlineLevel) |
+                                                 line_flag::kNeedsLayout | line_flag::kInLayout);
+        }
     }
 }
 
@@ -137,13 +155,18 @@ int main(int argc, char** argv)
     EnsureUiApplication();
     if (argc == 3 && std::strcmp(argv[1], "--shapes") == 0)
         return PrintShapes(argv[2]);
-    if (argc != 4 && !(argc == 5 && std::strcmp(argv[4], "shapes") == 0)) {
-        std::fprintf(stderr, "usage: make_document PATH PARAGRAPHS WORD [shapes] | make_document --shapes PATH\n");
+    void (*more)(CKivDoc&) = nullptr;
+    if (argc == 5 && std::strcmp(argv[4], "shapes") == 0)
+        more = AddShapes;
+    else if (argc == 5 && std::strcmp(argv[4], "waiting") == 0)
+        more = LeaveLaterPagesWaiting;
+    if (argc != 4 && !more) {
+        std::fprintf(stderr, "usage: make_document PATH PARAGRAPHS WORD [shapes|waiting] | make_document --shapes PATH\n");
         return 2;
     }
     const int pages = app_test::WriteDocument(QString::fromLocal8Bit(argv[1]).toStdU16String(), std::atoi(argv[2]),
                                               QString::fromLocal8Bit(argv[3]).toStdU16String(),
-                                              argc == 5 ? AddShapes : nullptr);
+                                              more);
     std::printf("%d\n", pages);
     return pages > 0 ? 0 : 1;
 }
