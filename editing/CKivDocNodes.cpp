@@ -237,7 +237,14 @@ void CKivDoc::PrepareLinesForLayout(KVFrame* holder, KVLine* line)
             if (node->IsLineFeed()) {
                 l->m_flags[0] |= line_flag::kParaEnd;
                 if (i + 1 < l->GetNodeCount()) {
-                    SplitLineAt(l, i + 1, next, GetCaret());
+                    // What follows the paragraph end begins a paragraph. It goes on in the next
+                    // line only when it has no end of its own (the line continued into that one
+                    // before the end was typed); otherwise it would join the next paragraph and
+                    // take its look, and each paragraph after it its successor's.
+                    bool endsItself = false;
+                    for (int j = i + 1; j < l->GetNodeCount() && !endsItself; ++j)
+                        endsItself = l->GetNode(j)->IsLineFeed();
+                    SplitLineAt(l, i + 1, endsItself ? nullptr : next, GetCaret());
                     next = lines->GetNext(l);
                 }
                 break;
