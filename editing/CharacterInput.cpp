@@ -22,6 +22,7 @@
 #include "editing/KVCaret.h"
 #include "editing/KeyStrokes.h"
 #include "editing/LineNodes.h"
+#include "editing/OutlineNumbering.h"
 #include "editing/TextFlow.h"
 #include "editing/TextRedraw.h"
 #include "editing/TypingNumbering.h"
@@ -71,6 +72,25 @@ bool BreaksAtWords(const CKivDoc* doc, const KVLine* line)
 bool IsGeneratedChar(const KVCharNode* n) { return n && n->kind == node_kind::kText && (n->flags & node_flag::kGenerated); }
 
 bool IsWideCode(UINT code) { return (code & 0xFF00) != 0; }
+
+// A paragraph's mark text stands at its text start, or it is not the paragraph's mark: counting
+// and renumbering pass it by, and deleting it would take the numbering and leave the characters.
+// A character typed before the mark or inside it goes behind it; a composition that starts there
+// starts behind it too.
+void MoveBehindParagraphMark(KVCaret& caret)
+{
+    KVLine* line = caret.m_line;
+    if (!line || GetParagraphFirstLine(line) != line)
+        return;
+    const int end = GetLineTextStart(line) + CountMarkText(line);
+    if (end == GetLineTextStart(line) || caret.m_offset >= end)
+        return;
+    CKivView* view = caret.m_context ? caret.m_context->m_view : nullptr;
+    if (view && view->m_imeProvisionalLine == line && view->m_imeProvisionalStart == caret.m_offset &&
+        view->m_imeProvisionalEnd == view->m_imeProvisionalStart)
+        view->m_imeProvisionalStart = view->m_imeProvisionalEnd = end;
+    caret.SetPos(line, end, KVCaret::kKeepMode);
+}
 }  // namespace
 
 BOOL KVCaret::CanEditHere(BOOL showMessage) const
@@ -198,6 +218,8 @@ int KVCaret::InsertChar(UINT ch, BYTE kind, BYTE flags, BOOL undo, BYTE relayout
     }
     if (!m_line)
         return 0;
+    if (ch != 10)
+        MoveBehindParagraphMark(*this);
 
     // Where the character goes.
     int rememberedStyle = -1;
@@ -428,6 +450,7 @@ int KVCaret::InsertBracketPair(UINT open, UINT close)
     KVCharNode node;
     node.attIndex = GetCharAttrIndex();
     if (m_mode == caret_mode::kCaret) {
+        MoveBehindParagraphMark(*this);
         node.value = close;
         if (doc->InsertNode(m_line, m_offset, node, 1))
             result = InsertChar(open, node_kind::kText, 0, TRUE, 4);

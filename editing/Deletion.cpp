@@ -16,6 +16,7 @@
 #include "docmodel/ProcessFlags.h"
 #include "editing/CaretSupport.h"
 #include "editing/KVCaret.h"
+#include "editing/OutlineNumbering.h"
 #include "editing/TextFlow.h"
 #include "editing/TypingNumbering.h"
 #include "layout/LayoutSettings.h"
@@ -23,6 +24,7 @@
 #include "tables/CTableCell.h"
 #include "tables/TableParts.h"
 #include "undo/KVUndoManager.h"
+#include "undo/KVUndoMarkOutline.h"
 #include "undo/KVUndoTextRecords.h"
 
 namespace {
@@ -41,6 +43,31 @@ bool Overlaps(const CKivDoc* doc, const KVCharNode* n)
     return n && n->IsTextCarrying() && !n->IsLineFeed() && doc->m_textAtts &&
            (doc->m_textAtts->GetAttOrDefault(n->attIndex).options & 0x04);
 }
+
+// An undo group open until the scope ends, so that the records pushed in it go back together.
+class UndoGroup {
+public:
+    UndoGroup() = default;
+    UndoGroup(const UndoGroup&) = delete;
+    UndoGroup& operator=(const UndoGroup&) = delete;
+    ~UndoGroup()
+    {
+        if (m_manager)
+            m_manager->SetGrouping(m_previous);
+    }
+    void Open(KVUndoManager* manager)
+    {
+        if (!manager || m_manager)
+            return;
+        m_manager = manager;
+        m_previous = manager->SetGrouping(1);
+    }
+    bool IsOpen() const { return m_manager != nullptr; }
+
+private:
+    KVUndoManager* m_manager = nullptr;
+    int m_previous = 0;
+};
 
 KVLine* ParagraphFirstLine(KVLine* line)
 {
@@ -241,6 +268,7 @@ int KVCaret::DeleteChar(BOOL forward, BOOL undo)
     BYTE flags = 7;
     bool deletedGenerated = false;
     bool wasBlock = false;
+    UndoGroup numberingGroup;
     for (int pass = 0; pass < 2; ++pass) {
         if (m_mode == caret_mode::kBlock) {
             if (!CheckBlockDeletable())
@@ -259,6 +287,9 @@ int KVCaret::DeleteChar(BOOL forward, BOOL undo)
             int bo = m_offset;
             OrderTextPositions(a, ao, b, bo);
             deletedGenerated = RangeHasGenerated(a, ao, b, bo);
+            // The renumbering after a block with mark text is undone with the block.
+            if (deletedGenerated && undo)
+                numberingGroup.Open(doc->GetUndoManager());
             if (!DeleteBlock(undo))
                 return 0;
             if (!m_line)
@@ -309,7 +340,9 @@ int KVCaret::DeleteChar(BOOL forward, BOOL undo)
     if (!wasBlock) {
         const KVCharNode* node = m_line->GetNode(m_offset);
         KVLine* paragraph = ParagraphFirstLine(m_line);
-        if (IsGenerated(node) && ParagraphHasNumbering(paragraph)) {
+        // Generated characters that do not start the paragraph's text are not its mark (an older
+        // file may hold text typed before the mark): they go one by one, the numbering stays.
+        if (IsGenerated(node) && ParagraphHasNumbering(paragraph) && CountMarkText(paragraph) > 0) {
             RemoveParagraphNumbering(m_context, paragraph);
             SetPos(paragraph, 0, caret_mode::kCaret);
             doc->RelayoutAfterEdit(paragraph, paragraph, edit_kind::kRemoved, 7, m_context);
@@ -365,8 +398,17 @@ int KVCaret::DeleteChar(BOOL forward, BOOL undo)
     }
     KVLine* from = fromEarlier && prevInParagraph ? prevInParagraph : start;
     KVLine* end = start;
-    if (deletedGenerated)
-        end = m_context ? m_context->RenumberOutlineFrom(from) : from;
+    if (deletedGenerated && m_context) {
+        // The paragraphs the renumbering rewrites are kept for the undo as they are: numbering
+        // them again after the block is back would not give every one its own attribute back.
+        KVLine* first = NextParagraphToRenumber(doc, from);
+        KVLine* last = first;
+        for (KVLine* p = first; p; p = NextParagraphToRenumber(doc, p))
+            last = p;
+        if (first && numberingGroup.IsOpen())
+            PushMarkOutlineUndo(m_context, first, 0, last, 0);
+        end = m_context->RenumberOutlineFrom(from);
+    }
     doc->RelayoutAfterEdit(from, end, edit_kind::kRemoved, flags, m_context);
     doc->SetModifiedFlag(TRUE);
     LoadCharAttr();

@@ -41,5 +41,9 @@ BOOL ComputeOutlineNumber(KVLine* line, KVBullet* bullet, int start, CString* te
 // Whether [fromOffset on fromLine, toOffset on toLine) holds generated characters.
 BOOL RangeHasMarkText(const KVLine* fromLine, int fromOffset, const KVLine* toLine, int toOffset);
 
+// The next paragraph after the one of `line` whose outline number a renumbering from there
+// rewrites (it has outline mark text); null at a restart or the flow's end.
+KVLine* NextParagraphToRenumber(CKivDoc* document, KVLine* line);
+
 // A symbol bullet for the commands: one symbol level, or preset 23 with a symbol first level.
 bool IsSymbolLikeBullet(const KVBullet* bullet);

@@ -163,21 +163,29 @@ void Relayout(KVKivOp* op, KVLine* from, KVLine* to)
 bool IsOutline(const KVBullet* bullet) { return bullet && !IsSymbolLikeBullet(bullet); }
 }  // namespace
 
+KVLine* NextParagraphToRenumber(CKivDoc* document, KVLine* line)
+{
+    if (!line || !document || !document->m_bullets)
+        return nullptr;
+    for (KVLine* p = GetNextLineInFlow(ParagraphEnd(GetParagraphFirstLine(line))); p;
+         p = GetNextLineInFlow(ParagraphEnd(p))) {
+        if (CountMarkText(p) == 0 || !IsOutline(document->GetParagraphBullet(p, FALSE)))
+            continue;
+        if ((p->m_flags[3] & outline_line::kRestart) || p->GetNodeCount() == 0)
+            return nullptr;
+        return p;
+    }
+    return nullptr;
+}
+
 KVLine* KVKivOp::RenumberOutlineFrom(KVLine* line)
 {
     if (!line || !m_document || !m_document->m_bullets)
         return line;
     KVLine* last = GetParagraphFirstLine(line);
-    for (KVLine* p = GetNextLineInFlow(ParagraphEnd(last)); p; p = GetNextLineInFlow(ParagraphEnd(p))) {
-        if (CountMarkText(p) == 0)
-            continue;
-        KVBullet* bullet = m_document->GetParagraphBullet(p, FALSE);
-        if (!IsOutline(bullet))
-            continue;
-        if ((p->m_flags[3] & outline_line::kRestart) || p->GetNodeCount() == 0)
-            break;
+    for (KVLine* p = NextParagraphToRenumber(m_document, last); p; p = NextParagraphToRenumber(m_document, p)) {
         KVBullet copy;
-        copy.CopyFrom(*bullet);
+        copy.CopyFrom(*m_document->GetParagraphBullet(p, FALSE));
         OutlineWrite how;
         how.renumber = true;
         if (WriteOutlineNumber(this, p, copy, how) == kStopped)

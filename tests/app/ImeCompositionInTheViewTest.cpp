@@ -5,6 +5,8 @@
 #include <QInputMethodEvent>
 
 #include "docmodel/KVCharNode.h"
+#include "docmodel/KVLine.h"
+#include "editing/OutlineNumbering.h"
 #include "tests/app/ProgramFixture.h"
 
 namespace {
@@ -47,6 +49,44 @@ TEST_F(ImeCompositionInTheView, ACompositionOverABlockTheCaretMayNotDeleteTakesN
     ASSERT_EQ(Doc()->FindNoteText(1, 1), note);
     EXPECT_EQ(note->GetNodeCount(), nodes);
     EXPECT_EQ(note->GetNode(0)->kind, node_kind::kNote) << "the number mark stays";
+}
+
+// A syllable composed at the start of a numbered paragraph, before its mark: it goes behind the
+// mark, and each step of the composition, its end or its result, replaces it there, so the
+// mark stays whole and first.
+TEST_F(ImeCompositionInTheView, ASyllableComposedBeforeANumberGoesBehindItAndLeavesItWhole)
+{
+    Op()->InsertTypedText(u"ab", 2, TRUE);
+    KVCaret* caret = Caret();
+    KVLine* line = Doc()->GetFirstTextLine();
+    caret->SetPos(line, 0, caret_mode::kCaret);
+    ASSERT_EQ(Op()->InsertOutlineNumber(0), 1);
+    line = Doc()->GetFirstTextLine();
+    const int marks = CountMarkText(line);
+    ASSERT_GT(marks, 0);
+    caret->SetPos(line, 0, caret_mode::kCaret);
+
+    // A composition given up takes away only what it showed.
+    Preedit(u'\u3131');
+    Preedit(u'\uAC00');
+    QInputMethodEvent end;
+    Send(end);
+    line = Doc()->GetFirstTextLine();
+    EXPECT_EQ(CountMarkText(line), marks) << "the mark stays whole";
+    ASSERT_GT(line->GetNodeCount(), marks);
+    EXPECT_EQ(line->GetNode(marks)->Code(), static_cast<UINT>(u'a'));
+
+    caret->SetPos(line, 0, caret_mode::kCaret);
+    Preedit(u'\u3131');
+    Preedit(u'\uAC00');
+    QInputMethodEvent commit;
+    commit.setCommitString(QString(QChar(u'\uAC01')));
+    Send(commit);
+    line = Doc()->GetFirstTextLine();
+    EXPECT_EQ(CountMarkText(line), marks) << "the mark stays whole and first";
+    ASSERT_GT(line->GetNodeCount(), marks + 2);
+    EXPECT_EQ(line->GetNode(marks)->Code(), 0xAC01u);
+    EXPECT_EQ(line->GetNode(marks + 1)->Code(), static_cast<UINT>(u'a'));
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // circled-number face rule and undo.
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "app/KVAppEnv.h"
 #include "app/CKivView.h"
 #include "docmodel/KVBullet.h"
@@ -343,4 +346,117 @@ TEST_F(OutlineNumbering, MarkTextQueries)
     p->m_flags[2] = 0x95;
     EXPECT_EQ(GetLineLevel(p), 0);
 }
+// A paragraph's mark text stands at its text start: a character typed before it or inside it
+// goes behind it. Before, it went before the mark, which then no longer counted as the
+// paragraph's: the renumbering after it gave the next paragraph the number 1.
+TEST_F(OutlineNumbering, WhatIsTypedBeforeOrInsideAMarkGoesBehindIt)
+{
+    struct Typed {
+        const char* name;
+        int offset;
+        UINT ch;
+    };
+    const Typed cases[] = {{"a letter before the mark", 0, u'x'},
+                           {"a letter inside the mark", 1, u'x'},
+                           {"a letter before the separator", 2, u'x'},
+                           {"a syllable before the mark", 0, 0xAC00},
+                           {"a tab before the mark", 0, 9},
+                           {"a line break before the mark", 0, 11}};
+    Number(0);
+    Number(1);
+    KVUndoManager* undo = l.doc.GetUndoManager();
+    for (const Typed& c : cases) {
+        SCOPED_TRACE(c.name);
+        KVLine* p = Para(0);
+        caret->SetPos(p, c.offset, caret_mode::kCaret);
+        ASSERT_EQ(caret->InsertChar(c.ch, node_kind::kText, 0, TRUE, 4), 1);
+        p = Para(0);
+        EXPECT_EQ(Mark(0), u"1.");
+        ASSERT_GT(p->GetNodeCount(), 3);
+        EXPECT_EQ(p->GetNode(3)->Code(), c.ch);
+        if (c.ch != 11) {
+            EXPECT_EQ(caret->m_line, p);
+            EXPECT_EQ(caret->m_offset, 4);
+        }
+        op->RenumberOutlineFrom(p);
+        EXPECT_EQ(Marks(), (MarkList{u"1.", u"2.", u"", u"", u""}));
+        ASSERT_TRUE(undo->Undo(op));
+        l.LayOut();
+        EXPECT_EQ(l.Texts().front(), u"1. alpha|");
+    }
+}
+
+TEST_F(OutlineNumbering, ABracketPairTypedBeforeAMarkGoesBehindIt)
+{
+    Number(0);
+    caret->SetPos(Para(0), 0, caret_mode::kCaret);
+    ASSERT_EQ(caret->InsertBracketPair(0x2018, 0x2019), 1);
+    EXPECT_EQ(Mark(0), u"1.");
+    l.LayOut();
+    EXPECT_EQ(l.Texts().front(), u"1. \u2018\u2019alpha|");
+    EXPECT_EQ(caret->m_offset, 4);
+}
+
+// A file written before that held text typed before the mark: Delete on those generated
+// characters takes them one by one, as any others, and leaves the paragraph its numbering;
+// the undo gives the character back and the next paragraph keeps its number.
+TEST_F(OutlineNumbering, DeletingGeneratedCharactersThatDoNotStartTheParagraphLeavesItsNumbering)
+{
+    Number(0);
+    Number(1);
+    KVLine* p = Para(0);
+    ASSERT_TRUE(l.doc.InsertNode(p, 0, KVCharNode{node_kind::kText, 0, 0, u'q'}, 0));
+    l.LayOut();
+    const WORD bullet = p->m_bulletIndex;
+    const WORD paraAtt = p->m_paraAtt;
+    caret->SetPos(p, 1, caret_mode::kCaret);
+    ASSERT_EQ(caret->DeleteChar(TRUE, TRUE), 1);
+    l.LayOut();
+    EXPECT_EQ(l.Texts().front(), u"q. alpha|");
+    EXPECT_EQ(Para(0)->m_bulletIndex, bullet);
+    EXPECT_EQ(Para(0)->m_paraAtt, paraAtt);
+    ASSERT_TRUE(l.doc.GetUndoManager()->Undo(op));
+    l.LayOut();
+    EXPECT_EQ(l.Texts().front(), u"q1. alpha|");
+    EXPECT_EQ(Para(0)->m_bulletIndex, bullet);
+    EXPECT_EQ(Mark(1), u"2.");
+}
+
+// Deleting a block that holds a paragraph's mark numbers the paragraphs after it again; the undo
+// gives each its own mark, attribute and counter back with the block. Before, it put back the
+// block only: the next paragraphs kept the numbers and attributes the renumbering gave them.
+TEST_F(OutlineNumbering, ABlockWithAMarkDeletedAndUndoneGivesTheNextParagraphsTheirNumbersBack)
+{
+    Number(0);
+    Number(1);
+    Number(2);
+    Number(4, 7);
+    l.LayOut();
+    auto looks = [&] {
+        std::vector<std::tuple<std::u16string, WORD, WORD, WORD>> v;
+        const std::vector<std::u16string> texts = l.Texts();
+        size_t i = 0;
+        for (KVLine* p = l.First(); p; p = GetNextLineInFlow(p))
+            v.emplace_back(texts[i++], p->m_paraAtt, p->m_bulletIndex, p->m_numbering);
+        return v;
+    };
+    const auto before = looks();
+    KVLine* p = Para(0);
+    caret->SetAnchor(p, 0);
+    caret->SetPos(p, 3, caret_mode::kBlock);
+    ASSERT_EQ(caret->DeleteChar(TRUE, TRUE), 1);
+    l.LayOut();
+    EXPECT_EQ(Marks(), (MarkList{u"", u"1.", u"2.", u"", u"7."}));
+    KVUndoManager* undo = l.doc.GetUndoManager();
+    ASSERT_EQ(undo->Undo(op), 1);
+    l.LayOut();
+    EXPECT_EQ(looks(), before);
+    ASSERT_EQ(undo->Redo(op), 1);
+    l.LayOut();
+    EXPECT_EQ(Marks(), (MarkList{u"", u"1.", u"2.", u"", u"7."}));
+    ASSERT_EQ(undo->Undo(op), 1);
+    l.LayOut();
+    EXPECT_EQ(looks(), before);
+}
+
 }  // namespace
