@@ -30,6 +30,8 @@ struct EnumState {
 TableData g_tables[3];
 bool g_tablesBuilt = false;  // an enumeration has run (or is running)
 int g_enumerationResult = 0;
+// Raised whenever the tables are replaced or freed: a record found before then is gone.
+unsigned g_tablesGeneration = 0;
 
 std::u16string_view FaceOf(const KVFontRecord& r)
 {
@@ -42,6 +44,26 @@ void EnsureTables()
 {
     if (!g_tablesBuilt)
         InitFontTables();
+}
+
+// The default face found for a language, kept until the tables change: every new document and
+// every import asks for both default faces, each a walk of the table comparing every candidate
+// name with every face.
+struct DefaultFaceMemo {
+    unsigned generation = 0;
+    bool known = false;
+    WORD language = 0;
+    const KVFontRecord* record = nullptr;
+};
+
+const KVFontRecord* Remembered(DefaultFaceMemo& memo, WORD language, const KVFontRecord* (*lookUp)(WORD))
+{
+    EnsureTables();
+    if (!memo.known || memo.generation != g_tablesGeneration || memo.language != language) {
+        const KVFontRecord* found = lookUp(language);
+        memo = DefaultFaceMemo{g_tablesGeneration, true, language, found};
+    }
+    return memo.record;
 }
 
 const KVFontRecord* FindIn(const TableData& table, std::u16string_view name)
@@ -165,6 +187,7 @@ int EnumerateFontsFrom(FontFamilyEnumerator enumerate)
     }
     for (TableData& t : g_tables)
         t = TableData{};
+    ++g_tablesGeneration;
     if (state.tables[kDoubleByteFontTable].records.empty() &&
         state.tables[kSingleByteFontTable].records.empty()) {
         g_enumerationResult = 0;
@@ -186,6 +209,7 @@ void FreeFontTables()
 {
     for (TableData& t : g_tables)
         t = TableData{};
+    ++g_tablesGeneration;
 }
 
 int EnumFontCallback(const LOGFONTW* font, const TEXTMETRICW*, DWORD fontType, LPARAM param)
@@ -367,7 +391,9 @@ int GetDefaultFontRecordCopy(KVFontRecord* out)
     return 1;
 }
 
-const KVFontRecord* GetDefaultSerifFont(WORD language)
+namespace {
+
+const KVFontRecord* LookUpDefaultSerifFont(WORD language)
 {
     const KVFontRecord* r = nullptr;
     switch (language) {
@@ -390,7 +416,7 @@ const KVFontRecord* GetDefaultSerifFont(WORD language)
                               u"Times New Roman", u"宋体", u"ＭＳ 明朝"});
 }
 
-const KVFontRecord* GetDefaultSansFont(WORD language)
+const KVFontRecord* LookUpDefaultSansFont(WORD language)
 {
     const KVFontRecord* r = nullptr;
     switch (language) {
@@ -415,6 +441,20 @@ const KVFontRecord* GetDefaultSansFont(WORD language)
     return FirstFoundInTable(kDoubleByteFontTable,
                              {u"돋움", u"돋움체", u"고딕", u"Dotum", u"MS Gothic", u"MS Mincho",
                               u"SimSun", u"Times New Roman", u"宋体", u"ＭＳ Ｐゴシック"});
+}
+
+}  // namespace
+
+const KVFontRecord* GetDefaultSerifFont(WORD language)
+{
+    static DefaultFaceMemo memo;
+    return Remembered(memo, language, &LookUpDefaultSerifFont);
+}
+
+const KVFontRecord* GetDefaultSansFont(WORD language)
+{
+    static DefaultFaceMemo memo;
+    return Remembered(memo, language, &LookUpDefaultSansFont);
 }
 
 const KVFontRecord* GetBrushScriptFont() { return FirstFound({u"HY해서M", u"도래궁서1"}); }

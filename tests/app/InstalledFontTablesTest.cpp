@@ -222,6 +222,32 @@ TEST(InstalledFontTables, LanguageDefaults)
     }
 }
 
+// The default faces are remembered between documents; tables built anew must not leave a face
+// of the old tables (a record that is gone) as the default.
+TEST(InstalledFontTables, DefaultFacesFollowTablesBuiltAnew)
+{
+    struct Case {
+        std::vector<ScriptedFace> faces;
+        const char16_t* serif;
+        const char16_t* sans;
+    };
+    const std::vector<Case> cases = {{{Korean(u"바탕"), Korean(u"돋움")}, u"바탕", u"돋움"},
+                                     {{Korean(u"명조"), Korean(u"고딕")}, u"명조", u"고딕"},
+                                     {{Korean(u"바탕체"), Korean(u"돋움체")}, u"바탕체", u"돋움체"}};
+    for (const Case& c : cases) {
+        ScriptedFontTables fonts(c.faces);
+        for (int asked = 0; asked < 2; ++asked) {
+            EXPECT_EQ(FaceOf(GetDefaultSerifFont(1042)), c.serif);
+            EXPECT_EQ(FaceOf(GetDefaultSansFont(1042)), c.sans);
+        }
+    }
+    EXPECT_EQ(FaceOf(GetDefaultSerifFont(1042)), u"바탕") << "the screen's tables again";
+    FreeFontTables();
+    EXPECT_EQ(GetDefaultSerifFont(1042), nullptr) << "freed tables hold no face";
+    EnumerateFonts();
+    EXPECT_EQ(FaceOf(GetDefaultSansFont(1042)), u"돋움");
+}
+
 TEST(InstalledFontTables, DefaultFaceFallsBackToTheSystemFont)
 {
     {
