@@ -331,6 +331,8 @@ void CKivDoc::ResetFields()
     m_optionWord = 0;
     m_frameCounter = 0;
     m_freedPageFrameNumbers.clear();
+    m_removedNoteAreas.clear();
+    m_removedPages.clear();
     m_docType = 0;
     m_formatVersion = docfile::kCurrentFormatVersion;
     m_bNewDocument = m_bOpened = FALSE;

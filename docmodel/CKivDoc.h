@@ -12,6 +12,7 @@
 #include "layout/PageBackground.h"
 #include "tables/KVTableEditor.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/KVRemovedPage.h"
 #include "platform/base/CString.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Types.h"
@@ -372,7 +373,9 @@ public:
     // refusals, and text and footnotes running over onto the next holder or page.
     int InitFrameLines(KVFrame* frame, BOOL pageBreak);
     KVFrame* CreateTextFrame(KVPage* page, const RECT& rect);
-    KVFrame* InsertPage(int pageNumber, BOOL before);
+    // The new page takes its paper, page definition, master page and flags from the settings
+    // when given, else from its neighbour.
+    KVFrame* InsertPage(int pageNumber, BOOL before, const KVPageSettings* settings = nullptr);
     void RealignFacingPages(int fromPage);
     int DeletePages(int firstPage, int lastPage, BOOL recordUndo);
     BOOL CheckPagesDeletable(int firstPage, int lastPage);
@@ -603,6 +606,12 @@ public:
     // The numbers of the frames of pages the layout removed that the counter could not step back
     // over, the last freed at the back; a page the layout makes again takes them. Not stored.
     std::vector<DWORD> m_freedPageFrameNumbers;
+    // The note areas the layout removed (layout/NoteAreaNumbers.h): an area made again for the
+    // same body frame takes back the number and corners of the one removed. Not stored.
+    std::vector<KVRemovedNoteArea> m_removedNoteAreas;
+    // The settings of the pages the layout removed, the last removed at the back
+    // (layout/PageMadeAgain.h). Not stored.
+    std::vector<KVRemovedPage> m_removedPages;
     RECT m_defaultInnerMargins = {0, 0, 0, 0};  // of new text frames; not stored
     // The distances new objects keep to the text around them, shown and changed through the text
     // flow forms while nothing is selected; not stored.

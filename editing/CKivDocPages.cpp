@@ -182,7 +182,7 @@ KVFrame* CKivDoc::CreateTextFrame(KVPage* page, const RECT& rect)
     return frame;
 }
 
-KVFrame* CKivDoc::InsertPage(int pageNumber, BOOL before)
+KVFrame* CKivDoc::InsertPage(int pageNumber, BOOL before, const KVPageSettings* settings)
 {
     KVPageArray* pages = GetPageArray();
     if (pageNumber == 0 || !pages)
@@ -202,10 +202,10 @@ KVFrame* CKivDoc::InsertPage(int pageNumber, BOOL before)
         delete page;
         return nullptr;
     }
-    CopyPaper(*page->m_paper, *source->m_paper);
-    *page->m_pageDef = *source->m_pageDef;
-    page->m_masterNumber = source->m_masterNumber;
-    page->m_flags = (page->m_flags & ~DWORD{1}) | (source->m_flags & 1);
+    CopyPaper(*page->m_paper, settings ? settings->paper : *source->m_paper);
+    *page->m_pageDef = settings ? settings->pageDef : *source->m_pageDef;
+    page->m_masterNumber = settings ? settings->masterNumber : source->m_masterNumber;
+    page->m_flags = (page->m_flags & ~DWORD{1}) | ((settings ? settings->flags : source->m_flags) & 1);
     if (!before && (m_flags & kMergeColumnsOnInsertAfter))
         page->m_pageDef->MergeBlocks();
     page->CreateColumnFrames();

@@ -40,13 +40,10 @@ int CKivDoc::MoveFootnoteToNextPage(KVPage* page, LONG noteNumber)
         return 0;
     const int number = page->m_pageNumber;
     if (number >= pages->GetSize()) {
-        KVFrame* made = InsertPage(number, FALSE);
-        if (!made)
-            return 0;
         // Made where the layout removed a page before (an undo sending the note there again), the
         // page takes back what that page left.
-        if (made->m_pPage)
-            TakeBackRemovedPage(*this, *made->m_pPage);
+        if (!InsertPageMadeAgain(*this, number))
+            return 0;
     }
     KVPage* next = nullptr;
     KVFrame* body = nullptr;

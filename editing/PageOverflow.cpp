@@ -90,15 +90,13 @@ int CKivDoc::MoveOverflowToNextPage(KVPage* page, KVFrame* holder, KVLine* line)
         return 0;
     KVFrame* target = GetNextLineHolder(page->GetLastFrame());
     if (!target) {
-        target = InsertPage(page->m_pageNumber, FALSE);
+        // Made where the layout removed a page before (an undo laying the text over that place
+        // again), the page takes that page's settings, frame numbers and anchored frames.
+        target = InsertPageMadeAgain(*this, page->m_pageNumber);
         if (!target) {
             PrepareLinesForLayout(holder, line);
             return 0;
         }
-        // Made where the layout removed a page before (an undo laying the text over that place
-        // again), the page takes that page's frame numbers and the frames anchored to it.
-        if (KVPage* made = GetHolderPage(target))
-            TakeBackRemovedPage(*this, *made);
     }
     KVLineList* targetLines = EnsureLineList(target);
     if (!targetLines)

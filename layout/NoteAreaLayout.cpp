@@ -66,11 +66,8 @@ KVFrame* NextBodyHolder(CKivDoc* doc, KVFrame* body)
 {
     if (KVFrame* next = GetNextLineHolder(body))
         return next;
-    KVFrame* made = doc->InsertPage(doc->GetPageCount(), FALSE);
     // Made where the layout removed a page before, the page takes back what that page left.
-    if (made && made->m_pPage)
-        TakeBackRemovedPage(*doc, *made->m_pPage);
-    return made;
+    return InsertPageMadeAgain(*doc, doc->GetPageCount());
 }
 
 // The area of a body holder, made (empty, along its foot) when it has none.

@@ -25,6 +25,7 @@
 #include "editing/TextFlow.h"
 #include "layout/HeaderFooterAreas.h"
 #include "layout/LayoutQueries.h"
+#include "layout/NoteAreaNumbers.h"
 #include "platform/base/CString.h"
 
 namespace {
@@ -107,6 +108,7 @@ KVFrame* CreateFootnoteAreaFrame(CKivDoc* document, KVFrame* body, const RECT& r
     area->SetPage(body->m_pPage, 0);
     area->SetRect(rect, TRUE);
     EnsureLines(area);
+    TakeBackNoteAreaNumber(*document, *area, *body);
     return area;
 }
 
@@ -286,8 +288,10 @@ void RemoveNoteArea(CKivDoc* document, KVFrame* area, KVFrame* heir)
     if (KVFrame* body = area->m_linkId ? page->FindFrame(area->m_linkId) : nullptr)
         if (body->m_linkId == area->m_frameNumber)
             body->m_linkId = 0;
-    if (document)
+    if (document) {
         document->InvalidateView();
+        GiveBackNoteAreaNumber(*document, *area);
+    }
     page->m_objectList->UnlinkAndDelete(area);
     page->RebuildRunAround();
 }

@@ -1,10 +1,54 @@
 #include "layout/PageMadeAgain.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
 #include "layout/PageFrameNumbers.h"
+
+namespace {
+KVPageSettings SettingsOf(const KVPage& page)
+{
+    KVPageSettings settings;
+    if (page.m_paper)
+        settings.paper = *page.m_paper;
+    if (page.m_pageDef)
+        settings.pageDef = *page.m_pageDef;
+    settings.masterNumber = page.m_masterNumber;
+    settings.flags = page.m_flags;
+    return settings;
+}
+
+bool SamePaper(const KVPaperSize& a, const KVPaperSize& b)
+{
+    return a.m_width == b.m_width && a.m_height == b.m_height && a.m_kind == b.m_kind &&
+           a.m_landscape == b.m_landscape && a.m_option == b.m_option && a.m_margins.left == b.m_margins.left &&
+           a.m_margins.top == b.m_margins.top && a.m_margins.right == b.m_margins.right &&
+           a.m_margins.bottom == b.m_margins.bottom;
+}
+
+bool HasSettings(const KVPage& page, const KVPageSettings& settings)
+{
+    return page.m_paper && page.m_pageDef && SamePaper(*page.m_paper, settings.paper) &&
+           *page.m_pageDef == settings.pageDef && page.m_masterNumber == settings.masterNumber &&
+           (page.m_flags & 1) == (settings.flags & 1);
+}
+}  // namespace
+
+void KeepRemovedPageSettings(CKivDoc& document, KVPage& page, const KVPage& before)
+{
+    KVRemovedPage& kept = document.m_removedPages.emplace_back();
+    kept.pageNumber = page.m_pageNumber;
+    kept.own = SettingsOf(page);
+    kept.header.reset(std::exchange(page.m_header, new KVHeaderFooter));
+    kept.footer.reset(std::exchange(page.m_footer, new KVHeaderFooter));
+    kept.before = SettingsOf(before);
+}
 
 void ReturnPageAnchoredFrames(CKivDoc& document, KVPage& page)
 {
@@ -19,4 +63,35 @@ void TakeBackRemovedPage(CKivDoc& document, KVPage& page)
 {
     TakeBackPageFrameNumbers(document, page);
     ReturnPageAnchoredFrames(document, page);
+}
+
+KVFrame* InsertPageMadeAgain(CKivDoc& document, int after)
+{
+    std::vector<KVRemovedPage>& removed = document.m_removedPages;
+    const int number = after + 1;
+    // Pages are removed from the last one back and made again in text order: a kept page before
+    // this place was not made again where it stood, and what it kept no longer applies.
+    while (!removed.empty() && removed.back().pageNumber < number)
+        removed.pop_back();
+    KVRemovedPage kept;
+    if (!removed.empty() && removed.back().pageNumber == number) {
+        KVPageArray* pages = document.GetPageArray();
+        const KVPage* before = pages && after >= 1 && after <= pages->GetSize() ? pages->GetAt(after - 1) : nullptr;
+        if (before && HasSettings(*before, removed.back().before))
+            kept = std::move(removed.back());
+        removed.pop_back();
+    }
+    KVFrame* made = document.InsertPage(after, FALSE, kept.pageNumber ? &kept.own : nullptr);
+    KVPage* page = made ? made->m_pPage : nullptr;
+    if (!page)
+        return made;
+    // The areas copied from the page before stand where these settings place them when the
+    // two pages' settings are the same, as they are where the page was made from that one.
+    for (auto [mine, theirs] : {std::pair{&page->m_header, &kept.header}, std::pair{&page->m_footer, &kept.footer}})
+        if (*theirs) {
+            delete *mine;
+            *mine = theirs->release();
+        }
+    TakeBackRemovedPage(document, *page);
+    return made;
 }

@@ -24,6 +24,7 @@
 #include "layout/LayoutQueries.h"
 #include "layout/LayoutSettings.h"
 #include "layout/PageFrameNumbers.h"
+#include "layout/PageMadeAgain.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
@@ -382,6 +383,7 @@ BOOL CKivDoc::RemoveEmptyPagesFrom(int pageNumber)
         // the page's header or footer copy, whose lines go with the page; showing nothing, it
         // still names its frame and line there.
         KeepCaretOffLeavingPages(this, {page}, pages->GetAt(n - 2));
+        KeepRemovedPageSettings(*this, *page, *pages->GetAt(n - 2));
         GiveBackPageFrameNumbers(*this, *page);
         pages->DeletePages(n, 1, TRUE);
         removed = TRUE;

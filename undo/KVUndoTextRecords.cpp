@@ -651,11 +651,17 @@ void RestoreRemadeNoteAreas(CKivDoc* doc, const std::vector<KVUndoTextBlock::Not
     for (const KVUndoTextBlock::NoteArea& old : removed) {
         KVFrame* body = BodyFrameNumbered(doc, old.body);
         KVFrame* area = body ? AreaLinkedTo(body) : nullptr;
-        if (!area || area->m_frameNumber <= counterBefore || old.number == 0 || FrameNumberInUse(doc, old.number))
+        if (!area || old.number == 0)
             continue;
-        freed.push_back(area->m_frameNumber);
-        area->m_frameNumber = old.number;
-        body->m_linkId = old.number;
+        // An area the layout made for a body frame whose area it removed takes that number back
+        // itself; it still takes the place and corners it had.
+        if (area->m_frameNumber != old.number) {
+            if (area->m_frameNumber <= counterBefore || FrameNumberInUse(doc, old.number))
+                continue;
+            freed.push_back(area->m_frameNumber);
+            area->m_frameNumber = old.number;
+            body->m_linkId = old.number;
+        }
         area->m_rect = old.rect;
         std::copy(std::begin(old.corners), std::end(old.corners), std::begin(area->m_corners));
         area->m_rotationCentre = old.rotationCentre;

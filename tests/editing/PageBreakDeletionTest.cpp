@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVKivOp.h"
+#include "docmodel/KVPageDef.h"
+#include "docmodel/KVTypesetInfo.h"
 #include "editing/KVCaret.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"
@@ -143,4 +147,128 @@ TEST(PageBreakDeletion, AFrameAnchoredToTheRemovedPageStandsOnThePageMadeAgain)
     ASSERT_EQ(t.Pages(), 2);
     EXPECT_EQ(shape->m_pPage, t.Page(2));
     EXPECT_EQ(shape->GetPageReference(), 2);
+}
+
+// The page the layout removes holds a note area for a footnote of the text after the break; the
+// text and its note come back onto page 1, whose new area takes the note, and the areas that go
+// (page 2's then, page 1's on the undo) used to keep their numbers from the counter: the area made
+// again on page 2 took a new number and corners of its own, and the document saved a frame
+// counter two higher than its file held. Undone to the start, page 2's area (its number and
+// corners) and the counter are as they were.
+TEST(PageBreakDeletion, TheNoteAreaMadeAgainTakesTheRemovedOnesNumber)
+{
+    Layout t(9000, 12000);
+    // Numbered as the frames of a file are.
+    t.Body(1)->m_frameNumber = t.doc.NextFrameNumber();
+    KVLine* first = t.AddParagraph(u"");
+    first->EnsureNodes().GetAt(0).flags = node_flag::kPageBreak;
+    KVLine* second = t.AddParagraph(u"ab");
+    t.AddParagraph(u"cd");
+    t.LayOut();
+    ASSERT_EQ(PagesOfLines(t), (std::vector<int>{1, 2, 2}));
+    KVCaret* caret = t.doc.GetCaret();
+    caret->m_context = t.doc.m_kivOp.get();
+    caret->SetPos(second, 1, caret_mode::kCaret);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    t.LayOut();
+    ASSERT_EQ(t.Pages(), 2);
+    ASSERT_EQ(t.Page(1)->GetNoteArea(), nullptr);
+    ASSERT_NE(t.Page(2)->GetNoteArea(), nullptr);
+    KVFrame* area = t.Page(2)->GetNoteArea();
+    // As an area the layout makes for a footnote that moves on: made at no height, its corners
+    // stay on one line through the middle of the area as it grows, and they are saved.
+    const LONG middle = (area->m_rect.top + area->m_rect.bottom) / 2;
+    for (POINT& p : area->m_corners)
+        p.y = middle;
+    std::vector<std::pair<LONG, LONG>> corners;
+    for (const POINT& p : area->m_corners)
+        corners.emplace_back(p.x, p.y);
+    const DWORD areaNumber = area->m_frameNumber;
+    const DWORD bodyNumber = t.Body(2)->m_frameNumber;
+    const DWORD counter = t.doc.m_frameCounter;
+    const std::vector<std::u16string> texts = t.Texts();
+    t.doc.GetUndoManager()->Clear();
+
+    caret->SetAnchor(first, 0);
+    caret->SetPos(second, 0, caret_mode::kBlock);
+    ASSERT_EQ(caret->InsertChar(u'x', node_kind::kText, 0, TRUE, 4), 1);
+    ASSERT_EQ(t.Pages(), 1);
+    ASSERT_NE(t.Page(1)->GetNoteArea(), nullptr) << "the note came back with its text";
+
+    KVUndoManager* undo = t.doc.GetUndoManager();
+    while (undo->CanUndo())
+        ASSERT_EQ(undo->Undo(t.doc.m_kivOp.get()), 1);
+    t.LayOut();
+    EXPECT_EQ(t.Texts(), texts);
+    ASSERT_EQ(t.Pages(), 2);
+    EXPECT_EQ(t.Page(1)->GetNoteArea(), nullptr);
+    ASSERT_NE(t.Page(2)->GetNoteArea(), nullptr);
+    EXPECT_EQ(t.Body(2)->m_frameNumber, bodyNumber);
+    EXPECT_EQ(t.Page(2)->GetNoteArea()->m_frameNumber, areaNumber);
+    EXPECT_EQ(t.Page(2)->GetNoteArea()->m_linkId, bodyNumber);
+    EXPECT_EQ(t.Body(2)->m_linkId, areaNumber);
+    EXPECT_EQ(t.doc.m_frameCounter, counter);
+    std::vector<std::pair<LONG, LONG>> cornersAgain;
+    for (const POINT& p : t.Page(2)->GetNoteArea()->m_corners)
+        cornersAgain.emplace_back(p.x, p.y);
+    EXPECT_EQ(cornersAgain, corners);
+}
+
+// A page of margins and header settings of its own goes when the text after a deleted break
+// comes back onto the page before, and the undos make it anew. Before, the page made again took
+// the settings of the page before it, and the document saved page 2 with page 1's margins. The
+// page made again takes the removed page's settings, unless the page before was given other
+// settings meanwhile (page setup), which a new page then takes from it as any new page does.
+TEST(PageBreakDeletion, ThePageMadeAgainTakesTheRemovedPagesSettings)
+{
+    struct Case {
+        const char* what;
+        bool pageOneChangedMeanwhile;
+    };
+    for (const Case& c : {Case{"the removed page's own", false}, Case{"the page before's new ones", true}}) {
+        SCOPED_TRACE(c.what);
+        Layout t(9000, 12000);
+        KVLine* first = t.AddParagraph(u"");
+        first->EnsureNodes().GetAt(0).flags = node_flag::kPageBreak;
+        KVLine* second = t.AddParagraph(u"ab");
+        t.AddParagraph(u"cd");
+        t.LayOut();
+        ASSERT_EQ(t.Pages(), 2);
+        KVPageDef own = *t.Page(2)->m_pageDef;
+        own.topMargin += 467;
+        own.bottomMargin -= 817;
+        own.leftMargin += 114;
+        *t.Page(2)->m_pageDef = own;
+        t.Page(2)->m_header->m_distance = 777;
+        t.Page(2)->m_footer->m_gap = 99;
+        const KVHeaderFooter pageOneHeader;
+        KVCaret* caret = t.doc.GetCaret();
+        caret->m_context = t.doc.m_kivOp.get();
+        t.doc.GetUndoManager()->Clear();
+
+        caret->SetAnchor(first, 0);
+        caret->SetPos(second, 0, caret_mode::kBlock);
+        ASSERT_EQ(caret->InsertChar(u'x', node_kind::kText, 0, TRUE, 4), 1);
+        ASSERT_EQ(t.Pages(), 1);
+        KVPageDef pageOne = *t.Page(1)->m_pageDef;
+        if (c.pageOneChangedMeanwhile) {
+            pageOne.rightMargin += 200;
+            *t.Page(1)->m_pageDef = pageOne;
+        }
+
+        KVUndoManager* undo = t.doc.GetUndoManager();
+        while (undo->CanUndo())
+            ASSERT_EQ(undo->Undo(t.doc.m_kivOp.get()), 1);
+        t.LayOut();
+        ASSERT_EQ(t.Pages(), 2);
+        if (!c.pageOneChangedMeanwhile) {
+            EXPECT_TRUE(*t.Page(2)->m_pageDef == own);
+            EXPECT_EQ(t.Page(2)->m_header->m_distance, 777);
+            EXPECT_EQ(t.Page(2)->m_footer->m_gap, 99);
+        } else {
+            EXPECT_TRUE(*t.Page(2)->m_pageDef == pageOne);
+            EXPECT_EQ(t.Page(2)->m_header->m_distance, pageOneHeader.m_distance);
+            EXPECT_EQ(t.Page(2)->m_footer->m_gap, pageOneHeader.m_gap);
+        }
+    }
 }

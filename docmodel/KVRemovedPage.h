@@ -1,0 +1,37 @@
+#pragma once
+// What a page the layout removes leaves for the page the layout makes again at its place: its
+// own paper and page definition (a page may have margins and columns of its own), its master page
+// and flags, its header and footer settings, and the settings of the page before it at the time,
+// so that a page made again after the page before was given other settings takes the new ones
+// from it as any new page does.
+#include <memory>
+
+#include "docmodel/KVPageDef.h"
+#include "docmodel/KVPaperSize.h"
+#include "docmodel/KVTypesetInfo.h"
+#include "platform/base/Types.h"
+
+// A note area the layout removed: the body frame it belonged to, its number and its corner points
+// (an area made at no height keeps its corners on one line as it grows, and they are saved), for
+// the area the layout makes again for that body frame.
+struct KVRemovedNoteArea {
+    DWORD body = 0;
+    DWORD number = 0;
+    POINT corners[4] = {};
+    POINT rotationCentre = {0, 0};
+};
+
+struct KVPageSettings {
+    KVPaperSize paper;
+    KVPageDef pageDef;
+    WORD masterNumber = 1;
+    DWORD flags = 1;
+};
+
+struct KVRemovedPage {
+    WORD pageNumber = 0;
+    KVPageSettings own;
+    std::unique_ptr<KVHeaderFooter> header;
+    std::unique_ptr<KVHeaderFooter> footer;
+    KVPageSettings before;
+};
