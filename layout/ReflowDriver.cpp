@@ -52,6 +52,20 @@ void UpdateWebExtent(CKivDoc& doc)
         op->UpdateDocExtent(doc.GetPageArray());
 }
 
+// A line holding parts of one table side by side, as an older layout left them, is broken
+// between them before it is fitted in its holder. Measured whole it is as tall as its tallest
+// part: after text it would not fit where it stands, and would take its first part on to the next
+// holder, to be broken apart there and cut again, a part more than the table needs until a
+// second layout brought the first part back.
+void BreakBetweenTableParts(CKivDoc& doc, KVLine* line)
+{
+    for (int i = 1; i < line->GetNodeCount(); ++i)
+        if (line->GetNode(i)->IsObjectAnchor() && doc.IsBetweenTableParts(line, i)) {
+            SplitLineAt(line, i, nullptr, doc.GetCaret());
+            return;
+        }
+}
+
 // An empty line met in a loop is removed; the loop goes on with the next line that has nodes.
 KVLine* DropEmptyLine(CKivDoc& doc, KVLine* line)
 {
@@ -65,6 +79,7 @@ int CKivDoc::ComposeParagraph(KVLine* line, BOOL pull, BOOL pullAcross)
 {
     if (!line)
         return compose_result::kFailed;
+    BreakBetweenTableParts(*this, line);
     int overflows = 0;
     bool pulling = pull != FALSE;
     // Table parts are pulled back or cut only until a try has done so or the line starts over

@@ -118,4 +118,57 @@ TEST(TablePartLines, AnAnchorAfterOtherPartsOfItsTableStepsBackToTheFirstOfThem)
     EXPECT_EQ(own.m_offset, at + 1);
 }
 
+// The anchors of all the table's parts moved into the first part's line, as an older layout left
+// them side by side; the line marked for layout.
+void PutPartsSideBySide(KVFrame* table)
+{
+    KVLine* first = table->m_pAnchorLine;
+    for (KVLine* next = GetNextLineInFlow(first); next && next->GetNodeCount() > 0 &&
+                                                  next->GetNode(0)->IsObjectAnchor();
+         next = GetNextLineInFlow(first)) {
+        for (int i = 0; i < next->GetNodeCount(); ++i)
+            first->EnsureNodes().Add(*next->GetNode(i));
+        next->m_pOwner->Unlink(next);
+        delete next;
+    }
+    for (int i = 0; i < first->GetNodeCount(); ++i)
+        if (KVFrame* part = first->GetNode(i)->IsObjectAnchor() ? FrameOfAnchor(first, first->GetNode(i)->value) : nullptr) {
+            part->m_pAnchorLine = first;
+            part->m_anchorIndex = static_cast<WORD>(i);
+        }
+    first->MarkForLayout();
+}
+
+// Each part's page number, in text order.
+std::vector<int> PartPages(Layout& l, KVFrame* table)
+{
+    std::vector<int> pages;
+    for (KVFrame* part : PartsOf(l, table))
+        pages.push_back(part->m_pPage ? GetPageIndex(part->m_pPage) + 1 : 0);
+    return pages;
+}
+
+// A line holding the parts side by side, after a paragraph or alone: one whole layout puts the
+// parts where a second leaves them, the first part on the first page below the paragraph.
+TEST(TablePartLines, PartsSideBySideInOneLineTakeTheirPagesInOneLayout)
+{
+    for (const bool after : {true, false}) {
+        Layout l(6000, 3000);
+        if (after)
+            l.AddParagraph(u"ab");
+        KVFrame* table = AddTableParagraph(l, 2, 40, 200);
+        l.AddParagraph(u"cd");
+        l.LayOut();
+        const std::vector<int> laidOut = PartPages(l, table);
+        ASSERT_EQ(laidOut, (std::vector<int>{1, 2, 3})) << "after a paragraph: " << after;
+
+        PutPartsSideBySide(table);
+        l.LayOut();
+        const std::vector<int> once = PartPages(l, table);
+        l.LayOut();
+        EXPECT_EQ(once, PartPages(l, table)) << "after a paragraph: " << after;
+        EXPECT_EQ(once, laidOut) << "after a paragraph: " << after;
+    }
+}
+
 }  // namespace
