@@ -37,14 +37,16 @@ def settled_shot(s, name, before, seconds=120):
     """The main window once it has moved away from BEFORE and stays as it is (the caret may
     blink), however long the layout of a busy machine's sanitizer build takes; None when it
     never moved."""
+    def more_than_a_caret(diff):
+        return diff and diff[2] - diff[0] > 3
+
     def moved_and_still():
         first = s.main_shot(name)
-        if not changed_box(before, first, page_area(s)):
+        if not more_than_a_caret(changed_box(before, first, page_area(s))):
             return None
         s.settle(1.0)
         again = s.main_shot(name)
-        diff = changed_box(first, again, page_area(s))
-        return again if not diff or diff[2] - diff[0] <= 3 else None
+        return None if more_than_a_caret(changed_box(first, again, page_area(s))) else again
     return wait_until(seconds, moved_and_still, step=0.5)
 
 
