@@ -1,6 +1,7 @@
 #include "docmodel/StreamCompressorPool.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "docmodel/LzwCodec.h"
 
@@ -8,7 +9,32 @@ namespace {
 // Serializing a page takes about a third of compressing it: a few workers keep up with the
 // caller, and more would only crowd a shared machine.
 constexpr unsigned kMostWorkers = 3;
-constexpr size_t kPendingPerWorker = 4;
+// The caller runs ahead of the workers by many streams, so that it seldom waits for one (each
+// wait and wake is a trip through the scheduler); the plain bytes held keep memory bounded.
+constexpr size_t kPendingPerWorker = 32;
+constexpr size_t kMostPendingBytes = size_t{8} << 20;
+// Waking a sleeping thread costs about as much as compressing a page: a worker is woken when a
+// few streams wait for it, and then takes them one after another.
+constexpr size_t kStreamsPerWake = 4;
+// A thread about to sleep first watches for a while: the next stream (or the one waited for)
+// is usually a few tens of microseconds away, and a thread that stayed awake takes it at once.
+constexpr auto kWatchBeforeSleep = std::chrono::microseconds(150);
+
+// Spins until ready() or the watch is over; tells whether ready() was seen.
+template <typename Ready>
+bool WatchFor(Ready ready)
+{
+    const auto until = std::chrono::steady_clock::now() + kWatchBeforeSleep;
+    for (unsigned n = 1;; ++n) {
+        if (ready())
+            return true;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+        if (n % 64 == 0 && std::chrono::steady_clock::now() >= until)
+            return ready();
+    }
+}
 }  // namespace
 
 std::atomic<bool> StreamCompressorPool::s_compressOnCallingThread{false};
@@ -40,6 +66,7 @@ StreamCompressorPool::~StreamCompressorPool()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_queue.clear();
+        m_queued.store(0, std::memory_order_release);
         m_ending = true;
     }
     m_jobReady.notify_all();
@@ -61,21 +88,47 @@ std::vector<BYTE> StreamCompressorPool::TakeBuffer()
 void StreamCompressorPool::Submit(CString name, std::vector<BYTE> plain)
 {
     auto job = std::make_unique<Job>();
+    job->plainSize = plain.size();
     job->plain = std::move(plain);
     job->result.name = std::move(name);
     if (m_callerWriter) {
         CompressJob(*job, *m_callerWriter);
         std::lock_guard<std::mutex> lock(m_mutex);
         MarkDone(*job);
+        m_pendingBytes += job->plainSize;
         m_order.push_back(std::move(job));
         return;
     }
+    bool wake = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_queue.push_back(job.get());
+        m_queued.store(m_queue.size(), std::memory_order_release);
+        m_pendingBytes += job->plainSize;
         m_order.push_back(std::move(job));
+        wake = m_idleWorkers > 0 && m_queue.size() >= kStreamsPerWake;
     }
-    m_jobReady.notify_one();
+    if (wake)
+        m_jobReady.notify_one();
+}
+
+void StreamCompressorPool::WaitForOldest(std::unique_lock<std::mutex>& lock)
+{
+    const Job* oldest = m_order.front().get();
+    if (oldest->done)
+        return;
+    // Only this thread changes m_order: the oldest job stays while the lock is let go.
+    lock.unlock();
+    const bool seen = WatchFor([oldest] { return oldest->done.load(std::memory_order_acquire); });
+    lock.lock();
+    if (seen)
+        return;
+    // Streams held back for a fuller wake go now: the caller waits for them.
+    if (!m_queue.empty() && m_idleWorkers > 0)
+        m_jobReady.notify_all();
+    m_callerWaiting = true;
+    m_jobDone.wait(lock, [this] { return m_order.front()->done.load(); });
+    m_callerWaiting = false;
 }
 
 void StreamCompressorPool::TakeFinished(const Store& store)
@@ -83,8 +136,8 @@ void StreamCompressorPool::TakeFinished(const Store& store)
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_order.empty() && m_order.front()->done)
         TakeOldest(lock, store);
-    while (m_order.size() > m_maxPending) {
-        m_jobDone.wait(lock, [this] { return m_order.front()->done; });
+    while (m_order.size() > m_maxPending || m_pendingBytes > kMostPendingBytes) {
+        WaitForOldest(lock);
         TakeOldest(lock, store);
     }
 }
@@ -93,7 +146,7 @@ void StreamCompressorPool::TakeAll(const Store& store)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_order.empty()) {
-        m_jobDone.wait(lock, [this] { return m_order.front()->done; });
+        WaitForOldest(lock);
         TakeOldest(lock, store);
     }
 }
@@ -102,6 +155,7 @@ void StreamCompressorPool::TakeOldest(std::unique_lock<std::mutex>& lock, const 
 {
     std::unique_ptr<Job> job = std::move(m_order.front());
     m_order.pop_front();
+    m_pendingBytes -= job->plainSize;
     lock.unlock();
     // The lock is taken again however the store ends.
     struct Relock {
@@ -118,16 +172,27 @@ void StreamCompressorPool::Work()
     LzwWriter writer;
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_jobReady.wait(lock, [this] { return m_ending || !m_queue.empty(); });
+        if (!m_ending && m_queue.empty()) {
+            lock.unlock();
+            WatchFor([this] { return m_queued.load(std::memory_order_acquire) > 0; });
+            lock.lock();
+        }
+        if (!m_ending && m_queue.empty()) {
+            ++m_idleWorkers;
+            m_jobReady.wait(lock, [this] { return m_ending || !m_queue.empty(); });
+            --m_idleWorkers;
+        }
         if (m_queue.empty())
             return;
         Job* job = m_queue.front();
         m_queue.pop_front();
+        m_queued.store(m_queue.size(), std::memory_order_release);
         lock.unlock();
         CompressJob(*job, writer);
         lock.lock();
         MarkDone(*job);
-        m_jobDone.notify_all();
+        if (m_callerWaiting)
+            m_jobDone.notify_all();
     }
 }
 
@@ -142,7 +207,7 @@ void StreamCompressorPool::CompressJob(Job& job, LzwWriter& writer)
 
 void StreamCompressorPool::MarkDone(Job& job)
 {
-    job.done = true;
+    job.done.store(true, std::memory_order_release);
     if (job.plain.capacity() > 0 && m_spareBuffers.size() < m_maxPending)
         m_spareBuffers.push_back(std::move(job.plain));
     job.plain = {};

@@ -48,10 +48,11 @@ public:
     // A buffer for the next stream's plain bytes, empty, reused from a stream already compressed
     // when there is one (its memory is already touched).
     std::vector<BYTE> TakeBuffer();
-    // Queues plain bytes for compression; waits while too many streams are pending.
+    // Queues plain bytes for compression.
     void Submit(CString name, std::vector<BYTE> plain);
     // Hands the streams finished so far, in submission order, to store, and then waits for the
-    // oldest ones while more than a few workers' worth are pending, so that memory stays bounded.
+    // oldest ones while more streams or plain bytes are pending than the pool keeps, so that memory
+    // stays bounded.
     // An exception of a worker (memory ran out) is rethrown here, in order.
     void TakeFinished(const Store& store);
     // Hands every stream submitted to store, in submission order, waiting for each.
@@ -61,9 +62,10 @@ private:
     struct Job {
         CString name;
         std::vector<BYTE> plain;
+        size_t plainSize = 0;
         Result result;
         std::exception_ptr failure;
-        bool done = false;
+        std::atomic<bool> done{false};  // set with the lock held, watched without it
     };
 
     void Work();
@@ -72,6 +74,9 @@ private:
     void CompressJob(Job& job, LzwWriter& writer);
     // Marks the job done and keeps its plain buffer for the next stream. The lock is held.
     void MarkDone(Job& job);
+    // Waits until the oldest job is compressed, waking the workers for streams still queued.
+    // The lock is held.
+    void WaitForOldest(std::unique_lock<std::mutex>& lock);
     // Stores the oldest job; the lock is held on entry and on return.
     void TakeOldest(std::unique_lock<std::mutex>& lock, const Store& store);
 
@@ -79,9 +84,13 @@ private:
     std::condition_variable m_jobReady;   // a job to compress, or the end
     std::condition_variable m_jobDone;    // a job compressed
     std::deque<Job*> m_queue;             // submitted, not yet taken by a worker
+    std::atomic<size_t> m_queued{0};      // its size, watched without the lock
     std::deque<std::unique_ptr<Job>> m_order;  // submitted, not yet stored, oldest first
     std::vector<std::vector<BYTE>> m_spareBuffers;
     size_t m_maxPending = 0;
+    size_t m_pendingBytes = 0;            // plain bytes of the streams not yet stored
+    unsigned m_idleWorkers = 0;           // workers waiting for m_jobReady
+    bool m_callerWaiting = false;         // the caller waits for m_jobDone
     bool m_ending = false;
     std::vector<std::thread> m_workers;
     std::unique_ptr<LzwWriter> m_callerWriter;  // when the caller's thread compresses

@@ -54,35 +54,41 @@ public:
 TEST(StreamCompressorPool, GivesBackEveryStreamAsOneWriterCompressesItInTheOrderGiven)
 {
     const size_t sizes[] = {0, 1, 4095, 4096, 4097, 30000, 20};
+    // Fewer streams than wake a worker, a few, and more than the pool keeps pending, so that
+    // taking waits for the oldest.
+    const int counts[] = {1, 3, 120};
     for (const PoolMode& mode : kPoolModes) {
-        std::vector<std::vector<BYTE>> given;
-        std::vector<StreamCompressorPool::Result> stored;
-        auto store = [&](StreamCompressorPool::Result& r) { stored.push_back(r); };
-        {
-            PoolModeScope scope(mode);
-            StreamCompressorPool pool(mode.workers);
-            // More streams than the pool keeps pending, so that taking waits for the oldest.
-            for (int i = 0; i < 24; ++i) {
-                std::vector<BYTE> plain = pool.TakeBuffer();
-                EXPECT_TRUE(plain.empty());
-                // One stream long enough to fill the dictionary, so that it is cleared inside it.
-                const size_t size = i == 6 ? 300000 : sizes[i % std::size(sizes)];
-                const std::vector<BYTE> bytes = StreamBytes(size, static_cast<unsigned>(i));
-                plain.insert(plain.end(), bytes.begin(), bytes.end());
-                given.push_back(bytes);
-                pool.Submit(NameOf(i), std::move(plain));
-                pool.TakeFinished(store);
-                // Compressed in Submit: taken at once.
-                if (mode.onCallingThread)
-                    EXPECT_EQ(stored.size(), size_t(i) + 1);
+        for (const int count : counts) {
+            std::vector<std::vector<BYTE>> given;
+            std::vector<StreamCompressorPool::Result> stored;
+            auto store = [&](StreamCompressorPool::Result& r) { stored.push_back(r); };
+            {
+                PoolModeScope scope(mode);
+                StreamCompressorPool pool(mode.workers);
+                for (int i = 0; i < count; ++i) {
+                    std::vector<BYTE> plain = pool.TakeBuffer();
+                    EXPECT_TRUE(plain.empty());
+                    // One stream long enough to fill the dictionary, so that it is cleared inside
+                    // it.
+                    const size_t size = i == 6 ? 300000 : sizes[i % std::size(sizes)];
+                    const std::vector<BYTE> bytes = StreamBytes(size, static_cast<unsigned>(i));
+                    plain.insert(plain.end(), bytes.begin(), bytes.end());
+                    given.push_back(bytes);
+                    pool.Submit(NameOf(i), std::move(plain));
+                    pool.TakeFinished(store);
+                    // Compressed in Submit: taken at once.
+                    if (mode.onCallingThread)
+                        EXPECT_EQ(stored.size(), size_t(i) + 1);
+                }
+                pool.TakeAll(store);
             }
-            pool.TakeAll(store);
-        }
-        ASSERT_EQ(stored.size(), given.size()) << mode.name;
-        for (size_t i = 0; i < given.size(); ++i) {
-            EXPECT_EQ(stored[i].name, NameOf(static_cast<int>(i))) << mode.name;
-            EXPECT_TRUE(stored[i].compressed);
-            EXPECT_EQ(stored[i].bytes, CompressedByOneWriter(given[i])) << mode.name << " stream " << i;
+            ASSERT_EQ(stored.size(), given.size()) << mode.name << ", " << count << " streams";
+            for (size_t i = 0; i < given.size(); ++i) {
+                EXPECT_EQ(stored[i].name, NameOf(static_cast<int>(i))) << mode.name;
+                EXPECT_TRUE(stored[i].compressed);
+                EXPECT_EQ(stored[i].bytes, CompressedByOneWriter(given[i]))
+                    << mode.name << ", " << count << " streams, stream " << i;
+            }
         }
     }
 }
