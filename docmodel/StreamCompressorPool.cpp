@@ -115,6 +115,19 @@ void StreamCompressorPool::Submit(CString name, std::vector<BYTE> plain)
 void StreamCompressorPool::WaitForOldest(std::unique_lock<std::mutex>& lock)
 {
     const Job* oldest = m_order.front().get();
+    // Streams no worker has taken yet the caller compresses itself, oldest first (the oldest
+    // itself when it is still queued), rather than wait for a worker to come to them.
+    if (!oldest->done && !m_queue.empty() && !m_helperWriter)
+        m_helperWriter = std::make_unique<LzwWriter>();
+    while (!oldest->done && !m_queue.empty()) {
+        Job* job = m_queue.front();
+        m_queue.pop_front();
+        m_queued.store(m_queue.size(), std::memory_order_release);
+        lock.unlock();
+        CompressJob(*job, *m_helperWriter);
+        lock.lock();
+        MarkDone(*job);
+    }
     if (oldest->done)
         return;
     // Only this thread changes m_order: the oldest job stays while the lock is let go.
@@ -123,9 +136,6 @@ void StreamCompressorPool::WaitForOldest(std::unique_lock<std::mutex>& lock)
     lock.lock();
     if (seen)
         return;
-    // Streams held back for a fuller wake go now: the caller waits for them.
-    if (!m_queue.empty() && m_idleWorkers > 0)
-        m_jobReady.notify_all();
     m_callerWaiting = true;
     m_jobDone.wait(lock, [this] { return m_order.front()->done.load(); });
     m_callerWaiting = false;

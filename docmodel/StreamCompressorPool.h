@@ -1,6 +1,7 @@
 #pragma once
 // Compresses streams on worker threads while the caller goes on serializing the next ones, and
-// gives them back in the order they were submitted. Each stream is its own LZW code stream with
+// gives them back in the order they were submitted; a caller that has to wait for them
+// compresses those no worker has taken yet itself. Each stream is its own LZW code stream with
 // its own dictionary, so a stream compressed on a worker is byte for byte the one the caller
 // would have compressed itself.
 //
@@ -50,12 +51,12 @@ public:
     std::vector<BYTE> TakeBuffer();
     // Queues plain bytes for compression.
     void Submit(CString name, std::vector<BYTE> plain);
-    // Hands the streams finished so far, in submission order, to store, and then waits for the
-    // oldest ones while more streams or plain bytes are pending than the pool keeps, so that memory
-    // stays bounded.
+    // Hands the streams finished so far, in submission order, to store, and then finishes the
+    // oldest ones (with the workers) while more streams or plain bytes are pending than the pool
+    // keeps, so that memory stays bounded.
     // An exception of a worker (memory ran out) is rethrown here, in order.
     void TakeFinished(const Store& store);
-    // Hands every stream submitted to store, in submission order, waiting for each.
+    // Hands every stream submitted to store, in submission order, finishing each.
     void TakeAll(const Store& store);
 
 private:
@@ -74,8 +75,8 @@ private:
     void CompressJob(Job& job, LzwWriter& writer);
     // Marks the job done and keeps its plain buffer for the next stream. The lock is held.
     void MarkDone(Job& job);
-    // Waits until the oldest job is compressed, waking the workers for streams still queued.
-    // The lock is held.
+    // Until the oldest job is compressed, compresses queued ones on the caller's thread, then
+    // waits. The lock is held.
     void WaitForOldest(std::unique_lock<std::mutex>& lock);
     // Stores the oldest job; the lock is held on entry and on return.
     void TakeOldest(std::unique_lock<std::mutex>& lock, const Store& store);
@@ -94,6 +95,7 @@ private:
     bool m_ending = false;
     std::vector<std::thread> m_workers;
     std::unique_ptr<LzwWriter> m_callerWriter;  // when the caller's thread compresses
+    std::unique_ptr<LzwWriter> m_helperWriter;  // for the caller's own share while it waits
 
     static std::atomic<bool> s_compressOnCallingThread;
 };
