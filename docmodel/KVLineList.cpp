@@ -36,6 +36,7 @@ void KVLineList::Link(KVLine* line, KVLine* before, KVLine* after)
     before->m_pNext = line;
     after->m_pPrev = line;
     line->m_pOwner = this;
+    ++m_count;
 }
 
 void KVLineList::AddTail(KVLine* line)
@@ -70,8 +71,10 @@ void KVLineList::InsertAfter(KVLine* position, KVLine* line)
 
 void KVLineList::Unlink(KVLine* line)
 {
-    if (!line || line == m_pSentinel)
+    if (!line || line == m_pSentinel || line->m_pNext == line)
         return;
+    // The ring the line is in is that of the list that linked it last.
+    --(line->m_pOwner ? line->m_pOwner : this)->m_count;
     line->m_pPrev->m_pNext = line->m_pNext;
     line->m_pNext->m_pPrev = line->m_pPrev;
     line->m_pNext = line->m_pPrev = line;
@@ -87,6 +90,7 @@ void KVLineList::DeleteAll()
         line = next;
     }
     m_pSentinel->m_pNext = m_pSentinel->m_pPrev = m_pSentinel;
+    m_count = 0;
 }
 
 void KVLineList::UnlinkAndDelete(KVLine* line)
@@ -212,13 +216,7 @@ KVLine* KVLineList::GetPrevInFlow(const KVLine* line) const
     return nullptr;
 }
 
-int KVLineList::GetCount() const
-{
-    int n = 0;
-    for (KVLine* line = m_pSentinel->m_pNext; line != m_pSentinel; line = line->m_pNext)
-        ++n;
-    return n;
-}
+int KVLineList::GetCount() const { return m_count; }
 
 KVLine* KVLineList::GetAt(int n, int* passed) const
 {

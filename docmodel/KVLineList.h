@@ -68,6 +68,10 @@ public:
 private:
     // Links line between before and after.
     void Link(KVLine* line, KVLine* before, KVLine* after);
+
+    // The lines in the ring, kept by every link and unlink: a list is counted each time it is
+    // stored, and walking it for that touches every line once more.
+    int m_count = 0;
 };
 
 // Walks within the flow of lines (see GetNextInFlow).

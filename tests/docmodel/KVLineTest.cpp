@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVLineList.h"
@@ -116,6 +119,72 @@ TEST(KVLineList, MovingListsKeepsOrder)
         EXPECT_EQ(l->m_pOwner, &target);
     target.AppendList(target);
     EXPECT_EQ(target.GetCount(), 10) << "a list moved into itself stays as it is";
+}
+
+namespace {
+int WalkedCount(const KVLineList& list)
+{
+    int n = 0;
+    for (KVLine* l = list.GetHead(); l; l = list.GetNext(l))
+        ++n;
+    return n;
+}
+
+struct CountStep {
+    const char* what;
+    std::function<void(KVLineList& a, KVLineList& b)> step;
+    int countA, countB;
+};
+}  // namespace
+
+TEST(KVLineList, TheCountFollowsEveryLinkAndUnlink)
+{
+    KVLineList a, b;
+    // A line unlinked twice, or through a list it is not in, is counted out of its own list once.
+    KVLine* spare = nullptr;
+    for (const auto& [what, step, countA, countB] : std::vector<CountStep>{
+             {"links", [](KVLineList& a, KVLineList&) {
+                  a.AddTail(TextLine(u"1"));
+                  a.AddHead(TextLine(u"0"));
+                  a.InsertBefore(nullptr, TextLine(u"-1"));
+                  a.InsertAfter(nullptr, TextLine(u"2"));
+                  a.InsertAfter(a.GetHead(), TextLine(u"-0"));
+              }, 5, 0},
+             {"unlink", [&spare](KVLineList& a, KVLineList&) {
+                  spare = a.GetHead();
+                  a.Unlink(spare);
+              }, 4, 0},
+             {"unlink again", [&spare](KVLineList& a, KVLineList&) { a.Unlink(spare); }, 4, 0},
+             {"link elsewhere", [&spare](KVLineList&, KVLineList& b) { b.AddTail(spare); }, 4, 1},
+             {"unlink through the other list", [&spare](KVLineList& a, KVLineList&) { a.Unlink(spare); }, 4, 0},
+             {"delete one", [&spare](KVLineList& a, KVLineList&) {
+                  delete spare;
+                  a.UnlinkAndDelete(a.GetTail());
+                  a.GetHead()->RemoveAndDelete();
+              }, 2, 0},
+             {"move lists", [](KVLineList& a, KVLineList& b) {
+                  b.AddTail(TextLine(u"x"));
+                  b.AddTail(TextLine(u"y"));
+                  a.AppendList(b);
+                  b.AddTail(TextLine(u"z"));
+                  a.PrependList(b);
+                  b.AddTail(TextLine(u"w"));
+                  a.InsertListAfter(a.GetHead(), b);
+                  b.AddTail(TextLine(u"v"));
+                  b.InsertListBefore(nullptr, a);
+              }, 0, 7},
+             {"split and insert", [](KVLineList& a, KVLineList& b) {
+                  a.AddTail(TextLine(u"abcd"));
+                  a.InsertListAt(a.GetHead(), 2, b);
+              }, 9, 0},
+             {"delete all", [](KVLineList& a, KVLineList&) { a.DeleteAll(); }, 0, 0},
+         }) {
+        step(a, b);
+        EXPECT_EQ(a.GetCount(), countA) << what;
+        EXPECT_EQ(b.GetCount(), countB) << what;
+        EXPECT_EQ(a.GetCount(), WalkedCount(a)) << what;
+        EXPECT_EQ(b.GetCount(), WalkedCount(b)) << what;
+    }
 }
 
 TEST(KVLineList, PrependingToAnEmptyListKeepsOrder)
