@@ -91,7 +91,8 @@ void TakeEnclosedBookmarks(CKivDoc* document, const KVCharNodeArray& nodes, KVBk
 }
 
 // Takes the selected objects out of the document into new entries, with what is anchored
-// inside them and the bookmarks they enclose; the selection is emptied.
+// inside them and the bookmarks they enclose; the selection is emptied. The caret and the table
+// editor (with its block of cells) let go of them first: the record frees them with their lines.
 void TakeSelectionOut(KVKivOp* context, KVUndoPasteFrameItem& record)
 {
     CKivDoc* document = context->m_document;
@@ -117,6 +118,7 @@ void TakeSelectionOut(KVKivOp* context, KVUndoPasteFrameItem& record)
     for (std::unique_ptr<KVUndoPasteFrames>& entry : entries) {
         KVFrame* frame = entry->Release();
         MoveCaretOutOf(document, frame);
+        TableEditorLetsGoOf(document, frame);
         if (frame->m_pOwner)
             frame->m_pOwner->Unlink(frame);
         frame->DetachFromText();

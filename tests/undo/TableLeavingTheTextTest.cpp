@@ -1,8 +1,11 @@
-// A table placed in the text that leaves it (deleted, the deletion redone, or taken in a deleted
-// block of text) goes into the undo record, which frees it with its cells once the history lets it go: neither the caret nor the
-// table editor, with its block of cells, may still name it then (the random-use run found a
-// press reading the caret's line of a cell freed so, after a key ended the editor's block in the
-// table while the record kept it, placing the caret in a cell).
+// A table that leaves the text (deleted, the deletion redone, or taken in a deleted block of
+// text; placed in the text or anchored to its paragraph) goes into the undo record, which frees
+// it with its cells once the history lets it go: neither the caret nor the table editor, with its
+// block of cells, may still name it then (the random-use run found a press reading the caret's
+// line of a cell freed so, after a key ended the editor's block in the table while the record
+// kept it, placing the caret in a cell; and, for a table anchored to its paragraph, a key of the
+// editor placing the caret in a cell of the deleted table, which a Hangul composition read once
+// an undo that could not be taken had cleared the history).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +24,8 @@ struct Case {
     const char* name;
     bool cellBlock;  // a block of cells is selected (else the caret stands in a cell)
     bool redone;     // the deletion is undone and redone, the state made again in between
+    bool floating;   // anchored to its paragraph, not placed in the text: the record is the one
+                     // of deleted objects, not of an object in the text
 };
 
 class TableLeavingTheText : public ::testing::TestWithParam<Case> {};
@@ -31,6 +36,12 @@ TEST_P(TableLeavingTheText, NothingNamesTheTableOnceItIsOut)
     KVSelectionSet selection;
     TableBlock t(2, 2);
     t.op.m_selection = &selection;
+    if (c.floating) {
+        t.table->m_flags[1] &= static_cast<BYTE>(~3);
+        t.table->m_anchorKind = anchor_kind::kParagraph;
+        t.LayOut();
+        ASSERT_FALSE(t.table->IsPlacedInText());
+    }
     KVCaret* caret = t.doc.GetCaret();
     auto enter = [&] {
         t.editor.SetCurrentTable(GetFrameTable(t.table)->m_tableId, t.table);
@@ -65,8 +76,12 @@ TEST_P(TableLeavingTheText, NothingNamesTheTableOnceItIsOut)
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, TableLeavingTheText,
-    ::testing::Values(Case{"CaretInACellDeleted", false, false}, Case{"CaretInACellRedone", false, true},
-                      Case{"CellBlockDeleted", true, false}, Case{"CellBlockRedone", true, true}),
+    ::testing::Values(Case{"CaretInACellDeleted", false, false, false}, Case{"CaretInACellRedone", false, true, false},
+                      Case{"CellBlockDeleted", true, false, false}, Case{"CellBlockRedone", true, true, false},
+                      Case{"FloatingCaretInACellDeleted", false, false, true},
+                      Case{"FloatingCaretInACellRedone", false, true, true},
+                      Case{"FloatingCellBlockDeleted", true, false, true},
+                      Case{"FloatingCellBlockRedone", true, true, true}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // A block of text deleted with the table's paragraph takes the table into the block's record: the
