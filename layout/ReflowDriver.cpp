@@ -66,11 +66,26 @@ void BreakBetweenTableParts(CKivDoc& doc, KVLine* line)
         }
 }
 
+// An empty line that ends its body frame draws the next frame's text back as it goes, as a
+// composed last line does (a page break deleted with the paragraph it ended leaves room there),
+// unless the line before it ends its page or column.
+BOOL DrawsNextTextBack(const KVLine* line)
+{
+    const KVFrame* holder = HolderOf(line);
+    if (!holder || holder->m_kind != frame_kind::kBodyText || line->m_pOwner->GetTail() != line)
+        return FALSE;
+    const KVLine* prev = line->m_pOwner->GetPrev(line);
+    const KVCharNode* last = prev ? prev->GetLastNode() : nullptr;
+    return !(last && (last->IsPageBreak() || last->IsColumnBreak()));
+}
+
+void RemoveEmptyLayoutLine(CKivDoc& doc, KVLine* line) { RemoveEmptyLine(line, doc.GetCaret(), DrawsNextTextBack(line)); }
+
 // An empty line met in a loop is removed; the loop goes on with the next line that has nodes.
 KVLine* DropEmptyLine(CKivDoc& doc, KVLine* line)
 {
     KVLine* next = GetNextNonEmptyLine(line);
-    RemoveEmptyLine(line, doc.GetCaret(), FALSE);
+    RemoveEmptyLayoutLine(doc, line);
     return next;
 }
 }  // namespace
@@ -235,7 +250,11 @@ KVLine* StartOfReflow(CKivDoc& doc, KVLine* line)
         return line;
     KVLine* next = GetNextNonEmptyLine(line);
     if (next)
-        RemoveEmptyLines(line, doc.GetCaret(), FALSE);
+        for (KVLine* l = line; l && l != next;) {
+            KVLine* after = GetNextLineInFlow(l);
+            RemoveEmptyLayoutLine(doc, l);
+            l = after;
+        }
     return next;
 }
 }  // namespace

@@ -272,3 +272,38 @@ TEST(PageBreakDeletion, ThePageMadeAgainTakesTheRemovedPagesSettings)
         }
     }
 }
+
+// Delete at the start of an empty paragraph that ends page 1 with a page break takes the break,
+// and the line left empty is the last of page 1's body frame. The layout removing that line
+// draws page 2's text back where it fits, as a composed last line does. Before, the paragraph
+// after the break stayed on page 2: the page, with its header and footer, was saved and went
+// only when the file was opened again and laid out whole (the random-use run of seed 2950, a
+// real HWP 5.0 file with a header and footer). Undone, the break sends the text on again.
+TEST(PageBreakDeletion, DeleteTakingABreakThatEndsThePageBringsTheNextPagesTextBack)
+{
+    Layout t(9000, 12000);
+    t.AddParagraph(u"ab");
+    KVLine* breakLine = t.AddParagraph(u"");
+    breakLine->EnsureNodes().GetAt(0).flags = node_flag::kPageBreak;
+    t.AddParagraph(u"");
+    t.LayOut();
+    ASSERT_EQ(PagesOfLines(t), (std::vector<int>{1, 1, 2}));
+    const std::vector<std::u16string> texts = t.Texts();
+    KVCaret* caret = t.doc.GetCaret();
+    caret->m_context = t.doc.m_kivOp.get();
+    t.doc.GetUndoManager()->Clear();
+
+    caret->SetPos(breakLine, 0, caret_mode::kCaret);
+    ASSERT_EQ(caret->DeleteChar(TRUE, TRUE), 1);
+    EXPECT_EQ(t.Texts(), (std::vector<std::u16string>{u"ab|", u"|"}));
+    EXPECT_EQ(PagesOfLines(t), (std::vector<int>{1, 1})) << "no break is left before the text";
+    EXPECT_EQ(t.Pages(), 1);
+
+    KVUndoManager* undo = t.doc.GetUndoManager();
+    while (undo->CanUndo())
+        ASSERT_EQ(undo->Undo(t.doc.m_kivOp.get()), 1);
+    t.LayOut();
+    EXPECT_EQ(t.Texts(), texts);
+    EXPECT_EQ(PagesOfLines(t), (std::vector<int>{1, 1, 2}));
+    EXPECT_EQ(t.Pages(), 2);
+}
