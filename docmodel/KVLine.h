@@ -40,6 +40,7 @@ inline constexpr BYTE kOutlineLevel = 0xF0;
 inline constexpr BYTE kHasFootnoteMark = 0x01;
 inline constexpr BYTE kHasEndnoteMark = 0x02;
 inline constexpr BYTE kSplitOff = 0x04;
+inline constexpr BYTE kNumberRestart = 0x08;  // on a paragraph's first line: its number was given a start number
 }  // namespace line_flag
 
 class KVLine : public CObject {

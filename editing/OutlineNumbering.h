@@ -1,16 +1,16 @@
 #pragma once
 // Mark text: the generated characters (an emphasis symbol or an outline number, then a tab or a
 // space) a paragraph starts with, and the counting of outline numbers across paragraphs.
+#include "docmodel/KVLine.h"
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
 class CKivDoc;
 class KVBullet;
-class KVLine;
 struct KVCharNode;
 
 namespace outline_line {
-inline constexpr BYTE kRestart = 0x08;  // flag byte 3: the number was given a start number
+inline constexpr BYTE kRestart = line_flag::kNumberRestart;
 inline constexpr int kMaxLevel = 8;
 }  // namespace outline_line
 

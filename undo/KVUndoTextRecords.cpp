@@ -407,8 +407,19 @@ int UndoInsertChars(KVUndoManager*, KVKivOp* context, CObject* object, int)
             offset = 0;
         }
     }
+    // Nodes typed at a paragraph's start (Enter there) leave its first line without nodes when
+    // they go: the layout removes that line, and the line after it, split off by the typing,
+    // begins the paragraph again. It takes the paragraph's look from the first line, with the
+    // start-number mark, which a split-off line does not carry.
+    KVLine* restartingLine = at.m_offset == 0 && at.m_line->IsParagraphStart() ? at.m_line : nullptr;
     if (!ExtractLineNodes(at.m_line, at.m_offset, record->m_count, nodes.get(), TRUE))
         return 0;
+    if (restartingLine && restartingLine->GetNodeCount() == 0)
+        if (KVLine* next = GetNextLineInFlow(restartingLine); next && next->m_pOwner == restartingLine->m_pOwner) {
+            GiveLook(next, LookOf(restartingLine));
+            next->m_flags[3] = static_cast<BYTE>((next->m_flags[3] & ~line_flag::kNumberRestart) |
+                                                 (restartingLine->m_flags[3] & line_flag::kNumberRestart));
+        }
     record->m_nodes = std::move(nodes);
     if (record->m_textAttsBefore >= 0)
         TakeTableTail(doc, record->m_textAttsBefore, record->m_takenTextAtts);
