@@ -86,7 +86,7 @@ void MoveBehindParagraphMark(KVCaret& caret)
     if (end == GetLineTextStart(line) || caret.m_offset >= end)
         return;
     CKivView* view = caret.m_context ? caret.m_context->m_view : nullptr;
-    if (view && view->m_imeProvisionalLine == line && view->m_imeProvisionalStart == caret.m_offset &&
+    if (view && view->m_imeProvisionalLine.Get() == line && view->m_imeProvisionalStart == caret.m_offset &&
         view->m_imeProvisionalEnd == view->m_imeProvisionalStart)
         view->m_imeProvisionalStart = view->m_imeProvisionalEnd = end;
     caret.SetPos(line, end, KVCaret::kKeepMode);
