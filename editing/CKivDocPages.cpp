@@ -178,6 +178,13 @@ KVFrame* CKivDoc::CreateTextFrame(KVPage* page, const RECT& rect)
     RECT box{topLeft.x, topLeft.y, std::max(bottomRight.x, topLeft.x + smallest),
              std::max(bottomRight.y, topLeft.y + smallest)};
     frame->SetRect(box, TRUE);
+    // A new frame's corners are its rectangle. Mapped there from the placeholder corners they
+    // come out a unit inside its edges for most sizes and places, and every later move maps
+    // them onto the rectangle again: the undo of a move that only carried the frame along with
+    // its text then saved other corners than the frame had.
+    const POINT corners[4] = {
+        {box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
+    frame->SetCorners(corners);
     InitFrameLines(frame, FALSE);
     return frame;
 }
