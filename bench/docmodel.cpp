@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "docmodel/LzwCodec.h"
+#include "platform/base/LzwCodec.h"
 
 namespace {
 const std::vector<BYTE>& DocumentLikeData()

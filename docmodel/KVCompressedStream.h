@@ -7,7 +7,7 @@
 //   stream.OpenForWrite(1, key, keyLength);
 //   { CArchive ar(&stream, CArchive::store | CArchive::bNoFlushOnDelete); obj.Serialize(ar); ar.Close(); }
 //   stream.Close();
-#include "docmodel/LzwCodec.h"
+#include "platform/base/LzwCodec.h"
 #include "platform/storage/COleStreamFile.h"
 
 class KVCompressedStream : public COleStreamFile {

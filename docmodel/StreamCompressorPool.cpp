@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "docmodel/LzwCodec.h"
+#include "platform/base/LzwCodec.h"
 
 namespace {
 // Serializing a page takes about a third of compressing it: a few workers keep up with the

@@ -6,7 +6,7 @@
 //   file.Open(path, CFile::modeRead | CFile::shareDenyNone);
 //   file.OpenForRead(compressed, &key, 1);      // restarts the decoder
 //   file.SuspendCompression(TRUE);  ... plain reads ...  file.SuspendCompression(FALSE);
-#include "docmodel/LzwCodec.h"
+#include "platform/base/LzwCodec.h"
 #include "platform/base/CFile.h"
 
 class KVCompressedFile {

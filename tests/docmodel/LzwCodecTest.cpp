@@ -1,4 +1,4 @@
-#include "docmodel/LzwCodec.h"
+#include "platform/base/LzwCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "docmodel/LzwCodec.h"
+#include "platform/base/LzwCodec.h"
 
 namespace {
 

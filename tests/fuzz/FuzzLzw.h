@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "docmodel/LzwCodec.h"
+#include "platform/base/LzwCodec.h"
 
 namespace fuzz {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "docmodel/DocFileLayout.h"
-#include "docmodel/LzwCodec.h"
+#include "platform/base/LzwCodec.h"
 #include "legacy/KVFlatDoc.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CodePage.h"

@@ -19,6 +19,8 @@ public:
     // Takes a waiting table, or makes one; false when memory ran out.
     bool Acquire()
     {
+        // Made by the first user, so that it is destroyed before the waiting places would be.
+        static FreeWaiting freeWaiting;
         for (size_t i = 0; i < kWaiting && !m_table; ++i)
             m_table.reset(Waiting()[i].exchange(nullptr));
         if (!m_table)
@@ -44,6 +46,16 @@ private:
                     return;
             }
             delete[] table;
+        }
+    };
+    // Frees the tables waiting when the program ends or the library holding the coders is
+    // unloaded, so that neither leaves them behind unreachable; a table handed on later still
+    // finds its place.
+    struct FreeWaiting {
+        ~FreeWaiting()
+        {
+            for (size_t i = 0; i < kWaiting; ++i)
+                delete[] Waiting()[i].exchange(nullptr);
         }
     };
     // Plain storage, never destroyed: a coder ending while the program exits still finds it.
