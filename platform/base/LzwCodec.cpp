@@ -1,7 +1,6 @@
 #include "platform/base/LzwCodec.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <new>
 
@@ -271,45 +270,16 @@ void LzwWriter::Finish()
 namespace {
 // What a slide keeps of the history: every entry made this long ago or less is copied.
 constexpr size_t kKeptOnSlide = 384 * 1024;
-
-inline BYTE FirstByte(const lzw::Head& head) { return static_cast<BYTE>(head.low); }
-
-// The head of the entry `length` bytes of `head` and then `c` make; past 16 bytes it is the
-// same head. Made in registers: the bytes it comes from were stored a moment ago, and loading
-// them back across two stores would wait for both.
-inline lzw::Head Extend(lzw::Head head, size_t length, BYTE c)
-{
-    using U128 = unsigned __int128;
-    U128 bytes = (U128{head.high} << 64) | head.low;
-    const unsigned shift = 8 * static_cast<unsigned>(std::min<size_t>(length, 15));
-    const U128 place = U128{length < lzw::kHeadBytes ? 0xFFu : 0u} << shift;
-    bytes = (bytes & ~place) | ((U128{c} << shift) & place);
-    return {static_cast<uint64_t>(bytes), static_cast<uint64_t>(bytes >> 64)};
-}
-
-inline void StoreHead(BYTE* out, const lzw::Head& head)
-{
-    std::memcpy(out, &head.low, 8);
-    std::memcpy(out + 8, &head.high, 8);
-}
 }  // namespace
 
 bool LzwReader::Start(Source source, const BYTE* key, UINT keyLength)
 {
-    if (!m_prefixes.Acquire() || !m_suffixes.Acquire() || !m_entries.Acquire() || !m_heads.Acquire() ||
-        !m_history.Acquire()) {
+    if (!m_prefixes.Acquire() || !m_suffixes.Acquire() || !m_entries.Acquire() || !m_history.Acquire()) {
         m_prefixes.Release();
         m_suffixes.Release();
         m_entries.Release();
-        m_heads.Release();
         m_history.Release();
         return false;
-    }
-    // The single bytes are entries like the others, one byte long: a code is looked up whatever
-    // it stands for. Tables taken over may hold anything, so they are entered every time.
-    for (UINT c = 0; c < 256; ++c) {
-        m_heads[c] = {c, 0};
-        m_entries[c] = 0;
     }
     m_source = std::move(source);
     m_key.Set(key, keyLength);
@@ -318,7 +288,6 @@ bool LzwReader::Start(Source source, const BYTE* key, UINT keyLength)
     m_ended = false;
     m_limit = UINT64_MAX;
     m_prevCode = 0;
-    m_prevHead = {};
     m_prevStart = 0;
     m_prevLength = 0;
     m_groupData = m_group;
@@ -339,6 +308,7 @@ void LzwReader::ResetDictionary()
     m_nextFree = lzw::kFirstFree;
     m_width = 9;
     m_maxCode = 511;
+    m_full = false;
 }
 
 bool LzwReader::LoadGroup()
@@ -380,21 +350,6 @@ inline bool LzwReader::ReadCode(UINT& code)
     return true;
 }
 
-bool LzwReader::StartRun()
-{
-    UINT code = 0;
-    if (!ReadCode(code) || code > 255) {
-        m_ended = true;
-        return false;
-    }
-    m_prevCode = code;
-    m_prevHead = m_heads[code];
-    m_prevStart = m_historyStart + m_historySize;
-    m_prevLength = 1;
-    m_history[m_historySize++] = static_cast<BYTE>(code);
-    return true;
-}
-
 void LzwReader::Slide()
 {
     const size_t kept = std::min(m_historySize, kKeptOnSlide);
@@ -424,23 +379,28 @@ void LzwReader::SpellOut(UINT code, bool defining, BYTE* out, size_t length) con
 
 void LzwReader::Decode(size_t target)
 {
+    UINT code = 0;
     if (!m_started) {
         m_started = true;
-        if (!StartRun())
+        if (!ReadCode(code) || code > 255) {
+            m_ended = true;
             return;
+        }
+        m_prevCode = code;
+        m_prevStart = m_historyStart + m_historySize;
+        m_prevLength = 1;
+        m_history[m_historySize++] = static_cast<BYTE>(code);
     }
-    // The state of the loop in locals: stores into the tables could otherwise alias it.
+    // The state of the loop in locals: stores into the history could otherwise alias it.
     WORD* const prefixes = m_prefixes.get();
     BYTE* const suffixes = m_suffixes.get();
     uint64_t* const entries = m_entries.get();
-    lzw::Head* const heads = m_heads.get();
     BYTE* const history = m_history.get();
     const uint64_t base = m_historyStart;
     size_t size = m_historySize;
     UINT nextFree = m_nextFree, maxCode = m_maxCode, width = m_width;
-    UINT mask = (1u << width) - 1;
+    bool full = m_full;
     UINT prevCode = m_prevCode;
-    lzw::Head prevHead = m_prevHead;
     uint64_t prevStart = m_prevStart;
     size_t prevLength = m_prevLength;
     const BYTE* group = m_groupData;
@@ -453,8 +413,8 @@ void LzwReader::Decode(size_t target)
         m_nextFree = nextFree;
         m_maxCode = maxCode;
         m_width = width;
+        m_full = full;
         m_prevCode = prevCode;
-        m_prevHead = prevHead;
         m_prevStart = prevStart;
         m_prevLength = prevLength;
         m_groupData = group;
@@ -467,11 +427,7 @@ void LzwReader::Decode(size_t target)
         nextFree = m_nextFree;
         maxCode = m_maxCode;
         width = m_width;
-        mask = (1u << width) - 1;
-        prevCode = m_prevCode;
-        prevHead = m_prevHead;
-        prevStart = m_prevStart;
-        prevLength = m_prevLength;
+        full = m_full;
         group = m_groupData;
         bitPos = m_bitPos;
         codesLeft = m_codesLeft;
@@ -497,84 +453,90 @@ void LzwReader::Decode(size_t target)
                 }
             }
         }
-        const UINT code = (LoadU32(group + (bitPos >> 3)) >> (bitPos & 7)) & mask;
+        code = (LoadU32(group + (bitPos >> 3)) >> (bitPos & 7)) & ((1u << width) - 1);
         bitPos += width;
         --codesLeft;
 
-        const uint64_t at = base + size;
-        BYTE* const out = history + size;
-        lzw::Head head;
-        size_t length;
-        BYTE first;
-        if ((code >= nextFree) | (code == lzw::kClear)) [[unlikely]] {
-            if (code == lzw::kClear) {
-                save();
-                ResetDictionary();
-                m_codesLeft = 0;  // CLEAR ends its group
-                const bool started = StartRun();
-                load();
-                if (!started)
-                    break;
-                continue;
-            }
-            if (code != nextFree) {  // damaged: the data ends here
+        if (code == lzw::kClear) {
+            save();
+            ResetDictionary();
+            m_codesLeft = 0;  // CLEAR ends its group
+            const bool started = ReadCode(code) && code <= 255;
+            load();
+            if (!started) {
                 m_ended = true;
                 break;
             }
-            // The entry this code defines: the previous entry and its own first byte.
-            first = FirstByte(prevHead);
-            head = Extend(prevHead, prevLength, first);
-            length = prevLength + 1;
-            StoreHead(out, head);
-            if (length > lzw::kHeadBytes) {
-                if (prevStart >= base) {
-                    const BYTE* const from = history + (prevStart - base);
-                    for (size_t done = lzw::kHeadBytes; done < prevLength; done += lzw::kHeadBytes)
-                        std::memmove(out + done, from + done, lzw::kHeadBytes);
-                    out[prevLength] = first;
-                } else {
-                    SpellOut(prevCode, true, out, length);
-                }
-            }
-        } else {
-            head = heads[code];
+            prevCode = code;
+            prevStart = base + size;
+            prevLength = 1;
+            history[size++] = static_cast<BYTE>(code);
+            continue;
+        }
+        const uint64_t at = base + size;
+        BYTE* const out = history + size;
+        size_t length = 1;
+        BYTE first;  // the entry's first byte, read from what was copied rather than from out
+        if (code < 256) {
+            first = static_cast<BYTE>(code);
+            *out = first;
+        } else if (code < nextFree || full) {
             const uint64_t entry = entries[code];
+            const uint64_t start = entry >> 16;
             length = static_cast<size_t>(entry & 0xFFFF) + 1;
-            first = FirstByte(head);
-            StoreHead(out, head);
-            if (length > lzw::kHeadBytes) [[unlikely]] {
-                // The rest lies wholly before the end of the history, copied 16 bytes a step:
-                // what runs past its end is written over by the next entry.
-                const uint64_t start = entry >> 16;
-                if (start >= base) {
-                    const BYTE* const from = history + (start - base);
-                    for (size_t done = lzw::kHeadBytes; done < length; done += lzw::kHeadBytes)
-                        std::memmove(out + done, from + done, lzw::kHeadBytes);
-                } else {
-                    SpellOut(code, false, out, length);
-                }
+            if (start >= base) {
+                // An entry lies wholly before the end of the history: copied 16 bytes a step,
+                // what runs past its end lies in the slack and is written over by the next one.
+                const BYTE* const from = history + (start - base);
+                BYTE step[16];
+                std::memcpy(step, from, 16);
+                std::memcpy(out, step, 16);
+                first = step[0];
+                for (size_t done = 16; done < length; done += 16)
+                    std::memmove(out + done, from + done, 16);
+            } else {
+                SpellOut(code, false, out, length);
+                first = *out;
             }
+        } else if (code == nextFree) {
+            // The entry this code defines: the previous entry and its own first byte.
+            length = prevLength + 1;
+            if (prevStart >= base) {
+                const BYTE* const from = history + (prevStart - base);
+                if (prevLength >= 16) {
+                    for (size_t done = 0; done < length; done += 16)
+                        std::memmove(out + done, from + done, 16);
+                } else {
+                    // Shorter than a step: its bytes repeat its start.
+                    for (size_t i = 0; i < length; ++i)
+                        out[i] = from[i];
+                }
+            } else {
+                SpellOut(prevCode, true, out, length);
+            }
+            first = *out;
+        } else {  // damaged: the data ends here
+            m_ended = true;
+            break;
         }
         size += length;
-        // The entry of the previous code and this one's first byte; a full dictionary enters it
-        // in the spare entry, which no code reads.
-        prefixes[nextFree] = static_cast<WORD>(prevCode);
-        suffixes[nextFree] = first;
-        entries[nextFree] = (prevStart << 16) | prevLength;
-        heads[nextFree] = Extend(prevHead, prevLength, first);
-        if (nextFree == maxCode) [[unlikely]] {
-            if (maxCode < 65535) {
-                maxCode = 2 * maxCode + 1;
-                ++width;
-                mask = (1u << width) - 1;
-                codesLeft = 0;  // a new width starts a new group
-            } else {
-                maxCode = UINT_MAX;  // full: the next free code is the spare entry from now on
+        if (!full) {
+            prefixes[nextFree] = static_cast<WORD>(prevCode);
+            suffixes[nextFree] = first;
+            entries[nextFree] = (prevStart << 16) | prevLength;
+            if (nextFree == maxCode) {
+                if (maxCode < 65535) {
+                    maxCode = 2 * maxCode + 1;
+                    ++width;
+                    codesLeft = 0;  // a new width starts a new group
+                } else {
+                    full = true;
+                }
             }
+            if (!full)
+                ++nextFree;
         }
-        nextFree += nextFree < lzw::kReaderSpareEntry;
         prevCode = code;
-        prevHead = head;
         prevStart = at;
         prevLength = length;
     }

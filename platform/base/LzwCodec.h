@@ -18,14 +18,6 @@ inline constexpr UINT kWriterLastCode = 61439;  // the writer resets after this 
 inline constexpr UINT kBlockSize = 4096;
 inline constexpr UINT kWriterHashBits = 17;  // a power of two a little over twice the entries
 inline constexpr UINT kReaderEntries = 65536;
-// Where the reader enters what a full dictionary would add: the entry is made and never used.
-inline constexpr UINT kReaderSpareEntry = kReaderEntries;
-// The first bytes of every entry, kept with it so that the short entries most codes stand for
-// are copied with one load and one store.
-inline constexpr size_t kHeadBytes = 16;
-struct Head {
-    uint64_t low = 0, high = 0;
-};
 // The reader's decoded bytes kept for the entries to be copied from; the longest entry.
 inline constexpr size_t kReaderHistory = size_t{1} << 20;
 inline constexpr size_t kLongestEntry = 65536;
@@ -36,7 +28,6 @@ struct WriterHash;
 struct ReaderPrefixes;
 struct ReaderSuffixes;
 struct ReaderEntries;
-struct ReaderHeads;
 struct ReaderHistory;
 
 // A repeating XOR key; one zero byte (no key) leaves the data unchanged.
@@ -114,10 +105,9 @@ private:
 // ends the data: what was decoded before it is delivered.
 //
 // Every entry's bytes were decoded once already, in one piece: the previous code's bytes and the
-// first byte after them. The reader keeps each entry's first 16 bytes with it, made from the
-// previous entry's in registers, and for a longer entry copies the rest from where it was first
-// decoded, in the last of the decoded bytes it keeps; only an entry made too long ago to be kept
-// is spelled out through the chain of prefixes.
+// first byte after them. The reader keeps the last of what it decoded and copies an entry from
+// where it was first decoded; only an entry made too long ago to be kept is spelled out through
+// the chain of prefixes.
 class LzwReader {
 public:
     // Fills at most `capacity` bytes; returns how many, 0 at the end of the underlying data.
@@ -136,9 +126,6 @@ private:
     bool LoadGroup();
     // Decodes codes onto the end of the history until it holds `target` bytes or the data ends.
     void Decode(size_t target);
-    // Starts a run (at the start of the stream, after CLEAR) with its first code, a single byte,
-    // decoded at the end of the history; false (and the data ended) for anything else.
-    bool StartRun();
     // Writes the `length` bytes of entry `code`, made before the oldest byte kept, at `out`
     // from the chain of prefixes; for the entry a code defines, `code` is the previous code.
     void SpellOut(UINT code, bool defining, BYTE* out, size_t length) const;
@@ -153,13 +140,12 @@ private:
     bool m_ended = false;
     uint64_t m_limit = UINT64_MAX;
     UINT m_prevCode = 0;
-    lzw::Head m_prevHead;
     uint64_t m_prevStart = 0;  // where the previous code's bytes were decoded
     size_t m_prevLength = 0;
-    // The code the next entry gets; kReaderSpareEntry once the dictionary is full.
     UINT m_nextFree = lzw::kFirstFree;
-    UINT m_maxCode = 511;  // past any code once the dictionary is full
+    UINT m_maxCode = 511;
     UINT m_width = 9;
+    bool m_full = false;
     // A group of 8 codes (at most 16 bytes): read where it lies in the block, or gathered here
     // when it runs over the block's end; with slack for the four-byte loads of the last code.
     BYTE m_group[20] = {};
@@ -171,14 +157,12 @@ private:
     std::vector<BYTE> m_block;
     UINT m_blockLen = 0;
     UINT m_blockPos = 0;
-    // Indexed by code, one more for the spare entry.
-    KeptTable<lzw::ReaderPrefixes, WORD, lzw::kReaderEntries + 1> m_prefixes;
-    KeptTable<lzw::ReaderSuffixes, BYTE, lzw::kReaderEntries + 1> m_suffixes;
+    KeptTable<lzw::ReaderPrefixes, WORD, lzw::kReaderEntries> m_prefixes;
+    KeptTable<lzw::ReaderSuffixes, BYTE, lzw::kReaderEntries> m_suffixes;
     // Each entry's place in the decoded data (above 16 bits) and its length less one (below).
-    KeptTable<lzw::ReaderEntries, uint64_t, lzw::kReaderEntries + 1> m_entries;
-    KeptTable<lzw::ReaderHeads, lzw::Head, lzw::kReaderEntries + 1> m_heads;
-    // The last decoded bytes, and slack for the stores of a whole head past an entry's end.
-    KeptTable<lzw::ReaderHistory, BYTE, lzw::kReaderHistory + lzw::kHeadBytes> m_history;
+    KeptTable<lzw::ReaderEntries, uint64_t, lzw::kReaderEntries> m_entries;
+    // The last decoded bytes, and 16 bytes of slack for copies that run past an entry's end.
+    KeptTable<lzw::ReaderHistory, BYTE, lzw::kReaderHistory + 16> m_history;
     uint64_t m_historyStart = 0;  // the place in the decoded data of the history's first byte
     size_t m_historySize = 0;
     size_t m_delivered = 0;  // history bytes already handed out
