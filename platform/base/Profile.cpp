@@ -69,12 +69,24 @@ UINT CProfile::GetProfileInt(LPCTSTR section, LPCTSTR entry, int defaultValue)
 CProfileSection CProfile::ReadSection(LPCTSTR section)
 {
     CProfileSection read;
-    std::vector<SettingsStore::NamedValue> values;
-    if (!section || Store().QueryValues(GetSectionKey(section).Str(), values) != ERROR_SUCCESS)
+    if (!section)
         return read;
-    for (const SettingsStore::NamedValue& v : values)
-        if (v.type == REG_DWORD && v.data.size() == 4)
-            read.m_ints.emplace(FoldedName(v.name), DwordOf(v.data));
+    SettingsStore& store = Store();
+    const CString key = GetSectionKey(section);
+    const uint64_t revision = store.Revision();
+    if (m_lastSection && m_lastSection->store == &store && m_lastSection->revision == revision &&
+        m_lastSection->key == key)
+        return m_lastSection->section;
+    std::vector<SettingsStore::NamedValue> values;
+    if (store.QueryValues(key.Str(), values) == ERROR_SUCCESS) {
+        for (const SettingsStore::NamedValue& v : values)
+            if (v.type == REG_DWORD && v.data.size() == 4)
+                read.m_ints.emplace(FoldedName(v.name), DwordOf(v.data));
+    }
+    // A query that reads the file again moves the count; the copy is kept only for the count
+    // its values were read at.
+    if (store.Revision() == revision)
+        m_lastSection = ReadSectionCopy{&store, revision, key, read};
     return read;
 }
 

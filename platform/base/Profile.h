@@ -3,7 +3,9 @@
 // HKEY_CURRENT_USER\Software\<registry key>\<application name>\<section>, the class library's
 // rule. The application object holds one (or uses GetAppProfile()) and forwards its
 // SetRegistryKey and Get/WriteProfile* calls to it.
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/base/CString.h"
@@ -34,7 +36,9 @@ public:
 
     // The stored REG_DWORD, else the default.
     UINT GetProfileInt(LPCTSTR section, LPCTSTR entry, int defaultValue);
-    // Every integer of the section with one look at the store.
+    // Every integer of the section with one look at the store; a section read again while the
+    // store holds what it held is the one read before (every new document takes its defaults
+    // from one).
     CProfileSection ReadSection(LPCTSTR section);
     BOOL WriteProfileInt(LPCTSTR section, LPCTSTR entry, int value);
     // The stored REG_SZ, else the default (empty for null).
@@ -49,6 +53,13 @@ private:
     SettingsStore& Store() const { return m_store ? *m_store : GetSettingsStore(); }
 
     SettingsStore* m_store;
+    struct ReadSectionCopy {
+        const SettingsStore* store = nullptr;
+        uint64_t revision = 0;
+        CString key;
+        CProfileSection section;
+    };
+    std::optional<ReadSectionCopy> m_lastSection;
     CString m_registryKey;
     CString m_profileName;
     bool m_profileNameSet = false;

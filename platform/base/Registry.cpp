@@ -311,6 +311,7 @@ bool SettingsStore::Refresh()
         return m_readable;
     m_everLoaded = true;
     m_loaded = now;
+    ++m_revision;
     if (!now.exists) {
         m_tree.clear();
         m_readable = true;
@@ -560,6 +561,7 @@ template <typename Change> LONG SettingsStore::Modify(Change change)
         // The file keeps its signature while the lock is held, so the reads of the group keep
         // this tree instead of reading the file again.
         m_tree = std::move(tree);
+        ++m_revision;
         m_groupChanged = true;
         return ERROR_SUCCESS;
     }
@@ -568,11 +570,18 @@ template <typename Change> LONG SettingsStore::Modify(Change change)
         return ERROR_WRITE_FAULT;
     }
     m_tree = std::move(tree);
+    ++m_revision;
     m_everLoaded = false; // the new file's signature is taken at the next use
     return ERROR_SUCCESS;
 }
 
 void SettingsStore::BeginWriteGroup() { ++m_groupDepth; }
+
+uint64_t SettingsStore::Revision()
+{
+    Refresh();
+    return m_revision;
+}
 
 LONG SettingsStore::EndWriteGroup()
 {

@@ -94,6 +94,11 @@ public:
     void BeginWriteGroup();
     LONG EndWriteGroup();
 
+    // A count that moves whenever what the store holds may have changed (the file read again, a
+    // change kept here), with the file looked at first: what was read at one count is still
+    // what the store holds while the count stays.
+    uint64_t Revision();
+
     // Test hook: the next save stops after the temporary file is written and flushed, before the
     // rename, as though the program died there. The change is reported as failed.
     void FailNextSaveBeforeRenameForTest() { m_failBeforeRename = true; }
@@ -132,6 +137,7 @@ private:
     };
     Signature m_loaded;
     bool m_everLoaded = false;
+    uint64_t m_revision = 0;
     int m_groupDepth = 0;
     bool m_groupChanged = false;
     std::shared_ptr<void> m_groupLock; // the file's lock, held from a group's first change

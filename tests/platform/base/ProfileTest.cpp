@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "ScratchFolder.h"
 
 namespace {
@@ -63,6 +68,47 @@ TEST(Profile, ASectionReadAtOnceAnswersAsEachEntryDoes)
     ASSERT_TRUE(profile.WriteProfileInt(u"Present Default", u"color dir", 2));
     EXPECT_EQ(static_cast<int>(section.GetInt(u"color dir", 0)), -6);
     EXPECT_EQ(profile.ReadSection(u"Present Default").GetInt(u"color dir", 0), 2u);
+}
+
+// A section read again answers from what the store holds now, however it changed since the
+// last read: a write through the profile, a write by another process, the file removed, another
+// application name.
+TEST(Profile, ASectionReadAgainFollowsEveryChangeOfTheStore)
+{
+    ScratchFolder dir;
+    const std::string file = dir / "settings.txt";
+    SettingsStore store(file);
+    CProfile profile(&store);
+    Configure(profile);
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        int expected;
+    };
+    const std::vector<Change> changes = {
+        {"written here", [&] { ASSERT_TRUE(profile.WriteProfileInt(u"Present Default", u"color dir", 3)); }, 3},
+        {"unchanged", [] {}, 3},
+        {"written by another process",
+         [&] {
+             SettingsStore other(file);
+             CProfile writer(&other);
+             Configure(writer);
+             ASSERT_TRUE(writer.WriteProfileInt(u"Present Default", u"color dir", 4));
+         },
+         4},
+        {"file removed", [&] { ASSERT_EQ(std::remove(file.c_str()), 0); }, 6},
+        {"written again", [&] { ASSERT_TRUE(profile.WriteProfileInt(u"Present Default", u"color dir", 5)); }, 5},
+        {"another application name", [&] { profile.SetProfileName(u"Other"); }, 6},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        EXPECT_EQ(static_cast<int>(profile.ReadSection(u"Present Default").GetInt(u"color dir", 6)),
+                  change.expected)
+            << change.what;
+        EXPECT_EQ(static_cast<int>(profile.ReadSection(u"Present Default").GetInt(u"color dir", 6)),
+                  change.expected)
+            << change.what << ", read twice";
+    }
 }
 
 TEST(Profile, SectionsLiveUnderTheRegistryKeyAndApplicationName)
