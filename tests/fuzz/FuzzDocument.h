@@ -2,7 +2,7 @@
 // Opening a native document file as the program does, for the targets whose readers end in one
 // (the document itself, the imports and the converter): the password entry answers once with the
 // seeds' password, every stored image still in the file is read (where the target asks for it),
-// and the document is closed.
+// and the document is destroyed.
 #include <memory>
 
 #include "docmodel/CKivDoc.h"
@@ -51,7 +51,9 @@ inline BOOL OpenNativeDocument(const CString& path, StoredImages images = Stored
     KVImgStack* stack = images == StoredImages::kDecoded ? doc.m_imageStack.get() : nullptr;
     for (int i = 0; stack && i < stack->GetSize(); ++i)
         doc.LoadImageFromStorage(docfile::kImageStack, stack, stack->GetAt(i)->GetId());
-    doc.OnCloseDocument();
+    // The document ends here: its destructor takes the loaded contents and the storage down.
+    // Closing it first would only build a new document's default contents for it to destroy
+    // again, the same for every input (a sixth of the open).
     return TRUE;
 }
 
