@@ -9,6 +9,8 @@
 #include <QFontDatabase>
 #include <QList>
 
+#include "platform/gdi/InstalledFamilies.h"
+
 namespace gdi {
 namespace {
 
@@ -137,7 +139,7 @@ std::optional<FaceTraits> DescribedFaceTraits(const QString& family, bool fallba
 
 bool CoversHangul(const QString& family)
 {
-    return QFontDatabase::hasFamily(family) &&
+    return HasFamily(family) &&
            QFontDatabase::writingSystems(family).contains(QFontDatabase::Korean);
 }
 

@@ -11,8 +11,11 @@
 #include <QFontMetricsF>
 #include <QRawFont>
 
+#include "platform/base/SymbolFaceChars.h"
 #include "platform/gdi/FaceTraits.h"
 #include "platform/gdi/FontEnumeration.h"
+#include "platform/gdi/InstalledFamilies.h"
+#include "platform/gdi/SpreadWork.h"
 #include "platform/gdi/GdiInternal.h"
 
 using namespace gdi;
@@ -63,7 +66,7 @@ QString FaceOf(const LOGFONTW& lf)
 
 bool Installed(const QString& family)
 {
-    return QFontDatabase::hasFamily(family);
+    return HasFamily(family);
 }
 
 // The advances measured by the fonts deleted last, with the Qt font and symbol face they were
@@ -371,31 +374,49 @@ int EnumerateFamilies(HDC hdc, LPCWSTR family, FONTENUMPROCW proc, LPARAM param,
         return 0;
     EnsureGdiGuiApplication();
     // Asking the font database for a family resolves its name through fontconfig each time, so
-    // what is asked of every face is asked once.
+    // what is asked of every face is asked once, and the names enumeration will ask about are
+    // asked together.
+    std::vector<QString> asked = {kSans, kSerif, kFixed};
+    for (const QString& f : QFontDatabase::families())
+        asked.push_back(f);
+    for (std::u16string_view name : SymbolFaceNames())
+        asked.push_back(QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())));
+    LearnFamilies(asked);
     const bool fallbacksCoverHangul = CoversHangul(kSans) || CoversHangul(kSerif);
-    QHash<QString, bool> installed;
-    auto isInstalled = [&installed](const QString& family) {
-        auto it = installed.find(family);
-        if (it == installed.end())
-            it = installed.insert(family, Installed(family));
-        return *it;
-    };
-    int result = 1;
-    for (const QString& name : EnumeratedNames(family)) {
+    // What each face is drawn with and what the installed fonts' descriptions say of it, asked
+    // of several faces at a time; a face they cannot describe is loaded below, here.
+    struct Reported {
         ENUMLOGFONTW elf;
-        LOGFONTW& lf = elf.elfLogFont;
-        std::u16string u = name.toStdU16String();
+        QString face, mapped;
+        bool standIn = false;
+        std::optional<FaceTraits> traits;
+    };
+    const std::vector<QString> names = EnumeratedNames(family);
+    std::vector<Reported> reports(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        LOGFONTW& lf = reports[i].elf.elfLogFont;
+        std::u16string u = names[i].toStdU16String();
         size_t n = std::min<size_t>(u.size(), LF_FACESIZE - 1);
         std::copy(u.begin(), u.begin() + static_cast<std::ptrdiff_t>(n), lf.lfFaceName);
         lf.lfHeight = 16;
         lf.lfWeight = FW_NORMAL;
-        const QString face = FaceOf(lf);
-        const QString mapped = MappedFamily(face, lf.lfPitchAndFamily);
-        const bool standIn = DrawsSymbolStandIns(face);
-        std::optional<FaceTraits> traits;
+        reports[i].face = FaceOf(lf);
+    }
+    SpreadWork(reports.size(), [&](size_t i) {
+        Reported& r = reports[i];
+        r.mapped = MappedFamily(r.face, r.elf.elfLogFont.lfPitchAndFamily);
+        r.standIn = DrawsSymbolStandIns(r.face);
         // A face mapped to itself was found installed by the mapping.
-        if (!measured && (mapped == face || isInstalled(mapped)))
-            traits = DescribedFaceTraits(mapped, fallbacksCoverHangul);
+        if (!measured && (r.mapped == r.face || HasFamily(r.mapped)))
+            r.traits = DescribedFaceTraits(r.mapped, fallbacksCoverHangul);
+    });
+    int result = 1;
+    for (Reported& r : reports) {
+        ENUMLOGFONTW& elf = r.elf;
+        LOGFONTW& lf = elf.elfLogFont;
+        const QString& mapped = r.mapped;
+        const bool standIn = r.standIn;
+        std::optional<FaceTraits>& traits = r.traits;
         std::unique_ptr<FontObj> probe;
         if (!traits) {
             probe.reset(MakeFont(lf));

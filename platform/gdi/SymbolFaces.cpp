@@ -5,10 +5,11 @@
 
 #include "platform/base/SymbolFaceChars.h"
 #include "platform/gdi/GdiInternal.h"
+#include "platform/gdi/InstalledFamilies.h"
 
 bool gdi::DrawsSymbolStandIns(const QString& face)
 {
-    return IsSymbolFaceName(face.toStdU16String()) && !QFontDatabase::hasFamily(face);
+    return IsSymbolFaceName(face.toStdU16String()) && !HasFamily(face);
 }
 
 std::vector<QString> gdi::StandInSymbolFaces()
