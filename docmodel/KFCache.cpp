@@ -1,6 +1,7 @@
 #include "docmodel/KFCache.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -15,13 +16,48 @@ namespace {
 constexpr int kWidthErrorCode = 1201;
 constexpr int kNotCachedErrorCode = 1202;
 
-// A face the enumeration reported, waiting to be measured, and its measurement once taken.
+}  // namespace
+
+// A face's font at the reference height and its widths, each measured when first asked: shaping
+// all 256 codes of a face before its first character was most of the first paragraph's layout.
+// A code's width is the one measuring all of them at once gives.
+struct ReferenceWidths {
+    HFONT font = nullptr;
+    INT height = 0;
+    INT widths[256] = {};
+    std::bitset<256> measured;
+
+    ReferenceWidths(HFONT f, INT h) : font(f), height(h) {}
+    ReferenceWidths(const ReferenceWidths&) = delete;
+    ReferenceWidths& operator=(const ReferenceWidths&) = delete;
+    ~ReferenceWidths() { DeleteObject(font); }
+
+    INT Width(UINT code)
+    {
+        if (!measured[code]) {
+            HDC dc = GetDC(nullptr);
+            HGDIOBJ old = SelectObject(dc, font);
+            if (!GetCharWidth32W(dc, code, code, &widths[code]))
+                widths[code] = 0;
+            SelectObject(dc, old);
+            ReleaseDC(nullptr, dc);
+            measured.set(code);
+        }
+        return widths[code];
+    }
+};
+
+namespace {
+
+// A face the enumeration reported, waiting to be measured, and its measurement once taken: its
+// entry (whose widths are filled only when the whole table is asked for) and its font.
 struct ReportedFace {
     std::u16string name;
     bool measured = false;
     bool ok = false;
     bool variablePitch = false;
     FaceWidthEntry entry;
+    std::shared_ptr<ReferenceWidths> reference;
 };
 
 // The reference entries are the first kMaxFaceWidthEntries reported faces that could be
@@ -32,6 +68,7 @@ struct ReportedFace {
 // would have made.
 struct FaceWidthTables {
     FaceWidthEntry entries[kMaxFaceWidthEntries];
+    std::shared_ptr<ReferenceWidths> references[kMaxFaceWidthEntries];
     int count = 0;
     int firstVariablePitch = -1;
     int firstFixedPitch = -1;
@@ -41,8 +78,8 @@ struct FaceWidthTables {
 
 FaceWidthTables& Reference()
 {
-    static FaceWidthTables tables;
-    return tables;
+    static auto* tables = new FaceWidthTables;  // its fonts are not deleted after the font layer at exit
+    return *tables;
 }
 
 bool SameKey(const LOGFONTW& a, const LOGFONTW& b)
@@ -59,7 +96,8 @@ bool SameFace(const WCHAR* entryFace, size_t entrySize, const WCHAR* fontFace)
     return i < LF_FACESIZE && fontFace[i] == 0;
 }
 
-// Measures a face at the reference height: its widths of the codes 0-255 and its pitch.
+// Measures a face at the reference height: its metrics and pitch now, its widths of the codes
+// 0-255 as they are asked.
 void Measure(ReportedFace& face)
 {
     face.measured = true;
@@ -74,10 +112,13 @@ void Measure(ReportedFace& face)
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, font);
     TEXTMETRICW tm;
-    face.ok = GetTextMetricsW(dc, &tm) && GetCharWidth32W(dc, 0, 255, entry.widths);
+    face.ok = GetTextMetricsW(dc, &tm) != FALSE;
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    DeleteObject(font);
+    if (face.ok)
+        face.reference = std::make_shared<ReferenceWidths>(font, kReferenceFontHeight);
+    else
+        DeleteObject(font);
     // The pitch bit set means a variable pitch.
     face.variablePitch = face.ok && (tm.tmPitchAndFamily & TMPF_FIXED_PITCH);
 }
@@ -103,7 +144,8 @@ bool TakeNextReported()
     } else if (t.firstFixedPitch < 0) {
         t.firstFixedPitch = t.count;
     }
-    t.entries[t.count++] = face.entry;
+    t.entries[t.count] = face.entry;
+    t.references[t.count++] = face.reference;
     return true;
 }
 
@@ -113,14 +155,14 @@ void TakeAllReported()
     }
 }
 
-// The entry of the face named exactly so, or null when it has none. Only the faces up to it
-// are measured, and of those only the ones that could keep it out of the table.
-const FaceWidthEntry* EntryOfFace(const WCHAR* face)
+// The widths of the face named exactly so, or null when it has no entry. Only the faces up to
+// it are measured, and of those only the ones that could keep it out of the table.
+std::shared_ptr<ReferenceWidths> ReferenceOfFace(const WCHAR* face)
 {
     FaceWidthTables& t = Reference();
     for (int i = 0; i < t.count; ++i)
         if (SameFace(t.entries[i].face, std::size(t.entries[i].face), face))
-            return &t.entries[i];
+            return t.references[i];
     // While fewer faces wait before it than the table has room for, a face gets an entry
     // whatever becomes of them: it is measured on its own.
     const size_t room = static_cast<size_t>(kMaxFaceWidthEntries - t.count);
@@ -134,7 +176,7 @@ const FaceWidthEntry* EntryOfFace(const WCHAR* face)
         if (!waiting.measured)
             Measure(waiting);
         if (waiting.ok)
-            return &waiting.entry;
+            return waiting.reference;
     }
     // Past that room, the faces take their turns in order until one of that name is an entry.
     for (int before = t.count; TakeNextReported(); before = t.count) {
@@ -142,19 +184,19 @@ const FaceWidthEntry* EntryOfFace(const WCHAR* face)
             continue;  // that face could not be measured
         const FaceWidthEntry& taken = t.entries[t.count - 1];
         if (SameFace(taken.face, std::size(taken.face), face))
-            return &taken;
+            return t.references[t.count - 1];
     }
     return nullptr;
 }
 
-// The first entry of a variable-pitch (or of a fixed-pitch) face, or null.
-const FaceWidthEntry* FirstEntryOfPitch(bool variablePitch)
+// The widths of the first entry of a variable-pitch (or of a fixed-pitch) face, or null.
+std::shared_ptr<ReferenceWidths> ReferenceOfPitch(bool variablePitch)
 {
     FaceWidthTables& t = Reference();
     int& first = variablePitch ? t.firstVariablePitch : t.firstFixedPitch;
     while (first < 0 && TakeNextReported()) {
     }
-    return first >= 0 ? &t.entries[first] : nullptr;
+    return first >= 0 ? t.references[first] : nullptr;
 }
 
 }  // namespace
@@ -171,7 +213,12 @@ const FaceWidthEntry* GetFaceWidthEntry(int index)
 {
     TakeAllReported();
     FaceWidthTables& t = Reference();
-    return index >= 0 && index < t.count ? &t.entries[index] : nullptr;
+    if (index < 0 || index >= t.count)
+        return nullptr;
+    FaceWidthEntry& entry = t.entries[index];
+    for (UINT code = 0; code < 256; ++code)
+        entry.widths[code] = t.references[index]->Width(code);
+    return &entry;
 }
 
 int GetFirstVariablePitchEntry()
@@ -245,6 +292,8 @@ BOOL KVCachedFont::GetFontWid(CDC* dc)
     if (!dc || !dc->GetSafeHdc() || !font || !font->GetSafeHandle())
         return FALSE;
     widths.SetSize(256);
+    known.reset();
+    reference = nullptr;
     CFont* old = dc->SelectObject(font.get());
     TEXTMETRICW tm;
     const BOOL haveMetrics = dc->GetTextMetrics(&tm);
@@ -255,16 +304,24 @@ BOOL KVCachedFont::GetFontWid(CDC* dc)
     LOGFONTW own;
     font->GetLogFont(&own);
 
-    const FaceWidthEntry* reference = EntryOfFace(own.lfFaceName);
+    reference = ReferenceOfFace(own.lfFaceName);
     if (!reference)
-        reference = FirstEntryOfPitch((tm.tmPitchAndFamily & TMPF_FIXED_PITCH) != 0);
-    for (int code = 0; code < 256; ++code) {
+        reference = ReferenceOfPitch((tm.tmPitchAndFamily & TMPF_FIXED_PITCH) != 0);
+    cellHeight = tm.tmHeight;
+    overhang = tm.tmOverhang;
+    return TRUE;
+}
+
+WORD KVCachedFont::WidthOf(UINT code)
+{
+    if (!known[code]) {
         int64_t w = 0;
         if (reference && reference->height != 0)
-            w = int64_t(tm.tmHeight) * reference->widths[code] / reference->height;
-        widths[code] = static_cast<WORD>(static_cast<uint64_t>(w - tm.tmOverhang));
+            w = int64_t(cellHeight) * reference->Width(code) / reference->height;
+        widths[code] = static_cast<WORD>(static_cast<uint64_t>(w - overhang));
+        known.set(code);
     }
-    return TRUE;
+    return widths[code];
 }
 
 KVCachedFont* CreateCachedFont(const LOGFONTW& logFont)
@@ -340,9 +397,10 @@ int KVFontCache::GetCharWidth(CDC* dc, CFont* font, UINT code)
     if (entry->widths.GetSize() != 256 && !entry->GetFontWid(dc)) {
         ShowUnexpectedError(kWidthErrorCode);
         entry->widths.RemoveAll();
+        entry->reference = nullptr;
         return 0;
     }
-    return entry->widths[code];
+    return entry->WidthOf(code);
 }
 
 bool KVFontCache::KnownCharWidth(const CFont* font, UINT code, int* width)
@@ -352,7 +410,7 @@ bool KVFontCache::KnownCharWidth(const CFont* font, UINT code, int* width)
         return true;
     }
     const KVCachedFont* entry = FindEntryByFont(font);
-    if (!entry || entry->widths.GetSize() != 256)
+    if (!entry || entry->widths.GetSize() != 256 || !entry->known[code])
         return false;
     *width = entry->widths[code];
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // The display fonts a document draws with, cached by their complete logical font, each with the
 // widths of the codes 0-255 scaled from reference widths measured once per installed face.
+#include <bitset>
 #include <memory>
 #include <unordered_map>
 
@@ -47,21 +48,29 @@ BOOL AttachNewFont(CFont* font, int height, int width, int escapement, int orien
 
 // ---- The cache ----
 
+struct ReferenceWidths;  // a reference face's widths, measured as they are asked
+
 // One cached display font: its key, the font it owns and its width table (empty until the
-// first width query, then 256 entries).
+// first width query, then 256 entries, each scaled from the reference when first asked).
 class KVCachedFont : public CObject {
     DECLARE_DYNAMIC(KVCachedFont)
 public:
     LOGFONTW logFont;
     std::unique_ptr<CFont> font;
     CWordArray widths;
+    std::bitset<256> known;                     // the widths scaled so far
+    std::shared_ptr<ReferenceWidths> reference; // the widths scaled, null for none
+    LONG cellHeight = 0;
+    LONG overhang = 0;
     // Widths of the characters from 160 on measured in this font so far (less the overhang).
     std::unordered_map<WORD, int> measuredWide;
 
     KVCachedFont() { widths.SetSize(0, 10); }
-    // Fills the 256 widths by scaling the reference widths of the font's face (or of the first
-    // face of its pitch) to the font's height. 0 with no context or no font.
+    // Makes the 256 widths ready to be scaled from the reference widths of the font's face (or
+    // of the first face of its pitch) to the font's height. 0 with no context or no font.
     BOOL GetFontWid(CDC* dc);
+    // The width of a code below 256, once GetFontWid has made the table ready.
+    WORD WidthOf(UINT code);
 };
 
 // A new entry owning a font made from the logical font; null when it cannot be made.
