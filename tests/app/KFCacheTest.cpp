@@ -92,6 +92,43 @@ TEST(KFCache, CachedWidthsAreTheReferenceWidthsScaled)
     EXPECT_TRUE(boxes.boxes.empty()) << "codes past 255 have no width and no box";
 }
 
+// Widths asked one by one, in any order and before any question about the whole reference
+// table, are the widths the whole table gives: for a measured face, a face it borrows for and a
+// fixed-pitch face, at two heights.
+TEST(KFCache, WidthsAskedOneByOneAreTheWidthsOfTheWholeTable)
+{
+    const std::u16string faces[] = {u"바탕", u"No Such Face", u"굴림체"};
+    const auto widths = [&faces](bool wholeTableFirst) {
+        InitFontTables();
+        if (wholeTableFirst)
+            for (int i = 0; i < GetFaceWidthEntryCount(); ++i)
+                GetFaceWidthEntry(i);
+        ScreenDC screen;
+        KVFontCache cache;
+        std::vector<int> all;
+        for (const std::u16string& face : faces)
+            for (LONG height : {-40, 17}) {
+                CFont* font = cache.FindOrCreate(Key(face.c_str(), height));
+                std::vector<int> w(256, -1);
+                for (UINT n = 0; n < 256; ++n) {
+                    const UINT code = (n * 97 + 13) % 256;  // every code once, scattered
+                    int known = -1;
+                    const bool wasKnown = cache.KnownCharWidth(font, code, &known);
+                    w[code] = cache.GetCharWidth(&screen.dc, font, code);
+                    if (wasKnown) {
+                        EXPECT_EQ(known, w[code]);
+                    }
+                    EXPECT_TRUE(cache.KnownCharWidth(font, code, &known));
+                    EXPECT_EQ(known, w[code]);
+                }
+                all.insert(all.end(), w.begin(), w.end());
+            }
+        return all;
+    };
+    const std::vector<int> oneByOne = widths(false);
+    EXPECT_EQ(oneByOne, widths(true));
+}
+
 TEST(KFCache, WidthFailuresShowTheirCodes)
 {
     KVFontCache cache;
