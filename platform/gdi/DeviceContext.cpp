@@ -88,7 +88,12 @@ PenObj* CurrentPen(DCObj* dc)
     auto* p = static_cast<PenObj*>(dc->st.pen);
     return p && p->pen.lopnStyle != PS_NULL ? p : nullptr;
 }
-FontObj* CurrentFont(DCObj* dc) { return static_cast<FontObj*>(dc->st.font); }
+FontObj* CurrentFont(DCObj* dc)
+{
+    auto* font = static_cast<FontObj*>(dc->st.font);
+    MeasureFont(font);
+    return font;
+}
 
 }  // namespace gdi
 

@@ -124,9 +124,27 @@ QString gdi::MappedFamily(const QString& face, BYTE pitchAndFamily)
 
 FontObj* gdi::MakeFont(const LOGFONTW& lf)
 {
-    EnsureGdiGuiApplication();
+    FontObj* f = MakeFontMeasuredLater(lf);
+    MeasureFont(f);
+    return f;
+}
+
+FontObj* gdi::MakeFontMeasuredLater(const LOGFONTW& lf)
+{
     auto* f = new FontObj;
     f->lf = lf;
+    f->measured = false;
+    Register(f);
+    return f;
+}
+
+void gdi::MeasureFont(FontObj* f)
+{
+    if (!f || f->measured)
+        return;
+    f->measured = true;
+    const LOGFONTW& lf = f->lf;
+    EnsureGdiGuiApplication();
     const QString face = FaceOf(lf);
     f->family = MappedFamily(face, lf.lfPitchAndFamily);
     if (DrawsSymbolStandIns(face))
@@ -169,8 +187,6 @@ FontObj* gdi::MakeFont(const LOGFONTW& lf)
     f->aveWidth = lf.lfWidth > 0 ? lf.lfWidth : naturalAve;
     f->maxWidth = static_cast<int>(std::ceil(fm.maxWidth()));
     TakeKeptAdvances(f);
-    Register(f);
-    return f;
 }
 
 int gdi::CharAdvance(FontObj* font, char32_t c)

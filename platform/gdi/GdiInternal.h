@@ -59,6 +59,9 @@ struct FontObj : GdiHandle {
     FontObj() : GdiHandle(OBJ_FONT) {}
     ~FontObj() override;  // keeps the advances measured for a font made again soon
     LOGFONTW lf;
+    // Everything below lf is filled by MeasureFont, which loads the face; a font made but not
+    // yet measured (a stock font) is measured when a device context first uses it.
+    bool measured = true;
     QFont qfont;
     QString family;  // the installed family the face was mapped to
     int em = 0;
@@ -298,7 +301,9 @@ QImage DibToImage(const BITMAPINFO* info, const void* bits, const PALETTEENTRY* 
                   UINT usage);
 
 // Fonts.
-FontObj* MakeFont(const LOGFONTW& lf);
+FontObj* MakeFont(const LOGFONTW& lf);  // made and measured
+FontObj* MakeFontMeasuredLater(const LOGFONTW& lf);
+void MeasureFont(FontObj* font);  // once; nothing for a font measured already
 int CharAdvance(FontObj* font, char32_t c);
 QString MappedFamily(const QString& face, BYTE pitchAndFamily);
 

@@ -165,14 +165,16 @@ GdiHandle* Stock(int index)
         lf.lfCharSet = HANGUL_CHARSET;
         std::u16string face = u"System";
         std::copy(face.begin(), face.end(), lf.lfFaceName);
-        table[SYSTEM_FONT] = MakeFont(lf);
+        // Every device context starts with the system font, and most select another before
+        // they draw: the stock fonts load their faces when a context first uses them.
+        table[SYSTEM_FONT] = MakeFontMeasuredLater(lf);
         LOGFONTW gui;
         gui.lfHeight = -12;
         gui.lfWeight = FW_NORMAL;
         gui.lfCharSet = HANGUL_CHARSET;
         std::u16string guiFace = u"굴림";
         std::copy(guiFace.begin(), guiFace.end(), gui.lfFaceName);
-        table[DEFAULT_GUI_FONT] = MakeFont(gui);
+        table[DEFAULT_GUI_FONT] = MakeFontMeasuredLater(gui);
         auto* pal = New<PaletteObj>();
         const BYTE base[20][3] = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},
                                   {0, 0, 128},     {128, 0, 128},   {0, 128, 128},   {192, 192, 192},
