@@ -49,6 +49,23 @@ int KVHwp3Reader::Import(LPCTSTR source, LPCTSTR temporary)
     m_documentFolder = DocumentFolderOf(source);
     if (!ReadWholeFile(source))
         return 0;
+    return ImportRead(temporary);
+}
+
+int KVHwp3Reader::ImportBytes(std::vector<BYTE> bytes, LPCTSTR source, LPCTSTR temporary)
+{
+    m_body = std::make_unique<KVContents>();
+    m_documentFolder = DocumentFolderOf(source);
+    if (bytes.size() > kMaxFileSize)
+        return 0;
+    m_fileBytes = std::move(bytes);
+    m_filePosition = 0;
+    m_fileOpen = TRUE;
+    return ImportRead(temporary);
+}
+
+int KVHwp3Reader::ImportRead(LPCTSTR temporary)
+{
     if (!ReadHeader() || !ReadBody())
         return 0;
     if (m_endnoteLines)

@@ -51,6 +51,9 @@ public:
     // then tries the HWP 5.0 reader). A "Contents" stream that cannot be created raises the class
     // library's file exception.
     int Import(LPCTSTR source, LPCTSTR temporary);
+    // The same for the bytes of the file at source, already in memory (a fuzz run's input): the
+    // file itself is not read, its folder is where the files it links are looked for.
+    int ImportBytes(std::vector<BYTE> bytes, LPCTSTR source, LPCTSTR temporary);
     // After a refused Import: the file is an HWP 3.0 document with a password.
     bool RefusedForPassword() const { return m_docInfo.password != 0; }
 
@@ -215,6 +218,8 @@ public:
     LONG m_nextTableId = 0;
 
 private:
+    // The import of the file's bytes, once they are in memory.
+    int ImportRead(LPCTSTR temporary);
     // Reads the rest of the file behind the gzip header and inflates it; FALSE when nothing
     // inflates.
     BOOL InflateBody();

@@ -3,7 +3,9 @@
 // which is then opened as a document. The class library's exceptions a reader may raise on a
 // damaged file are the command's to report, so they end the input quietly; anything else is a
 // finding.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/base/Exceptions.h"
 #include "platform/storage/StorageFile.h"
@@ -31,8 +33,11 @@ inline const std::string& ImportedNativeFile()
     return file;
 }
 
+// The input is the file at source; a reader that takes a file's bytes in memory is given them
+// instead, with source only naming the folder of the files it links, so that the input is never
+// written to a file and read back.
 template <class Reader>
-void ImportAndOpen(const std::string& source)
+void ImportAndOpen(const std::string& source, std::optional<std::vector<BYTE>> bytes = std::nullopt)
 {
     const std::string& target = ImportedNativeFile();
     // The file goes with the input that made it: kept for the next one, its bytes would be
@@ -46,7 +51,14 @@ void ImportAndOpen(const std::string& source)
         Reader reader;
         if constexpr (requires { reader.SetMaxPages(kImportPageLimit); })
             reader.SetMaxPages(kImportPageLimit);
-        imported = reader.Import(WidePath(source), WidePath(target));
+        if constexpr (requires { reader.ImportBytes(std::vector<BYTE>(), nullptr, nullptr); }) {
+            if (bytes)
+                imported = reader.ImportBytes(std::move(*bytes), WidePath(source), WidePath(target));
+            else
+                imported = reader.Import(WidePath(source), WidePath(target));
+        } else {
+            imported = reader.Import(WidePath(source), WidePath(target));
+        }
     } catch (const CException&) {
         return;
     }

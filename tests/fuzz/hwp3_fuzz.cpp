@@ -1,4 +1,6 @@
 // libFuzzer target: an HWP 3.0 file imported and the resulting native file opened.
+#include <vector>
+
 #include "filters/hwp/KVHwp3Reader.h"
 #include "tests/fuzz/FuzzImport.h"
 
@@ -10,8 +12,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The reader takes the input's bytes as they are: the file is only named.
     static const std::string path = fuzz::ScratchFile("input.hwp");
-    if (fuzz::WriteBytes(path, data, size))
-        fuzz::ImportAndOpen<KVHwp3Reader>(path);
+    fuzz::ImportAndOpen<KVHwp3Reader>(path, std::vector<BYTE>(data, data + size));
     return 0;
 }

@@ -36,6 +36,7 @@
 #include "filters/hwp/KVHwp3Reader.h"
 #include "tests/filters/hwp/Hwp3FixtureSupport.h"
 #include "tests/filters/hwp/HwpImportSupport.h"
+#include "tests/editing/StreamsSupport.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
@@ -125,6 +126,53 @@ TEST_F(Hwp3ImportTest, ADocumentBecomesANativeFileWithItsPageAndText)
         EXPECT_EQ(doc.m_bodyPages->GetSize(), 1);
         doc.OnCloseDocument();
         EXPECT_TRUE(boxes.boxes.empty());
+    }
+}
+
+// A file's bytes handed over in memory import as the file itself does: the same answer, the
+// same streams.
+TEST_F(Hwp3ImportTest, BytesInMemoryImportAsTheirFileDoes)
+{
+    struct Case {
+        const char* what;
+        std::function<Bytes()> make;
+    };
+    const std::vector<Case> cases{
+        {"plain text", [] {
+             File f;
+             f.paras = {TextPara(u"안녕"), TextPara(u"AB")};
+             return f.Build();
+         }},
+        {"a compressed body", [] {
+             File f;
+             f.docInfo.compressed = 1;
+             f.paras = {TextPara(u"A")};
+             return f.Build();
+         }},
+        {"a password", [] {
+             File f;
+             f.docInfo.password = 1;
+             f.paras = {TextPara(u"A")};
+             return f.Build();
+         }},
+        {"cut in the summary", [] { Bytes b = File().Build(); b.resize(30 + 128 + 500); return b; }},
+        {"an empty file", [] { return Bytes{}; }},
+    };
+    for (const Case& c : cases) {
+        const Bytes bytes = c.make();
+        KVHwp3Reader fromFile;
+        const int fileResult = ImportBytes(bytes, fromFile);
+        const stream_test::Streams fileStreams = stream_test::StreamsOf(Host("out.mlv"));
+        std::filesystem::remove(Host("out.mlv"));
+        KVHwp3Reader fromMemory;
+        const std::string name = NextSourceName();
+        EXPECT_EQ(fromMemory.ImportBytes(bytes, Path(name.c_str()), Path("out.mlv")), fileResult) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(Host(name.c_str()))) << c.what;
+        if (fileResult == 1)
+            EXPECT_EQ(stream_test::DifferingStreams(fileStreams, stream_test::StreamsOf(Host("out.mlv"))),
+                      std::vector<std::u16string>{})
+                << c.what;
+        std::filesystem::remove(Host("out.mlv"));
     }
 }
 
