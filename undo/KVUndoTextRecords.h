@@ -4,6 +4,7 @@
 // paragraph attribute changes (8478, 8479). Positions are kept in their relayout-proof form, so a
 // record stays valid while lines are rebuilt.
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,9 @@ public:
         BYTE level = 0;
         WORD numbering = 0;
         WORD bullet = 0;
+        // The start-number mark, known where the line the look was taken from begins the
+        // paragraph: the mark stands on a paragraph's first line only.
+        std::optional<bool> restart;
     };
     // For each kept paragraph end: its index among the kept nodes, the paragraph it ended and
     // the one that followed.
