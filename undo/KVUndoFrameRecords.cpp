@@ -371,7 +371,10 @@ int UndoNewFrame(KVUndoManager* manager, KVKivOp* context, CObject* record, int 
         KVFrame* frame = FindFrame(context->m_document, entry->number);
         if (!frame)
             continue;
+        // The record frees the frame with its lines when it goes: the caret and the table editor
+        // (with its block of cells) let go of it first.
         MoveCaretOutOf(context->m_document, frame);
+        TableEditorLetsGoOf(context->m_document, frame);
         KVLine* anchorLine = frame->m_pAnchorLine;
         const int anchorIndex = frame->m_anchorIndex;
         const int nodesBefore = anchorLine ? anchorLine->GetNodeCount() : 0;
@@ -451,11 +454,12 @@ int UndoFrameLayout(KVUndoManager* manager, KVKivOp* context, CObject* record, i
         const bool anchorChanged = copy->GetAnchorBits() != live->GetAnchorBits();
         // The frame that gives its place to the copy stays in the record, which frees it with its
         // lines when it goes: a caret in its text goes out of it while it is still in place, and
-        // shows nothing while the copy is selected.
+        // shows nothing while the copy is selected; the table editor lets go of a table it is.
         if (CaretStandsIn(document, live)) {
             MoveCaretOutOf(document, live);
             document->GetCaret()->m_mode = caret_mode::kNone;
         }
+        TableEditorLetsGoOf(document, live);
         KVFrame::TakeListPlace(live, copy);
         live->m_pOwner = nullptr;
         copy->SetPage(live->m_pPage, 5);

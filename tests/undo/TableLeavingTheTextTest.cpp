@@ -14,6 +14,8 @@
 #include "editing/KVCaret.h"
 #include "platform/ui/Keyboard.h"
 #include "tests/tables/TableBlockSupport.h"
+#include "undo/FrameRecordSupport.h"
+#include "undo/KVUndoFrameRecords.h"
 #include "undo/KVUndoManager.h"
 
 namespace {
@@ -83,6 +85,67 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"FloatingCellBlockDeleted", true, false, true},
                       Case{"FloatingCellBlockRedone", true, true, true}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// The undo of a new frame and of a frame layout change take a table anchored to its paragraph
+// into their records too: the new table itself, and the table the layout change's copy replaces.
+// The caret goes out of it, and the table editor, working in it with a block of its cells or not,
+// lets go of it.
+struct RecordCase {
+    const char* name;
+    bool frameLayout;  // the frame layout record, else the new-frame record
+    bool cellBlock;
+};
+
+class TableLeavingTheTextByAnUndo : public ::testing::TestWithParam<RecordCase> {};
+
+TEST_P(TableLeavingTheTextByAnUndo, TheEditorLetsGoOfTheTable)
+{
+    const RecordCase c = GetParam();
+    KVSelectionSet selection;
+    TableBlock t(2, 2);
+    t.op.m_selection = &selection;
+    t.table->m_flags[1] &= static_cast<BYTE>(~3);
+    t.table->m_anchorKind = anchor_kind::kParagraph;
+    t.LayOut();
+    ASSERT_FALSE(t.table->IsPlacedInText());
+    KVUndoManager* undo = t.doc.GetUndoManager();
+    undo->Clear();
+    selection.AddTail(t.table);
+    if (c.frameLayout) {
+        ASSERT_EQ(PushFrameLayoutUndo(undo, &t.op, &selection), 1);
+    } else {
+        KVUndoNewFrame* record = CreateNewFrameUndo(undo, &t.op, t.table, FALSE);
+        ASSERT_NE(record, nullptr);
+        ASSERT_TRUE(undo->Push(kUndoNewFrameCode, record));
+    }
+    const CTable* table = GetFrameTable(t.table);
+    t.editor.SetCurrentTable(table->m_tableId, t.table);
+    t.editor.BuildGridLines(0);
+    t.CaretInto(t.Cell(1, 0));
+    if (c.cellBlock)
+        t.SelectBlock(t.Cell(0, 0), t.Cell(1, 1));
+
+    ASSERT_EQ(undo->Undo(&t.op), 1);
+    EXPECT_NE(t.editor.GetCurrentTable(), table);
+    EXPECT_EQ(t.editor.m_selectionState, 0);
+    KVCaret* caret = t.doc.GetCaret();
+    if (caret->m_line && caret->m_line->m_pOwner)
+        EXPECT_FALSE(frame_records::FrameLiesIn(caret->m_line->m_pOwner->m_pOwnerFrame, t.table)) << "the caret left the table";
+    // A key for the table, then the history let go: the table and its cells are freed.
+    t.editor.OnKey(VK_ESCAPE);
+    undo->Clear();
+    EXPECT_EQ(t.editor.GetCaretCellAnyMode(), nullptr);
+    caret->Update();
+    selection.RemoveAll(FALSE);  // the layout change's undo selected the copy, the document's
+    t.op.m_selection = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, TableLeavingTheTextByAnUndo,
+                         ::testing::Values(RecordCase{"NewFrameCaretInACell", false, false},
+                                           RecordCase{"NewFrameCellBlock", false, true},
+                                           RecordCase{"FrameLayoutCaretInACell", true, false},
+                                           RecordCase{"FrameLayoutCellBlock", true, true}),
+                         [](const ::testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
 
 // A block of text deleted with the table's paragraph takes the table into the block's record: the
 // table editor, working in the table (with a block of its cells or not), lets go of it (the
