@@ -1,10 +1,13 @@
 #pragma once
 // What a page the layout removes leaves for the page the layout makes again at its place: its
 // own paper and page definition (a page may have margins and columns of its own), its master page
-// and flags, its header and footer settings, and the settings of the page before it at the time,
+// and flags, its header and footer settings, whether it held a text-wrap array (an empty one is
+// stored, none is not), the page numbers its body frames carried (stored with each frame; a new
+// page's frames carry none), and the settings of the page before it at the time,
 // so that a page made again after the page before was given other settings takes the new ones
 // from it as any new page does.
 #include <memory>
+#include <vector>
 
 #include "docmodel/KVPageDef.h"
 #include "docmodel/KVPaperSize.h"
@@ -33,5 +36,7 @@ struct KVRemovedPage {
     KVPageSettings own;
     std::unique_ptr<KVHeaderFooter> header;
     std::unique_ptr<KVHeaderFooter> footer;
+    bool heldRunAround = false;
+    std::vector<LONG> bodyFramePageNumbers;
     KVPageSettings before;
 };

@@ -9,6 +9,7 @@
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/KVRunAroundArray.h"
 #include "layout/PageFrameNumbers.h"
 
 namespace {
@@ -47,6 +48,9 @@ void KeepRemovedPageSettings(CKivDoc& document, KVPage& page, const KVPage& befo
     kept.own = SettingsOf(page);
     kept.header.reset(std::exchange(page.m_header, new KVHeaderFooter));
     kept.footer.reset(std::exchange(page.m_footer, new KVHeaderFooter));
+    kept.heldRunAround = page.m_runAround != nullptr;
+    for (const KVFrame* f = page.m_bodyList ? page.m_bodyList->GetHead() : nullptr; f; f = page.m_bodyList->GetNext(f))
+        kept.bodyFramePageNumbers.push_back(f->m_pageNumber);
     kept.before = SettingsOf(before);
 }
 
@@ -93,5 +97,16 @@ KVFrame* InsertPageMadeAgain(CKivDoc& document, int after)
             *mine = theirs->release();
         }
     TakeBackRemovedPage(document, *page);
+    if (kept.pageNumber && page->m_bodyList && page->m_bodyList->GetCount() == static_cast<int>(kept.bodyFramePageNumbers.size())) {
+        size_t i = 0;
+        for (KVFrame* f = page->m_bodyList->GetHead(); f; f = page->m_bodyList->GetNext(f))
+            f->m_pageNumber = kept.bodyFramePageNumbers[i++];
+    }
+    // A new page is given a text-wrap array; the removed one may have had none, and an empty
+    // array is stored.
+    if (kept.pageNumber && !kept.heldRunAround && page->m_runAround && page->m_runAround->GetCount() == 0) {
+        delete page->m_runAround;
+        page->m_runAround = nullptr;
+    }
     return made;
 }

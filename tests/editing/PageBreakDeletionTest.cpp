@@ -8,7 +8,9 @@
 
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVKivOp.h"
+#include "docmodel/KVPage.h"
 #include "docmodel/KVPageDef.h"
+#include "docmodel/KVRunAroundArray.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "editing/KVCaret.h"
 #include "tests/layout/LayoutFixture.h"
@@ -270,6 +272,48 @@ TEST(PageBreakDeletion, ThePageMadeAgainTakesTheRemovedPagesSettings)
             EXPECT_EQ(t.Page(2)->m_header->m_distance, pageOneHeader.m_distance);
             EXPECT_EQ(t.Page(2)->m_footer->m_gap, pageOneHeader.m_gap);
         }
+    }
+}
+
+// What else the removed page's file held comes back on the page made again: a page without a
+// text-wrap array (a new page is given an empty one, and an empty one is stored) and the page
+// numbers its body frames carried (stored with each frame; a new page's frames carry none).
+// Before, the undo back to the start saved page 2 with an empty array and its body frame with
+// another page number (the random-use run of seed 2468, a copy of editor-counter.mlv).
+TEST(PageBreakDeletion, ThePageMadeAgainTakesTheRemovedPagesWrapArrayAndFramePageNumbers)
+{
+    for (bool heldArray : {false, true}) {
+        SCOPED_TRACE(heldArray ? "with an array" : "without an array");
+        Layout t(9000, 12000);
+        KVLine* first = t.AddParagraph(u"");
+        first->EnsureNodes().GetAt(0).flags = node_flag::kPageBreak;
+        KVLine* second = t.AddParagraph(u"ab");
+        t.AddParagraph(u"cd");
+        t.LayOut();
+        ASSERT_EQ(t.Pages(), 2);
+        if (!heldArray) {
+            delete t.Page(2)->m_runAround;
+            t.Page(2)->m_runAround = nullptr;
+        } else if (!t.Page(2)->m_runAround) {
+            t.Page(2)->m_runAround = new KVRunAroundArray;
+        }
+        t.Body(2)->m_pageNumber = 1;
+        KVCaret* caret = t.doc.GetCaret();
+        caret->m_context = t.doc.m_kivOp.get();
+        t.doc.GetUndoManager()->Clear();
+
+        caret->SetAnchor(first, 0);
+        caret->SetPos(second, 0, caret_mode::kBlock);
+        ASSERT_EQ(caret->InsertChar(u'x', node_kind::kText, 0, TRUE, 4), 1);
+        ASSERT_EQ(t.Pages(), 1);
+        KVUndoManager* undo = t.doc.GetUndoManager();
+        while (undo->CanUndo())
+            ASSERT_EQ(undo->Undo(t.doc.m_kivOp.get()), 1);
+        t.LayOut();
+
+        ASSERT_EQ(t.Pages(), 2);
+        EXPECT_EQ(t.Page(2)->m_runAround != nullptr, heldArray);
+        EXPECT_EQ(t.Body(2)->m_pageNumber, 1);
     }
 }
 
