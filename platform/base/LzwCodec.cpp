@@ -12,8 +12,6 @@ namespace {
 // (most of a document's are) does not clear and touch the half megabyte a full dictionary needs.
 constexpr UINT kFirstHashBits = 11;
 constexpr UINT kLastHashBits = lzw::kWriterHashBits;
-constexpr size_t kSlotBytes = lzw::kWriterSlotBytes;
-constexpr uint64_t kSlotMask = (uint64_t{1} << (8 * kSlotBytes)) - 1;
 }  // namespace
 
 void lzw::Key::Set(const BYTE* key, UINT length)
@@ -81,7 +79,7 @@ void LzwWriter::ResetDictionary()
 {
     // A table grown for a full dictionary keeps its size: the stream is long enough to fill it
     // again.
-    std::memset(m_hash.get(), 0, (size_t{1} << m_hashBits) * kSlotBytes);
+    std::memset(m_hash.get(), 0, (size_t{1} << m_hashBits) * sizeof(uint64_t));
     m_width = 9;
     m_maxCode = 511;
     m_nextFree = lzw::kFirstFree;
@@ -89,24 +87,13 @@ void LzwWriter::ResetDictionary()
 
 namespace {
 inline UINT HomeSlot(uint32_t key, UINT hashBits) { return (key * 0x9E3779B1u) >> (32 - hashBits); }
-
-// A slot: the entry's prefix and byte above 16 bits and its code below, 40 bits in five bytes;
-// the table's slack lets every slot be loaded as eight.
-// (Little-endian: the five bytes are the value's low ones.)
-inline uint64_t SlotAt(const BYTE* hash, UINT slot)
-{
-    uint64_t value;
-    std::memcpy(&value, hash + size_t{slot} * kSlotBytes, sizeof value);
-    return value & kSlotMask;
-}
-inline void SetSlot(BYTE* hash, UINT slot, uint64_t value) { std::memcpy(hash + size_t{slot} * kSlotBytes, &value, kSlotBytes); }
 }  // namespace
 
 UINT LzwWriter::FreeSlot(uint32_t key) const
 {
     const UINT mask = (1u << m_hashBits) - 1;
     UINT slot = HomeSlot(key, m_hashBits);
-    while (SlotAt(m_hash.get(), slot) != 0)
+    while (m_hash[slot] != 0)
         slot = (slot + 1) & mask;
     return slot;
 }
@@ -119,15 +106,15 @@ void LzwWriter::SizeHashFor(size_t size)
     const size_t entries = size / 4;
     while (m_hashBits < kLastHashBits && (size_t{1} << m_hashBits) < 2 * entries)
         ++m_hashBits;
-    std::memset(m_hash.get(), 0, (size_t{1} << m_hashBits) * kSlotBytes);
+    std::memset(m_hash.get(), 0, (size_t{1} << m_hashBits) * sizeof(uint64_t));
 }
 
 void LzwWriter::GrowHash()
 {
     ++m_hashBits;
-    std::memset(m_hash.get(), 0, (size_t{1} << m_hashBits) * kSlotBytes);
+    std::memset(m_hash.get(), 0, (size_t{1} << m_hashBits) * sizeof(uint64_t));
     for (UINT code = lzw::kFirstFree; code < m_nextFree; ++code)
-        SetSlot(m_hash.get(), FreeSlot(m_keys[code]), (uint64_t{m_keys[code]} << 16) | code);
+        m_hash[FreeSlot(m_keys[code])] = (uint64_t{m_keys[code]} << 16) | code;
 }
 
 void LzwWriter::Write(const BYTE* data, size_t size)
@@ -169,7 +156,7 @@ void LzwWriter::WriteKeyed(const BYTE* data, size_t size)
     }
     // The loop that runs once a byte: the entry of the prefix and the byte is looked up, and
     // found most of the time. Only a miss leaves it.
-    const BYTE* const hash = m_hash.get();
+    const uint64_t* const hash = m_hash.get();
     UINT prefix = m_prefix;
     UINT bits = m_hashBits;
     while (data != end) {
@@ -178,7 +165,7 @@ void LzwWriter::WriteKeyed(const BYTE* data, size_t size)
         const UINT mask = (1u << bits) - 1;
         UINT slot = HomeSlot(key, bits);
         uint64_t held;
-        while ((held = SlotAt(hash, slot)) != 0 && static_cast<uint32_t>(held >> 16) != key)
+        while ((held = hash[slot]) != 0 && static_cast<uint32_t>(held >> 16) != key)
             slot = (slot + 1) & mask;
         if (held != 0) {
             prefix = static_cast<UINT>(held & 0xFFFF);
@@ -210,7 +197,7 @@ void LzwWriter::AddEntry(UINT prefix, BYTE c, UINT slot)
             GrowHash();
             slot = FreeSlot(key);
         }
-        SetSlot(m_hash.get(), slot, (uint64_t{key} << 16) | m_nextFree);
+        m_hash[slot] = (uint64_t{key} << 16) | m_nextFree;
         m_keys[m_nextFree] = key;
         if (m_nextFree > m_maxCode) {
             m_maxCode += m_nextFree;

@@ -17,7 +17,6 @@ inline constexpr UINT kFirstFree = 257;
 inline constexpr UINT kWriterLastCode = 61439;  // the writer resets after this entry
 inline constexpr UINT kBlockSize = 4096;
 inline constexpr UINT kWriterHashBits = 17;  // a power of two a little over twice the entries
-inline constexpr size_t kWriterSlotBytes = 5;
 inline constexpr UINT kReaderEntries = 65536;
 // The reader's decoded bytes kept for the entries to be copied from; the longest entry.
 inline constexpr size_t kReaderHistory = size_t{1} << 20;
@@ -96,10 +95,8 @@ private:
     KeptTable<lzw::WriterKeys, uint32_t, lzw::kWriterLastCode + 1> m_keys;
     // Open addressing over prefix and byte, probed linearly, in the first 2^m_hashBits slots:
     // each slot holds the entry's prefix and byte above 16 bits and its code below, so a probe
-    // reads one slot and nothing else. Zero is an empty slot (no entry has code 0). Five bytes a
-    // slot rather than eight: the table of a full dictionary then stays in a core's own cache,
-    // and every byte coded waits for a probe.
-    KeptTable<lzw::WriterHash, BYTE, (size_t{1} << lzw::kWriterHashBits) * lzw::kWriterSlotBytes + 8> m_hash;
+    // reads one slot and nothing else. Zero is an empty slot (no entry has code 0).
+    KeptTable<lzw::WriterHash, uint64_t, size_t{1} << lzw::kWriterHashBits> m_hash;
     UINT m_hashBits = 0;
     bool m_hashCleared = false;
 };
