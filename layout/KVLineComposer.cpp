@@ -64,6 +64,21 @@ bool IsBreakOnlyLine(const KVLine* line)
 }
 
 int PageNumberOf(const KVPage* page) { return page ? GetPageIndex(page) + 1 : 0; }
+
+// The body frame without lines that the text after a break in `frame` belongs in, when that
+// text stands further on, in `nextHolder`: for a column break the next column, or the next page's
+// first where `frame` is its page's last; for a page break the next page's first. Null when the
+// text stands where it belongs, or on the break's own page (the break moves it on itself).
+KVFrame* EmptyHolderAfterBreak(KVFrame* frame, KVFrame* nextHolder, bool pageBreak)
+{
+    const KVPage* page = GetHolderPage(frame);
+    if (pageBreak && GetHolderPage(nextHolder) == page)
+        return nullptr;
+    KVFrame* following = GetNextLineHolder(frame);
+    while (pageBreak && following && GetHolderPage(following) == page)
+        following = GetNextLineHolder(following);
+    return following && following != nextHolder && !following->GetFirstLine() ? following : nullptr;
+}
 }  // namespace
 
 bool KVLineComposer::IsBodyText() const { return frame && frame->m_kind == frame_kind::kBodyText; }
@@ -465,12 +480,12 @@ bool KVLineComposer::CommitLine(bool pullAcross)
         return true;
     if (IsBodyText() && line->IsParagraphEnd()) {
         const KVCharNode* last = line->GetLastNode();
-        if (last && last->IsPageBreak())
-            return true;
-        if (last && last->IsColumnBreak()) {
-            KVFrame* following = frame->m_pOwner ? frame->m_pOwner->GetNext(frame) : nullptr;
-            if (following && following != nextHolder)
-                AppendHolderLines(following, nextHolder);
+        if (last && (last->IsPageBreak() || last->IsColumnBreak())) {
+            // The text after the break starts the holder that follows it, with body frames left
+            // without lines before that text (a file saved so) drawing it back: a layout from
+            // there gives what the layout after an edit there gives.
+            if (KVFrame* empty = EmptyHolderAfterBreak(frame, nextHolder, last->IsPageBreak()))
+                AppendHolderLines(empty, nextHolder);
             return true;
         }
     }
