@@ -23,6 +23,7 @@
 #include "editing/KVCaret.h"
 #include "editing/KVClipData.h"
 #include "editing/LineHolder.h"
+#include "editing/OutlineNumbering.h"
 #include "editing/TextFlow.h"
 #include "imaging/KVImgStack.h"
 #include "platform/base/CodePage.h"
@@ -77,6 +78,23 @@ void InsertForeignText(KVKivOp* context, std::u16string text)
         context->InsertTypedText(typed.c_str(), static_cast<int>(typed.size()), TRUE);
 }
 
+// Whether the copied lines end with a paragraph end.
+bool EndsItsParagraph(const KVLineList& lines)
+{
+    const KVLine* last = lines.GetTail();
+    const KVCharNode* end = last ? last->GetLastNode() : nullptr;
+    return end && end->IsLineFeed();
+}
+
+// Whether the copied lines hold mark text (a paragraph's number or bullet).
+bool HoldsMarkText(const KVLineList& lines)
+{
+    for (const KVLine* l = lines.GetHead(); l; l = lines.GetNext(l))
+        for (int i = 0; i < l->GetNodeCount(); ++i)
+            if (IsMarkNode(l->GetNode(i)))
+                return true;
+    return false;
+}
 }  // namespace
 
 // ---- clear, cut, copy
@@ -404,6 +422,11 @@ void CKivView::PasteClipText(KVClipData* clip, const POINT* point)
         SetTextTool(FALSE);
         caret->SetPos(caret->m_line, caret->m_offset, caret_mode::kCaret);
     }
+    // Text that does not end its paragraph joins the paragraph where it goes, behind its mark as
+    // a typed character does; whole paragraphs go before the mark, as Enter there splits there.
+    const bool carriesMarks = HoldsMarkText(*clip->m_bodyLines);
+    if (clip->m_kind != clip_kind::kColumnBlock && !EndsItsParagraph(*clip->m_bodyLines))
+        MoveCaretBehindParagraphMark(*caret);
     caret->Hide();
     KVLine* line = caret->m_line;
     int offset = caret->m_offset;
@@ -467,6 +490,11 @@ void CKivView::PasteClipText(KVClipData* clip, const POINT* point)
     if (caret->m_line)
         op->ScrollToTextPos(caret->m_line, caret->m_offset, scroll_place::kLineDown, 0);
     KVUndoManager* undo = doc->GetUndoManager();
+    // Pasted mark text numbers the paragraphs from the pasted ones on again, in the paste's undo
+    // step: its undo gives them the numbers they had before.
+    const bool grouped = carriesMarks && undo && !inNewFrame;
+    const int grouping = grouped ? undo->SetGrouping(1) : 0;
+    bool pushed = false;
     if (undo && !inNewFrame) {
         auto* record = new KVUndoPasteBlock;
         record->TakeTablesFrom(begun);
@@ -476,11 +504,22 @@ void CKivView::PasteClipText(KVClipData* clip, const POINT* point)
         record->m_start = startInfo;
         const BOOL recorded = startKnown && endKnown && caret->m_line &&
                               record->m_end.Set(doc, LineHolder(caret->m_line), caret->m_line, caret->m_offset);
-        if (!recorded || !undo->Push(undo_code::kPasteBlock, record)) {
+        pushed = recorded && undo->Push(undo_code::kPasteBlock, record);
+        if (!pushed) {
             delete record;
             undo->Clear();
         }
     }
+    KVTextPos start;
+    if (carriesMarks && startKnown && startInfo.Resolve(doc, &start, 0) && start.m_line) {
+        KVLine* paragraph = GetParagraphFirstLine(start.m_line);
+        KVLine* before = GetPrevLineInFlow(paragraph);
+        KVLine* from = before ? before : paragraph;
+        KVLine* end = RenumberOutlineAfterEdit(op, from, pushed);
+        doc->RelayoutAfterEdit(from, GetParagraphLastLine(end ? end : from), edit_kind::kEither, 2, op);
+    }
+    if (grouped)
+        undo->SetGrouping(grouping);
     caret->Update();
 }
 

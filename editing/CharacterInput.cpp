@@ -72,12 +72,12 @@ bool BreaksAtWords(const CKivDoc* doc, const KVLine* line)
 bool IsGeneratedChar(const KVCharNode* n) { return n && n->kind == node_kind::kText && (n->flags & node_flag::kGenerated); }
 
 bool IsWideCode(UINT code) { return (code & 0xFF00) != 0; }
+}  // namespace
 
-// A paragraph's mark text stands at its text start, or it is not the paragraph's mark: counting
-// and renumbering pass it by, and deleting it would take the numbering and leave the characters.
-// A character typed before the mark or inside it goes behind it; a composition that starts there
-// starts behind it too.
-void MoveBehindParagraphMark(KVCaret& caret)
+// Counting and renumbering pass a mark by that does not start its paragraph's text, and deleting
+// it would take the numbering and leave the characters. A composition that starts before the
+// mark starts behind it too.
+void MoveCaretBehindParagraphMark(KVCaret& caret)
 {
     KVLine* line = caret.m_line;
     if (!line || GetParagraphFirstLine(line) != line)
@@ -91,7 +91,6 @@ void MoveBehindParagraphMark(KVCaret& caret)
         view->m_imeProvisionalStart = view->m_imeProvisionalEnd = end;
     caret.SetPos(line, end, KVCaret::kKeepMode);
 }
-}  // namespace
 
 BOOL KVCaret::CanEditHere(BOOL showMessage) const
 {
@@ -219,7 +218,7 @@ int KVCaret::InsertChar(UINT ch, BYTE kind, BYTE flags, BOOL undo, BYTE relayout
     if (!m_line)
         return 0;
     if (ch != 10)
-        MoveBehindParagraphMark(*this);
+        MoveCaretBehindParagraphMark(*this);
 
     // Where the character goes.
     int rememberedStyle = -1;
@@ -450,7 +449,7 @@ int KVCaret::InsertBracketPair(UINT open, UINT close)
     KVCharNode node;
     node.attIndex = GetCharAttrIndex();
     if (m_mode == caret_mode::kCaret) {
-        MoveBehindParagraphMark(*this);
+        MoveCaretBehindParagraphMark(*this);
         node.value = close;
         if (doc->InsertNode(m_line, m_offset, node, 1))
             result = InsertChar(open, node_kind::kText, 0, TRUE, 4);

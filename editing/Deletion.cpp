@@ -24,7 +24,6 @@
 #include "tables/CTableCell.h"
 #include "tables/TableParts.h"
 #include "undo/KVUndoManager.h"
-#include "undo/KVUndoMarkOutline.h"
 #include "undo/KVUndoTextRecords.h"
 
 namespace {
@@ -398,17 +397,10 @@ int KVCaret::DeleteChar(BOOL forward, BOOL undo)
     }
     KVLine* from = fromEarlier && prevInParagraph ? prevInParagraph : start;
     KVLine* end = start;
-    if (deletedGenerated && m_context) {
-        // The paragraphs the renumbering rewrites are kept for the undo as they are: numbering
-        // them again after the block is back would not give every one its own attribute back.
-        KVLine* first = NextParagraphToRenumber(doc, from);
-        KVLine* last = first;
-        for (KVLine* p = first; p; p = NextParagraphToRenumber(doc, p))
-            last = p;
-        if (first && numberingGroup.IsOpen())
-            PushMarkOutlineUndo(m_context, first, 0, last, 0);
-        end = m_context->RenumberOutlineFrom(from);
-    }
+    // The paragraphs the renumbering rewrites are kept for the undo as they are: numbering them
+    // again after the block is back would not give every one its own attribute back.
+    if (deletedGenerated && m_context)
+        end = RenumberOutlineAfterEdit(m_context, from, numberingGroup.IsOpen());
     doc->RelayoutAfterEdit(from, end, edit_kind::kRemoved, flags, m_context);
     doc->SetModifiedFlag(TRUE);
     LoadCharAttr();

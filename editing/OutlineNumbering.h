@@ -7,6 +7,8 @@
 
 class CKivDoc;
 class KVBullet;
+class KVCaret;
+class KVKivOp;
 struct KVCharNode;
 
 namespace outline_line {
@@ -44,6 +46,17 @@ BOOL RangeHasMarkText(const KVLine* fromLine, int fromOffset, const KVLine* toLi
 // The next paragraph after the one of `line` whose outline number a renumbering from there
 // rewrites (it has outline mark text); null at a restart or the flow's end.
 KVLine* NextParagraphToRenumber(CKivDoc* document, KVLine* line);
+
+// Numbers the paragraphs after the one of `from` again, after an edit that added or took away
+// mark text; with `record`, the paragraphs it rewrites are kept first in a mark record, pushed in
+// the caller's undo group, so that the undo gives each its own number and attribute back. The
+// last paragraph renumbered, or `from`.
+KVLine* RenumberOutlineAfterEdit(KVKivOp* op, KVLine* from, bool record);
+
+// A paragraph's mark text stands at its text start, or it is not the paragraph's mark: text
+// inserted before the mark or inside it goes behind it. The caret standing there moves behind
+// the mark (editing/CharacterInput.cpp).
+void MoveCaretBehindParagraphMark(KVCaret& caret);
 
 // A symbol bullet for the commands: one symbol level, or preset 23 with a symbol first level.
 bool IsSymbolLikeBullet(const KVBullet* bullet);

@@ -178,21 +178,58 @@ KVLine* NextParagraphToRenumber(CKivDoc* document, KVLine* line)
     return nullptr;
 }
 
+namespace {
+// Whether a renumbering rewrites the paragraph of `first`: it has an outline number of its own,
+// not a start number.
+bool IsRenumbered(CKivDoc* document, KVLine* first)
+{
+    return CountMarkText(first) > 0 && IsOutline(document->GetParagraphBullet(first, FALSE)) &&
+           !(first->m_flags[3] & outline_line::kRestart) && first->GetNodeCount() > 0;
+}
+
+// Writes the numbers of the paragraphs from `first` on, as far as the renumbering reaches; the
+// last paragraph written, or `last`.
+KVLine* RenumberParagraphsFrom(KVKivOp* op, KVLine* first, KVLine* last)
+{
+    for (KVLine* p = first; p; p = NextParagraphToRenumber(op->m_document, p)) {
+        KVBullet copy;
+        copy.CopyFrom(*op->m_document->GetParagraphBullet(p, FALSE));
+        OutlineWrite how;
+        how.renumber = true;
+        if (WriteOutlineNumber(op, p, copy, how) == kStopped)
+            break;
+        last = p;
+    }
+    return last;
+}
+}  // namespace
+
+KVLine* RenumberOutlineAfterEdit(KVKivOp* op, KVLine* from, bool record)
+{
+    CKivDoc* doc = op ? op->m_document : nullptr;
+    if (!from || !doc || !doc->m_bullets)
+        return from;
+    // The flow's first paragraph has none before it that numbers it: an edit that brought a
+    // numbered paragraph there (the one before it deleted, a paragraph pasted before it) numbers
+    // it too.
+    KVLine* paragraph = GetParagraphFirstLine(from);
+    KVLine* first = !GetPrevLineInFlow(paragraph) && IsRenumbered(doc, paragraph) ? paragraph
+                                                                                  : NextParagraphToRenumber(doc, from);
+    if (record && first) {
+        KVLine* last = first;
+        for (KVLine* p = NextParagraphToRenumber(doc, first); p; p = NextParagraphToRenumber(doc, p))
+            last = p;
+        PushMarkOutlineUndo(op, first, 0, last, 0);
+    }
+    return RenumberParagraphsFrom(op, first, paragraph);
+}
+
 KVLine* KVKivOp::RenumberOutlineFrom(KVLine* line)
 {
     if (!line || !m_document || !m_document->m_bullets)
         return line;
     KVLine* last = GetParagraphFirstLine(line);
-    for (KVLine* p = NextParagraphToRenumber(m_document, last); p; p = NextParagraphToRenumber(m_document, p)) {
-        KVBullet copy;
-        copy.CopyFrom(*m_document->GetParagraphBullet(p, FALSE));
-        OutlineWrite how;
-        how.renumber = true;
-        if (WriteOutlineNumber(this, p, copy, how) == kStopped)
-            break;
-        last = p;
-    }
-    return last;
+    return RenumberParagraphsFrom(this, NextParagraphToRenumber(m_document, last), last);
 }
 
 int KVKivOp::ApplyOutlineNumbering(const KVBullet* bullet, int start, BOOL typing, BOOL)

@@ -21,6 +21,7 @@
 #include "docmodel/KVTypesetInfo.h"
 #include "editing/KVCaret.h"
 #include "editing/KVClipData.h"
+#include "editing/OutlineNumbering.h"
 #include "tables/CTableCell.h"
 #include "tables/KVTableEditor.h"
 #include "imaging/KVImgStack.h"
@@ -170,6 +171,94 @@ TEST_F(ClipboardInTheView, ThePrivateFormatIsOfferedAndAPastedBookmarkOfAnExisti
     EXPECT_EQ(CountMarks(1), 1);
     EXPECT_EQ(CountMarks(2), 1);
     EXPECT_EQ(Bookmarks()->GetSize(), 1);
+}
+
+// Numbered paragraphs: the first line of each paragraph in flow order, and the caret put at the
+// start of paragraph n.
+struct NumberedParagraphs {
+    CKivDoc* doc;
+    KVLine* Para(int n) const
+    {
+        KVLine* p = doc->GetFirstTextLine();
+        for (int i = 0; i < n && p; ++i)
+            p = GetNextLineInFlow(GetParagraphLastLine(p));
+        return p;
+    }
+    void NumberAll(KVKivOp* op, KVCaret* caret, int count) const
+    {
+        for (int i = 0; i < count; ++i) {
+            caret->SetPos(Para(i), 0, caret_mode::kCaret);
+            ASSERT_EQ(op->InsertOutlineNumber(0), 1);
+        }
+    }
+};
+
+// Text pasted at the start of a numbered paragraph, before its mark, goes behind the mark as a
+// typed character does, whether the program's own text or another program's: the mark stays
+// the paragraph's, and the next paragraph keeps its number. Before, the program's own text went
+// before the mark. The undo takes the text away again.
+TEST_F(ClipboardInTheView, TextPastedBeforeANumberGoesBehindIt)
+{
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own ? "the program's own text" : "another program's text");
+        NewDocument();
+        Type(u"xy ab\rcd");
+        NumberedParagraphs n{P().Doc()};
+        KVCaret* caret = View()->GetCaret();
+        n.NumberAll(Op(), caret, 2);
+        const std::u16string numbered = Text();
+        ASSERT_EQ(numbered, u"1. xy ab\n2. cd\n");
+        if (own) {
+            const int start = CountMarkText(n.Para(0));
+            caret->SetPos(n.Para(0), start, caret_mode::kCaret);
+            caret->SetAnchor(n.Para(0), start);
+            caret->SetPos(n.Para(0), start + 2, caret_mode::kBlock);
+            View()->OnEditCopy();
+            ASSERT_NE(g_heldClipData, nullptr);
+        } else {
+            QGuiApplication::clipboard()->setText(QString::fromUtf8("xy"));
+        }
+        caret->SetPos(n.Para(0), 0, caret_mode::kCaret);
+        View()->OnEditPaste();
+        EXPECT_EQ(Text(), u"1. xyxy ab\n2. cd\n");
+        EXPECT_EQ(CountMarkText(n.Para(0)), 3);
+        Op()->RenumberOutlineFrom(n.Para(0));
+        EXPECT_EQ(Text(), u"1. xyxy ab\n2. cd\n") << "the mark still counts as the paragraph's";
+        KVUndoManager* undo = P().Doc()->GetUndoManager();
+        while (undo->CanUndo() && Text() != numbered)
+            ASSERT_TRUE(undo->Undo(Op()));
+        EXPECT_EQ(Text(), numbered);
+    }
+}
+
+// A numbered first paragraph cut and pasted back where it was takes its number again, and the
+// paragraphs after it theirs; undone, the numbers are those before the paste, and redone again.
+// Before, the pasted paragraph and the one after it were both numbered 1.
+TEST_F(ClipboardInTheView, ANumberedParagraphCutAndPastedBackIsNumberedAgain)
+{
+    Type(u"ab\rcd\ref");
+    NumberedParagraphs n{P().Doc()};
+    KVCaret* caret = View()->GetCaret();
+    n.NumberAll(Op(), caret, 3);
+    const std::u16string numbered = Text();
+    ASSERT_EQ(numbered, u"1. ab\n2. cd\n3. ef\n");
+    caret->SetPos(n.Para(0), 0, caret_mode::kCaret);
+    caret->SetAnchor(n.Para(0), 0);
+    caret->SetPos(n.Para(1), 0, caret_mode::kBlock);
+    View()->OnEditCut();
+    const std::u16string cut = Text();
+    ASSERT_EQ(cut, u"1. cd\n2. ef\n");
+    caret->SetPos(n.Para(0), 0, caret_mode::kCaret);
+    View()->OnEditPaste();
+    EXPECT_EQ(Text(), numbered);
+    KVUndoManager* undo = P().Doc()->GetUndoManager();
+    ASSERT_TRUE(undo->Undo(Op()));
+    EXPECT_EQ(Text(), cut);
+    ASSERT_TRUE(undo->Redo(Op()));
+    EXPECT_EQ(Text(), numbered);
+    ASSERT_TRUE(undo->Undo(Op()));
+    ASSERT_TRUE(undo->Undo(Op()));
+    EXPECT_EQ(Text(), numbered) << "the cut undone";
 }
 
 namespace {

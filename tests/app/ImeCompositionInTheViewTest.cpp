@@ -89,4 +89,42 @@ TEST_F(ImeCompositionInTheView, ASyllableComposedBeforeANumberGoesBehindItAndLea
     EXPECT_EQ(line->GetNode(marks + 1)->Code(), static_cast<UINT>(u'a'));
 }
 
+// An input-method result of several characters at the start of a numbered paragraph, before its
+// mark, goes behind the mark as one typed character does: alone, or after a composition of
+// several characters shown there.
+TEST_F(ImeCompositionInTheView, AResultOfSeveralCharactersBeforeANumberGoesBehindIt)
+{
+    for (const bool shownFirst : {false, true}) {
+        SCOPED_TRACE(shownFirst ? "shown first" : "a result alone");
+        Op()->InsertTypedText(u"ab", 2, TRUE);
+        KVCaret* caret = Caret();
+        KVLine* line = Doc()->GetFirstTextLine();
+        caret->SetPos(line, 0, caret_mode::kCaret);
+        ASSERT_EQ(Op()->InsertOutlineNumber(0), 1);
+        line = Doc()->GetFirstTextLine();
+        const int marks = CountMarkText(line);
+        ASSERT_GT(marks, 0);
+        const int nodes = line->GetNodeCount();
+        caret->SetPos(line, 0, caret_mode::kCaret);
+
+        const QString text = QString::fromStdU16String(u"\uAC00\uB098");
+        if (shownFirst) {
+            QInputMethodEvent shown(text, {});
+            Send(shown);
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        Send(commit);
+        line = Doc()->GetFirstTextLine();
+        EXPECT_EQ(CountMarkText(line), marks) << "the mark stays whole and first";
+        ASSERT_EQ(line->GetNodeCount(), nodes + 2);
+        EXPECT_EQ(line->GetNode(marks)->Code(), 0xAC00u);
+        EXPECT_EQ(line->GetNode(marks + 1)->Code(), 0xB098u);
+        EXPECT_EQ(line->GetNode(marks + 2)->Code(), static_cast<UINT>(u'a'));
+        // The next round starts from an empty document.
+        caret->SelectAllText();
+        Op()->DeleteSelection(TRUE, 0);
+    }
+}
+
 }  // namespace
