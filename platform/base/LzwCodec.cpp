@@ -459,8 +459,10 @@ void LzwReader::Decode(size_t target)
 
         if (code == lzw::kClear) {
             save();
+            // Back to 9 bits: a group of a wider width ends here; a 9-bit group goes on.
+            if (width != 9)
+                m_codesLeft = 0;
             ResetDictionary();
-            m_codesLeft = 0;  // CLEAR ends its group
             const bool started = ReadCode(code) && code <= 255;
             load();
             if (!started) {

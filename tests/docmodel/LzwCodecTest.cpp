@@ -262,6 +262,27 @@ TEST(Lzw, DamagedCodeEndsTheDataWithWhatCameBefore)
     EXPECT_EQ(out, (std::vector<BYTE>{'a', 'b'}));
 }
 
+namespace {
+// Packs 9-bit codes into groups as the writer does, the last group cut after its last code.
+std::vector<BYTE> PackNineBitCodes(const std::vector<UINT>& codes)
+{
+    std::vector<BYTE> out((codes.size() * 9 + 7) / 8);
+    for (size_t k = 0; k < codes.size(); ++k)
+        for (UINT bit = 0; bit < 9; ++bit)
+            if (codes[k] & (1u << bit))
+                out[(k * 9 + bit) / 8] |= static_cast<BYTE>(1u << ((k * 9 + bit) % 8));
+    return out;
+}
+}  // namespace
+
+TEST(Lzw, AClearAtNineBitsGoesOnInItsGroup)
+{
+    // The width does not change, so the codes after CLEAR are read from the same group; a
+    // reader that took a new group would find nothing after the 'a'.
+    const auto packed = PackNineBitCodes({'a', 'x', lzw::kClear, 'b', 'c', lzw::kFirstFree});
+    EXPECT_EQ(Decompress(packed, 16), (std::vector<BYTE>{'a', 'x', 'b', 'c', 'b', 'c'}));
+}
+
 TEST(Lzw, RandomAndTruncatedInputNeverMisbehaves)
 {
     std::mt19937 rng(4);
