@@ -154,16 +154,22 @@ LONG KVWordReader::FindChpxRun(LONG fc)
     for (size_t i = first; i < end; ++i) {
         if (!(chpxBinTable[i] <= fc && fc < chpxBinTable[i + 1]))
             continue;
-        BYTE page[kPageSize];
-        if (!ReadFkpPage(chpxBinTable[intervals + 1 + i], page))
-            continue;
-        // Most lookups come back to the page of the one before: whether its positions rise is
-        // known then, and its run is found by halving.
-        if (!risingCheckedValid || std::memcmp(page, risingCheckedPage, kPageSize) != 0) {
-            std::memcpy(risingCheckedPage, page, kPageSize);
-            risingCheckedResult = RunPositionsRise(page, 1);
+        // Most lookups come back to the page of the one before: it is kept as read, with
+        // whether its positions rise, and its run is found by halving.
+        const LONG pn = chpxBinTable[intervals + 1 + i];
+        if (!risingCheckedValid || pn != risingCheckedPn || risingCheckedStream != g_pWordDocumentStream) {
+            BYTE read[kPageSize];
+            if (!ReadFkpPage(pn, read))
+                continue;
+            if (!risingCheckedValid || std::memcmp(read, risingCheckedPage, kPageSize) != 0) {
+                std::memcpy(risingCheckedPage, read, kPageSize);
+                risingCheckedResult = RunPositionsRise(risingCheckedPage, 1);
+            }
             risingCheckedValid = true;
+            risingCheckedPn = pn;
+            risingCheckedStream = g_pWordDocumentStream;
         }
+        const BYTE* page = risingCheckedPage;
         const LONG run = risingCheckedResult ? FindRunInRisingPage(page, 1, fc) : FindRun(page, 1, fc);
         if (run < 0)
             continue;
@@ -187,9 +193,17 @@ LONG KVWordReader::FindPapxRun(LONG fc, LONG pieceIndex)
         // Both ends count: a position on a boundary is looked up in both neighbouring pages.
         if (!(papxBinTable[i] <= fc && fc <= papxBinTable[i + 1]))
             continue;
-        BYTE page[kPageSize];
-        if (!ReadFkpPage(papxBinTable[intervals + 1 + i], page))
-            continue;
+        // Paragraphs after one another are mostly on one page: the last one read is kept.
+        const LONG pn = papxBinTable[intervals + 1 + i];
+        if (pn < 0 || pn != papxCachedPn || papxCachedStream != g_pWordDocumentStream) {
+            if (!ReadFkpPage(pn, papxCachedPage)) {
+                papxCachedPn = -1;
+                continue;
+            }
+            papxCachedPn = pn;
+            papxCachedStream = g_pWordDocumentStream;
+        }
+        const BYTE* page = papxCachedPage;
         const LONG run = FindRun(page, kBxSize, fc);
         if (run < 0)
             continue;

@@ -113,12 +113,19 @@ public:
     std::vector<LONG> chpxBinTable;
     LONG chpxFcCount = 0;
     bool chpxPositionsRise = false; // set when the table is loaded: its positions never fall
-    // The character page last looked into, and whether its run positions never fall.
+    // The character page last looked into, its number and stream, and whether its run
+    // positions never fall.
     BYTE risingCheckedPage[kPageSize] = {};
     bool risingCheckedValid = false;
     bool risingCheckedResult = false;
+    LONG risingCheckedPn = -1;
+    const IStream* risingCheckedStream = nullptr;
     std::vector<LONG> papxBinTable;
     LONG papxFcCount = 0;
+    // The paragraph page last looked into, its number and stream.
+    BYTE papxCachedPage[kPageSize] = {};
+    LONG papxCachedPn = -1;
+    const IStream* papxCachedStream = nullptr;
 
     // One whole FFN per font, its length byte included.
     std::vector<std::unique_ptr<KVWordRecordBytes>> fonts;
