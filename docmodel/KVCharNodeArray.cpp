@@ -152,6 +152,14 @@ CString& KVCharNodeArray::GetText(const KVTextDocContext* document, CString& tex
     return text;
 }
 
+void KVCharNodeArray::AppendNodes(const KVCharNode* nodes, int count)
+{
+    if (count <= 0)
+        return;
+    Grow(m_data.size() + static_cast<size_t>(count));
+    m_data.insert(m_data.end(), nodes, nodes + count);
+}
+
 void KVCharNodeArray::InsertText(const CString& text, WORD attIndex, int index)
 {
     if (index < 0 || index > Count())
@@ -172,22 +180,12 @@ static_assert(std::is_trivially_copyable_v<KVCharNode> && std::is_standard_layou
 static_assert(sizeof(KVCharNode) == kStoredNodeSize && offsetof(KVCharNode, kind) == 0 &&
               offsetof(KVCharNode, flags) == 1 && offsetof(KVCharNode, attIndex) == 2 &&
               offsetof(KVCharNode, value) == 4);
-
-// The stored form of the nodes, packed into one block of that size.
-std::vector<BYTE> PackedNodes(const std::vector<KVCharNode>& nodes)
-{
-    std::vector<BYTE> stored(nodes.size() * kStoredNodeSize);
-    if (!nodes.empty())
-        std::memcpy(stored.data(), nodes.data(), stored.size());
-    return stored;
-}
 }  // namespace
 
 void KVCharNodeArray::SerializeBody(ByteWriter* out, ByteReader* in)
 {
     if (out) {
-        const std::vector<BYTE> stored = PackedNodes(m_data);
-        out->Bytes(stored.data(), stored.size());
+        out->Bytes(reinterpret_cast<const BYTE*>(m_data.data()), m_data.size() * kStoredNodeSize);
         return;
     }
     if (!in)
@@ -208,10 +206,11 @@ void KVCharNodeArray::SerializeBody(ByteWriter* out, ByteReader* in)
 void KVCharNodeArray::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        // The nodes go straight from one block of their stored size: a save writes an array
-        // for every line. An empty array has no record: the framing cannot carry an
+        // The nodes go straight from the array, which is their stored form: a save writes an
+        // array for every line. An empty array has no record: the framing cannot carry an
         // empty body, so the line stores "no nodes" instead.
-        WriteRecordBytes(ar, kRecordTag, PackedNodes(m_data));
+        WriteRecordBytes(ar, kRecordTag, reinterpret_cast<const BYTE*>(m_data.data()),
+                         static_cast<DWORD>(m_data.size() * kStoredNodeSize));
         return;
     }
     KVRecordPtr record = ReadRecordOrFail(ar, kRecordTag, 0, kNodeArrayReadError);

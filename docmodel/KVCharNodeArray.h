@@ -2,6 +2,7 @@
 // The character nodes of one line: a growable array stored as its own record (0x11010101) inside
 // the line's record. Indexes are 16-bit; an index at or beyond the count stands for no node.
 #include "docmodel/KVCharNode.h"
+#include "docmodel/LineBlocks.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/Collections.h"
 #include "platform/base/CString.h"
@@ -12,6 +13,7 @@ class KVTextDocContext;
 class KVCharNodeArray : public CArray<KVCharNode> {
     DECLARE_SERIAL(KVCharNodeArray)
 public:
+    MELVAR_LINE_BLOCKS
     static constexpr DWORD kRecordTag = 0x11010101;
     static constexpr INT_PTR kGrowBy = 10;
 
@@ -44,6 +46,8 @@ public:
     // Appends one character per node of [start, min(end, count)) to text and returns it.
     virtual CString& GetText(const KVTextDocContext* document, CString& text, int start, int end,
                              BOOL keepTabs, BOOL keepStackedRuby, BOOL keepVerticalTabs) const;
+    // Appends count nodes copied from nodes, the block growing as Add grows it.
+    void AppendNodes(const KVCharNode* nodes, int count);
     // Inserts each character as a plain text node with that attribute from index on.
     virtual void InsertText(const CString& text, WORD attIndex, int index);
 

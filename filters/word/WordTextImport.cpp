@@ -3,6 +3,7 @@
 // starts and ends, and the end of a paragraph with its attribute, position and number.
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVContents.h"
@@ -535,46 +536,53 @@ LONG KVWordConverter::AppendPlainChars(const WCHAR* chars, LONG count, LONG size
     // The first bookmark still to start: the stretch ends before it.
     const std::vector<LONG>& starts = reader->bookmarkStarts;
     const LONGLONG nextStart = bookmarkCursor < starts.size() ? starts[bookmarkCursor] : LONGLONG{0x7FFFFFFF} + 1;
-    // The characters taken and their sizes and widths first, in locals; then their nodes.
+    // The stretch's length is bounded up front by the line's node limit (checked before each
+    // character), the next bookmark start and the run; within it only the character itself and
+    // the line's width can end it.
     const LONG limit = widthLimit, wide = att.sizeWide, narrow = att.sizeLatin;
     const int nodesBefore = nodes.Count();
-    LONG width = lineWidth, widest = widestLine;
-    LONG largest = largestSize, space = spaceSize, other = lastSize;
-    LONG taken = 0;
-    for (; taken < count; ++taken) {
+    LONGLONG most = std::min<LONGLONG>(count, nextStart - currentCp);
+    most = std::min<LONGLONG>(most, LONGLONG{kMaxLineNodes} - nodesBefore + 1);
+    if (most <= 0)
+        return 0;
+    // The nodes are made here and appended in one copy: neither this block nor the array is
+    // zero-filled first.
+    alignas(KVCharNode) unsigned char room[(kMaxLineNodes + 1) * sizeof(KVCharNode)];
+    auto* made = reinterpret_cast<KVCharNode*>(room);
+    LONG width = lineWidth, widestTaken = 0;
+    LONG taken = 0, spaces = 0;
+    for (; taken < most; ++taken) {
         const WCHAR c = chars[taken];
         const WCHAR shown = capitals && c >= u'a' && c <= u'z' ? static_cast<WCHAR>(c - u'a' + u'A') : c;
-        if (!IsPlainTextChar(shown))
-            break;
         // The line goes on only while it has room: the next character may start a new one.
-        if (width == 0 || width > limit || nodesBefore + taken > kMaxLineNodes)
+        if (!IsPlainTextChar(shown) || width == 0 || width > limit)
             break;
-        if (LONGLONG{currentCp} + taken >= nextStart)
-            break;
-        if (size > largest && c != 32)
-            largest = size;
-        if (c == 32 && size > space)
-            space = size;
-        else
-            other = size;
+        spaces += c == 32;
         width = AddClamped(width, IsWideChar(shown) ? wide : narrow);
-        if (inFrame)
-            widest = std::max(widest, width);
+        widestTaken = std::max(widestTaken, width);
+        ::new (made + taken) KVCharNode{node_kind::kText, 0, attIndex, shown};
     }
     if (taken == 0)
         return 0;
-    nodes.SetSize(nodesBefore + taken);
-    KVCharNode* out = nodes.GetData() + nodesBefore;
-    for (LONG i = 0; i < taken; ++i) {
-        const WCHAR c = chars[i];
-        const WCHAR shown = capitals && c >= u'a' && c <= u'z' ? static_cast<WCHAR>(c - u'a' + u'A') : c;
-        out[i] = KVCharNode{node_kind::kText, 0, attIndex, shown};
+    nodes.AppendNodes(made, static_cast<int>(taken));
+    // Every character of the stretch has the run's size: what the characters one by one would
+    // leave in the sizes follows from how many are spaces. The first space takes the space size
+    // when it is larger; any other character sets the last size.
+    if (taken > spaces) {
+        largestSize = std::max(largestSize, size);
+        lastSize = size;
     }
+    if (spaces > 0) {
+        if (size > spaceSize)
+            spaceSize = size;
+        else
+            lastSize = size;
+        if (spaces > 1)
+            lastSize = size;
+    }
+    if (inFrame)
+        widestLine = std::max(widestLine, widestTaken);
     lineWidth = width;
-    widestLine = widest;
-    largestSize = largest;
-    spaceSize = space;
-    lastSize = other;
     currentCp += taken;
     return taken;
 }
