@@ -318,6 +318,9 @@ public:
     // Deleting the rows or columns the block covers; the removed cells come back in the result.
     CPtrArray* DeleteRows(KVUndoCellDelete* record);
     CPtrArray* DeleteColumns(KVUndoCellDelete* record);
+    // The cell the caret goes to once the selected rows or columns are deleted, taken before they
+    // are: the caret must not stay in a cell the deletion removes (nullptr when none is left).
+    CTableCell* CellAfterDeletion(int kind);
     int OnDeleteCells(int kind);
     // The whole table handed to the view's delete of the selection (as text when it is placed
     // in the text); 0 without a cell block, document or table frame.

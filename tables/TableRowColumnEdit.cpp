@@ -274,6 +274,28 @@ CPtrArray* KVTableEditor::DeleteColumns(KVUndoCellDelete* record)
     return result;
 }
 
+CTableCell* KVTableEditor::CellAfterDeletion(int kind)
+{
+    if (m_selectedRows.GetSize() == 0)
+        return nullptr;
+    const auto* firstSet = static_cast<KVSelectionSet*>(m_selectedRows[0]);
+    const auto* lastSet = static_cast<KVSelectionSet*>(m_selectedRows[m_selectedRows.GetSize() - 1]);
+    CTableCell* head = firstSet ? CellOf(firstSet->GetHeadObject()) : nullptr;
+    CTableCell* tail = lastSet ? CellOf(lastSet->GetHeadObject()) : nullptr;
+    if (kind == cell_delete::kRows && head && tail) {
+        CTableRow* below = GetNextRowAcrossParts(tail->m_pRow);
+        CTableRow* above = GetPrevRowAcrossParts(head->m_pRow);
+        return below ? below->m_pFirstCell : above ? above->m_pFirstCell : nullptr;
+    }
+    RECT u;
+    if (!head || !GetSelectionUnionRect(*this, &u))
+        return nullptr;
+    for (CTableCell* c = head; c; c = c->m_pNext)
+        if (c->GetRight() == u.right)
+            return c->m_pNext ? c->m_pNext : head->m_pPrev;
+    return head->m_pPrev;
+}
+
 int KVTableEditor::OnDeleteCells(int kind)
 {
     CKivDoc* document = GetDocument();
@@ -323,28 +345,7 @@ int KVTableEditor::OnDeleteCells(int kind)
         m_anchorCell = m_cursorCell = caretCell;
     }
     // Where the caret goes afterwards, chosen before anything changes.
-    CTableCell* after = nullptr;
-    {
-        const auto* firstSet = static_cast<KVSelectionSet*>(m_selectedRows[0]);
-        const auto* lastSet = static_cast<KVSelectionSet*>(m_selectedRows[m_selectedRows.GetSize() - 1]);
-        CTableCell* head = CellOf(firstSet->GetHeadObject());
-        CTableCell* tail = CellOf(lastSet->GetHeadObject());
-        if (kind == cell_delete::kRows && head && tail) {
-            CTableRow* below = GetNextRowAcrossParts(tail->m_pRow);
-            CTableRow* above = GetPrevRowAcrossParts(head->m_pRow);
-            after = below ? below->m_pFirstCell : above ? above->m_pFirstCell : nullptr;
-        } else if (head) {
-            RECT u;
-            GetSelectionUnionRect(*this, &u);
-            for (CTableCell* c = head; c; c = c->m_pNext)
-                if (c->GetRight() == u.right) {
-                    after = c->m_pNext;
-                    break;
-                }
-            if (!after)
-                after = head->m_pPrev;
-        }
-    }
+    CTableCell* after = CellAfterDeletion(kind);
     std::unique_ptr<KVUndoCellDelete> record;
     if (UndoRecording(document)) {
         record.reset(CreateCellDeleteUndo(document->GetUndoManager(), m_viewContext, kind));

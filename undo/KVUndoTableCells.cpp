@@ -439,6 +439,9 @@ int RedoCellDelete(KVUndoManager*, KVKivOp* op, CObject* object, int)
     KVTableEditor* editor = record ? TableEditorForStructure(op, record->m_tableId) : nullptr;
     if (!editor || !editor->SelectCellBlock(&record->m_block))
         return 0;
+    // The caret leaves the removed cells as it did for the command: left in one, it named a frame
+    // and a line the record frees with the cells once the history lets it go.
+    CTableCell* after = editor->CellAfterDeletion(record->m_mode);
     editor->m_relayoutCells.RemoveAll();
     CPtrArray* removed = record->m_mode == cell_delete::kRows ? editor->DeleteRows(record) : editor->DeleteColumns(record);
     if (!removed)
@@ -449,5 +452,7 @@ int RedoCellDelete(KVUndoManager*, KVKivOp* op, CObject* object, int)
     editor->RelayoutTouchedCells(1);
     editor->BuildGridLines(1);
     editor->ClearCellSelection();
+    if (after)
+        PutCaretInCell(*editor, after);
     return 1;
 }
