@@ -433,11 +433,13 @@ void KVDrawObj::DrawShadowInContext(CDC* dc, const KVDrawContext& ctx, DeviceCop
         c.outline.Offset(ox, oy);
         c.fill.Offset(ox, oy);
         OffsetRect(&c.bounds, ox, oy);
+        // A stored shape may lie at the edge of the coordinate range: its shadow's coordinates
+        // wrap as the 32-bit machine's sums do rather than overflow.
         for (KVDArrow* head : {&c.start, &c.end}) {
-            head->m_tip.x += ox;
-            head->m_tip.y += oy;
-            head->m_direction.x += ox;
-            head->m_direction.y += oy;
+            head->m_tip.x = melvar::geom::Add(head->m_tip.x, ox);
+            head->m_tip.y = melvar::geom::Add(head->m_tip.y, oy);
+            head->m_direction.x = melvar::geom::Add(head->m_direction.x, ox);
+            head->m_direction.y = melvar::geom::Add(head->m_direction.y, oy);
         }
     };
     shift(dx, dy);

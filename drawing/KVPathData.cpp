@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "drawing/CurveGenerators.h"
+#include "platform/base/Geometry.h"
 
 namespace {
 POINT Mid(POINT a, POINT b)
@@ -55,8 +56,8 @@ void KVPathData::Offset(LONG dx, LONG dy)
 {
     const int n = GetPointCount();
     for (int i = 0; i < n; ++i) {
-        m_points[i].x += dx;
-        m_points[i].y += dy;
+        m_points[i].x = melvar::geom::Add(m_points[i].x, dx);
+        m_points[i].y = melvar::geom::Add(m_points[i].y, dy);
     }
 }
 

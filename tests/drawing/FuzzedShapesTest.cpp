@@ -78,4 +78,19 @@ TEST(FuzzedShapes, ADottedOutlineFarBeyondTheDeviceIsPaintedOnlyWhereItIsSeen)
     }
 }
 
+// A shadow offset that takes an arrowhead's tip past the smallest coordinate wraps, as the
+// outline's points do, instead of overflowing.
+TEST(FuzzedShapes, AShadowMovedPastTheCoordinateRangePaints)
+{
+    const std::vector<BYTE> bytes = Fixture("shadow-past-the-coordinate-range.bin");
+    ASSERT_GT(bytes.size(), 1u);
+    std::unique_ptr<KVDrawObj> shape = Load(bytes);
+    ASSERT_NE(shape, nullptr);
+    Canvas canvas(64, 64);
+    CanvasDC target(canvas);
+    KVDrawContext ctx;
+    ctx.m_dpiX = ctx.m_dpiY = 96;
+    shape->DrawWithMode(&target.dc, 0, 0, 960, 960, ctx, 0);
+}
+
 }  // namespace
