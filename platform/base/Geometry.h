@@ -5,7 +5,7 @@
 // Coordinates are 32-bit; sums and differences wrap modulo 2^32 as on the handset, never
 // overflowing a signed type.
 //
-// The free function NormalizeRect (RECT&) belongs to the autoshape Part (10.101), not here;
+// The free function NormalizeRect (RECT&) belongs to the autoshapes, not here;
 // CRect::NormalizeRect is the member.
 #include "platform/base/Types.h"
 
