@@ -18,7 +18,16 @@ wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
 }
 # The start-up notice comes first; Enter closes it.
 wait_for 120 xdotool search --name "알림" || { echo "no start-up notice"; cat "$work/first.log"; exit 1; }
-xdotool search --name "알림" windowactivate --sync key Return || xdotool key Return
+answer_notice() {
+    xdotool search --name "알림" windowactivate --sync key Return || xdotool key Return
+}
+answer_notice
+# Without a window manager an Enter sent before the notice has the keyboard is lost, as a busy
+# machine shows: Enter again while the notice stays, as the other end-to-end tests do.
+for _ in 1 2 3 4 5; do
+    wait_for 10 bash -c '! xdotool search --name "알림"' && break
+    answer_notice
+done
 wait_for 120 xdotool search --onlyvisible --name "$title" || { echo "no main window"; cat "$work/first.log"; exit 1; }
 check() {  # check PNG: dark pixels in the page area (the middle of the screen's left part)
     "$python" - "$1" <<'PY'
