@@ -171,9 +171,20 @@ void KVFrame::MapCornersToRect(const RECT& oldBox, const RECT& newBox)
     const LONG ncx = Centre(newBox.left, newBox.right), ncy = Centre(newBox.top, newBox.bottom);
     const int64_t ow = int64_t{oldBox.right} - oldBox.left, oh = int64_t{oldBox.bottom} - oldBox.top;
     const int64_t nw = int64_t{newBox.right} - newBox.left, nh = int64_t{newBox.bottom} - newBox.top;
+    // A point on an edge of the old box goes to that edge of the new one. Scaled about the
+    // centres, which round down, an edge of a box of odd size came out units off, and a frame
+    // sized there and back (a text frame whose width follows its text is widened to its room and
+    // shrunk back each time its text is laid out) kept its corners off its rectangle.
+    auto edge = [](LONG v, LONG oldLow, LONG oldHigh, int64_t oldSize, LONG newLow, LONG newHigh, LONG mapped) {
+        if (oldSize == 0)
+            return mapped;
+        return v == oldLow ? newLow : v == oldHigh ? newHigh : mapped;
+    };
     auto map = [&](POINT& p) {
-        p.x = MapCoordinate(p.x, ocx, ow, ncx, nw);
-        p.y = MapCoordinate(p.y, ocy, oh, ncy, nh);
+        const LONG x = MapCoordinate(p.x, ocx, ow, ncx, nw);
+        const LONG y = MapCoordinate(p.y, ocy, oh, ncy, nh);
+        p.x = edge(p.x, oldBox.left, oldBox.right, ow, newBox.left, newBox.right, x);
+        p.y = edge(p.y, oldBox.top, oldBox.bottom, oh, newBox.top, newBox.bottom, y);
     };
     for (POINT& p : m_corners)
         map(p);
