@@ -58,6 +58,34 @@ bool IsSameFile(FILE* source, const char* target)
            a.st_ino == b.st_ino;
 }
 
+// Opens the target for writing without emptying it: the text goes over the old bytes and what is
+// left of them is cut off when the conversion ends (FinishTarget). Emptying a file whose last
+// contents the file system is still writing out waits for that write, and makes the file system
+// write the new contents out at once when the file is closed; a text file converted again and
+// again (the text view's) would wait on the disk each time.
+FILE* OpenTarget(const char* path)
+{
+    int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    FILE* f = ::fdopen(fd, "wb");
+    if (!f)
+        ::close(fd);
+    return f;
+}
+
+// Cuts the target after what this conversion wrote and closes it; false when either fails.
+bool FinishTarget(FILE* file)
+{
+    bool ok = std::fflush(file) == 0;
+    const long end = std::ftell(file);
+    struct stat st {};
+    if (ok && end >= 0 && ::fstat(::fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > end)
+        ok = ::ftruncate(::fileno(file), static_cast<off_t>(end)) == 0;
+    ok = end >= 0 && ok;
+    return std::fclose(file) == 0 && ok;
+}
+
 // Documents up to this size are read whole into memory and converted from there: the reader
 // goes back and forth between the sectors of its streams, which from the file costs a seek and
 // a read each time. Larger ones are read from the file as they are needed.
@@ -96,7 +124,7 @@ int Attempt(const char* source, const char* target)
         std::fclose(src);
         return kConvertCannotCreate;
     }
-    FilePtr dst(std::fopen(target, "wb"));
+    FilePtr dst(OpenTarget(target));
     if (!dst) {
         std::fclose(src);
         return kConvertCannotCreate;
@@ -117,7 +145,7 @@ int Attempt(const char* source, const char* target)
         result = reader.Run();
     }
     // A text file that could not be completed is no success.
-    if (std::fclose(dst.release()) != 0 && result == kConvertOk)
+    if (!FinishTarget(dst.release()) && result == kConvertOk)
         result = kConvertCannotCreate;
     return result;
 }

@@ -198,6 +198,32 @@ TEST(Convert, AVersion9FailureAfterSomeLinesLeavesTheOlderReadersEmptyOutput)
     EXPECT_TRUE(out.empty());
 }
 
+TEST(Convert, AnExistingLongerTargetHoldsOnlyWhatTheConversionWrote)
+{
+    // The target is written over, not emptied first: what the old file held past the new text
+    // must be gone, after a success and after a failure alike.
+    auto twoPages = TextDocument({{u"first page"}, {u"second page"}}).Streams();
+    twoPages.erase("PAGE1");
+    struct Case {
+        const char* what;
+        Bytes document;
+        int expected;
+        Bytes text;
+    };
+    const Bytes ga = {0xFF, 0xFE, 0x00, 0xAC, 0x0D, 0x00, 0x0A, 0x00};
+    for (const Case& c : std::initializer_list<Case>{
+             {"a converted document", OnePage(Paragraphs({u"가", u""})).File(), 1, ga},
+             {"no compound file", Bytes(600, 0x41), 4, {}},
+             {"a version 9 failure after some lines", Document::ToFile(twoPages), 4, {}},
+         }) {
+        TempDir dir;
+        ASSERT_TRUE(WriteFile(dir / "out.txt", Bytes(100000, 0x5A)));
+        Bytes out;
+        EXPECT_EQ(ConvertBytes(dir, c.document, &out), c.expected) << c.what;
+        EXPECT_EQ(out, c.text) << c.what;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // What the text is made of
 
