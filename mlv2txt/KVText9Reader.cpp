@@ -129,9 +129,28 @@ int KVText9Reader::AddChar(WORD code)
 
 bool KVText9Reader::AddNodes(const BYTE* nodes, size_t count)
 {
-    for (size_t i = 0; i < count; ++i, nodes += 8) {
-        const int code = KVText9Reader::NodeCode(nodes[0], nodes[1], static_cast<WORD>(nodes[4] | (nodes[5] << 8)));
-        if (code >= 0 && !KVText9Reader::AddChar(static_cast<WORD>(code)))
+    // The line grows once for the nodes left and is cut back to what they gave. A paragraph end,
+    // or a line at its longest, goes through AddChar, and the nodes after it go on the same way.
+    const BYTE* const end = nodes + 8 * count;
+    while (nodes != end) {
+        size_t size = m_line.size();
+        m_line.resize(size + static_cast<size_t>(end - nodes) / 4);
+        BYTE* const line = m_line.data();
+        int code = -1;
+        for (; nodes != end; nodes += 8) {
+            code = KVText9Reader::NodeCode(nodes[0], nodes[1], static_cast<WORD>(nodes[4] | (nodes[5] << 8)));
+            if (code < 0)
+                continue;
+            if (code == 10 || size >= kMaxLineBytes)
+                break;
+            line[size++] = static_cast<BYTE>(code & 0xFF);
+            line[size++] = static_cast<BYTE>(code >> 8);
+        }
+        m_line.resize(size);
+        if (nodes == end)
+            break;
+        nodes += 8;
+        if (!KVText9Reader::AddChar(static_cast<WORD>(code)))
             return false;
     }
     return true;

@@ -43,9 +43,12 @@ int KVTextReader::Run()
 
 bool KVTextReader::Skip(KVLzwStream& s, DWORD tag, KVRecord* out, DWORD smallest)
 {
-    KVRecord local(tag, smallest);
-    KVRecord& r = out ? *out : local;
-    r = KVRecord(tag, smallest);
+    KVRecord& r = out ? *out : m_passedOver;
+    // The fields of a fresh descriptor; the buffers are emptied by the read.
+    r.tag = tag;
+    r.bodyLength = smallest;
+    r.extraLength = 0;
+    r.checksum = 0;
     return ReadStreamRecord(s, r) == 1;
 }
 
@@ -237,18 +240,16 @@ bool KVTextReader::ReadLineList(KVLzwStream& s)
 
 bool KVTextReader::ReadLine(KVLzwStream& s)
 {
-    KVRecord line;
-    if (!Skip(s, KVTag::kLine, &line))
+    if (!Skip(s, KVTag::kLine, &m_lineRecord))
         return false;
-    return line.U8(24) ? ReadNodes(s) : true;
+    return m_lineRecord.U8(24) ? ReadNodes(s) : true;
 }
 
 bool KVTextReader::ReadNodes(KVLzwStream& s)
 {
-    KVRecord nodes;
-    if (!Skip(s, KVTag::kNodes, &nodes))
+    if (!Skip(s, KVTag::kNodes, &m_nodesRecord))
         return false;
-    return AddNodes(nodes.body.data(), nodes.bodyLength / 8);
+    return AddNodes(m_nodesRecord.body.data(), m_nodesRecord.bodyLength / 8);
 }
 
 int KVTextReader::EndParagraph()

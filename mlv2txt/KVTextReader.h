@@ -39,13 +39,14 @@ protected:
     // page is its nodes.
     virtual bool AddNodes(const BYTE* nodes, size_t count) = 0;
 
-    // One record with the expected tag (0: any); out, when given, receives it.
-    static bool Skip(KVLzwStream& s, DWORD tag, KVRecord* out = nullptr, DWORD smallest = 0);
+    // One record with the expected tag (0: any); out, when given, receives it. A record read
+    // only to be passed over goes into the reader's own, whose buffers serve the next one.
+    bool Skip(KVLzwStream& s, DWORD tag, KVRecord* out = nullptr, DWORD smallest = 0);
     // Reads "Contents" up to its header into header (56 bytes); false when it is missing.
     bool OpenContents(KVLzwStream& contents, BYTE* header);
     // The attachment list: a count, then that many attachment records.
-    static bool ReadAttachments(KVLzwStream& s);
-    static bool ReadPageCount(KVLzwStream& s, DWORD& count);
+    bool ReadAttachments(KVLzwStream& s);
+    bool ReadPageCount(KVLzwStream& s, DWORD& count);
     // Opens a stream of the root storage through the page-stream reader in LZW mode, reads one
     // unit from it and closes it.
     bool ReadStreamUnit(const char* name, bool (KVTextReader::*unit)(KVLzwStream&));
@@ -53,14 +54,14 @@ protected:
 
     // What a page record's two flag bytes at flagsAt announce: a run-around record, then a
     // presentation record with its sounds.
-    static bool ReadPageExtras(KVLzwStream& s, const KVRecord& page, size_t flagsAt);
-    static bool ReadDrawingBlock(KVLzwStream& s);
+    bool ReadPageExtras(KVLzwStream& s, const KVRecord& page, size_t flagsAt);
+    bool ReadDrawingBlock(KVLzwStream& s);
     bool ReadHeaderFooter(KVLzwStream& s);
     bool ReadFrameList(KVLzwStream& s);
     // A frame record (with the given tag, 0 for any) and what follows it.
     FrameResult ReadFrame(KVLzwStream& s, DWORD tag);
     bool ReadContent(KVLzwStream& s, BYTE kind);
-    static bool ReadPictureUnit(KVLzwStream& s);
+    bool ReadPictureUnit(KVLzwStream& s);
     bool ReadLineList(KVLzwStream& s);
     bool ReadLine(KVLzwStream& s);
     bool ReadNodes(KVLzwStream& s);
@@ -79,6 +80,9 @@ protected:
     std::unique_ptr<KVLzwStream> m_pages;
 
     std::vector<BYTE> m_line;  // the paragraph being collected
+    // Records whose fields are read before the next record is: most of a page's are lines and
+    // their nodes, and a buffer of each kind kept from one to the next spares an allocation each.
+    KVRecord m_passedOver, m_lineRecord, m_nodesRecord;
     int m_nesting = 0;         // frames inside groups and table cells
 
     // Deeper nesting of frame lists and tables is refused as damage.
