@@ -114,21 +114,23 @@ DWORD KVRecord::U32(size_t at) const
 }
 
 namespace {
-// Reads length bytes into buffer (resized to at least minimum) in steps, so that a stored
-// length larger than the data never allocates more than what really arrives.
+// Reads length bytes into buffer (resized to at least minimum, the bytes past length zero) in
+// steps, so that a stored length larger than the data never allocates more than what really
+// arrives. The buffer may hold an earlier record: its bytes are read over, not cleared first.
 bool ReadPart(KVLzwStream& stream, std::vector<BYTE>& buffer, DWORD length, DWORD minimum)
 {
     constexpr DWORD kStep = 1u << 20;
-    buffer.clear();
     DWORD done = 0;
     while (done < length) {
         DWORD step = std::min(kStep, length - done);
-        buffer.resize(static_cast<size_t>(done) + step);
+        if (buffer.size() < static_cast<size_t>(done) + step)
+            buffer.resize(static_cast<size_t>(done) + step);
         int got = stream.Read(buffer.data() + done, static_cast<int>(step));
         done += static_cast<DWORD>(std::max(got, 0));
         if (got < static_cast<int>(step))
             return false;
     }
+    buffer.resize(length);
     buffer.resize(std::max(length, minimum), 0);
     return true;
 }
@@ -138,34 +140,40 @@ int ReadStreamRecord(KVLzwStream& stream, KVRecord& record)
 {
     const DWORD expected = record.tag;
     const DWORD smallest = record.bodyLength;
-    record.body.clear();
+    // The buffers keep their room for the next record: what they held is read over, and emptied
+    // when the read fails.
+    const auto fail = [&record] {
+        record.body.clear();
+        record.extra.clear();
+        return 0;
+    };
     record.extra.clear();
 
     BYTE head[12];
     if (stream.Read(head, sizeof head) != static_cast<int>(sizeof head))
-        return 0;
+        return fail();
     record.tag = LoadU32(head);
     DWORD total = LoadU32(head + 4);
     record.extraLength = LoadU32(head + 8);
     if (total == 0 || total < record.extraLength)
-        return 0;
+        return fail();
     record.bodyLength = total - record.extraLength;
     if (expected != 0 && record.tag != expected)
-        return 0;
+        return fail();
     if (record.bodyLength > kMaxRecordBody || record.extraLength > kMaxRecordBody)
-        return 0;
+        return fail();
     if (!ReadPart(stream, record.body, record.bodyLength, std::min(smallest, kMaxRecordBody)))
-        return 0;
+        return fail();
     if (record.extraLength != 0 && !ReadPart(stream, record.extra, record.extraLength, 0))
-        return 0;
+        return fail();
     BYTE checksum = 0;
     if (stream.Read(&checksum, 1) != 1)
-        return 0;
+        return fail();
     record.checksum = checksum;
     BYTE sum = 0;
     for (DWORD i = 0; i < record.bodyLength; ++i)
         sum = static_cast<BYTE>(sum + record.body[i]);
     for (BYTE b : record.extra)
         sum = static_cast<BYTE>(sum + b);
-    return sum == checksum ? 1 : 0;
+    return sum == checksum ? 1 : fail();
 }

@@ -269,6 +269,46 @@ TEST(StreamRecord, FailsOnBadLengthsTagsShortBodiesAndChecksums)
     EXPECT_EQ(r.checksum, 0x01);
 }
 
+TEST(StreamRecord, ADescriptorReadAgainHoldsOnlyTheNewRecord)
+{
+    // A reader keeps one descriptor for many records: nothing of a longer record before may
+    // stay in the body, its padding or the extra bytes, and a failed read leaves them empty.
+    struct Case {
+        const char* what;
+        DWORD smallest;
+        Bytes second;
+        int expected;
+        Bytes body, extra;
+    };
+    const Bytes first = Record(0x30, Bytes(24, 0xEE), Bytes(6, 0xDD));
+    for (const Case& c : std::initializer_list<Case>{
+             {"shorter body", 0, Record(0x30, {1, 2, 3}), 1, {1, 2, 3}, {}},
+             {"padded body", 12, Record(0x30, {1, 2, 3, 4, 5, 6, 7, 8}), 1,
+              {1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0}, {}},
+             {"shorter extra", 0, Record(0x30, {9}, {7}), 1, {9}, {7}},
+             {"wrong checksum", 0, [] {
+                  Bytes b = Record(0x30, {1, 2});
+                  b.back() ^= 1;
+                  return b;
+              }(), 0, {}, {}},
+             {"cut body", 0, [] {
+                  Bytes b = Record(0x30, Bytes(10, 1));
+                  b.resize(16);
+                  return b;
+              }(), 0, {}, {}}}) {
+        Bytes bytes = first;
+        Append(bytes, c.second);
+        RecordSource src(bytes);
+        KVRecord r(0x30);
+        ASSERT_EQ(ReadStreamRecord(src.stream, r), 1) << c.what;
+        r.tag = 0x30;
+        r.bodyLength = c.smallest;
+        EXPECT_EQ(ReadStreamRecord(src.stream, r), c.expected) << c.what;
+        EXPECT_EQ(r.body, c.body) << c.what;
+        EXPECT_EQ(r.extra, c.extra) << c.what;
+    }
+}
+
 TEST(StreamRecord, AnyTagWithZeroAndShortBodiesPaddedToTheSmallestSize)
 {
     Bytes bytes = Record(0x77, {1, 2, 3, 4, 5, 6, 7, 8});
