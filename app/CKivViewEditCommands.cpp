@@ -424,7 +424,6 @@ void CKivView::PasteClipText(KVClipData* clip, const POINT* point)
     }
     // Text that does not end its paragraph joins the paragraph where it goes, behind its mark as
     // a typed character does; whole paragraphs go before the mark, as Enter there splits there.
-    const bool carriesMarks = HoldsMarkText(*clip->m_bodyLines);
     if (clip->m_kind != clip_kind::kColumnBlock && !EndsItsParagraph(*clip->m_bodyLines))
         MoveCaretBehindParagraphMark(*caret);
     caret->Hide();
@@ -443,6 +442,8 @@ void CKivView::PasteClipText(KVClipData* clip, const POINT* point)
     const BOOL continuesParagraph = !(offset == 0 && (line->IsParagraphStart() || !GetPrevLineInFlow(line) ||
                                                        GetPrevLineInFlow(line)->IsParagraphEnd()));
     clip->PasteText(doc, clip->m_bodyLines, continuesParagraph, FALSE);
+    // What is still mark text after the paste took it in begins numbered paragraphs.
+    const bool carriesMarks = HoldsMarkText(*clip->m_bodyLines);
     // Tables copied under other layout settings fit their cells to this document's.
     RelayoutPastedInlineFrames(doc, *clip, clip->m_bodyLines);
     if (withNotes)

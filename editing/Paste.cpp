@@ -25,6 +25,7 @@
 #include "editing/Cloning.h"
 #include "editing/KVClipData.h"
 #include "editing/NoteNumbering.h"
+#include "editing/OutlineNumbering.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
 #include "platform/base/ByteIO.h"
@@ -156,7 +157,10 @@ void KVClipData::PasteTextLine(CKivDoc* document, KVLine* line, KVLine* /*previo
     }
     if (!line->m_bulletIndex)
         withoutBullet = true;
-    const bool examine = m_mode != kPasteMode || LineMayHoldControlNodes(line);
+    // A copied paragraph's mark text is plain text where the paste does not begin a numbered
+    // paragraph with it; left generated behind another mark, it would count as part of that one.
+    const bool plainMarks = withoutBullet || firstParagraph;
+    const bool examine = m_mode != kPasteMode || LineMayHoldControlNodes(line) || (plainMarks && CountMarkText(line) > 0);
     KVBkMkArray* targetBookmarks = document->m_typesetInfo ? document->m_typesetInfo->m_bookmarks : nullptr;
     if (examine && line->m_pNodes) {
         int previousAtt = -1;
@@ -222,7 +226,7 @@ void KVClipData::PasteTextLine(CKivDoc* document, KVLine* line, KVLine* /*previo
                 continue;
             }
             if (node.kind == node_kind::kText && (node.flags & node_flag::kGenerated)) {
-                if (withoutBullet || firstParagraph)
+                if (plainMarks)
                     node.flags &= static_cast<BYTE>(~node_flag::kGenerated);
                 continue;
             }

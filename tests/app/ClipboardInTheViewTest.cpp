@@ -3,6 +3,8 @@
 // and the program's own data carries bookmarks from one document into another.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include <QClipboard>
@@ -30,6 +32,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/CFile.h"
 #include "platform/ui/Clipboard.h"
+#include "tests/RealDataFolder.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/editing/FootnoteAnchors.h"
 #include "undo/KVUndoManager.h"
@@ -64,6 +67,14 @@ protected:
     }
     CKivView* View() { return P().View(); }
     KVKivOp* Op() { return View()->GetKivOp(); }
+    // A key pressed and released on the view's window, as the keyboard sends it.
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(View()->GetWidget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QCoreApplication::sendEvent(View()->GetWidget(), &release);
+    }
     void Type(const std::u16string& text) { Op()->InsertTypedText(text.c_str(), static_cast<int>(text.size()), TRUE); }
     // The body text in flow order, paragraph ends as '\n'.
     std::u16string Text()
@@ -259,6 +270,71 @@ TEST_F(ClipboardInTheView, ANumberedParagraphCutAndPastedBackIsNumberedAgain)
     ASSERT_TRUE(undo->Undo(Op()));
     ASSERT_TRUE(undo->Undo(Op()));
     EXPECT_EQ(Text(), numbered) << "the cut undone";
+}
+
+// A numbered paragraph's line of a real file's list copied with the keyboard, its number with
+// it, and pasted at the start of the next paragraph: it joins that paragraph behind its number,
+// the copied number as plain text, and the list's numbers stay as they were. Before, the copied
+// number counted as the paragraph's own: the list was numbered again wrongly, the paragraph
+// after it lost its number and a message asked for a font of circled numbers.
+TEST_F(ClipboardInTheView, ANumberedLineCopiedToTheNextParagraphKeepsTheListsNumbers)
+{
+    const auto path = RealHwp5Folder() / "lists.hwp";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "no data folder";
+    // The paragraphs as shown, one a string.
+    auto paragraphs = [&] {
+        std::vector<std::u16string> out(1);
+        for (KVLine* l = P().Doc()->GetFirstTextLine(); l; l = GetNextLineInFlow(l)) {
+            for (int i = 0; i < l->GetNodeCount(); ++i)
+                if (l->GetNode(i)->IsTextLike() && !l->GetNode(i)->IsLineFeed())
+                    out.back().push_back(static_cast<char16_t>(l->GetNode(i)->Code()));
+            if (l->IsParagraphEnd())
+                out.emplace_back();
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        int selectKey;
+        std::vector<std::u16string> pasted;  // from the copied paragraph on
+    };
+    const Case cases[] = {
+        {"its line", Qt::Key_End, {u"1.  1", u"2.  1.  12", u"가.  2-1", u"3.  3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        P().Doc()->SetModifiedFlag(FALSE);
+        P().app.OpenFromCommandLine(CString(U16(path)));
+        ASSERT_TRUE(RunUntil([&] { return P().Doc() && P().Doc()->GetPathName() == CString(U16(path)); }));
+        GiveTheViewTheKeyboard(P());
+        Key(Qt::Key_Return, Qt::NoModifier, "\r");
+        const std::vector<std::u16string> before = paragraphs();
+        const auto heading = std::find(before.begin(), before.end(), u"문단번호");
+        ASSERT_GE(before.end() - heading, 5);
+        ASSERT_EQ(std::vector<std::u16string>(heading + 1, heading + 5),
+                  (std::vector<std::u16string>{u"1.  1", u"2.  2", u"가.  2-1", u"3.  3"}));
+        const auto at = heading - before.begin() + 1;
+        KVLine* line = P().Doc()->GetFirstTextLine();
+        for (auto p = 0; p < at; line = GetNextLineInFlow(line))
+            p += line->IsParagraphEnd();
+        View()->GetCaret()->SetPos(line, 0, caret_mode::kCaret);
+        const size_t boxes = P().boxes.boxes.size();
+        Key(Qt::Key_Home);
+        Key(c.selectKey, Qt::ShiftModifier);
+        Key(Qt::Key_C, Qt::ControlModifier, QString(QChar(3)));
+        Key(Qt::Key_Down);
+        Key(Qt::Key_Home);
+        Key(Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
+        EXPECT_EQ(P().boxes.boxes.size(), boxes) << Dump();
+        const std::vector<std::u16string> after = paragraphs();
+        std::vector<std::u16string> expected(before.begin(), before.begin() + at);
+        expected.insert(expected.end(), c.pasted.begin(), c.pasted.end());
+        expected.insert(expected.end(), before.begin() + at + 4, before.end());
+        EXPECT_EQ(after, expected);
+        Key(Qt::Key_Z, Qt::ControlModifier, QString(QChar(26)));
+        EXPECT_EQ(paragraphs(), before);
+    }
 }
 
 namespace {
