@@ -75,7 +75,7 @@ int KVWordConverter::ImportHeaderStory(DWORD flags, KVWordHeaderStory& story, in
             continue;
         // The story ends with a paragraph mark of its own after its last paragraph's mark; it
         // belongs to no paragraph of the header (a story of two characters is empty).
-        const LONG end = story.cpEnd - story.cpStart > 2 ? story.cpEnd - 1 : story.cpEnd;
+        const LONG end = LONGLONG{story.cpEnd} - story.cpStart > 2 ? story.cpEnd - 1 : story.cpEnd;
         if (ImportStoryText(story.cpStart, end, lines, FALSE) < 0)
             result = -1;
         // The story's closing paragraph mark leaves an empty last line.
@@ -165,7 +165,9 @@ void KVWordConverter::ImportHeadersFooters()
             KVWordHeaderStory& story = stories[k];
             story.cpStart = Clamp32(LONGLONG{base} + from);
             story.cpEnd = Clamp32(LONGLONG{base} + to);
-            present[k] = to - from > 2 && to > from;
+            // Worked out in 64 bits: a damaged table's positions may lie further apart than a
+            // LONG holds.
+            present[k] = LONGLONG{to} - from > 2;
             if (!present[k] && from == to && has[k]) {
                 story = inherited[k];
                 present[k] = true;

@@ -228,6 +228,14 @@ TEST_F(WordImport, TextBoxStoriesOutsideTheTextImportWithoutText)
     }
 }
 
+// Header stories whose positions in their table lie further apart than a LONG holds (a file
+// the fuzz target found): the stories' lengths overflowed; the file imports.
+TEST_F(WordImport, HeaderStoriesFurtherApartThanALongImport)
+{
+    KVContents body;
+    EXPECT_TRUE(Import(MELVAR_FIXTURES "/word/header-stories-further-apart-than-a-long.doc", body));
+}
+
 // A text box whose story holds an anchor of the box itself (a file the fuzz target found): its
 // story was imported inside itself until the stack ran out. The box takes its story once; a
 // shape anchored in a text box's story takes none.
