@@ -60,8 +60,8 @@ int WriteOutlineNumber(KVKivOp* op, KVLine* first, const KVBullet& bullet, const
         }
     }
     bullet.ApplyLevelCharAttr(doc->m_fonts.get(), att, level, FALSE, FALSE);
-    // 2. The old mark goes and the definition is registered.
-    op->RemoveMarkText(first, 2);
+    // 2. The definition is registered. The old mark stays until the new one can be written: a
+    // number that cannot be made leaves the paragraph's mark as it was.
     bool space = false;
     if (how.typing) {
         const WORD index = doc->m_bullets->FindOrAdd(bullet);
@@ -144,7 +144,8 @@ int WriteOutlineNumber(KVKivOp* op, KVLine* first, const KVBullet& bullet, const
             if (node && node->Code() == 32)
                 separatorAtt = node->attIndex;
         }
-    // 6. The separator, and the caret behind the mark.
+    // 6. The old mark goes; the new one, its separator, and the caret behind the mark.
+    op->RemoveMarkText(first, 2);
     InsertMarkText(op, first, chars, space, separatorAtt);
     // 7. A start number restarts the count here.
     if (how.start != 0 && !how.renumber)

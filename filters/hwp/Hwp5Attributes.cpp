@@ -133,9 +133,11 @@ void KVHwp5Reader::ConvertParaShape(int paraShape)
             // A bullet of a symbol font is shown in that font; any other is a character of its own.
             m_pendingIsBullet = Hwp5IsSymbolFontBullet(m_bullets[index].character);
         } else if (kind == 2 && index < m_numberings.size()) {
-            m_numberings[index].Advance(level);
-            MakeBulletLine(level, nullptr, &m_numberings[index]);
-            ++m_numberings[index].startNumber;
+            Hwp5Numbering& numbering = m_numberings[index];
+            numbering.Advance(level);
+            MakeBulletLine(level, nullptr, &numbering);
+            ++numbering.startNumber;
+            PlaceNumberingLevel(numbering, level, att);
         }
     }
 
@@ -171,37 +173,55 @@ void KVHwp5Reader::ConvertStyle(int style)
 
 KVLine* KVHwp5Reader::MakeBulletLine(int level, const Hwp5Bullet* bullet, Hwp5Numbering* numbering)
 {
-    auto definition = std::make_unique<KVBullet>();
-    definition->Init();
-    if (bullet) {
-        auto symbol = std::make_unique<KVBulletLevel>();
-        symbol->m_symbol = BulletCharacter(bullet->character);
-        symbol->m_format = bullet_format::kSymbol;
-        definition->AddLevel(std::move(symbol));
-    } else {
-        for (int i = 0; i < Hwp5Numbering::kLevels; ++i) {
-            auto numbered = std::make_unique<KVBulletLevel>();
-            numbered->m_format = Hwp5NumberFormat(level);
-            definition->AddLevel(std::move(numbered));
-        }
-    }
     KVBulletArray& bullets = *m_body->m_bullets;
-    bullets.Add(definition.release());
+    level = std::clamp(level, 0, Hwp5Numbering::kLevels - 1);
+    // Every paragraph of one numbering shares its definition, so that the program counts them as
+    // one list when it numbers them again.
+    KVBullet* shared = numbering && numbering->bulletNumber != 0 && numbering->bulletNumber <= bullets.GetSize()
+                           ? bullets.GetAt(numbering->bulletNumber - 1)
+                           : nullptr;
+    if (!shared) {
+        auto definition = std::make_unique<KVBullet>();
+        definition->Init();
+        if (bullet) {
+            auto symbol = std::make_unique<KVBulletLevel>();
+            symbol->m_symbol = BulletCharacter(bullet->character);
+            symbol->m_format = bullet_format::kSymbol;
+            definition->AddLevel(std::move(symbol));
+        } else if (numbering) {
+            for (int i = 0; i < Hwp5Numbering::kLevels; ++i)
+                definition->AddLevel(NumberingLevel(*numbering, i));
+            // Two numberings alike stay two lists.
+            definition->m_value = static_cast<DWORD>(numbering - m_numberings.data()) + 1;
+        }
+        shared = definition.get();
+        bullets.Add(definition.release());
+        if (numbering)
+            numbering->bulletNumber = static_cast<WORD>(bullets.GetSize());
+    }
 
     auto line = std::make_unique<KVLine>();
     line->EnsureNodes();
-    line->m_bulletIndex = static_cast<WORD>(bullets.GetSize());
-    line->m_flags[2] = static_cast<BYTE>((line->m_flags[2] & 0x0F) | 0x10);
+    line->m_bulletIndex = static_cast<WORD>(numbering ? numbering->bulletNumber : bullets.GetSize());
+    line->m_flags[2] = static_cast<BYTE>((line->m_flags[2] & 0x0F) | (numbering ? level << 4 : 0x10));
     KVCharNodeArray& nodes = *line->m_pNodes;
     auto append = [&nodes](WORD code) { nodes.Add(KVCharNode{0, 0, 0, code}); };
     if (bullet) {
         append(BulletCharacter(bullet->character));
     } else if (numbering) {
-        line->m_noteNumber = numbering->startNumber;
+        // The note number stays 0, as on every body line outside notes: lines of different note
+        // numbers are told apart as note items, and a block across two of them could not be
+        // deleted. The paragraph's counter is its numbering state.
+        const WORD own = numbering->current[static_cast<size_t>(level)];
+        // The paragraph's counter, which the next paragraph of its level counts on from.
+        line->m_numbering = own;
+        if (level == 0 && own == numbering->firstNumber && own != 1)
+            line->m_flags[3] |= line_flag::kNumberRestart;
         // The paragraph's own number, and those of the levels above it where the format asks.
         const CString text = numbering->Text(level);
         for (int i = 0; i < text.GetLength(); ++i)
             append(text[i]);
+        KeepLevelIfReproduced(*shared, level, own, text);
     }
     append(u' ');
     append(u' ');
@@ -209,6 +229,52 @@ KVLine* KVHwp5Reader::MakeBulletLine(int level, const Hwp5Bullet* bullet, Hwp5Nu
     m_pendingBulletLine = line.release();
     m_pendingIsBullet = false;
     return m_pendingBulletLine;
+}
+
+std::unique_ptr<KVBulletLevel> KVHwp5Reader::NumberingLevel(const Hwp5Numbering& numbering, int level)
+{
+    auto item = std::make_unique<KVBulletLevel>();
+    item->m_format = Hwp5NumberFormat(numbering.shapes[static_cast<size_t>(level)]);
+    // The number is written with two spaces behind it: the suffix holds the first, the
+    // separator is the second.
+    if (numbering.SplitPattern(level, item->m_prefix, item->m_suffix))
+        item->m_suffix += u" ";
+    else
+        item->m_format = bullet_format::kNone;
+    return item;
+}
+
+void KVHwp5Reader::KeepLevelIfReproduced(KVBullet& definition, int level, int number, const CString& text)
+{
+    KVBulletLevel* item = definition.GetLevel(level);
+    if (!item || item->m_format == bullet_format::kNone)
+        return;
+    KVBulletLevel probe;
+    probe.CopyFrom(*item);
+    CString written;
+    probe.FormatText(written, number, TRUE, TRUE, TRUE);
+    // A number the program writes otherwise than the file shows it: numbering the paragraphs
+    // again leaves this level's numbers as they are.
+    if (written != text + u" ")
+        item->m_format = bullet_format::kNone;
+}
+
+void KVHwp5Reader::PlaceNumberingLevel(Hwp5Numbering& numbering, int level, const KVParaAtt& att)
+{
+    level = std::clamp(level, 0, Hwp5Numbering::kLevels - 1);
+    const BYTE bit = static_cast<BYTE>(1u << level);
+    if ((numbering.placedLevels & bit) || numbering.bulletNumber == 0 ||
+        numbering.bulletNumber > m_body->m_bullets->GetSize())
+        return;
+    KVBullet* definition = m_body->m_bullets->GetAt(numbering.bulletNumber - 1);
+    KVBulletLevel* item = definition ? definition->GetLevel(level) : nullptr;
+    if (!item)
+        return;
+    // The number where the paragraph's first line starts, the text at its left indent: the
+    // indents the program gives a paragraph it numbers are the file's.
+    item->m_numberPos = static_cast<WORD>(static_cast<SHORT>(att.leftIndent + att.firstIndent));
+    item->m_textPos = static_cast<WORD>(att.leftIndent);
+    numbering.placedLevels |= bit;
 }
 
 void KVHwp5Reader::AttachBulletLine(KVLineList* lines)
@@ -225,7 +291,9 @@ void KVHwp5Reader::AttachBulletLine(KVLineList* lines)
     KVTextAtt copy = textAtts.GetAttOrDefault(runAtt);
     copy.faceWide = copy.faceLatin = 0;
     WORD nodeAtt = runAtt;
-    if (definition) {
+    if (definition && !m_pendingIsBullet && definition->m_first == 11) {
+        // A numbering's definition, completed by its first paragraph.
+    } else if (definition) {
         definition->m_first = 11;
         const int count = definition->m_levelCount;
         KVBullet rebuilt;
@@ -235,6 +303,8 @@ void KVHwp5Reader::AttachBulletLine(KVLineList* lines)
         for (int i = 0; i < std::max(count, 1); ++i) {
             auto level = std::make_unique<KVBulletLevel>();
             if (const KVBulletLevel* old = rebuilt.GetLevel(i)) {
+                if (!m_pendingIsBullet)
+                    level->CopyFrom(*old);
                 level->m_symbol = old->m_symbol;
                 level->m_format = old->m_format;
             }

@@ -59,12 +59,17 @@ struct Hwp5Numbering {
     WORD startNumber = 0;                  // counts up as numbered paragraphs use it
     WORD firstNumber = 1;                  // the stored start number (1 for a stored 0)
     std::array<WORD, kLevels> current{};   // each level's last number; 0 not used yet
+    WORD bulletNumber = 0;                 // the body's definition made for it (from 1), 0 none yet
+    BYTE placedLevels = 0;                 // bit n: level n's positions taken from a paragraph
 
     // Counts a paragraph of level (0-based): its level's number grows (or starts), the levels
     // below it start again.
     void Advance(int level);
     // The level's pattern with each "^n" replaced by the number of level n in its shape.
     CString Text(int level) const;
+    // Whether the level's pattern shows the level's own number once and no other level's: the
+    // texts before and after it.
+    bool SplitPattern(int level, CString& prefix, CString& suffix) const;
 };
 
 struct Hwp5Bullet {

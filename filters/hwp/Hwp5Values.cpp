@@ -149,3 +149,26 @@ CString Hwp5Numbering::Text(int level) const
     }
     return out;
 }
+
+bool Hwp5Numbering::SplitPattern(int level, CString& prefix, CString& suffix) const
+{
+    if (level < 0 || level >= kLevels)
+        return false;
+    const CString& pattern = patterns[static_cast<size_t>(level)];
+    prefix.Empty();
+    suffix.Empty();
+    bool found = false;
+    for (int i = 0; i < pattern.GetLength(); ++i) {
+        const char16_t c = pattern.GetAt(i);
+        if (c == u'^' && i + 1 < pattern.GetLength() && pattern.GetAt(i + 1) >= u'1' &&
+            pattern.GetAt(i + 1) <= u'7') {
+            if (found || pattern.GetAt(i + 1) - u'1' != level)
+                return false;
+            found = true;
+            ++i;
+        } else if (c != u'^') {
+            (found ? suffix : prefix) += c;
+        }
+    }
+    return found;
+}

@@ -24,6 +24,8 @@ class CObject;
 class CTableCell;
 class IStorage;
 class IStream;
+class KVBullet;
+class KVBulletLevel;
 class KVCharNodeArray;
 class KVContents;
 class KVField;
@@ -31,6 +33,7 @@ class KVFrame;
 class KVFrameList;
 class KVLine;
 class KVLineList;
+struct KVParaAtt;
 class KVPage;
 struct KVPageDef;
 
@@ -269,6 +272,11 @@ public:
     void ConvertStyle(int style);
     KVLine* MakeBulletLine(int level, const Hwp5Bullet* bullet, Hwp5Numbering* numbering);
     void AttachBulletLine(KVLineList* lines);
+    // A level of a numbering's definition: its shape, and the texts before and after the number
+    // when its pattern has them; no number when the program cannot write it as the file does.
+    static std::unique_ptr<KVBulletLevel> NumberingLevel(const Hwp5Numbering& numbering, int level);
+    static void KeepLevelIfReproduced(KVBullet& definition, int level, int number, const CString& text);
+    void PlaceNumberingLevel(Hwp5Numbering& numbering, int level, const KVParaAtt& att);
 
     // Sections, pages and columns.
     BOOL ReadSection();

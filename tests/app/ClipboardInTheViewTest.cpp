@@ -272,18 +272,12 @@ TEST_F(ClipboardInTheView, ANumberedParagraphCutAndPastedBackIsNumberedAgain)
     EXPECT_EQ(Text(), numbered) << "the cut undone";
 }
 
-// A numbered paragraph's line of a real file's list copied with the keyboard, its number with
-// it, and pasted at the start of the next paragraph: it joins that paragraph behind its number,
-// the copied number as plain text, and the list's numbers stay as they were. Before, the copied
-// number counted as the paragraph's own: the list was numbered again wrongly, the paragraph
-// after it lost its number and a message asked for a font of circled numbers.
-TEST_F(ClipboardInTheView, ANumberedLineCopiedToTheNextParagraphKeepsTheListsNumbers)
-{
-    const auto path = RealHwp5Folder() / "lists.hwp";
-    if (!std::filesystem::exists(path))
-        GTEST_SKIP() << "no data folder";
+// lists.hwp, a real file's lists, opened as a user opens it, and its paragraphs as shown.
+class ImportedListInTheView : public ClipboardInTheView {
+protected:
     // The paragraphs as shown, one a string.
-    auto paragraphs = [&] {
+    std::vector<std::u16string> Paragraphs()
+    {
         std::vector<std::u16string> out(1);
         for (KVLine* l = P().Doc()->GetFirstTextLine(); l; l = GetNextLineInFlow(l)) {
             for (int i = 0; i < l->GetNodeCount(); ++i)
@@ -293,48 +287,138 @@ TEST_F(ClipboardInTheView, ANumberedLineCopiedToTheNextParagraphKeepsTheListsNum
                 out.emplace_back();
         }
         return out;
-    };
+    }
+    // Opens the file; false when the data folder is missing.
+    bool Open()
+    {
+        const auto path = RealHwp5Folder() / "lists.hwp";
+        if (!std::filesystem::exists(path))
+            return false;
+        P().Doc()->SetModifiedFlag(FALSE);
+        P().app.OpenFromCommandLine(CString(U16(path)));
+        EXPECT_TRUE(RunUntil([&] { return P().Doc() && P().Doc()->GetPathName() == CString(U16(path)); }));
+        GiveTheViewTheKeyboard(P());
+        Key(Qt::Key_Return, Qt::NoModifier, "\r");
+        return true;
+    }
+    // The index of the paragraph after the heading "문단번호", the list's first, checked to read
+    // as the file shows it.
+    size_t ListStart(const std::vector<std::u16string>& paragraphs)
+    {
+        const auto heading = std::find(paragraphs.begin(), paragraphs.end(), u"문단번호");
+        EXPECT_GE(paragraphs.end() - heading, 15);
+        if (paragraphs.end() - heading < 15)
+            return paragraphs.size();
+        EXPECT_EQ(std::vector<std::u16string>(heading + 1, heading + 15), kList);
+        return static_cast<size_t>(heading - paragraphs.begin() + 1);
+    }
+    // The first line of paragraph `index`.
+    KVLine* ParagraphLine(size_t index)
+    {
+        KVLine* line = P().Doc()->GetFirstTextLine();
+        for (size_t p = 0; line && p < index; line = GetNextLineInFlow(line))
+            p += line->IsParagraphEnd();
+        return line;
+    }
+    // The list and the one that continues its numbers, as the file shows them.
+    const std::vector<std::u16string> kList{u"1.  1",      u"2.  2",      u"가.  2-1",  u"3.  3",
+                                            u"가.  3-1",   u"나.  3-2",   u"1)  3-2-1", u"2)  3-2-2",
+                                            u"3)  3-2-3",  u"4.  4",      u"",          u"문단번호 두 번째 (번호 이어짐)",
+                                            u"5.  5",      u"가.  5-1"};
+};
+
+// A numbered paragraph of a real file's list copied with the keyboard, its number with it, and
+// pasted at the start of a later paragraph. Its line alone joins the next paragraph behind its
+// number, the copied number as plain text, and the list's numbers stay as they were. The whole
+// paragraph becomes an item of its own: it and the items after it are numbered on as the file
+// numbers them, in the file's formats, and the list that continues it follows on. The undo gives
+// the list back. Before, the copied number counted as the paragraph's own (the line) or the
+// paragraphs were numbered again without the file's numbers (the paragraph): the list read
+// "1 1", the paragraph after it lost its number and a message asked for a font of circled
+// numbers.
+TEST_F(ImportedListInTheView, ANumberedParagraphCopiedIntoTheListKeepsTheListsNumbers)
+{
     struct Case {
         const char* what;
         int selectKey;
-        std::vector<std::u16string> pasted;  // from the copied paragraph on
+        size_t pasteAt;                      // the paragraph pasted at, from the list's start
+        std::vector<std::u16string> pasted;  // the list from its start on
     };
     const Case cases[] = {
-        {"its line", Qt::Key_End, {u"1.  1", u"2.  1.  12", u"가.  2-1", u"3.  3"}},
+        {"its line", Qt::Key_End, 1, {u"1.  1", u"2.  1.  12", u"가.  2-1", u"3.  3", u"가.  3-1", u"나.  3-2",
+                                       u"1)  3-2-1", u"2)  3-2-2", u"3)  3-2-3", u"4.  4", u"",
+                                       u"문단번호 두 번째 (번호 이어짐)", u"5.  5", u"가.  5-1"}},
+        {"the whole paragraph", Qt::Key_Down, 2,
+         {u"1.  1", u"2.  2", u"3.  1", u"가.  2-1", u"4.  3", u"가.  3-1", u"나.  3-2", u"1)  3-2-1", u"2)  3-2-2",
+          u"3)  3-2-3", u"5.  4", u"", u"문단번호 두 번째 (번호 이어짐)", u"6.  5", u"가.  5-1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        P().Doc()->SetModifiedFlag(FALSE);
-        P().app.OpenFromCommandLine(CString(U16(path)));
-        ASSERT_TRUE(RunUntil([&] { return P().Doc() && P().Doc()->GetPathName() == CString(U16(path)); }));
-        GiveTheViewTheKeyboard(P());
-        Key(Qt::Key_Return, Qt::NoModifier, "\r");
-        const std::vector<std::u16string> before = paragraphs();
-        const auto heading = std::find(before.begin(), before.end(), u"문단번호");
-        ASSERT_GE(before.end() - heading, 5);
-        ASSERT_EQ(std::vector<std::u16string>(heading + 1, heading + 5),
-                  (std::vector<std::u16string>{u"1.  1", u"2.  2", u"가.  2-1", u"3.  3"}));
-        const auto at = heading - before.begin() + 1;
-        KVLine* line = P().Doc()->GetFirstTextLine();
-        for (auto p = 0; p < at; line = GetNextLineInFlow(line))
-            p += line->IsParagraphEnd();
-        View()->GetCaret()->SetPos(line, 0, caret_mode::kCaret);
+        if (!Open())
+            GTEST_SKIP() << "no data folder";
+        const std::vector<std::u16string> before = Paragraphs();
+        const size_t at = ListStart(before);
+        ASSERT_LT(at, before.size());
+        View()->GetCaret()->SetPos(ParagraphLine(at), 0, caret_mode::kCaret);
         const size_t boxes = P().boxes.boxes.size();
         Key(Qt::Key_Home);
         Key(c.selectKey, Qt::ShiftModifier);
         Key(Qt::Key_C, Qt::ControlModifier, QString(QChar(3)));
         Key(Qt::Key_Down);
+        if (c.pasteAt > 1)
+            ASSERT_EQ(GetParagraphFirstLine(View()->GetCaret()->m_line), ParagraphLine(at + c.pasteAt));
         Key(Qt::Key_Home);
         Key(Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
         EXPECT_EQ(P().boxes.boxes.size(), boxes) << Dump();
-        const std::vector<std::u16string> after = paragraphs();
         std::vector<std::u16string> expected(before.begin(), before.begin() + at);
         expected.insert(expected.end(), c.pasted.begin(), c.pasted.end());
-        expected.insert(expected.end(), before.begin() + at + 4, before.end());
-        EXPECT_EQ(after, expected);
+        expected.insert(expected.end(), before.begin() + at + kList.size(), before.end());
+        EXPECT_EQ(Paragraphs(), expected);
         Key(Qt::Key_Z, Qt::ControlModifier, QString(QChar(26)));
-        EXPECT_EQ(paragraphs(), before);
+        EXPECT_EQ(Paragraphs(), before);
     }
+}
+
+// Numbered again by the program, the imported lists read as the file shows them: each list
+// follows on from its own items, in its own formats. Before, every item was numbered 1 without
+// its full stop, and the nested items lost their numbers.
+TEST_F(ImportedListInTheView, TheImportedListsNumberedAgainReadAsTheFileShowsThem)
+{
+    if (!Open())
+        GTEST_SKIP() << "no data folder";
+    const std::vector<std::u16string> before = Paragraphs();
+    const size_t at = ListStart(before);
+    ASSERT_LT(at, before.size());
+    const size_t boxes = P().boxes.boxes.size();
+    Op()->RenumberOutlineFrom(ParagraphLine(at));
+    EXPECT_EQ(P().boxes.boxes.size(), boxes) << Dump();
+    EXPECT_EQ(Paragraphs(), before);
+}
+
+// A numbered paragraph of the imported list deleted with the keyboard: the items after it close
+// the gap, nested items under the item before it, and the list that continues it follows on.
+// Before, the items were numbered 1 without their full stops and the nested ones lost theirs.
+TEST_F(ImportedListInTheView, ADeletedItemOfTheImportedListIsClosedUpByTheItemsAfterIt)
+{
+    if (!Open())
+        GTEST_SKIP() << "no data folder";
+    const std::vector<std::u16string> before = Paragraphs();
+    const size_t at = ListStart(before);
+    ASSERT_LT(at, before.size());
+    View()->GetCaret()->SetPos(ParagraphLine(at + 1), 0, caret_mode::kCaret);
+    const size_t boxes = P().boxes.boxes.size();
+    Key(Qt::Key_Home);
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(P().boxes.boxes.size(), boxes) << Dump();
+    const std::vector<std::u16string> list{u"1.  1",     u"가.  2-1",  u"2.  3",     u"가.  3-1",
+                                           u"나.  3-2",  u"1)  3-2-1", u"2)  3-2-2", u"3)  3-2-3",
+                                           u"3.  4",     u"",          u"문단번호 두 번째 (번호 이어짐)",
+                                           u"4.  5",     u"가.  5-1"};
+    std::vector<std::u16string> expected(before.begin(), before.begin() + at);
+    expected.insert(expected.end(), list.begin(), list.end());
+    expected.insert(expected.end(), before.begin() + at + kList.size(), before.end());
+    EXPECT_EQ(Paragraphs(), expected);
 }
 
 namespace {

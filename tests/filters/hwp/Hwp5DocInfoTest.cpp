@@ -415,7 +415,8 @@ TEST_F(Hwp5DocInfoTest, NumberedParagraphsGetTheirFormatTextAndCountOn)
     p.numbering = 1;
     Record(s, 25, 1, ParaShapeBody(p));
     ASSERT_TRUE(Convert(s));
-    // Each numbered paragraph shows its own number, counted on from the stored start.
+    // Each numbered paragraph shows its own number, counted on from the stored start, and keeps
+    // it as its counter.
     for (WORD expected : {4, 5}) {
         m_reader.m_runs = {{0, 1}, {3, 0}};
         m_reader.ConvertParaShape(0);
@@ -423,17 +424,59 @@ TEST_F(Hwp5DocInfoTest, NumberedParagraphsGetTheirFormatTextAndCountOn)
         m_reader.AttachBulletLine(&lines);
         ASSERT_EQ(lines.GetCount(), 1);
         const KVLine* line = lines.GetHead();
-        EXPECT_EQ(line->m_noteNumber, expected);
+        EXPECT_EQ(line->m_noteNumber, 0) << "a body line, not a note's";
         CString text;
         for (int i = 0; i < line->GetNodeCount(); ++i)
             text += static_cast<WCHAR>(line->GetNode(i)->Code());
         EXPECT_EQ(text, expected == 4 ? CString(u"4.  ") : CString(u"5.  "));
         EXPECT_EQ(line->GetNode(0)->attIndex, 1);
+        // The counter the program numbers the next item on from, the file's level, and the
+        // numbering's one definition.
+        EXPECT_EQ(line->m_numbering, expected);
+        EXPECT_EQ(line->m_flags[2] >> 4, 0);
+        EXPECT_EQ(line->m_bulletIndex, 1);
     }
-    const KVBullet* b = m_reader.m_body->m_bullets->GetAt(1);
+    ASSERT_EQ(m_reader.m_body->m_bullets->GetSize(), 1);
+    const KVBullet* b = m_reader.m_body->m_bullets->GetAt(0);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->m_levelCount, 7);
     EXPECT_EQ(b->m_first, 11);
+    // Each level writes its number as the file does: the pattern's texts around it, then the
+    // separator makes the second space.
+    EXPECT_EQ(b->GetLevel(0)->m_prefix, CString());
+    EXPECT_EQ(b->GetLevel(0)->m_suffix, CString(u". "));
+    EXPECT_EQ(b->GetLevel(1)->m_suffix, CString(u") "));
+    EXPECT_EQ(b->GetLevel(0)->m_format, 0);
+}
+
+// A numbering level's format is its own number shape, not the paragraph's level read as one; a
+// pattern that shows another level's number, or none, is left as the file writes it.
+TEST_F(Hwp5DocInfoTest, NumberingLevelsTakeTheirShapeAndPattern)
+{
+    Hwp5Numbering numbering;
+    const char16_t* patterns[Hwp5Numbering::kLevels] = {u"^1.", u"^2.", u"(^3)", u"^1.^4", u"-", u"제^6장", u"^7"};
+    const BYTE shapes[Hwp5Numbering::kLevels] = {0, 8, 0, 0, 0, 2, 1};
+    for (int i = 0; i < Hwp5Numbering::kLevels; ++i) {
+        numbering.patterns[static_cast<size_t>(i)] = patterns[i];
+        numbering.shapes[static_cast<size_t>(i)] = shapes[i];
+    }
+    struct Want {
+        BYTE format;
+        const char16_t* prefix;
+        const char16_t* suffix;
+    };
+    const Want want[Hwp5Numbering::kLevels] = {{0, u"", u". "},  {5, u"", u". "},           {0, u"(", u") "},
+                                               {bullet_format::kNone, u"", u""}, {bullet_format::kNone, u"", u""},
+                                               {1, u"제", u"장 "}, {8, u"", u" "}};
+    for (int i = 0; i < Hwp5Numbering::kLevels; ++i) {
+        SCOPED_TRACE(i);
+        const auto level = KVHwp5Reader::NumberingLevel(numbering, i);
+        EXPECT_EQ(level->m_format, want[i].format);
+        if (want[i].format != bullet_format::kNone) {
+            EXPECT_EQ(level->m_prefix, CString(want[i].prefix));
+            EXPECT_EQ(level->m_suffix, CString(want[i].suffix));
+        }
+    }
 }
 
 TEST_F(Hwp5DocInfoTest, BulletsOutsideTheSymbolFontsKeepTheirWholeCharacter)
