@@ -160,6 +160,22 @@ TEST_F(OutlineNumbering, CircledNumbersWithoutTheirFaceShowTheMessageAndWriteNoM
     EXPECT_EQ(CountMarkText(p), 0);
 }
 
+// A numbered paragraph whose new number cannot be written keeps the number it had: the message
+// is shown and the mark stays. Before, the old mark was taken away first and the paragraph was
+// left without a number.
+TEST_F(OutlineNumbering, ANumberThatCannotBeWrittenLeavesTheParagraphsMarkAsItWas)
+{
+    Number(0);
+    ASSERT_EQ(Mark(0), u"1.");
+    KVLine* p = Para(0);
+    p->m_flags[2] = static_cast<BYTE>((p->m_flags[2] & 0x0F) | 0x10);  // level 1
+    At(0);
+    const size_t before = l.boxes.boxes.size();
+    op->ApplyOutlineNumbering(GetAppEnv()->defaultBullets->GetAt(kCircledOutline), 0);
+    ASSERT_EQ(l.boxes.boxes.size(), before + 1);
+    EXPECT_EQ(Mark(0), u"1.");
+}
+
 TEST_F(OutlineNumbering, ALevelWithASymbolFaceWritesItsPrefixAndSuffixWithoutTheLatinFace)
 {
     font_test::ScriptedFontTables faces({font_test::Latin(u"Arial"), {u"Symbols", SYMBOL_CHARSET, TRUETYPE_FONTTYPE}});
