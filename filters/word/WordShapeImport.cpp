@@ -425,7 +425,10 @@ int KVWordConverter::AttachTextBoxText(KVFrame* frame, DWORD spid)
     currentFrame = frame;
     nestedStoryFrame = frame;
     inTextBox = 1;
-    widthLimit = std::max<LONG>(frame->GetWidth(FALSE) - frame->m_textMargins.left - frame->m_textMargins.right, 1);
+    // In 64 bits: a damaged box's width and margins may lie at the ends of their ranges.
+    const LONGLONG textWidth =
+        LONGLONG{frame->GetWidth(FALSE)} - frame->m_textMargins.left - frame->m_textMargins.right;
+    widthLimit = std::max<LONG>(Clamp32(textWidth), 1);
     pageBodyHeight = kLargest;
     ImportStoryText(first, last, lines, FALSE);
     inTextBox = savedInTextBox;

@@ -236,6 +236,14 @@ TEST_F(WordImport, HeaderStoriesFurtherApartThanALongImport)
     EXPECT_TRUE(Import(MELVAR_FIXTURES "/word/header-stories-further-apart-than-a-long.doc", body));
 }
 
+// A text box whose width is the most negative the model keeps, less its margins (a file the
+// fuzz target found): the room for its text overflowed; the file imports.
+TEST_F(WordImport, TextBoxNarrowerThanItsMarginsImports)
+{
+    KVContents body;
+    EXPECT_TRUE(Import(MELVAR_FIXTURES "/word/text-box-width-at-the-end-of-its-range.doc", body));
+}
+
 // A text box whose story holds an anchor of the box itself (a file the fuzz target found): its
 // story was imported inside itself until the stack ran out. The box takes its story once; a
 // shape anchored in a text box's story takes none.
