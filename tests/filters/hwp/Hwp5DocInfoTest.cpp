@@ -435,6 +435,8 @@ TEST_F(Hwp5DocInfoTest, NumberedParagraphsGetTheirFormatTextAndCountOn)
         EXPECT_EQ(line->m_numbering, expected);
         EXPECT_EQ(line->m_flags[2] >> 4, 0);
         EXPECT_EQ(line->m_bulletIndex, 1);
+        // The list's first item keeps the file's start number when the program numbers again.
+        EXPECT_EQ((line->m_flags[3] & line_flag::kNumberRestart) != 0, expected == 4);
     }
     ASSERT_EQ(m_reader.m_body->m_bullets->GetSize(), 1);
     const KVBullet* b = m_reader.m_body->m_bullets->GetAt(0);
