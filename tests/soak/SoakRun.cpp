@@ -48,6 +48,7 @@
 #include "tests/app/AppDocument.h"
 #include "tests/editing/StreamsSupport.h"
 #include "tests/soak/ModelText.h"
+#include "tests/soak/WholeLayout.h"
 #include "undo/KVUndoManager.h"
 
 namespace soak {
@@ -761,11 +762,11 @@ private:
             // it became so), and an undo does not make it unchanged: as the undo tests do, the
             // document is marked changed before its streams are taken.
             Doc()->SetModifiedFlag(TRUE);
-            // A file may hold text still waiting for layout at its old places (the program lays
-            // a document out only as far as it is shown, and saves it so): the edits lay it out
-            // as they pass, and undo gives back the text, not the wait. The start is taken laid
-            // out whole, so that the compare sees what the edits did, not layout left for later.
-            Doc()->ReflowFrom(Doc()->GetFirstTextLine(), nullptr, TRUE);
+            // A file may hold text still waiting for layout (the program lays a document out
+            // only as far as it is shown, and saves it so): the edits lay it out as they pass,
+            // and undo gives back the text, not the wait. The start is taken laid out whole, so
+            // that the compare sees what the edits did, not layout left for later.
+            LayOutWhole(*Doc());
             m_start = SaveCopy("start.mlv");
             if (const KVKivOp* op = View() ? View()->GetKivOp() : nullptr)
                 m_viewState = ViewState::Of(*op);
@@ -825,7 +826,7 @@ private:
                 m_viewState.ApplyTo(*op);
             // Laid out whole, as the start was taken: lines an undo leaves waiting for layout hold
             // the file's text at the file's places, and the wait is layout left for later, no edit.
-            doc->ReflowFrom(doc->GetFirstTextLine(), nullptr, TRUE);
+            LayOutWhole(*doc);
             const stream_test::Streams back = SaveCopy("undone.mlv");
             if (std::string what = StreamDifference(m_start, back); !what.empty())
                 return Fail("undone to the start, the saved streams differ from the opened ones: " + what);
