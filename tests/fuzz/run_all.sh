@@ -30,6 +30,17 @@ seed_inputs() {  # seed_inputs SEEDS...: the files named by the list files among
     printf '%s' "$out"
 }
 
+max_len_of() {  # max_len_of NAME: the longest input a target is given, where it has one
+    case $1 in
+    # The HWP 3.0 seeds are 1.4 to 7.7 KB but for four of 27 (11 to 93 KB, the largest a file
+    # of several columns): mutants of those cost twice a small one's time, and with them the
+    # rate fell from 350 to 250 a second over 600 s. Cut at 8 KB the seeds reach the same
+    # edges, and a 600-second run beside one without the cut ran 483 a second against 279 and
+    # reached more (9,225 edges against 9,110).
+    fuzz_hwp3) echo 8192 ;;
+    esac
+}
+
 run_one() {  # run_one NAME DICT SEEDS...
     local name=$1 dict=$2
     shift 2
@@ -40,6 +51,9 @@ run_one() {  # run_one NAME DICT SEEDS...
     # time for no more coverage in the same time. -reload=0: one process per corpus, nothing to
     # take from others; a reload only ran the inputs again that had added nothing.
     local seeds=() options=(-dict="$dict" -entropic=0 -reload=0)
+    local max_len
+    max_len=$(max_len_of "$name")
+    [ -n "$max_len" ] && options+=(-max_len="$max_len")
     for s in "$@"; do [ -d "$s" ] && seeds+=("$s"); done
     # Seed files read in place (the list files of fuzz-targets.txt) go in as -seed_inputs.
     local inputs
