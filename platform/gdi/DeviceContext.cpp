@@ -15,19 +15,31 @@ WindowImageProvider& Provider()
     return p;
 }
 // The screen: a colour surface the size of a handset screen, for measuring and for blits
-// from the screen DC. Made at its first use, at the size set by then: a screen made at the
-// default size and at once replaced would touch a screen's pixels twice.
+// from the screen DC. Its pixels are made when something first draws on or reads them, at the
+// size set by then: the environment record asks the screen DC for its resolution before the
+// handset's size is read, and pixels made then would be made again at once, touching a
+// screen's memory twice before the first page shows.
 QSize g_screenSize(480, 800);
-bool g_screenMade = false;
+QImage& ScreenPixels()
+{
+    static QImage pixels;  // null until first used
+    return pixels;
+}
 QImage& ScreenImage()
 {
-    static QImage img = [] {
-        g_screenMade = true;
-        QImage i(g_screenSize, QImage::Format_RGB32);
-        i.fill(qRgb(255, 255, 255));
-        return i;
-    }();
-    return img;
+    QImage& pixels = ScreenPixels();
+    if (pixels.isNull()) {
+        pixels = QImage(g_screenSize, QImage::Format_RGB32);
+        pixels.fill(qRgb(255, 255, 255));
+    }
+    return pixels;
+}
+// The size of what a context draws on, without making the screen's pixels for it.
+QSize TargetSize(DCObj* dc)
+{
+    if (dc->screen && ScreenPixels().isNull())
+        return g_screenSize;
+    return TargetImage(dc)->size();
 }
 }  // namespace
 
@@ -42,6 +54,8 @@ void InitDCState(DCObj* dc)
 
 QImage* TextTargetImage(DCObj* dc)
 {
+    if (dc->screen)
+        return &ScreenImage();
     if (dc->external)
         return dc->external;
     return &static_cast<BitmapObj*>(dc->st.bitmap)->image;
@@ -126,10 +140,9 @@ void SetScreenSize(int width, int height)
 {
     if (width <= 0 || height <= 0 || int64_t(width) * height > (int64_t(1) << 26))
         return;
-    if (!g_screenMade) {
-        g_screenSize = QSize(width, height);
+    g_screenSize = QSize(width, height);
+    if (ScreenPixels().isNull())
         return;
-    }
     QImage img(width, height, QImage::Format_RGB32);
     img.fill(qRgb(255, 255, 255));
     ScreenImage() = img;
@@ -217,7 +230,7 @@ HDC GetDC(HWND wnd)
     if (img) {
         dc->external = img;
     } else {
-        dc->external = &ScreenImage();
+        dc->external = &ScreenPixels();
         dc->screen = true;
     }
     return dc;
@@ -307,14 +320,14 @@ int GetDeviceCaps(HDC dc, int index)
     DCObj* d = ToDC(dc);
     if (!d)
         return 0;
-    QImage* img = TargetImage(d);
+    const QSize size = TargetSize(d);
     bool mono = TargetIsMono(d);
     switch (index) {
     case TECHNOLOGY: return DT_RASDISPLAY;
-    case HORZRES: return img->width();
-    case VERTRES: return img->height();
-    case HORZSIZE: return img->width() * 254 / (g_logPixels * 10);
-    case VERTSIZE: return img->height() * 254 / (g_logPixels * 10);
+    case HORZRES: return size.width();
+    case VERTRES: return size.height();
+    case HORZSIZE: return size.width() * 254 / (g_logPixels * 10);
+    case VERTSIZE: return size.height() * 254 / (g_logPixels * 10);
     case BITSPIXEL: return mono ? 1 : 32;
     case PLANES: return 1;
     case NUMCOLORS: return mono ? 2 : -1;

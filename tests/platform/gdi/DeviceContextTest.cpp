@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/GdiQt.h"
 #include "platform/gdi/RecordingDC.h"
 #include "tests/platform/gdi/GdiTestCanvas.h"
 
@@ -98,6 +99,22 @@ TEST(GdiDC, DeviceCapsAndCompatibleBitmaps)
     ReleaseDC(nullptr, screen);
     EXPECT_EQ(CreateCompatibleBitmap(nullptr, 0, 5), nullptr);
     EXPECT_EQ(CreateCompatibleBitmap(nullptr, 1 << 20, 1 << 20), nullptr);
+}
+
+// The screen's size is the one set last, whether or not anything has drawn on it yet, and
+// what nothing drew on is white.
+TEST(GdiDC, TheScreenIsOfTheSizeSetLastAndWhite)
+{
+    HDC screen = GetDC(nullptr);
+    for (auto [width, height] : std::initializer_list<std::pair<int, int>>{{320, 240}, {200, 300}, {480, 800}}) {
+        SetScreenSize(width, height);
+        EXPECT_EQ(GetDeviceCaps(screen, HORZRES), width);
+        EXPECT_EQ(GetDeviceCaps(screen, VERTRES), height);
+        EXPECT_EQ(GetPixel(screen, width - 1, height - 1), kWhite) << width << "x" << height;
+        EXPECT_EQ(GetPixel(screen, width, 0), CLR_INVALID);
+        EXPECT_EQ(GetDeviceCaps(screen, HORZRES), width);
+    }
+    ReleaseDC(nullptr, screen);
 }
 
 TEST(GdiDC, ViewportOriginMapsLogicalToDevice)
