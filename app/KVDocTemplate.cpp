@@ -130,13 +130,20 @@ int KVDocTemplate::OpenWithVersionCheck(CString& path)
 
 int KVDocTemplate::OpenWithVersionCheck(CString& path, bool& headerRead)
 {
+    return OpenWithVersionCheck(path, headerRead, nullptr);
+}
+
+int KVDocTemplate::OpenWithVersionCheck(CString& path, bool& headerRead, IStorage** checked)
+{
     headerRead = false;
+    if (checked)
+        *checked = nullptr;
     {
         CFile file;
         if (file.Open(path, CFile::modeRead | CFile::shareDenyNone) && file.GetLength() == 0)
             return kOpenCurrentVersion;
     }
-    int result = DetectDocumentVersion(path);
+    int result = DetectDocumentVersion(path, checked);
     headerRead = true;
     switch (result) {
     case docfile::kVersion500:
@@ -194,11 +201,18 @@ CDocument* KVDocTemplate::OpenDocumentFile(LPCTSTR path, BOOL makeVisible)
     if (path && *path) {
         CString opened(path);
         bool headerRead = false;
-        result = OpenWithVersionCheck(opened, headerRead);
+        IStorage* checked = nullptr;
+        result = OpenWithVersionCheck(opened, headerRead, &checked);
         std::optional<CurrentVersionKnown> known;
         if (headerRead && result == kOpenCurrentVersion)
-            known.emplace(opened);
-        if (result < 1 || !doc->OnOpenDocument(opened)) {
+            known.emplace(opened, checked);
+        else if (checked)
+            checked->Release();
+        const bool loaded = result >= 1 && doc->OnOpenDocument(opened);
+        // A checked storage the load did not take lets the file go before anything else runs.
+        if (known)
+            known->ReleaseCheckedStorage();
+        if (!loaded) {
             if (result >= 1 && opened != CString(path))
                 DeleteFile(opened);  // the conversion's temporary file goes with the failure
             if (frameCreated) {

@@ -3,6 +3,7 @@
 // opening a file of the own format detects its version first and converts an older one into a
 // temporary file that is opened in its place.
 #include "platform/base/CString.h"
+#include "platform/storage/StorageInterfaces.h"
 #include "platform/ui/CDocTemplate.h"
 
 class CFrameWnd;
@@ -24,6 +25,9 @@ public:
     int OpenWithVersionCheck(CString& path);
     // The same, telling whether the file's header was read (an empty file's is not).
     int OpenWithVersionCheck(CString& path, bool& headerRead);
+    // The same, and for the current version the storage the header was read from, when it is
+    // the one the load would open (DetectDocumentVersion's keep), else null.
+    int OpenWithVersionCheck(CString& path, bool& headerRead, IStorage** checked);
     void AdoptConvertedDocument(CFrameWnd* frame, CKivDoc* doc, LPCTSTR requestedPath);
 };
 

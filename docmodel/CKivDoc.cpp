@@ -452,7 +452,10 @@ void CKivDoc::OpenStorageAndLoad(LPCTSTR path)
     ReleaseRoot();
     DeleteContents();
     SetModifiedFlag(TRUE);
-    IStorage* root = OpenOrCreateStorage(path);
+    // The opener's look at the header may have left the file open as this open would open it.
+    IStorage* root = CurrentVersionKnown::TakeCheckedStorage(path);
+    if (!root)
+        root = OpenOrCreateStorage(path);
     if (!root)
         AfxThrowOleException(STG_E_FILENOTFOUND);
     m_root = root;

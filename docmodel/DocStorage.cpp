@@ -74,12 +74,26 @@ IStorage* CreateCompoundFile(LPCTSTR path) { return Create(path, docfile::kCreat
 IStorage* CreateStorageFile(LPCTSTR path) { return Create(path, docfile::kCreateTemporary); }
 IStorage* OpenCompoundFile(LPCTSTR path) { return Open(path, docfile::kOpenForExport); }
 
-IStorage* OpenOrCreateStorage(LPCTSTR path)
+namespace {
+constexpr DWORD kStorageOpenModes[] = {0x10012u, 0x10020u, 0x30012u, 0x30020u};
+
+// The storage of the first mode that opens path, and whether it was the first mode tried.
+IStorage* OpenInFirstModeThatWorks(LPCTSTR path, bool& firstMode)
 {
-    for (DWORD mode : {0x10012u, 0x10020u, 0x30012u, 0x30020u})
+    firstMode = true;
+    for (DWORD mode : kStorageOpenModes) {
         if (IStorage* storage = Open(path, mode))
             return storage;
+        firstMode = false;
+    }
     return nullptr;
+}
+}  // namespace
+
+IStorage* OpenOrCreateStorage(LPCTSTR path)
+{
+    bool firstMode = false;
+    return OpenInFirstModeThatWorks(path, firstMode);
 }
 
 ULONGLONG StorageHasStream(IStorage* storage, LPCTSTR name)
@@ -222,9 +236,14 @@ int CompoundFileFailure(LPCTSTR path)
 }
 }  // namespace
 
-int DetectDocumentVersion(LPCTSTR path)
+int DetectDocumentVersion(LPCTSTR path) { return DetectDocumentVersion(path, nullptr); }
+
+int DetectDocumentVersion(LPCTSTR path, IStorage** keep)
 {
-    if (IStorage* storage = OpenOrCreateStorage(path)) {
+    if (keep)
+        *keep = nullptr;
+    bool firstMode = false;
+    if (IStorage* storage = OpenInFirstModeThatWorks(path, firstMode)) {
         IStream* contents = nullptr;
         HRESULT hr = storage->OpenStream(docfile::kContents, nullptr, docfile::kOpenStream, 0, &contents);
         if (FAILED(hr) || !contents) {
@@ -237,11 +256,18 @@ int DetectDocumentVersion(LPCTSTR path)
         // The stream must be let go before an empty one can be rebuilt.
         contents->Release();
         if (SUCCEEDED(hr) && got > 0) {
-            storage->Release();
             // The oldest version's flat file is a plain file: its signature inside a compound
             // document names no version this system reads.
-            const int version = got == docfile::kSignatureSize ? DetectDocVersion(signature) : docfile::kUnrecognised;
-            return version == docfile::kVersionFlat ? docfile::kUnrecognised : version;
+            int version = got == docfile::kSignatureSize ? DetectDocVersion(signature) : docfile::kUnrecognised;
+            if (version == docfile::kVersionFlat)
+                version = docfile::kUnrecognised;
+            // Only a storage opened as the load's own open would open it now (the first mode,
+            // which shares the file with nothing) stands in for that open.
+            if (keep && firstMode && version == docfile::kVersionCurrent)
+                *keep = storage;
+            else
+                storage->Release();
+            return version;
         }
         // An empty "Contents" beside the page streams is a 5.00 document that lost its header;
         // the conversion repairs a private copy (ConvertOldDocument). Detecting never writes.

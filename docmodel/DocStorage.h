@@ -41,6 +41,10 @@ BOOL RebuildContentsStream(IStorage* storage);
 BOOL IsUnicodeTextFile(LPCTSTR path);
 // The version code of a file: 10, 9, 8, 7, -3, or -1 / -4 / -5 (see DocFileLayout.h).
 int DetectDocumentVersion(LPCTSTR path);
+// The same, and for the current version, when the storage it opened is the one a load's
+// OpenOrCreateStorage would open now, that storage in keep (the caller's to release) instead of
+// let go: the load takes it rather than read and parse the file again. Otherwise keep is null.
+int DetectDocumentVersion(LPCTSTR path, IStorage** keep);
 // Converts an older version into a current file: the converter's result, -12 for an empty
 // target or a version it does not take.
 int ConvertOldDocument(LPCTSTR sourcePath, LPCTSTR targetPath);

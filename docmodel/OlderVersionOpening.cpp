@@ -1,5 +1,7 @@
 #include "docmodel/OlderVersionOpening.h"
 
+#include <utility>
+
 #include "docmodel/DocFileLayout.h"
 #include "docmodel/DocStorage.h"
 #include "docmodel/KVDocPassword.h"
@@ -31,15 +33,36 @@ private:
 }  // namespace
 
 namespace {
-const CurrentVersionKnown* g_currentVersionKnown = nullptr;
+CurrentVersionKnown* g_currentVersionKnown = nullptr;
 }  // namespace
 
-CurrentVersionKnown::CurrentVersionKnown(LPCTSTR path) : m_path(path ? path : u""), m_outer(g_currentVersionKnown)
+CurrentVersionKnown::CurrentVersionKnown(LPCTSTR path, IStorage* checked)
+    : m_path(path ? path : u""), m_checked(checked), m_outer(g_currentVersionKnown)
 {
     g_currentVersionKnown = this;
 }
 
-CurrentVersionKnown::~CurrentVersionKnown() { g_currentVersionKnown = m_outer; }
+CurrentVersionKnown::~CurrentVersionKnown()
+{
+    ReleaseCheckedStorage();
+    g_currentVersionKnown = m_outer;
+}
+
+IStorage* CurrentVersionKnown::TakeCheckedStorage(LPCTSTR path)
+{
+    if (!path || !*path)
+        return nullptr;
+    for (CurrentVersionKnown* known = g_currentVersionKnown; known; known = known->m_outer)
+        if (known->m_checked && known->m_path == CString(path))
+            return std::exchange(known->m_checked, nullptr);
+    return nullptr;
+}
+
+void CurrentVersionKnown::ReleaseCheckedStorage()
+{
+    if (IStorage* checked = std::exchange(m_checked, nullptr))
+        checked->Release();
+}
 
 bool CurrentVersionKnown::Covers(LPCTSTR path)
 {

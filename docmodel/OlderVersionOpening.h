@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/base/CString.h"
+#include "platform/storage/StorageInterfaces.h"
 
 class KVPasswordDlg;
 
@@ -23,16 +24,23 @@ int ConvertOlderVersionForOpening(LPCTSTR path, CString& converted,
 // Tells the opening of a document, while it lives, that its opener has just read the header of
 // the file at path and found the current version, so the file is opened as it is without its
 // header being read again (a look at the header reads and parses the whole compound file).
+// It may hold the storage that look opened (DetectDocumentVersion's keep), which the load
+// takes in place of opening the file again; one not taken is let go with it or at
+// ReleaseCheckedStorage.
 class CurrentVersionKnown {
 public:
-    explicit CurrentVersionKnown(LPCTSTR path);
+    explicit CurrentVersionKnown(LPCTSTR path, IStorage* checked = nullptr);
     ~CurrentVersionKnown();
     CurrentVersionKnown(const CurrentVersionKnown&) = delete;
     CurrentVersionKnown& operator=(const CurrentVersionKnown&) = delete;
 
     static bool Covers(LPCTSTR path);
+    // The storage checked for path, now the caller's; null when none is held for it.
+    static IStorage* TakeCheckedStorage(LPCTSTR path);
+    void ReleaseCheckedStorage();
 
 private:
     CString m_path;
-    const CurrentVersionKnown* m_outer;
+    IStorage* m_checked;
+    CurrentVersionKnown* m_outer;
 };

@@ -10,6 +10,7 @@
 
 #include "docmodel/DocFileLayout.h"
 #include "docmodel/KVCompressedStream.h"
+#include "docmodel/OlderVersionOpening.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CFile.h"
@@ -115,6 +116,88 @@ TEST(DocStorage, DetectionFailures)
     auto text = TempFile("plain.txt");
     std::ofstream(text) << "hello";
     EXPECT_EQ(DetectDocumentVersion(Wide(text)), -3);
+}
+
+namespace {
+// Whether the file can be opened now as a load opens it first: read-write, shared with nothing.
+bool OpensExclusively(const std::string& path)
+{
+    IStorage* storage = nullptr;
+    const HRESULT hr = StgOpenStorage(Wide(path), nullptr, STGM_TRANSACTED | STGM_SHARE_EXCLUSIVE | STGM_READWRITE,
+                                      nullptr, 0, &storage);
+    if (storage)
+        storage->Release();
+    return SUCCEEDED(hr);
+}
+}  // namespace
+
+// The version check hands its open storage to the load only where the load's own open would
+// open the file the same way now: a current file nothing else holds. A file another open holds
+// is opened by the load itself, as before, in whatever mode is left to it.
+TEST(DocStorage, TheVersionCheckKeepsItsStorageOnlyWhereTheLoadWouldOpenItSo)
+{
+    struct Case {
+        const char* version;  // nullptr: no file
+        bool heldElsewhere;
+        int code;
+        bool kept;
+    };
+    for (auto [version, heldElsewhere, code, kept] :
+         {Case{"9.01", false, 10, true}, Case{"9.01", true, 10, false}, Case{"7.00", false, 9, false},
+          Case{"6.00", false, 8, false}, Case{nullptr, false, -1, false}}) {
+        auto path = TempFile("checked.mlv");
+        if (version)
+            MakeFile(path, {{docfile::kContents, HeaderBytes(version)}});
+        IStorage* other = heldElsewhere ? OpenCompoundFile(Wide(path)) : nullptr;
+        IStorage* keep = reinterpret_cast<IStorage*>(1);
+        EXPECT_EQ(DetectDocumentVersion(Wide(path), &keep), code) << (version ? version : "none");
+        EXPECT_EQ(keep != nullptr, kept) << (version ? version : "none") << " " << heldElsewhere;
+        if (other)
+            other->Release();
+        if (keep) {
+            EXPECT_FALSE(OpensExclusively(path));  // held as the load's open holds it
+            EXPECT_EQ(GetStream(keep, docfile::kContents), HeaderBytes(version));
+            keep->Release();
+        }
+        if (version)
+            EXPECT_TRUE(OpensExclusively(path)) << version;
+    }
+}
+
+// The load takes the checked storage of its own path, once; one nobody takes goes with the
+// check's scope or when let go, and the file is free again.
+TEST(DocStorage, ACheckedStorageIsTakenOnceByItsPathOrLetGo)
+{
+    auto path = TempFile("taken.mlv");
+    auto otherPath = TempFile("other.mlv");
+    MakeFile(path, {{docfile::kContents, HeaderBytes("9.01")}});
+    IStorage* checked = nullptr;
+    ASSERT_EQ(DetectDocumentVersion(Wide(path), &checked), 10);
+    ASSERT_NE(checked, nullptr);
+    {
+        CurrentVersionKnown known(Wide(path), checked);
+        EXPECT_TRUE(CurrentVersionKnown::Covers(Wide(path)));
+        EXPECT_EQ(CurrentVersionKnown::TakeCheckedStorage(Wide(otherPath)), nullptr);
+        IStorage* taken = CurrentVersionKnown::TakeCheckedStorage(Wide(path));
+        EXPECT_EQ(taken, checked);
+        EXPECT_EQ(CurrentVersionKnown::TakeCheckedStorage(Wide(path)), nullptr);
+        if (taken)
+            taken->Release();
+    }
+    EXPECT_TRUE(OpensExclusively(path));
+
+    ASSERT_EQ(DetectDocumentVersion(Wide(path), &checked), 10);
+    {
+        CurrentVersionKnown known(Wide(path), checked);
+        EXPECT_FALSE(OpensExclusively(path));
+    }
+    EXPECT_TRUE(OpensExclusively(path));
+
+    ASSERT_EQ(DetectDocumentVersion(Wide(path), &checked), 10);
+    CurrentVersionKnown known(Wide(path), checked);
+    known.ReleaseCheckedStorage();
+    EXPECT_TRUE(OpensExclusively(path));
+    EXPECT_EQ(CurrentVersionKnown::TakeCheckedStorage(Wide(path)), nullptr);
 }
 
 TEST(DocStorage, AnEmptyContentsBesidePageStreamsIsRebuilt)
