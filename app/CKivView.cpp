@@ -335,8 +335,13 @@ void CKivView::OnEscape()
         caret->SetPos(caret->m_line, caret->m_offset, caret_mode::kCaret);
     }
     const SHORT state = m_kivOp->m_mode;
-    if (!doc->m_printPreview && (m_kivOp->m_tool > kTextTool || state == 12 || state == 13))
-        OnToolBase();
+    if (!doc->m_printPreview && (m_kivOp->m_tool > kTextTool || state == 12 || state == 13)) {
+        // The text tool's base is this Escape itself: its table-line pointer state just ends.
+        if (m_kivOp->m_tool == kTextTool)
+            SetPointerState(0);
+        else
+            OnToolBase();
+    }
     Invalidate(FALSE);
 }
 
