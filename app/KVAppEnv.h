@@ -4,12 +4,12 @@
 // defaults at every start and kept in memory only.
 #include <memory>
 
+#include "docmodel/KVBorderLineInfo.h"
 #include "docmodel/KVPageDef.h"
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVTextAtt.h"
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
-#include "tables/KVBorderLineInfo.h"
 
 class KVBulletArray;
 class KVDBrush;

@@ -5,11 +5,11 @@
 // format and the window procedure that renders clipboard formats on demand.
 #include <memory>
 
+#include "docmodel/KVBorderLineInfo.h"
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
 #include "platform/gdi/CDC.h"
 #include "platform/ui/Messages.h"
-#include "tables/KVBorderLineInfo.h"
 
 class KVAppEnv;
 class KVClipData;

@@ -9,6 +9,7 @@
 #include "imaging/KVImgObj.h"
 #include "layout/DrawingHelpers.h"
 #include "platform/ui/MessageBox.h"
+#include "tables/BorderLineFromPen.h"
 
 namespace {
 constexpr UINT kNone = 1632, kAll = 1633, kOutline = 1634, kInside = 1635;

@@ -7,6 +7,7 @@
 
 #include "app/KVSystemEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVBorderLineInfo.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVGrapAtt.h"
 #include "docmodel/KVKivOp.h"
@@ -15,7 +16,6 @@
 #include "layout/DrawingHelpers.h"
 #include "objedit/KVGrapAttMask.h"
 #include "tables/CTableCell.h"
-#include "tables/KVBorderLineInfo.h"
 #include "tables/KVCellBorders.h"
 #include "tables/KVCellShapeInfo.h"
 #include "tables/KVTableEditor.h"

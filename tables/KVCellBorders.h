@@ -2,7 +2,7 @@
 // The four border lines of a table cell, in the order left, top, right, bottom.
 #include <cstddef>
 
-#include "tables/KVBorderLineInfo.h"
+#include "docmodel/KVBorderLineInfo.h"
 
 class KVCellBorders {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // The diagonal lines of a table cell: which of the two are drawn and with what line.
-#include "tables/KVBorderLineInfo.h"
+#include "docmodel/KVBorderLineInfo.h"
 
 namespace diagonal_kind {
 inline constexpr LONG kNone = 0;

@@ -6,9 +6,9 @@
 // the command applies it to the cells.
 #include <memory>
 
+#include "docmodel/KVBorderLineInfo.h"
 #include "docmodel/KVGrapAtt.h"
 #include "objedit/KVGrapAttMask.h"
-#include "tables/KVBorderLineInfo.h"
 #include "tables/KVCellDiagonalInfo.h"
 #include "tables/NewCellSettings.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // What the cells of a new table take from the table settings of the settings object: their inner
 // margins, vertical alignment, lines and fill.
+#include "docmodel/KVBorderLineInfo.h"
 #include "platform/base/Types.h"
-#include "tables/KVBorderLineInfo.h"
 
 class KVDBrush;
 class KVFrame;

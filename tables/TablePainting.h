@@ -5,8 +5,8 @@
 // new-table dialog. Lengths are twips; with a draw context they are mapped to device pixels.
 #include <vector>
 
+#include "docmodel/KVBorderLineInfo.h"
 #include "platform/base/Types.h"
-#include "tables/KVBorderLineInfo.h"
 
 class CDC;
 class CTable;

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "docmodel/KVBorderLineInfo.h"
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
-#include "tables/KVBorderLineInfo.h"
 #include "tables/KVCellBlockList.h"
 #include "tables/KVTableEditor.h"
 #include "undo/KVUndoTableSnapshot.h"

@@ -4,8 +4,9 @@
 #include <initializer_list>
 #include <vector>
 
+#include "docmodel/KVBorderLineInfo.h"
 #include "drawing/KVDPen.h"
-#include "tables/KVBorderLineInfo.h"
+#include "tables/BorderLineFromPen.h"
 #include "tables/KVCellBorders.h"
 #include "tables/KVCellDiagonalInfo.h"
 

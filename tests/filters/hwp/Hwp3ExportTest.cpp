@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "docmodel/KVBorderLineInfo.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVStyleAtt.h"
@@ -16,7 +17,6 @@
 #include "filters/hwp/KVHwp3Writer.h"
 #include "platform/base/MulDiv.h"
 #include "tables/CTableCell.h"
-#include "tables/KVBorderLineInfo.h"
 #include "tests/filters/hwp/Hwp3ExportSupport.h"
 
 using namespace hwp3export;

@@ -4,8 +4,6 @@
 #include "platform/base/ByteIO.h"
 #include "platform/base/Types.h"
 
-class KVDPen;
-
 namespace border_style {
 inline constexpr LONG kNone = 0;
 inline constexpr LONG kSolid = 1;
@@ -40,8 +38,6 @@ void CopyBorderLine(KVBorderLineInfo* to, const KVBorderLineInfo* from);
 // Copies the members whose flag is set.
 void CopyBorderLineParts(KVBorderLineInfo* to, const KVBorderLineInfo* from, BOOL width,
                          BOOL style, BOOL lineColor, BOOL backColor, BOOL pattern);
-// Colours, style and pattern of the pen; the width the pen draws with on the screen.
-void BorderLineFromPen(KVBorderLineInfo* line, const KVDPen& pen);
 // Colours, style and width equal; the pattern is not compared.
 BOOL IsSameBorderLine(const KVBorderLineInfo* a, const KVBorderLineInfo* b);
 // The thickness that decides which of two meeting lines is painted: 0 without a line, fixed

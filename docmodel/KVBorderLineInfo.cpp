@@ -1,6 +1,4 @@
-#include "tables/KVBorderLineInfo.h"
-
-#include "drawing/KVDPen.h"
+#include "docmodel/KVBorderLineInfo.h"
 
 void KVBorderLineInfo::Store(ByteWriter& w) const
 {
@@ -58,17 +56,6 @@ void CopyBorderLineParts(KVBorderLineInfo* to, const KVBorderLineInfo* from, BOO
         to->backColor = from->backColor;
     if (pattern)
         to->pattern = from->pattern;
-}
-
-void BorderLineFromPen(KVBorderLineInfo* line, const KVDPen& pen)
-{
-    if (!line)
-        return;
-    line->lineColor = pen.foreColor;
-    line->backColor = pen.backColor;
-    line->style = pen.style;
-    line->pattern = pen.pattern;
-    line->width = pen.GetEffectiveWidth(FALSE);
 }
 
 BOOL IsSameBorderLine(const KVBorderLineInfo* a, const KVBorderLineInfo* b)
