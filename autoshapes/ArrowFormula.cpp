@@ -3,15 +3,22 @@
 // The notation. An outline is a list of steps separated by ';':
 //   M p, L p, C p, Z p   a point of that kind: a handle point `Hn`, or `(x, y)`;
 //   arc+ [...], arc- [...]   the interior samples of an arc, counter-clockwise or clockwise:
-//                        `[(cx, cy) | r, fx, fy | a0 -> a1]`, r a dimension, each factor `1` or
-//                        the quotient of two dimensions (in doubles), the angles in degrees
-//                        (0, 90, 180, 270 or 360).
+//                        `[(cx, cy) | r, fx, fy | a0 -> a1]`, r a dimension, each factor `1`,
+//                        the quotient of two dimensions `n/d` or the reciprocal of one times
+//                        another `(1/d)*n` (in doubles; the two round differently), the angles
+//                        in degrees (0, 90, 180, 270 or 360), or a curved arrow's ellipse angle
+//                        `ts` or `th` alone, plus one of those (`ts + 180`) or taken from one
+//                        (`360 - th`);
+//   ?(a0 < a1) [...], ?(a0 > a1) [...]   the steps in brackets, only where the two angles
+//                        compare so.
 // A coordinate adds up terms, each after `+` or `-` (the first may go without): `Hn.x`, `Hn.y`,
-// or a dimension (Lx, Ly, Wx, Wy, Sx, Sy, Bw, Bh, Vw, Vh, Ex, Ey, Rx, Ry), which may be halved or
-// quartered (`Sx/2`, `Sy/4`, truncating toward zero). The text box is `(left, top, right, bottom)`.
+// `0`, or a dimension (Lx, Ly, Wx, Wy, Sx, Sy, Bw, Bh, Vw, Vh, Ex, Ey, Rx, Ry; W and H of the
+// rectangle; a, c, e, f of a curved arrow's band), which may be halved or quartered (`Sx/2`,
+// `Sy/4`, truncating toward zero). The text box is `(left, top, right, bottom)`.
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,28 +29,29 @@
 namespace blockarrow {
 namespace {
 
-enum class Dim : uint8_t { Lx, Ly, Wx, Wy, Sx, Sy, Bw, Bh, Vw, Vh, Ex, Ey, Rx, Ry };
+enum class Dim : uint8_t { Lx, Ly, Wx, Wy, Sx, Sy, Bw, Bh, Vw, Vh, Ex, Ey, Rx, Ry, W, H, a, c, e, f };
 
-constexpr std::array<std::string_view, 14> kDimNames = {
-    "Lx", "Ly", "Wx", "Wy", "Sx", "Sy", "Bw", "Bh", "Vw", "Vh", "Ex", "Ey", "Rx", "Ry"};
+// The two-letter names come first, so that `Wx` is not read as `W`.
+constexpr std::array<std::string_view, 20> kDimNames = {
+    "Lx", "Ly", "Wx", "Wy", "Sx", "Sy", "Bw", "Bh", "Vw", "Vh", "Ex", "Ey", "Rx", "Ry",
+    "W",  "H",  "a",  "c",  "e",  "f"};
 
-V DimValue(const Dims& d, Dim dim)
+bool IsCurvedValue(Dim dim)
 {
-    const V values[] = {d.Lx, d.Ly, d.Wx, d.Wy, d.Sx, d.Sy, d.Bw,
-                        d.Bh, d.Vw, d.Vh, d.Ex, d.Ey, d.Rx, d.Ry};
-    return values[static_cast<int>(dim)];
+    return dim >= Dim::a;
 }
 
 constexpr int kMaxHandles = 8;
 constexpr int kMaxTerms = 4;
 
-// One term of a coordinate: a handle point's x or y, or a dimension divided by 1, 2 or 4.
+// One term of a coordinate: a handle point's x or y, zero, or a dimension divided by 1, 2 or 4.
 struct Term {
     int sign = 1;
     int handle = -1;  // -1: a dimension
     bool y = false;
     Dim dim = Dim::Lx;
     int divisor = 1;
+    bool zero = false;
 };
 
 struct Sum {
@@ -52,23 +60,34 @@ struct Sum {
 };
 
 struct Factor {
-    bool one = true;
+    enum class Kind { One, Quotient, ReciprocalTimes } kind = Kind::One;
     Dim num = Dim::Lx, den = Dim::Lx;
 };
 
+// An angle: a constant, a curved arrow's ellipse angle, or the constant plus or minus the angle.
+struct Angle {
+    enum class Var { None, Ts, Th } var = Var::None;
+    bool hasConstant = true;
+    bool minus = false;
+    double constant = 0;
+};
+
 struct Step {
-    enum class Op { Point, ArcCcw, ArcCw } op = Op::Point;
+    enum class Op { Point, ArcCcw, ArcCw, Guard } op = Op::Point;
     char kind = 'L';
     Sum x, y;
     Dim radius = Dim::Lx;
     Factor fx, fy;
-    double a0 = 0, a1 = 0;
+    Angle a0, a1;           // an arc's ends, or the two sides of a guard
+    bool less = false;      // a guard: a0 < a1 (else a0 > a1)
+    std::size_t skip = 0;   // a guard: the steps it holds, skipped where it fails
 };
 
 struct Program {
     std::vector<Step> steps;
     std::array<Sum, 4> box;
     int handleCount = 0;
+    bool curved = false;  // reads a curved arrow's band values
 };
 
 // A table entry that does not read as the notation is a fault of the table, met the first
@@ -82,9 +101,7 @@ public:
 
     void ReadOutline()
     {
-        do {
-            m_program.steps.push_back(ReadStep());
-        } while (Accept(';'));
+        ReadSteps();
         ExpectEnd();
     }
 
@@ -101,6 +118,37 @@ public:
     }
 
 private:
+    void ReadSteps()
+    {
+        do {
+            ReadGuardOrStep();
+        } while (Accept(';'));
+    }
+
+    void ReadGuardOrStep()
+    {
+        if (!Accept('?')) {
+            m_program.steps.push_back(ReadStep());
+            return;
+        }
+        Step guard;
+        guard.op = Step::Op::Guard;
+        Expect('(');
+        guard.a0 = ReadAngle();
+        const char comparison = Next();
+        if (comparison != '<' && comparison != '>')
+            Fail("a guard compares with < or >");
+        guard.less = comparison == '<';
+        guard.a1 = ReadAngle();
+        Expect(')');
+        Expect('[');
+        const std::size_t at = m_program.steps.size();
+        m_program.steps.push_back(guard);
+        ReadSteps();
+        Expect(']');
+        m_program.steps[at].skip = m_program.steps.size() - at - 1;
+    }
+
     Step ReadStep()
     {
         Step step;
@@ -134,7 +182,7 @@ private:
     void ReadPoint(Step& step)
     {
         SkipSpace();
-        if (Peek() == 'H') {
+        if (AtHandle()) {
             const int h = ReadHandle();
             step.x.terms[0] = Term{1, h, false};
             step.y.terms[0] = Term{1, h, true};
@@ -171,7 +219,11 @@ private:
         SkipSpace();
         Term term;
         term.sign = sign;
-        if (Peek() == 'H') {
+        if (Accept('0')) {
+            term.zero = true;
+            return term;
+        }
+        if (AtHandle()) {
             term.handle = ReadHandle();
             Expect('.');
             const char axis = Next();
@@ -191,18 +243,63 @@ private:
 
     Factor ReadFactor()
     {
-        SkipSpace();
         Factor f;
+        if (Accept('(')) {
+            f.kind = Factor::Kind::ReciprocalTimes;
+            Expect('1');
+            Expect('/');
+            f.den = ReadDim();
+            Expect(')');
+            Expect('*');
+            f.num = ReadDim();
+            return f;
+        }
         if (Accept('1'))
             return f;
-        f.one = false;
+        f.kind = Factor::Kind::Quotient;
         f.num = ReadDim();
         Expect('/');
         f.den = ReadDim();
         return f;
     }
 
-    double ReadAngle()
+    Angle ReadAngle()
+    {
+        Angle angle;
+        if (ReadAngleVar(angle)) {
+            angle.hasConstant = false;
+            if (Accept('+')) {
+                angle.hasConstant = true;
+                angle.constant = ReadDegrees();
+            }
+            return angle;
+        }
+        angle.constant = ReadDegrees();
+        SkipSpace();
+        const bool minus = Peek() == '-' && m_text.substr(m_pos, 2) != "->";
+        if (minus || Accept('+')) {
+            if (minus)
+                ++m_pos;
+            angle.minus = minus;
+            if (!ReadAngleVar(angle))
+                Fail("an angle adds or takes away ts or th");
+        }
+        return angle;
+    }
+
+    bool ReadAngleVar(Angle& angle)
+    {
+        SkipSpace();
+        const std::string_view name = m_text.substr(m_pos, 2);
+        if (name != "ts" && name != "th")
+            return false;
+        angle.var = name == "ts" ? Angle::Var::Ts : Angle::Var::Th;
+        m_program.curved = true;
+        m_pos += 2;
+        return true;
+    }
+
+    double ReadDegrees()
     {
         SkipSpace();
         int degrees = 0;
@@ -231,14 +328,22 @@ private:
         return h;
     }
 
+    bool AtHandle() const
+    {
+        return Peek() == 'H' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] >= '0' &&
+               m_text[m_pos + 1] <= '9';
+    }
+
     Dim ReadDim()
     {
         SkipSpace();
-        const std::string_view name = m_text.substr(m_pos, 2);
         for (std::size_t i = 0; i < kDimNames.size(); ++i) {
-            if (name == kDimNames[i]) {
-                m_pos += 2;
-                return static_cast<Dim>(i);
+            if (m_text.substr(m_pos, kDimNames[i].size()) == kDimNames[i]) {
+                m_pos += kDimNames[i].size();
+                const Dim dim = static_cast<Dim>(i);
+                if (IsCurvedValue(dim))
+                    m_program.curved = true;
+                return dim;
             }
         }
         Fail("not a dimension");
@@ -302,11 +407,37 @@ private:
 
 constexpr LONG kFirstCode = 500;
 constexpr LONG kLastCode = 621;
+constexpr std::size_t kCodeCount = kLastCode - kFirstCode + 1;
+
+struct CurvedProgram {
+    Program outline, backFace, fill;
+};
 
 struct Programs {
-    std::array<Program, kLastCode - kFirstCode + 1> byCode;
-    std::array<bool, kLastCode - kFirstCode + 1> present{};
+    std::array<Program, kCodeCount> byCode;
+    std::array<bool, kCodeCount> present{};
+    std::array<CurvedProgram, kCodeCount> curvedByCode;
+    std::array<bool, kCodeCount> curvedPresent{};
+
+    const Program* Formula(LONG code) const
+    {
+        return InRange(code) && present[code - kFirstCode] ? &byCode[code - kFirstCode] : nullptr;
+    }
+    const CurvedProgram* Curved(LONG code) const
+    {
+        return InRange(code) && curvedPresent[code - kFirstCode] ? &curvedByCode[code - kFirstCode]
+                                                                 : nullptr;
+    }
+    static bool InRange(LONG code) { return code >= kFirstCode && code <= kLastCode; }
 };
+
+void CheckNewCode(const Programs& p, LONG code)
+{
+    if (!Programs::InRange(code) || p.present[code - kFirstCode] ||
+        p.curvedPresent[code - kFirstCode])
+        throw std::logic_error("block arrow " + std::to_string(code) +
+                               ": not a block-arrow code, or in two tables");
+}
 
 const Programs& AllPrograms()
 {
@@ -321,14 +452,22 @@ const Programs& AllPrograms()
         for (const auto& [table, count] : tables) {
             for (std::size_t i = 0; i < count; ++i) {
                 const ArrowFormula& f = table[i];
-                if (f.code < kFirstCode || f.code > kLastCode || p.present[f.code - kFirstCode])
-                    throw std::logic_error("block arrow " + std::to_string(f.code) +
-                                           ": not a block-arrow code, or in two tables");
+                CheckNewCode(p, f.code);
                 Program& program = p.byCode[f.code - kFirstCode];
                 FormulaReader(f.code, f.outline, program).ReadOutline();
                 FormulaReader(f.code, f.textBox, program).ReadTextBox();
                 p.present[f.code - kFirstCode] = true;
             }
+        }
+        for (std::size_t i = 0; i < kCurvedArrowsCount; ++i) {
+            const CurvedArrowFormula& f = kCurvedArrows[i];
+            CheckNewCode(p, f.code);
+            CurvedProgram& program = p.curvedByCode[f.code - kFirstCode];
+            FormulaReader(f.code, f.outline, program.outline).ReadOutline();
+            FormulaReader(f.code, f.textBox, program.outline).ReadTextBox();
+            FormulaReader(f.code, f.backFace, program.backFace).ReadOutline();
+            FormulaReader(f.code, f.fillOutline, program.fill).ReadOutline();
+            p.curvedPresent[f.code - kFirstCode] = true;
         }
         return p;
     }();
@@ -338,14 +477,42 @@ const Programs& AllPrograms()
 struct Values {
     const Dims& dims;
     std::array<Pt, kMaxHandles> handles{};
+    CurvedValues band{};
+
+    // Reads the handle points the programs use (a list too short throws before anything is
+    // built) and, where they read them, the band values of a curved code.
+    Values(LONG code, const OutlineInput& in, std::initializer_list<const Program*> programs)
+        : dims(in.dims)
+    {
+        int handleCount = 0;
+        bool curved = false;
+        for (const Program* program : programs) {
+            handleCount = std::max(handleCount, program->handleCount);
+            curved = curved || program->curved;
+        }
+        for (int i = 0; i < handleCount; ++i)
+            handles[i] = in.Hd(i);
+        if (curved)
+            band = in.Curved(code);
+    }
+
+    V Of(Dim dim) const
+    {
+        const V values[] = {dims.Lx, dims.Ly, dims.Wx, dims.Wy, dims.Sx, dims.Sy, dims.Bw,
+                            dims.Bh, dims.Vw, dims.Vh, dims.Ex, dims.Ey, dims.Rx, dims.Ry,
+                            dims.W,  dims.H,  band.a,  band.c,  band.e,  band.f};
+        return values[static_cast<int>(dim)];
+    }
 
     V Of(const Sum& sum) const
     {
         V v = 0;
         for (int i = 0; i < sum.count; ++i) {
             const Term& t = sum.terms[i];
+            if (t.zero)
+                continue;
             const V term = t.handle >= 0 ? (t.y ? handles[t.handle].y : handles[t.handle].x)
-                                         : DimValue(dims, t.dim) / t.divisor;
+                                         : Of(t.dim) / t.divisor;
             v += t.sign * term;
         }
         return v;
@@ -353,33 +520,50 @@ struct Values {
 
     double Of(const Factor& f) const
     {
-        return f.one ? 1.0 : D(DimValue(dims, f.num)) / D(DimValue(dims, f.den));
+        switch (f.kind) {
+        case Factor::Kind::Quotient: return D(Of(f.num)) / D(Of(f.den));
+        case Factor::Kind::ReciprocalTimes: return (1.0 / D(Of(f.den))) * D(Of(f.num));
+        default: return 1.0;
+        }
+    }
+
+    double Of(const Angle& angle) const
+    {
+        if (angle.var == Angle::Var::None)
+            return angle.constant;
+        const double v = angle.var == Angle::Var::Ts ? band.ts : band.th;
+        if (!angle.hasConstant)
+            return v;
+        return angle.minus ? angle.constant - v : angle.constant + v;
+    }
+
+    TextBox Box(const Program& program) const
+    {
+        return {Of(program.box[0]), Of(program.box[1]), Of(program.box[2]), Of(program.box[3])};
     }
 };
 
-}  // namespace
-
-bool BuildFormulaArrow(LONG code, const OutlineInput& in, Path& o, TextBox& box)
+void Run(const Program& program, const Values& values, Path& o)
 {
-    const Programs& programs = AllPrograms();
-    if (code < kFirstCode || code > kLastCode || !programs.present[code - kFirstCode])
-        return false;
-    const Program& program = programs.byCode[code - kFirstCode];
-    Values values{in.dims};
-    for (int i = 0; i < program.handleCount; ++i)
-        values.handles[i] = in.Hd(i);
-    for (const Step& step : program.steps) {
+    for (std::size_t i = 0; i < program.steps.size(); ++i) {
+        const Step& step = program.steps[i];
+        if (step.op == Step::Op::Guard) {
+            const double a0 = values.Of(step.a0), a1 = values.Of(step.a1);
+            if (!(step.less ? a0 < a1 : a0 > a1))
+                i += step.skip;
+            continue;
+        }
         const V x = values.Of(step.x), y = values.Of(step.y);
         switch (step.op) {
         case Step::Op::ArcCcw:
-            o.ArcCcw(x, y, D(DimValue(in.dims, step.radius)), values.Of(step.fx),
-                     values.Of(step.fy), step.a0, step.a1);
+            o.ArcCcw(x, y, D(values.Of(step.radius)), values.Of(step.fx), values.Of(step.fy),
+                     values.Of(step.a0), values.Of(step.a1));
             break;
         case Step::Op::ArcCw:
-            o.ArcCw(x, y, D(DimValue(in.dims, step.radius)), values.Of(step.fx),
-                    values.Of(step.fy), step.a0, step.a1);
+            o.ArcCw(x, y, D(values.Of(step.radius)), values.Of(step.fx), values.Of(step.fy),
+                    values.Of(step.a0), values.Of(step.a1));
             break;
-        case Step::Op::Point:
+        default:
             switch (step.kind) {
             case 'M': o.M(x, y); break;
             case 'L': o.L(x, y); break;
@@ -389,8 +573,40 @@ bool BuildFormulaArrow(LONG code, const OutlineInput& in, Path& o, TextBox& box)
             break;
         }
     }
-    box = {values.Of(program.box[0]), values.Of(program.box[1]), values.Of(program.box[2]),
-           values.Of(program.box[3])};
+}
+
+}  // namespace
+
+bool BuildFormulaArrow(LONG code, const OutlineInput& in, Path& o, TextBox& box)
+{
+    const Program* program = AllPrograms().Formula(code);
+    if (!program)
+        return false;
+    const Values values(code, in, {program});
+    Run(*program, values, o);
+    box = values.Box(*program);
+    return true;
+}
+
+bool BuildCurvedArrow(LONG code, const OutlineInput& in, Path& o, Path& o3, TextBox& box)
+{
+    const CurvedProgram* program = AllPrograms().Curved(code);
+    if (!program)
+        return false;
+    const Values values(code, in, {&program->outline, &program->backFace});
+    Run(program->outline, values, o);
+    Run(program->backFace, values, o3);
+    box = values.Box(program->outline);
+    return true;
+}
+
+bool BuildCurvedFillOutline(LONG code, const OutlineInput& in, Path& o)
+{
+    const CurvedProgram* program = AllPrograms().Curved(code);
+    if (!program)
+        return false;
+    const Values values(code, in, {&program->fill});
+    Run(program->fill, values, o);
     return true;
 }
 

@@ -49,10 +49,25 @@ extern const std::size_t kArrowCalloutsCount;
 extern const ArrowFormula kMultiHeadArrows[];
 extern const std::size_t kMultiHeadArrowsCount;
 
+// A curved arrow: its outline, its back face (outline 3), its fill outline and its text box, in
+// the same notation.
+struct CurvedArrowFormula {
+    LONG code;
+    const char* outline;
+    const char* backFace;
+    const char* fillOutline;
+    const char* textBox;
+};
+
+extern const CurvedArrowFormula kCurvedArrows[];
+extern const std::size_t kCurvedArrowsCount;
+
 // Builds the outline and the text box of a code the tables hold; false for any other code.
 bool BuildFormulaArrow(LONG code, const OutlineInput& in, Path& o, TextBox& box);
 
+// The same for the curved codes: outline 1 into o, the back face into o3; false for any other.
 bool BuildCurvedArrow(LONG code, const OutlineInput& in, Path& o, Path& o3, TextBox& box);
+// The fill outline of a curved code; false for any other.
 bool BuildCurvedFillOutline(LONG code, const OutlineInput& in, Path& o);
 
 }  // namespace blockarrow
