@@ -10,9 +10,6 @@
 
 namespace {
 using stroke::EdgePoints;
-using stroke::FirstDistinctFromLast;
-using stroke::Midpoint;
-using stroke::NextDistinct;
 
 // A corner between these directions gets a mitre; nearly straight or folded ones a bevel.
 bool IsMitredTurn(POINT prev, POINT vertex, POINT next)
@@ -23,6 +20,18 @@ bool IsMitredTurn(POINT prev, POINT vertex, POINT next)
     const int t = std::abs(static_cast<int>(back) - static_cast<int>(ahead)) % 360;
     return (t >= 31 && t <= 149) || (t >= 211 && t <= 329);
 }
+
+// The pen's discs along the polyline, run(discs, p, q) adding those of each segment, painted
+// together.
+template <class Run>
+void PaintDiscs(const KVDPen& pen, CDC* dc, const POINT* points, int count, const Run& run)
+{
+    KVDiscChain discs = pen.MakeDiscChain();
+    discs.KeepWithin(dc);
+    stroke::ForEachSide(points, count, false, [&](POINT p, POINT q) { run(discs, p, q); });
+    discs.Paint(dc);
+}
+
 }  // namespace
 
 void KVDPen::DrawThickSegment(CDC* dc, POINT p1, POINT p2)
@@ -54,24 +63,14 @@ void KVDPen::DrawStrokeJoin(CDC* dc, POINT prev, POINT vertex, POINT next)
 {
     if (vertex == prev || vertex == next)
         return;
-    double in = 0, out = 0;
-    LineAngle(prev.x, prev.y, vertex.x, vertex.y, &in);
-    LineAngle(vertex.x, vertex.y, next.x, next.y, &out);
-    POINT a, a2, c, c2, d, d2, e, e2;
-    EdgePoints(prev, in, halfWidth, oddWidth, &a, &a2);
-    EdgePoints(vertex, in, halfWidth, oddWidth, &c, &c2);
-    EdgePoints(vertex, out, halfWidth, oddWidth, &d, &d2);
-    EdgePoints(next, out, halfWidth, oddWidth, &e, &e2);
+    const stroke::JoinEdges j(prev, vertex, next, halfWidth, oddWidth);
     if (IsMitredTurn(prev, vertex, next)) {
-        const POINT ca[2] = {c, a}, de[2] = {d, e};
-        const POINT ca2[2] = {c2, a2}, de2[2] = {d2, e2};
         POINT x, x2;
-        SegmentIntersection(ca, de, &x);
-        SegmentIntersection(ca2, de2, &x2);
-        const POINT mitre[6] = {c, x, d, d2, x2, c2};
+        j.MitrePoints(&x, &x2);
+        const POINT mitre[6] = {j.c, x, j.d, j.d2, x2, j.c2};
         dc->Polygon(mitre, 6);
     } else {
-        const POINT bevel[4] = {c, d, c2, d2};
+        const POINT bevel[4] = {j.c, j.d, j.c2, j.d2};
         dc->Polygon(bevel, 4);
     }
 }
@@ -83,85 +82,53 @@ KVDiscChain KVDPen::MakeDiscChain() const
 
 void KVDPen::AddDotRun(KVDiscChain& discs, POINT p, POINT q) const
 {
-    if (!discs.Reaches(p, q))
-        return;  // every disc of the run would be dropped
-    while (discs.IsFar(p, q)) {
-        const POINT m = Midpoint(p, q);
-        AddDotRun(discs, p, m);
-        p = m;
-    }
-    discs.Add(p);
+    stroke::AddDotRun(discs, p, q);
 }
 
 void KVDPen::AddDashedDotRun(CDC* dc, KVDiscChain& discs, POINT p, POINT q, LONG* counter)
 {
-    const stroke::RunSteps run(p, q);
-    if (run.n == 0)
-        return;
-    if (run.n > stroke::kLongestRun) {
-        const POINT m = Midpoint(p, q);
-        AddDashedDotRun(dc, discs, p, m, counter);
-        AddDashedDotRun(dc, discs, m, q, counter);
-        return;
-    }
-    if (dashStep == 0)
-        dashStep = 1;
-    const LONG counted = *counter;
-    const bool thin = IsThinSolid() != FALSE;
-    stroke::WalkStretches(
-        run, 0, run.n, [&](POINT a, POINT b) { return discs.Reaches(a, b); },
-        [&](int64_t i0, int64_t i1) {
-            for (int64_t i = i0; i < i1; ++i) {
-                if (!IsDashOn(static_cast<LONG>(counted + i + 1) / dashStep, DashMode::Dot))
-                    continue;
-                const POINT at = run.At(i);
-                if (!thin) {
-                    discs.Add(at);
-                } else if (const POINT next = run.At(i + 1); discs.Reaches(at, next)) {
-                    dc->MoveTo(at);
-                    dc->LineTo(next);
-                }
+    stroke::ForEachCountableRun(p, q, [&](const stroke::RunSteps& run) {
+        if (dashStep == 0)
+            dashStep = 1;
+        const LONG counted = *counter;
+        const bool thin = IsThinSolid() != FALSE;
+        stroke::ForEachReachingStep(run, discs, [&](int64_t i) {
+            if (!IsDashOn(static_cast<LONG>(counted + i + 1) / dashStep, DashMode::Dot))
+                return;
+            const POINT at = run.At(i);
+            if (!thin) {
+                discs.Add(at);
+            } else if (const POINT next = run.At(i + 1); discs.Reaches(at, next)) {
+                dc->MoveTo(at);
+                dc->LineTo(next);
             }
-        },
-        [](int64_t, int64_t) {});
-    *counter = static_cast<LONG>(counted + run.n);
+        });
+        *counter = static_cast<LONG>(counted + run.n);
+    });
 }
 
 void KVDPen::StepDashRuns(CDC* dc, POINT p, POINT q, DashRunState* state)
 {
-    const stroke::RunSteps run(p, q);
-    if (run.n == 0)
-        return;
-    if (run.n > stroke::kLongestRun) {
-        const POINT m = Midpoint(p, q);
-        StepDashRuns(dc, p, m, state);
-        StepDashRuns(dc, m, q, state);
-        return;
-    }
-    if (!state->reachKnown) {
-        state->reach.Bound(dc, int64_t{halfWidth} + oddWidth);
-        state->reachKnown = TRUE;
-    }
     // A pen whose metrics were never computed still dashes, one unit per step.
     const stroke::DashSteps dashes(dashStep > 0 ? dashStep : 1, [this](int64_t unit) {
         return IsDashOn(static_cast<LONG>(unit), DashMode::Run) != FALSE;
     });
-    bool open = state->open != FALSE;
-    stroke::WalkDashes(run, state->reach, dashes, state->counter, open, state->start, [&](POINT from, POINT to) {
-        // Each dash of a stroke far larger than the device is counted; only those it shows are
-        // drawn. Those of a pen far wider than the device all lie near it, but few cross it.
-        if (!state->reach.Meets(from, to))
-            return;
-        if (!IsThinSolid()) {
-            POINT quad[4];
-            ThickSegmentCorners(from, to, angle, quad);
-            if (!state->reach.MeetsConvex(quad, 4))
+    stroke::ForEachCountableRun(p, q, [&](const stroke::RunSteps& run) {
+        stroke::StepDashRun(dc, run, *state, int64_t{halfWidth} + oddWidth, dashes, [&](POINT from, POINT to) {
+            // Each dash of a stroke far larger than the device is counted; only those it shows
+            // are drawn. Those of a pen far wider than the device all lie near it, but few
+            // cross it.
+            if (!state->reach.Meets(from, to))
                 return;
-        }
-        DrawThickSegmentAt(dc, from, to, angle);
+            if (!IsThinSolid()) {
+                POINT quad[4];
+                ThickSegmentCorners(from, to, angle, quad);
+                if (!state->reach.MeetsConvex(quad, 4))
+                    return;
+            }
+            DrawThickSegmentAt(dc, from, to, angle);
+        });
     });
-    state->open = open;
-    state->counter = static_cast<LONG>(state->counter + run.n);
 }
 
 void KVDPen::DrawDotPolyline(CDC* dc, const POINT* points, int count)
@@ -170,11 +137,9 @@ void KVDPen::DrawDotPolyline(CDC* dc, const POINT* points, int count)
         dc->Polyline(points, count);
         return;
     }
-    KVDiscChain discs = MakeDiscChain();
-    discs.KeepWithin(dc);
-    for (int i = 0; i + 1 < count; ++i)
-        AddDotRun(discs, points[i], points[i + 1]);
-    discs.Paint(dc);
+    PaintDiscs(*this, dc, points, count, [&](KVDiscChain& discs, POINT p, POINT q) {
+        AddDotRun(discs, p, q);
+    });
 }
 
 void KVDPen::WalkDashes(CDC* dc, const POINT* points, int count, bool closed)
@@ -196,13 +161,7 @@ void KVDPen::DrawSolidPolyline(CDC* dc, const POINT* points, int count)
     if (!points || count < 2)
         return;
     BeginDraw(dc);
-    DrawThickSegment(dc, points[0], points[1]);
-    if (GetEffectiveWidth(FALSE) > 2)
-        stroke::ForEachCorner(points, count, false, [&](POINT a, POINT v, POINT b) {
-            DrawStrokeJoin(dc, a, v, b);
-        });
-    for (int i = 1; i + 1 < count; ++i)
-        DrawThickSegment(dc, points[i], points[i + 1]);
+    stroke::DrawSolidPieces(*this, dc, points, count, false);
     EndDraw(dc);
 }
 
@@ -231,12 +190,7 @@ void KVDPen::DrawSolidPolygon(CDC* dc, const POINT* points, int count)
         EndDraw(dc);
         return;
     }
-    if (GetEffectiveWidth(FALSE) > 2)
-        stroke::ForEachCorner(points, count, true, [&](POINT a, POINT v, POINT b) {
-            DrawStrokeJoin(dc, a, v, b);
-        });
-    for (int i = 0; i < count; ++i)
-        DrawThickSegment(dc, points[i], points[(i + 1) % count]);
+    stroke::DrawSolidPieces(*this, dc, points, count, true);
     EndDraw(dc);
 }
 
@@ -272,10 +226,8 @@ void KVDPen::DrawDashedCurve(CDC* dc, const POINT* points, int count)
     }
     BeginDraw(dc);
     LONG counter = 0;
-    KVDiscChain discs = MakeDiscChain();
-    discs.KeepWithin(dc);
-    for (int i = 0; i + 1 < count; ++i)
-        AddDashedDotRun(dc, discs, points[i], points[i + 1], &counter);
-    discs.Paint(dc);
+    PaintDiscs(*this, dc, points, count, [&](KVDiscChain& discs, POINT p, POINT q) {
+        AddDashedDotRun(dc, discs, p, q, &counter);
+    });
     EndDraw(dc);
 }

@@ -104,4 +104,7 @@ private:
     KVDiscChain MakeDiscChain() const { return KVDiscChain(halfWidth, halfWidth + oddWidth); }
     // The dashes of a polyline or (closed) a polygon, with their joins.
     void WalkDashes(CDC* dc, const POINT* points, int count, bool closed);
+    // The discs along a polyline or (closed) a polygon, from the side back to its first point,
+    // dashed or not, painted together.
+    void PaintDots(CDC* dc, const POINT* points, int count, bool closed, bool dashed) const;
 };

@@ -17,9 +17,6 @@
 
 namespace {
 using stroke::EdgePoints;
-using stroke::FirstDistinctFromLast;
-using stroke::Midpoint;
-using stroke::NextDistinct;
 
 bool IsDashedStyle(LONG style) { return style >= KVDPen::kDash && style <= KVDPen::kDashDotDot; }
 
@@ -146,92 +143,51 @@ void KVDShade::DrawStrokeJoin(CDC* dc, POINT prev, POINT vertex, POINT next)
 {
     if (vertex == prev || vertex == next)
         return;
-    double in = 0, out = 0, back = 0;
-    LineAngle(prev.x, prev.y, vertex.x, vertex.y, &in);
-    LineAngle(vertex.x, vertex.y, next.x, next.y, &out);
+    const stroke::JoinEdges j(prev, vertex, next, halfWidth, oddWidth);
+    double back = 0;
     LineAngle(vertex.x, vertex.y, prev.x, prev.y, &back);
     // Unlike the line's own joins, only nearly folded turns are bevelled.
-    const int turn = std::abs(static_cast<int>(back - out)) % 360;
-    POINT a, a2, c, c2, d, d2, e, e2;
-    EdgePoints(prev, in, halfWidth, oddWidth, &a, &a2);
-    EdgePoints(vertex, in, halfWidth, oddWidth, &c, &c2);
-    EdgePoints(vertex, out, halfWidth, oddWidth, &d, &d2);
-    EdgePoints(next, out, halfWidth, oddWidth, &e, &e2);
+    const int turn = std::abs(static_cast<int>(back - j.out)) % 360;
     if (turn >= 31 && turn <= 329) {
-        const POINT ca[2] = {c, a}, de[2] = {d, e};
-        const POINT ca2[2] = {c2, a2}, de2[2] = {d2, e2};
         POINT x, x2;
-        SegmentIntersection(ca, de, &x);
-        SegmentIntersection(ca2, de2, &x2);
-        const POINT mitre[6] = {c, x, d, c2, x2, d2};
+        j.MitrePoints(&x, &x2);
+        const POINT mitre[6] = {j.c, x, j.d, j.c2, x2, j.d2};
         dc->Polygon(mitre, 6);
     } else {
-        const POINT bevel[4] = {c, d, c2, d2};
+        const POINT bevel[4] = {j.c, j.d, j.c2, j.d2};
         dc->Polygon(bevel, 4);
     }
 }
 
 void KVDShade::AddDotRun(KVDiscChain& discs, POINT p, POINT q) const
 {
-    if (!discs.Reaches(p, q))
-        return;  // every disc of the run would be dropped
-    while (discs.IsFar(p, q)) {
-        const POINT m = Midpoint(p, q);
-        AddDotRun(discs, p, m);
-        p = m;
-    }
-    discs.Add(p);
+    stroke::AddDotRun(discs, p, q);
 }
 
 void KVDShade::AddDashedDotRun(KVDiscChain& discs, POINT p, POINT q, LONG* counter) const
 {
-    const stroke::RunSteps run(p, q);
-    if (run.n == 0)
-        return;
-    if (run.n > stroke::kLongestRun) {
-        const POINT m = Midpoint(p, q);
-        AddDashedDotRun(discs, p, m, counter);
-        AddDashedDotRun(discs, m, q, counter);
-        return;
-    }
-    const int64_t counted = *counter, unitSteps = StepsPerUnit();
-    stroke::WalkStretches(
-        run, 0, run.n, [&](POINT a, POINT b) { return discs.Reaches(a, b); },
-        [&](int64_t i0, int64_t i1) {
-            for (int64_t i = i0; i < i1; ++i)
-                if (IsDashOn(static_cast<LONG>((counted + i + 1) / unitSteps), DashMode::Dot))
-                    discs.Add(run.At(i));
-        },
-        [](int64_t, int64_t) {});
-    *counter = static_cast<LONG>(counted + run.n);
+    stroke::ForEachCountableRun(p, q, [&](const stroke::RunSteps& run) {
+        const int64_t counted = *counter, unitSteps = StepsPerUnit();
+        stroke::ForEachReachingStep(run, discs, [&](int64_t i) {
+            if (IsDashOn(static_cast<LONG>((counted + i + 1) / unitSteps), DashMode::Dot))
+                discs.Add(run.At(i));
+        });
+        *counter = static_cast<LONG>(counted + run.n);
+    });
 }
 
 void KVDShade::StepDashRuns(CDC* dc, POINT p, POINT q, KVDPen::DashRunState* state)
 {
-    const stroke::RunSteps run(p, q);
-    if (run.n == 0)
-        return;
-    if (run.n > stroke::kLongestRun) {
-        const POINT m = Midpoint(p, q);
-        StepDashRuns(dc, p, m, state);
-        StepDashRuns(dc, m, q, state);
-        return;
-    }
-    if (!state->reachKnown) {
-        state->reach.Bound(dc, int64_t{halfWidth} + oddWidth);
-        state->reachKnown = TRUE;
-    }
     const stroke::DashSteps dashes(StepsPerUnit(), [this](int64_t unit) {
         return IsDashOn(static_cast<LONG>(unit), DashMode::Run) != FALSE;
     });
-    bool open = state->open != FALSE;
     // Each dash of a stroke far larger than the device is counted; only those it shows are drawn.
-    stroke::WalkDashes(run, state->reach, dashes, state->counter, open, state->start, [&](POINT from, POINT to) {
-        if (ThickSegmentShows(state->reach, from, to))
-            DrawThickSegment(dc, from, to);
+    stroke::ForEachCountableRun(p, q, [&](const stroke::RunSteps& run) {
+        stroke::StepDashRun(dc, run, *state, int64_t{halfWidth} + oddWidth, dashes, [&](POINT from, POINT to) {
+            if (ThickSegmentShows(state->reach, from, to))
+                DrawThickSegment(dc, from, to);
+        });
     });
-    state->open = open;
-    state->counter = static_cast<LONG>(state->counter + run.n);
 }
 
 void KVDShade::WalkDashes(CDC* dc, const POINT* points, int count, bool closed)
@@ -248,13 +204,7 @@ void KVDShade::DrawOutlinePolyline(CDC* dc, const POINT* points, int count)
 {
     if (!points || count < 2)
         return;
-    DrawThickSegment(dc, points[0], points[1]);
-    if (GetEffectiveWidth(FALSE) > 2)
-        stroke::ForEachCorner(points, count, false, [&](POINT a, POINT v, POINT b) {
-            DrawStrokeJoin(dc, a, v, b);
-        });
-    for (int i = 1; i + 1 < count; ++i)
-        DrawThickSegment(dc, points[i], points[i + 1]);
+    stroke::DrawSolidPieces(*this, dc, points, count, false);
 }
 
 void KVDShade::DrawDashedOutlinePolyline(CDC* dc, const POINT* points, int count)
@@ -272,12 +222,7 @@ void KVDShade::DrawOutlinePolygon(CDC* dc, const POINT* points, int count)
 {
     if (!points || count < 2)
         return;
-    if (GetEffectiveWidth(FALSE) > 2)
-        stroke::ForEachCorner(points, count, true, [&](POINT a, POINT v, POINT b) {
-            DrawStrokeJoin(dc, a, v, b);
-        });
-    for (int i = 0; i < count; ++i)
-        DrawThickSegment(dc, points[i], points[(i + 1) % count]);
+    stroke::DrawSolidPieces(*this, dc, points, count, true);
 }
 
 void KVDShade::DrawDashedOutlinePolygon(CDC* dc, const POINT* points, int count)
@@ -295,11 +240,7 @@ void KVDShade::DrawDotPolyline(CDC* dc, const POINT* points, int count)
 {
     if (!points || count < 2)
         return;
-    KVDiscChain discs = MakeDiscChain();
-    discs.KeepWithin(dc);
-    for (int i = 0; i + 1 < count; ++i)
-        AddDotRun(discs, points[i], points[i + 1]);
-    discs.Paint(dc);
+    PaintDots(dc, points, count, false, false);
 }
 
 void KVDShade::DrawDashedDotPolyline(CDC* dc, const POINT* points, int count)
@@ -310,24 +251,14 @@ void KVDShade::DrawDashedDotPolyline(CDC* dc, const POINT* points, int count)
         DrawDotPolyline(dc, points, count);
         return;
     }
-    LONG counter = 0;
-    KVDiscChain discs = MakeDiscChain();
-    discs.KeepWithin(dc);
-    for (int i = 0; i + 1 < count; ++i)
-        AddDashedDotRun(discs, points[i], points[i + 1], &counter);
-    discs.Paint(dc);
+    PaintDots(dc, points, count, false, true);
 }
 
 void KVDShade::DrawDotPolygon(CDC* dc, const POINT* points, int count)
 {
     if (!points || count < 2)
         return;
-    KVDiscChain discs = MakeDiscChain();
-    discs.KeepWithin(dc);
-    AddDotRun(discs, points[count - 1], points[0]);
-    for (int i = 0; i + 1 < count; ++i)
-        AddDotRun(discs, points[i], points[i + 1]);
-    discs.Paint(dc);
+    PaintDots(dc, points, count, true, false);
 }
 
 void KVDShade::DrawDashedDotPolygon(CDC* dc, const POINT* points, int count)
@@ -338,11 +269,19 @@ void KVDShade::DrawDashedDotPolygon(CDC* dc, const POINT* points, int count)
         DrawDotPolygon(dc, points, count);
         return;
     }
+    PaintDots(dc, points, count, true, true);
+}
+
+void KVDShade::PaintDots(CDC* dc, const POINT* points, int count, bool closed, bool dashed) const
+{
     LONG counter = 0;
     KVDiscChain discs = MakeDiscChain();
     discs.KeepWithin(dc);
-    AddDashedDotRun(discs, points[count - 1], points[0], &counter);
-    for (int i = 0; i + 1 < count; ++i)
-        AddDashedDotRun(discs, points[i], points[i + 1], &counter);
+    stroke::ForEachSide(points, count, closed, [&](POINT p, POINT q) {
+        if (dashed)
+            AddDashedDotRun(discs, p, q, &counter);
+        else
+            AddDotRun(discs, p, q);
+    });
     discs.Paint(dc);
 }

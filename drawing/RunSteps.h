@@ -131,4 +131,52 @@ void WalkDashes(const RunSteps& run, const Reach& reach, const DashSteps<UnitOn>
     WalkStretches(run, 0, run.n, [&](POINT a, POINT b) { return reach.Meets(a, b); }, visit, skip);
 }
 
+// Hands walk(run) the pixel steps from p to q in order, in runs short enough to count one by one:
+// a longer run is halved first, as often as it takes.
+template <class Walk>
+void ForEachCountableRun(POINT p, POINT q, const Walk& walk)
+{
+    const RunSteps run(p, q);
+    if (run.n == 0)
+        return;
+    if (run.n > kLongestRun) {
+        const POINT m = Midpoint(p, q);
+        ForEachCountableRun(p, m, walk);
+        ForEachCountableRun(m, q, walk);
+        return;
+    }
+    walk(run);
+}
+
+// Steps i of the run, in order, whose stretch the disc chain can still show: visit(i).
+template <class Discs, class Visit>
+void ForEachReachingStep(const RunSteps& run, Discs& discs, const Visit& visit)
+{
+    WalkStretches(
+        run, 0, run.n, [&](POINT a, POINT b) { return discs.Reaches(a, b); },
+        [&](int64_t i0, int64_t i1) {
+            for (int64_t i = i0; i < i1; ++i)
+                visit(i);
+        },
+        [](int64_t, int64_t) {});
+}
+
+// The dashes along one run, going on from where the state of the dashed stroke stands (whether a
+// dash is open, where it began, the steps counted); a dash still open at the run's end stays open.
+// The first run finds the part of the device the stroke can reach, margin past its centre line.
+// close(from, to) paints each dash the walk closes.
+template <class State, class UnitOn, class Close>
+void StepDashRun(CDC* dc, const RunSteps& run, State& state, int64_t margin,
+                 const DashSteps<UnitOn>& dashes, const Close& close)
+{
+    if (!state.reachKnown) {
+        state.reach.Bound(dc, margin);
+        state.reachKnown = TRUE;
+    }
+    bool open = state.open != FALSE;
+    WalkDashes(run, state.reach, dashes, state.counter, open, state.start, close);
+    state.open = open;
+    state.counter = static_cast<LONG>(state.counter + run.n);
+}
+
 }  // namespace stroke

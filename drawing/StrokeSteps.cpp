@@ -16,6 +16,24 @@ bool IsFar(POINT p, POINT q)
            std::llabs(static_cast<int64_t>(q.y) - p.y) > 1;
 }
 
+JoinEdges::JoinEdges(POINT prev, POINT vertex, POINT next, LONG h, LONG g)
+{
+    LineAngle(prev.x, prev.y, vertex.x, vertex.y, &in);
+    LineAngle(vertex.x, vertex.y, next.x, next.y, &out);
+    EdgePoints(prev, in, h, g, &a, &a2);
+    EdgePoints(vertex, in, h, g, &c, &c2);
+    EdgePoints(vertex, out, h, g, &d, &d2);
+    EdgePoints(next, out, h, g, &e, &e2);
+}
+
+void JoinEdges::MitrePoints(POINT* x, POINT* x2) const
+{
+    const POINT ca[2] = {c, a}, de[2] = {d, e};
+    const POINT ca2[2] = {c2, a2}, de2[2] = {d2, e2};
+    SegmentIntersection(ca, de, x);
+    SegmentIntersection(ca2, de2, x2);
+}
+
 POINT Midpoint(POINT p, POINT q)
 {
     return {static_cast<LONG>((static_cast<int64_t>(p.x) + q.x) / 2),

@@ -37,6 +37,67 @@ void ForEachCorner(const POINT* points, int count, bool closed, Join&& join)
     }
 }
 
+// The pieces of a solid stroke in the order they are painted, by the stroker's DrawThickSegment
+// and DrawStrokeJoin: a polyline's first segment, its corners, then its other segments; a
+// polygon's corners, then its sides, the last one back to the first point. Only a stroke wider
+// than two pixels gets corners.
+template <class Stroker>
+void DrawSolidPieces(Stroker& stroker, CDC* dc, const POINT* points, int count, bool closed)
+{
+    const bool joins = stroker.GetEffectiveWidth(FALSE) > 2;
+    if (!closed)
+        stroker.DrawThickSegment(dc, points[0], points[1]);
+    if (joins)
+        ForEachCorner(points, count, closed, [&](POINT a, POINT v, POINT b) {
+            stroker.DrawStrokeJoin(dc, a, v, b);
+        });
+    if (closed) {
+        for (int i = 0; i < count; ++i)
+            stroker.DrawThickSegment(dc, points[i], points[(i + 1) % count]);
+    } else {
+        for (int i = 1; i + 1 < count; ++i)
+            stroker.DrawThickSegment(dc, points[i], points[i + 1]);
+    }
+}
+
+// side(p, q) for every side of a polyline or (closed) a polygon, a polygon's side from its last
+// point back to the first one first.
+template <class Side>
+void ForEachSide(const POINT* points, int count, bool closed, Side&& side)
+{
+    if (closed)
+        side(points[count - 1], points[0]);
+    for (int i = 0; i + 1 < count; ++i)
+        side(points[i], points[i + 1]);
+}
+
+// A disc at every pixel step from p towards q (not at q), added to the chain: a run too far
+// apart for one step is halved until its steps are single pixels.
+template <class Discs>
+void AddDotRun(Discs& discs, POINT p, POINT q)
+{
+    if (!discs.Reaches(p, q))
+        return;  // every disc of the run would be dropped
+    while (discs.IsFar(p, q)) {
+        const POINT m = Midpoint(p, q);
+        AddDotRun(discs, p, m);
+        p = m;
+    }
+    discs.Add(p);
+}
+
+// The edge points about a corner of a thick stroke, h above and h + g below its centre line:
+// at prev (a, a2) and at vertex (c, c2) along the side coming in, at vertex (d, d2) and at next
+// (e, e2) along the side going out, with the two sides' directions.
+struct JoinEdges {
+    JoinEdges(POINT prev, POINT vertex, POINT next, LONG h, LONG g);
+    // Where the upper (x) and the lower (x2) edges of the two sides meet.
+    void MitrePoints(POINT* x, POINT* x2) const;
+
+    double in = 0, out = 0;
+    POINT a{}, a2{}, c{}, c2{}, d{}, d2{}, e{}, e2{};
+};
+
 // Walks a dashed polyline or polygon side by side. side(prev, cur) steps the dash runs along one
 // side into state; a dash still open at its end is painted to that corner (piece(start, corner)),
 // joined round it when joins is set and the line goes on, and started again there; the dash open
