@@ -1,15 +1,8 @@
 # Helpers shared by the folder CMakeLists.
 
-# The folders whose code calls each other in a cycle (the model holds tables, drawing objects and
-# pictures; layout, editing and the shell call the model and the model calls them back). Their
-# sources make one library target, melvar_core; each folder's name stays an alias of it, so the
-# folders still show who owns what and a link line names each library once.
-set(MELVAR_CORE_FOLDERS docmodel layout app editing undo tables drawing objedit autoshapes imaging
-    legacy filters_hwp filters_word)
-
 # melvar_library(name DIR dir [LIBS ...] [SOURCES ...]): a static library of every .cpp in dir
-# (not recursive) and the extra sources; for a folder of the cycle, those sources join
-# melvar_core. Globbing keeps the folder's list of sources in one place: the folder itself.
+# (not recursive) and the extra sources, linked to the libraries below it in the layer order.
+# Globbing keeps the folder's list of sources in one place: the folder itself.
 function(melvar_library name)
     cmake_parse_arguments(ARG "" "DIR" "LIBS;SOURCES" ${ARGN})
     if(NOT ARG_DIR)
@@ -17,16 +10,6 @@ function(melvar_library name)
     endif()
     file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
     list(APPEND sources ${ARG_SOURCES})
-    if(name IN_LIST MELVAR_CORE_FOLDERS)
-        target_sources(melvar_core PRIVATE ${sources})
-        set(libs ${ARG_LIBS})
-        if(libs)
-            list(REMOVE_ITEM libs ${MELVAR_CORE_FOLDERS})
-        endif()
-        target_link_libraries(melvar_core PUBLIC ${libs})
-        add_library(${name} ALIAS melvar_core)
-        return()
-    endif()
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
