@@ -51,8 +51,6 @@ IMPLEMENT_DYNCREATE(CKivView, CView)
 
 void SetLastPointerPoint(POINT point);
 
-BYTE g_pointerOperation = 0;
-BYTE g_keyInputRunning = 0;
 CKivView* g_activeView = nullptr;
 CKivView* g_lastClickedView = nullptr;
 
@@ -84,15 +82,18 @@ LONG MillimetreTwips() { return MulDiv(1, 14400, 254); }
 
 void InstallViewServices()
 {
-    ViewPaintServices().paintRectNow = [](CKivView* v, KVPage* page, const RECT& rect) { v->PaintRectNow(page, rect); };
-    ViewPaintServices().invalidatePageRect = [](CKivView* v, KVPage* page, const RECT& rect) {
-        v->InvalidatePageRect(page, rect);
+    // The port the layers below hold is always this view.
+    ViewPaintServices().paintRectNow = [](KVViewPort* v, KVPage* page, const RECT& rect) {
+        static_cast<CKivView*>(v)->PaintRectNow(page, rect);
     };
-    ViewDCServices().getViewDC = [](CKivView* v) -> CDC* {
+    ViewPaintServices().invalidatePageRect = [](KVViewPort* v, KVPage* page, const RECT& rect) {
+        static_cast<CKivView*>(v)->InvalidatePageRect(page, rect);
+    };
+    ViewDCServices().getViewDC = [](KVViewPort* v) -> CDC* {
         v->PrepareViewDC();
         return v->GetViewDC();
     };
-    ViewDCServices().releaseViewDC = [](CKivView* v, CDC*) { v->ReleaseViewDC(); };
+    ViewDCServices().releaseViewDC = [](KVViewPort* v, CDC*) { v->ReleaseViewDC(); };
 }
 }  // namespace
 
@@ -143,7 +144,6 @@ CKivView::~CKivView()
         m_memDC.SelectObject(m_oldBitmap);
 }
 
-CKivDoc* CKivView::GetDocument() const { return dynamic_cast<CKivDoc*>(m_pDocument); }
 KVCaret* CKivView::GetCaret() const { return m_kivOp ? m_kivOp->m_caret : nullptr; }
 
 CKivView* CKivView::FromDocument(CKivDoc* doc)

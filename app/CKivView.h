@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "docmodel/KVViewPort.h"
 #include "docmodel/LiveLines.h"
+#include "docmodel/ProcessFlags.h"
 #include "platform/base/CString.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiObjects.h"
@@ -19,13 +21,6 @@ class KVCaret;
 class KVKivOp;
 struct KVPointerEvent;
 class CMainFrame;
-
-namespace view_mode {
-inline constexpr LONG kEdit = 0;
-inline constexpr LONG kSelect = 1;
-inline constexpr LONG kView = 2;
-inline constexpr LONG kTextView = 3;
-}  // namespace view_mode
 
 // The context menus (menu resources), by what is selected or under the caret.
 namespace context_menu {
@@ -138,19 +133,16 @@ public:
     LONG m_savedInputMode = 1;
 };
 
-class CKivView : public CView {
+class CKivView : public KVViewPort {
     DECLARE_DYNCREATE(CKivView)
 
 public:
     CKivView();
     ~CKivView() override;
 
-    CKivDoc* GetDocument() const;
-    KVKivOp* GetKivOp() const { return m_kivOp.get(); }
-    // The cursor a pointer at (x, y) of the client area shows with no button held, for a drag of
-    // selected objects that has left this view (drag: the drag's own pointer event).
-    void SetCursorForPoint(int x, int y, const KVPointerEvent& drag);
-    KVCaret* GetCaret() const;
+    KVKivOp* GetKivOp() const override { return m_kivOp.get(); }
+    void SetCursorForPoint(int x, int y, const KVPointerEvent& drag) override;
+    KVCaret* GetCaret() const override;
     // The view showing the document, or null.
     static CKivView* FromDocument(CKivDoc* doc);
     // How often the view's window class has been registered (once per process).
@@ -180,10 +172,9 @@ public:
     // Painting.
     void OnDraw(CDC* target) override;
     void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) override;
-    void PrepareViewDC();
-    CDC* GetViewDC();
-    int ReleaseViewDC() { return 1; }
-    void InvalidateDocRect(const RECT* rect, BOOL erase);
+    void PrepareViewDC() override;
+    CDC* GetViewDC() override;
+    void InvalidateDocRect(const RECT* rect, BOOL erase) override;
     void PaintRectNow(class KVPage* page, const RECT& pageRect);
     void InvalidatePageRect(class KVPage* page, const RECT& pageRect);
     // The paint the window waits for, done now, when it is for the lines' area just asked for
@@ -236,20 +227,15 @@ public:
     void OnGridSettings();
     int SetZoom(LONG zoomX, LONG zoomY, LONG scaleX, LONG scaleY);
     LONG GetFitBodyWidthZoom();
-    void RecomputeZoom();
-    void UpdateScrollBars(int which);
-    void KeepAnchorAfterZoom();
+    void RecomputeZoom() override;
+    void UpdateScrollBars(int which) override;
+    void KeepAnchorAfterZoom() override;
     // Scrolls so that the document point (twips) is in the middle of the client area.
     void CenterViewOn(LONG x, LONG y);
     void UpdateVisiblePages();
-    // The window as object editing and the trackers see it (app/CKivViewGeometry.cpp): FALSE
-    // with an empty rectangle while the view has no window. The client rectangle is that of the
-    // prepared view DC, in device pixels; the window rectangles are in screen coordinates.
-    BOOL GetViewClientRect(RECT* out) const;
-    BOOL GetViewWindowRect(RECT* out) const;
-    static BOOL GetMainWindowRect(RECT* out);
-    // The scroll limit (twips) of a scroll bar: 0 horizontal, 1 vertical.
-    LONG GetScrollLimit(int bar) const;
+    // The window's rectangles are the port's (docmodel/KVViewPort.cpp); the scroll limit
+    // (app/CKivViewGeometry.cpp) is in twips.
+    LONG GetScrollLimit(int bar) const override;
 
     // Input-method composition in place (app/CKivViewIme.cpp): the unfinished syllable stands in
     // the text as a provisional character, replaced at each keystroke and kept on commit.
@@ -264,7 +250,7 @@ public:
     void CancelImeComposition();
     void ClearImeState() { m_imeComposing = 0; }
     void SetInputLanguage(HKL layout, LPCTSTR fontName, int codePage);
-    void MoveImeWindowToCaret();
+    void MoveImeWindowToCaret() override;
     // The underline of a Japanese or Chinese composition shown in place (app/CKivViewImeUnderline.cpp),
     // painted over the pages; a Korean syllable gets none. Offsets count from the composition's
     // first character.
@@ -280,7 +266,7 @@ public:
 
     // Scrolling (app/CKivViewScroll.cpp): by pixels with the 8-pixel horizontal steps, and the
     // wheel.
-    void OnScrollBy(LONG dx, LONG dy, BOOL doScroll);
+    void OnScrollBy(LONG dx, LONG dy, BOOL doScroll) override;
     // The lowest and highest scroll origin of an axis (0 horizontal, 1 vertical), in twips.
     void GetScrollOriginLimits(int axis, LONG* low, LONG* high) const;
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
@@ -291,13 +277,13 @@ public:
     // Painting and scrolling put off while an undo group is replayed
     // (app/CKivViewDeferredRedraw.cpp): immediate page paints are skipped, a scroll to the text is
     // remembered, and the end scrolls to the caret and repaints the whole view once.
-    void BeginDeferredRedraw();
-    void EndDeferredRedraw();
-    BOOL IsRedrawDeferred() const { return m_redrawDeferred > 0; }
-    void DeferScrollToCaret(int placement);
+    void BeginDeferredRedraw() override;
+    void EndDeferredRedraw() override;
+    BOOL IsRedrawDeferred() const override { return m_redrawDeferred > 0; }
+    void DeferScrollToCaret(int placement) override;
 
     // The animation timer.
-    void StartAnimationTimer(BOOL force);
+    void StartAnimationTimer(BOOL force) override;
     void StopAnimationTimer();
     int StepAnimatedPictures();
     void InvalidateAnimatedFrames();
@@ -601,11 +587,10 @@ public:
     // The tool dispatcher of 5000-5499 and the tool switches.
     void OnToolRange(UINT id);
     void OnUpdateToolRange(CCmdUI* ui);
-    void SetSelectTool();
-    void SetTextTool(BOOL showCaret);
-    void SetTextFrameTool();
-    // Tool 0 takes the last drawing tool, the rectangle when none was chosen yet.
-    void SetDrawingTool(SHORT tool);
+    void SetSelectTool() override;
+    void SetTextTool(BOOL showCaret) override;
+    void SetTextFrameTool() override;
+    void SetDrawingTool(SHORT tool) override;
     bool ShapeToolLocked() const;
     void SetPointerState(SHORT state);
     void OnNoEffect();
@@ -614,7 +599,7 @@ public:
 
     // ---- end of the command families ----
 
-    LONG m_mode = view_mode::kEdit;
+    // m_mode and m_toolLock are the port's.
     LONG m_previousMode = view_mode::kEdit;
     LONG m_zoom[2] = {100, 100};
     LONG m_scale[2] = {100, 100};
@@ -622,15 +607,13 @@ public:
     // The scroll origin (twips) at which the page offsets were last taken as the base, per axis.
     LONG m_savedOrigin[2] = {0, 0};
     BOOL m_savedOriginKept[2] = {FALSE, FALSE};
-    BYTE m_toolLock = 0;
     LONG m_timerRunning = 0;
     POINT m_dragPoint{};
     CKivEdit m_hiddenEdit;
     CString m_compositionBuffer;
 
-    // Input-method state: the input kind (0 other, 1 Traditional Chinese, 2 Japanese, 3 Korean,
-    // 4 Simplified Chinese), the composition read last and the provisional text shown for it.
-    LONG m_imeInputKind = 3;
+    // Input-method state: the input kind (the port's m_imeInputKind), the composition read last
+    // and the provisional text shown for it (its start and end are the port's).
     LONG m_imePreviousKind = -1;
     LONG m_imeLanguage = 1042;
     LONG m_imeComposing = 0;
@@ -643,10 +626,6 @@ public:
     LONG m_imeClauseCount = 0;     // offsets read, one more than the clauses
     LONG m_imeCursorPos = 0;
     LONG m_imeProvisionalLength = 0;
-    // Where the shown composition starts; null once that line is deleted or rebuilt.
-    KVLineRef m_imeProvisionalLine;
-    LONG m_imeProvisionalStart = 0;
-    LONG m_imeProvisionalEnd = 0;
     // The conversion mode state: -1 unknown; Japanese 0-5 by kJapaneseModeBits, Simplified
     // Chinese 0 Latin, 1 native, with its keyboard (4, 5) and shape (2 full, 3 half) states.
     LONG m_imeModeState = -1;
@@ -708,9 +687,8 @@ LONG ChooseFitZoom(LONG a, LONG b, BOOL heightFit);
 // The zoom that fits perRow pages of the width (twips) with their gaps into the client width.
 LONG ComputeFitPagesPerRowZoom(LONG clientTwips, int perRow, LONG pageWidth);
 
-// Process-wide state of the view's routing.
+// Process-wide state of the view's routing (g_pointerOperation and g_keyInputRunning are
+// docmodel/ProcessFlags.h's).
 extern BYTE g_contextMenusEnabled;  // 1: the view offers context menus
-extern BYTE g_pointerOperation;  // a pointer operation runs its modal loop
-extern BYTE g_keyInputRunning;   // a key or character is being passed to the editing
 extern CKivView* g_activeView;
 extern CKivView* g_lastClickedView;

@@ -10,28 +10,6 @@
 #include "platform/base/Geometry.h"
 #include "platform/ui/CWinApp.h"
 
-namespace {
-BOOL WindowRect(const CWnd* window, RECT* out, bool client)
-{
-    if (!out)
-        return FALSE;
-    SetRectEmpty(out);
-    if (!window || !window->m_hWnd)
-        return FALSE;
-    if (client)
-        window->GetClientRect(out);
-    else
-        window->GetWindowRect(out);
-    return TRUE;
-}
-}  // namespace
-
-BOOL CKivView::GetViewClientRect(RECT* out) const { return WindowRect(this, out, true); }
-
-BOOL CKivView::GetViewWindowRect(RECT* out) const { return WindowRect(this, out, false); }
-
-BOOL CKivView::GetMainWindowRect(RECT* out) { return WindowRect(AfxGetMainWnd(), out, false); }
-
 LONG CKivView::GetScrollLimit(int bar) const
 {
     KVKivOp* op = m_kivOp.get();

@@ -96,7 +96,7 @@ inline constexpr int kAllDocuments = 25;
 inline constexpr int kOlderVersion56 = 28;
 }  // namespace kivdoc_formats
 
-class CKivView;
+class KVViewPort;
 
 class CKivDoc : public CDocument {
     DECLARE_DYNCREATE(CKivDoc)
@@ -337,7 +337,7 @@ public:
 
     // The view that shows the document: the one bound to its edit context while that view is
     // among the document's views, else its first view; null without one.
-    CKivView* GetActiveKivView() const;
+    KVViewPort* GetActiveKivView() const;
     // Set while a converted document is repaired and laid out.
     BOOL m_layoutInProgress = FALSE;
 
@@ -393,9 +393,9 @@ public:
     void InvalidateView();
     void InvalidateFrame(KVFrame* frame);
     void InvalidateSelectionSet(KVSelectionSet* selection);
-    void InvalidateLines(KVLine* first, KVLine* last, BYTE flags, CKivView* view);
-    void RedrawLines(KVLine* first, KVLine* last, BYTE flags, CKivView* view);
-    void RelayoutAndRedraw(KVLine* first, KVLine* last, BYTE flags, CKivView* view);
+    void InvalidateLines(KVLine* first, KVLine* last, BYTE flags, KVViewPort* view);
+    void RedrawLines(KVLine* first, KVLine* last, BYTE flags, KVViewPort* view);
+    void RelayoutAndRedraw(KVLine* first, KVLine* last, BYTE flags, KVViewPort* view);
     // After an edit changed the nodes of line .. endLine: they are laid out again and shown, and
     // the holder around them follows its new size (editing/RelayoutAfterEdit.cpp). editKind is an
     // edit_kind value (editing/KVCaret.h), redrawFlags redraw_flag bits.

@@ -5,7 +5,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/InstalledFontTables.h"
 #include "docmodel/KFCache.h"
@@ -20,6 +19,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVStyleAttArray.h"
+#include "docmodel/KVViewPort.h"
 #include "imaging/KVImgStack.h"
 #include "layout/LayoutSettings.h"
 
@@ -160,7 +160,7 @@ void CKivDoc::RefreshLayoutState(int how)
     KVPageArray* pages = GetPageArray();
     if (!pages || !m_kivOp)
         return;
-    CKivView* view = GetActiveKivView();
+    KVViewPort* view = GetActiveKivView();
     KVKivOp* shown = view && view->GetKivOp() ? view->GetKivOp() : nullptr;
     if (shown)
         m_kivOp->CopyFrom(*shown);

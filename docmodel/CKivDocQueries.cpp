@@ -4,22 +4,22 @@
 
 #include "app/CPresentObj.h"
 #include "app/CPresentPage.h"
-#include "app/CKivView.h"
 #include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVBulletArray.h"
 #include "docmodel/KVFontArray.h"
-#include "docmodel/KVKivOp.h"
 #include "docmodel/KVFormInfo.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
+#include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/KVViewPort.h"
 #include "editing/KVCaret.h"
 #include "imaging/KVImgObj.h"
 
@@ -133,7 +133,7 @@ BOOL CKivDoc::GetVisiblePageRange(int* first, int* last) const
     } else {
         bool any = false;
         for (CView* view : views) {
-            auto* kivView = dynamic_cast<CKivView*>(view);
+            auto* kivView = dynamic_cast<KVViewPort*>(view);
             const KVKivOp* op = kivView ? kivView->GetKivOp() : nullptr;
             if (!op)
                 continue;

@@ -1,10 +1,10 @@
 // The routing of a save by the format of its target.
 #include <vector>
 
-#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVTextWriter.h"
+#include "docmodel/KVViewPort.h"
 #include "docmodel/MessageBoxes.h"
 #include "editing/ActiveDocument.h"
 #include "editing/FileNameServices.h"
@@ -126,7 +126,7 @@ BOOL CKivDoc::ExportThroughNativeFile(LPCTSTR path, int formatCode)
     const CString temp = temporary.Make(u"kiv");
     // The exporters read the pages as they are stored: text still waiting for layout is laid
     // out first while a view shows the document.
-    if (CKivView* view = GetActiveKivView(); view && view->GetKivOp()) {
+    if (KVViewPort* view = GetActiveKivView(); view && view->GetKivOp()) {
         KVReflowWalker walker;
         walker.Run(this);
         view->GetKivOp()->ReflowToPage(GetPageCount(), FALSE);

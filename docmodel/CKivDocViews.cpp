@@ -1,17 +1,17 @@
 // The document's views as the model sees them: the view that shows it, and the selections of
 // views that name the document's frames.
-#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVKivOp.h"
+#include "docmodel/KVViewPort.h"
 
-CKivView* CKivDoc::GetActiveKivView() const
+KVViewPort* CKivDoc::GetActiveKivView() const
 {
     // The context's view pointer is trusted only while that view is still among the document's
     // views: a view that went is no longer listed, and only listed views are looked at.
-    const CKivView* bound = m_kivOp ? m_kivOp->m_view : nullptr;
-    CKivView* first = nullptr;
+    const KVViewPort* bound = m_kivOp ? m_kivOp->m_view : nullptr;
+    KVViewPort* first = nullptr;
     for (CView* view : m_viewList) {
-        auto* kivView = dynamic_cast<CKivView*>(view);
+        auto* kivView = dynamic_cast<KVViewPort*>(view);
         if (kivView && kivView == bound)
             return kivView;
         if (kivView && !first)
@@ -27,6 +27,6 @@ void CKivDoc::EmptySelections()
     if (m_kivOp)
         m_kivOp->EmptyOwnedSelections();
     for (CView* view : m_viewList)
-        if (auto* kivView = dynamic_cast<CKivView*>(view); kivView && kivView->GetKivOp())
+        if (auto* kivView = dynamic_cast<KVViewPort*>(view); kivView && kivView->GetKivOp())
             kivView->GetKivOp()->EmptyOwnedSelections();
 }

@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/CKivView.h"
 #include "app/ViewEnvironment.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
 #include "docmodel/KVParaAttArray.h"
+#include "docmodel/KVRecordScope.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextAttArray.h"
-#include "docmodel/KVPageArray.h"
-#include "docmodel/KVRecordScope.h"
+#include "docmodel/KVViewPort.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/MulDiv.h"
 

@@ -24,7 +24,7 @@ class KVLine;
 class KVFrame;
 class CDC;
 class CKivDoc;
-class CKivView;
+class KVViewPort;
 class KVBulletArray;
 class KVCaret;
 class KVContents;
@@ -137,9 +137,9 @@ public:
     // The object (of the text of line when null) moves from its place in the text to the drop
     // position as a character; one undo step, or the record being replayed rewritten.
     int DropObjectIntoText(KVLine* line, KVFrame* object, class KVUndoDrop* replay = nullptr);
-    void DrawDropMarker(CKivView* view, KVLine* line, int offset);
+    void DrawDropMarker(KVViewPort* view, KVLine* line, int offset);
     void EraseDropMarker();
-    void TrackDropMarker(CKivView* view, POINT point);
+    void TrackDropMarker(KVViewPort* view, POINT point);
 
     // Text selection by the pointer (editing/PointerSelection.cpp); points are device pixels.
     void BeginPointerSelection(CDC* dc, POINT point);
@@ -158,7 +158,7 @@ public:
 
     // Bound objects, not owned.
     CKivDoc* m_document = nullptr;
-    CKivView* m_view = nullptr;
+    KVViewPort* m_view = nullptr;
     // Lays the document out from its first pending page up to the page number (layout/).
     void ReflowToPage(int pageNumber, BOOL withinHolder);
     // The page being worked on: the page of the first selected object or of the caret's frame,

@@ -14,3 +14,7 @@ inline BYTE g_internalEdit = 0;
 // Set while input is held back (a busy marker besides the document's own): the tool items are
 // left untouched, the glyph-style items disabled and the alignment commands refused.
 inline BYTE g_inputSuspended = 0;
+// Set while a pointer operation runs its modal loop.
+inline BYTE g_pointerOperation = 0;
+// Set while a key or character is being passed to the editing.
+inline BYTE g_keyInputRunning = 0;

@@ -2,7 +2,6 @@
 // attribute typed text gets.
 #include <algorithm>
 
-#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
@@ -12,6 +11,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVViewPort.h"
 #include "docmodel/ProcessFlags.h"
 #include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
@@ -28,7 +28,7 @@
 namespace {
 CKivDoc* DocOf(const KVCaret& caret) { return caret.m_context ? caret.m_context->m_document : nullptr; }
 
-CKivView* ViewOf(const KVCaret& caret) { return caret.m_context ? caret.m_context->m_view : nullptr; }
+KVViewPort* ViewOf(const KVCaret& caret) { return caret.m_context ? caret.m_context->m_view : nullptr; }
 
 bool IsPlaced(const KVLine* line) { return line && line->m_position != KVLine::kUnplaced; }
 
@@ -37,7 +37,7 @@ constexpr BYTE kCellsSelected = 1;
 
 void KVCaret::Update()
 {
-    CKivView* view = ViewOf(*this);
+    KVViewPort* view = ViewOf(*this);
     CKivDoc* doc = DocOf(*this);
     // While an undo group is replayed the caret is shown once, after its last record.
     if (!view || !doc || g_documentBusy || !view->m_hWnd || view->IsRedrawDeferred())
@@ -66,7 +66,7 @@ void KVCaret::Update()
 
 void KVCaret::Hide()
 {
-    CKivView* view = ViewOf(*this);
+    KVViewPort* view = ViewOf(*this);
     if (!m_systemCaretShown || !view)
         return;
     view->HideCaret();

@@ -3,7 +3,6 @@
 // and character groups, and the numbering level by key.
 #include <algorithm>
 
-#include "app/CKivView.h"
 #include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
@@ -15,6 +14,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVViewPort.h"
 #include "docmodel/ProcessFlags.h"
 #include "editing/CaretSupport.h"
 #include "editing/KVCaret.h"

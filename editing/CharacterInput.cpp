@@ -4,7 +4,6 @@
 // which records the typing for undo.
 #include <algorithm>
 
-#include "app/CKivView.h"
 #include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
@@ -16,6 +15,7 @@
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVStyleAttArray.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVViewPort.h"
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/ProcessFlags.h"
 #include "editing/CaretSupport.h"
@@ -85,7 +85,7 @@ void MoveCaretBehindParagraphMark(KVCaret& caret)
     const int end = GetLineTextStart(line) + CountMarkText(line);
     if (end == GetLineTextStart(line) || caret.m_offset >= end)
         return;
-    CKivView* view = caret.m_context ? caret.m_context->m_view : nullptr;
+    KVViewPort* view = caret.m_context ? caret.m_context->m_view : nullptr;
     if (view && view->m_imeProvisionalLine.Get() == line && view->m_imeProvisionalStart == caret.m_offset &&
         view->m_imeProvisionalEnd == view->m_imeProvisionalStart)
         view->m_imeProvisionalStart = view->m_imeProvisionalEnd = end;

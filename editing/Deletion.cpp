@@ -2,7 +2,6 @@
 // deletions, and the trimming of provisional input-method text.
 #include <algorithm>
 
-#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
@@ -11,6 +10,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVViewPort.h"
 #include "docmodel/LiveLines.h"
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/ProcessFlags.h"
@@ -20,6 +20,7 @@
 #include "editing/TextFlow.h"
 #include "editing/TypingNumbering.h"
 #include "layout/LayoutSettings.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/MessageBox.h"
 #include "tables/CTableCell.h"
 #include "tables/TableParts.h"

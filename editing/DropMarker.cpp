@@ -3,12 +3,12 @@
 // land, so that drawing it again at the same place removes it.
 #include <algorithm>
 
-#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVPage.h"
+#include "docmodel/KVViewPort.h"
 #include "editing/DropMarker.h"
 #include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
@@ -42,7 +42,7 @@ BOOL DropMarkerSegment(CKivDoc* doc, KVLine* line, int offset, RECT* segment)
     return TRUE;
 }
 
-void KVKivOp::DrawDropMarker(CKivView* view, KVLine* line, int offset)
+void KVKivOp::DrawDropMarker(KVViewPort* view, KVLine* line, int offset)
 {
     RECT segment{};
     if (!view || !DropMarkerSegment(m_document, line, offset, &segment))
@@ -89,7 +89,7 @@ BOOL DropPositionAt(KVKivOp& op, POINT point, KVTextPos& position)
     return HitTestTextPos(op, object, point, position, TRUE, FALSE, TRUE) && position.m_line;
 }
 
-void KVKivOp::TrackDropMarker(CKivView* view, POINT point)
+void KVKivOp::TrackDropMarker(KVViewPort* view, POINT point)
 {
     DropMarkerState& s = DropMarker();
     if (!view || !view->GetDocument() || !m_caret)

@@ -5,13 +5,13 @@
 #include "platform/base/Types.h"
 
 class CKivDoc;
-class CKivView;
+class KVViewPort;
 class KVKivOp;
 class KVLine;
 class KVTextPos;
 
 struct DropMarkerState {
-    CKivView* view = nullptr;
+    KVViewPort* view = nullptr;
     // Null once the line is deleted or rebuilt by layout.
     KVLineRef line;
     WORD offset = 0;

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/CKivView.h"
 #include "dialogs/FindReplaceDialog.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
@@ -13,11 +12,12 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextPosInfo.h"
+#include "docmodel/KVViewPort.h"
 #include "editing/ActiveDocument.h"
 #include "editing/KVCaret.h"
+#include "editing/KVFindReplace.h"
 #include "editing/LineHolder.h"
 #include "editing/NodeScan.h"
-#include "editing/KVFindReplace.h"
 #include "editing/StringHistory.h"
 #include "editing/TextFlow.h"
 #include "layout/TextRunPainting.h"
@@ -165,7 +165,7 @@ void KVFindReplace::InitRange(KVCaret* caret)
     m_origin = m_range.m_start;
 }
 
-void KVFindReplace::RunDialog(KVKivOp* context, CKivView* view)
+void KVFindReplace::RunDialog(KVKivOp* context, KVViewPort* view)
 {
     if (m_dialog) {
         m_dialog->DestroyWindow();

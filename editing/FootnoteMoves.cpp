@@ -10,10 +10,10 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVRunAroundArray.h"
+#include "docmodel/KVViewPort.h"
 #include "editing/LineNodes.h"
 #include "layout/NoteAreas.h"
 #include "layout/PageMadeAgain.h"
-#include "app/CKivView.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
@@ -12,6 +11,7 @@
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVViewPort.h"
 #include "docmodel/MessageBoxes.h"
 #include "editing/KVTextPos.h"
 #include "editing/TextFlow.h"

@@ -11,7 +11,7 @@
 
 class CDialog;
 class CKivDoc;
-class CKivView;
+class KVViewPort;
 class KVCaret;
 class KVKivOp;
 struct KVCharNode;
@@ -47,7 +47,7 @@ public:
     void SetReplaceText(LPCTSTR text);
     void InitRange(KVCaret* caret);
     // Opens the modeless find and replace dialog over the view, or closes it when it is open.
-    void RunDialog(KVKivOp* context, CKivView* view);
+    void RunDialog(KVKivOp* context, KVViewPort* view);
     void UpdateScope() {}
     // 1 found (the range holds the match), 0 none or cancelled, -1 without a search text.
     int FindNext();

@@ -18,9 +18,9 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/KVViewPort.h"
 #include "editing/KVCaret.h"
 #include "editing/PageOperations.h"
-#include "app/CKivView.h"
 #include "undo/KVUndoPageRange.h"
 
 namespace {

@@ -1,14 +1,14 @@
 // The border command on text: the paragraph border dialog over the caret paragraph's border.
-#include "app/CKivView.h"
-#include "platform/ui/MessageBox.h"
 #include "dialogs/CDlgParaBorder.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVParaAttArray.h"
+#include "docmodel/KVViewPort.h"
 #include "editing/KVCaret.h"
 #include "editing/ParaAttChanges.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/MessageBox.h"
 
 int KVKivOp::EditParaBorders()
 {

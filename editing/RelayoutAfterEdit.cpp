@@ -1,11 +1,11 @@
 // The one call every text edit, undo and redo makes after it changed the nodes of some lines:
 // the lines are laid out again and shown, and the holders around them follow their new size.
-#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVViewPort.h"
 #include "editing/KVCaret.h"
 #include "editing/LineNodes.h"
 #include "editing/TextFlow.h"
@@ -34,7 +34,7 @@ void CKivDoc::RelayoutAfterEdit(KVLine* line, KVLine* endLine, int editKind, BYT
     if (!holder)
         return;
     (void)editKind;
-    CKivView* view = context ? context->m_view : nullptr;
+    KVViewPort* view = context ? context->m_view : nullptr;
     // The edited line may have lost every node; the layout starts from the next one that has some.
     KVLine* start = line;
     while (start && start->GetNodeCount() == 0 && start->m_pOwner && start->m_pOwner->GetNext(start))

@@ -11,13 +11,13 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextWrap.h"
+#include "docmodel/KVViewPort.h"
 #include "docmodel/LiveLines.h"
 #include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "editing/ViewPainting.h"
 #include "layout/LayoutSettings.h"
 #include "objedit/KVCoordinateMapping.h"
-#include "app/CKivView.h"
 #include "platform/gdi/CDC.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
@@ -87,7 +87,7 @@ void InvalidateArea(CKivDoc* doc, const HolderArea& area, BYTE flags, bool endsH
 {
     KVFrame* holder = area.holder;
     KVPage* page = holder ? GetHolderPage(holder) : nullptr;
-    CKivView* shown = doc->m_kivOp ? doc->m_kivOp->m_view : nullptr;
+    KVViewPort* shown = doc->m_kivOp ? doc->m_kivOp->m_view : nullptr;
     if (!(flags & redraw_flag::kLinesAlone) || area.empty || !page || holder->m_kind != frame_kind::kBodyText ||
         (doc->m_flags & kivdoc_flags::kEditingMaster) || doc->m_redrawLocked || !shown) {
         doc->InvalidateView();
@@ -104,7 +104,7 @@ void InvalidateArea(CKivDoc* doc, const HolderArea& area, BYTE flags, bool endsH
         doc->InvalidateView();
 }
 
-void InvalidateAndMaybePaint(CKivDoc* doc, const HolderArea& area, BYTE flags, CKivView* view, bool endsHolder = true)
+void InvalidateAndMaybePaint(CKivDoc* doc, const HolderArea& area, BYTE flags, KVViewPort* view, bool endsHolder = true)
 {
     InvalidateArea(doc, area, flags, endsHolder);
     if ((flags & redraw_flag::kPaintNow) && view && !area.empty && area.holder)
@@ -202,7 +202,7 @@ namespace {
 struct RedrawWalk {
     CKivDoc* doc;
     BYTE flags;
-    CKivView* view;
+    KVViewPort* view;
     bool stopOnKey;
     int linesWalked = 0;
     bool cutShort = false;
@@ -291,7 +291,7 @@ struct RedrawWalk {
 };
 }  // namespace
 
-void CKivDoc::InvalidateLines(KVLine* first, KVLine* last, BYTE flags, CKivView* view)
+void CKivDoc::InvalidateLines(KVLine* first, KVLine* last, BYTE flags, KVViewPort* view)
 {
     if (m_redrawLocked || !IsPlaced(first))
         return;
@@ -302,7 +302,7 @@ void CKivDoc::InvalidateLines(KVLine* first, KVLine* last, BYTE flags, CKivView*
     walk.Run(first, end);
 }
 
-void CKivDoc::RedrawLines(KVLine* first, KVLine* last, BYTE flags, CKivView* view)
+void CKivDoc::RedrawLines(KVLine* first, KVLine* last, BYTE flags, KVViewPort* view)
 {
     if (m_redrawLocked || !IsPlaced(first) || !HolderOf(first))
         return;
@@ -333,7 +333,7 @@ void CKivDoc::RedrawLines(KVLine* first, KVLine* last, BYTE flags, CKivView* vie
     }
 }
 
-void CKivDoc::RelayoutAndRedraw(KVLine* first, KVLine* last, BYTE flags, CKivView* view)
+void CKivDoc::RelayoutAndRedraw(KVLine* first, KVLine* last, BYTE flags, KVViewPort* view)
 {
     if (m_redrawLocked || !IsPlaced(first))
         return;

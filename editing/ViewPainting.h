@@ -6,15 +6,15 @@
 #include "platform/base/Types.h"
 
 class CDC;
-class CKivView;
+class KVViewPort;
 class KVPage;
 
 struct KVViewPaintServices {
-    // CKivView::PaintRectNow: repaints the rectangle (page twips) of the page now.
-    void (*paintRectNow)(CKivView* view, KVPage* page, const RECT& pageRect) = nullptr;
-    // CKivView::InvalidatePageRect: asks for the rectangle (page twips) of the page to be
+    // The view's PaintRectNow: repaints the rectangle (page twips) of the page now.
+    void (*paintRectNow)(KVViewPort* view, KVPage* page, const RECT& pageRect) = nullptr;
+    // The view's InvalidatePageRect: asks for the rectangle (page twips) of the page to be
     // repainted with the next paint.
-    void (*invalidatePageRect)(CKivView* view, KVPage* page, const RECT& pageRect) = nullptr;
+    void (*invalidatePageRect)(KVViewPort* view, KVPage* page, const RECT& pageRect) = nullptr;
 };
 
 inline KVViewPaintServices& ViewPaintServices()
@@ -23,14 +23,14 @@ inline KVViewPaintServices& ViewPaintServices()
     return services;
 }
 
-inline void PaintViewRectNow(CKivView* view, KVPage* page, const RECT& pageRect)
+inline void PaintViewRectNow(KVViewPort* view, KVPage* page, const RECT& pageRect)
 {
     if (view && ViewPaintServices().paintRectNow)
         ViewPaintServices().paintRectNow(view, page, pageRect);
 }
 
 // False when no view takes a rectangle: the caller then repaints the whole view.
-inline bool InvalidateViewPageRect(CKivView* view, KVPage* page, const RECT& pageRect)
+inline bool InvalidateViewPageRect(KVViewPort* view, KVPage* page, const RECT& pageRect)
 {
     if (!view || !page || !ViewPaintServices().invalidatePageRect)
         return false;
@@ -38,10 +38,10 @@ inline bool InvalidateViewPageRect(CKivView* view, KVPage* page, const RECT& pag
     return true;
 }
 
-// CKivView::GetViewDC prepared for drawing, and its release.
+// The view's GetViewDC prepared for drawing, and its release.
 struct KVViewDCServices {
-    CDC* (*getViewDC)(CKivView* view) = nullptr;
-    void (*releaseViewDC)(CKivView* view, CDC* dc) = nullptr;
+    CDC* (*getViewDC)(KVViewPort* view) = nullptr;
+    void (*releaseViewDC)(KVViewPort* view, CDC* dc) = nullptr;
 };
 
 inline KVViewDCServices& ViewDCServices()

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/CKivView.h"
 #include "app/FileOpenDialog.h"
+#include "docmodel/KVViewPort.h"
 #include "docmodel/MessageBoxes.h"
 #include "imaging/codecs/KVDibPalette.h"
 #include "imaging/codecs/PictureKinds.h"
@@ -74,7 +74,7 @@ const CString* KVImageFileDlgInfo::Prompt(CWnd* parent, BOOL openPrompt, BOOL as
         parent->EnableWindow(TRUE);
     if (focusWindow && IsWindow(focusWindow))
         SetFocus(focusWindow);
-    if (auto* view = dynamic_cast<CKivView*>(parent))
+    if (auto* view = dynamic_cast<KVViewPort*>(parent))
         view->SetTextTool(FALSE);
     return ok ? &path : nullptr;
 }

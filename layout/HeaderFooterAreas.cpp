@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
@@ -26,6 +25,7 @@
 #include "docmodel/KVTextWrap.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/KVViewOptions.h"
+#include "docmodel/KVViewPort.h"
 #include "drawing/KVDrawObj.h"
 #include "editing/KVCaret.h"
 #include "layout/LayoutQueries.h"

@@ -3,7 +3,6 @@
 // frames are fitted to their text. Pages that became empty at the end are removed.
 #include <algorithm>
 
-#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
@@ -13,6 +12,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/KVViewPort.h"
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/ProcessFlags.h"
 #include "editing/KVCaret.h"
@@ -46,7 +46,7 @@ bool IsStop(int result)
 // A web page is as tall as its text: the view shown takes the new extent and its scroll bars.
 void UpdateWebExtent(CKivDoc& doc)
 {
-    CKivView* view = doc.GetActiveKivView();
+    KVViewPort* view = doc.GetActiveKivView();
     KVKivOp* op = view ? view->GetKivOp() : nullptr;
     if (op)
         op->UpdateDocExtent(doc.GetPageArray());

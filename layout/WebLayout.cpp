@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -15,6 +14,7 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVPageDef.h"
 #include "docmodel/KVPaperSize.h"
+#include "docmodel/KVViewPort.h"
 #include "editing/KVCaret.h"
 #include "layout/LayoutSettings.h"
 #include "objedit/KVCoordinateMapping.h"

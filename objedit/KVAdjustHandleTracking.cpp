@@ -3,12 +3,12 @@
 // the frame then follows what the shape became.
 #include <algorithm>
 
-#include "app/CKivView.h"
 #include "autoshapes/BlockArrow.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
+#include "docmodel/KVViewPort.h"
 #include "drawing/KVTemplate.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVPageNavigation.h"

@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVCharNode.h"
@@ -15,6 +14,7 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextPosInfo.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/KVViewPort.h"
 #include "docmodel/ProcessFlags.h"
 #include "editing/DropMarker.h"
 #include "editing/KVCaret.h"
@@ -48,13 +48,13 @@ bool InsideClient(const KVKivOp& op, POINT p)
 }
 
 // A point of one view's client area in another's; FALSE when a window is missing.
-bool PointInView(CKivView* from, CKivView* to, POINT& p)
+bool PointInView(KVViewPort* from, KVViewPort* to, POINT& p)
 {
     return from && to && from->GetSafeHwnd() && to->GetSafeHwnd() && ::ClientToScreen(from->GetSafeHwnd(), &p) &&
            ::ScreenToClient(to->GetSafeHwnd(), &p);
 }
 
-void PostViewMessage(CKivView* view, UINT message, WPARAM wParam, LPARAM lParam)
+void PostViewMessage(KVViewPort* view, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (view && view->GetSafeHwnd())
         view->PostMessage(message, wParam, lParam);
@@ -324,12 +324,12 @@ int DropDraggedObject(KVKivOp& op, CDC* dc, KVLine* dropLine, int dropOffset, BO
 }
 }  // namespace
 
-CKivView* ViewFromPoint(const KVKivOp& /*op*/, CKivView* view, POINT point)
+KVViewPort* ViewFromPoint(const KVKivOp& /*op*/, KVViewPort* view, POINT point)
 {
     if (!view || !view->GetSafeHwnd() || !::ClientToScreen(view->GetSafeHwnd(), &point))
         return nullptr;
     for (CWnd* w = CWnd::FromHandle(::WindowFromPoint(point)); w; w = w->GetParent())
-        if (auto* found = dynamic_cast<CKivView*>(w))
+        if (auto* found = dynamic_cast<KVViewPort*>(w))
             return found;
     return nullptr;
 }
@@ -383,7 +383,7 @@ void DragBlockOverView(KVKivOp& op, CDC* dc, POINT point, UINT keys)
     KVTextMouseState& s = TextMouseState();
     const LONG mx = op.m_options.Get(kFitTextWidthOption) == 1 ? 0 : op.m_dpiX / 8;
     const LONG my = op.m_dpiY / 8;
-    CKivView* target = ViewFromPoint(op, op.m_view, point);
+    KVViewPort* target = ViewFromPoint(op, op.m_view, point);
     const bool inView = InsideClient(op, point);
     if (!inView)
         op.EraseDropMarker();
@@ -423,7 +423,7 @@ void DragBlockOverView(KVKivOp& op, CDC* dc, POINT point, UINT keys)
 void DropBlockAtPointer(KVKivOp& op, CDC* dc, POINT point, UINT keys)
 {
     KVTextMouseState& s = TextMouseState();
-    CKivView* target = ViewFromPoint(op, op.m_view, point);
+    KVViewPort* target = ViewFromPoint(op, op.m_view, point);
     if (!target || (target == op.m_view && !InsideClient(op, point))) {
         op.EraseDropMarker();
         DropMarker().line = nullptr;

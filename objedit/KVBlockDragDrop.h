@@ -6,7 +6,7 @@
 #include "platform/base/Types.h"
 
 class CDC;
-class CKivView;
+class KVViewPort;
 class KVClipData;
 class KVKivOp;
 class KVUndoDrop;
@@ -20,7 +20,7 @@ inline constexpr UINT kDropFromViewMessage = 1037;
 
 // The document view under a point of the view's client area (device pixels), found through the
 // screen: this view, another view of the program, or null over anything else.
-CKivView* ViewFromPoint(const KVKivOp& op, CKivView* view, POINT point);
+KVViewPort* ViewFromPoint(const KVKivOp& op, KVViewPort* view, POINT point);
 // Whether a drag of the caret's block copies it (Ctrl, a column block, ends in two notes).
 BOOL BlockDragCopies(const KVKivOp& op, UINT keys);
 // A move with the button down while a block is dragged: cursor, scrolling at the view's edges

@@ -2,10 +2,10 @@
 
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
+#include "docmodel/KVViewPort.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVPointerHitTest.h"
 #include "objedit/ObjectEditing.h"
-#include "app/CKivView.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Messages.h"

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -12,12 +11,16 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVViewPort.h"
+#include "drawing/DrawFrameSupport.h"
 #include "drawing/KVDrawObj.h"
+#include "drawing/KVLinker.h"
+#include "drawing/KVTemplate.h"
 #include "editing/DropMarker.h"
 #include "editing/KVCaret.h"
 #include "layout/DrawingHelpers.h"
-#include "objedit/KVBlockDragDrop.h"
 #include "objedit/CopiedFrameLinks.h"
+#include "objedit/KVBlockDragDrop.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVFrameMove.h"
 #include "objedit/KVPageNavigation.h"
@@ -28,9 +31,6 @@
 #include "objedit/KVSnapping.h"
 #include "objedit/KVViewArea.h"
 #include "objedit/ObjectEditing.h"
-#include "drawing/DrawFrameSupport.h"
-#include "drawing/KVLinker.h"
-#include "drawing/KVTemplate.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Cursor.h"
@@ -305,7 +305,7 @@ int TrackMoveSelection(KVKivOp& op, CDC* dc, KVPointerEvent& event)
             }
             if (op.m_view && !PointInViewArea(op, p, bx, bandY)) {
                 // Over another view the drag has left this one.
-                if (CKivView* under = ViewFromPoint(op, op.m_view, p); under && under != op.m_view) {
+                if (KVViewPort* under = ViewFromPoint(op, op.m_view, p); under && under != op.m_view) {
                     left = true;
                     break;
                 }

@@ -10,7 +10,7 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVSelectionSet.h"
-#include "app/CKivView.h"
+#include "docmodel/KVViewPort.h"
 #include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "objedit/KVCoordinateMapping.h"

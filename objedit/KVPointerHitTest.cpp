@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -15,17 +14,18 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
-#include "editing/KVCaret.h"
+#include "docmodel/KVViewPort.h"
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVLinker.h"
 #include "drawing/KVTemplate.h"
+#include "editing/KVCaret.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVHandleTolerance.h"
 #include "objedit/KVObjectLookup.h"
 #include "objedit/KVTextHitTest.h"
 #include "objedit/ObjectEditing.h"
-#include "platform/base/MulDiv.h"
 #include "platform/base/Geometry.h"
+#include "platform/base/MulDiv.h"
 #include "tables/TableHitTest.h"
 
 namespace {

@@ -1,9 +1,10 @@
 #include "objedit/KVPointerRouting.h"
 
-#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVViewPort.h"
+#include "docmodel/ProcessFlags.h"
 #include "editing/KVCaret.h"
 #include "objedit/KVGuideTracking.h"
 #include "objedit/KVPointerHitTest.h"
@@ -52,7 +53,7 @@ bool KeepsToolAfterDrawing(SHORT t) { return t <= tool::kTextFrame || t == tool:
 
 // Runs a tracker with the pointer captured and the keys kept away from the editing.
 template <typename Tracker>
-int Tracked(CKivView* view, Tracker tracker)
+int Tracked(KVViewPort* view, Tracker tracker)
 {
     if (view && view->m_hWnd)
         view->SetCapture();
@@ -65,7 +66,7 @@ int Tracked(CKivView* view, Tracker tracker)
 }
 }  // namespace
 
-void AdjustToolForHit(KVKivOp& op, CKivView* view, int hit)
+void AdjustToolForHit(KVKivOp& op, KVViewPort* view, int hit)
 {
     if (op.m_caret) {
         op.m_caret->m_pageKeyX = -1;
@@ -89,7 +90,7 @@ void AdjustToolForHit(KVKivOp& op, CKivView* view, int hit)
     }
 }
 
-BOOL RoutePointerToObjects(KVKivOp& op, CKivView* view, UINT message, WPARAM wParam, LPARAM lParam)
+BOOL RoutePointerToObjects(KVKivOp& op, KVViewPort* view, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!op.m_document || !view || view->m_mode == view_mode::kView || view->m_mode == view_mode::kTextView)
         return FALSE;
@@ -181,7 +182,7 @@ void SetSelectTool(KVKivOp& op)
     SetEditMode(op, edit_mode::kSelect);
 }
 
-void SetTextTool(KVKivOp& op, CKivView* view, BOOL showCaret)
+void SetTextTool(KVKivOp& op, KVViewPort* view, BOOL showCaret)
 {
     if (view)
         if (view->m_toolLock == 2)

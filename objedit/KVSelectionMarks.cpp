@@ -1,12 +1,12 @@
 #include "objedit/KVSelectionMarks.h"
 
-#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVViewPort.h"
 #include "docmodel/MessageBoxes.h"
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVTemplate.h"

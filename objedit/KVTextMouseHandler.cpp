@@ -1,6 +1,5 @@
 #include "objedit/KVTextMouseHandler.h"
 
-#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -8,6 +7,7 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
+#include "docmodel/KVViewPort.h"
 #include "editing/DropMarker.h"
 #include "editing/KVCaret.h"
 #include "editing/LineHolder.h"

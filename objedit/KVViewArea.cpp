@@ -1,8 +1,8 @@
 #include "objedit/KVViewArea.h"
 
 #include "docmodel/KVKivOp.h"
+#include "docmodel/KVViewPort.h"
 #include "objedit/KVCoordinateMapping.h"
-#include "app/CKivView.h"
 #include "platform/base/Geometry.h"
 
 using melvar::geom::Add;
@@ -32,7 +32,7 @@ BOOL PointInFrameWindowArea(const KVKivOp& op, POINT point, int dx, int dy)
     RECT client, view, main;
     op.m_view->GetViewClientRect(&client);
     op.m_view->GetViewWindowRect(&view);
-    CKivView::GetMainWindowRect(&main);
+    KVViewPort::GetMainWindowRect(&main);
     client.left = Add(client.left, Sub(main.left, view.left));
     client.top = Add(client.top, Sub(main.top, view.top));
     client.right = Add(client.right, Sub(main.right, view.right));

@@ -1,9 +1,9 @@
 #include "objedit/ObjectEditing.h"
 
-#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
+#include "docmodel/KVViewPort.h"
 #include "docmodel/ProcessFlags.h"
 #include "drawing/KVDrawObj.h"
 #include "platform/gdi/CDC.h"

@@ -3,7 +3,6 @@
 // visible part of the current page.
 #include <algorithm>
 
-#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
@@ -14,6 +13,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVViewPort.h"
 #include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "imaging/KVImgObj.h"

@@ -1,6 +1,5 @@
 // A selected rectangle, rounded rectangle or ellipse turned into a text frame with the matching
 // autoshape outline, the caret at the start of its text.
-#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -8,6 +7,7 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVViewPort.h"
 #include "docmodel/ProcessFlags.h"
 #include "drawing/KVDrawObj.h"
 #include "editing/KVCaret.h"

@@ -1,7 +1,7 @@
 // Repainting one cell in the view.
-#include "app/CKivView.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
+#include "docmodel/KVViewPort.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "tables/CTableCell.h"
 

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVViewPort.h"
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/GdiObjects.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
-#include "platform/gdi/GdiObjects.h"
 #include "tables/KVTableEditor.h"
 #include "tables/KVTableEditorGrid.h"
 #include "tables/KVTableEditorServices.h"

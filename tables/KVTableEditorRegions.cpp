@@ -3,7 +3,6 @@
 // selected cells' text, which an edit of those cells must repaint as well.
 #include <cstdio>
 
-#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
@@ -13,6 +12,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVViewPort.h"
 #include "docmodel/MessageBoxes.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "platform/gdi/GdiObjects.h"

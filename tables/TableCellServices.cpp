@@ -1,12 +1,12 @@
 #include "tables/TableCellServices.h"
 
-#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVViewPort.h"
 #include "editing/KVCaret.h"
 #include "editing/LineNodes.h"
 #include "editing/TextFlow.h"
@@ -105,7 +105,7 @@ std::vector<std::pair<KVPage*, RECT>> GetTitleCellRepeats(CKivDoc* doc, const CT
 
 void CKivDoc::InvalidateTableOfCell(const CTableCell* cell)
 {
-    CKivView* view = GetActiveKivView();
+    KVViewPort* view = GetActiveKivView();
     KVKivOp* op = view ? view->GetKivOp() : nullptr;
     if (!op)
         return;

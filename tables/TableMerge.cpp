@@ -3,14 +3,14 @@
 #include <memory>
 #include <vector>
 
-#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
-#include "docmodel/KVKivOp.h"
 #include "docmodel/KVFrame.h"
+#include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVViewPort.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
@@ -13,6 +12,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVViewPort.h"
 #include "editing/KVCaret.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVPageNavigation.h"
@@ -27,8 +27,8 @@
 #include "tables/KVTableEditor.h"
 #include "tables/KVTableEditorServices.h"
 #include "tables/TableCommandSupport.h"
-#include "tables/TablePenStroke.h"
 #include "tables/TableParts.h"
+#include "tables/TablePenStroke.h"
 #include "undo/KVUndoFrameRecords.h"
 #include "undo/KVUndoManager.h"
 

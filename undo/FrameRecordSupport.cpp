@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrameList.h"
+#include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
-#include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextPosInfo.h"
+#include "docmodel/KVViewPort.h"
 #include "drawing/KVDrawObj.h"
 #include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <new>
 
-#include "app/CKivView.h"
 #include "docmodel/KVKivOp.h"
+#include "docmodel/KVViewPort.h"
 #include "undo/GroupReplayLayout.h"
 #include "undo/KVUndoDispatch.h"
 #include "undo/KVUndoTextRecords.h"
@@ -131,7 +131,7 @@ namespace {
 // While the steps of a group are replayed the view paints and scrolls once, after the last.
 class DeferredRedrawScope {
 public:
-    explicit DeferredRedrawScope(CKivView* view) : m_view(view)
+    explicit DeferredRedrawScope(KVViewPort* view) : m_view(view)
     {
         if (m_view)
             m_view->BeginDeferredRedraw();
@@ -145,7 +145,7 @@ public:
     DeferredRedrawScope& operator=(const DeferredRedrawScope&) = delete;
 
 private:
-    CKivView* m_view;
+    KVViewPort* m_view;
 };
 
 // Every step of the group at the top of the stack types or deletes characters: records that
@@ -173,7 +173,7 @@ int KVUndoManager::Replay(KVUndoStack& from, KVUndoStack& to, KVKivOp* context, 
     // Undo finds the group's mark on its top step, redo on the step below it.
     const KVUndoNode* top = from.top;
     const bool group = top && (undo ? top->joined == 1 : top->next && top->next->joined == 1);
-    CKivView* view = group && context ? context->m_view : nullptr;
+    KVViewPort* view = group && context ? context->m_view : nullptr;
     DeferredRedrawScope deferred(view);
     // The steps taken go onto `to` untrimmed and its oldest steps past the limit are dropped once,
     // when the group ends: dropping them one by one walks the whole stack for every step.

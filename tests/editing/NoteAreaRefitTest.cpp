@@ -54,7 +54,7 @@ TEST(NoteAreaRefit, AnAreaThePaintingOfTheEditTakesAwayIsFoundAgain)
     line->MarkForLayout();
 
     g_shown = &t;
-    ViewPaintServices().paintRectNow = [](CKivView*, KVPage*, const RECT&) { g_shown->Paint(700, 1000, 1, 2); };
+    ViewPaintServices().paintRectNow = [](KVViewPort*, KVPage*, const RECT&) { g_shown->Paint(700, 1000, 1, 2); };
     t.doc.RelayoutAfterEdit(note, note, 0, redraw_flag::kPaintNow, t.doc.m_kivOp.get());
     g_shown = nullptr;
 

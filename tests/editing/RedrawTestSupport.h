@@ -78,11 +78,11 @@ struct ViewedDocument : paint_test::Painted {
         RecordingView::Current() = &view;
         doc.m_kivOp->m_view = view.Handle();
         doc.m_kivOp->m_selection = &selection;
-        ViewPaintServices().paintRectNow = [](CKivView*, KVPage*, const RECT& r) {
+        ViewPaintServices().paintRectNow = [](KVViewPort*, KVPage*, const RECT& r) {
             RecordingView::Current()->paintedNow.push_back(r);
         };
-        ViewDCServices().getViewDC = [](CKivView*) { return RecordingView::Current()->dc; };
-        ViewDCServices().releaseViewDC = [](CKivView*, CDC*) {};
+        ViewDCServices().getViewDC = [](KVViewPort*) { return RecordingView::Current()->dc; };
+        ViewDCServices().releaseViewDC = [](KVViewPort*, CDC*) {};
         SetRedrawPending(FALSE);
     }
     ~ViewedDocument()

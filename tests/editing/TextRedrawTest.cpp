@@ -176,7 +176,7 @@ TEST(TextRedraw, AnEndLineThePaintingLaysOutAwayIsNotReadAfterTheRun)
     lines[2]->m_flags[2] |= 0x02;  // marked while an earlier run was cut short
     SetRedrawPending(TRUE);
     g_painted = &d;
-    ViewPaintServices().paintRectNow = [](CKivView*, KVPage*, const RECT&) { g_painted->Paint(700, 1000); };
+    ViewPaintServices().paintRectNow = [](KVViewPort*, KVPage*, const RECT&) { g_painted->Paint(700, 1000); };
     d.doc.RedrawLines(lines[0], lines[1], redraw_flag::kPaintNow, d.view.Handle());
     g_painted = nullptr;
     EXPECT_EQ(d.Lines(), (std::vector<KVLine*>{lines[0], lines[2]}));
