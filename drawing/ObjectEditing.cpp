@@ -1,4 +1,4 @@
-#include "objedit/ObjectEditing.h"
+#include "drawing/ObjectEditing.h"
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
