@@ -11,6 +11,7 @@
 #include "app/LaterPages.h"
 #include "app/KVDocTemplate.h"
 #include "app/KVSystemEnv.h"
+#include "app/ShellServices.h"
 #include "app/SingleInstance.h"
 #include "dialogs/CKivFontCombo.h"
 #include "dialogs/CKivNumEdit.h"
@@ -209,6 +210,7 @@ BOOL CKivApp::InitInstance()
         DeleteStaleTempFiles(temp);
     g_firstPaint = 1;
     RegisterControlClasses();
+    InstallShellServices();
     InitFontTables();
 
     auto* settings = new (std::nothrow) KVAppEnv;

@@ -1,6 +1,5 @@
 #include "dialogs/CAskSaveDlg.h"
 
-#include "app/CMainFrame.h"
 #include "dialogs/DialogTemplates.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Controls.h"
@@ -31,17 +30,24 @@ BOOL CAskSaveDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     return CKivDialog::OnCommand(wParam, lParam);
 }
 
+KVSavePromptFrame& SavePromptFrame()
+{
+    static KVSavePromptFrame frame;
+    return frame;
+}
+
 int AskToSaveChanges(const CString& question)
 {
-    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    const KVSavePromptFrame& hooks = SavePromptFrame();
+    CWnd* frame = hooks.mainFrame ? hooks.mainFrame() : nullptr;
     // The prompt is a window of the program's screen; without it the box asks.
     if (GetHandsetScreen().edition == HandsetEdition::Touch || !frame)
         return AfxMessageBox(question, MB_YESNOCANCEL);
-    if (frame)
-        frame->ShowCommandBar(FALSE);
+    if (hooks.showCommandBar)
+        hooks.showCommandBar(frame, FALSE);
     CAskSaveDlg dialog(question, frame);
     const INT_PTR answer = dialog.DoModal();
-    if (frame && frame->m_hWnd)
-        frame->ShowCommandBar(TRUE);
+    if (frame->m_hWnd && hooks.showCommandBar)
+        hooks.showCommandBar(frame, TRUE);
     return answer == IDYES || answer == IDNO ? static_cast<int>(answer) : IDCANCEL;
 }

@@ -19,6 +19,15 @@ public:
     CString m_question;
 };
 
+// The shell's frame as the save prompt sees it: the program's main window (null without one: the
+// message box asks then) and the hiding and showing of its command bar while the prompt asks.
+// The shell fills them at start-up; each may be missing.
+struct KVSavePromptFrame {
+    CWnd* (*mainFrame)() = nullptr;
+    void (*showCommandBar)(CWnd* frame, BOOL show) = nullptr;
+};
+KVSavePromptFrame& SavePromptFrame();
+
 // Asks whether a changed document is saved: IDYES, IDNO or IDCANCEL. The touch-screen handset
 // (and a document without the program's main window) asks with the message box; the soft-key
 // handset with the save prompt, the frame's command bar hidden meanwhile.

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "app/FileOpenDialog.h"
 #include "docmodel/KVViewPort.h"
 #include "docmodel/MessageBoxes.h"
 #include "imaging/codecs/KVDibPalette.h"
@@ -31,6 +30,12 @@ CString FilterText()
 }
 }  // namespace
 
+KVPictureFileChooser& PictureFileChooser()
+{
+    static KVPictureFileChooser chooser;
+    return chooser;
+}
+
 int GetOpenPictureFilter(TCHAR* buffer, int capacity)
 {
     const CString text = FilterText();
@@ -58,11 +63,11 @@ const CString* KVImageFileDlgInfo::Prompt(CWnd* parent, BOOL openPrompt, BOOL as
     // own files.
     std::vector<TCHAR> filter(2000);
     GetOpenPictureFilter(filter.data(), static_cast<int>(filter.size()));
-    CFileOpenDlg dialog(parent);
-    dialog.SetMode(CFileOpenDlg::kPictures);
-    const BOOL ok = dialog.DoModal() == IDOK && !dialog.GetPathBuffer().IsEmpty();
+    const auto choose = PictureFileChooser().choose;
+    const CString picked = choose ? choose(parent) : CString();
+    const BOOL ok = !picked.IsEmpty();
     // The dialog names files in the program's form; the picture readers open host paths.
-    const CString chosen = CString::FromUtf8(HostPathFromHandset(dialog.GetPathBuffer()));
+    const CString chosen = CString::FromUtf8(HostPathFromHandset(picked));
     if (!openPrompt && askSelectedFrameOption && app)
         app->WriteProfileInt(kProfileSection, kSelectedFrameOnly, selectedFrameOnly);
     if (ok) {

@@ -23,6 +23,14 @@ struct KVImageFileDlgInfo {
     PackedDib PromptAndLoad(CWnd* parent, LONG* embed, KVPictureLoadInfo* info);
 };
 
+// The shell's file-open dialog in its picture mode: the path chosen (in the program's form), or
+// an empty path when the user cancelled. The shell fills it at start-up; without it no file is
+// ever chosen.
+struct KVPictureFileChooser {
+    CString (*choose)(CWnd* parent) = nullptr;
+};
+KVPictureFileChooser& PictureFileChooser();
+
 // 0 when the filter text fits into capacity characters (with its terminator), else the number
 // of characters it needs (the buffer is then left untouched).
 int GetOpenPictureFilter(TCHAR* buffer, int capacity);

@@ -219,8 +219,8 @@ PackedDib ReadJpegFile(KVByteSource* source)
         state.cinfo.scale_denom = kDenominators[i];
         jpeg_calc_output_dimensions(&state.cinfo);
         dib = CreateJpegDib(&state.cinfo);
-        if (!dib && GetActiveViewZoom() >= 30) {
-            MarkActiveDocImages();
+        if (!dib && ActiveViewZoom() >= 30) {
+            MarkActiveViewDocImages();
             dib = CreateJpegDib(&state.cinfo);
         }
         if (!dib) {

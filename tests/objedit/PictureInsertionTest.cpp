@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/FileOpenDialog.h"
+#include "app/ShellServices.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
@@ -38,6 +39,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The picture prompt reaches the shell's file dialog through the hook the program fills at
+// start-up.
+class ShellServicesEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { InstallShellServices(); }
+};
+const auto* const g_shellServices = ::testing::AddGlobalTestEnvironment(new ShellServicesEnvironment);
 
 // Pictures made by Pillow: a PNG, a JPEG and a three-frame GIF, each of its own size.
 const char* kMakePictures = R"(

@@ -1,0 +1,28 @@
+#include "app/ShellServices.h"
+
+#include "app/CMainFrame.h"
+#include "app/FileOpenDialog.h"
+#include "app/KVDocTemplate.h"
+#include "dialogs/CAskSaveDlg.h"
+#include "imaging/PictureFileDialog.h"
+#include "imaging/codecs/ActiveViewServices.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/MessageBox.h"
+
+void InstallShellServices()
+{
+    SavePromptFrame().mainFrame = []() -> CWnd* {
+        return dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    };
+    SavePromptFrame().showCommandBar = [](CWnd* frame, BOOL show) {
+        if (auto* main = dynamic_cast<CMainFrame*>(frame))
+            main->ShowCommandBar(show);
+    };
+    PictureFileChooser().choose = [](CWnd* parent) -> CString {
+        CFileOpenDlg dialog(parent);
+        dialog.SetMode(CFileOpenDlg::kPictures);
+        return dialog.DoModal() == IDOK ? dialog.GetPathBuffer() : CString();
+    };
+    ActiveViewServices().activeViewZoom = &GetActiveViewZoom;
+    ActiveViewServices().markActiveDocImages = &MarkActiveDocImages;
+}
