@@ -2,13 +2,13 @@
 // of a line is shown, placed by the caller's placement code.
 #include <algorithm>
 
-#include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
+#include "docmodel/KVViewPort.h"
 #include "docmodel/LiveLines.h"
 #include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
