@@ -324,8 +324,8 @@ public:
     // Frees every display font the document made; they are made again when next needed.
     void ClearFontCache();
     // The page setup (app/KVKivOpPageSetup.cpp): the master pages take the paper and the
-    // definition; a page's column frames are made again from its definition, keeping the
-    // numbers of the old ones and their text (none for zero columns, whose text goes).
+    // definition; a page's column frames are made again from its definition (editing/
+    // PageFrameRebuild.cpp), keeping the old ones' numbers and text (zero columns lose it).
     void ApplyToMasterPages(const KVPaperSize& paper, const KVPagination& pagination, const KVPageDef& first,
                             const KVPageDef& second);
     void RebuildPageFrames(KVKivOp* op, KVPage* page);
