@@ -29,6 +29,13 @@ for _ in 1 2 3 4 5; do
     answer_notice
 done
 wait_for 120 xdotool search --onlyvisible --name "$title" || { echo "no main window"; cat "$work/first.log"; exit 1; }
+# A window that closes while xdotool looks at it (the load's progress box, a message box) ends
+# xdotool with an X error: ask again until one search runs through.
+main_windows() {
+    local ids
+    for _ in $(seq 50); do ids=$(xdotool search --onlyvisible --name "$title" 2>/dev/null) && { echo "$ids"; return 0; }; sleep 0.1; done
+    return 1
+}
 check() {  # check PNG: dark pixels in the page area (the middle of the screen's left part)
     "$python" - "$1" <<'PY'
 import sys
@@ -63,7 +70,7 @@ PY
 }
 [ "$(strip "$work/first.png")" -gt 100 ] || { echo "no view-mode strip in view mode"; exit 1; }
 # There is no window manager: the program's window is given the input focus directly.
-win=$(xdotool search --onlyvisible --name "$title" | head -1)
+win=$(main_windows | head -1)
 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win" || true
 xdotool mousemove 240 300 click 1
 sleep 0.5
@@ -79,7 +86,7 @@ echo "Enter: edit mode"
 # A second start hands its file to the first and ends.
 timeout 30 "$program" "$work/second.mlv" >"$work/second.log" 2>&1 || { echo "the second start did not end"; exit 1; }
 kill -0 $first || { echo "the first program ended"; exit 1; }
-count=$(xdotool search --onlyvisible --name "$title" | wc -l)
+count=$(main_windows | wc -l)
 [ "$count" -ge 1 ]
 changed() {  # changed: the view shows text and differs from the first document's
     shows_text "$work/second.png" && "$python" - "$work/first.png" "$work/second.png" <<'PY'
