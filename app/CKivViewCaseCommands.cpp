@@ -1,7 +1,7 @@
 // The case conversions of the edit menu (4104-4108).
 #include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
-#include "editing/KVCaret.h"
+#include "docmodel/KVCaret.h"
 #include "editing/KVTextRange.h"
 #include "platform/ui/CCmdTarget.h"
 

@@ -3,12 +3,12 @@
 // with the note-conversion item over a footnote or an endnote.
 #include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/ProcessFlags.h"
 #include "editing/CellSelectionTargets.h"
-#include "editing/KVCaret.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Menu.h"
 

@@ -3,10 +3,10 @@
 // own range 7000-7999.
 #include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVParaAtt.h"
-#include "editing/KVCaret.h"
 #include "editing/ParaAttChanges.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // of the group lays out what it changed, but the pages are painted, the caret is shown and the
 // view is scrolled to it once, after the last record.
 #include "app/CKivView.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
-#include "editing/KVCaret.h"
 
 void CKivView::BeginDeferredRedraw() { ++m_redrawDeferred; }
 

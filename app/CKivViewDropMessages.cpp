@@ -4,10 +4,10 @@
 
 #include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "editing/DropMarker.h"
-#include "editing/KVCaret.h"
 #include "editing/KVClipData.h"
 #include "editing/KVTextPos.h"
 

@@ -5,10 +5,10 @@
 
 #include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
-#include "editing/KVCaret.h"
 #include "editing/KeyStrokes.h"
 #include "editing/TextFlow.h"
 #include "platform/base/CodePage.h"

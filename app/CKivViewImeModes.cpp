@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "app/CKivView.h"
-#include "editing/KVCaret.h"
+#include "docmodel/KVCaret.h"
 #include "platform/ui/Ime.h"
 #include "platform/ui/Messages.h"
 

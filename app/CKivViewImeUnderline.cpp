@@ -6,10 +6,10 @@
 
 #include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
-#include "editing/KVCaret.h"
 #include "editing/LineHolder.h"
 #include "editing/TextFlow.h"
 #include "objedit/KVCoordinateMapping.h"

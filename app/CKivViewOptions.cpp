@@ -7,13 +7,13 @@
 #include "app/KVAppEnv.h"
 #include "dialogs/ViewOptionDialogs.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVVectorArray.h"
-#include "editing/KVCaret.h"
 #include "platform/base/MulDiv.h"
 
 namespace {

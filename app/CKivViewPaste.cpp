@@ -8,6 +8,7 @@
 
 #include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
@@ -18,7 +19,6 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextPosInfo.h"
 #include "docmodel/ProcessFlags.h"
-#include "editing/KVCaret.h"
 #include "editing/KVClipData.h"
 #include "editing/LineHolder.h"
 #include "editing/TextFrameCreation.h"

@@ -3,8 +3,8 @@
 #include "app/CKivView.h"
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
-#include "editing/KVCaret.h"
 #include "platform/ui/Keyboard.h"
 #include "tables/CTableCell.h"
 #include "tables/KVTableEditor.h"

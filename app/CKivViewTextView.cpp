@@ -4,9 +4,9 @@
 #include "app/CKivApp.h"
 #include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
 #include "editing/ActiveDocument.h"
-#include "editing/KVCaret.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {

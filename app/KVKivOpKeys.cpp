@@ -2,6 +2,7 @@
 // of zero columns.
 #include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
@@ -12,7 +13,6 @@
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/ProcessFlags.h"
-#include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "platform/ui/MessageBox.h"
 

@@ -1,6 +1,7 @@
 // Writing on a paper form: manuscript, grid or letter paper switched on and off. The page takes
 // the form's paper and margins, and the body text the character size of its cells.
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFormInfo.h"
 #include "docmodel/KVFrame.h"
@@ -13,7 +14,6 @@
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextAttArray.h"
-#include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "layout/ManuscriptGrid.h"
 #include "platform/ui/Controls.h"

@@ -4,6 +4,7 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBookmark.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
@@ -15,7 +16,6 @@
 #include "docmodel/MessageBoxes.h"
 #include "drawing/KVDrawObj.h"
 #include "editing/BookmarkUndoRecord.h"
-#include "editing/KVCaret.h"
 #include "editing/NoteStyles.h"
 #include "editing/PageOperations.h"
 #include "editing/TextFlow.h"

@@ -9,6 +9,7 @@
 #include "app/KVAppEnv.h"
 #include "bench/MixedText.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
@@ -17,7 +18,6 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "editing/ActiveDocument.h"
-#include "editing/KVCaret.h"
 #include "editing/KVFindReplace.h"
 #include "editing/TextFlow.h"
 

@@ -14,9 +14,9 @@
 #include "app/CKivView.h"
 #include "bench/BenchProgram.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
 #include "editing/ActiveDocument.h"
-#include "editing/KVCaret.h"
 #include "platform/ui/Messages.h"
 #include "undo/KVUndoManager.h"
 

@@ -398,7 +398,7 @@ public:
     void RelayoutAndRedraw(KVLine* first, KVLine* last, BYTE flags, KVViewPort* view);
     // After an edit changed the nodes of line .. endLine: they are laid out again and shown, and
     // the holder around them follows its new size (editing/RelayoutAfterEdit.cpp). editKind is an
-    // edit_kind value (editing/KVCaret.h), redrawFlags redraw_flag bits.
+    // edit_kind value (docmodel/KVCaret.h), redrawFlags redraw_flag bits.
     void RelayoutAfterEdit(KVLine* line, KVLine* endLine, int editKind, BYTE redrawFlags, KVKivOp* context);
     // Character changes of whole objects and ranges, and the merging queries
     // (editing/CharAttrApply.cpp, CharAttrQueries.cpp).

@@ -8,6 +8,7 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVBulletArray.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVFormInfo.h"
 #include "docmodel/KVFrame.h"
@@ -20,7 +21,6 @@
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/KVViewPort.h"
-#include "editing/KVCaret.h"
 #include "imaging/KVImgObj.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/DocStorage.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -12,7 +13,6 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
-#include "editing/KVCaret.h"
 #include "platform/base/CFile.h"
 #include "platform/base/CodePage.h"
 

@@ -2,9 +2,9 @@
 // The lines of the caret's block in document order, each with the node range the block holds on
 // it: from the anchor offset on the first line to the caret offset on the last, or for a column
 // block the span of the column on every line.
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
-#include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 
 // The block's ends in document order; false when the caret holds no block.

@@ -4,6 +4,7 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBookmark.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
@@ -11,7 +12,6 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/KVViewPort.h"
-#include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "editing/KVTextRange.h"
 #include "editing/TextFlow.h"

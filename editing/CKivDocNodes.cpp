@@ -5,6 +5,7 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBookmark.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -17,7 +18,6 @@
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/ProcessFlags.h"
 #include "editing/HanjaUndoRecord.h"
-#include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "editing/LineNodes.h"
 #include "editing/NoteNumbering.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
@@ -13,7 +14,6 @@
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVViewPort.h"
 #include "docmodel/ProcessFlags.h"
-#include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "editing/TextFlow.h"
 #include "objedit/KVCoordinateMapping.h"

@@ -5,6 +5,7 @@
 
 #include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -17,7 +18,6 @@
 #include "docmodel/KVViewPort.h"
 #include "docmodel/ProcessFlags.h"
 #include "editing/CaretSupport.h"
-#include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "editing/KeyStrokes.h"
 #include "editing/TextFlow.h"

@@ -1,10 +1,10 @@
 #pragma once
 // Small questions the caret's operations ask of the document and its lines.
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/ProcessFlags.h"
-#include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 
 namespace caret_support {

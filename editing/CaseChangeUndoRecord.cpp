@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "editing/FlowWalkGuard.h"
-#include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "editing/LineHolder.h"
 

@@ -2,10 +2,10 @@
 // selection without merging, sets its own fields and mask, and applies it.
 #include "docmodel/CKivDoc.h"
 #include "docmodel/InstalledFontTables.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVKivOp.h"
 #include "editing/CharAttrChange.h"
-#include "editing/KVCaret.h"
 #include "platform/ui/Controls.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
@@ -13,7 +14,6 @@
 #include "editing/CellSelectionTargets.h"
 #include "editing/BlockWalk.h"
 #include "editing/CharAttrChange.h"
-#include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"

@@ -6,6 +6,7 @@
 
 #include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFormInfo.h"
 #include "docmodel/KVFrame.h"
@@ -19,7 +20,6 @@
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/ProcessFlags.h"
 #include "editing/CaretSupport.h"
-#include "editing/KVCaret.h"
 #include "editing/KeyStrokes.h"
 #include "editing/LineNodes.h"
 #include "editing/OutlineNumbering.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -10,7 +11,6 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTextPosInfo.h"
-#include "editing/KVCaret.h"
 #include "editing/KVClipData.h"
 #include "editing/LineHolder.h"
 #include "undo/KVUndoManager.h"

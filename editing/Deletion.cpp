@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
@@ -15,7 +16,6 @@
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/ProcessFlags.h"
 #include "editing/CaretSupport.h"
-#include "editing/KVCaret.h"
 #include "editing/OutlineNumbering.h"
 #include "editing/TextFlow.h"
 #include "editing/TypingNumbering.h"

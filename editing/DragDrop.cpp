@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFieldArray.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -16,7 +17,6 @@
 #include "docmodel/MessageBoxes.h"
 #include "editing/ColumnPaste.h"
 #include "editing/DropMarker.h"
-#include "editing/KVCaret.h"
 #include "editing/KVClipData.h"
 #include "editing/LineHolder.h"
 #include "imaging/KVImgStack.h"

@@ -4,13 +4,13 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVViewPort.h"
 #include "editing/DropMarker.h"
-#include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "editing/LineHolder.h"
 #include "objedit/KVCoordinateMapping.h"

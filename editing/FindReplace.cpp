@@ -6,6 +6,7 @@
 
 #include "dialogs/FindReplaceDialog.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
@@ -14,7 +15,6 @@
 #include "docmodel/KVTextPosInfo.h"
 #include "docmodel/KVViewPort.h"
 #include "editing/ActiveDocument.h"
-#include "editing/KVCaret.h"
 #include "editing/KVFindReplace.h"
 #include "editing/LineHolder.h"
 #include "editing/NodeScan.h"

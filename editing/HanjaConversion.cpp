@@ -4,6 +4,7 @@
 #include <string>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
@@ -11,7 +12,6 @@
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextPosInfo.h"
 #include "editing/ActiveDocument.h"
-#include "editing/KVCaret.h"
 #include "editing/LineHolder.h"
 #include "editing/KVTextPos.h"
 #include "editing/TextFlow.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
-#include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "editing/LineHolder.h"
 #include "editing/LineNodes.h"

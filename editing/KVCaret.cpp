@@ -1,4 +1,4 @@
-#include "editing/KVCaret.h"
+#include "docmodel/KVCaret.h"
 
 #include <algorithm>
 

@@ -3,13 +3,13 @@
 #include <cwctype>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextPosInfo.h"
 #include "docmodel/MessageBoxes.h"
 #include "editing/FlowWalkGuard.h"
-#include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 
 namespace {

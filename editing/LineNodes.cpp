@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/MessageBoxes.h"
-#include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "editing/TextFlow.h"
 

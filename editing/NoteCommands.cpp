@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
@@ -16,7 +17,6 @@
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextPosInfo.h"
 #include "docmodel/KVTypesetInfo.h"
-#include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "editing/NoteNumbering.h"
 #include "editing/NoteStyles.h"

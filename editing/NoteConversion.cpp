@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
@@ -13,7 +14,6 @@
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVStyleAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
-#include "editing/KVCaret.h"
 #include "editing/NoteNumbering.h"
 #include "editing/NoteStyles.h"
 #include "editing/TextFlow.h"

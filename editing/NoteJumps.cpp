@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
-#include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "editing/LineNodes.h"
 #include "editing/NoteNumbering.h"

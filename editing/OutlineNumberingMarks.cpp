@@ -5,6 +5,7 @@
 #include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBulletArray.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
@@ -12,7 +13,6 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVParaAttArray.h"
-#include "editing/KVCaret.h"
 #include "editing/OutlineNumbering.h"
 
 bool IsMarkNode(const KVCharNode* node)

@@ -8,6 +8,7 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBookmark.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -19,7 +20,6 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/KVViewPort.h"
-#include "editing/KVCaret.h"
 #include "editing/PageOperations.h"
 #include "undo/KVUndoPageRange.h"
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
@@ -10,7 +11,6 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageDef.h"
-#include "editing/KVCaret.h"
 
 void CKivDoc::RebuildPageFrames(KVKivOp* op, KVPage* page)
 {

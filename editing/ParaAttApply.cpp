@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
@@ -17,7 +18,6 @@
 #include "docmodel/ProcessFlags.h"
 #include "editing/BlockWalk.h"
 #include "editing/CellSelectionTargets.h"
-#include "editing/KVCaret.h"
 #include "editing/LineNodes.h"
 #include "editing/ParaAttChanges.h"
 #include "editing/TextFlow.h"

@@ -1,11 +1,11 @@
 // The border command on text: the paragraph border dialog over the caret paragraph's border.
+#include "docmodel/KVCaret.h"
 #include "dialogs/CDlgParaBorder.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVViewPort.h"
-#include "editing/KVCaret.h"
 #include "editing/ParaAttChanges.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MessageBox.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFormInfo.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
@@ -19,7 +20,6 @@
 #include "docmodel/ProcessFlags.h"
 #include "editing/BlockWalk.h"
 #include "editing/CellSelectionTargets.h"
-#include "editing/KVCaret.h"
 #include "editing/ParaAttChanges.h"
 #include "editing/TextFlow.h"
 #include "platform/ui/Controls.h"

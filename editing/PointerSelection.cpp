@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
@@ -13,7 +14,6 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVTextAttArray.h"
-#include "editing/KVCaret.h"
 #include "editing/PointerSelection.h"
 #include "editing/TextFlow.h"
 #include "objedit/KVCoordinateMapping.h"

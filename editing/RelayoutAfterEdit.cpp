@@ -1,12 +1,12 @@
 // The one call every text edit, undo and redo makes after it changed the nodes of some lines:
 // the lines are laid out again and shown, and the holders around them follow their new size.
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVViewPort.h"
-#include "editing/KVCaret.h"
 #include "editing/LineNodes.h"
 #include "editing/TextFlow.h"
 #include "layout/PageAreaPlace.h"

@@ -1,10 +1,10 @@
 // The edit context's deletion at the caret and its typing of several characters at once.
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/ProcessFlags.h"
-#include "editing/KVCaret.h"
 #include "undo/KVUndoDeleteSelection.h"
 
 int KVKivOp::DeleteSelection(BOOL forward, int count)

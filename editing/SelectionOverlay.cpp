@@ -1,9 +1,9 @@
 // The selection drawn over every repaint of the view: the text block, then the selected cells
 // or the marks of the selected objects.
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVSelectionSet.h"
-#include "editing/KVCaret.h"
 #include "objedit/KVSelectionMarks.h"
 #include "tables/KVTableEditor.h"
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVSelectionSet.h"
@@ -10,7 +11,6 @@
 #include "docmodel/KVStyleAttArray.h"
 #include "docmodel/MessageBoxes.h"
 #include "editing/CellSelectionTargets.h"
-#include "editing/KVCaret.h"
 #include "editing/KVTextRange.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"

@@ -1,12 +1,12 @@
 #include "editing/TextFrameCreation.h"
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVViewPort.h"
-#include "editing/KVCaret.h"
 
 KVFrame* CreateTextFrameAt(KVKivOp& op, KVPage* page, const RECT& rect, int optionA, int optionB, LONG order,
                            BOOL setRect)

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
@@ -12,7 +13,6 @@
 #include "docmodel/ProcessFlags.h"
 #include "editing/CaseChangeUndoRecord.h"
 #include "editing/FlowWalkGuard.h"
-#include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "editing/WordBreak.h"
 #include "platform/base/WideCase.h"

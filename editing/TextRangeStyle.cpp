@@ -5,6 +5,7 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBullet.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
@@ -17,7 +18,6 @@
 #include "docmodel/ProcessFlags.h"
 #include "editing/CharAttrChange.h"
 #include "editing/FlowWalkGuard.h"
-#include "editing/KVCaret.h"
 #include "editing/KVTextRange.h"
 #include "editing/LineHolder.h"
 #include "editing/OutlineNumbering.h"

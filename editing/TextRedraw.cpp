@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
@@ -13,7 +14,6 @@
 #include "docmodel/KVTextWrap.h"
 #include "docmodel/KVViewPort.h"
 #include "docmodel/LiveLines.h"
-#include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "editing/ViewPainting.h"
 #include "layout/LayoutSettings.h"

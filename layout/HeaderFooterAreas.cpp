@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -27,7 +28,6 @@
 #include "docmodel/KVViewOptions.h"
 #include "docmodel/KVViewPort.h"
 #include "drawing/KVDrawObj.h"
-#include "editing/KVCaret.h"
 #include "layout/LayoutQueries.h"
 #include "objedit/KVFrameMove.h"
 #include "platform/base/CString.h"

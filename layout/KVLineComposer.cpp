@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFormInfo.h"
@@ -22,7 +23,6 @@
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextWrap.h"
-#include "editing/KVCaret.h"
 #include "editing/LineNodes.h"
 #include "editing/PageOperations.h"
 #include "editing/TextFlow.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
@@ -12,7 +13,6 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/MessageBoxes.h"
-#include "editing/KVCaret.h"
 #include "editing/LineNodes.h"
 #include "editing/NoteNumbering.h"
 #include "editing/TextFlow.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
@@ -19,7 +20,6 @@
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
-#include "editing/KVCaret.h"
 #include "editing/NoteNumbering.h"
 #include "editing/NoteStyles.h"
 #include "editing/TextFlow.h"

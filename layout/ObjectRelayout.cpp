@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
@@ -14,7 +15,6 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVSelectionSet.h"
-#include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "editing/TextFlow.h"
 #include "objedit/KVObjectLookup.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -15,7 +16,6 @@
 #include "docmodel/KVViewPort.h"
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/ProcessFlags.h"
-#include "editing/KVCaret.h"
 #include "editing/LineNodes.h"
 #include "editing/NoteNumbering.h"
 #include "editing/PageOperations.h"

@@ -2,13 +2,13 @@
 // pulls the rows of the next part back when room becomes free, and cuts its table where the
 // holder ends, the rows below going to a part anchored at the start of the next line.
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
-#include "editing/KVCaret.h"
 #include "editing/LineNodes.h"
 #include "editing/TextFlow.h"
 #include "layout/KVLineComposer.h"

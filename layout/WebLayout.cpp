@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
@@ -15,7 +16,6 @@
 #include "docmodel/KVPageDef.h"
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVViewPort.h"
-#include "editing/KVCaret.h"
 #include "layout/LayoutSettings.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "platform/base/MulDiv.h"

@@ -1,10 +1,10 @@
 // Placing a new frame as a floating frame of its page.
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
-#include "editing/KVCaret.h"
 
 void KVKivOp::InsertFloatingObject(BOOL doIt, KVFrame* frame, KVPage* page, int anchorBits, int anchorKind, LONG order)
 {

@@ -6,6 +6,7 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBookmark.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
@@ -17,7 +18,6 @@
 #include "docmodel/KVViewPort.h"
 #include "docmodel/ProcessFlags.h"
 #include "editing/DropMarker.h"
-#include "editing/KVCaret.h"
 #include "editing/KVClipData.h"
 #include "editing/KVTextPos.h"
 #include "editing/LineHolder.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
@@ -10,7 +11,6 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVViewPort.h"
 #include "docmodel/LiveLines.h"
-#include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "tables/CTableCell.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
@@ -17,7 +18,6 @@
 #include "drawing/KVLinker.h"
 #include "drawing/KVTemplate.h"
 #include "editing/DropMarker.h"
-#include "editing/KVCaret.h"
 #include "layout/DrawingHelpers.h"
 #include "objedit/CopiedFrameLinks.h"
 #include "objedit/KVBlockDragDrop.h"

@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVViewPort.h"
-#include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/ObjectEditing.h"

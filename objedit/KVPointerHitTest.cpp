@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
@@ -18,7 +19,6 @@
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVLinker.h"
 #include "drawing/KVTemplate.h"
-#include "editing/KVCaret.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVHandleTolerance.h"
 #include "objedit/KVObjectLookup.h"

@@ -1,11 +1,11 @@
 #include "objedit/KVPointerRouting.h"
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVViewPort.h"
 #include "docmodel/ProcessFlags.h"
-#include "editing/KVCaret.h"
 #include "objedit/KVGuideTracking.h"
 #include "objedit/KVPointerHitTest.h"
 #include "objedit/KVSelectionMarks.h"

@@ -6,6 +6,7 @@
 
 #include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
@@ -13,7 +14,6 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVViewPort.h"
 #include "drawing/KVDrawObj.h"
-#include "editing/KVCaret.h"
 #include "layout/DrawingHelpers.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVFrameMove.h"

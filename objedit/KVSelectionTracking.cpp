@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
 #include "drawing/KVTemplate.h"
-#include "editing/KVCaret.h"
 #include "imaging/KVImgObj.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -16,7 +17,6 @@
 #include "docmodel/KVPageArray.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVObjectLookup.h"
-#include "editing/KVCaret.h"
 #include "layout/MarkText.h"
 #include "layout/TablePartLines.h"
 #include "tables/CTable.h"

@@ -1,6 +1,7 @@
 #include "objedit/KVTextMouseHandler.h"
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
@@ -9,7 +10,6 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVViewPort.h"
 #include "editing/DropMarker.h"
-#include "editing/KVCaret.h"
 #include "editing/LineHolder.h"
 #include "editing/PointerSelection.h"
 #include "objedit/KVBlockDragDrop.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -13,7 +14,6 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/ProcessFlags.h"
-#include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "objedit/KVObjectLookup.h"
 #include "objedit/ObjectsInText.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
@@ -17,7 +18,6 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/MessageBoxes.h"
-#include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "editing/TextFlow.h"
 #include "objedit/KVObjectLookup.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -14,7 +15,6 @@
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVViewPort.h"
-#include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"

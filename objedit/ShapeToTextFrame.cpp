@@ -1,6 +1,7 @@
 // A selected rectangle, rounded rectangle or ellipse turned into a text frame with the matching
 // autoshape outline, the caret at the start of its text.
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVGrapAtt.h"
@@ -10,7 +11,6 @@
 #include "docmodel/KVViewPort.h"
 #include "docmodel/ProcessFlags.h"
 #include "drawing/KVDrawObj.h"
-#include "editing/KVCaret.h"
 #include "objedit/KVObjectCreation.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoObjectInText.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVKivOp.h"
@@ -14,7 +15,6 @@
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/ProcessFlags.h"
-#include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "objedit/TextInsertion.h"
 #include "platform/ui/MessageBox.h"

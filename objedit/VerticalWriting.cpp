@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTextAttArray.h"
-#include "editing/KVCaret.h"
 
 namespace {
 struct ByteChange {

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
-#include "editing/KVCaret.h"
 #include "imaging/KVImgObj.h"
 
 KVFrame* MakeImageFrame(const KVFrame* frame, const KVFrame* imageFrame)

@@ -2,11 +2,11 @@
 // row), the arrow and paging keys at the edges of a cell's text, and the keys while a block of
 // cells is selected.
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
-#include "editing/KVCaret.h"
 #include "platform/ui/Keyboard.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
@@ -10,7 +11,6 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/ProcessFlags.h"
 #include "editing/Cloning.h"
-#include "editing/KVCaret.h"
 #include "editing/KVClipData.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"

@@ -5,13 +5,13 @@
 #include <cstdlib>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVViewPort.h"
-#include "editing/KVCaret.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVPageNavigation.h"
 #include "objedit/KVTextHitTest.h"

@@ -4,6 +4,7 @@
 #include "tables/TableRelayout.h"
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
@@ -12,7 +13,6 @@
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
-#include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "objedit/KVObjectLookup.h"
 #include "tables/CTable.h"

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/MessageBoxes.h"
-#include "editing/KVCaret.h"
 #include "objedit/KVFrameMove.h"
 #include "platform/ui/MessageBox.h"
 #include "tables/CTable.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
@@ -12,7 +13,6 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/ProcessFlags.h"
-#include "editing/KVCaret.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"

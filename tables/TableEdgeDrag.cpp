@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -15,7 +16,6 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
-#include "editing/KVCaret.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVFrameMove.h"
 #include "platform/gdi/CDC.h"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
@@ -14,7 +15,6 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVViewPort.h"
 #include "drawing/ObjectEditing.h"
-#include "editing/KVCaret.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVPageNavigation.h"
 #include "objedit/KVPointerRouting.h"

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
-#include "editing/KVCaret.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"

@@ -1,9 +1,9 @@
 // The jumps of the caret to the start or end of its row and to the top or bottom of its table
 // (Alt+Home, Alt+End, Alt+Page Up, Alt+Page Down in a table).
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
-#include "editing/KVCaret.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"

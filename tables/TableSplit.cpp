@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
@@ -11,7 +12,6 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
-#include "editing/KVCaret.h"
 #include "editing/LineNodes.h"
 #include "editing/TextFlow.h"
 #include "tables/CTable.h"

@@ -1,12 +1,12 @@
 // Stepping the caret into and out of an object that sits in the text as a character: a table
 // (a part of it, when it is split across line holders) or another frame that holds lines.
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
-#include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "objedit/KVObjectLookup.h"
 #include "tables/CTable.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
@@ -13,7 +14,6 @@
 #include "docmodel/KVTextPosInfo.h"
 #include "docmodel/KVViewPort.h"
 #include "drawing/KVDrawObj.h"
-#include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "objedit/KVObjectLookup.h"
 #include "tables/CTable.h"

@@ -1,10 +1,10 @@
 #include "undo/GroupReplayLayout.h"
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
-#include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBookmark.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -12,7 +13,6 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/ProcessFlags.h"
-#include "editing/KVCaret.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/KVTableEditor.h"

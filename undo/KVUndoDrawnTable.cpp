@@ -4,12 +4,12 @@
 #include <new>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "drawing/ObjectEditing.h"
-#include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "objedit/KVPointerRouting.h"
 #include "tables/CTable.h"

@@ -1,6 +1,7 @@
 #include "undo/KVUndoDrop.h"
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
@@ -8,7 +9,6 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
 #include "editing/DropMarker.h"
-#include "editing/KVCaret.h"
 #include "editing/KVClipData.h"
 #include "editing/KVTextPos.h"
 #include "editing/TextFlow.h"

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
@@ -14,7 +15,6 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "editing/Cloning.h"
-#include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "editing/LineNodes.h"
 #include "objedit/KVObjectLookup.h"

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
@@ -17,7 +18,6 @@
 #include "docmodel/KVStyleAtt.h"
 #include "docmodel/KVStyleAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
-#include "editing/KVCaret.h"
 #include "layout/HeaderFooterAreas.h"
 #include "undo/AttrTableTail.h"
 

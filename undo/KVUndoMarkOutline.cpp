@@ -1,10 +1,10 @@
 #include "undo/KVUndoMarkOutline.h"
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
-#include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "editing/OutlineNumbering.h"
 #include "editing/TextFlow.h"

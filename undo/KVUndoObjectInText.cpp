@@ -3,6 +3,7 @@
 #include <new>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
@@ -11,7 +12,6 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTypesetInfo.h"
-#include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "editing/TextFlow.h"
 #include "objedit/ObjectsInText.h"

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
@@ -12,7 +13,6 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextAttArray.h"
-#include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "editing/LineHolder.h"
 #include "editing/TextFlow.h"

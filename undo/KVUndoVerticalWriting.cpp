@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVSelectionSet.h"
 #include "editing/CellSelectionTargets.h"
-#include "editing/KVCaret.h"
 #include "editing/KVTextPos.h"
 #include "editing/LineHolder.h"
 #include "editing/TextFlow.h"

@@ -6,6 +6,7 @@
 
 #include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
@@ -13,7 +14,6 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
-#include "editing/KVCaret.h"
 #include "layout/LayoutSettings.h"
 
 namespace app_test {

@@ -4,7 +4,7 @@
 
 #include <QKeyEvent>
 
-#include "editing/KVCaret.h"
+#include "docmodel/KVCaret.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "tests/app/ProgramFixture.h"
 

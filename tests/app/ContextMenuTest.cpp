@@ -3,8 +3,8 @@
 // the view's bottom-right corner), and the item chosen runs its command.
 #include <gtest/gtest.h>
 
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVSelectionSet.h"
-#include "editing/KVCaret.h"
 #include "tests/app/ProgramFixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "app/PageCommandDialogs.h"
 #include "dialogs/CKivDialog.h"
 #include "dialogs/FindReplaceDialog.h"
-#include "editing/KVCaret.h"
+#include "docmodel/KVCaret.h"
 #include "editing/KVFindReplace.h"
 #include "objedit/KVPageNavigation.h"
 #include "tests/app/ProgramFixture.h"

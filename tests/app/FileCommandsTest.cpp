@@ -13,7 +13,7 @@
 #include "app/PasswordEntryDialog.h"
 #include "app/RunFileDialog.h"
 #include "dialogs/CAskSaveDlg.h"
-#include "editing/KVCaret.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVDocPassword.h"
 #include "platform/base/Exceptions.h"
 #include "tests/app/FileDialogTestSupport.h"

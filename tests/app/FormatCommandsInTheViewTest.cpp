@@ -3,10 +3,10 @@
 // show the state.
 #include <gtest/gtest.h>
 
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
 #include "platform/ui/Ime.h"
-#include "editing/KVCaret.h"
 #include "tests/app/ProgramFixture.h"
 
 namespace {

@@ -5,12 +5,12 @@
 
 #include "app/PageCommandDialogs.h"
 #include "app/PageCommands.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
-#include "editing/KVCaret.h"
 #include "layout/HeaderFooterAreas.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVPointerHitTest.h"

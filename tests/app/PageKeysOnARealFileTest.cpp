@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "editing/KVCaret.h"
+#include "docmodel/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "tests/RealDataFolder.h"

@@ -7,6 +7,7 @@
 
 #include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -18,7 +19,6 @@
 #include "docmodel/KVPageDef.h"
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVPaperSize.h"
-#include "editing/KVCaret.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/MessageBox.h"
 

@@ -5,7 +5,7 @@
 
 #include <QKeyEvent>
 
-#include "editing/KVCaret.h"
+#include "docmodel/KVCaret.h"
 #include "platform/ui/Keyboard.h"
 #include "tables/TableCommandSupport.h"
 #include "tests/app/ProgramFixture.h"

@@ -10,8 +10,8 @@
 #include <QTimer>
 
 #include "dialogs/CKivDialog.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVSelectionSet.h"
-#include "editing/KVCaret.h"
 #include "objedit/ObjectEditing.h"
 #include "tables/TableCommandSupport.h"
 #include "tests/app/ProgramFixture.h"

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVLine.h"
-#include "editing/KVCaret.h"
 #include "platform/ui/CWinApp.h"
 #include "tests/app/ProgramFixture.h"
 

@@ -11,10 +11,10 @@
 
 #include "app/RunFileDialog.h"
 #include "docmodel/InstalledFontTables.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVLine.h"
-#include "editing/KVCaret.h"
 #include "mlv2txt/Mlv2txt.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "tests/app/ProgramFixture.h"

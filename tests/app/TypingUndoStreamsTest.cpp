@@ -9,11 +9,11 @@
 #include <QAbstractEventDispatcher>
 #include <QInputMethodEvent>
 
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
-#include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/editing/SameStreams.h"

@@ -3,8 +3,8 @@
 // ends up; the saved document is the one from before the run.
 #include <gtest/gtest.h>
 
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
-#include "editing/KVCaret.h"
 #include "editing/KVFindReplace.h"
 #include "editing/TextFlow.h"
 #include "tests/app/ProgramFixture.h"

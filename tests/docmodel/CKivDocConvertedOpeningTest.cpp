@@ -4,6 +4,7 @@
 
 #include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -11,7 +12,6 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVStyleAttArray.h"
-#include "editing/KVCaret.h"
 #include "legacy/ConvertLegacyDocument.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/legacy/FlatFileSupport.h"

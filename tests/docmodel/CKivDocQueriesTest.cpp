@@ -5,6 +5,7 @@
 #include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBulletArray.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFormInfo.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
@@ -12,7 +13,6 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVTypesetInfo.h"
-#include "editing/KVCaret.h"
 #include "imaging/KVImgObj.h"
 #include "tests/docmodel/DocumentBuilderSupport.h"
 

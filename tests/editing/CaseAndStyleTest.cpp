@@ -6,11 +6,11 @@
 #include <string>
 
 #include "app/CKivView.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVStyleAtt.h"
 #include "docmodel/KVStyleAttArray.h"
 #include "docmodel/KVTextAttArray.h"
-#include "editing/KVCaret.h"
 #include "editing/KVTextRange.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"

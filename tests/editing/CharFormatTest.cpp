@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextAttArray.h"
 #include "editing/CharAttrChange.h"
-#include "editing/KVCaret.h"
 #include "editing/ParaAttChanges.h"
 #include "platform/ui/Controls.h"
 #include "tests/layout/LayoutFixture.h"

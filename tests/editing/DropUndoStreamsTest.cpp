@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVTextAttArray.h"
 #include "editing/CharAttrChange.h"
 #include "editing/DropMarker.h"
-#include "editing/KVCaret.h"
 #include "editing/KVClipData.h"
 #include "tests/editing/OpenedForEditing.h"
 #include "tests/editing/SameStreams.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/ProcessFlags.h"
-#include "editing/KVCaret.h"
 #include "editing/LineNodes.h"
 #include "editing/TextFlow.h"
 #include "tests/editing/PageTestSupport.h"

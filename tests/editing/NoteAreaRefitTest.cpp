@@ -2,7 +2,7 @@
 // after the layout, which can take it away.
 #include <gtest/gtest.h>
 
-#include "editing/KVCaret.h"
+#include "docmodel/KVCaret.h"
 #include "editing/LineNodes.h"
 #include "editing/TextRedraw.h"
 #include "layout/NoteAreas.h"

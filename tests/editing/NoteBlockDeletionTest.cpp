@@ -2,8 +2,8 @@
 // freed numbers; undo gives the texts and numbers back and redo takes them again.
 #include <gtest/gtest.h>
 
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVTypesetInfo.h"
-#include "editing/KVCaret.h"
 #include "editing/NoteNumbering.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"

@@ -3,8 +3,8 @@
 // operation object drives its caret, which stands at the given offset of the first line.
 #include <filesystem>
 
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
-#include "editing/KVCaret.h"
 #include "tests/layout/LayoutFixture.h"
 
 namespace editing_test {

@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageDef.h"
 #include "docmodel/KVRunAroundArray.h"
 #include "docmodel/KVTypesetInfo.h"
-#include "editing/KVCaret.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"
 

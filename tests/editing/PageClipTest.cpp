@@ -6,9 +6,9 @@
 #include <set>
 
 #include "app/KVSystemEnv.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
-#include "editing/KVCaret.h"
 #include "editing/KVClipData.h"
 #include "editing/PageClip.h"
 #include "tests/editing/FootnoteAnchors.h"

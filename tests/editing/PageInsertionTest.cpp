@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/KVAppEnv.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
-#include "editing/KVCaret.h"
 #include "editing/LineNodes.h"
 #include "editing/PageOperations.h"
 #include "tests/editing/PageTestSupport.h"

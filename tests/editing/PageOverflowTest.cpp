@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVTypesetInfo.h"
-#include "editing/KVCaret.h"
 #include "editing/PageOperations.h"
 #include "tables/CTableCell.h"
 #include "tests/editing/PageTestSupport.h"

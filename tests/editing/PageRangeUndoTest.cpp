@@ -6,8 +6,8 @@
 #include <string>
 
 #include "docmodel/KVBookmark.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVTypesetInfo.h"
-#include "editing/KVCaret.h"
 #include "editing/PageOperations.h"
 #include "imaging/KVImgObj.h"
 #include "tests/editing/PageTestSupport.h"

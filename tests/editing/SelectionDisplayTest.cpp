@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVSelectionSet.h"
-#include "editing/KVCaret.h"
 #include "objedit/KVSelectionMarks.h"
 #include "tests/editing/RedrawTestSupport.h"
 

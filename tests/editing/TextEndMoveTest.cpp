@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
-#include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "tests/layout/LayoutFixture.h"
 

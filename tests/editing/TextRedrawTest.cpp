@@ -3,7 +3,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-#include "editing/KVCaret.h"
+#include "docmodel/KVCaret.h"
 #include "layout/LayoutSettings.h"
 #include "platform/gdi/GdiQt.h"
 #include "tests/editing/RedrawTestSupport.h"

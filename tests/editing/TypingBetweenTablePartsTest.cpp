@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editing/KVCaret.h"
+#include "docmodel/KVCaret.h"
 #include "tests/layout/LayoutFixture.h"
 #include "tests/layout/TableLayoutSupport.h"
 

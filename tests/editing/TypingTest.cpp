@@ -4,9 +4,9 @@
 
 #include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/ProcessFlags.h"
-#include "editing/KVCaret.h"
 #include "editing/KeyStrokes.h"
 #include "platform/ui/Controls.h"
 #include "tests/layout/LayoutFixture.h"

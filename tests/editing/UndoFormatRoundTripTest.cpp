@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVTextAttArray.h"
 #include "editing/CharAttrChange.h"
-#include "editing/KVCaret.h"
 #include "tests/editing/AttrTablesCut.h"
 #include "tests/editing/OpenedForEditing.h"
 #include "tests/editing/StreamsSupport.h"

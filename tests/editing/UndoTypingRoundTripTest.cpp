@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "docmodel/DocStorage.h"
-#include "editing/KVCaret.h"
+#include "docmodel/KVCaret.h"
 #include "platform/storage/ComRef.h"
 #include "platform/storage/StorageInterfaces.h"
 #include "tests/editing/OpenedForEditing.h"

@@ -7,6 +7,7 @@
 
 #include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -19,7 +20,6 @@
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAtt.h"
-#include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "layout/LayoutSettings.h"
 #include "platform/ui/MessageBox.h"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
@@ -14,7 +15,6 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "drawing/KVDrawContext.h"
-#include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "filters/hwp/KVHwp5Reader.h"
 #include "layout/LayoutSettings.h"

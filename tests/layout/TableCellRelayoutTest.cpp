@@ -2,7 +2,7 @@
 // when it needs less, the rows below and the table frame following.
 #include <gtest/gtest.h>
 
-#include "editing/KVCaret.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVLineList.h"
 #include "editing/LineNodes.h"
 #include "tables/CTable.h"

@@ -2,7 +2,7 @@
 // that copies the borders of the row above, the arrows leaving a cell at the edges of its text.
 #include <gtest/gtest.h>
 
-#include "editing/KVCaret.h"
+#include "docmodel/KVCaret.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"

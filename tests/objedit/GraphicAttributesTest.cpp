@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "app/KVSystemEnv.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVGrapAtt.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTextAttArray.h"
-#include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "objedit/KVGrapAttMask.h"
 #include "objedit/KVReflowWalker.h"

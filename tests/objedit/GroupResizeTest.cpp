@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVLine.h"
-#include "editing/KVCaret.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVResizeHandles.h"
 #include "objedit/ObjectEditing.h"

@@ -10,9 +10,9 @@
 #include <functional>
 
 #include "docmodel/DocStorage.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVSelectionSet.h"
-#include "editing/KVCaret.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVPointerRouting.h"
 #include "objedit/ObjectEditing.h"

@@ -2,7 +2,7 @@
 // table whose anchor touches another table's is taken out of the object selection.
 #include <gtest/gtest.h>
 
-#include "editing/KVCaret.h"
+#include "docmodel/KVCaret.h"
 #include "tests/objedit/SplitTableSeamFixture.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
@@ -12,7 +13,6 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/ProcessFlags.h"
-#include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "objedit/TextInsertion.h"
 #include "platform/ui/Ime.h"

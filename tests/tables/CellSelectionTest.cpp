@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVSelectionSet.h"
-#include "editing/KVCaret.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "platform/ui/Messages.h"
 #include "tables/CTable.h"

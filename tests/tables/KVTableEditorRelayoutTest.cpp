@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
-#include "editing/KVCaret.h"
 #include "tables/KVTableEditor.h"
 #include "tables/KVTableEditorServices.h"
 #include "tests/tables/TableTestSupport.h"

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVSelectionSet.h"
-#include "editing/KVCaret.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "tables/KVTableEditor.h"
 #include "tests/layout/LayoutFixture.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVLine.h"
-#include "editing/KVCaret.h"
 #include "app/CKivView.h"
 #include "objedit/ObjectEditing.h"
 #include "platform/ui/CWnd.h"

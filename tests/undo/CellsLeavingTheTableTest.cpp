@@ -6,10 +6,10 @@
 
 #include <string>
 
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
-#include "editing/KVCaret.h"
 #include "tests/tables/TableBlockSupport.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoTableCells.h"

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "FrameUndoFixture.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
-#include "editing/KVCaret.h"
 #include "imaging/KVImgStack.h"
 #include "objedit/KVObjectLookup.h"
 #include "undo/KVUndoManager.h"

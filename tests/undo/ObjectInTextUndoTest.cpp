@@ -10,6 +10,7 @@
 #include <string>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -18,7 +19,6 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
-#include "editing/KVCaret.h"
 #include "editing/TextFlow.h"
 #include "objedit/KVFrameMove.h"
 #include "tests/docmodel/DocumentBuilderSupport.h"

@@ -10,8 +10,8 @@
 
 #include <string>
 
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVSelectionSet.h"
-#include "editing/KVCaret.h"
 #include "platform/ui/Keyboard.h"
 #include "tests/tables/TableBlockSupport.h"
 #include "undo/FrameRecordSupport.h"

@@ -4,8 +4,8 @@
 // begins the paragraph again.
 #include <gtest/gtest.h>
 
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
-#include "editing/KVCaret.h"
 #include "editing/OutlineNumbering.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"

@@ -8,8 +8,8 @@
 #include <ostream>
 #include <vector>
 
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
-#include "editing/KVCaret.h"
 #include "editing/OutlineNumbering.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"
