@@ -1,6 +1,7 @@
 #include "editing/KVTextPos.h"
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCellContainer.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
@@ -8,7 +9,6 @@
 #include "editing/FlowWalkGuard.h"
 #include "editing/TextFlow.h"
 #include "objedit/KVObjectLookup.h"
-#include "tables/CTableCell.h"
 
 namespace {
 KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
@@ -33,7 +33,7 @@ int EndOfLine(const KVLine* line)
 KVFrame* AnchoredOwner(KVFrame* holder)
 {
     if (holder && holder->m_kind == frame_kind::kCellText && holder->m_pCell)
-        return holder->m_pCell->GetTableFrame();
+        return GetCellTableFrame(holder);
     return holder;
 }
 

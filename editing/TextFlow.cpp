@@ -1,6 +1,7 @@
 #include "editing/TextFlow.h"
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCellContainer.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -11,10 +12,6 @@
 #include "editing/ActiveDocument.h"
 #include "editing/KVTextPos.h"
 #include "objedit/KVObjectLookup.h"
-#include "tables/CTable.h"
-#include "tables/CTableCell.h"
-#include "tables/CTableRow.h"
-#include "tables/TableParts.h"
 
 namespace {
 // No document holds this many objects; a damaged ring of frames ends a walk here.
@@ -45,44 +42,16 @@ KVPage* PageAtOffset(const KVPage* page, int delta)
     return target >= 0 && target < pages->GetSize() ? pages->GetAt(target) : nullptr;
 }
 
-KVFrame* CellFrameOf(const CTableCell* cell) { return cell ? cell->m_pFrame : nullptr; }
-
-CTableCell* NextCellOf(const CTableCell* cell)
-{
-    if (!cell)
-        return nullptr;
-    if (cell->m_pNext)
-        return cell->m_pNext;
-    const CTableRow* row = cell->m_pRow ? cell->m_pRow->m_pNext : nullptr;
-    for (int i = 0; row && i < kMaxWalk; row = row->m_pNext, ++i)
-        if (row->m_pFirstCell)
-            return row->m_pFirstCell;
-    return nullptr;
-}
-
-CTableCell* PrevCellOf(const CTableCell* cell)
-{
-    if (!cell)
-        return nullptr;
-    if (cell->m_pPrev)
-        return cell->m_pPrev;
-    const CTableRow* row = cell->m_pRow ? cell->m_pRow->m_pPrev : nullptr;
-    for (int i = 0; row && i < kMaxWalk; row = row->m_pPrev, ++i)
-        if (CTableCell* last = row->GetLastCell())
-            return last;
-    return nullptr;
-}
-
 KVFrame* FirstCellFrame(const KVFrame* table)
 {
-    const CTable* t = GetFrameTable(table);
-    return t ? CellFrameOf(t->GetFirstCell()) : nullptr;
+    const KVCellContainer* cells = CellContainerOf(table);
+    return cells ? cells->GetFirstCellFrame() : nullptr;
 }
 
 KVFrame* LastCellFrame(const KVFrame* table)
 {
-    const CTable* t = GetFrameTable(table);
-    return t ? CellFrameOf(t->GetLastCell()) : nullptr;
+    const KVCellContainer* cells = CellContainerOf(table);
+    return cells ? cells->GetLastCellFrame() : nullptr;
 }
 
 // The group whose member list holds the frame, or null.
@@ -112,7 +81,7 @@ bool IsAnchoredListOfPage(const KVFrameList* list, const KVPage* page)
 KVFrame* Representative(KVFrame* object)
 {
     if (object && object->m_kind == frame_kind::kCellText && object->m_pCell)
-        if (KVFrame* table = object->m_pCell->GetTableFrame())
+        if (KVFrame* table = GetCellTableFrame(object))
             return table;
     return object;
 }
@@ -187,7 +156,7 @@ KVPage* GetHolderPage(const KVFrame* holder)
         if (holder->m_pPage)
             return holder->m_pPage;
         if (holder->m_kind == frame_kind::kCellText && holder->m_pCell)
-            holder = holder->m_pCell->GetTableFrame();
+            holder = GetCellTableFrame(holder);
         else
             holder = OwnerGroup(holder);
     }
@@ -225,8 +194,7 @@ KVFrame* GetNextLineHolder(KVFrame* holder)
         if (next->m_kind == holder->m_kind)
             return next;
     if (holder->m_kind == frame_kind::kCellText) {
-        CTableCell* cell = holder->m_pCell;
-        if (!cell)
+        if (!holder->m_pCell)
             return nullptr;
         if (!GetHolderPage(holder)) {
             // A cell frame that lost its page finds it again through its number.
@@ -234,7 +202,8 @@ KVFrame* GetNextLineHolder(KVFrame* holder)
             if (CKivDoc* doc = GetActiveKivDoc(); doc && FindIdInDoc(doc, holder->m_frameNumber, &pos, find_flags::kEverywhere))
                 holder->m_pPage = LinePage(pos.m_line);
         }
-        return CellFrameOf(GetNextCellPiece(GetLineDocument(holder->GetFirstLine()), cell));
+        const KVCellContainer* cells = CellContainerOfCell(holder);
+        return cells ? cells->GetNextCellPieceFrame(GetLineDocument(holder->GetFirstLine()), holder) : nullptr;
     }
     for (KVPage* page = PageAtOffset(holder->m_pPage, 1); page; page = PageAtOffset(page, 1)) {
         KVFrame* first = holder->m_kind == frame_kind::kBodyText ? page->GetFirstFrame() : page->GetNoteArea();
@@ -251,9 +220,10 @@ KVFrame* GetPrevLineHolder(KVFrame* holder)
     if (KVFrame* prev = holder->m_pOwner ? holder->m_pOwner->GetPrev(holder) : nullptr)
         if (prev->m_kind == holder->m_kind)
             return prev;
-    if (holder->m_kind == frame_kind::kCellText)
-        return holder->m_pCell ? CellFrameOf(GetPrevCellPiece(GetLineDocument(holder->GetFirstLine()), holder->m_pCell))
-                               : nullptr;
+    if (holder->m_kind == frame_kind::kCellText) {
+        const KVCellContainer* cells = CellContainerOfCell(holder);
+        return cells ? cells->GetPrevCellPieceFrame(GetLineDocument(holder->GetFirstLine()), holder) : nullptr;
+    }
     for (KVPage* page = PageAtOffset(holder->m_pPage, -1); page; page = PageAtOffset(page, -1)) {
         KVFrameList* list = holder->m_kind == frame_kind::kBodyText ? page->m_bodyList : page->m_objectList;
         for (KVFrame* f = list ? list->GetTail() : nullptr; f; f = list->GetPrev(f)) {
@@ -294,9 +264,10 @@ KVFrame* StepObjectDeep(KVFrame* object, bool forward)
         if (KVFrame* cell = forward ? FirstCellFrame(object) : LastCellFrame(object))
             return cell;
     } else if (object->m_kind == frame_kind::kCellText && object->m_pCell) {
-        if (KVFrame* cell = CellFrameOf(forward ? NextCellOf(object->m_pCell) : PrevCellOf(object->m_pCell)))
+        const KVCellContainer* cells = CellContainerOfCell(object);
+        if (KVFrame* cell = !cells ? nullptr : forward ? cells->GetNextCellFrame(object) : cells->GetPrevCellFrame(object))
             return cell;
-        object = object->m_pCell->GetTableFrame();
+        object = cells ? cells->GetTableFrame() : nullptr;
         if (!object)
             return nullptr;
     }
@@ -556,12 +527,8 @@ BOOL ObjectContainsLine(CKivDoc* document, KVFrame* object, const KVLine* line)
         return FALSE;
     }
     if (object->m_kind == frame_kind::kTable) {
-        const CTable* table = GetFrameTable(object);
-        for (const CTableRow* row = table ? table->m_pFirstRow : nullptr; row; row = row->m_pNext)
-            for (const CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
-                if (ObjectContainsLine(document, cell->m_pFrame, line))
-                    return TRUE;
-        return FALSE;
+        const KVCellContainer* cells = CellContainerOf(object);
+        return cells && cells->AnyCellFrame([&](KVFrame* cell) { return ObjectContainsLine(document, cell, line) != FALSE; });
     }
     return TextObjectContainsLine(document, object, line);
 }
@@ -609,13 +576,9 @@ int OrderTextPositions(KVLine*& lineA, int& offsetA, KVLine*& lineB, int& offset
         return 0;
     }
     if (holderA->m_kind == frame_kind::kCellText && holderB->m_kind == frame_kind::kCellText) {
-        CKivDoc* doc = GetLineDocument(lineB);
-        const CTableCell* cell = holderB->m_pCell;
-        for (int i = 0; cell && i < kMaxWalk; ++i) {
-            cell = GetNextCellPiece(doc, cell);
-            if (cell && cell == holderA->m_pCell)
-                return swap();
-        }
+        const KVCellContainer* cells = CellContainerOfCell(holderB);
+        if (cells && cells->IsLaterCellPiece(GetLineDocument(lineB), holderB, holderA))
+            return swap();
     }
     return 0;
 }

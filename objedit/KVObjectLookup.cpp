@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCellContainer.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -11,9 +12,6 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/ProcessFlags.h"
-#include "tables/CTable.h"
-#include "tables/CTableCell.h"
-#include "tables/CTableRow.h"
 
 namespace {
 
@@ -87,12 +85,12 @@ KVFrame* ResolveNodeObject(CKivDoc* doc, DWORD number, const KVLine* line)
     return doc->FindFrameById(number, holder);
 }
 
-CTable* TableOf(KVFrame* frame)
+KVCellContainer* TableOf(KVFrame* frame)
 {
     if (!frame || frame->m_kind != frame_kind::kTable)
         return nullptr;
     frame->PrepareContent();
-    return dynamic_cast<CTable*>(frame->m_pContent);
+    return CellContainerOf(frame);
 }
 
 KVFrameList* MembersOf(KVFrame* frame)
@@ -106,14 +104,8 @@ KVFrameList* MembersOf(KVFrame* frame)
 template <class Visit>
 bool ForEachCellFrame(KVFrame* table, Visit visit)
 {
-    CTable* content = TableOf(table);
-    if (!content)
-        return false;
-    for (CTableRow* row = content->m_pFirstRow; row; row = row->m_pNext)
-        for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
-            if (cell->m_pFrame && visit(cell->m_pFrame))
-                return true;
-    return false;
+    const KVCellContainer* content = TableOf(table);
+    return content && content->AnyCellFrame([&](KVFrame* cell) { return static_cast<bool>(visit(cell)); });
 }
 
 // Searches inside one frame's content: a group's members, a table's cells or its own text.
@@ -143,9 +135,8 @@ BOOL FindIdInside(CKivDoc* doc, KVFrame* frame, DWORD id, KVTextPos* pos, LONG f
 void RepageLoadedTable(KVFrame* table, KVPage* page)
 {
     table->SetPage(page, 7);
-    if (CTable* content = TableOf(table))
-        for (CTableRow* row = content->m_pFirstRow; row; row = row->m_pNext)
-            row->SetCellsPage(page);
+    if (KVCellContainer* content = TableOf(table))
+        content->SetCellsPage(page);
 }
 
 void SetPos(KVTextPos* pos, KVLine* line, int index)

@@ -11,7 +11,11 @@
 
 IMPLEMENT_SERIAL(CTable, CObject, VERSIONABLE_SCHEMA | 0)
 
-CTable::CTable() { m_flags &= ~table_flags::kSizesLocked; }
+CTable::CTable()
+{
+    m_flags &= ~table_flags::kSizesLocked;
+    InstallCellContainerLookup();
+}
 
 CTable::~CTable()
 {

@@ -2,6 +2,7 @@
 // The content of a table frame (kind 15): one part of a table, a chain of rows of cells. A table
 // cut across pages has one CTable per part, all with the same table id. The geometry lives in
 // the frames; the table keeps only the area to repaint after an edit.
+#include "docmodel/KVCellContainer.h"
 #include "platform/base/CObject.h"
 #include "platform/base/Collections.h"
 #include "platform/base/Geometry.h"
@@ -21,7 +22,7 @@ namespace table_flags {
 inline constexpr DWORD kSizesLocked = 0x04;
 }
 
-class CTable : public CObject {
+class CTable : public CObject, public KVCellContainer {
     DECLARE_SERIAL(CTable)
 public:
     static constexpr DWORD kRecordTag = 0x11011900;
@@ -127,6 +128,19 @@ public:
     // for the right and bottom sides to the frame's outline when there is none.
     void ExtendCellToNeighbours(CTableCell* cell, int side) const;
 
+    // The cell container the text flow and the document walkers see
+    // (tables/CTableCellContainer.cpp).
+    KVFrame* GetTableFrame() const override;
+    KVFrame* GetFirstCellFrame() const override;
+    KVFrame* GetLastCellFrame() const override;
+    KVFrame* GetNextCellFrame(const KVFrame* cell) const override;
+    KVFrame* GetPrevCellFrame(const KVFrame* cell) const override;
+    bool AnyCellFrame(const std::function<bool(KVFrame*)>& visit) const override;
+    KVFrame* GetNextCellPieceFrame(CKivDoc* document, const KVFrame* cell) const override;
+    KVFrame* GetPrevCellPieceFrame(CKivDoc* document, const KVFrame* cell) const override;
+    BOOL IsLaterCellPiece(CKivDoc* document, const KVFrame* cell, const KVFrame* later) const override;
+    void SetCellsPage(KVPage* page) override;
+
     // The area a repaint of the table covers (tables/TableRedrawRect.cpp): reset, the owner
     // frame grown by 240 twips on every side and by the shadow of its outline shape; extended,
     // only grown where the frame (so grown) reaches past it.
@@ -140,3 +154,7 @@ public:
     DWORD m_flags = 0;
     RECT m_redrawRect = {0, 0, 0, 0};
 };
+
+// Lets a cell frame find its table's cell container; the first table made installs it, and so does
+// the shell at start-up.
+void InstallCellContainerLookup();
