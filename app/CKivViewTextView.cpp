@@ -3,10 +3,10 @@
 #include "app/CDlgViewText.h"
 #include "app/CKivApp.h"
 #include "app/CKivView.h"
+#include "docmodel/ActiveDocument.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
-#include "editing/ActiveDocument.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {

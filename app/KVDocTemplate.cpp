@@ -5,6 +5,7 @@
 
 #include "app/CKivApp.h"
 #include "app/KVSystemEnv.h"
+#include "docmodel/ActiveDocument.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/DocFileLayout.h"
 #include "docmodel/DocStorage.h"
@@ -14,7 +15,6 @@
 #include "docmodel/KVStyleAttArray.h"
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/OlderVersionOpening.h"
-#include "editing/ActiveDocument.h"
 #include "editing/FileNameServices.h"
 #include "legacy/ConvertLegacyDocument.h"
 #include "legacy/KVLegacyDoc.h"

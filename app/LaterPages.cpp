@@ -6,10 +6,10 @@
 #include <QTimer>
 
 #include "app/CKivView.h"
+#include "docmodel/ActiveDocument.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPageArray.h"
-#include "editing/ActiveDocument.h"
 
 namespace {
 void ReadActiveDocumentsPages()

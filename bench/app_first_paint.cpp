@@ -21,7 +21,7 @@
 #include "app/CKivApp.h"
 #include "app/CKivView.h"
 #include "app/KVSystemEnv.h"
-#include "editing/ActiveDocument.h"
+#include "docmodel/ActiveDocument.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"

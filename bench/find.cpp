@@ -8,6 +8,7 @@
 
 #include "app/KVAppEnv.h"
 #include "bench/MixedText.h"
+#include "docmodel/ActiveDocument.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
@@ -17,7 +18,6 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
-#include "editing/ActiveDocument.h"
 #include "editing/KVFindReplace.h"
 #include "editing/TextFlow.h"
 

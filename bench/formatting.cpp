@@ -13,10 +13,10 @@
 
 #include "app/CKivView.h"
 #include "bench/BenchProgram.h"
+#include "docmodel/ActiveDocument.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
-#include "editing/ActiveDocument.h"
 #include "platform/ui/Messages.h"
 #include "undo/KVUndoManager.h"
 

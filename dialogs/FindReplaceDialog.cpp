@@ -4,10 +4,10 @@
 
 #include "dialogs/DialogTemplates.h"
 #include "dialogs/PageDialogSupport.h"
+#include "docmodel/ActiveDocument.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
-#include "editing/ActiveDocument.h"
 #include "editing/KVFindReplace.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/ComboBox.h"

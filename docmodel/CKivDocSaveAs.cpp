@@ -1,12 +1,12 @@
 // The routing of a save by the format of its target.
 #include <vector>
 
+#include "docmodel/ActiveDocument.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVTextWriter.h"
 #include "docmodel/KVViewPort.h"
 #include "docmodel/MessageBoxes.h"
-#include "editing/ActiveDocument.h"
 #include "editing/FileNameServices.h"
 #include "filters/hwp/KVHwp3Writer.h"
 #include "filters/word/KVWordFilter.h"

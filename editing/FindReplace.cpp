@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dialogs/FindReplaceDialog.h"
+#include "docmodel/ActiveDocument.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
@@ -14,7 +15,6 @@
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextPosInfo.h"
 #include "docmodel/KVViewPort.h"
-#include "editing/ActiveDocument.h"
 #include "editing/KVFindReplace.h"
 #include "editing/LineHolder.h"
 #include "editing/NodeScan.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "docmodel/ActiveDocument.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNodeArray.h"
@@ -11,7 +12,6 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextPosInfo.h"
-#include "editing/ActiveDocument.h"
 #include "editing/LineHolder.h"
 #include "editing/KVTextPos.h"
 #include "editing/TextFlow.h"

@@ -1,5 +1,6 @@
 #include "editing/TextFlow.h"
 
+#include "docmodel/ActiveDocument.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCellContainer.h"
 #include "docmodel/KVCharNode.h"
@@ -9,7 +10,6 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
-#include "editing/ActiveDocument.h"
 #include "editing/KVTextPos.h"
 #include "objedit/KVObjectLookup.h"
 

@@ -16,9 +16,9 @@
 #include "app/CKivApp.h"
 #include "app/CKivView.h"
 #include "app/KVSystemEnv.h"
+#include "docmodel/ActiveDocument.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/ProcessFlags.h"
-#include "editing/ActiveDocument.h"
 #include "platform/ui/CWinApp.h"
 
 namespace {

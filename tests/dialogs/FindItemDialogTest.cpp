@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "dialogs/FindItemDialog.h"
+#include "docmodel/ActiveDocument.h"
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTypesetInfo.h"
-#include "editing/ActiveDocument.h"
 #include "platform/ui/ListBox.h"
 #include "tests/dialogs/PageDialogTestSupport.h"
 #include "tests/layout/LayoutFixture.h"

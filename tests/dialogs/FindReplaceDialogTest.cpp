@@ -9,7 +9,7 @@
 #include <string>
 
 #include "dialogs/FindReplaceDialog.h"
-#include "editing/ActiveDocument.h"
+#include "docmodel/ActiveDocument.h"
 #include "editing/KVFindReplace.h"
 #include "platform/base/Registry.h"
 #include "tests/dialogs/PageDialogTestSupport.h"

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/RunFileDialog.h"
+#include "docmodel/ActiveDocument.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/ProcessFlags.h"
-#include "editing/ActiveDocument.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/TempFiles.h"

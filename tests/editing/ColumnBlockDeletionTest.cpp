@@ -2,8 +2,8 @@
 // follows the characters the column took out of its line.
 #include <gtest/gtest.h>
 
+#include "docmodel/ActiveDocument.h"
 #include "docmodel/KVLineList.h"
-#include "editing/ActiveDocument.h"
 #include "editing/LineNodes.h"
 #include "tests/layout/LayoutFixture.h"
 

@@ -2,10 +2,10 @@
 // the drop marker's place as the new block and is undone in one step; the marker's segment.
 #include <gtest/gtest.h>
 
+#include "docmodel/ActiveDocument.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTypesetInfo.h"
-#include "editing/ActiveDocument.h"
 #include "editing/DropMarker.h"
 #include "editing/KVClipData.h"
 #include "tests/editing/FootnoteAnchors.h"

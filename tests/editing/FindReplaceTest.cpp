@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "editing/ActiveDocument.h"
+#include "docmodel/ActiveDocument.h"
 #include "docmodel/KVTextAttArray.h"
 #include "editing/KVFindReplace.h"
 #include "platform/base/Registry.h"

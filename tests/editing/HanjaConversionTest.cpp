@@ -15,7 +15,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "editing/ActiveDocument.h"
+#include "docmodel/ActiveDocument.h"
 #include "editing/HanjaConversion.h"
 #include "editing/HanjaUndoRecord.h"
 #include "platform/base/DynamicLibrary.h"

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "docmodel/ActiveDocument.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/LiveLines.h"
-#include "editing/ActiveDocument.h"
 #include "editing/DropMarker.h"
 #include "editing/KVClipData.h"
 #include "editing/KVFindReplace.h"

@@ -1,4 +1,4 @@
-#include "editing/ActiveDocument.h"
+#include "docmodel/ActiveDocument.h"
 
 #include "docmodel/CKivDoc.h"
 #include "platform/ui/CFrameWnd.h"
