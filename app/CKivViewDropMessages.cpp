@@ -7,9 +7,9 @@
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
+#include "docmodel/KVTextPos.h"
 #include "editing/DropMarker.h"
 #include "editing/KVClipData.h"
-#include "editing/KVTextPos.h"
 
 namespace {
 struct PendingDrop {

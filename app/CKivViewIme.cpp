@@ -9,8 +9,8 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/TextFlow.h"
 #include "editing/KeyStrokes.h"
-#include "editing/TextFlow.h"
 #include "platform/base/CodePage.h"
 #include "platform/ui/Messages.h"
 

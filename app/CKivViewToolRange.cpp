@@ -9,7 +9,7 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/ProcessFlags.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 #include "editing/TypingNumbering.h"
 #include "objedit/KVPageNavigation.h"
 #include "tables/KVTableEditor.h"

@@ -13,7 +13,7 @@
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/ProcessFlags.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextAttArray.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 #include "layout/ManuscriptGrid.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/WaitCursor.h"

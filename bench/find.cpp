@@ -18,8 +18,8 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/TextFlow.h"
 #include "editing/KVFindReplace.h"
-#include "editing/TextFlow.h"
 
 namespace {
 constexpr int kParagraphs = 1300;  // about 200 pages at A4 with 10-point text

@@ -27,7 +27,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 #include "layout/KVLineComposer.h"
 #include "layout/LayoutSettings.h"
 

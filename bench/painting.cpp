@@ -25,7 +25,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 #include "layout/LayoutSettings.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiQt.h"

@@ -29,7 +29,7 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 #include "objedit/KVPageNavigation.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/Menu.h"

@@ -4,7 +4,7 @@
 // stored: they are found again from the marks.
 #include <vector>
 
-#include "editing/KVTextPos.h"
+#include "docmodel/KVTextPos.h"
 #include "platform/base/CObject.h"
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "editing/KVTextPos.h"
+#include "docmodel/KVTextPos.h"
 #include "platform/base/CObject.h"
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"

@@ -8,7 +8,7 @@
 #include "docmodel/KVRecordScope.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextDocContext.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 
 IMPLEMENT_SERIAL(KVLineList, CObject, 0)
 

@@ -5,7 +5,7 @@
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 
 // The block's ends in document order; false when the caret holds no block.
 inline bool OrderedBlockEnds(const KVCaret& caret, KVLine*& first, int& firstOffset, KVLine*& last, int& lastOffset)

@@ -10,11 +10,11 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVTextPos.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/KVViewPort.h"
-#include "editing/KVTextPos.h"
+#include "docmodel/TextFlow.h"
 #include "editing/KVTextRange.h"
-#include "editing/TextFlow.h"
 #include "undo/KVUndoManager.h"
 
 namespace {

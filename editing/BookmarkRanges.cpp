@@ -6,8 +6,8 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/TextFlow.h"
 #include "editing/KVTextRange.h"
-#include "editing/TextFlow.h"
 
 namespace {
 

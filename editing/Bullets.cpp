@@ -10,9 +10,9 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/TextFlow.h"
 #include "editing/OutlineNumbering.h"
 #include "editing/OutlineNumberingSupport.h"
-#include "editing/TextFlow.h"
 
 namespace {
 bool InCaretOrBlock(const KVCaret* caret)

@@ -12,8 +12,8 @@
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAtt.h"
-#include "editing/KVTextPos.h"
-#include "editing/TextFlow.h"
+#include "docmodel/KVTextPos.h"
+#include "docmodel/TextFlow.h"
 #include "platform/base/CString.h"
 
 namespace {

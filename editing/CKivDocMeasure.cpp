@@ -17,9 +17,9 @@
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/MessageBoxes.h"
+#include "docmodel/TextFlow.h"
 #include "editing/CharHelpers.h"
 #include "editing/DateTimeText.h"
-#include "editing/TextFlow.h"
 #include "platform/gdi/CDC.h"
 
 namespace {

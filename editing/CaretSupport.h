@@ -5,7 +5,7 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/ProcessFlags.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 
 namespace caret_support {
 // The document of the caret's view, else the document of its line.

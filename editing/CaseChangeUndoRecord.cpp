@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/FlowWalkGuard.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
-#include "editing/FlowWalkGuard.h"
-#include "editing/KVTextPos.h"
+#include "docmodel/KVTextPos.h"
 #include "editing/LineHolder.h"
 
 namespace {

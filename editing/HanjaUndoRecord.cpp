@@ -6,7 +6,7 @@
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
-#include "editing/KVTextPos.h"
+#include "docmodel/KVTextPos.h"
 #include "editing/LineHolder.h"
 #include "editing/LineNodes.h"
 

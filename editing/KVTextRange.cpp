@@ -3,14 +3,14 @@
 #include <cwctype>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/FlowWalkGuard.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextPosInfo.h"
 #include "docmodel/MessageBoxes.h"
-#include "editing/FlowWalkGuard.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 
 namespace {
 KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }

@@ -4,7 +4,7 @@
 // so start may lie after end in document order.
 #include <vector>
 
-#include "editing/KVTextPos.h"
+#include "docmodel/KVTextPos.h"
 #include "platform/base/Types.h"
 
 class CKivDoc;

@@ -9,9 +9,9 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVTextPos.h"
 #include "docmodel/MessageBoxes.h"
-#include "editing/KVTextPos.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 
 namespace {
 KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }

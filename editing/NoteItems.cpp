@@ -9,8 +9,8 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
-#include "editing/KVTextPos.h"
-#include "editing/TextFlow.h"
+#include "docmodel/KVTextPos.h"
+#include "docmodel/TextFlow.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTypesetInfo.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 #include "layout/NoteAreas.h"
 
 namespace {

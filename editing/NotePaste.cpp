@@ -10,8 +10,8 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/TextFlow.h"
 #include "editing/NoteNumbering.h"
-#include "editing/TextFlow.h"
 #include "layout/LayoutSettings.h"
 #include "layout/NoteAreas.h"
 

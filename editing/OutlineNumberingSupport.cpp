@@ -11,8 +11,8 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/TextFlow.h"
 #include "editing/OutlineNumbering.h"
-#include "editing/TextFlow.h"
 #include "undo/KVUndoMarkOutline.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/TextFlow.h"
 #include "editing/PointerSelection.h"
-#include "editing/TextFlow.h"
 #include "objedit/KVCoordinateMapping.h"
 
 KVPointerSelectionState& PointerSelection()

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/FlowWalkGuard.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVKivOp.h"
@@ -11,9 +12,8 @@
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/LiveLines.h"
 #include "docmodel/ProcessFlags.h"
+#include "docmodel/TextFlow.h"
 #include "editing/CaseChangeUndoRecord.h"
-#include "editing/FlowWalkGuard.h"
-#include "editing/TextFlow.h"
 #include "editing/WordBreak.h"
 #include "platform/base/WideCase.h"
 #include "undo/KVUndoManager.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/FlowWalkGuard.h"
 #include "docmodel/KVBullet.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
@@ -16,13 +17,12 @@
 #include "docmodel/KVStyleAttArray.h"
 #include "docmodel/KVTextPosInfo.h"
 #include "docmodel/ProcessFlags.h"
+#include "docmodel/TextFlow.h"
 #include "editing/CharAttrChange.h"
-#include "editing/FlowWalkGuard.h"
 #include "editing/KVTextRange.h"
 #include "editing/LineHolder.h"
 #include "editing/OutlineNumbering.h"
 #include "editing/StyleBullets.h"
-#include "editing/TextFlow.h"
 #include "tables/KVTableEditor.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoTextRecords.h"

@@ -14,7 +14,7 @@
 #include "docmodel/KVTextWrap.h"
 #include "docmodel/KVViewPort.h"
 #include "docmodel/LiveLines.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 #include "editing/ViewPainting.h"
 #include "layout/LayoutSettings.h"
 #include "objedit/KVCoordinateMapping.h"

@@ -14,6 +14,7 @@
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVObjectLookup.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVParaAtt.h"
@@ -23,14 +24,13 @@
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextWrap.h"
+#include "docmodel/TextFlow.h"
 #include "editing/LineNodes.h"
 #include "editing/PageOperations.h"
-#include "editing/TextFlow.h"
 #include "layout/LayoutSettings.h"
 #include "layout/ManuscriptGrid.h"
 #include "layout/NoteAreas.h"
 #include "objedit/KVFrameMove.h"
-#include "objedit/KVObjectLookup.h"
 #include "tables/TableSplit.h"
 
 long long KVLineComposer::s_composedLines = 0;

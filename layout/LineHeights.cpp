@@ -11,7 +11,7 @@
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextAttArray.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 #include "layout/CharGroupMeasuring.h"
 
 namespace {

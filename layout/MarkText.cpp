@@ -2,7 +2,7 @@
 
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVLine.h"
-#include "editing/KVTextPos.h"
+#include "docmodel/KVTextPos.h"
 
 namespace {
 bool IsGeneratedChar(const KVCharNode* node)

@@ -6,7 +6,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 #include "layout/NoteAreas.h"
 
 bool IsPageArea(const KVFrame* holder)

@@ -10,7 +10,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVTypesetInfo.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 
 namespace {
 bool Overlaps(const RECT& a, const RECT& b)

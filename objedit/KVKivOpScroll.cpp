@@ -11,7 +11,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVViewPort.h"
 #include "docmodel/LiveLines.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "tables/CTableCell.h"
 

@@ -12,7 +12,7 @@
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVViewPort.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/ObjectEditing.h"
 #include "platform/base/Geometry.h"

@@ -2,7 +2,7 @@
 // The text under a point: the character position a pen press puts the caret at, the text holder
 // a floating frame is anchored to when it is dropped, and the object placed as a character that
 // lies under a point inside a holder's lines.
-#include "editing/KVTextPos.h"
+#include "docmodel/KVTextPos.h"
 #include "platform/base/Types.h"
 
 class CKivDoc;

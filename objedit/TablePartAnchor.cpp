@@ -4,9 +4,9 @@
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
-#include "editing/KVTextPos.h"
+#include "docmodel/KVObjectLookup.h"
+#include "docmodel/KVTextPos.h"
 #include "layout/TablePartLines.h"
-#include "objedit/KVObjectLookup.h"
 
 BOOL CKivDoc::FindTablePartAnchor(KVPage* page, KVFrame* frame, LONG tableId, KVTextPos* pos)
 {

@@ -15,7 +15,7 @@
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/ProcessFlags.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 #include "objedit/TextInsertion.h"
 #include "platform/ui/MessageBox.h"
 #include "undo/KVUndoManager.h"

@@ -5,7 +5,7 @@
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"

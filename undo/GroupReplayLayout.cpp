@@ -5,7 +5,7 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 
 namespace {
 const CKivDoc* g_deferredDocument = nullptr;

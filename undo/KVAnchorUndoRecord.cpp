@@ -8,8 +8,8 @@
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
-#include "editing/KVTextPos.h"
-#include "objedit/KVObjectLookup.h"
+#include "docmodel/KVObjectLookup.h"
+#include "docmodel/KVTextPos.h"
 #include "undo/KVUndoManager.h"
 
 namespace {

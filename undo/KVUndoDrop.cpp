@@ -8,10 +8,10 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVTextPos.h"
+#include "docmodel/TextFlow.h"
 #include "editing/DropMarker.h"
 #include "editing/KVClipData.h"
-#include "editing/KVTextPos.h"
-#include "editing/TextFlow.h"
 #include "objedit/KVBlockDragDrop.h"
 #include "objedit/KVPointerRouting.h"
 

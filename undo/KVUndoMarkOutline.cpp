@@ -5,9 +5,9 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
-#include "editing/KVTextPos.h"
+#include "docmodel/KVTextPos.h"
+#include "docmodel/TextFlow.h"
 #include "editing/OutlineNumbering.h"
-#include "editing/TextFlow.h"
 #include "undo/KVUndoManager.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVTextPos.h"
 #include "docmodel/KVTypesetInfo.h"
-#include "editing/KVTextPos.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 #include "objedit/ObjectsInText.h"
 #include "undo/FrameRecordSupport.h"
 

@@ -9,7 +9,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
-#include "editing/KVTextPos.h"
+#include "docmodel/KVTextPos.h"
 #include "undo/AttrTableTail.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
-#include "editing/KVTextPos.h"
+#include "docmodel/KVTextPos.h"
 #include "objedit/ObjectsInText.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"

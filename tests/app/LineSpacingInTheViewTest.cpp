@@ -10,7 +10,7 @@
 
 #include <QImage>
 
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "tests/app/ProgramFixture.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "docmodel/KVCaret.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "tests/RealDataFolder.h"
 #include "tests/app/ProgramFixture.h"

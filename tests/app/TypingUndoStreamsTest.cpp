@@ -14,7 +14,7 @@
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/editing/SameStreams.h"
 #include "tests/editing/StreamsSupport.h"

@@ -5,8 +5,8 @@
 
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
+#include "docmodel/TextFlow.h"
 #include "editing/KVFindReplace.h"
-#include "editing/TextFlow.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/editing/StreamsSupport.h"
 #include "undo/KVUndoManager.h"

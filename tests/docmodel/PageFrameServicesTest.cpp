@@ -11,7 +11,7 @@
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVParaAttArray.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 #include "filters/hwp/KVHwp5Reader.h"
 #include "layout/LayoutSettings.h"
 #include "platform/ui/MessageBox.h"

@@ -6,7 +6,7 @@
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextAttArray.h"
-#include "editing/KVTextPos.h"
+#include "docmodel/KVTextPos.h"
 #include "tests/editing/PageTestSupport.h"
 
 namespace {

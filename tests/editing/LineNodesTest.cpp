@@ -3,8 +3,8 @@
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/ProcessFlags.h"
+#include "docmodel/TextFlow.h"
 #include "editing/LineNodes.h"
-#include "editing/TextFlow.h"
 #include "tests/editing/PageTestSupport.h"
 
 namespace {

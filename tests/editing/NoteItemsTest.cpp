@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editing/KVTextPos.h"
+#include "docmodel/KVTextPos.h"
 #include "tests/layout/LayoutFixture.h"
 
 using layout_test::Layout;

@@ -8,11 +8,11 @@
 
 #include "docmodel/ActiveDocument.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVTextPos.h"
 #include "docmodel/LiveLines.h"
 #include "editing/DropMarker.h"
 #include "editing/KVClipData.h"
 #include "editing/KVFindReplace.h"
-#include "editing/KVTextPos.h"
 #include "platform/base/Registry.h"
 #include "tests/layout/LayoutFixture.h"
 

@@ -6,7 +6,7 @@
 
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 #include "tests/layout/LayoutFixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "docmodel/KVTextPos.h"
 #include "docmodel/KVTextPosInfo.h"
-#include "editing/KVTextPos.h"
+#include "docmodel/TextFlow.h"
 #include "editing/KVTextRange.h"
-#include "editing/TextFlow.h"
 #include "tests/editing/PageTestSupport.h"
 
 namespace {

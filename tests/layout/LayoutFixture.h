@@ -20,7 +20,7 @@
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAtt.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 #include "layout/LayoutSettings.h"
 #include "platform/ui/MessageBox.h"
 

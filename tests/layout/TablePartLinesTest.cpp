@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "editing/KVTextPos.h"
+#include "docmodel/KVTextPos.h"
 #include "tables/CTable.h"
 #include "tables/TableParts.h"
 #include "tests/layout/LayoutFixture.h"

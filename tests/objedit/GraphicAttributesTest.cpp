@@ -12,7 +12,7 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTextAttArray.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 #include "objedit/KVGrapAttMask.h"
 #include "objedit/KVReflowWalker.h"
 #include "tests/undo/FrameUndoFixture.h"

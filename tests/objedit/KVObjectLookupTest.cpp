@@ -1,4 +1,4 @@
-#include "objedit/KVObjectLookup.h"
+#include "docmodel/KVObjectLookup.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/ProcessFlags.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 #include "objedit/TextInsertion.h"
 #include "platform/ui/Ime.h"
 #include "platform/ui/MessageBox.h"

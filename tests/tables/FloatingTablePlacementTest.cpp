@@ -10,7 +10,7 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 #include "filters/hwp/KVHwp5Reader.h"
 #include "layout/LayoutSettings.h"
 #include "objedit/KVCoordinateMapping.h"

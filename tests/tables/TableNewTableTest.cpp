@@ -4,12 +4,12 @@
 
 #include "app/KVAppEnv.h"
 #include "docmodel/KVCharNode.h"
+#include "docmodel/KVTextPos.h"
 #include "drawing/KVDBrush.h"
 #include "drawing/KVDrawObj.h"
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
-#include "editing/KVTextPos.h"
 #include "objedit/ObjectEditing.h"
 #include "tables/TableCommandSupport.h"
 #include "tests/editing/AttrTablesCut.h"

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "FrameUndoFixture.h"
+#include "docmodel/KVObjectLookup.h"
 #include "drawing/DrawGeometry.h"
-#include "objedit/KVObjectLookup.h"
 #include "objedit/KVMoveSelection.h"
 #include "undo/KVUndoImage.h"
 #include "undo/KVUndoManager.h"

@@ -6,8 +6,8 @@
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVObjectLookup.h"
 #include "imaging/KVImgStack.h"
-#include "objedit/KVObjectLookup.h"
 #include "undo/KVUndoManager.h"
 
 namespace {

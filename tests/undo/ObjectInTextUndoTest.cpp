@@ -19,7 +19,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 #include "objedit/KVFrameMove.h"
 #include "tests/docmodel/DocumentBuilderSupport.h"
 #include "tests/editing/AttrTablesCut.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "docmodel/CKivDoc.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 #include "filters/hwp/KVHwp5Reader.h"
 #include "layout/LayoutSettings.h"
 #include "tests/filters/hwp/HwpImportSupport.h"

@@ -23,7 +23,7 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVPageDef.h"
 #include "docmodel/KVPaperSize.h"
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 #include "filters/hwp/KVHwp5Reader.h"
 #include "layout/LayoutSettings.h"
 #include "objedit/KVCoordinateMapping.h"

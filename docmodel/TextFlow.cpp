@@ -1,4 +1,4 @@
-#include "editing/TextFlow.h"
+#include "docmodel/TextFlow.h"
 
 #include "docmodel/ActiveDocument.h"
 #include "docmodel/CKivDoc.h"
@@ -8,10 +8,10 @@
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVObjectLookup.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
-#include "editing/KVTextPos.h"
-#include "objedit/KVObjectLookup.h"
+#include "docmodel/KVTextPos.h"
 
 namespace {
 // No document holds this many objects; a damaged ring of frames ends a walk here.

@@ -5,7 +5,7 @@
 // list, the document's floating frames, a group's members, a table's cells) or through an
 // object node in a text line (an anchor, or an object-like field), whose value is the number.
 // Walks go in list order and the first hit ends the search.
-#include "editing/KVTextPos.h"
+#include "docmodel/KVTextPos.h"
 #include "platform/base/Types.h"
 
 class CKivDoc;

@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "editing/KVTextPos.h"
+#include "docmodel/KVTextPos.h"
 
 class FlowWalkGuard {
 public:

@@ -1,14 +1,14 @@
-#include "editing/KVTextPos.h"
+#include "docmodel/KVTextPos.h"
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/FlowWalkGuard.h"
 #include "docmodel/KVCellContainer.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVObjectLookup.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/MessageBoxes.h"
-#include "editing/FlowWalkGuard.h"
-#include "editing/TextFlow.h"
-#include "objedit/KVObjectLookup.h"
+#include "docmodel/TextFlow.h"
 
 namespace {
 KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
