@@ -14,7 +14,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVRunAroundArray.h"
-#include "editing/LineNodes.h"
+#include "docmodel/LineNodes.h"
 
 namespace {
 constexpr BYTE kObjectAnchorKind = 3;

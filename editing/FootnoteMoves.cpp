@@ -11,7 +11,7 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVRunAroundArray.h"
 #include "docmodel/KVViewPort.h"
-#include "editing/LineNodes.h"
+#include "docmodel/LineNodes.h"
 #include "layout/NoteAreas.h"
 #include "layout/PageMadeAgain.h"
 

@@ -5,8 +5,8 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
+#include "docmodel/LineNodes.h"
 #include "docmodel/TextFlow.h"
-#include "editing/LineNodes.h"
 #include "layout/KVLineComposer.h"
 #include "layout/LayoutSettings.h"
 

@@ -4,7 +4,7 @@
 
 #include "docmodel/ActiveDocument.h"
 #include "docmodel/KVLineList.h"
-#include "editing/LineNodes.h"
+#include "docmodel/LineNodes.h"
 #include "tests/layout/LayoutFixture.h"
 
 namespace {

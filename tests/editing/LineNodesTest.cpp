@@ -2,9 +2,9 @@
 
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNodeArray.h"
+#include "docmodel/LineNodes.h"
 #include "docmodel/ProcessFlags.h"
 #include "docmodel/TextFlow.h"
-#include "editing/LineNodes.h"
 #include "tests/editing/PageTestSupport.h"
 
 namespace {

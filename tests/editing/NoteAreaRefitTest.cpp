@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "docmodel/KVCaret.h"
-#include "editing/LineNodes.h"
+#include "docmodel/LineNodes.h"
 #include "editing/TextRedraw.h"
 #include "layout/NoteAreas.h"
 #include "tests/editing/RedrawTestSupport.h"

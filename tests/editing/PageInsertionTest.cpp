@@ -5,7 +5,7 @@
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
-#include "editing/LineNodes.h"
+#include "docmodel/LineNodes.h"
 #include "editing/PageOperations.h"
 #include "tests/editing/PageTestSupport.h"
 

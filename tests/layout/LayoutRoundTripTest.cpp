@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "editing/LineNodes.h"
+#include "docmodel/LineNodes.h"
 #include "tests/layout/LayoutFixture.h"
 #include "tests/platform/storage/StorageTestSupport.h"
 

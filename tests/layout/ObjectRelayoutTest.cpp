@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "docmodel/KVSelectionSet.h"
-#include "editing/LineNodes.h"
+#include "docmodel/LineNodes.h"
 #include "tests/layout/LayoutFixture.h"
 #include "tests/layout/TableLayoutSupport.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "docmodel/KVRunAroundArray.h"
-#include "editing/LineNodes.h"
+#include "docmodel/LineNodes.h"
 #include "layout/KVLineComposer.h"
 #include "layout/LayoutQueries.h"
 #include "tests/layout/LayoutFixture.h"

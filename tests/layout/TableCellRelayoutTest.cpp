@@ -4,7 +4,7 @@
 
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVLineList.h"
-#include "editing/LineNodes.h"
+#include "docmodel/LineNodes.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "docmodel/KVFrameList.h"
-#include "editing/LineNodes.h"
+#include "docmodel/LineNodes.h"
 #include "layout/KVLineComposer.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"

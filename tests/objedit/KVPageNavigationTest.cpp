@@ -13,7 +13,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
-#include "editing/LineNodes.h"
+#include "docmodel/LineNodes.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/ObjectEditing.h"
 #include "platform/ui/Keyboard.h"

@@ -9,8 +9,8 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVLine.h"
+#include "docmodel/LineNodes.h"
 #include "docmodel/TextFlow.h"
-#include "editing/LineNodes.h"
 #include "layout/LayoutSettings.h"
 #include "tests/filters/hwp/Hwp5LaidOut.h"
 #include "tests/filters/hwp/HwpImportSupport.h"

@@ -1,4 +1,4 @@
-#include "editing/LineNodes.h"
+#include "docmodel/LineNodes.h"
 
 #include <algorithm>
 
