@@ -2,7 +2,7 @@
 #include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
-#include "editing/KVTextRange.h"
+#include "docmodel/KVTextRange.h"
 #include "platform/ui/CCmdTarget.h"
 
 void CKivView::OnChangeCase(UINT id)

@@ -5,7 +5,7 @@
 // handlers in its own file.
 #include "app/CKivView.h"
 #include "app/ViewDropMessages.h"
-#include "editing/KVTextRange.h"
+#include "docmodel/KVTextRange.h"
 #include "objedit/KVBlockDragDrop.h"
 
 // A command and the update handler of its menu item, for the same id or range: the two entries

@@ -2,7 +2,7 @@
 // The mark nodes of bookmarks in the text: finding the pair of a bookmark and removing marks
 // from copied frames.
 #include "docmodel/KVBookmark.h"
-#include "editing/KVTextRange.h"
+#include "docmodel/KVTextRange.h"
 #include "platform/base/Types.h"
 
 class KVFrame;

@@ -11,10 +11,10 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTextPos.h"
+#include "docmodel/KVTextRange.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/KVViewPort.h"
 #include "docmodel/TextFlow.h"
-#include "editing/KVTextRange.h"
 #include "undo/KVUndoManager.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/KVTextRange.h"
 #include "docmodel/TextFlow.h"
-#include "editing/KVTextRange.h"
 
 namespace {
 

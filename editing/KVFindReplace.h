@@ -3,7 +3,7 @@
 // option word, where the search stands in the text, and the two histories the dialog offers.
 // A search walks the text one character at a time and pumps the message queue while it runs, so
 // that the dialog's stop button can cancel it.
-#include "editing/KVTextRange.h"
+#include "docmodel/KVTextRange.h"
 #include "platform/base/CObject.h"
 #include "platform/base/CString.h"
 #include "platform/base/Collections.h"

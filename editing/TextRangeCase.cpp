@@ -1,5 +1,5 @@
 // The case conversions of the edit menu on the caret's block or the word at the caret.
-#include "editing/KVTextRange.h"
+#include "docmodel/KVTextRange.h"
 
 #include <memory>
 

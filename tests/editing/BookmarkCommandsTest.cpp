@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "docmodel/KVBookmark.h"
+#include "docmodel/KVTextRange.h"
 #include "docmodel/KVTypesetInfo.h"
-#include "editing/KVTextRange.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editing/KVTextRange.h"
+#include "docmodel/KVTextRange.h"
 #include "tests/editing/PageTestSupport.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "docmodel/KVStyleAtt.h"
 #include "docmodel/KVStyleAttArray.h"
 #include "docmodel/KVTextAttArray.h"
-#include "editing/KVTextRange.h"
+#include "docmodel/KVTextRange.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"
 

@@ -2,8 +2,8 @@
 
 #include "docmodel/KVTextPos.h"
 #include "docmodel/KVTextPosInfo.h"
+#include "docmodel/KVTextRange.h"
 #include "docmodel/TextFlow.h"
-#include "editing/KVTextRange.h"
 #include "tests/editing/PageTestSupport.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "editing/KVTextRange.h"
+#include "docmodel/KVTextRange.h"
 
 #include <cwctype>
 
