@@ -10,8 +10,8 @@
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
+#include "docmodel/LineHolder.h"
 #include "docmodel/TextFlow.h"
-#include "editing/LineHolder.h"
 #include "objedit/KVCoordinateMapping.h"
 
 namespace {

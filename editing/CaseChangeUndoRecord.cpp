@@ -9,7 +9,7 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVTextPos.h"
-#include "editing/LineHolder.h"
+#include "docmodel/LineHolder.h"
 
 namespace {
 // Visits every text character from start to end, as the conversion walked them.

@@ -11,8 +11,8 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTextPosInfo.h"
+#include "docmodel/LineHolder.h"
 #include "editing/KVClipData.h"
-#include "editing/LineHolder.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoPasteBlock.h"
 

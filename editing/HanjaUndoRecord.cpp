@@ -7,8 +7,8 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVTextPos.h"
+#include "docmodel/LineHolder.h"
 #include "docmodel/LineNodes.h"
-#include "editing/LineHolder.h"
 
 KVUndoHanja* CreateHanjaUndo(KVUndoManager* /*undo*/, CKivDoc* document, KVLine* line, int offset, int count)
 {

@@ -7,9 +7,9 @@
 
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/LineHolder.h"
 #include "docmodel/TextFlow.h"
 #include "editing/DropMarker.h"
-#include "editing/LineHolder.h"
 #include "undo/KVUndoDrop.h"
 
 using pointer_test::PointerEditing;

@@ -9,9 +9,9 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/LineHolder.h"
 #include "docmodel/TextFlow.h"
 #include "editing/DropMarker.h"
-#include "editing/LineHolder.h"
 #include "objedit/KVBlockDragDrop.h"
 #include "objedit/KVTextMouseHandler.h"
 

@@ -13,9 +13,9 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextPosInfo.h"
+#include "docmodel/LineHolder.h"
 #include "docmodel/TextFlow.h"
 #include "editing/DropMarker.h"
-#include "editing/LineHolder.h"
 #include "undo/KVUndoTreatAsChar.h"
 
 using pointer_test::PointerEditing;
