@@ -4,8 +4,8 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/ComposeMail.h"
+#include "docmodel/FileNameServices.h"
 #include "docmodel/ProcessFlags.h"
-#include "editing/FileNameServices.h"
 #include "platform/base/FileSystem.h"
 
 namespace {

@@ -3,11 +3,11 @@
 
 #include "docmodel/ActiveDocument.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/FileNameServices.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVTextWriter.h"
 #include "docmodel/KVViewPort.h"
 #include "docmodel/MessageBoxes.h"
-#include "editing/FileNameServices.h"
 #include "filters/hwp/KVHwp3Writer.h"
 #include "filters/word/KVWordFilter.h"
 #include "objedit/KVReflowWalker.h"

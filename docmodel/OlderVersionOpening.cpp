@@ -4,8 +4,8 @@
 
 #include "docmodel/DocFileLayout.h"
 #include "docmodel/DocStorage.h"
+#include "docmodel/FileNameServices.h"
 #include "docmodel/KVDocPassword.h"
-#include "editing/FileNameServices.h"
 #include "legacy/ConvertLegacyDocument.h"
 #include "legacy/KVLegacyDoc.h"
 #include "platform/base/FileSystem.h"

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "docmodel/FileNameServices.h"
 #include "docmodel/KVContents.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "drawing/KVTemplate.h"
-#include "editing/FileNameServices.h"
 #include "filters/hwp/GzipImage.h"
 #include "filters/hwp/HwpDrawingAttributes.h"
 #include "filters/hwp/HwpFrames.h"

@@ -1,4 +1,4 @@
-#include "editing/FileNameServices.h"
+#include "docmodel/FileNameServices.h"
 
 #include <algorithm>
 #include <string>
