@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "docmodel/DateTimeText.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFieldServices.h"
 #include "docmodel/KVRecordScope.h"
 #include "docmodel/KVStyleAttArray.h"
 #include "docmodel/MessageBoxes.h"
-#include "editing/DateTimeText.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ui/MessageBox.h"

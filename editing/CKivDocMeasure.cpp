@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/DateTimeText.h"
 #include "docmodel/InstalledFontTables.h"
 #include "docmodel/KFCache.h"
 #include "docmodel/KVCharNodeArray.h"
@@ -19,7 +20,6 @@
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/TextFlow.h"
 #include "editing/CharHelpers.h"
-#include "editing/DateTimeText.h"
 #include "platform/gdi/CDC.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/DateTimeText.h"
 #include "docmodel/InstalledFontTables.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFontArray.h"
@@ -12,7 +13,6 @@
 #include "docmodel/LinePositions.h"
 #include "drawing/KVDrawContext.h"
 #include "editing/CharHelpers.h"
-#include "editing/DateTimeText.h"
 #include "editing/OldHangulCodes.h"
 #include "layout/DisplayFaces.h"
 #include "layout/DrawingHelpers.h"

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "app/KVAppEnv.h"
+#include "docmodel/DateTimeText.h"
 #include "docmodel/KVFieldArray.h"
 #include "docmodel/KVFieldServices.h"
 #include "docmodel/KVRecordScope.h"
 #include "docmodel/KVStyleAtt.h"
 #include "docmodel/KVStyleAttArray.h"
-#include "editing/DateTimeText.h"
 #include "platform/base/CArchive.h"
 #include "TextModelTestSupport.h"
 

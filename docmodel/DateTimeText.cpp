@@ -1,4 +1,4 @@
-#include "editing/DateTimeText.h"
+#include "docmodel/DateTimeText.h"
 
 #include <algorithm>
 #include <string>
