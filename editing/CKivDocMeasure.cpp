@@ -19,7 +19,7 @@
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/TextFlow.h"
-#include "editing/CharHelpers.h"
+#include "layout/CharHelpers.h"
 #include "platform/gdi/CDC.h"
 
 namespace {

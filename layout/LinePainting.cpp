@@ -15,7 +15,7 @@
 #include "docmodel/KVTextWrap.h"
 #include "docmodel/UnderlineStyle.h"
 #include "drawing/KVDrawContext.h"
-#include "editing/CharHelpers.h"
+#include "layout/CharHelpers.h"
 #include "layout/DrawingHelpers.h"
 #include "layout/FramePainting.h"
 #include "layout/LayoutSettings.h"

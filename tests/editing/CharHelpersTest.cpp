@@ -1,4 +1,4 @@
-#include "editing/CharHelpers.h"
+#include "layout/CharHelpers.h"
 
 #include <gtest/gtest.h>
 
