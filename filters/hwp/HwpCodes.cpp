@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "editing/OldHangulCodes.h"
 #include "filters/hwp/HwpCodeTables.h"
+#include "layout/OldHangulCodes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "editing/OldHangulCodes.h"
+#include "layout/OldHangulCodes.h"
 
 #include <QString>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVTextAtt.h"
-#include "editing/OldHangulCodes.h"
+#include "layout/OldHangulCodes.h"
 #include "tests/editing/PageTestSupport.h"
 
 TEST(OldHangulMeasure, ANodeTakesOneCellWhetherPaintedOrNot)

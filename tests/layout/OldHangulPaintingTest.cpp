@@ -6,7 +6,7 @@
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVLine.h"
-#include "editing/OldHangulCodes.h"
+#include "layout/OldHangulCodes.h"
 #include "layout/RunPainting.h"
 #include "platform/gdi/RecordingDC.h"
 #include "tests/app/FontTableTestSupport.h"

@@ -4,7 +4,7 @@
 // three index tables into its initial, medial and final jamo. All code points come from one
 // table of 16-bit values stored big-endian. The tables are built here at compile time from the
 // Unicode jamo blocks, so every jamo of the blocks has its byte and no entry is typed by hand.
-#include "editing/OldHangulCodes.h"
+#include "layout/OldHangulCodes.h"
 
 #include <algorithm>
 #include <array>
