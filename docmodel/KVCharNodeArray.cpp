@@ -9,8 +9,8 @@
 #include "docmodel/KVRecordScope.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextDocContext.h"
+#include "platform/base/Cp949CodeToWide.h"
 #include "platform/base/Exceptions.h"
-#include "undo/Cp949CodeToWide.h"
 
 IMPLEMENT_SERIAL(KVCharNodeArray, CObject, 0)
 

@@ -1,4 +1,4 @@
-#include "undo/Cp949CodeToWide.h"
+#include "platform/base/Cp949CodeToWide.h"
 
 #include <gtest/gtest.h>
 
