@@ -41,7 +41,7 @@ CString& HwpBytesToString(CString& out, const BYTE* bytes, size_t start, size_t 
 // every other index gives the code of U+25A1.
 inline constexpr UINT kOldHangulCount = 16384;
 WORD OldHangulToHwpCode(UINT index);
-// The old-Hangul code of the text model (editing/OldHangulCodes.h) of an HWP syllable or jamo
+// The old-Hangul code of the text model (layout/OldHangulCodes.h) of an HWP syllable or jamo
 // code whose initial, medial and final fields are all ones the HWP code layout gives (a filler
 // counting as an empty place); 0 for any other code, which no jamo stands for.
 DWORD HwpCodeToOldHangulCode(WORD code);
