@@ -1,11 +1,11 @@
 #include "docmodel/KVBookmarkMarks.h"
 
+#include "docmodel/KVCellContainer.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
-#include "tables/CTable.h"
 
 namespace {
 
@@ -23,17 +23,13 @@ BOOL FindInFrames(const KVFrameList* frames, WORD id, KVTextRange* range, int de
 
 BOOL FindInTable(const KVFrame* frame, WORD id, KVTextRange* range, int depth)
 {
-    const auto* table = frame && frame->m_kind == frame_kind::kTable ? dynamic_cast<const CTable*>(frame->m_pContent)
-                                                                     : nullptr;
+    const KVCellContainer* table = CellContainerOf(frame);
     if (!table || depth > KVFrameList::kMaxGroupDepth)
         return FALSE;
-    for (const CTableRow* row = table->m_pFirstRow; row; row = row->m_pNext)
-        for (const CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext) {
-            const KVLineList* lines = cell->m_pFrame ? cell->m_pFrame->GetLineList() : nullptr;
-            if (lines && FindBookmarkMarksInFlow(lines->GetHead(), id, range))
-                return TRUE;
-        }
-    return FALSE;
+    return table->AnyCellFrame([&](KVFrame* cell) {
+        const KVLineList* lines = cell->GetLineList();
+        return lines && FindBookmarkMarksInFlow(lines->GetHead(), id, range);
+    });
 }
 
 BOOL FindInFrames(const KVFrameList* frames, WORD id, KVTextRange* range, int depth)

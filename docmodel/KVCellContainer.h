@@ -7,6 +7,7 @@
 #include "platform/base/Types.h"
 
 class CKivDoc;
+class CTableCell;
 class KVFrame;
 class KVPage;
 
@@ -22,6 +23,11 @@ public:
     virtual KVFrame* GetLastCellFrame() const = 0;
     virtual KVFrame* GetNextCellFrame(const KVFrame* cell) const = 0;
     virtual KVFrame* GetPrevCellFrame(const KVFrame* cell) const = 0;
+    // The id all parts of a table cut across pages share.
+    virtual LONG GetTableId() const = 0;
+    // Every cell, row by row, each row's cells from the first, with its frame (null for a cell
+    // without one).
+    virtual void VisitCells(const std::function<void(CTableCell* cell, KVFrame* cellFrame)>& visit) const = 0;
     // True as soon as visit answers true for a cell frame, row by row, each row's cells from the
     // first; cells without frame are passed over.
     virtual bool AnyCellFrame(const std::function<bool(KVFrame*)>& visit) const = 0;

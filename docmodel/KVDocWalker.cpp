@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCellContainer.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -12,9 +13,6 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVTextPosInfo.h"
 #include "platform/base/Exceptions.h"
-#include "tables/CTable.h"
-#include "tables/CTableCell.h"
-#include "tables/CTableRow.h"
 
 namespace {
 // Objects anchored in the text of objects anchored in text: deep enough for any real document,
@@ -223,20 +221,18 @@ void KVDocWalker::WalkTable(KVFrame* frame)
     StepScope step(m_state, kTable);
     frame->PrepareContent();
     OnTableBegin(frame->m_pContent);
-    const CTable* table = dynamic_cast<const CTable*>(frame->m_pContent);
+    const KVCellContainer* table = dynamic_cast<const KVCellContainer*>(frame->m_pContent);
     if (!table)
         AfxThrowUserException();
-    for (const CTableRow* row = table->m_pFirstRow; row; row = row->m_pNext)
-        for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext) {
-            OnCellBegin(cell);
-            if (KVFrame* cellFrame = cell->m_pFrame; cellFrame &&
-                std::find(m_visiting.begin(), m_visiting.end(), cellFrame) == m_visiting.end() &&
-                m_visiting.size() < kMaxAnchorDepth) {
-                VisitFrame(cellFrame);
-                m_state = -kTable;
-            }
-            OnCellEnd(cell);
+    table->VisitCells([&](CTableCell* cell, KVFrame* cellFrame) {
+        OnCellBegin(cell);
+        if (cellFrame && std::find(m_visiting.begin(), m_visiting.end(), cellFrame) == m_visiting.end() &&
+            m_visiting.size() < kMaxAnchorDepth) {
+            VisitFrame(cellFrame);
+            m_state = -kTable;
         }
+        OnCellEnd(cell);
+    });
     OnTableEnd(frame->m_pContent);
     step.Done();
 }

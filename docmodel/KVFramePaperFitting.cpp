@@ -4,14 +4,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "docmodel/KVCellContainer.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPaperSize.h"
 #include "drawing/KVDrawContext.h"
-#include "tables/CTable.h"
-#include "tables/TableParts.h"
 
 namespace {
 LONG Clamp(int64_t v) { return static_cast<LONG>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
@@ -160,6 +159,6 @@ void KVFrame::GetDeviceCorners(const KVDrawContext& context, POINT out[4]) const
 
 LONG KVFrame::GetTableId() const
 {
-    const CTable* table = m_kind == frame_kind::kTable ? GetFrameTable(this) : nullptr;
-    return table ? table->m_tableId : 0;
+    const KVCellContainer* table = CellContainerOf(this);
+    return table ? table->GetTableId() : 0;
 }

@@ -135,6 +135,8 @@ public:
     KVFrame* GetLastCellFrame() const override;
     KVFrame* GetNextCellFrame(const KVFrame* cell) const override;
     KVFrame* GetPrevCellFrame(const KVFrame* cell) const override;
+    LONG GetTableId() const override;
+    void VisitCells(const std::function<void(CTableCell* cell, KVFrame* cellFrame)>& visit) const override;
     bool AnyCellFrame(const std::function<bool(KVFrame*)>& visit) const override;
     KVFrame* GetNextCellPieceFrame(CKivDoc* document, const KVFrame* cell) const override;
     KVFrame* GetPrevCellPieceFrame(CKivDoc* document, const KVFrame* cell) const override;

@@ -58,6 +58,15 @@ KVFrame* CTable::GetNextCellFrame(const KVFrame* cell) const { return CellFrameO
 
 KVFrame* CTable::GetPrevCellFrame(const KVFrame* cell) const { return CellFrameOf(PrevCellOf(CellOf(cell))); }
 
+LONG CTable::GetTableId() const { return m_tableId; }
+
+void CTable::VisitCells(const std::function<void(CTableCell* cell, KVFrame* cellFrame)>& visit) const
+{
+    for (const CTableRow* row = m_pFirstRow; row; row = row->m_pNext)
+        for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
+            visit(cell, cell->m_pFrame);
+}
+
 bool CTable::AnyCellFrame(const std::function<bool(KVFrame*)>& visit) const
 {
     for (const CTableRow* row = m_pFirstRow; row; row = row->m_pNext)
