@@ -22,7 +22,7 @@
 #include "docmodel/ProcessFlags.h"
 #include "docmodel/TextFlow.h"
 #include "editing/HanjaUndoRecord.h"
-#include "editing/NoteNumbering.h"
+#include "layout/NoteNumbering.h"
 #include "objedit/KVFrameMove.h"
 #include "tables/CTableCell.h"
 #include "tables/TableParts.h"

@@ -14,7 +14,7 @@
 #include "docmodel/KVTextPos.h"
 #include "docmodel/LineNodes.h"
 #include "docmodel/TextFlow.h"
-#include "editing/NoteNumbering.h"
+#include "layout/NoteNumbering.h"
 #include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVTextHitTest.h"
 #include "undo/KVUndoManager.h"

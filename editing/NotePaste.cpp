@@ -11,9 +11,9 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/TextFlow.h"
-#include "editing/NoteNumbering.h"
 #include "layout/LayoutSettings.h"
 #include "layout/NoteAreas.h"
+#include "layout/NoteNumbering.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "docmodel/LineNodes.h"
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/TextFlow.h"
-#include "editing/NoteNumbering.h"
 #include "layout/LayoutQueries.h"
 #include "layout/NoteAreas.h"
+#include "layout/NoteNumbering.h"
 #include "layout/PageMadeAgain.h"
 #include "objedit/KVFrameMove.h"
 

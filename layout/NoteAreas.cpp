@@ -21,11 +21,11 @@
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/TextFlow.h"
-#include "editing/NoteNumbering.h"
-#include "editing/NoteStyles.h"
 #include "layout/HeaderFooterAreas.h"
 #include "layout/LayoutQueries.h"
 #include "layout/NoteAreaNumbers.h"
+#include "layout/NoteNumbering.h"
+#include "layout/NoteStyles.h"
 #include "platform/base/CString.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVTypesetInfo.h"
-#include "editing/NoteNumbering.h"
+#include "layout/NoteNumbering.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "docmodel/KVTypesetInfo.h"
-#include "editing/NoteNumbering.h"
 #include "layout/NoteAreas.h"
+#include "layout/NoteNumbering.h"
 #include "tests/layout/LayoutFixture.h"
 
 using layout_test::Layout;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "docmodel/KVTypesetInfo.h"
-#include "editing/NoteNumbering.h"
 #include "layout/NoteAreas.h"
+#include "layout/NoteNumbering.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"
 

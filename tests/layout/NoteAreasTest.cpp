@@ -5,9 +5,9 @@
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
-#include "editing/NoteNumbering.h"
 #include "layout/HeaderFooterAreas.h"
 #include "layout/LayoutQueries.h"
+#include "layout/NoteNumbering.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"
 

@@ -1,4 +1,4 @@
-#include "editing/NoteNumbering.h"
+#include "layout/NoteNumbering.h"
 
 #include <algorithm>
 

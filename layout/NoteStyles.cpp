@@ -1,4 +1,4 @@
-#include "editing/NoteStyles.h"
+#include "layout/NoteStyles.h"
 
 #include <algorithm>
 
