@@ -389,7 +389,7 @@ public:
 
     // Redraw after edits (editing/TextRedraw.cpp). Every request ends in the invalidation of the
     // whole view without erasing; nothing happens while the redraw is locked. flags are
-    // redraw_flag bits (editing/TextRedraw.h).
+    // redraw_flag bits (docmodel/RedrawFlags.h).
     void InvalidateView();
     void InvalidateFrame(KVFrame* frame);
     void InvalidateSelectionSet(KVSelectionSet* selection);
