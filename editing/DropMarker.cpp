@@ -18,12 +18,6 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiObjects.h"
 
-DropMarkerState& DropMarker()
-{
-    static DropMarkerState state;
-    return state;
-}
-
 // The segment of the mark in page twips: across the line at the character's position.
 BOOL DropMarkerSegment(CKivDoc* doc, KVLine* line, int offset, RECT* segment)
 {

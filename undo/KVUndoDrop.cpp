@@ -1,6 +1,7 @@
 #include "undo/KVUndoDrop.h"
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/DropMarkerState.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
@@ -10,7 +11,6 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextPos.h"
 #include "docmodel/TextFlow.h"
-#include "editing/DropMarker.h"
 #include "editing/KVClipData.h"
 #include "objedit/KVBlockDragDrop.h"
 #include "objedit/KVPointerRouting.h"

@@ -1,0 +1,7 @@
+#include "docmodel/DropMarkerState.h"
+
+DropMarkerState& DropMarker()
+{
+    static DropMarkerState state;
+    return state;
+}
