@@ -8,9 +8,9 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/ProcessFlags.h"
-#include "editing/CellSelectionTargets.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Menu.h"
+#include "tables/CellSelectionTargets.h"
 
 BYTE g_contextMenusEnabled = 1;
 

@@ -21,10 +21,10 @@
 #include "docmodel/TextFlow.h"
 #include "editing/BlockWalk.h"
 #include "editing/CaretSupport.h"
-#include "editing/CellSelectionTargets.h"
 #include "editing/CharAttrChange.h"
 #include "layout/ManuscriptGrid.h"
 #include "platform/ui/WaitCursor.h"
+#include "tables/CellSelectionTargets.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
@@ -195,25 +195,6 @@ CTableCell* CellOfFrame(const KVFrame* frame)
 {
     return frame && frame->m_kind == frame_kind::kCellText ? frame->m_pCell : nullptr;
 }
-}  // namespace
-
-bool HasCellSelection(const CKivDoc* doc)
-{
-    return doc && doc->m_tableEditor.m_selectionState == 1 && doc->m_tableEditor.m_selectedRows.GetSize() > 0;
-}
-
-std::vector<KVSelectionSet*> SelectedCellSets(const CKivDoc* doc)
-{
-    std::vector<KVSelectionSet*> sets;
-    if (!HasCellSelection(doc))
-        return sets;
-    for (INT_PTR i = 0; i < doc->m_tableEditor.m_selectedRows.GetSize(); ++i)
-        if (auto* set = static_cast<KVSelectionSet*>(doc->m_tableEditor.m_selectedRows.GetAt(i)))
-            sets.push_back(set);
-    return sets;
-}
-
-namespace {
 
 // The selection sets a change of objects works on: those of the selected cells, else the view's.
 std::vector<KVSelectionSet*> TargetSets(KVKivOp& op)

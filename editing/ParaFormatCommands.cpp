@@ -20,9 +20,9 @@
 #include "docmodel/ProcessFlags.h"
 #include "docmodel/TextFlow.h"
 #include "editing/BlockWalk.h"
-#include "editing/CellSelectionTargets.h"
 #include "editing/ParaAttChanges.h"
 #include "platform/ui/Controls.h"
+#include "tables/CellSelectionTargets.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoTextRecords.h"
 

@@ -11,7 +11,7 @@
 #include "docmodel/KVStyleAttArray.h"
 #include "docmodel/KVTextRange.h"
 #include "docmodel/MessageBoxes.h"
-#include "editing/CellSelectionTargets.h"
+#include "tables/CellSelectionTargets.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"

@@ -12,7 +12,7 @@
 #include "docmodel/KVTextPos.h"
 #include "docmodel/LineHolder.h"
 #include "docmodel/TextFlow.h"
-#include "editing/CellSelectionTargets.h"
+#include "tables/CellSelectionTargets.h"
 #include "tables/CTableCell.h"
 #include "tables/KVTableEditor.h"
 #include "undo/CellBlockWalk.h"
