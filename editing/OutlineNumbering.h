@@ -1,7 +1,7 @@
 #pragma once
-// Mark text: the generated characters (an emphasis symbol or an outline number, then a tab or a
-// space) a paragraph starts with, and the counting of outline numbers across paragraphs.
-#include "docmodel/KVLine.h"
+// The counting of outline numbers across paragraphs and the renumbering after an edit that
+// adds or takes away mark text.
+#include "docmodel/ParagraphMarks.h"
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
@@ -9,27 +9,6 @@ class CKivDoc;
 class KVBullet;
 class KVCaret;
 class KVKivOp;
-struct KVCharNode;
-
-namespace outline_line {
-inline constexpr BYTE kRestart = line_flag::kNumberRestart;
-inline constexpr int kMaxLevel = 8;
-}  // namespace outline_line
-
-bool IsMarkNode(const KVCharNode* node);
-// The first node of the line that is not a leading control node (kind 1, non-zero subtype).
-int GetLineTextStart(const KVLine* line);
-// The number of generated characters from the text start on.
-int CountMarkText(const KVLine* line);
-// The outline level of the line (a stored byte of 144 or more counts as level 0).
-int GetLineLevel(const KVLine* line);
-// Sets the level on every line of the paragraph of first, keeping the other bits of the byte.
-void SetParagraphLines(KVLine* first, WORD paraAtt, int level, WORD bulletIndex);
-// Sets the outline counter on every line of the paragraph of first. Only the first line's is
-// read, but the layout makes a paragraph's later lines from the line before them: a counter kept
-// on the first line alone would come back on them after any edit that lays them out again.
-void SetParagraphNumbering(KVLine* first, WORD numbering);
-KVLine* GetPrevParagraphStart(KVLine* line);
 
 // The counter of the paragraph at level k, its own level being ownLevel.
 int GetOutlineCounter(KVLine* line, int level, int ownLevel);
@@ -37,11 +16,6 @@ int GetOutlineCounter(KVLine* line, int level, int ownLevel);
 // number text goes into the level's cache. first gets the first level shown. FALSE when the own
 // counter would be 0.
 BOOL ComputeOutlineNumber(KVLine* line, KVBullet* bullet, int start, CString* text, int* first = nullptr);
-
-// IsWithinMarkText and SkipMarkTextForward, which caret moves and hit testing use, live in
-// layout/MarkText.h.
-// Whether [fromOffset on fromLine, toOffset on toLine) holds generated characters.
-BOOL RangeHasMarkText(const KVLine* fromLine, int fromOffset, const KVLine* toLine, int toOffset);
 
 // The next paragraph after the one of `line` whose outline number a renumbering from there
 // rewrites (it has outline mark text); null at a restart or the flow's end.

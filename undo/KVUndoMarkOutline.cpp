@@ -6,8 +6,8 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTextPos.h"
+#include "docmodel/ParagraphMarks.h"
 #include "docmodel/TextFlow.h"
-#include "editing/OutlineNumbering.h"
 #include "undo/KVUndoManager.h"
 
 namespace {
