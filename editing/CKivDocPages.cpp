@@ -142,23 +142,6 @@ int CKivDoc::InitFrameLines(KVFrame* frame, BOOL pageBreak)
     return 1;
 }
 
-void SetPageBreakBeforeFrame(CKivDoc* /*document*/, KVFrame* frame)
-{
-    KVLine* first = frame ? frame->GetFirstLine() : nullptr;
-    KVLine* before = first ? GetPrevLineInFlow(first) : nullptr;
-    if (!before)
-        return;
-    const KVCharNode* last = before->GetLastNode();
-    if (last && last->IsLineFeed()) {
-        before->m_pNodes->GetAt(before->GetNodeCount() - 1).flags = node_flag::kPageBreak;
-    } else {
-        const WORD att = last ? last->attIndex : 0;
-        before->EnsureNodes().Add(MakeCharNode(kLineFeed, att, node_kind::kText, node_flag::kPageBreak));
-    }
-    before->m_flags[2] = static_cast<BYTE>((before->m_flags[2] | line_flag::kNeedsLayout) &
-                                           ~line_flag::kXPositionsValid);
-}
-
 KVFrame* CKivDoc::CreateTextFrame(KVPage* page, const RECT& rect)
 {
     if (!page)
@@ -282,14 +265,3 @@ void CKivDoc::ForEachFrameInList(KVFrameList* frames, void (*callback)(KVFrame* 
         ForEachFrame(*this, frame, callback, 0);
 }
 
-void NotifyFrameRemoved(KVFrame* frame)
-{
-    if (frame)
-        frame->ReleaseImageRef();
-}
-
-void NotifyFrameRestored(KVFrame* frame)
-{
-    if (frame)
-        frame->RetainImageRef();
-}

@@ -5,13 +5,14 @@
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
-#include "docmodel/KVLineList.h"
-#include "docmodel/KVPage.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
-#include "editing/PageOperations.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/PageListChanges.h"
 #include "objedit/KVPageNavigation.h"
 #include "undo/AttrTableTail.h"
+#include "undo/PageRangeCapture.h"
 
 KVUndoPageRange::~KVUndoPageRange()
 {

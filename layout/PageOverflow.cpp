@@ -1,3 +1,5 @@
+#include "layout/PageOverflow.h"
+
 // Text that overflows its holder while it is laid out runs on into the next column, the next piece
 // of a split cell or the next page; and the first footnote anchors of what moves.
 #include "docmodel/CKivDoc.h"
@@ -10,7 +12,6 @@
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/LineNodes.h"
 #include "docmodel/TextFlow.h"
-#include "editing/PageOperations.h"
 #include "layout/PageMadeAgain.h"
 #include "tables/CTableCell.h"
 #include "tables/TableParts.h"
