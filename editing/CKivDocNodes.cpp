@@ -21,12 +21,12 @@
 #include "docmodel/LineNodes.h"
 #include "docmodel/ProcessFlags.h"
 #include "docmodel/TextFlow.h"
-#include "editing/HanjaUndoRecord.h"
 #include "layout/NoteNumbering.h"
 #include "objedit/KVFrameMove.h"
 #include "tables/CTableCell.h"
 #include "tables/TableParts.h"
 #include "undo/GroupReplayLayout.h"
+#include "undo/HanjaUndoRecord.h"
 #include "undo/KVUndoTextRecords.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "docmodel/LiveLines.h"
 #include "docmodel/ProcessFlags.h"
 #include "docmodel/TextFlow.h"
-#include "editing/CaseChangeUndoRecord.h"
 #include "editing/WordBreak.h"
 #include "platform/base/WideCase.h"
+#include "undo/CaseChangeUndoRecord.h"
 #include "undo/KVUndoManager.h"
 
 namespace {

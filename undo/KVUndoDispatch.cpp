@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "editing/BookmarkUndoRecord.h"
-#include "editing/CaseChangeUndoRecord.h"
-#include "editing/HanjaUndoRecord.h"
 #include "editing/NoteUndoRecord.h"
 #include "editing/PageClip.h"
+#include "undo/CaseChangeUndoRecord.h"
+#include "undo/HanjaUndoRecord.h"
 #include "undo/KVAnchorUndoRecord.h"
 #include "undo/KVUndoFramePlacement.h"
 #include "undo/KVUndoHeaderFooter.h"

@@ -17,11 +17,11 @@
 
 #include "docmodel/ActiveDocument.h"
 #include "editing/HanjaConversion.h"
-#include "editing/HanjaUndoRecord.h"
 #include "platform/base/DynamicLibrary.h"
 #include "platform/ideodic/Ideodic.h"
 #include "platform/ui/CWnd.h"
 #include "tests/layout/LayoutFixture.h"
+#include "undo/HanjaUndoRecord.h"
 #include "undo/KVUndoManager.h"
 
 namespace {

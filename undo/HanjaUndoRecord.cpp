@@ -1,4 +1,4 @@
-#include "editing/HanjaUndoRecord.h"
+#include "undo/HanjaUndoRecord.h"
 
 #include <algorithm>
 

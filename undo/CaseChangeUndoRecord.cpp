@@ -1,4 +1,4 @@
-#include "editing/CaseChangeUndoRecord.h"
+#include "undo/CaseChangeUndoRecord.h"
 
 #include <memory>
 
