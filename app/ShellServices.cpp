@@ -4,6 +4,7 @@
 #include "app/FileOpenDialog.h"
 #include "app/KVDocTemplate.h"
 #include "dialogs/CAskSaveDlg.h"
+#include "editing/EditingUndoHandlers.h"
 #include "imaging/PictureFileDialog.h"
 #include "imaging/codecs/ActiveViewServices.h"
 #include "platform/ui/CWinApp.h"
@@ -25,4 +26,5 @@ void InstallShellServices()
     };
     ActiveViewServices().activeViewZoom = &GetActiveViewZoom;
     ActiveViewServices().markActiveDocImages = &MarkActiveDocImages;
+    InstallEditingUndoHandlers();
 }

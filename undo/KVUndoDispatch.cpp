@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "editing/BookmarkUndoRecord.h"
-#include "editing/NoteUndoRecord.h"
-#include "editing/PageClip.h"
 #include "undo/CaseChangeUndoRecord.h"
 #include "undo/HanjaUndoRecord.h"
 #include "undo/KVAnchorUndoRecord.h"
@@ -46,12 +43,27 @@ const KVUndoOperation* KVUndoDispatchTable::Find(UINT code) const
     return it != m_operations.end() && it->code == code ? &*it : nullptr;
 }
 
+const KVUndoDispatchTable& KVUndoDispatchTable::Standard() { return StandardTable(); }
+
+bool KVUndoDispatchTable::InstallStandardHandlers(UINT code, KVUndoHandler undo, KVUndoHandler redo)
+{
+    std::vector<KVUndoOperation>& operations = StandardTable().m_operations;
+    auto it = std::lower_bound(operations.begin(), operations.end(), code,
+                               [](const KVUndoOperation& op, UINT c) { return op.code < c; });
+    if (it == operations.end() || it->code != code)
+        return false;
+    it->undo = undo;
+    it->redo = redo;
+    return true;
+}
+
 // Each line: code, undo handler, redo handler, their direction flags; the comment names the
 // record class and the handlers that fill the line when that record class is built. Until then
-// the code is known but cannot be undone or redone.
-const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
+// the code is known but cannot be undone or redone. The lines without handlers are those whose
+// records editing owns: it installs their handlers at start-up.
+KVUndoDispatchTable& KVUndoDispatchTable::StandardTable()
 {
-    static const KVUndoDispatchTable table = {
+    static KVUndoDispatchTable table = {
         {8218, UndoInsertChars, UndoDeleteChars, 0, 0},  // typing: KVUndoChars
         {8219, UndoInsertChars, UndoDeleteChars, 0, 0},  // pasted plain text: KVUndoChars
         {8222, UndoDeleteChars, UndoInsertChars, 0, 0},  // deleted characters: KVUndoChars
@@ -121,11 +133,14 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         {8494, UndoTabAddRow, RedoTabAddRow, 0, 0},
         // header or footer: KVUndoHeaderFooter; UndoHeaderFooter, RedoHeaderFooter
         {8495, UndoHeaderFooter, UndoHeaderFooter, 0, 0},
-        {8498, RemoveBookmarkMarks, InsertBookmarkMarks, 1, 1},  // bookmark set: KVBookmarkUndoRecord
-        {8499, UndoBookmarkDelete, RedoBookmarkDelete, 0, 0},  // bookmark deleted: KVBookmarkUndoRecord
+        // bookmark set: KVBookmarkUndoRecord; RemoveBookmarkMarks, InsertBookmarkMarks
+        {8498, nullptr, nullptr, 1, 1},
+        // bookmark deleted: KVBookmarkUndoRecord; UndoBookmarkDelete, RedoBookmarkDelete
+        {8499, nullptr, nullptr, 0, 0},
         // inline object deleted: KVUndoInlineObject; UndoDeleteInlineObject, RedoDeleteInlineObject
         {8500, UndoDeleteInlineObject, RedoDeleteInlineObject, 0, 0},
-        {8501, UndoNoteOperation, RedoNoteOperation, 0, 0},  // note inserted: KVNoteUndoRecord
+        // note inserted: KVNoteUndoRecord; UndoNoteOperation, RedoNoteOperation
+        {8501, nullptr, nullptr, 0, 0},
         // text added to a shape: KVUndoAddTextToShape; UndoAddTextToShape, RedoAddTextToShape
         {8502, UndoAddTextToShape, RedoAddTextToShape, 0, 0},
         // caption released: KVAnchorUndoRecord; UndoReleaseCaptionFrame, RedoReleaseCaptionFrame
@@ -140,7 +155,7 @@ const KVUndoDispatchTable& KVUndoDispatchTable::Standard()
         // case conversion: KVUndoCaseChange; one exchange both ways
         {8525, UndoCaseChange, UndoCaseChange, 0, 0},
         // page pasted: KVUndoPageRange; UndoPagePaste, RedoPagePaste
-        {8528, UndoPagePaste, RedoPagePaste, 0, 0},
+        {8528, nullptr, nullptr, 0, 0},
         // frames pasted: KVUndoPasteFrameItem; UndoPasteFrames, UndoDeleteObjects
         {8531, UndoPasteFrames, UndoDeleteObjects, 0, 0},
         {8535, UndoPenDivide, RedoPenDivide, 0, 0},  // cells divided by the pen: KVUndoPenDivide

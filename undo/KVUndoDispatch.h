@@ -32,7 +32,13 @@ public:
 
     // Every operation code of the word processor.
     static const KVUndoDispatchTable& Standard();
+    // Gives a code of the standard table the handlers of a record class that lives above undo
+    // (the edits that replay editing's own commands); its folder calls this at start-up. Until
+    // then the code cannot be undone or redone. False for a code that is not in the table.
+    static bool InstallStandardHandlers(UINT code, KVUndoHandler undo, KVUndoHandler redo);
 
 private:
+    static KVUndoDispatchTable& StandardTable();
+
     std::vector<KVUndoOperation> m_operations;  // by code
 };

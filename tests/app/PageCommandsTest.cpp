@@ -6,6 +6,7 @@
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "layout/HeaderFooterAreas.h"
+#include "tests/EditingUndoHandlersEnvironment.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"
 

@@ -5,6 +5,7 @@
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVTextRange.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "tests/EditingUndoHandlersEnvironment.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"
 

@@ -5,6 +5,7 @@
 #include "docmodel/KVTypesetInfo.h"
 #include "layout/NoteAreas.h"
 #include "layout/NoteNumbering.h"
+#include "tests/EditingUndoHandlersEnvironment.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"
 

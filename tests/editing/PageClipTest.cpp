@@ -13,6 +13,7 @@
 #include "editing/PageClip.h"
 #include "tests/editing/FootnoteAnchors.h"
 #include "tests/editing/PageTestSupport.h"
+#include "tests/EditingUndoHandlersEnvironment.h"
 #include "tests/layout/LayoutFixture.h"
 #include "tests/layout/TableLayoutSupport.h"
 #include "undo/KVUndoManager.h"

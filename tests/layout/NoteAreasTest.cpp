@@ -8,6 +8,7 @@
 #include "layout/HeaderFooterAreas.h"
 #include "layout/LayoutQueries.h"
 #include "layout/NoteNumbering.h"
+#include "tests/EditingUndoHandlersEnvironment.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"
 

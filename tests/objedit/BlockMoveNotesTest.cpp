@@ -12,6 +12,7 @@
 #include "editing/KVClipData.h"
 #include "objedit/KVBlockDragDrop.h"
 #include "tests/editing/FootnoteAnchors.h"
+#include "tests/EditingUndoHandlersEnvironment.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"
 

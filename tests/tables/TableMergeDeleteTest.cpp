@@ -8,6 +8,7 @@
 #include "docmodel/KVTypesetInfo.h"
 #include "tables/TableCommandChoosers.h"
 #include "tables/TableCommandSupport.h"
+#include "tests/EditingUndoHandlersEnvironment.h"
 #include "undo/KVUndoTableCells.h"
 
 namespace {

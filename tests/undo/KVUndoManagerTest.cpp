@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/EditingUndoHandlersEnvironment.h"
 #include "undo/KVUndoDispatch.h"
 
 namespace {

@@ -1,0 +1,14 @@
+#include "editing/EditingUndoHandlers.h"
+
+#include "editing/BookmarkUndoRecord.h"
+#include "editing/NoteUndoRecord.h"
+#include "editing/PageClip.h"
+#include "undo/KVUndoDispatch.h"
+
+void InstallEditingUndoHandlers()
+{
+    KVUndoDispatchTable::InstallStandardHandlers(kUndoBookmarkSet, RemoveBookmarkMarks, InsertBookmarkMarks);
+    KVUndoDispatchTable::InstallStandardHandlers(kUndoBookmarkDelete, UndoBookmarkDelete, RedoBookmarkDelete);
+    KVUndoDispatchTable::InstallStandardHandlers(kUndoNote, UndoNoteOperation, RedoNoteOperation);
+    KVUndoDispatchTable::InstallStandardHandlers(kUndoPagePasteCode, UndoPagePaste, RedoPagePaste);
+}
