@@ -16,6 +16,7 @@
 #include "filters/word/KVWordConverter.h"
 #include "filters/word/KVWordPropertySets.h"
 #include "filters/word/KVWordReader.h"
+#include "filters/word/WordLineLookup.h"
 #include "filters/word/WordSprm.h"
 
 namespace {
@@ -101,8 +102,8 @@ int KVWordConverter::ApplyListNumber(KVLineList* lines)
     paraAtt = static_cast<WORD>(FindOrAddParaAtt(copy));
 
     // The paragraph's first line is the line after the lines already given their attribute.
-    KVLine* line = lines->GetAt(lineCounter + 1, nullptr);
-    if (!line || lines->GetCount() <= lineCounter) {
+    KVLine* line = LineAfterFinished(*lines, lineCounter);
+    if (!line) {
         line = new KVLine;
         line->EnsureNodes();
         lines->AddTail(line);

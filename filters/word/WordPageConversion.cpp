@@ -25,6 +25,7 @@
 #include "filters/word/KVWordPropertySets.h"
 #include "filters/word/KVWordReader.h"
 #include "filters/word/WordRanges.h"
+#include "filters/word/WordLineLookup.h"
 #include "platform/base/MulDiv.h"
 
 namespace {
@@ -238,9 +239,8 @@ int KVWordConverter::StartColumnBlock(const KVWordSep& previous)
             above += f->GetHeight(FALSE);
     LONGLONG pendingLines = 0;
     if (const KVLineList* lines = currentFrame ? currentFrame->GetLineList() : nullptr) {
-        int index = 0;
-        for (const KVLine* line = lines->GetHead(); line; line = lines->GetNext(line))
-            if (++index > lineCounter && line->GetNodeCount() > 0)
+        for (const KVLine* line = LineAfterFinished(*lines, lineCounter); line; line = lines->GetNext(line))
+            if (line->GetNodeCount() > 0)
                 ++pendingLines;
     }
     state.height = Clamp32(std::max<LONGLONG>(LONGLONG{usedHeight} - above, 0) + pendingLines * PendingLineHeight());

@@ -22,15 +22,24 @@
 #include "filters/word/KVWordReader.h"
 #include "filters/word/KVWordTap.h"
 #include "filters/word/WordBytes.h"
+#include "filters/word/WordLineLookup.h"
 
 namespace {
 
 constexpr int kMaxLineNodes = 1000;
 
+// Whether c lies in [first, last]: one unsigned comparison, no branch.
+constexpr bool InRange(WCHAR c, unsigned first, unsigned last)
+{
+    return static_cast<unsigned>(c) - first <= last - first;
+}
+
+// The ranges are tested together, without a branch each: a text that mixes Latin and Korean
+// words would mispredict the branches of a test in order at every change of script.
 bool IsWideChar(WCHAR c)
 {
-    return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x3400 && c <= 0x4DBF) ||
-           (c >= 0x4E00 && c <= 0x9FAF) || (c >= 0xF900 && c <= 0xFAFF);
+    return InRange(c, 0xAC00, 0xD7A3) | InRange(c, 0x3400, 0x4DBF) | InRange(c, 0x4E00, 0x9FAF) |
+           InRange(c, 0xF900, 0xFAFF);
 }
 
 KVLine* NewTextLine()
@@ -70,7 +79,7 @@ const KVCharNode* LastNode(const KVLine* line)
 // syllables and ideographs. Most of a document's characters are such, and they skip the call.
 bool IsPlainTextChar(WCHAR c)
 {
-    return (c >= 0x20 && c < 0x7F && c != 40) || (c >= 0x3000 && c < 0xD800);
+    return (InRange(c, 0x20, 0x7E) & (c != 40)) | InRange(c, 0x3000, 0xD7FF);
 }
 
 LONG AddClamped(LONG a, LONGLONG b)
@@ -609,25 +618,22 @@ void KVWordConverter::FinishParagraph(const KVCharNode& node, KVLineList* lines,
         tabCounter = 0;
     }
     const WORD note = static_cast<WORD>(FindNoteIndex(cp));
-    int index = 0;
-    for (KVLine* line = lines->GetHead(); line;) {
+    // The paragraph's lines are those after the ones the paragraphs before it finished.
+    for (KVLine* line = LineAfterFinished(*lines, lineCounter); line;) {
         KVLine* next = lines->GetNext(line);
-        if (++index > lineCounter) {
-            if (line->GetNodeCount() == 0 && !inTable) {
-                if (line == paragraphFirstLine)
-                    paragraphFirstLine = nullptr;
-                lines->UnlinkAndDelete(line);
-                --index;
-            } else {
-                line->m_paraAtt = paraAtt;
-                line->m_flags[2] |= 0x03;
-                line->m_noteNumber = note;
-                line->m_position = usedHeight - gap;
-                if (!sectionBreak) {
-                    usedHeight = AddClamped(usedHeight, height);
-                    if (columnBlocks)
-                        ++columnBlocks->lineCount;
-                }
+        if (line->GetNodeCount() == 0 && !inTable) {
+            if (line == paragraphFirstLine)
+                paragraphFirstLine = nullptr;
+            lines->UnlinkAndDelete(line);
+        } else {
+            line->m_paraAtt = paraAtt;
+            line->m_flags[2] |= 0x03;
+            line->m_noteNumber = note;
+            line->m_position = usedHeight - gap;
+            if (!sectionBreak) {
+                usedHeight = AddClamped(usedHeight, height);
+                if (columnBlocks)
+                    ++columnBlocks->lineCount;
             }
         }
         line = next;
@@ -651,7 +657,10 @@ void KVWordConverter::FinishParagraph(const KVCharNode& node, KVLineList* lines,
     lineWidth = 0;
     sectionBreak = 0;
     lineCounter = lines->GetCount();
-    previousParaAtt = std::make_unique<KVParaAtt>(att);
+    if (previousParaAtt)
+        *previousParaAtt = att;
+    else
+        previousParaAtt = std::make_unique<KVParaAtt>(att);
     paraAtt = saved;
 }
 

@@ -28,6 +28,7 @@
 #include "filters/word/KVWordReader.h"
 #include "filters/word/KVWordShading.h"
 #include "filters/word/KVWordTable.h"
+#include "filters/word/WordLineLookup.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
@@ -671,4 +672,19 @@ TEST_F(WordConversion, ABookmarkOfOneCharacterSurroundsIt)
     EXPECT_EQ(line->GetNode(3)->flags, 0xC2);
     EXPECT_EQ(line->GetNode(3)->value, line->GetNode(1)->value);
     EXPECT_EQ(line->GetNode(4)->Code(), u'c');
+}
+
+// The first line of an unfinished paragraph, found from the end of the list, is the one a walk
+// from the first line finds, at every count of finished lines in and around the list.
+TEST(WordLineLookup, LineAfterTheFinishedOnesIsTheOneAWalkFromTheFirstFinds)
+{
+    for (int size = 0; size <= 5; ++size) {
+        KVLineList lines;
+        for (int i = 0; i < size; ++i)
+            lines.AddTail(new KVLine);
+        for (LONG finished = -2; finished <= size + 2; ++finished) {
+            const KVLine* walked = finished >= size ? nullptr : lines.GetAt(finished + 1, nullptr);
+            EXPECT_EQ(LineAfterFinished(lines, finished), walked) << size << " " << finished;
+        }
+    }
 }
