@@ -38,6 +38,12 @@ constexpr UINT kFootnoteMessage = 20241;
 
 bool IsGenerated(const KVCharNode* n) { return n && n->kind == node_kind::kText && (n->flags & node_flag::kGenerated); }
 
+bool StandsBehindLineFeed(const KVLine* line, int offset)
+{
+    const int count = line ? line->GetNodeCount() : 0;
+    return count > 0 && offset >= count && line->GetNode(count - 1)->IsLineFeed();
+}
+
 bool Overlaps(const CKivDoc* doc, const KVCharNode* n)
 {
     return n && n->IsTextCarrying() && !n->IsLineFeed() && doc->m_textAtts &&
@@ -299,6 +305,8 @@ int KVCaret::DeleteChar(BOOL forward, BOOL undo)
         }
         if (pass == 1)
             return 0;
+        KVLine* const keyLine = m_line;
+        const int keyOffset = m_offset;
         if (forward) {
             if (m_offset >= m_line->GetNodeCount()) {
                 KVLine* next = GetNextLineInFlow(m_line);
@@ -325,8 +333,16 @@ int KVCaret::DeleteChar(BOOL forward, BOOL undo)
         }
         if (!PrepareDeleteForward()) {
             // A note, an object or a character group is selected first: the next key deletes it.
-            if (!forward && m_mode != caret_mode::kBlock)
+            if (!forward && m_mode != caret_mode::kBlock) {
                 MoveRightOverFields(FALSE);
+                // Back right from a paragraph end is behind it, where no caret belongs: a
+                // character typed there went in after the end, and the layout gave it to the next
+                // line's paragraph with this one's look. So a Backspace refused at the start of a
+                // line after a paragraph end (a note text after the body or after another note
+                // text) leaves the caret where the key found it.
+                if (StandsBehindLineFeed(m_line, m_offset))
+                    SetPos(keyLine, keyOffset, kKeepMode);
+            }
             if (m_mode == caret_mode::kBlock)
                 Update();
             return 0;
