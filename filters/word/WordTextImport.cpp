@@ -23,24 +23,15 @@
 #include "filters/word/KVWordTap.h"
 #include "filters/word/WordBytes.h"
 #include "filters/word/WordLineLookup.h"
+#include "filters/word/WordPlainStretch.h"
+
+using word_text::AddClamped;
+using word_text::IsPlainTextChar;
+using word_text::IsWideChar;
 
 namespace {
 
 constexpr int kMaxLineNodes = 1000;
-
-// Whether c lies in [first, last]: one unsigned comparison, no branch.
-constexpr bool InRange(WCHAR c, unsigned first, unsigned last)
-{
-    return static_cast<unsigned>(c) - first <= last - first;
-}
-
-// The ranges are tested together, without a branch each: a text that mixes Latin and Korean
-// words would mispredict the branches of a test in order at every change of script.
-bool IsWideChar(WCHAR c)
-{
-    return InRange(c, 0xAC00, 0xD7A3) | InRange(c, 0x3400, 0x4DBF) | InRange(c, 0x4E00, 0x9FAF) |
-           InRange(c, 0xF900, 0xFAFF);
-}
 
 KVLine* NewTextLine()
 {
@@ -72,19 +63,6 @@ const KVCharNode* LastNode(const KVLine* line)
 {
     const int count = line->GetNodeCount();
     return count > 0 ? &(*line->m_pNodes)[count - 1] : nullptr;
-}
-
-// A character that MakeNodeForChar keeps as it is, as plain text, and that changes nothing else
-// there: Latin letters, digits and punctuation but the parenthesis (a symbol's mark) and the
-// syllables and ideographs. Most of a document's characters are such, and they skip the call.
-bool IsPlainTextChar(WCHAR c)
-{
-    return (InRange(c, 0x20, 0x7E) & (c != 40)) | InRange(c, 0x3000, 0xD7FF);
-}
-
-LONG AddClamped(LONG a, LONGLONG b)
-{
-    return static_cast<LONG>(std::clamp<LONGLONG>(LONGLONG{a} + b, 0, 0x7FFFFFFE));
 }
 
 } // namespace
@@ -548,7 +526,6 @@ LONG KVWordConverter::AppendPlainChars(const WCHAR* chars, LONG count, LONG size
     // The stretch's length is bounded up front by the line's node limit (checked before each
     // character), the next bookmark start and the run; within it only the character itself and
     // the line's width can end it.
-    const LONG limit = widthLimit, wide = att.sizeWide, narrow = att.sizeLatin;
     const int nodesBefore = nodes.Count();
     LONGLONG most = std::min<LONGLONG>(count, nextStart - currentCp);
     most = std::min<LONGLONG>(most, LONGLONG{kMaxLineNodes} - nodesBefore + 1);
@@ -558,19 +535,10 @@ LONG KVWordConverter::AppendPlainChars(const WCHAR* chars, LONG count, LONG size
     // zero-filled first.
     alignas(KVCharNode) unsigned char room[(kMaxLineNodes + 1) * sizeof(KVCharNode)];
     auto* made = reinterpret_cast<KVCharNode*>(room);
-    LONG width = lineWidth, widestTaken = 0;
-    LONG taken = 0, spaces = 0;
-    for (; taken < most; ++taken) {
-        const WCHAR c = chars[taken];
-        const WCHAR shown = capitals && c >= u'a' && c <= u'z' ? static_cast<WCHAR>(c - u'a' + u'A') : c;
-        // The line goes on only while it has room: the next character may start a new one.
-        if (!IsPlainTextChar(shown) || width == 0 || width > limit)
-            break;
-        spaces += c == 32;
-        width = AddClamped(width, IsWideChar(shown) ? wide : narrow);
-        widestTaken = std::max(widestTaken, width);
-        ::new (made + taken) KVCharNode{node_kind::kText, 0, attIndex, shown};
-    }
+    const word_text::PlainRun run{capitals, attIndex, att.sizeWide, att.sizeLatin, widthLimit};
+    const word_text::PlainStretch stretch =
+        word_text::TakePlainStretch(chars, static_cast<LONG>(most), lineWidth, run, made);
+    const LONG taken = stretch.taken, spaces = stretch.spaces;
     if (taken == 0)
         return 0;
     nodes.AppendNodes(made, static_cast<int>(taken));
@@ -590,8 +558,8 @@ LONG KVWordConverter::AppendPlainChars(const WCHAR* chars, LONG count, LONG size
             lastSize = size;
     }
     if (inFrame)
-        widestLine = std::max(widestLine, widestTaken);
-    lineWidth = width;
+        widestLine = std::max(widestLine, stretch.widest);
+    lineWidth = stretch.width;
     currentCp += taken;
     return taken;
 }

@@ -21,7 +21,7 @@ set(fixtures ${CMAKE_SOURCE_DIR}/tests/fixtures)
 add_executable(fuzz_seeds ${CMAKE_CURRENT_SOURCE_DIR}/seeds/fuzz_seeds.cpp)
 target_compile_options(fuzz_seeds PRIVATE -fsanitize=fuzzer-no-link ${MELVAR_FUZZ_FLAGS})
 target_link_options(fuzz_seeds PRIVATE -fsanitize=fuzzer-no-link ${MELVAR_FUZZ_FLAGS})
-target_link_libraries(fuzz_seeds PRIVATE docmodel filters_word ZLIB::ZLIB)
+target_link_libraries(fuzz_seeds PRIVATE docmodel filters_word legacy app ZLIB::ZLIB)
 target_compile_definitions(fuzz_seeds PRIVATE MELVAR_PYTHON="${MELVAR_PYTHON}")
 
 set(run_seeds ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:fuzz_seeds>)
