@@ -2,8 +2,8 @@
 // becomes (note references, pictures, drawn objects, breaks, symbols, punctuation), bookmark
 // starts and ends, and the end of a paragraph with its attribute, position and number.
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <new>
 
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVContents.h"
@@ -531,10 +531,11 @@ LONG KVWordConverter::AppendPlainChars(const WCHAR* chars, LONG count, LONG size
     most = std::min<LONGLONG>(most, LONGLONG{kMaxLineNodes} - nodesBefore + 1);
     if (most <= 0)
         return 0;
-    // The nodes are made here and appended in one copy: neither this block nor the array is
-    // zero-filled first.
-    alignas(KVCharNode) unsigned char room[(kMaxLineNodes + 1) * sizeof(KVCharNode)];
-    auto* made = reinterpret_cast<KVCharNode*>(room);
+    // The nodes are made in a block of the thread's and appended in one copy: the array is not
+    // zero-filled first. A block on the stack was made ready by the address sanitizer for every
+    // stretch, most of the cost of a short one in the fuzz runs.
+    static thread_local std::array<KVCharNode, kMaxLineNodes + 1> room;
+    KVCharNode* made = room.data();
     const word_text::PlainRun run{capitals, attIndex, att.sizeWide, att.sizeLatin, widthLimit};
     const word_text::PlainStretch stretch =
         word_text::TakePlainStretch(chars, static_cast<LONG>(most), lineWidth, run, made);
