@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "app/CKivView.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVKivOp.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVPageNavigation.h"
 #include "platform/base/Geometry.h"
 #include "platform/ui/CWinApp.h"

@@ -7,12 +7,12 @@
 #include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/LineHolder.h"
 #include "docmodel/TextFlow.h"
-#include "objedit/KVCoordinateMapping.h"
 
 namespace {
 constexpr LONG kKoreanInput = 3;

@@ -8,12 +8,12 @@
 #include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/ProcessFlags.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "platform/ui/Messages.h"
 
 LONG SnapScrollStep(LONG amount)

@@ -2,13 +2,13 @@
 // connector end is dragged over them.
 #include <cstdlib>
 
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/MessageBoxes.h"
 #include "drawing/DrawFrameSupport.h"
 #include "drawing/KVLinker.h"
 #include "drawing/KVTemplate.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "platform/base/MulDiv.h"
 #include "platform/gdi/CDC.h"
 

@@ -5,6 +5,7 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
@@ -13,7 +14,6 @@
 #include "docmodel/KVViewPort.h"
 #include "docmodel/LineHolder.h"
 #include "editing/DropMarker.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVTextHitTest.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiObjects.h"

@@ -7,6 +7,7 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNodeArray.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
@@ -15,7 +16,6 @@
 #include "docmodel/LineNodes.h"
 #include "docmodel/TextFlow.h"
 #include "layout/NoteNumbering.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVTextHitTest.h"
 #include "undo/KVUndoManager.h"
 

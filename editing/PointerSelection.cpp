@@ -6,6 +6,7 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
@@ -16,7 +17,6 @@
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/TextFlow.h"
 #include "editing/PointerSelection.h"
-#include "objedit/KVCoordinateMapping.h"
 
 KVPointerSelectionState& PointerSelection()
 {

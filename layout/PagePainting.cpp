@@ -4,6 +4,7 @@
 
 #include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
@@ -15,7 +16,6 @@
 #include "drawing/KVSimpleShapes.h"
 #include "layout/DrawingHelpers.h"
 #include "layout/PageBackground.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVViewArea.h"
 #include "platform/base/MulDiv.h"
 #include "platform/gdi/CDC.h"

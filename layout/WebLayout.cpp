@@ -6,6 +6,7 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
@@ -17,7 +18,6 @@
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVViewPort.h"
 #include "layout/LayoutSettings.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "platform/base/MulDiv.h"
 
 namespace {

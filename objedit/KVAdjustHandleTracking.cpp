@@ -5,12 +5,12 @@
 
 #include "autoshapes/BlockArrow.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVViewPort.h"
 #include "drawing/KVTemplate.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVPageNavigation.h"
 #include "objedit/KVPointEditing.h"
 #include "objedit/KVPressPoint.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVGrapAtt.h"
 #include "docmodel/KVKivOp.h"
 #include "drawing/DrawFrameSupport.h"
 #include "drawing/KVLinker.h"
-#include "objedit/KVCoordinateMapping.h"
 
 namespace {
 KVLinker* ConnectorOf(KVFrame* frame)

@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
 #include "drawing/KVDrawObj.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVResizeHandles.h"
 #include "objedit/ObjectEditing.h"
 #include "tables/TableSplit.h"

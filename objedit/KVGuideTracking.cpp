@@ -1,9 +1,9 @@
 #include "objedit/KVGuideTracking.h"
 
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVViewPort.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVPointerHitTest.h"
 #include "objedit/ObjectEditing.h"
 #include "platform/gdi/CDC.h"

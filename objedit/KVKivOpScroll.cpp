@@ -4,6 +4,7 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
@@ -12,7 +13,6 @@
 #include "docmodel/KVViewPort.h"
 #include "docmodel/LiveLines.h"
 #include "docmodel/TextFlow.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "tables/CTableCell.h"
 
 namespace {

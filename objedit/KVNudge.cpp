@@ -2,13 +2,13 @@
 // moves the selection by one device pixel (a run of presses is one undo step), Delete deletes it;
 // with nothing selected the arrows scroll the view.
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVViewPort.h"
 #include "docmodel/ProcessFlags.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVMoveSelection.h"
 #include "objedit/KVPointerHitTest.h"
 #include "objedit/ObjectEditing.h"

@@ -5,6 +5,7 @@
 
 #include "autoshapes/AutoShapeAdjustValues.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVGrapAtt.h"
@@ -19,7 +20,6 @@
 #include "drawing/KVTemplate.h"
 #include "drawing/KVTemplateFactory.h"
 #include "objedit/KVConnectorCreation.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "objedit/ObjectEditing.h"
 
 namespace {

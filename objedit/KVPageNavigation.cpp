@@ -6,6 +6,7 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
@@ -13,7 +14,6 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVViewPort.h"
 #include "docmodel/TextFlow.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "objedit/ObjectEditing.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/MulDiv.h"

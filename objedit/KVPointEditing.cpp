@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
@@ -13,7 +14,6 @@
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVLinker.h"
 #include "drawing/KVTemplate.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVPageNavigation.h"
 #include "objedit/KVPressPoint.h"
 #include "objedit/KVSnapping.h"

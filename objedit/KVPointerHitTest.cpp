@@ -8,6 +8,7 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
@@ -20,7 +21,6 @@
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVLinker.h"
 #include "drawing/KVTemplate.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVHandleTolerance.h"
 #include "objedit/KVTextHitTest.h"
 #include "objedit/ObjectEditing.h"

@@ -1,6 +1,7 @@
 #include "objedit/KVSelectionMarks.h"
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
@@ -11,7 +12,6 @@
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVTemplate.h"
 #include "layout/DrawingHelpers.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "objedit/ObjectEditing.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Gdi.h"

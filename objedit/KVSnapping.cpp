@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVPointerHitTest.h"
 #include "objedit/ObjectEditing.h"
 #include "platform/base/MulDiv.h"

@@ -2,6 +2,7 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
@@ -14,7 +15,6 @@
 #include "editing/DropMarker.h"
 #include "editing/PointerSelection.h"
 #include "objedit/KVBlockDragDrop.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVPageNavigation.h"
 #include "objedit/KVPointerHitTest.h"
 #include "objedit/KVViewArea.h"

@@ -6,6 +6,7 @@
 
 #include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVGrapAtt.h"
@@ -16,7 +17,6 @@
 #include "drawing/DrawFrameSupport.h"
 #include "drawing/KVTemplate.h"
 #include "layout/DrawingHelpers.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVObjectCreation.h"
 #include "objedit/KVPageNavigation.h"
 #include "objedit/KVPointerHitTest.h"

@@ -1,8 +1,8 @@
 #include "objedit/KVViewArea.h"
 
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVViewPort.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "platform/base/Geometry.h"
 
 using melvar::geom::Add;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
@@ -15,7 +16,6 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/MessageBoxes.h"
 #include "drawing/KVLinker.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVFrameMove.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Repainting one cell in the view.
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVViewPort.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "tables/CTableCell.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
@@ -14,7 +15,6 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVViewPort.h"
 #include "docmodel/MessageBoxes.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/ui/MessageBox.h"
 #include "tables/CTable.h"

@@ -1,11 +1,11 @@
 // The highlight of a selected block of cells and the ways a block ends.
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVViewPort.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "platform/base/Geometry.h"
 #include "platform/gdi/CDC.h"
 #include "tables/KVTableEditor.h"

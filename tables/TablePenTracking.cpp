@@ -7,6 +7,7 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
@@ -15,7 +16,6 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVViewPort.h"
 #include "drawing/ObjectEditing.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVPageNavigation.h"
 #include "objedit/KVPointerRouting.h"
 #include "platform/gdi/Gdi.h"

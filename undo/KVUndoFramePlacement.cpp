@@ -4,6 +4,7 @@
 #include <new>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
@@ -16,7 +17,6 @@
 #include "docmodel/TextFlow.h"
 #include "drawing/KVDrawObj.h"
 #include "imaging/KVImgObj.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVFrameMove.h"
 #include "objedit/KVMoveSelection.h"
 #include "objedit/ObjectStacking.h"

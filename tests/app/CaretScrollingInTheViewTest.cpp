@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 
 #include "docmodel/KVCaret.h"
-#include "objedit/KVCoordinateMapping.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "tests/app/ProgramFixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include <QImage>
 
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/TextFlow.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "tests/app/ProgramFixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/TextFlow.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "tests/RealDataFolder.h"
 #include "tests/app/ProgramFixture.h"
 

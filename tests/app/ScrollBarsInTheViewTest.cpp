@@ -2,7 +2,7 @@
 // dragging a thumb or clicking an arrow scrolls the view.
 #include <gtest/gtest.h>
 
-#include "objedit/KVCoordinateMapping.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/platform/ui/ScrollBarTestSupport.h"
 

@@ -13,10 +13,10 @@
 #include "docmodel/InstalledFontTables.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVLine.h"
 #include "mlv2txt/Mlv2txt.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "tests/app/ProgramFixture.h"
 #include "undo/KVUndoTextRecords.h"
 

@@ -11,8 +11,8 @@
 #include <QKeyEvent>
 #include <QPixmap>
 
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVTextAttArray.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "editing/TextFrameCreation.h"
 #include "platform/base/MulDiv.h"
 #include "tests/app/ProgramFixture.h"

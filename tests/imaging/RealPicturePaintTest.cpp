@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVPage.h"
@@ -19,7 +20,6 @@
 #include "imaging/KVImgStack.h"
 #include "imaging/pixels/DibAccess.h"
 #include "layout/LayoutSettings.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiQt.h"
 #include "platform/ui/MessageBox.h"

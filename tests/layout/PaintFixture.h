@@ -4,9 +4,9 @@
 // CKivDoc::DrawPages into a white QImage, and the pixel tests the painting tests share.
 #include <QImage>
 
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVPageArray.h"
 #include "drawing/KVDrawContext.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiQt.h"
 #include "tests/layout/LayoutFixture.h"

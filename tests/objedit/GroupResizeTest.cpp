@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVLine.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVResizeHandles.h"
 #include "objedit/ObjectEditing.h"
 #include "tests/objedit/SplitTableSeamFixture.h"

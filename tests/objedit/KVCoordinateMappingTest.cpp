@@ -1,4 +1,4 @@
-#include "objedit/KVCoordinateMapping.h"
+#include "docmodel/KVCoordinateMapping.h"
 
 #include <gtest/gtest.h>
 

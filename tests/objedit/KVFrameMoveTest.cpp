@@ -12,6 +12,7 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
@@ -24,7 +25,6 @@
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVLinker.h"
 #include "drawing/KVTemplate.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVMoveSelection.h"
 #include "objedit/KVObjectCreation.h"
 #include "objedit/KVPointerHitTest.h"

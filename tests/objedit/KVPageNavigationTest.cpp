@@ -6,6 +6,7 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
@@ -14,7 +15,6 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/LineNodes.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "objedit/ObjectEditing.h"
 #include "platform/ui/Keyboard.h"
 #include "tests/objedit/ObjEditTestSupport.h"

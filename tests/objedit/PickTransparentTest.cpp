@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
@@ -13,7 +14,6 @@
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
 #include "imaging/dib/PackedDib.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVSelectionTracking.h"
 #include "objedit/ObjectEditing.h"
 #include "undo/KVUndoImage.h"

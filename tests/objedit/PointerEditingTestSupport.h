@@ -11,9 +11,9 @@
 
 #include "docmodel/DocStorage.h"
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVSelectionSet.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "objedit/KVPointerRouting.h"
 #include "objedit/ObjectEditing.h"
 #include "tests/app/ProgramFixture.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVSelectionSet.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "platform/ui/Messages.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
@@ -13,7 +14,6 @@
 #include "docmodel/TextFlow.h"
 #include "filters/hwp/KVHwp5Reader.h"
 #include "layout/LayoutSettings.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiQt.h"
 #include "tables/CTable.h"

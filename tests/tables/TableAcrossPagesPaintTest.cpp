@@ -5,8 +5,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVPageArray.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiQt.h"
 #include "tables/CTable.h"

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVSelectionSet.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "tables/KVTableEditor.h"
 #include "tests/layout/LayoutFixture.h"
 #include "tests/layout/TableLayoutSupport.h"

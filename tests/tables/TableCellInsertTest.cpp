@@ -2,9 +2,9 @@
 // the selection after, title rows, and undo giving the saved file back byte for byte.
 #include "tests/tables/TableCommandTestSupport.h"
 
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVLine.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "tables/TableCommandChoosers.h"
 #include "tables/TableCommandSupport.h"
 

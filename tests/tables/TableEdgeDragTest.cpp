@@ -2,9 +2,9 @@
 // and mode, and that every finished drag is one undo step giving the saved file back.
 #include "tests/tables/TableCommandTestSupport.h"
 
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVLine.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "tables/TableCommandSupport.h"
 #include "undo/KVUndoTableSize.h"
 

@@ -11,11 +11,11 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextWriter.h"
-#include "objedit/KVCoordinateMapping.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiQt.h"
 #include "tests/editing/StreamsSupport.h"

@@ -1,4 +1,4 @@
-#include "objedit/KVCoordinateMapping.h"
+#include "docmodel/KVCoordinateMapping.h"
 
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
