@@ -18,10 +18,10 @@
 #include "docmodel/KVPageDef.h"
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVPaperSize.h"
+#include "docmodel/LayoutSettings.h"
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/ProcessFlags.h"
 #include "layout/HeaderFooterAreas.h"
-#include "layout/LayoutSettings.h"
 #include "platform/ui/WaitCursor.h"
 
 namespace {

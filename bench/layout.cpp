@@ -27,9 +27,9 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/LayoutSettings.h"
 #include "docmodel/TextFlow.h"
 #include "layout/KVLineComposer.h"
-#include "layout/LayoutSettings.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/LayoutSettings.h"
 #include "docmodel/TextFlow.h"
-#include "layout/LayoutSettings.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiQt.h"
 

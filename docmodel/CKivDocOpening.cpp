@@ -20,8 +20,8 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVStyleAttArray.h"
 #include "docmodel/KVViewPort.h"
+#include "docmodel/LayoutSettings.h"
 #include "imaging/KVImgStack.h"
-#include "layout/LayoutSettings.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/LayoutSettings.h"
 #include "docmodel/TextFlow.h"
-#include "layout/LayoutSettings.h"
 #include "layout/NoteAreas.h"
 #include "layout/NoteNumbering.h"
 

@@ -10,7 +10,7 @@
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextAttArray.h"
-#include "layout/LayoutSettings.h"
+#include "docmodel/LayoutSettings.h"
 
 namespace {
 constexpr BYTE kBase = 0x01;

@@ -11,8 +11,8 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/LayoutSettings.h"
 #include "layout/KVLineComposer.h"
-#include "layout/LayoutSettings.h"
 #include "layout/ManuscriptGrid.h"
 #include "platform/base/MulDiv.h"
 

@@ -11,11 +11,11 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVParaAttArray.h"
+#include "docmodel/LayoutSettings.h"
 #include "docmodel/LineNodes.h"
 #include "docmodel/TextFlow.h"
 #include "drawing/OutlineShapeOps.h"
 #include "layout/LayoutQueries.h"
-#include "layout/LayoutSettings.h"
 #include "objedit/KVFrameMove.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
+#include "docmodel/LayoutSettings.h"
 #include "docmodel/LineNodes.h"
 #include "docmodel/TextFlow.h"
 #include "layout/KVLineComposer.h"
-#include "layout/LayoutSettings.h"
 
 void KVKivOp::ReflowToPage(int target, BOOL withinHolder)
 {

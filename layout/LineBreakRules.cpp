@@ -12,9 +12,9 @@
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/LayoutSettings.h"
 #include "editing/WordBreak.h"
 #include "layout/KVLineComposer.h"
-#include "layout/LayoutSettings.h"
 #include "layout/LineBreakLists.h"
 
 namespace {

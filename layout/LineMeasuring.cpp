@@ -13,12 +13,12 @@
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/LayoutSettings.h"
 #include "docmodel/LineNodes.h"
 #include "docmodel/TextFlow.h"
 #include "editing/WordBreak.h"
 #include "layout/CharGroupMeasuring.h"
 #include "layout/KVLineComposer.h"
-#include "layout/LayoutSettings.h"
 #include "layout/LineBreakLists.h"
 
 namespace {

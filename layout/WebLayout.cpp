@@ -17,7 +17,7 @@
 #include "docmodel/KVPageDef.h"
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVViewPort.h"
-#include "layout/LayoutSettings.h"
+#include "docmodel/LayoutSettings.h"
 #include "platform/base/MulDiv.h"
 
 namespace {

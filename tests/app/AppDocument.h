@@ -14,7 +14,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
-#include "layout/LayoutSettings.h"
+#include "docmodel/LayoutSettings.h"
 
 namespace app_test {
 

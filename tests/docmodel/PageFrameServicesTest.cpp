@@ -11,9 +11,9 @@
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVParaAttArray.h"
+#include "docmodel/LayoutSettings.h"
 #include "docmodel/TextFlow.h"
 #include "filters/hwp/KVHwp5Reader.h"
-#include "layout/LayoutSettings.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/editing/PageTestSupport.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "docmodel/KVCaret.h"
-#include "layout/LayoutSettings.h"
+#include "docmodel/LayoutSettings.h"
 #include "platform/gdi/GdiQt.h"
 #include "tests/editing/RedrawTestSupport.h"
 

@@ -20,8 +20,8 @@
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAtt.h"
+#include "docmodel/LayoutSettings.h"
 #include "docmodel/TextFlow.h"
-#include "layout/LayoutSettings.h"
 #include "platform/ui/MessageBox.h"
 
 namespace layout_test {

@@ -7,7 +7,7 @@
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
-#include "layout/LayoutSettings.h"
+#include "docmodel/LayoutSettings.h"
 
 namespace soak {
 namespace {

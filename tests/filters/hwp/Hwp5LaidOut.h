@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/LayoutSettings.h"
 #include "docmodel/TextFlow.h"
 #include "filters/hwp/KVHwp5Reader.h"
-#include "layout/LayoutSettings.h"
 #include "tests/filters/hwp/HwpImportSupport.h"
 
 // The file of the data folder imported into a native file at target, opened and laid out from

@@ -9,9 +9,9 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVLine.h"
+#include "docmodel/LayoutSettings.h"
 #include "docmodel/LineNodes.h"
 #include "docmodel/TextFlow.h"
-#include "layout/LayoutSettings.h"
 #include "tests/filters/hwp/Hwp5LaidOut.h"
 #include "tests/filters/hwp/HwpImportSupport.h"
 

@@ -1,4 +1,4 @@
-#include "layout/LayoutSettings.h"
+#include "docmodel/LayoutSettings.h"
 
 #include "docmodel/CKivDoc.h"
 #include "platform/ui/MessageLoop.h"
