@@ -8,7 +8,7 @@
 #include "dialogs/KVDrBorderPage.h"
 #include "dialogs/RunAroundDialogs.h"
 #include "docmodel/KVGrapAtt.h"
-#include "objedit/KVGrapAttMask.h"
+#include "tables/KVGrapAttMask.h"
 
 class KVFrame;
 class KVImgObj;

@@ -3,8 +3,8 @@
 // arrowheads, fill colour, shadow colour and kind. Every choice goes straight into the sheet's
 // working attributes and marks its group in the sheet's change mask, so that only what the
 // user touched is applied to each selected object.
-#include "objedit/KVGrapAttMask.h"
 #include "platform/ui/PropertySheet.h"
+#include "tables/KVGrapAttMask.h"
 
 class CKivPickButton;
 class KVGrapAtt;

@@ -5,8 +5,8 @@
 // border also makes the sheet's line and shadow fit the new border. After OK the opener gives
 // each selected frame the outline shape ApplyToObject returns.
 #include "docmodel/KVGrapAtt.h"
-#include "objedit/KVGrapAttMask.h"
 #include "platform/ui/PropertySheet.h"
+#include "tables/KVGrapAttMask.h"
 
 class KVFrame;
 class KVKivOp;

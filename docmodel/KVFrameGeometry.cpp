@@ -6,7 +6,7 @@
 
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
-#include "objedit/KVHandleTolerance.h"
+#include "docmodel/KVHandleTolerance.h"
 
 namespace {
 constexpr double kPi = 3.1415926535;

@@ -15,7 +15,7 @@
 #include "docmodel/KVSelectionSet.h"
 #include "drawing/KVDrawObj.h"
 #include "imaging/KVImgObj.h"
-#include "objedit/KVGrapAttMask.h"
+#include "tables/KVGrapAttMask.h"
 #include "tables/KVTableEditor.h"
 
 namespace {

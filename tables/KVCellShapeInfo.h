@@ -8,8 +8,8 @@
 
 #include "docmodel/KVBorderLineInfo.h"
 #include "docmodel/KVGrapAtt.h"
-#include "objedit/KVGrapAttMask.h"
 #include "tables/KVCellDiagonalInfo.h"
+#include "tables/KVGrapAttMask.h"
 #include "tables/NewCellSettings.h"
 
 // Bits of the sides-changed mask.

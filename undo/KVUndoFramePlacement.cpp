@@ -19,10 +19,10 @@
 #include "imaging/KVImgObj.h"
 #include "objedit/KVFrameMove.h"
 #include "objedit/KVMoveSelection.h"
-#include "objedit/ObjectStacking.h"
 #include "tables/TableSplit.h"
 #include "undo/FrameRecordSupport.h"
 #include "undo/KVUndoShapeRecords.h"
+#include "undo/ObjectStacking.h"
 
 using namespace frame_records;
 

@@ -11,10 +11,10 @@
 #include "docmodel/KVGrapAtt.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVReflowWalker.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/TextFlow.h"
-#include "objedit/KVGrapAttMask.h"
-#include "objedit/KVReflowWalker.h"
+#include "tables/KVGrapAttMask.h"
 #include "tests/undo/FrameUndoFixture.h"
 #include "undo/KVUndoManager.h"
 

@@ -1,4 +1,4 @@
-#include "objedit/KVReflowWalker.h"
+#include "docmodel/KVReflowWalker.h"
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"

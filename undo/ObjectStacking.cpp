@@ -1,6 +1,6 @@
 // The stacking-order commands of the selection: to the front, to the back, one step forward and
 // one step backward, within and across the layers behind and in front of the text.
-#include "objedit/ObjectStacking.h"
+#include "undo/ObjectStacking.h"
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
