@@ -35,6 +35,7 @@
 #include "platform/base/TempFiles.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/MessageBox.h"
+#include "tables/KVFrameMove.h"
 
 IMPLEMENT_DYNAMIC(CKivApp, CWinApp)
 
@@ -222,6 +223,7 @@ BOOL CKivApp::InitInstance()
     settings->FixDefaultFaceNames();
     g_settingsReady = 1;
     RegisterPrivateClipboardFormat();
+    InstallFrameMoveServices();
 
     SetRegistryKey(u"TALVERN\\MelvarOrbitaCE");
     m_strAppName = title;

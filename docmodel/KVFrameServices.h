@@ -6,6 +6,7 @@
 #include "platform/base/Types.h"
 
 class CArchive;
+class CKivDoc;
 class CObject;
 class KVFrame;
 class KVFrameList;
@@ -42,6 +43,10 @@ struct KVFrameServices {
 
     // The format version of the document being read; 0 when unknown.
     int (*getFormatVersion)(CArchive& ar) = nullptr;
+
+    // Moves what is anchored in the frame's lines by (dx, dy) after the frame moved (with
+    // shiftLines the lines themselves too); without it the anchored objects stay where they are.
+    void (*moveAnchoredObjects)(CKivDoc* doc, KVFrame* frame, LONG dx, LONG dy, BOOL shiftLines) = nullptr;
 };
 
 // The process-wide hooks; the owners of the classes above fill them in at start-up.

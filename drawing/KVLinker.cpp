@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVFrameServices.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVRecordScope.h"
 #include "drawing/DrawFrameSupport.h"
 #include "drawing/DrawPaintSupport.h"
 #include "drawing/KVDrawContext.h"
 #include "drawing/KVTemplate.h"
-#include "objedit/KVFrameMove.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
@@ -46,8 +46,9 @@ void AttachToText(KVFrame* frame)
 // What is anchored in a moved frame's lines moves with it.
 void MoveAnchoredObjects(const KVKivOp* view, KVFrame* frame, LONG dx, LONG dy)
 {
-    if (view && view->m_document)
-        ::MoveAnchoredObjects(view->m_document, frame, dx, dy, FALSE);
+    auto move = FrameServices().moveAnchoredObjects;
+    if (move && view && view->m_document)
+        move(view->m_document, frame, dx, dy, FALSE);
 }
 
 // Three device pixels of the view in twips (KVKivOp::DeviceToDocX).

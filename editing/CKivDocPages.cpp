@@ -17,9 +17,9 @@
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/MessageBoxes.h"
 #include "editing/PageOperations.h"
-#include "objedit/KVFrameMove.h"
 #include "platform/ui/MessageBox.h"
 #include "tables/CTable.h"
+#include "tables/KVFrameMove.h"
 #include "tables/TableParts.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVTextAttArray.h"
-#include "objedit/KVFrameMove.h"
 #include "objedit/KVTextHitTest.h"
+#include "tables/KVFrameMove.h"
 
 namespace {
 

@@ -29,8 +29,8 @@
 #include "docmodel/KVViewPort.h"
 #include "drawing/KVDrawObj.h"
 #include "layout/LayoutQueries.h"
-#include "objedit/KVFrameMove.h"
 #include "platform/base/CString.h"
+#include "tables/KVFrameMove.h"
 
 namespace {
 

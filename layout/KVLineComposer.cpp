@@ -30,7 +30,7 @@
 #include "layout/ManuscriptGrid.h"
 #include "layout/NoteAreas.h"
 #include "layout/PageOverflow.h"
-#include "objedit/KVFrameMove.h"
+#include "tables/KVFrameMove.h"
 #include "tables/TableSplit.h"
 
 long long KVLineComposer::s_composedLines = 0;

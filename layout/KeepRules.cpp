@@ -16,7 +16,7 @@
 #include "docmodel/TextFlow.h"
 #include "drawing/OutlineShapeOps.h"
 #include "layout/LayoutQueries.h"
-#include "objedit/KVFrameMove.h"
+#include "tables/KVFrameMove.h"
 
 namespace {
 constexpr BYTE kProtectLines = 0x08;   // paragraph byte 14

@@ -19,7 +19,7 @@
 #include "layout/NoteAreas.h"
 #include "layout/NoteNumbering.h"
 #include "layout/PageMadeAgain.h"
-#include "objedit/KVFrameMove.h"
+#include "tables/KVFrameMove.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/MessageBoxes.h"
 #include "drawing/KVLinker.h"
-#include "objedit/KVFrameMove.h"
+#include "tables/KVFrameMove.h"
 
 namespace {
 constexpr int kAlignWithoutPage = 1101;

@@ -9,8 +9,8 @@
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
+#include "tables/KVFrameMove.h"
 #include "tables/KVTableEditor.h"
-#include "objedit/KVFrameMove.h"
 #include "tables/TableCommandSupport.h"
 #include "tables/TableParts.h"
 

@@ -4,10 +4,10 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
-#include "objedit/KVFrameMove.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
+#include "tables/KVFrameMove.h"
 #include "tables/KVTableEditor.h"
 #include "tables/TableCommandSupport.h"
 #include "tables/TableParts.h"

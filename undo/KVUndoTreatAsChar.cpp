@@ -16,7 +16,7 @@
 #include "docmodel/KVTextPos.h"
 #include "docmodel/LineHolder.h"
 #include "docmodel/TextFlow.h"
-#include "objedit/KVFrameMove.h"
+#include "tables/KVFrameMove.h"
 #include "undo/AttrTableTail.h"
 #include "undo/FrameRecordSupport.h"
 #include "undo/KVUndoManager.h"

@@ -1,4 +1,4 @@
-#include "objedit/KVFrameMove.h"
+#include "tables/KVFrameMove.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/TextFlow.h"
-#include "objedit/KVFrameMove.h"
+#include "tables/KVFrameMove.h"
 #include "tests/docmodel/DocumentBuilderSupport.h"
 #include "tests/editing/AttrTablesCut.h"
 #include "tests/editing/SameStreams.h"

@@ -46,3 +46,7 @@ void ResizeFrameTo(CKivDoc* doc, KVPage* page, KVFrame* frame, const RECT& rect)
 // Scales every member of the group from its old rectangle into the new one (truncated to whole
 // twips). An axis on which the old group had no extent keeps the members' sizes on it.
 void ResizeGroupTo(CKivDoc* doc, KVPage* page, KVFrame* group, const RECT& rect);
+
+// Lets the frame model's lower users (a connector dragging the frames glued to it) move the
+// objects anchored in a frame's lines, where nothing else has.
+void InstallFrameMoveServices();

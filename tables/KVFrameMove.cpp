@@ -1,4 +1,4 @@
-#include "objedit/KVFrameMove.h"
+#include "tables/KVFrameMove.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
+#include "docmodel/KVFrameServices.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
@@ -17,7 +18,7 @@
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVLinker.h"
 #include "drawing/KVTemplate.h"
-#include "objedit/ObjectEditing.h"
+#include "drawing/ObjectEditing.h"
 #include "tables/CTable.h"
 #include "tables/TableSplit.h"
 
@@ -445,4 +446,11 @@ void ResizeGroupTo(CKivDoc* doc, KVPage* page, KVFrame* group, const RECT& rect)
                           ScaledFrom(r.right, old.left, sx, rect.left), ScaledFrom(r.bottom, old.top, sy, rect.top)};
         ResizeFrameTo(doc, page, m, scaled);
     }
+}
+
+void InstallFrameMoveServices()
+{
+    KVFrameServices& services = FrameServices();
+    if (!services.moveAnchoredObjects)
+        services.moveAnchoredObjects = &MoveAnchoredObjects;
 }
