@@ -76,11 +76,11 @@ public:
     static CObject* CreateContent(KVFrame* frame, BYTE kind);
     static CObject* CreateOutlineShape(DWORD tag);
     // Gives a frame without an outline shape its default one: a rectangle at (0, 0) of the frame
-    // that paints nothing, so that the shape can turn with the frame (docmodel/KVFrameOutlineShape.cpp).
+    // that paints nothing, so that the shape can turn with the frame (drawing/OutlineShapeOps.cpp).
     void EnsureOutlineShape();
     // Whether what bounds the frame's painting is a plain rectangle (turned or not): true unless
     // its outline shape or its drawing object is rounded, an ellipse, a polygon or another
-    // figure (docmodel/KVFrameOutlinePolygons.cpp).
+    // figure (drawing/KVFrameOutlinePolygons.cpp).
     BOOL HasPlainOutline() const;
     // That figure's filled area in device pixels under the context, one polygon per figure: a
     // new array of the points (delete[] by the caller), with a new array of the point count of

@@ -22,6 +22,9 @@ struct KVFrameServices {
     // The outline shape class named by a stored class tag (0x11010b00-0x11010b05), or null.
     CObject* (*createOutlineShape)(DWORD tag) = nullptr;
     CObject* (*cloneOutlineShape)(const CObject* shape) = nullptr;
+    // The pointer kind the outline shape gives its handle index in shape-edit mode; 10 for a
+    // shape without adjust handles there.
+    int (*getOutlineHandlePointerKind)(const CObject* shape, int index) = nullptr;
     // The frame's optional record information.
     CObject* (*createRecordInfo)() = nullptr;
 

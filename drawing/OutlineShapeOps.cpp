@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "docmodel/KVFrame.h"
 #include "drawing/KVDBrush.h"
 #include "drawing/OutlineShapeServices.h"
 #include "drawing/KVTemplate.h"
@@ -75,4 +76,15 @@ CObject* CreateDefaultOutlineShape(const RECT& frameRect, DWORD* tag)
     if (tag)
         *tag = outline->m_classTag;
     return outline;
+}
+
+void KVFrame::EnsureOutlineShape()
+{
+    if (m_pOutlineShape)
+        return;
+    DWORD tag = 0;
+    if (CObject* shape = CreateDefaultOutlineShape(m_rect, &tag)) {
+        m_pOutlineShape = shape;
+        m_outlineShapeTag = tag;
+    }
 }

@@ -18,6 +18,11 @@ void InstallOutlineShapeServices()
             const auto* outline = dynamic_cast<const KVTemplate*>(shape);
             return outline ? outline->Clone() : nullptr;
         };
+    if (!services.getOutlineHandlePointerKind)
+        services.getOutlineHandlePointerKind = [](const CObject* shape, int index) -> int {
+            const auto* outline = dynamic_cast<const KVTemplate*>(shape);
+            return outline ? static_cast<int>(outline->GetHandlePointerKind(index)) : 10;
+        };
     if (!services.createContent)
         services.createContent = [](BYTE kind) -> CObject* {
             return CreateDrawObjectForFrameKind(kind);
