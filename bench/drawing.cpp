@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "docmodel/KVDrawContext.h"
 #include "drawing/KVDArrow.h"
-#include "drawing/KVDrawContext.h"
 #include "drawing/KVSimpleShapes.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Gdi.h"

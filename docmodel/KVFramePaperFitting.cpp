@@ -5,12 +5,12 @@
 #include <cstdint>
 
 #include "docmodel/KVCellContainer.h"
+#include "docmodel/KVDrawContext.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPaperSize.h"
-#include "drawing/KVDrawContext.h"
 
 namespace {
 LONG Clamp(int64_t v) { return static_cast<LONG>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }

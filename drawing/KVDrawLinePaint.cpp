@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "docmodel/KVDrawContext.h"
 #include "drawing/DrawPaintSupport.h"
-#include "drawing/KVDrawContext.h"
 #include "drawing/KVSimpleShapes.h"
 #include "platform/base/MulDiv.h"
 #include "platform/gdi/CDC.h"

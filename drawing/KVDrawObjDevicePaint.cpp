@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "docmodel/KVDrawContext.h"
 #include "drawing/CurveGenerators.h"
 #include "drawing/DrawPaintSupport.h"
-#include "drawing/KVDrawContext.h"
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVDrawObjDeviceCopies.h"
 #include "drawing/KVDrawObjStroke.h"

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "docmodel/KVDrawContext.h"
 #include "docmodel/KVFrame.h"
 #include "drawing/CurveGenerators.h"
-#include "drawing/KVDrawContext.h"
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVTemplateMath.h"
 #include "platform/base/MulDiv.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "docmodel/KVDrawContext.h"
 #include "docmodel/KVFrame.h"
-#include "drawing/KVDrawContext.h"
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVTemplate.h"
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVDrawContext.h"
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVRecordScope.h"
 #include "drawing/DrawFrameSupport.h"
 #include "drawing/DrawPaintSupport.h"
-#include "drawing/KVDrawContext.h"
 #include "drawing/KVTemplate.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"

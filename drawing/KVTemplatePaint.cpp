@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "docmodel/KVDrawContext.h"
 #include "drawing/DashPattern.h"
 #include "drawing/DrawPaintSupport.h"
-#include "drawing/KVDrawContext.h"
 #include "drawing/KVPathData.h"
 #include "drawing/KVTemplate.h"
 #include "platform/base/MulDiv.h"

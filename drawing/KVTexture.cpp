@@ -4,9 +4,9 @@
 #include <new>
 #include <set>
 
+#include "docmodel/KVDrawContext.h"
 #include "docmodel/KVRecordScope.h"
 #include "drawing/DrawPaintSupport.h"
-#include "drawing/KVDrawContext.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVDrawContext.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVViewOptions.h"
-#include "drawing/KVDrawContext.h"
 #include "editing/KVClipData.h"
 #include "imaging/pixels/DeviceBitmapServices.h"
 #include "layout/PagePainting.h"

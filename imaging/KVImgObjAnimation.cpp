@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "drawing/KVDrawContext.h"
+#include "docmodel/KVDrawContext.h"
 #include "imaging/CAnimateImage.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"

@@ -9,7 +9,7 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/DocFileLayout.h"
-#include "drawing/KVDrawContext.h"
+#include "docmodel/KVDrawContext.h"
 #include "drawing/KVDrawObj.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"

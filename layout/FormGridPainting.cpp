@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "docmodel/KVDrawContext.h"
 #include "docmodel/KVFormInfo.h"
-#include "drawing/KVDrawContext.h"
 #include "drawing/KVSimpleShapes.h"
 #include "layout/DrawingHelpers.h"
 #include "platform/gdi/CDC.h"

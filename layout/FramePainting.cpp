@@ -4,6 +4,7 @@
 
 #include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVDrawContext.h"
 #include "docmodel/KVFormInfo.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -20,7 +21,6 @@
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/RedrawFlags.h"
 #include "docmodel/TextFlow.h"
-#include "drawing/KVDrawContext.h"
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVSimpleShapes.h"
 #include "drawing/KVTemplate.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVDrawContext.h"
 #include "docmodel/KVField.h"
 #include "docmodel/KVFieldArray.h"
 #include "docmodel/KVFieldKinds.h"
@@ -15,7 +16,6 @@
 #include "docmodel/KVTextWrap.h"
 #include "docmodel/LayoutSettings.h"
 #include "docmodel/UnderlineStyle.h"
-#include "drawing/KVDrawContext.h"
 #include "layout/CharHelpers.h"
 #include "layout/DrawingHelpers.h"
 #include "layout/FramePainting.h"

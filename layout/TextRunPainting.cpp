@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "docmodel/KVCharNodeArray.h"
-#include "drawing/KVDrawContext.h"
+#include "docmodel/KVDrawContext.h"
 
 namespace {
 bool IsThaiCode(WORD code)

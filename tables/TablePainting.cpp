@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "app/KVAppEnv.h"
+#include "docmodel/KVDrawContext.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
-#include "drawing/KVDrawContext.h"
 #include "drawing/KVSimpleShapes.h"
 #include "platform/base/MulDiv.h"
 #include "platform/gdi/CDC.h"

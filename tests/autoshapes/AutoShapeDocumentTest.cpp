@@ -11,10 +11,10 @@
 
 #include "autoshapes/KVAutoShapeFamilies.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVDrawContext.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVPageArray.h"
-#include "drawing/KVDrawContext.h"
 #include "drawing/KVTemplateFactory.h"
 #include "platform/base/MulDiv.h"
 #include "platform/storage/Storage.h"

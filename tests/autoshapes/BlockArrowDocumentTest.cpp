@@ -7,12 +7,12 @@
 #include <filesystem>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVDrawContext.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
-#include "drawing/KVDrawContext.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/autoshapes/BlockArrowTestSupport.h"

@@ -2,12 +2,12 @@
 
 #include <functional>
 
+#include "docmodel/KVDrawContext.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPaperSize.h"
-#include "drawing/KVDrawContext.h"
 #include "tables/CTable.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVDrawContext.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVPageArray.h"
-#include "drawing/KVDrawContext.h"
 #include "drawing/KVLinker.h"
 #include "drawing/KVSimpleShapes.h"
 #include "drawing/KVTemplate.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "drawing/KVDrawContext.h"
+#include "docmodel/KVDrawContext.h"
 #include "drawing/KVSimpleShapes.h"
 #include "drawing/KVTemplate.h"
 #include "drawing/KVTemplateFactory.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "drawing/KVDrawContext.h"
+#include "docmodel/KVDrawContext.h"
 #include "drawing/KVLinker.h"
 #include "drawing/KVSimpleShapes.h"
 #include "tests/drawing/DrawingTestSupport.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "drawing/KVDrawContext.h"
+#include "docmodel/KVDrawContext.h"
 #include "drawing/KVSimpleShapes.h"
 #include "platform/gdi/CDC.h"
 

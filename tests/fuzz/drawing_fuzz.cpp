@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "drawing/KVDrawContext.h"
+#include "docmodel/KVDrawContext.h"
 #include "drawing/KVSimpleShapes.h"
 #include "drawing/KVTemplate.h"
 #include "drawing/KVTemplateFactory.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
-#include "drawing/KVDrawContext.h"
+#include "docmodel/KVDrawContext.h"
 #include "drawing/KVSimpleShapes.h"
 #include "drawing/KVTemplate.h"
 #include "drawing/KVTemplateFactory.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "docmodel/CKivDoc.h"
-#include "drawing/KVDrawContext.h"
+#include "docmodel/KVDrawContext.h"
 #include "drawing/KVSimpleShapes.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"

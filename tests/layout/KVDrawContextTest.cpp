@@ -1,4 +1,4 @@
-#include "drawing/KVDrawContext.h"
+#include "docmodel/KVDrawContext.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <QImage>
 
 #include "docmodel/KVCoordinateMapping.h"
+#include "docmodel/KVDrawContext.h"
 #include "docmodel/KVPageArray.h"
-#include "drawing/KVDrawContext.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiQt.h"
 #include "tests/layout/LayoutFixture.h"

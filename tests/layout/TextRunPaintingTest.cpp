@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "docmodel/KVCharNodeArray.h"
-#include "drawing/KVDrawContext.h"
+#include "docmodel/KVDrawContext.h"
 #include "platform/gdi/GdiQt.h"
 #include "platform/gdi/RecordingDC.h"
 

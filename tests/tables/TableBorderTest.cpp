@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "drawing/KVDrawContext.h"
+#include "docmodel/KVDrawContext.h"
 #include "tables/TablePainting.h"
 #include "tests/tables/TableTestSupport.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/KVAppEnv.h"
-#include "drawing/KVDrawContext.h"
+#include "docmodel/KVDrawContext.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiQt.h"
 #include "tables/TablePainting.h"

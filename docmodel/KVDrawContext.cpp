@@ -1,4 +1,4 @@
-#include "drawing/KVDrawContext.h"
+#include "docmodel/KVDrawContext.h"
 
 #include "docmodel/KVKivOp.h"
 #include "platform/base/MulDiv.h"
