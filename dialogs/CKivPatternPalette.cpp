@@ -1,7 +1,7 @@
 #include "dialogs/CKivPatternPalette.h"
 
 #include "dialogs/CKivPickButton.h"
-#include "drawing/KVDBrush.h"
+#include "docmodel/KVDBrush.h"
 
 void CKivPatternPalette::FillPattern(CDC* dc, const RECT& rect, int pattern, COLORREF foreground,
                                      COLORREF background)

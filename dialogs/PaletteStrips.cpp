@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "dialogs/CKivPalette.h"
+#include "docmodel/KVDBrush.h"
+#include "docmodel/KVDPen.h"
+#include "docmodel/KVDShade.h"
 #include "drawing/DrawPaintSupport.h"
 #include "drawing/KVDArrow.h"
-#include "drawing/KVDBrush.h"
-#include "drawing/KVDPen.h"
-#include "drawing/KVDShade.h"
 
 namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);

@@ -2,9 +2,9 @@
 // The line, fill and shadow settings of a drawn thing: a pen, a brush, a shade, the corner
 // roundness of rounded boxes and the arrowhead kinds that dialogs and commands work with. The
 // document keeps one as the look of new objects; drawing objects derive from it.
-#include "drawing/KVDBrush.h"
-#include "drawing/KVDPen.h"
-#include "drawing/KVDShade.h"
+#include "docmodel/KVDBrush.h"
+#include "docmodel/KVDPen.h"
+#include "docmodel/KVDShade.h"
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
 

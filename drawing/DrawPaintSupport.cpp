@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "drawing/KVDPen.h"
+#include "docmodel/KVDPen.h"
 #include "platform/base/MulDiv.h"
 #include "platform/gdi/CDC.h"
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "docmodel/KVDPen.h"
 #include "docmodel/KVRecordScope.h"
 #include "drawing/DashPattern.h"
-#include "drawing/KVDPen.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/MulDiv.h"
 #include "platform/gdi/CDC.h"

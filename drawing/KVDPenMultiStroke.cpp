@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "docmodel/KVDPen.h"
 #include "drawing/DrawGeometry.h"
-#include "drawing/KVDPen.h"
 #include "drawing/KVDrawObj.h"
 #include "platform/gdi/CDC.h"
 

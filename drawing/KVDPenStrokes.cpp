@@ -2,8 +2,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "docmodel/KVDPen.h"
 #include "drawing/DrawGeometry.h"
-#include "drawing/KVDPen.h"
+#include "drawing/PenStrokeState.h"
 #include "drawing/RunSteps.h"
 #include "drawing/StrokeSteps.h"
 #include "platform/gdi/CDC.h"

@@ -5,9 +5,10 @@
 #include <utility>
 #include <cstdlib>
 
+#include "docmodel/KVDShade.h"
 #include "drawing/DashPattern.h"
 #include "drawing/DrawGeometry.h"
-#include "drawing/KVDShade.h"
+#include "drawing/PenStrokeState.h"
 #include "drawing/PointArrays.h"
 #include "drawing/PolygonDrawing.h"
 #include "drawing/RunSteps.h"

@@ -3,10 +3,10 @@
 // outline and fill paths, pen, fill, shadow and arrowheads, the device roundness and bounds.
 #include <vector>
 
+#include "docmodel/KVDBrush.h"
+#include "docmodel/KVDPen.h"
+#include "docmodel/KVDShade.h"
 #include "drawing/KVDArrow.h"
-#include "drawing/KVDBrush.h"
-#include "drawing/KVDPen.h"
-#include "drawing/KVDShade.h"
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVPathData.h"
 

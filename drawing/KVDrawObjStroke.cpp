@@ -1,9 +1,9 @@
 #include "drawing/KVDrawObjStroke.h"
 
+#include "docmodel/KVDPen.h"
 #include "drawing/DashPattern.h"
 #include "drawing/DrawGeometry.h"
 #include "drawing/DrawPaintSupport.h"
-#include "drawing/KVDPen.h"
 #include "platform/gdi/CDC.h"
 
 namespace drawstroke {

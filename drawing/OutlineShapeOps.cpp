@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "docmodel/KVDBrush.h"
 #include "docmodel/KVFrame.h"
-#include "drawing/KVDBrush.h"
 #include "drawing/OutlineShapeServices.h"
 #include "drawing/KVTemplate.h"
 #include "drawing/KVTemplateFactory.h"

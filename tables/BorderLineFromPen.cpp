@@ -1,6 +1,6 @@
 #include "tables/BorderLineFromPen.h"
 
-#include "drawing/KVDPen.h"
+#include "docmodel/KVDPen.h"
 
 void BorderLineFromPen(KVBorderLineInfo* line, const KVDPen& pen)
 {

@@ -1,9 +1,9 @@
 #include "tables/KVCellShapeInfo.h"
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVDBrush.h"
+#include "docmodel/KVDPen.h"
 #include "docmodel/KVFrame.h"
-#include "drawing/KVDBrush.h"
-#include "drawing/KVDPen.h"
 #include "imaging/KVImgObj.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "app/KVAppEnv.h"
 #include "autoshapes/KVAutoShapeFamilies.h"
+#include "docmodel/KVDBrush.h"
 #include "docmodel/KVFrame.h"
-#include "drawing/KVDBrush.h"
 
 namespace {
 constexpr DWORD kVerticalAlignmentBits = 0x0C;  // frame flag word

@@ -7,9 +7,9 @@
 
 #include "autoshapes/KVAutoShapeFamilies.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVDPen.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVSelectionSet.h"
-#include "drawing/KVDPen.h"
 #include "drawing/KVDrawObj.h"
 #include "imaging/KVImgObj.h"
 #include "tables/CellImageFrame.h"

@@ -2,7 +2,7 @@
 // indexes, justification, border styles, shading and numbering formats.
 #include <array>
 
-#include "drawing/KVDPen.h"
+#include "docmodel/KVDPen.h"
 #include "filters/word/KVWordBorder.h"
 #include "filters/word/KVWordConverter.h"
 #include "filters/word/KVWordShading.h"

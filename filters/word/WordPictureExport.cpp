@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "docmodel/KVContents.h"
+#include "docmodel/KVDBrush.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
-#include "drawing/KVDBrush.h"
 #include "docmodel/KVPage.h"
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVSimpleShapes.h"

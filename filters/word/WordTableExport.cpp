@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "docmodel/KVContents.h"
+#include "docmodel/KVDBrush.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageDef.h"
-#include "drawing/KVDBrush.h"
 #include "drawing/KVDrawObj.h"
 #include "filters/word/KVWordConverter.h"
 #include "filters/word/KVWordWriter.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "drawing/KVDPen.h"
+#include "docmodel/KVDPen.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/docmodel/TextModelTestSupport.h"

@@ -1,4 +1,4 @@
-#include "drawing/KVDBrush.h"
+#include "docmodel/KVDBrush.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing/KVDPen.h"
+#include "docmodel/KVDPen.h"
 #include "platform/gdi/RecordingDC.h"
 #include "tests/drawing/DrawingTestSupport.h"
 

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "docmodel/KVDPen.h"
 #include "drawing/DrawGeometry.h"
-#include "drawing/KVDPen.h"
+#include "drawing/PenStrokeState.h"
 #include "platform/gdi/RecordingDC.h"
 #include "tests/drawing/DrawingTestSupport.h"
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "drawing/KVDShade.h"
+#include "docmodel/KVDShade.h"
+#include "drawing/PenStrokeState.h"
 #include "platform/gdi/RecordingDC.h"
 #include "tests/drawing/DrawingTestSupport.h"
 

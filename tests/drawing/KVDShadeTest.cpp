@@ -1,4 +1,4 @@
-#include "drawing/KVDShade.h"
+#include "docmodel/KVDShade.h"
 
 #include <gtest/gtest.h>
 

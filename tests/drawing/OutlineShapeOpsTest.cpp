@@ -2,9 +2,9 @@
 // turn with the frame, and the rectangle a shape needs to hold a given text area.
 #include <gtest/gtest.h>
 
+#include "docmodel/KVDBrush.h"
 #include "docmodel/KVDrawContext.h"
 #include "docmodel/KVFrame.h"
-#include "drawing/KVDBrush.h"
 #include "drawing/KVTemplate.h"
 #include "drawing/OutlineShapeOps.h"
 #include "imaging/KVImgObj.h"

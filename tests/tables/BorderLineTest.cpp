@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "docmodel/KVBorderLineInfo.h"
-#include "drawing/KVDPen.h"
+#include "docmodel/KVDPen.h"
 #include "tables/BorderLineFromPen.h"
 #include "tables/KVCellBorders.h"
 #include "tables/KVCellDiagonalInfo.h"

@@ -2,7 +2,7 @@
 // the bundle's lines, what the bundle starts from, and undo giving the saved file back.
 #include "tests/tables/TableCommandTestSupport.h"
 
-#include "drawing/KVDBrush.h"
+#include "docmodel/KVDBrush.h"
 #include "drawing/KVDrawObj.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"

@@ -3,12 +3,16 @@
 // which colour or pattern and how far it is moved, stored as record 0x11010700. An object
 // without fill has its shadow painted here: its outline, moved by the offsets, is filled and
 // stroked in the shadow colour with the object's own line style and width.
-#include "drawing/KVDPen.h"
+#include "docmodel/KVDPen.h"
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
 
 class CArchive;
 class CDC;
+class KVDiscChain;
+namespace stroke {
+class Reach;
+}
 
 class KVDShade : public CObject {
     DECLARE_SERIAL(KVDShade)
@@ -101,7 +105,7 @@ public:
 private:
     LONG StepsPerUnit() const { return dashStep > 0 ? dashStep : 1; }
     // The chain of this shadow's discs.
-    KVDiscChain MakeDiscChain() const { return KVDiscChain(halfWidth, halfWidth + oddWidth); }
+    KVDiscChain MakeDiscChain() const;  // drawing/PenStrokeState.h
     // The dashes of a polyline or (closed) a polygon, with their joins.
     void WalkDashes(CDC* dc, const POINT* points, int count, bool closed);
     // The discs along a polyline or (closed) a polygon, from the side back to its first point,

@@ -1,4 +1,4 @@
-#include "drawing/KVColorArray.h"
+#include "docmodel/KVColorArray.h"
 
 #include <algorithm>
 #include <new>

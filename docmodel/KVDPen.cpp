@@ -1,8 +1,7 @@
-#include "drawing/KVDPen.h"
+#include "docmodel/KVDPen.h"
 
 #include "docmodel/KVRecordScope.h"
 #include "platform/base/CArchive.h"
-#include "platform/gdi/CDC.h"
 
 IMPLEMENT_SERIAL(KVDPen, CObject, 0)
 
@@ -104,80 +103,4 @@ KVDPen::DrawCase KVDPen::GetDrawCase() const
     if (pattern == 1 || pattern == 2)
         return DrawCase::ThickSolid;
     return DrawCase::Pattern;
-}
-
-void KVDPen::BeginDraw(CDC* dc)
-{
-    if (!dc)
-        return;
-    const BOOL printing = dc->IsPrinting();
-    const COLORREF solid = pattern == 2 ? foreColor : backColor;
-    switch (GetDrawCase()) {
-    case DrawCase::ThinSolid:
-        gdiPen.DeleteObject();
-        gdiPen.CreatePen(PS_SOLID, GetEffectiveWidth(FALSE), solid);
-        savedPen = dc->SelectObject(static_cast<HGDIOBJ>(gdiPen.m_hObject));
-        savedTextColor = dc->SetTextColor(solid);
-        break;
-    case DrawCase::ThickSolid:
-        gdiBrush.DeleteObject();
-        gdiBrush.CreateSolidBrush(solid);
-        if (printing) {
-            savedPen = dc->SelectObject(GetStockObject(NULL_PEN));
-        } else {
-            // A one-pixel rim in the line colour around the polygons and discs of the stroke.
-            gdiPen.DeleteObject();
-            gdiPen.CreatePen(PS_SOLID, 1, solid);
-            savedPen = dc->SelectObject(static_cast<HGDIOBJ>(gdiPen.m_hObject));
-        }
-        savedTextColor = dc->SetTextColor(foreColor);
-        savedBrush = dc->SelectObject(static_cast<HGDIOBJ>(gdiBrush.m_hObject));
-        break;
-    case DrawCase::Pattern:
-        patternBits = GetDashPattern(static_cast<int8_t>(pattern) - 1, printing);
-        gdiBitmap.DeleteObject();
-        gdiBrush.DeleteObject();
-        CreatePatternBitmap(&gdiBitmap, patternBits.get());
-        gdiBrush.CreatePatternBrush(&gdiBitmap);
-        savedPen = dc->SelectObject(GetStockObject(NULL_PEN));
-        savedTextColor = dc->SetTextColor(foreColor);
-        savedBackColor = dc->SetBkColor(backColor);
-        savedBrush = dc->SelectObject(static_cast<HGDIOBJ>(gdiBrush.m_hObject));
-        break;
-    }
-}
-
-void KVDPen::EndDraw(CDC* dc)
-{
-    if (!dc)
-        return;
-    auto restore = [dc](HGDIOBJ saved) {
-        if (saved)
-            dc->SelectObject(saved);
-    };
-    switch (GetDrawCase()) {
-    case DrawCase::ThinSolid:
-        restore(savedPen);
-        gdiPen.DeleteObject();
-        dc->SetTextColor(savedTextColor);
-        break;
-    case DrawCase::ThickSolid:
-        restore(savedPen);
-        gdiPen.DeleteObject();  // nothing was made when printing
-        restore(savedBrush);
-        gdiBrush.DeleteObject();
-        dc->SetTextColor(savedTextColor);
-        break;
-    case DrawCase::Pattern:
-        dc->SetTextColor(savedTextColor);
-        dc->SetBkColor(savedBackColor);
-        restore(savedPen);
-        patternBits.reset();
-        restore(savedBrush);
-        gdiBitmap.DeleteObject();
-        gdiBrush.DeleteObject();
-        break;
-    }
-    savedPen = nullptr;
-    savedBrush = nullptr;
 }

@@ -3,15 +3,16 @@
 // stored as record 0x11010500. While an outline is stroked, a pen (usually a temporary copy
 // whose width is in device pixels) also holds its width metrics, the direction of the segment
 // being dashed and the GDI objects that BeginDraw selects and EndDraw removes.
-#include "drawing/DashPattern.h"
-#include "drawing/DiscChain.h"
-#include "drawing/StrokeSteps.h"
+#include <cstdint>
+#include <memory>
+
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
 #include "platform/gdi/GdiObjects.h"
 
 class CArchive;
 class CDC;
+class KVDiscChain;
 
 // How a dashed stroke asks whether a dash unit is painted: run mode for strokes painted as
 // thick runs, dot mode for strokes that put a disc at every step (the disc reaches half a
@@ -84,16 +85,8 @@ public:
     void DrawDashedCurve(CDC* dc, const POINT* points, int count);
 
     // The building blocks, used between BeginDraw and EndDraw.
-    // Where a dashed stroke stands: whether a dash is open, where it began, and the pixel steps
-    // taken so far along the whole path.
-    struct DashRunState {
-        BOOL open = FALSE;
-        POINT start = {};
-        LONG counter = 0;
-        // Where a closed dash can still show; found at the first step.
-        BOOL reachKnown = FALSE;
-        stroke::Reach reach;
-    };
+    // Where a dashed stroke stands (drawing/PenStrokeState.h).
+    struct DashRunState;
     // One segment, in the direction of p1 to p2 or in the given one (degrees).
     void DrawThickSegment(CDC* dc, POINT p1, POINT p2);
     void DrawThickSegmentAt(CDC* dc, POINT p1, POINT p2, double direction);
@@ -160,7 +153,7 @@ public:
     CPen gdiPen;
     CBrush gdiBrush;
     CBitmap gdiBitmap;
-    PatternRows patternBits;
+    std::unique_ptr<WORD[]> patternBits;  // the rows of the pattern in use (PatternRows)
 
 private:
     enum class DrawCase { ThinSolid, ThickSolid, Pattern };

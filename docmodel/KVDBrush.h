@@ -2,7 +2,7 @@
 // The fill attribute of a frame or drawing object: whether and how an area is filled (a solid
 // colour or a two-colour 8 x 8 pattern; the gradient kinds are kept with all their settings but
 // paint nothing), stored as record 0x11010600 with its gradient colour list.
-#include "drawing/KVColorArray.h"
+#include "docmodel/KVColorArray.h"
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
 
