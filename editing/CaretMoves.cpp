@@ -23,10 +23,10 @@
 #include "editing/CaretSupport.h"
 #include "editing/KeyStrokes.h"
 #include "editing/TypingNumbering.h"
+#include "layout/KVTextHitTest.h"
 #include "layout/MarkText.h"
 #include "objedit/KVPageNavigation.h"
 #include "objedit/KVPointerHitTest.h"
-#include "objedit/KVTextHitTest.h"
 #include "tables/KVTableEditorServices.h"
 #include "undo/KVUndoManager.h"
 

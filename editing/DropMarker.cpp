@@ -14,9 +14,10 @@
 #include "docmodel/KVViewPort.h"
 #include "docmodel/LineHolder.h"
 #include "editing/DropMarker.h"
-#include "objedit/KVTextHitTest.h"
+#include "layout/KVTextHitTest.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiObjects.h"
+#include "tables/KVTextFrameAtPoint.h"
 
 // The segment of the mark in page twips: across the line at the character's position.
 BOOL DropMarkerSegment(CKivDoc* doc, KVLine* line, int offset, RECT* segment)

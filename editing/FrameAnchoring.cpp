@@ -2,15 +2,15 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameServices.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
-#include "docmodel/KVFrameServices.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVTextAttArray.h"
-#include "objedit/KVTextHitTest.h"
 #include "tables/KVFrameMove.h"
+#include "tables/KVTextFrameAtPoint.h"
 
 namespace {
 

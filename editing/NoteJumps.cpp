@@ -15,8 +15,9 @@
 #include "docmodel/KVTextPos.h"
 #include "docmodel/LineNodes.h"
 #include "docmodel/TextFlow.h"
+#include "layout/KVTextHitTest.h"
 #include "layout/NoteNumbering.h"
-#include "objedit/KVTextHitTest.h"
+#include "tables/KVTextFrameAtPoint.h"
 #include "undo/KVUndoManager.h"
 
 namespace {

@@ -22,10 +22,10 @@
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVLinker.h"
 #include "drawing/KVTemplate.h"
-#include "objedit/KVTextHitTest.h"
 #include "objedit/ObjectEditing.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/MulDiv.h"
+#include "tables/KVTextFrameAtPoint.h"
 #include "tables/TableHitTest.h"
 
 namespace {

@@ -14,7 +14,6 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVViewPort.h"
 #include "objedit/KVPageNavigation.h"
-#include "objedit/KVTextHitTest.h"
 #include "objedit/KVViewArea.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Messages.h"
@@ -25,6 +24,7 @@
 #include "tables/KVTableEditorGrid.h"
 #include "tables/KVTableEditorServices.h"
 #include "tables/KVTablePointer.h"
+#include "tables/KVTextFrameAtPoint.h"
 #include "tables/TableParts.h"
 
 namespace {

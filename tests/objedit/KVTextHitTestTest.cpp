@@ -1,4 +1,5 @@
-#include "objedit/KVTextHitTest.h"
+#include "layout/KVTextHitTest.h"
+#include "tables/KVTextFrameAtPoint.h"
 
 #include <gtest/gtest.h>
 
