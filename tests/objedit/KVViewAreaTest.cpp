@@ -1,4 +1,4 @@
-#include "objedit/KVViewArea.h"
+#include "docmodel/KVViewArea.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "objedit/KVViewArea.h"
+#include "docmodel/KVViewArea.h"
 
 #include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVKivOp.h"
