@@ -16,18 +16,18 @@
 #include "docmodel/KVSelectionSet.h"
 #include "drawing/KVDrawObj.h"
 #include "layout/DrawingHelpers.h"
-#include "objedit/ObjectsInText.h"
 #include "objedit/SelectionAlignment.h"
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/MessageBox.h"
 #include "tables/KVGrapAttMask.h"
 #include "tables/KVTableEditor.h"
-#include "undo/KVUndoFrameRecords.h"
 #include "undo/KVUndoFramePlacement.h"
+#include "undo/KVUndoFrameRecords.h"
 #include "undo/KVUndoLineStyle.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoShapeRecords.h"
 #include "undo/KVUndoTreatAsChar.h"
+#include "undo/ObjectsInText.h"
 
 namespace {
 constexpr UINT kFirstLineWidth = 4564;

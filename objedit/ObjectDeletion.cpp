@@ -16,11 +16,11 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextPos.h"
 #include "docmodel/ProcessFlags.h"
-#include "objedit/ObjectsInText.h"
 #include "undo/KVConnectorGlue.h"
 #include "undo/KVUndoFrameRecords.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoObjectInText.h"
+#include "undo/ObjectsInText.h"
 
 namespace {
 constexpr LONG kAllLists = 0x31F0300;

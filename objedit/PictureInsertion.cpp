@@ -21,10 +21,10 @@
 #include "imaging/KVImgStack.h"
 #include "imaging/PictureFileDialog.h"
 #include "imaging/codecs/KVGifAnimation.h"
-#include "objedit/ObjectsInText.h"
 #include "platform/base/LocalHeap.h"
 #include "undo/KVUndoFrameRecords.h"
 #include "undo/KVUndoManager.h"
+#include "undo/ObjectsInText.h"
 
 namespace {
 constexpr SHORT kSelectTool = 0;

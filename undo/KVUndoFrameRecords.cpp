@@ -18,7 +18,6 @@
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/LineNodes.h"
 #include "editing/Cloning.h"
-#include "objedit/ObjectsInText.h"
 #include "tables/CTable.h"
 #include "tables/KVTableEditor.h"
 #include "tables/TableParts.h"
@@ -27,6 +26,7 @@
 #include "undo/KVUndoDrawnTable.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoNewConnector.h"
+#include "undo/ObjectsInText.h"
 
 using namespace frame_records;
 

@@ -14,8 +14,8 @@
 #include "docmodel/KVTextPos.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/TextFlow.h"
-#include "objedit/ObjectsInText.h"
 #include "undo/FrameRecordSupport.h"
+#include "undo/ObjectsInText.h"
 
 using namespace frame_records;
 

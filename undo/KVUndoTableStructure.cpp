@@ -12,7 +12,6 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTextPos.h"
-#include "objedit/ObjectsInText.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
@@ -21,6 +20,7 @@
 #include "tables/TableParts.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoTableSnapshot.h"
+#include "undo/ObjectsInText.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Frames placed in the text like a character: putting one into a line and taking it out, putting
 // a frame back on its page, and the command that switches a frame between floating and placed as
 // a character (with its caption case).
-#include "objedit/ObjectsInText.h"
+#include "undo/ObjectsInText.h"
 
 #include <vector>
 
