@@ -8,9 +8,9 @@
 #include "app/CMainFrame.h"
 #include "app/FileOpenDialog.h"
 #include "app/KVAppEnv.h"
-#include "app/LaterPages.h"
 #include "app/KVDocTemplate.h"
 #include "app/KVSystemEnv.h"
+#include "app/LaterPages.h"
 #include "app/ShellServices.h"
 #include "app/SingleInstance.h"
 #include "dialogs/CKivFontCombo.h"
@@ -27,7 +27,6 @@
 #include "filters/hwp/KVHwp3Reader.h"
 #include "filters/hwp/KVHwp5Reader.h"
 #include "filters/word/KVWordFilter.h"
-#include "objedit/KVPageNavigation.h"
 #include "platform/base/CFile.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/FileSystem.h"
@@ -36,6 +35,7 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/MessageBox.h"
 #include "tables/KVFrameMove.h"
+#include "tables/KVPageNavigation.h"
 
 IMPLEMENT_DYNAMIC(CKivApp, CWinApp)
 

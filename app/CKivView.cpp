@@ -32,7 +32,6 @@
 #include "layout/FitZoom.h"
 #include "layout/KVTextHitTest.h"
 #include "layout/PagePainting.h"
-#include "objedit/KVPageNavigation.h"
 #include "objedit/KVPointerRouting.h"
 #include "objedit/KVSelectionMarks.h"
 #include "objedit/KVTextMouseHandler.h"
@@ -43,6 +42,7 @@
 #include "platform/ui/Ime.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowDC.h"
+#include "tables/KVPageNavigation.h"
 #include "tables/KVTableEditor.h"
 #include "tables/KVTablePointer.h"
 

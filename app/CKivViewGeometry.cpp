@@ -6,9 +6,9 @@
 #include "app/CKivView.h"
 #include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVKivOp.h"
-#include "objedit/KVPageNavigation.h"
 #include "platform/base/Geometry.h"
 #include "platform/ui/CWinApp.h"
+#include "tables/KVPageNavigation.h"
 
 LONG CKivView::GetScrollLimit(int bar) const
 {

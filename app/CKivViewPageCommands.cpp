@@ -24,9 +24,9 @@
 #include "editing/PageClip.h"
 #include "editing/PageOperations.h"
 #include "layout/HeaderFooterAreas.h"
-#include "objedit/KVPageNavigation.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MessageBox.h"
+#include "tables/KVPageNavigation.h"
 #include "undo/KVUndoManager.h"
 
 namespace {

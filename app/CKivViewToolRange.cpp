@@ -11,7 +11,7 @@
 #include "docmodel/ProcessFlags.h"
 #include "docmodel/TextFlow.h"
 #include "editing/TypingNumbering.h"
-#include "objedit/KVPageNavigation.h"
+#include "tables/KVPageNavigation.h"
 #include "tables/KVTableEditor.h"
 #include "undo/KVUndoManager.h"
 

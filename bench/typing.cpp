@@ -22,6 +22,7 @@
 #include "app/CKivApp.h"
 #include "app/CKivView.h"
 #include "app/KVSystemEnv.h"
+#include "bench/BenchProgram.h"
 #include "docmodel/ActiveDocument.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
@@ -30,12 +31,11 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/TextFlow.h"
-#include "objedit/KVPageNavigation.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Messages.h"
-#include "bench/BenchProgram.h"
+#include "tables/KVPageNavigation.h"
 #include "tests/app/AppDocument.h"
 
 namespace {

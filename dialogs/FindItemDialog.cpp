@@ -22,10 +22,10 @@
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/LineHolder.h"
 #include "docmodel/TextFlow.h"
-#include "objedit/KVPageNavigation.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MessageBox.h"
+#include "tables/KVPageNavigation.h"
 
 CDlgFindItem* CDlgFindItem::s_pOpen = nullptr;
 int CDlgFindItem::s_nLastKind = 0;

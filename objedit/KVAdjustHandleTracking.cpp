@@ -11,7 +11,6 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVViewPort.h"
 #include "drawing/KVTemplate.h"
-#include "objedit/KVPageNavigation.h"
 #include "objedit/KVPointEditing.h"
 #include "objedit/KVPressPoint.h"
 #include "objedit/KVSnapping.h"
@@ -19,6 +18,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Messages.h"
+#include "tables/KVPageNavigation.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoShapeRecords.h"
 

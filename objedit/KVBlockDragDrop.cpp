@@ -23,11 +23,11 @@
 #include "docmodel/TextFlow.h"
 #include "editing/DropMarker.h"
 #include "editing/KVClipData.h"
-#include "objedit/KVPageNavigation.h"
 #include "objedit/KVPointerHitTest.h"
 #include "objedit/KVSelectionMarks.h"
 #include "objedit/KVTextMouseHandler.h"
 #include "objedit/ObjectEditing.h"
+#include "tables/KVPageNavigation.h"
 #include "undo/KVUndoDrop.h"
 #include "undo/KVUndoManager.h"
 

@@ -14,7 +14,6 @@
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVLinker.h"
 #include "drawing/KVTemplate.h"
-#include "objedit/KVPageNavigation.h"
 #include "objedit/KVPressPoint.h"
 #include "objedit/KVSnapping.h"
 #include "objedit/KVToolDrag.h"
@@ -22,6 +21,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Messages.h"
+#include "tables/KVPageNavigation.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoPointEdit.h"
 

@@ -10,7 +10,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/PageListChanges.h"
-#include "objedit/KVPageNavigation.h"
+#include "tables/KVPageNavigation.h"
 #include "undo/AttrTableTail.h"
 #include "undo/PageRangeCapture.h"
 

@@ -14,7 +14,7 @@
 #include "dialogs/FindReplaceDialog.h"
 #include "docmodel/KVCaret.h"
 #include "editing/KVFindReplace.h"
-#include "objedit/KVPageNavigation.h"
+#include "tables/KVPageNavigation.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/editing/StreamsSupport.h"

@@ -8,7 +8,7 @@
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVFormInfo.h"
 #include "docmodel/KVTypesetInfo.h"
-#include "objedit/KVPageNavigation.h"
+#include "tables/KVPageNavigation.h"
 #include "tests/app/ProgramFixture.h"
 #include "undo/KVUndoManager.h"
 

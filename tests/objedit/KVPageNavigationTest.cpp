@@ -1,4 +1,4 @@
-#include "objedit/KVPageNavigation.h"
+#include "tables/KVPageNavigation.h"
 
 #include <gtest/gtest.h>
 

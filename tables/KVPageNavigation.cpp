@@ -1,4 +1,4 @@
-#include "objedit/KVPageNavigation.h"
+#include "tables/KVPageNavigation.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,7 +14,7 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVViewPort.h"
 #include "docmodel/TextFlow.h"
-#include "objedit/ObjectEditing.h"
+#include "drawing/ObjectEditing.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/MulDiv.h"
 #include "platform/ui/Keyboard.h"
