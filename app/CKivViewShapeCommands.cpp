@@ -10,11 +10,11 @@
 #include "docmodel/KVSelectionSet.h"
 #include "drawing/KVDrawObj.h"
 #include "imaging/KVImgObj.h"
-#include "objedit/KVSelectionMarks.h"
+#include "layout/KVSelectionMarks.h"
 #include "objedit/KVSelectionTracking.h"
 #include "objedit/ObjectEditing.h"
-#include "platform/ui/WindowDC.h"
 #include "platform/ui/CCmdTarget.h"
+#include "platform/ui/WindowDC.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoShapeRecords.h"
 

@@ -21,7 +21,7 @@
 #include "editing/DropMarker.h"
 #include "editing/KVClipData.h"
 #include "imaging/KVImgStack.h"
-#include "objedit/KVSelectionMarks.h"
+#include "layout/KVSelectionMarks.h"
 #include "undo/KVUndoDrop.h"
 #include "undo/KVUndoFrameRecords.h"
 #include "undo/KVUndoManager.h"

@@ -2,6 +2,7 @@
 // (inverted characters), a block of table cells and the marks of selected objects.
 #include <algorithm>
 
+#include "editing/SelectionDisplay.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
@@ -11,9 +12,8 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
-#include "editing/SelectionDisplay.h"
 #include "editing/ViewPainting.h"
-#include "objedit/KVSelectionMarks.h"
+#include "layout/KVSelectionMarks.h"
 #include "platform/gdi/CDC.h"
 #include "tables/KVTableEditor.h"
 

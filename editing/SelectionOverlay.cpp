@@ -4,7 +4,7 @@
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVSelectionSet.h"
-#include "objedit/KVSelectionMarks.h"
+#include "layout/KVSelectionMarks.h"
 #include "tables/KVTableEditor.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVSelectionSet.h"
-#include "objedit/KVSelectionMarks.h"
+#include "layout/KVSelectionMarks.h"
 #include "tests/editing/RedrawTestSupport.h"
 
 using redraw_test::ViewedDocument;

@@ -5,9 +5,9 @@
 
 #include "autoshapes/BlockArrow.h"
 #include "autoshapes/KVAutoShapeFamilies.h"
+#include "layout/KVSelectionMarks.h"
 #include "objedit/KVPointEditing.h"
 #include "objedit/KVPointerHitTest.h"
-#include "objedit/KVSelectionMarks.h"
 #include "objedit/KVSnapping.h"
 
 using pointer_test::ConnectorEditing;

@@ -2,10 +2,10 @@
 // the resize outline, the tool rubber bands and the diamond marks leave the pixels as they were.
 #include <QImage>
 
+#include "layout/KVSelectionMarks.h"
 #include "objedit/KVMoveSelection.h"
 #include "objedit/KVPointerHitTest.h"
 #include "objedit/KVResizeHandles.h"
-#include "objedit/KVSelectionMarks.h"
 #include "objedit/KVToolDrag.h"
 #include "platform/gdi/GdiQt.h"
 #include "platform/ui/Cursor.h"

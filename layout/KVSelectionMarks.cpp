@@ -1,4 +1,4 @@
-#include "objedit/KVSelectionMarks.h"
+#include "layout/KVSelectionMarks.h"
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCoordinateMapping.h"
@@ -11,8 +11,8 @@
 #include "docmodel/MessageBoxes.h"
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVTemplate.h"
+#include "drawing/ObjectEditing.h"
 #include "layout/DrawingHelpers.h"
-#include "objedit/ObjectEditing.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Gdi.h"
 
