@@ -2,8 +2,8 @@
 // show with no button held (over another view, usually the arrow).
 #include "app/CKivView.h"
 #include "docmodel/KVKivOp.h"
-#include "objedit/KVPointerHitTest.h"
 #include "objedit/ObjectEditing.h"
+#include "tables/KVPointerHitTest.h"
 
 void CKivView::SetCursorForPoint(int x, int y, const KVPointerEvent& drag)
 {

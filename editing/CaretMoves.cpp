@@ -25,8 +25,8 @@
 #include "editing/TypingNumbering.h"
 #include "layout/KVTextHitTest.h"
 #include "layout/MarkText.h"
-#include "objedit/KVPointerHitTest.h"
 #include "tables/KVPageNavigation.h"
+#include "tables/KVPointerHitTest.h"
 #include "tables/KVTableEditorServices.h"
 #include "undo/KVUndoManager.h"
 

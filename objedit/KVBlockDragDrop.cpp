@@ -24,10 +24,10 @@
 #include "editing/DropMarker.h"
 #include "editing/KVClipData.h"
 #include "layout/KVSelectionMarks.h"
-#include "objedit/KVPointerHitTest.h"
 #include "objedit/KVTextMouseHandler.h"
 #include "objedit/ObjectEditing.h"
 #include "tables/KVPageNavigation.h"
+#include "tables/KVPointerHitTest.h"
 #include "undo/KVUndoDrop.h"
 #include "undo/KVUndoManager.h"
 

@@ -4,11 +4,11 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVViewPort.h"
-#include "objedit/KVPointerHitTest.h"
 #include "objedit/ObjectEditing.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Messages.h"
+#include "tables/KVPointerHitTest.h"
 
 int TrackHandle(KVKivOp& op, KVPointerEvent& event)
 {

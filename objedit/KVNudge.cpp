@@ -10,8 +10,8 @@
 #include "docmodel/KVViewPort.h"
 #include "docmodel/ProcessFlags.h"
 #include "objedit/KVMoveSelection.h"
-#include "objedit/KVPointerHitTest.h"
 #include "objedit/ObjectEditing.h"
+#include "tables/KVPointerHitTest.h"
 #include "undo/KVUndoFramePlacement.h"
 #include "undo/KVUndoManager.h"
 

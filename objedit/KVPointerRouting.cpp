@@ -8,13 +8,13 @@
 #include "docmodel/ProcessFlags.h"
 #include "layout/KVSelectionMarks.h"
 #include "objedit/KVGuideTracking.h"
-#include "objedit/KVPointerHitTest.h"
 #include "objedit/KVSelectionTracking.h"
 #include "objedit/KVTextMouseHandler.h"
 #include "objedit/KVToolDrag.h"
 #include "objedit/ObjectEditing.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/Messages.h"
+#include "tables/KVPointerHitTest.h"
 
 namespace {
 SHORT g_lastShapeTool = tool::kRectangle;

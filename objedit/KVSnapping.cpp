@@ -6,10 +6,10 @@
 #include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
-#include "objedit/KVPointerHitTest.h"
 #include "objedit/ObjectEditing.h"
 #include "platform/base/MulDiv.h"
 #include "platform/ui/Keyboard.h"
+#include "tables/KVPointerHitTest.h"
 
 namespace {
 constexpr int kAltKey = 0x12;

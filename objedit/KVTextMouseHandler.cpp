@@ -16,10 +16,10 @@
 #include "editing/DropMarker.h"
 #include "editing/PointerSelection.h"
 #include "objedit/KVBlockDragDrop.h"
-#include "objedit/KVPointerHitTest.h"
 #include "objedit/ObjectEditing.h"
 #include "platform/ui/Keyboard.h"
 #include "tables/KVPageNavigation.h"
+#include "tables/KVPointerHitTest.h"
 #include "tables/KVTableEditor.h"
 
 KVTextMouseState& TextMouseState()

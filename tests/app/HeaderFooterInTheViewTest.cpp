@@ -13,7 +13,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "layout/HeaderFooterAreas.h"
-#include "objedit/KVPointerHitTest.h"
+#include "tables/KVPointerHitTest.h"
 #include "tests/app/ProgramFixture.h"
 
 namespace {

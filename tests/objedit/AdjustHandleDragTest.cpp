@@ -7,8 +7,8 @@
 #include "autoshapes/KVAutoShapeFamilies.h"
 #include "layout/KVSelectionMarks.h"
 #include "objedit/KVPointEditing.h"
-#include "objedit/KVPointerHitTest.h"
 #include "objedit/KVSnapping.h"
+#include "tables/KVPointerHitTest.h"
 
 using pointer_test::ConnectorEditing;
 

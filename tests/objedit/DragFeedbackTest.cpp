@@ -4,12 +4,12 @@
 
 #include "layout/KVSelectionMarks.h"
 #include "objedit/KVMoveSelection.h"
-#include "objedit/KVPointerHitTest.h"
 #include "objedit/KVResizeHandles.h"
 #include "objedit/KVToolDrag.h"
 #include "platform/gdi/GdiQt.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/PointerTracking.h"
+#include "tables/KVPointerHitTest.h"
 #include "tests/objedit/PointerEditingTestSupport.h"
 
 using pointer_test::PointerEditing;

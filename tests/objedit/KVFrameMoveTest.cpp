@@ -27,7 +27,6 @@
 #include "drawing/KVTemplate.h"
 #include "objedit/KVMoveSelection.h"
 #include "objedit/KVObjectCreation.h"
-#include "objedit/KVPointerHitTest.h"
 #include "objedit/KVToolDrag.h"
 #include "objedit/ObjectEditing.h"
 #include "platform/base/Geometry.h"
@@ -37,6 +36,7 @@
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
+#include "tables/KVPointerHitTest.h"
 #include "tables/TableFrameContent.h"
 #include "tests/objedit/ObjEditTestSupport.h"
 

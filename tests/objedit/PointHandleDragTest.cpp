@@ -4,9 +4,9 @@
 // dragged, merged and removed.
 #include "tests/objedit/ConnectorTestSupport.h"
 
-#include "objedit/KVPointEditing.h"
-#include "objedit/KVPointerHitTest.h"
 #include "objedit/KVObjectCreation.h"
+#include "objedit/KVPointEditing.h"
+#include "tables/KVPointerHitTest.h"
 
 using namespace pointer_test;
 

@@ -3,7 +3,7 @@
 // drops onto another page, and undo back to the same file.
 #include "tests/objedit/PointerEditingTestSupport.h"
 
-#include "objedit/KVPointerHitTest.h"
+#include "tables/KVPointerHitTest.h"
 
 using pointer_test::PointerEditing;
 using pointer_test::Streams;

@@ -4,7 +4,7 @@
 #include "tests/objedit/ConnectorTestSupport.h"
 
 #include "docmodel/KVLineList.h"
-#include "objedit/KVPointerHitTest.h"
+#include "tables/KVPointerHitTest.h"
 
 using pointer_test::ConnectorEditing;
 

@@ -1,4 +1,4 @@
-#include "objedit/KVPointerHitTest.h"
+#include "tables/KVPointerHitTest.h"
 
 #include <algorithm>
 #include <climits>
@@ -22,7 +22,7 @@
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVLinker.h"
 #include "drawing/KVTemplate.h"
-#include "objedit/ObjectEditing.h"
+#include "drawing/ObjectEditing.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/MulDiv.h"
 #include "tables/KVTextFrameAtPoint.h"
