@@ -17,17 +17,7 @@
 #include "tables/KVPointerHitTest.h"
 
 namespace {
-SHORT g_lastShapeTool = tool::kRectangle;
-
 bool ReadOnly(const KVKivOp& op) { return op.m_document && (op.m_document->m_flags & kivdoc_flags::kReadOnly); }
-
-void EndSelectionForTool(KVKivOp& op)
-{
-    if (op.m_tool == tool::kText)
-        op.ResetCaretDisplay();
-    op.ClearSelection();
-    SetEditMode(op, edit_mode::kSelect);
-}
 
 // The event record filled from a pointer message.
 KVPointerEvent& EventFor(UINT message, WPARAM wParam, LPARAM lParam)
@@ -170,68 +160,4 @@ int TextPointerCode(UINT message)
     default:
         return -1;
     }
-}
-
-void SetSelectTool(KVKivOp& op)
-{
-    if (op.m_tool == tool::kText)
-        op.ResetCaretDisplay();
-    SetPointerCursor(IDC_ARROW);
-    op.m_tool = tool::kSelect;
-    op.ClearSelection();
-    SetEditMode(op, edit_mode::kSelect);
-}
-
-void SetTextTool(KVKivOp& op, KVViewPort* view, BOOL showCaret)
-{
-    if (view)
-        if (view->m_toolLock == 2)
-            view->m_toolLock = 0;
-    SetPointerCursor(294);
-    op.m_tool = tool::kText;
-    op.ClearSelection();
-    SetEditMode(op, edit_mode::kSelect);
-    if (showCaret && op.m_caret && !ReadOnly(op))
-        op.m_caret->Revalidate();
-}
-
-void SetTextFrameTool(KVKivOp& op)
-{
-    if (ReadOnly(op))
-        return;
-    EndSelectionForTool(op);
-    SetPointerCursor(287);
-    op.m_tool = tool::kTextFrame;
-}
-
-void SetDrawingTool(KVKivOp& op, SHORT t)
-{
-    if (ReadOnly(op))
-        return;
-    EndSelectionForTool(op);
-    if (t == 0)
-        t = g_lastShapeTool;
-    g_lastShapeTool = t;
-    SetPointerCursor(t == tool::kConnector ? 475 : 286);
-    op.m_tool = t;
-    ClearPointerEvent(PointerEvent());
-    SetCursorForEvent(op, PointerEvent());
-}
-
-void AttachViewSelection(KVKivOp& op)
-{
-    if (op.m_selection)
-        return;
-    auto* selection = new KVSelectionSet;
-    delete op.m_ownedObject;
-    op.m_ownedObject = selection;
-    op.m_selection = selection;
-}
-
-void ForgetSelectedObjects(KVKivOp* op)
-{
-    if (!op || !op->m_selection)
-        return;
-    for (KVSelectionNode* n = op->m_selection->GetHeadNode(); n; n = op->m_selection->GetNextNode(n))
-        n->m_object = nullptr;
 }

@@ -11,9 +11,9 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextPos.h"
 #include "docmodel/TextFlow.h"
+#include "drawing/EditTools.h"
 #include "editing/KVClipData.h"
 #include "objedit/KVBlockDragDrop.h"
-#include "objedit/KVPointerRouting.h"
 
 namespace {
 // The offset of the object node of that frame number in the line, -1 when there is none.
