@@ -46,7 +46,6 @@ constexpr UINT kMoveCursor = 298;
 constexpr UINT kCopyCursor = 285;
 constexpr UINT kInlineMoveCursor = 289;
 constexpr UINT kInlineCopyCursor = 288;
-constexpr int kMaxReanchored = 100;
 
 void OffsetRectBy(RECT& r, LONG dx, LONG dy)
 {
@@ -399,108 +398,6 @@ void DragSelection(KVKivOp& op, CDC* dc, POINT drop, UINT keyFlags, BOOL undo)
     DropSelection(op, dc, target, selection, POINT{dx, dy});
     if (target != source && op.m_document && source->m_pageNumber <= op.m_document->GetPageCount())
         source->ReflowText();
-}
-
-void DropSelection(KVKivOp* op, CDC* dc, KVPage* target, KVSelectionSet* set, POINT offset)
-{
-    if (op)
-        DropSelection(*op, dc, target, set, offset);
-}
-
-void DropSelection(KVKivOp& op, CDC* /*dc*/, KVPage* target, KVSelectionSet* set, POINT offset)
-{
-    CKivDoc* doc = op.m_document;
-    if (!doc || !target || !set)
-        return;
-    LONG dx = offset.x, dy = offset.y;
-    DeviceToDocXYSize(op, dx, dy);
-    dx = offset.x < 0 ? -std::labs(dx) : std::labs(dx);
-    dy = offset.y < 0 ? -std::labs(dy) : std::labs(dy);
-    const bool noReanchor = !target->GetFirstLine() || set->GetCount() > kMaxReanchored;
-    KVFrameList* floating = doc->GetAnchoredFrameList();
-    auto shapeFlags = [&](BOOL on) {
-        if (floating)
-            for (KVFrame* f = floating->GetHead(); f; f = floating->GetNext(f))
-                if (f->m_pPage == target && f->HoldsLines() && !IsPositionLocked(f))
-                    if (KVTemplate* shape = drawframe::OutlineShapeOf(f))
-                        shape->SetConnectorsPending(on);
-        for (KVSelectionNode* n = set->GetHeadNode(); n; n = set->GetNextNode(n)) {
-            KVFrame* f = n->m_object;
-            if (!f || IsPositionLocked(f))
-                continue;
-            if (KVTemplate* shape = f->m_kind == frame_kind::kTextFrame ? drawframe::OutlineShapeOf(f) : nullptr)
-                shape->SetUpdateSuppressed(on);
-            else if (auto* connector = f->m_kind == frame_kind::kConnector ? dynamic_cast<KVLinker*>(DrawObjectOf(f)) : nullptr)
-                connector->SetFrozen(on);
-        }
-    };
-    shapeFlags(TRUE);
-    KVPage* earlier = nullptr;
-    for (KVSelectionNode* n = set->GetHeadNode(); n && !earlier; n = set->GetNextNode(n))
-        if (KVFrame* f = n->m_object; f && !IsPositionLocked(f) && f->m_pPage && f->m_pPage != target &&
-                                      f->HasTextWrap() && f->m_pPage->m_pageNumber < target->m_pageNumber)
-            earlier = f->m_pPage;
-    InvalidateSelection(op, set);
-    if (earlier) {
-        for (KVSelectionNode* n = set->GetHeadNode(); n; n = set->GetNextNode(n))
-            if (n->m_object && !IsPositionLocked(n->m_object))
-                n->m_object->DetachFromText();
-        earlier->ReflowText();
-    }
-    bool reanchored = false;
-    for (KVSelectionNode* n = set->GetHeadNode(); n; n = set->GetNextNode(n)) {
-        KVFrame* f = n->m_object;
-        if (!f || IsPositionLocked(f))
-            continue;
-        bool pageChanged = false;
-        if (f->m_pPage != target) {
-            if (!earlier)
-                f->DetachFromText();
-            f->SetPage(target, 5);
-            pageChanged = true;
-        }
-        RECT r = f->m_rect;
-        OffsetRectBy(r, dx, dy);
-        const RECT old = f->m_rect;
-        switch (f->m_kind) {
-        case frame_kind::kGroup:
-            f->SetRect(r, TRUE);
-            OffsetGroupMembers(op, target, f, dx, dy);
-            break;
-        case frame_kind::kTextFrame:
-            f->SetRect(r, TRUE);
-            if (KVTemplate* shape = drawframe::OutlineShapeOf(f))
-                shape->FollowConnectors(&op, f, 0);
-            MoveAnchoredObjects(doc, f, dx, dy, FALSE);
-            break;
-        case frame_kind::kTable:
-            MoveTableFrame(op, target, f, dx, dy);
-            break;
-        case frame_kind::kConnector:
-            f->SetRect(r, TRUE);
-            if (auto* connector = dynamic_cast<KVLinker*>(DrawObjectOf(f)))
-                connector->MoveToRect(&op, f, old);
-            break;
-        default:
-            f->SetRect(r, TRUE);
-            break;
-        }
-        if (pageChanged) {
-            f->AttachToText();
-            reanchored = true;
-        } else if (!noReanchor && f->AnchorMoved()) {
-            f->DetachFromText();
-            f->AttachToText();
-            reanchored = true;
-        }
-        f->UpdateAnchorOffset();
-    }
-    shapeFlags(FALSE);
-    if (reanchored || set->HasWrapObject())
-        doc->ReflowAroundSelectedFrames(set);
-    else
-        InvalidateSelection(op, set);
-    doc->SetModifiedFlag(TRUE);
 }
 
 void CopySelectionToPage(KVKivOp& op, KVPage* target, POINT offset)

@@ -1,9 +1,10 @@
 #pragma once
 // Dragging the selection: an XOR outline follows the pen (snapped to guides and grid, Shift
 // keeping one axis, auto-scrolling at the view's edges); on release the selection moves to the
-// drop point, onto another page when the pen is over one, or is copied there with Ctrl. Also the
-// model operation that the arrow keys and the undo of a move use.
+// drop point, onto another page when the pen is over one, or is copied there with Ctrl. The model
+// operation of the drop, which the arrow keys and the undo of a move use too, comes with it.
 #include "platform/base/Types.h"
+#include "tables/SelectionDrop.h"
 
 class CDC;
 class KVFrame;
@@ -16,10 +17,6 @@ int TrackMoveSelection(KVKivOp& op, CDC* dc, KVPointerEvent& event);
 int TrackInlineObjectDrag(KVKivOp& op, CDC* dc, KVPointerEvent& event);
 // Moves or copies (Ctrl) the selection to the device drop point, with one undo step when asked.
 void DragSelection(KVKivOp& op, CDC* dc, POINT drop, UINT keyFlags, BOOL undo);
-// Moves every unlocked frame of the set by the device offset onto the target page.
-void DropSelection(KVKivOp& op, CDC* dc, KVPage* target, KVSelectionSet* set, POINT offset);
-// The undo records' form of it.
-void DropSelection(KVKivOp* op, CDC* dc, KVPage* target, KVSelectionSet* set, POINT offset);
 // Copies of the unlocked selected frames, moved by the device offset onto the page, take the
 // copied frames' places in the selection.
 void CopySelectionToPage(KVKivOp& op, KVPage* target, POINT offset);
