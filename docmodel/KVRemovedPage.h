@@ -14,14 +14,16 @@
 #include "docmodel/KVTypesetInfo.h"
 #include "platform/base/Types.h"
 
-// A note area the layout removed: the body frame it belonged to, its number and its corner points
-// (an area made at no height keeps its corners on one line as it grows, and they are saved), for
-// the area the layout makes again for that body frame.
+// A note area the layout removed: the body frame it belonged to, its number, its corner points
+// (an area made at no height keeps its corners on one line as it grows, and they are saved) and
+// its outer margins (a file may hold other ones than a new area gets for its body's direction),
+// for the area the layout makes again for that body frame.
 struct KVRemovedNoteArea {
     DWORD body = 0;
     DWORD number = 0;
     POINT corners[4] = {};
     POINT rotationCentre = {0, 0};
+    RECT margins = {0, 0, 0, 0};
 };
 
 struct KVPageSettings {

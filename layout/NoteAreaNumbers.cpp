@@ -17,6 +17,7 @@ void GiveBackNoteAreaNumber(CKivDoc& document, const KVFrame& area)
     kept.number = area.m_frameNumber;
     std::copy(std::begin(area.m_corners), std::end(area.m_corners), std::begin(kept.corners));
     kept.rotationCentre = area.m_rotationCentre;
+    kept.margins = area.m_outerMargins;
     if (area.m_frameNumber == document.m_frameCounter)
         --document.m_frameCounter;
 }
@@ -38,6 +39,7 @@ void TakeBackNoteAreaNumber(CKivDoc& document, KVFrame& area, KVFrame& body)
         body.m_linkId = kept->number;
         std::copy(std::begin(kept->corners), std::end(kept->corners), std::begin(area.m_corners));
         area.m_rotationCentre = kept->rotationCentre;
+        area.m_outerMargins = kept->margins;
     }
     removed.erase(kept);
 }

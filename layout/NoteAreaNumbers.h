@@ -2,16 +2,18 @@
 // What a note area that goes leaves for the one made again: the layout removes an area whose
 // notes all moved elsewhere (to the page before, when the text they are anchored in comes back
 // there), and an undo that sends the notes on again makes an area anew for the same body frame.
-// The new area takes the number and corner points the removed one had, and the document's frame
-// counter comes back to where it was, so that the document saves as it did before the area went.
+// The new area takes the number, corner points and margins the removed one had, and the
+// document's frame counter comes back to where it was, so that the document saves as it did
+// before the area went.
 class CKivDoc;
 class KVFrame;
 
-// Before the area is deleted: its number, corners and body frame are kept, and the counter
-// steps back over its number when it was the last given out.
+// Before the area is deleted: its number, corners, margins and body frame are kept, and the
+// counter steps back over its number when it was the last given out.
 void GiveBackNoteAreaNumber(CKivDoc& document, const KVFrame& area);
 
 // An area just made and placed for the body frame, numbered from the counter: where an area of
 // that body frame was removed, it takes that one's number (the counter stepping back over the one
-// it was given), its corners and rotation centre, and the two name each other by it.
+// it was given), its corners, rotation centre and outer margins, and the two name each other by
+// it.
 void TakeBackNoteAreaNumber(CKivDoc& document, KVFrame& area, KVFrame& body);

@@ -632,6 +632,7 @@ std::vector<KVUndoTextBlock::NoteArea> NoteAreasOf(CKivDoc* doc)
             area.rect = f->m_rect;
             std::copy(std::begin(f->m_corners), std::end(f->m_corners), std::begin(area.corners));
             area.rotationCentre = f->m_rotationCentre;
+            area.margins = f->m_outerMargins;
         }
     }
     return areas;
@@ -665,10 +666,11 @@ KVFrame* AreaLinkedTo(const KVFrame* body)
 
 // An undo that gave footnote texts back made the areas they had left anew, each with the next
 // number of the counter (from `counterBefore` on) and a place of its own: each takes the number,
-// place and corner points it had instead (an area the layout made for a footnote moving on was
-// made at no height, and its corners stay where they were then), and the counter goes back over
-// the numbers the new areas took, so that the document is the one before the deletion, as it
-// saves.
+// place, corner points and outer margins it had instead (an area the layout made for a footnote
+// moving on was made at no height, and its corners stay where they were then; a file may hold an
+// area whose margins are not those a new one gets for its body's direction), and the counter goes
+// back over the numbers the new areas took, so that the document is the one before the deletion,
+// as it saves.
 void RestoreRemadeNoteAreas(CKivDoc* doc, const std::vector<KVUndoTextBlock::NoteArea>& removed, DWORD counterBefore)
 {
     std::vector<DWORD> freed;
@@ -689,6 +691,7 @@ void RestoreRemadeNoteAreas(CKivDoc* doc, const std::vector<KVUndoTextBlock::Not
         area->m_rect = old.rect;
         std::copy(std::begin(old.corners), std::end(old.corners), std::begin(area->m_corners));
         area->m_rotationCentre = old.rotationCentre;
+        area->m_outerMargins = old.margins;
     }
     std::sort(freed.begin(), freed.end(), std::greater<>());
     for (DWORD n : freed) {

@@ -102,6 +102,7 @@ public:
         RECT rect = {0, 0, 0, 0};
         POINT corners[4] = {};
         POINT rotationCentre = {0, 0};
+        RECT margins = {0, 0, 0, 0};  // its outer margins
     };
     std::vector<NoteArea> m_noteAreas;
 };

@@ -237,3 +237,38 @@ TEST(NoteBlockDeletion, AnAreaTheDeletionEmptiedComesBackUnderItsNumber)
         EXPECT_EQ(NoteText(t.doc, 1), u"note") << redoFirst;
     }
 }
+
+// An area made again by the undo takes back the outer margins the removed one had. A new area is
+// given the margins of its body's direction (the space above a horizontal one, right of a
+// vertical one), but a file may hold other ones (an area whose body's writing direction was
+// turned after it was made): undone to the start, the random-use run of seed 5151 saved the
+// area's margin on its other side.
+TEST(NoteBlockDeletion, AnAreaMadeAgainTakesBackItsMargins)
+{
+    Layout t(9000, 12000);
+    KVLine* line = t.AddParagraph(u"abcdef");
+    t.AddParagraph(u"gh");
+    t.LayOut();
+    KVCaret* caret = t.doc.GetCaret();
+    caret->SetPos(line, 2, caret_mode::kCaret);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    t.LayOut();
+    t.doc.GetUndoManager()->Clear();
+    KVFrame* area = t.Page(1)->GetNoteArea();
+    ASSERT_NE(area, nullptr);
+    const RECT newAreas = area->m_outerMargins;
+    area->m_outerMargins = RECT{0, 0, newAreas.top + 7, 0};
+    const RECT margins = area->m_outerMargins;
+
+    caret->SetPos(line, 0, caret_mode::kCaret);
+    ASSERT_TRUE(caret->DeleteLine());
+    t.LayOut();
+    ASSERT_EQ(t.Page(1)->GetNoteArea(), nullptr) << "the area went with its only text";
+    ASSERT_EQ(t.doc.GetUndoManager()->Undo(t.doc.m_kivOp.get()), 1);
+    t.LayOut();
+    const KVFrame* again = t.Page(1)->GetNoteArea();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(EqualRect(&again->m_outerMargins, &margins))
+        << again->m_outerMargins.left << " " << again->m_outerMargins.top << " " << again->m_outerMargins.right << " "
+        << again->m_outerMargins.bottom;
+}

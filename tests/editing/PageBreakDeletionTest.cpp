@@ -216,6 +216,48 @@ TEST(PageBreakDeletion, TheNoteAreaMadeAgainTakesTheRemovedOnesNumber)
     EXPECT_EQ(cornersAgain, corners);
 }
 
+// The note area the layout makes again also takes back the outer margins the removed one had: a
+// new area is given the margins of its body's direction, but a file may hold others (an area whose
+// body's writing direction was turned after it was made), and undone to the start the random-use
+// run of seed 5151 saved the area's margin on another side than its file had it.
+TEST(PageBreakDeletion, TheNoteAreaMadeAgainTakesTheRemovedOnesMargins)
+{
+    Layout t(9000, 12000);
+    t.Body(1)->m_frameNumber = t.doc.NextFrameNumber();
+    KVLine* first = t.AddParagraph(u"");
+    first->EnsureNodes().GetAt(0).flags = node_flag::kPageBreak;
+    KVLine* second = t.AddParagraph(u"ab");
+    t.AddParagraph(u"cd");
+    t.LayOut();
+    KVCaret* caret = t.doc.GetCaret();
+    caret->m_context = t.doc.m_kivOp.get();
+    caret->SetPos(second, 1, caret_mode::kCaret);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    t.LayOut();
+    ASSERT_EQ(t.Pages(), 2);
+    KVFrame* area = t.Page(2)->GetNoteArea();
+    ASSERT_NE(area, nullptr);
+    const RECT newAreas = area->m_outerMargins;
+    area->m_outerMargins = RECT{0, 0, newAreas.top + 7, 0};
+    const RECT margins = area->m_outerMargins;
+    t.doc.GetUndoManager()->Clear();
+
+    caret->SetAnchor(first, 0);
+    caret->SetPos(second, 0, caret_mode::kBlock);
+    ASSERT_EQ(caret->InsertChar(u'x', node_kind::kText, 0, TRUE, 4), 1);
+    ASSERT_EQ(t.Pages(), 1) << "page 2 went, with its note area";
+    KVUndoManager* undo = t.doc.GetUndoManager();
+    while (undo->CanUndo())
+        ASSERT_EQ(undo->Undo(t.doc.m_kivOp.get()), 1);
+    t.LayOut();
+    ASSERT_EQ(t.Pages(), 2);
+    const KVFrame* again = t.Page(2)->GetNoteArea();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(EqualRect(&again->m_outerMargins, &margins))
+        << again->m_outerMargins.left << " " << again->m_outerMargins.top << " " << again->m_outerMargins.right << " "
+        << again->m_outerMargins.bottom;
+}
+
 // A page of margins and header settings of its own goes when the text after a deleted break
 // comes back onto the page before, and the undos make it anew. Before, the page made again took
 // the settings of the page before it, and the document saved page 2 with page 1's margins. The
