@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/KVSystemEnv.h"
 #include "dialogs/DialogTemplates.h"
 #include "dialogs/HostedWidget.h"
 #include "docmodel/DocStorage.h"
+#include "docmodel/KVSystemEnv.h"
 #include "platform/base/CFile.h"
 #include "platform/base/DynamicLibrary.h"
 #include "platform/base/FileSystem.h"

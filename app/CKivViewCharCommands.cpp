@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "app/CKivView.h"
-#include "app/KVAppEnv.h"
 #include "dialogs/CDlgColor.h"
 #include "dialogs/CDlgFont.h"
 #include "dialogs/SpacingDialogs.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"

@@ -5,11 +5,11 @@
 #include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVClipData.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVTextPos.h"
 #include "editing/DropMarker.h"
-#include "editing/KVClipData.h"
 
 namespace {
 struct PendingDrop {

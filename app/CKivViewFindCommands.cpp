@@ -1,11 +1,11 @@
 // The view's find commands: find and replace makes the program's find state on first use and
 // opens or closes its dialog; find item opens its dialog once and later brings it to the front.
 #include "app/CKivView.h"
-#include "app/KVSystemEnv.h"
 #include "dialogs/FindItemDialog.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
+#include "docmodel/KVSystemEnv.h"
 #include "editing/KVFindReplace.h"
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/WaitCursor.h"

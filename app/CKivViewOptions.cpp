@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "app/CKivView.h"
-#include "app/KVAppEnv.h"
 #include "dialogs/ViewOptionDialogs.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"

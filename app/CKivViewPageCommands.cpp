@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "app/CKivView.h"
-#include "app/KVSystemEnv.h"
 #include "app/PageCommandDialogs.h"
 #include "app/PageCommands.h"
 #include "docmodel/CKivDoc.h"
@@ -19,6 +18,7 @@
 #include "docmodel/KVPageDef.h"
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVPaperSize.h"
+#include "docmodel/KVSystemEnv.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/MessageBoxes.h"
 #include "editing/PageClip.h"

@@ -1,8 +1,8 @@
 // The tool dispatcher of 5000-5499 (tools, caret moves, word deletions, alignment, outline
 // levels, table edges by key), its update handler, and the tool switches of the view.
 #include "app/CKivView.h"
-#include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "app/CKivApp.h"
-#include "app/KVSystemEnv.h"
 #include "docmodel/ActiveDocument.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/DocFileLayout.h"
@@ -14,6 +13,7 @@
 #include "docmodel/KVDocPassword.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVStyleAttArray.h"
+#include "docmodel/KVSystemEnv.h"
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/OlderVersionOpening.h"
 #include "legacy/ConvertLegacyDocument.h"

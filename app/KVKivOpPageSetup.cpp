@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/CKivView.h"
-#include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"

@@ -10,8 +10,8 @@
 #include <QString>
 
 #include "app/CKivApp.h"
-#include "app/KVAppEnv.h"
-#include "app/KVSystemEnv.h"
+#include "docmodel/KVAppEnv.h"
+#include "docmodel/KVSystemEnv.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"

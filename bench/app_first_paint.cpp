@@ -20,12 +20,12 @@
 
 #include "app/CKivApp.h"
 #include "app/CKivView.h"
-#include "app/KVSystemEnv.h"
+#include "bench/BenchProgram.h"
 #include "docmodel/ActiveDocument.h"
+#include "docmodel/KVSystemEnv.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
-#include "bench/BenchProgram.h"
 #include "tests/app/AppDocument.h"
 
 namespace {

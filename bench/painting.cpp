@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "app/KVAppEnv.h"
 #include "bench/MixedText.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"

@@ -21,7 +21,6 @@
 
 #include "app/CKivApp.h"
 #include "app/CKivView.h"
-#include "app/KVSystemEnv.h"
 #include "bench/BenchProgram.h"
 #include "docmodel/ActiveDocument.h"
 #include "docmodel/CKivDoc.h"
@@ -30,6 +29,7 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/KVSystemEnv.h"
 #include "docmodel/TextFlow.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/Menu.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/KVAppEnv.h"
 #include "dialogs/CKivFontCombo.h"
 #include "dialogs/CKivNumEdit.h"
 #include "dialogs/CKivPickButton.h"
 #include "dialogs/DialogHelpers.h"
 #include "dialogs/DialogTemplates.h"
+#include "docmodel/KVAppEnv.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/KVAppEnv.h"
 #include "dialogs/CKivNumEdit.h"
 #include "dialogs/DialogHelpers.h"
 #include "dialogs/DialogTemplates.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"

@@ -2,10 +2,10 @@
 // notes and its shared items.
 #include <algorithm>
 
-#include "app/CPresentObj.h"
-#include "app/CPresentPage.h"
-#include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/CPresentObj.h"
+#include "docmodel/CPresentPage.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVBulletArray.h"
 #include "docmodel/KVCaret.h"

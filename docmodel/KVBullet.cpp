@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/KVAppEnv.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVField.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVRecordScope.h"

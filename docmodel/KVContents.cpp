@@ -4,13 +4,13 @@
 #include <functional>
 #include <string>
 
-#include "app/CPresentObj.h"
-#include "app/KVAppEnv.h"
 #include "docmodel/ByteVectorFile.h"
 #include "docmodel/CLabel.h"
+#include "docmodel/CPresentObj.h"
 #include "docmodel/DocFileLayout.h"
 #include "docmodel/DocInfoRecord.h"
 #include "docmodel/DocStorage.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVAttach.h"
 #include "docmodel/KVBulletArray.h"
 #include "docmodel/KVFieldArray.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/KVAppEnv.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVFieldServices.h"
 #include "docmodel/KVRecordInfo.h"
 #include "docmodel/KVRecordScope.h"

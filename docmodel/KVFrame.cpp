@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/CPresentFrame.h"
+#include "docmodel/CPresentFrame.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVFrameServices.h"

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/ViewEnvironment.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
@@ -13,6 +12,7 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVViewPort.h"
+#include "docmodel/ViewEnvironment.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/MulDiv.h"
 

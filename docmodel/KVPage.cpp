@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/CPresentPage.h"
+#include "docmodel/CPresentPage.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVFrameServices.h"

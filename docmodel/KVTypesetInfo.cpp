@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/KVBookBindArray.h"
+#include "docmodel/KVBookBindArray.h"
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVRecordScope.h"
 #include "platform/base/CArchive.h"

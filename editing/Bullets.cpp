@@ -1,7 +1,7 @@
 // Emphasis marks: the symbol bullet written at a paragraph start or taken away, and the queries
 // of the caret paragraph's definition the bullet and outline commands ask.
-#include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVBullet.h"
 #include "docmodel/KVBulletArray.h"
 #include "docmodel/KVCaret.h"

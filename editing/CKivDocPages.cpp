@@ -2,8 +2,8 @@
 // the table of a line and the frame notifications of page undo.
 #include <algorithm>
 
-#include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"

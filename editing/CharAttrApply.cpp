@@ -3,8 +3,8 @@
 // changed node gets the index of the changed copy of its attribute, found or added in the table.
 #include <vector>
 
-#include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVBullet.h"
 #include "docmodel/KVBulletArray.h"
 #include "docmodel/KVCaret.h"

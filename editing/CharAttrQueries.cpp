@@ -2,8 +2,8 @@
 // telling which fields all of them share; and the small questions the menu items ask.
 #include <vector>
 
-#include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"

@@ -4,8 +4,8 @@
 // which records the typing for undo.
 #include <algorithm>
 
-#include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFormInfo.h"

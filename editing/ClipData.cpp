@@ -1,8 +1,7 @@
-#include "editing/KVClipData.h"
+#include "docmodel/KVClipData.h"
 
 #include <cstring>
 
-#include "app/KVSystemEnv.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBulletArray.h"
 #include "docmodel/KVCharNodeArray.h"
@@ -16,6 +15,7 @@
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVStyleAtt.h"
 #include "docmodel/KVStyleAttArray.h"
+#include "docmodel/KVSystemEnv.h"
 #include "docmodel/KVTextAttArray.h"
 #include "editing/Cloning.h"
 #include "imaging/KVImgObj.h"

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVClipData.h"
 #include "docmodel/KVDrawContext.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVViewOptions.h"
-#include "editing/KVClipData.h"
 #include "imaging/pixels/DeviceBitmapServices.h"
 #include "layout/PagePainting.h"
 #include "platform/gdi/CDC.h"

@@ -6,6 +6,7 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNodeArray.h"
+#include "docmodel/KVClipData.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
@@ -13,7 +14,6 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "editing/Cloning.h"
-#include "editing/KVClipData.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
 #include "tables/CTable.h"

@@ -4,12 +4,13 @@
 #include <memory>
 #include <set>
 
-#include "app/CPresentFrame.h"
-#include "app/CPresentPage.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/CPresentFrame.h"
+#include "docmodel/CPresentPage.h"
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVBookmarkMarks.h"
 #include "docmodel/KVCharNode.h"
+#include "docmodel/KVClipData.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVFrameServices.h"
@@ -20,7 +21,6 @@
 #include "docmodel/KVRunAroundArray.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "drawing/KVDrawObj.h"
-#include "editing/KVClipData.h"
 #include "imaging/KVImgItem.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"

@@ -5,6 +5,7 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNodeArray.h"
+#include "docmodel/KVClipData.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
@@ -12,7 +13,6 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTextPosInfo.h"
 #include "docmodel/LineHolder.h"
-#include "editing/KVClipData.h"
 #include "undo/KVUndoManager.h"
 #include "undo/KVUndoPasteBlock.h"
 

@@ -6,6 +6,7 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVClipData.h"
 #include "docmodel/KVFieldArray.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -19,7 +20,6 @@
 #include "docmodel/MessageBoxes.h"
 #include "editing/ColumnPaste.h"
 #include "editing/DropMarker.h"
-#include "editing/KVClipData.h"
 #include "imaging/KVImgStack.h"
 #include "layout/KVSelectionMarks.h"
 #include "undo/KVUndoDrop.h"

@@ -2,10 +2,10 @@
 // paragraphs after them numbered again, the numbers taken away, and the two outline dialogs.
 #include <algorithm>
 
-#include "app/KVAppEnv.h"
 #include "dialogs/OutlineDialogs.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/InstalledFontTables.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVBullet.h"
 #include "docmodel/KVBulletArray.h"
 #include "docmodel/KVCaret.h"

@@ -2,8 +2,8 @@
 // text away and the indents that go with it.
 #include <algorithm>
 
-#include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVBulletArray.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVBullet.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"

@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/KVSystemEnv.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
+#include "docmodel/KVClipData.h"
 #include "docmodel/KVFieldArray.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -22,9 +22,9 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/KVSystemEnv.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "editing/Cloning.h"
-#include "editing/KVClipData.h"
 #include "editing/PageOperations.h"
 #include "imaging/KVImgStack.h"
 #include "layout/NoteNumbering.h"

@@ -1,6 +1,6 @@
 #include "editing/WordBreak.h"
 
-#include "app/KVAppEnv.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/LanguageId.h"
 #include "layout/LineBreakLists.h"
 

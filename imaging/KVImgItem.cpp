@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "docmodel/CompressedBlob.h"
 #include "docmodel/KVRecordInfo.h"
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/ProcessFlags.h"
-#include "filters/hwp/CompressedBlob.h"
 #include "imaging/codecs/JpegReader.h"
 #include "imaging/codecs/KVDibPalette.h"
 #include "imaging/pixels/DibAccess.h"

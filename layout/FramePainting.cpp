@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVDrawContext.h"
 #include "docmodel/KVFormInfo.h"
 #include "docmodel/KVFrame.h"

@@ -1,6 +1,6 @@
 #include "layout/LineBreakLists.h"
 
-#include "app/KVAppEnv.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/LanguageId.h"
 

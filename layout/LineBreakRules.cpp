@@ -3,8 +3,8 @@
 // characters kept off a line start or end, and whole words that stay together.
 #include <algorithm>
 
-#include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"

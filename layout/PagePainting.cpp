@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVDrawContext.h"
 #include "docmodel/KVFrame.h"

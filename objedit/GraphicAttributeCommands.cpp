@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
-#include "app/KVSystemEnv.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBorderLineInfo.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVGrapAtt.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVSystemEnv.h"
 #include "drawing/KVDrawObj.h"
 #include "layout/DrawingHelpers.h"
 #include "tables/CTableCell.h"

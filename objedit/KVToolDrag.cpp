@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/KVSystemEnv.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVSystemEnv.h"
 #include "tables/TableParts.h"
 
 IMPLEMENT_SERIAL(CTable, CObject, VERSIONABLE_SCHEMA | 0)

@@ -3,12 +3,12 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCellStringPair.h"
+#include "docmodel/KVClipData.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "editing/Cloning.h"
-#include "editing/KVClipData.h"
 #include "tables/CTableCell.h"
 
 namespace {

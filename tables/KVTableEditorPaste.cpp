@@ -4,6 +4,7 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVClipData.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
@@ -11,7 +12,6 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/ProcessFlags.h"
 #include "editing/Cloning.h"
-#include "editing/KVClipData.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"

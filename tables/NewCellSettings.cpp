@@ -1,7 +1,7 @@
 #include "tables/NewCellSettings.h"
 
-#include "app/KVAppEnv.h"
 #include "autoshapes/KVAutoShapeFamilies.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVDBrush.h"
 #include "docmodel/KVFrame.h"
 

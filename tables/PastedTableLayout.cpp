@@ -2,12 +2,12 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
+#include "docmodel/KVClipData.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
-#include "editing/KVClipData.h"
 #include "tables/KVTableEditor.h"
 
 namespace {

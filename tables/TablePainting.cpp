@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/KVAppEnv.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVDrawContext.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"

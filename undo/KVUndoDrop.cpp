@@ -4,6 +4,7 @@
 #include "docmodel/DropMarkerState.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
+#include "docmodel/KVClipData.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
@@ -12,7 +13,6 @@
 #include "docmodel/KVTextPos.h"
 #include "docmodel/TextFlow.h"
 #include "drawing/EditTools.h"
-#include "editing/KVClipData.h"
 #include "objedit/KVBlockDragDrop.h"
 
 namespace {

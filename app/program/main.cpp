@@ -1,6 +1,6 @@
 // The word processor's program: the application object, then the class library's main routine.
 #include "app/CKivApp.h"
-#include "app/KVSystemEnv.h"
+#include "docmodel/KVSystemEnv.h"
 
 namespace {
 CKivApp theApp;

@@ -15,9 +15,9 @@
 
 #include "app/CKivApp.h"
 #include "app/CKivView.h"
-#include "app/KVSystemEnv.h"
 #include "docmodel/ActiveDocument.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVSystemEnv.h"
 #include "docmodel/ProcessFlags.h"
 #include "platform/ui/CWinApp.h"
 

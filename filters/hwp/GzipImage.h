@@ -3,14 +3,11 @@
 // put the fixed gzip header in front and inflate the whole image into one heap block.
 #include <cstddef>
 
+#include "docmodel/InflateLimit.h"
 #include "platform/base/Types.h"
 
 // The fixed header HWP streams are read behind: 1F 8B 08 00 00 00 00 00 00 0B.
 inline constexpr BYTE kGzipFixedHeader[10] = {0x1F, 0x8B, 0x08, 0, 0, 0, 0, 0, 0, 0x0B};
-
-// No inflated image grows past this many bytes: a small damaged or hostile stream cannot make
-// the program allocate without end.
-inline constexpr size_t kMaxInflatedSize = size_t{256} << 20;
 
 // A reader of a gzip image in memory (one or more members; an image that does not start with
 // the gzip magic is returned unchanged). It reads the caller's bytes in 16384-byte portions and

@@ -4,16 +4,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "docmodel/CompressedBlob.h"
 #include "docmodel/KVContents.h"
 #include "docmodel/KVDBrush.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVPage.h"
+#include "docmodel/KVDBrush.h"
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVSimpleShapes.h"
 #include "drawing/StandardFillPatterns.h"
-#include "platform/base/DebugPrint.h"
-#include "filters/hwp/CompressedBlob.h"
 #include "filters/word/KVOfficeArtBuilder.h"
 #include "filters/word/KVWordConverter.h"
 #include "filters/word/KVWordWriter.h"
@@ -21,6 +21,7 @@
 #include "imaging/KVImgItem.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
+#include "platform/base/DebugPrint.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // and by the end-to-end test's document maker.
 #include <string>
 
-#include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"

@@ -1,7 +1,7 @@
 // The settings' built-in bullets: the symbol presets, then the numbering presets.
 #include <gtest/gtest.h>
 
-#include "app/KVAppEnv.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVBulletArray.h"
 
 TEST(DefaultBullets, AreTheSymbolThenTheNumberingPresetsInOrder)

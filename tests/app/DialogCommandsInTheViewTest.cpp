@@ -8,11 +8,11 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-#include "app/KVSystemEnv.h"
 #include "app/PageCommandDialogs.h"
 #include "dialogs/CKivDialog.h"
 #include "dialogs/FindReplaceDialog.h"
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVSystemEnv.h"
 #include "editing/KVFindReplace.h"
 #include "tables/KVPageNavigation.h"
 #include "tests/app/ProgramFixture.h"

@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "app/KVSystemEnv.h"
 #include "app/PageCommands.h"
 #include "dialogs/CDlgColor.h"
 #include "dialogs/CKivDialog.h"
@@ -27,15 +26,16 @@
 #include "dialogs/ParaFormatSheet.h"
 #include "docmodel/KVBulletArray.h"
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVClipData.h"
 #include "docmodel/KVFieldArray.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVGrapAtt.h"
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVStyleAttArray.h"
+#include "docmodel/KVSystemEnv.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "drawing/KVDrawObj.h"
-#include "editing/KVClipData.h"
 #include "editing/PageClip.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CFile.h"

@@ -1,4 +1,4 @@
-#include "app/KVAppEnv.h"
+#include "docmodel/KVAppEnv.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/KVBookBindArray.h"
+#include "docmodel/KVBookBindArray.h"
 
 #include <gtest/gtest.h>
 

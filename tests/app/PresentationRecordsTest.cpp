@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
-#include "app/CPresentFrame.h"
-#include "app/CPresentObj.h"
-#include "app/CPresentPage.h"
+#include "docmodel/CPresentFrame.h"
+#include "docmodel/CPresentObj.h"
+#include "docmodel/CPresentPage.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Profile.h"

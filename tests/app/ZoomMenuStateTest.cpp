@@ -3,7 +3,7 @@
 // read-only document; and the first zoom of a new document fits its body to the window.
 #include <gtest/gtest.h>
 
-#include "app/KVAppEnv.h"
+#include "docmodel/KVAppEnv.h"
 #include "tests/app/ProgramFixture.h"
 
 namespace {

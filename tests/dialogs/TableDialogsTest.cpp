@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "app/KVAppEnv.h"
 #include "dialogs/CKivNumEdit.h"
 #include "dialogs/TableDialogs.h"
+#include "docmodel/KVAppEnv.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/dialogs/DialogTestSupport.h"
 

@@ -2,8 +2,8 @@
 // layout state refreshed, the standard styles added, then saved and opened again.
 #include <gtest/gtest.h>
 
-#include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "app/CPresentObj.h"
-#include "app/CPresentPage.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/CPresentObj.h"
+#include "docmodel/CPresentPage.h"
 #include "docmodel/KVFormInfo.h"
 #include "docmodel/KVRunAroundArray.h"
 #include "docmodel/KVTextWrap.h"

@@ -2,16 +2,16 @@
 
 #include <vector>
 
-#include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVBulletArray.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVFormInfo.h"
-#include "docmodel/KVParaAttArray.h"
-#include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/KVParaAttArray.h"
+#include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "imaging/KVImgObj.h"
 #include "tests/docmodel/DocumentBuilderSupport.h"

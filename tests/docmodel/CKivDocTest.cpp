@@ -13,15 +13,15 @@
 
 #include <unistd.h>
 
-#include "app/CPresentObj.h"
+#include "docmodel/CPresentObj.h"
 #include "docmodel/DocFileLayout.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
-#include "docmodel/KVPaperSize.h"
-#include "docmodel/KVFrameList.h"
 #include "docmodel/KVPagination.h"
+#include "docmodel/KVPaperSize.h"
 #include "docmodel/KVTextAttArray.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/FileSystem.h"

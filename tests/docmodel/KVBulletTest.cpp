@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "app/KVAppEnv.h"
+#include "TextModelTestSupport.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVFontArray.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ui/MessageBox.h"
-#include "TextModelTestSupport.h"
 
 using textmodel_test::Concat;
 using textmodel_test::Load;

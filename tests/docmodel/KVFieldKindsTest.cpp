@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "app/KVAppEnv.h"
+#include "TextModelTestSupport.h"
 #include "docmodel/DateTimeText.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVFieldArray.h"
 #include "docmodel/KVFieldServices.h"
 #include "docmodel/KVRecordScope.h"
 #include "docmodel/KVStyleAtt.h"
 #include "docmodel/KVStyleAttArray.h"
 #include "platform/base/CArchive.h"
-#include "TextModelTestSupport.h"
 
 using textmodel_test::Load;
 using textmodel_test::Stored;

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/CPresentFrame.h"
+#include "docmodel/CPresentFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVRecordScope.h"

@@ -6,16 +6,16 @@
 #include <map>
 #include <string>
 
-#include "app/CPresentPage.h"
+#include "TextModelTestSupport.h"
+#include "docmodel/CPresentPage.h"
 #include "docmodel/KVFrame.h"
-#include "docmodel/KVRunAroundArray.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/KVRunAroundArray.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ui/MessageBox.h"
-#include "TextModelTestSupport.h"
 
 using textmodel_test::Load;
 using textmodel_test::Record;

@@ -15,10 +15,10 @@
 
 #include <QString>
 
-#include "app/KVSystemEnv.h"
 #include "autoshapes/BlockArrow.h"
 #include "autoshapes/KVAutoShapeFamilies.h"
 #include "docmodel/KVFrameList.h"
+#include "docmodel/KVSystemEnv.h"
 #include "drawing/KVTemplate.h"
 #include "objedit/KVObjectCreation.h"
 #include "platform/ui/CWnd.h"

@@ -11,11 +11,12 @@
 #include <cstring>
 #include <memory>
 
-#include "app/KVSystemEnv.h"
+#include "docmodel/KVClipData.h"
 #include "docmodel/KVFieldArray.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVSystemEnv.h"
 #include "drawing/KVDrawObj.h"
-#include "editing/KVClipData.h"
+#include "editing/ClipboardRender.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
 #include "imaging/pixels/DibAccess.h"

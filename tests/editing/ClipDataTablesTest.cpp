@@ -2,10 +2,10 @@
 // grown to the source's count.
 #include <gtest/gtest.h>
 
+#include "docmodel/KVClipData.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
-#include "editing/KVClipData.h"
 
 namespace {
 KVTextAtt TextOfSize(WORD size)

@@ -5,18 +5,18 @@
 
 #include <set>
 
+#include "docmodel/KVClipData.h"
 #include "docmodel/KVFieldArray.h"
+#include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTypesetInfo.h"
-#include "editing/KVClipData.h"
 #include "imaging/KVImgStack.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CFile.h"
 #include "platform/base/LocalHeap.h"
+#include "tables/TableParts.h"
 #include "tests/editing/FootnoteAnchors.h"
 #include "tests/layout/LayoutFixture.h"
 #include "tests/tables/TableTestSupport.h"
-#include "tables/TableParts.h"
-#include "docmodel/KVSelectionSet.h"
 
 namespace {
 using layout_test::Layout;

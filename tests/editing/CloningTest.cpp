@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "docmodel/KVBookmark.h"
+#include "docmodel/KVClipData.h"
 #include "docmodel/KVTypesetInfo.h"
-#include "editing/KVClipData.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
 #include "imaging/dib/PackedDib.h"

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "docmodel/ActiveDocument.h"
+#include "docmodel/KVClipData.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "editing/DropMarker.h"
-#include "editing/KVClipData.h"
 #include "tests/editing/FootnoteAnchors.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVClipData.h"
 #include "docmodel/KVTextAttArray.h"
 #include "editing/CharAttrChange.h"
 #include "editing/DropMarker.h"
-#include "editing/KVClipData.h"
 #include "tests/editing/OpenedForEditing.h"
 #include "tests/editing/SameStreams.h"
 #include "tests/editing/StreamsSupport.h"

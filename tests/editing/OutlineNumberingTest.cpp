@@ -6,15 +6,15 @@
 #include <tuple>
 #include <vector>
 
-#include "app/KVAppEnv.h"
 #include "app/CKivView.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVBullet.h"
 #include "docmodel/KVBulletArray.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVParaAttArray.h"
+#include "docmodel/KVTextAttArray.h"
 #include "editing/OutlineNumbering.h"
 #include "platform/ui/Controls.h"
-#include "docmodel/KVTextAttArray.h"
 #include "tests/app/FontTableTestSupport.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/KVUndoManager.h"

@@ -5,11 +5,11 @@
 
 #include <set>
 
-#include "app/KVSystemEnv.h"
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVClipData.h"
+#include "docmodel/KVSystemEnv.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
-#include "editing/KVClipData.h"
 #include "editing/PageClip.h"
 #include "tests/editing/FootnoteAnchors.h"
 #include "tests/editing/PageTestSupport.h"

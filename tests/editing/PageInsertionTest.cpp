@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/KVAppEnv.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVParaAttArray.h"

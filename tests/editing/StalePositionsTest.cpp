@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "docmodel/ActiveDocument.h"
+#include "docmodel/KVClipData.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTextPos.h"
 #include "docmodel/LiveLines.h"
 #include "editing/DropMarker.h"
-#include "editing/KVClipData.h"
 #include "editing/KVFindReplace.h"
 #include "platform/base/Registry.h"
 #include "tests/layout/LayoutFixture.h"

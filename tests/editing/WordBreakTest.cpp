@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/KVAppEnv.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/LanguageId.h"
 #include "layout/LineBreakLists.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/KVAppEnv.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/KVAppEnv.h"
+#include "docmodel/KVAppEnv.h"
 #include "layout/KVLineComposer.h"
 #include "layout/LayoutQueries.h"
 #include "tests/layout/LayoutFixture.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "docmodel/KVClipData.h"
 #include "editing/DropMarker.h"
-#include "editing/KVClipData.h"
 #include "objedit/KVBlockDragDrop.h"
 #include "tests/editing/FootnoteAnchors.h"
 #include "tests/EditingUndoHandlersEnvironment.h"

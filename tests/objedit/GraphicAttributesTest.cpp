@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "app/KVSystemEnv.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCharNodeArray.h"
@@ -12,6 +11,7 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVReflowWalker.h"
+#include "docmodel/KVSystemEnv.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/TextFlow.h"
 #include "tables/KVGrapAttMask.h"

@@ -2,8 +2,8 @@
 // holds the selected cells' texts, and the document is not changed by the copy.
 #include "tests/tables/TableCommandTestSupport.h"
 
+#include "docmodel/KVClipData.h"
 #include "docmodel/KVFrameList.h"
-#include "editing/KVClipData.h"
 
 namespace {
 using namespace table_commands_test;

@@ -5,8 +5,8 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCellStringPair.h"
+#include "docmodel/KVClipData.h"
 #include "docmodel/KVSelectionSet.h"
-#include "editing/KVClipData.h"
 #include "tables/KVCellBlockList.h"
 #include "tests/tables/TableTestSupport.h"
 

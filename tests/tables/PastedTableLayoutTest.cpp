@@ -2,7 +2,7 @@
 // document it lands in; under the same settings it is left as it came.
 #include "tests/tables/TableCommandTestSupport.h"
 
-#include "editing/KVClipData.h"
+#include "docmodel/KVClipData.h"
 #include "tables/PastedTableLayout.h"
 
 namespace {

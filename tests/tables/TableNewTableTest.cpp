@@ -2,12 +2,13 @@
 // what each makes, and that undo gives the saved file back byte for byte.
 #include "tests/tables/TableCommandTestSupport.h"
 
-#include "app/KVAppEnv.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVDBrush.h"
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVDBrush.h"
 #include "docmodel/KVTextPos.h"
 #include "drawing/KVDrawObj.h"
 #include "objedit/ObjectEditing.h"

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-#include "app/KVAppEnv.h"
+#include "docmodel/KVAppEnv.h"
 #include "docmodel/KVDrawContext.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiQt.h"

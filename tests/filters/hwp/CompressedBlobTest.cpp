@@ -1,4 +1,4 @@
-#include "filters/hwp/CompressedBlob.h"
+#include "docmodel/CompressedBlob.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

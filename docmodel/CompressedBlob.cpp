@@ -1,4 +1,4 @@
-#include "filters/hwp/CompressedBlob.h"
+#include "docmodel/CompressedBlob.h"
 
 #include <zlib.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "filters/hwp/GzipImage.h"
+#include "docmodel/InflateLimit.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CString.h"
 #include "platform/base/DebugPrint.h"

@@ -114,7 +114,7 @@ public:
     TCHAR latinFace[kFaceUnits] = {};
 };
 
-// The settings object held by the environment record (app/KVSystemEnv.h): the application's
+// The settings object held by the environment record (docmodel/KVSystemEnv.h): the application's
 // initialisation hands it over (tests install their own). Null until then: new documents keep
 // their built-in defaults.
 KVAppEnv* GetAppEnv();

@@ -1,11 +1,10 @@
-#include "app/KVSystemEnv.h"
+#include "docmodel/KVSystemEnv.h"
 
-#include "app/KVAppEnv.h"
-#include "editing/KVClipData.h"
-#include "filters/hwp/CompressedBlob.h"
+#include "docmodel/CompressedBlob.h"
+#include "docmodel/KVAppEnv.h"
+#include "docmodel/KVClipData.h"
 #include "platform/base/CodePage.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/ui/CWnd.h"
 #include "platform/ui/Clipboard.h"
 
 KVSystemEnv g_systemEnv;
@@ -13,9 +12,6 @@ KVClipData* g_heldClipData = nullptr;
 WORD g_privateClipboardFormat = 0;
 
 namespace {
-WNDPROC g_previousClipboardProc = nullptr;
-HWND g_clipboardWindow = nullptr;
-
 // The handset platform the program stands in for: Windows CE 5.01, build 0, not of the NT family.
 constexpr DWORD kMajor = 5;
 constexpr DWORD kMinor = 1;
@@ -70,41 +66,6 @@ void RegisterPrivateClipboardFormat()
 {
     if (g_privateClipboardFormat == 0)
         g_privateClipboardFormat = static_cast<WORD>(RegisterClipboardFormatW(u"Melvar Orbita format"));
-}
-
-void InstallClipboardRenderProc(HWND wnd)
-{
-    if (g_previousClipboardProc || !wnd)
-        return;
-    g_clipboardWindow = wnd;
-    g_previousClipboardProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongW(wnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&ClipboardRenderWndProc)));
-}
-
-LRESULT ClipboardRenderWndProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    WNDPROC previous = g_previousClipboardProc ? g_previousClipboardProc : &AfxWndProc;
-    switch (message) {
-    case WM_DESTROY:
-        SetWindowLongW(wnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-        g_previousClipboardProc = nullptr;
-        g_clipboardWindow = nullptr;
-        break;
-    case WM_RENDERFORMAT:
-        if (!g_heldClipData)
-            break;
-        // The copy announces the private format, the two text formats and, for copied
-        // objects, their picture.
-        RenderClipDataFormat(g_heldClipData, LOWORD(wParam), g_privateClipboardFormat);
-        return 0;
-    case WM_DESTROYCLIPBOARD:
-        delete g_heldClipData;
-        g_heldClipData = nullptr;
-        break;
-    default:
-        break;
-    }
-    return CallWindowProcW(previous, wnd, message, wParam, lParam);
 }
 
 DWORD GetPackedOsVersion()

@@ -1,4 +1,4 @@
-#include "app/KVAppEnv.h"
+#include "docmodel/KVAppEnv.h"
 
 #include <algorithm>
 #include <cstring>

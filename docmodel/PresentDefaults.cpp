@@ -1,4 +1,4 @@
-#include "app/PresentDefaults.h"
+#include "docmodel/PresentDefaults.h"
 
 present_defaults::Values::Values() : m_section(GetAppProfile().ReadSection(kSection)) {}
 

@@ -1,9 +1,9 @@
-#include "app/CPresentPage.h"
+#include "docmodel/CPresentPage.h"
 
 #include <string>
 
-#include "app/PresentDefaults.h"
 #include "docmodel/KVRecordScope.h"
+#include "docmodel/PresentDefaults.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"
 

@@ -1,7 +1,8 @@
 #pragma once
-// What the model asks of the application shell about the screen and the user's settings.
-#include "app/KVAppEnv.h"
-#include "app/KVSystemEnv.h"
+// What the model reads of the environment record and the settings object about the screen and
+// the user's settings.
+#include "docmodel/KVAppEnv.h"
+#include "docmodel/KVSystemEnv.h"
 #include "platform/base/Types.h"
 
 // The screen's resolution from the environment record; 96 dots per inch before the record has

@@ -1,9 +1,9 @@
-#include "app/CPresentObj.h"
+#include "docmodel/CPresentObj.h"
 
 #include <string>
 
-#include "app/PresentDefaults.h"
 #include "docmodel/KVRecordScope.h"
+#include "docmodel/PresentDefaults.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"

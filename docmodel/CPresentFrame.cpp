@@ -1,7 +1,7 @@
-#include "app/CPresentFrame.h"
+#include "docmodel/CPresentFrame.h"
 
-#include "app/PresentDefaults.h"
 #include "docmodel/KVRecordScope.h"
+#include "docmodel/PresentDefaults.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"
 

@@ -1,15 +1,15 @@
 #pragma once
 // The one process-wide record of the word processor's environment: the screen's device context
 // and resolution, the platform kind, the settings object and the objects that live as long as
-// the program. Beside it: the clip data offered on the system clipboard, the private clipboard
-// format and the window procedure that renders clipboard formats on demand.
+// the program. Beside it: the clip data offered on the system clipboard and the private
+// clipboard format (the window procedure that renders the formats is editing's,
+// editing/ClipboardRender.h).
 #include <memory>
 
 #include "docmodel/KVBorderLineInfo.h"
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
 #include "platform/gdi/CDC.h"
-#include "platform/ui/Messages.h"
 
 class KVAppEnv;
 class KVClipData;
@@ -58,9 +58,6 @@ extern WORD g_privateClipboardFormat;
 
 // Registers "Melvar Orbita format" once; a failed registration is tried again at the next call.
 void RegisterPrivateClipboardFormat();
-// Installs the render procedure on the window that offers the clipboard data (once).
-void InstallClipboardRenderProc(HWND wnd);
-LRESULT ClipboardRenderWndProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The platform version word: major in bits 0-7, minor in 8-15, build in 16-30, bit 31 when
 // the platform is not of the NT family.
