@@ -8,6 +8,7 @@
 #include "app/CMainFrame.h"
 #include "app/FileOpenDialog.h"
 #include "app/KVDocTemplate.h"
+#include "app/LayerServices.h"
 #include "app/LaterPages.h"
 #include "app/ShellServices.h"
 #include "app/SingleInstance.h"
@@ -194,6 +195,8 @@ void GetModulePath(HINSTANCE module, CString& path)
 
 BOOL CKivApp::InitInstance()
 {
+    // The lower folders' hooks into the shell and the folders above them, before any document.
+    InstallLayerServices();
     CString title;
     title.LoadString(kAppTitleId);
     std::fill(std::begin(g_startupPath), std::end(g_startupPath), WCHAR{0});

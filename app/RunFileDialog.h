@@ -2,12 +2,11 @@
 // The save dialog as the document's save routine calls it.
 #include <functional>
 
+#include "docmodel/KVDocPrompts.h"
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
 class CWinApp;
-
-inline constexpr int kFileDialogSave = 8;
 
 // Runs the save dialog for a proposed path; TRUE when the user confirmed, with the chosen path
 // in path and its format code (the document type codes) in formatCode; FALSE on Cancel, path

@@ -7,7 +7,6 @@
 #include <functional>
 #include <string>
 
-#include "dialogs/CAskSaveDlg.h"
 #include "docmodel/CLabel.h"
 #include "docmodel/CPresentObj.h"
 #include "docmodel/DocFileLayout.h"
@@ -23,6 +22,7 @@
 #include "docmodel/KVClipData.h"
 #include "docmodel/KVCompressedStream.h"
 #include "docmodel/KVDocPassword.h"
+#include "docmodel/KVDocPrompts.h"
 #include "docmodel/KVDrawLine.h"
 #include "docmodel/KVFieldArray.h"
 #include "docmodel/KVFontArray.h"
@@ -939,7 +939,7 @@ BOOL CKivDoc::SaveModified()
         name = fileName;
     if (name.IsEmpty())
         name.LoadString(document_ids::kUntitled);
-    switch (AskToSaveChanges(AfxFormatString1(document_ids::kAskToSave, name))) {
+    switch (AskSaveChanges(AfxFormatString1(document_ids::kAskToSave, name))) {
     case IDYES:
         return DoFileSave();
     case IDNO:

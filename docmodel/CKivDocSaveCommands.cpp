@@ -1,9 +1,9 @@
 // The Save and Save As commands and the framework's DoSave: which name and format a save takes.
 #include <string>
 
-#include "app/RunFileDialog.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
+#include "docmodel/KVDocPrompts.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
@@ -128,7 +128,7 @@ BOOL CKivDoc::AskSaveTarget(BOOL replace, CString& target)
         target = ProposeSaveName();
     int format = m_docType;
     int outFlag = 0;
-    if (!RunFileDialog(nullptr, kFileDialogSave, target, &format, &outFlag, nullptr))
+    if (!ChooseSaveFile(nullptr, kFileDialogSave, target, &format, &outFlag, nullptr))
         return FALSE;
     if (IsOlderVersion(format) &&
         MessageBoxById(kIdOlderVersionLosesData, 0, MB_YESNO | MB_ICONQUESTION) != IDYES)

@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "app/PasswordEntryDialog.h"
+#include "docmodel/KVDocPrompts.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ui/MessageBox.h"
@@ -115,7 +115,7 @@ void KVPasswordDlg::SetTexts(const CString& caption, const CString& prompt)
 
 BOOL KVPasswordDlg::GetEntry(CString& entry)
 {
-    return RunPasswordEntry(m_caption, m_prompt, m_maxLength, entry);
+    return AskDocPassword(m_caption, m_prompt, m_maxLength, entry);
 }
 
 int KVPasswordDlg::DoModal()

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "dialogs/CDlgProgressive.h"
+#include "docmodel/KVDocPrompts.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVRecordScope.h"
@@ -278,16 +278,15 @@ void KVPageArray::Serialize(CArchive& ar)
     std::unique_ptr<KVNamedStreams> laterStreams = std::move(m_laterStreams);
     const DWORD readAtOnce = static_cast<DWORD>(m_readAtOnce);
     m_readAtOnce = 0;
-    std::unique_ptr<CDlgProgressive> progress;
+    std::unique_ptr<KVProgressPrompt> progress;
     if (m_prefix.IsEmpty() && m_showProgress) {
-        progress = std::make_unique<CDlgProgressive>();
-        progress->Create();
-        progress->ShowWindow(1);
+        progress = BeginProgress();
+        m_progress = progress.get();
+    }
+    if (progress) {
         CString first;
         first.Format(u"파일을 읽는 중 %d%%", 0);
         progress->SetProgress(first, 0);
-        progress->UpdateWindow();
-        m_progress = progress.get();
     }
     // A missing or unreadable page stream becomes a blank page, so that the pages after it keep
     // their places and the next save writes them all; the user is told once. A count larger
@@ -321,15 +320,14 @@ void KVPageArray::Serialize(CArchive& ar)
             const int index = static_cast<int>(i);
             progress->SetProgress(LoadProgressText(index, static_cast<int>(count)),
                                   static_cast<int>(int64_t{100} * (i + 1) / count));
-            progress->UpdateWindow();
         }
         if (!ReadPage(i, m_streams, present, highest, told))
             break;
     }
     if (m_pages.empty())
         m_pages.push_back(new KVPage(this));
-    if (progress) {
-        progress->DestroyWindow();
+    if (m_prefix.IsEmpty() && m_showProgress) {
+        progress.reset();
         m_progress = nullptr;
         m_showProgress = 0;
     }

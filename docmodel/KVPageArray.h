@@ -10,7 +10,7 @@
 #include "platform/base/Types.h"
 
 class CArchive;
-class CDlgProgressive;
+class KVProgressPrompt;
 class CKivDoc;
 class KVContents;
 class KVPage;
@@ -93,7 +93,7 @@ public:
     BOOL TakePaperSizesChanged();
 
     CString m_prefix;  // "" body, "Master", "Web"
-    CDlgProgressive* m_progress = nullptr;
+    KVProgressPrompt* m_progress = nullptr;
     BYTE m_showProgress = 1;
     CKivDoc* m_document = nullptr;
     KVContents* m_contents = nullptr;

@@ -1,0 +1,8 @@
+#include "app/LayerServices.h"
+
+#include "app/ShellPrompts.h"
+
+void InstallLayerServices()
+{
+    InstallDocPrompts();
+}
