@@ -8,7 +8,6 @@
 #include "app/CMainFrame.h"
 #include "app/FileOpenDialog.h"
 #include "app/KVDocTemplate.h"
-#include "app/LayerServices.h"
 #include "app/LaterPages.h"
 #include "app/ShellServices.h"
 #include "app/SingleInstance.h"
@@ -196,7 +195,7 @@ void GetModulePath(HINSTANCE module, CString& path)
 BOOL CKivApp::InitInstance()
 {
     // The lower folders' hooks into the shell and the folders above them, before any document.
-    InstallLayerServices();
+    InstallShellServices();
     CString title;
     title.LoadString(kAppTitleId);
     std::fill(std::begin(g_startupPath), std::end(g_startupPath), WCHAR{0});
@@ -214,7 +213,6 @@ BOOL CKivApp::InitInstance()
         DeleteStaleTempFiles(temp);
     g_firstPaint = 1;
     RegisterControlClasses();
-    InstallShellServices();
     InitFontTables();
 
     auto* settings = new (std::nothrow) KVAppEnv;

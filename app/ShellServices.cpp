@@ -3,6 +3,7 @@
 #include "app/CMainFrame.h"
 #include "app/FileOpenDialog.h"
 #include "app/KVDocTemplate.h"
+#include "app/ShellPrompts.h"
 #include "dialogs/CAskSaveDlg.h"
 #include "editing/EditingUndoHandlers.h"
 #include "imaging/PictureFileDialog.h"
@@ -12,6 +13,7 @@
 
 void InstallShellServices()
 {
+    InstallDocPrompts();
     SavePromptFrame().mainFrame = []() -> CWnd* {
         return dynamic_cast<CMainFrame*>(AfxGetMainWnd());
     };

@@ -1,5 +1,8 @@
 #pragma once
-// Fills the hooks through which the layers below the shell reach its windows: the save prompt's
-// main window and command bar, the picture file dialog, and the active view the JPEG reader
-// asks about; and the undo handlers of the edits editing owns. Called once at start-up.
+// What the layers below the shell ask of it is filled here, once, as the program starts (before
+// the first document): the document's prompts (password, save dialog, save changes, load
+// progress), the save prompt's main window and command bar, the picture file dialog, the active
+// view the JPEG reader asks about, and the undo handlers of the edits editing owns. Each folder
+// that fills a lower folder's hooks has an Install function, called from here. Tests that need
+// the hooks call this too.
 void InstallShellServices();

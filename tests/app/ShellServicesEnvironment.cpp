@@ -2,15 +2,15 @@
 // services as in the program: everything the program installs at start-up is installed first.
 #include <gtest/gtest.h>
 
-#include "app/LayerServices.h"
+#include "app/ShellServices.h"
 
 namespace {
 
-class LayerServicesEnvironment : public ::testing::Environment {
+class ShellServicesEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { InstallLayerServices(); }
+    void SetUp() override { InstallShellServices(); }
 };
 
-const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new LayerServicesEnvironment);
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ShellServicesEnvironment);
 
 }  // namespace

@@ -1,8 +1,0 @@
-#include "app/LayerServices.h"
-
-#include "app/ShellPrompts.h"
-
-void InstallLayerServices()
-{
-    InstallDocPrompts();
-}
