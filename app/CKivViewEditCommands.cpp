@@ -19,6 +19,7 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVSystemEnv.h"
 #include "docmodel/KVTextPosInfo.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/LineHolder.h"
 #include "docmodel/ProcessFlags.h"
 #include "docmodel/TextFlow.h"
@@ -35,7 +36,6 @@
 #include "tables/CTable.h"
 #include "tables/KVTableEditor.h"
 #include "tables/PastedTableLayout.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoPasteBlock.h"
 #include "undo/KVUndoTextRecords.h"
 

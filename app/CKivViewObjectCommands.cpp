@@ -24,7 +24,7 @@
 #include "undo/KVUndoFramePlacement.h"
 #include "undo/KVUndoFrameRecords.h"
 #include "undo/KVUndoLineStyle.h"
-#include "undo/KVUndoManager.h"
+#include "docmodel/KVUndoManager.h"
 #include "undo/KVUndoShapeRecords.h"
 #include "undo/KVUndoTreatAsChar.h"
 #include "undo/ObjectsInText.h"

@@ -11,13 +11,13 @@
 #include "docmodel/KVGrapAtt.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVTemplate.h"
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/MessageBox.h"
 #include "tables/KVTableEditor.h"
 #include "undo/KVUndoFrameRecords.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 bool ReadOnly(const CKivDoc* doc) { return !doc || (doc->m_flags & kivdoc_flags::kReadOnly) != 0; }

@@ -20,6 +20,7 @@
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVSystemEnv.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/MessageBoxes.h"
 #include "editing/PageClip.h"
 #include "editing/PageOperations.h"
@@ -27,7 +28,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/MessageBox.h"
 #include "tables/KVPageNavigation.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 

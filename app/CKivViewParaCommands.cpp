@@ -10,11 +10,11 @@
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/ProcessFlags.h"
 #include "platform/base/MulDiv.h"
 #include "platform/ui/MessageBox.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoTextRecords.h"
 #include "undo/KVUndoVerticalWriting.h"
 

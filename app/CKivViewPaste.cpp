@@ -20,6 +20,7 @@
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextPosInfo.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/LineHolder.h"
 #include "docmodel/ProcessFlags.h"
 #include "editing/TextFrameCreation.h"
@@ -30,7 +31,6 @@
 #include "tables/PastedTableLayout.h"
 #include "tables/TableParts.h"
 #include "undo/KVUndoFrameRecords.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoPasteBlock.h"
 #include "undo/KVUndoTextRecords.h"
 

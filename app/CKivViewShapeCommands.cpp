@@ -8,6 +8,7 @@
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "drawing/KVDrawObj.h"
 #include "imaging/KVImgObj.h"
 #include "layout/KVSelectionMarks.h"
@@ -15,7 +16,6 @@
 #include "objedit/ObjectEditing.h"
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/WindowDC.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoShapeRecords.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/ProcessFlags.h"
 #include "docmodel/TextFlow.h"
 #include "editing/TypingNumbering.h"
 #include "tables/KVPageNavigation.h"
 #include "tables/KVTableEditor.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 constexpr SHORT kSelectTool = 0;

@@ -8,9 +8,9 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/ProcessFlags.h"
 #include "platform/ui/MessageBox.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 constexpr UINT kSectionsCommand = 4239;

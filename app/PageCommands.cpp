@@ -13,6 +13,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/TextFlow.h"
 #include "drawing/KVDrawObj.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/WaitCursor.h"
 #include "tables/KVPageNavigation.h"
 #include "undo/KVUndoHeaderFooter.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoPageRange.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
+#include "docmodel/KVUndoManager.h"
 #include "platform/ui/Messages.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 using bench_program::kParagraphs;

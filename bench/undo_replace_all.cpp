@@ -35,7 +35,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Messages.h"
 #include "tests/app/AppDocument.h"
-#include "undo/KVUndoManager.h"
+#include "docmodel/KVUndoManager.h"
 
 namespace {
 constexpr UINT kUndoCommand = 57643;

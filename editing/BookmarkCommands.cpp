@@ -13,9 +13,9 @@
 #include "docmodel/KVTextPos.h"
 #include "docmodel/KVTextRange.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/KVViewPort.h"
 #include "docmodel/TextFlow.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextPos.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/KVViewPort.h"
 #include "docmodel/ProcessFlags.h"
 #include "docmodel/TextFlow.h"
@@ -28,7 +29,6 @@
 #include "tables/KVPageNavigation.h"
 #include "tables/KVPointerHitTest.h"
 #include "tables/KVTableEditorServices.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 using caret_support::DocOf;

@@ -15,6 +15,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/LineNodes.h"
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/ProcessFlags.h"
@@ -30,7 +31,6 @@
 #include "tables/CTableRow.h"
 #include "tables/KVTableEditor.h"
 #include "tables/TableParts.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoTextRecords.h"
 
 namespace {

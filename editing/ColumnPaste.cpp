@@ -12,8 +12,8 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTextPosInfo.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/LineHolder.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoPasteBlock.h"
 
 namespace {

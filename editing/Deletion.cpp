@@ -11,6 +11,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/KVViewPort.h"
 #include "docmodel/LayoutSettings.h"
 #include "docmodel/LiveLines.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/MessageBox.h"
 #include "tables/CTableCell.h"
 #include "tables/TableParts.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoTextRecords.h"
 
 namespace {

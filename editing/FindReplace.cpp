@@ -14,6 +14,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextPosInfo.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/KVViewPort.h"
 #include "docmodel/LineHolder.h"
 #include "docmodel/TextFlow.h"
@@ -23,7 +24,6 @@
 #include "layout/TextRunPainting.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/WaitCursor.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 constexpr const char16_t* kSearchSection = u"SearchStr";

@@ -13,13 +13,13 @@
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextPos.h"
 #include "docmodel/KVTextPosInfo.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/LineHolder.h"
 #include "docmodel/TextFlow.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/DynamicLibrary.h"
 #include "platform/ideodic/Ideodic.h"
 #include "platform/ui/MessageBox.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 constexpr int kCandidates = 12;

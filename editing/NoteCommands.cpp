@@ -18,6 +18,7 @@
 #include "docmodel/KVTextPos.h"
 #include "docmodel/KVTextPosInfo.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/TextFlow.h"
 #include "editing/NoteUndoRecord.h"
 #include "layout/NoteAreas.h"
@@ -25,7 +26,6 @@
 #include "layout/NoteStyles.h"
 #include "platform/base/CString.h"
 #include "platform/ui/Controls.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 

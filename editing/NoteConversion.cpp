@@ -14,13 +14,13 @@
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVStyleAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/TextFlow.h"
 #include "layout/NoteAreas.h"
 #include "layout/NoteNumbering.h"
 #include "layout/NoteStyles.h"
 #include "platform/base/CString.h"
 #include "platform/ui/WaitCursor.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 

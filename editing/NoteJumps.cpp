@@ -13,12 +13,12 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTextPos.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/LineNodes.h"
 #include "docmodel/TextFlow.h"
 #include "layout/KVTextHitTest.h"
 #include "layout/NoteNumbering.h"
 #include "tables/KVTextFrameAtPoint.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 

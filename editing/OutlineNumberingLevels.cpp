@@ -11,10 +11,10 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVParaAttArray.h"
+#include "docmodel/KVUndoManager.h"
 #include "editing/OutlineNumbering.h"
 #include "editing/OutlineNumberingSupport.h"
 #include "platform/ui/Controls.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoMarkOutline.h"
 
 namespace {

@@ -24,6 +24,7 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSystemEnv.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/KVUndoManager.h"
 #include "editing/Cloning.h"
 #include "editing/PageOperations.h"
 #include "imaging/KVImgStack.h"
@@ -34,7 +35,6 @@
 #include "tables/KVTableEditor.h"
 #include "tables/TableParts.h"
 #include "undo/AttrTableTail.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoPageRange.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/LineNodes.h"
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/ProcessFlags.h"
@@ -24,7 +25,6 @@
 #include "tables/CellSelectionTargets.h"
 #include "tables/CTableCell.h"
 #include "tables/KVTableEditor.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoTextRecords.h"
 
 namespace {

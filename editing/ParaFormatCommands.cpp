@@ -17,13 +17,13 @@
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/ProcessFlags.h"
 #include "docmodel/TextFlow.h"
 #include "editing/BlockWalk.h"
 #include "editing/ParaAttChanges.h"
 #include "platform/ui/Controls.h"
 #include "tables/CellSelectionTargets.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoTextRecords.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "docmodel/KVStyleAtt.h"
 #include "docmodel/KVStyleAttArray.h"
 #include "docmodel/KVTextRange.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/MessageBoxes.h"
 #include "tables/CellSelectionTargets.h"
 #include "tables/CTable.h"
@@ -17,7 +18,6 @@
 #include "tables/CTableRow.h"
 #include "tables/KVTableEditor.h"
 #include "tables/TableParts.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 constexpr int kNothingToStyle = 1056;

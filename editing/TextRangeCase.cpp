@@ -10,13 +10,13 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVTextAtt.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/LiveLines.h"
 #include "docmodel/ProcessFlags.h"
 #include "docmodel/TextFlow.h"
 #include "editing/WordBreak.h"
 #include "platform/base/WideCase.h"
 #include "undo/CaseChangeUndoRecord.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 // Full-width Latin letters keep their width: the two alphabets are 32 apart, as in ASCII.

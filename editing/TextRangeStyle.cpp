@@ -17,6 +17,7 @@
 #include "docmodel/KVStyleAttArray.h"
 #include "docmodel/KVTextPosInfo.h"
 #include "docmodel/KVTextRange.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/LineHolder.h"
 #include "docmodel/ProcessFlags.h"
 #include "docmodel/TextFlow.h"
@@ -24,7 +25,6 @@
 #include "editing/OutlineNumbering.h"
 #include "editing/StyleBullets.h"
 #include "tables/KVTableEditor.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoTextRecords.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVUndoManager.h"
 #include "drawing/OutlineShapeOps.h"
 #include "imaging/KVImgItem.h"
 #include "imaging/KVImgObj.h"
@@ -15,7 +16,6 @@
 #include "imaging/pixels/PictureServices.h"
 #include "platform/base/MulDiv.h"
 #include "undo/KVUndoImage.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;

@@ -12,6 +12,7 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVSystemEnv.h"
+#include "docmodel/KVUndoManager.h"
 #include "drawing/KVDrawObj.h"
 #include "layout/DrawingHelpers.h"
 #include "tables/CTableCell.h"
@@ -22,7 +23,6 @@
 #include "tables/TableCommandSupport.h"
 #include "undo/KVUndoCellBorder.h"
 #include "undo/KVUndoLineStyle.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 constexpr SHORT kTablePenMode = 12;

@@ -9,6 +9,7 @@
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/KVViewPort.h"
 #include "drawing/KVTemplate.h"
 #include "objedit/KVPointEditing.h"
@@ -19,7 +20,6 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "tables/KVPageNavigation.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoShapeRecords.h"
 
 namespace {

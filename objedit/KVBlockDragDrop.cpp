@@ -17,6 +17,7 @@
 #include "docmodel/KVTextPos.h"
 #include "docmodel/KVTextPosInfo.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/KVViewArea.h"
 #include "docmodel/KVViewPort.h"
 #include "docmodel/LineHolder.h"
@@ -29,7 +30,6 @@
 #include "tables/KVPageNavigation.h"
 #include "tables/KVPointerHitTest.h"
 #include "undo/KVUndoDrop.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 constexpr UINT kTextCursor = 294;

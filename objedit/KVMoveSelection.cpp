@@ -13,6 +13,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/KVViewArea.h"
 #include "docmodel/KVViewPort.h"
 #include "drawing/DrawFrameSupport.h"
@@ -37,7 +38,6 @@
 #include "tables/KVPointerHitTest.h"
 #include "undo/KVUndoFramePlacement.h"
 #include "undo/KVUndoFrameRecords.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 constexpr UINT kMoveUndo = 8293;

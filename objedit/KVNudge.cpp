@@ -7,13 +7,13 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/KVViewPort.h"
 #include "docmodel/ProcessFlags.h"
 #include "objedit/KVMoveSelection.h"
 #include "objedit/ObjectEditing.h"
 #include "tables/KVPointerHitTest.h"
 #include "undo/KVUndoFramePlacement.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 constexpr UINT kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kDelete = 46;

@@ -9,6 +9,7 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/KVViewPort.h"
 #include "drawing/DrawFrameSupport.h"
 #include "drawing/KVDrawObj.h"
@@ -22,7 +23,6 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "tables/KVPageNavigation.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoPointEdit.h"
 
 namespace {

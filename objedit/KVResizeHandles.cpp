@@ -13,6 +13,7 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/KVViewPort.h"
 #include "drawing/KVDrawObj.h"
 #include "layout/DrawingHelpers.h"
@@ -29,7 +30,6 @@
 #include "tables/KVPageNavigation.h"
 #include "tables/TableSplit.h"
 #include "undo/KVUndoFramePlacement.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 constexpr UINT kResizeUndo = 8294;

@@ -29,7 +29,7 @@
 #include "tables/KVPointerHitTest.h"
 #include "tables/TableParts.h"
 #include "tables/TableSplit.h"
-#include "undo/KVUndoManager.h"
+#include "docmodel/KVUndoManager.h"
 
 namespace {
 constexpr LONG kFindEverywhere = 0x31F0300;

@@ -13,6 +13,7 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/KVViewPort.h"
 #include "drawing/DrawFrameSupport.h"
 #include "drawing/KVTemplate.h"
@@ -26,7 +27,6 @@
 #include "tables/KVPageNavigation.h"
 #include "tables/KVPointerHitTest.h"
 #include "undo/KVUndoFrameRecords.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 constexpr UINT kNewFrameUndo = 8493;

@@ -7,10 +7,10 @@
 #include "docmodel/KVFramePropsInfo.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "drawing/KVTemplate.h"
 #include "platform/ui/MessageBox.h"
 #include "undo/KVUndoFrameRecords.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 constexpr BYTE kAutoHeight = 0x10;

@@ -15,10 +15,10 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextPos.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/ProcessFlags.h"
 #include "undo/KVConnectorGlue.h"
 #include "undo/KVUndoFrameRecords.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoObjectInText.h"
 #include "undo/ObjectsInText.h"
 

@@ -16,6 +16,7 @@
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextPos.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/KVViewPort.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
@@ -23,7 +24,6 @@
 #include "imaging/codecs/KVGifAnimation.h"
 #include "platform/base/LocalHeap.h"
 #include "undo/KVUndoFrameRecords.h"
-#include "undo/KVUndoManager.h"
 #include "undo/ObjectsInText.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/KVViewPort.h"
 #include "docmodel/ProcessFlags.h"
 #include "drawing/KVDrawObj.h"
 #include "objedit/KVObjectCreation.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoObjectInText.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/ProcessFlags.h"
 #include "docmodel/TextFlow.h"
 #include "objedit/TextInsertion.h"
 #include "platform/ui/MessageBox.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoTextRecords.h"
 
 namespace {

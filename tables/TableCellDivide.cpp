@@ -13,6 +13,7 @@
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
@@ -20,7 +21,6 @@
 #include "tables/KVTableEditorServices.h"
 #include "tables/TableCommandChoosers.h"
 #include "tables/TableCommandSupport.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 constexpr LONG kNarrowestColumn = 120;

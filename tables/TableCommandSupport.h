@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "docmodel/KVUndoManager.h"
 #include "platform/base/Types.h"
-#include "undo/KVUndoManager.h"
 
 class CKivDoc;
 class CTable;

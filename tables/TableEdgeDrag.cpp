@@ -17,6 +17,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "platform/gdi/CDC.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
@@ -27,7 +28,6 @@
 #include "tables/KVTablePointer.h"
 #include "tables/TableCommandSupport.h"
 #include "tables/TableParts.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoTableSize.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/KVViewPort.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
@@ -17,7 +18,6 @@
 #include "tables/KVTableEditor.h"
 #include "tables/KVTableEditorQueries.h"
 #include "tables/TableCommandSupport.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoTableCells.h"
 
 using namespace table_commands;

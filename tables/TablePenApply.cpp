@@ -11,6 +11,7 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSystemEnv.h"
+#include "docmodel/KVUndoManager.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
@@ -18,7 +19,6 @@
 #include "tables/KVTableEditorServices.h"
 #include "tables/TableCommandSupport.h"
 #include "tables/TablePenStroke.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoTablePen.h"
 
 using namespace pen_stroke;

@@ -14,6 +14,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/KVViewPort.h"
 #include "drawing/EditTools.h"
 #include "drawing/ObjectEditing.h"
@@ -30,7 +31,6 @@
 #include "tables/TableParts.h"
 #include "tables/TablePenStroke.h"
 #include "undo/KVUndoFrameRecords.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 constexpr COLORREF kEdgePenColour = 0x72B7C2;

@@ -9,6 +9,7 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
@@ -18,7 +19,6 @@
 #include "tables/TableCommandSupport.h"
 #include "tables/TableParts.h"
 #include "undo/KVUndoFrameRecords.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoTableCells.h"
 #include "undo/KVUndoTextRecords.h"
 

@@ -6,6 +6,7 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
@@ -14,7 +15,6 @@
 #include "tables/KVTableEditorServices.h"
 #include "tables/TableCommandChoosers.h"
 #include "tables/TableCommandSupport.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoTableSize.h"
 
 using namespace table_commands;

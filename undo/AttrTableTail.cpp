@@ -7,7 +7,7 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
-#include "undo/KVUndoManager.h"
+#include "docmodel/KVUndoManager.h"
 
 namespace {
 // Whether any line (paragraph attributes) or node (character attributes) uses an index from

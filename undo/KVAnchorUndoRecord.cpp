@@ -10,7 +10,7 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVObjectLookup.h"
 #include "docmodel/KVTextPos.h"
-#include "undo/KVUndoManager.h"
+#include "docmodel/KVUndoManager.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTextPos.h"
+#include "docmodel/KVUndoManager.h"
 #include "drawing/EditTools.h"
 #include "drawing/ObjectEditing.h"
 #include "tables/CTable.h"
@@ -21,7 +22,6 @@
 #include "tables/TableParts.h"
 #include "undo/AttrTableTail.h"
 #include "undo/FrameRecordSupport.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 // Whether the frame is one of the table's cells; the frame is not looked into, since a caret

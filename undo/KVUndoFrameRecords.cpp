@@ -16,6 +16,7 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextPos.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/LineNodes.h"
 #include "editing/Cloning.h"
 #include "tables/CTable.h"
@@ -24,7 +25,6 @@
 #include "undo/AttrTableTail.h"
 #include "undo/FrameRecordSupport.h"
 #include "undo/KVUndoDrawnTable.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoNewConnector.h"
 #include "undo/ObjectsInText.h"
 

@@ -6,9 +6,9 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTextPos.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/ParagraphMarks.h"
 #include "docmodel/TextFlow.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 KVFrame* HolderOfLine(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }

@@ -26,7 +26,7 @@
 #include "undo/AttrTableTail.h"
 #include "undo/FrameRecordSupport.h"
 #include "undo/GroupReplayLayout.h"
-#include "undo/KVUndoManager.h"
+#include "docmodel/KVUndoManager.h"
 
 namespace {
 KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }

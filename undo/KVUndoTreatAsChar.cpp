@@ -14,12 +14,12 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextPos.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/LineHolder.h"
 #include "docmodel/TextFlow.h"
 #include "tables/KVFrameMove.h"
 #include "undo/AttrTableTail.h"
 #include "undo/FrameRecordSupport.h"
-#include "undo/KVUndoManager.h"
 
 using namespace frame_records;
 

@@ -7,10 +7,10 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "platform/base/Geometry.h"
 #include "platform/ui/Controls.h"
 #include "undo/KVUndoFramePlacement.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 constexpr BYTE kBehindText = 0x02;

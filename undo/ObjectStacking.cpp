@@ -7,8 +7,8 @@
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "undo/KVUndoFramePlacement.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 constexpr BYTE kBehindText = 0x02;

@@ -19,10 +19,10 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextPos.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/TextFlow.h"
 #include "platform/ui/MessageBox.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 constexpr BYTE kCaptionBits = 0x0C;

@@ -35,7 +35,7 @@
 #include "tests/RealDataFolder.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/editing/FootnoteAnchors.h"
-#include "undo/KVUndoManager.h"
+#include "docmodel/KVUndoManager.h"
 
 namespace {
 using namespace app_test;

@@ -13,12 +13,12 @@
 #include "dialogs/FindReplaceDialog.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVSystemEnv.h"
+#include "docmodel/KVUndoManager.h"
 #include "editing/KVFindReplace.h"
 #include "tables/KVPageNavigation.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/editing/StreamsSupport.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 using namespace app_test;

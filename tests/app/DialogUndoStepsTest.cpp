@@ -35,6 +35,7 @@
 #include "docmodel/KVStyleAttArray.h"
 #include "docmodel/KVSystemEnv.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/KVUndoManager.h"
 #include "drawing/KVDrawObj.h"
 #include "editing/PageClip.h"
 #include "platform/base/CArchive.h"
@@ -48,7 +49,6 @@
 #include "tests/editing/AttrTablesCut.h"
 #include "tests/editing/StreamsSupport.h"
 #include "tests/tables/TableCommandTestSupport.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 using namespace app_test;

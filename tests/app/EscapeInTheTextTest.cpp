@@ -2,8 +2,8 @@
 // as a key, and the text must not take it.
 #include <gtest/gtest.h>
 
+#include "docmodel/KVUndoManager.h"
 #include "tests/app/ProgramFixture.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 using namespace app_test;

@@ -10,10 +10,10 @@
 #include "dialogs/CKivNumEdit.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVUndoManager.h"
 #include "editing/CharAttrChange.h"
 #include "platform/ui/Controls.h"
 #include "tests/app/ProgramFixture.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 using namespace app_test;

@@ -26,7 +26,7 @@
 #include "tables/KVPointerHitTest.h"
 #include "tests/app/FileDialogTestSupport.h"
 #include "tests/app/ProgramFixture.h"
-#include "undo/KVUndoManager.h"
+#include "docmodel/KVUndoManager.h"
 #include "undo/KVUndoShapeRecords.h"
 
 namespace {

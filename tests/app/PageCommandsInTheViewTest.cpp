@@ -8,9 +8,9 @@
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVFormInfo.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/KVUndoManager.h"
 #include "tables/KVPageNavigation.h"
 #include "tests/app/ProgramFixture.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 using namespace app_test;

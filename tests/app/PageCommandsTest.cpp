@@ -5,10 +5,10 @@
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/KVUndoManager.h"
 #include "layout/HeaderFooterAreas.h"
 #include "tests/EditingUndoHandlersEnvironment.h"
 #include "tests/layout/LayoutFixture.h"
-#include "undo/KVUndoManager.h"
 
 using layout_test::Layout;
 

@@ -12,6 +12,7 @@
 #include "dialogs/CKivDialog.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "objedit/ObjectEditing.h"
 #include "tables/TableCommandSupport.h"
 #include "tests/app/ProgramFixture.h"
@@ -19,7 +20,6 @@
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/editing/StreamsSupport.h"
 #include "tests/tables/TableCommandTestSupport.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 using namespace app_test;

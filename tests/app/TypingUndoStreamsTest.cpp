@@ -14,11 +14,11 @@
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/TextFlow.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/editing/SameStreams.h"
 #include "tests/editing/StreamsSupport.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 using namespace app_test;

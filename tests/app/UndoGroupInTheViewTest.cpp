@@ -5,11 +5,11 @@
 
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/TextFlow.h"
 #include "editing/KVFindReplace.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/editing/StreamsSupport.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 using namespace app_test;

@@ -13,12 +13,12 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/autoshapes/BlockArrowTestSupport.h"
 #include "tests/drawing/DrawingTestSupport.h"
 #include "tests/platform/storage/StorageTestSupport.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoShapeRecords.h"
 
 using namespace blockarrow_test;

@@ -10,11 +10,11 @@
 
 #include "dialogs/FindReplaceDialog.h"
 #include "docmodel/ActiveDocument.h"
+#include "docmodel/KVUndoManager.h"
 #include "editing/KVFindReplace.h"
 #include "platform/base/Registry.h"
 #include "tests/dialogs/PageDialogTestSupport.h"
 #include "tests/layout/LayoutFixture.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 using namespace page_dialog_test;

@@ -5,9 +5,9 @@
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVTextRange.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/KVUndoManager.h"
 #include "tests/EditingUndoHandlersEnvironment.h"
 #include "tests/layout/LayoutFixture.h"
-#include "undo/KVUndoManager.h"
 
 using layout_test::Layout;
 

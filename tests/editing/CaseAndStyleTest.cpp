@@ -12,8 +12,8 @@
 #include "docmodel/KVStyleAttArray.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextRange.h"
+#include "docmodel/KVUndoManager.h"
 #include "tests/layout/LayoutFixture.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 using layout_test::Layout;

@@ -7,11 +7,11 @@
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVUndoManager.h"
 #include "editing/CharAttrChange.h"
 #include "editing/ParaAttChanges.h"
 #include "platform/ui/Controls.h"
 #include "tests/layout/LayoutFixture.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 using layout_test::Layout;

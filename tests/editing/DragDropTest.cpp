@@ -7,10 +7,10 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/KVUndoManager.h"
 #include "editing/DropMarker.h"
 #include "tests/editing/FootnoteAnchors.h"
 #include "tests/layout/LayoutFixture.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 using layout_test::Layout;

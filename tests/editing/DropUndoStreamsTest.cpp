@@ -13,13 +13,13 @@
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVClipData.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVUndoManager.h"
 #include "editing/CharAttrChange.h"
 #include "editing/DropMarker.h"
 #include "tests/editing/OpenedForEditing.h"
 #include "tests/editing/SameStreams.h"
 #include "tests/editing/StreamsSupport.h"
 #include "tests/layout/LayoutFixture.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -11,10 +11,10 @@
 
 #include "docmodel/ActiveDocument.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVUndoManager.h"
 #include "editing/KVFindReplace.h"
 #include "platform/base/Registry.h"
 #include "tests/layout/LayoutFixture.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 using layout_test::Layout;

@@ -16,13 +16,13 @@
 #include <QTimer>
 
 #include "docmodel/ActiveDocument.h"
+#include "docmodel/KVUndoManager.h"
 #include "editing/HanjaConversion.h"
 #include "platform/base/DynamicLibrary.h"
 #include "platform/ideodic/Ideodic.h"
 #include "platform/ui/CWnd.h"
 #include "tests/layout/LayoutFixture.h"
 #include "undo/HanjaUndoRecord.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 using layout_test::Layout;

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/KVUndoManager.h"
 #include "layout/NoteAreas.h"
 #include "layout/NoteNumbering.h"
 #include "tests/EditingUndoHandlersEnvironment.h"
 #include "tests/layout/LayoutFixture.h"
-#include "undo/KVUndoManager.h"
 
 using layout_test::Layout;
 

@@ -17,7 +17,7 @@
 #include "platform/ui/Controls.h"
 #include "tests/app/FontTableTestSupport.h"
 #include "tests/layout/LayoutFixture.h"
-#include "undo/KVUndoManager.h"
+#include "docmodel/KVUndoManager.h"
 
 namespace {
 using layout_test::Layout;

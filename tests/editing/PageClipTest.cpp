@@ -10,13 +10,13 @@
 #include "docmodel/KVSystemEnv.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/KVUndoManager.h"
 #include "editing/PageClip.h"
 #include "tests/editing/FootnoteAnchors.h"
 #include "tests/editing/PageTestSupport.h"
 #include "tests/EditingUndoHandlersEnvironment.h"
 #include "tests/layout/LayoutFixture.h"
 #include "tests/layout/TableLayoutSupport.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/KVUndoManager.h"
 #include "editing/PageOperations.h"
 #include "imaging/KVImgObj.h"
 #include "tests/editing/PageTestSupport.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoPageRange.h"
 
 namespace {

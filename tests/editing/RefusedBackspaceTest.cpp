@@ -15,7 +15,7 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVCaret.h"
 #include "tests/layout/LayoutFixture.h"
-#include "undo/KVUndoManager.h"
+#include "docmodel/KVUndoManager.h"
 
 using layout_test::Layout;
 

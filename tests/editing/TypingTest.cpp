@@ -6,11 +6,11 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVFrameList.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/ProcessFlags.h"
 #include "editing/KeyStrokes.h"
 #include "platform/ui/Controls.h"
 #include "tests/layout/LayoutFixture.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoTextRecords.h"
 
 namespace {

@@ -11,12 +11,12 @@
 
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVUndoManager.h"
 #include "editing/CharAttrChange.h"
 #include "tests/editing/AttrTablesCut.h"
 #include "tests/editing/OpenedForEditing.h"
 #include "tests/editing/StreamsSupport.h"
 #include "tests/layout/LayoutFixture.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -11,12 +11,12 @@
 
 #include "docmodel/DocStorage.h"
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVUndoManager.h"
 #include "platform/storage/ComRef.h"
 #include "platform/storage/StorageInterfaces.h"
 #include "tests/editing/OpenedForEditing.h"
 #include "tests/editing/StreamsSupport.h"
 #include "tests/layout/LayoutFixture.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoTextRecords.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVRecordInfo.h"
+#include "docmodel/KVUndoManager.h"
 #include "imaging/KVImgStack.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/imaging/PictureFrameSupport.h"
 #include "undo/KVUndoImage.h"
-#include "undo/KVUndoManager.h"
 
 using namespace picframetest;
 

@@ -5,12 +5,12 @@
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/KVUndoManager.h"
 #include "layout/HeaderFooterAreas.h"
 #include "layout/LayoutQueries.h"
 #include "layout/NoteNumbering.h"
 #include "tests/EditingUndoHandlersEnvironment.h"
 #include "tests/layout/LayoutFixture.h"
-#include "undo/KVUndoManager.h"
 
 using layout_test::Layout;
 

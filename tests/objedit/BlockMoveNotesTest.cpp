@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "docmodel/KVClipData.h"
+#include "docmodel/KVUndoManager.h"
 #include "editing/DropMarker.h"
 #include "objedit/KVBlockDragDrop.h"
 #include "tests/editing/FootnoteAnchors.h"
 #include "tests/EditingUndoHandlersEnvironment.h"
 #include "tests/layout/LayoutFixture.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 using layout_test::Layout;

@@ -13,10 +13,10 @@
 #include "docmodel/KVReflowWalker.h"
 #include "docmodel/KVSystemEnv.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/TextFlow.h"
 #include "tables/KVGrapAttMask.h"
 #include "tests/undo/FrameUndoFixture.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 using GraphicAttributes = FrameUndoFixture;

@@ -9,12 +9,12 @@
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVLine.h"
+#include "docmodel/KVUndoManager.h"
 #include "objedit/KVResizeHandles.h"
 #include "objedit/ObjectEditing.h"
 #include "tests/objedit/SplitTableSeamFixture.h"
 #include "tests/undo/FrameUndoFixture.h"
 #include "undo/KVUndoFramePlacement.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 

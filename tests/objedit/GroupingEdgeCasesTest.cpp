@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "docmodel/KVUndoManager.h"
 #include "tests/undo/FrameUndoFixture.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 

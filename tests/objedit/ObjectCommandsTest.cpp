@@ -10,7 +10,7 @@
 #include "objedit/SelectionAlignment.h"
 #include "platform/ui/Controls.h"
 #include "tests/undo/FrameUndoFixture.h"
-#include "undo/KVUndoManager.h"
+#include "docmodel/KVUndoManager.h"
 
 namespace {
 

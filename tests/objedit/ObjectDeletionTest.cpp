@@ -7,9 +7,9 @@
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFramePropsInfo.h"
 #include "docmodel/KVLine.h"
+#include "docmodel/KVUndoManager.h"
 #include "tests/undo/FrameUndoFixture.h"
 #include "undo/KVUndoFrameRecords.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
 #include "imaging/dib/PackedDib.h"
 #include "objedit/KVSelectionTracking.h"
 #include "objedit/ObjectEditing.h"
 #include "undo/KVUndoImage.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/TextFlow.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
@@ -34,7 +35,6 @@
 #include "platform/gdi/GdiQt.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/app/FileDialogTestSupport.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 

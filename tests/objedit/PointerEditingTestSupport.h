@@ -14,12 +14,12 @@
 #include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "objedit/KVPointerRouting.h"
 #include "objedit/ObjectEditing.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/editing/SameStreams.h"
 #include "tests/tables/TableCommandTestSupport.h"
-#include "undo/KVUndoManager.h"
 
 namespace pointer_test {
 

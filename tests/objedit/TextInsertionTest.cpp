@@ -12,12 +12,12 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/ProcessFlags.h"
 #include "docmodel/TextFlow.h"
 #include "objedit/TextInsertion.h"
 #include "platform/ui/Ime.h"
 #include "platform/ui/MessageBox.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 

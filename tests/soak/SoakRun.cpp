@@ -37,6 +37,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSystemEnv.h"
+#include "docmodel/KVUndoManager.h"
 #include "platform/base/Registry.h"
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/CWnd.h"
@@ -49,7 +50,6 @@
 #include "tests/editing/StreamsSupport.h"
 #include "tests/soak/ModelText.h"
 #include "tests/soak/WholeLayout.h"
-#include "undo/KVUndoManager.h"
 
 namespace soak {
 namespace fs = std::filesystem;

@@ -22,6 +22,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "platform/storage/ComRef.h"
 #include "platform/storage/StorageInterfaces.h"
 #include "platform/ui/MessageBox.h"
@@ -34,7 +35,6 @@
 #include "tests/docmodel/DocumentBuilderSupport.h"
 #include "tests/editing/StreamsSupport.h"
 #include "tests/tables/TableTestSupport.h"
-#include "undo/KVUndoManager.h"
 
 inline void PrintTo(const CRect& r, std::ostream* os)
 {

@@ -8,7 +8,7 @@
 #include "tables/KVTableEditorServices.h"
 #include "tests/layout/LayoutFixture.h"
 #include "tests/layout/TableLayoutSupport.h"
-#include "undo/KVUndoManager.h"
+#include "docmodel/KVUndoManager.h"
 
 namespace {
 using layout_test::Layout;

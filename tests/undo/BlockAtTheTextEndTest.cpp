@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "docmodel/KVUndoManager.h"
 #include "tests/layout/LayoutFixture.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoTextRecords.h"
 
 using layout_test::Layout;

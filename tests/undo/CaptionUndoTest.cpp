@@ -5,7 +5,7 @@
 #include "tests/layout/LayoutFixture.h"
 #include "docmodel/KVSelectionSet.h"
 #include "undo/KVUndoFrameRecords.h"
-#include "undo/KVUndoManager.h"
+#include "docmodel/KVUndoManager.h"
 
 using layout_test::Layout;
 

@@ -10,8 +10,8 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "tests/tables/TableBlockSupport.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoTableCells.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/KVUndoManager.h"
 #include "layout/HeaderFooterAreas.h"
 #include "tests/layout/LayoutFixture.h"
-#include "undo/KVUndoManager.h"
 
 using layout_test::Layout;
 

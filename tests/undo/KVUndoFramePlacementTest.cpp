@@ -4,10 +4,10 @@
 
 #include "FrameUndoFixture.h"
 #include "docmodel/KVObjectLookup.h"
+#include "docmodel/KVUndoManager.h"
 #include "drawing/DrawGeometry.h"
 #include "objedit/KVMoveSelection.h"
 #include "undo/KVUndoImage.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoShapeRecords.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVObjectLookup.h"
+#include "docmodel/KVUndoManager.h"
 #include "imaging/KVImgStack.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 using FrameRecords = FrameUndoFixture;

@@ -1,4 +1,4 @@
-#include "undo/KVUndoManager.h"
+#include "docmodel/KVUndoManager.h"
 
 #include <gtest/gtest.h>
 

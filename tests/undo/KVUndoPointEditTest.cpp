@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "FrameUndoFixture.h"
+#include "docmodel/KVUndoManager.h"
 #include "drawing/DrawGeometry.h"
 #include "objedit/KVMoveSelection.h"
 #include "undo/KVUndoLineStyle.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 using ShapeEdits = FrameUndoFixture;

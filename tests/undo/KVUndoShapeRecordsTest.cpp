@@ -10,9 +10,9 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "drawing/KVSimpleShapes.h"
 #include "drawing/KVTemplate.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 struct Fixture : ::testing::Test {

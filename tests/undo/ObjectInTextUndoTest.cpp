@@ -19,6 +19,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/TextFlow.h"
 #include "tables/KVFrameMove.h"
 #include "tests/docmodel/DocumentBuilderSupport.h"
@@ -27,7 +28,6 @@
 #include "tests/editing/StreamsSupport.h"
 #include "undo/KVUndoFramePlacement.h"
 #include "undo/KVUndoFrameRecords.h"
-#include "undo/KVUndoManager.h"
 #include "undo/KVUndoObjectInText.h"
 #include "undo/KVUndoTextRecords.h"
 

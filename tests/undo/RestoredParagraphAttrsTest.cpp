@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "docmodel/KVUndoManager.h"
 #include "tests/layout/LayoutFixture.h"
-#include "undo/KVUndoManager.h"
 
 using layout_test::Layout;
 

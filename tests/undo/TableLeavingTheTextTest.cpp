@@ -12,11 +12,11 @@
 
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVUndoManager.h"
 #include "platform/ui/Keyboard.h"
 #include "tests/tables/TableBlockSupport.h"
 #include "undo/FrameRecordSupport.h"
 #include "undo/KVUndoFrameRecords.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 

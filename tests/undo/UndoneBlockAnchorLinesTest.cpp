@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "docmodel/KVUndoManager.h"
 #include "tests/layout/LayoutFixture.h"
 #include "tests/layout/TableLayoutSupport.h"
-#include "undo/KVUndoManager.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
+#include "docmodel/KVUndoManager.h"
 #include "editing/OutlineNumbering.h"
 #include "tests/layout/LayoutFixture.h"
-#include "undo/KVUndoManager.h"
 
 using layout_test::Layout;
 

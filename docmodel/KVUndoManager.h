@@ -2,6 +2,8 @@
 // The document's undo history: two stacks of nodes, each holding an operation code and the record
 // of one edit. Undo and Redo dispatch on the code to the record's handlers and move the node to
 // the other stack; nodes pushed inside an undo group go back and forth together.
+// The document owns the manager and the layers that edit it push records, so the stacks live
+// here; Undo and Redo, which run the records' handlers, are defined with them in undo/.
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
 
@@ -48,7 +50,8 @@ public:
     // grouping value. An opening inside an open group changes nothing.
     int SetGrouping(int on);
 
-    // 1 when the top node (and the rest of its group) was taken back or done again, else 0.
+    // 1 when the top node (and the rest of its group) was taken back or done again, else 0
+    // (undo/KVUndoManagerReplay.cpp).
     int Undo(KVKivOp* context);
     int Redo(KVKivOp* context);
     bool CanUndo() const;
@@ -98,5 +101,5 @@ private:
     UINT m_groupStartPending = 0;
     KVUndoStack m_undoStack;
     KVUndoStack m_redoStack;
-    const KVUndoDispatchTable* m_table;
+    const KVUndoDispatchTable* m_table;  // null: the standard table
 };
