@@ -5,7 +5,7 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/ProcessFlags.h"
-#include "undo/KVUndoDeleteSelection.h"
+#include "tables/KVUndoDeleteSelection.h"
 
 int KVKivOp::DeleteSelection(BOOL forward, int count)
 {

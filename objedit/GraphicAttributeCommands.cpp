@@ -20,8 +20,8 @@
 #include "tables/KVCellShapeInfo.h"
 #include "tables/KVGrapAttMask.h"
 #include "tables/KVTableEditor.h"
+#include "tables/KVUndoCellBorder.h"
 #include "tables/TableCommandSupport.h"
-#include "undo/KVUndoCellBorder.h"
 #include "undo/KVUndoLineStyle.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include "tables/CTableRow.h"
 #include "tables/KVTableEditor.h"
 #include "tables/KVTableEditorServices.h"
+#include "tables/KVUndoTableStructure.h"
+#include "tables/TableCommandSupport.h"
 #include "tables/TableParts.h"
 #include "tables/TableRelayout.h"
-#include "tables/TableCommandSupport.h"
-#include "undo/KVUndoTableStructure.h"
 
 #include <memory>
 

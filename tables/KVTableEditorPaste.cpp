@@ -16,8 +16,8 @@
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
 #include "tables/KVTableEditor.h"
+#include "tables/KVUndoDeleteSelection.h"
 #include "tables/TableCommandSupport.h"
-#include "undo/KVUndoDeleteSelection.h"
 
 namespace {
 constexpr DWORD kVerticalAlignment = 0x0C;

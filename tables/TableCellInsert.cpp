@@ -21,10 +21,10 @@
 #include "tables/KVFrameMove.h"
 #include "tables/KVTableEditor.h"
 #include "tables/KVTableEditorServices.h"
+#include "tables/KVUndoCellInsert.h"
 #include "tables/TableCommandChoosers.h"
 #include "tables/TableCommandSupport.h"
 #include "tables/TableParts.h"
-#include "undo/KVUndoCellInsert.h"
 
 namespace {
 constexpr int kMaxGridColumns = 126;

@@ -10,8 +10,8 @@
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
 #include "tables/KVTableEditor.h"
+#include "tables/KVUndoTableLooks.h"
 #include "tables/TableCommandSupport.h"
-#include "undo/KVUndoTableLooks.h"
 
 using namespace table_commands;
 

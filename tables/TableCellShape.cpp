@@ -12,16 +12,16 @@
 #include "docmodel/KVSelectionSet.h"
 #include "drawing/KVDrawObj.h"
 #include "imaging/KVImgObj.h"
-#include "tables/CellImageFrame.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
+#include "tables/CellImageFrame.h"
 #include "tables/KVCellShapeInfo.h"
 #include "tables/KVTableEditor.h"
+#include "tables/KVUndoCellBorder.h"
 #include "tables/TableCommandChoosers.h"
 #include "tables/TableCommandSupport.h"
 #include "tables/TableParts.h"
-#include "undo/KVUndoCellBorder.h"
 
 namespace {
 using Side = KVCellBorders::Side;

@@ -26,9 +26,9 @@
 #include "tables/KVTableEditor.h"
 #include "tables/KVTableEditorServices.h"
 #include "tables/KVTablePointer.h"
+#include "tables/KVUndoTableSize.h"
 #include "tables/TableCommandSupport.h"
 #include "tables/TableParts.h"
-#include "undo/KVUndoTableSize.h"
 
 namespace {
 constexpr int kNoDrag = 115;

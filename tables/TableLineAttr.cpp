@@ -8,14 +8,14 @@
 #include "docmodel/KVSelectionSet.h"
 #include "drawing/KVDrawObj.h"
 #include "imaging/KVImgObj.h"
-#include "tables/CellImageFrame.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
+#include "tables/CellImageFrame.h"
 #include "tables/KVCellShapeInfo.h"
 #include "tables/KVTableEditor.h"
 #include "tables/KVTableEditorServices.h"
+#include "tables/KVUndoCellBorder.h"
 #include "tables/TableCommandSupport.h"
-#include "undo/KVUndoCellBorder.h"
 
 using namespace table_commands;
 

@@ -17,8 +17,8 @@
 #include "tables/CTableRow.h"
 #include "tables/KVTableEditor.h"
 #include "tables/KVTableEditorQueries.h"
+#include "tables/KVUndoTableCells.h"
 #include "tables/TableCommandSupport.h"
-#include "undo/KVUndoTableCells.h"
 
 using namespace table_commands;
 

@@ -24,12 +24,12 @@
 #include "tables/KVCellShapeInfo.h"
 #include "tables/KVTableEditor.h"
 #include "tables/KVTableEditorServices.h"
+#include "tables/KVUndoTableStructure.h"
 #include "tables/NewCellSettings.h"
 #include "tables/TableCommandSupport.h"
 #include "tables/TableFrameContent.h"
 #include "tables/TableParts.h"
 #include "tables/TableSplit.h"
-#include "undo/KVUndoTableStructure.h"
 
 namespace {
 KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }

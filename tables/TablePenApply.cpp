@@ -17,9 +17,9 @@
 #include "tables/CTableRow.h"
 #include "tables/KVTableEditor.h"
 #include "tables/KVTableEditorServices.h"
+#include "tables/KVUndoTablePen.h"
 #include "tables/TableCommandSupport.h"
 #include "tables/TablePenStroke.h"
-#include "undo/KVUndoTablePen.h"
 
 using namespace pen_stroke;
 using namespace table_commands;

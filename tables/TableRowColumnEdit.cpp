@@ -15,11 +15,11 @@
 #include "tables/CTableRow.h"
 #include "tables/KVTableEditor.h"
 #include "tables/KVTableEditorQueries.h"
+#include "tables/KVUndoTableCells.h"
 #include "tables/TableCommandChoosers.h"
 #include "tables/TableCommandSupport.h"
 #include "tables/TableParts.h"
 #include "undo/KVUndoFrameRecords.h"
-#include "undo/KVUndoTableCells.h"
 #include "undo/KVUndoTextRecords.h"
 
 using namespace table_commands;

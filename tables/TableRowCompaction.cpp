@@ -8,7 +8,7 @@
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
 #include "tables/KVTableEditor.h"
-#include "undo/KVUndoTableSize.h"
+#include "tables/KVUndoTableSize.h"
 
 namespace {
 constexpr int kMaxRows = 1 << 20;

@@ -12,9 +12,9 @@
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
 #include "tables/KVTableEditor.h"
+#include "tables/KVUndoTableLooks.h"
 #include "tables/TableCommandSupport.h"
 #include "tables/TableParts.h"
-#include "undo/KVUndoTableLooks.h"
 
 using namespace table_commands;
 

@@ -13,9 +13,9 @@
 #include "tables/KVTableEditor.h"
 #include "tables/KVTableEditorQueries.h"
 #include "tables/KVTableEditorServices.h"
+#include "tables/KVUndoTableSize.h"
 #include "tables/TableCommandChoosers.h"
 #include "tables/TableCommandSupport.h"
-#include "undo/KVUndoTableSize.h"
 
 using namespace table_commands;
 

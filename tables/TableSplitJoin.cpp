@@ -17,10 +17,10 @@
 #include "tables/CTableRow.h"
 #include "tables/KVTableEditor.h"
 #include "tables/KVTableEditorServices.h"
+#include "tables/KVUndoTableStructure.h"
 #include "tables/TableCommandSupport.h"
 #include "tables/TableParts.h"
 #include "tables/TableSplit.h"
-#include "undo/KVUndoTableStructure.h"
 
 namespace {
 constexpr WORD kParagraphMark = 10;

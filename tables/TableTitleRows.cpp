@@ -12,9 +12,9 @@
 #include "tables/CTableRow.h"
 #include "tables/KVTableEditor.h"
 #include "tables/KVTableEditorServices.h"
+#include "tables/KVUndoTableStructure.h"
 #include "tables/TableCommandSupport.h"
 #include "tables/TableParts.h"
-#include "undo/KVUndoTableStructure.h"
 
 namespace {
 // A row no cell of an earlier row reaches into: its cells add up to its part's width.

@@ -1,4 +1,5 @@
-#include "undo/KVUndoCellBorder.h"
+#include "tables/KVUndoCellBorder.h"
+#include "undo/TableRecordHandlers.h"
 
 #include <new>
 #include <utility>
@@ -9,19 +10,14 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVSelectionSet.h"
 #include "imaging/KVImgObj.h"
-#include "tables/CellImageFrame.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
+#include "tables/CellBlockWalk.h"
+#include "tables/CellImageFrame.h"
 #include "tables/KVTableEditor.h"
+#include "tables/KVUndoTableSnapshot.h"
 #include "tables/TableCommandSupport.h"
-#include "undo/KVUndoTableSnapshot.h"
-
-KVCellLookItem::~KVCellLookItem()
-{
-    delete shape;
-    delete frame;
-}
 
 namespace {
 const KVImgObj* PictureOf(const KVFrame* frame) { return dynamic_cast<const KVImgObj*>(frame); }
@@ -54,57 +50,7 @@ void SwapCellFrame(KVTableEditor& editor, CTableCell* cell, KVCellLookItem& item
     ReplaceCellFrame(editor.GetDocument(), entry, live, replacement, false);
     item.frame = live;
 }
-
-template <class F>
-void ForEachRow(KVTableEditor& editor, F f)
-{
-    CTable* first = table_commands::FirstPartOfCurrent(editor);
-    CTableRow* row = first ? first->m_pFirstRow : nullptr;
-    for (int index = 0; row; row = editor.GetNextRowAcrossParts(row), ++index)
-        f(index, row);
-}
 }  // namespace
-
-KVUndoCellBorder::~KVUndoCellBorder() { FreeTableSnapshot(m_geometry); }
-
-KVUndoCellBorder* CreateBorderColourUndo(KVUndoManager* /*manager*/, KVKivOp* op)
-{
-    KVTableEditor* editor = op ? GetTableEditor(op) : nullptr;
-    if (!editor || !editor->GetCurrentTable())
-        return nullptr;
-    auto* record = new (std::nothrow) KVUndoCellBorder;
-    if (!record)
-        return nullptr;
-    record->m_tableId = editor->GetCurrentTableId();
-    record->m_geometry = CaptureTableGeometry(op, editor);
-    ForEachRow(*editor, [&](int, CTableRow* row) {
-        auto& items = record->m_looks.emplace_back();
-        for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext) {
-            auto item = std::make_unique<KVCellLookItem>();
-            item->borders = cell->m_borders;
-            if (cell->m_pDiagonals)
-                item->diagonals = std::make_unique<KVCellDiagonalInfo>(*cell->m_pDiagonals);
-            if (const KVFrame* frame = cell->m_pFrame) {
-                if (const KVImgObj* picture = PictureOf(frame)) {
-                    auto* copy = dynamic_cast<KVImgObj*>(picture->Clone());
-                    if (copy) {
-                        copy->m_pCell = nullptr;
-                        copy->Retire();
-                    }
-                    item->frame = copy;
-                }
-                item->margins = frame->m_textMargins;
-                const auto clone = FrameServices().cloneOutlineShape;
-                if (frame->m_pOutlineShape && clone) {
-                    item->shape = clone(frame->m_pOutlineShape);
-                    item->shapeTag = item->shape ? frame->m_outlineShapeTag : 0;
-                }
-            }
-            items.push_back(std::move(item));
-        }
-    });
-    return record;
-}
 
 int UndoColorBorder(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, int /*flag*/)
 {
@@ -115,7 +61,7 @@ int UndoColorBorder(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, in
     KVTableSnapshot* now = record->m_geometry ? CaptureTableGeometry(op, editor) : nullptr;
     if (record->m_geometry && !now)
         return 0;
-    ForEachRow(*editor, [&](int index, CTableRow* row) {
+    ForEachRowAcrossParts(*editor, [&](int index, CTableRow* row) {
         if (index >= static_cast<int>(record->m_looks.size()))
             return;
         auto& items = record->m_looks[index];
@@ -141,7 +87,7 @@ int UndoColorBorder(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, in
         FreeTableSnapshot(record->m_geometry);
         record->m_geometry = now;
     }
-    ForEachRow(*editor, [&](int, CTableRow* row) {
+    ForEachRowAcrossParts(*editor, [&](int, CTableRow* row) {
         for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
             editor->AddCellToRelayoutList(cell);
     });

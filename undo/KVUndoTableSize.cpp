@@ -1,4 +1,5 @@
-#include "undo/KVUndoTableSize.h"
+#include "tables/KVUndoTableSize.h"
+#include "undo/TableRecordHandlers.h"
 
 #include <algorithm>
 #include <map>
@@ -9,16 +10,11 @@
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
+#include "tables/CellBlockWalk.h"
 #include "tables/TableCommandSupport.h"
-#include "undo/CellBlockWalk.h"
+#include "undo/CellObjectsFollow.h"
 
 using namespace table_commands;
-
-KVUndoCellSize::~KVUndoCellSize()
-{
-    FreeTableSnapshot(m_geometry);
-    delete m_movedRow;
-}
 
 namespace {
 // The row emptied by the edit goes back below the row that took its cells, with them; or, on the
@@ -102,26 +98,6 @@ bool ExchangeRowOrder(KVTableEditor& editor, KVUndoCellSize& record)
     return true;
 }
 }  // namespace
-
-KVUndoCellSize* CreateCellSizeUndo(KVUndoManager*, KVKivOp* op)
-{
-    KVTableEditor* editor = op ? GetTableEditor(op) : nullptr;
-    if (!editor || !editor->GetDocument() || !editor->GetCurrentTable())
-        return nullptr;
-    if (!editor->JoinTableParts(FirstPartOfCurrent(*editor), nullptr))
-        return nullptr;
-    auto* record = new (std::nothrow) KVUndoCellSize;
-    if (!record)
-        return nullptr;
-    record->m_geometry = CaptureTableGeometry(op, editor);
-    if (!record->m_geometry) {
-        delete record;
-        return nullptr;
-    }
-    record->m_tableId = editor->GetCurrentTableId();
-    RecordCaretOrBlock(*editor, *record);
-    return record;
-}
 
 int UndoCellSize(KVUndoManager*, KVKivOp* op, CObject* object, int)
 {

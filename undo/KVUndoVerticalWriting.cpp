@@ -14,9 +14,9 @@
 #include "docmodel/TextFlow.h"
 #include "tables/CellSelectionTargets.h"
 #include "tables/CTableCell.h"
+#include "tables/CellBlockWalk.h"
 #include "tables/KVTableEditor.h"
-#include "undo/CellBlockWalk.h"
-#include "undo/KVUndoTableSnapshot.h"
+#include "tables/KVUndoTableSnapshot.h"
 
 namespace {
 constexpr int kDirectionShift = 14;

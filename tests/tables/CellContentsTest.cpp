@@ -3,8 +3,8 @@
 #include "docmodel/KVCharNode.h"
 #include "docmodel/ProcessFlags.h"
 #include "editing/Cloning.h"
+#include "tables/KVUndoDeleteSelection.h"
 #include "tests/tables/TableCommandTestSupport.h"
-#include "undo/KVUndoDeleteSelection.h"
 
 namespace {
 using namespace table_commands_test;

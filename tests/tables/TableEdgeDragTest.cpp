@@ -5,8 +5,8 @@
 #include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVLine.h"
+#include "tables/KVUndoTableSize.h"
 #include "tables/TableCommandSupport.h"
-#include "undo/KVUndoTableSize.h"
 
 namespace {
 using namespace table_commands_test;

@@ -6,10 +6,10 @@
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "tables/KVUndoTableCells.h"
 #include "tables/TableCommandChoosers.h"
 #include "tables/TableCommandSupport.h"
 #include "tests/EditingUndoHandlersEnvironment.h"
-#include "undo/KVUndoTableCells.h"
 
 namespace {
 using namespace table_commands_test;

@@ -15,7 +15,7 @@
 #include "tables/TableCommandSupport.h"
 #include "tests/editing/AttrTablesCut.h"
 #include "tests/layout/LayoutFixture.h"
-#include "undo/KVUndoTableStructure.h"
+#include "tables/KVUndoTableStructure.h"
 #include "undo/KVUndoTextRecords.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVUndoManager.h"
+#include "tables/KVUndoTableCells.h"
 #include "tests/tables/TableBlockSupport.h"
-#include "undo/KVUndoTableCells.h"
 
 namespace {
 

@@ -69,10 +69,3 @@ KVUndoTableLineFix* CreateTableLineFixUndo(KVUndoManager* manager, KVTableEditor
 bool CaptureRowFixedFlags(KVUndoManager* manager, KVTableEditor* editor, const KVUndoTableLineFix* record,
                           std::vector<BYTE>* out);
 void ApplyRowFixedFlags(KVUndoManager* manager, KVTableEditor* editor, const KVUndoTableLineFix* record);
-
-int UndoCellDiagonal(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
-int RedoCellDiagonal(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
-int UndoTableFix(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
-int RedoTableFix(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
-int UndoTableLineFix(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
-int RedoTableLineFix(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);

@@ -1,4 +1,4 @@
-#include "undo/TextControls.h"
+#include "docmodel/TextControls.h"
 
 #include <memory>
 #include <utility>

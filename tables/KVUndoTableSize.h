@@ -7,7 +7,7 @@
 #include "platform/base/Types.h"
 #include "tables/KVCellBlockList.h"
 #include "tables/KVTableEditor.h"
-#include "undo/KVUndoTableSnapshot.h"
+#include "tables/KVUndoTableSnapshot.h"
 
 class CTableRow;
 class KVKivOp;
@@ -39,6 +39,3 @@ public:
 
 // Null without a document, a current table or a snapshot.
 KVUndoCellSize* CreateCellSizeUndo(KVUndoManager* manager, KVKivOp* op);
-
-int UndoCellSize(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
-int RedoCellSize(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);

@@ -1,4 +1,4 @@
-#include "undo/KVUndoTableSnapshot.h"
+#include "tables/KVUndoTableSnapshot.h"
 
 #include <new>
 
@@ -201,15 +201,3 @@ std::map<KVFrame*, POINT> CellFrameCorners(KVKivOp* op, LONG tableId)
     return corners;
 }
 
-void MoveObjectsWithCellFrames(KVKivOp* op, LONG tableId, const std::map<KVFrame*, POINT>& before)
-{
-    KVTableEditor* editor = TableEditorForRecord(op, tableId);
-    CKivDoc* doc = editor ? editor->GetDocument() : nullptr;
-    if (!doc)
-        return;
-    for (const auto& [frame, now] : CellFrameCorners(op, tableId)) {
-        const auto was = before.find(frame);
-        if (was != before.end() && now.x != was->second.x)
-            MoveAnchoredObjects(doc, frame, now.x - was->second.x, 0, FALSE);
-    }
-}

@@ -108,15 +108,6 @@ KVUndoTabAddRow* CreateTabAddRowUndo(KVUndoManager* manager, KVKivOp* op, CTable
 // Null without editor or current table.
 KVUndoTitleRows* CreateTitleRowsUndo(KVUndoManager* manager, KVKivOp* op);
 
-int UndoNewTable(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
-int RedoNewTable(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
-int UndoTabAddRow(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
-int RedoTabAddRow(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
-int UndoTitleRows(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
 // From the caret's cell; null without one.
 KVUndoTableSplit* CreateTableSplitUndo(KVUndoManager* manager, KVKivOp* op);
 KVUndoTableJoin* CreateTableJoinUndo(KVUndoManager* manager, KVKivOp* op);
-int UndoTableSplit(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
-int RedoTableSplit(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
-int UndoTableJoin(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
-int RedoTableJoin(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);

@@ -1,9 +1,12 @@
 #pragma once
 // The cells of a recorded cell block, row by row and left to right, as the table records keep
 // their per-cell values.
+#include "tables/CTable.h"
 #include "tables/CTableCell.h"
+#include "tables/CTableRow.h"
 #include "tables/KVCellBlockList.h"
 #include "tables/KVTableEditor.h"
+#include "tables/TableCommandSupport.h"
 
 // visit(row entry index, cell index in the row, cell); false when a row's first cell is gone.
 template <class Visit>
@@ -31,4 +34,14 @@ void RecordCaretOrBlock(KVTableEditor& editor, Record& record)
     } else if (editor.m_selectionState == 1) {
         record.m_blockFlag = record.m_block.BuildFromSelection(editor.m_selectedRows) ? 1 : 0;
     }
+}
+
+// visit(row index, row) for every row of the current table over all its parts, first part first.
+template <class Visit>
+void ForEachRowAcrossParts(KVTableEditor& editor, Visit visit)
+{
+    CTable* first = table_commands::FirstPartOfCurrent(editor);
+    CTableRow* row = first ? first->m_pFirstRow : nullptr;
+    for (int index = 0; row; row = editor.GetNextRowAcrossParts(row), ++index)
+        visit(index, row);
 }

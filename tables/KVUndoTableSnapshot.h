@@ -51,6 +51,3 @@ KVTableEditor* TableEditorForStructure(KVKivOp* op, LONG tableId);
 
 // The top-left corners of the cell frames of the table with the id, over all its parts.
 std::map<KVFrame*, POINT> CellFrameCorners(KVKivOp* op, LONG tableId);
-// After the table's geometry was exchanged: the objects anchored in each cell's text follow
-// their cell sideways from where it stood before.
-void MoveObjectsWithCellFrames(KVKivOp* op, LONG tableId, const std::map<KVFrame*, POINT>& before);

@@ -4,7 +4,7 @@
 // geometry with the one it keeps, as the record of a pen division does; besides, it gives the
 // selection back as it was before (undo) or the inserted cells (redo).
 #include "tables/KVCellBlockList.h"
-#include "undo/KVUndoTablePen.h"
+#include "tables/KVUndoTablePen.h"
 
 inline constexpr UINT kUndoCellInsertCode = 8303;
 
@@ -27,6 +27,3 @@ public:
 
 // The table's state before an insertion of the kind; null without a current table.
 KVUndoCellInsert* CreateCellInsertUndo(KVUndoManager* manager, KVKivOp* op, int mode);
-
-int UndoCellInsert(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
-int RedoCellInsert(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);

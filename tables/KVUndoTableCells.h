@@ -11,7 +11,7 @@
 #include "platform/base/Types.h"
 #include "tables/KVCellBlockList.h"
 #include "tables/KVTableEditor.h"
-#include "undo/KVUndoTableSnapshot.h"
+#include "tables/KVUndoTableSnapshot.h"
 
 class CKivDoc;
 class CTableCell;
@@ -100,8 +100,3 @@ bool TakeRemovedCellControls(CKivDoc* document, KVUndoCellDelete& record);
 // Null unless cells are selected.
 KVUndoCellMerge* CreateCellMergeUndo(KVUndoManager* manager, KVKivOp* op);
 KVUndoCellDelete* CreateCellDeleteUndo(KVUndoManager* manager, KVKivOp* op, int mode);
-
-int UndoCellMerge(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
-int RedoCellMerge(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
-int UndoCellDelete(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
-int RedoCellDelete(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);

@@ -1,7 +1,7 @@
 #pragma once
 // The undo record of changed cell looks (8400): the border lines, diagonals, inner margins and
-// border shapes (the fill) of every cell of the table on the other side of the change. Undo and redo exchange them with the
-// table's, so one routine serves both.
+// border shapes (the fill) of every cell of the table on the other side of the change. Undo and
+// redo exchange them with the table's, so one routine serves both.
 #include <memory>
 #include <vector>
 
@@ -9,7 +9,7 @@
 #include "platform/base/Types.h"
 #include "tables/KVCellBorders.h"
 #include "tables/KVCellDiagonalInfo.h"
-#include "undo/KVUndoTableSnapshot.h"
+#include "tables/KVUndoTableSnapshot.h"
 
 class KVKivOp;
 class KVUndoManager;
@@ -48,6 +48,3 @@ public:
 
 // The looks of the current table's cells; null without a current table.
 KVUndoCellBorder* CreateBorderColourUndo(KVUndoManager* manager, KVKivOp* op);
-
-int UndoColorBorder(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
-int RedoColorBorder(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);

@@ -9,7 +9,7 @@
 #include "platform/base/Types.h"
 #include "tables/KVCellDiagonalInfo.h"
 #include "tables/KVTableEditor.h"
-#include "undo/KVUndoTableSnapshot.h"
+#include "tables/KVUndoTableSnapshot.h"
 
 class CTableCell;
 class CTableRow;
@@ -84,8 +84,3 @@ void AddPenDivideCellsToUndo(KVUndoPenDivide* record, KVTableEditor* editor, con
 void ReturnCellTextToOrigin(KVKivOp* op, KVTableEditor* editor, CTableCell* created, const KVUndoPenTextMove& move);
 void SplitCellTextToNewCell(KVKivOp* op, KVTableEditor* editor, CTableCell* created, const KVUndoPenTextMove& move);
 KVUndoPenStroke* CreatePenStrokeUndo(KVUndoManager* manager, KVTableEditor* editor, KVTablePenStroke* stroke);
-
-int UndoPenDivide(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
-int RedoPenDivide(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
-int UndoPenStroke(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
-int RedoPenStroke(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);

@@ -11,6 +11,7 @@
 #include "platform/base/Types.h"
 #include "tables/KVCellBlockList.h"
 
+class CKivDoc;
 class KVBkMkArray;
 class KVFrameList;
 class KVKivOp;
@@ -49,9 +50,19 @@ void PutCellLines(KVKivOp* op, KVTableEditor* editor, const KVCellBlockList* blo
 // Builds the record from the editor's cell selection, emptying the selected cells on the way.
 // Null without a context, a table editor or a cell selection.
 KVUndoDeleteSelection* CreateDeleteSelectionUndo(KVUndoManager* manager, KVKivOp* op);
-// flag 1 from undo, 0 from redo: both swap the kept text with the cells' text.
-int UndoDeleteSelection(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
-int RedoDeleteSelection(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
+
+// The steps the record's undo and redo share with its capture.
+namespace delete_selection {
+// The bookmarks and the objects placed as characters in kept text leave the document with it.
+// False when an object could not be taken off its page.
+bool TakeControlsOfText(CKivDoc* document, KVKeptCellText& kept, KVUndoDeleteSelection& record);
+// The record's bookmarks and objects back into the document.
+void PutControlsBack(CKivDoc* document, KVUndoDeleteSelection& record);
+// The current table's frame is placed in the text.
+bool InTextFlow(const KVTableEditor& editor);
+// A table in the text flow has its parts joined before its cells change; true when it had some.
+bool JoinParts(KVTableEditor& editor);
+}  // namespace delete_selection
 
 // The Delete command on a cell block: the selected cells are emptied as one undo step (8227),
 // re-laid out and repainted. 0 when no cell block is selected (or the document is read-only).
