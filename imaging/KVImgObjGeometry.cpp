@@ -12,10 +12,10 @@
 #include "imaging/KVImgItem.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
+#include "imaging/KVUndoImage.h"
 #include "imaging/codecs/KVDibPalette.h"
 #include "imaging/pixels/PictureServices.h"
 #include "platform/base/MulDiv.h"
-#include "undo/KVUndoImage.h"
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;

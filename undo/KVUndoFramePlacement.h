@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "docmodel/KVTextPosInfo.h"
+#include "imaging/KVUndoImage.h"
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
-#include "undo/KVUndoImage.h"
 
 class KVDrawObj;
 class KVFrame;

@@ -1,4 +1,6 @@
-#include "undo/KVUndoImage.h"
+#include "undo/ImageRecordHandlers.h"
+
+#include "imaging/KVUndoImage.h"
 
 #include <cmath>
 #include <memory>
@@ -10,33 +12,6 @@
 #include "undo/FrameRecordSupport.h"
 
 using namespace frame_records;
-
-void CaptureImageItem(KVUndoImageItem& item, KVImgObj& frame)
-{
-    item.number = frame.m_frameNumber;
-    item.flags = frame.m_pictureFlags;
-    item.flags2 = frame.m_pictureFlags2;
-    item.edgeEffect = static_cast<WORD>(frame.m_edgeEffect);
-    item.transparentColor = frame.m_transparentColor;
-    item.brightness = frame.m_brightness;
-    item.contrast = frame.m_contrast;
-    item.extraTone = frame.m_extraTone;
-    item.colorMode = frame.m_colorMode;
-    item.crop = frame.m_crop;
-    item.angle = frame.GetRotationAngle();
-    item.rect = frame.m_rect;
-}
-
-KVUndoImage* CreateImageUndo(KVUndoManager* /*manager*/, KVImgObj* frame)
-{
-    if (!frame)
-        return nullptr;
-    std::unique_ptr<KVUndoImage> record(new (std::nothrow) KVUndoImage);
-    if (!record)
-        return nullptr;
-    CaptureImageItem(record->m_items.emplace_back(), *frame);
-    return record.release();
-}
 
 int UndoImage(KVUndoManager* /*manager*/, KVKivOp* context, CObject* record, int flag)
 {

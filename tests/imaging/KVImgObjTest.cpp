@@ -11,9 +11,9 @@
 #include "docmodel/KVRecordInfo.h"
 #include "docmodel/KVUndoManager.h"
 #include "imaging/KVImgStack.h"
+#include "imaging/KVUndoImage.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/imaging/PictureFrameSupport.h"
-#include "undo/KVUndoImage.h"
 
 using namespace picframetest;
 

@@ -14,10 +14,10 @@
 #include "docmodel/KVUndoManager.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
+#include "imaging/KVUndoImage.h"
 #include "imaging/dib/PackedDib.h"
 #include "objedit/KVSelectionTracking.h"
 #include "objedit/ObjectEditing.h"
-#include "undo/KVUndoImage.h"
 
 namespace {
 

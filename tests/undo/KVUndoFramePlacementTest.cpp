@@ -6,8 +6,9 @@
 #include "docmodel/KVObjectLookup.h"
 #include "docmodel/KVUndoManager.h"
 #include "drawing/DrawGeometry.h"
+#include "imaging/KVUndoImage.h"
 #include "objedit/KVMoveSelection.h"
-#include "undo/KVUndoImage.h"
+#include "undo/ImageRecordHandlers.h"
 #include "undo/KVUndoShapeRecords.h"
 
 namespace {

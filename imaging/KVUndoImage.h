@@ -9,7 +9,6 @@
 #include "platform/base/Types.h"
 
 class KVImgObj;
-class KVKivOp;
 class KVUndoManager;
 
 inline constexpr UINT kUndoImageCode = 8522;
@@ -40,8 +39,3 @@ public:
 KVUndoImage* CreateImageUndo(KVUndoManager* manager, KVImgObj* frame);
 // Fills an item from the frame as it is now.
 void CaptureImageItem(KVUndoImageItem& item, KVImgObj& frame);
-
-// Exchanges every found frame's settings and rotation with the record's; with the flag also
-// its rectangle. 0 without document or selection set. RedoImage is UndoImage with the flag 1.
-int UndoImage(KVUndoManager* manager, KVKivOp* context, CObject* record, int flag);
-int RedoImage(KVUndoManager* manager, KVKivOp* context, CObject* record, int flag);
