@@ -23,7 +23,6 @@
 #include "docmodel/KVCompressedStream.h"
 #include "docmodel/KVDocPassword.h"
 #include "docmodel/KVDocPrompts.h"
-#include "docmodel/KVDrawLine.h"
 #include "docmodel/KVFieldArray.h"
 #include "docmodel/KVFontArray.h"
 #include "docmodel/KVFormInfo.h"
@@ -228,11 +227,9 @@ CKivDoc::~CKivDoc()
 
 void CKivDoc::CreateContents()
 {
-    // The settings of the pages and notes own a separator line whose records every document
-    // carries.
-    KVDrawLine::InstallAsSeparatorLine();
     // Frames read or copied with the document create their outline shapes through the drawing
-    // library.
+    // library, and the settings of the pages and notes own a separator line (the drawing layer's
+    // line object) whose records every document carries.
     InstallOutlineShapeServices();
     m_serial = ++g_documentSerial;
     m_summInfo = std::make_unique<KVSummInfo>();

@@ -1,5 +1,5 @@
 #include "docmodel/KVTypesetInfo.h"
-#include "docmodel/KVDrawLine.h"
+#include "drawing/KVSimpleShapes.h"
 
 #include <gtest/gtest.h>
 
