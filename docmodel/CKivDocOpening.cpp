@@ -21,7 +21,6 @@
 #include "docmodel/KVStyleAttArray.h"
 #include "docmodel/KVViewPort.h"
 #include "docmodel/LayoutSettings.h"
-#include "imaging/KVImgStack.h"
 
 namespace {
 
@@ -181,12 +180,6 @@ void CKivDoc::AddMissingStandardStyles()
 {
     if (m_styles)
         m_styles->AddPredefinedStyles();
-}
-
-void CKivDoc::MarkImages()
-{
-    if (m_imageStack)
-        m_imageStack->PurgeCachedImages();
 }
 
 void CKivDoc::SetFontQuality(BYTE) { ClearFontCache(); }

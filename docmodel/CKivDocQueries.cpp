@@ -21,7 +21,6 @@
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/KVViewPort.h"
-#include "imaging/KVImgObj.h"
 
 namespace {
 constexpr LONG kWebPageMargin = 113;
@@ -86,13 +85,6 @@ KVFrame* CKivDoc::NewFrame(BYTE kind)
     return frame;
 }
 
-KVFrame* CKivDoc::NewImageFrame(LPCTSTR path, KVImgStack* images, LONG imageId, BOOL embedded)
-{
-    auto* frame = new KVImgObj(path, images, imageId, embedded);
-    frame->m_frameNumber = NextFrameNumber();
-    return frame;
-}
-
 const KVParaAtt& CKivDoc::GetDefaultParaAtt() const { return m_paraAtts->ElementAt(0); }
 const KVTextAtt& CKivDoc::GetDefaultTextAtt() const { return m_textAtts->ElementAt(0); }
 void CKivDoc::SetDefaultParaAtt(const KVParaAtt& att) { m_paraAtts->ElementAt(0) = att; }
@@ -148,28 +140,6 @@ BOOL CKivDoc::GetVisiblePageRange(int* first, int* last) const
         *last = high;
     const KVPageArray* pages = GetPageArray();
     return pages && high >= 1 && high <= pages->GetSize();
-}
-
-int CKivDoc::GetVisibleAnimatedFrames(std::vector<KVFrame*>& frames, BOOL onlyAnimated) const
-{
-    frames.clear();
-    int first = 0;
-    int last = 0;
-    if ((m_flags & kivdoc_flags::kEditingMaster) || !m_bodyFrames)
-        return 0;
-    GetVisiblePageRange(&first, &last);
-    for (KVFrame* frame = m_bodyFrames->GetHead(); frame; frame = m_bodyFrames->GetNext(frame)) {
-        if (!frame->IsImageFrame() || !frame->m_pPage)
-            continue;
-        const int number = frame->m_pPage->m_pageNumber;
-        if (number < first || number > last)
-            continue;
-        const auto* picture = dynamic_cast<const KVImgObj*>(frame);
-        if (onlyAnimated && !(picture && picture->IsAnimated()))
-            continue;
-        frames.push_back(frame);
-    }
-    return static_cast<int>(frames.size());
 }
 
 void CKivDoc::UpdateFontRecords()
