@@ -79,8 +79,4 @@ public:
 KVUndoPenDivide* CreatePenDivideUndo(KVUndoManager* manager, KVTableEditor* editor, CTableCell* firstCell);
 void AddPenDivideCellsToUndo(KVUndoPenDivide* record, KVTableEditor* editor, const std::vector<CTableCell*>& cells,
                              const std::vector<CTableRow*>& rows);
-// The text a horizontal division moved into the created cell goes back to the cell above it
-// that it was cut from, and comes back on redo.
-void ReturnCellTextToOrigin(KVKivOp* op, KVTableEditor* editor, CTableCell* created, const KVUndoPenTextMove& move);
-void SplitCellTextToNewCell(KVKivOp* op, KVTableEditor* editor, CTableCell* created, const KVUndoPenTextMove& move);
 KVUndoPenStroke* CreatePenStrokeUndo(KVUndoManager* manager, KVTableEditor* editor, KVTablePenStroke* stroke);

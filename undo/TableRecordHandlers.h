@@ -3,8 +3,11 @@
 // operation code; the records and their capture live with the tables.
 #include "platform/base/CObject.h"
 
+class CTableCell;
 class KVKivOp;
+class KVTableEditor;
 class KVUndoManager;
+struct KVUndoPenTextMove;
 
 // The records of tables/KVUndoTableSize.h
 int UndoCellSize(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
@@ -33,6 +36,10 @@ int UndoPenDivide(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag
 int RedoPenDivide(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
 int UndoPenStroke(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
 int RedoPenStroke(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
+// The text a horizontal division moved into the created cell goes back to the cell above it
+// that it was cut from, and comes back on redo.
+void ReturnCellTextToOrigin(KVKivOp* op, KVTableEditor* editor, CTableCell* created, const KVUndoPenTextMove& move);
+void SplitCellTextToNewCell(KVKivOp* op, KVTableEditor* editor, CTableCell* created, const KVUndoPenTextMove& move);
 
 // The records of tables/KVUndoCellInsert.h
 int UndoCellInsert(KVUndoManager* manager, KVKivOp* op, CObject* record, int flag);
