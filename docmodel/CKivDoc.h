@@ -9,15 +9,15 @@
 
 #include "docmodel/CKivDocKeptRecord.h"
 #include "docmodel/DocumentFieldServices.h"
-#include "layout/PageBackground.h"
-#include "tables/KVTableEditor.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/KVPageBackground.h"
 #include "docmodel/KVRemovedPage.h"
+#include "docmodel/KVUndoManager.h"
 #include "platform/base/CString.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Types.h"
 #include "platform/ui/CDocument.h"
-#include "docmodel/KVUndoManager.h"
+#include "tables/KVTableEditor.h"
 
 class CArchive;
 class CDC;

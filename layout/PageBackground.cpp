@@ -11,15 +11,6 @@
 #include "platform/base/Geometry.h"
 #include "platform/base/MulDiv.h"
 
-void KVPageBackground::Reset(HBITMAP bitmap, int width, int height)
-{
-    if (m_bitmap && m_bitmap != bitmap)
-        DeleteObject(m_bitmap);
-    m_bitmap = bitmap;
-    m_width = bitmap ? width : 0;
-    m_height = bitmap ? height : 0;
-}
-
 namespace {
 // Tiles smaller than this many pixels a side are first tiled into a block of at least that
 // size, so that a tiny picture does not take one copy per few pixels of every page.
