@@ -21,6 +21,7 @@
 #include "tables/SelectionDrop.h"
 #include "tables/TableSplit.h"
 #include "undo/FrameRecordSupport.h"
+#include "undo/ImageRecordHandlers.h"
 #include "undo/KVUndoShapeRecords.h"
 #include "undo/ObjectStacking.h"
 
