@@ -1,6 +1,6 @@
 #include "undo/CellObjectsFollow.h"
 
-#include "objedit/KVFrameMove.h"
+#include "tables/KVFrameMove.h"
 #include "tables/KVTableEditor.h"
 #include "tables/KVUndoTableSnapshot.h"
 

@@ -7,7 +7,7 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
-#include "objedit/KVFrameMove.h"
+#include "tables/KVFrameMove.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
