@@ -7,6 +7,7 @@
 #include "app/CKivView.h"
 #include "app/ViewPaste.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/FramePages.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVClipData.h"
 #include "docmodel/KVFieldArray.h"
@@ -182,7 +183,7 @@ KVClipData* CopyObjectsOrCells(CKivView* view, KVFrameList* inlineObjects, KVFie
         delete clip;
         return nullptr;
     }
-    objects->SetPage(nullptr, nullptr, 5);
+    TakeFramesOffPages(objects);
     if (sourcePage)
         clip->m_sourcePage = sourcePage->m_pageNumber;
     if (!holdsText) {
@@ -200,7 +201,7 @@ void FinishTextCopy(KVClipData* clip, CKivDoc* doc)
     if (clip->m_pInlineObjects && clip->m_pInlineObjects->IsEmpty())
         clip->m_pInlineObjects.reset();
     else if (clip->m_pInlineObjects)
-        clip->m_pInlineObjects->SetPage(nullptr, nullptr, 5);
+        TakeFramesOffPages(clip->m_pInlineObjects.get());
     if (clip->m_fields && clip->m_fields->GetSize() == 1) {
         delete clip->m_fields;
         clip->m_fields = nullptr;

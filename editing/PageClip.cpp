@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/FramePages.h"
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
@@ -30,10 +31,7 @@
 #include "imaging/KVImgStack.h"
 #include "layout/NoteNumbering.h"
 #include "platform/ui/WaitCursor.h"
-#include "tables/CTable.h"
-#include "tables/CTableRow.h"
 #include "tables/KVTableEditor.h"
-#include "tables/TableParts.h"
 #include "undo/AttrTableTail.h"
 #include "undo/KVUndoPageRange.h"
 
@@ -205,23 +203,6 @@ void RemapLinks(KVFrameList* list, const KVClipData& clip)
                 f->m_linkId = mapped;
 }
 
-// A frame and, for a table, its cells, for a group, its members stand on the page. Copied cells
-// and members keep the page of the frames they were copied from, a page that may go with its
-// clip or its document.
-void GivePage(KVFrame* frame, KVPage* page, int depth = 0)
-{
-    constexpr int kMaxGroupNesting = 64;
-    frame->SetPage(page, 0);
-    if (const CTable* table = GetFrameTable(frame))
-        for (CTableRow* row = table->m_pFirstRow; row; row = row->m_pNext)
-            row->SetCellsPage(page);
-    if (KVFrameList* members = depth < kMaxGroupNesting ? frame->GetMemberList() : nullptr) {
-        members->SetPage(page, frame, 0);
-        for (KVFrame* m = members->GetHead(); m; m = members->GetNext(m))
-            GivePage(m, page, depth + 1);
-    }
-}
-
 }  // namespace
 
 void CopyPageToClipData(CKivDoc* doc, int firstPage, int lastPage)
@@ -274,7 +255,7 @@ void CopyPageToClipData(CKivDoc* doc, int firstPage, int lastPage)
             if (auto it = copies.find(page); it != copies.end())
                 page = it->second;
             if (page && page->m_owner == clipPages)
-                GivePage(f, page);
+                GiveFramePage(f, page);
         }
     clipPages->RenumberPages(1);
     clip->m_pageCount = clipPages->GetSize();
@@ -397,7 +378,7 @@ int PastePageFromClipData(CKivDoc* doc, int a, BOOL before)
                 f = next;
             }
             for (KVFrame* f = floating.GetHead(); f; f = floating.GetNext(f))
-                GivePage(f, page);
+                GiveFramePage(f, page);
             clip.PasteInlineObjects(doc, &floating);
             while (KVFrame* f = floating.GetHead()) {
                 floating.Unlink(f);
@@ -409,7 +390,7 @@ int PastePageFromClipData(CKivDoc* doc, int a, BOOL before)
     for (KVFrame* f = target.GetHead(); f; f = target.GetNext(f))
         if (f->m_pAnchorLine)
             if (KVPage* page = f->m_pAnchorLine->GetPage())
-                GivePage(f, page);
+                GiveFramePage(f, page);
 
     // The pages join the document.
     std::vector<KVPage*> pasted;

@@ -14,6 +14,7 @@
 #include <QTextEdit>
 
 #include "docmodel/KVBookmark.h"
+#include "docmodel/KVCellContainer.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVClipData.h"
@@ -647,6 +648,69 @@ TEST_F(ClipboardInTheView, CopiedCellsOfferTheirTextAndPasteIntoSelectedCells)
         for (int i = 0; i < l->GetNodeCount(); ++i)
             text.push_back(static_cast<char16_t>(l->GetNode(i)->Code()));
     EXPECT_EQ(text, u"셀\n");
+}
+
+
+// A copied table's cells stood on the page of the cells they were copied from: an undo that took
+// that page away left the copy's cells on freed memory, and handing the clip over before a save
+// or a close painted them through it. The copy of a selected table and the copy of selected
+// cells both stand on no page with all their cells, and still render once the page is gone.
+TEST_F(ClipboardInTheView, ACopiedTableStandsOnNoPageWithItsCellsAndRendersAfterItsPageWent)
+{
+    for (const bool wholeTable : {true, false}) {
+        SCOPED_TRACE(wholeTable ? "the table selected as an object" : "a cell selected");
+        NewDocument();
+        Type(u"x");
+        View()->GetCaret()->InsertPageBreak();
+        ASSERT_EQ(P().Doc()->GetPageArray()->GetSize(), 2);
+        KVTableEditor* editor = View()->GetViewTableEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->m_newTableRows = 1;
+        editor->m_newTableColumns = 2;
+        editor->m_newTableWidthMode = 0;
+        editor->m_newTableHeightMode = 0;
+        editor->NewTableId();
+        editor->InsertNewTable(P().Doc(), 0, 1);
+        CTableCell* first = editor->GetCaretCell();
+        ASSERT_NE(first, nullptr);
+        KVFrame* table = GetCellTableFrame(first->m_pFrame);
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->m_pPage, P().Doc()->GetPageArray()->GetAt(1));
+        if (wholeTable) {
+            View()->SetSelectTool();
+            Op()->m_selection->RemoveAll(FALSE);
+            Op()->m_selection->AddTail(table);
+            View()->GetCaret()->m_mode = caret_mode::kObjects;
+        } else {
+            editor->SelectCurrentCell(first);
+            View()->GetCaret()->m_mode = caret_mode::kNone;
+        }
+        View()->OnEditCopy();
+        ASSERT_NE(g_heldClipData, nullptr);
+        ASSERT_NE(g_heldClipData->m_objects, nullptr);
+        KVFrame* copy = g_heldClipData->m_objects->GetHead();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->m_pPage, nullptr);
+        const KVCellContainer* cells = CellContainerOf(copy);
+        ASSERT_NE(cells, nullptr);
+        int cellFrames = 0;
+        cells->VisitCells([&](CTableCell*, KVFrame* cellFrame) {
+            if (!cellFrame)
+                return;
+            ++cellFrames;
+            EXPECT_EQ(cellFrame->m_pPage, nullptr);
+        });
+        EXPECT_EQ(cellFrames, wholeTable ? 2 : 1);
+        // The table and the page break undone: the second page goes while the clip lives on.
+        Op()->m_selection->RemoveAll(FALSE);
+        View()->GetCaret()->m_mode = caret_mode::kNone;
+        for (int i = 0; i < 8 && P().Doc()->GetPageArray()->GetSize() > 1; ++i)
+            if (!P().Doc()->GetUndoManager()->Undo(Op()))
+                break;
+        ASSERT_EQ(P().Doc()->GetPageArray()->GetSize(), 1);
+        HandClipDataOver(P().Doc());
+        EXPECT_EQ(g_heldClipData->m_source, nullptr);
+    }
 }
 
 }  // namespace
