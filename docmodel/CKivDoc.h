@@ -369,8 +369,8 @@ public:
     void SetSourcePath(LPCTSTR path) { m_sourcePath = path; }
     DWORD NextFrameNumber() { return ++m_frameCounter; }
 
-    // Pages (editing/CKivDocPages.cpp): new frames and pages, page deletion with its undo and
-    // refusals, and text and footnotes running over onto the next holder or page.
+    // Pages (docmodel/CKivDocFrameLines.cpp, layout/CKivDocPageInsertion.cpp): new frames and pages,
+    // page deletion with its undo and refusals, and text and footnotes running over onto the next.
     int InitFrameLines(KVFrame* frame, BOOL pageBreak);
     KVFrame* CreateTextFrame(KVPage* page, const RECT& rect);
     // The new page takes its paper, page definition, master page and flags from the settings
@@ -387,9 +387,9 @@ public:
     // The number shown on the page of that 0-based index.
     int GetShownPageNumber(int pageIndex) const;
 
-    // Redraw after edits (editing/TextRedraw.cpp). Every request ends in the invalidation of the
-    // whole view without erasing; nothing happens while the redraw is locked. flags are
-    // redraw_flag bits (docmodel/RedrawFlags.h).
+    // Redraw after edits (the view's invalidation docmodel/CKivDocInvalidation.cpp, the lines'
+    // layout/TextRedraw.cpp). Every request ends in the invalidation of the whole view without
+    // erasing; nothing happens while the redraw is locked. flags are redraw_flag bits.
     void InvalidateView();
     void InvalidateFrame(KVFrame* frame);
     void InvalidateSelectionSet(KVSelectionSet* selection);
@@ -397,7 +397,7 @@ public:
     void RedrawLines(KVLine* first, KVLine* last, BYTE flags, KVViewPort* view);
     void RelayoutAndRedraw(KVLine* first, KVLine* last, BYTE flags, KVViewPort* view);
     // After an edit changed the nodes of line .. endLine: they are laid out again and shown, and
-    // the holder around them follows its new size (editing/RelayoutAfterEdit.cpp). editKind is an
+    // the holder around them follows its new size (layout/RelayoutAfterEdit.cpp). editKind is an
     // edit_kind value (docmodel/KVCaret.h), redrawFlags redraw_flag bits.
     void RelayoutAfterEdit(KVLine* line, KVLine* endLine, int editKind, BYTE redrawFlags, KVKivOp* context);
     // Character changes of whole objects and ranges, and the merging queries
@@ -500,7 +500,7 @@ public:
     // The first page (1-based) whose text still waits for layout; 0 or less when none.
     SHORT m_pendingLayoutPage = 0;
 
-    // Control nodes (editing/ControlNodes.cpp): the object anchors, bookmark marks, note
+    // Control nodes (docmodel/ControlNodes.cpp): the object anchors, bookmark marks, note
     // anchors and field begins of frames, selections and pages; 1 when anything was collected.
     int CollectFrameControlNodes(KVFrame* frame, KVCharNodeArray* bookmarkNodes,
                                  KVCharNodeArray* noteNodes, KVCharNodeArray* objectNodes,

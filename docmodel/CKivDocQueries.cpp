@@ -172,3 +172,8 @@ BOOL CKivDoc::HasSharedItems() const
            m_typesetInfo->m_captions->GetSize() > 0 || !m_bodyFrames->IsEmpty() ||
            m_bullets->GetSize() > 0;
 }
+
+const KVTextAtt* CKivDoc::GetNodeTextAtt(const KVCharNode& node) const
+{
+    return m_textAtts ? &m_textAtts->GetAttOrDefault(node.attIndex) : nullptr;
+}

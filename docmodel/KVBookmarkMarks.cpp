@@ -1,11 +1,14 @@
 #include "docmodel/KVBookmarkMarks.h"
 
+#include "docmodel/CKivDoc.h"
 #include "docmodel/KVCellContainer.h"
 #include "docmodel/KVCharNode.h"
+#include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVTypesetInfo.h"
 
 namespace {
 
@@ -121,5 +124,32 @@ void StripBookmarkMarks(KVFrame* frame)
             if (line->GetNode(i)->kind == node_kind::kBookmark)
                 line->RemoveNodes(i, 1);
         line->m_flags[0] &= static_cast<BYTE>(~line_flag::kHasBookmarks);
+    }
+}
+
+void CKivDoc::RemoveEnclosedBookmarks(KVCharNodeArray* nodes, KVBkMkArray* target)
+{
+    if (!nodes)
+        return;
+    KVBkMkArray* bookmarks = m_typesetInfo ? m_typesetInfo->m_bookmarks : nullptr;
+    for (int i = 0; i < nodes->Count();) {
+        const KVCharNode begin = *nodes->NodeAt(i);
+        int end = -1;
+        if (begin.kind == node_kind::kBookmark && begin.flags == 1)
+            for (int j = i + 1; j < nodes->Count() && end < 0; ++j)
+                if (nodes->NodeAt(j)->kind == node_kind::kBookmark && nodes->NodeAt(j)->flags == 2 &&
+                    nodes->NodeAt(j)->value == begin.value)
+                    end = j;
+        if (end < 0) {
+            ++i;
+            continue;
+        }
+        nodes->RemoveAt(end);
+        nodes->RemoveAt(i);
+        KVBookmark* bookmark = bookmarks ? bookmarks->RemoveById(static_cast<WORD>(begin.value)) : nullptr;
+        if (bookmark && target)
+            target->Add(bookmark);
+        else
+            delete bookmark;
     }
 }

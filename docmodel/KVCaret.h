@@ -2,8 +2,10 @@
 // The document's one caret: where typing goes, the block selection from an anchor to the caret
 // (or a column block), and the system caret the view shows. Every move goes through SetPos or
 // SetAnchor; every edit ends with Update.
-//   editing/KVCaret.cpp          state, block helpers, selection helpers
-//   editing/CaretDisplay.cpp     showing the system caret and the current character attribute
+//   docmodel/KVCaret.cpp         state, hiding the caret, the block's repaint, the character
+//                                attribute (tables/CaretTableSync.cpp: the table editor follows)
+//   editing/CaretSelection.cpp   clearing the selection mode, block and selection helpers
+//   editing/CaretDisplay.cpp     showing the system caret
 //   editing/CharacterInput.cpp   typing (InsertChar and its road)
 //   editing/Deletion.cpp         Delete, Backspace, blocks, word and line deletion
 //   editing/CaretMoves.cpp       the key table and the moves
@@ -71,7 +73,7 @@ public:
     int SyncTableEditor();
     void SetModified();
 
-    // ---- Display (editing/CaretDisplay.cpp) ----
+    // ---- Display (editing/CaretDisplay.cpp; Hide and RedrawBlock docmodel/KVCaret.cpp) ----
     void Update();
     void Hide();
     void CreateSystemCaret(CWnd* window);

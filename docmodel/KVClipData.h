@@ -4,6 +4,7 @@
 // or whole pages, with their own attribute tables, fields, bookmarks, bullets and pictures.
 // Serialized, it is the data of the private clipboard format; the standard text formats are
 // rendered from it on demand.
+//   docmodel/KVClipData.cpp     node and line questions, number pairs, the hand-over on close
 //   editing/ClipData.cpp        construction, serialization, deep copy, tables, text renderings
 //   editing/ClipboardCopy.cpp   making copied lines and frames self-contained
 //   editing/ClipDataBitmap.cpp  the copied objects as a picture for other programs
@@ -133,6 +134,8 @@ public:
     // holding special content (anchored objects included: a placed line whose only mark is an
     // object anchor must still have its frame copied, or the copy would lose it).
     static bool LineMayHoldControlNodes(const KVLine* line);
+    // The list holds an OLE object frame (its data needs the source document to be rendered).
+    static bool HoldsOleObject(const KVFrameList* list);
     // The picture frame's image registered in another image list (an equal one is shared).
     static void MovePicture(KVFrame* frame, KVImgStack* target);
 

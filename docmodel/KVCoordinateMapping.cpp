@@ -1,8 +1,12 @@
 #include "docmodel/KVCoordinateMapping.h"
 
+#include <algorithm>
+
+#include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
 #include "docmodel/KVPaperSize.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/MulDiv.h"
@@ -227,4 +231,28 @@ void ClampDevicePointToPage(const KVKivOp& op, const KVPage* page, LONG& x, LONG
     PageRectToDevice(op, page, paper);
     x = Clamp(x, paper.left, paper.right);
     y = Clamp(y, paper.top, paper.bottom);
+}
+
+KVPage* KVKivOp::PageFromPoint(LONG x, LONG y, BOOL visibleOnly)
+{
+    KVPageArray* pages = m_document ? m_document->GetPageArray() : nullptr;
+    if (!pages || pages->GetSize() == 0)
+        return nullptr;
+    if (static_cast<LONG>(m_document->m_flags) < 0)
+        return pages->GetAt(0);
+    LONG dx = x;
+    LONG dy = y;
+    DeviceToDocXY(*this, dx, dy);
+    const int first = visibleOnly ? std::max<int>(m_firstVisiblePage, 1) : 1;
+    const int last = visibleOnly ? std::min<int>(m_lastVisiblePage, pages->GetSize()) : pages->GetSize();
+    for (int n = first; n <= last; ++n) {
+        KVPage* page = pages->GetAt(n - 1);
+        if (!page || !page->m_paper)
+            continue;
+        const POINT origin = GetPageOrigin(*this, n);
+        if (dx >= origin.x && dx < origin.x + page->m_paper->m_width && dy >= origin.y &&
+            dy < origin.y + page->m_paper->m_height)
+            return page;
+    }
+    return nullptr;
 }

@@ -445,7 +445,7 @@ public:
     void OnOutlineStartNumber();
     void OnOutlineType();
 
-    // A text block shown without a repaint (editing/TextRedraw.cpp): its pieces are inverted on
+    // A text block shown without a repaint (editing/BlockInversion.cpp): its pieces are inverted on
     // the view's device context, and inverting them again takes them back.
     // The change of a block from the old end (a, offsetA) to the new one; 0 when a line is null.
     int UpdateBlockHighlight(CDC* dc, KVLine* a, KVLine* b, int offsetA, int offsetB);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "docmodel/BodyLayoutDeferral.h"
 #include "docmodel/CKivDoc.h"
-#include "docmodel/KVBookmark.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
@@ -14,18 +14,14 @@
 #include "docmodel/KVObjectLookup.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
-#include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextPos.h"
 #include "docmodel/KVTextPosInfo.h"
-#include "docmodel/KVTypesetInfo.h"
 #include "docmodel/LineNodes.h"
 #include "docmodel/ProcessFlags.h"
 #include "docmodel/TextFlow.h"
 #include "layout/NoteNumbering.h"
 #include "tables/CTableCell.h"
-#include "tables/KVFrameMove.h"
 #include "tables/TableParts.h"
-#include "undo/GroupReplayLayout.h"
 #include "undo/HanjaUndoRecord.h"
 #include "undo/KVUndoTextRecords.h"
 
@@ -80,11 +76,6 @@ KVLine* FlowStart(const CKivDoc& doc, KVFrame* holder, const KVLine* line)
     }
 }
 }  // namespace
-
-const KVTextAtt* CKivDoc::GetNodeTextAtt(const KVCharNode& node) const
-{
-    return m_textAtts ? &m_textAtts->GetAttOrDefault(node.attIndex) : nullptr;
-}
 
 BOOL CKivDoc::InsertNode(KVLine* line, int index, const KVCharNode& node, int undoMode)
 {
@@ -161,33 +152,6 @@ BOOL CKivDoc::ReplaceNodes(KVLine* line, int offset, int count, const KVCharNode
     return TRUE;
 }
 
-void CKivDoc::RemoveEnclosedBookmarks(KVCharNodeArray* nodes, KVBkMkArray* target)
-{
-    if (!nodes)
-        return;
-    KVBkMkArray* bookmarks = m_typesetInfo ? m_typesetInfo->m_bookmarks : nullptr;
-    for (int i = 0; i < nodes->Count();) {
-        const KVCharNode begin = *nodes->NodeAt(i);
-        int end = -1;
-        if (begin.kind == node_kind::kBookmark && begin.flags == 1)
-            for (int j = i + 1; j < nodes->Count() && end < 0; ++j)
-                if (nodes->NodeAt(j)->kind == node_kind::kBookmark && nodes->NodeAt(j)->flags == 2 &&
-                    nodes->NodeAt(j)->value == begin.value)
-                    end = j;
-        if (end < 0) {
-            ++i;
-            continue;
-        }
-        nodes->RemoveAt(end);
-        nodes->RemoveAt(i);
-        KVBookmark* bookmark = bookmarks ? bookmarks->RemoveById(static_cast<WORD>(begin.value)) : nullptr;
-        if (bookmark && target)
-            target->Add(bookmark);
-        else
-            delete bookmark;
-    }
-}
-
 BOOL CKivDoc::DeleteTextRange(KVLine* fromLine, KVLine* toLine, int fromOffset, int toOffset)
 {
     if (!fromLine || !toLine || (fromLine == toLine && fromOffset == toOffset))
@@ -212,55 +176,6 @@ BOOL CKivDoc::DeleteTextRange(KVLine* fromLine, KVLine* toLine, int fromOffset, 
     RenumberAfterRemoval(this, fromLine, fromOffset, firstFootnote, firstEndnote);
     SetModifiedFlag(TRUE);
     return TRUE;
-}
-
-void CKivDoc::PrepareLinesForLayout(KVFrame* holder, KVLine* line)
-{
-    KVLineList* lines = holder ? holder->GetLineList() : nullptr;
-    if (!lines || !line || line->m_pOwner != lines)
-        return;
-    for (KVLine* l = line; l;) {
-        KVLine* next = lines->GetNext(l);
-        if (l->GetNodeCount() == 0) {
-            RemoveEmptyLine(l, GetCaret(), FALSE);
-            l = next;
-            continue;
-        }
-        l->m_flags[2] |= line_flag::kNeedsLayout;
-        l->m_position = KVLine::kUnplaced;
-        l->m_flags[0] &= static_cast<BYTE>(~(line_flag::kParaStart | line_flag::kParaEnd));
-        KVLine* prev = lines->GetPrev(l);
-        if (!prev || prev->IsParagraphEnd())
-            l->m_flags[0] |= line_flag::kParaStart;
-        for (int i = 0; i < l->GetNodeCount(); ++i) {
-            const KVCharNode* node = l->GetNode(i);
-            if (node->IsLineFeed()) {
-                l->m_flags[0] |= line_flag::kParaEnd;
-                if (i + 1 < l->GetNodeCount()) {
-                    // What follows the paragraph end begins a paragraph. It goes on in the next
-                    // line only when it has no end of its own (the line continued into that one
-                    // before the end was typed); otherwise it would join the next paragraph and
-                    // take its look, and each paragraph after it its successor's.
-                    bool endsItself = false;
-                    for (int j = i + 1; j < l->GetNodeCount() && !endsItself; ++j)
-                        endsItself = l->GetNode(j)->IsLineFeed();
-                    SplitLineAt(l, i + 1, endsItself ? nullptr : next, GetCaret());
-                    next = lines->GetNext(l);
-                }
-                break;
-            }
-            if (!node->IsObjectAnchor())
-                continue;
-            KVFrame* frame = FindFrameById(node->value, holder);
-            if (!frame || frame->m_pAnchorLine == l)
-                continue;
-            frame->m_pAnchorLine = l;
-            frame->m_anchorIndex = static_cast<WORD>(i);
-            if (frame->IsPlacedInText())
-                MoveFrameTo(this, GetHolderPage(holder), frame, -100000, -100000, FALSE);
-        }
-        l = next;
-    }
 }
 
 BOOL CKivDoc::LocateInTextFlow(KVFrame* holder, const KVLine* line, int offset, DWORD* paragraphs,

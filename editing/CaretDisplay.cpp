@@ -64,15 +64,6 @@ void KVCaret::Update()
     view->MoveImeWindowToCaret();
 }
 
-void KVCaret::Hide()
-{
-    KVViewPort* view = ViewOf(*this);
-    if (!m_systemCaretShown || !view)
-        return;
-    view->HideCaret();
-    m_systemCaretShown = 0;
-}
-
 void KVCaret::CreateSystemCaret(CWnd* window)
 {
     if (!window)
@@ -140,15 +131,6 @@ void KVCaret::ComputeScreenPos()
     m_caretWidth = static_cast<WORD>(std::max<LONG>(rx - px, 0) + 1);
 }
 
-void KVCaret::RedrawBlock()
-{
-    // The block is painted over every repaint of the view, so repainting shows or removes it.
-    if (m_mode != caret_mode::kBlock)
-        return;
-    if (CKivDoc* doc = DocOf(*this))
-        doc->InvalidateView();
-}
-
 void KVCaret::FlushNoteLayout()
 {
     CKivDoc* doc = DocOf(*this);
@@ -206,18 +188,6 @@ void KVCaret::RelayoutFloatingTableAnchor()
 
 // ---- Input method state ----
 
-BOOL IsImeNativeMode()
-{
-    CWnd* main = AfxGetMainWnd();
-    HIMC context = ImmGetContext(main ? main->m_hWnd : nullptr);
-    DWORD conversion = 0;
-    DWORD sentence = 0;
-    const BOOL ok = context && ImmGetConversionStatus(context, &conversion, &sentence);
-    if (context)
-        ImmReleaseContext(main ? main->m_hWnd : nullptr, context);
-    return ok && conversion != 0;
-}
-
 void KVCaret::SetImeNativeMode(BOOL native)
 {
     CWnd* main = AfxGetMainWnd();
@@ -268,89 +238,3 @@ int GetInputLanguage()
     }
 }
 
-// ---- Character attribute ----
-
-namespace {
-bool IsMarkLike(const KVCharNode& n)
-{
-    return (n.kind == node_kind::kText && (n.flags & node_flag::kGenerated)) ||
-           (n.kind == node_kind::kBookmark && n.flags != 0) || n.kind == node_kind::kAnchor ||
-           (n.kind == node_kind::kField && (n.flags & node_flag::kFieldObjectLike));
-}
-
-bool IsObjectLike(const KVCharNode& n)
-{
-    return n.kind == node_kind::kAnchor || (n.kind == node_kind::kField && (n.flags & node_flag::kFieldObjectLike));
-}
-}  // namespace
-
-void KVCaret::LoadCharAttr()
-{
-    CKivDoc* doc = m_context && m_context->m_document ? m_context->m_document : (m_line ? GetLineDocument(m_line) : nullptr);
-    const int count = m_line ? m_line->GetNodeCount() : 0;
-    if (!doc || count == 0 || !doc->m_textAtts)
-        return;
-    if (m_offset > count)
-        m_offset = static_cast<WORD>(count);
-    const KVLine* line = m_line;
-    int pick = 0;
-    const int o = m_offset;
-    if (o > 0) {
-        pick = o - 1;
-        if (o < count) {
-            const KVCharNode& before = *line->GetNode(o - 1);
-            const KVCharNode& after = *line->GetNode(o);
-            if (IsMarkLike(before) || (before.IsWordSeparator(FALSE) && !after.IsWordSeparator(FALSE)))
-                pick = o;
-        }
-    } else {
-        const KVCharNode& first = *line->GetNode(0);
-        if (first.IsWordSeparator(FALSE)) {
-            if (first.kind == node_kind::kBookmark && first.flags != 0) {
-                pick = std::min(line->GetFirstTextOffset(nullptr), count - 1);
-            } else {
-                KVLine* prev = line->m_pOwner ? line->m_pOwner->GetPrev(line) : nullptr;
-                if (prev && prev->GetNodeCount() > 0 && !prev->IsParagraphEnd()) {
-                    line = prev;
-                    pick = prev->GetNodeCount() - 1;
-                }
-            }
-        }
-    }
-    while (pick > 0 && IsObjectLike(*line->GetNode(pick)))
-        --pick;
-    const KVCharNode* chosen = line->GetNode(pick);
-    // Beside ruby text the text typed next takes after the group's base, not the annotation.
-    if (chosen->IsTextCarrying() && doc->m_textAtts->GetAttOrDefault(chosen->attIndex).IsRubyPart()) {
-        KVTextPos at(const_cast<KVLine*>(line), pick);
-        if (doc->SkipCharGroup(at) && at.IsValid())
-            if (const KVCharNode* base = at.GetAdjacentNode(KVTextPos::kAfter))
-                chosen = base;
-    }
-    KVTextAtt att = doc->m_textAtts->GetAttOrDefault(chosen->attIndex);
-    att.ruby = 0;
-    att.options = 0;
-    att.rubyFlags = 0;
-    att.kept27 = 0;
-    att.shape &= static_cast<WORD>(~0x30);
-    m_attribute = att;
-}
-
-WORD KVCaret::GetCharAttrIndex()
-{
-    CKivDoc* doc = DocOf(*this);
-    if (!doc && m_line)
-        doc = GetLineDocument(m_line);
-    return doc && doc->m_textAtts ? static_cast<WORD>(doc->m_textAtts->FindOrAdd(m_attribute)) : 0;
-}
-
-int KVCaret::GetCharHeight() const { return std::max(m_attribute.sizeWide, m_attribute.sizeLatin); }
-
-const KVParaAtt* KVCaret::GetParaAttr() const
-{
-    const KVLine* line = m_mode == caret_mode::kCaret ? m_line : m_mode == caret_mode::kBlock ? m_anchorLine : nullptr;
-    CKivDoc* doc = line ? GetLineDocument(line) : nullptr;
-    if (!line || !doc || !doc->m_paraAtts)
-        return nullptr;
-    return &doc->m_paraAtts->GetAttOrDefault(line->m_paraAtt);
-}

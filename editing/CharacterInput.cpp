@@ -4,6 +4,7 @@
 // which records the typing for undo.
 #include <algorithm>
 
+#include "docmodel/BodyLayoutDeferral.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVAppEnv.h"
 #include "docmodel/KVCaret.h"
@@ -24,12 +25,11 @@
 #include "editing/CaretSupport.h"
 #include "editing/KeyStrokes.h"
 #include "editing/OutlineNumbering.h"
-#include "editing/TextRedraw.h"
 #include "editing/TypingNumbering.h"
 #include "editing/WordBreak.h"
+#include "layout/TextRedraw.h"
 #include "platform/base/CString.h"
 #include "platform/ui/MessageBox.h"
-#include "undo/GroupReplayLayout.h"
 #include "undo/KVUndoTextRecords.h"
 
 namespace {

@@ -45,16 +45,6 @@ bool EndsWithCrLf(const std::u16string& text)
     return text.size() >= 2 && text[text.size() - 2] == 13 && text.back() == 10;
 }
 
-bool HoldsOleObject(const KVFrameList* list)
-{
-    if (!list)
-        return false;
-    for (KVFrame* f = list->GetHead(); f; f = list->GetNext(f))
-        if (f->m_kind == frame_kind::kOleObject)
-            return true;
-    return false;
-}
-
 template <class T> T* ReadTyped(CArchive& ar)
 {
     return ar.ReadObjectAs<T>();
@@ -156,17 +146,6 @@ void KVClipData::DeleteOwned()
     m_pImageStack = nullptr;
 }
 
-bool KVClipData::IsObjectNode(const KVCharNode& node)
-{
-    return node.kind == node_kind::kAnchor || (node.kind == node_kind::kField && (node.flags & 0x20));
-}
-
-bool KVClipData::LineMayHoldControlNodes(const KVLine* line)
-{
-    return line->m_position == KVLine::kUnplaced || (line->m_flags[2] & line_flag::kNeedsLayout) ||
-           (line->m_flags[0] & 0x3F) || (line->m_flags[3] & 0x03);
-}
-
 void KVClipData::MovePicture(KVFrame* frame, KVImgStack* target)
 {
     auto* picture = dynamic_cast<KVImgObj*>(frame);
@@ -178,14 +157,6 @@ void KVClipData::MovePicture(KVFrame* frame, KVImgStack* target)
     KVImgItem* item = own && picture->m_imageId ? own->FindItem(picture->m_imageId) : nullptr;
     picture->m_imageId = item ? target->AddItem(item, picture->IsEmbedded(), TRUE) : 0;
     picture->SetImageStack(target);
-}
-
-DWORD KVClipData::FindPair(const Pairs& pairs, DWORD oldNumber)
-{
-    for (const auto& [from, to] : pairs)
-        if (from == oldNumber)
-            return to;
-    return 0;
 }
 
 void KVClipData::DetachTables()
@@ -525,37 +496,6 @@ void KVClipData::CopyDocTables(CKivDoc* source)
                 m_bullets->Add(copy);
             }
     }
-}
-
-int KVClipData::PutOnClipboard(CKivDoc* source)
-{
-    if (!OpenClipboard(GetClipboardOwner()))
-        return 0;
-    // What needs the source is rendered now, while it still exists: asking the clipboard for a
-    // format it was promised makes the render window answer at once. The text renderings need
-    // nothing of it, the picture of copied objects and the data of OLE objects do.
-    m_source = source;
-    if (m_objects) {
-        GetClipboardData(CF_BITMAP);
-        GetClipboardData(CF_DIB);
-    }
-    if (HoldsOleObject(m_objects) || HoldsOleObject(m_pInlineObjects.get())) {
-        RegisterPrivateClipboardFormat();
-        GetClipboardData(g_privateClipboardFormat);
-    }
-    CloseClipboard();
-    return 1;
-}
-
-void HandClipDataOver(CKivDoc* document)
-{
-    KVClipData* held = g_heldClipData;
-    if (!document || !held || !held->m_sourceBound || held->m_sourceSerial != document->m_serial)
-        return;
-    held->PutOnClipboard(document);
-    held->m_sourceBound = 0;
-    held->m_sourceSerial = -1;
-    held->m_source = nullptr;
 }
 
 BOOL RenderClipDataFormat(KVClipData* clip, UINT format, UINT privateFormat)

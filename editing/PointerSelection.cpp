@@ -307,27 +307,3 @@ int KVKivOp::IsSameTextFlow(KVFrame* a, KVFrame* b)
                ? 1
                : 0;
 }
-
-KVPage* KVKivOp::PageFromPoint(LONG x, LONG y, BOOL visibleOnly)
-{
-    KVPageArray* pages = m_document ? m_document->GetPageArray() : nullptr;
-    if (!pages || pages->GetSize() == 0)
-        return nullptr;
-    if (static_cast<LONG>(m_document->m_flags) < 0)
-        return pages->GetAt(0);
-    LONG dx = x;
-    LONG dy = y;
-    DeviceToDocXY(*this, dx, dy);
-    const int first = visibleOnly ? std::max<int>(m_firstVisiblePage, 1) : 1;
-    const int last = visibleOnly ? std::min<int>(m_lastVisiblePage, pages->GetSize()) : pages->GetSize();
-    for (int n = first; n <= last; ++n) {
-        KVPage* page = pages->GetAt(n - 1);
-        if (!page || !page->m_paper)
-            continue;
-        const POINT origin = GetPageOrigin(*this, n);
-        if (dx >= origin.x && dx < origin.x + page->m_paper->m_width && dy >= origin.y &&
-            dy < origin.y + page->m_paper->m_height)
-            return page;
-    }
-    return nullptr;
-}

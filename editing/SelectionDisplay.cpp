@@ -2,7 +2,6 @@
 // (inverted characters), a block of table cells and the marks of selected objects.
 #include <algorithm>
 
-#include "editing/SelectionDisplay.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
@@ -12,7 +11,8 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
-#include "editing/ViewPainting.h"
+#include "docmodel/ViewPainting.h"
+#include "editing/SelectionDisplay.h"
 #include "layout/KVSelectionMarks.h"
 #include "platform/gdi/CDC.h"
 #include "tables/KVTableEditor.h"

@@ -7,42 +7,19 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/TextFlow.h"
 
-namespace {
-const CKivDoc* g_deferredDocument = nullptr;
-BodyParagraphHint g_hint;
-}  // namespace
-
-bool IsBodyLayoutDeferred(const CKivDoc* doc) { return doc && doc == g_deferredDocument; }
-
-BodyParagraphHint* DeferredBodyParagraphHint(const CKivDoc* doc)
-{
-    return IsBodyLayoutDeferred(doc) ? &g_hint : nullptr;
-}
-
-void MarkForDeferredLayout(KVLine* line, KVLine* endLine)
-{
-    for (KVLine* l = line; l; l = GetNextLineInFlow(l)) {
-        l->MarkForLayout();
-        if (l == endLine || !endLine)
-            break;
-    }
-}
-
 KVDeferredBodyLayout::KVDeferredBodyLayout(KVKivOp* context)
-    : m_context(context), m_document(context ? context->m_document : nullptr), m_previous(g_deferredDocument)
+    : m_context(context), m_document(context ? context->m_document : nullptr),
+      m_previous(GetBodyLayoutDeferredDocument())
 {
-    if (m_document) {
-        g_deferredDocument = m_document;
-        g_hint = {};
-    }
+    if (m_document)
+        SetBodyLayoutDeferredDocument(m_document);
 }
 
 KVDeferredBodyLayout::~KVDeferredBodyLayout()
 {
     if (!m_document)
         return;
-    g_deferredDocument = m_previous;
-    g_hint = {};
+    SetBodyLayoutDeferredDocument(m_previous);
     if (IsBodyLayoutDeferred(m_document))
         return;  // an outer group lays it out
     // The marked lines up to where the text is laid out at all; what lies beyond is laid out

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "docmodel/BodyLayoutDeferral.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVCaret.h"
@@ -19,14 +20,13 @@
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextPos.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/LineNodes.h"
 #include "docmodel/TextFlow.h"
 #include "layout/NoteNumbering.h"
 #include "tables/TableCellServices.h"
 #include "undo/AttrTableTail.h"
 #include "undo/FrameRecordSupport.h"
-#include "undo/GroupReplayLayout.h"
-#include "docmodel/KVUndoManager.h"
 
 namespace {
 KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }

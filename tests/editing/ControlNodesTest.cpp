@@ -1,4 +1,4 @@
-#include "editing/ControlNodes.h"
+#include "docmodel/ControlNodes.h"
 
 #include <gtest/gtest.h>
 

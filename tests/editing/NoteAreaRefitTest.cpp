@@ -4,8 +4,8 @@
 
 #include "docmodel/KVCaret.h"
 #include "docmodel/LineNodes.h"
-#include "editing/TextRedraw.h"
 #include "layout/NoteAreas.h"
+#include "layout/TextRedraw.h"
 #include "tests/editing/RedrawTestSupport.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "app/CKivView.h"
 #include "docmodel/KVSelectionSet.h"
-#include "editing/TextRedraw.h"
-#include "editing/ViewPainting.h"
+#include "docmodel/ViewPainting.h"
+#include "layout/TextRedraw.h"
 #include "platform/ui/WindowInternal.h"
 #include "tests/layout/PaintFixture.h"
 

@@ -1,4 +1,5 @@
-#include "editing/TextRedraw.h"
+#include "editing/BlockInversion.h"
+#include "layout/TextRedraw.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The caret's block and selection helpers: clearing the selection mode, checking the caret
+// again after an edit, the block's order and contents, and the selections made by commands.
 #include "docmodel/KVCaret.h"
 
 #include <algorithm>
@@ -17,11 +19,7 @@
 #include "docmodel/TextFlow.h"
 #include "layout/KVSelectionMarks.h"
 #include "layout/MarkText.h"
-#include "tables/CTable.h"
-#include "tables/CTableCell.h"
 #include "tables/KVTableEditor.h"
-
-IMPLEMENT_DYNCREATE(KVCaret, CObject)
 
 namespace {
 CKivDoc* DocumentOf(const KVCaret& caret)
@@ -45,120 +43,6 @@ bool SamePlace(KVLine* lineA, int offsetA, KVLine* lineB, int offsetB)
     return false;
 }
 }  // namespace
-
-KVCaret::KVCaret()
-{
-    Reset();
-    m_attribute.SetDefault();
-}
-
-KVCaret::~KVCaret()
-{
-    if (m_systemCaretMade && m_context && m_context->m_view)
-        m_context->m_view->HideCaret();
-}
-
-void KVCaret::Reset()
-{
-    m_offset = m_anchorOffset = 0;
-    m_columnX1 = m_columnX2 = 0;
-    m_fieldValue = 0;
-    m_frame = nullptr;
-    m_line = m_anchorLine = nullptr;
-    m_mode = caret_mode::kNone;
-    m_columnBlock = 0;
-    m_secondHighlight = 0;
-    m_screenX = m_screenY = 0;
-    m_caretWidth = m_caretHeight = 0;
-    m_systemCaretMade = m_systemCaretShown = 0;
-    m_frameKind = 0;
-    m_frameNumber = 0;
-    m_lineIndex = 0;
-    m_pendingFootnote = m_pendingEndnote = 0;
-    m_imeNative = IsImeNativeMode() ? 1 : 0;
-}
-
-void KVCaret::SetViewContext(KVKivOp* context, BOOL repaint)
-{
-    KVKivOp* old = m_context;
-    m_context = context;
-    if (repaint && old != context) {
-        if (old && old->m_document)
-            old->m_document->InvalidateView();
-        if (context && context->m_document)
-            context->m_document->InvalidateView();
-    }
-}
-
-void KVCaret::SetPos(KVLine* line, int offset, BYTE mode, BOOL reloadAttr, BOOL syncTable)
-{
-    if (!line) {
-        Reset();
-        return;
-    }
-    KVFrame* holder = line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
-    if (!holder) {
-        ShowUnexpectedError(1001);
-        Reset();
-        return;
-    }
-    KVFrame* oldFrame = m_frame;
-    m_line = line;
-    m_offset = static_cast<WORD>(std::max(offset, 0));
-    SetFrame(holder);
-    if (mode != kKeepMode)
-        m_mode = mode;
-    m_lineIndex = 1;
-    if (reloadAttr)
-        LoadCharAttr();
-    if (syncTable && oldFrame != holder)
-        SyncTableEditor();
-}
-
-void KVCaret::SetToFrameStart(KVFrame* frame, BOOL syncTable)
-{
-    if (!frame) {
-        Reset();
-        return;
-    }
-    KVLine* first = frame->GetFirstLine();
-    if (!first) {
-        ShowUnexpectedError(1000);
-        Reset();
-        return;
-    }
-    SetPos(first, 0, caret_mode::kCaret, TRUE, syncTable);
-}
-
-void KVCaret::SetAnchor(KVLine* line, int offset)
-{
-    KVTextPos at(line, offset);
-    if (at.IsValid()) {
-        m_anchorLine = line;
-        m_anchorOffset = static_cast<WORD>(offset);
-    } else {
-        m_anchorLine = nullptr;
-        m_anchorOffset = 0;
-    }
-}
-
-void KVCaret::SetFrame(KVFrame* frame)
-{
-    m_frame = frame;
-    if (frame) {
-        m_frameKind = frame->m_kind;
-        m_frameNumber = static_cast<LONG>(frame->m_frameNumber);
-    }
-}
-
-KVFrame* KVCaret::GetFrame() const
-{
-    if (m_mode == caret_mode::kNone || !m_line || !m_line->m_pOwner)
-        return nullptr;
-    return m_line->m_pOwner->m_pOwnerFrame;
-}
-
-KVPage* KVCaret::GetPage() const { return GetHolderPage(GetFrame()); }
 
 BYTE KVCaret::ClearSelectionMode()
 {
@@ -203,32 +87,6 @@ BOOL KVCaret::Revalidate()
     m_mode = caret_mode::kCaret;
     Update();
     return TRUE;
-}
-
-int KVCaret::SyncTableEditor()
-{
-    if (m_line && m_line->m_pOwner)
-        m_frame = m_line->m_pOwner->m_pOwnerFrame;
-    CKivDoc* doc = DocumentOf(*this);
-    if (!doc || m_mode == caret_mode::kNone || !m_frame || m_frame->m_kind != frame_kind::kCellText)
-        return 0;
-    CTableCell* cell = m_frame->m_pCell;
-    KVFrame* tableFrame = cell ? cell->GetTableFrame() : nullptr;
-    CTable* table = cell ? cell->GetTable() : nullptr;
-    if (!tableFrame || !table)
-        return 0;
-    const int error = doc->m_tableEditor.SetCurrentTable(table->m_tableId, tableFrame);
-    if (error)
-        return error;
-    // The cell mode ends: the caret is in the text of one cell.
-    doc->m_tableEditor.SetSelectionState(0);
-    return 0;
-}
-
-void KVCaret::SetModified()
-{
-    if (CKivDoc* doc = DocumentOf(*this))
-        doc->SetModifiedFlag(TRUE);
 }
 
 // ---- Block helpers ----

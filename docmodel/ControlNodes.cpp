@@ -1,7 +1,8 @@
-#include "editing/ControlNodes.h"
+#include "docmodel/ControlNodes.h"
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVCellContainer.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
@@ -11,8 +12,6 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVSelectionSet.h"
-#include "tables/CTable.h"
-#include "tables/TableParts.h"
 
 namespace {
 
@@ -88,14 +87,15 @@ int CollectFrame(CKivDoc& doc, KVFrame* frame, const Outputs& out, int depth)
     }
     if (frame->m_kind == frame_kind::kTable) {
         frame->PrepareContent();
-        const CTable* table = GetFrameTable(frame);
+        const KVCellContainer* table = CellContainerOf(frame);
         int any = 0;
-        for (CTableRow* row = table ? table->m_pFirstRow : nullptr; row; row = row->m_pNext)
-            for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
-                if (KVFrame* cellFrame = cell->m_pFrame) {
-                    cellFrame->PrepareContent();
-                    any |= CollectLines(doc, cellFrame->GetLineList(), out, depth) ? 1 : 0;
-                }
+        if (table)
+            table->VisitCells([&](CTableCell*, KVFrame* cellFrame) {
+                if (!cellFrame)
+                    return;
+                cellFrame->PrepareContent();
+                any |= CollectLines(doc, cellFrame->GetLineList(), out, depth) ? 1 : 0;
+            });
         return any;
     }
     if (frame->m_kind == frame_kind::kGroup) {
@@ -201,9 +201,9 @@ int CKivDoc::DetachInlineObjects(const KVCharNodeArray* nodes, KVFrameList* targ
 
 BOOL AreSameTableParts(const KVFrame* a, const KVFrame* b)
 {
-    const CTable* first = GetFrameTable(a);
-    const CTable* second = GetFrameTable(b);
-    return first && second && first->m_tableId == second->m_tableId;
+    const KVCellContainer* first = CellContainerOf(a);
+    const KVCellContainer* second = CellContainerOf(b);
+    return first && second && first->GetTableId() == second->GetTableId();
 }
 
 int DetachTablePartAnchors(KVLine* line, int offset, KVFrame* tableFrame, KVFrameList* target)

@@ -1,5 +1,6 @@
 // The one call every text edit, undo and redo makes after it changed the nodes of some lines:
 // the lines are laid out again and shown, and the holders around them follow their new size.
+#include "docmodel/BodyLayoutDeferral.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
@@ -11,7 +12,6 @@
 #include "docmodel/TextFlow.h"
 #include "layout/PageAreaPlace.h"
 #include "tables/TableRelayout.h"
-#include "undo/GroupReplayLayout.h"
 
 namespace {
 // The first of the body frames before `holder` that hold no line, when the one just before it
