@@ -62,10 +62,10 @@ bool LzwWriter::Start(Sink sink, const BYTE* key, UINT keyLength)
     m_started = false;
     m_pendingReset = false;
     m_prefix = 0;
-    m_groupBits = 0;
+    m_bits = 0;
+    m_bitCount = 0;
     m_groupCodes = 0;
     m_groupWidth = 9;
-    std::memset(m_group, 0, sizeof m_group);
     m_blockSize = 0;
     // The table is cleared by the first Write, once its size for the stream is known.
     m_width = 9;
@@ -79,20 +79,26 @@ void LzwWriter::ResetDictionary()
 {
     // A table grown for a full dictionary keeps its size: the stream is long enough to fill it
     // again.
-    std::memset(m_hash.get(), 0, (size_t{1} << m_hashBits) * sizeof(uint64_t));
+    std::memset(m_hash.get(), 0, (size_t{1} << m_hashBits) * sizeof(WORD));
     m_width = 9;
     m_maxCode = 511;
     m_nextFree = lzw::kFirstFree;
 }
 
 namespace {
-inline UINT HomeSlot(uint32_t key, UINT hashBits) { return (key * 0x9E3779B1u) >> (32 - hashBits); }
+// The prefix spread by its byte: the byte's share is worked out while the previous lookup is
+// still under way, so that the lookup of the next prefix waits only for an exclusive or.
+inline UINT ByteSpread(UINT c, UINT hashBits) { return (c * 0x9E3779B1u) >> (32 - hashBits); }
+inline UINT HomeSlot(UINT prefix, UINT c, UINT hashBits)
+{
+    return (prefix ^ ByteSpread(c, hashBits)) & ((1u << hashBits) - 1);
+}
 }  // namespace
 
 UINT LzwWriter::FreeSlot(uint32_t key) const
 {
     const UINT mask = (1u << m_hashBits) - 1;
-    UINT slot = HomeSlot(key, m_hashBits);
+    UINT slot = HomeSlot(key >> 8, key & 0xFF, m_hashBits);
     while (m_hash[slot] != 0)
         slot = (slot + 1) & mask;
     return slot;
@@ -106,15 +112,15 @@ void LzwWriter::SizeHashFor(size_t size)
     const size_t entries = size / 4;
     while (m_hashBits < kLastHashBits && (size_t{1} << m_hashBits) < 2 * entries)
         ++m_hashBits;
-    std::memset(m_hash.get(), 0, (size_t{1} << m_hashBits) * sizeof(uint64_t));
+    std::memset(m_hash.get(), 0, (size_t{1} << m_hashBits) * sizeof(WORD));
 }
 
 void LzwWriter::GrowHash()
 {
     ++m_hashBits;
-    std::memset(m_hash.get(), 0, (size_t{1} << m_hashBits) * sizeof(uint64_t));
+    std::memset(m_hash.get(), 0, (size_t{1} << m_hashBits) * sizeof(WORD));
     for (UINT code = lzw::kFirstFree; code < m_nextFree; ++code)
-        m_hash[FreeSlot(m_keys[code])] = (uint64_t{m_keys[code]} << 16) | code;
+        m_hash[FreeSlot(m_keys[code])] = static_cast<WORD>(code);
 }
 
 void LzwWriter::Write(const BYTE* data, size_t size)
@@ -156,19 +162,20 @@ void LzwWriter::WriteKeyed(const BYTE* data, size_t size)
     }
     // The loop that runs once a byte: the entry of the prefix and the byte is looked up, and
     // found most of the time. Only a miss leaves it.
-    const uint64_t* const hash = m_hash.get();
+    const WORD* const hash = m_hash.get();
+    const uint32_t* const keys = m_keys.get();
     UINT prefix = m_prefix;
     UINT bits = m_hashBits;
     while (data != end) {
         const BYTE c = *data++;
         const uint32_t key = (prefix << 8) | c;
         const UINT mask = (1u << bits) - 1;
-        UINT slot = HomeSlot(key, bits);
-        uint64_t held;
-        while ((held = hash[slot]) != 0 && static_cast<uint32_t>(held >> 16) != key)
+        UINT slot = HomeSlot(prefix, c, bits);
+        UINT held;
+        while ((held = hash[slot]) != 0 && keys[held] != key)
             slot = (slot + 1) & mask;
         if (held != 0) {
-            prefix = static_cast<UINT>(held & 0xFFFF);
+            prefix = held;
             continue;
         }
         AddEntry(prefix, c, slot);
@@ -187,6 +194,57 @@ void LzwWriter::WriteKeyed(const BYTE* data, size_t size)
     m_prefix = prefix;
 }
 
+inline void LzwWriter::PutWord(uint32_t word)
+{
+    // The block is filled a word at a time and kBlockSize is a multiple of four, so a word never
+    // straddles two blocks.
+    BYTE* at = m_block + m_blockSize;
+    at[0] = static_cast<BYTE>(word);
+    at[1] = static_cast<BYTE>(word >> 8);
+    at[2] = static_cast<BYTE>(word >> 16);
+    at[3] = static_cast<BYTE>(word >> 24);
+    m_blockSize += 4;
+    if (m_blockSize == lzw::kBlockSize) {
+        if (m_sink)
+            m_sink(m_block, lzw::kBlockSize);
+        m_blockSize = 0;
+    }
+}
+
+inline void LzwWriter::MoveWords()
+{
+    while (m_bitCount >= 32) {
+        PutWord(static_cast<uint32_t>(m_bits));
+        m_bits >>= 32;
+        m_bitCount -= 32;
+    }
+}
+
+void LzwWriter::PadGroup()
+{
+    m_bitCount += (8 - m_groupCodes) * m_groupWidth;
+    m_groupCodes = 0;
+    // The padding is zeros: what is shifted past the buffer's 64 bits was never set.
+    while (m_bitCount >= 32) {
+        PutWord(static_cast<uint32_t>(m_bits));
+        m_bits = m_bitCount >= 64 ? 0 : m_bits >> 32;
+        m_bitCount -= 32;
+    }
+}
+
+inline void LzwWriter::Emit(UINT code)
+{
+    if (m_groupCodes > 0 && m_groupWidth != m_width)
+        PadGroup();
+    if (m_groupCodes == 0)
+        m_groupWidth = m_width;
+    m_bits |= uint64_t{code} << m_bitCount;
+    m_bitCount += m_groupWidth;
+    MoveWords();
+    if (++m_groupCodes == 8)
+        m_groupCodes = 0;
+}
+
 void LzwWriter::AddEntry(UINT prefix, BYTE c, UINT slot)
 {
     Emit(prefix);
@@ -197,7 +255,7 @@ void LzwWriter::AddEntry(UINT prefix, BYTE c, UINT slot)
             GrowHash();
             slot = FreeSlot(key);
         }
-        m_hash[slot] = (uint64_t{key} << 16) | m_nextFree;
+        m_hash[slot] = static_cast<WORD>(m_nextFree);
         m_keys[m_nextFree] = key;
         if (m_nextFree > m_maxCode) {
             m_maxCode += m_nextFree;
@@ -214,42 +272,6 @@ void LzwWriter::AddEntry(UINT prefix, BYTE c, UINT slot)
     }
 }
 
-void LzwWriter::Emit(UINT code)
-{
-    if (m_groupCodes > 0 && m_groupWidth != m_width)
-        FlushGroup(m_groupWidth);
-    if (m_groupCodes == 0)
-        m_groupWidth = m_width;
-    // A code of at most 16 bits at any bit offset touches at most three bytes.
-    const UINT at = m_groupBits >> 3;
-    const DWORD shifted = static_cast<DWORD>(code) << (m_groupBits & 7);
-    m_group[at] |= static_cast<BYTE>(shifted);
-    m_group[at + 1] |= static_cast<BYTE>(shifted >> 8);
-    m_group[at + 2] |= static_cast<BYTE>(shifted >> 16);
-    m_groupBits += m_groupWidth;
-    if (++m_groupCodes == 8)
-        FlushGroup(m_groupWidth);
-}
-
-void LzwWriter::FlushGroup(UINT bytes)
-{
-    const UINT room = lzw::kBlockSize - m_blockSize;
-    if (bytes < room) {
-        std::memcpy(m_block + m_blockSize, m_group, bytes);
-        m_blockSize += bytes;
-    } else {
-        // The group ends this block: its first bytes close it, the rest open the next.
-        std::memcpy(m_block + m_blockSize, m_group, room);
-        if (m_sink)
-            m_sink(m_block, lzw::kBlockSize);
-        std::memcpy(m_block, m_group + room, bytes - room);
-        m_blockSize = bytes - room;
-    }
-    std::memset(m_group, 0, sizeof m_group);
-    m_groupBits = 0;
-    m_groupCodes = 0;
-}
-
 void LzwWriter::Finish()
 {
     if (!m_hash)
@@ -258,8 +280,13 @@ void LzwWriter::Finish()
         Emit(m_prefix);
     m_started = false;
     m_pendingReset = false;
-    if (m_groupCodes > 0)
-        FlushGroup((m_groupBits + 7) / 8);
+    // The last group ends on the byte its last code reaches.
+    for (; m_bitCount > 0; m_bitCount = m_bitCount > 8 ? m_bitCount - 8 : 0) {
+        m_block[m_blockSize++] = static_cast<BYTE>(m_bits);
+        m_bits >>= 8;
+    }
+    m_bits = 0;
+    m_groupCodes = 0;
     if (m_blockSize > 0 && m_sink)
         m_sink(m_block, m_blockSize);
     m_blockSize = 0;

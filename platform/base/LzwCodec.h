@@ -63,7 +63,11 @@ private:
     // emits the prefix and enters the entry, or clears a full dictionary.
     void AddEntry(UINT prefix, BYTE c, UINT slot);
     void Emit(UINT code);
-    void FlushGroup(UINT bytes);
+    // Ends a group cut short by a change of width: zero bits fill it to eight codes.
+    void PadGroup();
+    // Moves the whole 32-bit words of the pending bits into the block.
+    void MoveWords();
+    void PutWord(uint32_t word);
     void ResetDictionary();
     // Before the first byte: sizes the part of the table in use for a stream that starts with
     // `size` bytes, and clears it.
@@ -82,21 +86,24 @@ private:
     UINT m_nextFree = lzw::kFirstFree;
     UINT m_maxCode = 511;
     UINT m_width = 9;
-    // The group being filled: at most 8 codes of 16 bits, and two bytes of slack for the
-    // three-byte stores of the last code.
-    BYTE m_group[18] = {};
-    UINT m_groupBits = 0;
+    // The packed bits not yet in the block, least significant first; fewer than 32 between
+    // codes. A group of eight codes is a whole number of bytes, so groups start on a byte.
+    uint64_t m_bits = 0;
+    UINT m_bitCount = 0;
     UINT m_groupWidth = 9;
-    UINT m_groupCodes = 0;
-    // The block being filled, handed to the sink when it holds kBlockSize bytes.
+    UINT m_groupCodes = 0;  // codes of the group being filled
+    // The block being filled, a word at a time, handed to the sink when it holds kBlockSize
+    // bytes.
     BYTE m_block[lzw::kBlockSize] = {};
     UINT m_blockSize = 0;
     // Each entry's prefix and byte (prefix << 8 | byte), to enter them again when the table grows.
     KeptTable<lzw::WriterKeys, uint32_t, lzw::kWriterLastCode + 1> m_keys;
     // Open addressing over prefix and byte, probed linearly, in the first 2^m_hashBits slots:
-    // each slot holds the entry's prefix and byte above 16 bits and its code below, so a probe
-    // reads one slot and nothing else. Zero is an empty slot (no entry has code 0).
-    KeptTable<lzw::WriterHash, uint64_t, size_t{1} << lzw::kWriterHashBits> m_hash;
+    // each slot holds only the entry's code, and m_keys tells whether it is the entry looked
+    // for. Two bytes a slot keep a page's table in the first-level cache; the check of the key
+    // is not on the way to the next lookup, which needs only the code. Zero is an empty slot
+    // (no entry has code 0).
+    KeptTable<lzw::WriterHash, WORD, size_t{1} << lzw::kWriterHashBits> m_hash;
     UINT m_hashBits = 0;
     bool m_hashCleared = false;
 };
