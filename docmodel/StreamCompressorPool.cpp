@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include <sched.h>
+
 #include "platform/base/LzwCodec.h"
 
 namespace {
@@ -19,6 +21,18 @@ constexpr size_t kStreamsPerWake = 4;
 // A thread about to sleep first watches for a while: the next stream (or the one waited for)
 // is usually a few tens of microseconds away, and a thread that stayed awake takes it at once.
 constexpr auto kWatchBeforeSleep = std::chrono::microseconds(150);
+
+// The cores this process may run on: a process held to a few cores (taskset, a container's
+// quota of cores) would otherwise start a worker for each core of the machine, and its threads
+// would take turns on the few, each watching for work the others hold up.
+unsigned UsableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::thread::hardware_concurrency();
+}
 
 // Spins until ready() or the watch is over; tells whether ready() was seen.
 template <typename Ready>
@@ -52,7 +66,7 @@ StreamCompressorPool::StreamCompressorPool(unsigned workers)
         return;
     }
     if (workers == 0) {
-        const unsigned cores = std::thread::hardware_concurrency();
+        const unsigned cores = UsableCores();
         workers = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMostWorkers);
     }
     m_maxPending = kPendingPerWorker * workers;
