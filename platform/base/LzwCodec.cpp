@@ -12,6 +12,10 @@ namespace {
 // (most of a document's are) does not clear and touch the half megabyte a full dictionary needs.
 constexpr UINT kFirstHashBits = 11;
 constexpr UINT kLastHashBits = lzw::kWriterHashBits;
+// Every code stays below the table's size: at most half of it holds entries, and the byte codes
+// fit in the other half.
+static_assert((1u << (kFirstHashBits - 1)) >= lzw::kFirstFree);
+static_assert((size_t{1} << kLastHashBits) > lzw::kWriterLastCode);
 }  // namespace
 
 void lzw::Key::Set(const BYTE* key, UINT length)
@@ -87,12 +91,11 @@ void LzwWriter::ResetDictionary()
 
 namespace {
 // The prefix spread by its byte: the byte's share is worked out while the previous lookup is
-// still under way, so that the lookup of the next prefix waits only for an exclusive or.
+// still under way, so that the lookup of the next prefix waits only for an exclusive or. Both
+// are below the table's size (a code is below 2^11 at the smallest size, and the table is more
+// than twice the entries), so the slot needs no mask.
 inline UINT ByteSpread(UINT c, UINT hashBits) { return (c * 0x9E3779B1u) >> (32 - hashBits); }
-inline UINT HomeSlot(UINT prefix, UINT c, UINT hashBits)
-{
-    return (prefix ^ ByteSpread(c, hashBits)) & ((1u << hashBits) - 1);
-}
+inline UINT HomeSlot(UINT prefix, UINT c, UINT hashBits) { return prefix ^ ByteSpread(c, hashBits); }
 }  // namespace
 
 UINT LzwWriter::FreeSlot(uint32_t key) const
@@ -166,10 +169,10 @@ void LzwWriter::WriteKeyed(const BYTE* data, size_t size)
     const uint32_t* const keys = m_keys.get();
     UINT prefix = m_prefix;
     UINT bits = m_hashBits;
+    UINT mask = (1u << bits) - 1;
     while (data != end) {
         const BYTE c = *data++;
         const uint32_t key = (prefix << 8) | c;
-        const UINT mask = (1u << bits) - 1;
         UINT slot = HomeSlot(prefix, c, bits);
         UINT held;
         while ((held = hash[slot]) != 0 && keys[held] != key)
@@ -180,6 +183,7 @@ void LzwWriter::WriteKeyed(const BYTE* data, size_t size)
         }
         AddEntry(prefix, c, slot);
         bits = m_hashBits;
+        mask = (1u << bits) - 1;
         if (m_pendingReset) {
             // A cleared dictionary: the next byte starts the next run (possibly in the next
             // call).
