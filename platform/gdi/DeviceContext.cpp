@@ -39,7 +39,16 @@ QSize TargetSize(DCObj* dc)
 {
     if (dc->screen && ScreenPixels().isNull())
         return g_screenSize;
+    if (dc->makeImage)
+        return dc->pendingSize;
     return TargetImage(dc)->size();
+}
+// The rectangle of what a context draws on, without making a window's picture for it.
+QRect TargetRect(DCObj* dc)
+{
+    if (dc->makeImage)
+        return QRect(QPoint(0, 0), dc->pendingSize);
+    return TargetImage(dc)->rect();
 }
 }  // namespace
 
@@ -56,6 +65,15 @@ QImage* TextTargetImage(DCObj* dc)
 {
     if (dc->screen)
         return &ScreenImage();
+    if (dc->makeImage) {
+        dc->external = dc->makeImage();
+        dc->makeImage = nullptr;
+        if (!dc->external) {
+            // The window went before its picture was made: what is drawn goes nowhere.
+            static QImage nowhere(1, 1, QImage::Format_RGB32);
+            dc->external = &nowhere;
+        }
+    }
     if (dc->external)
         return dc->external;
     return &static_cast<BitmapObj*>(dc->st.bitmap)->image;
@@ -71,14 +89,14 @@ QImage* TargetImage(DCObj* dc)
 
 bool TargetIsMono(DCObj* dc)
 {
-    if (dc->external)
+    if (dc->external || dc->makeImage)
         return false;
     return static_cast<BitmapObj*>(dc->st.bitmap)->mono;
 }
 
 QRegion DrawableRegion(DCObj* dc)
 {
-    QRegion r(TextTargetImage(dc)->rect());
+    QRegion r(dc->makeImage ? QRect(QPoint(0, 0), dc->pendingSize) : TextTargetImage(dc)->rect());
     if (dc->st.clip)
         r &= *dc->st.clip;
     return r;
@@ -175,6 +193,23 @@ HDC CreateImageDC(QImage* image)
     DCObj* dc = NewDC();
     dc->external = image;
     return dc;
+}
+
+HDC CreateDeferredImageDC(HWND wnd, QSize size, std::function<QImage*()> make)
+{
+    if (!make || size.isEmpty())
+        return nullptr;
+    DCObj* dc = NewDC();
+    dc->wnd = wnd;
+    dc->makeImage = std::move(make);
+    dc->pendingSize = size;
+    return dc;
+}
+
+bool GdiDCImagePending(HDC dc)
+{
+    DCObj* d = ToDC(dc);
+    return d && d->makeImage;
 }
 
 QImage* GdiDCImage(HDC dc)
@@ -520,7 +555,7 @@ int ExtSelectClipRgn(HDC dc, HRGN rgn, int mode)
         d->st.clip.reset();
         return ClipResult(d);
     }
-    QRegion current = d->st.clip ? *d->st.clip : QRegion(TargetImage(d)->rect());
+    QRegion current = d->st.clip ? *d->st.clip : QRegion(TargetRect(d));
     switch (mode) {
     case RGN_COPY: d->st.clip = r->region; break;
     case RGN_AND: d->st.clip = current & r->region; break;
@@ -561,7 +596,7 @@ int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom)
         return ERROR;
     Record(d, "ExcludeClipRect", {left, top, right, bottom});
     QRegion r(ToDeviceRect(d, RECT{left, top, right, bottom}));
-    QRegion current = d->st.clip ? *d->st.clip : QRegion(TargetImage(d)->rect());
+    QRegion current = d->st.clip ? *d->st.clip : QRegion(TargetRect(d));
     d->st.clip = current - r;
     return ClipResult(d);
 }

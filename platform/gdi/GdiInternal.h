@@ -2,6 +2,7 @@
 // The objects behind the handles, shared by the implementation files of the drawing layer only.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,6 +129,10 @@ struct DCObj : GdiHandle {
     DCState st;
     std::vector<DCState> saved;
     QImage* external = nullptr;  // the image of a window or of CreateImageDC
+    // A window's picture still to be made (CreateDeferredImageDC): made into external when
+    // something first draws on or reads the DC; pendingSize is its size until then.
+    std::function<QImage*()> makeImage;
+    QSize pendingSize;
     bool memory = false;
     bool screen = false;
     HWND wnd = nullptr;

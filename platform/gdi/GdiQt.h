@@ -16,6 +16,13 @@ QImage* GdiDCImage(HDC dc);
 // Format_RGB32 first when it has another format). DeleteDC frees the DC only.
 HDC CreateImageDC(QImage* image);
 
+// A DC drawing into a window's picture that is made only when something first draws on or reads
+// the DC: make gives the image (RGB32, alive for the DC's life) then; until then the DC has
+// size. A window painted by nothing but a white erase needs no picture.
+HDC CreateDeferredImageDC(HWND wnd, QSize size, std::function<QImage*()> make);
+// Whether the DC's picture is still to be made: nothing has drawn on it or read it yet.
+bool GdiDCImagePending(HDC dc);
+
 // GetDC(wnd) asks this provider for the window's backing image, which must stay where it is
 // until ReleaseDC frees the DC.
 using WindowImageProvider = std::function<QImage*(HWND)>;

@@ -170,19 +170,24 @@ void ResizeBacking(HWND wnd, int width, int height)
     wnd->erasePending = true;
 }
 
-QImage& EnsureBacking(HWND wnd)
+QSize BackingSize(HWND wnd)
 {
     if (!wnd->backing.isNull())
-        return wnd->backing;
+        return wnd->backing.size();
     if (wnd->pendingSize.isEmpty()) {
         // Never sized: the window's whole area is to be painted.
         ResizeBacking(wnd, wnd->widget ? wnd->widget->width() : 1, wnd->widget ? wnd->widget->height() : 1);
-        if (!wnd->backing.isNull())
-            return wnd->backing;
     }
-    QImage image(wnd->pendingSize, QImage::Format_RGB32);
-    image.fill(qRgb(255, 255, 255));
-    wnd->backing = std::move(image);
+    return wnd->pendingSize;
+}
+
+QImage& EnsureBacking(HWND wnd)
+{
+    if (wnd->backing.isNull()) {
+        QImage image(BackingSize(wnd), QImage::Format_RGB32);
+        image.fill(qRgb(255, 255, 255));
+        wnd->backing = std::move(image);
+    }
     return wnd->backing;
 }
 
@@ -313,13 +318,16 @@ void ui_internal::PaintWindow(HWND wnd, QWidget* widget, const QRect& exposed)
 {
     if (!IsLive(wnd))
         return;
-    EnsureBacking(wnd);
+    BackingSize(wnd);
     if (!wnd->invalid.isEmpty())
         Dispatch(wnd, WM_PAINT, 0, 0);
     if (!IsLive(wnd))
         return;
     QPainter painter(widget);
-    painter.drawImage(exposed, wnd->backing, exposed);
+    if (wnd->backing.isNull())
+        painter.fillRect(exposed, Qt::white);  // nothing has drawn on the window: it is white
+    else
+        painter.drawImage(exposed, wnd->backing, exposed);
     if (g_caret.owner == wnd && g_caret.shown > 0) {
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         painter.fillRect(CaretRect(), Qt::white);

@@ -10,12 +10,16 @@ HDC BeginPaint(HWND wnd, LPPAINTSTRUCT ps)
 {
     if (!IsLive(wnd) || !wnd->widget || !ps)
         return nullptr;
-    EnsureBacking(wnd);
-    const QRect area = wnd->invalid.boundingRect() & wnd->backing.rect();
+    const QSize size = BackingSize(wnd);
+    const QRect area = wnd->invalid.boundingRect() & QRect(QPoint(0, 0), size);
     const bool erase = wnd->erasePending;
     wnd->invalid = QRegion();
     wnd->erasePending = false;
-    HDC dc = CreateImageDC(&wnd->backing);
+    // A window with no picture yet gets one only when its paint draws: one that only erases
+    // (a frame under its views, a box of Qt controls) stays white without one.
+    HDC dc = !wnd->backing.isNull()
+                 ? CreateImageDC(&wnd->backing)
+                 : CreateDeferredImageDC(wnd, size, [wnd]() -> QImage* { return IsLive(wnd) ? &EnsureBacking(wnd) : nullptr; });
     ps->hdc = dc;
     ps->rcPaint = RECT{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
     ps->fErase = FALSE;

@@ -318,6 +318,9 @@ LRESULT DefWindowProcW(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_ERASEBKGND: {
+        // A window's picture not made yet is white already, as the erase would leave it.
+        if (GdiDCImagePending(reinterpret_cast<HDC>(wParam)) && wnd->backing.isNull())
+            return 1;
         RECT rc;
         ::GetClipBox(reinterpret_cast<HDC>(wParam), &rc);
         HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));

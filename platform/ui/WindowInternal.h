@@ -96,6 +96,9 @@ void PaintWindow(HWND wnd, QWidget* widget, const QRect& exposed);
 void ResizeBacking(HWND wnd, int width, int height);
 // The window's picture, made white at its last size when it has none yet.
 QImage& EnsureBacking(HWND wnd);
+// The size of the window's picture, made or still to be made (a window never sized takes its
+// widget's size, all of it to be painted).
+QSize BackingSize(HWND wnd);
 
 // The input method of a plain window (Ime.cpp).
 bool TranslateInputMethodEvent(HWND wnd, QEvent* event);

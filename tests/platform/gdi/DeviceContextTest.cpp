@@ -344,3 +344,46 @@ TEST(GdiDC, WindowDCDrawsIntoTheWindowImage)
     EXPECT_EQ(GetDC(reinterpret_cast<HWND>(&dc)), nullptr);  // a window without an image
     SetWindowImageProvider(nullptr);
 }
+
+TEST(GdiDC, ADeferredWindowDCMakesItsPictureOnlyWhenItIsDrawnOn)
+{
+    QImage picture;
+    int made = 0;
+    HDC dc = CreateDeferredImageDC(nullptr, QSize(30, 20), [&] {
+        ++made;
+        picture = QImage(30, 20, QImage::Format_RGB32);
+        picture.fill(qRgb(255, 255, 255));
+        return &picture;
+    });
+    ASSERT_NE(dc, nullptr);
+    // Its size, its clipping and its capabilities are answered without the picture.
+    EXPECT_EQ(IntersectClipRect(dc, 2, 2, 40, 10), SIMPLEREGION);
+    RECT box;
+    EXPECT_EQ(GetClipBox(dc, &box), SIMPLEREGION);
+    EXPECT_EQ(box.right, 30);
+    EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 20);
+    EXPECT_TRUE(GdiDCImagePending(dc));
+    EXPECT_EQ(made, 0);
+    RECT rc{0, 0, 30, 20};
+    HBRUSH red = CreateSolidBrush(kRed);
+    FillRect(dc, &rc, red);
+    DeleteObject(red);
+    EXPECT_FALSE(GdiDCImagePending(dc));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(RgbToColorRef(picture.pixel(1, 1)), kWhite);  // outside the clip
+    EXPECT_EQ(RgbToColorRef(picture.pixel(5, 5)), kRed);
+    SetPixel(dc, 6, 6, kBlack);
+    EXPECT_EQ(made, 1);
+    DeleteDC(dc);
+    EXPECT_EQ(CreateDeferredImageDC(nullptr, QSize(0, 5), [&] { return &picture; }), nullptr);
+}
+
+TEST(GdiDC, ADeferredDCWhoseWindowIsGoneDrawsNowhere)
+{
+    HDC dc = CreateDeferredImageDC(nullptr, QSize(10, 10), [] { return static_cast<QImage*>(nullptr); });
+    ASSERT_NE(dc, nullptr);
+    RECT rc{0, 0, 10, 10};
+    FillRect(dc, &rc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_FALSE(GdiDCImagePending(dc));
+    DeleteDC(dc);
+}
