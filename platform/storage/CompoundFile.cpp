@@ -62,7 +62,10 @@ struct DirEntry {
 
 class Parser {
 public:
-    Parser(const BYTE* bytes, size_t size) : m_bytes(bytes), m_size(size) {}
+    explicit Parser(std::shared_ptr<const std::vector<BYTE>> whole)
+        : m_whole(std::move(whole)), m_bytes(m_whole->data()), m_size(m_whole->size())
+    {
+    }
     HRESULT Run(StgNodePtr& root);
 
 private:
@@ -71,7 +74,7 @@ private:
     HRESULT ReadDirectory();
     HRESULT ReadMiniStream();
     HRESULT BuildTree(StgNodePtr& root);
-    HRESULT LoadStream(const DirEntry& e, std::vector<BYTE>& out);
+    HRESULT LoadStream(const DirEntry& e, StreamBytes& out);
 
     uint64_t SectorOffset(uint32_t s) const { return (static_cast<uint64_t>(s) + 1) * m_sectorSize; }
     bool SectorInFile(uint32_t s, uint64_t bytes) const
@@ -82,7 +85,11 @@ private:
     // serves two chains (which also ends cycles). wanted == 0 follows it to its end.
     HRESULT Chain(uint32_t start, uint64_t wanted, std::vector<uint32_t>& out);
     HRESULT CopyChain(const std::vector<uint32_t>& chain, uint64_t size, std::vector<BYTE>& out) const;
+    // The first size bytes of a chain: a range of the file's bytes when its sectors follow one
+    // another in the file, else a copy.
+    HRESULT ChainBytes(const std::vector<uint32_t>& chain, uint64_t size, StreamBytes& out) const;
 
+    std::shared_ptr<const std::vector<BYTE>> m_whole;
     const BYTE* m_bytes;
     size_t m_size;
     uint32_t m_major = 3;
@@ -99,7 +106,7 @@ private:
     std::vector<DirEntry> m_entries;
     std::vector<uint32_t> m_miniFat;
     std::vector<uint8_t> m_miniUsed;
-    std::vector<BYTE> m_miniStream;
+    StreamBytes m_miniStream;
 };
 
 HRESULT Parser::Run(StgNodePtr& root)
@@ -203,6 +210,26 @@ HRESULT Parser::CopyChain(const std::vector<uint32_t>& chain, uint64_t size, std
     return done == size ? S_OK : STG_E_DOCFILECORRUPT;
 }
 
+HRESULT Parser::ChainBytes(const std::vector<uint32_t>& chain, uint64_t size, StreamBytes& out) const
+{
+    const uint64_t sectors = (size + m_sectorSize - 1) / m_sectorSize;
+    bool oneRun = sectors > 0 && chain.size() >= sectors;
+    for (uint64_t i = 1; oneRun && i < sectors; ++i)
+        oneRun = chain[i] == chain[i - 1] + 1;
+    if (oneRun) {
+        const uint64_t at = SectorOffset(chain[0]);
+        if (chain[0] >= m_sectorCount || at > m_size || size > m_size - at)
+            return STG_E_DOCFILECORRUPT;
+        out = StreamBytes::Within(m_whole, static_cast<size_t>(at), static_cast<size_t>(size));
+        return S_OK;
+    }
+    std::vector<BYTE> copy;
+    HRESULT hr = CopyChain(chain, size, copy);
+    if (SUCCEEDED(hr))
+        out = StreamBytes(std::move(copy));
+    return hr;
+}
+
 HRESULT Parser::ReadDirectory()
 {
     std::vector<uint32_t> chain;
@@ -272,7 +299,7 @@ HRESULT Parser::ReadMiniStream()
         HRESULT hr = Chain(root.start, (root.size + m_sectorSize - 1) / m_sectorSize, chain);
         if (FAILED(hr))
             return hr;
-        hr = CopyChain(chain, root.size, m_miniStream);
+        hr = ChainBytes(chain, root.size, m_miniStream);
         if (FAILED(hr))
             return hr;
     }
@@ -280,7 +307,7 @@ HRESULT Parser::ReadMiniStream()
     return S_OK;
 }
 
-HRESULT Parser::LoadStream(const DirEntry& e, std::vector<BYTE>& out)
+HRESULT Parser::LoadStream(const DirEntry& e, StreamBytes& out)
 {
     if (e.size == 0)
         return S_OK;
@@ -291,7 +318,7 @@ HRESULT Parser::LoadStream(const DirEntry& e, std::vector<BYTE>& out)
         HRESULT hr = Chain(e.start, (e.size + m_sectorSize - 1) / m_sectorSize, chain);
         if (FAILED(hr))
             return hr;
-        return CopyChain(chain, e.size, out);
+        return ChainBytes(chain, e.size, out);
     }
     // A small stream lives in the mini stream, chained by the mini FAT.
     uint64_t wanted = (e.size + kMiniSectorSize - 1) / kMiniSectorSize;
@@ -304,16 +331,28 @@ HRESULT Parser::LoadStream(const DirEntry& e, std::vector<BYTE>& out)
         chain.push_back(s);
         s = m_miniFat[s];
     }
-    out.resize(e.size);
+    bool oneRun = true;
+    for (size_t i = 1; oneRun && i < chain.size(); ++i)
+        oneRun = chain[i] == chain[i - 1] + 1;
+    const uint64_t first = static_cast<uint64_t>(chain[0]) * kMiniSectorSize;
+    if (oneRun) {
+        if (first > m_miniStream.size() || e.size > m_miniStream.size() - first)
+            return STG_E_DOCFILECORRUPT;
+        // A range of the mini stream, which is itself a range of the file's bytes or a copy.
+        out = m_miniStream.Range(static_cast<size_t>(first), static_cast<size_t>(e.size));
+        return S_OK;
+    }
+    std::vector<BYTE> copy(e.size);
     uint64_t done = 0;
     for (uint32_t m : chain) {
         uint64_t n = std::min<uint64_t>(kMiniSectorSize, e.size - done);
         uint64_t at = static_cast<uint64_t>(m) * kMiniSectorSize;
         if (at + n > m_miniStream.size())
             return STG_E_DOCFILECORRUPT;
-        std::memcpy(out.data() + done, m_miniStream.data() + at, n);
+        std::memcpy(copy.data() + done, m_miniStream.data() + at, n);
         done += n;
     }
+    out = StreamBytes(std::move(copy));
     return S_OK;
 }
 
@@ -360,7 +399,7 @@ HRESULT Parser::BuildTree(StgNodePtr& rootOut)
             StgNodePtr node;
             if (e.type == kTypeStream) {
                 node = StgNode::NewStream(e.name);
-                HRESULT hr = LoadStream(e, *node->data);
+                HRESULT hr = LoadStream(e, node->data);
                 if (FAILED(hr))
                     return hr;
             } else {
@@ -451,7 +490,18 @@ HRESULT ParseCompoundFile(const BYTE* bytes, size_t size, StgNodePtr& root)
     if (!bytes && size)
         return STG_E_INVALIDPOINTER;
     try {
-        Parser parser(bytes, size);
+        return ParseCompoundFile(std::make_shared<const std::vector<BYTE>>(bytes, bytes + size), root);
+    } catch (const std::bad_alloc&) {
+        return STG_E_INSUFFICIENTMEMORY;
+    }
+}
+
+HRESULT ParseCompoundFile(std::shared_ptr<const std::vector<BYTE>> bytes, StgNodePtr& root)
+{
+    if (!bytes)
+        return STG_E_INVALIDPOINTER;
+    try {
+        Parser parser(std::move(bytes));
         return parser.Run(root);
     } catch (const std::bad_alloc&) {
         return STG_E_INSUFFICIENTMEMORY;
@@ -543,12 +593,12 @@ bool WriteCompoundFile(const StgNode& root, CompoundFileSink& sink)
     // Large streams, then the mini stream.
     for (const auto& e : entries)
         if (e.type == kTypeStream && e.size >= kMiniCutoff) {
-            out.Put(e.node->data->data(), e.size);
+            out.Put(e.node->data.data(), e.size);
             out.Zeros(CeilDiv(e.size, kSector) * kSector - e.size);
         }
     for (const auto& e : entries)
         if (e.type == kTypeStream && e.size > 0 && e.size < kMiniCutoff) {
-            out.Put(e.node->data->data(), e.size);
+            out.Put(e.node->data.data(), e.size);
             out.Zeros(CeilDiv(e.size, kMiniSectorSize) * kMiniSectorSize - e.size);
         }
     out.Zeros(miniContainer * kSector - miniBytes);

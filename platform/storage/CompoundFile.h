@@ -2,6 +2,7 @@
 // The compound-file format on its own: turning the bytes of a file into a storage tree and a
 // tree into the bytes of a version-3 file (512-byte sectors, mini stream below 4096 bytes).
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "platform/storage/StgNode.h"
@@ -13,6 +14,9 @@ inline constexpr BYTE kCompoundFileSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1,
 // file, STG_E_DOCFILECORRUPT when its structure is damaged, STG_E_INSUFFICIENTMEMORY.
 // Nothing is allocated beyond what the bytes can hold.
 HRESULT ParseCompoundFile(const BYTE* bytes, size_t size, StgNodePtr& root);
+// The same over a file's bytes that the tree keeps: a stream stored in one run of sectors refers
+// into them rather than being copied.
+HRESULT ParseCompoundFile(std::shared_ptr<const std::vector<BYTE>> bytes, StgNodePtr& root);
 
 // Where a serialised file goes.
 class CompoundFileSink {

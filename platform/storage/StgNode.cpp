@@ -71,18 +71,10 @@ StgNodePtr StgNode::NewStream(std::u16string name)
     auto node = std::make_unique<StgNode>();
     node->name = std::move(name);
     node->type = STGTY_STREAM;
-    node->data = std::make_shared<std::vector<BYTE>>();
     return node;
 }
 
-std::vector<BYTE>& StgNode::MutableBytes()
-{
-    if (!data)
-        data = std::make_shared<std::vector<BYTE>>();
-    else if (data.use_count() > 1)
-        data = std::make_shared<std::vector<BYTE>>(*data);
-    return *data;
-}
+std::vector<BYTE>& StgNode::MutableBytes() { return data.Mutable(); }
 
 StgNode* StgNode::Find(std::u16string_view name) const
 {

@@ -1,7 +1,8 @@
 #pragma once
 // The in-memory tree behind every open storage: a storage node holds its elements by name, a
-// stream node its bytes. Stream bytes are shared between copies of a tree and copied on the
-// first write, so that a transaction's private copy costs little.
+// stream node its bytes. Stream bytes are shared between copies of a tree (and with the file
+// they were read from) and copied on the first write, so that a transaction's private copy
+// costs little.
 #include <map>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/storage/StorageTypes.h"
+#include "platform/storage/StreamBytes.h"
 
 // The longest element name, in UTF-16 units, without the terminator.
 inline constexpr size_t kMaxElementName = 31;
@@ -38,14 +40,14 @@ struct StgNode {
     DWORD stateBits = 0;
     uint64_t ctime = 0; // FILETIME values
     uint64_t mtime = 0;
-    std::shared_ptr<std::vector<BYTE>> data;                // streams only, never null there
+    StreamBytes data;                                       // streams only
     std::map<std::u16string, StgNodePtr, StgKeyLess> children; // storages only, by key
 
     static StgNodePtr NewStorage(std::u16string name);
     static StgNodePtr NewStream(std::u16string name);
 
     bool IsStream() const { return type == STGTY_STREAM; }
-    uint64_t Size() const { return data ? data->size() : 0; }
+    uint64_t Size() const { return data.size(); }
     // The bytes for writing: a private copy when they are still shared.
     std::vector<BYTE>& MutableBytes();
 

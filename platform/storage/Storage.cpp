@@ -122,7 +122,7 @@ public:
         uint64_t size = m_node->Size();
         uint64_t n = m_pos < size ? std::min<uint64_t>(cb, size - m_pos) : 0;
         if (n)
-            std::memcpy(pv, m_node->data->data() + m_pos, n);
+            std::memcpy(pv, m_node->data.data() + m_pos, n);
         m_pos += n;
         if (pcbRead)
             *pcbRead = static_cast<ULONG>(n);
@@ -213,15 +213,15 @@ public:
         if ((m_mode & 3) == STGM_WRITE)
             return STG_E_ACCESSDENIED;
         // Holding the bytes keeps them intact when dest is this very stream.
-        std::shared_ptr<std::vector<BYTE>> data = m_node->data;
-        uint64_t size = data->size();
+        const StreamBytes data = m_node->data;
+        uint64_t size = data.size();
         uint64_t n = m_pos < size ? std::min<uint64_t>(cb.QuadPart, size - m_pos) : 0;
         uint64_t written = 0;
         HRESULT hr = S_OK;
         while (written < n) {
             ULONG chunk = static_cast<ULONG>(std::min<uint64_t>(n - written, 1u << 30));
             ULONG w = 0;
-            hr = dest->Write(data->data() + m_pos + written, chunk, &w);
+            hr = dest->Write(data.data() + m_pos + written, chunk, &w);
             written += w;
             if (FAILED(hr) || w < chunk)
                 break;
@@ -922,7 +922,7 @@ HRESULT CopyNodeInto(const StgNode& src, IStorage* dest, bool skipStorages, bool
             hr = dest->CreateStream(child->name.c_str(), kWrite | STGM_CREATE, 0, 0, &stream);
             if (FAILED(hr))
                 return hr;
-            const std::vector<BYTE>& bytes = *child->data;
+            const StreamBytes& bytes = child->data;
             size_t done = 0;
             while (SUCCEEDED(hr) && done < bytes.size()) {
                 ULONG chunk = static_cast<ULONG>(std::min<size_t>(bytes.size() - done, 1u << 30));
@@ -1013,7 +1013,7 @@ HRESULT StgCreateDocfile(const WCHAR* pwcsName, DWORD grfMode, DWORD, IStorage**
         if (convert) {
             // An existing file of any kind shown as one stream; the file changes on commit only.
             StgNodePtr contents = StgNode::NewStream(u"CONTENTS");
-            HRESULT hr = ReadWholeFile(root->path, *contents->data, &root->identity);
+            HRESULT hr = ReadWholeFile(root->path, contents->MutableBytes(), &root->identity);
             if (FAILED(hr))
                 return hr;
             root->haveIdentity = true;
@@ -1068,10 +1068,11 @@ HRESULT StgOpenStorage(const WCHAR* pwcsName, IStorage*, DWORD grfMode, SNB snbE
             return hr;
         StgNodePtr tree;
         {
-            std::vector<BYTE> bytes;
-            hr = ReadWholeFile(root->path, bytes, &root->identity);
+            // The streams refer into the file's bytes, read once.
+            auto bytes = std::make_shared<std::vector<BYTE>>();
+            hr = ReadWholeFile(root->path, *bytes, &root->identity);
             if (SUCCEEDED(hr))
-                hr = ParseCompoundFile(bytes.data(), bytes.size(), tree);
+                hr = ParseCompoundFile(std::move(bytes), tree);
         }
         if (SUCCEEDED(hr) && snbExclude) {
             if (grfMode & STGM_TRANSACTED) {

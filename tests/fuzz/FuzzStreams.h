@@ -130,7 +130,7 @@ inline std::vector<uint8_t> BuildCompoundFile(const std::vector<StreamEntry>& en
         if (!storage || !IsValidElementName(name) || (storage->Find(name) && !storage->Find(name)->IsStream()))
             continue;
         auto stream = StgNode::NewStream(name);
-        *stream->data = e.coding == Coding::kLzw       ? LzwPacked(e.bytes)
+        stream->MutableBytes() = e.coding == Coding::kLzw       ? LzwPacked(e.bytes)
                         : e.coding == Coding::kDeflate ? Deflated(e.bytes)
                                                        : e.bytes;
         storage->children[StgNameKey(name)] = std::move(stream);

@@ -545,7 +545,7 @@ void CollectStreams(const StgNode& node, const std::u16string& prefix, bool hwp5
         }
         fuzz::StreamEntry e;
         e.name = CString(path).ToUtf8();
-        e.bytes = *child->data;
+        e.bytes.assign(child->data.data(), child->data.data() + child->data.size());
         const bool deflated = hwp5Compressed && path != u"FileHeader" && path[0] >= u' ' &&
                               path.rfind(u"Prv", 0) != 0 && path.rfind(u"ViewText", 0) != 0;
         std::vector<uint8_t> plain;
@@ -592,7 +592,7 @@ bool Split(const std::string& kind, const fs::path& dir, const std::vector<std::
         }
         bool compressed = false;
         if (const StgNode* header = root->Find(u"FileHeader"); header && header->IsStream() && header->Size() > 36)
-            compressed = ((*header->data)[36] & 1) != 0;
+            compressed = (header->data.data()[36] & 1) != 0;
         std::vector<fuzz::StreamEntry> entries;
         CollectStreams(*root, u"", kind == "hwp5", compressed, kind == "mlv", entries);
         Bytes out;
@@ -611,7 +611,7 @@ BYTE PageVersionByte(const StgNode& root)
         return 0;
     WORD version = 0;
     bool is900 = false;
-    if (!docfile::AcceptHeader(contents->data->data(), version, is900))
+    if (!docfile::AcceptHeader(contents->data.data(), version, is900))
         return 0;
     return version < docfile::kCurrentFormatVersion ? 2 : is900 ? 1 : 0;
 }
@@ -630,7 +630,7 @@ bool SplitPages(const fs::path& dir, const std::vector<std::string>& files)
             if (!child->IsStream() || !IsLzwStream(child->name) || child->name.find(u"PAGE") == std::u16string::npos)
                 continue;
             Bytes out{PageVersionByte(*root)};
-            const Bytes plain = fuzz::LzwUnpacked(*child->data);
+            const Bytes plain = fuzz::LzwUnpacked(Bytes(child->data.data(), child->data.data() + child->data.size()));
             out.insert(out.end(), plain.begin(), plain.end());
             Save(dir / (fs::path(file).filename().string() + "." + CString(child->name).ToUtf8()), out);
         }

@@ -19,13 +19,13 @@ StgNodePtr SampleTree()
     uint32_t seed = 1;
     for (size_t size : {0, 1, 63, 64, 65, 700, 4095, 4096, 4097, 20000}) {
         auto s = StgNode::NewStream(u"S" + U(std::to_string(size)));
-        *s->data = Pattern(size, seed++);
+        s->MutableBytes() = Pattern(size, seed++);
         root->children.emplace(StgNameKey(s->name), std::move(s));
     }
     auto sub = StgNode::NewStorage(u"Sub");
     for (int i = 0; i < 20; ++i) {
         auto s = StgNode::NewStream(u"E" + U(std::to_string(i)));
-        *s->data = Pattern(i * 37, seed++);
+        s->MutableBytes() = Pattern(i * 37, seed++);
         sub->children.emplace(StgNameKey(s->name), std::move(s));
     }
     sub->children.emplace(u"DEEPER", StgNode::NewStorage(u"Deeper"));
@@ -107,10 +107,10 @@ TEST(StorageHostileInput, StructuralFaults)
 {
     StgNodePtr root = StgNode::NewStorage(u"Root Entry");
     auto big = StgNode::NewStream(u"Big");
-    *big->data = Pattern(5000, 1);
+    big->MutableBytes() = Pattern(5000, 1);
     root->children.emplace(u"BIG", std::move(big));
     auto small = StgNode::NewStream(u"Small");
-    *small->data = Pattern(100, 2);
+    small->MutableBytes() = Pattern(100, 2);
     root->children.emplace(u"SMALL", std::move(small));
     const Bytes good = Serialise(*root);
     // Directory ids: 0 root, 1 "Big", 2 "Small" (length order puts "Big" first).
