@@ -148,7 +148,9 @@ void DeleteStaleTempFiles(LPCTSTR folder)
     if (!base.IsEmpty() && base[base.GetLength() - 1] != u'\\' && base[base.GetLength() - 1] != u'/')
         base += u"\\";
     WIN32_FIND_DATA data;
-    HANDLE find = FindFirstFile(base + u"*.*", &data);
+    // Only the names that can be a scratch file are looked at: every name found is described
+    // whole (its attributes, size and times), and a shared temporary folder holds hundreds.
+    HANDLE find = FindFirstFile(base + u"*Docfile*", &data);
     if (find == INVALID_HANDLE_VALUE)
         return;
     std::vector<CString> stale;
