@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVRecordScope.h"
 #include "docmodel/KVTextAttArray.h"
@@ -21,10 +22,24 @@ KVLineList::KVLineList() : m_pSentinel(new KVLine(this)) {}
 KVLineList::~KVLineList()
 {
     // The holder goes with its frames: nothing is left to tell.
+    // Freeing a line reaches its node array and the array's block, each elsewhere in memory and
+    // seldom still in the cache when a whole document goes: the lines are taken a batch at a
+    // time and the memory their freeing reads is asked for first, so that its misses overlap
+    // instead of following one another.
+    constexpr int kBatch = 32;
+    KVLine* batch[kBatch];
     for (KVLine* line = m_pSentinel->m_pNext; line != m_pSentinel;) {
-        KVLine* next = line->m_pNext;
-        delete line;
-        line = next;
+        int count = 0;
+        for (; count < kBatch && line != m_pSentinel; line = line->m_pNext) {
+            batch[count++] = line;
+            __builtin_prefetch(line->m_pNodes);
+        }
+        for (int i = 0; i < count; ++i)
+            if (const KVCharNodeArray* nodes = batch[i]->m_pNodes)
+                if (const KVCharNode* first = nodes->GetData())
+                    __builtin_prefetch(reinterpret_cast<const char*>(first) - 16);
+        for (int i = 0; i < count; ++i)
+            delete batch[i];
     }
     delete m_pSentinel;
 }
