@@ -767,6 +767,7 @@ private:
             // and undo gives back the text, not the wait. The start is taken laid out whole, so
             // that the compare sees what the edits did, not layout left for later.
             LayOutWhole(*Doc());
+            PaintWhole(*Doc());
             m_start = SaveCopy("start.mlv");
             if (const KVKivOp* op = View() ? View()->GetKivOp() : nullptr)
                 m_viewState = ViewState::Of(*op);
@@ -827,6 +828,7 @@ private:
             // Laid out whole, as the start was taken: lines an undo leaves waiting for layout hold
             // the file's text at the file's places, and the wait is layout left for later, no edit.
             LayOutWhole(*doc);
+            PaintWhole(*doc);
             const stream_test::Streams back = SaveCopy("undone.mlv");
             if (std::string what = StreamDifference(m_start, back); !what.empty())
                 return Fail("undone to the start, the saved streams differ from the opened ones: " + what);

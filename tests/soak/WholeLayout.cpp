@@ -3,11 +3,17 @@
 #include <set>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVDrawContext.h"
 #include "docmodel/KVDocWalker.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+#include "docmodel/KVViewOptions.h"
 #include "docmodel/LayoutSettings.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/Gdi.h"
 
 namespace soak {
 namespace {
@@ -80,6 +86,39 @@ void LayOutWhole(CKivDoc& doc)
             return;
         doc.ReflowFrom(doc.GetFirstTextLine(), nullptr, TRUE);
     }
+}
+
+void PaintWhole(CKivDoc& doc)
+{
+    KVPageArray* pages = doc.GetPageArray();
+    HDC screen = GetDC(nullptr);
+    HDC memory = screen ? CreateCompatibleDC(screen) : nullptr;
+    // What is drawn is never looked at: a small bitmap takes it, clipped.
+    HBITMAP bitmap = memory ? CreateCompatibleBitmap(screen, 64, 64) : nullptr;
+    if (pages && bitmap) {
+        HGDIOBJ previous = SelectObject(memory, bitmap);
+        CDC dc;
+        dc.Attach(memory);
+        KVDrawContext context;
+        context.m_dpiX = context.m_dpiY = 96;
+        context.m_zoom = 100;
+        context.m_document = &doc;
+        context.m_options.InitForBitmap();
+        const BYTE rendering = doc.m_renderingForExport;
+        doc.m_renderingForExport = 1;
+        for (int i = 0; i < pages->GetSize(); ++i)
+            if (KVPage* page = pages->GetAt(i); page && page->m_paper)
+                page->Draw(&dc, &context, (page->m_flags & 1) != 0, TRUE);
+        doc.m_renderingForExport = rendering;
+        dc.Detach();
+        SelectObject(memory, previous);
+    }
+    if (bitmap)
+        DeleteObject(bitmap);
+    if (memory)
+        DeleteDC(memory);
+    if (screen)
+        ReleaseDC(nullptr, screen);
 }
 
 }  // namespace soak

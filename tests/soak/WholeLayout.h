@@ -15,4 +15,12 @@ namespace soak {
 // round its anchor). No key counts as waiting meanwhile: the check is no typing.
 void LayOutWhole(CKivDoc& doc);
 
+// Paints every page once, off the screen, as an export paints them. A line's flag "being laid
+// out" is stored with it: the layout sets it on the lines it moves and painting clears it on the
+// lines it draws, so that a save holds it for the lines moved since they were last shown. The
+// check paints the whole document before each save so that both saves hold it for the same
+// lines; a first paint also lays out the frames whose lines came from the file without their
+// character positions, as the program does when they are first shown.
+void PaintWhole(CKivDoc& doc);
+
 }  // namespace soak
