@@ -178,7 +178,7 @@ public:
     // The bookmarks whose two marks are both among the nodes leave the document's list for
     // `target` (deleted without one); the nodes keep only the marks whose partner is not there.
     void RemoveEnclosedBookmarks(KVCharNodeArray* nodes, KVBkMkArray* target = nullptr);
-    // Flow-relative positions (paragraph ends passed, characters since the last one).
+    // Flow-relative positions, paragraph ends passed and characters since (docmodel/KVTextPosInfo).
     BOOL LocateInTextFlow(KVFrame* holder, const KVLine* line, int offset, DWORD* paragraphs,
                           DWORD* characters) const;
     BOOL FindInTextFlow(KVLine* firstLine, DWORD paragraphs, DWORD characters, KVTextPos* out,

@@ -9,6 +9,7 @@
 class CKivDoc;
 class CTableCell;
 class KVFrame;
+class KVLine;
 class KVPage;
 
 class KVCellContainer {
@@ -37,6 +38,11 @@ public:
     virtual KVFrame* GetPrevCellPieceFrame(CKivDoc* document, const KVFrame* cell) const = 0;
     // True when later's cell is reached from cell's by following the next pieces of its chain.
     virtual BOOL IsLaterCellPiece(CKivDoc* document, const KVFrame* cell, const KVFrame* later) const = 0;
+    // True for a piece of a cell cut across parts of the table.
+    virtual BOOL IsCellPiece(const KVFrame* cell) const = 0;
+    // The first line of a split cell's text: that of the first piece of its chain, from the
+    // chain's start, whose frame holds one; null when none does.
+    virtual KVLine* GetPieceChainFirstLine(CKivDoc* document, const KVFrame* cell) const = 0;
     // Every cell frame of the table takes the page.
     virtual void SetCellsPage(KVPage* page) = 0;
 };

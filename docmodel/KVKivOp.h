@@ -117,7 +117,7 @@ public:
     // Moves the selected objects by an arrow key (object editing).
     void NudgeSelection(UINT key, UINT keyData);
     // Editing at the caret. ScrollToTextPos makes a character of a line visible, placed by a
-    // scroll_place code (objedit/KVKivOpScroll.cpp); ScrollByArrowKey scrolls the view for an arrow
+    // scroll_place code (layout/KVKivOpScroll.cpp); ScrollByArrowKey scrolls the view for an arrow
     // key without a caret. DeleteSelection deletes the selected objects, or the block, or count
     // characters forward or backward (editing/SelectionDeletion.cpp); InsertTypedText types
     // several characters as one insertion.

@@ -141,6 +141,8 @@ public:
     KVFrame* GetNextCellPieceFrame(CKivDoc* document, const KVFrame* cell) const override;
     KVFrame* GetPrevCellPieceFrame(CKivDoc* document, const KVFrame* cell) const override;
     BOOL IsLaterCellPiece(CKivDoc* document, const KVFrame* cell, const KVFrame* later) const override;
+    BOOL IsCellPiece(const KVFrame* cell) const override;
+    KVLine* GetPieceChainFirstLine(CKivDoc* document, const KVFrame* cell) const override;
     void SetCellsPage(KVPage* page) override;
 
     // The area a repaint of the table covers (tables/TableRedrawRect.cpp): reset, the owner

@@ -100,6 +100,27 @@ BOOL CTable::IsLaterCellPiece(CKivDoc* document, const KVFrame* cell, const KVFr
     return FALSE;
 }
 
+BOOL CTable::IsCellPiece(const KVFrame* cell) const
+{
+    const CTableCell* own = CellOf(cell);
+    return own && own->IsSplitPiece();
+}
+
+KVLine* CTable::GetPieceChainFirstLine(CKivDoc* document, const KVFrame* cell) const
+{
+    const CTableCell* first = CellOf(cell);
+    for (int i = 0; first && i < 100000; ++i) {
+        const CTableCell* prev = GetPrevCellPiece(document, first);
+        if (!prev)
+            break;
+        first = prev;
+    }
+    for (int i = 0; first && i < 100000; ++i, first = GetNextCellPiece(document, first))
+        if (KVLine* l = first->m_pFrame ? first->m_pFrame->GetFirstLine() : nullptr)
+            return l;
+    return nullptr;
+}
+
 void CTable::SetCellsPage(KVPage* page)
 {
     for (CTableRow* row = m_pFirstRow; row; row = row->m_pNext)
