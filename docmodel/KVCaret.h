@@ -5,7 +5,7 @@
 //   docmodel/KVCaret.cpp         state, hiding the caret, the block's repaint, the character
 //                                attribute (tables/CaretTableSync.cpp: the table editor follows)
 //   editing/CaretSelection.cpp   clearing the selection mode, block and selection helpers
-//   editing/CaretDisplay.cpp     showing the system caret
+//   docmodel/KVCaretDisplay.cpp  showing the system caret (editing/CaretDisplay.cpp: the IME)
 //   editing/CharacterInput.cpp   typing (InsertChar and its road)
 //   editing/Deletion.cpp         Delete, Backspace, blocks, word and line deletion
 //   editing/CaretMoves.cpp       the key table and the moves
@@ -73,7 +73,7 @@ public:
     int SyncTableEditor();
     void SetModified();
 
-    // ---- Display (editing/CaretDisplay.cpp; Hide and RedrawBlock docmodel/KVCaret.cpp) ----
+    // ---- Display (docmodel/KVCaretDisplay.cpp, KVCaret.cpp; the last two editing/CaretDisplay.cpp)
     void Update();
     void Hide();
     void CreateSystemCaret(CWnd* window);
