@@ -29,6 +29,7 @@ struct RootState {
     uint64_t savedGeneration = 0; // the generation the file holds
     FileIdentity identity;
     bool haveIdentity = false;
+    bool unsynced = false; // the file holds the empty version its creation wrote, not yet flushed
     uint64_t shareTicket = 0;
     StgNodePtr base; // the committed tree of a transacted root
 };
@@ -723,10 +724,13 @@ private:
         }
         if (m_key.empty() && m_node && !m_root->path.empty()) {
             // A direct root reaches its file when it is let go.
-            if (!m_transacted && Writable() && m_root->generation != m_root->savedGeneration)
-                (void)WriteCompoundFileAtomically(m_root->path, *m_node, nullptr);
+            if (!m_transacted && Writable() && m_root->generation != m_root->savedGeneration &&
+                SUCCEEDED(WriteCompoundFileAtomically(m_root->path, *m_node, nullptr)))
+                m_root->unsynced = false;
             if (m_root->deleteOnRelease)
                 (void)RemoveStorageFile(m_root->path);
+            else if (m_root->unsynced)
+                SyncStorageFile(m_root->path);
         }
         if (m_root->shareTicket)
             ReleaseFileShare(m_root->shareTicket);
@@ -754,6 +758,7 @@ private:
             if (FAILED(hr))
                 return hr;
             m_root->haveIdentity = true;
+            m_root->unsynced = false;
             m_root->savedGeneration = generation;
             if (m_transacted)
                 m_root->base = m_owned->Clone();
@@ -1034,7 +1039,8 @@ HRESULT StgCreateDocfile(const WCHAR* pwcsName, DWORD grfMode, DWORD, IStorage**
         if (FAILED(hr))
             return hr;
         tree->mtime = FileTimeNow();
-        hr = WriteCompoundFileAtomically(root->path, *tree, &root->identity);
+        hr = WriteCompoundFileAtomically(root->path, *tree, &root->identity, StorageSync::kLater);
+        root->unsynced = SUCCEEDED(hr);
         return FinishFileRoot(hr, std::move(root), std::move(tree), grfMode, ppstgOpen);
     } catch (const std::bad_alloc&) {
         return STG_E_INSUFFICIENTMEMORY;

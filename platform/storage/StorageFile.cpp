@@ -151,6 +151,15 @@ FileIdentity IdentityOf(const MemoryFile& file)
     return id;
 }
 
+void SyncFolder(const std::string& dir)
+{
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        (void)::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
 } // namespace
 
 void SetStorageMemoryFolder(const std::string& folder)
@@ -314,7 +323,8 @@ HRESULT ReadWholeFile(const std::string& path, std::vector<BYTE>& bytes, FileIde
     return hr;
 }
 
-HRESULT WriteCompoundFileAtomically(const std::string& path, const StgNode& root, FileIdentity* id)
+HRESULT WriteCompoundFileAtomically(const std::string& path, const StgNode& root, FileIdentity* id,
+                                    StorageSync sync)
 {
     if (IsInStorageMemoryFolder(path)) {
         try {
@@ -370,7 +380,7 @@ HRESULT WriteCompoundFileAtomically(const std::string& path, const StgNode& root
     } catch (const std::bad_alloc&) {
         hr = STG_E_INSUFFICIENTMEMORY;
     }
-    if (SUCCEEDED(hr) && OsSync(fd) != 0)
+    if (SUCCEEDED(hr) && sync == StorageSync::kFlush && OsSync(fd) != 0)
         hr = StorageErrorFromErrno(errno, true);
     if (OsCloseWritten(fd) != 0 && SUCCEEDED(hr))
         hr = StorageErrorFromErrno(errno, true);
@@ -383,14 +393,27 @@ HRESULT WriteCompoundFileAtomically(const std::string& path, const StgNode& root
         return hr;
     }
     // Make the rename itself durable.
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        (void)::fsync(dirFd);
-        ::close(dirFd);
-    }
+    if (sync == StorageSync::kFlush)
+        SyncFolder(dir);
     if (id)
         GetFileIdentity(target, *id);
     return S_OK;
+}
+
+void SyncStorageFile(const std::string& path)
+{
+    if (IsInStorageMemoryFolder(path))
+        return;
+    std::string target = path;
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved))
+        target = resolved;
+    const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (void)::fsync(fd);
+    ::close(fd);
+    SyncFolder(DirName(target));
 }
 
 namespace {

@@ -21,10 +21,17 @@ bool GetFileIdentity(const std::string& path, FileIdentity& id);
 std::string CanonicalPath(const std::string& path);
 
 HRESULT ReadWholeFile(const std::string& path, std::vector<BYTE>& bytes, FileIdentity* id);
-// Writes root as a new file beside path, flushes it to the disk and renames it over path (the
-// target of a link, when path is one). On failure the old file is untouched and the partial
-// new one removed.
-HRESULT WriteCompoundFileAtomically(const std::string& path, const StgNode& root, FileIdentity* id);
+// Whether a new version of a file reaches the disk before it is renamed over the old one. A
+// file's first, empty version, written when it is created, holds nothing a crash could lose: it
+// is flushed when its first real version is, or when it is let go unchanged (SyncStorageFile).
+enum class StorageSync { kFlush, kLater };
+// Writes root as a new file beside path, flushes it to the disk (unless told later) and renames
+// it over path (the target of a link, when path is one). On failure the old file is untouched
+// and the partial new one removed.
+HRESULT WriteCompoundFileAtomically(const std::string& path, const StgNode& root, FileIdentity* id,
+                                    StorageSync sync = StorageSync::kFlush);
+// Flushes a file written with StorageSync::kLater, and its name in its folder, to the disk.
+void SyncStorageFile(const std::string& path);
 
 // The access and share modes of the files open in this process. Acquire fails with
 // STG_E_SHAREVIOLATION when the mode conflicts with an opener's; the ticket releases it.
