@@ -146,9 +146,15 @@ public:
             return STG_E_MEDIUMFULL;
         try {
             std::vector<BYTE>& bytes = m_node->MutableBytes();
-            if (end > bytes.size())
-                bytes.resize(end);
-            std::memcpy(bytes.data() + m_pos, pv, cb);
+            const BYTE* from = static_cast<const BYTE*>(pv);
+            if (m_pos == bytes.size()) {
+                // Most writes append: copied once, not cleared first.
+                bytes.insert(bytes.end(), from, from + cb);
+            } else {
+                if (end > bytes.size())
+                    bytes.resize(end);
+                std::memcpy(bytes.data() + m_pos, from, cb);
+            }
         } catch (const std::bad_alloc&) {
             return STG_E_INSUFFICIENTMEMORY;
         }

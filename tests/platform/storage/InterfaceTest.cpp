@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
+#include <string>
+
 #include "platform/storage/Storage.h"
 #include "tests/platform/storage/StorageTestSupport.h"
 
@@ -199,6 +202,43 @@ TEST(StorageInterface, StreamSeekSizeAndCopy)
     Bytes b;
     ASSERT_EQ(ReadStream(s.root, u"Copy", b), S_OK);
     EXPECT_EQ(std::string(b.begin(), b.end()), "bc");
+}
+
+// A write lands where the stream stands: at its end, inside it, across its end, or past it
+// with the gap between filled with zeros.
+TEST(StorageInterface, WritesLandWhereTheStreamStands)
+{
+    struct Case {
+        const char* name;
+        uint32_t at;
+        const char* bytes;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"at the end", 6, "gh", "abcdefgh"},
+        {"inside", 1, "XY", "aXYdef"},
+        {"across the end", 4, "XYZ", "abcdXYZ"},
+        {"past the end", 8, "z", std::string("abcdef\0\0z", 9)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch s;
+        IStream* stm = nullptr;
+        ASSERT_EQ(s.root->CreateStream(u"Data", kCreate, 0, 0, &stm), S_OK);
+        ULONG n = 0;
+        ASSERT_EQ(stm->Write("abcdef", 6, &n), S_OK);
+        ASSERT_EQ(stm->Seek(MakeLargeInteger(c.at), STREAM_SEEK_SET, nullptr), S_OK);
+        const ULONG count = static_cast<ULONG>(std::strlen(c.bytes));
+        ASSERT_EQ(stm->Write(c.bytes, count, &n), S_OK);
+        EXPECT_EQ(n, count);
+        ULARGE_INTEGER pos;
+        ASSERT_EQ(stm->Seek(MakeLargeInteger(0), STREAM_SEEK_CUR, &pos), S_OK);
+        EXPECT_EQ(pos.QuadPart, c.at + count);
+        stm->Release();
+        Bytes b;
+        ASSERT_EQ(ReadStream(s.root, u"Data", b), S_OK);
+        EXPECT_EQ(std::string(b.begin(), b.end()), c.after);
+    }
 }
 
 TEST(StorageInterface, EnumerationInNameOrderWithStat)
