@@ -434,8 +434,11 @@ private:
     bool BeginTextRun(LONG cp, KVWordTextCursor& cursor, KVWordTextRun& run);
     // Moves the reader's place and cp on by span characters of the current piece.
     void AdvanceText(LONG span, LONG& cp);
-    KVWordPlace SaveReaderPlace() const;
-    void RestoreReaderPlace(const KVWordPlace& place);
+    // The place is taken from the spare ones and given back to them when restored: a place is
+    // some 28 KB, most of it the table row, and one is kept for every anchor character.
+    KVWordPlace SaveReaderPlace();
+    void RestoreReaderPlace(KVWordPlace place);
+    std::vector<KVWordPlace> sparePlaces;
     int ImportFonts();
     void ImportStyles();
     void ConvertStyle(class KVStyleAtt& style, const class KVWordStyle& wordStyle, WORD number);

@@ -101,17 +101,24 @@ void Assign(KVWordTap& to, const KVWordTap& from) { to.CopyFrom(from); }
 
 } // namespace
 
-KVWordPlace KVWordConverter::SaveReaderPlace() const
+KVWordPlace KVWordConverter::SaveReaderPlace()
 {
-    auto place = std::make_unique<KVWordPlaceData>();
-    ExchangePlace(*place, *reader, const_cast<KVWordConverter&>(*this),
-                  [](auto& kept, auto& live) { Assign(kept, live); });
+    KVWordPlace place;
+    if (sparePlaces.empty()) {
+        place = std::make_unique<KVWordPlaceData>();
+    } else {
+        place = std::move(sparePlaces.back());
+        sparePlaces.pop_back();
+    }
+    // Every field is copied: what a place held before does not show through.
+    ExchangePlace(*place, *reader, *this, [](auto& kept, auto& live) { Assign(kept, live); });
     return place;
 }
 
-void KVWordConverter::RestoreReaderPlace(const KVWordPlace& place)
+void KVWordConverter::RestoreReaderPlace(KVWordPlace place)
 {
     ExchangePlace(*place, *reader, *this, [](auto& kept, auto& live) { Assign(live, kept); });
+    sparePlaces.push_back(std::move(place));
 }
 
 WCHAR KVWordConverter::MapSymbolFontChar(WCHAR c, int attIndex) const
@@ -242,9 +249,9 @@ int KVWordConverter::MakeNodeForChar(LONG cp, WCHAR c, KVCharNode& node)
         {
             // A text box imports its own story: the place in the text and the property sets
             // are kept around it.
-            const KVWordPlace place = SaveReaderPlace();
+            KVWordPlace place = SaveReaderPlace();
             frame = ImportFloatingShape(cp);
-            RestoreReaderPlace(place);
+            RestoreReaderPlace(std::move(place));
         }
         if (!frame)
             return -1;
