@@ -19,17 +19,27 @@ namespace fuzz {
 // such input costs as much as a thousand others.
 inline constexpr int kImportPageLimit = 64;
 
-// The native file an import writes and the document opens, in the storage layer's memory
-// folder: the same writer and readers run on the same bytes, which only never reach a file (a
-// file was created, written, flushed and renamed twice for the write and read whole twice for
-// the open, all system calls a run repeats for every input).
+// The storage layer's memory folder, made the first time a target asks for it: the compound
+// files written under it are kept in memory, and read from there as from a file.
+inline const std::string& StorageMemoryFolder()
+{
+    static const std::string folder = [] {
+        const std::string made = ScratchFile("memory");
+        SetStorageMemoryFolder(made);
+        return made;
+    }();
+    return folder;
+}
+
+inline std::string MemoryFolderFile(const char* name) { return StorageMemoryFolder() + "/" + name; }
+
+// The native file an import writes and the document opens, in the memory folder: the same
+// writer and readers run on the same bytes, which only never reach a file (a file was created,
+// written, flushed and renamed twice for the write and read whole twice for the open, all system
+// calls a run repeats for every input).
 inline const std::string& ImportedNativeFile()
 {
-    static const std::string file = [] {
-        const std::string folder = ScratchFile("memory");
-        SetStorageMemoryFolder(folder);
-        return folder + "/imported.mlv";
-    }();
+    static const std::string file = MemoryFolderFile("imported.mlv");
     return file;
 }
 

@@ -104,9 +104,9 @@ inline bool Inflated(const std::vector<uint8_t>& packed, std::vector<uint8_t>& o
     return status == Z_STREAM_END;
 }
 
-// The compound file holding the entries, each coded as it says; a later entry of the same name
+// The storage tree holding the entries, each coded as it says; a later entry of the same name
 // replaces an earlier one, a name that runs into a stream is dropped.
-inline std::vector<uint8_t> BuildCompoundFile(const std::vector<StreamEntry>& entries)
+inline StgNodePtr BuildStorageTree(const std::vector<StreamEntry>& entries)
 {
     StgNodePtr root = StgNode::NewStorage(u"Root Entry");
     for (const StreamEntry& e : entries) {
@@ -135,6 +135,13 @@ inline std::vector<uint8_t> BuildCompoundFile(const std::vector<StreamEntry>& en
                                                        : e.bytes;
         storage->children[StgNameKey(name)] = std::move(stream);
     }
+    return root;
+}
+
+// The compound file of BuildStorageTree's tree.
+inline std::vector<uint8_t> BuildCompoundFile(const std::vector<StreamEntry>& entries)
+{
+    const StgNodePtr root = BuildStorageTree(entries);
     MemorySink sink;
     if (!WriteCompoundFile(*root, sink))
         return {};

@@ -1,5 +1,7 @@
 // libFuzzer target below the compound-file structure of a Word 97 file: the input lists its
-// streams (FuzzStreams.h), which are stored in a compound file, imported and opened.
+// streams (FuzzStreams.h), which are stored in a compound file, imported and opened. The compound
+// file is written into the storage layer's memory folder, beside the native file the import
+// makes there, and read from it as from a file.
 #include "filters/word/KVWordFilter.h"
 #include "tests/fuzz/FuzzImport.h"
 #include "tests/fuzz/FuzzStreams.h"
@@ -12,9 +14,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = fuzz::ScratchFile("streams.doc");
-    const std::vector<uint8_t> file = fuzz::BuildCompoundFile(fuzz::ParseStreamEntries(data, size));
-    if (!file.empty() && fuzz::WriteBytes(path, file.data(), file.size()))
+    static const std::string path = fuzz::MemoryFolderFile("streams.doc");
+    const StgNodePtr root = fuzz::BuildStorageTree(fuzz::ParseStreamEntries(data, size));
+    if (SUCCEEDED(WriteCompoundFileAtomically(path, *root, nullptr)))
         fuzz::ImportAndOpen<KVWordFilter>(path);
     return 0;
 }
