@@ -38,6 +38,10 @@ max_len_of() {  # max_len_of NAME: the longest input a target is given, where it
     # edges, and a 600-second run beside one without the cut ran 483 a second against 279 and
     # reached more (9,225 edges against 9,110).
     fuzz_hwp3) echo 8192 ;;
+    # fuzz_word_streams has no cut: its seeds are 2 to 10 KB but for four (18 to 30 KB), and a
+    # cut at 24 KB, which takes the ends of three (their main text stream), reached fewer edges
+    # in 600 s beside a run without it (12,765 against 13,243) and ran no faster (218 a second
+    # against 244); cuts at 12 and 16 KB lost edges too.
     esac
 }
 
