@@ -1,54 +1,51 @@
 #include "docmodel/LiveLines.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace {
 // The live lines' addresses with their serials, in one open-addressed table: a document makes
 // and frees a line for every few words it lays out or imports, and a table of nodes took an
-// allocation for each.
+// allocation for each. The addresses and the serials are kept in two arrays side by side: a
+// probe reads addresses only, so that a cache line of the table holds eight of them instead of
+// four address-serial pairs, and the serial is only written (which does not wait for its cache
+// line) when a line is made, and read when one is looked up.
 class LiveLineTable {
 public:
     void Set(const KVLine* line, LineSerial serial)
     {
-        if ((m_used + 1) * 2 > m_slots.size())
+        if ((m_used + 1) * 2 > m_lines.size())
             Grow();
-        Slot* slot = Probe(line);
-        if (slot->line != line) {
-            if (slot->line != Tombstone())
+        const size_t i = Probe(line);
+        if (m_lines[i] != line) {
+            if (m_lines[i] != Tombstone())
                 ++m_used;  // a tombstone is counted already
-            slot->line = line;
+            m_lines[i] = line;
         }
-        slot->serial = serial;
+        m_serials[i] = serial;
     }
     void Erase(const KVLine* line)
     {
-        if (m_slots.empty())
+        if (m_lines.empty())
             return;
-        Slot* slot = Probe(line);
-        if (slot->line == line) {
-            slot->line = Tombstone();
-            slot->serial = 0;
-        }
+        const size_t i = Probe(line);
+        if (m_lines[i] == line)
+            m_lines[i] = Tombstone();  // its serial is never read again
     }
     LineSerial Find(const KVLine* line) const
     {
-        if (m_slots.empty())
+        if (m_lines.empty())
             return 0;
-        const size_t mask = m_slots.size() - 1;
+        const size_t mask = m_lines.size() - 1;
         for (size_t i = Home(line, mask);; i = (i + 1) & mask) {
-            const Slot& s = m_slots[i];
-            if (s.line == line)
-                return s.serial;
-            if (!s.line)
+            if (m_lines[i] == line)
+                return m_serials[i];
+            if (!m_lines[i])
                 return 0;
         }
     }
 
 private:
-    struct Slot {
-        const KVLine* line = nullptr;
-        LineSerial serial = 0;
-    };
     static const KVLine* Tombstone() { return reinterpret_cast<const KVLine*>(uintptr_t{1}); }
     // Lines made one after another lie close together in memory, and so do their slots: a 32 KB
     // stretch of addresses takes a run of 512 slots in address order (a line fills more than 64
@@ -62,42 +59,50 @@ private:
         return (stretch + static_cast<size_t>(address >> 6)) & mask;
     }
     // The slot holding the line, else the first free one on its way (a tombstone first).
-    Slot* Probe(const KVLine* line)
+    size_t Probe(const KVLine* line) const
     {
-        const size_t mask = m_slots.size() - 1;
-        Slot* reuse = nullptr;
+        const size_t mask = m_lines.size() - 1;
+        size_t reuse = SIZE_MAX;
         for (size_t i = Home(line, mask);; i = (i + 1) & mask) {
-            Slot& s = m_slots[i];
-            if (s.line == line)
-                return &s;
-            if (!s.line)
-                return reuse ? reuse : &s;
-            if (s.line == Tombstone() && !reuse)
-                reuse = &s;
+            const KVLine* at = m_lines[i];
+            if (at == line)
+                return i;
+            if (!at)
+                return reuse != SIZE_MAX ? reuse : i;
+            if (at == Tombstone() && reuse == SIZE_MAX)
+                reuse = i;
         }
     }
     // Called when lines and tombstones fill half the table: it is made anew without the
     // tombstones, four times as large as the live lines (1,024 slots at least).
     void Grow()
     {
-        std::vector<Slot> old;
-        old.swap(m_slots);
+        std::vector<const KVLine*> oldLines;
+        std::vector<LineSerial> oldSerials;
+        oldLines.swap(m_lines);
+        oldSerials.swap(m_serials);
         size_t live = 0;
-        for (const Slot& s : old)
-            live += s.line && s.line != Tombstone();
+        for (const KVLine* line : oldLines)
+            live += line && line != Tombstone();
         size_t size = 1024;
         while (size < live * 4)
             size *= 2;
-        m_slots.assign(size, Slot{});
+        m_lines.assign(size, nullptr);
+        m_serials.assign(size, 0);
         m_used = 0;
-        for (const Slot& s : old)
-            if (s.line && s.line != Tombstone()) {
-                *Probe(s.line) = s;
+        for (size_t j = 0; j < oldLines.size(); ++j) {
+            const KVLine* line = oldLines[j];
+            if (line && line != Tombstone()) {
+                const size_t i = Probe(line);
+                m_lines[i] = line;
+                m_serials[i] = oldSerials[j];
                 ++m_used;
             }
+        }
     }
 
-    std::vector<Slot> m_slots;
+    std::vector<const KVLine*> m_lines;
+    std::vector<LineSerial> m_serials;
     size_t m_used = 0;  // live lines and tombstones
 };
 
