@@ -189,7 +189,7 @@ public:
     BOOL FrameListContainsLine(KVFrameList* list, const KVLine* line);
     BOOL PageContainsLine(KVPage* page, const KVLine* line);
 
-    // ---- Measuring (editing/CKivDocMeasure.cpp); widths in twips ----
+    // ---- Measuring (CKivDocMeasure.cpp); widths in twips ----
     CFont* GetFont(int faceIndex, int size, WORD attributeBits, WORD widthRatio, int extra);
     CFont* GetFontForFaceCode(int faceCode, int size, WORD attributeBits, WORD widthRatio, int extra);
     int MeasureChar(const KVTextAtt* attribute, WORD code, const KVCharNode* node,
@@ -200,7 +200,7 @@ public:
     int MeasureAutoText(KVPage* page, const KVTextAtt* attribute, const KVCharNode* node);
     int MeasureString(const WCHAR* text, int faceIndex, int size, WORD attributeBits, WORD widthRatio);
     int GetNodeHeight(KVLine* line, int index);
-    // The ruby group that starts at a node (layout/CharGroupMeasuring.cpp); false, with count
+    // The ruby group that starts at a node (CharGroupMeasuring.cpp); false, with count
     // 0, for fewer than two characters or a start past the end.
     BOOL MeasureCharGroup(const KVCharNodeArray* nodes, int start, BOOL vertical, KVCharGroupMetrics* out);
     int CountHangingNodes(KVFrame* holder, const KVCharNodeArray* nodes, int index, BOOL withOutlineChars);
@@ -208,7 +208,8 @@ public:
     // The number of the body page being painted, for page numbers on master pages.
     int m_paintedBodyPage = 1;
 
-    // ---- Line geometry and character groups (editing/CKivDocLineGeometry.cpp) ----
+    // ---- Line geometry and character groups (CKivDocLineGeometry.cpp; GetCharRangeRect and
+    // GetCharX, which may compose the line first, in layout/CharPositions.cpp) ----
     BOOL GetLineExtent(KVFrame* holder, KVLine* line, LONG* start, LONG* width, BOOL firstLineRule);
     BOOL GetLineBand(KVFrame* holder, KVLine* line, RECT* out);
     BOOL GetLineRect(KVFrame* holder, KVLine* line, RECT* out);
@@ -324,7 +325,7 @@ public:
     // Frees every display font the document made; they are made again when next needed.
     void ClearFontCache();
     // The page setup (app/KVKivOpPageSetup.cpp): the master pages take the paper and the
-    // definition; a page's column frames are made again from its definition (editing/
+    // definition; a page's column frames are made again from its definition (layout/
     // PageFrameRebuild.cpp), keeping the old ones' numbers and text (zero columns lose it).
     void ApplyToMasterPages(const KVPaperSize& paper, const KVPagination& pagination, const KVPageDef& first,
                             const KVPageDef& second);
@@ -426,15 +427,17 @@ public:
     // the edit context's visible range and one more on each side, each with its background and
     // its layers of frames.
     void DrawPages(CDC* dc);
-    // The page background: a picture from a path (added to the image list) or a picture of the
-    // image list by id becomes the background bitmap; with neither, the picture is dropped and
-    // the colour set. 1 on success, 0 when the picture cannot be read or made a bitmap.
+    // The page background (imaging/PageBackgroundPicture.cpp): a picture from a path (added to
+    // the image list) or a picture of the image list by id becomes the background bitmap; with
+    // neither, the picture is dropped and the colour set. 1 on success, 0 when the picture
+    // cannot be read or made a bitmap.
     int SetPageBackground(LPCTSTR picturePath, COLORREF colour, LONG imageId);
     // Composes the lines of a frame that still wait for layout before they are painted; 0 when
     // the frame's text cannot be painted yet.
     int EnsureFrameLayout(KVFrame* frame);
-    // The anchor of a frame in the text or a split part, on its page or else in the whole
-    // document; the frame moves to the anchor line's page and records line and index. 1 when found.
+    // The anchor of a frame in the text or a split part (tables/FrameAnchorLookup.cpp), on its
+    // page or else in the whole document; the frame moves to the anchor line's page and records
+    // line and index. 1 when found.
     int LocateSplitFrameAnchor(KVFrame* frame);
     // After selected frames moved: the text round their anchors is laid out again and shown.
     void ReflowAroundSelectedFrames(KVSelectionSet* selection);
@@ -446,7 +449,7 @@ public:
     KVLine* ReflowParagraphsFrom(KVLine* line);
     KVLine* ReflowFrame(KVFrame* frame);
     void ComposeFrameLines(KVFrame* frame);
-    // The parts of a split table in the text (layout/TablePartLines.cpp): whether the frames
+    // The parts of a split table in the text (tables/TablePartLines.cpp): whether the frames
     // anchored just before and after the position are parts of one table; from a line on, the
     // last of the consecutive lines holding parts of the same table, and the first line that
     // holds no table part.

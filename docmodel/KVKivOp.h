@@ -81,7 +81,7 @@ public:
     bool UpdateDocExtent(const KVPageArray* pages);
     // In web layout the extent follows what is on the page, not its paper: floating frames that
     // reach past the width widen it, and the height ends below the last text line and the lowest
-    // floating frame (layout/WebLayout.cpp).
+    // floating frame (WebPageExtent.cpp).
     void FitExtentToWebPage(const KVPageArray* pages, LONG& width, LONG& height) const;
     // Web layout: the first page takes the width of the window and its text is laid out again
     // for it; called on every resize of the view and after a zoom step. Nothing without flag,

@@ -141,7 +141,7 @@ public:
 
     // The next line in flow with the paragraph-start flag, or null.
     KVLine* GetNextParagraphStart() const;
-    // Heights (layout/LineHeights.cpp). Without anchors height + extra; with anchors the largest
+    // Heights (LineHeights.cpp). Without anchors height + extra; with anchors the largest
     // character size, ruby groups measured whole, plus the largest ruby beside the line.
     LONG GetTextHeight() const;
     // The height the painter sets text on: with stacked ruby text (or, when asked, any object

@@ -101,7 +101,7 @@ public:
     KVLine* ReflowText();
     // The master page that applies to this body page, or null.
     KVPage* GetMasterPage() const;
-    // The text-wrap list made again from the object list (created when missing).
+    // The text-wrap list made again from the object list, made when missing (PageRunAround.cpp).
     void RebuildRunAround();
     // One frame's entry updated or added (the list is created when missing).
     void AddRunAroundObject(const KVFrame& frame);

@@ -104,7 +104,7 @@ struct KVParaAtt {
     // The spacing below a line of text height h.
     int GetLineGapForHeight(int h) const;
     // The same for a line's text height; 0 without a document, and 0 for a line of only table
-    // or floating-object anchors when asked to skip them (layout/LineHeights.cpp).
+    // or floating-object anchors when asked to skip them (LineHeights.cpp).
     int GetLineGap(const KVLine* line, BOOL skipTableLines) const;
 };
 static_assert(sizeof(KVParaAtt) == 92);

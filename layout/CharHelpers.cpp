@@ -81,17 +81,6 @@ void DrawControlCharMark(HDC dc, int x, int y, int length, int thickness, BOOL v
     DeleteObject(grey);
 }
 
-int GetCharWidthLessOverhang(HDC dc, WORD c)
-{
-    INT width = 0;
-    if (!dc || !GetCharWidth32W(dc, c, c, &width))
-        return 0;
-    TEXTMETRICW metrics{};
-    if (GetTextMetricsW(dc, &metrics))
-        width -= metrics.tmOverhang;
-    return width;
-}
-
 void GetCurrentDateOrTimeParts(int fieldCode, BYTE* a, BYTE* b, BYTE* c)
 {
     SYSTEMTIME now;

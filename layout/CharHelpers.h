@@ -1,7 +1,7 @@
 #pragma once
 // Small character helpers that layout and painting share: the classes of characters the width
-// measuring treats apart, vertical punctuation, the form-feed mark, widths without overhang and
-// the parts of the current date or time.
+// measuring treats apart, vertical punctuation, the form-feed mark and the parts of the current
+// date or time.
 #include "platform/base/Types.h"
 #include "platform/gdi/Gdi.h"
 
@@ -21,10 +21,6 @@ int IsFlaggedAsciiAlnum(WORD c, BYTE flagByte);
 // The mark of a form-feed character: a black stroke with a light grey shadow, downwards when
 // vertical, else to the right; the device context keeps its pen.
 void DrawControlCharMark(HDC dc, int x, int y, int length, int thickness, BOOL vertical);
-
-// The advance of the character in the font selected into dc less the font's overhang; 0 when
-// the width cannot be read.
-int GetCharWidthLessOverhang(HDC dc, WORD c);
 
 // The local time as three bytes: for the date codes 135-145 day, month and year - 1900, for any
 // other code second, minute and hour.

@@ -4,8 +4,6 @@
 #include "platform/base/Types.h"
 
 class CDC;
-class CKivDoc;
-class KVPage;
 class KVDrawContext;
 class KVFrame;
 
@@ -17,8 +15,5 @@ void DrawInlineFrame(CDC* dc, KVDrawContext* context, KVFrame* frame);
 // The separator line of a note area, header or footer, or (body text with x or y given in page
 // twips; 0 for none) of the endnotes of body text.
 void DrawNoteSeparator(CDC* dc, KVDrawContext* context, KVFrame* frame, LONG x, LONG y);
-// The page of a frame without page, found through its table (a cell) or its anchor in the text,
-// and given to the frame; null when none is found.
-KVPage* LocateAnchorFrame(CKivDoc* doc, KVFrame* frame);
 // Narrows rect (device pixels) of a body frame by the note, header and footer areas of its page.
 void ClipToPageAreas(CDC* dc, KVDrawContext* context, KVFrame* frame, RECT* rect);

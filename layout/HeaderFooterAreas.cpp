@@ -18,15 +18,14 @@
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVParaAttArray.h"
-#include "docmodel/KVRunAroundArray.h"
 #include "docmodel/KVStyleAtt.h"
 #include "docmodel/KVStyleAttArray.h"
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextAttArray.h"
-#include "docmodel/KVTextWrap.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/KVViewOptions.h"
 #include "docmodel/KVViewPort.h"
+#include "docmodel/LineStrips.h"
 #include "drawing/KVDrawObj.h"
 #include "layout/LayoutQueries.h"
 #include "platform/base/CString.h"
@@ -257,18 +256,6 @@ LONG GetAreaSpareExtent(CKivDoc* doc, KVFrame* area)
     if (area->m_direction)
         return r.left + bottom + area->m_textMargins.left - r.right;
     return r.top + bottom + area->m_textMargins.bottom - r.bottom;
-}
-
-void KVPage::RebuildRunAround()
-{
-    if (!m_objectList)
-        return;
-    if (!m_runAround)
-        m_runAround = new KVRunAroundArray;
-    m_runAround->Rebuild(*m_objectList);
-    if (CKivDoc* doc = DocumentOf(this); doc && (doc->m_flags2 & kWrapAroundFloatingObjects))
-        if (KVFrameList* anchored = doc->GetAnchoredFrameList())
-            m_runAround->AddUnanchoredFrames(*anchored, this);
 }
 
 BOOL KVPage::GetBodyFramesRect(RECT* out) const

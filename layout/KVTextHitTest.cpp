@@ -15,7 +15,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "layout/MarkText.h"
-#include "layout/TablePartLines.h"
+#include "tables/TablePartLines.h"
 
 namespace {
 

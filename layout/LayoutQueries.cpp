@@ -25,13 +25,6 @@ KVLine* GetFirstUnplacedLine(KVFrame* frame)
     return nullptr;
 }
 
-LONG GetLineBottom(CKivDoc* doc, const KVLine* line)
-{
-    if (!line)
-        return 0;
-    return line->m_position + line->m_extra + (doc ? doc->GetLineGap(line, 0) : 0);
-}
-
 BOOL IsPageBlank(const KVPage* page)
 {
     if (!page)

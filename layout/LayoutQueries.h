@@ -10,8 +10,6 @@ class KVPage;
 
 // Prepares the frame's content; its first line not placed yet, or null.
 KVLine* GetFirstUnplacedLine(KVFrame* frame);
-// The bottom of a placed line: its position, extra height and spacing below.
-LONG GetLineBottom(CKivDoc* doc, const KVLine* line);
 // The page holds nothing: no body line, no note-area line and no other object.
 BOOL IsPageBlank(const KVPage* page);
 // A note area of the page without lines leaves the page's objects; true when one went.

@@ -17,7 +17,7 @@
 #include "docmodel/LineNodes.h"
 #include "docmodel/TextFlow.h"
 #include "editing/WordBreak.h"
-#include "layout/CharGroupMeasuring.h"
+#include "docmodel/CharGroupMeasuring.h"
 #include "layout/KVLineComposer.h"
 #include "layout/LineBreakLists.h"
 

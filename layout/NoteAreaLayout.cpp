@@ -13,6 +13,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/LineNodes.h"
+#include "docmodel/LineStrips.h"
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/TextFlow.h"
 #include "layout/LayoutQueries.h"

@@ -4,7 +4,7 @@
 // every character of the group itself.
 #include <vector>
 
-#include "layout/CharGroupMeasuring.h"
+#include "docmodel/CharGroupMeasuring.h"
 #include "platform/base/Types.h"
 
 class CDC;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/FloatingFramesOnPages.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
@@ -21,61 +22,18 @@
 #include "platform/base/MulDiv.h"
 
 namespace {
-// The border around the page in the view, and what a frame reaching past the page's width
-// adds to the extent.
+// The border around the page in the view.
 LONG Millimetre() { return MulDiv(1, 14400, 254); }
-constexpr LONG kFrameOverhang = 113;
 // The narrowest body a window can ask for, so that a window narrower than the margins still
 // leaves room for text.
 constexpr LONG kNarrowestBody = 567;
 
 LONG Clamp32(int64_t v) { return static_cast<LONG>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
-bool IsOnPages(const KVFrame* frame, const KVPageArray* pages)
-{
-    for (int i = 0; frame->m_pPage && i < pages->GetSize(); ++i)
-        if (pages->GetAt(i) == frame->m_pPage)
-            return true;
-    return false;
-}
-
-// Calls f for every floating frame (not placed in the text) that lies on one of the pages.
-template <typename F>
-void ForEachFloatingFrame(const CKivDoc* doc, const KVPageArray* pages, F f)
-{
-    KVFrameList* list = doc ? doc->GetAnchoredFrameList() : nullptr;
-    for (KVFrame* frame = list ? list->GetHead() : nullptr; frame; frame = list->GetNext(frame))
-        if (!frame->IsPlacedInText() && IsOnPages(frame, pages))
-            f(*frame);
-}
-
 // Guards the fitting against itself: laying the text out again and updating the scroll bars
 // may resize the view.
 bool s_fittingWidth = false;
 }  // namespace
-
-void KVKivOp::FitExtentToWebPage(const KVPageArray* pages, LONG& width, LONG& height) const
-{
-    KVPage* first = pages ? pages->GetAt(0) : nullptr;
-    if (!first || !m_document)
-        return;
-    LONG lowest = INT32_MIN;
-    ForEachFloatingFrame(m_document, pages, [&](const KVFrame& frame) {
-        if (frame.m_rect.right > width)
-            width = Clamp32(int64_t{frame.m_rect.right} + kFrameOverhang);
-        lowest = std::max(lowest, frame.m_rect.bottom);
-    });
-    const KVLine* last = first->GetLastLine();
-    if (!last || !first->m_pageDef)
-        return;
-    const LONG top = first->m_pageDef->topMargin;
-    const LONG bottom = first->m_pageDef->bottomMargin;
-    // The extent ends below the text box of the last line, so that it can be scrolled into view.
-    int64_t textEnd = int64_t{std::max<LONG>(last->m_position, 0)} + std::max<LONG>(last->m_extra, 0) + top + bottom;
-    if (lowest != INT32_MIN)
-        textEnd = std::max(textEnd, int64_t{lowest} + bottom);
-    height = Clamp32(textEnd);
-}
 
 void KVKivOp::FitPageWidthToWindow(BOOL flag)
 {

@@ -6,7 +6,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVObjectLookup.h"
 #include "docmodel/KVTextPos.h"
-#include "layout/TablePartLines.h"
+#include "tables/TablePartLines.h"
 
 BOOL CKivDoc::FindTablePartAnchor(KVPage* page, KVFrame* frame, LONG tableId, KVTextPos* pos)
 {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "docmodel/CharWidthLessOverhang.h"
 #include "platform/base/Time.h"
 #include "platform/gdi/RecordingDC.h"
 

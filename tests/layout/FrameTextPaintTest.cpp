@@ -5,6 +5,7 @@
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVTextAttArray.h"
 #include "layout/FramePainting.h"
+#include "tables/FrameAnchorLookup.h"
 #include "tests/layout/PaintFixture.h"
 
 using paint_test::Painted;

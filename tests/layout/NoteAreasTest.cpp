@@ -6,6 +6,7 @@
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/KVUndoManager.h"
+#include "docmodel/LineStrips.h"
 #include "layout/HeaderFooterAreas.h"
 #include "layout/LayoutQueries.h"
 #include "layout/NoteNumbering.h"

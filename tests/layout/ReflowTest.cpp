@@ -2,6 +2,7 @@
 
 #include "docmodel/KVRunAroundArray.h"
 #include "docmodel/LineNodes.h"
+#include "docmodel/LineStrips.h"
 #include "layout/KVLineComposer.h"
 #include "layout/LayoutQueries.h"
 #include "tests/layout/LayoutFixture.h"

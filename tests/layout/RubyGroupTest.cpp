@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "docmodel/KVTextAttArray.h"
-#include "layout/CharGroupMeasuring.h"
+#include "docmodel/CharGroupMeasuring.h"
 #include "tests/layout/LayoutFixture.h"
 
 namespace {

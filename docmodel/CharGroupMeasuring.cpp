@@ -1,7 +1,7 @@
 // A ruby group is measured as one unit: its base characters and its ruby text each add up their
 // advances, the wider of the two is the group's advance, and the ruby's size with the gap is set
 // over (or beside) the base.
-#include "layout/CharGroupMeasuring.h"
+#include "docmodel/CharGroupMeasuring.h"
 
 #include <algorithm>
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/CharWidthLessOverhang.h"
 #include "docmodel/DateTimeText.h"
 #include "docmodel/InstalledFontTables.h"
 #include "docmodel/KFCache.h"
@@ -19,7 +20,6 @@
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/TextFlow.h"
-#include "layout/CharHelpers.h"
 #include "platform/gdi/CDC.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Where a placed line lies: the start and width the composer gives its text, the band and strip
-// it occupies, the highlight of a character range, the area to repaint, and the horizontal
-// position of a character. Also the rules of character groups (ruby), which the caret,
-// selection and find treat as one unit.
+// it occupies and the area to repaint. Also the rules of character groups (ruby), which the
+// caret, selection and find treat as one unit. The horizontal position of a character and the
+// highlight of a range may lay the line out first, so they are layout's (CharPositions.cpp).
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
@@ -13,6 +13,7 @@
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextPos.h"
+#include "docmodel/LineStrips.h"
 #include "docmodel/TextFlow.h"
 #include "platform/base/CString.h"
 
@@ -31,28 +32,10 @@ struct ParaBorder {
 };
 ParaBorder BorderOf(const KVParaAtt& att) { return {att.byte68, att.byte69, att.byte70, att.byte71}; }
 
-bool IsVertical(const KVFrame* holder) { return holder->m_direction != 0; }
-
-LONG AxisLength(const KVFrame* holder)
-{
-    const RECT& r = holder->m_rect;
-    return IsVertical(holder) ? r.bottom - r.top : r.right - r.left;
-}
-
 bool StartsParagraph(const KVLine* line)
 {
     const KVLine* prev = GetPrevLineInFlow(line);
     return !prev || prev->IsParagraphEnd();
-}
-
-bool IsPlaced(const KVLine* line) { return line->m_position != KVLine::kUnplaced && line->m_position != 0; }
-
-void Normalize(RECT* r)
-{
-    if (r->left > r->right)
-        std::swap(r->left, r->right);
-    if (r->top > r->bottom)
-        std::swap(r->top, r->bottom);
 }
 
 // A line opening with digits and a full stop within its first four characters ("12. ").
@@ -114,7 +97,7 @@ BOOL CKivDoc::GetLineExtent(KVFrame* holder, KVLine* line, LONG* start, LONG* wi
 {
     if (!holder || !line || !start || !width)
         return FALSE;
-    const LONG length = AxisLength(holder);
+    const LONG length = HolderAxisLength(holder);
     if (holder->m_kind == frame_kind::kBodyText && IsFormLayoutActive() && m_formInfo && m_formInfo->m_columns > 1) {
         LONG s = 0;
         // The form indents a paragraph's first character by one cell.
@@ -128,8 +111,8 @@ BOOL CKivDoc::GetLineExtent(KVFrame* holder, KVLine* line, LONG* start, LONG* wi
         return TRUE;
     }
     const KVParaAtt& att = m_paraAtts ? m_paraAtts->GetAttOrDefault(line->m_paraAtt) : GetDefaultParaAtt();
-    const LONG innerLeft = IsVertical(holder) ? holder->m_textMargins.top : holder->m_textMargins.left;
-    const LONG innerRight = IsVertical(holder) ? holder->m_textMargins.bottom : holder->m_textMargins.right;
+    const LONG innerLeft = IsVerticalHolder(holder) ? holder->m_textMargins.top : holder->m_textMargins.left;
+    const LONG innerRight = IsVerticalHolder(holder) ? holder->m_textMargins.bottom : holder->m_textMargins.right;
     const LONG left = att.leftIndent;
     const LONG first = att.firstIndent;
     LONG s = innerLeft + left;
@@ -145,33 +128,6 @@ BOOL CKivDoc::GetLineExtent(KVFrame* holder, KVLine* line, LONG* start, LONG* wi
     return TRUE;
 }
 
-namespace {
-// The advance-direction span of a placed line's strip, paragraph space included.
-void StripSpan(CKivDoc& doc, const KVFrame* holder, const KVLine* line, const KVParaAtt& att, LONG gap, LONG* top,
-               LONG* height)
-{
-    LONG before = 0;
-    LONG after = 0;
-    const KVLineList* lines = line->m_pOwner;
-    if (line->IsParagraphStart() && !(holder->GetWrapMode() != 0 && lines && lines->GetHead() == line))
-        before = att.spaceBefore;
-    if (line->IsParagraphEnd() && !(lines && lines->GetTail() == line))
-        after = att.spaceAfter;
-    *top = line->m_position - line->m_height - before;
-    *height = line->m_height + line->m_extra + gap + before + after;
-    (void)doc;
-}
-
-// A span across the line axis, in page coordinates of the holder.
-RECT SpanRect(const KVFrame* holder, LONG alongFrom, LONG alongTo, LONG top, LONG height)
-{
-    const RECT& h = holder->m_rect;
-    if (IsVertical(holder))
-        return {h.right - top - height, h.top + alongFrom, h.right - top, h.top + alongTo};
-    return {h.left + alongFrom, h.top + top, h.left + alongTo, h.top + top + height};
-}
-}  // namespace
-
 BOOL CKivDoc::GetLineBand(KVFrame* holder, KVLine* line, RECT* out)
 {
     if (!out)
@@ -182,8 +138,8 @@ BOOL CKivDoc::GetLineBand(KVFrame* holder, KVLine* line, RECT* out)
     if (!holder || !line || line->m_position == KVLine::kUnplaced || !GetLineExtent(holder, line, &start, &width, TRUE))
         return FALSE;
     const LONG thickness = line->m_height + line->m_extra + GetLineGap(line, 0);
-    *out = SpanRect(holder, start, start + width, line->m_position - line->m_height, thickness);
-    Normalize(out);
+    *out = LineSpanRect(holder, start, start + width, line->m_position - line->m_height, thickness);
+    NormalizeRect(out);
     return TRUE;
 }
 
@@ -192,7 +148,7 @@ BOOL CKivDoc::GetLineRect(KVFrame* holder, KVLine* line, RECT* out)
     if (!out)
         return FALSE;
     *out = {};
-    if (!holder || !line || !IsPlaced(line))
+    if (!holder || !line || !IsPlacedLine(line))
         return FALSE;
     LONG top = 0;
     LONG height = 0;
@@ -201,35 +157,10 @@ BOOL CKivDoc::GetLineRect(KVFrame* holder, KVLine* line, RECT* out)
         height = line->m_height + line->m_extra + kFormStripExtra;
     } else {
         const KVParaAtt& att = m_paraAtts ? m_paraAtts->GetAttOrDefault(line->m_paraAtt) : GetDefaultParaAtt();
-        StripSpan(*this, holder, line, att, att.GetLineGapForHeight(line->m_height + line->m_extra), &top, &height);
+        GetLineStripSpan(holder, line, att, att.GetLineGapForHeight(line->m_height + line->m_extra), &top, &height);
     }
-    *out = SpanRect(holder, 0, AxisLength(holder), top, height);
-    Normalize(out);
-    return TRUE;
-}
-
-BOOL CKivDoc::GetCharRangeRect(KVFrame* holder, KVLine* line, int from, int to, RECT* out)
-{
-    if (!out)
-        return FALSE;
-    *out = {};
-    if (!holder || !line || !IsPlaced(line))
-        return FALSE;
-    const LONG x1 = from == -1 || from == 0xFFFF ? 0 : GetCharX(line, from);
-    const LONG x2 = to == -1 || to == 0xFFFF ? AxisLength(holder) : GetCharX(line, to);
-    LONG top = 0;
-    LONG height = 0;
-    if (holder->m_kind == frame_kind::kBodyText && IsFormLayoutActive()) {
-        top = line->m_position - line->m_height;
-        height = line->m_height;
-    } else {
-        const KVParaAtt& att = m_paraAtts ? m_paraAtts->GetAttOrDefault(line->m_paraAtt) : GetDefaultParaAtt();
-        StripSpan(*this, holder, line, att, att.GetLineGapForHeight(line->m_height + line->m_extra), &top, &height);
-    }
-    *out = SpanRect(holder, x1, x2, top, height);
-    if (!IsVertical(holder))
-        out->bottom = std::min(out->bottom, holder->m_rect.bottom);
-    Normalize(out);
+    *out = LineSpanRect(holder, 0, HolderAxisLength(holder), top, height);
+    NormalizeRect(out);
     return TRUE;
 }
 
@@ -238,7 +169,7 @@ BOOL CKivDoc::GetLineUpdateRect(KVFrame* holder, KVLine* line, RECT* out)
     if (!out)
         return FALSE;
     *out = {};
-    if (!holder || !line || !IsPlaced(line))
+    if (!holder || !line || !IsPlacedLine(line))
         return FALSE;
     const KVParaAtt& att = m_paraAtts ? m_paraAtts->GetAttOrDefault(line->m_paraAtt) : GetDefaultParaAtt();
     LONG t = 0;
@@ -248,12 +179,12 @@ BOOL CKivDoc::GetLineUpdateRect(KVFrame* holder, KVLine* line, RECT* out)
         h = line->m_height + line->m_extra + kFormStripExtra;
     } else {
         const LONG gap = att.GetLineGapForHeight(line->m_height + line->m_extra);
-        StripSpan(*this, holder, line, att, std::max<LONG>(gap, 0), &t, &h);
+        GetLineStripSpan(holder, line, att, std::max<LONG>(gap, 0), &t, &h);
         t += std::min<LONG>(gap, 0);
     }
     LONG overhang = kLineEndOverhang;
     if ((line->m_flags[2] & line_flag::kXPositionsValid) && !line->m_xPositions.empty()) {
-        const LONG beyond = line->m_xPositions.back() - AxisLength(holder);
+        const LONG beyond = line->m_xPositions.back() - HolderAxisLength(holder);
         if (beyond > kLineEndOverhang)
             overhang = beyond + kLineEndOverhang;
     }
@@ -283,33 +214,12 @@ BOOL CKivDoc::GetLineUpdateRect(KVFrame* holder, KVLine* line, RECT* out)
         }
     }
     const RECT& r = holder->m_rect;
-    if (IsVertical(holder))
+    if (IsVerticalHolder(holder))
         *out = {r.right - t - h + 60, r.top - lead, r.right - t + 60, r.bottom + overhang};
     else
         *out = {r.left - lead, r.top + t, r.right + overhang, r.top + t + h};
-    Normalize(out);
+    NormalizeRect(out);
     return TRUE;
-}
-
-LONG CKivDoc::GetCharX(KVLine* line, int index)
-{
-    if (!line || line->m_position == KVLine::kUnplaced)
-        return 0;
-    const bool stale = (line->m_flags[2] & line_flag::kNeedsLayout) || !(line->m_flags[2] & line_flag::kXPositionsValid);
-    if (stale) {
-        if (line->GetNodeCount() == 0)
-            return 0;
-        // The line's own paragraph only: the text after it is laid out when it is shown, and
-        // a reflow up to a stable end would lay out every page marked for layout on demand.
-        ComposeParagraph(line, TRUE, TRUE);
-        if (line->m_position == KVLine::kUnplaced || (line->m_flags[2] & line_flag::kNeedsLayout) ||
-            !(line->m_flags[2] & line_flag::kXPositionsValid))
-            return 0;
-    }
-    const int count = line->GetNodeCount();
-    if (static_cast<int>(line->m_xPositions.size()) <= count)
-        return 0;
-    return line->m_xPositions[static_cast<size_t>(std::clamp(index, 0, count))];
 }
 
 int CKivDoc::GetCharGroupFlags(KVLine* line, int index, int* start, int* end)

@@ -1,4 +1,4 @@
-#include "layout/TablePartLines.h"
+#include "tables/TablePartLines.h"
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"

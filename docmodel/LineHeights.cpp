@@ -12,7 +12,7 @@
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/TextFlow.h"
-#include "layout/CharGroupMeasuring.h"
+#include "docmodel/CharGroupMeasuring.h"
 
 namespace {
 bool HasAnchors(const KVLine& line) { return (line.m_flags[0] & line_flag::kHasAnchors) != 0; }
