@@ -1,5 +1,5 @@
-// The layout properties of the selected objects that the text-wrap forms and the drawing
-// property sheet exchange with the selection.
+// The layout properties of the selected objects as the text-wrap forms and the drawing property
+// sheet read them (setting them lays text out again: layout/SelectionFramePropsApply.cpp).
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFramePropsInfo.h"
@@ -7,7 +7,6 @@
 
 namespace {
 constexpr BYTE kBehindText = 0x02;
-constexpr BYTE kPositionLocked = 0x01;
 
 int WrapOf(const KVFrame* f) { return (f->m_flags[0] >> 4) & 3; }
 int ReachBelowOf(const KVFrame* f) { return (f->m_flags[0] >> 6) & 3; }
@@ -58,52 +57,4 @@ int KVSelectionSet::GetFrameProps(CKivDoc* doc, KVFramePropsInfo* info) const
         info->treatAsChar = head->GetAnchorBits();
     }
     return 1;
-}
-
-void KVSelectionSet::SetFrameProps(CKivDoc* doc, const KVFramePropsInfo* info)
-{
-    if (!doc || !info)
-        return;
-    const DWORD m = info->changeMask;
-    if (IsEmpty()) {
-        if (m & frame_props::kWrap)
-            doc->m_flags = (doc->m_flags & ~0xF0u) | (static_cast<DWORD>(info->wrapMode & 3) << 4) |
-                           (static_cast<DWORD>(info->wrapSide & 3) << 6);
-        if (m & frame_props::kMargins)
-            doc->m_defaultOuterMargins = RECT{info->marginLeft, info->marginTop, info->marginRight, info->marginBottom};
-        doc->SetModifiedFlag(TRUE);
-        return;
-    }
-    KVFrame* last = nullptr;
-    for (KVSelectionNode* n = GetHeadNode(); n; n = GetNextNode(n)) {
-        KVFrame* f = n->m_object;
-        if (!f)
-            continue;
-        last = f;
-        if (m & frame_props::kWrap) {
-            BYTE b = static_cast<BYTE>(f->m_flags[0] & ~(0xF0 | kBehindText));
-            b |= static_cast<BYTE>((info->wrapMode & 3) << 4);
-            b |= static_cast<BYTE>((info->wrapSide & 3) << 6);
-            if (info->behindText)
-                b |= kBehindText;
-            f->m_flags[0] = b;
-        }
-        if (m & frame_props::kMargins)
-            f->m_outerMargins = RECT{info->marginLeft, info->marginTop, info->marginRight, info->marginBottom};
-        if (!(f->m_flags[0] & kPositionLocked) && (m & (frame_props::kAnchorKind | frame_props::kOffsets))) {
-            if (m & frame_props::kAnchorKind)
-                f->m_anchorKind = info->anchorKind;
-            if (m & frame_props::kOffsets)
-                f->m_anchorOffset = POINT{info->offsetX, info->offsetY};
-            f->PlaceByAnchor();
-        }
-    }
-    if (last && !(doc->m_flags & kivdoc_flags::kEditingMaster)) {
-        if (!last->IsPlacedInText())
-            doc->ReflowAroundSelectedFrames(this);
-        else if (!(m & frame_props::kTreatAsChar))
-            doc->RelayoutObjectAnchor(last);
-    }
-    doc->InvalidateView();
-    doc->SetModifiedFlag(TRUE);
 }

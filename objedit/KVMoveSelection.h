@@ -4,7 +4,7 @@
 // drop point, onto another page when the pen is over one, or is copied there with Ctrl. The model
 // operation of the drop, which the arrow keys and the undo of a move use too, comes with it.
 #include "platform/base/Types.h"
-#include "tables/SelectionDrop.h"
+#include "undo/SelectionDrop.h"
 
 class CDC;
 class KVFrame;

@@ -18,12 +18,12 @@
 #include "drawing/KVDrawObj.h"
 #include "imaging/KVImgObj.h"
 #include "tables/KVFrameMove.h"
-#include "tables/SelectionDrop.h"
 #include "tables/TableSplit.h"
 #include "undo/FrameRecordSupport.h"
 #include "undo/ImageRecordHandlers.h"
 #include "undo/KVUndoShapeRecords.h"
 #include "undo/ObjectStacking.h"
+#include "undo/SelectionDrop.h"
 
 using namespace frame_records;
 

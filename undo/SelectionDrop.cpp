@@ -1,4 +1,4 @@
-#include "tables/SelectionDrop.h"
+#include "undo/SelectionDrop.h"
 
 #include <cstdlib>
 
