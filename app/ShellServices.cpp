@@ -6,14 +6,20 @@
 #include "app/ShellPrompts.h"
 #include "dialogs/CAskSaveDlg.h"
 #include "editing/EditingUndoHandlers.h"
+#include "filters/hwp/Hwp3ExportInstall.h"
+#include "filters/word/WordExportInstall.h"
 #include "imaging/PictureFileDialog.h"
 #include "imaging/codecs/ActiveViewServices.h"
+#include "legacy/LegacyConverterInstall.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/MessageBox.h"
 
 void InstallShellServices()
 {
     InstallDocPrompts();
+    InstallLegacyConverters();
+    InstallHwp3Export();
+    InstallWordExport();
     SavePromptFrame().mainFrame = []() -> CWnd* {
         return dynamic_cast<CMainFrame*>(AfxGetMainWnd());
     };

@@ -4,13 +4,12 @@
 #include "docmodel/ActiveDocument.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/FileNameServices.h"
+#include "docmodel/KVDocConverters.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVReflowWalker.h"
 #include "docmodel/KVTextWriter.h"
 #include "docmodel/KVViewPort.h"
 #include "docmodel/MessageBoxes.h"
-#include "filters/hwp/KVHwp3Writer.h"
-#include "filters/word/KVWordFilter.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/FileSystem.h"
 #include "platform/ui/MessageBox.h"
@@ -133,9 +132,9 @@ BOOL CKivDoc::ExportThroughNativeFile(LPCTSTR path, int formatCode)
     }
     BOOL exported = !temp.IsEmpty() && SaveTemporaryCopy(temp, m_docType);
     if (exported && formatCode == kivdoc_formats::kHwp)
-        exported = KVHwp3Writer().Export(temp, path) != 0;
+        exported = ExportHwp3File(temp, path) != 0;
     else if (exported)
-        exported = KVWordFilter().Export(temp, path) != 0;
+        exported = ExportWordFile(temp, path) != 0;
     // Whichever step failed, the user hears of it once; the exporters themselves stay quiet.
     if (!exported)
         MessageBoxById(document_ids::kFailedToSave, 0, MB_ICONEXCLAMATION);

@@ -7,8 +7,8 @@
 
 #include "docmodel/DocFileLayout.h"
 #include "docmodel/KVCompressedStream.h"
+#include "docmodel/KVDocConverters.h"
 #include "docmodel/KVRecordInfo.h"
-#include "legacy/ConvertLegacyDocument.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CFile.h"
@@ -305,15 +305,15 @@ int ConvertOldDocument(LPCTSTR sourcePath, LPCTSTR targetPath)
         CString copy;
         if (!MakeRepairedCopy(sourcePath, copy))
             return -12;
-        const int result = ConvertLegacyDocument(copy, targetPath);
+        const int result = ConvertLegacyFile(copy, targetPath);
         DeleteFile(copy);
         return result;
     }
     int version = DetectDocumentVersion(sourcePath);
     if (version == docfile::kVersion500 || version == docfile::kVersion600)
-        return ConvertLegacyDocument(sourcePath, targetPath);
+        return ConvertLegacyFile(sourcePath, targetPath);
     if (version == docfile::kVersionFlat)
-        return ConvertFlatThroughOlderVersion(sourcePath, targetPath);
+        return ConvertFlatFile(sourcePath, targetPath);
     return -12;
 }
 

@@ -5,34 +5,13 @@
 #include "docmodel/DocFileLayout.h"
 #include "docmodel/DocStorage.h"
 #include "docmodel/FileNameServices.h"
+#include "docmodel/KVDocConverters.h"
 #include "docmodel/KVDocPassword.h"
-#include "legacy/ConvertLegacyDocument.h"
-#include "legacy/KVLegacyDoc.h"
 #include "platform/base/FileSystem.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {
 constexpr UINT kConversionFailed = 161;
-
-// The converter asks for the password through the opening document's dialog.
-class PasswordDialogInUse {
-public:
-    explicit PasswordDialogInUse(const std::function<std::unique_ptr<KVPasswordDlg>()>& dialog)
-        : m_previous(KVLegacyDoc::s_passwordDialogFactory)
-    {
-        if (dialog)
-            KVLegacyDoc::s_passwordDialogFactory = dialog;
-    }
-    ~PasswordDialogInUse() { KVLegacyDoc::s_passwordDialogFactory = m_previous; }
-    PasswordDialogInUse(const PasswordDialogInUse&) = delete;
-    PasswordDialogInUse& operator=(const PasswordDialogInUse&) = delete;
-
-private:
-    std::function<std::unique_ptr<KVPasswordDlg>()> m_previous;
-};
-}  // namespace
-
-namespace {
 CurrentVersionKnown* g_currentVersionKnown = nullptr;
 }  // namespace
 
@@ -91,6 +70,7 @@ int ConvertOlderVersionForOpening(LPCTSTR path, CString& converted,
     }
     int result = 0;
     {
+        // The converter asks for the password through the opening document's dialog.
         PasswordDialogInUse dialog(passwordDialog);
         result = ConvertOldDocument(path, target);
     }

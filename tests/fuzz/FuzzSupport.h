@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "docmodel/StreamCompressorPool.h"
+#include "legacy/LegacyConverterInstall.h"
 #include "platform/base/CString.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/fuzz/FuzzScratch.h"
@@ -39,6 +40,8 @@ inline void InitFileTarget()
     static SilentMessageBoxes boxes;
     SetMessageBoxPresenter(&boxes);
     StreamCompressorPool::CompressOnCallingThread(true);
+    // Older documents are converted on their way in, as in the program.
+    InstallLegacyConverters();
 }
 
 inline CString WidePath(const std::string& path) { return CString::FromUtf8(path); }
