@@ -8,6 +8,7 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVKivOp.h"
+#include "docmodel/KVViewPort.h"
 #include "editing/KVFindReplace.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/ComboBox.h"
@@ -307,4 +308,15 @@ CDlgFindReplace* OpenFindReplaceDialog(KVFindReplace& finder, CWnd* parent)
         return nullptr;
     }
     return dialog;
+}
+
+void KVFindReplace::RunDialog(KVKivOp* context, KVViewPort* view)
+{
+    if (m_dialog) {
+        m_dialog->DestroyWindow();
+        return;
+    }
+    if (context)
+        m_context = context;
+    m_dialog = OpenFindReplaceDialog(*this, view);
 }

@@ -3,7 +3,7 @@
 // spacing dialog share: the edit shows points, and for the percent kind the percent number
 // (value × 20 twips) without its unit label. Each kind keeps its own value, computed from the
 // opening value once, so switching kinds back and forth shows what each kind had.
-#include "dialogs/ParaAttChange.h"
+#include "editing/ParaAttChange.h"
 
 class CWnd;
 

@@ -407,7 +407,7 @@ public:
     int ToggleVerticalWriting(int direction);
     int SetWritingDirection(int direction);
     BOOL GetCaretParaBorder(BYTE* border, DWORD* validMask);
-    // The border command on text (editing/ParaBorderCommand.cpp): the dialog over the caret
+    // The border command on text (dialogs/ParaBorderCommand.cpp): the dialog over the caret
     // paragraph's border, applied on OK; a beep without a caret line.
     int EditParaBorders();
     int ApplyParaBorder(const BYTE* border);

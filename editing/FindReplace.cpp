@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/FindReplaceDialog.h"
 #include "docmodel/ActiveDocument.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
@@ -22,6 +21,7 @@
 #include "editing/NodeScan.h"
 #include "editing/StringHistory.h"
 #include "layout/TextRunPainting.h"
+#include "platform/ui/CDialog.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -163,17 +163,6 @@ void KVFindReplace::InitRange(KVCaret* caret)
         m_range.SetToDocumentStart(doc);
     }
     m_origin = m_range.m_start;
-}
-
-void KVFindReplace::RunDialog(KVKivOp* context, KVViewPort* view)
-{
-    if (m_dialog) {
-        m_dialog->DestroyWindow();
-        return;
-    }
-    if (context)
-        m_context = context;
-    m_dialog = OpenFindReplaceDialog(*this, view);
 }
 
 namespace {

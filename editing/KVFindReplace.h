@@ -46,7 +46,8 @@ public:
     void SetSearchText(LPCTSTR text);
     void SetReplaceText(LPCTSTR text);
     void InitRange(KVCaret* caret);
-    // Opens the modeless find and replace dialog over the view, or closes it when it is open.
+    // Opens the modeless find and replace dialog over the view, or closes it when it is open
+    // (with the dialog, in dialogs/).
     void RunDialog(KVKivOp* context, KVViewPort* view);
     void UpdateScope() {}
     // 1 found (the range holds the match), 0 none or cancelled, -1 without a search text.

@@ -1,8 +1,7 @@
 // Writing outline numbers: the caret or block paragraphs numbered with a definition, the
-// paragraphs after them numbered again, the numbers taken away, and the two outline dialogs.
+// paragraphs after them numbered again, and the numbers taken away.
 #include <algorithm>
 
-#include "dialogs/OutlineDialogs.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/InstalledFontTables.h"
 #include "docmodel/KVAppEnv.h"
@@ -294,33 +293,4 @@ int KVKivOp::DeleteOutlineNumber()
     KVLine* renumbered = RenumberOutlineFrom(last);
     Relayout(this, paragraphs.front(), renumbered ? renumbered : last);
     return 1;
-}
-
-void KVKivOp::OnOutlineStartNumber()
-{
-    CDlgOutlineStartNumber dialog;
-    dialog.m_nStart = 1;
-    if (dialog.DoModal() == IDOK)
-        InsertOutlineNumber(static_cast<int>(dialog.m_nStart));
-}
-
-void KVKivOp::OnOutlineType()
-{
-    KVAppEnv* env = GetAppEnv();
-    if (!env || !env->defaultBullets || !m_caret || !m_caret->m_line)
-        return;
-    CDlgOutlineType dialog(env->defaultBullets.get());
-    int level = 0;
-    if (const KVBullet* bullet = GetCaretBullet(&level); IsOutline(bullet))
-        dialog.SelectMatching(*bullet);
-    dialog.m_nLevel = level >= 0 && level <= outline_line::kMaxLevel ? level : 0;
-    KVLine* line = m_caret->m_mode == caret_mode::kBlock && m_caret->m_anchorLine ? m_caret->m_anchorLine : m_caret->m_line;
-    dialog.m_nStart = GetParagraphFirstLine(line)->m_numbering;
-    if (dialog.DoModal() != IDOK)
-        return;
-    const KVBullet* chosen = dialog.m_nSelected >= 0 && dialog.m_nSelected < CDlgOutlineType::kPresets
-                                 ? dialog.m_presets[dialog.m_nSelected]
-                                 : nullptr;
-    if (chosen)
-        ApplyOutlineNumbering(chosen, dialog.m_bUseStart ? static_cast<int>(dialog.m_nStart) : 0);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The free helpers of paragraph changes: merging an attribute into a query's record, changing
 // the letter and word spacing of a character, and converting line-spacing values between kinds.
-#include "dialogs/ParaAttChange.h"
 #include "docmodel/KVTextAtt.h"
+#include "editing/ParaAttChange.h"
 
 // The 24-byte border block of a paragraph attribute (its border, fill and shadow).
 inline constexpr size_t kParaBorderOffset = 68;

@@ -1,4 +1,4 @@
-#include "dialogs/ParaAttChange.h"
+#include "editing/ParaAttChange.h"
 
 int ConvertLineSpacing(int value, int from, int to)
 {

@@ -1,6 +1,6 @@
 // The border command on text: the paragraph border dialog over the caret paragraph's border.
-#include "docmodel/KVCaret.h"
 #include "dialogs/CDlgParaBorder.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
