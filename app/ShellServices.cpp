@@ -5,10 +5,12 @@
 #include "app/KVDocTemplate.h"
 #include "app/ShellPrompts.h"
 #include "dialogs/CAskSaveDlg.h"
+#include "drawing/OutlineShapeServices.h"
 #include "editing/EditingUndoHandlers.h"
 #include "filters/hwp/Hwp3ExportInstall.h"
 #include "filters/word/WordExportInstall.h"
 #include "imaging/PictureFileDialog.h"
+#include "imaging/PictureFrameServicesInstall.h"
 #include "imaging/codecs/ActiveViewServices.h"
 #include "legacy/LegacyConverterInstall.h"
 #include "platform/ui/CWinApp.h"
@@ -17,6 +19,8 @@
 void InstallShellServices()
 {
     InstallDocPrompts();
+    InstallOutlineShapeServices();
+    RegisterPictureFrameServices();
     InstallLegacyConverters();
     InstallHwp3Export();
     InstallWordExport();

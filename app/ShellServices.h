@@ -1,7 +1,8 @@
 #pragma once
 // What the layers below the shell ask of it is filled here, once, as the program starts (before
 // the first document): the document's prompts (password, save dialog, save changes, load
-// progress), the save prompt's main window and command bar, the picture file dialog, the active
+// progress), the drawing objects, outline shapes and picture frames frames are read with, the
+// older versions' converters and the exports, the save prompt's main window and command bar, the picture file dialog, the active
 // view the JPEG reader asks about, and the undo handlers of the edits editing owns. Each folder
 // that fills a lower folder's hooks has an Install function, called from here. Tests that need
 // the hooks call this too.

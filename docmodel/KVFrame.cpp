@@ -6,6 +6,7 @@
 #include "docmodel/CPresentFrame.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrameList.h"
+#include "docmodel/KVFrameRecordInfo.h"
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVOleItem.h"
@@ -46,7 +47,13 @@ thread_local bool g_nestingRefused = false;
 
 KVFrameServices& FrameServices()
 {
-    static KVFrameServices services;
+    static KVFrameServices services = [] {
+        KVFrameServices s;
+        s.createRecordInfo = &CreateFrameRecordInfo;
+        FillPageReadingServices(s);
+        FillPageFrameServices(s);
+        return s;
+    }();
     return services;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "docmodel/KVFrameServices.h"
 #include "docmodel/KVRecordScope.h"
 #include "platform/base/CArchive.h"
 
@@ -27,14 +26,9 @@ bool TakeUnits(ByteReader& r, uint64_t units, std::u16string& out)
     return true;
 }
 
-const bool g_registered = (RegisterRecordInfoService(), true);
-
 }  // namespace
 
-void RegisterRecordInfoService()
-{
-    FrameServices().createRecordInfo = []() -> CObject* { return new RecInf; };
-}
+CObject* CreateFrameRecordInfo() { return new RecInf; }
 
 void RecInf::Free()
 {

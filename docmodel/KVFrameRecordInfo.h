@@ -44,5 +44,6 @@ public:
     std::u16string m_buffer4;
 };
 
-// Lets frames create record information when their record says they carry it.
-void RegisterRecordInfoService();
+// The record information a frame reads when its record says it carries one (the frame services'
+// creator from the start).
+CObject* CreateFrameRecordInfo();

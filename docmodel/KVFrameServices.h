@@ -52,9 +52,13 @@ struct KVFrameServices {
     void (*moveAnchoredObjects)(CKivDoc* doc, KVFrame* frame, LONG dx, LONG dy, BOOL shiftLines) = nullptr;
 };
 
-// The process-wide hooks; the owners of the classes above fill them in at start-up.
+// The process-wide hooks. The model's own classes answer theirs from the start (record
+// information, the page being read, the pages' geometry and object frames); the folders above
+// fill in the rest at start-up.
 KVFrameServices& FrameServices();
 
-// Installs the hooks that pages and documents own (line gap, margins, paper size, object
-// frames) where none is installed yet; the page class calls it at start-up.
-void InstallPageFrameServices();
+// The model's own answers, which FrameServices() starts with: the page being read and its array
+// (the page class), and the line gap, margins, paper size and object frames of pages and
+// documents.
+void FillPageReadingServices(KVFrameServices& services);
+void FillPageFrameServices(KVFrameServices& services);

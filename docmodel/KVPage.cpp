@@ -29,8 +29,6 @@ KVPage* g_pageBeingRead = nullptr;
 
 KVPage* FindPageBeingRead(CArchive&, int, LONG) { return g_pageBeingRead; }
 
-// Frames read from a page stream find their page through the frame services unless the document
-// has installed a hook of its own.
 // 0 body, 1 master, 2 web page array, by the prefix of the page's array.
 int PageArrayKind(const KVPage* page)
 {
@@ -41,15 +39,6 @@ int PageArrayKind(const KVPage* page)
         return 0;
     return prefix == CString(u"Master") ? 1 : prefix == CString(u"Web") ? 2 : -1;
 }
-
-const bool kHookInstalled = [] {
-    if (!FrameServices().findPage)
-        FrameServices().findPage = &FindPageBeingRead;
-    if (!FrameServices().getPageArrayKind)
-        FrameServices().getPageArrayKind = &PageArrayKind;
-    InstallPageFrameServices();
-    return true;
-}();
 
 struct PageBeingRead {
     explicit PageBeingRead(KVPage* page) : saved(g_pageBeingRead) { g_pageBeingRead = page; }
@@ -125,6 +114,12 @@ KVFrame* FirstOfKind(const KVFrameList* list, BYTE kind)
 
 }  // namespace
 
+void FillPageReadingServices(KVFrameServices& services)
+{
+    services.findPage = &FindPageBeingRead;
+    services.getPageArrayKind = &PageArrayKind;
+}
+
 void SetPageRecordLayout900(bool on) { g_layout900 = on; }
 bool IsPageRecordLayout900() { return g_layout900; }
 
@@ -135,7 +130,6 @@ KVPage::KVPage(KVPageArray* owner)
       m_objectList(new KVFrameList),
       m_owner(owner)
 {
-    (void)kHookInstalled;
     Reset();
     m_bodyList->SetPage(this, this, 0);
     m_objectList->SetPage(this, this, 0);

@@ -35,15 +35,10 @@ BOOL PaperSize(const KVPage* page, LONG* width, LONG* height)
 KVFrameList* ObjectFrames(const KVPage* page) { return page ? page->m_objectList : nullptr; }
 }  // namespace
 
-void InstallPageFrameServices()
+void FillPageFrameServices(KVFrameServices& s)
 {
-    KVFrameServices& s = FrameServices();
-    if (!s.getLineGap)
-        s.getLineGap = &LineGapOfDocument;
-    if (!s.getPaperMargins)
-        s.getPaperMargins = &PageMargins;
-    if (!s.getPaperSize)
-        s.getPaperSize = &PaperSize;
-    if (!s.getPageObjectFrames)
-        s.getPageObjectFrames = &ObjectFrames;
+    s.getLineGap = &LineGapOfDocument;
+    s.getPaperMargins = &PageMargins;
+    s.getPaperSize = &PaperSize;
+    s.getPageObjectFrames = &ObjectFrames;
 }

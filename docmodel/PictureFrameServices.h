@@ -1,8 +1,8 @@
 #pragma once
 // The hooks through which the document model reaches the picture frame (KVImgObj, a KVFrame with
 // its own record after the frame part) without depending on the picture classes. The picture
-// frame fills them in at start-up (RegisterPictureFrameServices); without them a stored picture
-// frame cannot be read and the frame list refuses it with its read message.
+// frame fills them in at start-up (imaging/PictureFrameServicesInstall.h); without them a stored
+// picture frame cannot be read and the frame list refuses it with its read message.
 class CArchive;
 class CKivDoc;
 class KVFrame;
@@ -24,6 +24,3 @@ struct KVPictureFrameServices {
 
 KVPictureFrameServices& PictureFrameServices();
 
-// Installs the picture frame's hooks (the picture classes do so when they are linked in; a
-// program calls it to make sure they are).
-void RegisterPictureFrameServices();

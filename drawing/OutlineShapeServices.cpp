@@ -41,12 +41,3 @@ void KVDrawLine::InstallAsSeparatorLine()
     if (!TypesetServices().createSeparatorLine)
         TypesetServices().createSeparatorLine = []() -> CObject* { return new KVDrawLine; };
 }
-
-namespace {
-// Every writer of pages and notes (the document and the import body alike) must store the same
-// records, so the hooks are in place before any settings are made.
-const bool kInstalled = [] {
-    InstallOutlineShapeServices();
-    return true;
-}();
-}  // namespace

@@ -14,6 +14,7 @@
 #include "docmodel/KVRecordScope.h"
 #include "imaging/CAnimateImage.h"
 #include "imaging/KVImgStack.h"
+#include "imaging/PictureFrameServicesInstall.h"
 #include "docmodel/PictureFrameServices.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"
@@ -30,12 +31,6 @@ constexpr size_t kOffReserved = 520, kOffFlags = 524, kOffEdge = 526, kOffTransp
                  kOffImageId = 532, kOffBrightness = 536;
 // Picture-type codes of metafiles, which an image list keeps as they are.
 constexpr int kTypeEmf = 23, kTypeWmf = 24;
-
-// The frame list reads picture frames through these hooks from start-up on.
-const bool kServicesRegistered = [] {
-    RegisterPictureFrameServices();
-    return true;
-}();
 
 CString NameFromBody(const BYTE* body)
 {

@@ -11,9 +11,11 @@
 
 #include "platform/base/DebugPrint.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/HandsetScreen.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/WindowInternal.h"
@@ -35,6 +37,8 @@ std::map<std::u16string, ControlClass>& ControlClasses()
     static std::map<std::u16string, ControlClass> classes = {
         {u"EDIT", {[]() -> CWnd* { return new CEdit; }, u"EDIT"}},
         {u"BUTTON", {[]() -> CWnd* { return new CButton; }, u"BUTTON"}},
+        {u"COMBOBOX", {[]() -> CWnd* { return new CComboBox; }, u"COMBOBOX"}},
+        {u"LISTBOX", {[]() -> CWnd* { return new CListBox; }, u"LISTBOX"}},
     };
     return classes;
 }

@@ -61,12 +61,9 @@ QWidget* MakeCombo(const CREATESTRUCT& cs, QWidget* parent)
     return combo;
 }
 
-const bool g_registered = [] {
-    RegisterWindowClass(u"COMBOBOX", &MakeCombo);
-    RegisterControlClass(u"COMBOBOX", []() -> CWnd* { return new CComboBox; }, u"COMBOBOX");
-    return true;
-}();
 }  // namespace
+
+void ui_internal::AddComboBoxClass(WidgetClasses& classes) { classes[u"COMBOBOX"] = &MakeCombo; }
 
 BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {

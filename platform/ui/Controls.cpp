@@ -136,17 +136,13 @@ QWidget* MakeButton(const CREATESTRUCT& cs, QWidget* parent)
     return button;
 }
 
-const bool g_registered = [] {
-    RegisterWindowClass(u"EDIT", &MakeEdit);
-    RegisterWindowClass(u"BUTTON", &MakeButton);
-    RegisterWindowClass(u"STATIC", [](const CREATESTRUCT& cs, QWidget* parent) -> QWidget* {
-        auto* label = new QLabel(ToQ(cs.lpszName), parent);
-        label->setAlignment((cs.style & SS_CENTER) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-        label->setWordWrap(cs.cy >= 2 * label->fontMetrics().height());  // a text of several lines wraps
-        return label;
-    });
-    return true;
-}();
+QWidget* MakeStatic(const CREATESTRUCT& cs, QWidget* parent)
+{
+    auto* label = new QLabel(ToQ(cs.lpszName), parent);
+    label->setAlignment((cs.style & SS_CENTER) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    label->setWordWrap(cs.cy >= 2 * label->fontMetrics().height());  // a text of several lines wraps
+    return label;
+}
 
 // Messages a control answers itself; true when it did.
 bool CommonText(HWND h, QWidget* w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
@@ -177,6 +173,13 @@ bool CommonText(HWND h, QWidget* w, UINT message, WPARAM wParam, LPARAM lParam, 
     }
 }
 }  // namespace
+
+void ui_internal::AddTextAndButtonClasses(WidgetClasses& classes)
+{
+    classes[u"EDIT"] = &MakeEdit;
+    classes[u"BUTTON"] = &MakeButton;
+    classes[u"STATIC"] = &MakeStatic;
+}
 
 BOOL MessageBeep(UINT)
 {

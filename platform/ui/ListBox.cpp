@@ -29,12 +29,6 @@ QWidget* MakeList(const CREATESTRUCT& cs, QWidget* parent)
     return list;
 }
 
-const bool g_registered = [] {
-    RegisterWindowClass(u"LISTBOX", &MakeList);
-    RegisterControlClass(u"LISTBOX", []() -> CWnd* { return new CListBox; }, u"LISTBOX");
-    return true;
-}();
-
 QListWidget* ListOf(const CWnd* wnd) { return qobject_cast<QListWidget*>(wnd->GetWidget()); }
 
 // A change the program makes: no notification.
@@ -44,6 +38,8 @@ struct Quiet {
     QListWidget* list;
 };
 }  // namespace
+
+void ui_internal::AddListBoxClass(WidgetClasses& classes) { classes[u"LISTBOX"] = &MakeList; }
 
 BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {

@@ -49,13 +49,10 @@ QWidget* MakeSlider(const CREATESTRUCT& cs, QWidget* parent)
     return slider;
 }
 
-const bool g_registered = [] {
-    RegisterWindowClass(u"msctls_trackbar32", &MakeSlider);
-    return true;
-}();
-
 QSlider* SliderOf(const CWnd* wnd) { return qobject_cast<QSlider*>(wnd->GetWidget()); }
 }  // namespace
+
+void ui_internal::AddSliderClass(WidgetClasses& classes) { classes[u"MSCTLS_TRACKBAR32"] = &MakeSlider; }
 
 BOOL CSliderCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {

@@ -90,7 +90,15 @@ ControlFilter& TheControlFilter()
 
 std::map<std::u16string, WidgetFactory>& Classes()
 {
-    static std::map<std::u16string, WidgetFactory> classes;
+    // The standard controls are there whether or not a program names their classes in code.
+    static WidgetClasses classes = [] {
+        WidgetClasses c;
+        AddTextAndButtonClasses(c);
+        AddComboBoxClass(c);
+        AddListBoxClass(c);
+        AddSliderClass(c);
+        return c;
+    }();
     return classes;
 }
 

@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <string>
 
 #include <QImage>
 #include <QPointer>
@@ -65,6 +66,12 @@ bool IsLive(HWND wnd);
 // Makes the widget of a window class: a plain window for unknown classes.
 using WidgetFactory = QWidget* (*)(const CREATESTRUCT& cs, QWidget* parent);
 void RegisterWindowClass(const char16_t* className, WidgetFactory factory);
+// The standard controls' widgets, which the window classes start with (names in upper case).
+using WidgetClasses = std::map<std::u16string, WidgetFactory>;
+void AddTextAndButtonClasses(WidgetClasses& classes);  // EDIT, BUTTON, STATIC
+void AddComboBoxClass(WidgetClasses& classes);
+void AddListBoxClass(WidgetClasses& classes);
+void AddSliderClass(WidgetClasses& classes);
 QWidget* MakeWidget(const CREATESTRUCT& cs, QWidget* parent, bool* control);
 
 // Sends the message through the handle's procedure.

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "docmodel/StreamCompressorPool.h"
+#include "drawing/OutlineShapeServices.h"
+#include "imaging/PictureFrameServicesInstall.h"
 #include "legacy/LegacyConverterInstall.h"
 #include "platform/base/CString.h"
 #include "platform/ui/MessageBox.h"
@@ -40,8 +42,11 @@ inline void InitFileTarget()
     static SilentMessageBoxes boxes;
     SetMessageBoxPresenter(&boxes);
     StreamCompressorPool::CompressOnCallingThread(true);
-    // Older documents are converted on their way in, as in the program.
+    // Older documents are converted on their way in, and frames make their shapes and pictures
+    // through the classes above the model, as in the program.
     InstallLegacyConverters();
+    InstallOutlineShapeServices();
+    RegisterPictureFrameServices();
 }
 
 inline CString WidePath(const std::string& path) { return CString::FromUtf8(path); }

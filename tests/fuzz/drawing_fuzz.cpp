@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool installed = [] {
         SetMessageBoxPresenter(&boxes);
         InstallAutoShapeFamilies();
+        InstallOutlineShapeServices();
+        RegisterPictureFrameServices();
         return true;
     }();
     (void)installed;
