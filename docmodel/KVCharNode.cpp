@@ -1,6 +1,6 @@
 #include "docmodel/KVCharNode.h"
 
-#include "editing/WordBreak.h"
+#include "docmodel/WordBreak.h"
 
 BOOL KVCharNode::IsWordSeparator(BOOL strict) const
 {

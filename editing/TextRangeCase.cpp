@@ -14,7 +14,7 @@
 #include "docmodel/LiveLines.h"
 #include "docmodel/ProcessFlags.h"
 #include "docmodel/TextFlow.h"
-#include "editing/WordBreak.h"
+#include "docmodel/WordBreak.h"
 #include "platform/base/WideCase.h"
 #include "undo/CaseChangeUndoRecord.h"
 

@@ -8,8 +8,8 @@
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/LineBreakLists.h"
 #include "layout/KVLineComposer.h"
-#include "layout/LineBreakLists.h"
 
 namespace {
 enum Alignment { kLeft = 0, kRight = 1, kCentre = 2, kJustify = 3, kDistribute = 4, kJustifyAll = 5 };

@@ -13,9 +13,9 @@
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/LayoutSettings.h"
-#include "editing/WordBreak.h"
+#include "docmodel/LineBreakLists.h"
+#include "docmodel/WordBreak.h"
 #include "layout/KVLineComposer.h"
-#include "layout/LineBreakLists.h"
 
 namespace {
 constexpr BYTE kZeroWidthBit = 0x04;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/CharGroupMeasuring.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
@@ -14,12 +15,11 @@
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/LayoutSettings.h"
+#include "docmodel/LineBreakLists.h"
 #include "docmodel/LineNodes.h"
 #include "docmodel/TextFlow.h"
-#include "editing/WordBreak.h"
-#include "docmodel/CharGroupMeasuring.h"
+#include "docmodel/WordBreak.h"
 #include "layout/KVLineComposer.h"
-#include "layout/LineBreakLists.h"
 
 namespace {
 constexpr BYTE kZeroWidthBit = 0x04;  // character attribute byte 16

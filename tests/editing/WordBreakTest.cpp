@@ -1,11 +1,11 @@
-#include "editing/WordBreak.h"
+#include "docmodel/WordBreak.h"
 
 #include <gtest/gtest.h>
 
 #include "docmodel/KVAppEnv.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/LanguageId.h"
-#include "layout/LineBreakLists.h"
+#include "docmodel/LineBreakLists.h"
 
 namespace {
 // Installs settings with the default break lists while it lives.

@@ -1,8 +1,8 @@
-#include "editing/WordBreak.h"
+#include "docmodel/WordBreak.h"
 
 #include "docmodel/KVAppEnv.h"
 #include "docmodel/LanguageId.h"
-#include "layout/LineBreakLists.h"
+#include "docmodel/LineBreakLists.h"
 
 BOOL IsInLineBreakList(const KVAppEnv* settings, UINT code)
 {

@@ -1,4 +1,4 @@
-#include "layout/LineBreakLists.h"
+#include "docmodel/LineBreakLists.h"
 
 #include "docmodel/KVAppEnv.h"
 #include "docmodel/KVCharNode.h"
