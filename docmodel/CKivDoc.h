@@ -533,7 +533,7 @@ public:
     // the pair is not found.
     BOOL FindBookmarkRange(WORD id, KVTextRange* range);
 
-    // Cloning (editing/Cloning.cpp). pairs collects (old, new) numbers of linked frames.
+    // Cloning (tables/Cloning.cpp). pairs collects (old, new) numbers of linked frames.
     KVFrame* CloneFrameForPaste(KVFrame* frame, KVClipData* clip,
                                 std::vector<std::pair<DWORD, DWORD>>* pairs);
     KVFrame* CloneFrameForCopy(KVFrame* frame, KVClipData* clip);

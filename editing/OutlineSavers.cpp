@@ -5,7 +5,7 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
-#include "editing/Cloning.h"
+#include "tables/Cloning.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
-#include "editing/Cloning.h"
+#include "tables/Cloning.h"
 #include "tables/CTableCell.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
-#include "editing/Cloning.h"
+#include "tables/Cloning.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"

@@ -1,13 +1,13 @@
-#include "editing/Cloning.h"
+#include "tables/Cloning.h"
 
 #include <gtest/gtest.h>
 
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVClipData.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "imaging/dib/PackedDib.h"
 #include "imaging/KVImgObj.h"
 #include "imaging/KVImgStack.h"
-#include "imaging/dib/PackedDib.h"
 #include "tests/editing/PageTestSupport.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // cells fills them; both are one undo step that gives the saved file back.
 #include "docmodel/KVCharNode.h"
 #include "docmodel/ProcessFlags.h"
-#include "editing/Cloning.h"
+#include "tables/Cloning.h"
 #include "tables/KVUndoDeleteSelection.h"
 #include "tests/tables/TableCommandTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "editing/Cloning.h"
+#include "tables/Cloning.h"
 
 #include <algorithm>
 #include <memory>
