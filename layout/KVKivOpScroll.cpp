@@ -1,6 +1,8 @@
 // Keeping the caret's character in view: the edit context scrolls the view so that a character
-// of a line is shown, placed by the caller's placement code.
+// of a line is shown, placed by the caller's placement code; and the range of pages the view
+// shows after a scroll.
 #include <algorithm>
+#include <cstdint>
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
@@ -10,6 +12,7 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
 #include "docmodel/KVViewPort.h"
 #include "docmodel/LiveLines.h"
 #include "docmodel/TextFlow.h"
@@ -185,4 +188,35 @@ void KVKivOp::ScrollByArrowKey(UINT key)
     }
     if (dx || dy)
         m_view->OnScrollBy(dx, dy, TRUE);
+}
+
+void KVKivOp::UpdateVisiblePages()
+{
+    const int count = m_document ? m_document->GetPageCount() : 0;
+    if (count <= 0) {
+        m_firstVisiblePage = m_lastVisiblePage = 1;
+        return;
+    }
+    RECT client{};
+    LONG height = 0;
+    if (m_view && m_view->GetViewClientRect(&client) && m_dpiY > 0 && m_zoom > 0)
+        height = static_cast<LONG>(int64_t{client.bottom - client.top} * 144000 / (int64_t{m_dpiY} * m_zoom));
+    const LONG top = m_originY;
+    const LONG bottom = top + height;
+    KVPageArray* pages = m_document->GetPageArray();
+    int first = 0, last = 0;
+    for (int n = 1; n <= count; ++n) {
+        const LONG y = GetPageOriginY(n);
+        const LONG h = pages ? pages->GetPaperSize(n - 1).cy : 0;
+        if (y + h >= top && y <= bottom) {
+            if (!first)
+                first = n;
+            last = n;
+        }
+    }
+    if (!first) {
+        first = last = top < GetPageOriginY(1) ? 1 : count;
+    }
+    m_firstVisiblePage = static_cast<SHORT>(first);
+    m_lastVisiblePage = static_cast<SHORT>(last);
 }
