@@ -19,6 +19,9 @@ struct KVFrameServices {
     CObject* (*createContent)(BYTE kind) = nullptr;
     // A deep copy of such a content object (the object's own clone operation), or null.
     CObject* (*cloneContent)(const CObject* content, BYTE kind) = nullptr;
+    // Mirrors a drawing object about its own middle; without it a drawing frame's flip mirrors
+    // only the frame's corner points.
+    void (*flipContent)(CObject* content, bool horizontal) = nullptr;
     // The outline shape class named by a stored class tag (0x11010b00-0x11010b05), or null.
     CObject* (*createOutlineShape)(DWORD tag) = nullptr;
     CObject* (*cloneOutlineShape)(const CObject* shape) = nullptr;

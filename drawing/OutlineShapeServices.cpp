@@ -32,6 +32,15 @@ void InstallOutlineShapeServices()
             const auto* object = dynamic_cast<const KVDrawObj*>(content);
             return object ? object->Clone() : nullptr;
         };
+    if (!services.flipContent)
+        services.flipContent = [](CObject* content, bool horizontal) {
+            if (auto* object = dynamic_cast<KVDrawObj*>(content)) {
+                if (horizontal)
+                    object->FlipHorizontal();
+                else
+                    object->FlipVertical();
+            }
+        };
     KVDrawLine::InstallAsSeparatorLine();
     InstallAutoShapeFamilies();
 }
