@@ -4,6 +4,7 @@
 #include "app/FileOpenDialog.h"
 #include "app/KVDocTemplate.h"
 #include "app/ShellPrompts.h"
+#include "autoshapes/AutoShapeFamiliesInstall.h"
 #include "dialogs/CAskSaveDlg.h"
 #include "drawing/OutlineShapeServices.h"
 #include "editing/EditingUndoHandlers.h"
@@ -20,6 +21,7 @@ void InstallShellServices()
 {
     InstallDocPrompts();
     InstallOutlineShapeServices();
+    InstallAutoShapeFamilies();
     RegisterPictureFrameServices();
     InstallLegacyConverters();
     InstallHwp3Export();

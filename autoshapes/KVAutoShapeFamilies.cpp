@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "autoshapes/AutoShapeFamiliesInstall.h"
 #include "autoshapes/AutoShapeRecord.h"
 #include "drawing/KVTemplateFactory.h"
 #include "platform/base/CArchive.h"

@@ -44,7 +44,6 @@
 #include "docmodel/OlderVersionOpening.h"
 #include "docmodel/PictureFrameServices.h"
 #include "docmodel/ProcessFlags.h"
-#include "drawing/OutlineShapeServices.h"
 #include "imaging/KVImgStack.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"
@@ -227,10 +226,6 @@ CKivDoc::~CKivDoc()
 
 void CKivDoc::CreateContents()
 {
-    // Frames read or copied with the document create their outline shapes through the drawing
-    // library, and the settings of the pages and notes own a separator line (the drawing layer's
-    // line object) whose records every document carries.
-    InstallOutlineShapeServices();
     m_serial = ++g_documentSerial;
     m_summInfo = std::make_unique<KVSummInfo>();
     m_pagination = std::make_unique<KVPagination>();

@@ -30,7 +30,6 @@
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/StreamCompressorPool.h"
-#include "drawing/OutlineShapeServices.h"
 #include "imaging/KVImgStack.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"
@@ -76,7 +75,6 @@ KVContents::KVContents()
       m_scripts(std::make_unique<KVScriptList>()),
       m_presentObj(std::make_unique<CPresentObj>())
 {
-    InstallOutlineShapeServices();
     KVAppEnv* env = GetAppEnv();
     m_styles = std::make_unique<KVStyleAttArray>(env ? env->defaultStyles.get() : nullptr);
     auto pages = [this](const char16_t* prefix) {

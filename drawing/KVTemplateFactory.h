@@ -17,5 +17,3 @@ void RegisterOutlineShapeClass(DWORD classTag, KVTemplateCreator creator);
 // not there.
 KVTemplate* CreateOutlineShapeByTag(DWORD classTag);
 
-// Registers the five family classes; the autoshape families define it.
-void InstallAutoShapeFamilies();

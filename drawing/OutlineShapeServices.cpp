@@ -42,7 +42,6 @@ void InstallOutlineShapeServices()
             }
         };
     KVDrawLine::InstallAsSeparatorLine();
-    InstallAutoShapeFamilies();
 }
 
 void KVDrawLine::InstallAsSeparatorLine()

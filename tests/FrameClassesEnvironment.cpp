@@ -1,8 +1,9 @@
 // Frames read, made and copied in the suites create their drawing objects, outline shapes and
-// pictures through the classes of drawing and imaging: the program installs those at start-up,
-// so the suites install them first too.
+// pictures through the classes of drawing, autoshapes and imaging: the program installs those at
+// start-up, so the suites install them first too.
 #include <gtest/gtest.h>
 
+#include "autoshapes/AutoShapeFamiliesInstall.h"
 #include "drawing/OutlineShapeServices.h"
 #include "imaging/PictureFrameServicesInstall.h"
 
@@ -13,6 +14,7 @@ public:
     void SetUp() override
     {
         InstallOutlineShapeServices();
+        InstallAutoShapeFamilies();
         RegisterPictureFrameServices();
     }
 };

@@ -2,6 +2,7 @@
 // paired benchmarks held back until both have run, so that the benchmark's row can carry its
 // ratio to the peer whichever of the two runs first.
 #include "bench/support/PeerRatio.h"
+#include "bench/support/ProgramSetUp.h"
 
 #include <benchmark/benchmark.h>
 
@@ -139,6 +140,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    SetUpProgram();
     const auto options = ::isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
                                                   : benchmark::ConsoleReporter::OO_Tabular;
     bench_peer::PeerRatioReporter reporter(std::make_unique<benchmark::ConsoleReporter>(options));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "autoshapes/AutoShapeFamiliesInstall.h"
 #include "docmodel/DocFileLayout.h"
 #include "docmodel/DocStorage.h"
 #include "docmodel/KVCompressedStream.h"
@@ -67,6 +68,7 @@ KVContents* KVHwp3Writer::LoadNativeBody(LPCTSTR path)
 {
     // The drawn shapes of the body are read through the frame model's hooks.
     InstallOutlineShapeServices();
+    InstallAutoShapeFamilies();
     IStorage* storage = path ? OpenCompoundFile(path) : nullptr;
     if (!storage)
         return nullptr;

@@ -1,5 +1,6 @@
 #include "filters/word/KVWordFilter.h"
 
+#include "autoshapes/AutoShapeFamiliesInstall.h"
 #include "docmodel/DocFileLayout.h"
 #include "docmodel/DocStorage.h"
 #include "docmodel/KVCompressedStream.h"
@@ -26,6 +27,7 @@ KVWordFilter::KVWordFilter()
     CreateWordPropertySets();
     // The drawn shapes of an import are stored, and read back, through the frame model's hooks.
     InstallOutlineShapeServices();
+    InstallAutoShapeFamilies();
 }
 
 KVWordFilter::~KVWordFilter()

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "autoshapes/AutoShapeFamiliesInstall.h"
 #include "autoshapes/KVAutoShapeFamilies.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVDrawContext.h"

@@ -2,6 +2,7 @@
 // rescaling.
 #include <gtest/gtest.h>
 
+#include "autoshapes/AutoShapeFamiliesInstall.h"
 #include "drawing/KVTemplateFactory.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/Exceptions.h"

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "autoshapes/AutoShapeFamiliesInstall.h"
 #include "autoshapes/KVAutoShapeFamilies.h"
 #include "drawing/KVTemplateFactory.h"
 #include "platform/base/Exceptions.h"

@@ -1,3 +1,4 @@
+#include "autoshapes/AutoShapeFamiliesInstall.h"
 #include "drawing/KVTemplateFactory.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "autoshapes/AutoShapeFamiliesInstall.h"
 #include "dialogs/CKivNumEdit.h"
 #include "dialogs/KVDlgDrawSheet.h"
 #include "drawing/KVTemplate.h"

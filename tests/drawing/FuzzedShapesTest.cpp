@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "autoshapes/AutoShapeFamiliesInstall.h"
 #include "docmodel/KVDrawContext.h"
 #include "drawing/KVSimpleShapes.h"
 #include "drawing/KVTemplate.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "autoshapes/AutoShapeFamiliesInstall.h"
 #include "docmodel/StreamCompressorPool.h"
 #include "drawing/OutlineShapeServices.h"
 #include "imaging/PictureFrameServicesInstall.h"
@@ -46,6 +47,7 @@ inline void InitFileTarget()
     // through the classes above the model, as in the program.
     InstallLegacyConverters();
     InstallOutlineShapeServices();
+    InstallAutoShapeFamilies();
     RegisterPictureFrameServices();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "autoshapes/AutoShapeFamiliesInstall.h"
 #include "docmodel/KVDrawContext.h"
 #include "drawing/KVSimpleShapes.h"
 #include "drawing/KVTemplate.h"
@@ -20,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static fuzz::SilentMessageBoxes boxes;
     static const bool installed = [] {
         SetMessageBoxPresenter(&boxes);
-        InstallAutoShapeFamilies();
         InstallOutlineShapeServices();
+        InstallAutoShapeFamilies();
         RegisterPictureFrameServices();
         return true;
     }();

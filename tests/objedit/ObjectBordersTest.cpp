@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "autoshapes/AutoShapeFamiliesInstall.h"
 #include "dialogs/KVDlgDrawSheet.h"
 #include "docmodel/KVLine.h"
 #include "drawing/KVTemplate.h"

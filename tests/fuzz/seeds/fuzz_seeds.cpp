@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "autoshapes/AutoShapeFamiliesInstall.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/DocFileLayout.h"
 #include "docmodel/KVAttach.h"
