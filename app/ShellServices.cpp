@@ -15,6 +15,7 @@
 #include "imaging/codecs/ActiveViewServices.h"
 #include "legacy/LegacyConverterInstall.h"
 #include "platform/ui/CWinApp.h"
+#include "tables/TableFrameContent.h"
 #include "platform/ui/MessageBox.h"
 
 void InstallShellServices()
@@ -23,6 +24,7 @@ void InstallShellServices()
     InstallOutlineShapeServices();
     InstallAutoShapeFamilies();
     RegisterPictureFrameServices();
+    InstallTableFrameContent();
     InstallLegacyConverters();
     InstallHwp3Export();
     InstallWordExport();

@@ -15,7 +15,6 @@
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ui/MessageBox.h"
-#include "tables/TableFrameContent.h"
 
 IMPLEMENT_SERIAL(KVFrame, CObject, 0)
 
@@ -151,7 +150,7 @@ CObject* KVFrame::CreateContent(KVFrame* frame, BYTE kind)
         return members;
     }
     if (kind == frame_kind::kTable)
-        return CreateTableContent(frame);
+        return FrameServices().createTableContent ? FrameServices().createTableContent(frame) : nullptr;
     if (FrameServices().createContent)
         return FrameServices().createContent(kind);
     return nullptr;

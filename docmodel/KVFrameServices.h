@@ -19,6 +19,9 @@ struct KVFrameServices {
     CObject* (*createContent)(BYTE kind) = nullptr;
     // A deep copy of such a content object (the object's own clone operation), or null.
     CObject* (*cloneContent)(const CObject* content, BYTE kind) = nullptr;
+    // The empty table a table frame (kind 15) is created with, owned by frame; null when the table
+    // classes are not there.
+    CObject* (*createTableContent)(KVFrame* frame) = nullptr;
     // Mirrors a drawing object about its own middle; without it a drawing frame's flip mirrors
     // only the frame's corner points.
     void (*flipContent)(CObject* content, bool horizontal) = nullptr;

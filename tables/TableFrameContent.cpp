@@ -1,5 +1,6 @@
 #include "tables/TableFrameContent.h"
 
+#include "docmodel/KVFrameServices.h"
 #include "tables/CTable.h"
 
 CTable* CreateTableContent(KVFrame* frame)
@@ -7,4 +8,10 @@ CTable* CreateTableContent(KVFrame* frame)
     auto* table = new CTable;
     table->m_pOwnerFrame = frame;
     return table;
+}
+
+void InstallTableFrameContent()
+{
+    if (!FrameServices().createTableContent)
+        FrameServices().createTableContent = [](KVFrame* frame) -> CObject* { return CreateTableContent(frame); };
 }

@@ -1,11 +1,12 @@
-// Frames read, made and copied in the suites create their drawing objects, outline shapes and
-// pictures through the classes of drawing, autoshapes and imaging: the program installs those at
-// start-up, so the suites install them first too.
+// Frames read, made and copied in the suites create their drawing objects, outline shapes,
+// pictures and tables through the classes of drawing, autoshapes, imaging and tables: the program
+// installs those at start-up, so the suites install them first too.
 #include <gtest/gtest.h>
 
 #include "autoshapes/AutoShapeFamiliesInstall.h"
 #include "drawing/OutlineShapeServices.h"
 #include "imaging/PictureFrameServicesInstall.h"
+#include "tables/TableFrameContent.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ public:
         InstallOutlineShapeServices();
         InstallAutoShapeFamilies();
         RegisterPictureFrameServices();
+        InstallTableFrameContent();
     }
 };
 

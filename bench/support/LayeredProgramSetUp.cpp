@@ -1,14 +1,16 @@
 // Documents made, read and saved in the benchmarks create their drawing objects, outline shapes,
-// separator lines and pictures through the classes above the model, which the word processor
+// separator lines, pictures and tables through the classes above the model, which the word processor
 // installs at start-up.
 #include "autoshapes/AutoShapeFamiliesInstall.h"
 #include "bench/support/ProgramSetUp.h"
 #include "drawing/OutlineShapeServices.h"
 #include "imaging/PictureFrameServicesInstall.h"
+#include "tables/TableFrameContent.h"
 
 void SetUpProgram()
 {
     InstallOutlineShapeServices();
     InstallAutoShapeFamilies();
     RegisterPictureFrameServices();
+    InstallTableFrameContent();
 }

@@ -18,6 +18,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/storage/COleStreamFile.h"
 #include "platform/storage/StorageInterfaces.h"
+#include "tables/TableFrameContent.h"
 
 namespace {
 // Written bytes are handed to the file in pieces of about this size.
@@ -66,9 +67,10 @@ void KVHwp3Writer::SetBody(std::unique_ptr<KVContents> body) { m_body = std::mov
 
 KVContents* KVHwp3Writer::LoadNativeBody(LPCTSTR path)
 {
-    // The drawn shapes of the body are read through the frame model's hooks.
+    // The drawn shapes and tables of the body are read through the frame model's hooks.
     InstallOutlineShapeServices();
     InstallAutoShapeFamilies();
+    InstallTableFrameContent();
     IStorage* storage = path ? OpenCompoundFile(path) : nullptr;
     if (!storage)
         return nullptr;

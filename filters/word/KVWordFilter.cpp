@@ -21,13 +21,16 @@
 #include "platform/storage/COleStreamFile.h"
 #include "platform/storage/Storage.h"
 #include "platform/storage/StorageInterfaces.h"
+#include "tables/TableFrameContent.h"
 
 KVWordFilter::KVWordFilter()
 {
     CreateWordPropertySets();
-    // The drawn shapes of an import are stored, and read back, through the frame model's hooks.
+    // The drawn shapes and tables of an import are stored, and read back, through the frame
+    // model's hooks.
     InstallOutlineShapeServices();
     InstallAutoShapeFamilies();
+    InstallTableFrameContent();
 }
 
 KVWordFilter::~KVWordFilter()

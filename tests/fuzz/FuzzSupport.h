@@ -16,6 +16,7 @@
 #include "legacy/LegacyConverterInstall.h"
 #include "platform/base/CString.h"
 #include "platform/ui/MessageBox.h"
+#include "tables/TableFrameContent.h"
 #include "tests/fuzz/FuzzScratch.h"
 
 namespace fuzz {
@@ -49,6 +50,7 @@ inline void InitFileTarget()
     InstallOutlineShapeServices();
     InstallAutoShapeFamilies();
     RegisterPictureFrameServices();
+    InstallTableFrameContent();
 }
 
 inline CString WidePath(const std::string& path) { return CString::FromUtf8(path); }

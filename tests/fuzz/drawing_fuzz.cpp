@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         InstallOutlineShapeServices();
         InstallAutoShapeFamilies();
         RegisterPictureFrameServices();
+        InstallTableFrameContent();
         return true;
     }();
     (void)installed;
