@@ -45,6 +45,8 @@ public:
     virtual KVLine* GetPieceChainFirstLine(CKivDoc* document, const KVFrame* cell) const = 0;
     // Every cell frame of the table takes the page.
     virtual void SetCellsPage(KVPage* page) = 0;
+    // True when another cell follows the cell in its row.
+    virtual bool HasNextCellInRow(const CTableCell* cell) const = 0;
 };
 
 // The container a table frame (kind 15) holds as its content; null for any other frame and for

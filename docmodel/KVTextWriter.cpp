@@ -3,11 +3,11 @@
 #include <cerrno>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCellContainer.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVDocPassword.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ui/MessageBox.h"
-#include "tables/CTableCell.h"
 
 namespace {
 constexpr UINT kCannotOpenFile = 166;
@@ -74,6 +74,7 @@ void KVTextWriter::OnBegin()
 {
     m_lines = 0;
     m_heldBreak = FALSE;
+    m_tables.clear();
     if (m_output)
         m_buffer += m_prefix;
 }
@@ -106,9 +107,21 @@ int KVTextWriter::OnNode(KVLine*, int, const KVCharNode* node, const KVTextPosIn
     return 0;
 }
 
+void KVTextWriter::OnTableBegin(CObject* table)
+{
+    m_tables.push_back(dynamic_cast<const KVCellContainer*>(table));
+}
+
+void KVTextWriter::OnTableEnd(CObject*)
+{
+    if (!m_tables.empty())
+        m_tables.pop_back();
+}
+
 void KVTextWriter::OnCellEnd(CTableCell* cell)
 {
-    if (m_output && m_heldBreak && cell && cell->m_pNext) {
+    const KVCellContainer* table = m_tables.empty() ? nullptr : m_tables.back();
+    if (m_output && m_heldBreak && cell && table && table->HasNextCellInRow(cell)) {
         m_heldBreak = FALSE;
         Append(9);
     }

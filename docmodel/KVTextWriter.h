@@ -3,10 +3,13 @@
 // line feed as CR LF (the one ending a table cell that another cell follows in its row as TAB), in the ANSI code page or as UTF-16 little-endian. Body frames, floating
 // frames, then header and footer frames, page by page; master pages are not written.
 #include <string>
+#include <vector>
 
 #include "docmodel/KVDocWalker.h"
 #include "platform/base/CFile.h"
 #include "platform/base/CString.h"
+
+class KVCellContainer;
 
 class KVTextWriter : public KVDocWalker {
 public:
@@ -33,6 +36,8 @@ protected:
     void OnEnd() override;
     void OnLineBegin(KVLine* line) override;
     int OnNode(KVLine* line, int index, const KVCharNode* node, const KVTextPosInfo* pos) override;
+    void OnTableBegin(CObject* table) override;
+    void OnTableEnd(CObject* table) override;
     void OnCellEnd(CTableCell* cell) override;
 
 private:
@@ -50,6 +55,8 @@ private:
     std::string m_buffer;
     int m_lines = 0;
     BOOL m_heldBreak = FALSE;
+    // The tables being walked, innermost last: a cell's end asks its table whether the row goes on.
+    std::vector<const KVCellContainer*> m_tables;
 };
 
 // Saves the document's text (body or web pages, master pages left out) as code-page text or as

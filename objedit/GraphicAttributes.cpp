@@ -15,6 +15,7 @@
 #include "docmodel/KVSelectionSet.h"
 #include "drawing/KVDrawObj.h"
 #include "imaging/KVImgObj.h"
+#include "tables/FrameReplacement.h"
 #include "tables/KVGrapAttMask.h"
 #include "tables/KVTableEditor.h"
 

@@ -144,6 +144,7 @@ public:
     BOOL IsCellPiece(const KVFrame* cell) const override;
     KVLine* GetPieceChainFirstLine(CKivDoc* document, const KVFrame* cell) const override;
     void SetCellsPage(KVPage* page) override;
+    bool HasNextCellInRow(const CTableCell* cell) const override;
 
     // The area a repaint of the table covers (tables/TableRedrawRect.cpp): reset, the owner
     // frame grown by 240 twips on every side and by the shadow of its outline shape; extended,

@@ -132,3 +132,5 @@ void InstallCellContainerLookup()
     if (!GetCellContainerLookup())
         SetCellContainerLookup(&ContainerOfCellFrame);
 }
+
+bool CTable::HasNextCellInRow(const CTableCell* cell) const { return cell && cell->m_pNext; }

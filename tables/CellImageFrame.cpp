@@ -6,6 +6,7 @@
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "imaging/KVImgObj.h"
+#include "tables/FrameReplacement.h"
 
 KVFrame* MakeImageFrame(const KVFrame* frame, const KVFrame* imageFrame)
 {

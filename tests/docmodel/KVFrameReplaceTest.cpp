@@ -3,6 +3,7 @@
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVLineList.h"
+#include "tables/FrameReplacement.h"
 #include "tests/docmodel/FrameTestSupport.h"
 
 using namespace frames_test;
