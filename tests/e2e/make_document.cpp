@@ -15,13 +15,17 @@
 
 #include <QString>
 
+#include "autoshapes/AutoShapeFamiliesInstall.h"
 #include "autoshapes/BlockArrow.h"
 #include "autoshapes/KVAutoShapeFamilies.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVSystemEnv.h"
 #include "drawing/KVTemplate.h"
+#include "drawing/OutlineShapeServices.h"
+#include "imaging/PictureFrameServicesInstall.h"
 #include "objedit/KVObjectCreation.h"
 #include "platform/ui/CWnd.h"
+#include "tables/TableFrameContent.h"
 #include "tests/app/AppDocument.h"
 
 namespace {
@@ -153,6 +157,11 @@ int PrintShapes(const char* path)
 int main(int argc, char** argv)
 {
     EnsureUiApplication();
+    // The documents' frames make their shapes, pictures and tables as in the program.
+    InstallOutlineShapeServices();
+    InstallAutoShapeFamilies();
+    RegisterPictureFrameServices();
+    InstallTableFrameContent();
     if (argc == 3 && std::strcmp(argv[1], "--shapes") == 0)
         return PrintShapes(argv[2]);
     void (*more)(CKivDoc&) = nullptr;
