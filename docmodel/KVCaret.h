@@ -153,7 +153,7 @@ public:
     int SetFromPoint(KVFrame* frame, POINT point, BOOL show);
     int SetFromXY(KVFrame* frame, LONG x, LONG y, BOOL show);
     int GetOffsetAtX(KVLine* line, LONG x);
-    BOOL GetColumnBlockSpan(KVLine* line, int* first, int* last);
+    BOOL GetColumnBlockSpan(KVLine* line, int* first, int* last);  // docmodel/CaretBlockSpans.cpp
     void MoveOffLineEnd(KVLine* line);
     void ClampBlockToNoteItem();
     BOOL IsAtNumberStart(BOOL tabKey) const;

@@ -372,46 +372,6 @@ int KVCaret::GetOffsetAtX(KVLine* line, LONG x)
     return std::max(i, 0);
 }
 
-BOOL KVCaret::GetColumnBlockSpan(KVLine* line, int* first, int* last)
-{
-    if (!IsPlaced(line) || !first || !last || line->GetNodeCount() == 0)
-        return FALSE;
-    CKivDoc* doc = DocOf(*this);
-    if (!doc)
-        return FALSE;
-    doc->GetCharX(line, 0);
-    const int n = line->GetNodeCount();
-    if (line->m_xPositions.size() < static_cast<size_t>(n + 1))
-        return FALSE;
-    const LONG left = std::min(m_columnX1, m_columnX2);
-    const LONG right = std::max(m_columnX1, m_columnX2);
-    const KVFrame* holder = line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
-    const LONG extent = holder ? (holder->m_direction ? holder->m_rect.bottom - holder->m_rect.top
-                                                      : holder->m_rect.right - holder->m_rect.left)
-                               : 0;
-    auto edgeAt = [&](LONG x) {
-        if (x < 0)
-            return 0;
-        if (x > extent)
-            return UsableEnd(line);
-        const LinePositions& xs = line->m_xPositions;
-        int i = 0;
-        while (i <= n && xs[i] <= x)
-            ++i;
-        if (i > 0 && (i > n || x - xs[i - 1] <= xs[i] - x))
-            --i;
-        i = std::min(i, n);
-        // Never past the line feed that ends the line, as a caret placed there would not be:
-        // a block taking the feed too would empty a paragraph's only line.
-        if (i == n && EndsWithFeedOrBreak(line))
-            --i;
-        return i;
-    };
-    *first = edgeAt(left);
-    *last = edgeAt(right);
-    return TRUE;
-}
-
 int KVCaret::MoveLineUp(BOOL show)
 {
     if (!m_line || !DocOf(*this))

@@ -228,34 +228,6 @@ void KVKivOp::SelectParagraphAtPointer(CDC*, POINT point)
     ShowBlockChange(*this);
 }
 
-KVLine* KVKivOp::BlockContainsPoint(POINT point, KVLine* anchorLine, int anchorOffset, KVLine* caretLine, int caretOffset)
-{
-    if (!m_document || !anchorLine || !caretLine || (anchorLine == caretLine && anchorOffset == caretOffset) ||
-        anchorLine->m_position == KVLine::kUnplaced)
-        return nullptr;
-    OrderTextPositions(anchorLine, anchorOffset, caretLine, caretOffset);
-    for (KVLine* l = anchorLine; l; l = GetNextLineInFlow(l)) {
-        KVFrame* holder = l->m_pOwner ? l->m_pOwner->m_pOwnerFrame : nullptr;
-        KVPage* page = GetHolderPage(holder);
-        const int number = GetPageIndex(page) + 1;
-        if (holder && number >= m_firstVisiblePage && number <= m_lastVisiblePage) {
-            int from = l == anchorLine ? anchorOffset : 0;
-            int to = l == caretLine ? caretOffset : l->GetNodeCount();
-            if (m_caret && m_caret->m_columnBlock)
-                m_caret->GetColumnBlockSpan(l, &from, &to);
-            RECT r{};
-            if (to > from && m_document->GetCharRangeRect(holder, l, from, to, &r)) {
-                PageRectToDevice(*this, page, r);
-                if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom)
-                    return l;
-            }
-        }
-        if (l == caretLine)
-            break;
-    }
-    return nullptr;
-}
-
 int KVKivOp::IsPointInBlock(KVFrame*, POINT point)
 {
     KVCaret* caret = m_caret;
