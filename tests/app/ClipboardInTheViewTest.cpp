@@ -87,6 +87,16 @@ protected:
                     text.push_back(static_cast<char16_t>(l->GetNode(i)->Code()));
         return text;
     }
+    // A new table of one row of two cells at the caret, the caret in its first cell.
+    void InsertOneRowTwoCellTable(KVTableEditor* editor)
+    {
+        editor->m_newTableRows = 1;
+        editor->m_newTableColumns = 2;
+        editor->m_newTableWidthMode = 0;
+        editor->m_newTableHeightMode = 0;
+        editor->NewTableId();
+        editor->InsertNewTable(P().Doc(), 0, 1);
+    }
     KVBkMkArray* Bookmarks() { return P().Doc()->m_typesetInfo->m_bookmarks; }
     int CountMarks(BYTE flags)
     {
@@ -622,12 +632,7 @@ TEST_F(ClipboardInTheView, CopiedCellsOfferTheirTextAndPasteIntoSelectedCells)
     Type(u"x");
     KVTableEditor* editor = View()->GetViewTableEditor();
     ASSERT_NE(editor, nullptr);
-    editor->m_newTableRows = 1;
-    editor->m_newTableColumns = 2;
-    editor->m_newTableWidthMode = 0;
-    editor->m_newTableHeightMode = 0;
-    editor->NewTableId();
-    editor->InsertNewTable(P().Doc(), 0, 1);
+    InsertOneRowTwoCellTable(editor);
     CTableCell* first = editor->GetCaretCell();
     ASSERT_NE(first, nullptr);
     CTableCell* second = first->m_pNext;
@@ -665,12 +670,7 @@ TEST_F(ClipboardInTheView, ACopiedTableStandsOnNoPageWithItsCellsAndRendersAfter
         ASSERT_EQ(P().Doc()->GetPageArray()->GetSize(), 2);
         KVTableEditor* editor = View()->GetViewTableEditor();
         ASSERT_NE(editor, nullptr);
-        editor->m_newTableRows = 1;
-        editor->m_newTableColumns = 2;
-        editor->m_newTableWidthMode = 0;
-        editor->m_newTableHeightMode = 0;
-        editor->NewTableId();
-        editor->InsertNewTable(P().Doc(), 0, 1);
+        InsertOneRowTwoCellTable(editor);
         CTableCell* first = editor->GetCaretCell();
         ASSERT_NE(first, nullptr);
         KVFrame* table = GetCellTableFrame(first->m_pFrame);
