@@ -236,6 +236,22 @@ std::vector<KVFrame*> FloatingFramesAnchoredIn(const CKivDoc& doc, KVLine* first
                     frames.push_back(frame);
     return frames;
 }
+// The offset of the note's anchor in its line: where the record put it, else where the line holds
+// it now (an object anchored before it or taken out since moves it along); -1 when the line has
+// no such anchor, which the undo must then not take another node for.
+int NoteAnchorOffset(const KVLine& line, int recorded, bool footnote, WORD number)
+{
+    auto isIt = [&](int i) {
+        const KVCharNode& node = *line.GetNode(i);
+        return (footnote ? IsFootnoteAnchor(node) : IsEndnoteAnchor(node)) && (node.value & 0xFFFF) == number;
+    };
+    if (recorded < line.GetNodeCount() && isIt(recorded))
+        return recorded;
+    for (int i = 0; i < line.GetNodeCount(); ++i)
+        if (isIt(i))
+            return i;
+    return -1;
+}
 }  // namespace
 
 int UndoNoteOperation(KVUndoManager* /*undo*/, KVKivOp* context, CObject* object, int /*flag*/)
@@ -249,7 +265,8 @@ int UndoNoteOperation(KVUndoManager* /*undo*/, KVKivOp* context, CObject* object
     const bool footnote = record->m_kind == kNoteKindFootnote;
     KVNote* note = Settings(doc, footnote);
     KVLine* first = doc->FindNoteText(footnote ? 1 : 4, record->m_number);
-    if (!note || !first || pos.m_offset >= pos.m_line->GetNodeCount())
+    const int offset = NoteAnchorOffset(*pos.m_line, pos.m_offset, footnote, record->m_number);
+    if (!note || !first || offset < 0)
         return 0;
     KVFrame* area = HolderOf(first);
     if (!footnote && record->m_pageBreak) {
@@ -276,7 +293,8 @@ int UndoNoteOperation(KVUndoManager* /*undo*/, KVKivOp* context, CObject* object
         l = next;
     }
     KVLine* line = pos.m_line;
-    const int offset = pos.m_offset;
+    if (offset != pos.m_offset)
+        record->m_anchorPos.Set(doc, HolderOf(line), line, offset);  // the redo puts it back there
     record->m_anchor = std::make_unique<KVCharNode>(*line->GetNode(offset));
     doc->DeleteNodes(line, offset, 1, 0, 2);
     caret->SetPos(line, offset, caret_mode::kCaret);

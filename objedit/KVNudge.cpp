@@ -67,9 +67,14 @@ void KVKivOp::NudgeSelection(UINT key, UINT keyData)
         g_nudgeX += tx;
         g_nudgeY += ty;
         const SHORT page = static_cast<SHORT>(first->m_pPage->m_pageNumber);
-        if (KVUndoFrameList* record = CreateFrameMoveUndo(manager, m_selection, page, page, g_nudgeX, g_nudgeY))
+        if (KVUndoFrameList* record = CreateFrameMoveUndo(manager, m_selection, page, page, g_nudgeX, g_nudgeY)) {
+            const KVUndoNode* top = manager->GetUndoStack().top;
+            if (manager->IsReplaceable() && top && top->code == kMoveUndo)
+                if (const auto* runSoFar = dynamic_cast<const KVUndoFrameList*>(top->record))
+                    KeepRunStartAnchors(*record, *runSoFar);
             if (!manager->PushTyping(kMoveUndo, record))
                 delete record;
+        }
     }
     DropSelection(*this, nullptr, first->m_pPage, m_selection, POINT{dx, dy});
     if (m_view)

@@ -83,6 +83,45 @@ void SwapDrawObject(KVFrame& frame, std::unique_ptr<KVDrawObj>& kept)
     frame.m_pContent = kept.release();
     kept.reset(static_cast<KVDrawObj*>(live));
 }
+// The place of a floating frame's anchor node in the text, where the frame names it; false for a
+// frame placed in the text (it moves with its node) or one not anchored in text.
+bool KeepAnchorPlace(KVFrame* frame, KVUndoAnchorPlace& place)
+{
+    place.anchored = false;
+    KVLine* line = frame->m_pAnchorLine;
+    if (frame->IsPlacedInText() || !line || frame->m_anchorIndex >= line->GetNodeCount())
+        return false;
+    const KVCharNode* node = line->GetNode(frame->m_anchorIndex);
+    if (!node->IsObjectAnchor() || node->value != frame->m_frameNumber)
+        return false;
+    KVFrame* holder = line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
+    place.anchored = place.anchor.Set(line->GetDocument(), holder, line, frame->m_anchorIndex) != FALSE;
+    place.attribute = node->attIndex;
+    return place.anchored;
+}
+
+// A floating frame taken out of the text anchors again where the place was kept, else in the
+// text under its rectangle.
+void AnchorAgain(CKivDoc* document, KVFrame* frame, const KVUndoAnchorPlace& place)
+{
+    KVTextPos at;
+    if (place.anchored && ResolveRecordedPosition(document, place.anchor, &at) && at.m_line && at.m_line->m_pNodes &&
+        frame->ReattachAt(at.m_line, at.m_offset)) {
+        if (frame->m_pAnchorLine == at.m_line && frame->m_anchorIndex < at.m_line->GetNodeCount())
+            at.m_line->m_pNodes->ElementAt(frame->m_anchorIndex).attIndex = place.attribute;
+        return;
+    }
+    frame->AttachToText();
+}
+
+// Whether the frame's anchor node stands at the kept place already (or none was kept).
+bool StandsAt(CKivDoc* document, const KVFrame& frame, const KVUndoAnchorPlace& place)
+{
+    KVTextPos at;
+    return !place.anchored || (ResolveRecordedPosition(document, place.anchor, &at) && at.m_line == frame.m_pAnchorLine &&
+                               at.m_offset == frame.m_anchorIndex);
+}
+
 }  // namespace
 
 KVUndoDragItem::KVUndoDragItem() = default;
@@ -93,7 +132,10 @@ KVUndoDragItem::~KVUndoDragItem() = default;
 KVUndoFrameList* CreateFrameMoveUndo(KVUndoManager* /*manager*/, KVSelectionSet* selection,
                                      SHORT pageBefore, SHORT pageAfter, LONG dx, LONG dy)
 {
-    KVUndoFrameList* record = ListSelected(selection, [](KVFrame&, KVUndoFrameListItem&) { return true; });
+    KVUndoFrameList* record = ListSelected(selection, [](KVFrame& frame, KVUndoFrameListItem& item) {
+        KeepAnchorPlace(&frame, item.anchorPlace);
+        return true;
+    });
     if (record) {
         record->m_offsetX = dx;
         record->m_offsetY = dy;
@@ -101,6 +143,14 @@ KVUndoFrameList* CreateFrameMoveUndo(KVUndoManager* /*manager*/, KVSelectionSet*
         record->m_pageAfter = pageAfter;
     }
     return record;
+}
+
+void KeepRunStartAnchors(KVUndoFrameList& record, const KVUndoFrameList& runSoFar)
+{
+    for (KVUndoFrameListItem& item : record.m_items)
+        for (const KVUndoFrameListItem& earlier : runSoFar.m_items)
+            if (earlier.number == item.number)
+                item.anchorPlace = earlier.anchorPlace;
 }
 
 KVUndoFrameList* CreateFlipUndo(KVUndoManager* /*manager*/, KVSelectionSet* selection, LONG vertical,
@@ -183,37 +233,6 @@ KVUndoFrameValues* CreateFrameLockUndo(KVUndoManager* /*manager*/, KVSelectionSe
 }
 
 namespace {
-// The place of a floating frame's anchor node in the text, where the frame names it; false for a
-// frame placed in the text (it moves with its node) or one not anchored in text.
-bool KeepAnchorPlace(KVFrame* frame, KVUndoDragItem& item)
-{
-    item.anchored = false;
-    KVLine* line = frame->m_pAnchorLine;
-    if (frame->IsPlacedInText() || !line || frame->m_anchorIndex >= line->GetNodeCount())
-        return false;
-    const KVCharNode* node = line->GetNode(frame->m_anchorIndex);
-    if (!node->IsObjectAnchor() || node->value != frame->m_frameNumber)
-        return false;
-    KVFrame* holder = line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
-    item.anchored = item.anchor.Set(line->GetDocument(), holder, line, frame->m_anchorIndex) != FALSE;
-    item.anchorAttribute = node->attIndex;
-    return item.anchored;
-}
-
-// A floating frame taken out of the text anchors again where the item kept its node, else in the
-// text under its rectangle.
-void AnchorAgain(CKivDoc* document, KVFrame* frame, bool anchored, const KVTextPosInfo& anchor, WORD attribute)
-{
-    KVTextPos at;
-    if (anchored && ResolveRecordedPosition(document, anchor, &at) && at.m_line && at.m_line->m_pNodes &&
-        frame->ReattachAt(at.m_line, at.m_offset)) {
-        if (frame->m_pAnchorLine == at.m_line && frame->m_anchorIndex < at.m_line->GetNodeCount())
-            at.m_line->m_pNodes->ElementAt(frame->m_anchorIndex).attIndex = attribute;
-        return;
-    }
-    frame->AttachToText();
-}
-
 bool AddDragItem(KVUndoDragFrames& record, KVFrame* frame, LONG member)
 {
     auto item = std::make_unique<KVUndoDragItem>();
@@ -221,7 +240,7 @@ bool AddDragItem(KVUndoDragFrames& record, KVFrame* frame, LONG member)
     item->rect = frame->m_rect;
     item->member = member;
     if (!member)
-        KeepAnchorPlace(frame, *item);
+        KeepAnchorPlace(frame, item->anchorPlace);
     if (KVDrawObj* obj = DrawObjectOf(frame)) {
         item->object.reset(obj->Clone());
         if (!item->object)
@@ -268,9 +287,28 @@ int UndoMoveFrames(KVUndoManager* /*manager*/, KVKivOp* context, CObject* record
         move->m_offsetX = -move->m_offsetX;
         move->m_offsetY = -move->m_offsetY;
         const POINT offset = {DocToDeviceX(*context, move->m_offsetX), DocToDeviceY(*context, move->m_offsetY)};
-        // The frames go back to the page they came from.
+        // The frames go back to the page they came from, and their anchors to where they stood;
+        // the places they leave are kept for the next run of the record.
+        std::vector<KVUndoAnchorPlace> now(move->m_items.size());
+        for (size_t i = 0; i < move->m_items.size(); ++i)
+            if (KVFrame* frame = FindFrame(context->m_document, move->m_items[i].number))
+                KeepAnchorPlace(frame, now[i]);
         DropSelection(context, nullptr, GetDocPage(move->m_pageBefore, context->m_document),
                       context->m_selection, offset);
+        bool reanchored = false;
+        for (size_t i = 0; i < move->m_items.size(); ++i) {
+            KVUndoFrameListItem& item = move->m_items[i];
+            KVFrame* frame = FindFrame(context->m_document, item.number);
+            if (frame && !frame->IsPlacedInText() && !StandsAt(context->m_document, *frame, item.anchorPlace)) {
+                frame->DetachFromText();
+                AnchorAgain(context->m_document, frame, item.anchorPlace);
+                frame->UpdateAnchorOffset();
+                reanchored = true;
+            }
+            item.anchorPlace = now[i];
+        }
+        if (reanchored)
+            ReflowAroundSelectedFrames(context->m_document, context->m_selection);
         if (move->m_pageBefore != move->m_pageAfter && context->m_selection->HasWrapObject())
             if (KVPage* left = GetDocPage(move->m_pageAfter, context->m_document))
                 left->ReflowText();
@@ -296,7 +334,7 @@ int UndoDragFrames(KVUndoManager* manager, KVKivOp* context, CObject* record, in
         KVUndoDragItem now;
         if (!item->member) {
             Select(context->m_selection, frame);
-            KeepAnchorPlace(frame, now);
+            KeepAnchorPlace(frame, now.anchorPlace);
             if (!frame->IsPlacedInText())
                 frame->DetachFromText();
         }
@@ -316,12 +354,10 @@ int UndoDragFrames(KVUndoManager* manager, KVKivOp* context, CObject* record, in
         if (frame->HoldsLines())
             document->ReflowFrame(frame);
         if (!frame->IsPlacedInText()) {
-            AnchorAgain(document, frame, item->anchored, item->anchor, item->anchorAttribute);
+            AnchorAgain(document, frame, item->anchorPlace);
             frame->UpdateAnchorOffset();
         }
-        item->anchored = now.anchored;
-        item->anchor = now.anchor;
-        item->anchorAttribute = now.anchorAttribute;
+        item->anchorPlace = now.anchorPlace;
     }
     if (KVFrame* first = context->m_selection->GetHeadObject(); first && first->IsPlacedInText())
         RelayoutObjectAnchor(document, first);

@@ -32,10 +32,21 @@ inline constexpr UINT kUndoAlignFramesCode = 8480;
 inline constexpr UINT kUndoSizeFramesCode = 8481;
 inline constexpr UINT kUndoFlipCode = 8492;
 
+// Where the anchor node of a floating frame stood in the text, and its attribute: a moved frame
+// goes back there. Anchored again under its rectangle it could land in another paragraph, or
+// before text typed ahead of it (or in a note's text made since it was anchored), and the records
+// below this one would no longer fit the text.
+struct KVUndoAnchorPlace {
+    bool anchored = false;
+    KVTextPosInfo anchor;
+    WORD attribute = 0;
+};
+
 struct KVUndoFrameListItem {
     DWORD number = 0;
     LONG previous = -1;  // order records: the frame before it in its list, -1 when none
     RECT rect = {0, 0, 0, 0};  // geometry records
+    KVUndoAnchorPlace anchorPlace;  // move records
 };
 
 // A list of frames and the part of the edit that its code needs.
@@ -75,12 +86,7 @@ struct KVUndoDragItem {
     std::unique_ptr<KVDrawObj> object;   // graphic frames only
     LONG member = 0;                     // 1 for a member of a dragged group
     std::unique_ptr<KVUndoImage> picture;  // picture frames only
-    // Where the anchor node of a floating frame stood in the text, and its attribute: the frame
-    // goes back there. Anchored again under its rectangle it could land in another paragraph, or
-    // before text typed ahead of it, and the records below this one would no longer fit the text.
-    bool anchored = false;
-    KVTextPosInfo anchor;
-    WORD anchorAttribute = 0;
+    KVUndoAnchorPlace anchorPlace;
 };
 
 class KVUndoDragFrames : public CObject {
@@ -91,6 +97,9 @@ public:
 // Builders; null when nothing applies.
 KVUndoFrameList* CreateFrameMoveUndo(KVUndoManager* manager, KVSelectionSet* selection,
                                      SHORT pageBefore, SHORT pageAfter, LONG dx, LONG dy);
+// A run of nudges is one step: the record that replaces the run's last keeps the anchor places
+// the run started from.
+void KeepRunStartAnchors(KVUndoFrameList& record, const KVUndoFrameList& runSoFar);
 KVUndoFrameList* CreateFlipUndo(KVUndoManager* manager, KVSelectionSet* selection, LONG vertical,
                                 LONG horizontal);
 KVUndoFrameList* CreateZOrderUndo(KVUndoManager* manager, KVSelectionSet* selection);

@@ -272,3 +272,37 @@ TEST(NoteBlockDeletion, AnAreaMadeAgainTakesBackItsMargins)
         << again->m_outerMargins.left << " " << again->m_outerMargins.top << " " << again->m_outerMargins.right << " "
         << again->m_outerMargins.bottom;
 }
+
+// An object anchored before an endnote's anchor is moved into the note's text, which moves the
+// anchor one place back in its line: undoing the endnote takes the anchor from where it stands,
+// not the paragraph end that stands at its old place now (the random-use run found a body line
+// left without its end).
+TEST(NoteBlockDeletion, AnUndoneEndnoteTakesItsAnchorFromWhereItStandsNow)
+{
+    Layout t(9000, 12000);
+    KVLine* line = t.AddParagraph(u"ab");
+    KVFrame* frame = t.doc.NewFrame(frame_kind::kRectangle);
+    frame->SetRect(RECT{100, 100, 900, 600}, TRUE);
+    frame->SetPage(t.Page(1), 0);
+    t.doc.m_bodyFrames->AddTail(frame);
+    ASSERT_TRUE(frame->ReattachAt(line, 2));
+    t.LayOut();
+    t.doc.GetCaret()->SetPos(line, 3, caret_mode::kCaret);
+    ASSERT_EQ(t.doc.m_kivOp->InsertEndnote(), 1);
+    ASSERT_EQ(Anchors(line, true), (std::vector<int>{1}));
+    KVLine* note = t.doc.FindNoteText(4, 1);
+    ASSERT_NE(note, nullptr);
+    frame->DetachFromText();
+    ASSERT_TRUE(frame->ReattachAt(note, 0));
+    t.LayOut();
+    ASSERT_EQ(t.Texts().front().back(), u'|');
+
+    ASSERT_EQ(t.doc.GetUndoManager()->Undo(t.doc.m_kivOp.get()), 1);
+    EXPECT_EQ(t.doc.FindNoteText(4, 1), nullptr);
+    EXPECT_TRUE(Anchors(line, true).empty());
+    ASSERT_TRUE(line->IsParagraphEnd()) << "the body line keeps its end";
+    EXPECT_EQ(t.doc.GetEndnoteCount(), 0);
+    ASSERT_EQ(t.doc.GetUndoManager()->Redo(t.doc.m_kivOp.get()), 1);
+    EXPECT_EQ(Anchors(line, true), (std::vector<int>{1}));
+    EXPECT_TRUE(line->IsParagraphEnd());
+}

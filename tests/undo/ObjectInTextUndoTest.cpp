@@ -30,6 +30,7 @@
 #include "undo/KVUndoFrameRecords.h"
 #include "undo/KVUndoObjectInText.h"
 #include "undo/KVUndoTextRecords.h"
+#include "undo/SelectionDrop.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -515,6 +516,77 @@ TEST_F(ObjectInTextUndo, ADraggedFloatingFrameIsAnchoredAgainWhereItsAnchorStood
     m_doc->SetModifiedFlag(TRUE);
 
     ExpectUndoAndRedoGiveTheFiles(kUndoDragFramesCode);
+    KVFrame* back = Anchored(number);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_pAnchorLine, m_doc->GetFirstTextLine());
+    EXPECT_EQ(back->m_anchorIndex, 3);
+}
+
+// The same frame moved by the pointer (a move record keeps only the offset and the pages): its
+// anchor follows it below the second paragraph, and the undo gives it back its place behind the
+// three characters, not the place the text under the frame's old rectangle would give now.
+TEST_F(ObjectInTextUndo, AMovedFloatingFrameIsAnchoredAgainWhereItsAnchorStood)
+{
+    DWORD number = 0;
+    Open([&](CKivDoc& doc) {
+        KVFrame* shape = FloatRectangle(doc);
+        ASSERT_TRUE(shape->ReattachAt(doc.GetFirstTextLine(), 3));
+        number = shape->m_frameNumber;
+    });
+    Op()->m_dpiX = Op()->m_dpiY = 1440;  // a device pixel is a twip
+    Op()->m_zoom = 100;
+    m_before = Saved("before.mlv");  // the edit context is stored with the document
+    KVFrame* shape = Anchored(number);
+    ASSERT_NE(shape, nullptr);
+    KVLine* first = m_doc->GetFirstTextLine();
+    ASSERT_EQ(shape->m_pAnchorLine, first);
+    ASSERT_EQ(shape->m_anchorIndex, 3);
+    KVLine* second = GetNextLineInFlow(first);
+    ASSERT_NE(second, nullptr);
+
+    SelectOnly(shape);
+    const KVFrame* holder = first->m_pOwner->m_pOwnerFrame;
+    const LONG dy = holder->m_rect.top + first->m_position + shape->m_outerMargins.top + 1 - shape->m_rect.top;
+    KVUndoFrameList* record = CreateFrameMoveUndo(&Undo(), &m_selection, 1, 1, 0, dy);
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(Undo().Push(kUndoMoveFramesCode, record));
+    DropSelection(Op(), nullptr, m_doc->m_bodyPages->GetAt(0), &m_selection, POINT{0, dy});
+    ASSERT_EQ(shape->m_pAnchorLine, second);
+    ASSERT_EQ(shape->m_anchorIndex, 0);
+
+    ExpectUndoAndRedoGiveTheFiles(kUndoMoveFramesCode);
+    KVFrame* back = Anchored(number);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_pAnchorLine, m_doc->GetFirstTextLine());
+    EXPECT_EQ(back->m_anchorIndex, 3);
+}
+
+// A run of arrow-key nudges is one move record, made anew at each nudge: it keeps the anchor's
+// place from before the run's first nudge, not from before its last.
+TEST_F(ObjectInTextUndo, ARunOfNudgesIsAnchoredAgainWhereTheAnchorStoodBeforeTheRun)
+{
+    DWORD number = 0;
+    Open([&](CKivDoc& doc) {
+        KVFrame* shape = FloatRectangle(doc);
+        ASSERT_TRUE(shape->ReattachAt(doc.GetFirstTextLine(), 3));
+        number = shape->m_frameNumber;
+    });
+    Op()->m_dpiX = Op()->m_dpiY = 15;  // a device pixel is 96 twips
+    Op()->m_zoom = 100;
+    m_before = Saved("before.mlv");  // the edit context is stored with the document
+    KVFrame* shape = Anchored(number);
+    ASSERT_NE(shape, nullptr);
+    KVLine* first = m_doc->GetFirstTextLine();
+    KVLine* second = GetNextLineInFlow(first);
+    ASSERT_NE(second, nullptr);
+    SelectOnly(shape);
+    constexpr UINT kDown = 40;
+    for (int i = 0; i < 200 && shape->m_pAnchorLine == first; ++i)
+        Op()->NudgeSelection(kDown, 1);
+    ASSERT_EQ(shape->m_pAnchorLine, second) << "nudged down into the second paragraph";
+    Op()->NudgeSelection(kDown, 1);
+
+    ExpectUndoAndRedoGiveTheFiles(kUndoMoveFramesCode);
     KVFrame* back = Anchored(number);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->m_pAnchorLine, m_doc->GetFirstTextLine());
