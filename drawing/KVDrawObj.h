@@ -272,6 +272,8 @@ public:
                                 LONG bottom, BOOL flag);
     BOOL UseCurvePath(CDC* dc, const KVDPen& pen, BOOL flag) const;
     void BuildDevicePath(POINT* points, int count, LONG roundness, KVPathData& path, BOOL outline);
+    // BuildDevicePath into a new path, through the paths kept from earlier paints.
+    void BuildKeptDevicePath(POINT* points, int count, LONG roundness, KVPathData& path, BOOL outline);
     PointBuffer BuildRoundRectDevicePath(POINT* points, int count, int* countOut,
                                          LONG roundness, BOOL flattened);
     PointBuffer BuildArcDevicePoints(const POINT* points, int count, int* countOut) const;

@@ -10,6 +10,7 @@
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVDrawObjDeviceCopies.h"
 #include "drawing/KVDrawObjStroke.h"
+#include "drawing/KeptDevicePaths.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/MulDiv.h"
 #include "platform/gdi/CDC.h"
@@ -218,6 +219,22 @@ void KVDrawObj::BuildDevicePath(POINT* p, int n, LONG r, KVPathData& path, BOOL 
     }
 }
 
+void KVDrawObj::BuildKeptDevicePath(POINT* p, int n, LONG r, KVPathData& path, BOOL outline)
+{
+    // A free-form rectangle's corners are built through its rotation and shear, which the recipe
+    // does not hold.
+    if (m_freeForm || m_kind > kPoly || !KeptDevicePaths::IsFresh(path)) {
+        BuildDevicePath(p, n, r, path, outline);
+        return;
+    }
+    const uint32_t flags = (m_curved ? 1u : 0u) | (m_closed ? 2u : 0u) | (path.m_curveForm ? 4u : 0u) |
+                           (outline ? 8u : 0u) | (uint32_t{m_mirrored} << 8);
+    // Only the rounded corners' build counts their points.
+    const bool rounded = (m_kind == kRectangle || m_kind == kRoundRect) && r > 0;
+    ThreadKeptDevicePaths().Get({m_kind, flags, r, p, n}, path, rounded ? m_cornerPointCounts : nullptr,
+                                [&] { BuildDevicePath(p, n, r, path, outline); });
+}
+
 void KVDrawObj::PrepareDeviceCopies(CDC* dc, const KVDrawContext& ctx, LONG x, LONG y,
                                     DeviceCopies& c)
 {
@@ -311,7 +328,7 @@ void KVDrawObj::PrepareDeviceCopies(CDC* dc, const KVDrawContext& ctx, LONG x, L
         fillPoints.push_back(c.points[static_cast<size_t>(n - 1)]);
 
     c.outline.m_curveForm = UseCurvePath(dc, c.pen, TRUE);
-    BuildDevicePath(c.points.data(), n, c.roundness, c.outline, TRUE);
+    BuildKeptDevicePath(c.points.data(), n, c.roundness, c.outline, TRUE);
     c.fill.m_curveForm = c.outline.m_curveForm;
     if (arc && m_brush.fillKind != 0 && (startHead || endHead) && !c.fill.m_curveForm) {
         int m = 0;
@@ -323,8 +340,8 @@ void KVDrawObj::PrepareDeviceCopies(CDC* dc, const KVDrawContext& ctx, LONG x, L
         // same points.
         CopyPath(c.fill, c.outline);
     } else {
-        BuildDevicePath(fillPoints.data(), static_cast<int>(fillPoints.size()), c.roundness,
-                        c.fill, FALSE);
+        BuildKeptDevicePath(fillPoints.data(), static_cast<int>(fillPoints.size()), c.roundness,
+                            c.fill, FALSE);
     }
 }
 

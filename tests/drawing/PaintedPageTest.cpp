@@ -89,3 +89,38 @@ TEST(PaintedPage, ObjectsChangedSinceTheLastPaintShowTheirNewLook)
     const Difference d = Compare(PaintFresh(page, ctx), after);
     EXPECT_EQ(d.count, 0) << "first at " << d.first.x() << ", " << d.first.y();
 }
+
+// What painting keeps of an outline is kept under what the outline is made from: objects given
+// new corners, points or curves since the last paint, or flipped, show their new outlines.
+TEST(PaintedPage, ObjectsReshapedSinceTheLastPaintShowTheirNewOutlines)
+{
+    std::vector<PlacedDrawObject> page = MakeManyKindsPage(kObjects, kColumns);
+    const KVDrawContext ctx = ManyKindsContext(100);
+    const QImage before = Paint(page, ctx);
+    for (size_t i = 0; i < page.size(); ++i) {
+        KVDrawObj& obj = *page[i].object;
+        const LONG w = page[i].rect.right - page[i].rect.left, h = page[i].rect.bottom - page[i].rect.top;
+        if (i % 3 == 2) {
+            obj.FlipHorizontal();
+            continue;
+        }
+        switch (obj.m_kind) {
+        case KVDrawObj::kRectangle:
+        case KVDrawObj::kRoundRect: obj.MakeRoundRect({0, 0}, {w, h}, i % 3 == 0 ? 150 : 0); break;
+        case KVDrawObj::kEllipse: obj.MakeEllipse({0, 0, w, h * 2 / 3}); break;
+        case KVDrawObj::kArc: obj.MakeArc({0, h}, {w * 2 / 3, 0}); break;
+        case KVDrawObj::kPie: obj.MakePie({w, h / 3}, {w / 2, 0}, {w / 2, h / 2}); break;
+        case KVDrawObj::kPoly:
+            if (i % 3 == 0)
+                obj.SetCurved(!obj.IsCurved());
+            else
+                obj.SetClosed(!obj.IsClosed());
+            break;
+        default: obj.MakeLine({0, h}, {w, 0}); break;
+        }
+    }
+    const QImage after = Paint(page, ctx);
+    EXPECT_NE(Compare(before, after).count, 0);
+    const Difference d = Compare(PaintFresh(page, ctx), after);
+    EXPECT_EQ(d.count, 0) << "first at " << d.first.x() << ", " << d.first.y();
+}
