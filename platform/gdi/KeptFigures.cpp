@@ -11,6 +11,8 @@ size_t KeptFigures::KeyHash::operator()(const FigureKey& k) const
     uint64_t h = static_cast<uint64_t>(k.kind) * 0x9E3779B97F4A7C15ull;
     for (int v : k.numbers)
         h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull + (h >> 29);
+    for (int v : k.points)
+        h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull + (h >> 29);
     return static_cast<size_t>(h);
 }
 
@@ -46,7 +48,7 @@ std::shared_ptr<const KeptFigure> KeptFigures::Find(const FigureKey& key)
 
 void KeptFigures::Keep(const FigureKey& key, std::shared_ptr<const KeptFigure> figure)
 {
-    int64_t points = 0;
+    int64_t points = static_cast<int64_t>(key.points.size()) / 2;
     for (const auto& l : figure->lines)
         points += static_cast<int64_t>(l.size());
     if (points > kBudgetPoints / 4)

@@ -25,10 +25,12 @@ struct KeptFigure {
     std::vector<std::vector<QPoint>> lines;
 };
 
-// What a figure is made from: its kind and its device numbers.
+// What a figure is made from: its kind and its device numbers (a polygon's points, any number of
+// them, in points).
 struct FigureKey {
     int kind = 0;
     std::array<int, 8> numbers = {};
+    std::vector<int> points;
     bool operator==(const FigureKey&) const = default;
 };
 
@@ -49,8 +51,23 @@ public:
         return figure;
     }
 
-    // The budget: the points of the flattened lines of all figures kept together, and their
-    // number.
+    // The figure of a key with points, made by make() when none is kept: a polygon, whose
+    // outline is its own points and is not flattened.
+    template <typename Make>
+    std::shared_ptr<const KeptFigure> GetPolygon(const FigureKey& key, Make make)
+    {
+        if (auto kept = Find(key))
+            return kept;
+        auto figure = std::make_shared<KeptFigure>();
+        figure->path = make();
+        figure->pathHash = MaskRecipe::PathHash(figure->path);
+        figure->serial = NextSerial();
+        Keep(key, figure);
+        return figure;
+    }
+
+    // The budget: the points of the flattened lines and of the keys of all figures kept
+    // together, and their number.
     static constexpr int64_t kBudgetPoints = int64_t(1) << 18;
     static constexpr size_t kBudgetFigures = 8192;
 

@@ -340,7 +340,7 @@ double RayAngle(const QRectF& box, QPointF p)
 
 enum class ArcKind { Arc, Pie, Chord };
 // The kinds of kept figures; the arc's three follow its own.
-enum class FigureKind { RoundRect = 1, Ellipse, Arc };
+enum class FigureKind { RoundRect = 1, Ellipse, Arc, Pie, Chord, Polygon };
 
 BOOL DrawArcFigure(HDC hdc, ArcKind kind, const char* name, int left, int top, int right, int bottom,
                    int xs, int ys, int xe, int ye)
@@ -460,23 +460,50 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons)
     DCObj* dc = ToDC(hdc);
     if (!dc || !points || !counts || polygons <= 0)
         return FALSE;
-    QPainterPath path;
-    path.setFillRule(dc->st.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-    std::vector<std::vector<QPoint>> rings;
-    size_t at = 0;
+    size_t total = 0;
     for (int i = 0; i < polygons; ++i) {
         if (counts[i] < 2)
             return FALSE;
-        std::vector<QPoint> ring = DevicePoints(dc, points + at, counts[i]);
-        QPolygonF poly;
-        for (const QPoint& p : ring)
-            poly << QPointF(p);
-        poly << poly.first();
-        path.addPolygon(poly);
-        rings.push_back(std::move(ring));
-        at += static_cast<size_t>(counts[i]);
+        total += static_cast<size_t>(counts[i]);
     }
-    FillPath(dc, path);
+    const bool winding = dc->st.polyFillMode == WINDING;
+    // The figure is kept under its device points: a page paints the same polygons at every
+    // repaint (a thick stroke is one for each of its segments and corners).
+    FigureKey key{static_cast<int>(FigureKind::Polygon), {winding ? 1 : 0, polygons}, {}};
+    key.points.reserve(2 * total + static_cast<size_t>(polygons));
+    for (int i = 0; i < polygons; ++i)
+        key.points.push_back(counts[i]);
+    for (size_t i = 0; i < total; ++i) {
+        const QPoint p = ToDevice(dc, points[i].x, points[i].y);
+        key.points.push_back(p.x());
+        key.points.push_back(p.y());
+    }
+    const int* device = key.points.data() + polygons;
+    const auto figure = ThreadKeptFigures().GetPolygon(key, [&] {
+        QPainterPath path;
+        path.setFillRule(winding ? Qt::WindingFill : Qt::OddEvenFill);
+        size_t at = 0;
+        for (int i = 0; i < polygons; ++i) {
+            QPolygonF poly;
+            for (int k = 0; k < counts[i]; ++k, ++at)
+                poly << QPointF(device[2 * at], device[2 * at + 1]);
+            poly << poly.first();
+            path.addPolygon(poly);
+        }
+        return path;
+    });
+    FillPath(dc, figure->path, figure.get());
+    if (!CurrentPen(dc))
+        return TRUE;
+    std::vector<std::vector<QPoint>> rings;
+    size_t at = 0;
+    for (int i = 0; i < polygons; ++i) {
+        std::vector<QPoint> ring;
+        ring.reserve(static_cast<size_t>(counts[i]));
+        for (int k = 0; k < counts[i]; ++k, ++at)
+            ring.emplace_back(device[2 * at], device[2 * at + 1]);
+        rings.push_back(std::move(ring));
+    }
     StrokePolylines(dc, rings, true);
     return TRUE;
 }

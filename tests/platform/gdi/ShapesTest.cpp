@@ -532,3 +532,47 @@ TEST(GdiShapes, SolidFiguresDrawnAgainThroughTheirMasksMatchTheirFirstDrawing)
                     << (polygon ? "polygon" : "polyline") << (clipped ? " clipped" : "") << " drawn again " << again;
         }
 }
+
+// Polygons are kept by their device points between drawings: each drawn again, among others that
+// share its points but not its rings, fill mode or place on the device, gives its first pixels.
+TEST(GdiShapes, PolygonsDrawnAgainMatchTheirFirstDrawing)
+{
+    const POINT star[] = {{20, 2}, {26, 36}, {3, 13}, {37, 13}, {14, 36}, {20, 2}};
+    struct Case {
+        std::vector<INT> rings;  // the counts of star's points, in order
+        int fillMode;
+        POINT origin;  // the viewport origin
+        int penWidth;  // 0: no pen
+    };
+    const Case cases[] = {{{5}, ALTERNATE, {0, 0}, 0},  {{5}, WINDING, {0, 0}, 0},
+                          {{3, 3}, ALTERNATE, {0, 0}, 0}, {{4, 2}, ALTERNATE, {0, 0}, 0},
+                          {{5}, ALTERNATE, {1, 0}, 0},  {{5}, ALTERNATE, {0, 0}, 1},
+                          {{5}, WINDING, {0, 2}, 3}};
+    auto draw = [&](const Case& k) {
+        Canvas c(42, 42);
+        HPEN pen = k.penWidth ? CreatePen(PS_SOLID, k.penWidth, RGB(0x20, 0x60, 0xA0)) : nullptr;
+        HBRUSH brush = CreateSolidBrush(RGB(0xC0, 0x40, 0x10));
+        HGDIOBJ oldPen = SelectObject(c.dc, pen ? static_cast<HGDIOBJ>(pen) : GetStockObject(NULL_PEN));
+        HGDIOBJ oldBrush = SelectObject(c.dc, brush);
+        SetPolyFillMode(c.dc, k.fillMode);
+        SetViewportOrgEx(c.dc, k.origin.x, k.origin.y, nullptr);
+        PolyPolygon(c.dc, star, k.rings.data(), static_cast<int>(k.rings.size()));
+        QImage image = c.Image().copy();
+        SelectObject(c.dc, oldPen);
+        SelectObject(c.dc, oldBrush);
+        if (pen)
+            DeleteObject(pen);
+        DeleteObject(brush);
+        return image;
+    };
+    std::vector<QImage> first(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::thread fresh([&] { first[i] = draw(cases[i]); });
+        fresh.join();
+    }
+    for (size_t i = 1; i < std::size(cases); ++i)
+        EXPECT_NE(first[i], first[i - 1]) << "case " << i;
+    for (int again = 0; again < 3; ++again)
+        for (size_t i = 0; i < std::size(cases); ++i)
+            EXPECT_EQ(draw(cases[i]), first[i]) << "case " << i << " drawn again " << again;
+}
