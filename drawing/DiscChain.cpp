@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "drawing/KeptDiscUnions.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Gdi.h"
 
@@ -98,6 +99,64 @@ bool CanStamp(HDC dc, bool* rim, bool* fill)
     // The rim is painted by the pen: only a plain one-pixel pen of the brush's own colour.
     return !*rim || (pen.lopnStyle == PS_SOLID && pen.lopnWidth.x <= 1 && brush.lbStyle == BS_SOLID &&
                      brush.lbColor == pen.lopnColor);
+}
+// The union of the discs stamped at the centres, as rectangles of covered pixels: runs of a row
+// that continue a run of the same extent in the row above grow its rectangle. (minX, minY) is
+// the corner of the centres' box, width and height the extent of the discs' reach.
+std::vector<CoveredRect> CoverUnion(const Stamp& stamp, const std::vector<POINT>& centres, LONG lead, LONG minX,
+                                  LONG minY, int64_t width, int64_t height)
+{
+    // The union on a grid whose origin is the top-left of the discs' reach.
+    const LONG originX = minX - lead - 1, originY = minY - lead - 1;
+    const size_t w = static_cast<size_t>(width) + 2, h = static_cast<size_t>(height) + 2;
+    std::vector<unsigned char> covered(w * h, 0);
+    for (const POINT& p : centres)
+        for (const StampRun& run : stamp) {
+            unsigned char* row = covered.data() + static_cast<size_t>(p.y + run.dy - originY) * w;
+            std::fill(row + (p.x + run.x0 - originX), row + (p.x + run.x1 - originX), 1);
+        }
+    std::vector<CoveredRect> rects;
+    struct Open {
+        size_t x0, x1, top;
+    };
+    std::vector<Open> open, next;
+    auto flush = [&](const Open& r, size_t bottom) {
+        rects.push_back({originX + static_cast<LONG>(r.x0), originY + static_cast<LONG>(r.top),
+                         static_cast<LONG>(r.x1 - r.x0), static_cast<LONG>(bottom - r.top)});
+    };
+    for (size_t y = 0; y <= h; ++y) {
+        next.clear();
+        if (y < h) {
+            const unsigned char* row = covered.data() + y * w;
+            for (size_t x = 0; x < w;) {
+                // Most of the union's box is empty: eight empty pixels are passed at once.
+                uint64_t eight = 0;
+                if (x + 8 <= w && (std::memcpy(&eight, row + x, 8), eight == 0)) {
+                    x += 8;
+                    continue;
+                }
+                if (!row[x]) {
+                    ++x;
+                    continue;
+                }
+                const size_t start = x;
+                while (x < w && row[x])
+                    ++x;
+                auto same = std::find_if(open.begin(), open.end(),
+                                         [&](const Open& r) { return r.x0 == start && r.x1 == x; });
+                if (same != open.end()) {
+                    next.push_back(*same);
+                    open.erase(same);
+                } else {
+                    next.push_back({start, x, y});
+                }
+            }
+        }
+        for (const Open& r : open)
+            flush(r, y);
+        open.swap(next);
+    }
+    return rects;
 }
 }  // namespace
 
@@ -199,55 +258,12 @@ void KVDiscChain::Paint(CDC* dc)
         return;
     }
     const Stamp& stamp = StampFor(m_lead, m_trail, rim, fill);
-    // The union on a grid whose origin is the top-left of the discs' reach.
-    const LONG originX = minX - m_lead - 1, originY = minY - m_lead - 1;
-    const size_t w = static_cast<size_t>(width) + 2, h = static_cast<size_t>(height) + 2;
-    std::vector<unsigned char> covered(w * h, 0);
-    for (const POINT& p : m_centres)
-        for (const StampRun& run : stamp) {
-            unsigned char* row = covered.data() + static_cast<size_t>(p.y + run.dy - originY) * w;
-            std::fill(row + (p.x + run.x0 - originX), row + (p.x + run.x1 - originX), 1);
-        }
+    const LONG lead = m_lead;
+    const std::vector<CoveredRect>& rects =
+        ThreadKeptDiscUnions().Get({m_lead, m_trail, rim, fill, &m_centres}, [&] {
+            return CoverUnion(stamp, m_centres, lead, minX, minY, width, height);
+        });
+    for (const CoveredRect& r : rects)
+        PatBlt(hdc, r.x, r.y, r.width, r.height, PATCOPY);
     m_centres.clear();
-    // Runs of a row that continue a run of the same extent in the row above grow its rectangle.
-    struct Open {
-        size_t x0, x1, top;
-    };
-    std::vector<Open> open, next;
-    auto flush = [&](const Open& r, size_t bottom) {
-        PatBlt(hdc, originX + static_cast<LONG>(r.x0), originY + static_cast<LONG>(r.top),
-               static_cast<int>(r.x1 - r.x0), static_cast<int>(bottom - r.top), PATCOPY);
-    };
-    for (size_t y = 0; y <= h; ++y) {
-        next.clear();
-        if (y < h) {
-            const unsigned char* row = covered.data() + y * w;
-            for (size_t x = 0; x < w;) {
-                // Most of the union's box is empty: eight empty pixels are passed at once.
-                uint64_t eight = 0;
-                if (x + 8 <= w && (std::memcpy(&eight, row + x, 8), eight == 0)) {
-                    x += 8;
-                    continue;
-                }
-                if (!row[x]) {
-                    ++x;
-                    continue;
-                }
-                const size_t start = x;
-                while (x < w && row[x])
-                    ++x;
-                auto same = std::find_if(open.begin(), open.end(),
-                                         [&](const Open& r) { return r.x0 == start && r.x1 == x; });
-                if (same != open.end()) {
-                    next.push_back(*same);
-                    open.erase(same);
-                } else {
-                    next.push_back({start, x, y});
-                }
-            }
-        }
-        for (const Open& r : open)
-            flush(r, y);
-        open.swap(next);
-    }
 }
