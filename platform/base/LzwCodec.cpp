@@ -164,12 +164,25 @@ void LzwWriter::WriteKeyed(const BYTE* data, size_t size)
         m_pendingReset = false;
     }
     // The loop that runs once a byte: the entry of the prefix and the byte is looked up, and
-    // found most of the time. Only a miss leaves it.
-    const WORD* const hash = m_hash.get();
-    const uint32_t* const keys = m_keys.get();
+    // found most of the time. A miss emits the prefix and enters the new entry here, with the
+    // writer's state in locals (the block's byte stores would otherwise make the compiler reload
+    // every member after each); only what happens once in many codes (a full block, a change of
+    // width inside a group, a table to grow, a full dictionary) goes through AddEntry.
+    WORD* const hash = m_hash.get();
+    uint32_t* const keys = m_keys.get();
     UINT prefix = m_prefix;
     UINT bits = m_hashBits;
     UINT mask = (1u << bits) - 1;
+    // Entries may be made here without the table growing while this stays above nextFree.
+    UINT growAt = NextGrowth();
+    uint64_t pending = m_bits;
+    UINT pendingCount = m_bitCount;
+    UINT groupCodes = m_groupCodes;
+    UINT groupWidth = m_groupWidth;
+    UINT nextFree = m_nextFree;
+    UINT width = m_width;
+    UINT maxCode = m_maxCode;
+    UINT blockSize = m_blockSize;
     while (data != end) {
         const BYTE c = *data++;
         const uint32_t key = (prefix << 8) | c;
@@ -181,32 +194,97 @@ void LzwWriter::WriteKeyed(const BYTE* data, size_t size)
             prefix = held;
             continue;
         }
+        // The codes of a group share one width: the group's width is the writer's unless the
+        // width grew inside it. A word that fills the block hands it on, which AddEntry does.
+        if (nextFree < growAt && (groupCodes == 0 || groupWidth == width) &&
+            (pendingCount + width < 32 || blockSize + 4 < lzw::kBlockSize)) {
+            if (groupCodes == 0)
+                groupWidth = width;
+            pending |= uint64_t{prefix} << pendingCount;
+            pendingCount += width;
+            if (pendingCount >= 32) {
+                PutWordAt(m_block + blockSize, static_cast<uint32_t>(pending));
+                blockSize += 4;
+                pending >>= 32;
+                pendingCount -= 32;
+            }
+            groupCodes = (groupCodes + 1) & 7;
+            hash[slot] = static_cast<WORD>(nextFree);
+            keys[nextFree] = key;
+            if (nextFree > maxCode) {
+                maxCode += nextFree;
+                ++width;
+            }
+            ++nextFree;
+            prefix = c;
+            continue;
+        }
+        m_bits = pending;
+        m_bitCount = pendingCount;
+        m_groupCodes = groupCodes;
+        m_groupWidth = groupWidth;
+        m_nextFree = nextFree;
+        m_width = width;
+        m_maxCode = maxCode;
+        m_blockSize = blockSize;
         AddEntry(prefix, c, slot);
+        pending = m_bits;
+        pendingCount = m_bitCount;
+        groupCodes = m_groupCodes;
+        groupWidth = m_groupWidth;
+        nextFree = m_nextFree;
+        width = m_width;
+        maxCode = m_maxCode;
+        blockSize = m_blockSize;
         bits = m_hashBits;
         mask = (1u << bits) - 1;
+        growAt = NextGrowth();
         if (m_pendingReset) {
             // A cleared dictionary: the next byte starts the next run (possibly in the next
             // call).
             if (data == end)
-                return;
+                break;
             prefix = *data++;
             m_pendingReset = false;
         } else {
             prefix = c;
         }
     }
-    m_prefix = prefix;
+    m_bits = pending;
+    m_bitCount = pendingCount;
+    m_groupCodes = groupCodes;
+    m_groupWidth = groupWidth;
+    m_nextFree = nextFree;
+    m_width = width;
+    m_maxCode = maxCode;
+    m_blockSize = blockSize;
+    if (!m_pendingReset)
+        m_prefix = prefix;
+}
+
+UINT LzwWriter::NextGrowth() const
+{
+    // AddEntry grows the table before the entry that would fill it past half, and clears a full
+    // dictionary; below this code neither happens.
+    UINT limit = lzw::kWriterLastCode + 1;
+    if (m_hashBits < kLastHashBits)
+        limit = std::min<UINT>(limit, (1u << (m_hashBits - 1)) + lzw::kFirstFree);
+    return limit;
+}
+
+inline void LzwWriter::PutWordAt(BYTE* at, uint32_t word)
+{
+    at[0] = static_cast<BYTE>(word);
+    at[1] = static_cast<BYTE>(word >> 8);
+    at[2] = static_cast<BYTE>(word >> 16);
+    at[3] = static_cast<BYTE>(word >> 24);
 }
 
 inline void LzwWriter::PutWord(uint32_t word)
 {
     // The block is filled a word at a time and kBlockSize is a multiple of four, so a word never
     // straddles two blocks.
-    BYTE* at = m_block + m_blockSize;
-    at[0] = static_cast<BYTE>(word);
-    at[1] = static_cast<BYTE>(word >> 8);
-    at[2] = static_cast<BYTE>(word >> 16);
-    at[3] = static_cast<BYTE>(word >> 24);
+    PutWordAt(m_block + m_blockSize, word);
     m_blockSize += 4;
     if (m_blockSize == lzw::kBlockSize) {
         if (m_sink)

@@ -68,6 +68,9 @@ private:
     // Moves the whole 32-bit words of the pending bits into the block.
     void MoveWords();
     void PutWord(uint32_t word);
+    static void PutWordAt(BYTE* at, uint32_t word);
+    // The first code whose entry makes AddEntry grow the table or clear the dictionary.
+    UINT NextGrowth() const;
     void ResetDictionary();
     // Before the first byte: sizes the part of the table in use for a stream that starts with
     // `size` bytes, and clears it.
