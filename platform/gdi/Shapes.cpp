@@ -18,6 +18,10 @@ namespace {
 
 constexpr int kMaxBresenhamSteps = 1 << 16;
 
+enum class ArcKind { Arc, Pie, Chord };
+// The kinds of kept figures; the arc's three follow its own.
+enum class FigureKind { RoundRect = 1, Ellipse, Arc, Pie, Chord, Polygon, Polyline };
+
 QRect MaskBounds(DCObj* dc, const QRectF& shape, int margin)
 {
     QRect r = shape.toAlignedRect().adjusted(-margin, -margin, margin + 1, margin + 1);
@@ -244,6 +248,24 @@ void StrokePolylines(DCObj* dc, const std::vector<std::vector<QPoint>>& lines, b
     QRect bounds = PolylineBounds(dc, lines, width);
     if (bounds.isEmpty())
         return;
+    if (width > 1 && lines.size() == 1 && !lines[0].empty()) {
+        // One wide polyline, the outline of a figure or a line, is kept under its points as the
+        // figures are: a page strokes the same outlines at every repaint.
+        const std::vector<QPoint>& l = lines[0];
+        FigureKey key{static_cast<int>(FigureKind::Polyline), {closed ? 1 : 0}, {}};
+        key.points.reserve(2 * l.size());
+        for (const QPoint& p : l) {
+            key.points.push_back(p.x());
+            key.points.push_back(p.y());
+        }
+        const auto figure = ThreadKeptFigures().GetPolygon(key, [&] { return CentrePath(l, closed); });
+        if (StrokeWideDirect(dc, pen, bounds, &figure->path, 1, figure.get()))
+            return;
+        Mask m(bounds);
+        RasterPathStroke(m, figure->path, width, false, figure.get());
+        CompositePen(dc, m, pen);
+        return;
+    }
     if (width > 1) {
         std::vector<QPainterPath> paths;
         paths.reserve(lines.size());
@@ -338,9 +360,6 @@ double RayAngle(const QRectF& box, QPointF p)
     return std::atan2(std::sin(theta) / ry, std::cos(theta) / rx) * 180.0 / M_PI;
 }
 
-enum class ArcKind { Arc, Pie, Chord };
-// The kinds of kept figures; the arc's three follow its own.
-enum class FigureKind { RoundRect = 1, Ellipse, Arc, Pie, Chord, Polygon };
 
 BOOL DrawArcFigure(HDC hdc, ArcKind kind, const char* name, int left, int top, int right, int bottom,
                    int xs, int ys, int xe, int ye)

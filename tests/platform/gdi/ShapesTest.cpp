@@ -576,3 +576,42 @@ TEST(GdiShapes, PolygonsDrawnAgainMatchTheirFirstDrawing)
         for (size_t i = 0; i < std::size(cases); ++i)
             EXPECT_EQ(draw(cases[i]), first[i]) << "case " << i << " drawn again " << again;
 }
+
+// A wide outline is kept by its device points between drawings: an open and a closed outline of
+// the same points, moved on the device or drawn with another width, each give their first pixels
+// when drawn again.
+TEST(GdiShapes, WideOutlinesDrawnAgainMatchTheirFirstDrawing)
+{
+    const POINT zigzag[] = {{3, 30}, {12, 5}, {21, 33}, {30, 6}, {37, 31}};
+    struct Case {
+        bool closed;
+        int width;
+        POINT origin;
+    };
+    const Case cases[] = {{false, 3, {0, 0}}, {true, 3, {0, 0}}, {true, 2, {0, 0}}, {true, 2, {0, 1}}};
+    auto draw = [&](const Case& k) {
+        Canvas c(42, 42);
+        HPEN pen = CreatePen(PS_SOLID, k.width, RGB(0x20, 0x60, 0xA0));
+        HGDIOBJ oldPen = SelectObject(c.dc, pen), oldBrush = SelectObject(c.dc, GetStockObject(NULL_BRUSH));
+        SetViewportOrgEx(c.dc, k.origin.x, k.origin.y, nullptr);
+        if (k.closed)
+            Polygon(c.dc, zigzag, 5);
+        else
+            Polyline(c.dc, zigzag, 5);
+        QImage image = c.Image().copy();
+        SelectObject(c.dc, oldPen);
+        SelectObject(c.dc, oldBrush);
+        DeleteObject(pen);
+        return image;
+    };
+    std::vector<QImage> first(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::thread fresh([&] { first[i] = draw(cases[i]); });
+        fresh.join();
+    }
+    for (size_t i = 1; i < std::size(cases); ++i)
+        EXPECT_NE(first[i], first[i - 1]) << "case " << i;
+    for (int again = 0; again < 3; ++again)
+        for (size_t i = 0; i < std::size(cases); ++i)
+            EXPECT_EQ(draw(cases[i]), first[i]) << "case " << i << " drawn again " << again;
+}
