@@ -7,6 +7,7 @@
 #include "docmodel/KVDPen.h"
 #include "docmodel/KVRecordScope.h"
 #include "drawing/DashPattern.h"
+#include "drawing/KeptGdiObjects.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/MulDiv.h"
 #include "platform/gdi/CDC.h"
@@ -268,10 +269,8 @@ void KVDArrow::DrawHeadShape(CDC* dc, const POINT* points, int count, COLORREF c
             dc->Polygon(points, count);
     };
     if (IsHollow()) {
-        fillPen.CreatePen(PS_SOLID, 1, color);
-        fillBrush.CreateSolidBrush(second);
-        dc->SelectObject(&fillPen);
-        dc->SelectObject(&fillBrush);
+        dc->SelectObject(SolidPenOr(fillPen, 1, color));
+        dc->SelectObject(SolidBrushOr(fillBrush, second));
         paintShape();
     } else {
         dc->SelectStockObject(NULL_PEN);
@@ -281,22 +280,20 @@ void KVDArrow::DrawHeadShape(CDC* dc, const POINT* points, int count, COLORREF c
             fillBrush.CreatePatternBrush(&patternBitmap);
             dc->SetTextColor(color);
             dc->SetBkColor(second);
+            dc->SelectObject(&fillBrush);
         } else {
-            fillBrush.CreateSolidBrush(color);
+            dc->SelectObject(SolidBrushOr(fillBrush, color));
         }
-        dc->SelectObject(&fillBrush);
         paintShape();
     }
     const int rimWidth = zoom >= 600 ? 2 : 1;
     if (count > 0 && pattern <= 2) {
-        rimPen.CreatePen(PS_SOLID, rimWidth, color);
-        dc->SelectObject(&rimPen);
+        dc->SelectObject(SolidPenOr(rimPen, rimWidth, color));
         dc->SelectStockObject(NULL_BRUSH);
         paintShape();
     }
     if (HasBar()) {
-        barPen.CreatePen(PS_SOLID, rimWidth, color);
-        dc->SelectObject(&barPen);
+        dc->SelectObject(SolidPenOr(barPen, rimWidth, color));
         dc->MoveTo(points[count].x, points[count].y);
         dc->LineTo(points[count + 1].x, points[count + 1].y);
     }

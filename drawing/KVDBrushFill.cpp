@@ -1,6 +1,7 @@
 // Filling areas with the brush: a solid colour or a two-colour 8 x 8 pattern.
 #include "docmodel/KVDBrush.h"
 #include "drawing/DashPattern.h"
+#include "drawing/KeptGdiObjects.h"
 #include "drawing/PolygonDrawing.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiObjects.h"
@@ -37,8 +38,7 @@ void KVDBrush::FillSolidOrPattern(CDC* dc, const POINT* points, const INT* count
     if (fillMode <= 2) {
         const COLORREF solid = fillMode == 1 ? backColor : foreColor;
         CBrush brush;
-        brush.CreateSolidBrush(solid & 0xFFFFFF);
-        HGDIOBJ oldBrush = dc->SelectObject(static_cast<HGDIOBJ>(brush.m_hObject));
+        HGDIOBJ oldBrush = dc->SelectObject(SolidBrushOr(brush, solid & 0xFFFFFF));
         DrawPolyPolygon(dc, points, counts, polygonCount);
         dc->SelectObject(oldBrush);
     } else if (foreColor != kNoColor || backColor != kNoColor) {

@@ -1,6 +1,7 @@
 // The pen's GDI objects around each stroke: what BeginDraw selects and EndDraw puts back.
 #include "docmodel/KVDPen.h"
 #include "drawing/DashPattern.h"
+#include "drawing/KeptGdiObjects.h"
 #include "platform/gdi/CDC.h"
 
 void KVDPen::BeginDraw(CDC* dc)
@@ -12,24 +13,23 @@ void KVDPen::BeginDraw(CDC* dc)
     switch (GetDrawCase()) {
     case DrawCase::ThinSolid:
         gdiPen.DeleteObject();
-        gdiPen.CreatePen(PS_SOLID, GetEffectiveWidth(FALSE), solid);
-        savedPen = dc->SelectObject(static_cast<HGDIOBJ>(gdiPen.m_hObject));
+        savedPen = dc->SelectObject(SolidPenOr(gdiPen, GetEffectiveWidth(FALSE), solid));
         savedTextColor = dc->SetTextColor(solid);
         break;
-    case DrawCase::ThickSolid:
+    case DrawCase::ThickSolid: {
         gdiBrush.DeleteObject();
-        gdiBrush.CreateSolidBrush(solid);
+        const HGDIOBJ brush = SolidBrushOr(gdiBrush, solid);
         if (printing) {
             savedPen = dc->SelectObject(GetStockObject(NULL_PEN));
         } else {
             // A one-pixel rim in the line colour around the polygons and discs of the stroke.
             gdiPen.DeleteObject();
-            gdiPen.CreatePen(PS_SOLID, 1, solid);
-            savedPen = dc->SelectObject(static_cast<HGDIOBJ>(gdiPen.m_hObject));
+            savedPen = dc->SelectObject(SolidPenOr(gdiPen, 1, solid));
         }
         savedTextColor = dc->SetTextColor(foreColor);
-        savedBrush = dc->SelectObject(static_cast<HGDIOBJ>(gdiBrush.m_hObject));
+        savedBrush = dc->SelectObject(brush);
         break;
+    }
     case DrawCase::Pattern:
         patternBits = GetDashPattern(static_cast<int8_t>(pattern) - 1, printing);
         gdiBitmap.DeleteObject();

@@ -10,6 +10,7 @@
 #include "drawing/KVDrawObj.h"
 #include "drawing/KVDrawObjDeviceCopies.h"
 #include "drawing/KVDrawObjStroke.h"
+#include "drawing/KeptGdiObjects.h"
 #include "drawing/KeptDevicePaths.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/MulDiv.h"
@@ -520,10 +521,11 @@ int KVDrawObj::DrawNative(CDC* dc, const KVDrawContext& ctx, const KVPathData& p
         // as filled when nothing painted it.
         if (m_kind != kRectangle && m_kind != kRoundRect && m_kind != kEllipse && m_kind != kPoly)
             return 0;
-        deviceBrush.CreateSolidBrush(brush.fillMode == 1 ? brush.backColor : brush.foreColor);
+        const HGDIOBJ solid =
+            SolidBrushOr(deviceBrush, brush.fillMode == 1 ? brush.backColor : brush.foreColor);
         oldText = dc->SetTextColor(brush.foreColor);
         oldBack = dc->SetBkColor(brush.backColor);
-        oldBrush = dc->SelectObject(static_cast<HGDIOBJ>(deviceBrush.m_hObject));
+        oldBrush = dc->SelectObject(solid);
         oldPen = dc->SelectObject(GetStockObject(NULL_PEN));
     } else {
         if (!PenPaints(pen))
@@ -532,11 +534,11 @@ int KVDrawObj::DrawNative(CDC* dc, const KVDrawContext& ctx, const KVPathData& p
             return 0;
         if (m_kind == kRoundRect && m_brush.opacity != 255)
             return 0;
-        devicePen.CreatePen(PS_SOLID, pen.GetEffectiveWidth(FALSE),
-                            pen.pattern == 2 ? pen.foreColor : pen.backColor);
+        const HGDIOBJ solid = SolidPenOr(devicePen, pen.GetEffectiveWidth(FALSE),
+                                         pen.pattern == 2 ? pen.foreColor : pen.backColor);
         oldText = dc->GetTextColor();
         oldBack = dc->GetBkColor();
-        oldPen = dc->SelectObject(static_cast<HGDIOBJ>(devicePen.m_hObject));
+        oldPen = dc->SelectObject(solid);
         oldBrush = dc->SelectObject(GetStockObject(NULL_BRUSH));
     }
     const int n = path.m_figureSizes.GetSize() > 0
