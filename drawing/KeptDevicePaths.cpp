@@ -103,6 +103,18 @@ void KeptDevicePaths::Keep(const DevicePathRecipe& recipe, uint64_t hash, const 
     m_points += cost;
 }
 
+bool KeptDevicePaths::AskedBefore(uint64_t hash)
+{
+    // Another recipe of the same hash only makes its path kept a paint early.
+    if (m_askedOnce.erase(hash))
+        return true;
+    constexpr size_t kMostNoted = size_t(1) << 16;
+    if (m_askedOnce.size() >= kMostNoted)
+        m_askedOnce.clear();
+    m_askedOnce.insert(hash);
+    return false;
+}
+
 void KeptDevicePaths::Drop(std::list<Entry>::iterator entry)
 {
     m_byHash.erase(entry->hash);

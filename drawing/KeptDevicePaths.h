@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <list>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "drawing/KVPathData.h"
@@ -23,7 +24,8 @@ struct DevicePathRecipe {
 class KeptDevicePaths {
 public:
     // The path of the recipe into path, and the corner point counts its build leaves into
-    // cornerCounts (null when it leaves none), built by build() into path when none is kept. path must be as a new KVPathData leaves it but for its
+    // cornerCounts (null when it leaves none), built by build() into path when none is kept. A
+    // path is kept from the second time it is asked for: a first paint builds each once. path must be as a new KVPathData leaves it but for its
     // curve form, which is part of the recipe's flags.
     template <typename Build>
     void Get(const DevicePathRecipe& recipe, KVPathData& path, LONG cornerCounts[4], Build build)
@@ -32,7 +34,8 @@ public:
         if (CopyKept(recipe, hash, path, cornerCounts))
             return;
         build();
-        Keep(recipe, hash, path, cornerCounts);
+        if (AskedBefore(hash))
+            Keep(recipe, hash, path, cornerCounts);
     }
 
     // Whether a path is as a new one leaves it, but for its curve form.
@@ -62,10 +65,13 @@ private:
     bool CopyKept(const DevicePathRecipe& recipe, uint64_t hash, KVPathData& path, LONG cornerCounts[4]);
     void Keep(const DevicePathRecipe& recipe, uint64_t hash, const KVPathData& path, const LONG cornerCounts[4]);
     void Drop(std::list<Entry>::iterator entry);
+    // Whether a recipe of the hash was asked for before and not kept; notes it when not.
+    bool AskedBefore(uint64_t hash);
 
     std::list<Entry> m_entries;  // most recently used first
     std::unordered_map<uint64_t, std::list<Entry>::iterator> m_byHash;  // one recipe a hash
     int64_t m_points = 0;
+    std::unordered_set<uint64_t> m_askedOnce;  // hashes of recipes asked for once, not kept
 };
 
 // The device paths of the calling thread.

@@ -68,6 +68,18 @@ const std::vector<CoveredRect>& KeptDiscUnions::Keep(const DiscUnionRecipe& r, u
     return e.rects;
 }
 
+bool KeptDiscUnions::AskedBefore(uint64_t hash)
+{
+    // Another recipe of the same hash only makes its union kept a paint early.
+    if (m_askedOnce.erase(hash))
+        return true;
+    constexpr size_t kMostNoted = size_t(1) << 16;
+    if (m_askedOnce.size() >= kMostNoted)
+        m_askedOnce.clear();
+    m_askedOnce.insert(hash);
+    return false;
+}
+
 void KeptDiscUnions::Drop(std::list<Entry>::iterator entry)
 {
     m_byHash.erase(entry->hash);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <list>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/base/Types.h"
@@ -24,13 +25,18 @@ struct CoveredRect {
 
 class KeptDiscUnions {
 public:
-    // The rectangles of the recipe's union, made by make() when none are kept.
+    // The rectangles of the recipe's union, made by make() when none are kept. A union is kept
+    // from the second time it is asked for: a first paint makes each once.
     template <typename Make>
     const std::vector<CoveredRect>& Get(const DiscUnionRecipe& recipe, Make make)
     {
         const uint64_t hash = Hash(recipe);
         if (const std::vector<CoveredRect>* kept = Find(recipe, hash))
             return *kept;
+        if (!AskedBefore(hash)) {
+            m_unkept = make();
+            return m_unkept;
+        }
         return Keep(recipe, hash, make());
     }
 
@@ -51,11 +57,14 @@ private:
     const std::vector<CoveredRect>* Find(const DiscUnionRecipe& recipe, uint64_t hash);
     const std::vector<CoveredRect>& Keep(const DiscUnionRecipe& recipe, uint64_t hash, std::vector<CoveredRect> rects);
     void Drop(std::list<Entry>::iterator entry);
+    // Whether a recipe of the hash was asked for before and not kept; notes it when not.
+    bool AskedBefore(uint64_t hash);
 
     std::list<Entry> m_entries;  // most recently used first
     std::unordered_map<uint64_t, std::list<Entry>::iterator> m_byHash;  // one recipe a hash
     int64_t m_items = 0;
-    std::vector<CoveredRect> m_unkept;  // the last union too large to keep
+    std::vector<CoveredRect> m_unkept;  // the last union not kept
+    std::unordered_set<uint64_t> m_askedOnce;  // hashes of recipes asked for once, not kept
 };
 
 // The unions of the calling thread.

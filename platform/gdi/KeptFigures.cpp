@@ -46,6 +46,19 @@ std::shared_ptr<const KeptFigure> KeptFigures::Find(const FigureKey& key)
     return m_entries.front().figure;
 }
 
+bool KeptFigures::AskedBefore(const FigureKey& key)
+{
+    // Another key of the same hash only makes its figure kept a paint early.
+    const size_t hash = KeyHash{}(key);
+    if (m_askedOnce.erase(hash))
+        return true;
+    constexpr size_t kMostNoted = size_t(1) << 16;
+    if (m_askedOnce.size() >= kMostNoted)
+        m_askedOnce.clear();
+    m_askedOnce.insert(hash);
+    return false;
+}
+
 void KeptFigures::Keep(const FigureKey& key, std::shared_ptr<const KeptFigure> figure)
 {
     int64_t points = static_cast<int64_t>(key.points.size()) / 2;

@@ -8,6 +8,7 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <QPainterPath>
@@ -52,7 +53,8 @@ public:
     }
 
     // The figure of a key with points, made by make() when none is kept: a polygon, whose
-    // outline is its own points and is not flattened.
+    // outline is its own points and is not flattened. A polygon is kept from the second time it
+    // is asked for: a first paint draws each once.
     template <typename Make>
     std::shared_ptr<const KeptFigure> GetPolygon(const FigureKey& key, Make make)
     {
@@ -62,7 +64,8 @@ public:
         figure->path = make();
         figure->pathHash = MaskRecipe::PathHash(figure->path);
         figure->serial = NextSerial();
-        Keep(key, figure);
+        if (AskedBefore(key))
+            Keep(key, figure);
         return figure;
     }
 
@@ -86,11 +89,14 @@ private:
         size_t operator()(const FigureKey& k) const;
     };
     std::shared_ptr<const KeptFigure> Find(const FigureKey& key);
+    // Whether a key not kept was asked for before; notes it when not.
+    bool AskedBefore(const FigureKey& key);
     void Keep(const FigureKey& key, std::shared_ptr<const KeptFigure> figure);
 
     std::list<Entry> m_entries;  // most recently used first
     std::unordered_map<FigureKey, std::list<Entry>::iterator, KeyHash> m_byKey;
     int64_t m_points = 0;
+    std::unordered_set<size_t> m_askedOnce;  // hashes of keys asked for once, not kept
 };
 
 // The figures of the calling thread.
