@@ -4,6 +4,7 @@
 //                                                      runs M minutes (default 2) from seed S, or
 //                                                      until N events, whichever ends first
 //   melvar-soak --replay FOLDER                        replays a kept finding's event list
+//                                                      (MELVAR_SOAK_KEEP=1 keeps its work folder)
 //
 // A run works in a child process, so that a sanitizer report, a crash or a hang leaves the
 // finding behind: DIR/seed-S/ with the event list (events.txt), the report (log.txt) and what
@@ -165,7 +166,12 @@ int main(int argc, char** argv)
         options.replay = soak::ReadEventList(events.string());
         options.replaying = true;
         const int result = Worker(options);
-        if (result == 0) {
+        // MELVAR_SOAK_KEEP=1 keeps a clean replay's folder too: the copies its documents saved
+        // are where a later document of a longer list starts from.
+        const char* keep = std::getenv("MELVAR_SOAK_KEEP");
+        if (keep && std::strcmp(keep, "1") == 0)
+            std::fprintf(stderr, "melvar-soak: replay folder kept in %s\n", options.folder.c_str());
+        else if (result == 0) {
             std::error_code ec;
             fs::remove_all(options.folder, ec);
         }
