@@ -33,6 +33,13 @@ bool SamePaper(const KVPaperSize& a, const KVPaperSize& b)
            a.m_margins.bottom == b.m_margins.bottom;
 }
 
+// A frame anchored to a paragraph is placed by the layout of its anchor's line; one whose anchor
+// is in no line (a file may hold one so) has only its page, as a frame anchored to the page.
+bool StandsOnlyOnItsPage(const KVFrame& frame)
+{
+    return frame.m_anchorKind != anchor_kind::kParagraph || !frame.m_pAnchorLine;
+}
+
 bool HasSettings(const KVPage& page, const KVPageSettings& settings)
 {
     return page.m_paper && page.m_pageDef && SamePaper(*page.m_paper, settings.paper) &&
@@ -58,8 +65,7 @@ void ReturnPageAnchoredFrames(CKivDoc& document, KVPage& page)
 {
     KVFrameList* list = document.GetAnchoredFrameList();
     for (KVFrame* f = list ? list->GetHead() : nullptr; f; f = list->GetNext(f))
-        if (!f->m_pPage && !f->IsPlacedInText() && f->m_anchorKind != anchor_kind::kParagraph &&
-            f->m_pageNumber == page.m_pageNumber)
+        if (!f->m_pPage && !f->IsPlacedInText() && StandsOnlyOnItsPage(*f) && f->m_pageNumber == page.m_pageNumber)
             f->SetPage(&page, 5);
 }
 

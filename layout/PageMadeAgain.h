@@ -13,8 +13,9 @@ class KVPage;
 void KeepRemovedPageSettings(CKivDoc& document, KVPage& page, const KVPage& before);
 
 // The frames of the anchored-frame list that have no page, stand in no text, are anchored to the
-// page or its margins and name the page's number (a removed page's frames keep its number) take
-// the page, handed on to their cells and group members.
+// page or its margins (or to a paragraph with the anchor in no line) and name the page's number
+// (a removed page's frames keep its number) take the page, handed on to their cells and group
+// members.
 void ReturnPageAnchoredFrames(CKivDoc& document, KVPage& page);
 
 // For a page the layout has just made: its frame numbers and then the frames anchored to it.

@@ -117,46 +117,45 @@ TEST(PageBreakDeletion, ABreakInTheFirstLineTypedOverBringsTheTextToTheFirstPage
 // layout removes when the text after a deleted break comes back onto the page before: it lets
 // the frame go. The undos lay the text over that place again and make the page anew; the frame
 // stands on it again, as it did before the break was deleted. Before, it stayed without a page:
-// not shown, and saved on page 1.
+// not shown, and saved on page 1. A frame anchored to a paragraph but with its anchor in no line
+// (a file may hold one so) has only its page to stand on, as the page anchored one; before, it
+// was left without a page even after the first mend (random use, seed 8086).
 TEST(PageBreakDeletion, AFrameAnchoredToTheRemovedPageStandsOnThePageMadeAgain)
 {
-    Layout t(9000, 12000);
-    KVLine* first = t.AddParagraph(u"");
-    first->EnsureNodes().GetAt(0).flags = node_flag::kPageBreak;
-    KVLine* second = t.AddParagraph(u"ab");
-    t.AddParagraph(u"cd");
-    t.LayOut();
-    ASSERT_EQ(PagesOfLines(t), (std::vector<int>{1, 2, 2}));
-    KVFrame* shape = t.doc.NewFrame(frame_kind::kRectangle);
-    shape->m_anchorKind = anchor_kind::kPage;
-    shape->m_rect = {1000, 2000, 3000, 4000};
-    t.doc.GetAnchoredFrameList()->AddTail(shape);
-    shape->SetPage(t.Page(2), 5);
-    KVCaret* caret = t.doc.GetCaret();
-    caret->m_context = t.doc.m_kivOp.get();
-    t.doc.GetUndoManager()->Clear();
+    for (const BYTE anchorKind : {anchor_kind::kPage, anchor_kind::kParagraph}) {
+        SCOPED_TRACE(int(anchorKind));
+        Layout t(9000, 12000);
+        KVLine* first = t.AddParagraph(u"");
+        first->EnsureNodes().GetAt(0).flags = node_flag::kPageBreak;
+        KVLine* second = t.AddParagraph(u"ab");
+        t.AddParagraph(u"cd");
+        t.LayOut();
+        ASSERT_EQ(PagesOfLines(t), (std::vector<int>{1, 2, 2}));
+        KVFrame* shape = t.doc.NewFrame(frame_kind::kRectangle);
+        shape->m_anchorKind = anchorKind;
+        shape->m_rect = {1000, 2000, 3000, 4000};
+        t.doc.GetAnchoredFrameList()->AddTail(shape);
+        shape->SetPage(t.Page(2), 5);
+        KVCaret* caret = t.doc.GetCaret();
+        caret->m_context = t.doc.m_kivOp.get();
+        t.doc.GetUndoManager()->Clear();
 
-    caret->SetAnchor(first, 0);
-    caret->SetPos(second, 0, caret_mode::kBlock);
-    ASSERT_EQ(caret->InsertChar(u'x', node_kind::kText, 0, TRUE, 4), 1);
-    ASSERT_EQ(t.Pages(), 1);
-    EXPECT_EQ(shape->m_pPage, nullptr) << "the page that went let the frame go";
+        caret->SetAnchor(first, 0);
+        caret->SetPos(second, 0, caret_mode::kBlock);
+        ASSERT_EQ(caret->InsertChar(u'x', node_kind::kText, 0, TRUE, 4), 1);
+        ASSERT_EQ(t.Pages(), 1);
+        EXPECT_EQ(shape->m_pPage, nullptr) << "the page that went let the frame go";
 
-    KVUndoManager* undo = t.doc.GetUndoManager();
-    while (undo->CanUndo())
-        ASSERT_EQ(undo->Undo(t.doc.m_kivOp.get()), 1);
-    t.LayOut();
-    ASSERT_EQ(t.Pages(), 2);
-    EXPECT_EQ(shape->m_pPage, t.Page(2));
-    EXPECT_EQ(shape->GetPageReference(), 2);
+        KVUndoManager* undo = t.doc.GetUndoManager();
+        while (undo->CanUndo())
+            ASSERT_EQ(undo->Undo(t.doc.m_kivOp.get()), 1);
+        t.LayOut();
+        ASSERT_EQ(t.Pages(), 2);
+        EXPECT_EQ(shape->m_pPage, t.Page(2));
+        EXPECT_EQ(shape->GetPageReference(), 2);
+    }
 }
 
-// The page the layout removes holds a note area for a footnote of the text after the break; the
-// text and its note come back onto page 1, whose new area takes the note, and the areas that go
-// (page 2's then, page 1's on the undo) used to keep their numbers from the counter: the area made
-// again on page 2 took a new number and corners of its own, and the document saved a frame
-// counter two higher than its file held. Undone to the start, page 2's area (its number and
-// corners) and the counter are as they were.
 TEST(PageBreakDeletion, TheNoteAreaMadeAgainTakesTheRemovedOnesNumber)
 {
     Layout t(9000, 12000);
