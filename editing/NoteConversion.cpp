@@ -24,6 +24,17 @@
 
 namespace {
 
+// Where a note text's first line holds its number mark, -1 without one. The mark is mostly the
+// first node, but the anchor of an object placed in the note's paragraph can stand before it.
+int NumberMarkIndex(const KVLine& first)
+{
+    for (int i = 0; i < first.GetNodeCount(); ++i) {
+        const KVCharNode& node = *first.GetNode(i);
+        if (node.kind == node_kind::kNote && (node.flags & (node_flag::kFootnoteMark | node_flag::kEndnoteMark)))
+            return i;
+    }
+    return -1;
+}
 
 KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
 
@@ -192,9 +203,9 @@ BOOL KVKivOp::ConvertFootnoteToEndnote(int n)
     anchor.flags = node_flag::kEndnoteAnchor;
     anchor.value = m;
     anchorLine->m_flags[0] |= line_flag::kHasEndnote;
-    if (text->GetNodeCount() > 0 && text->GetNode(0)->kind == node_kind::kNote) {
-        text->m_pNodes->GetAt(0).flags = node_flag::kEndnoteMark;
-        text->m_pNodes->GetAt(0).value = m;
+    if (const int at = NumberMarkIndex(*text); at >= 0) {
+        text->m_pNodes->GetAt(at).flags = node_flag::kEndnoteMark;
+        text->m_pNodes->GetAt(at).value = m;
     }
     text->m_flags[3] = static_cast<BYTE>((text->m_flags[3] & ~line_flag::kHasFootnoteMark) | line_flag::kHasEndnoteMark);
 
@@ -267,7 +278,10 @@ BOOL KVKivOp::ConvertEndnoteToFootnote(int n)
         l->m_flags[2] |= line_flag::kNeedsLayout;
     }
     if (KVLine* first = moved.GetHead(); first && first->GetNodeCount() > 0) {
-        first->m_pNodes->GetAt(0) = mark;
+        // The endnote's number mark becomes the footnote's, where it stands: no other node of
+        // the text is written over.
+        if (const int at = NumberMarkIndex(*first); at >= 0)
+            first->m_pNodes->GetAt(at) = mark;
         first->m_flags[3] = static_cast<BYTE>((first->m_flags[3] & ~line_flag::kHasEndnoteMark) | line_flag::kHasFootnoteMark);
     }
     KVLine* last = moved.GetTail();

@@ -147,3 +147,60 @@ TEST(NoteRemoval, AnEndnoteAnchorDeletedTakesItsTextAndTheNextEndnoteBecomesTheF
     EXPECT_EQ(text->GetNode(0)->value, 1u);
     EXPECT_EQ(t.doc.FindNoteText(4, 2), nullptr);
 }
+
+namespace {
+// The nodes of a note text's first line as kind and flags.
+std::vector<std::pair<int, int>> KindsAndFlags(const KVLine* line)
+{
+    std::vector<std::pair<int, int>> out;
+    for (int i = 0; line && i < line->GetNodeCount(); ++i)
+        out.emplace_back(line->GetNode(i)->kind, line->GetNode(i)->flags);
+    return out;
+}
+}  // namespace
+
+// An object anchored in a note's paragraph can have its anchor before the note's number mark
+// (a copy of a document saved so held an endnote text [object, mark, end]). Converting the note
+// either way changes the mark where it stands. Before, the endnote's conversion wrote the
+// footnote's mark over the object's anchor, leaving the endnote's mark in the footnote's text and
+// the object anchored nowhere; the footnote's left its mark as it was, a footnote mark in an
+// endnote's text (random use, seed 8086).
+TEST(NoteConversion, AnObjectsAnchorBeforeTheNumberMarkStaysInTheConvertedText)
+{
+    Layout t(9000, 12000);
+    t.doc.m_typesetInfo->m_endnote->m_placement = 1;
+    KVLine* line = t.AddParagraph(u"abc");
+    t.LayOut();
+    t.doc.GetCaret()->SetPos(line, 1, caret_mode::kCaret);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    KVFrame* shape = t.doc.NewFrame(frame_kind::kEllipse);
+    shape->m_anchorKind = anchor_kind::kParagraph;
+    shape->m_rect = {1000, 1000, 2000, 2000};
+    t.doc.GetAnchoredFrameList()->AddTail(shape);
+    KVLine* text = t.doc.FindNoteText(1, 1);
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->GetNode(0)->flags, node_flag::kFootnoteMark);
+    text->EnsureNodes().InsertAt(0, KVCharNode{node_kind::kAnchor, 0, 0, shape->m_frameNumber});
+    text->m_flags[0] |= line_flag::kHasAnchors;
+    text->MarkForLayout();
+    t.LayOut();
+    const std::pair<int, int> anchor{node_kind::kAnchor, 0};
+
+    t.doc.GetCaret()->SetPos(text, 2, caret_mode::kCaret);
+    t.doc.m_kivOp->ConvertNotesAtCaret();
+    ASSERT_EQ(t.doc.GetEndnoteCount(), 1);
+    text = t.doc.FindNoteText(4, 1);
+    ASSERT_NE(text, nullptr);
+    const std::pair<int, int> endnoteMark{node_kind::kNote, node_flag::kEndnoteMark};
+    EXPECT_EQ(KindsAndFlags(text), (std::vector<std::pair<int, int>>{anchor, endnoteMark, {node_kind::kText, 0}}));
+    EXPECT_EQ(text->GetNode(1)->value & 0xFFFF, 1u);
+
+    t.doc.GetCaret()->SetPos(text, 2, caret_mode::kCaret);
+    t.doc.m_kivOp->ConvertNotesAtCaret();
+    ASSERT_EQ(t.doc.GetFootnoteCount(), 1);
+    text = t.doc.FindNoteText(1, 1);
+    ASSERT_NE(text, nullptr);
+    const std::pair<int, int> footnoteMark{node_kind::kNote, node_flag::kFootnoteMark};
+    EXPECT_EQ(KindsAndFlags(text), (std::vector<std::pair<int, int>>{anchor, footnoteMark, {node_kind::kText, 0}}));
+    EXPECT_EQ(text->GetNode(0)->value, shape->m_frameNumber);
+}
