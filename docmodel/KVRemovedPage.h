@@ -1,7 +1,8 @@
 #pragma once
 // What a page the layout removes leaves for the page the layout makes again at its place: its
 // own paper and page definition (a page may have margins and columns of its own), its master page
-// and flags, its header and footer settings, whether it held a text-wrap array (an empty one is
+// and flags, its header and footer settings and whether it held a header and a footer area (a new
+// page copies those of the page before), whether it held a text-wrap array (an empty one is
 // stored, none is not), the page numbers its body frames carried (stored with each frame; a new
 // page's frames carry none), and the settings of the page before it at the time,
 // so that a page made again after the page before was given other settings takes the new ones
@@ -38,6 +39,8 @@ struct KVRemovedPage {
     KVPageSettings own;
     std::unique_ptr<KVHeaderFooter> header;
     std::unique_ptr<KVHeaderFooter> footer;
+    bool heldHeaderArea = false;
+    bool heldFooterArea = false;
     bool heldRunAround = false;
     std::vector<LONG> bodyFramePageNumbers;
     KVPageSettings before;

@@ -10,6 +10,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVRunAroundArray.h"
+#include "layout/HeaderFooterAreas.h"
 #include "layout/PageFrameNumbers.h"
 
 namespace {
@@ -55,6 +56,8 @@ void KeepRemovedPageSettings(CKivDoc& document, KVPage& page, const KVPage& befo
     kept.own = SettingsOf(page);
     kept.header.reset(std::exchange(page.m_header, new KVHeaderFooter));
     kept.footer.reset(std::exchange(page.m_footer, new KVHeaderFooter));
+    kept.heldHeaderArea = page.GetHeaderArea() != nullptr;
+    kept.heldFooterArea = page.GetFooterArea() != nullptr;
     kept.heldRunAround = page.m_runAround != nullptr;
     for (const KVFrame* f = page.m_bodyList ? page.m_bodyList->GetHead() : nullptr; f; f = page.m_bodyList->GetNext(f))
         kept.bodyFramePageNumbers.push_back(f->m_pageNumber);
@@ -68,6 +71,32 @@ void ReturnPageAnchoredFrames(CKivDoc& document, KVPage& page)
         if (!f->m_pPage && !f->IsPlacedInText() && StandsOnlyOnItsPage(*f) && f->m_pageNumber == page.m_pageNumber)
             f->SetPage(&page, 5);
 }
+
+namespace {
+// The header and footer areas the new page copied from the page before, where the removed page
+// held none, go; the page's frames, all new, take their numbers from the counter again as if the
+// areas had never been made.
+void DropAreasTheRemovedPageHadNot(CKivDoc& document, KVPage& page, const KVRemovedPage& kept, DWORD counterBefore)
+{
+    int flags = 0;
+    for (bool header : {true, false})
+        if (!(header ? kept.heldHeaderArea : kept.heldFooterArea) && (header ? page.GetHeaderArea() : page.GetFooterArea()))
+            flags |= header ? header_footer::kHeader : header_footer::kFooter;
+    if (!flags)
+        return;
+    document.RemoveHeaderFooterFromPages(page.m_pageNumber, page.m_pageNumber, flags, header_footer::kEveryPage);
+    std::vector<KVFrame*> frames;
+    for (const KVFrameList* list : {page.m_bodyList, page.m_objectList})
+        for (KVFrame* f = list ? list->GetHead() : nullptr; f; f = list->GetNext(f)) {
+            if (f->m_frameNumber <= counterBefore)
+                return;
+            frames.push_back(f);
+        }
+    document.m_frameCounter = counterBefore;
+    for (KVFrame* f : frames)
+        f->m_frameNumber = document.NextFrameNumber();
+}
+}  // namespace
 
 void TakeBackRemovedPage(CKivDoc& document, KVPage& page)
 {
@@ -91,6 +120,7 @@ KVFrame* InsertPageMadeAgain(CKivDoc& document, int after)
             kept = std::move(removed.back());
         removed.pop_back();
     }
+    const DWORD counterBefore = document.m_frameCounter;
     KVFrame* made = document.InsertPage(after, FALSE, kept.pageNumber ? &kept.own : nullptr);
     KVPage* page = made ? made->m_pPage : nullptr;
     if (!page)
@@ -102,6 +132,8 @@ KVFrame* InsertPageMadeAgain(CKivDoc& document, int after)
             delete *mine;
             *mine = theirs->release();
         }
+    if (kept.pageNumber)
+        DropAreasTheRemovedPageHadNot(document, *page, kept, counterBefore);
     TakeBackRemovedPage(document, *page);
     if (kept.pageNumber && page->m_bodyList && page->m_bodyList->GetCount() == static_cast<int>(kept.bodyFramePageNumbers.size())) {
         size_t i = 0;

@@ -14,6 +14,7 @@
 #include "docmodel/KVRunAroundArray.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/KVUndoManager.h"
+#include "layout/HeaderFooterAreas.h"
 #include "tests/layout/LayoutFixture.h"
 
 namespace {
@@ -355,6 +356,52 @@ TEST(PageBreakDeletion, ThePageMadeAgainTakesTheRemovedPagesWrapArrayAndFramePag
         ASSERT_EQ(t.Pages(), 2);
         EXPECT_EQ(t.Page(2)->m_runAround != nullptr, heldArray);
         EXPECT_EQ(t.Body(2)->m_pageNumber, 1);
+    }
+}
+
+// A new page copies the header and footer areas of the page before; the page made again where
+// the layout removed one holds those the removed page held, and the numbers the copies it does
+// not hold took go back to the counter. Before, the undo back to the start saved page 2 with page
+// 1's areas and a frame counter two higher (the random-use run of seed 5150, a copy of
+// editor-counter.mlv whose page 2 has neither).
+TEST(PageBreakDeletion, ThePageMadeAgainHoldsTheHeaderAndFooterAreasTheRemovedOneHeld)
+{
+    struct Case {
+        bool header, footer;  // what page 2 holds
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(::testing::Message() << "header " << c.header << ", footer " << c.footer);
+        Layout t(9000, 12000);
+        ASSERT_NE(t.Page(1)->CreateHeaderFooterText(header_footer::kHeader), nullptr);
+        ASSERT_NE(t.Page(1)->CreateHeaderFooterText(header_footer::kFooter), nullptr);
+        KVLine* first = t.AddParagraph(u"");
+        first->EnsureNodes().GetAt(0).flags = node_flag::kPageBreak;
+        KVLine* second = t.AddParagraph(u"ab");
+        t.LayOut();
+        ASSERT_EQ(t.Pages(), 2);
+        const int dropped = (c.header ? 0 : header_footer::kHeader) | (c.footer ? 0 : header_footer::kFooter);
+        if (dropped)
+            t.doc.RemoveHeaderFooterFromPages(2, 2, dropped, header_footer::kEveryPage);
+        ASSERT_EQ(t.Page(2)->GetHeaderArea() != nullptr, c.header);
+        ASSERT_EQ(t.Page(2)->GetFooterArea() != nullptr, c.footer);
+        const DWORD counter = t.doc.m_frameCounter;
+        KVCaret* caret = t.doc.GetCaret();
+        caret->m_context = t.doc.m_kivOp.get();
+        t.doc.GetUndoManager()->Clear();
+
+        caret->SetAnchor(first, 0);
+        caret->SetPos(second, 0, caret_mode::kBlock);
+        ASSERT_EQ(caret->InsertChar(u'x', node_kind::kText, 0, TRUE, 4), 1);
+        ASSERT_EQ(t.Pages(), 1);
+        KVUndoManager* undo = t.doc.GetUndoManager();
+        while (undo->CanUndo())
+            ASSERT_EQ(undo->Undo(t.doc.m_kivOp.get()), 1);
+        t.LayOut();
+
+        ASSERT_EQ(t.Pages(), 2);
+        EXPECT_EQ(t.Page(2)->GetHeaderArea() != nullptr, c.header);
+        EXPECT_EQ(t.Page(2)->GetFooterArea() != nullptr, c.footer);
+        EXPECT_EQ(t.doc.m_frameCounter, counter);
     }
 }
 
