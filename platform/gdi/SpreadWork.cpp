@@ -34,8 +34,10 @@ public:
         }
         {
             std::lock_guard<std::mutex> hold(m_lock);
+            // A helper started here serves this spread: it takes the generation before this one
+            // as the last it has seen.
             while (m_threads < count) {
-                std::thread(&Helpers::Serve, this).detach();
+                std::thread(&Helpers::Serve, this, m_generation).detach();
                 ++m_threads;
             }
             m_job = &run;
@@ -51,10 +53,9 @@ public:
     }
 
 private:
-    void Serve()
+    void Serve(uint64_t seen)
     {
         std::unique_lock<std::mutex> hold(m_lock);
-        uint64_t seen = m_generation;
         for (;;) {
             m_wake.wait(hold, [&] { return m_generation != seen; });
             seen = m_generation;

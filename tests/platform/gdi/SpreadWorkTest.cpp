@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -28,6 +33,33 @@ TEST(SpreadWork, EveryItemRunsOnceAtEverySize)
         for (int round = 0; round < 3; ++round)
             EXPECT_EQ(RunsOfEach(count), std::vector<int>(count, 1)) << count << " items, round " << round;
     }
+}
+
+// The threads the items of the process's first spread ran on. The first item waits until a
+// second thread has taken one, so that a helper started for the spread but left out of it shows
+// as a spread run by its caller alone; the wait is bounded only so that such a failure ends.
+size_t ThreadsOfFirstSpread()
+{
+    std::mutex lock;
+    std::condition_variable joined;
+    std::set<std::thread::id> threads;
+    gdi::SpreadWork(16, [&](size_t item) {
+        std::unique_lock<std::mutex> hold(lock);
+        threads.insert(std::this_thread::get_id());
+        joined.notify_all();
+        if (item == 0)
+            joined.wait_for(hold, std::chrono::seconds(30), [&] { return threads.size() > 1; });
+    });
+    return threads.size();
+}
+
+TEST(SpreadWork, HelpersStartedForASpreadTakePartInIt)
+{
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one core: every spread runs on its caller";
+    // In a process of its own, where no spread has started the helpers yet.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(ThreadsOfFirstSpread() > 1 ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 TEST(SpreadWork, ASpreadFromAWorkItemRunsWhole)
