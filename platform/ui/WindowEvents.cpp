@@ -62,6 +62,11 @@ protected:
         return QWidget::inputMethodQuery(query);
     }
     bool focusNextPrevChild(bool) override { return false; }  // Tab is a key like the others
+    // Gaining or losing the focus leaves a window's picture as it is: a window that shows its
+    // focus invalidates itself in its WM_SETFOCUS or WM_KILLFOCUS, and the caret repaints its
+    // own rectangle. Qt's default would repaint the whole window (and the controls over it).
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
 };
 
 // Hands the events of a Qt control to its window first.
