@@ -4,6 +4,8 @@
 // the four corners of its possibly turned box, its graphic attributes, two arrowheads and the
 // small device mapping that painting sets before drawing. Stored as the attribute records, then
 // record 0x11010900 with the points, then the two arrowhead records.
+#include <memory>
+
 #include "docmodel/KVGrapAtt.h"
 #include "drawing/DrawGeometry.h"
 #include "drawing/KVDArrow.h"
@@ -272,8 +274,10 @@ public:
                                 LONG bottom, BOOL flag);
     BOOL UseCurvePath(CDC* dc, const KVDPen& pen, BOOL flag) const;
     void BuildDevicePath(POINT* points, int count, LONG roundness, KVPathData& path, BOOL outline);
-    // BuildDevicePath into a new path, through the paths kept from earlier paints.
-    void BuildKeptDevicePath(POINT* points, int count, LONG roundness, KVPathData& path, BOOL outline);
+    // BuildDevicePath into a new path, through the paths kept from earlier paints: the kept path,
+    // or null with the path built into path.
+    std::shared_ptr<const KVPathData> BuildKeptDevicePath(POINT* points, int count, LONG roundness,
+                                                          KVPathData& path, BOOL outline);
     PointBuffer BuildRoundRectDevicePath(POINT* points, int count, int* countOut,
                                          LONG roundness, BOOL flattened);
     PointBuffer BuildArcDevicePoints(const POINT* points, int count, int* countOut) const;

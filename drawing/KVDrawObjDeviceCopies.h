@@ -1,6 +1,7 @@
 #pragma once
 // The device-space copies one document-road painting of a drawing object works with: its
 // outline and fill paths, pen, fill, shadow and arrowheads, the device roundness and bounds.
+#include <memory>
 #include <vector>
 
 #include "docmodel/KVDBrush.h"
@@ -13,6 +14,14 @@
 struct KVDrawObj::DeviceCopies {
     KVPathData outline;
     KVPathData fill;
+    // The outline and fill kept from earlier paints, when they were: painting reads them in
+    // place of the two above.
+    std::shared_ptr<const KVPathData> keptOutline;
+    std::shared_ptr<const KVPathData> keptFill;
+    const KVPathData& Outline() const { return keptOutline ? *keptOutline : outline; }
+    const KVPathData& Fill() const { return keptFill ? *keptFill : fill; }
+    // Copies the kept paths into the two above, for painting that moves them.
+    void OwnPaths();
     KVDPen pen;
     KVDBrush brush;
     KVDShade shade;

@@ -85,6 +85,16 @@ RECT BoundsOf(const POINT* p, int n)
 }
 }  // namespace
 
+void KVDrawObj::DeviceCopies::OwnPaths()
+{
+    if (keptOutline)
+        CopyPath(outline, *keptOutline);
+    if (keptFill)
+        CopyPath(fill, *keptFill);
+    keptOutline.reset();
+    keptFill.reset();
+}
+
 BOOL KVDrawObj::UseCurvePath(CDC* dc, const KVDPen& pen, BOOL flag) const
 {
     if (m_kind == kAutoShape && !drawpaint::IsMetafileDC(dc))
@@ -220,19 +230,20 @@ void KVDrawObj::BuildDevicePath(POINT* p, int n, LONG r, KVPathData& path, BOOL 
     }
 }
 
-void KVDrawObj::BuildKeptDevicePath(POINT* p, int n, LONG r, KVPathData& path, BOOL outline)
+std::shared_ptr<const KVPathData> KVDrawObj::BuildKeptDevicePath(POINT* p, int n, LONG r, KVPathData& path,
+                                                                  BOOL outline)
 {
     // A free-form rectangle's corners are built through its rotation and shear, which the recipe
     // does not hold.
     if (m_freeForm || m_kind > kPoly || !KeptDevicePaths::IsFresh(path)) {
         BuildDevicePath(p, n, r, path, outline);
-        return;
+        return nullptr;
     }
     const uint32_t flags = (m_curved ? 1u : 0u) | (m_closed ? 2u : 0u) | (path.m_curveForm ? 4u : 0u) |
                            (outline ? 8u : 0u) | (uint32_t{m_mirrored} << 8);
     // Only the rounded corners' build counts their points.
     const bool rounded = (m_kind == kRectangle || m_kind == kRoundRect) && r > 0;
-    ThreadKeptDevicePaths().Get({m_kind, flags, r, p, n}, path, rounded ? m_cornerPointCounts : nullptr,
+    return ThreadKeptDevicePaths().Get({m_kind, flags, r, p, n}, path, rounded ? m_cornerPointCounts : nullptr,
                                 [&] { BuildDevicePath(p, n, r, path, outline); });
 }
 
@@ -329,7 +340,7 @@ void KVDrawObj::PrepareDeviceCopies(CDC* dc, const KVDrawContext& ctx, LONG x, L
         fillPoints.push_back(c.points[static_cast<size_t>(n - 1)]);
 
     c.outline.m_curveForm = UseCurvePath(dc, c.pen, TRUE);
-    BuildKeptDevicePath(c.points.data(), n, c.roundness, c.outline, TRUE);
+    c.keptOutline = BuildKeptDevicePath(c.points.data(), n, c.roundness, c.outline, TRUE);
     c.fill.m_curveForm = c.outline.m_curveForm;
     if (arc && m_brush.fillKind != 0 && (startHead || endHead) && !c.fill.m_curveForm) {
         int m = 0;
@@ -339,10 +350,13 @@ void KVDrawObj::PrepareDeviceCopies(CDC* dc, const KVDrawContext& ctx, LONG x, L
     } else if (m_kind != kArc && m_kind != kPie && fillPoints == c.points) {
         // Only an arc's or a pie's outline differs from its fill when both are built from the
         // same points.
-        CopyPath(c.fill, c.outline);
+        if (c.keptOutline)
+            c.keptFill = c.keptOutline;
+        else
+            CopyPath(c.fill, c.outline);
     } else {
-        BuildKeptDevicePath(fillPoints.data(), static_cast<int>(fillPoints.size()), c.roundness,
-                            c.fill, FALSE);
+        c.keptFill = BuildKeptDevicePath(fillPoints.data(), static_cast<int>(fillPoints.size()),
+                                         c.roundness, c.fill, FALSE);
     }
 }
 
@@ -366,11 +380,11 @@ int KVDrawObj::DrawInContext(CDC* dc, LONG x, LONG y, LONG /*right*/, LONG /*bot
     if (m_drawMode != 1)
         DrawShadowInContext(dc, ctx, copies);
     if (m_drawMode != 2) {
-        if (!DrawNative(dc, ctx, copies.fill, copies.pen, copies.brush, FALSE))
-            FillPath(dc, copies.fill, copies.brush);
-        if (!DrawNative(dc, ctx, copies.fill, copies.pen, copies.brush, TRUE))
-            StrokePath(dc, copies.outline, copies.pen);
-        DrawArrowheadsOnPath(dc, copies.fill, copies.start, copies.end, copies.pen);
+        if (!DrawNative(dc, ctx, copies.Fill(), copies.pen, copies.brush, FALSE))
+            FillPath(dc, copies.Fill(), copies.brush);
+        if (!DrawNative(dc, ctx, copies.Fill(), copies.pen, copies.brush, TRUE))
+            StrokePath(dc, copies.Outline(), copies.pen);
+        DrawArrowheadsOnPath(dc, copies.Fill(), copies.start, copies.end, copies.pen);
     }
     return 1;
 }
@@ -446,6 +460,7 @@ void KVDrawObj::DrawShadowInContext(CDC* dc, const KVDrawContext& ctx, DeviceCop
 {
     if (!c.shade.shadowOn)
         return;
+    c.OwnPaths();
     const LONG dx = c.shade.offsetX, dy = c.shade.offsetY;
     auto shift = [&](LONG ox, LONG oy) {
         c.outline.Offset(ox, oy);
@@ -610,6 +625,7 @@ void KVDrawObj::GetWrapOutline(KVPointArray& points, CArray<INT, INT>& counts, i
         DeviceCopies copies;
         const LONG start = m_startArrow, end = m_endArrow;
         PrepareDeviceCopies(nullptr, ctx, x, y, copies);
+        copies.OwnPaths();
         m_startArrow = start;
         m_endArrow = end;
         copies.fill.m_curveForm = FALSE;

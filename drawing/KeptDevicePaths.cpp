@@ -47,25 +47,29 @@ bool KeptDevicePaths::Matches(const Entry& e, const DevicePathRecipe& r)
     return true;
 }
 
-bool KeptDevicePaths::CopyKept(const DevicePathRecipe& recipe, uint64_t hash, KVPathData& path,
-                               LONG cornerCounts[4])
+void KeptDevicePaths::CopyPath(KVPathData& to, const KVPathData& from)
+{
+    to.m_points.Copy(from.m_points);
+    to.m_figureSizes.Copy(from.m_figureSizes);
+    to.m_closingMarks.Copy(from.m_closingMarks);
+    to.m_figureCount = from.m_figureCount;
+    to.m_capacity = from.m_capacity;
+    to.m_written = from.m_written;
+    to.m_curveForm = from.m_curveForm;
+    to.m_bezierBuilt = from.m_bezierBuilt;
+}
+
+std::shared_ptr<const KVPathData> KeptDevicePaths::FindKept(const DevicePathRecipe& recipe, uint64_t hash,
+                                                            LONG cornerCounts[4])
 {
     const auto it = m_byHash.find(hash);
     if (it == m_byHash.end() || !Matches(*it->second, recipe))
-        return false;
+        return nullptr;
     m_entries.splice(m_entries.begin(), m_entries, it->second);
     const Entry& e = m_entries.front();
-    path.m_points.Copy(e.points);
-    path.m_figureSizes.Copy(e.figureSizes);
-    path.m_closingMarks.Copy(e.closingMarks);
-    path.m_figureCount = e.figureCount;
-    path.m_capacity = e.capacity;
-    path.m_written = e.written;
-    path.m_curveForm = e.curveForm;
-    path.m_bezierBuilt = e.bezierBuilt;
     if (cornerCounts)
         std::copy(e.cornerCounts, e.cornerCounts + 4, cornerCounts);
-    return true;
+    return e.path;
 }
 
 void KeptDevicePaths::Keep(const DevicePathRecipe& recipe, uint64_t hash, const KVPathData& path,
@@ -88,14 +92,8 @@ void KeptDevicePaths::Keep(const DevicePathRecipe& recipe, uint64_t hash, const 
     e.roundness = recipe.roundness;
     e.from.assign(recipe.points, recipe.points + recipe.count);
     e.hash = hash;
-    e.points.Copy(path.m_points);
-    e.figureSizes.Copy(path.m_figureSizes);
-    e.closingMarks.Copy(path.m_closingMarks);
-    e.figureCount = path.m_figureCount;
-    e.capacity = path.m_capacity;
-    e.written = path.m_written;
-    e.curveForm = path.m_curveForm;
-    e.bezierBuilt = path.m_bezierBuilt;
+    e.path = std::make_shared<KVPathData>();
+    CopyPath(*e.path, path);
     if (cornerCounts)
         std::copy(cornerCounts, cornerCounts + 4, e.cornerCounts);
     e.cost = cost;

@@ -4,6 +4,7 @@
 // rounded corners again (spline smoothing, Bezier halving) cost more than a third of a repaint.
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -23,20 +24,26 @@ struct DevicePathRecipe {
 
 class KeptDevicePaths {
 public:
-    // The path of the recipe into path, and the corner point counts its build leaves into
-    // cornerCounts (null when it leaves none), built by build() into path when none is kept. A
-    // path is kept from the second time it is asked for: a first paint builds each once. path must be as a new KVPathData leaves it but for its
-    // curve form, which is part of the recipe's flags.
+    // The kept path of the recipe, with the corner point counts its build leaves put into
+    // cornerCounts (null when it leaves none); when none is kept, null, and the path built by
+    // build() into path, which must be as a new KVPathData leaves it but for its curve form
+    // (part of the recipe's flags). A path is kept from the second time it is asked for: a first
+    // paint builds each once. A kept path stays as it is for as long as the caller holds it.
     template <typename Build>
-    void Get(const DevicePathRecipe& recipe, KVPathData& path, LONG cornerCounts[4], Build build)
+    std::shared_ptr<const KVPathData> Get(const DevicePathRecipe& recipe, KVPathData& path,
+                                          LONG cornerCounts[4], Build build)
     {
         const uint64_t hash = Hash(recipe);
-        if (CopyKept(recipe, hash, path, cornerCounts))
-            return;
+        if (auto kept = FindKept(recipe, hash, cornerCounts))
+            return kept;
         build();
         if (AskedBefore(hash))
             Keep(recipe, hash, path, cornerCounts);
+        return nullptr;
     }
+
+    // A copy of a path, arrays and counts alike.
+    static void CopyPath(KVPathData& to, const KVPathData& from);
 
     // Whether a path is as a new one leaves it, but for its curve form.
     static bool IsFresh(const KVPathData& path);
@@ -52,17 +59,13 @@ private:
         LONG roundness = 0;
         std::vector<POINT> from;
         uint64_t hash = 0;
-        KVPointArray points;
-        CArray<INT, INT> figureSizes;
-        CArray<INT, INT> closingMarks;
-        INT figureCount = 0, capacity = 0, written = 0, curveForm = 0;
-        BOOL bezierBuilt = FALSE;
+        std::shared_ptr<KVPathData> path;
         LONG cornerCounts[4] = {};
         int64_t cost = 0;
     };
     static uint64_t Hash(const DevicePathRecipe& recipe);
     static bool Matches(const Entry& entry, const DevicePathRecipe& recipe);
-    bool CopyKept(const DevicePathRecipe& recipe, uint64_t hash, KVPathData& path, LONG cornerCounts[4]);
+    std::shared_ptr<const KVPathData> FindKept(const DevicePathRecipe& recipe, uint64_t hash, LONG cornerCounts[4]);
     void Keep(const DevicePathRecipe& recipe, uint64_t hash, const KVPathData& path, const LONG cornerCounts[4]);
     void Drop(std::list<Entry>::iterator entry);
     // Whether a recipe of the hash was asked for before and not kept; notes it when not.
