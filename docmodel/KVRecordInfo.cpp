@@ -94,12 +94,14 @@ void DestroyRecord(KVRecordInfo* record)
 
 BYTE RecordChecksum(const BYTE* body, DWORD bodySize, const BYTE* extra, DWORD extraSize)
 {
-    unsigned sum = 0;
+    // Only the low byte of the sum is kept: it is summed in a byte, which wraps as the low byte
+    // of a wider sum would, and which the compiler sums sixteen or more bytes at a time.
+    BYTE sum = 0;
     for (DWORD i = 0; body && i < bodySize; ++i)
-        sum += body[i];
+        sum = static_cast<BYTE>(sum + body[i]);
     for (DWORD i = 0; extra && i < extraSize; ++i)
-        sum += extra[i];
-    return static_cast<BYTE>(sum & 0xFF);
+        sum = static_cast<BYTE>(sum + extra[i]);
+    return sum;
 }
 
 void WriteRecord(CArchive& ar, KVRecordInfo* record)
