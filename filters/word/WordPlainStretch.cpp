@@ -41,6 +41,21 @@ inline __m128i LanesInRange(__m128i x, unsigned first, unsigned last)
                            _mm_setzero_si128());
 }
 
+// One bit a lane of a mask of 16-bit lanes, lane 0 the lowest.
+inline unsigned LaneBits(__m128i mask)
+{
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(mask, _mm_setzero_si128()))) & 0xFF;
+}
+
+// The bits set in a byte, without the library call a machine without a population count
+// instruction is compiled to.
+inline unsigned CountBits(unsigned byte)
+{
+    byte = byte - ((byte >> 1) & 0x55);
+    byte = (byte & 0x33) + ((byte >> 2) & 0x33);
+    return (byte + (byte >> 4)) & 0x0F;
+}
+
 // Eight characters at a time, while all of a block fit on the line: the plain ones at its start
 // are counted, measured and made nodes together. Returns how many were taken; it stops at the
 // first character that is not plain, and before a block in which the line ends (the
@@ -67,19 +82,19 @@ LONG TakeBlocks(const WCHAR* chars, LONG most, LONGLONG& w, LONG& spaces, const 
         const __m128i plain =
             _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi16(c, _mm_set1_epi16(40)), LanesInRange(c, 0x20, 0x7E)),
                          LanesInRange(c, 0x3000, 0xD7FF));
-        const unsigned plainBits = static_cast<unsigned>(_mm_movemask_epi8(plain));
-        const unsigned n = plainBits == 0xFFFF ? 8 : static_cast<unsigned>(__builtin_ctz(~plainBits)) / 2;
+        const unsigned plainBits = LaneBits(plain);
+        const unsigned n = plainBits == 0xFF ? 8 : static_cast<unsigned>(__builtin_ctz(~plainBits));
         if (n == 0)
             break;
-        const unsigned lanes = (1u << (2 * n)) - 1;
+        const unsigned lanes = (1u << n) - 1;
         // Of the plain characters, the syllables and ideographs are wide (the compatibility
         // ideographs lie above the plain ones).
         const __m128i wide = _mm_or_si128(_mm_or_si128(LanesInRange(c, 0xAC00, 0xD7A3), LanesInRange(c, 0x3400, 0x4DBF)),
                                           LanesInRange(c, 0x4E00, 0x9FAF));
-        const unsigned wideBits = static_cast<unsigned>(_mm_movemask_epi8(wide));
-        const LONG wides = __builtin_popcount(wideBits & lanes) / 2;
+        const unsigned wideBits = LaneBits(wide);
+        const LONG wides = static_cast<LONG>(CountBits(wideBits & lanes));
         const LONGLONG added = LONGLONG{wides} * run.wide + LONGLONG{static_cast<LONG>(n) - wides} * run.narrow;
-        const LONG last = (wideBits >> (2 * (n - 1))) & 1 ? run.wide : run.narrow;
+        const LONG last = (wideBits >> (n - 1)) & 1 ? run.wide : run.narrow;
         // The widths only grow: each character had room when the last one had.
         if (w + added - last > run.limit || w + added > kWidestLine)
             break;
@@ -92,8 +107,7 @@ LONG TakeBlocks(const WCHAR* chars, LONG most, LONGLONG& w, LONG& spaces, const 
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 6), _mm_unpackhi_epi32(heads, high));
         if (to == made)
             std::copy(made, made + n, out + taken);
-        spaces += __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(c, _mm_set1_epi16(32)))) &
-                                     lanes) / 2;
+        spaces += static_cast<LONG>(CountBits(LaneBits(_mm_cmpeq_epi16(c, _mm_set1_epi16(32))) & lanes));
         w += added;
         taken += static_cast<LONG>(n);
         if (n < 8)
