@@ -152,11 +152,21 @@ CString& KVCharNodeArray::GetText(const KVTextDocContext* document, CString& tex
     return text;
 }
 
+namespace {
+// The first room an appended-to array takes: about a line of text.
+constexpr size_t kFirstAppendRoom = 64;
+}  // namespace
+
 void KVCharNodeArray::AppendNodes(const KVCharNode* nodes, int count)
 {
     if (count <= 0)
         return;
-    Grow(m_data.size() + static_cast<size_t>(count));
+    // A line is built a stretch of characters at a time: growing by the array's step would move
+    // every node before them at nearly every stretch. The room doubles instead, from a line's
+    // worth; what a line does not use is freed with it, and a stored array holds its nodes only.
+    const size_t needed = m_data.size() + static_cast<size_t>(count);
+    if (needed > m_data.capacity())
+        Grow(std::max({needed, 2 * m_data.capacity(), kFirstAppendRoom}));
     m_data.insert(m_data.end(), nodes, nodes + count);
 }
 
