@@ -198,7 +198,11 @@ void StreamCompressorPool::Work()
     for (;;) {
         if (!m_ending && m_queue.empty()) {
             lock.unlock();
-            WatchFor([this] { return m_queued.load(std::memory_order_acquire) > 0; });
+            // The pool's end is watched for too: a worker would otherwise hold up the pool's
+            // destruction for the whole watch.
+            WatchFor([this] {
+                return m_queued.load(std::memory_order_acquire) > 0 || m_ending.load(std::memory_order_acquire);
+            });
             lock.lock();
         }
         if (!m_ending && m_queue.empty()) {

@@ -92,7 +92,7 @@ private:
     size_t m_pendingBytes = 0;            // plain bytes of the streams not yet stored
     unsigned m_idleWorkers = 0;           // workers waiting for m_jobReady
     bool m_callerWaiting = false;         // the caller waits for m_jobDone
-    bool m_ending = false;
+    std::atomic<bool> m_ending{false};    // set with the lock held, watched without it
     std::vector<std::thread> m_workers;
     std::unique_ptr<LzwWriter> m_callerWriter;  // when the caller's thread compresses
     std::unique_ptr<LzwWriter> m_helperWriter;  // for the caller's own share while it waits
