@@ -167,9 +167,8 @@ void ReadFlatPolygon(KVCompressedFile& file, KVFlatObject& object)
     std::array<BYTE, flat::kPolygonBlockSize> block{};
     file.ReadExactly(block.data(), flat::kPolygonBlockSize);
     const WORD count = LoadU16(block.data() + 4);
-    std::vector<BYTE> points(size_t{count} * 8);
-    if (!points.empty())
-        file.ReadExactly(points.data(), static_cast<UINT>(points.size()));
+    std::vector<BYTE> points;
+    ReadCountedItems(file, points, size_t{count} * 8);
     object.points.clear();
     for (size_t i = 0; i < count; ++i)
         object.points.emplace_back(static_cast<LONG>(LoadU32(points.data() + 8 * i)),

@@ -65,9 +65,7 @@ void ReadNestedText(KVFlatDoc& doc, KVFlatPage* page, KVFlatCharExtra& extra, in
 
 void ReadCharacters(KVFlatDoc& doc, KVFlatPage* page, KVFlatChars& run, size_t count, int depth)
 {
-    run.chars.resize(count);
-    if (count)
-        doc.m_file.ReadExactly(run.chars.data(), static_cast<UINT>(count * kCharacterSize));
+    ReadCountedItems(doc.m_file, run.chars, count);
     for (size_t i = 0; i < count; ++i) {
         FlatChar& c = run.chars[i];
         switch (c[0]) {
@@ -263,9 +261,7 @@ void ReadFlatTables(KVFlatDoc& doc)
 {
     const ULONGLONG start = doc.m_file.GetPosition();
     auto readParaShapes = [&doc]() {
-        doc.m_paraShapes.assign(doc.HeaderU16(647), {});
-        for (auto& shape : doc.m_paraShapes)
-            ReadArray(doc, shape);
+        ReadCountedItems(doc.m_file, doc.m_paraShapes, doc.HeaderU16(647));
     };
     readParaShapes();
     if (!doc.m_paraShapes.empty() && doc.m_key != 0 && doc.m_paraShapes[0][0] >= 7) {
@@ -276,15 +272,9 @@ void ReadFlatTables(KVFlatDoc& doc)
             AfxThrowMemoryException();
         readParaShapes();
     }
-    doc.m_charShapes.assign(doc.HeaderU16(653), {});
-    for (auto& shape : doc.m_charShapes)
-        ReadArray(doc, shape);
-    doc.m_styles.assign(doc.m_header[659], {});
-    for (auto& style : doc.m_styles)
-        ReadArray(doc, style);
-    doc.m_stringBlock.resize(doc.HeaderU16(666));
-    if (!doc.m_stringBlock.empty())
-        doc.m_file.ReadExactly(doc.m_stringBlock.data(), static_cast<UINT>(doc.m_stringBlock.size()));
+    ReadCountedItems(doc.m_file, doc.m_charShapes, doc.HeaderU16(653));
+    ReadCountedItems(doc.m_file, doc.m_styles, doc.m_header[659]);
+    ReadCountedItems(doc.m_file, doc.m_stringBlock, doc.HeaderU16(666));
     if (static_cast<SHORT>(doc.HeaderU16(673)) != 0) {
         doc.m_endnote.emplace();
         ReadArray(doc, *doc.m_endnote);
@@ -298,9 +288,7 @@ void ReadFlatTables(KVFlatDoc& doc)
         ReadArray(doc, *doc.m_title);
     }
     ReadArray(doc, doc.m_fontHead);
-    doc.m_fonts.assign(LoadU16(doc.m_fontHead.data()), {});
-    for (auto& font : doc.m_fonts)
-        ReadArray(doc, font);
+    ReadCountedItems(doc.m_file, doc.m_fonts, LoadU16(doc.m_fontHead.data()));
 }
 
 bool IsType(const std::unique_ptr<KVFlatObject>& object, BYTE type) { return object->Type() == type; }
@@ -351,9 +339,7 @@ std::unique_ptr<KVFlatPage> ReadFlatPage(KVFlatDoc& doc, size_t slot)
         page->extension.emplace(kPageExtensionSize);
         doc.m_file.ReadExactly(page->extension->data(), kPageExtensionSize);
     }
-    page->smallRecords.resize(page->U16(534));
-    for (auto& small : page->smallRecords)
-        ReadArray(doc, small);
+    ReadCountedItems(doc.m_file, page->smallRecords, page->U16(534));
     if (page->At(450) != 0)
         page->single = ReadFlatObject(doc, page.get(), 0);
     page->headerSlot = 0;
@@ -422,8 +408,8 @@ int ReadFlatDocument(KVFlatDoc& doc)
     const int pages = PageCount(doc.m_header.data());
     if (pages < 0)
         AfxThrowUserException();
-    std::vector<BYTE> directory(4 * (static_cast<size_t>(pages) + 2));
-    doc.m_file.ReadExactly(directory.data(), static_cast<UINT>(directory.size()));
+    std::vector<BYTE> directory;
+    ReadCountedItems(doc.m_file, directory, 4 * (static_cast<size_t>(pages) + 2));
     doc.m_directory.resize(static_cast<size_t>(pages) + 2);
     for (size_t i = 0; i < doc.m_directory.size(); ++i)
         doc.m_directory[i] = LoadU32(directory.data() + 4 * i);

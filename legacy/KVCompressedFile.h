@@ -6,6 +6,10 @@
 //   file.Open(path, CFile::modeRead | CFile::shareDenyNone);
 //   file.OpenForRead(compressed, &key, 1);      // restarts the decoder
 //   file.SuspendCompression(TRUE);  ... plain reads ...  file.SuspendCompression(FALSE);
+#include <algorithm>
+#include <type_traits>
+#include <vector>
+
 #include "platform/base/LzwCodec.h"
 #include "platform/base/CFile.h"
 
@@ -53,3 +57,20 @@ private:
     UINT m_keyLength = 0;
     DWORD m_keyPos = 0;
 };
+
+// Reads count fixed-size items into items (emptied first), a piece at a time: a count taken from
+// the file costs the memory of the items really read, never an allocation of what it claims
+// before the data is there. The end of the data raises endOfFile as ReadExactly does.
+template <class Item>
+void ReadCountedItems(KVCompressedFile& file, std::vector<Item>& items, size_t count)
+{
+    static_assert(std::is_trivially_copyable_v<Item>);
+    constexpr size_t kPiece = std::max<size_t>(1, 4096 / sizeof(Item));
+    items.clear();
+    while (items.size() < count) {
+        const size_t at = items.size();
+        const size_t step = std::min(count - at, kPiece);
+        items.resize(at + step);
+        file.ReadExactly(items.data() + at, static_cast<UINT>(step * sizeof(Item)));
+    }
+}
