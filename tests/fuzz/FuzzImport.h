@@ -19,20 +19,6 @@ namespace fuzz {
 // such input costs as much as a thousand others.
 inline constexpr int kImportPageLimit = 64;
 
-// The storage layer's memory folder, made the first time a target asks for it: the compound
-// files written under it are kept in memory, and read from there as from a file.
-inline const std::string& StorageMemoryFolder()
-{
-    static const std::string folder = [] {
-        const std::string made = ScratchFile("memory");
-        SetStorageMemoryFolder(made);
-        return made;
-    }();
-    return folder;
-}
-
-inline std::string MemoryFolderFile(const char* name) { return StorageMemoryFolder() + "/" + name; }
-
 // The native file an import writes and the document opens, in the memory folder: the same
 // writer and readers run on the same bytes, which only never reach a file (a file was created,
 // written, flushed and renamed twice for the write and read whole twice for the open, all system
@@ -50,12 +36,7 @@ template <class Reader>
 void ImportAndOpen(const std::string& source, std::optional<std::vector<BYTE>> bytes = std::nullopt)
 {
     const std::string& target = ImportedNativeFile();
-    // The file goes with the input that made it: kept for the next one, its bytes would be
-    // memory an input took and did not give back, which libFuzzer checks for leaks by running
-    // that input again.
-    struct DropFiles {
-        ~DropFiles() { DropStorageMemoryFiles(); }
-    } dropFiles;
+    const DroppedMemoryFiles dropFiles;
     int imported = 0;
     try {
         Reader reader;

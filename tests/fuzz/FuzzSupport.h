@@ -15,6 +15,7 @@
 #include "imaging/PictureFrameServicesInstall.h"
 #include "legacy/LegacyConverterInstall.h"
 #include "platform/base/CString.h"
+#include "platform/storage/StorageFile.h"
 #include "platform/ui/MessageBox.h"
 #include "tables/TableFrameContent.h"
 #include "tests/fuzz/FuzzScratch.h"
@@ -54,5 +55,29 @@ inline void InitFileTarget()
 }
 
 inline CString WidePath(const std::string& path) { return CString::FromUtf8(path); }
+
+// The storage layer's memory folder, made the first time a target asks for it: the compound
+// files written under it are kept in memory, and read from there as from a file.
+inline const std::string& StorageMemoryFolder()
+{
+    static const std::string folder = [] {
+        const std::string made = ScratchFile("memory");
+        SetStorageMemoryFolder(made);
+        return made;
+    }();
+    return folder;
+}
+
+inline std::string MemoryFolderFile(const char* name) { return StorageMemoryFolder() + "/" + name; }
+
+// The memory folder's files go with the input that made them: kept for the next one, their
+// bytes would be memory an input took and did not give back, which libFuzzer checks for leaks
+// by running that input again.
+struct DroppedMemoryFiles {
+    DroppedMemoryFiles() = default;
+    DroppedMemoryFiles(const DroppedMemoryFiles&) = delete;
+    DroppedMemoryFiles& operator=(const DroppedMemoryFiles&) = delete;
+    ~DroppedMemoryFiles() { DropStorageMemoryFiles(); }
+};
 
 }  // namespace fuzz
