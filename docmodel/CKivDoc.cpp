@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "docmodel/CLabel.h"
@@ -460,7 +461,8 @@ BOOL CKivDoc::OnOpenDocument(LPCTSTR path)
 {
     // A document of an older version opens from its conversion into the current format.
     CString converted;
-    switch (ConvertOlderVersionForOpening(path, converted, [this] { return CreatePasswordDialog(); })) {
+    IStorage* checked = nullptr;
+    switch (ConvertOlderVersionForOpening(path, converted, [this] { return CreatePasswordDialog(); }, &checked)) {
     case older_opening::kRefused:
         return FALSE;
     case older_opening::kConverted:
@@ -472,6 +474,11 @@ BOOL CKivDoc::OnOpenDocument(LPCTSTR path)
     default:
         break;
     }
+    // The look at the header opened the file as the load opens it: the load takes that storage
+    // rather than read and parse the whole file a second time. One not taken goes at the end.
+    std::optional<CurrentVersionKnown> known;
+    if (checked)
+        known.emplace(path, checked);
     BoxCounter boxes;
     try {
         OpenStorageAndLoad(path);

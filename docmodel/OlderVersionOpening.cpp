@@ -54,13 +54,16 @@ bool CurrentVersionKnown::Covers(LPCTSTR path)
 }
 
 int ConvertOlderVersionForOpening(LPCTSTR path, CString& converted,
-                                  const std::function<std::unique_ptr<KVPasswordDlg>()>& passwordDialog)
+                                  const std::function<std::unique_ptr<KVPasswordDlg>()>& passwordDialog,
+                                  IStorage** checked)
 {
+    if (checked)
+        *checked = nullptr;
     if (CurrentVersionKnown::Covers(path))
         return older_opening::kCurrentFormat;
     // The detection sees a flat file of the oldest version as the plain file it is, and an empty
     // "Contents" beside the page streams as a 5.00 document to repair on a private copy.
-    const int version = DetectDocumentVersion(path);
+    const int version = DetectDocumentVersion(path, checked);
     if (version != docfile::kVersion500 && version != docfile::kVersion600 && version != docfile::kVersionFlat)
         return older_opening::kCurrentFormat;
     CString target;

@@ -18,8 +18,12 @@ inline constexpr int kRefused = -1;       // not converted; the user has been to
 // Converts path into a new temporary file when its "Contents" header is that of 5.00 or 6.00,
 // asking for a document password through passwordDialog. A failed conversion shows the
 // conversion-failure message (not after a cancelled or refused password) and removes the file.
+// For a file of the current version whose header was read here, checked (when given) receives
+// the storage that look opened when it is the one the load would open now (DetectDocumentVersion's
+// keep), the caller's to release; otherwise null.
 int ConvertOlderVersionForOpening(LPCTSTR path, CString& converted,
-                                  const std::function<std::unique_ptr<KVPasswordDlg>()>& passwordDialog);
+                                  const std::function<std::unique_ptr<KVPasswordDlg>()>& passwordDialog,
+                                  IStorage** checked = nullptr);
 
 // Tells the opening of a document, while it lives, that its opener has just read the header of
 // the file at path and found the current version, so the file is opened as it is without its

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "docmodel/DocFileLayout.h"
 #include "docmodel/DocStorage.h"
@@ -71,4 +72,59 @@ TEST(OlderVersionOpening, AHeaderFoundCurrentIsNotReadAgainWhileThatIsKnown)
     EXPECT_NE(result, older_opening::kCurrentFormat);
     if (result == older_opening::kConverted)
         DeleteFile(converted);
+}
+
+// The document's own open reads a current file's header once: the storage that look opened
+// comes back to it for the load, holding the file as the load's open holds it. Only a current
+// file nothing else holds gives one; an older file is converted, and a file whose header another
+// opener has already read is not looked at.
+TEST(OlderVersionOpening, ACurrentFileHandsTheStorageItsHeaderWasReadFrom)
+{
+    struct Case {
+        const char* version;
+        bool heldElsewhere;
+        bool known;
+        bool current;
+        bool handed;
+    };
+    for (auto [version, heldElsewhere, known, current, handed] :
+         {Case{"9.01", false, false, true, true}, Case{"9.01", true, false, true, false},
+          Case{"9.01", false, true, true, false}, Case{"6.00", false, false, false, false}}) {
+        SCOPED_TRACE(std::string(version) + (heldElsewhere ? " held" : "") + (known ? " known" : ""));
+        const std::string path = TempFile("handed.mlv");
+        MakeHeaderOnlyFile(path, version);
+        IStorage* other = nullptr;
+        if (heldElsewhere)
+            ASSERT_EQ(StgOpenStorage(Wide(path), nullptr, STGM_READ | STGM_SHARE_DENY_NONE, nullptr, 0, &other), S_OK);
+        std::optional<CurrentVersionKnown> marker;
+        if (known)
+            marker.emplace(Wide(path));
+        RecordingMessageBoxPresenter boxes;
+        CString converted;
+        IStorage* checked = reinterpret_cast<IStorage*>(1);
+        const int result = ConvertOlderVersionForOpening(Wide(path), converted, nullptr, &checked);
+        EXPECT_EQ(result == older_opening::kCurrentFormat, current);
+        EXPECT_EQ(checked != nullptr, handed);
+        if (checked) {
+            COleStreamFile contents;
+            ASSERT_TRUE(contents.OpenStream(checked, docfile::kContents, docfile::kOpenStream));
+            const auto header = docfile::BuildHeader(version, 0, 10, 10);
+            std::vector<BYTE> read(header.size());
+            EXPECT_EQ(contents.Read(read.data(), static_cast<UINT>(read.size())), read.size());
+            EXPECT_EQ(read, std::vector<BYTE>(header.begin(), header.end()));
+            contents.Close();
+            // Held as the load's own open holds it: no second opener may have it to itself.
+            IStorage* exclusive = nullptr;
+            EXPECT_NE(StgOpenStorage(Wide(path), nullptr, STGM_TRANSACTED | STGM_SHARE_EXCLUSIVE | STGM_READWRITE,
+                                     nullptr, 0, &exclusive),
+                      S_OK);
+            if (exclusive)
+                exclusive->Release();
+            checked->Release();
+        }
+        if (other)
+            other->Release();
+        if (result == older_opening::kConverted)
+            DeleteFile(converted);
+    }
 }
