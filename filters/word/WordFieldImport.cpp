@@ -186,6 +186,17 @@ int KVWordConverter::ImportFieldChar(LONG cp, WCHAR c, KVCharNode& node, KVLine*
     }
     KVWordOpenField& top = openFields.back();
     KVWordField& field = *top.field;
+    // A result character may anchor a text box whose story is imported there and then, its
+    // fields on the same list: they may have moved the list's entries (a reference kept across
+    // it would point into freed memory), and a damaged story may even have ended this field.
+    // After such a character the field is looked up again; a result character whose field has
+    // gone is plain text.
+    const size_t topIndex = openFields.size() - 1;
+    KVWordField* const topField = top.field.get();
+    auto stillOpen = [&]() -> KVWordOpenField* {
+        return topIndex < openFields.size() && openFields[topIndex].field.get() == topField ? &openFields[topIndex]
+                                                                                           : nullptr;
+    };
     if (c == 20 || c == 21) {
         field.instruction = top.instruction.c_str();
         field.instructionLength = static_cast<WORD>(std::min<size_t>(top.instruction.size(), 0xFFFF));
@@ -233,9 +244,14 @@ int KVWordConverter::ImportFieldChar(LONG cp, WCHAR c, KVCharNode& node, KVLine*
         }
         if (MakeNodeForChar(cp, c, node) == -1)
             return -1;
-        if (node.Code() != 10 && top.result.size() < 0x8000)
-            top.result.push_back(static_cast<char16_t>(node.value));
-        if (field.kind == KVWordField::kHyperlink || field.kind == KVWordField::kPageRef) {
+        KVWordOpenField* open = stillOpen();
+        if (!open) {
+            line->EnsureNodes().Add(node);
+            return -1;
+        }
+        if (node.Code() != 10 && open->result.size() < 0x8000)
+            open->result.push_back(static_cast<char16_t>(node.value));
+        if (open->field->kind == KVWordField::kHyperlink || open->field->kind == KVWordField::kPageRef) {
             node.kind = node_kind::kField;
             node.flags = 0xC4;
         }
@@ -248,6 +264,7 @@ int KVWordConverter::ImportFieldChar(LONG cp, WCHAR c, KVCharNode& node, KVLine*
     inField = saved;
     if (result != -1)
         line->EnsureNodes().Add(node);
-    top.firstResultChar = static_cast<LONG>(node.value);
+    if (KVWordOpenField* open = stillOpen())
+        open->firstResultChar = static_cast<LONG>(node.value);
     return -1;
 }

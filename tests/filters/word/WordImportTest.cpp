@@ -267,6 +267,15 @@ TEST_F(WordImport, TextBoxAnchoredInItsOwnStoryImportsItOnce)
     EXPECT_EQ(withText, 1);
 }
 
+// A field whose result anchors a text box, whose story opens fields of its own (a file the fuzz
+// target found): importing the box's story there and then moved the list of open fields, and
+// the result character went on into the freed entry of its field. The file imports.
+TEST_F(WordImport, TextBoxAnchoredInAFieldResultImports)
+{
+    KVContents body;
+    EXPECT_TRUE(Import(MELVAR_FIXTURES "/word/text-box-anchored-in-a-field-result.doc", body));
+}
+
 namespace {
 
 const char* kRunsHtml = R"(<html><head><meta charset="utf-8"></head><body>
