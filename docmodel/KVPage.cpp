@@ -411,6 +411,7 @@ void KVPage::LoadRecord(CArchive& ar)
     m_storedValue2 = value2;
     delete m_runAround;
     m_runAround = hasRunAround == 1 ? new KVRunAroundArray : nullptr;
+    m_readWithoutRunAround = hasRunAround != 1;
     delete m_present;
     m_present = hasPresent == 1 ? new CPresentPageInfo : nullptr;
 }

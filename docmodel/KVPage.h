@@ -103,6 +103,8 @@ public:
     KVPage* GetMasterPage() const;
     // The text-wrap list made again from the object list, made when missing (PageRunAround.cpp).
     void RebuildRunAround();
+    // The array goes when it holds nothing and the page was read without one.
+    void DropEmptyRunAroundNotRead();
     // One frame's entry updated or added (the list is created when missing).
     void AddRunAroundObject(const KVFrame& frame);
     // Every frame of the list with wrap bits; a group without them is searched through.
@@ -152,6 +154,10 @@ public:
     KVHeaderFooter* m_header = nullptr;
     KVHeaderFooter* m_footer = nullptr;
     KVRunAroundArray* m_runAround = nullptr;
+    // Whether the page was read from a file that stored no text-wrap array for it: an array made
+    // since for objects that came to it goes again once they leave it empty, so that the page is
+    // stored as it was read (an empty array is stored, none is not; a new page keeps its empty one).
+    bool m_readWithoutRunAround = false;
     CPresentPageInfo* m_present = nullptr;
     // The page's layout marks, not stored: a 16-bit field (low word) and, above it, a flag byte
     // whose bit 0 is set while the page waits for layout.

@@ -18,4 +18,13 @@ void KVPage::RebuildRunAround()
     if (CKivDoc* doc = m_owner ? m_owner->m_document : nullptr; doc && (doc->m_flags2 & kWrapAroundFloatingObjects))
         if (KVFrameList* anchored = doc->GetAnchoredFrameList())
             m_runAround->AddUnanchoredFrames(*anchored, this);
+    DropEmptyRunAroundNotRead();
+}
+
+void KVPage::DropEmptyRunAroundNotRead()
+{
+    if (m_runAround && m_readWithoutRunAround && m_runAround->GetCount() == 0) {
+        delete m_runAround;
+        m_runAround = nullptr;
+    }
 }

@@ -24,8 +24,10 @@ LONG LineBottom(const KVLine* line) { return line->m_position + line->m_extra; }
 
 void RebuildRunAround(KVPage* page)
 {
-    if (page && page->m_runAround && page->m_objectList)
+    if (page && page->m_runAround && page->m_objectList) {
         page->m_runAround->Rebuild(*page->m_objectList);
+        page->DropEmptyRunAroundNotRead();
+    }
 }
 
 }  // namespace

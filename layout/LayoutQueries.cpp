@@ -48,8 +48,10 @@ BOOL RemoveEmptyNoteArea(KVPage* page)
     if (!area || area->GetFirstLine())
         return FALSE;
     area->RemoveAndDelete();
-    if (page->m_runAround && page->m_objectList)
+    if (page->m_runAround && page->m_objectList) {
         page->m_runAround->Rebuild(*page->m_objectList);
+        page->DropEmptyRunAroundNotRead();
+    }
     return TRUE;
 }
 

@@ -167,9 +167,11 @@ KVLine* CKivDoc::FindNoteText(int kind, LONG number)
     return nullptr;
 }
 
+// The pages being edited and laid out: the body pages, or the master pages while they are edited,
+// whose text can hold footnotes too (the layout moves those notes' texts within those pages).
 KVLine* CKivDoc::GetFirstNoteAreaLine()
 {
-    KVPageArray* pages = m_bodyPages.get();
+    KVPageArray* pages = (m_flags & kivdoc_flags::kWebLayout) ? m_bodyPages.get() : GetPageArray();
     for (int i = 0; pages && i < pages->GetSize(); ++i) {
         KVFrameList* objects = pages->GetAt(i)->m_objectList;
         for (KVFrame* f = objects ? objects->GetHead() : nullptr; f; f = objects->GetNext(f))

@@ -142,9 +142,9 @@ KVFrame* InsertPageMadeAgain(CKivDoc& document, int after)
     }
     // A new page is given a text-wrap array; the removed one may have had none, and an empty
     // array is stored.
-    if (kept.pageNumber && !kept.heldRunAround && page->m_runAround && page->m_runAround->GetCount() == 0) {
-        delete page->m_runAround;
-        page->m_runAround = nullptr;
+    if (kept.pageNumber && !kept.heldRunAround) {
+        page->m_readWithoutRunAround = true;
+        page->DropEmptyRunAroundNotRead();
     }
     return made;
 }

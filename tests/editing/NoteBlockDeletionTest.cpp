@@ -2,7 +2,13 @@
 // freed numbers; undo gives the texts and numbers back and redo takes them again.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "docmodel/KVCaret.h"
+#include "docmodel/CKivDoc.h"
+#include "docmodel/KVRunAroundArray.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVPageArray.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/KVUndoManager.h"
 #include "layout/NoteNumbering.h"
@@ -305,4 +311,77 @@ TEST(NoteBlockDeletion, AnUndoneEndnoteTakesItsAnchorFromWhereItStandsNow)
     ASSERT_EQ(t.doc.GetUndoManager()->Redo(t.doc.m_kivOp.get()), 1);
     EXPECT_EQ(Anchors(line, true), (std::vector<int>{1}));
     EXPECT_TRUE(line->IsParagraphEnd());
+}
+
+// Three paragraphs, each on its own page behind a page break, the last with a footnote; page 2
+// as read from a file that stored no text-wrap array for it. A block from the start to the
+// second paragraph's text end goes: the footnote's paragraph comes to page 2 and its text with
+// it. Undone, the paragraph goes back to page 3 and its note text with it, under its own number,
+// and page 2 is left as it was read, without an array. The random-use run of seed 9091 met this
+// in a copy of editor-counter.mlv saved while its master pages were edited: the note's text was
+// looked for in the body pages only, so it stayed on page 2 under a new number, and page 2 kept
+// the array made for the note area.
+TEST(NoteBlockDeletion, AnUndoneDeletionSendsTheFootnoteTextBackWithItsParagraph)
+{
+    for (bool masterPages : {false, true}) {
+        SCOPED_TRACE(masterPages ? "editing the master pages" : "the body pages");
+        Layout t(9000, 12000);
+        if (masterPages) {
+            // The pages the test builds become the master pages, which are being edited.
+            std::swap(t.doc.m_bodyPages, t.doc.m_masterPages);
+            t.doc.m_flags |= kivdoc_flags::kEditingMaster;
+        }
+        KVPageArray* pages = t.doc.GetPageArray();
+        auto page = [&](int n) { return pages->GetAt(n - 1); };
+        KVLineList* lines = new KVLineList;
+        lines->m_pOwnerFrame = page(1)->GetFirstFrame();
+        page(1)->GetFirstFrame()->m_pContent = lines;
+        auto add = [&](const std::u16string& text, bool pageBreak) {
+            auto* line = new KVLine;
+            for (char16_t c : text)
+                line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, c});
+            line->EnsureNodes().Add(KVCharNode{node_kind::kText, pageBreak ? node_flag::kPageBreak : BYTE{0}, 0, 10});
+            line->m_position = KVLine::kUnplaced;
+            line->m_flags[2] = line_flag::kNeedsLayout;
+            lines->AddTail(line);
+            return line;
+        };
+        KVLine* first = add(u"", true);
+        KVLine* second = add(u"pa", true);
+        KVLine* third = add(u"pa", false);
+        t.doc.ReflowFrom(first, nullptr, TRUE);
+        ASSERT_EQ(pages->GetSize(), 3);
+        KVCaret* caret = t.doc.GetCaret();
+        caret->m_context = t.doc.m_kivOp.get();
+        caret->SetPos(third, 0, caret_mode::kCaret);
+        ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+        t.doc.ReflowFrom(first, nullptr, TRUE);
+        auto noteArea = [&]() -> KVFrame* {
+            KVLine* text = t.doc.FindNoteText(1, 1);
+            return text && text->m_pOwner ? text->m_pOwner->m_pOwnerFrame : nullptr;
+        };
+        ASSERT_NE(noteArea(), nullptr);
+        ASSERT_EQ(noteArea()->m_pPage, page(3));
+        const DWORD areaNumber = noteArea()->m_frameNumber;
+        const DWORD counter = t.doc.m_frameCounter;
+        delete page(2)->m_runAround;
+        page(2)->m_runAround = nullptr;
+        page(2)->m_readWithoutRunAround = true;
+        t.doc.GetUndoManager()->Clear();
+
+        caret->SetAnchor(first, 0);
+        caret->SetPos(second, 2, caret_mode::kBlock);
+        ASSERT_EQ(t.doc.m_kivOp->DeleteSelection(TRUE, 1), 1);  // Delete over the block
+        ASSERT_NE(noteArea(), nullptr);
+        EXPECT_EQ(noteArea()->m_pPage, page(2));
+
+        ASSERT_EQ(t.doc.GetUndoManager()->Undo(t.doc.m_kivOp.get()), 1);
+        t.doc.ReflowFrom(t.doc.GetFirstTextLine(), nullptr, TRUE);
+        EXPECT_EQ(third->GetPage(), page(3));
+        ASSERT_NE(noteArea(), nullptr);
+        EXPECT_EQ(noteArea()->m_pPage, page(3));
+        EXPECT_EQ(noteArea()->m_frameNumber, areaNumber);
+        EXPECT_EQ(t.doc.m_frameCounter, counter);
+        EXPECT_EQ(page(2)->m_runAround, nullptr) << "page 2 stays without a text-wrap array";
+    }
 }
