@@ -43,7 +43,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowDC.h"
 #include "tables/KVPageNavigation.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/KVTablePointer.h"
 
 IMPLEMENT_DYNAMIC(CKivEdit, CEdit)

@@ -35,7 +35,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WaitCursor.h"
 #include "tables/CTable.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/PastedTableLayout.h"
 #include "undo/KVUndoPasteBlock.h"
 #include "undo/KVUndoTextRecords.h"

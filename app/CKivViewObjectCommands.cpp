@@ -20,7 +20,7 @@
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/MessageBox.h"
 #include "tables/KVGrapAttMask.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "undo/KVUndoFramePlacement.h"
 #include "undo/KVUndoFrameRecords.h"
 #include "undo/KVUndoLineStyle.h"

@@ -16,7 +16,7 @@
 #include "drawing/KVTemplate.h"
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/MessageBox.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "undo/KVUndoFrameRecords.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "platform/ui/MessageBox.h"
 #include "tables/CTable.h"
 #include "tables/KVFrameMove.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/PastedTableLayout.h"
 #include "tables/TableParts.h"
 #include "undo/KVUndoFrameRecords.h"

@@ -9,7 +9,7 @@
 #include "platform/ui/MessageBox.h"
 #include "tables/KVCellDiagonalInfo.h"
 #include "tables/KVCellShapeInfo.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/TableCommandChoosers.h"
 
 namespace {

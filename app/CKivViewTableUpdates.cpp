@@ -7,7 +7,7 @@
 #include "docmodel/KVKivOp.h"
 #include "platform/ui/Keyboard.h"
 #include "tables/CTableCell.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/TableCommandRules.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "docmodel/TextFlow.h"
 #include "editing/TypingNumbering.h"
 #include "tables/KVPageNavigation.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 
 namespace {
 constexpr SHORT kSelectTool = 0;

@@ -7,6 +7,7 @@
 #include "autoshapes/AutoShapeFamiliesInstall.h"
 #include "dialogs/CAskSaveDlg.h"
 #include "drawing/OutlineShapeServices.h"
+#include "editing/EditToolServicesInstall.h"
 #include "editing/EditingUndoHandlers.h"
 #include "filters/hwp/Hwp3ExportInstall.h"
 #include "filters/word/WordExportInstall.h"
@@ -14,7 +15,9 @@
 #include "imaging/PictureFrameServicesInstall.h"
 #include "imaging/codecs/ActiveViewServices.h"
 #include "legacy/LegacyConverterInstall.h"
+#include "objedit/DropUndoHandlers.h"
 #include "platform/ui/CWinApp.h"
+#include "tableedit/TableEditorOperations.h"
 #include "tables/TableFrameContent.h"
 #include "platform/ui/MessageBox.h"
 
@@ -25,6 +28,8 @@ void InstallShellServices()
     InstallAutoShapeFamilies();
     RegisterPictureFrameServices();
     InstallTableFrameContent();
+    InstallTableEditorOperations();
+    InstallEditToolServices();
     InstallLegacyConverters();
     InstallHwp3Export();
     InstallWordExport();
@@ -43,4 +48,5 @@ void InstallShellServices()
     ActiveViewServices().activeViewZoom = &GetActiveViewZoom;
     ActiveViewServices().markActiveDocImages = &MarkActiveDocImages;
     InstallEditingUndoHandlers();
+    InstallObjectEditingUndoHandlers();
 }

@@ -17,7 +17,7 @@
 #include "platform/base/Geometry.h"
 #include "platform/base/Types.h"
 #include "platform/ui/CDocument.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 
 class CArchive;
 class CDC;

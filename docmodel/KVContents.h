@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "docmodel/CKivDocKeptRecord.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "docmodel/KVCompressedStream.h"
 #include "docmodel/KVPageArray.h"
 #include "platform/base/CString.h"

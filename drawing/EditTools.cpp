@@ -12,24 +12,42 @@
 namespace {
 SHORT g_lastShapeTool = tool::kRectangle;
 
+void ResetCaretDisplay(KVKivOp& op)
+{
+    if (auto reset = EditToolServices().resetCaretDisplay)
+        reset(op);
+}
+
+void ClearSelection(KVKivOp& op)
+{
+    if (auto clear = EditToolServices().clearSelection)
+        clear(op);
+}
+
 bool ReadOnly(const KVKivOp& op) { return op.m_document && (op.m_document->m_flags & kivdoc_flags::kReadOnly); }
 
 void EndSelectionForTool(KVKivOp& op)
 {
     if (op.m_tool == tool::kText)
-        op.ResetCaretDisplay();
-    op.ClearSelection();
+        ResetCaretDisplay(op);
+    ClearSelection(op);
     SetEditMode(op, edit_mode::kSelect);
 }
 }  // namespace
 
+KVEditToolServices& EditToolServices()
+{
+    static KVEditToolServices services;
+    return services;
+}
+
 void SetSelectTool(KVKivOp& op)
 {
     if (op.m_tool == tool::kText)
-        op.ResetCaretDisplay();
+        ResetCaretDisplay(op);
     SetPointerCursor(IDC_ARROW);
     op.m_tool = tool::kSelect;
-    op.ClearSelection();
+    ClearSelection(op);
     SetEditMode(op, edit_mode::kSelect);
 }
 
@@ -40,10 +58,11 @@ void SetTextTool(KVKivOp& op, KVViewPort* view, BOOL showCaret)
             view->m_toolLock = 0;
     SetPointerCursor(294);
     op.m_tool = tool::kText;
-    op.ClearSelection();
+    ClearSelection(op);
     SetEditMode(op, edit_mode::kSelect);
     if (showCaret && op.m_caret && !ReadOnly(op))
-        op.m_caret->Revalidate();
+        if (auto revalidate = EditToolServices().revalidateCaret)
+            revalidate(*op.m_caret);
 }
 
 void SetTextFrameTool(KVKivOp& op)

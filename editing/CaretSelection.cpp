@@ -19,7 +19,7 @@
 #include "docmodel/TextFlow.h"
 #include "layout/KVSelectionMarks.h"
 #include "layout/MarkText.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 
 namespace {
 CKivDoc* DocumentOf(const KVCaret& caret)

@@ -31,7 +31,7 @@
 #include "layout/NoteNumbering.h"
 #include "platform/ui/WaitCursor.h"
 #include "tables/Cloning.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "undo/AttrTableTail.h"
 #include "undo/KVUndoPageRange.h"
 

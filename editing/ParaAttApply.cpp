@@ -24,7 +24,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "tables/CellSelectionTargets.h"
 #include "tables/CTableCell.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "undo/KVUndoTextRecords.h"
 
 namespace {

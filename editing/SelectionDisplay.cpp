@@ -15,7 +15,7 @@
 #include "editing/SelectionDisplay.h"
 #include "layout/KVSelectionMarks.h"
 #include "platform/gdi/CDC.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 
 namespace {
 constexpr int kEraseMarks = 0;

@@ -24,7 +24,7 @@
 #include "editing/CharAttrChange.h"
 #include "editing/OutlineNumbering.h"
 #include "editing/StyleBullets.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "undo/KVUndoTextRecords.h"
 
 namespace {

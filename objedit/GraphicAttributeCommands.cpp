@@ -19,7 +19,7 @@
 #include "tables/KVCellBorders.h"
 #include "tables/KVCellShapeInfo.h"
 #include "tables/KVGrapAttMask.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/KVUndoCellBorder.h"
 #include "tables/TableCommandSupport.h"
 #include "undo/KVUndoLineStyle.h"

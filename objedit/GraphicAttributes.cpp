@@ -17,7 +17,7 @@
 #include "imaging/KVImgObj.h"
 #include "tables/FrameReplacement.h"
 #include "tables/KVGrapAttMask.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 
 namespace {
 constexpr COLORREF kNone = static_cast<COLORREF>(-1);

@@ -20,7 +20,7 @@
 #include "platform/ui/Keyboard.h"
 #include "tables/KVPageNavigation.h"
 #include "tables/KVPointerHitTest.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 
 KVTextMouseState& TextMouseState()
 {

@@ -8,7 +8,7 @@
 #include "docmodel/TextFlow.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 
 namespace {
 CKivDoc* DocumentOf(const KVCaret& caret)

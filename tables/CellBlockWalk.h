@@ -5,7 +5,7 @@
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
 #include "tables/KVCellBlockList.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/TableCommandSupport.h"
 
 // visit(row entry index, cell index in the row, cell); false when a row's first cell is gone.

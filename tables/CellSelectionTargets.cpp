@@ -2,7 +2,7 @@
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVSelectionSet.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 
 bool HasCellSelection(const CKivDoc* doc)
 {

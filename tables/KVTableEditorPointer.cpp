@@ -20,7 +20,7 @@
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
 #include "tables/KVPageNavigation.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/KVTableEditorGrid.h"
 #include "tables/KVTableEditorServices.h"
 #include "tables/KVTablePointer.h"

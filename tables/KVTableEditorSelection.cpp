@@ -8,7 +8,7 @@
 #include "docmodel/KVViewPort.h"
 #include "platform/base/Geometry.h"
 #include "platform/gdi/CDC.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 
 namespace {
 constexpr DWORD kInvert = 0x550009;  // DSTINVERT

@@ -25,6 +25,12 @@ KVTableEditorServices& TableEditorServices()
     return services;
 }
 
+KVTableEditorServices& TableEditorOperations()
+{
+    static KVTableEditorServices operations;
+    return operations;
+}
+
 KVLine* TableCaretLine(const KVCaret* caret)
 {
     if (!caret)
@@ -128,19 +134,18 @@ void TableScrollToTextPos(KVKivOp* op, KVLine* line, int offset, int placement, 
         return;
     if (auto hook = TableEditorServices().scrollToTextPos)
         hook(op, line, offset, placement, flag);
-    else
-        op->ScrollToTextPos(line, offset, placement, flag);
+    else if (auto scroll = TableEditorOperations().scrollToTextPos)
+        scroll(op, line, offset, placement, flag);
 }
 
 void TableHideCaretAndBlock(KVKivOp* op)
 {
     if (!op)
         return;
-    if (auto hook = TableEditorServices().hideCaretAndBlock) {
+    if (auto hook = TableEditorServices().hideCaretAndBlock)
         hook(op);
-        return;
-    }
-    op->HideCaretAndBlock();
+    else if (auto hide = TableEditorOperations().hideCaretAndBlock)
+        hide(op);
 }
 
 KVFrame* TableFindFrameByIdOfKinds(CKivDoc* doc, int tableId, LONG kinds)
@@ -179,8 +184,8 @@ void TableReflowFrame(CKivDoc* doc, KVFrame* frame)
         return;
     if (auto hook = TableEditorServices().reflowFrame)
         hook(doc, frame);
-    else if (doc)
-        doc->ReflowFrame(frame);
+    else if (auto reflow = TableEditorOperations().reflowFrame; reflow && doc)
+        reflow(doc, frame);
 }
 
 LONG TableGetCellTextHeight(CKivDoc* doc, KVPage* page, KVFrame* tableFrame, KVFrame* cellFrame,
@@ -255,7 +260,8 @@ int TableOffsetAtX(KVCaret* caret, KVLine* line, LONG x)
         return 0;
     if (auto hook = TableEditorServices().getOffsetAtX)
         return hook(caret, line, x);
-    return caret->GetOffsetAtX(line, x);
+    auto offsetAtX = TableEditorOperations().getOffsetAtX;
+    return offsetAtX ? offsetAtX(caret, line, x) : 0;
 }
 
 LONG TableCharX(CKivDoc* doc, KVLine* line, int offset)
@@ -264,7 +270,8 @@ LONG TableCharX(CKivDoc* doc, KVLine* line, int offset)
         return 0;
     if (auto hook = TableEditorServices().getCharX)
         return hook(doc, line, offset);
-    return doc ? doc->GetCharX(line, offset) : 0;
+    auto charX = TableEditorOperations().getCharX;
+    return doc && charX ? charX(doc, line, offset) : 0;
 }
 
 KVLine* TableFindAnchorOfFrame(CKivDoc* doc, KVFrame* frame, int* offset)

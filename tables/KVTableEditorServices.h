@@ -1,6 +1,9 @@
 #pragma once
 // What the table editor needs of the caret, the view, the text layout and the cell resizer, each
-// a hook a test can fill with a stand-in; unset, the real operation runs.
+// a hook a test can fill with a stand-in; unset, the real operation runs. The real operations of
+// the layers above the table model (the text engine's caret moves and selection display, the
+// layout's scrolling and reflow) are themselves hooks, TableEditorOperations(), which those
+// layers fill at start-up.
 #include "platform/base/Types.h"
 
 class CKivDoc;
@@ -57,6 +60,10 @@ struct KVTableEditorServices {
 };
 
 KVTableEditorServices& TableEditorServices();
+// The real operations the layers above fill in once at start-up (tableedit's
+// InstallTableEditorOperations): scrollToTextPos, hideCaretAndBlock, getOffsetAtX, getCharX and
+// reflowFrame. One still unset does nothing (no scroll, no reflow, offset and position 0).
+KVTableEditorServices& TableEditorOperations();
 
 // RememberedCaretX: the caret-movement column of vertical moves, -1 while unset.
 int& RememberedCaretX();

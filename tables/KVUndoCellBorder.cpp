@@ -14,7 +14,7 @@
 #include "tables/CTableRow.h"
 #include "tables/CellBlockWalk.h"
 #include "tables/CellImageFrame.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/KVUndoTableSnapshot.h"
 #include "tables/TableCommandSupport.h"
 

@@ -17,7 +17,7 @@
 #include "docmodel/TextControls.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/KVUndoTableSnapshot.h"
 #include "tables/TableCommandSupport.h"
 #include "tables/TableParts.h"

@@ -9,7 +9,7 @@
 #include "platform/base/Types.h"
 #include "tables/KVCellBlockList.h"
 #include "tables/KVCellDiagonalInfo.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 
 class KVKivOp;
 class KVUndoManager;

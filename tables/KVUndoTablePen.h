@@ -8,7 +8,7 @@
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
 #include "tables/KVCellDiagonalInfo.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/KVUndoTableSnapshot.h"
 
 class CTableCell;

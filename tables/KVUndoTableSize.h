@@ -6,7 +6,7 @@
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
 #include "tables/KVCellBlockList.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/KVUndoTableSnapshot.h"
 
 class CTableRow;

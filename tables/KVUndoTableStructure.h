@@ -10,7 +10,7 @@
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
 #include "tables/KVCellBlockList.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 
 class CKivDoc;
 class CTableRow;

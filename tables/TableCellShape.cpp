@@ -17,7 +17,7 @@
 #include "tables/CTableRow.h"
 #include "tables/CellImageFrame.h"
 #include "tables/KVCellShapeInfo.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/KVUndoCellBorder.h"
 #include "tables/TableCommandChoosers.h"
 #include "tables/TableCommandSupport.h"

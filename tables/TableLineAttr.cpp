@@ -12,7 +12,7 @@
 #include "tables/CTableCell.h"
 #include "tables/CellImageFrame.h"
 #include "tables/KVCellShapeInfo.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/KVTableEditorServices.h"
 #include "tables/KVUndoCellBorder.h"
 #include "tables/TableCommandSupport.h"

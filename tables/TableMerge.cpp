@@ -15,7 +15,7 @@
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/KVTableEditorQueries.h"
 #include "tables/KVUndoTableCells.h"
 #include "tables/TableCommandSupport.h"

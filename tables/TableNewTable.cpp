@@ -22,7 +22,7 @@
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
 #include "tables/KVCellShapeInfo.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/KVTableEditorServices.h"
 #include "tables/KVUndoTableStructure.h"
 #include "tables/NewCellSettings.h"

@@ -6,7 +6,7 @@
 #include "docmodel/KVLineList.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/KVTableEditorServices.h"
 #include "tables/TableParts.h"
 

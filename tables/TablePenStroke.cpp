@@ -53,17 +53,6 @@ void Snap(KVTablePenStroke* stroke, LONG* start, LONG* end, LONG lo, LONG hi)
 }
 }  // namespace
 
-void KVTablePenStroke::Reset()
-{
-    m_startX = m_startY = m_endX = m_endY = 0;
-    m_startRow = m_startCell = m_endRow = m_endCell = 0;
-    m_pStartCell = m_pEndCell = nullptr;
-    m_kind = kNothing;
-    m_mode = kDraw;
-    m_nearerEdge = 0;
-    m_absorbedCells.RemoveAll();
-}
-
 int PenStrokeDirection(LONG w, LONG h, LONG dx, LONG dy, int mode, int diagonalKind)
 {
     const double length = 2.0 * (double(dx) * dx + double(dy) * dy);

@@ -12,7 +12,7 @@
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/KVCellResizer.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/KVTableEditorGrid.h"
 #include "tables/TableParts.h"
 

@@ -10,7 +10,7 @@
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/KVTableEditorServices.h"
 #include "tables/TableCommandSupport.h"
 #include "tables/TableParts.h"

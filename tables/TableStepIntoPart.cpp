@@ -11,7 +11,8 @@
 #include "docmodel/KVTextPos.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
-#include "tables/KVTableEditor.h"
+#include "tables/KVTableEditorServices.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/TableParts.h"
 
 namespace {
@@ -39,7 +40,8 @@ void PlaceShown(KVKivOp& op, KVLine* line, int offset)
     if (!caret || !line)
         return;
     caret->SetPos(line, offset, caret_mode::kCaret, TRUE);
-    op.ScrollToTextPos(line, offset, 0, 0);
+    if (auto scroll = TableEditorOperations().scrollToTextPos)
+        scroll(&op, line, offset, 0, 0);
     caret->Update();
 }
 

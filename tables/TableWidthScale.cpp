@@ -11,7 +11,7 @@
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
 #include "tables/KVFrameMove.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/KVTableEditorServices.h"
 #include "tables/TableCommandSupport.h"
 #include "tables/TableParts.h"

@@ -1,11 +1,14 @@
 // Frames read, made and copied in the suites create their drawing objects, outline shapes,
-// pictures and tables through the classes of drawing, autoshapes, imaging and tables: the program
-// installs those at start-up, so the suites install them first too.
+// pictures and tables through the classes of drawing, autoshapes, imaging and tables, and the
+// table editor and the tool commands scroll, lay out and show the caret through the layers above
+// them: the program installs those at start-up, so the suites install them first too.
 #include <gtest/gtest.h>
 
 #include "autoshapes/AutoShapeFamiliesInstall.h"
 #include "drawing/OutlineShapeServices.h"
+#include "editing/EditToolServicesInstall.h"
 #include "imaging/PictureFrameServicesInstall.h"
+#include "tableedit/TableEditorOperations.h"
 #include "tables/TableFrameContent.h"
 
 namespace {
@@ -18,6 +21,8 @@ public:
         InstallAutoShapeFamilies();
         RegisterPictureFrameServices();
         InstallTableFrameContent();
+        InstallTableEditorOperations();
+        InstallEditToolServices();
     }
 };
 

@@ -24,6 +24,7 @@ LAYERS = [
     ['layout'],
     ['undo'],
     ['editing'],
+    ['tableedit'],
     ['objedit'],
     ['legacy'],
     ['filters'],

@@ -1,7 +1,7 @@
 #include "undo/CellObjectsFollow.h"
 
 #include "tables/KVFrameMove.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/KVUndoTableSnapshot.h"
 
 void MoveObjectsWithCellFrames(KVKivOp* op, LONG tableId, const std::map<KVFrame*, POINT>& before)

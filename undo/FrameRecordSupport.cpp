@@ -18,7 +18,7 @@
 #include "drawing/KVDrawObj.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 
 namespace frame_records {
 

@@ -4,7 +4,7 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLineList.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/KVUndoTableSnapshot.h"
 
 using namespace delete_selection;

@@ -8,7 +8,6 @@
 #include "undo/KVUndoFramePlacement.h"
 #include "undo/KVUndoHeaderFooter.h"
 #include "tables/KVUndoDeleteSelection.h"
-#include "undo/KVUndoDrop.h"
 #include "undo/KVUndoFrameRecords.h"
 #include "imaging/KVUndoImage.h"
 #include "undo/KVUndoLineStyle.h"
@@ -150,7 +149,8 @@ KVUndoDispatchTable& KVUndoDispatchTable::StandardTable()
         // bullets or outline numbers: KVUndoMarkOutline; UndoMarkOutline, RedoMarkOutline
         {8517, UndoMarkOutline, RedoMarkOutline, 0, 0},
         {8519, UndoNewTable, RedoNewTable, 0, 0},  // new table: KVUndoNewTable
-        {8521, UndoDrop, RedoDrop, 0, 0},  // object dropped into the text: KVUndoDrop
+        // object dropped into the text: KVUndoDrop; UndoDrop, RedoDrop (objedit installs them)
+        {8521, nullptr, nullptr, 0, 0},
         {8522, UndoImage, RedoImage, 1, 0},  // picture settings: KVUndoImage; UndoImage, RedoImage
         // Hangul/Hanja conversion: KVUndoHanja; UndoHanja, RedoHanja
         {8524, UndoHanja, RedoHanja, 0, 0},

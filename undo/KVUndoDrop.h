@@ -2,13 +2,11 @@
 // The undo record of an object placed in the text that was dragged to another text position
 // (8521): where the object stands now, the place after it, where it came from and its frame
 // number. Undo and redo are one operation: the move is replayed with the record, which takes the
-// object back and rewrites the three positions, so that the next replay moves it again.
+// object back and rewrites the three positions, so that the next replay moves it again
+// (objedit/DropUndoHandlers.h, which replays it with the drag and drop above the undo layer).
 #include "docmodel/KVTextPosInfo.h"
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
-
-class KVKivOp;
-class KVUndoManager;
 
 inline constexpr UINT kUndoDropCode = 8521;
 
@@ -25,6 +23,3 @@ public:
     KVTextPosInfo m_source;
     DWORD m_frameNumber = 0;
 };
-
-int UndoDrop(KVUndoManager* manager, KVKivOp* context, CObject* record, int flag);
-int RedoDrop(KVUndoManager* manager, KVKivOp* context, CObject* record, int flag);

@@ -20,7 +20,7 @@
 #include "docmodel/LineNodes.h"
 #include "tables/CTable.h"
 #include "tables/Cloning.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/TableParts.h"
 #include "undo/AttrTableTail.h"
 #include "undo/FrameRecordSupport.h"

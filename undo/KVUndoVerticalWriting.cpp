@@ -15,7 +15,7 @@
 #include "tables/CellSelectionTargets.h"
 #include "tables/CTableCell.h"
 #include "tables/CellBlockWalk.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/KVUndoTableSnapshot.h"
 
 namespace {

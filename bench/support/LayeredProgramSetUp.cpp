@@ -4,7 +4,9 @@
 #include "autoshapes/AutoShapeFamiliesInstall.h"
 #include "bench/support/ProgramSetUp.h"
 #include "drawing/OutlineShapeServices.h"
+#include "editing/EditToolServicesInstall.h"
 #include "imaging/PictureFrameServicesInstall.h"
+#include "tableedit/TableEditorOperations.h"
 #include "tables/TableFrameContent.h"
 
 void SetUpProgram()
@@ -13,4 +15,6 @@ void SetUpProgram()
     InstallAutoShapeFamilies();
     RegisterPictureFrameServices();
     InstallTableFrameContent();
+    InstallTableEditorOperations();
+    InstallEditToolServices();
 }

@@ -32,7 +32,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/ui/Clipboard.h"
 #include "tables/CTableCell.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tests/RealDataFolder.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/editing/FootnoteAnchors.h"

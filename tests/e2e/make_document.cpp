@@ -22,9 +22,11 @@
 #include "docmodel/KVSystemEnv.h"
 #include "drawing/KVTemplate.h"
 #include "drawing/OutlineShapeServices.h"
+#include "editing/EditToolServicesInstall.h"
 #include "imaging/PictureFrameServicesInstall.h"
 #include "objedit/KVObjectCreation.h"
 #include "platform/ui/CWnd.h"
+#include "tableedit/TableEditorOperations.h"
 #include "tables/TableFrameContent.h"
 #include "tests/app/AppDocument.h"
 
@@ -162,6 +164,8 @@ int main(int argc, char** argv)
     InstallAutoShapeFamilies();
     RegisterPictureFrameServices();
     InstallTableFrameContent();
+    InstallTableEditorOperations();
+    InstallEditToolServices();
     if (argc == 3 && std::strcmp(argv[1], "--shapes") == 0)
         return PrintShapes(argv[2]);
     void (*more)(CKivDoc&) = nullptr;

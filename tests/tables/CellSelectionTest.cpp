@@ -12,7 +12,7 @@
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/KVTableEditorQueries.h"
 #include "tables/KVTablePointer.h"
 #include "tests/tables/TableBlockSupport.h"

@@ -19,7 +19,7 @@
 #include "platform/storage/ComRef.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/MessageBox.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 
 using Bytes = std::vector<BYTE>;
 

@@ -28,7 +28,7 @@
 #include "platform/ui/MessageBox.h"
 #include "tables/CTable.h"
 #include "tables/KVCellBlockList.h"
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/KVTableEditorServices.h"
 #include "tables/TableFrameContent.h"
 #include "tables/TableParts.h"

@@ -3,7 +3,7 @@
 // their anchors go, and the next layout cuts the table again.
 #include <gtest/gtest.h>
 
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/TableCommandSupport.h"
 #include "tables/KVTableEditorServices.h"
 #include "tests/layout/LayoutFixture.h"

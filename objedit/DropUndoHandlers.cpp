@@ -1,4 +1,4 @@
-#include "undo/KVUndoDrop.h"
+#include "objedit/DropUndoHandlers.h"
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/DropMarkerState.h"
@@ -14,6 +14,8 @@
 #include "docmodel/TextFlow.h"
 #include "drawing/EditTools.h"
 #include "objedit/KVBlockDragDrop.h"
+#include "undo/KVUndoDispatch.h"
+#include "undo/KVUndoDrop.h"
 
 namespace {
 // The offset of the object node of that frame number in the line, -1 when there is none.
@@ -73,3 +75,5 @@ int RedoDrop(KVUndoManager* /*manager*/, KVKivOp* context, CObject* record, int 
 {
     return Replay(context, record);
 }
+
+void InstallObjectEditingUndoHandlers() { KVUndoDispatchTable::InstallStandardHandlers(kUndoDropCode, UndoDrop, RedoDrop); }

@@ -1,4 +1,4 @@
-#include "tables/KVTableEditor.h"
+#include "docmodel/KVTableEditor.h"
 
 #include <algorithm>
 
@@ -7,14 +7,9 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVRecordScope.h"
 #include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVTablePenStroke.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"
-#include "tables/CTable.h"
-#include "tables/CTableCell.h"
-#include "tables/CTableRow.h"
-#include "tables/KVTableEditorPenStroke.h"
-#include "tables/KVTableEditorServices.h"
-#include "tables/TableParts.h"
 
 KVTableEditor::KVTableEditor() { InitState(); }
 
