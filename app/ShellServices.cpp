@@ -7,8 +7,8 @@
 #include "autoshapes/AutoShapeFamiliesInstall.h"
 #include "dialogs/CAskSaveDlg.h"
 #include "drawing/OutlineShapeServices.h"
-#include "editing/EditToolServicesInstall.h"
 #include "editing/EditingUndoHandlers.h"
+#include "editing/SelectionDisplayHooksInstall.h"
 #include "filters/hwp/Hwp3ExportInstall.h"
 #include "filters/word/WordExportInstall.h"
 #include "imaging/PictureFileDialog.h"
@@ -29,7 +29,7 @@ void InstallShellServices()
     RegisterPictureFrameServices();
     InstallTableFrameContent();
     InstallTableEditorOperations();
-    InstallEditToolServices();
+    InstallSelectionDisplayHooks();
     InstallLegacyConverters();
     InstallHwp3Export();
     InstallWordExport();

@@ -5,6 +5,7 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVViewPort.h"
+#include "docmodel/SelectionDisplayHooks.h"
 #include "drawing/ObjectEditing.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/PointerTracking.h"
@@ -12,42 +13,24 @@
 namespace {
 SHORT g_lastShapeTool = tool::kRectangle;
 
-void ResetCaretDisplay(KVKivOp& op)
-{
-    if (auto reset = EditToolServices().resetCaretDisplay)
-        reset(op);
-}
-
-void ClearSelection(KVKivOp& op)
-{
-    if (auto clear = EditToolServices().clearSelection)
-        clear(op);
-}
-
 bool ReadOnly(const KVKivOp& op) { return op.m_document && (op.m_document->m_flags & kivdoc_flags::kReadOnly); }
 
 void EndSelectionForTool(KVKivOp& op)
 {
     if (op.m_tool == tool::kText)
-        ResetCaretDisplay(op);
-    ClearSelection(op);
+        ResetCaretDisplayOf(op);
+    ClearSelectionOf(op);
     SetEditMode(op, edit_mode::kSelect);
 }
 }  // namespace
 
-KVEditToolServices& EditToolServices()
-{
-    static KVEditToolServices services;
-    return services;
-}
-
 void SetSelectTool(KVKivOp& op)
 {
     if (op.m_tool == tool::kText)
-        ResetCaretDisplay(op);
+        ResetCaretDisplayOf(op);
     SetPointerCursor(IDC_ARROW);
     op.m_tool = tool::kSelect;
-    ClearSelection(op);
+    ClearSelectionOf(op);
     SetEditMode(op, edit_mode::kSelect);
 }
 
@@ -58,11 +41,10 @@ void SetTextTool(KVKivOp& op, KVViewPort* view, BOOL showCaret)
             view->m_toolLock = 0;
     SetPointerCursor(294);
     op.m_tool = tool::kText;
-    ClearSelection(op);
+    ClearSelectionOf(op);
     SetEditMode(op, edit_mode::kSelect);
     if (showCaret && op.m_caret && !ReadOnly(op))
-        if (auto revalidate = EditToolServices().revalidateCaret)
-            revalidate(*op.m_caret);
+        RevalidateCaretOf(*op.m_caret);
 }
 
 void SetTextFrameTool(KVKivOp& op)

@@ -3,21 +3,8 @@
 // the edit mode of the last one and sets the pointer's cursor.
 #include "platform/base/Types.h"
 
-class KVCaret;
 class KVKivOp;
 class KVViewPort;
-
-// What choosing a tool asks of the text engine above: the caret and block taken off the screen
-// (KVKivOp::ResetCaretDisplay), the selection ended (KVKivOp::ClearSelection) and the caret shown
-// again where it stands (KVCaret::Revalidate). The text engine fills them in once at start-up
-// (editing's InstallEditToolServices); one still unset leaves the caret and the selection as they
-// are.
-struct KVEditToolServices {
-    void (*resetCaretDisplay)(KVKivOp& op) = nullptr;
-    void (*clearSelection)(KVKivOp& op) = nullptr;
-    void (*revalidateCaret)(KVCaret& caret) = nullptr;
-};
-KVEditToolServices& EditToolServices();
 
 // The tools (commands 5001-5004 and 5015-5047).
 void SetSelectTool(KVKivOp& op);

@@ -18,7 +18,7 @@
 #include "editing/OutlineNumbering.h"
 #include "editing/OutlineNumberingSupport.h"
 #include "platform/ui/MessageBox.h"
-#include "undo/KVUndoMarkOutline.h"
+#include "editing/KVUndoMarkOutline.h"
 
 namespace {
 constexpr UINT kCircledFaceMissing = 21543;

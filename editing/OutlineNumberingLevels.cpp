@@ -15,7 +15,7 @@
 #include "editing/OutlineNumbering.h"
 #include "editing/OutlineNumberingSupport.h"
 #include "platform/ui/Controls.h"
-#include "undo/KVUndoMarkOutline.h"
+#include "editing/KVUndoMarkOutline.h"
 
 namespace {
 // Whether every paragraph agrees with the first in its level, attribute or bullet index.

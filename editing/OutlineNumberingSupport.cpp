@@ -13,7 +13,7 @@
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/TextFlow.h"
 #include "editing/OutlineNumbering.h"
-#include "undo/KVUndoMarkOutline.h"
+#include "editing/KVUndoMarkOutline.h"
 
 namespace {
 constexpr int kMaxMarkChars = 256;

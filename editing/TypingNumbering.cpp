@@ -9,7 +9,7 @@
 #include "docmodel/KVStyleAttArray.h"
 #include "editing/OutlineNumbering.h"
 #include "editing/OutlineNumberingSupport.h"
-#include "undo/KVUndoMarkOutline.h"
+#include "editing/KVUndoMarkOutline.h"
 
 BOOL ParagraphHasNumbering(const KVLine* firstLine)
 {

@@ -11,6 +11,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageDef.h"
+#include "docmodel/SelectionDisplayHooks.h"
 
 void CKivDoc::RebuildPageFrames(KVKivOp* op, KVPage* page)
 {
@@ -20,7 +21,7 @@ void CKivDoc::RebuildPageFrames(KVKivOp* op, KVPage* page)
     if (page->m_pageDef->GetBlockCount() == 0) {
         // No columns (the user agreed to lose the page's body): the body goes, and its text with it.
         if (op)
-            op->ClearSelection();
+            ClearSelectionOf(*op);
         body.DeleteAll();
         return;
     }

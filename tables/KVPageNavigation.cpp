@@ -14,6 +14,7 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVViewPort.h"
 #include "docmodel/TextFlow.h"
+#include "docmodel/SelectionDisplayHooks.h"
 #include "drawing/ObjectEditing.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/MulDiv.h"
@@ -79,7 +80,7 @@ void GotoPage(KVKivOp& op, UINT n)
         return;
 
     const int caretMode = CaretMode(op);
-    op.ClearSelection();
+    ClearSelectionOf(op);
     // Ending the selection follows the caret's page; the page gone to stays current.
     op.m_currentPage = static_cast<SHORT>(number);
 

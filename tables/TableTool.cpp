@@ -24,6 +24,7 @@
 #include "tables/KVCellDiagonalInfo.h"
 #include "tables/KVPageNavigation.h"
 #include "docmodel/KVTableEditor.h"
+#include "docmodel/SelectionDisplayHooks.h"
 #include "tables/KVTableEditorServices.h"
 #include "tables/TableCommandSupport.h"
 #include "tables/TableParts.h"
@@ -81,7 +82,7 @@ KVFrame* KVKivOp::CreateTableByTool(KVPage* page, const RECT& rect, LONG order)
 void KVKivOp::SetCellSelectTool()
 {
     if (m_tool == tool::kText)
-        ResetCaretDisplay();
+        ResetCaretDisplayOf(*this);
     KVCursorChoice cursor;
     cursor.tool = tool::kTable;
     ChooseCursorForHit(cursor);

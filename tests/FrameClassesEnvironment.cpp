@@ -1,13 +1,16 @@
 // Frames read, made and copied in the suites create their drawing objects, outline shapes,
 // pictures and tables through the classes of drawing, autoshapes, imaging and tables, and the
 // table editor and the tool commands scroll, lay out and show the caret through the layers above
-// them: the program installs those at start-up, so the suites install them first too.
+// them, and the edits whose records editing and objedit replay are undone by those layers: the program installs those at
+// start-up, so the suites install them first too.
 #include <gtest/gtest.h>
 
 #include "autoshapes/AutoShapeFamiliesInstall.h"
 #include "drawing/OutlineShapeServices.h"
-#include "editing/EditToolServicesInstall.h"
+#include "editing/EditingUndoHandlers.h"
+#include "editing/SelectionDisplayHooksInstall.h"
 #include "imaging/PictureFrameServicesInstall.h"
+#include "objedit/DropUndoHandlers.h"
 #include "tableedit/TableEditorOperations.h"
 #include "tables/TableFrameContent.h"
 
@@ -22,7 +25,9 @@ public:
         RegisterPictureFrameServices();
         InstallTableFrameContent();
         InstallTableEditorOperations();
-        InstallEditToolServices();
+        InstallSelectionDisplayHooks();
+        InstallEditingUndoHandlers();
+        InstallObjectEditingUndoHandlers();
     }
 };
 

@@ -11,6 +11,7 @@
 #include "docmodel/KVObjectLookup.h"
 #include "docmodel/KVTextPos.h"
 #include "docmodel/KVUndoManager.h"
+#include "docmodel/SelectionDisplayHooks.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void Repaint(CKivDoc* doc, const KVFrame* frame, KVLine* anchorLine)
 
 void LeaveSelection(KVKivOp* context)
 {
-    context->ClearSelection();
+    ClearSelectionOf(*context);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "undo/KVUndoFrameRecords.h"
 #include "imaging/KVUndoImage.h"
 #include "undo/KVUndoLineStyle.h"
-#include "undo/KVUndoMarkOutline.h"
 #include "undo/KVUndoObjectInText.h"
 #include "undo/KVUndoPageRange.h"
 #include "undo/KVUndoPasteBlock.h"
@@ -61,7 +60,8 @@ bool KVUndoDispatchTable::InstallStandardHandlers(UINT code, KVUndoHandler undo,
 // Each line: code, undo handler, redo handler, their direction flags; the comment names the
 // record class and the handlers that fill the line when that record class is built. Until then
 // the code is known but cannot be undone or redone. The lines without handlers are those whose
-// records editing owns: it installs their handlers at start-up.
+// records editing or objedit owns and replays with its own commands: that folder installs their
+// handlers at start-up.
 KVUndoDispatchTable& KVUndoDispatchTable::StandardTable()
 {
     static KVUndoDispatchTable table = {
@@ -147,9 +147,9 @@ KVUndoDispatchTable& KVUndoDispatchTable::StandardTable()
         // caption released: KVAnchorUndoRecord; UndoReleaseCaptionFrame, RedoReleaseCaptionFrame
         {8505, UndoReleaseCaptionFrame, RedoReleaseCaptionFrame, 0, 0},
         // bullets or outline numbers: KVUndoMarkOutline; UndoMarkOutline, RedoMarkOutline
-        {8517, UndoMarkOutline, RedoMarkOutline, 0, 0},
+        {8517, nullptr, nullptr, 0, 0},
         {8519, UndoNewTable, RedoNewTable, 0, 0},  // new table: KVUndoNewTable
-        // object dropped into the text: KVUndoDrop; UndoDrop, RedoDrop (objedit installs them)
+        // object dropped into the text: KVUndoDrop; UndoDrop, RedoDrop
         {8521, nullptr, nullptr, 0, 0},
         {8522, UndoImage, RedoImage, 1, 0},  // picture settings: KVUndoImage; UndoImage, RedoImage
         // Hangul/Hanja conversion: KVUndoHanja; UndoHanja, RedoHanja

@@ -10,6 +10,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/PageListChanges.h"
+#include "docmodel/SelectionDisplayHooks.h"
 #include "tables/KVPageNavigation.h"
 #include "undo/AttrTableTail.h"
 #include "undo/PageRangeCapture.h"
@@ -216,7 +217,7 @@ int RedoPageDelete(KVUndoManager* /*undo*/, KVKivOp* context, CObject* object, i
     KVCaret* caret = doc->GetCaret();
     bool ended = false;
     if (caret && (caret->m_mode == caret_mode::kNone || (caret->m_line && InRange(*record, caret->m_line->GetPage())))) {
-        context->ClearSelection();
+        ClearSelectionOf(*context);
         ended = true;
     }
     for (KVPage* page : record->m_pages) {

@@ -14,6 +14,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVTextPos.h"
 #include "docmodel/KVUndoManager.h"
+#include "docmodel/SelectionDisplayHooks.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
@@ -130,7 +131,7 @@ int UndoNewTable(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, int /
     }
     KVTableEditor* editor = GetTableEditor(op);
     StopShowingCaret(op, editor);
-    op->ClearSelection();
+    ClearSelectionOf(*op);
     if (editor && editor->GetCurrentTableId() == record->m_tableId)
         editor->ForgetCurrentTable();
 
@@ -198,7 +199,7 @@ int RedoNewTable(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, int /
     KVTextPos pos;
     if (!record->m_position.Resolve(doc, &pos, 0) || !pos.IsValid())
         return 0;
-    op->ClearSelection();
+    ClearSelectionOf(*op);
     KVLine* line = pos.m_line;
     int offset = pos.m_offset;
     if (offset >= line->GetNodeCount() && GetNextLineInFlow(line)) {
@@ -324,7 +325,7 @@ int UndoTitleRows(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, int 
     auto* record = dynamic_cast<KVUndoTitleRows*>(object);
     if (!record || !op)
         return 0;
-    op->ClearSelection();
+    ClearSelectionOf(*op);
     KVTableEditor* editor = TableEditorForRecord(op, record->m_tableId);
     CTable* first = editor ? table_commands::FirstPartOfCurrent(*editor) : nullptr;
     if (!first)
@@ -445,7 +446,7 @@ int UndoTableSplit(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, int
     CTableCell* last = first ? first->GetLastCell() : nullptr;
     if (!last)
         return 0;
-    op->ClearSelection();
+    ClearSelectionOf(*op);
     table_commands::PutCaretInCell(*editor, last);
     if (!editor->JoinWithFollowingTable(record->m_newTableId, nullptr))
         return 0;
@@ -488,7 +489,7 @@ int UndoTableJoin(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, int 
     CTableCell* cell = editor ? editor->GetCellAt(record->m_firstJoinedRow, 0) : nullptr;
     if (!cell)
         return 0;
-    op->ClearSelection();
+    ClearSelectionOf(*op);
     table_commands::PutCaretInCell(*editor, cell);
     CKivDoc* doc = op->m_document;
     const DWORD counter = doc->m_frameCounter;

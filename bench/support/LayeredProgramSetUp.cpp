@@ -4,7 +4,7 @@
 #include "autoshapes/AutoShapeFamiliesInstall.h"
 #include "bench/support/ProgramSetUp.h"
 #include "drawing/OutlineShapeServices.h"
-#include "editing/EditToolServicesInstall.h"
+#include "editing/SelectionDisplayHooksInstall.h"
 #include "imaging/PictureFrameServicesInstall.h"
 #include "tableedit/TableEditorOperations.h"
 #include "tables/TableFrameContent.h"
@@ -16,5 +16,5 @@ void SetUpProgram()
     RegisterPictureFrameServices();
     InstallTableFrameContent();
     InstallTableEditorOperations();
-    InstallEditToolServices();
+    InstallSelectionDisplayHooks();
 }

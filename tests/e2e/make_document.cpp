@@ -22,7 +22,7 @@
 #include "docmodel/KVSystemEnv.h"
 #include "drawing/KVTemplate.h"
 #include "drawing/OutlineShapeServices.h"
-#include "editing/EditToolServicesInstall.h"
+#include "editing/SelectionDisplayHooksInstall.h"
 #include "imaging/PictureFrameServicesInstall.h"
 #include "objedit/KVObjectCreation.h"
 #include "platform/ui/CWnd.h"
@@ -165,7 +165,7 @@ int main(int argc, char** argv)
     RegisterPictureFrameServices();
     InstallTableFrameContent();
     InstallTableEditorOperations();
-    InstallEditToolServices();
+    InstallSelectionDisplayHooks();
     if (argc == 3 && std::strcmp(argv[1], "--shapes") == 0)
         return PrintShapes(argv[2]);
     void (*more)(CKivDoc&) = nullptr;

@@ -1,4 +1,4 @@
-#include "undo/KVUndoMarkOutline.h"
+#include "editing/KVUndoMarkOutline.h"
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
