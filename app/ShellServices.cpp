@@ -14,12 +14,14 @@
 #include "imaging/PictureFileDialog.h"
 #include "imaging/PictureFrameServicesInstall.h"
 #include "imaging/codecs/ActiveViewServices.h"
+#include "layout/DocumentLayoutHooksInstall.h"
 #include "legacy/LegacyConverterInstall.h"
 #include "objedit/DropUndoHandlers.h"
 #include "platform/ui/CWinApp.h"
 #include "tableedit/TableEditorOperations.h"
 #include "tables/TableFrameContent.h"
 #include "platform/ui/MessageBox.h"
+#include "undo/TextUndoHooksInstall.h"
 
 void InstallShellServices()
 {
@@ -28,6 +30,8 @@ void InstallShellServices()
     InstallAutoShapeFamilies();
     RegisterPictureFrameServices();
     InstallTableFrameContent();
+    InstallDocumentLayoutHooks();
+    InstallTextUndoHooks();
     InstallTableEditorOperations();
     InstallSelectionDisplayHooks();
     InstallLegacyConverters();

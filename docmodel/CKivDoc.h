@@ -163,7 +163,8 @@ public:
         return LoadStoredImage(streamName, images, id) ? 1 : 0;
     }
 
-    // ---- The text engine: character nodes in lines (editing/CKivDocNodes.cpp) ----
+    // ---- The text engine: character nodes in lines (InsertNode and DeleteNodes in
+    // docmodel/CKivDocNodeEdits.cpp, the others in editing/CKivDocNodes.cpp) ----
     // Undo modes: 1 records undo, 0 clears the history, any other value leaves undo to the
     // caller. While undo is suspended the mode is 0.
     BOOL InsertNode(KVLine* line, int index, const KVCharNode& node, int undoMode);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/DocumentLayoutHooks.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFormInfo.h"
@@ -48,7 +49,7 @@ void CKivDoc::RelayoutPageText(KVPage* page)
     if (!page || IsMasterPage(page))
         return;
     if (KVLine* first = page->GetFirstLine()) {
-        RelayoutAndRedraw(first, page->GetLastLine(), 0, nullptr);
+        doc_layout::RelayoutAndRedraw(*this, first, page->GetLastLine(), 0, nullptr);
         return;
     }
     // A page left without body lines takes the text that follows from the next page with some.
@@ -57,7 +58,7 @@ void CKivDoc::RelayoutPageText(KVPage* page)
     KVLine* moved = source ? source->GetFirstLine() : nullptr;
     if (!moved || !AppendHolderLines(holder, source))
         return;
-    RelayoutAndRedraw(moved, GetNextLineInFlow(moved), 0, nullptr);
+    doc_layout::RelayoutAndRedraw(*this, moved, GetNextLineInFlow(moved), 0, nullptr);
 }
 
 LONG CKivDoc::GetSpaceBelow(KVPage* page, KVFrame* holder, LONG position)

@@ -3,6 +3,7 @@
 
 #include "docmodel/ActiveDocument.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/DocumentLayoutHooks.h"
 #include "docmodel/FileNameServices.h"
 #include "docmodel/KVDocConverters.h"
 #include "docmodel/KVKivOp.h"
@@ -128,7 +129,7 @@ BOOL CKivDoc::ExportThroughNativeFile(LPCTSTR path, int formatCode)
     if (KVViewPort* view = GetActiveKivView(); view && view->GetKivOp()) {
         KVReflowWalker walker;
         walker.Run(this);
-        view->GetKivOp()->ReflowToPage(GetPageCount(), FALSE);
+        doc_layout::ReflowToPage(*view->GetKivOp(), GetPageCount(), FALSE);
     }
     BOOL exported = !temp.IsEmpty() && SaveTemporaryCopy(temp, m_docType);
     if (exported && formatCode == kivdoc_formats::kHwp)

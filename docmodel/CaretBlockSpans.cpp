@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/DocumentLayoutHooks.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCoordinateMapping.h"
@@ -39,7 +40,7 @@ BOOL KVCaret::GetColumnBlockSpan(KVLine* line, int* first, int* last)
     CKivDoc* doc = DocOf(*this);
     if (!doc)
         return FALSE;
-    doc->GetCharX(line, 0);
+    doc_layout::GetCharX(*doc, line, 0);
     const int n = line->GetNodeCount();
     if (line->m_xPositions.size() < static_cast<size_t>(n + 1))
         return FALSE;
@@ -88,7 +89,7 @@ KVLine* KVKivOp::BlockContainsPoint(POINT point, KVLine* anchorLine, int anchorO
             if (m_caret && m_caret->m_columnBlock)
                 m_caret->GetColumnBlockSpan(l, &from, &to);
             RECT r{};
-            if (to > from && m_document->GetCharRangeRect(holder, l, from, to, &r)) {
+            if (to > from && doc_layout::GetCharRangeRect(*m_document, holder, l, from, to, &r)) {
                 PageRectToDevice(*this, page, r);
                 if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom)
                     return l;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/DocumentLayoutHooks.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
@@ -75,7 +76,7 @@ void KVCaret::ComputeScreenPos()
         gap = std::max<LONG>(doc->GetLineGap(m_line, FALSE) / 2, 0);
     const KVFrame& frame = *m_frame;
     if (frame.m_direction == 0) {
-        const LONG x = doc->GetCharX(m_line, m_offset);
+        const LONG x = doc_layout::GetCharX(*doc, m_line, m_offset);
         const LONG frameHeight = frame.m_rect.bottom - frame.m_rect.top;
         const LONG bottom = std::min(m_line->m_position + gap, std::max(frameHeight, m_line->m_position));
         LONG top = bottom - charSize;
@@ -98,7 +99,7 @@ void KVCaret::ComputeScreenPos()
         return;
     }
     // Vertical writing: columns run from the frame's right edge leftwards.
-    const LONG along = doc->GetCharX(m_line, m_offset);
+    const LONG along = doc_layout::GetCharX(*doc, m_line, m_offset);
     const LONG width = frame.m_rect.right - frame.m_rect.left;
     const LONG column = std::max<LONG>(width - m_line->m_position - gap, 0);
     LONG left = column;

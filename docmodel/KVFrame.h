@@ -101,8 +101,9 @@ public:
     // Graphic frames without content become kind 6 (the border of a picture frame).
     virtual void PrepareContent();
 
-    // Painting (layout/): the frame's boundary and its content by kind, at its place on the
-    // device (the context's origin is the page's top-left corner).
+    // Painting (layout/FramePainting.cpp, through docmodel/FramePaintingHooks.h): the frame's
+    // boundary and its content by kind, at its place on the device (the context's origin is the
+    // page's top-left corner).
     virtual void Draw(CDC* dc, KVDrawContext* context);
     // The dotted guide of a frame's boundary, or its outline shape; rect in device pixels.
     virtual void DrawBoundary(CDC* dc, KVDrawContext* context, const RECT& rect);

@@ -10,6 +10,7 @@ class CKivDoc;
 class CObject;
 class KVFrame;
 class KVFrameList;
+class KVKivOp;
 class KVLine;
 class KVPage;
 
@@ -52,6 +53,12 @@ struct KVFrameServices {
 
     // The format version of the document being read; 0 when unknown.
     int (*getFormatVersion)(CArchive& ar) = nullptr;
+
+    // The text holder on the page that a frame placed at a page point anchors in, looking into
+    // the tables under the point (tables/KVTextFrameAtPoint.h); without it a frame finds no
+    // anchor by its place.
+    KVFrame* (*findTextFrameAtPoint)(KVKivOp& op, KVPage* page, KVFrame* placed, POINT pagePoint,
+                                     BOOL ownListOnly) = nullptr;
 
     // Moves what is anchored in the frame's lines by (dx, dy) after the frame moved (with
     // shiftLines the lines themselves too); without it the anchored objects stay where they are.

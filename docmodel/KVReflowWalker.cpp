@@ -1,6 +1,7 @@
 #include "docmodel/KVReflowWalker.h"
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/DocumentLayoutHooks.h"
 #include "docmodel/KVFrame.h"
 
 namespace {
@@ -20,5 +21,5 @@ BOOL KVReflowWalker::Run(CKivDoc* document)
 void KVReflowWalker::OnFrameBegin(KVFrame* frame)
 {
     if (frame && frame->HoldsLines() && frame->m_kind != frame_kind::kBodyText && m_document)
-        m_document->EnsureFrameLayout(frame);
+        doc_layout::EnsureFrameLayout(*m_document, frame);
 }

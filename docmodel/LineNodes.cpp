@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/DocumentLayoutHooks.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
@@ -317,7 +318,7 @@ BOOL MoveLinesToHolder(KVLine* line, KVFrame* holder, BOOL invalidate)
     // The paragraph's old place is repainted before its lines leave it.
     if (invalidate)
         if (CKivDoc* doc = line->GetDocument(); doc && doc->m_kivOp)
-            doc->InvalidateLines(line, GetParagraphLastLine(line), 0, doc->m_kivOp->m_view);
+            doc_layout::InvalidateLines(*doc, line, GetParagraphLastLine(line), 0, doc->m_kivOp->m_view);
     KVLineList* source = line->m_pOwner;
     KVLineList* target = EnsureLineList(holder);
     if (target == source)

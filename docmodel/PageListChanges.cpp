@@ -10,6 +10,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/SelectionDisplayHooks.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void KeepCaretOffLeavingPages(CKivDoc* doc, const std::vector<KVPage*>& leaving,
     const bool anchorLeaves = block && caret->m_anchorLine && leaves(caret->m_anchorLine->GetPage());
     if (caret->m_mode != caret_mode::kNone && (lineLeaves || anchorLeaves)) {
         // A caret, or a block with either end, on them goes to the target's start.
-        caret->ClearSelectionMode();
+        ClearSelectionModeOf(*caret);
         caret->m_anchorLine = nullptr;
         caret->m_anchorOffset = 0;
         if (frame && frame->GetFirstLine())

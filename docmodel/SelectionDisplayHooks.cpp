@@ -23,3 +23,9 @@ void RevalidateCaretOf(KVCaret& caret)
     if (auto revalidate = SelectionDisplayHooks().revalidateCaret)
         revalidate(caret);
 }
+
+void ClearSelectionModeOf(KVCaret& caret)
+{
+    if (auto clear = SelectionDisplayHooks().clearSelectionMode)
+        clear(caret);
+}

@@ -1,5 +1,6 @@
-// The document's node operations: every edit of text reaches the model through these, which
-// mark lines for layout, set the modified flag and record undo (or clear the history).
+// The document's node operations beyond a single insertion or deletion (those are the model's,
+// docmodel/CKivDocNodeEdits.cpp): replacing nodes, deleting a text range, and which holders
+// contain a line.
 #include <algorithm>
 #include <memory>
 
@@ -17,49 +18,6 @@
 #include "docmodel/TextFlow.h"
 #include "layout/NoteNumbering.h"
 #include "undo/HanjaUndoRecord.h"
-#include "undo/KVUndoTextRecords.h"
-
-namespace {
-KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
-
-int EffectiveUndoMode(int mode) { return g_undoSuspended ? 0 : mode; }
-
-}  // namespace
-
-BOOL CKivDoc::InsertNode(KVLine* line, int index, const KVCharNode& node, int undoMode)
-{
-    if (!line)
-        return FALSE;
-    KVCharNodeArray& nodes = line->EnsureNodes();
-    nodes.InsertAt(std::clamp(index, 0, nodes.Count()), node);
-    line->m_flags[2] |= line_flag::kNeedsLayout;
-    SetModifiedFlag(TRUE);
-    if (KVUndoManager* undo = GetUndoManager()) {
-        const int mode = EffectiveUndoMode(undoMode);
-        if (mode == 1)
-            RecordTyping(undo, this, HolderOf(line), line, index, 1);
-        else if (mode == 0)
-            undo->Clear();
-    }
-    return TRUE;
-}
-
-BOOL CKivDoc::DeleteNodes(KVLine* line, int offset, int count, int direction, int undoMode)
-{
-    if (!line)
-        return FALSE;
-    const int mode = EffectiveUndoMode(undoMode);
-    KVUndoManager* undo = GetUndoManager();
-    if (mode == 1 && undo && RecordDeletedChars(undo, this, HolderOf(line), line, offset, count, direction))
-        return TRUE;
-    if (mode == 0 && undo)
-        undo->Clear();
-    KVCharNodeArray scratch;
-    if (!ExtractLineNodes(line, offset, count, &scratch, TRUE))
-        return FALSE;
-    SetModifiedFlag(TRUE);
-    return TRUE;
-}
 
 BOOL CKivDoc::ReplaceNodes(KVLine* line, int offset, int count, const KVCharNodeArray* newNodes, BOOL recordUndo,
                            BOOL moveCaret)

@@ -10,4 +10,5 @@ void InstallSelectionDisplayHooks()
     hooks.resetCaretDisplay = [](KVKivOp& op) { op.ResetCaretDisplay(); };
     hooks.clearSelection = [](KVKivOp& op) { op.ClearSelection(); };
     hooks.revalidateCaret = [](KVCaret& caret) { caret.Revalidate(); };
+    hooks.clearSelectionMode = [](KVCaret& caret) { caret.ClearSelectionMode(); };
 }

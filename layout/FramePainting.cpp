@@ -8,6 +8,7 @@
 #include "docmodel/KVFormInfo.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
+#include "docmodel/FramePaintingHooks.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
@@ -90,65 +91,67 @@ KVDrawLine& SharedLine()
 }
 }  // namespace
 
-void KVFrame::Draw(CDC* dc, KVDrawContext* context)
+namespace {
+void PaintFrame(KVFrame& frame, CDC* dc, KVDrawContext* context)
 {
     CKivDoc* doc = context ? context->m_document : nullptr;
     if (!dc || !dc->GetSafeHdc() || !doc)
         return;
     context->m_deviceKind = static_cast<LONG>(GetObjectType(dc->GetSafeHdc()));
-    if ((m_kind == frame_kind::kHeader && !context->m_options.Get(7)) ||
-        (m_kind == frame_kind::kFooter && !context->m_options.Get(8)))
+    if ((frame.m_kind == frame_kind::kHeader && !context->m_options.Get(7)) ||
+        (frame.m_kind == frame_kind::kFooter && !context->m_options.Get(8)))
         return;
-    if (m_kind != frame_kind::kBodyText && !RendersForExport(doc)) {
+    if (frame.m_kind != frame_kind::kBodyText && !RendersForExport(doc)) {
         RECT bounds;
-        GetBounds(&bounds, 1);
+        frame.GetBounds(&bounds, 1);
         InflateRect(&bounds, kCullMargin, kCullMargin);
         context->TwipsToDeviceRect(&bounds, TRUE);
         if (!dc->RectVisible(&bounds))
             return;
     }
-    RECT r = m_rect;
+    RECT r = frame.m_rect;
     context->TwipsToDeviceRect(&r, TRUE);
-    if (m_kind == frame_kind::kBodyText && !IsFormMode(doc))
-        ClipToPageAreas(dc, context, this, &r);
-    ScaleToContext(OutlineOf(this), *context);
-    if (m_kind == frame_kind::kBodyText && IsFormMode(doc)) {
+    if (frame.m_kind == frame_kind::kBodyText && !IsFormMode(doc))
+        ClipToPageAreas(dc, context, &frame, &r);
+    ScaleToContext(OutlineOf(&frame), *context);
+    if (frame.m_kind == frame_kind::kBodyText && IsFormMode(doc)) {
         if (doc->m_formInfo && (doc->m_formInfo->m_options & 0x20))
             doc->m_formInfo->DrawGrid(dc, *context, r);
         else
             DrawRectFrame(dc->GetSafeHdc(), r, 0xC0C0C0, 0, PS_SOLID);
     } else
-        DrawBoundary(dc, context, r);
+        frame.DrawBoundary(dc, context, r);
 
-    if (m_kind == frame_kind::kGroup) {
+    if (frame.m_kind == frame_kind::kGroup) {
         ++g_groupNesting;
-        DrawFrameList(GetMemberList(), dc, context, -1);
+        DrawFrameList(frame.GetMemberList(), dc, context, -1);
         --g_groupNesting;
-    } else if (HoldsLines()) {
-        DrawFrameText(dc, context, this);
-        if (m_kind == frame_kind::kNoteArea || m_kind == frame_kind::kHeader || m_kind == frame_kind::kFooter)
-            DrawNoteSeparator(dc, context, this, 0, 0);
-        KVLine* last = GetLastLine();
+    } else if (frame.HoldsLines()) {
+        DrawFrameText(dc, context, &frame);
+        if (frame.m_kind == frame_kind::kNoteArea || frame.m_kind == frame_kind::kHeader ||
+            frame.m_kind == frame_kind::kFooter)
+            DrawNoteSeparator(dc, context, &frame, 0, 0);
+        KVLine* last = frame.GetLastLine();
         if (context->m_options.Get(16) && !RendersForExport(doc) && last && !IsPlaced(last)) {
-            const int mx = m_direction ? r.left : r.right - kOverflowMark;
+            const int mx = frame.m_direction ? r.left : r.right - kOverflowMark;
             BlitMarkBitmap(dc->GetSafeHdc(), mx, r.bottom - kOverflowMark);
         }
-    } else if (IsGraphicFrame()) {
-        if (KVDrawObj* object = DrawObjectOf(this)) {
+    } else if (frame.IsGraphicFrame()) {
+        if (KVDrawObj* object = DrawObjectOf(&frame)) {
             ScaleToContext(object, *context);
-            object->DrawWithMode(dc, m_rect.left, m_rect.top, m_rect.right, m_rect.bottom, *context,
-                                 IsImageFrame() ? 1 : 0);
+            object->DrawWithMode(dc, frame.m_rect.left, frame.m_rect.top, frame.m_rect.right,
+                                 frame.m_rect.bottom, *context, frame.IsImageFrame() ? 1 : 0);
         }
-    } else if (m_kind == frame_kind::kOleObject) {
+    } else if (frame.m_kind == frame_kind::kOleObject) {
         CString text;
         text.LoadString(8);
-        DrawPlaceholder(dc, r, text);
-    } else if (m_kind == frame_kind::kTable) {
-        DrawTableFrame(dc, context, this, 0);
+        frame.DrawPlaceholder(dc, r, text);
+    } else if (frame.m_kind == frame_kind::kTable) {
+        DrawTableFrame(dc, context, &frame, 0);
     }
 }
 
-void KVFrame::DrawPlaceholder(CDC* dc, const RECT& rect, LPCTSTR text, int) const
+void PaintPlaceholder(const KVFrame&, CDC* dc, const RECT& rect, LPCTSTR text)
 {
     HDC hdc = dc ? dc->GetSafeHdc() : nullptr;
     if (!hdc)
@@ -185,33 +188,37 @@ void KVFrame::DrawPlaceholder(CDC* dc, const RECT& rect, LPCTSTR text, int) cons
     SetTextColor(hdc, oldColour);
 }
 
-void KVFrame::DrawBoundary(CDC* dc, KVDrawContext* context, const RECT& rect)
+void PaintFrameBoundary(KVFrame& frame, CDC* dc, KVDrawContext* context, const RECT& rect)
 {
     CKivDoc* doc = context->m_document;
     if (rect.right == 0 || rect.bottom == 0)
         return;
-    if (KVDrawObj* shape = OutlineOf(this)) {
-        shape->DrawWithMode(dc, m_rect.left, m_rect.top, m_rect.right, m_rect.bottom, *context,
-                            IsImageFrame() ? 1 : 0);
+    if (KVDrawObj* shape = OutlineOf(&frame)) {
+        shape->DrawWithMode(dc, frame.m_rect.left, frame.m_rect.top, frame.m_rect.right, frame.m_rect.bottom,
+                            *context, frame.IsImageFrame() ? 1 : 0);
         const auto* outline = dynamic_cast<const KVTemplate*>(shape);
         if (outline && outline->GetShapeType() != 0)
             return;
     }
-    if ((!context->m_options.Get(16) && m_kind != frame_kind::kBodyText) || RendersForExport(doc))
+    if ((!context->m_options.Get(16) && frame.m_kind != frame_kind::kBodyText) || RendersForExport(doc))
         return;
-    if (!HoldsLines())
+    if (!frame.HoldsLines())
         return;
     COLORREF colour = BoundaryColour(0);
-    if (m_kind == frame_kind::kBodyText) {
+    if (frame.m_kind == frame_kind::kBodyText) {
         if (IsWebLayout(doc) || !doc->m_kivOp || !doc->m_kivOp->m_options.Get(20))
             return;
-    } else if (m_kind == frame_kind::kTextFrame) {
-        colour = BoundaryColour((m_flags[1] & 0x10) ? 1 : 2);
-    } else if (m_kind == frame_kind::kCellText) {
+    } else if (frame.m_kind == frame_kind::kTextFrame) {
+        colour = BoundaryColour((frame.m_flags[1] & 0x10) ? 1 : 2);
+    } else if (frame.m_kind == frame_kind::kCellText) {
         return;
     }
     DrawThickRectFrame(dc->GetSafeHdc(), rect, 1, 2, colour);
 }
+}  // namespace
+
+
+
 
 void ClipToPageAreas(CDC*, KVDrawContext* context, KVFrame* frame, RECT* q)
 {
@@ -576,4 +583,12 @@ void DrawInlineFrame(CDC* dc, KVDrawContext* context, KVFrame* frame)
     std::copy(GetLineSegmentTable(), GetLineSegmentTable() + kLineSegmentCount, saved);
     frame->Draw(dc, context);
     std::copy(saved, saved + kLineSegmentCount, GetLineSegmentTable());
+}
+
+void InstallFramePaintingHooks()
+{
+    KVFramePaintingHooks& hooks = FramePaintingHooks();
+    hooks.draw = &PaintFrame;
+    hooks.drawBoundary = &PaintFrameBoundary;
+    hooks.drawPlaceholder = &PaintPlaceholder;
 }

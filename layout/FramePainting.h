@@ -17,3 +17,6 @@ void DrawInlineFrame(CDC* dc, KVDrawContext* context, KVFrame* frame);
 void DrawNoteSeparator(CDC* dc, KVDrawContext* context, KVFrame* frame, LONG x, LONG y);
 // Narrows rect (device pixels) of a body frame by the note, header and footer areas of its page.
 void ClipToPageAreas(CDC* dc, KVDrawContext* context, KVFrame* frame, RECT* rect);
+// Gives the frames their painting (docmodel/FramePaintingHooks.h); InstallDocumentLayoutHooks
+// calls it.
+void InstallFramePaintingHooks();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/DocumentLayoutHooks.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVSelectionSet.h"
@@ -248,7 +249,7 @@ void CTable::JoinCellPieces(CKivDoc* document)
                 if (!piece || !cell->JoinSplitPiece(piece))
                     break;
                 if (document)
-                    document->ComposeFrameLines(cell->m_pFrame);
+                    doc_layout::ComposeFrameLines(*document, cell->m_pFrame);
                 CTableRow* pieceRow = piece->m_pRow;
                 pieceRow->RemoveCell(piece);
                 delete piece;

@@ -1,5 +1,6 @@
 // The table editor follows the caret into a cell: its current table becomes the cell's table.
 #include "docmodel/CKivDoc.h"
+#include "docmodel/CaretTableSyncHook.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
@@ -8,6 +9,7 @@
 #include "docmodel/TextFlow.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
+#include "tables/TableFrameContent.h"
 #include "docmodel/KVTableEditor.h"
 
 namespace {
@@ -17,16 +19,14 @@ CKivDoc* DocumentOf(const KVCaret& caret)
         return caret.m_context->m_document;
     return caret.m_line ? GetLineDocument(caret.m_line) : nullptr;
 }
-}  // namespace
 
-int KVCaret::SyncTableEditor()
+int SyncTableEditorToCaret(KVCaret& caret)
 {
-    if (m_line && m_line->m_pOwner)
-        m_frame = m_line->m_pOwner->m_pOwnerFrame;
-    CKivDoc* doc = DocumentOf(*this);
-    if (!doc || m_mode == caret_mode::kNone || !m_frame || m_frame->m_kind != frame_kind::kCellText)
+    CKivDoc* doc = DocumentOf(caret);
+    if (!doc || caret.m_mode == caret_mode::kNone || !caret.m_frame ||
+        caret.m_frame->m_kind != frame_kind::kCellText)
         return 0;
-    CTableCell* cell = m_frame->m_pCell;
+    CTableCell* cell = caret.m_frame->m_pCell;
     KVFrame* tableFrame = cell ? cell->GetTableFrame() : nullptr;
     CTable* table = cell ? cell->GetTable() : nullptr;
     if (!tableFrame || !table)
@@ -38,3 +38,7 @@ int KVCaret::SyncTableEditor()
     doc->m_tableEditor.SetSelectionState(0);
     return 0;
 }
+}  // namespace
+
+void InstallCaretTableSync() { CaretTableSyncHook() = &SyncTableEditorToCaret; }
+

@@ -1,5 +1,6 @@
 // Placing a new frame as a floating frame of its page.
 #include "docmodel/CKivDoc.h"
+#include "docmodel/DocumentLayoutHooks.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -22,5 +23,5 @@ void KVKivOp::InsertFloatingObject(BOOL doIt, KVFrame* frame, KVPage* page, int 
     KVLine* line = nullptr;
     int index = 0;
     if (frame->HitTestAnchorPos(&line, &index) && line)
-        m_document->RelayoutAfterEdit(line, line, edit_kind::kAttributes, 2, this);
+        doc_layout::RelayoutAfterEdit(*m_document, line, line, edit_kind::kAttributes, 2, this);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/DocumentLayoutHooks.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
@@ -60,7 +61,7 @@ LONG GetCellTextHeight(CKivDoc* doc, KVFrame* tableFrame, KVFrame* cellFrame, BO
     const BYTE savedAlign = cellFrame->m_flags[0];
     cellFrame->m_rect.bottom = saved.top + kCellSizeLimit;
     cellFrame->m_flags[0] = static_cast<BYTE>(cellFrame->m_flags[0] & ~kAlignBits);
-    doc->ComposeFrameLines(cellFrame);
+    doc_layout::ComposeFrameLines(*doc, cellFrame);
     LONG need = GetCellTextBottom(doc, cellFrame);
     cellFrame->m_flags[0] = savedAlign;
     cellFrame->m_rect.bottom = saved.bottom;
@@ -117,7 +118,7 @@ LONG KVCellResizer::GetGrowth()
         return growth;
     const LONG room = std::max<LONG>(paperHeight - m_tableFrame->m_rect.bottom, 0);
     if (room == 0 && m_document)
-        m_document->ReflowFrame(m_cellFrame);
+        doc_layout::ReflowFrame(*m_document, m_cellFrame);
     return room;
 }
 
@@ -278,7 +279,7 @@ void KVCellResizer::AdjustCellFrame(KVFrame* frame, LONG)
             m_document->InvalidateView();
         return;
     }
-    m_document->ReflowFrame(frame);
+    doc_layout::ReflowFrame(*m_document, frame);
 }
 
 void KVCellResizer::MoveEdge(LONG edgeY, LONG dy, LONG unused1, LONG unused2, LONG pullUp)

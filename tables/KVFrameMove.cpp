@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/DocumentLayoutHooks.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -390,7 +391,7 @@ void ResizeFrameTo(CKivDoc* doc, KVPage* page, KVFrame* frame, const RECT& rect)
     case frame_kind::kHeader:
     case frame_kind::kFooter:
         frame->SetRect(rect, TRUE);
-        doc->ReflowFrame(frame);
+        doc_layout::ReflowFrame(*doc, frame);
         break;
     case frame_kind::kLine:
         ResizeLine(frame, rect);

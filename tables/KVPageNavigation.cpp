@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/DocumentLayoutHooks.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVKivOp.h"
@@ -107,7 +108,7 @@ void GotoPage(KVKivOp& op, UINT n)
     AdjustScrollOrigin(op);
     KeepBodyInView(op);
     UpdateScrollBars(op);
-    op.ReflowToPage(op.m_lastVisiblePage, FALSE);
+    doc_layout::ReflowToPage(op, op.m_lastVisiblePage, FALSE);
 
     // The layout run by the scroll bars and the reflow may have removed the page gone to (an
     // empty page behind a page break it composed): the caret goes to the page standing at that

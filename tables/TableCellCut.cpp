@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/DocumentLayoutHooks.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
@@ -120,7 +121,7 @@ CTableRow* CutCellsAcross(CKivDoc* doc, KVFrame* holder, CTable* part, CTable* r
     for (CTableCell* cell : crossing) {
         // The cut goes below the lines that fit, so they must have their places first.
         if (cell->m_pFrame->GetFirstLine() && !Placed(cell->m_pFrame->GetLastLine()))
-            doc->ComposeFrameLines(cell->m_pFrame);
+            doc_layout::ComposeFrameLines(*doc, cell->m_pFrame);
         const int state = cell->GetPieceState();
         auto* piece = new CTableCell;
         piece->m_borders = cell->m_borders;
@@ -159,7 +160,7 @@ CTableRow* CutCellsAcross(CKivDoc* doc, KVFrame* holder, CTable* part, CTable* r
         MoveLinesBelow(cell, lower, cutLine - cell->GetTop());
         if (lower->GetFirstLine()) {
             movedLines = true;
-            doc->ComposeFrameLines(lower);
+            doc_layout::ComposeFrameLines(*doc, lower);
         } else {
             piece->m_minHeight = 0;
         }
@@ -227,7 +228,7 @@ int JoinPiecesAtSeam(CKivDoc* doc, CTable* owner, CTableRow* row, CTableRow* fro
         cell = next;
     }
     for (CTableCell* cell : composed)
-        doc->ComposeFrameLines(cell->m_pFrame);
+        doc_layout::ComposeFrameLines(*doc, cell->m_pFrame);
     if (!row->m_pFirstCell && owner) {
         if (owner->m_pFirstRow == row)
             owner->m_pFirstRow = row->m_pNext;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/DocumentLayoutHooks.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
@@ -182,7 +183,7 @@ bool ReflowWrappedTextAround(KVFrame* tableFrame, const RECT& before)
     if (!tableFrame || tableFrame->IsPlacedInText() || !tableFrame->m_pPage || ::EqualRect(&before, &tableFrame->m_rect) ||
         !tableFrame->HasTextWrap())
         return false;
-    tableFrame->m_pPage->ReflowText();
+    doc_layout::ReflowText(*tableFrame->m_pPage);
     return true;
 }
 }  // namespace table_commands

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/DocumentLayoutHooks.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCoordinateMapping.h"
@@ -533,7 +534,7 @@ int KVTableEditor::DragCellEdge(CKivDoc* document, CDC* /*dc*/, BOOL /*erase*/)
         // Rows that now start at the same y become one.
         MoveRowCellsUp(cell, record.get());
         if (frame->IsPlacedInText())
-            document->RelayoutObjectAnchor(frame);
+            doc_layout::RelayoutObjectAnchor(*document, frame);
         else
             TableRelayoutParts(document, frame, 0);
         if (outer && outer->m_tableId != part->m_tableId)

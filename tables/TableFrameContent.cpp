@@ -2,6 +2,7 @@
 
 #include "docmodel/KVFrameServices.h"
 #include "tables/CTable.h"
+#include "tables/KVTextFrameAtPoint.h"
 
 CTable* CreateTableContent(KVFrame* frame)
 {
@@ -14,4 +15,7 @@ void InstallTableFrameContent()
 {
     if (!FrameServices().createTableContent)
         FrameServices().createTableContent = [](KVFrame* frame) -> CObject* { return CreateTableContent(frame); };
+    if (!FrameServices().findTextFrameAtPoint)
+        FrameServices().findTextFrameAtPoint = &FindTextFrameAtPoint;
+    InstallCaretTableSync();
 }

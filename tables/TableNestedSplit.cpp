@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/DocumentLayoutHooks.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
@@ -45,7 +46,7 @@ void ComposeCellText(CKivDoc* doc, CTableCell* cell)
     if (align)
         doc->ResetVerticalAlignment(frame, TRUE);
     frame->m_flags[0] = static_cast<BYTE>(frame->m_flags[0] & ~kAlignBits);
-    doc->ComposeFrameLines(frame);
+    doc_layout::ComposeFrameLines(*doc, frame);
     frame->m_flags[0] = static_cast<BYTE>(frame->m_flags[0] | align);
     if (align)
         doc->ApplyVerticalAlignment(frame, TRUE);

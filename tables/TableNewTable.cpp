@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/DocumentLayoutHooks.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCharNodeArray.h"
@@ -80,7 +81,7 @@ void FillWithCells(CKivDoc* doc, KVFrame* tableFrame, int rows, int columns)
             ApplyNewCellSettings(frame, settings);
             frame->m_direction = tableFrame->m_direction;
             doc->InitFrameLines(frame, FALSE);
-            doc->ComposeFrameLines(frame);
+            doc_layout::ComposeFrameLines(*doc, frame);
             row->AppendCell(cell);
         }
         if (last)
@@ -120,8 +121,8 @@ void KVTableEditor::InsertNewTable(CKivDoc* document, int insertionMode, int mar
         return;
     }
     KVFrame* frame = table->m_pOwnerFrame;
-    document->ReflowFrom(line, nullptr, TRUE);
-    document->RelayoutAfterEdit(line, line, edit_kind::kInserted, 2, m_viewContext);
+    doc_layout::ReflowFrom(*document, line, nullptr, TRUE);
+    doc_layout::RelayoutAfterEdit(*document, line, line, edit_kind::kInserted, 2, m_viewContext);
     // The caret goes into the new table's first cell.
     if (SetCurrentTable(table->m_tableId, frame)) {
         CTableRow* row = table->m_pFirstRow;

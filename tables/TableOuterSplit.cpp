@@ -1,6 +1,7 @@
 // The table whose text must be laid out again after a table held in one of its cells changed:
 // walking out from cell to enclosing cell until a table standing in body text is reached.
 #include "docmodel/CKivDoc.h"
+#include "docmodel/DocumentLayoutHooks.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
@@ -58,5 +59,5 @@ void KVTableEditor::ReflowSplitTableRange(CTable* part)
     if (!TableLocateSplitFrameAnchor(doc, frame) || !TableLocateSplitFrameAnchor(doc, last) || !frame->m_pAnchorLine ||
         !last->m_pAnchorLine)
         return;
-    doc->ReflowFrom(frame->m_pAnchorLine, last->m_pAnchorLine, TRUE);
+    doc_layout::ReflowFrom(*doc, frame->m_pAnchorLine, last->m_pAnchorLine, TRUE);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/DocumentLayoutHooks.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
@@ -34,9 +35,9 @@ void AfterRowChange(CKivDoc* doc, CTableCell* cell)
     if (!tableFrame)
         return;
     if (cell->m_pFrame)
-        doc->ReflowFrame(cell->m_pFrame);
+        doc_layout::ReflowFrame(*doc, cell->m_pFrame);
     if (tableFrame->IsPlacedInText())
-        doc->RelayoutObjectAnchor(tableFrame);
+        doc_layout::RelayoutObjectAnchor(*doc, tableFrame);
     else
         doc->InvalidateView();
     KVTableEditor& editor = doc->m_tableEditor;
@@ -80,7 +81,7 @@ void ResizeRowToCellText(CKivDoc* doc, CTableCell* cell)
         }
         if (!moved) {
             if (cell->m_pFrame->m_direction != 0)
-                doc->ReflowFrame(cell->m_pFrame);
+                doc_layout::ReflowFrame(*doc, cell->m_pFrame);
             else if (cell->m_pFrame->m_flags[0] & 0x0C)
                 doc->ApplyVerticalAlignment(cell->m_pFrame, TRUE);
         }
@@ -105,7 +106,7 @@ void GrowCellForText(CKivDoc* doc, CTableCell* cell)
     if (growth <= 0)
         return;
     resizer.MoveEdge(cell->GetBottom(), growth, 0, 0, 0);
-    doc->ReflowFrame(cell->m_pFrame);
+    doc_layout::ReflowFrame(*doc, cell->m_pFrame);
     RelayoutTableParts(doc, cell->GetTableFrame(), 0);
 }
 
@@ -114,7 +115,7 @@ int RelayoutTableParts(CKivDoc* doc, KVFrame* part, int /*wrapFlag*/)
     if (!doc || !part || !GetFrameTable(part))
         return 0;
     if (part->IsPlacedInText()) {
-        doc->RelayoutObjectAnchor(part);
+        doc_layout::RelayoutObjectAnchor(*doc, part);
         return 1;
     }
     doc->InvalidateView();
@@ -135,7 +136,7 @@ void RelayoutCellParagraph(CKivDoc* doc, KVFrame* cellFrame, KVLine* first, KVLi
     (void)first;
     (void)end;
     (void)redrawFlags;
-    doc->ReflowFrame(cellFrame);
+    doc_layout::ReflowFrame(*doc, cellFrame);
     if (!MayResize(cell) || !cellFrame->GetLastLine() || editKind > edit_kind::kEither)
         return;
     LONG amount = 0;
@@ -168,7 +169,7 @@ void RelayoutCellAfterEdit(CKivDoc* doc, KVFrame* cellFrame, KVLine* edited, KVL
     if (!start && !runsOn)
         return;
     if (runsOn)
-        doc->RelayoutAndRedraw(edited, end ? end : edited, redrawFlags, nullptr);  // on through the pieces
+        doc_layout::RelayoutAndRedraw(*doc, edited, end ? end : edited, redrawFlags, nullptr);  // on through the pieces
     else
         RelayoutCellParagraph(doc, cellFrame, edited, end, editKind, redrawFlags, op);
     doc->InvalidateView();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/DocumentLayoutHooks.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
@@ -44,8 +45,8 @@ void Relayout(CKivDoc* doc, KVLine* line, KVKivOp* op)
 {
     if (!line)
         return;
-    doc->ReflowFrom(line, nullptr, TRUE);
-    doc->RelayoutAfterEdit(line, line, edit_kind::kEither, 2, op);
+    doc_layout::ReflowFrom(*doc, line, nullptr, TRUE);
+    doc_layout::RelayoutAfterEdit(*doc, line, line, edit_kind::kEither, 2, op);
     doc->InvalidateView();
 }
 }  // namespace

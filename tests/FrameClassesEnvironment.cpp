@@ -1,8 +1,8 @@
 // Frames read, made and copied in the suites create their drawing objects, outline shapes,
-// pictures and tables through the classes of drawing, autoshapes, imaging and tables, and the
-// table editor and the tool commands scroll, lay out and show the caret through the layers above
-// them, and the edits whose records editing and objedit replay are undone by those layers: the program installs those at
-// start-up, so the suites install them first too.
+// pictures and tables through the classes of drawing, autoshapes, imaging and tables; the model,
+// the table editor and the tool commands lay out, scroll and show the caret through the layers
+// above them; and the edits whose records editing and objedit replay are undone by those layers:
+// the program installs all of these at start-up, so the suites install them first too.
 #include <gtest/gtest.h>
 
 #include "autoshapes/AutoShapeFamiliesInstall.h"
@@ -10,9 +10,11 @@
 #include "editing/EditingUndoHandlers.h"
 #include "editing/SelectionDisplayHooksInstall.h"
 #include "imaging/PictureFrameServicesInstall.h"
+#include "layout/DocumentLayoutHooksInstall.h"
 #include "objedit/DropUndoHandlers.h"
 #include "tableedit/TableEditorOperations.h"
 #include "tables/TableFrameContent.h"
+#include "undo/TextUndoHooksInstall.h"
 
 namespace {
 
@@ -24,6 +26,8 @@ public:
         InstallAutoShapeFamilies();
         RegisterPictureFrameServices();
         InstallTableFrameContent();
+        InstallDocumentLayoutHooks();
+        InstallTextUndoHooks();
         InstallTableEditorOperations();
         InstallSelectionDisplayHooks();
         InstallEditingUndoHandlers();

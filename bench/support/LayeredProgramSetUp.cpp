@@ -6,8 +6,10 @@
 #include "drawing/OutlineShapeServices.h"
 #include "editing/SelectionDisplayHooksInstall.h"
 #include "imaging/PictureFrameServicesInstall.h"
+#include "layout/DocumentLayoutHooksInstall.h"
 #include "tableedit/TableEditorOperations.h"
 #include "tables/TableFrameContent.h"
+#include "undo/TextUndoHooksInstall.h"
 
 void SetUpProgram()
 {
@@ -15,6 +17,8 @@ void SetUpProgram()
     InstallAutoShapeFamilies();
     RegisterPictureFrameServices();
     InstallTableFrameContent();
+    InstallDocumentLayoutHooks();
+    InstallTextUndoHooks();
     InstallTableEditorOperations();
     InstallSelectionDisplayHooks();
 }

@@ -24,11 +24,13 @@
 #include "drawing/OutlineShapeServices.h"
 #include "editing/SelectionDisplayHooksInstall.h"
 #include "imaging/PictureFrameServicesInstall.h"
+#include "layout/DocumentLayoutHooksInstall.h"
 #include "objedit/KVObjectCreation.h"
 #include "platform/ui/CWnd.h"
 #include "tableedit/TableEditorOperations.h"
 #include "tables/TableFrameContent.h"
 #include "tests/app/AppDocument.h"
+#include "undo/TextUndoHooksInstall.h"
 
 namespace {
 // What the shapes case finds on the screen: two marker rectangles that give the page's place
@@ -164,6 +166,8 @@ int main(int argc, char** argv)
     InstallAutoShapeFamilies();
     RegisterPictureFrameServices();
     InstallTableFrameContent();
+    InstallDocumentLayoutHooks();
+    InstallTextUndoHooks();
     InstallTableEditorOperations();
     InstallSelectionDisplayHooks();
     if (argc == 3 && std::strcmp(argv[1], "--shapes") == 0)

@@ -2,13 +2,13 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameServices.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVTextAttArray.h"
-#include "tables/KVTextFrameAtPoint.h"
 
 namespace {
 
@@ -54,7 +54,9 @@ BOOL KVFrame::HitTestAnchorPos(KVLine** outLine, int* outIndex) const
     if (!doc || !doc->m_kivOp || !outLine || !outIndex)
         return FALSE;
     POINT point{m_rect.left - m_outerMargins.left, m_rect.top - m_outerMargins.top + 1};
-    KVFrame* holder = FindTextFrameAtPoint(*doc->m_kivOp, page, const_cast<KVFrame*>(this), point, FALSE);
+    auto findHolder = FrameServices().findTextFrameAtPoint;
+    KVFrame* holder =
+        findHolder ? findHolder(*doc->m_kivOp, page, const_cast<KVFrame*>(this), point, FALSE) : nullptr;
     if (holder && holder->m_direction)
         point = {m_rect.right + m_outerMargins.right, m_rect.top - m_outerMargins.top + 1};
     KVLine* line = holder ? LineAtPoint(holder, point) : nullptr;

@@ -1,0 +1,7 @@
+#include "docmodel/TextUndoHooks.h"
+
+KVTextUndoHooks& TextUndoHooks()
+{
+    static KVTextUndoHooks hooks;
+    return hooks;
+}
