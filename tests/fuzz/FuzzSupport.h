@@ -12,13 +12,17 @@
 #include "autoshapes/AutoShapeFamiliesInstall.h"
 #include "docmodel/StreamCompressorPool.h"
 #include "drawing/OutlineShapeServices.h"
+#include "editing/SelectionDisplayHooksInstall.h"
 #include "imaging/PictureFrameServicesInstall.h"
+#include "layout/DocumentLayoutHooksInstall.h"
 #include "legacy/LegacyConverterInstall.h"
 #include "platform/base/CString.h"
 #include "platform/storage/StorageFile.h"
 #include "platform/ui/MessageBox.h"
+#include "tableedit/TableEditorOperations.h"
 #include "tables/TableFrameContent.h"
 #include "tests/fuzz/FuzzScratch.h"
+#include "undo/TextUndoHooksInstall.h"
 
 namespace fuzz {
 
@@ -45,13 +49,18 @@ inline void InitFileTarget()
     static SilentMessageBoxes boxes;
     SetMessageBoxPresenter(&boxes);
     StreamCompressorPool::CompressOnCallingThread(true);
-    // Older documents are converted on their way in, and frames make their shapes and pictures
-    // through the classes above the model, as in the program.
+    // Older documents are converted on their way in, frames make their shapes and pictures
+    // through the classes above the model, and the model lays out and records undo through the
+    // layers above it, as in the program.
     InstallLegacyConverters();
     InstallOutlineShapeServices();
     InstallAutoShapeFamilies();
     RegisterPictureFrameServices();
     InstallTableFrameContent();
+    InstallDocumentLayoutHooks();
+    InstallTextUndoHooks();
+    InstallTableEditorOperations();
+    InstallSelectionDisplayHooks();
 }
 
 inline CString WidePath(const std::string& path) { return CString::FromUtf8(path); }
