@@ -32,6 +32,23 @@ std::vector<int> PagesOfLines(Layout& t)
     return pages;
 }
 
+// A block from the first line's start to the second's, the page break between them, typed over
+// (page 2 goes), then every step undone and the text laid out again.
+void TypeOverTheBreakAndUndoAll(Layout& t, KVLine* first, KVLine* second)
+{
+    KVCaret* caret = t.doc.GetCaret();
+    caret->m_context = t.doc.m_kivOp.get();
+    t.doc.GetUndoManager()->Clear();
+    caret->SetAnchor(first, 0);
+    caret->SetPos(second, 0, caret_mode::kBlock);
+    ASSERT_EQ(caret->InsertChar(u'x', node_kind::kText, 0, TRUE, 4), 1);
+    ASSERT_EQ(t.Pages(), 1);
+    KVUndoManager* undo = t.doc.GetUndoManager();
+    while (undo->CanUndo())
+        ASSERT_EQ(undo->Undo(t.doc.m_kivOp.get()), 1);
+    t.LayOut();
+}
+
 }  // namespace
 
 // The random-use run's steps: Enter at the start of an empty paragraph that ends in a page break,
@@ -340,18 +357,9 @@ TEST(PageBreakDeletion, ThePageMadeAgainTakesTheRemovedPagesWrapArrayAndFramePag
             t.Page(2)->m_runAround = new KVRunAroundArray;
         }
         t.Body(2)->m_pageNumber = 1;
-        KVCaret* caret = t.doc.GetCaret();
-        caret->m_context = t.doc.m_kivOp.get();
-        t.doc.GetUndoManager()->Clear();
-
-        caret->SetAnchor(first, 0);
-        caret->SetPos(second, 0, caret_mode::kBlock);
-        ASSERT_EQ(caret->InsertChar(u'x', node_kind::kText, 0, TRUE, 4), 1);
-        ASSERT_EQ(t.Pages(), 1);
-        KVUndoManager* undo = t.doc.GetUndoManager();
-        while (undo->CanUndo())
-            ASSERT_EQ(undo->Undo(t.doc.m_kivOp.get()), 1);
-        t.LayOut();
+        TypeOverTheBreakAndUndoAll(t, first, second);
+        if (::testing::Test::HasFatalFailure())
+            return;
 
         ASSERT_EQ(t.Pages(), 2);
         EXPECT_EQ(t.Page(2)->m_runAround != nullptr, heldArray);
@@ -385,18 +393,9 @@ TEST(PageBreakDeletion, ThePageMadeAgainHoldsTheHeaderAndFooterAreasTheRemovedOn
         ASSERT_EQ(t.Page(2)->GetHeaderArea() != nullptr, c.header);
         ASSERT_EQ(t.Page(2)->GetFooterArea() != nullptr, c.footer);
         const DWORD counter = t.doc.m_frameCounter;
-        KVCaret* caret = t.doc.GetCaret();
-        caret->m_context = t.doc.m_kivOp.get();
-        t.doc.GetUndoManager()->Clear();
-
-        caret->SetAnchor(first, 0);
-        caret->SetPos(second, 0, caret_mode::kBlock);
-        ASSERT_EQ(caret->InsertChar(u'x', node_kind::kText, 0, TRUE, 4), 1);
-        ASSERT_EQ(t.Pages(), 1);
-        KVUndoManager* undo = t.doc.GetUndoManager();
-        while (undo->CanUndo())
-            ASSERT_EQ(undo->Undo(t.doc.m_kivOp.get()), 1);
-        t.LayOut();
+        TypeOverTheBreakAndUndoAll(t, first, second);
+        if (::testing::Test::HasFatalFailure())
+            return;
 
         ASSERT_EQ(t.Pages(), 2);
         EXPECT_EQ(t.Page(2)->GetHeaderArea() != nullptr, c.header);

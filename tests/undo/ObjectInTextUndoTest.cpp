@@ -162,6 +162,34 @@ protected:
         ExpectSame(m_before, SavedAsBefore("undone-again.mlv"), "after a second undo");
     }
 
+    // A floating rectangle anchored in the first paragraph behind its first three characters,
+    // saved and opened again; its frame number.
+    DWORD OpenWithARectangleBehindThreeCharacters()
+    {
+        DWORD number = 0;
+        Open([&](CKivDoc& doc) {
+            KVFrame* shape = FloatRectangle(doc);
+            ASSERT_TRUE(shape->ReattachAt(doc.GetFirstTextLine(), 3));
+            number = shape->m_frameNumber;
+        });
+        return number;
+    }
+    void ExpectAnchoredBehindTheThreeCharacters(DWORD number) const
+    {
+        KVFrame* back = Anchored(number);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->m_pAnchorLine, m_doc->GetFirstTextLine());
+        EXPECT_EQ(back->m_anchorIndex, 3);
+    }
+    // The view at dpi dots per inch and 100 %; the file before the edit is saved again, since the
+    // edit context is stored with the document.
+    void ViewAt(int dpi)
+    {
+        Op()->m_dpiX = Op()->m_dpiY = dpi;
+        Op()->m_zoom = 100;
+        m_before = Saved("before.mlv");
+    }
+
     KVKivOp* Op() const { return m_doc->m_kivOp.get(); }
     KVUndoManager& Undo() const { return *m_doc->GetUndoManager(); }
     KVFrame* Anchored(DWORD number) const { return m_doc->GetAnchoredFrameList()->FindByNumber(number); }
@@ -485,12 +513,7 @@ TEST_F(ObjectInTextUndo, UndoingAShapeTurnedIntoATextFrameTakesTheCaretOutOfIt)
 // own record would take the anchor for a typed character.
 TEST_F(ObjectInTextUndo, ADraggedFloatingFrameIsAnchoredAgainWhereItsAnchorStood)
 {
-    DWORD number = 0;
-    Open([&](CKivDoc& doc) {
-        KVFrame* shape = FloatRectangle(doc);
-        ASSERT_TRUE(shape->ReattachAt(doc.GetFirstTextLine(), 3));
-        number = shape->m_frameNumber;
-    });
+    const DWORD number = OpenWithARectangleBehindThreeCharacters();
     KVFrame* shape = Anchored(number);
     ASSERT_NE(shape, nullptr);
     ASSERT_FALSE(shape->IsPlacedInText());
@@ -516,10 +539,7 @@ TEST_F(ObjectInTextUndo, ADraggedFloatingFrameIsAnchoredAgainWhereItsAnchorStood
     m_doc->SetModifiedFlag(TRUE);
 
     ExpectUndoAndRedoGiveTheFiles(kUndoDragFramesCode);
-    KVFrame* back = Anchored(number);
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->m_pAnchorLine, m_doc->GetFirstTextLine());
-    EXPECT_EQ(back->m_anchorIndex, 3);
+    ExpectAnchoredBehindTheThreeCharacters(number);
 }
 
 // The same frame moved by the pointer (a move record keeps only the offset and the pages): its
@@ -527,15 +547,8 @@ TEST_F(ObjectInTextUndo, ADraggedFloatingFrameIsAnchoredAgainWhereItsAnchorStood
 // three characters, not the place the text under the frame's old rectangle would give now.
 TEST_F(ObjectInTextUndo, AMovedFloatingFrameIsAnchoredAgainWhereItsAnchorStood)
 {
-    DWORD number = 0;
-    Open([&](CKivDoc& doc) {
-        KVFrame* shape = FloatRectangle(doc);
-        ASSERT_TRUE(shape->ReattachAt(doc.GetFirstTextLine(), 3));
-        number = shape->m_frameNumber;
-    });
-    Op()->m_dpiX = Op()->m_dpiY = 1440;  // a device pixel is a twip
-    Op()->m_zoom = 100;
-    m_before = Saved("before.mlv");  // the edit context is stored with the document
+    const DWORD number = OpenWithARectangleBehindThreeCharacters();
+    ViewAt(1440);  // a device pixel is a twip
     KVFrame* shape = Anchored(number);
     ASSERT_NE(shape, nullptr);
     KVLine* first = m_doc->GetFirstTextLine();
@@ -555,25 +568,15 @@ TEST_F(ObjectInTextUndo, AMovedFloatingFrameIsAnchoredAgainWhereItsAnchorStood)
     ASSERT_EQ(shape->m_anchorIndex, 0);
 
     ExpectUndoAndRedoGiveTheFiles(kUndoMoveFramesCode);
-    KVFrame* back = Anchored(number);
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->m_pAnchorLine, m_doc->GetFirstTextLine());
-    EXPECT_EQ(back->m_anchorIndex, 3);
+    ExpectAnchoredBehindTheThreeCharacters(number);
 }
 
 // A run of arrow-key nudges is one move record, made anew at each nudge: it keeps the anchor's
 // place from before the run's first nudge, not from before its last.
 TEST_F(ObjectInTextUndo, ARunOfNudgesIsAnchoredAgainWhereTheAnchorStoodBeforeTheRun)
 {
-    DWORD number = 0;
-    Open([&](CKivDoc& doc) {
-        KVFrame* shape = FloatRectangle(doc);
-        ASSERT_TRUE(shape->ReattachAt(doc.GetFirstTextLine(), 3));
-        number = shape->m_frameNumber;
-    });
-    Op()->m_dpiX = Op()->m_dpiY = 15;  // a device pixel is 96 twips
-    Op()->m_zoom = 100;
-    m_before = Saved("before.mlv");  // the edit context is stored with the document
+    const DWORD number = OpenWithARectangleBehindThreeCharacters();
+    ViewAt(15);  // a device pixel is 96 twips
     KVFrame* shape = Anchored(number);
     ASSERT_NE(shape, nullptr);
     KVLine* first = m_doc->GetFirstTextLine();
@@ -587,10 +590,7 @@ TEST_F(ObjectInTextUndo, ARunOfNudgesIsAnchoredAgainWhereTheAnchorStoodBeforeThe
     Op()->NudgeSelection(kDown, 1);
 
     ExpectUndoAndRedoGiveTheFiles(kUndoMoveFramesCode);
-    KVFrame* back = Anchored(number);
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->m_pAnchorLine, m_doc->GetFirstTextLine());
-    EXPECT_EQ(back->m_anchorIndex, 3);
+    ExpectAnchoredBehindTheThreeCharacters(number);
 }
 
 // Undoing a new object placed in the text takes its anchor node out of the line: a caret, or the
