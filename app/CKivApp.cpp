@@ -11,6 +11,7 @@
 #include "app/LaterPages.h"
 #include "app/ShellServices.h"
 #include "app/SingleInstance.h"
+#include "app/StartupSettingsSave.h"
 #include "dialogs/CKivFontCombo.h"
 #include "dialogs/CKivNumEdit.h"
 #include "dialogs/CKivPickButton.h"
@@ -240,6 +241,8 @@ BOOL CKivApp::InitInstance()
     AddDocTemplate(docTemplate);
     m_pDocTemplate = docTemplate;
     EnableShellOpen();
+    // The registration is written to the settings file once the first page shows.
+    HoldStartupSettings();
     RegisterFileTypes(docTemplate);
 
     CCommandLineInfo info;
@@ -259,6 +262,7 @@ BOOL CKivApp::InitInstance()
 
 int CKivApp::ExitInstance()
 {
+    WriteStartupSettingsNow();
     g_systemEnv.Release();
     FreeFontTables();
     g_settingsReady = 0;

@@ -7,6 +7,7 @@
 #include "app/CKivApp.h"
 #include "app/CMainFrame.h"
 #include "app/LaterPages.h"
+#include "app/StartupSettingsSave.h"
 #include "docmodel/ActiveDocument.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
@@ -736,9 +737,11 @@ void CKivView::HandleFirstPaint()
         data.dwData = kOpenPathDataCode;
         data.cbData = static_cast<DWORD>((n + 1) * 2);
         data.lpData = path;
+        WaitForStartupOpen();
         main->PostMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
     } else {
         main->PostMessage(WM_COMMAND, ID_FILE_NEW_FROM_FIRST_PAINT, 0);
+        WriteStartupSettingsSoon();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/CKivApp.h"
 #include "app/CKivView.h"
 #include "app/SingleInstance.h"
+#include "app/StartupSettingsSave.h"
 #include "dialogs/CKivDialog.h"
 #include "docmodel/ActiveDocument.h"
 #include "docmodel/CKivDoc.h"
@@ -216,6 +217,10 @@ void CMainFrame::OnUpdateFontQualityHigh(CCmdUI* ui) { ui->SetCheck(g_fontQualit
 
 BOOL CMainFrame::OnCopyData(CWnd*, COPYDATASTRUCT* data)
 {
+    // The start's settings wait for the command line's file, whether it opens or not.
+    struct OpenDone {
+        ~OpenDone() { StartupOpenDone(); }
+    } done;
     CString path;
     if (!ReadHandOverPath(data, path))
         return FALSE;

@@ -1,0 +1,78 @@
+#include "app/StartupSettingsSave.h"
+
+#include <memory>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+
+#include "platform/base/Registry.h"
+
+namespace {
+std::unique_ptr<SettingsWriteGroup> g_held;
+bool g_openWaits = false;
+
+// Receives the low-priority event that writes the kept settings. A repaint asked for by the
+// open is a low-priority event posted before it, so the page is painted and shown first.
+class WriteLater : public QObject {
+public:
+    static QEvent::Type Kind()
+    {
+        static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return kind;
+    }
+    bool event(QEvent* e) override
+    {
+        if (e->type() != Kind())
+            return QObject::event(e);
+        WriteStartupSettingsNow();
+        return true;
+    }
+};
+
+WriteLater& Writer()
+{
+    static auto* writer = new WriteLater;  // lives as long as the event loop may deliver to it
+    return *writer;
+}
+}  // namespace
+
+void HoldStartupSettings()
+{
+    if (!g_held)
+        g_held = std::make_unique<SettingsWriteGroup>();
+    g_openWaits = false;
+}
+
+void WaitForStartupOpen()
+{
+    if (g_held)
+        g_openWaits = true;
+}
+
+void StartupOpenDone()
+{
+    if (!g_openWaits)
+        return;
+    g_openWaits = false;
+    WriteStartupSettingsSoon();
+}
+
+void WriteStartupSettingsSoon()
+{
+    if (!g_held || g_openWaits)
+        return;
+    if (!QCoreApplication::instance()) {
+        WriteStartupSettingsNow();
+        return;
+    }
+    QCoreApplication::postEvent(&Writer(), new QEvent(WriteLater::Kind()), Qt::LowEventPriority);
+}
+
+void WriteStartupSettingsNow()
+{
+    g_openWaits = false;
+    g_held.reset();  // the group's end writes what it kept, in one save
+}
+
+bool StartupSettingsHeld() { return g_held != nullptr; }
