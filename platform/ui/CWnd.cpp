@@ -314,7 +314,44 @@ struct CaretState {
 QRect CaretRect() { return QRect(g_caret.pos.x, g_caret.pos.y, std::max(g_caret.width, 1), std::max(g_caret.height, 1)); }
 }  // namespace
 
-void ui_internal::PaintWindow(HWND wnd, QWidget* widget, const QRect& exposed)
+namespace {
+// Copies the window's picture over the exposed region of the image the widget paints into, as
+// drawing it with a painter would leave those pixels (the picture is opaque), when the image
+// is a plain 32-bit one at the widget's own scale. A painter's drawing of the whole window,
+// clipped by the region around its child controls, is cut into bands that wait for the
+// thread pool, and copies the pixels one span at a time.
+bool CopyPictureInto(const QImage& picture, QWidget* widget, const QRegion& exposed, QPaintDevice* target,
+                     QPoint offset)
+{
+    if (!target || target->devType() != QInternal::Image)
+        return false;
+    auto* image = static_cast<QImage*>(target);
+    const QImage::Format format = image->format();
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+         format != QImage::Format_ARGB32_Premultiplied) ||
+        image->devicePixelRatio() != 1.0 || picture.format() != QImage::Format_RGB32 ||
+        offset != widget->mapTo(widget->window(), QPoint(0, 0)))
+        return false;
+    const QRect inPicture = picture.rect();
+    const QRect inImage = image->rect().translated(-offset);
+    for (const QRect& part : exposed) {
+        const QRect r = part & inPicture & inImage;
+        if (r.isEmpty())
+            continue;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y)) + r.left();
+            auto* to = reinterpret_cast<QRgb*>(image->scanLine(y + offset.y())) + r.left() + offset.x();
+            // A picture's unused alpha bits are whatever its raster operations left there.
+            for (int x = 0; x < r.width(); ++x)
+                to[x] = from[x] | 0xFF000000u;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+void ui_internal::PaintWindow(HWND wnd, QWidget* widget, const QRegion& exposed, QPaintDevice* target,
+                              QPoint targetOffset)
 {
     if (!IsLive(wnd))
         return;
@@ -323,12 +360,18 @@ void ui_internal::PaintWindow(HWND wnd, QWidget* widget, const QRect& exposed)
         Dispatch(wnd, WM_PAINT, 0, 0);
     if (!IsLive(wnd))
         return;
+    const bool copied =
+        !wnd->backing.isNull() && CopyPictureInto(wnd->backing, widget, exposed, target, targetOffset);
+    const bool caret = g_caret.owner == wnd && g_caret.shown > 0;
+    if (copied && !caret)
+        return;
     QPainter painter(widget);
-    if (wnd->backing.isNull())
-        painter.fillRect(exposed, Qt::white);  // nothing has drawn on the window: it is white
-    else
-        painter.drawImage(exposed, wnd->backing, exposed);
-    if (g_caret.owner == wnd && g_caret.shown > 0) {
+    const QRect area = exposed.boundingRect();
+    if (!copied && wnd->backing.isNull())
+        painter.fillRect(area, Qt::white);  // nothing has drawn on the window: it is white
+    else if (!copied)
+        painter.drawImage(area, wnd->backing, area);
+    if (caret) {
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         painter.fillRect(CaretRect(), Qt::white);
     }

@@ -42,8 +42,11 @@ protected:
     }
     void paintEvent(QPaintEvent* e) override
     {
-        if (HWND h = HandleOfWidget(this))
-            PaintWindow(h, this, e->rect());
+        if (HWND h = HandleOfWidget(this)) {
+            QPoint offset;
+            QPaintDevice* target = redirected(&offset);
+            PaintWindow(h, this, e->region(), target, -offset);
+        }
     }
     void resizeEvent(QResizeEvent*) override
     {

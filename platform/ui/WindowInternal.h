@@ -96,8 +96,11 @@ bool& MainLoopRunning();
 // Ends every modal loop (the program is quitting).
 void EndAllModalLoops();
 
-// The paint of a plain window: the WM_PAINT when part of it is invalid, then its picture.
-void PaintWindow(HWND wnd, QWidget* widget, const QRect& exposed);
+// The paint of a plain window: the WM_PAINT when part of it is invalid, then its picture over
+// the exposed region. `target` is the image the widget's paint goes to (the window's backing
+// store) with the widget's place in it, when the paint is redirected there; else null.
+void PaintWindow(HWND wnd, QWidget* widget, const QRegion& exposed, QPaintDevice* target = nullptr,
+                 QPoint targetOffset = {});
 // The picture takes the window's new size: what it showed stays, the rest is white, and all of
 // it is to be painted and erased.
 void ResizeBacking(HWND wnd, int width, int height);

@@ -4,7 +4,10 @@
 
 #include <functional>
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QPixmap>
+#include <QScreen>
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiQt.h"
@@ -86,6 +89,45 @@ TEST(WindowPicture, AWindowShowsWhatItsPaintsDrewAndWhiteElsewhere)
         EXPECT_EQ(shot.pixel(25, 25), c.at25) << c.name;
         wnd.DestroyWindow();
     }
+}
+
+// What the screen shows of a window with a child window over it: the window's picture around
+// the child, opaque whatever a raster operation left in the picture's unused alpha bits, and
+// the child's own picture over it.
+TEST(WindowPicture, TheScreenShowsThePictureAroundAChildWindowAndOpaque)
+{
+    uitest::Init();
+    PaintedWnd wnd, child;
+    wnd.paint = [](CDC& dc) {
+        Fill(dc, RECT{0, 0, 40, 40}, kBlue);
+        ::PatBlt(dc.m_hDC, 30, 0, 10, 40, DSTINVERT);  // blue inverted: yellow
+    };
+    child.paint = [](CDC& dc) { Fill(dc, RECT{0, 0, 10, 10}, kGreen); };
+    ASSERT_TRUE(wnd.CreateEx(0, u"TestWindow", u"picture", 0, RECT{0, 0, 40, 40}, nullptr, 0));
+    ASSERT_TRUE(child.CreateEx(0, u"TestWindow", u"child", WS_CHILD | WS_VISIBLE, RECT{10, 10, 20, 20}, &wnd, 0));
+    wnd.ShowWindow(SW_SHOW);
+    wnd.UpdateWindow();
+    QWidget* window = wnd.GetWidget()->window();
+    QImage shot;
+    uitest::RunUntil([&] {
+        uitest::Pump();
+        shot = window->screen()->grabWindow(window->winId()).toImage();
+        return !shot.isNull() && shot.width() >= 40 && QColor(shot.pixel(15, 15)).rgb() == ColorRefToRgb(kGreen);
+    });
+    ASSERT_FALSE(shot.isNull());
+    const QPoint at = wnd.GetWidget()->mapTo(window, QPoint(0, 0));
+    struct Pixel {
+        int x, y;
+        QRgb shown;
+    };
+    for (const Pixel& p : {Pixel{5, 5, ColorRefToRgb(kBlue)}, Pixel{15, 15, ColorRefToRgb(kGreen)},
+                           Pixel{25, 25, ColorRefToRgb(kBlue)}, Pixel{35, 5, qRgb(255, 255, 0)},
+                           Pixel{35, 35, qRgb(255, 255, 0)}}) {
+        EXPECT_EQ(shot.pixel(at.x() + p.x, at.y() + p.y), p.shown) << p.x << "," << p.y;
+        EXPECT_EQ(qAlpha(shot.pixel(at.x() + p.x, at.y() + p.y)), 255) << p.x << "," << p.y;
+    }
+    child.DestroyWindow();
+    wnd.DestroyWindow();
 }
 
 }  // namespace
