@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+#include <sched.h>
+
 namespace gdi {
 namespace {
 
@@ -82,6 +84,17 @@ private:
     uint64_t m_generation = 0;
 };
 
+// The processors this process may run on: more threads than those only wait for one another
+// (a process held to two cores of fifteen shared them with three helpers).
+size_t UsableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
 void SpreadWork(size_t count, const std::function<void(size_t)>& work)
@@ -92,7 +105,7 @@ void SpreadWork(size_t count, const std::function<void(size_t)>& work)
         for (size_t i; (i = next.fetch_add(1)) < count;)
             work(i);
     };
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    static const size_t cores = UsableCores();
     const size_t threads = std::min({kMostThreads, cores, count / kLeastItemsAThread});
     if (threads <= 1) {
         run();

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
+
 #include "platform/gdi/SpreadWork.h"
 
 namespace {
@@ -53,13 +55,50 @@ size_t ThreadsOfFirstSpread()
     return threads.size();
 }
 
+size_t UsableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? static_cast<size_t>(CPU_COUNT(&set)) : 1;
+}
+
 TEST(SpreadWork, HelpersStartedForASpreadTakePartInIt)
 {
-    if (std::thread::hardware_concurrency() < 2)
+    if (UsableCores() < 2)
         GTEST_SKIP() << "one core: every spread runs on its caller";
     // In a process of its own, where no spread has started the helpers yet.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(ThreadsOfFirstSpread() > 1 ? 0 : 1), testing::ExitedWithCode(0), "");
+}
+
+// A process held to one core (as by taskset) spreads nothing: helpers there would only wait for
+// the caller's core.
+bool EverySpreadRunsOnItsCallerOnOneCore()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return false;
+    int first = 0;
+    while (!CPU_ISSET(first, &set))
+        ++first;
+    CPU_ZERO(&set);
+    CPU_SET(first, &set);
+    if (sched_setaffinity(0, sizeof set, &set) != 0)
+        return false;
+    std::mutex lock;
+    std::set<std::thread::id> threads;
+    gdi::SpreadWork(64, [&](size_t) {
+        std::lock_guard<std::mutex> hold(lock);
+        threads.insert(std::this_thread::get_id());
+    });
+    return threads == std::set<std::thread::id>{std::this_thread::get_id()};
+}
+
+TEST(SpreadWork, AProcessOnOneCoreRunsItsSpreadsOnTheCaller)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(EverySpreadRunsOnItsCallerOnOneCore() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 TEST(SpreadWork, ASpreadFromAWorkItemRunsWhole)
