@@ -570,6 +570,7 @@ bool WriteCompoundFile(const StgNode& root, CompoundFileSink& sink)
     entries[0].start = miniContainer ? static_cast<uint32_t>(miniStart) : kEndOfChain;
     entries[0].size = miniBytes;
 
+    sink.Expect((totalSectors + 1) * kSector);
     Emitter out(sink);
     // Header.
     BYTE header[512] = {};

@@ -24,9 +24,17 @@ public:
     virtual ~CompoundFileSink() = default;
     // False stops the writer; the sink keeps the reason.
     virtual bool Put(const BYTE* bytes, size_t count) = 0;
+    // Told once, before the first Put, how many bytes the whole file will be.
+    virtual void Expect(uint64_t) {}
 };
 class MemorySink : public CompoundFileSink {
 public:
+    // The file's bytes are made room for once, not grown by doubling as they arrive.
+    void Expect(uint64_t total) override
+    {
+        if (total <= m_bytes.max_size() - m_bytes.size())
+            m_bytes.reserve(m_bytes.size() + static_cast<size_t>(total));
+    }
     bool Put(const BYTE* bytes, size_t count) override
     {
         m_bytes.insert(m_bytes.end(), bytes, bytes + count);

@@ -1081,8 +1081,8 @@ HRESULT StgOpenStorage(const WCHAR* pwcsName, IStorage*, DWORD grfMode, SNB snbE
         StgNodePtr tree;
         {
             // The streams refer into the file's bytes, read once.
-            auto bytes = std::make_shared<std::vector<BYTE>>();
-            hr = ReadWholeFile(root->path, *bytes, &root->identity);
+            std::shared_ptr<const std::vector<BYTE>> bytes;
+            hr = ReadWholeFileShared(root->path, bytes, &root->identity);
             if (SUCCEEDED(hr))
                 hr = ParseCompoundFile(std::move(bytes), tree);
         }

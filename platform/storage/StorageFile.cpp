@@ -323,6 +323,32 @@ HRESULT ReadWholeFile(const std::string& path, std::vector<BYTE>& bytes, FileIde
     return hr;
 }
 
+HRESULT ReadWholeFileShared(const std::string& path, std::shared_ptr<const std::vector<BYTE>>& bytes,
+                            FileIdentity* id)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_memoryMutex);
+        if (InMemoryFolderLocked(path)) {
+            auto it = g_memoryFiles.find(path);
+            if (it == g_memoryFiles.end())
+                return STG_E_FILENOTFOUND;
+            bytes = it->second.bytes;
+            if (id)
+                *id = IdentityOf(it->second);
+            return S_OK;
+        }
+    }
+    try {
+        auto read = std::make_shared<std::vector<BYTE>>();
+        const HRESULT hr = ReadWholeFile(path, *read, id);
+        if (SUCCEEDED(hr))
+            bytes = std::move(read);
+        return hr;
+    } catch (const std::bad_alloc&) {
+        return STG_E_INSUFFICIENTMEMORY;
+    }
+}
+
 HRESULT WriteCompoundFileAtomically(const std::string& path, const StgNode& root, FileIdentity* id,
                                     StorageSync sync)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The file side of compound files: reading a file whole, writing a new version next to the old
 // one and renaming it over it, and the share modes of the files this process holds open.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ bool GetFileIdentity(const std::string& path, FileIdentity& id);
 std::string CanonicalPath(const std::string& path);
 
 HRESULT ReadWholeFile(const std::string& path, std::vector<BYTE>& bytes, FileIdentity* id);
+// The same bytes held for reading: a file of the memory folder hands over the bytes it keeps,
+// which no write changes (a write replaces them), instead of a copy of them.
+HRESULT ReadWholeFileShared(const std::string& path, std::shared_ptr<const std::vector<BYTE>>& bytes,
+                            FileIdentity* id);
 // Whether a new version of a file reaches the disk before it is renamed over the old one. A
 // file's first, empty version, written when it is created, holds nothing a crash could lose: it
 // is flushed when its first real version is, or when it is let go unchanged (SyncStorageFile).

@@ -85,6 +85,43 @@ TEST(StorageMemoryFolder, TheFileHoldsTheBytesTheWriterGivesForItsTree)
     EXPECT_EQ(again.Bytes(), kept);
 }
 
+// An open storage reads the bytes the file held when it was opened, whatever becomes of the
+// file while it is open.
+TEST(StorageMemoryFolder, AnOpenFileKeepsItsStreamsWhenTheFileIsDroppedOrWrittenAgain)
+{
+    MemoryFolder memory;
+    const std::string path = memory.File("doc.mlv");
+    for (bool dropped : {true, false}) {
+        IStorage* root = nullptr;
+        ASSERT_EQ(StgCreateDocfile(U(path).c_str(), kCreateTransacted, 0, &root), S_OK);
+        ASSERT_EQ(WriteStream(root, u"Contents", Pattern(700, 7)), S_OK);
+        ASSERT_EQ(WriteStream(root, u"PAGE0", Pattern(6000, 8)), S_OK);
+        ASSERT_EQ(root->Commit(STGC_ONLYIFCURRENT), S_OK);
+        root->Release();
+
+        IStorage* open = Open(path, kOpenRead);
+        ASSERT_TRUE(open);
+        if (dropped) {
+            DropStorageMemoryFiles();
+        } else {
+            // Another writer's new version, written beside the open reader's share.
+            StgNodePtr tree = StgNode::NewStorage(u"Root Entry");
+            auto page = StgNode::NewStream(u"PAGE0");
+            page->MutableBytes() = Pattern(6000, 9);
+            tree->children[StgNameKey(u"PAGE0")] = std::move(page);
+            ASSERT_EQ(WriteCompoundFileAtomically(path, *tree, nullptr), S_OK);
+        }
+        Bytes contents, page;
+        EXPECT_EQ(ReadStream(open, u"Contents", contents), S_OK) << dropped;
+        EXPECT_EQ(ReadStream(open, u"PAGE0", page), S_OK) << dropped;
+        EXPECT_EQ(contents, Pattern(700, 7)) << dropped;
+        EXPECT_EQ(page, Pattern(6000, 8)) << dropped;
+        open->Release();
+        RemoveStorageFile(path);
+    }
+    EXPECT_FALSE(memory.DiskHoldsAnything());
+}
+
 TEST(StorageMemoryFolder, FilesKeepTheRulesOfFiles)
 {
     MemoryFolder memory;
