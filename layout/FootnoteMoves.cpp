@@ -13,6 +13,7 @@
 #include "docmodel/KVViewPort.h"
 #include "docmodel/LineNodes.h"
 #include "layout/NoteAreas.h"
+#include "layout/PageFrameNumbers.h"
 #include "layout/PageMadeAgain.h"
 
 namespace {
@@ -40,6 +41,8 @@ int CKivDoc::MoveFootnoteToNextPage(KVPage* page, LONG noteNumber)
     if (!page || !pages || !area || area->m_kind != frame_kind::kNoteArea || area->m_pPage != page ||
         area->m_pOwner != page->m_objectList)
         return 0;
+    const DWORD counterBefore = m_frameCounter;
+    const DWORD areaNumber = area->m_frameNumber;
     const int number = page->m_pageNumber;
     if (number >= pages->GetSize()) {
         // Made where the layout removed a page before (an undo sending the note there again), the
@@ -93,6 +96,7 @@ int CKivDoc::MoveFootnoteToNextPage(KVPage* page, LONG noteNumber)
         area->SetRect(shrunk, TRUE);
     } else {
         RemoveNoteArea(this, area, target);
+        CloseFrameNumberGap(*this, *next, areaNumber, counterBefore);
     }
     if (m_kivOp && m_kivOp->m_view)
         m_kivOp->m_view->InvalidateDocRect(&oldRect, FALSE);

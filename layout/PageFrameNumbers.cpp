@@ -76,3 +76,25 @@ void TakeBackPageFrameNumbers(CKivDoc& document, KVPage& page)
         }
     }
 }
+
+void CloseFrameNumberGap(CKivDoc& document, KVPage& page, DWORD removedNumber, DWORD counterBefore)
+{
+    if (removedNumber == 0 || removedNumber != counterBefore || document.m_frameCounter <= counterBefore)
+        return;
+    std::vector<KVFrame*> made;
+    for (KVFrame* f : FramesOf(page))
+        if (f->m_frameNumber > counterBefore)
+            made.push_back(f);
+    // Only when the page holds every number given out since; a frame elsewhere with one of them
+    // would keep a number a frame of this page then takes.
+    if (made.size() != document.m_frameCounter - counterBefore)
+        return;
+    auto lower = [&](DWORD n) { return n >= removedNumber && n <= document.m_frameCounter ? n - 1 : n; };
+    for (KVFrame* f : FramesOf(page)) {
+        if (f->m_frameNumber > counterBefore)
+            f->m_frameNumber = lower(f->m_frameNumber);
+        if (f->m_linkId > counterBefore)
+            f->m_linkId = lower(f->m_linkId);
+    }
+    --document.m_frameCounter;
+}

@@ -385,3 +385,67 @@ TEST(NoteBlockDeletion, AnUndoneDeletionSendsTheFootnoteTextBackWithItsParagraph
         EXPECT_EQ(page(2)->m_runAround, nullptr) << "page 2 stays without a text-wrap array";
     }
 }
+
+// A deletion from one page into the next over a footnote's anchor takes the next page with it;
+// its undo puts the note's text back in an area on the page the paragraph then stands on, and
+// the layout sends paragraph and note on to the page it makes again. That page and its area
+// take the numbers they had, as if the area left behind on the page before had never been made:
+// undone to the start, the random-use run of seed 7001 saved them and the frame counter one
+// higher.
+TEST(NoteBlockDeletion, AnUndoneDeletionOverAFootnoteGivesThePageMadeAgainItsFrameNumbers)
+{
+    Layout t(9000, 12000);
+    KVPageArray* pages = t.doc.GetPageArray();
+    auto page = [&](int n) { return pages->GetAt(n - 1); };
+    // Numbered as a document's body frame is.
+    page(1)->GetFirstFrame()->m_frameNumber = t.doc.NextFrameNumber();
+    KVLineList* lines = new KVLineList;
+    lines->m_pOwnerFrame = page(1)->GetFirstFrame();
+    page(1)->GetFirstFrame()->m_pContent = lines;
+    auto add = [&](const std::u16string& text, bool pageBreak) {
+        auto* line = new KVLine;
+        for (char16_t c : text)
+            line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, c});
+        line->EnsureNodes().Add(KVCharNode{node_kind::kText, pageBreak ? node_flag::kPageBreak : BYTE{0}, 0, 10});
+        line->m_position = KVLine::kUnplaced;
+        line->m_flags[2] = line_flag::kNeedsLayout;
+        lines->AddTail(line);
+        return line;
+    };
+    KVLine* first = add(u"ab", true);
+    KVLine* second = add(u"cd", false);
+    t.doc.ReflowFrom(first, nullptr, TRUE);
+    ASSERT_EQ(pages->GetSize(), 2);
+    KVCaret* caret = t.doc.GetCaret();
+    caret->m_context = t.doc.m_kivOp.get();
+    caret->SetPos(second, 1, caret_mode::kCaret);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    Write(t.doc.FindNoteText(1, 1), u"note");
+    t.doc.ReflowFrom(first, nullptr, TRUE);
+    auto noteArea = [&]() -> KVFrame* {
+        KVLine* text = t.doc.FindNoteText(1, 1);
+        return text && text->m_pOwner ? text->m_pOwner->m_pOwnerFrame : nullptr;
+    };
+    ASSERT_NE(noteArea(), nullptr);
+    ASSERT_EQ(noteArea()->m_pPage, page(2));
+    const DWORD bodyNumber = page(2)->GetFirstFrame()->m_frameNumber;
+    const DWORD areaNumber = noteArea()->m_frameNumber;
+    const DWORD counter = t.doc.m_frameCounter;
+    t.doc.GetUndoManager()->Clear();
+
+    caret->SetAnchor(first, 1);
+    caret->SetPos(second, 2, caret_mode::kBlock);
+    ASSERT_EQ(t.doc.m_kivOp->DeleteSelection(TRUE, 1), 1);
+    ASSERT_EQ(pages->GetSize(), 1) << "the text left on page 2 joined page 1";
+
+    ASSERT_EQ(t.doc.GetUndoManager()->Undo(t.doc.m_kivOp.get()), 1);
+    t.doc.ReflowFrom(t.doc.GetFirstTextLine(), nullptr, TRUE);
+    ASSERT_EQ(pages->GetSize(), 2);
+    ASSERT_NE(noteArea(), nullptr);
+    EXPECT_EQ(noteArea()->m_pPage, page(2));
+    EXPECT_EQ(page(1)->GetNoteArea(), nullptr);
+    EXPECT_EQ(page(2)->GetFirstFrame()->m_frameNumber, bodyNumber);
+    EXPECT_EQ(noteArea()->m_frameNumber, areaNumber);
+    EXPECT_EQ(t.doc.m_frameCounter, counter);
+    EXPECT_EQ(NoteText(t.doc, 1), u"note");
+}
