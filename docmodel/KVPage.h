@@ -103,6 +103,10 @@ public:
     KVPage* GetMasterPage() const;
     // The text-wrap list made again from the object list, made when missing (PageRunAround.cpp).
     void RebuildRunAround();
+    // Whether the page's text-wrap list, made again, holds this floating frame of the document:
+    // one anchored in no line of this page, in a document whose floating frames wrap the text.
+    // A frame anchored in a line keeps the text away from its anchor, wherever the line goes.
+    bool RunAroundTakesFloatingFrame(const KVFrame& frame) const;
     // The array goes when it holds nothing and the page was read without one.
     void DropEmptyRunAroundNotRead();
     // One frame's entry updated or added (the list is created when missing).

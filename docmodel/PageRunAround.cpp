@@ -21,6 +21,13 @@ void KVPage::RebuildRunAround()
     DropEmptyRunAroundNotRead();
 }
 
+bool KVPage::RunAroundTakesFloatingFrame(const KVFrame& frame) const
+{
+    const CKivDoc* doc = m_owner ? m_owner->m_document : nullptr;
+    return doc && (doc->m_flags2 & kWrapAroundFloatingObjects) && frame.m_pPage == this && !frame.IsPlacedInText() &&
+           !frame.m_pAnchorLine;
+}
+
 void KVPage::DropEmptyRunAroundNotRead()
 {
     if (m_runAround && m_readWithoutRunAround && m_runAround->GetCount() == 0) {

@@ -191,6 +191,10 @@ bool KVLineComposer::MeasureParagraph()
     for (KVLine* l = lines->GetHead(); l && l != line && !(wrapState & 1); l = lines->GetNext(l))
         if (l->m_flags[0] & line_flag::kHasAnchors)
             wrapState |= 1;
+    // A frame anchored in this very line keeps the text of the line away too (a floating frame
+    // is anchored at the start of the paragraph its top stands in), but does not make the line
+    // one that the page's objects push on.
+    ownAnchors = (line->m_flags[0] & line_flag::kHasAnchors) != 0;
     // The limit: the frame's height less its bottom margin and the page areas reaching into it.
     const LONG frameLength = vertical ? rect.right - rect.left : rect.bottom - rect.top;
     limit = frameLength - (vertical ? frame->m_textMargins.left : frame->m_textMargins.bottom);
@@ -227,7 +231,7 @@ bool KVLineComposer::ComputeBand(RECT* band) const
 void KVLineComposer::ReadSegments()
 {
     segments.clear();
-    if (holdsTable || wrapState == 0) {
+    if (holdsTable || (wrapState == 0 && !ownAnchors)) {
         segments.emplace_back(start, extent);
         SetLineSegmentBand(FrameOrigin() + start, FrameOrigin() + start + extent);
     } else {

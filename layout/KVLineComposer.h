@@ -167,6 +167,7 @@ private:
     int rubyExtra = 0;
     BYTE vertical = 0;
     BYTE wrapState = 0;
+    bool ownAnchors = false;  // the line holds anchors of its own
     int minHeight = 0;
     int textHeight = 0;
     int objectHeight = 0;

@@ -110,7 +110,9 @@ void TakeDocumentDefaults(KVKivOp& op, KVFrame* frame, KVPage* page)
     CKivDoc* doc = op.m_document;
     frame->SetWrapMode(static_cast<int>((doc->m_flags >> 4) & 3));
     frame->m_textMargins = doc->m_defaultInnerMargins;
-    if (frame->GetWrapMode() != 0 && page)
+    // A frame anchored in a line wraps the text from its anchor; only one anchored nowhere is an
+    // entry of the page's list, as the list made again holds it.
+    if (frame->GetWrapMode() != 0 && page && page->RunAroundTakesFloatingFrame(*frame))
         page->AddRunAroundObject(*frame);
 }
 }  // namespace
