@@ -45,7 +45,6 @@
 #include "docmodel/OlderVersionOpening.h"
 #include "docmodel/PictureFrameServices.h"
 #include "docmodel/ProcessFlags.h"
-#include "imaging/KVImgStack.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
@@ -261,7 +260,7 @@ void CKivDoc::CreateContents()
     m_masterPages = pages(kPageStreamPrefixes[0]);
     m_bodyPages = pages(kPageStreamPrefixes[1]);
     m_webPages = pages(kPageStreamPrefixes[2]);
-    m_imageStack = std::make_unique<KVImgStack>();
+    m_imageStack.reset(NewDocumentImageList());
     m_tableEditor.OnContentsDiscarded();
 }
 
@@ -498,7 +497,8 @@ BOOL CKivDoc::OnOpenDocument(LPCTSTR path)
     }
     m_flags &= ~kivdoc_flags::kChangedSinceOpen;
     if (m_flags & kBackgroundPictureBits)
-        SetPageBackground(nullptr, static_cast<COLORREF>(-1), m_backgroundPicture);
+        if (DocumentImageServices().setPageBackground)
+            DocumentImageServices().setPageBackground(*this, nullptr, static_cast<COLORREF>(-1), m_backgroundPicture);
     m_bOpened = TRUE;
     CDocument::SetModifiedFlag(FALSE);
     return TRUE;
@@ -646,7 +646,8 @@ void CKivDoc::WriteStreams(CArchive& ar)
     WriteStream(m_root, docfile::kAnchoredFrame, *m_bodyFrames, Key(), KeyLength());
     WriteStream(m_root, docfile::kMasterAnchoredFrame, *m_masterFrames, Key(), KeyLength());
     try {
-        WriteStream(m_root, docfile::kImageStack, *m_imageStack, Key(), KeyLength());
+        if (m_imageStack)
+            WriteStream(m_root, docfile::kImageStack, *m_imageStack.List(), Key(), KeyLength());
     } catch (const CUserException&) {
         throw;
     } catch (const CException&) {
@@ -728,7 +729,7 @@ void CKivDoc::FinishReadingPages()
 // whose binding to the image stack runs over the whole document (and then waits with them).
 bool CKivDoc::LaterPagesMayWait() const
 {
-    if (m_imageStack->GetSize() != 0 || HoldsPictures(m_bodyFrames.get()) || HoldsPictures(m_masterFrames.get()))
+    if ((m_imageStack && m_imageStack.List()->GetSize() != 0) || HoldsPictures(m_bodyFrames.get()) || HoldsPictures(m_masterFrames.get()))
         return false;
     for (const KVPageArray* pages : {m_masterPages.get(), m_webPages.get(), m_bodyPages.get()})
         for (int i = 0; i < pages->GetReadCount(); ++i)
@@ -754,8 +755,8 @@ void CKivDoc::ReadStreams(CArchive& ar)
     if (!ReadNamedStream(m_root, docfile::kMasterAnchoredFrame, stream, *m_masterFrames, Key(),
                          KeyLength()))
         AfxMessageBox(kIdFrameListUnreadable);
-    if (!ReadNamedStream(m_root, docfile::kImageStack, stream, *m_imageStack, Key(), KeyLength())) {
-        m_imageStack->RemoveAll();
+    if (m_imageStack && !ReadNamedStream(m_root, docfile::kImageStack, stream, *m_imageStack.List(), Key(), KeyLength())) {
+        m_imageStack.List()->RemoveAll();
         AfxMessageBox(kIdImageStackUnreadable);
     }
     if (m_bodyPages->HasUnreadPages() && !LaterPagesMayWait())
@@ -809,20 +810,17 @@ void CKivDoc::SaveContentsStream(CObject* object)
 
 void CKivDoc::LoadUnreadImages()
 {
-    if (!m_root)
+    if (!m_root || !m_imageStack)
         return;
-    for (int i = 0; i < m_imageStack->GetSize(); ++i) {
-        KVImgItem* item = m_imageStack->GetAt(i);
-        if (item->m_embeddedRefs != 0 && item->IsUnread())
-            LoadStoredImage(docfile::kImageStack, m_imageStack.get(), item->GetId());
-    }
+    KVDocumentImageList* images = m_imageStack.List();
+    images->VisitUnreadSaved([&](LONG id) { LoadStoredImage(docfile::kImageStack, images, id); });
 }
 
-BOOL CKivDoc::LoadStoredImage(LPCTSTR streamName, KVImgStack* images, LONG id)
+BOOL CKivDoc::LoadStoredImage(LPCTSTR streamName, KVDocumentImageList* images, LONG id)
 {
     if (!m_root || !images)
         return FALSE;
-    PackedDib image = nullptr;
+    BYTE* image = nullptr;
     StreamPart reader([&](CArchive& ar) { image = images->LoadDIB(ar, id); });
     KVCompressedStream stream;
     try {
@@ -887,7 +885,8 @@ BOOL CKivDoc::SaveToStorage(LPCTSTR path)
         else if (previous)
             previous->Revert();
         m_bRemember = TRUE;
-        m_imageStack->DiscardWrittenRecords();
+        if (m_imageStack)
+            m_imageStack.List()->DiscardWrittenRecords();
         // A temporary copy is one step of an export or an older-version save, whose caller
         // tells the user what failed in the terms of what was asked for.
         if (!m_bTempSave)
@@ -896,10 +895,10 @@ BOOL CKivDoc::SaveToStorage(LPCTSTR path)
     }
     // The stored images are read later from the file the document keeps: the new one only when
     // it is remembered (a copy leaves the document with its own file).
-    if (m_bRemember || m_bSameFile)
-        m_imageStack->AdoptWrittenRecords();
-    else
-        m_imageStack->DiscardWrittenRecords();
+    if (KVDocumentImageList* images = m_imageStack.List(); images && (m_bRemember || m_bSameFile))
+        images->AdoptWrittenRecords();
+    else if (images)
+        images->DiscardWrittenRecords();
     if (m_bRemember)
         CDocument::SetModifiedFlag(FALSE);
     m_bRemember = TRUE;
@@ -912,7 +911,7 @@ BOOL CKivDoc::OnSaveDocument(LPCTSTR path)
     // Clipboard data still naming this document is made independent of it first. A save also
     // forgets the undo history, unless Shift is held, the pictures are large, or this is a copy.
     HandClipDataOver(this);
-    if (m_imageStack->EstimateStoredSize() < kKeepHistoryPictureBytes && GetKeyState(VK_SHIFT) >= 0 &&
+    if ((!m_imageStack || m_imageStack.List()->EstimateStoredSize() < kKeepHistoryPictureBytes) && GetKeyState(VK_SHIFT) >= 0 &&
         m_bRemember)
         m_undoManager->Clear();
     const BOOL remember = m_bRemember;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "docmodel/CKivDocKeptRecord.h"
+#include "docmodel/DocumentImageList.h"
 #include "docmodel/DocumentFieldServices.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVPageBackground.h"
@@ -156,9 +157,9 @@ public:
 
     // Reads the data of one stored image from the named stream of the document's file into the
     // image list; FALSE when the stream cannot be opened, nothing is read or an exception passes.
-    BOOL LoadStoredImage(LPCTSTR streamName, KVImgStack* images, LONG id);
+    BOOL LoadStoredImage(LPCTSTR streamName, KVDocumentImageList* images, LONG id);
     // The same, answering 1 or 0, under the name the picture layer uses.
-    int LoadImageFromStorage(LPCTSTR streamName, KVImgStack* images, LONG id)
+    int LoadImageFromStorage(LPCTSTR streamName, KVDocumentImageList* images, LONG id)
     {
         return LoadStoredImage(streamName, images, id) ? 1 : 0;
     }
@@ -586,7 +587,7 @@ public:
     std::unique_ptr<KVPageArray> m_bodyPages;
     std::unique_ptr<KVPageArray> m_webPages;
     KVTableEditor m_tableEditor;
-    std::unique_ptr<KVImgStack> m_imageStack;
+    KVImageListPtr m_imageStack;
 
     // The page array being edited: web, master or body pages by the flags word.
     KVPageArray* GetPageArray() const;

@@ -3,7 +3,6 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/DocStorage.h"
 #include "docmodel/KVAttach.h"
-#include "imaging/KVImgStack.h"
 #include "platform/base/Exceptions.h"
 #include "platform/storage/ComRef.h"
 #include "platform/storage/Storage.h"
@@ -36,10 +35,12 @@ void CKivDoc::RehomeToTempStorage(LPCTSTR path)
         // The document stays where it was.
         m_root = old;
         m_storageFile = oldFile;
-        m_imageStack->DiscardWrittenRecords();
+        if (m_imageStack)
+            m_imageStack.List()->DiscardWrittenRecords();
         throw;
     }
-    m_imageStack->AdoptWrittenRecords();
+    if (m_imageStack)
+        m_imageStack.List()->AdoptWrittenRecords();
     m_root = scratch.Detach();
     if (old)
         old->Release();

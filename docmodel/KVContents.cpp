@@ -30,7 +30,6 @@
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/StreamCompressorPool.h"
-#include "imaging/KVImgStack.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
@@ -58,7 +57,7 @@ private:
 }  // namespace
 
 KVContents::KVContents()
-    : m_imageStack(std::make_unique<KVImgStack>()),
+    : m_imageStack(NewDocumentImageList()),
       m_pagination(std::make_unique<KVPagination>()),
       m_typesetInfo(std::make_unique<KVTypesetInfo>()),
       m_fonts(std::make_unique<KVFontArray>()),
@@ -130,7 +129,8 @@ void KVContents::Serialize(CArchive& ar)
         StorePages(ar);
         WriteStream(docfile::kAnchoredFrame, bodyFrames);
         WriteStream(docfile::kMasterAnchoredFrame, masterFrames);
-        WriteStream(docfile::kImageStack, *m_imageStack);
+        if (m_imageStack)
+            WriteStream(docfile::kImageStack, *m_imageStack.List());
         return;
     }
     LoadContents(ar);
@@ -140,7 +140,8 @@ void KVContents::Serialize(CArchive& ar)
     m_webPages->SerializeForContents(ar);
     ReadStream(docfile::kAnchoredFrame, bodyFrames);
     ReadStream(docfile::kMasterAnchoredFrame, masterFrames);
-    ReadStream(docfile::kImageStack, *m_imageStack);
+    if (m_imageStack)
+        ReadStream(docfile::kImageStack, *m_imageStack.List());
 }
 
 // ---- "Contents" ----

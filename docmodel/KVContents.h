@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "docmodel/CKivDocKeptRecord.h"
+#include "docmodel/DocumentImageList.h"
 #include "docmodel/KVTableEditor.h"
 #include "docmodel/KVCompressedStream.h"
 #include "docmodel/KVPageArray.h"
@@ -77,7 +78,7 @@ public:
     WORD m_formatVersion = 10;
 
     // First, so that it outlives the frames that hold references on its pictures.
-    std::unique_ptr<KVImgStack> m_imageStack;
+    KVImageListPtr m_imageStack;
     std::unique_ptr<KVPagination> m_pagination;
     std::unique_ptr<KVTypesetInfo> m_typesetInfo;
     std::unique_ptr<KVFontArray> m_fonts;

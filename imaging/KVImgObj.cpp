@@ -59,6 +59,7 @@ void RegisterPictureFrameServices()
         services.ensureImages = &EnsurePictureImages;
     if (!services.listHoldsPictures)
         services.listHoldsPictures = &ListHoldsPictureFrames;
+    InstallDocumentImageList();
 }
 
 CKivDoc* DocumentOfFrame(const KVFrame* frame)

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "docmodel/CKivDoc.h"
 #include "docmodel/KVRecordInfo.h"
 #include "docmodel/MessageBoxes.h"
+#include "imaging/PictureFrameServicesInstall.h"
 #include "imaging/codecs/KVDibPalette.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"
@@ -308,4 +310,23 @@ void KVImgStack::DiscardWrittenRecords()
 {
     for (const auto& item : m_items)
         item->DiscardWrittenRecord();
+}
+
+void KVImgStack::VisitUnreadSaved(const std::function<void(LONG id)>& visit)
+{
+    // Each is looked at when its turn comes: reading one may drop what another had cached.
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (const KVImgItem* item = m_items[i].get(); item && item->m_embeddedRefs != 0 && item->IsUnread())
+            visit(item->GetId());
+}
+
+void InstallDocumentImageList()
+{
+    KVDocumentImageServices& services = DocumentImageServices();
+    if (!services.createList)
+        services.createList = []() -> KVDocumentImageList* { return new KVImgStack; };
+    if (!services.setPageBackground)
+        services.setPageBackground = [](CKivDoc& document, LPCTSTR path, COLORREF colour, LONG id) {
+            return document.SetPageBackground(path, colour, id);
+        };
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "docmodel/DocumentImageList.h"
 #include "docmodel/KVRecordInfo.h"
 #include "imaging/KVImgItem.h"
 #include "imaging/codecs/KVPictureLoadInfo.h"
@@ -28,7 +29,7 @@ inline LONG g_imagePurgeCount = 0;
 // The bytes the list's own record took when a list was last loaded.
 inline DWORD g_imageListRecordSize = kRecordHeadSize + imgstack::kBodySize + 1;
 
-class KVImgStack : public CObject {
+class KVImgStack final : public KVDocumentImageList {
     DECLARE_SERIAL(KVImgStack)
 
 public:
@@ -37,9 +38,9 @@ public:
     KVImgStack(const KVImgStack&) = delete;
     KVImgStack& operator=(const KVImgStack&) = delete;
 
-    int GetSize() const { return static_cast<int>(m_items.size()); }
+    int GetSize() const override { return static_cast<int>(m_items.size()); }
     KVImgItem* GetAt(int index) const { return m_items[static_cast<size_t>(index)].get(); }
-    void RemoveAll() { m_items.clear(); }
+    void RemoveAll() override { m_items.clear(); }
     // Drops empty places of the list (after a load, while no animation counts on positions).
     void RemoveNullItems() { std::erase(m_items, nullptr); }
 
@@ -74,17 +75,19 @@ public:
     void PurgeCachedImages();
     int CountSavedItems() const;
     // 4 + the stored size of every stored image that is saved.
-    ULONGLONG EstimateStoredSize();
+    ULONGLONG EstimateStoredSize() override;
 
     void Serialize(CArchive& ar) override;
     // Reads the data of one stored image from an archive at the start of the "Image Stack"
     // stream; its decoded image, or null.
-    PackedDib LoadDIB(CArchive& ar, LONG id);
+    PackedDib LoadDIB(CArchive& ar, LONG id) override;
 
     // After a save: the stream just written becomes (adopt) or does not become (discard) the one
     // the stored images are read from later.
-    void AdoptWrittenRecords();
-    void DiscardWrittenRecords();
+    void AdoptWrittenRecords() override;
+    void DiscardWrittenRecords() override;
+    void VisitUnreadSaved(const std::function<void(LONG id)>& visit) override;
+    KVImgStack* AsImgStack() override { return this; }
 
     LONG GetLoadingId() const { return m_loadingId; }
 
