@@ -17,7 +17,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from check_layers import RANK  # noqa: E402  (one layer order for includes and symbols)
+from check_layers import RANK, check_allowed  # noqa: E402  (one layer order and list for both checks)
 
 STRONG = set('TDBR')
 
@@ -77,26 +77,12 @@ def main():
         return 2
     build = pathlib.Path(args[0]).resolve()
     root = pathlib.Path(__file__).resolve().parent.parent
-    allowed_file = root / 'tools' / 'layer-symbols-allowed.txt'
     found, folders = upward_references(build)
-    if '--write-allowed' in sys.argv:
-        allowed_file.write_text('# Symbols a folder still takes from a folder above it, to be taken apart; the\n'
-                                '# list only shrinks (tools/check_layer_symbols.py).\n' +
-                                ''.join(f'{line}\n' for line in found))
-        print(f'{len(found)} references against the layer order written to {allowed_file.name}')
-        return 0
-    allowed = [l.strip() for l in allowed_file.read_text().splitlines()
-               if l.strip() and not l.startswith('#')] if allowed_file.exists() else []
-    new = sorted(set(found) - set(allowed))
     # An allowed reference between archives this build did not make is not known to be gone.
     built = lambda line: all(side.split('/', 1)[0] in folders for side in line.split(':', 1)[0].split(' -> '))
-    gone = sorted(line for line in set(allowed) - set(found) if built(line))
-    for line in new:
-        print(f'against the layer order: {line}')
-    for line in gone:
-        print(f'no longer there, take it off {allowed_file.name}: {line}')
-    print(f'{len(found)} symbol references against the layer order, {len(allowed)} allowed')
-    return 1 if new or gone else 0
+    return check_allowed(found, root / 'tools' / 'layer-symbols-allowed.txt', 'symbol references',
+                         ['Symbols a folder still takes from a folder above it, to be taken apart; the',
+                          'list only shrinks (tools/check_layer_symbols.py).'], built)
 
 
 if __name__ == '__main__':

@@ -63,26 +63,32 @@ def upward_includes(root):
     return found
 
 
-def main():
-    root = pathlib.Path(__file__).resolve().parent.parent
-    allowed_file = root / 'tools' / 'layers-allowed.txt'
-    found = upward_includes(root)
+def check_allowed(found, allowed_file, noun, heading, known_gone=lambda line: True):
+    """Prints and judges what was found against the allow-list: 0 when the list holds exactly what
+    is found (known_gone says which allowed lines this run could have seen), else 1.
+    With --write-allowed, writes the list anew under its two-line heading."""
     if '--write-allowed' in sys.argv:
-        allowed_file.write_text('# Includes that still run against the layer order, to be taken apart; the list\n'
-                                '# only shrinks (tools/check_layers.py).\n' +
+        allowed_file.write_text(''.join(f'# {line}\n' for line in heading) +
                                 ''.join(f'{line}\n' for line in found))
-        print(f'{len(found)} includes against the layer order written to {allowed_file.name}')
+        print(f'{len(found)} {noun} against the layer order written to {allowed_file.name}')
         return 0
     allowed = [l.strip() for l in allowed_file.read_text().splitlines()
                if l.strip() and not l.startswith('#')] if allowed_file.exists() else []
     new = sorted(set(found) - set(allowed))
-    gone = sorted(set(allowed) - set(found))
+    gone = sorted(line for line in set(allowed) - set(found) if known_gone(line))
     for line in new:
         print(f'against the layer order: {line}')
     for line in gone:
         print(f'no longer there, take it off {allowed_file.name}: {line}')
-    print(f'{len(found)} includes against the layer order, {len(allowed)} allowed')
+    print(f'{len(found)} {noun} against the layer order, {len(allowed)} allowed')
     return 1 if new or gone else 0
+
+
+def main():
+    root = pathlib.Path(__file__).resolve().parent.parent
+    return check_allowed(upward_includes(root), root / 'tools' / 'layers-allowed.txt', 'includes',
+                         ['Includes that still run against the layer order, to be taken apart; the list',
+                          'only shrinks (tools/check_layers.py).'])
 
 
 if __name__ == '__main__':
