@@ -1,14 +1,8 @@
 #include "drawing/KeptDevicePaths.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
-uint64_t Mix(uint64_t h, uint64_t v)
-{
-    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    return h;
-}
 
 // An array copied as the painting made it: no block when it was made without one, so that the
 // copy answers GetData as the original does.
@@ -28,11 +22,11 @@ bool KeptDevicePaths::IsFresh(const KVPathData& path)
 
 uint64_t KeptDevicePaths::Hash(const DevicePathRecipe& recipe)
 {
-    uint64_t h = Mix(static_cast<uint32_t>(recipe.kind), recipe.flags);
-    h = Mix(h, static_cast<uint32_t>(recipe.roundness));
-    h = Mix(h, static_cast<uint32_t>(recipe.count));
+    uint64_t h = MixHash(static_cast<uint32_t>(recipe.kind), recipe.flags);
+    h = MixHash(h, static_cast<uint32_t>(recipe.roundness));
+    h = MixHash(h, static_cast<uint32_t>(recipe.count));
     for (int i = 0; i < recipe.count; ++i)
-        h = Mix(h, (uint64_t(uint32_t(recipe.points[i].x)) << 32) | uint32_t(recipe.points[i].y));
+        h = MixHash(h, (uint64_t(uint32_t(recipe.points[i].x)) << 32) | uint32_t(recipe.points[i].y));
     return h;
 }
 
@@ -62,14 +56,12 @@ void KeptDevicePaths::CopyPath(KVPathData& to, const KVPathData& from)
 std::shared_ptr<const KVPathData> KeptDevicePaths::FindKept(const DevicePathRecipe& recipe, uint64_t hash,
                                                             LONG cornerCounts[4])
 {
-    const auto it = m_byHash.find(hash);
-    if (it == m_byHash.end() || !Matches(*it->second, recipe))
+    const Entry* e = m_kept.Find(hash, [&](const Entry& entry) { return Matches(entry, recipe); });
+    if (!e)
         return nullptr;
-    m_entries.splice(m_entries.begin(), m_entries, it->second);
-    const Entry& e = m_entries.front();
     if (cornerCounts)
-        std::copy(e.cornerCounts, e.cornerCounts + 4, cornerCounts);
-    return e.path;
+        std::copy(e->cornerCounts, e->cornerCounts + 4, cornerCounts);
+    return e->path;
 }
 
 void KeptDevicePaths::Keep(const DevicePathRecipe& recipe, uint64_t hash, const KVPathData& path,
@@ -82,42 +74,15 @@ void KeptDevicePaths::Keep(const DevicePathRecipe& recipe, uint64_t hash, const 
                          path.m_closingMarks.GetSize();
     if (cost > kBudgetPoints / 4)
         return;
-    if (const auto same = m_byHash.find(hash); same != m_byHash.end())
-        Drop(same->second);
-    while (!m_entries.empty() && (m_points + cost > kBudgetPoints || m_entries.size() >= kBudgetPaths))
-        Drop(std::prev(m_entries.end()));
-    Entry& e = m_entries.emplace_front();
+    Entry& e = m_kept.Add(hash, cost);
     e.kind = recipe.kind;
     e.flags = recipe.flags;
     e.roundness = recipe.roundness;
     e.from.assign(recipe.points, recipe.points + recipe.count);
-    e.hash = hash;
     e.path = std::make_shared<KVPathData>();
     CopyPath(*e.path, path);
     if (cornerCounts)
         std::copy(cornerCounts, cornerCounts + 4, e.cornerCounts);
-    e.cost = cost;
-    m_byHash.emplace(hash, m_entries.begin());
-    m_points += cost;
-}
-
-bool KeptDevicePaths::AskedBefore(uint64_t hash)
-{
-    // Another recipe of the same hash only makes its path kept a paint early.
-    if (m_askedOnce.erase(hash))
-        return true;
-    constexpr size_t kMostNoted = size_t(1) << 16;
-    if (m_askedOnce.size() >= kMostNoted)
-        m_askedOnce.clear();
-    m_askedOnce.insert(hash);
-    return false;
-}
-
-void KeptDevicePaths::Drop(std::list<Entry>::iterator entry)
-{
-    m_byHash.erase(entry->hash);
-    m_points -= entry->cost;
-    m_entries.erase(entry);
 }
 
 KeptDevicePaths& ThreadKeptDevicePaths()

@@ -3,13 +3,11 @@
 // from: a page repaints the same objects at the same places, and building their curves and
 // rounded corners again (spline smoothing, Bezier halving) cost more than a third of a repaint.
 #include <cstdint>
-#include <list>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "drawing/KVPathData.h"
+#include "drawing/KeptByHash.h"
 #include "platform/base/Types.h"
 
 // What one device path is built from: the object's kind, the flags its builders read, the
@@ -58,23 +56,16 @@ private:
         uint32_t flags = 0;
         LONG roundness = 0;
         std::vector<POINT> from;
-        uint64_t hash = 0;
         std::shared_ptr<KVPathData> path;
         LONG cornerCounts[4] = {};
-        int64_t cost = 0;
     };
     static uint64_t Hash(const DevicePathRecipe& recipe);
     static bool Matches(const Entry& entry, const DevicePathRecipe& recipe);
     std::shared_ptr<const KVPathData> FindKept(const DevicePathRecipe& recipe, uint64_t hash, LONG cornerCounts[4]);
     void Keep(const DevicePathRecipe& recipe, uint64_t hash, const KVPathData& path, const LONG cornerCounts[4]);
-    void Drop(std::list<Entry>::iterator entry);
-    // Whether a recipe of the hash was asked for before and not kept; notes it when not.
-    bool AskedBefore(uint64_t hash);
+    bool AskedBefore(uint64_t hash) { return m_kept.AskedBefore(hash); }
 
-    std::list<Entry> m_entries;  // most recently used first
-    std::unordered_map<uint64_t, std::list<Entry>::iterator> m_byHash;  // one recipe a hash
-    int64_t m_points = 0;
-    std::unordered_set<uint64_t> m_askedOnce;  // hashes of recipes asked for once, not kept
+    KeptByHash<Entry> m_kept{kBudgetPoints, kBudgetPaths};
 };
 
 // The device paths of the calling thread.

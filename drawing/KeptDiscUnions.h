@@ -3,11 +3,9 @@
 // the discs it covers: a page repaints the same thick curves at every repaint, and stamping their
 // discs and joining the covered runs into rectangles cost more than painting the rectangles.
 #include <cstdint>
-#include <list>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "drawing/KeptByHash.h"
 #include "platform/base/Types.h"
 
 // The discs of a chain: each the figure of (lead, trail) about its centre, with or without its
@@ -49,22 +47,15 @@ private:
         LONG lead = 0, trail = 0;
         bool rim = false, fill = false;
         std::vector<POINT> centres;
-        uint64_t hash = 0;
         std::vector<CoveredRect> rects;
-        int64_t cost = 0;
     };
     static uint64_t Hash(const DiscUnionRecipe& recipe);
     const std::vector<CoveredRect>* Find(const DiscUnionRecipe& recipe, uint64_t hash);
     const std::vector<CoveredRect>& Keep(const DiscUnionRecipe& recipe, uint64_t hash, std::vector<CoveredRect> rects);
-    void Drop(std::list<Entry>::iterator entry);
-    // Whether a recipe of the hash was asked for before and not kept; notes it when not.
-    bool AskedBefore(uint64_t hash);
+    bool AskedBefore(uint64_t hash) { return m_kept.AskedBefore(hash); }
 
-    std::list<Entry> m_entries;  // most recently used first
-    std::unordered_map<uint64_t, std::list<Entry>::iterator> m_byHash;  // one recipe a hash
-    int64_t m_items = 0;
+    KeptByHash<Entry> m_kept{kBudgetItems, kBudgetUnions};
     std::vector<CoveredRect> m_unkept;  // the last union not kept
-    std::unordered_set<uint64_t> m_askedOnce;  // hashes of recipes asked for once, not kept
 };
 
 // The unions of the calling thread.

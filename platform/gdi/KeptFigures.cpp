@@ -49,14 +49,7 @@ std::shared_ptr<const KeptFigure> KeptFigures::Find(const FigureKey& key)
 bool KeptFigures::AskedBefore(const FigureKey& key)
 {
     // Another key of the same hash only makes its figure kept a paint early.
-    const size_t hash = KeyHash{}(key);
-    if (m_askedOnce.erase(hash))
-        return true;
-    constexpr size_t kMostNoted = size_t(1) << 16;
-    if (m_askedOnce.size() >= kMostNoted)
-        m_askedOnce.clear();
-    m_askedOnce.insert(hash);
-    return false;
+    return m_askedOnce.AskedBefore(KeyHash{}(key));
 }
 
 void KeptFigures::Keep(const FigureKey& key, std::shared_ptr<const KeptFigure> figure)

@@ -8,12 +8,12 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include <QPainterPath>
 #include <QPoint>
 
+#include "platform/base/AskedOnce.h"
 #include "platform/gdi/KeptMasks.h"
 
 namespace gdi {
@@ -96,7 +96,7 @@ private:
     std::list<Entry> m_entries;  // most recently used first
     std::unordered_map<FigureKey, std::list<Entry>::iterator, KeyHash> m_byKey;
     int64_t m_points = 0;
-    std::unordered_set<size_t> m_askedOnce;  // hashes of keys asked for once, not kept
+    AskedOnce m_askedOnce;  // keys asked for once, not kept
 };
 
 // The figures of the calling thread.

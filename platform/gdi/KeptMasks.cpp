@@ -104,13 +104,7 @@ bool KeptMasks::SeenBefore(const MaskRecipe& recipe)
     if (const auto it = m_byHash.find(hash); it != m_byHash.end() && it->second->recipe == recipe)
         return true;
     // Another recipe of the same hash only makes its figure take a mask it did not need.
-    if (m_askedOnce.erase(hash))
-        return true;
-    constexpr size_t kMostNoted = size_t(1) << 16;
-    if (m_askedOnce.size() >= kMostNoted)
-        m_askedOnce.clear();
-    m_askedOnce.insert(hash);
-    return false;
+    return m_askedOnce.AskedBefore(hash);
 }
 
 void KeptMasks::Keep(MaskRecipe&& recipe, uint64_t hash, const KeptMask& mask)

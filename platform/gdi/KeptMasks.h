@@ -6,12 +6,13 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include <QImage>
 #include <QPainterPath>
 #include <QRect>
+
+#include "platform/base/AskedOnce.h"
 
 namespace gdi {
 
@@ -100,7 +101,7 @@ private:
 
     std::list<Entry> m_entries;  // most recently used first
     std::unordered_map<uint64_t, std::list<Entry>::iterator> m_byHash;  // one recipe a hash
-    std::unordered_set<uint64_t> m_askedOnce;  // hashes of recipes asked after once, not kept
+    AskedOnce m_askedOnce;  // recipes asked after once, not kept
     int64_t m_pixels = 0;
     int64_t m_elements = 0;
 };
