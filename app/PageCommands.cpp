@@ -69,13 +69,13 @@ void CopyNoteSettings(KVNote& to, const KVNote& from)
 
 namespace {
 
-// A page just made: its first lines and the page break before its body frame, unless master
-// pages are edited. When a page with text follows it, its own text ends with a page break too,
-// so that a run of new pages stays a run of pages.
+// A page just made: its first lines and the page break before its body frame. When a page with
+// text follows it, its own text ends with a page break too, so that a run of new pages stays a
+// run of pages. Master pages get them as well: their text flows from page to page like the
+// body's, and the layout would fill a body frame left without lines after a page break with the
+// text that follows it, or take away an empty last page.
 void PrepareNewPage(CKivDoc* doc, KVFrame* body)
 {
-    if (doc->m_flags & kivdoc_flags::kEditingMaster)
-        return;
     doc->InitFrameLines(body, FALSE);
     SetPageBreakBeforeFrame(doc, body);
     const int number = body->m_pPage ? GetPageIndex(body->m_pPage) + 1 : 0;
