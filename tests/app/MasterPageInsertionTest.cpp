@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PageCommandDialogs.h"
 #include "app/PageCommands.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVUndoManager.h"
@@ -16,6 +17,7 @@ using namespace app_test;
 constexpr UINT kMasterPages = 4244;
 constexpr UINT kInsertBefore = 4234;
 constexpr UINT kInsertAfter = 4235;
+constexpr UINT kAddPages = 4236;
 constexpr UINT kPageBreak = 4341;
 constexpr UINT kUndo = 57643;
 
@@ -52,7 +54,8 @@ struct Insertion {
     bool withText;  // the two master pages hold text, the first ending with a page break
     UINT command;
     int onPage;     // the current master page when the command comes
-    int madePage;   // the number the new page takes
+    int madePage;   // the number the first new page takes
+    int made = 1;   // pages made (the add-pages dialog is answered with this count, after)
 };
 
 void PrintTo(const Insertion& c, std::ostream* out) { *out << c.name; }
@@ -82,8 +85,15 @@ protected:
         ASSERT_EQ(Doc()->GetPageCount(), 2) << Shown(MasterTexts(Doc()));
         m_before = MasterTexts(Doc());
         GoToPageStart(Op(), GetParam().onPage);
+        const int made = GetParam().made;
+        SetPageCommandDialogChooser([made](PageCommandDialog& d) {
+            d.count = made;
+            d.after = TRUE;
+            return INT_PTR{IDOK};
+        });
         Command(GetParam().command);
-        ASSERT_EQ(Doc()->GetPageCount(), 3);
+        SetPageCommandDialogChooser(nullptr);
+        ASSERT_EQ(Doc()->GetPageCount(), 2 + made);
     }
     std::vector<std::u16string> m_before;
 };
@@ -91,7 +101,8 @@ protected:
 TEST_P(MasterPageInsertion, KeepsTheTextOnItsPagesThroughASaveAndAReopen)
 {
     std::vector<std::u16string> others = MasterTexts(Doc());
-    others.erase(others.begin() + (GetParam().madePage - 1));
+    const auto first = others.begin() + (GetParam().madePage - 1);
+    others.erase(first, first + GetParam().made);
     EXPECT_EQ(Shown(others), Shown(m_before)) << "the other pages keep their text";
 
     const fs::path path = P().folder / "master-insertion.mlv";
@@ -118,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, MasterPageInsertion,
                          ::testing::Values(Insertion{"AfterTheFirst", true, kInsertAfter, 1, 2},
                                            Insertion{"BeforeTheSecond", true, kInsertBefore, 2, 2},
                                            Insertion{"AfterTheLast", true, kInsertAfter, 2, 3},
+                                           Insertion{"TwoAddedAfterTheFirst", true, kAddPages, 1, 2, 2},
                                            Insertion{"AfterTheFirstWithoutText", false, kInsertAfter, 1, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
