@@ -324,6 +324,7 @@ void CKivDoc::ResetFields()
     m_frameCounter = 0;
     m_freedPageFrameNumbers.clear();
     m_removedNoteAreas.clear();
+    m_bodyNumbersForNoteAreas.clear();
     m_removedPages.clear();
     m_docType = 0;
     m_formatVersion = docfile::kCurrentFormatVersion;

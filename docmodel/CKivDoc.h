@@ -614,6 +614,9 @@ public:
     // The note areas the layout removed (layout/NoteAreaNumbers.h): an area made again for the
     // same body frame takes back the number and corners of the one removed. Not stored.
     std::vector<KVRemovedNoteArea> m_removedNoteAreas;
+    // The body frames read without a number that were given one for the note area made for them
+    // (layout/NoteAreaNumbers.h): when that area goes, the number goes back. Not stored.
+    std::vector<DWORD> m_bodyNumbersForNoteAreas;
     // The settings of the pages the layout removed, the last removed at the back
     // (layout/PageMadeAgain.h). Not stored.
     std::vector<KVRemovedPage> m_removedPages;

@@ -43,3 +43,26 @@ void TakeBackNoteAreaNumber(CKivDoc& document, KVFrame& area, KVFrame& body)
     }
     removed.erase(kept);
 }
+
+void NumberBodyForNoteArea(CKivDoc& document, KVFrame& body)
+{
+    body.m_frameNumber = document.NextFrameNumber();
+    document.m_bodyNumbersForNoteAreas.push_back(body.m_frameNumber);
+}
+
+void GiveBackBodyNumber(CKivDoc& document, KVFrame& body, const KVFrame& area)
+{
+    auto& numbered = document.m_bodyNumbersForNoteAreas;
+    const auto it = std::find(numbered.begin(), numbered.end(), body.m_frameNumber);
+    if (it == numbered.end())
+        return;
+    numbered.erase(it);
+    if (body.m_frameNumber == 0 || body.m_frameNumber != document.m_frameCounter || body.m_linkId != 0)
+        return;
+    // The kept area still names the body by this number: an area made again for it numbers the
+    // body anew from the same counter, so the two meet again.
+    body.m_frameNumber = 0;
+    --document.m_frameCounter;
+    if (area.m_frameNumber != 0 && area.m_frameNumber == document.m_frameCounter)
+        --document.m_frameCounter;
+}

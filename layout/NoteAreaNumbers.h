@@ -17,3 +17,12 @@ void GiveBackNoteAreaNumber(CKivDoc& document, const KVFrame& area);
 // it was given), its corners, rotation centre and outer margins, and the two name each other by
 // it.
 void TakeBackNoteAreaNumber(CKivDoc& document, KVFrame& area, KVFrame& body);
+
+// A body frame without a number (as older files store them), given one from the counter so that
+// a note area made for it can name it.
+void NumberBodyForNoteArea(CKivDoc& document, KVFrame& body);
+
+// After the area is given back: a body frame numbered for it (NumberBodyForNoteArea) loses that
+// number again when it was the last the counter gave out, the counter stepping back over it and
+// then over the area's number when that came just before, as if the area had never been made.
+void GiveBackBodyNumber(CKivDoc& document, KVFrame& body, const KVFrame& area);

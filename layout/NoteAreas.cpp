@@ -98,7 +98,7 @@ KVFrame* CreateFootnoteAreaFrame(CKivDoc* document, KVFrame* body, const RECT& r
         return nullptr;
     // The two name each other by number: a body frame made without one gets one now.
     if (body->m_frameNumber == 0)
-        body->m_frameNumber = document->NextFrameNumber();
+        NumberBodyForNoteArea(*document, *body);
     area->m_linkId = body->m_frameNumber;
     body->m_linkId = area->m_frameNumber;
     area->m_flags[0] = static_cast<BYTE>((area->m_flags[0] & ~kAreaFlagsCleared) | kAreaFlagsSet);
@@ -285,12 +285,14 @@ void RemoveNoteArea(CKivDoc* document, KVFrame* area, KVFrame* heir)
     if (!page || !page->m_objectList || !page->m_objectList->Contains(area))
         return;
     HandNoteAreaOn(document, area, heir);
-    if (KVFrame* body = area->m_linkId ? page->FindFrame(area->m_linkId) : nullptr)
-        if (body->m_linkId == area->m_frameNumber)
-            body->m_linkId = 0;
+    KVFrame* body = area->m_linkId ? page->FindFrame(area->m_linkId) : nullptr;
+    if (body && body->m_linkId == area->m_frameNumber)
+        body->m_linkId = 0;
     if (document) {
         document->InvalidateView();
         GiveBackNoteAreaNumber(*document, *area);
+        if (body)
+            GiveBackBodyNumber(*document, *body, *area);
     }
     page->m_objectList->UnlinkAndDelete(area);
     page->RebuildRunAround();
