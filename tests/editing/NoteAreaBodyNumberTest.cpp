@@ -10,6 +10,7 @@
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVUndoManager.h"
+#include "tests/editing/PagedText.h"
 #include "tests/layout/LayoutFixture.h"
 
 using layout_test::Layout;
@@ -32,19 +33,8 @@ TEST(NoteAreaBodyNumber, AnUndoneDeletionTakesBackTheNumberTheBodyFrameWasGivenF
         }
         KVPageArray* pages = t.doc.GetPageArray();
         auto page = [&](int n) { return pages->GetAt(n - 1); };
-        KVLineList* lines = new KVLineList;
-        lines->m_pOwnerFrame = page(1)->GetFirstFrame();
-        page(1)->GetFirstFrame()->m_pContent = lines;
-        auto add = [&](const std::u16string& text, bool pageBreak) {
-            auto* line = new KVLine;
-            for (char16_t c : text)
-                line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, c});
-            line->EnsureNodes().Add(KVCharNode{node_kind::kText, pageBreak ? node_flag::kPageBreak : BYTE{0}, 0, 10});
-            line->m_position = KVLine::kUnplaced;
-            line->m_flags[2] = line_flag::kNeedsLayout;
-            lines->AddTail(line);
-            return line;
-        };
+        editing_test::PagedText paged(*page(1));
+        auto add = [&](const std::u16string& chars, bool pageBreak) { return paged.Add(chars, pageBreak); };
         KVLine* first = add(u"", true);
         KVLine* second = add(u"pa", true);
         KVLine* third = add(u"pa", false);
