@@ -32,17 +32,20 @@ KVLine* LineAtPoint(const KVFrame* holder, POINT point)
 }
 
 // The node index at the point along a laid-out line: before the first node that starts at or
-// beyond it.
+// beyond it, and never past the paragraph mark or line break that closes the line, as the caret
+// is placed: an object put after the mark would stand in a paragraph of its own without one.
 int OffsetAtPoint(const KVFrame* holder, const KVLine* line, POINT point)
 {
     if (!(line->m_flags[2] & line_flag::kXPositionsValid))
         return 0;
     const LONG along = holder->m_direction ? point.y - holder->m_rect.top : point.x - holder->m_rect.left;
-    const int count = line->GetNodeCount();
-    for (int i = 0; i < count && static_cast<size_t>(i) < line->m_xPositions.size(); ++i)
+    const KVCharNode* last = line->GetLastNode();
+    const bool closed = last && last->IsTextLike() && (last->Code() == 10 || last->Code() == 11);
+    const int end = line->GetNodeCount() - (closed ? 1 : 0);
+    for (int i = 0; i < end && static_cast<size_t>(i) < line->m_xPositions.size(); ++i)
         if (line->m_xPositions[static_cast<size_t>(i)] >= along)
             return i;
-    return count;
+    return end;
 }
 
 }  // namespace

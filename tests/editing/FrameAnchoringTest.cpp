@@ -69,6 +69,31 @@ TEST(AttachToText, AFramePlacedInTheTextAnchorsAtTheCharacterUnderIt)
     EXPECT_EQ(d.lines[1]->GetNode(2)->value, frame->m_frameNumber);
 }
 
+TEST(AttachToText, AFramePlacedInTheTextRightOfALinesEndAnchorsBeforeTheMarkClosingIt)
+{
+    struct Case {
+        const char16_t* text;
+        int index;  // where the anchor goes, right of the line's last character
+    };
+    for (auto [text, index] : std::initializer_list<Case>{{u"ab\n", 2}, {u"\n", 0}, {u"ab\u000b", 2}, {u"abc", 3}}) {
+        LaidOut d;
+        KVLine* line = d.lines[1];
+        line->m_pNodes->RemoveAll();
+        line->m_xPositions.clear();
+        for (int i = 0; text[i]; ++i) {
+            line->EnsureNodes().Add(MakeCharNode(text[i], 0, node_kind::kText, 0));
+            line->m_xPositions.push_back(100 * i);
+        }
+        line->m_xPositions.push_back(100 * static_cast<LONG>(std::char_traits<char16_t>::length(text)));
+        KVFrame* frame = d.Floating(d.left + 900, d.top + 250);
+        frame->m_flags[1] |= 1;  // placed in the text
+        ASSERT_TRUE(frame->AttachToText());
+        EXPECT_EQ(frame->m_pAnchorLine, line);
+        EXPECT_EQ(frame->m_anchorIndex, index) << "line of " << line->GetNodeCount() << " nodes";
+        EXPECT_EQ(line->GetNode(index)->kind, node_kind::kAnchor);
+    }
+}
+
 TEST(AttachToText, TheAnchorDropsTheRubyMarksOfTheFirstNodesAttribute)
 {
     LaidOut d;
