@@ -474,13 +474,18 @@ bool KVLineComposer::CommitLine(bool pullAcross)
     RemoveEmptyLines(line, caret, FALSE);
 
     // The last line of a holder draws the text of the next holder back, so that composing goes
-    // on here and overflow pushes on what does not fit.
-    const bool flows = IsBodyText() || frame->m_kind == frame_kind::kCellText;
+    // on here and overflow pushes on what does not fit. A note area does so while its notes are
+    // laid out, for the texts of the notes being laid out: those whose anchors came back to its
+    // page come back with them.
+    const bool noteArea = frame->m_kind == frame_kind::kNoteArea && doc->GetLayoutNoteNumber() > 0;
+    const bool flows = IsBodyText() || frame->m_kind == frame_kind::kCellText || noteArea;
     if (lines->GetTail() != line || !flows)
         return true;
     KVLine* next = GetNextLineInFlow(line);
     KVFrame* nextHolder = HolderOf(next);
     if (!next || !nextHolder || nextHolder == frame)
+        return true;
+    if (noteArea && next->m_noteNumber > doc->GetLayoutNoteNumber())
         return true;
     if (IsBodyText() && line->IsParagraphEnd()) {
         const KVCharNode* last = line->GetLastNode();

@@ -474,3 +474,70 @@ TEST(NoteAreas, TheCaretInAnAreaMergedAwayAfterAColumnChangeNamesTheMergedArea)
     EXPECT_EQ(text->m_pOwner->m_pOwnerFrame, first);
     EXPECT_EQ(t.doc.GetCaret()->m_frame, first);
 }
+
+namespace {
+// A paragraph put in after `at`, for the layout to lay out.
+KVLine* InsertFiller(KVLine* at)
+{
+    auto* line = new KVLine;
+    for (char16_t c : std::u16string(u"filler"))
+        line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, c});
+    line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, 10});
+    line->m_position = KVLine::kUnplaced;
+    line->m_flags[0] |= line_flag::kParaStart | line_flag::kParaEnd;
+    line->m_flags[2] = line_flag::kNeedsLayout;
+    at->m_pOwner->InsertAfter(at, line);
+    return line;
+}
+
+KVPage* PageOfFootnote(Layout& t, LONG number)
+{
+    const KVLine* text = t.doc.FindNoteText(1, number);
+    return text ? text->GetPage() : nullptr;
+}
+}  // namespace
+
+// A line with two footnotes pushed onto the next page takes their texts with it; back on its
+// page, it brings them all back, and the page left empty goes, whether or not the page kept a
+// note of its own.
+TEST(NoteAreas, ALineBackOnItsPageBringsBackTheTextsOfAllItsNotes)
+{
+    for (bool noteBefore : {false, true}) {
+        SCOPED_TRACE(noteBefore ? "the page keeps a note" : "the page keeps no note");
+        Layout t(9000, 3000);
+        KVLine* first = t.AddParagraph(u"one");
+        KVLine* second = t.AddParagraph(u"two");
+        t.LayOut();
+        if (noteBefore) {
+            CaretAt(t, first, 1);
+            ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+        }
+        CaretAt(t, second, 1);
+        ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+        CaretAt(t, second, 3);
+        ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+        const int notes = noteBefore ? 3 : 2;
+        ASSERT_EQ(Count(t), notes);
+        ASSERT_EQ(t.Pages(), 1);
+
+        // Just enough paragraphs to push it over.
+        std::vector<KVLine*> fillers;
+        while (second->GetPage() == t.Page(1) && fillers.size() < 40) {
+            fillers.push_back(InsertFiller(first));
+            t.LayOut();
+        }
+        KVPage* away = second->GetPage();
+        ASSERT_NE(away, t.Page(1));
+        for (int n = notes - 1; n <= notes; ++n)
+            ASSERT_EQ(PageOfFootnote(t, n), away) << n;
+
+        for (KVLine* l : fillers)
+            l->RemoveAndDelete();
+        second->m_flags[2] |= line_flag::kNeedsLayout;
+        t.LayOut();
+        ASSERT_EQ(second->GetPage(), t.Page(1));
+        for (int n = 1; n <= notes; ++n)
+            EXPECT_EQ(PageOfFootnote(t, n), t.Page(1)) << n;
+        EXPECT_EQ(t.Pages(), 1);
+    }
+}
