@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <unordered_map>
+
+#include "tests/RealDataFolder.h"
 
 namespace {
 std::vector<BYTE> Compress(const std::vector<BYTE>& data, const BYTE* key = nullptr, UINT keyLen = 0,
@@ -66,6 +70,87 @@ UINT CodeAt(const std::vector<BYTE>& s, size_t at, UINT k, UINT w)
             code |= 1u << bit;
     }
     return code;
+}
+
+// The code stream as the format describes it, from a plain map of entries: whatever the writer's
+// own table is made of, the bytes it writes are these. Groups of eight codes of one width, least
+// significant bit first; a width that grows inside a group pads the group with zero codes; a
+// full dictionary emits the prefix, the byte as a literal and a clear, and the next byte starts
+// again; the last group ends on the byte its last code reaches.
+std::vector<BYTE> ReferenceCompress(const std::vector<BYTE>& data)
+{
+    std::vector<BYTE> out;
+    uint64_t bitPos = 0;
+    UINT width = 9, maxCode = 511, nextFree = lzw::kFirstFree;
+    UINT groupWidth = 9, groupCodes = 0;
+    auto emit = [&](UINT code) {
+        if (groupCodes > 0 && groupWidth != width) {
+            bitPos += uint64_t{8 - groupCodes} * groupWidth;
+            groupCodes = 0;
+        }
+        if (groupCodes == 0)
+            groupWidth = width;
+        for (UINT bit = 0; bit < groupWidth; ++bit, ++bitPos) {
+            if (bitPos / 8 >= out.size())
+                out.resize(bitPos / 8 + 1);
+            if (code >> bit & 1)
+                out[bitPos / 8] |= static_cast<BYTE>(1u << (bitPos % 8));
+        }
+        groupCodes = (groupCodes + 1) % 8;
+    };
+    std::unordered_map<uint32_t, UINT> entries;
+    bool holding = false;
+    UINT prefix = 0;
+    for (const BYTE c : data) {
+        if (!holding) {
+            prefix = c;
+            holding = true;
+            continue;
+        }
+        const uint32_t key = prefix << 8 | c;
+        if (const auto found = entries.find(key); found != entries.end()) {
+            prefix = found->second;
+            continue;
+        }
+        emit(prefix);
+        if (nextFree <= lzw::kWriterLastCode) {
+            entries[key] = nextFree;
+            if (nextFree > maxCode) {
+                maxCode = 2 * maxCode + 1;
+                ++width;
+            }
+            ++nextFree;
+            prefix = c;
+        } else {
+            emit(c);
+            emit(lzw::kClear);
+            entries.clear();
+            width = 9;
+            maxCode = 511;
+            nextFree = lzw::kFirstFree;
+            holding = false;
+        }
+    }
+    if (holding)
+        emit(prefix);
+    return out;
+}
+
+// Every pair of bytes once (a de Bruijn sequence): each byte after the first makes an entry of
+// two bytes, so that the entries of many bytes crowd one stretch of the writer's table and its
+// probes run long.
+std::vector<BYTE> EveryPairOnce()
+{
+    // Lyndon words of length 1 or 2 over the bytes, in order, concatenated.
+    std::vector<BYTE> out;
+    for (UINT a = 0; a < 256; ++a) {
+        out.push_back(static_cast<BYTE>(a));
+        for (UINT b = a + 1; b < 256; ++b) {
+            out.push_back(static_cast<BYTE>(a));
+            out.push_back(static_cast<BYTE>(b));
+        }
+    }
+    return out;
 }
 
 std::string TempPath(const char* name) { return ::testing::TempDir() + name; }
@@ -345,4 +430,47 @@ TEST(Lzw, WritesTheCodesOfTheCompressFormatUntilTheDictionaryFills)
     }
     std::remove(z.c_str());
     std::remove(plain.c_str());
+}
+
+// The writer's bytes, whole and in writes of 4093 bytes (the first write sizes the table too
+// small for the stream, so that it grows as the stream goes on), against the reference.
+void ExpectReferenceCodeStream(const std::vector<BYTE>& data)
+{
+    const auto expected = ReferenceCompress(data);
+    EXPECT_EQ(Compress(data), expected) << data.size();
+    EXPECT_EQ(Compress(data, nullptr, 0, 4093), expected) << data.size();
+}
+
+TEST(Lzw, WritesTheReferenceCodeStreamAtEveryTableSize)
+{
+    // Text-like data long enough to grow the table to its largest size and fill the dictionary;
+    // one byte repeated; every pair of bytes once.
+    for (const std::vector<BYTE>& data : {VariedData(600'000, 9), std::vector<BYTE>(300'000, 'x'), EveryPairOnce()})
+        ExpectReferenceCodeStream(data);
+}
+
+TEST(Lzw, WritesTheReferenceCodeStreamForRealFiles)
+{
+    // The real documents one by one, and all of them in one stream, where the dictionary fills
+    // and clears many times.
+    std::vector<std::filesystem::path> files;
+    if (std::filesystem::is_directory(RealHwp5Folder()))
+        for (const auto& entry : std::filesystem::directory_iterator(RealHwp5Folder()))
+            files.push_back(entry.path());
+    if (files.empty())
+        GTEST_SKIP() << "no " << RealHwp5Folder();
+    std::sort(files.begin(), files.end());
+    std::vector<BYTE> all;
+    for (const auto& file : files) {
+        const std::vector<BYTE> data = ReadFile(file.string());
+        ExpectReferenceCodeStream(data);
+        all.insert(all.end(), data.begin(), data.end());
+    }
+    ExpectReferenceCodeStream(all);
+    // A key changes the bytes coded, not the coding.
+    const BYTE key[3] = {0x5A, 0x01, 0xC3};
+    auto keyed = all;
+    for (size_t i = 0; i < keyed.size(); ++i)
+        keyed[i] ^= key[i % 3];
+    EXPECT_EQ(Compress(all, key, 3, 4093), ReferenceCompress(keyed));
 }
