@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "docmodel/CKivDoc.h"
 #include "docmodel/KVAppEnv.h"
 #include "docmodel/KVDrawContext.h"
 #include "docmodel/KVFrame.h"
@@ -484,11 +485,14 @@ int DrawTableFrame(CDC* dc, KVDrawContext* context, KVFrame* frame, LONG heightL
     CTable* table = GetFrameTable(frame);
     if (!table || !table->m_pFirstRow)
         return 0;
-    if (!IsVisible(dc, *context, frame->m_rect))
+    // A picture rendered for export is painted whole, whatever the device shows of it: painting
+    // is also what tells a cell's lines that they are shown where they were moved to.
+    const bool whole = context->m_document && context->m_document->m_renderingForExport;
+    if (!whole && !IsVisible(dc, *context, frame->m_rect))
         return 0;
     auto paints = [&](const CTableCell* cell) {
         return cell->m_pFrame && (heightLimit == 0 || cell->GetBottom() <= heightLimit) &&
-               IsVisible(dc, *context, cell->GetRect());
+               (whole || IsVisible(dc, *context, cell->GetRect()));
     };
     for (CTableRow* row = table->m_pFirstRow; row; row = row->m_pNext)
         for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
