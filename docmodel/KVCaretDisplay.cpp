@@ -67,6 +67,19 @@ void KVCaret::ComputeScreenPos()
     CKivDoc* doc = DocOf(*this);
     if (!m_context || !IsPlaced(m_line) || !doc || !m_frame)
         return;
+    // Measuring lays the caret's line out first, and that layout may move the caret: a page it
+    // removes takes the frame the caret named there, and the caret goes to the page before. What
+    // the caret names is read once it is measured, measured again where the caret went.
+    LONG along = 0;
+    for (int measured = 0; measured < 2; ++measured) {
+        KVLine* const line = m_line;
+        const int offset = m_offset;
+        along = doc_layout::GetCharX(*doc, line, offset);
+        if (!IsPlaced(m_line) || !m_frame)
+            return;
+        if (m_line == line && m_offset == offset)
+            break;
+    }
     const KVParaAtt& para = doc->m_paraAtts ? doc->m_paraAtts->GetAttOrDefault(m_line->m_paraAtt) : KVParaAtt();
     const LONG lineHeight = m_line->m_height;
     LONG charSize = m_imeNative ? m_attribute.sizeWide : m_attribute.sizeLatin;
@@ -76,7 +89,6 @@ void KVCaret::ComputeScreenPos()
         gap = std::max<LONG>(doc->GetLineGap(m_line, FALSE) / 2, 0);
     const KVFrame& frame = *m_frame;
     if (frame.m_direction == 0) {
-        const LONG x = doc_layout::GetCharX(*doc, m_line, m_offset);
         const LONG frameHeight = frame.m_rect.bottom - frame.m_rect.top;
         const LONG bottom = std::min(m_line->m_position + gap, std::max(frameHeight, m_line->m_position));
         LONG top = bottom - charSize;
@@ -84,12 +96,12 @@ void KVCaret::ComputeScreenPos()
             top = bottom - (lineHeight + charSize) / 2;
         else if (para.objectPlacement == 3)
             top = bottom - lineHeight;
-        LONG px = x;
+        LONG px = along;
         LONG py = top;
         FramePointToDevice(*m_context, frame, px, py);
         if (frame.m_kind == frame_kind::kBodyText && m_offset == 0)
             --px;
-        LONG bx = x;
+        LONG bx = along;
         LONG by = top + charSize;
         FramePointToDevice(*m_context, frame, bx, by);
         m_screenX = px;
@@ -99,7 +111,6 @@ void KVCaret::ComputeScreenPos()
         return;
     }
     // Vertical writing: columns run from the frame's right edge leftwards.
-    const LONG along = doc_layout::GetCharX(*doc, m_line, m_offset);
     const LONG width = frame.m_rect.right - frame.m_rect.left;
     const LONG column = std::max<LONG>(width - m_line->m_position - gap, 0);
     LONG left = column;
