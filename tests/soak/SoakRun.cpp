@@ -48,6 +48,7 @@
 #include "tables/CTableRow.h"
 #include "tests/app/AppDocument.h"
 #include "tests/editing/StreamsSupport.h"
+#include "tests/soak/FrameNumbers.h"
 #include "tests/soak/ModelText.h"
 #include "tests/soak/WholeLayout.h"
 
@@ -815,6 +816,9 @@ private:
             return Fail("no document to check");
         if (m_inPlace && !(Stamp(m_path) == m_stamp))
             return Fail("the file the document came from was written: " + m_path.string());
+        if (const DWORD highest = HighestFrameNumber(*doc); highest > doc->m_frameCounter)
+            return Fail("a frame is numbered " + std::to_string(highest) + ", above the document's frame counter " +
+                        std::to_string(doc->m_frameCounter));
         // Where only typing happened, undo takes the document back to the streams it opened with.
         if (m_undoOnly && !m_start.empty()) {
             KVUndoManager* undo = doc->GetUndoManager();
