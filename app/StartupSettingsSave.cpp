@@ -1,6 +1,6 @@
 #include "app/StartupSettingsSave.h"
 
-#include <memory>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -9,7 +9,10 @@
 #include "platform/base/Registry.h"
 
 namespace {
-std::unique_ptr<SettingsWriteGroup> g_held;
+// Not a static with a destructor: a process that leaves without the program's end (a bench
+// fixture, a test) would end the group from the exit's destructors, after the settings store it
+// writes to may already be gone. Such a process leaves the kept settings unwritten.
+SettingsWriteGroup* g_held = nullptr;
 bool g_openWaits = false;
 
 // Receives the low-priority event that writes the kept settings. A repaint asked for by the
@@ -40,7 +43,7 @@ WriteLater& Writer()
 void HoldStartupSettings()
 {
     if (!g_held)
-        g_held = std::make_unique<SettingsWriteGroup>();
+        g_held = new SettingsWriteGroup;
     g_openWaits = false;
 }
 
@@ -72,7 +75,7 @@ void WriteStartupSettingsSoon()
 void WriteStartupSettingsNow()
 {
     g_openWaits = false;
-    g_held.reset();  // the group's end writes what it kept, in one save
+    delete std::exchange(g_held, nullptr);  // the group's end writes what it kept, in one save
 }
 
 bool StartupSettingsHeld() { return g_held != nullptr; }
