@@ -702,6 +702,30 @@ void RestoreRemadeNoteAreas(CKivDoc* doc, const std::vector<KVUndoTextBlock::Not
 }
 }  // namespace
 
+namespace {
+// The numbers of a frame list's frames, in its order.
+std::vector<DWORD> FrameNumbersOf(const KVFrameList* list)
+{
+    std::vector<DWORD> numbers;
+    for (KVFrame* f = list ? list->GetHead() : nullptr; f; f = list->GetNext(f))
+        numbers.push_back(f->m_frameNumber);
+    return numbers;
+}
+
+// The places the taken frames had in a list whose order was `order`, in that order.
+std::vector<std::pair<DWORD, int>> PlacesIn(const std::vector<DWORD>& order, const KVFrameList& taken)
+{
+    std::vector<std::pair<DWORD, int>> places;
+    for (size_t i = 0; i < order.size(); ++i)
+        for (KVFrame* f = taken.GetHead(); f; f = taken.GetNext(f))
+            if (f->m_frameNumber == order[i]) {
+                places.emplace_back(order[i], static_cast<int>(i));
+                break;
+            }
+    return places;
+}
+}  // namespace
+
 int KVUndoTextBlock::Capture(KVUndoManager*, CKivDoc* document, KVLine* startLine, KVLine* endLine, int startOffset,
                              int endOffset)
 {
@@ -724,16 +748,11 @@ int KVUndoTextBlock::Capture(KVUndoManager*, CKivDoc* document, KVLine* startLin
     KVCharNodeArray noteNodes;
     KVCharNodeArray objectNodes;
     document->CollectControlNodes(lines.get(), &bookmarkNodes, &noteNodes, &objectNodes, nullptr);
+    // The objects leave the anchored frames in the order they stood there: those anchored in the
+    // block, and those anchored in the texts of its notes, which leave with the block below.
+    const std::vector<DWORD> listOrder = FrameNumbersOf(document->GetAnchoredFrameList());
     auto objects = std::make_unique<KVFrameList>();
-    m_objectPlaces = frame_records::ListPlacesOf(document->GetAnchoredFrameList(), objectNodes);
-    if (document->DetachInlineObjects(&objectNodes, objects.get())) {
-        // The record frees them when it goes: the table editor lets go of a table among them.
-        for (KVFrame* f = objects->GetHead(); f; f = objects->GetNext(f)) {
-            frame_records::TableEditorLetsGoOf(document, f);
-            f->ReleaseImageRef();
-        }
-        m_objects = objects.release();
-    }
+    document->DetachInlineObjects(&objectNodes, objects.get());
     // Bookmarks wholly in the block leave the list with it (their marks travel with the text);
     // a mark whose partner stays outside is put back at the start, before the block's place.
     auto bookmarks = std::make_unique<KVBkMkArray>();
@@ -766,8 +785,23 @@ int KVUndoTextBlock::Capture(KVUndoManager*, CKivDoc* document, KVLine* startLin
         if (m_start.Resolve(document, &place, 0) && place.m_line)
             RenumberAfterRemoval(document, place.m_line, place.m_offset, firstFootnote, firstEndnote);
         m_footnoteMark = firstFootnote;
+        // Objects anchored in those texts go with them: left behind, they would name lines the
+        // record holds, and freed with it.
+        KVCharNodeArray noteObjects;
+        document->CollectControlNodes(footnotes.frame.GetLineList(), nullptr, nullptr, &noteObjects, nullptr);
+        document->CollectControlNodes(endnotes.frame.GetLineList(), nullptr, nullptr, &noteObjects, nullptr);
+        document->DetachInlineObjects(&noteObjects, objects.get());
         m_footnotes = footnotes.Release();
         m_endnotes = endnotes.Release();
+    }
+    m_objectPlaces = PlacesIn(listOrder, *objects);
+    if (objects->GetHead()) {
+        // The record frees them when it goes: the table editor lets go of a table among them.
+        for (KVFrame* f = objects->GetHead(); f; f = objects->GetNext(f)) {
+            frame_records::TableEditorLetsGoOf(document, f);
+            f->ReleaseImageRef();
+        }
+        m_objects = objects.release();
     }
     m_lines = lines.release();
     document->PrepareLinesForLayout(HolderOf(startLine), startLine);
@@ -829,6 +863,12 @@ int UndoDeleteBlock(KVUndoManager*, KVKivOp* context, CObject* object, int)
     delete record->m_lines;
     record->m_lines = nullptr;
     NameRestoredAnchorLines(restoredObjects, start.m_line, after);
+    // The note texts go back as the very lines the record kept; objects anchored in them are
+    // named by those lines once they stand in the text again.
+    std::vector<KVLine*> noteLines;
+    for (const KVLineList* notes : {record->m_footnotes, record->m_endnotes})
+        for (KVLine* l = notes ? notes->GetHead() : nullptr; l; l = notes->GetNext(l))
+            noteLines.push_back(l);
     if (record->m_footnotes) {
         const DWORD counterBefore = doc->m_frameCounter;
         InsertPastedFootnoteTexts(doc, start.m_line, footnote, NoteCount(record->m_footnotes), record->m_footnotes);
@@ -843,6 +883,8 @@ int UndoDeleteBlock(KVUndoManager*, KVKivOp* context, CObject* object, int)
         delete record->m_endnotes;
         record->m_endnotes = nullptr;
     }
+    for (KVLine* l : noteLines)
+        NameRestoredAnchorLines(restoredObjects, l, GetNextLineInFlow(l));
     KVTextPos from;
     if (!frame_records::ResolveRecordedPosition(doc, record->m_start, &from))
         return 0;

@@ -146,6 +146,65 @@ TEST(NoteBlockDeletion, AFrameAnchoredInAnUndoneEndnoteLetsGoOfItsText)
 }
 
 
+// A floating frame anchored in the text of a note whose anchor a deleted block holds leaves with
+// the note's text and comes back with it on undo, anchored where it was (the random-use run
+// found the frame left among the anchored frames, naming a line of the undo record: saved and
+// reopened, it was anchored nowhere).
+TEST(NoteBlockDeletion, AFrameAnchoredInATextTheBlockTakesGoesWithItAndComesBackWithIt)
+{
+    struct Case {
+        const char* what;
+        int kind;  // of the note text: 1 footnote, 4 endnote
+    };
+    for (const Case& c : {Case{"a footnote", 1}, Case{"an endnote", 4}}) {
+        Layout t(9000, 12000);
+        KVLine* line = t.AddParagraph(u"abcdef");
+        t.LayOut();
+        KVCaret* caret = t.doc.GetCaret();
+        caret->SetPos(line, 3, caret_mode::kCaret);
+        ASSERT_EQ(c.kind == 1 ? t.doc.m_kivOp->InsertFootnote() : t.doc.m_kivOp->InsertEndnote(), 1) << c.what;
+        Write(t.doc.FindNoteText(c.kind, 1), u"note");
+        t.LayOut();
+        KVFrame* other = t.doc.NewFrame(frame_kind::kRectangle);
+        other->SetRect(RECT{2000, 3000, 2800, 3600}, TRUE);
+        other->SetPage(t.Page(1), 0);
+        t.doc.m_bodyFrames->AddTail(other);
+        ASSERT_TRUE(other->ReattachAt(line, 0)) << c.what;
+        KVFrame* frame = t.doc.NewFrame(frame_kind::kEllipse);
+        frame->SetRect(RECT{100, 100, 900, 600}, TRUE);
+        frame->SetPage(t.Page(1), 0);
+        t.doc.m_bodyFrames->AddHead(frame);
+        ASSERT_TRUE(frame->ReattachAt(t.doc.FindNoteText(c.kind, 1), 0)) << c.what;
+        const DWORD number = frame->m_frameNumber;
+        t.LayOut();
+
+        // "c" and the note's anchor go (the frame anchored before them in the body stays).
+        caret->SetPos(line, 5, caret_mode::kBlock);
+        caret->SetAnchor(line, 3);
+        ASSERT_TRUE(caret->DeleteBlock(TRUE)) << c.what;
+        ASSERT_EQ(t.doc.FindNoteText(c.kind, 1), nullptr) << c.what;
+        EXPECT_EQ(t.doc.m_bodyFrames->FindByNumber(number), nullptr) << c.what << ": the frame went with its text";
+        EXPECT_EQ(t.doc.m_bodyFrames->GetHead(), other) << c.what;
+
+        KVUndoManager* undo = t.doc.GetUndoManager();
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_EQ(undo->Undo(t.doc.m_kivOp.get()), 1) << c.what;
+            KVLine* note = t.doc.FindNoteText(c.kind, 1);
+            ASSERT_NE(note, nullptr) << c.what;
+            ASSERT_EQ(t.doc.m_bodyFrames->GetHead(), frame) << c.what << ": back in its place in the list";
+            EXPECT_EQ(t.doc.m_bodyFrames->GetNext(frame), other) << c.what;
+            ASSERT_EQ(frame->m_pAnchorLine, note) << c.what;
+            ASSERT_LT(frame->m_anchorIndex, note->GetNodeCount()) << c.what;
+            EXPECT_TRUE(note->GetNode(frame->m_anchorIndex)->IsObjectAnchor()) << c.what;
+            EXPECT_EQ(note->GetNode(frame->m_anchorIndex)->value, number) << c.what;
+            if (round == 0) {
+                ASSERT_EQ(undo->Redo(t.doc.m_kivOp.get()), 1) << c.what;
+                EXPECT_EQ(t.doc.m_bodyFrames->FindByNumber(number), nullptr) << c.what << ": redone";
+            }
+        }
+    }
+}
+
 // The body's last line, followed only by the endnote items, is deleted whole but for its
 // paragraph end, as a holder's last line is: the body keeps a line, and undo finds its place to
 // put the line back (taken with its paragraph end, the body had no line left, undo failed and
