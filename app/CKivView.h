@@ -626,6 +626,9 @@ public:
     LONG m_imeClauseCount = 0;     // offsets read, one more than the clauses
     LONG m_imeCursorPos = 0;
     LONG m_imeProvisionalLength = 0;
+    // The height of the whole table cell the shown composition stands in, taken when it began to
+    // show (-1 outside a cell): taking the composition back gives the row that height again.
+    LONG m_imeCellHeight = -1;
     // The conversion mode state: -1 unknown; Japanese 0-5 by kJapaneseModeBits, Simplified
     // Chinese 0 Latin, 1 native, with its keyboard (4, 5) and shape (2 full, 3 half) states.
     LONG m_imeModeState = -1;

@@ -6,6 +6,7 @@
 #include "app/CKivView.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
@@ -13,6 +14,8 @@
 #include "editing/KeyStrokes.h"
 #include "platform/base/CodePage.h"
 #include "platform/ui/Messages.h"
+#include "tables/CTableCell.h"
+#include "tables/TableRelayout.h"
 
 namespace {
 constexpr LPARAM kResult = GCS_RESULTSTR;
@@ -72,6 +75,26 @@ int DeleteProvisional(CKivView& view, KVCaret& caret)
 {
     KeepProvisionalStart(view, caret);
     return caret.DeleteTypedRange(view.m_imeProvisionalLine, view.m_imeProvisionalStart, view.m_imeProvisionalEnd);
+}
+
+CTableCell* WholeCellOf(const KVLine* line)
+{
+    const KVFrame* holder = line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
+    return holder && holder->m_kind == frame_kind::kCellText && holder->m_pCell && !holder->m_pCell->IsSplitPiece()
+               ? holder->m_pCell
+               : nullptr;
+}
+
+// The shown composition taken back, its line is laid out again. In a table cell the row
+// shrinks back no lower than it was when the composition began to show: fitted to its text it
+// would lose a height it had beyond the text, for characters that never stayed.
+void RelayoutAfterProvisional(CKivView& view, CKivDoc& doc, KVCaret& caret, BYTE redrawFlags)
+{
+    CTableCell* cell = view.m_imeCellHeight > 0 ? WholeCellOf(caret.m_line) : nullptr;
+    doc.RelayoutAfterEdit(caret.m_line, caret.m_line, cell ? edit_kind::kInserted : edit_kind::kRemoved, redrawFlags,
+                          view.GetKivOp());
+    if (cell)
+        ShrinkCellBackTo(&doc, cell, view.m_imeCellHeight);
 }
 }  // namespace
 
@@ -151,7 +174,7 @@ BOOL CKivView::OnImeComposition(LPARAM flags)
         m_imeProvisionalLength = 0;
         m_imeProvisionalEnd = m_imeProvisionalStart;
         if (CKivDoc* doc = GetDocument())
-            doc->RelayoutAfterEdit(caret->m_line, caret->m_line, edit_kind::kRemoved, 6, m_kivOp.get());
+            RelayoutAfterProvisional(*this, *doc, *caret, 6);
         caret->Update();
     }
     return TRUE;
@@ -226,6 +249,10 @@ void CKivView::ShowImeComposition(const WCHAR* text, int length)
     if (!HasCaret(caret) || !text)
         return;
     if (length > 0) {
+        if (m_imeProvisionalLength == 0) {
+            const CTableCell* cell = WholeCellOf(caret->m_line);
+            m_imeCellHeight = cell && cell->m_pFrame ? cell->m_pFrame->GetHeight() : -1;
+        }
         // Only what stands in the text is shown: counted as shown, characters typing refused
         // would make the composition's end delete others in their place (a note's number mark
         // that a block over it kept).
@@ -253,7 +280,7 @@ void CKivView::ShowImeComposition(const WCHAR* text, int length)
         m_imeProvisionalLength = 0;
         m_imeProvisionalEnd = m_imeProvisionalStart;
         if (CKivDoc* doc = GetDocument()) {
-            doc->RelayoutAfterEdit(caret->m_line, caret->m_line, edit_kind::kRemoved, 7, m_kivOp.get());
+            RelayoutAfterProvisional(*this, *doc, *caret, 7);
             caret->LoadCharAttr();
         }
         if (m_kivOp)

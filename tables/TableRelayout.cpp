@@ -110,6 +110,49 @@ void GrowCellForText(CKivDoc* doc, CTableCell* cell)
     RelayoutTableParts(doc, cell->GetTableFrame(), 0);
 }
 
+namespace {
+// The resizer bound to a whole cell whose row may change, located in its table on a page.
+bool BindResizable(CTableCell* cell, KVCellResizer& resizer)
+{
+    if (!cell || cell->IsSplitPiece() || !MayResize(cell) || !cell->m_pFrame)
+        return false;
+    resizer.Bind(cell);
+    return resizer.LocateCell() && resizer.m_tableFrame && resizer.m_tableFrame->m_pPage;
+}
+}  // namespace
+
+void GrowCellBackTo(CKivDoc* doc, CTableCell* cell, LONG height)
+{
+    KVCellResizer resizer;
+    if (!doc || !BindResizable(cell, resizer))
+        return;
+    const LONG growth = height - cell->m_pFrame->GetHeight();
+    if (growth <= 0)
+        return;
+    resizer.MoveEdge(cell->GetBottom(), growth, 0, 0, 0);
+    AfterRowChange(doc, cell);
+}
+
+void ShrinkCellBackTo(CKivDoc* doc, CTableCell* cell, LONG height)
+{
+    KVCellResizer resizer;
+    if (!doc || !BindResizable(cell, resizer))
+        return;
+    const LONG most = height - cell->m_pFrame->GetHeight();
+    if (most >= 0)
+        return;
+    LONG pull = 0;
+    LONG amount = resizer.GetShrinkAmount(&pull);
+    if (amount < most) {
+        amount = most;
+        pull = 0;
+    }
+    if (amount >= 0 && pull <= 0)
+        return;
+    resizer.MoveEdge(cell->GetBottom(), amount, 0, 0, pull);
+    AfterRowChange(doc, cell);
+}
+
 int RelayoutTableParts(CKivDoc* doc, KVFrame* part, int /*wrapFlag*/)
 {
     if (!doc || !part || !GetFrameTable(part))

@@ -24,6 +24,12 @@ void RelayoutCellParagraph(CKivDoc* doc, KVFrame* cellFrame, KVLine* first, KVLi
 void ResizeRowToCellText(CKivDoc* doc, CTableCell* cell);
 // The row grown when the cell's last line did not fit, then the table laid out again.
 void GrowCellForText(CKivDoc* doc, CTableCell* cell);
+// An undone edit gives the row of a whole cell back the height the cell had before it: the
+// layout after an edit fits the row to its text, and a row may be taller than that. Grow: the
+// row grows until the cell is `height` tall. Shrink: the row shrinks as far as its text lets it,
+// but the cell not below `height`. Either lays the table out again when the row changed.
+void GrowCellBackTo(CKivDoc* doc, CTableCell* cell, LONG height);
+void ShrinkCellBackTo(CKivDoc* doc, CTableCell* cell, LONG height);
 // A table laid out again after an edit: at its anchor for a table in the text flow (which cuts
 // and joins its parts), else repainted. 1 when done.
 int RelayoutTableParts(CKivDoc* doc, KVFrame* part, int wrapFlag);

@@ -40,6 +40,19 @@ LONG LowestBottom(const CTableRow* from)
 
 void OffsetRows(CTableRow* from, LONG dx, LONG dy, int depth = 0);
 
+// A frame moved with its table: its corner points and rotation centre go with its rectangle
+// (left behind, the next resize of the frame would map them from where they stayed).
+void OffsetFrame(KVFrame* f, LONG dx, LONG dy)
+{
+    f->m_rect = RECT{f->m_rect.left + dx, f->m_rect.top + dy, f->m_rect.right + dx, f->m_rect.bottom + dy};
+    for (POINT& p : f->m_corners) {
+        p.x += dx;
+        p.y += dy;
+    }
+    f->m_rotationCentre.x += dx;
+    f->m_rotationCentre.y += dy;
+}
+
 // The tables placed in the text of a cell stand on its lines: they move with the cell.
 void OffsetTablesInCell(const KVFrame* cellFrame, LONG dx, LONG dy, int depth)
 {
@@ -53,8 +66,7 @@ void OffsetTablesInCell(const KVFrame* cellFrame, LONG dx, LONG dy, int depth)
             CTable* table = GetFrameTable(inner);
             if (!table || !inner->IsPlacedInText())
                 continue;
-            inner->m_rect = RECT{inner->m_rect.left + dx, inner->m_rect.top + dy, inner->m_rect.right + dx,
-                                 inner->m_rect.bottom + dy};
+            OffsetFrame(inner, dx, dy);
             OffsetRows(table->m_pFirstRow, dx, dy, depth + 1);
         }
 }
@@ -66,7 +78,7 @@ void OffsetRows(CTableRow* from, LONG dx, LONG dy, int depth)
     for (CTableRow* row = from; row; row = row->m_pNext)
         for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
             if (KVFrame* f = cell->m_pFrame) {
-                f->m_rect = RECT{f->m_rect.left + dx, f->m_rect.top + dy, f->m_rect.right + dx, f->m_rect.bottom + dy};
+                OffsetFrame(f, dx, dy);
                 OffsetTablesInCell(f, dx, dy, depth);
             }
 }

@@ -24,7 +24,9 @@
 #include "docmodel/LineNodes.h"
 #include "docmodel/TextFlow.h"
 #include "layout/NoteNumbering.h"
+#include "tables/CTableCell.h"
 #include "tables/TableCellServices.h"
+#include "tables/TableRelayout.h"
 #include "undo/AttrTableTail.h"
 #include "undo/FrameRecordSupport.h"
 
@@ -268,6 +270,22 @@ bool LayoutWaitsForGroupEnd(const CKivDoc* doc, const KVLine* line)
     const KVFrame* holder = HolderOf(line);
     return holder && holder->m_kind == frame_kind::kBodyText && IsBodyLayoutDeferred(doc);
 }
+
+CTableCell* WholeCellOf(const KVFrame* holder)
+{
+    return holder && holder->m_kind == frame_kind::kCellText && holder->m_pCell && !holder->m_pCell->IsSplitPiece()
+               ? holder->m_pCell
+               : nullptr;
+}
+
+LONG CellHeightOf(const KVFrame* holder) { return WholeCellOf(holder) ? holder->GetHeight() : -1; }
+
+// The cell an undone edit in a whole table cell took place in, when the record knows the height
+// the cell had before the edit.
+CTableCell* CellToGiveItsHeightBack(const KVLine* line, LONG height)
+{
+    return height > 0 ? WholeCellOf(HolderOf(line)) : nullptr;
+}
 }  // namespace
 
 // ---- Recording ----
@@ -290,6 +308,8 @@ int RecordTyping(KVUndoManager* manager, CKivDoc* document, KVFrame* holder, KVL
     record->m_position = position;
     record->m_count = count;
     record->m_forward = 1;
+    // Recorded before the layout: the height the typing found.
+    record->m_cellHeight = CellHeightOf(holder);
     if (!manager->Push(undo_code::kTyping, record)) {
         delete record;
         return 0;
@@ -378,6 +398,7 @@ int RecordDeletedChars(KVUndoManager* manager, CKivDoc* document, KVFrame* holde
     record->m_position = position;
     record->m_count = count;
     record->m_forward = forward ? 1 : 0;
+    record->m_cellHeight = CellHeightOf(holder);
     if (IsParagraphEndNode(nodes->NodeAt(nodes->Count() - 1)))
         record->m_paraEntries.push_back({static_cast<DWORD>(count - 1), endedPara, followingPara});
     record->m_nodes = std::move(nodes);
@@ -456,7 +477,14 @@ int UndoInsertChars(KVUndoManager*, KVKivOp* context, CObject* object, int)
     if (!found)
         place = at;
     const bool unmoved = LayoutWaitsForGroupEnd(doc, place.m_line);
-    Relayout(doc, context, place.m_line, place.m_line, edit_kind::kRemoved);
+    // In a cell the row shrinks back to the height it had before the typing, not to its text
+    // (a row may be taller than its text).
+    if (CTableCell* cell = CellToGiveItsHeightBack(place.m_line, record->m_cellHeight)) {
+        Relayout(doc, context, place.m_line, place.m_line, edit_kind::kInserted);
+        ShrinkCellBackTo(doc, cell, record->m_cellHeight);
+    } else {
+        Relayout(doc, context, place.m_line, place.m_line, edit_kind::kRemoved);
+    }
     if (unmoved ? found : frame_records::ResolveRecordedPosition(doc, record->m_position, &place))
         PlaceCaret(context, place);
     return 1;
@@ -481,6 +509,9 @@ int UndoDeleteChars(KVUndoManager*, KVKivOp* context, CObject* object, int)
     // attributes again, and the layout lays them out with them.
     KVLine* changed = RestoreParagraphAttrs(start.m_line, record->m_paraEntries);
     Relayout(doc, context, start.m_line, LaterInFlow(after, changed), edit_kind::kInserted);
+    // The row the deletion fitted to its text grows back to the height it had.
+    if (CTableCell* cell = CellToGiveItsHeightBack(start.m_line, record->m_cellHeight))
+        GrowCellBackTo(doc, cell, record->m_cellHeight);
     if (unmoved ? found : frame_records::ResolveRecordedPosition(doc, record->m_position, &start))
         PlaceCaret(context, Advance(start.m_line, start.m_offset, record->m_count));
     return 1;

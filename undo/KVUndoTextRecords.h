@@ -65,6 +65,9 @@ public:
     // redo puts them back, so that typing undone leaves the stored table as it was.
     INT_PTR m_textAttsBefore = -1;
     std::vector<KVTextAtt> m_takenTextAtts;
+    // Typed or deleted in a whole table cell: the cell's height before (-1 elsewhere), which the
+    // undo gives the row back where the layout after it fits the row lower.
+    LONG m_cellHeight = -1;
 };
 
 // A block of text taken out of the document, one line per source line.

@@ -5,8 +5,14 @@
 #include <QInputMethodEvent>
 
 #include "docmodel/KVCharNode.h"
+#include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
+#include "docmodel/KVLineList.h"
+#include "docmodel/KVTableEditor.h"
 #include "editing/OutlineNumbering.h"
+#include "tables/CTableCell.h"
+#include "tables/CTableRow.h"
+#include "tables/TableRelayout.h"
 #include "tests/app/ProgramFixture.h"
 
 namespace {
@@ -125,6 +131,37 @@ TEST_F(ImeCompositionInTheView, AResultOfSeveralCharactersBeforeANumberGoesBehin
         caret->SelectAllText();
         Op()->DeleteSelection(TRUE, 0);
     }
+}
+
+// A row may be taller than its cells' text needs: a composition shown in one of its cells and
+// given up leaves the row as tall as it was (the end of the composition fitted the row to its
+// text, and the random-use run, undone to the start, saved a table whose row had lost height).
+TEST_F(ImeCompositionInTheView, ACompositionGivenUpInACellLeavesItsRowAsTall)
+{
+    KVTableEditor& editor = *View()->GetViewTableEditor();
+    editor.m_newTableRows = 1;
+    editor.m_newTableColumns = 2;
+    editor.m_newTableWidthMode = 0;
+    editor.m_newTableHeightMode = 0;
+    editor.NewTableId();
+    editor.InsertNewTable(Doc(), 0, 1);
+    KVCaret* caret = Caret();
+    CTableCell* cell = editor.GetCaretCell();
+    ASSERT_NE(cell, nullptr);
+    KVFrame* cellFrame = cell->m_pFrame;
+    ASSERT_NE(cellFrame, nullptr);
+    for (CTableCell* c = cell->m_pRow->m_pFirstCell; c; c = c->m_pNext)
+        c->m_minHeight = 0;
+    GrowCellBackTo(Doc(), cell, cellFrame->GetHeight() + 900);
+    const LONG height = cellFrame->GetHeight();
+    caret->SetPos(cellFrame->GetFirstLine(), 0, caret_mode::kCaret);
+
+    Preedit(u'\u3131');
+    Preedit(u'\uAC00');
+    QInputMethodEvent end;
+    Send(end);
+    EXPECT_EQ(cellFrame->GetFirstLine()->GetNodeCount(), 1) << "the composition is gone";
+    EXPECT_EQ(cellFrame->GetHeight(), height);
 }
 
 }  // namespace
