@@ -290,7 +290,10 @@ void RemoveNoteArea(CKivDoc* document, KVFrame* area, KVFrame* heir)
         body->m_linkId = 0;
     if (document) {
         document->InvalidateView();
-        GiveBackNoteAreaNumber(*document, *area);
+        // An heir made for the body this area's number was kept for has taken the number back:
+        // it lives on there, and nothing is given back.
+        if (!heir || heir->m_frameNumber != area->m_frameNumber)
+            GiveBackNoteAreaNumber(*document, *area);
         if (body)
             GiveBackBodyNumber(*document, *body, *area);
     }

@@ -541,3 +541,22 @@ TEST(NoteAreas, ALineBackOnItsPageBringsBackTheTextsOfAllItsNotes)
         EXPECT_EQ(t.Pages(), 1);
     }
 }
+
+TEST(NoteAreas, AnAreaRemovedForAnHeirThatTookItsNumberGivesNothingBack)
+{
+    Layout t(9000, 3000);
+    KVFrame* area = AreaOfOneNote(t);
+    ASSERT_NE(area, nullptr);
+    RECT rect = area->m_rect;
+    KVFrame* heir = CreateFootnoteAreaFrame(&t.doc, t.Body(1), rect);
+    ASSERT_NE(heir, nullptr);
+    t.Page(1)->m_objectList->AddTail(heir);
+    // As an area made again takes back the number kept for its body while the old one still
+    // stands: the counter steps back over the number the heir was given.
+    heir->m_frameNumber = area->m_frameNumber;
+    t.doc.m_frameCounter = area->m_frameNumber;
+    const DWORD counter = t.doc.m_frameCounter;
+    RemoveNoteArea(&t.doc, area, heir);
+    EXPECT_EQ(t.doc.m_frameCounter, counter) << "the heir holds the number";
+    EXPECT_TRUE(t.doc.m_removedNoteAreas.empty());
+}
