@@ -447,6 +447,7 @@ BOOL CKivView::RouteMouse(UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_LBUTTONDOWN) {
         g_lastClickedView = this;
         SetLastPointerPoint(POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});
+        ForgetTextPress();
     }
     if (message == WM_LBUTTONUP)
         g_pointerOperation = 0;

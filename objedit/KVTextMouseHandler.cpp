@@ -28,6 +28,17 @@ KVTextMouseState& TextMouseState()
     return state;
 }
 
+void ForgetTextPress()
+{
+    KVTextMouseState& s = TextMouseState();
+    s.state = KVTextMouseState::kIdle;
+    s.buttonDown = 0;
+    s.pressed = nullptr;
+    s.anchorHolder = nullptr;
+    s.pairMode = 0;
+    s.inObject = 0;
+}
+
 namespace {
 constexpr int kSelectScrollStep = 48;
 constexpr int kSlowScrollBand = 30;

@@ -26,6 +26,11 @@ struct KVTextMouseState {
 };
 
 KVTextMouseState& TextMouseState();
+// A new press begins: a press of the text tool whose release went elsewhere (to the table, an
+// object tracker, a tool) is over, and what it kept of its pressed object goes with it. Kept,
+// the release after a press the text tool never saw read that object, which an undo record may
+// have freed since.
+void ForgetTextPress();
 
 // One pointer event of the text tool. code is the button history's kind (0 moves without the
 // button, 1 press, 3 release after a drag, 4 tap, 5 drag, 6 held); x, y device pixels; keys the
