@@ -971,6 +971,16 @@ int CKivDoc::DocStreams::HighestPageStream(const CString& prefix)
     return HighestPageStreamIndex(m_doc.m_root, prefix);
 }
 
+void CKivDoc::DocStreams::RemoveNamedStream(const CString& name)
+{
+    if (!m_doc.m_root)
+        return;
+    const HRESULT hr = m_doc.m_root->DestroyElement(name);
+    // Failures throw, as a write's do; a stream already gone is what is wanted.
+    if (FAILED(hr) && hr != STG_E_FILENOTFOUND)
+        AfxThrowOleException(hr);
+}
+
 int CKivDoc::DocStreams::WriteNamedStream(const CString& name, CObject* object)
 {
     // Failures throw, so that the save as a whole fails.

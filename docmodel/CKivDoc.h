@@ -678,6 +678,7 @@ private:
         int ReadNamedStream(const CString& name, CObject* object) override;
         int WriteNamedStream(const CString& name, CObject* object) override;
         int HighestPageStream(const CString& prefix) override;
+        void RemoveNamedStream(const CString& name) override;
 
     private:
         CKivDoc& m_doc;

@@ -270,6 +270,12 @@ void KVPageArray::Serialize(CArchive& ar)
         FinishReading();
         for (int i = 0; i < GetSize(); ++i)
             SavePage(i, m_prefix);
+        // A save into the document's own file leaves the streams of pages deleted since: they
+        // would keep the deleted text in the file, and a repair that counts the streams would
+        // bring the pages back.
+        if (m_streams)
+            for (int i = m_streams->HighestPageStream(m_prefix); i >= GetSize(); --i)
+                m_streams->RemoveNamedStream(PageStreamName(m_prefix, i));
         return;
     }
     const DWORD count = m_storedCount;

@@ -29,6 +29,8 @@ public:
     virtual int HighestPageStream(const CString& prefix) { (void)prefix; return kUnknown; }
     // As ReadNamedStream, for an object that reads only the stream's first record.
     virtual int ReadNamedStreamStart(const CString& name, CObject* object) { return ReadNamedStream(name, object); }
+    // Takes a stream out of the file being written (a page stream a save no longer writes).
+    virtual void RemoveNamedStream(const CString& name) { (void)name; }
 };
 
 // "PAGE0", "MasterPAGE3" ...

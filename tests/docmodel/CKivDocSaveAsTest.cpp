@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "docmodel/KVPageArray.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/TempFiles.h"
+#include "platform/storage/Storage.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/docmodel/TempFolderSupport.h"
 #include "tests/platform/storage/StorageTestSupport.h"
@@ -152,4 +154,40 @@ TEST(CKivDocSaveAs, AFailedOlderVersionSaveLeavesTheDocumentOnItsOwnFileWithOneM
         ::setenv("TMPDIR", keptTmp.c_str(), 1);
     else
         ::unsetenv("TMPDIR");
+}
+
+TEST(CKivDocSave, ASaveIntoTheOwnFileTakesOutTheStreamsOfPagesDeletedSince)
+{
+    TempDir dir;
+    const std::string own = dir.File("own.mlv");
+    auto pageStreams = [&] {
+        std::vector<std::string> names;
+        // A copy: the document keeps its own file open.
+        const std::string copy = dir.File("copy.mlv");
+        std::filesystem::copy_file(own, copy, std::filesystem::copy_options::overwrite_existing);
+        IStorage* root = nullptr;
+        if (FAILED(StgOpenStorage(CString::FromUtf8(copy), nullptr, STGM_READ | STGM_SHARE_DENY_NONE, nullptr, 0, &root)))
+            return names;
+        std::vector<std::string> lines;
+        storagetest::ListStorage(root, "", lines);
+        root->Release();
+        for (const std::string& l : lines)
+            if (l.rfind("stream PAGE", 0) == 0)
+                names.push_back(l.substr(7, l.find(' ', 7) - 7));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    CKivDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    SetBodyText(doc, u"ab\n");
+    for (int i = 1; i < 3; ++i)
+        doc.m_bodyPages->InsertPage(i, new KVPage(doc.m_bodyPages.get()));
+    ASSERT_TRUE(doc.OnSaveDocument(CString::FromUtf8(own)));
+    doc.SetPathName(CString::FromUtf8(own), FALSE);
+    EXPECT_EQ(pageStreams(), (std::vector<std::string>{"PAGE0", "PAGE1", "PAGE2"}));
+
+    doc.m_bodyPages->DeletePages(1, 2, TRUE);
+    ASSERT_EQ(doc.m_bodyPages->GetSize(), 1);
+    ASSERT_TRUE(doc.OnSaveDocument(CString::FromUtf8(own)));
+    EXPECT_EQ(pageStreams(), (std::vector<std::string>{"PAGE0"})) << "the deleted pages' text stays in no stream";
 }
