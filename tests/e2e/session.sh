@@ -7,15 +7,18 @@ mkdir -p "$XDG_RUNTIME_DIR" "$MELVAR_CONFIG_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 python=${MELVAR_PYTHON:-python3}
 title="채별 Orbita CE"
 
-"$program" "$work/first.mlv" >"$work/first.log" 2>&1 &
-first=$!
-trap 'kill $first 2>/dev/null || true' EXIT
-
 wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
     local limit=$1; shift
     for _ in $(seq $((limit * 10))); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
     return 1
 }
+# On a loaded machine the server may not take connections yet when the session starts, and a
+# program that finds no display ends at once.
+wait_for 60 xdotool getdisplaygeometry || { echo "no X display at $DISPLAY"; exit 1; }
+
+"$program" "$work/first.mlv" >"$work/first.log" 2>&1 &
+first=$!
+trap 'kill $first 2>/dev/null || true' EXIT
 # The start-up notice comes first; Enter closes it.
 wait_for 120 xdotool search --name "알림" || { echo "no start-up notice"; cat "$work/first.log"; exit 1; }
 answer_notice() {
