@@ -1,4 +1,4 @@
-#include "resources/AcceleratorTable.h"
+#include "platform/ui/AcceleratorResources.h"
 
 namespace melvar {
 namespace {

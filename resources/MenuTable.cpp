@@ -1,4 +1,4 @@
-#include "resources/MenuTable.h"
+#include "platform/ui/MenuResources.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "resources/StringTable.h"
+#include "platform/base/StringResources.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/ui/CWnd.h"
-#include "resources/MenuTable.h"
+#include "platform/ui/MenuResources.h"
 
 IMPLEMENT_DYNAMIC(CMenu, CObject)
 

@@ -1,5 +1,7 @@
 #pragma once
-// The program's accelerator tables: a key with its modifiers and the command it gives.
+// The accelerator tables the platform translates keys with: a key with its modifiers and the
+// command it gives. The tables themselves are data of the program (resources/), linked in beside
+// this layer.
 #include <cstdint>
 #include <span>
 

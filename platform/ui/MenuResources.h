@@ -1,5 +1,6 @@
 #pragma once
-// The program's menus, generated from resources/menus/*.menu at build time.
+// The menus the platform builds its menu bars and pop-ups from. The table itself is data of the
+// program (resources/, generated from resources/menus/*.menu), linked in beside this layer.
 #include <cstdint>
 #include <span>
 
