@@ -1,4 +1,4 @@
-#include "platform/ui/AcceleratorResources.h"
+#include "resources/AcceleratorTable.h"
 
 namespace melvar {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ui/MenuResources.h"
+#include "resources/MenuTable.h"
 
 #include <algorithm>
 #include <cstddef>

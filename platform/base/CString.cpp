@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "platform/base/Exceptions.h"
-#include "platform/base/StringResources.h"
 #include "platform/base/WideCase.h"
+#include "resources/StringTable.h"
 
 namespace {
 int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }

@@ -3,8 +3,8 @@
 #include <map>
 #include <span>
 
-#include "platform/ui/AcceleratorResources.h"
 #include "platform/ui/Keyboard.h"
+#include "resources/AcceleratorTable.h"
 
 struct HACCEL__ {
     std::span<const melvar::AcceleratorEntry> entries;

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/ui/CWnd.h"
-#include "platform/ui/MenuResources.h"
+#include "resources/MenuTable.h"
 
 IMPLEMENT_DYNAMIC(CMenu, CObject)
 

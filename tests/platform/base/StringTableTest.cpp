@@ -1,4 +1,4 @@
-#include "platform/base/StringResources.h"
+#include "resources/StringTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 #pragma once
-// The menus the platform builds its menu bars and pop-ups from. The table itself is data of the
-// program (resources/, generated from resources/menus/*.menu), linked in beside this layer.
+// The program's menus, generated from resources/menus/*.menu at build time.
 #include <cstdint>
 #include <span>
 

@@ -1,7 +1,5 @@
 #pragma once
-// The accelerator tables the platform translates keys with: a key with its modifiers and the
-// command it gives. The tables themselves are data of the program (resources/), linked in beside
-// this layer.
+// The program's accelerator tables: a key with its modifiers and the command it gives.
 #include <cstdint>
 #include <span>
 
