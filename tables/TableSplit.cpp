@@ -1,6 +1,7 @@
 #include "tables/TableSplit.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
@@ -42,15 +43,26 @@ void OffsetRows(CTableRow* from, LONG dx, LONG dy, int depth = 0);
 
 // A frame moved with its table: its corner points and rotation centre go with its rectangle
 // (left behind, the next resize of the frame would map them from where they stayed).
+// Points move in 32-bit arithmetic that wraps: a resize from a box of no width can leave the
+// rotation centre at the edge of the range, and a table moved away and back gives every point
+// back as it was.
+LONG Shifted(LONG v, LONG d)
+{
+    return static_cast<LONG>(static_cast<uint32_t>(v) + static_cast<uint32_t>(d));
+}
+
+void OffsetPoint(POINT& p, LONG dx, LONG dy)
+{
+    p.x = Shifted(p.x, dx);
+    p.y = Shifted(p.y, dy);
+}
+
 void OffsetFrame(KVFrame* f, LONG dx, LONG dy)
 {
     f->m_rect = RECT{f->m_rect.left + dx, f->m_rect.top + dy, f->m_rect.right + dx, f->m_rect.bottom + dy};
-    for (POINT& p : f->m_corners) {
-        p.x += dx;
-        p.y += dy;
-    }
-    f->m_rotationCentre.x += dx;
-    f->m_rotationCentre.y += dy;
+    for (POINT& p : f->m_corners)
+        OffsetPoint(p, dx, dy);
+    OffsetPoint(f->m_rotationCentre, dx, dy);
 }
 
 // The tables placed in the text of a cell stand on its lines: they move with the cell.

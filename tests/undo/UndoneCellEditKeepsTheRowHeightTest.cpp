@@ -5,6 +5,7 @@
 // had lost 90 twips).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "docmodel/KVCaret.h"
@@ -94,6 +95,22 @@ TEST(UndoneCellEdit, ATableMovedTakesItsCellsCornersWithIt)
         }
     MoveTableFrameBy(t.table, -120, -300);
     ExpectSameGeometry(before, GeometryOf(t, 2, 2), "moved back");
+}
+
+// A cell resized from a box of no width has its rotation centre mapped by the new width, which
+// can take it to the edge of the coordinate range; moving the table then overflowed.
+TEST(UndoneCellEdit, ATableMovedTakesARotationCentreAtTheRangesEdgeAndBack)
+{
+    TableBlock t(2, 2, 800);
+    KVFrame* cell = t.Cell(0, 0)->m_pFrame;
+    const RECT noWidth{100000, cell->m_rect.top, 100000, cell->m_rect.bottom};
+    cell->MapCornersToRect(noWidth, RECT{0, cell->m_rect.top, 30000, cell->m_rect.bottom});
+    const POINT centre = cell->m_rotationCentre;
+    ASSERT_EQ(centre.x, INT32_MIN);
+    MoveTableFrameBy(t.table, -283, 300);
+    MoveTableFrameBy(t.table, 283, -300);
+    EXPECT_EQ(cell->m_rotationCentre.x, centre.x);
+    EXPECT_EQ(cell->m_rotationCentre.y, centre.y);
 }
 
 }  // namespace
