@@ -377,7 +377,9 @@ void CKivView::OnNewTextFrame()
     KVKivOp* op = GetKivOp();
     CKivDoc* doc = GetDocument();
     KVCaret* caret = doc ? doc->GetCaret() : nullptr;
-    KVLine* line = caret ? caret->m_line : nullptr;
+    // A hidden caret (switching page sets leaves it so) still names the line it stood on, which
+    // may belong to the page set not shown: the frame would go into text the view does not edit.
+    KVLine* line = caret && caret->m_mode != caret_mode::kNone ? caret->m_line : nullptr;
     KVFrame* holder = line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
     if (!op || !holder || IsReadOnly(doc))
         return;
