@@ -695,6 +695,25 @@ KVFrame* AreaLinkedTo(const KVFrame* body)
     return nullptr;
 }
 
+// An area took back a number above the counter: after the area went, pages the deletion's layout
+// removed stepped the counter further back, under it. The counter comes back up to the number, or
+// the next new frame would take it again; the numbers it passes that were given out before the
+// deletion and no frame holds now were those pages' and are kept for the pages the layout makes
+// again, so that they take them back.
+void RaiseCounterOverTakenNumber(CKivDoc* doc, DWORD taken, DWORD counterBeforeDeletion)
+{
+    const DWORD from = doc->m_frameCounter;
+    doc->m_frameCounter = taken;
+    const auto keptForAnArea = [&](DWORD n) {
+        return std::any_of(doc->m_removedNoteAreas.begin(), doc->m_removedNoteAreas.end(),
+                           [&](const KVRemovedNoteArea& r) { return r.number == n; });
+    };
+    // The last kept is taken first: the lowest goes to the back.
+    for (DWORD n = std::min(taken - 1, counterBeforeDeletion); n > from; --n)
+        if (!FrameNumberInUse(doc, n) && !keptForAnArea(n))
+            doc->m_freedPageFrameNumbers.push_back(n);
+}
+
 // An undo that gave footnote texts back made the areas they had left anew, each with the next
 // number of the counter (from `counterBefore` on) and a place of its own: each takes the number,
 // place, corner points and outer margins it had instead (an area the layout made for a footnote
@@ -702,9 +721,11 @@ KVFrame* AreaLinkedTo(const KVFrame* body)
 // area whose margins are not those a new one gets for its body's direction), and the counter goes
 // back over the numbers the new areas took, so that the document is the one before the deletion,
 // as it saves.
-void RestoreRemadeNoteAreas(CKivDoc* doc, const std::vector<KVUndoTextBlock::NoteArea>& removed, DWORD counterBefore)
+void RestoreRemadeNoteAreas(CKivDoc* doc, const std::vector<KVUndoTextBlock::NoteArea>& removed, DWORD counterBefore,
+                            DWORD counterBeforeDeletion)
 {
     std::vector<DWORD> freed;
+    DWORD highest = 0;
     for (const KVUndoTextBlock::NoteArea& old : removed) {
         KVFrame* body = BodyFrameNumbered(doc, old.body);
         KVFrame* area = body ? AreaLinkedTo(body) : nullptr;
@@ -718,6 +739,7 @@ void RestoreRemadeNoteAreas(CKivDoc* doc, const std::vector<KVUndoTextBlock::Not
             freed.push_back(area->m_frameNumber);
             area->m_frameNumber = old.number;
             body->m_linkId = old.number;
+            highest = std::max(highest, old.number);
         }
         area->m_rect = old.rect;
         std::copy(std::begin(old.corners), std::end(old.corners), std::begin(area->m_corners));
@@ -730,6 +752,8 @@ void RestoreRemadeNoteAreas(CKivDoc* doc, const std::vector<KVUndoTextBlock::Not
             break;
         --doc->m_frameCounter;
     }
+    if (highest > doc->m_frameCounter)
+        RaiseCounterOverTakenNumber(doc, highest, counterBeforeDeletion);
 }
 }  // namespace
 
@@ -805,6 +829,7 @@ int KVUndoTextBlock::Capture(KVUndoManager*, CKivDoc* document, KVLine* startLin
         DWORD firstFootnote = 0;
         WORD firstEndnote = 0;
         const std::vector<NoteArea> areasBefore = NoteAreasOf(document);
+        m_counterBeforeNoteAreas = document->m_frameCounter;
         RemoveNotesOfNodes(document, &noteNodes, &firstFootnote, nullptr, &firstEndnote, &footnotes.frame,
                            &endnotes.frame);
         const std::vector<NoteArea> areasAfter = NoteAreasOf(document);
@@ -903,7 +928,7 @@ int UndoDeleteBlock(KVUndoManager*, KVKivOp* context, CObject* object, int)
     if (record->m_footnotes) {
         const DWORD counterBefore = doc->m_frameCounter;
         InsertPastedFootnoteTexts(doc, start.m_line, footnote, NoteCount(record->m_footnotes), record->m_footnotes);
-        RestoreRemadeNoteAreas(doc, record->m_noteAreas, counterBefore);
+        RestoreRemadeNoteAreas(doc, record->m_noteAreas, counterBefore, record->m_counterBeforeNoteAreas);
         RenumberFootnotes(doc, start.m_line, nullptr, start.m_offset, footnote, inPage);
         delete record->m_footnotes;
         record->m_footnotes = nullptr;

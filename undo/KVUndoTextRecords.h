@@ -108,6 +108,10 @@ public:
         RECT margins = {0, 0, 0, 0};  // its outer margins
     };
     std::vector<NoteArea> m_noteAreas;
+    // The frame counter before those areas went: the numbers the counter then stepped back over
+    // (the areas', and those of pages the deletion's layout removed after them) are the ones the
+    // undo may find free again.
+    DWORD m_counterBeforeNoteAreas = 0;
 };
 
 // The attribute indexes a range had before a format change.

@@ -487,3 +487,56 @@ TEST(NoteBlockDeletion, AnUndoneDeletionOverAFootnoteGivesThePageMadeAgainItsFra
     EXPECT_EQ(t.doc.m_frameCounter, counter);
     EXPECT_EQ(NoteText(t.doc, 1), u"note");
 }
+
+// Page 1 holds a paragraph with a footnote, page 2 the paragraph after a page break; the note
+// area was numbered last, page 2's body frame just before it. A block from the anchor into page
+// 2's text goes: the area goes with its text and then page 2 with the text that joined page 1,
+// and each steps the frame counter back over its number. Undone, the area takes its number back
+// and the page made again its own, and the counter is where it stood before the deletion: the
+// random-use run of seed 7103 met the area under a number above the counter, which the next new
+// frame would have taken again.
+TEST(NoteBlockDeletion, AnAreaTakingBackItsNumberAfterAPageWentLeavesNoFrameAboveTheCounter)
+{
+    Layout t(9000, 12000);
+    KVPageArray* pages = t.doc.GetPageArray();
+    auto page = [&](int n) { return pages->GetAt(n - 1); };
+    page(1)->GetFirstFrame()->m_frameNumber = t.doc.NextFrameNumber();
+    editing_test::PagedText paged(*page(1));
+    KVLine* first = paged.Add(u"ab", true);
+    KVLine* second = paged.Add(u"cd", false);
+    t.doc.ReflowFrom(first, nullptr, TRUE);
+    ASSERT_EQ(pages->GetSize(), 2);
+    KVCaret* caret = t.doc.GetCaret();
+    caret->m_context = t.doc.m_kivOp.get();
+    caret->SetPos(first, 1, caret_mode::kCaret);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    Write(t.doc.FindNoteText(1, 1), u"note");
+    t.doc.ReflowFrom(first, nullptr, TRUE);
+    const KVFrame* area = page(1)->GetNoteArea();
+    ASSERT_NE(area, nullptr);
+    const DWORD areaNumber = area->m_frameNumber;
+    const DWORD bodyNumber = page(2)->GetFirstFrame()->m_frameNumber;
+    const DWORD counter = t.doc.m_frameCounter;
+    ASSERT_EQ(areaNumber, counter);
+    ASSERT_EQ(bodyNumber, counter - 1);
+    t.doc.GetUndoManager()->Clear();
+
+    caret->SetAnchor(first, 1);
+    caret->SetPos(second, 1, caret_mode::kBlock);
+    ASSERT_EQ(t.doc.m_kivOp->DeleteSelection(TRUE, 1), 1);
+    ASSERT_EQ(pages->GetSize(), 1) << "the text left on page 2 joined page 1";
+    ASSERT_EQ(page(1)->GetNoteArea(), nullptr) << "the area went with its only text";
+
+    ASSERT_EQ(t.doc.GetUndoManager()->Undo(t.doc.m_kivOp.get()), 1);
+    const KVFrame* again = page(1)->GetNoteArea();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->m_frameNumber, areaNumber);
+    EXPECT_LE(again->m_frameNumber, t.doc.m_frameCounter) << "as the undo left it";
+    t.doc.ReflowFrom(t.doc.GetFirstTextLine(), nullptr, TRUE);
+    ASSERT_EQ(pages->GetSize(), 2);
+    ASSERT_EQ(page(1)->GetNoteArea(), again);
+    EXPECT_EQ(again->m_frameNumber, areaNumber);
+    EXPECT_EQ(page(2)->GetFirstFrame()->m_frameNumber, bodyNumber);
+    EXPECT_EQ(t.doc.m_frameCounter, counter);
+    EXPECT_EQ(NoteText(t.doc, 1), u"note");
+}
