@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cwctype>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ constexpr const char16_t* kSearchSection = u"SearchStr";
 constexpr const char16_t* kReplaceSection = u"ReplaceStr";
 // Steps of a forward scan between two looks at the message queue.
 constexpr int kStepsBetweenPumps = 100000;
+// Steps of one search before it shows the hourglass.
+constexpr int kStepsBeforeWaitCursor = 20000;
 
 // Whether a character code matches the wanted one: case folds for codes below 256 only.
 bool CodeMatches(WORD code, WCHAR wanted, bool exactCase)
@@ -72,6 +75,18 @@ WORD CopyText(LPCTSTR text, WCHAR* buffer, CString& copy)
     return static_cast<WORD>(n);
 }
 
+// The one-character step forward where it stays in the line: past a node that is not the
+// line's last and anchors nothing. False, with the position untouched, where the step must judge.
+bool StepInLine(KVTextPos& position)
+{
+    const KVLine* line = position.m_line;
+    const int o = position.m_offset;
+    if (!line || o + 1 >= line->GetNodeCount() || line->GetNode(o)->IsObjectAnchor())
+        return false;
+    position.m_offset = static_cast<WORD>(o + 1);
+    return true;
+}
+
 // A position at the end of a line names offset 0 of the next line, so that the node after it is
 // that line's first.
 void ToLineStart(KVTextPos& position)
@@ -100,9 +115,14 @@ KVFindReplace::~KVFindReplace()
 
 CKivDoc* KVFindReplace::Document() const
 {
+    return Document(m_range.m_start.IsValid() && m_range.m_end.IsValid());
+}
+
+CKivDoc* KVFindReplace::Document(bool rangeLive) const
+{
     // The range's document, as the range would answer it, without asking twice whether its
     // lines still live.
-    if (m_range.m_start.IsValid() && m_range.m_end.IsValid()) {
+    if (rangeLive) {
         if (CKivDoc* doc = GetLineDocument(m_range.m_end.m_line))
             return doc;
         if (CKivDoc* doc = GetLineDocument(m_range.m_start.m_line))
@@ -221,30 +241,81 @@ int KVFindReplace::MatchInLine(CKivDoc* doc, const KVCharNode* nodes, int count,
 {
     if (from + m_searchLength > count)
         return -1;
-    for (int k = 0; k < m_searchLength; ++k) {
-        if (!IsTextCharNode(nodes[from + k]))
+    const KVCharNode& first = nodes[from];
+    if (!IsTextCharNode(first))
+        return -1;
+    if (!doc)
+        return 0;
+    // As CompareChar judges each node, the group class looked up only for an attribute not met
+    // yet: nodes of one attribute are of one class.
+    const bool exactCase = (m_options & find_option::kExactCase) != 0;
+    const UINT groupClass = GroupClassOf(*doc, first);
+    m_options = (m_options & ~find_option::kGroupClassMask) | (groupClass << find_option::kGroupClassShift);
+    if (!CodeMatches(first.Code(), m_searchBuffer[0], exactCase))
+        return 0;
+    WORD knownAtt = first.attIndex;
+    for (int k = 1; k < m_searchLength; ++k) {
+        const KVCharNode& node = nodes[from + k];
+        if (!IsTextCharNode(node))
             return -1;
-        if (!CompareChar(doc, &nodes[from + k], k, k == 0))
+        if (node.attIndex != knownAtt) {
+            if (GroupClassOf(*doc, node) != groupClass)
+                return 0;
+            knownAtt = node.attIndex;
+        }
+        if (!CodeMatches(node.Code(), m_searchBuffer[k], exactCase))
             return 0;
     }
     return 1;
 }
 
-int KVFindReplace::ScanLine(CKivDoc* doc, const KVTextPos& at, KVTextPos* end)
+void KVFindReplace::WorkOutFirstCodes()
 {
-    KVLine* line = at.m_line;
+    const WCHAR wanted = m_searchBuffer[0];
+    const bool exactCase = (m_options & find_option::kExactCase) != 0;
+    FirstCodes codes{wanted, exactCase, {wanted, wanted}, 1};
+    if (!exactCase && wanted <= 255) {
+        // Case folding reaches only codes below 256.
+        codes.count = 0;
+        for (WORD c = 0; c <= 255; ++c)
+            if (CodeMatches(c, wanted, false)) {
+                if (codes.count < 2)
+                    codes.codes[codes.count] = c;
+                ++codes.count;
+            }
+        if (codes.count == 1)
+            codes.codes[1] = codes.codes[0];
+    }
+    m_firstCodes = codes;
+}
+
+inline const KVFindReplace::FirstCodes& KVFindReplace::CodesMatchingFirst()
+{
+    if (m_firstCodes.count == 0 || m_firstCodes.wanted != m_searchBuffer[0] ||
+        m_firstCodes.exactCase != ((m_options & find_option::kExactCase) != 0))
+        WorkOutFirstCodes();
+    return m_firstCodes;
+}
+
+int KVFindReplace::ScanLine(CKivDoc* doc)
+{
+    // Only the offsets of the range are written here: it stays on its line.
+    KVLine* line = m_range.m_start.m_line;
+    const int from = m_range.m_start.m_offset;
     const int n = line->GetNodeCount();
     const KVCharNode* nodes = line->GetNodeData();
     const WCHAR wanted = m_searchBuffer[0];
     const bool exactCase = (m_options & find_option::kExactCase) != 0;
     const bool wholeWords = (m_options & find_option::kWholeWords) != 0;
-    // Without case folding a candidate's first node carries exactly the wanted code.
-    const bool exactCode = exactCase || wanted > 255;
+    // The codes a candidate's first node may carry: the fast pass skips to them when there are at
+    // most two.
+    const FirstCodes& first = CodesMatchingFirst();
+    const bool skip = first.count <= 2;
     // The last node of a line is stepped over through the step itself: it may end the line.
     const int last = n - 1;
-    int o = at.m_offset;
+    int o = from;
     for (; o < last; ++o) {
-        if (exactCode && (o = SkipToCodeOrMark(nodes, o, last, wanted)) == last)
+        if (skip && (o = SkipToCodeOrMark(nodes, o, last, first.codes[0], first.codes[1])) == last)
             break;
         const KVCharNode& node = nodes[o];
         if (node.IsObjectAnchor())
@@ -256,23 +327,21 @@ int KVFindReplace::ScanLine(CKivDoc* doc, const KVTextPos& at, KVTextPos* end)
             break;
         if (verdict == 0)
             continue;
-        const KVTextPos start(line, o);
-        // The same line: only the offset differs, and the line's serial need not be looked up again.
-        KVTextPos after = start;
-        after.m_offset = static_cast<WORD>(o + m_searchLength);
-        if (wholeWords && (!IsWordEdge(start, KVTextPos::kBefore) || !IsWordEdge(after, KVTextPos::kAfter)))
-            continue;
-        m_range.m_start = start;
-        *end = after;
-        return -1;
+        m_range.m_start.m_offset = static_cast<WORD>(o);
+        m_range.m_end.m_offset = static_cast<WORD>(o + m_searchLength);
+        if (!wholeWords ||
+            (IsWordEdge(m_range.m_start, KVTextPos::kBefore) && IsWordEdge(m_range.m_end, KVTextPos::kAfter)))
+            return -1;
+        // The range goes back to where the scan began.
+        m_range.m_start.m_offset = m_range.m_end.m_offset = static_cast<WORD>(from);
     }
     // The last character the steps would have looked at sets the group class.
-    for (int k = o - 1; k >= at.m_offset; --k)
+    for (int k = o - 1; k >= from; --k)
         if (IsTextCharNode(nodes[k])) {
             CompareChar(doc, &nodes[k], 0, true);
             break;
         }
-    return o - at.m_offset;
+    return o - from;
 }
 
 bool KVFindReplace::MatchForward(CKivDoc* doc, const KVTextPos& start, KVTextPos* end)
@@ -349,11 +418,13 @@ bool KVFindReplace::MatchBackward(const KVTextPos& end, KVTextPos* start)
 
 int KVFindReplace::FindNext()
 {
-    CWaitCursor wait;
-    CKivDoc* doc = Document();
+    // The hourglass only for a search that runs a while: most end within a line or two.
+    std::optional<CWaitCursor> wait;
+    const bool rangeLive = m_range.m_start.IsValid() && m_range.m_end.IsValid();
+    CKivDoc* doc = Document(rangeLive);
     if (!doc)
         return 0;
-    if (!m_range.m_start.IsValid() || !m_range.m_end.IsValid()) {
+    if (!rangeLive) {
         m_range.SetToDocumentStart(doc);
         m_origin = m_range.m_start;
     }
@@ -377,7 +448,11 @@ int KVFindReplace::FindNext()
             m_range.CollapseToStart();
     } else {
         m_range.CollapseToStart();
-        if (!m_range.StepForward(2, TRUE)) {
+        // Both ends take the new offset one by one: copying the whole position right after
+        // its offset was written would wait for that write.
+        if (StepInLine(m_range.m_start)) {
+            m_range.m_end.m_offset = m_range.m_start.m_offset;
+        } else if (!m_range.StepForward(2, TRUE)) {
             m_options &= ~find_option::kPending;
             return 0;
         }
@@ -389,27 +464,33 @@ int KVFindReplace::FindNext()
     int steps = 0;
     for (;;) {
         if (!backward) {
-            KVTextPos at = m_range.m_start;
-            ToLineStart(at);
-            EnsureLineLaidOut(at.m_line);
+            KVTextPos at;
             KVTextPos end;
-            // Inside a line a step passes one node and enters nothing, unless the node anchors
-            // an object or ends the line: up to there the candidates are compared straight
-            // along the line's nodes, as the steps and the walk would compare them.
-            if (at.m_line && at.m_offset < at.m_line->GetNodeCount() && at.m_line == m_range.m_end.m_line &&
-                at.m_offset == m_range.m_end.m_offset) {
-                const int passed = ScanLine(doc, at, &end);
-                if (passed < 0) {
-                    m_range.m_end = end;
-                    m_options |= find_option::kPending;
-                    return 1;
+            if (KVLine* line = m_range.m_start.m_line; line && m_range.m_start.m_offset < line->GetNodeCount()) {
+                if (line->m_flags[2] & line_flag::kNeedsLayout)
+                    EnsureLineLaidOut(line);
+                // Inside a line a step passes one node and enters nothing, unless the node
+                // anchors an object or ends the line: up to there the candidates are compared
+                // straight along the line's nodes, as the steps and the walk would compare them.
+                if (m_range.m_start.m_offset < line->GetNodeCount() && m_range.m_end.m_line == line &&
+                    m_range.m_end.m_offset == m_range.m_start.m_offset) {
+                    const int from = m_range.m_start.m_offset;
+                    const int passed = ScanLine(doc);
+                    if (passed < 0) {
+                        m_options |= find_option::kPending;
+                        return 1;
+                    }
+                    if (passed > 0) {
+                        m_range.m_end.Set(line, from + passed);
+                        m_range.m_start = m_range.m_end;
+                        steps += passed;
+                    }
                 }
-                if (passed > 0) {
-                    m_range.m_end.Set(at.m_line, at.m_offset + passed);
-                    m_range.m_start = m_range.m_end;
-                    at = m_range.m_start;
-                    steps += passed;
-                }
+                at = m_range.m_start;
+            } else {
+                at = m_range.m_start;
+                ToLineStart(at);
+                EnsureLineLaidOut(at.m_line);
             }
             const KVCharNode* node = at.GetNode();
             if (node && CompareChar(doc, node, 0, true) && MatchForward(doc, at, &end)) {
@@ -421,6 +502,8 @@ int KVFindReplace::FindNext()
             if (!m_range.StepForward(2, TRUE))
                 return 0;
             ++steps;
+            if (!wait && steps > kStepsBeforeWaitCursor)
+                wait.emplace();
             if (steps > kStepsBetweenPumps) {
                 steps = 0;
                 PumpMessages();
@@ -439,6 +522,8 @@ int KVFindReplace::FindNext()
             }
             if (!m_range.StepBack(2, TRUE))
                 return 0;
+            if (!wait && ++steps > kStepsBeforeWaitCursor)
+                wait.emplace();
             PumpMessages();
             if (m_options & find_option::kCancel)
                 return 0;
@@ -545,6 +630,7 @@ int KVFindReplace::ReplaceAll()
     const int previous = undo->SetGrouping(1);
     // The run is one undo step however many records it pushes: none of them may fall off the
     // bottom of the history while it runs, or undo would take back only the later replacements.
+    CWaitCursor wait;
     KVUndoStack& history = undo->GetUndoStack();
     const int depth = history.limit;
     const int nodesBefore = history.count;

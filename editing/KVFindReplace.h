@@ -78,17 +78,34 @@ public:
     KVKivOp* m_context = nullptr;
 
 private:
+    // The codes below 256 that a first search character matches without case, or that character
+    // alone; only the first two are kept.
+    struct FirstCodes {
+        WCHAR wanted = 0;
+        bool exactCase = false;
+        WORD codes[2] = {};
+        int count = 0;  // 0 until worked out
+    };
+
     CKivDoc* Document() const;
+    // rangeLive: both ends of the range are valid.
+    CKivDoc* Document(bool rangeLive) const;
     // Peeks and dispatches until the queue is empty or a cancel is requested.
     void PumpMessages();
     // The candidate at nodes[from] compared along its line: 1 the whole search text matches in
     // plain characters there, 0 it does not, -1 the walk must judge (a mark among the
     // characters, or the text running past the line).
     int MatchInLine(CKivDoc* doc, const KVCharNode* nodes, int count, int from);
-    // The candidates from a position up to the line's last node or an object anchor: -1 when a
-    // match was found (the range start and end hold it), else the nodes passed.
-    int ScanLine(CKivDoc* doc, const KVTextPos& at, KVTextPos* end);
+    // The candidates from the range, collapsed inside a line, up to the line's last node or an
+    // object anchor: -1 when a match was found (the range holds it), else the nodes passed (the
+    // range is then as it was).
+    int ScanLine(CKivDoc* doc);
+    // Worked out again only when the first character or the case option changed.
+    const FirstCodes& CodesMatchingFirst();
+    void WorkOutFirstCodes();
     bool MatchForward(CKivDoc* doc, const KVTextPos& start, KVTextPos* end);
     bool MatchBackward(const KVTextPos& end, KVTextPos* start);
     bool IsWordEdge(const KVTextPos& position, int side) const;
+
+    FirstCodes m_firstCodes;
 };

@@ -240,6 +240,118 @@ TEST_F(FindInRuby, AReplacementAtAGroupEdgeTakesTheEdgeOver)
     EXPECT_EQ(All(), u"x가나cy|") << "one replacement, one undo step";
 }
 
+// Paragraphs written with marks: '[' and ']' a bookmark's begin and end, '{' and '}' a field's
+// begin and end markers, '~' before a character makes it a field's shown character, '@' a field
+// marker standing for an object; every other character is text.
+std::vector<KVCharNode> MarkedNodes(const std::u16string& text)
+{
+    std::vector<KVCharNode> nodes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        switch (text[i]) {
+        case u'[': nodes.push_back({node_kind::kBookmark, 1, 0, 7}); break;
+        case u']': nodes.push_back({node_kind::kBookmark, 2, 0, 7}); break;
+        case u'{': nodes.push_back({node_kind::kField, 1, 0, 0}); break;
+        case u'}': nodes.push_back({node_kind::kField, 2, 0, 0}); break;
+        case u'@': nodes.push_back({node_kind::kField, node_flag::kFieldObjectLike, 0, 0x7777}); break;
+        case u'~': nodes.push_back({node_kind::kField, node_flag::kFieldTextLike, 0, text[++i]}); break;
+        default: nodes.push_back({node_kind::kText, 0, 0, text[i]}); break;
+        }
+    }
+    nodes.push_back({node_kind::kText, 0, 0, 10});
+    return nodes;
+}
+
+// Where each match starts and ends: line number in flow order and offset.
+using Spot = std::pair<int, int>;
+
+// Each case in a document of its own, laid out in a frame narrow enough for ten Latin
+// characters a line when narrow is set.
+struct FindMarked : Find {
+    struct Document {
+        Layout layout{20000, 40000};
+        std::unique_ptr<KVFindReplace> finder;
+        Document(const std::vector<std::u16string>& paragraphs, bool narrow)
+        {
+            if (narrow)
+                Layout::Resize(layout.Body(1), 10 * kDefaultTextSize / 2, 40000);
+            for (const auto& p : paragraphs) {
+                KVLine* line = layout.AddParagraph(u"", 0, false);
+                for (const KVCharNode& node : MarkedNodes(p))
+                    line->EnsureNodes().Add(node);
+            }
+            layout.LayOut();
+            SetActiveKivDoc(&layout.doc);
+            finder = std::make_unique<KVFindReplace>(layout.doc.m_kivOp.get());
+        }
+        ~Document()
+        {
+            finder.reset();
+            SetActiveKivDoc(nullptr);
+        }
+        int LineNumber(const KVLine* line) const
+        {
+            int n = 0;
+            for (KVLine* at = layout.First(); at; at = GetNextLineInFlow(at), ++n)
+                if (at == line)
+                    return n;
+            return -1;
+        }
+        std::vector<std::pair<Spot, Spot>> Matches(const std::u16string& text, UINT options)
+        {
+            finder->m_options = options;
+            finder->SetSearchText(text.c_str());
+            finder->m_range.SetToDocumentStart(&layout.doc);
+            std::vector<std::pair<Spot, Spot>> found;
+            for (int guard = 0; guard < 100 && finder->FindNext() == 1; ++guard)
+                found.push_back({{LineNumber(finder->m_range.m_start.m_line), finder->m_range.m_start.m_offset},
+                                 {LineNumber(finder->m_range.m_end.m_line), finder->m_range.m_end.m_offset}});
+            return found;
+        }
+        std::string Lines() const
+        {
+            std::u16string all;
+            for (const std::u16string& t : layout.Texts())
+                all += t + u"/";
+            return QString::fromStdU16String(all).toStdString();
+        }
+    };
+};
+
+TEST_F(FindMarked, MatchesRunOverMarksAndLineEndsAsTheStepsDo)
+{
+    constexpr UINT kAll = find_option::kWholeDocument;
+    struct Case {
+        std::vector<std::u16string> paragraphs;
+        bool narrow;
+        std::u16string text;
+        UINT options;
+        std::vector<std::pair<Spot, Spot>> expected;
+    };
+    for (const auto& [paragraphs, narrow, text, options, expected] : std::initializer_list<Case>{
+             // A bookmark and field markers inside a match are passed over; the match ends after
+             // its last character.
+             {{u"xab[c abc"}, false, u"abc", kAll, {{{0, 1}, {0, 5}}, {{0, 6}, {0, 9}}}},
+             {{u"a{b}c ab]c"}, false, u"abc", kAll, {{{0, 0}, {0, 5}}, {{0, 6}, {0, 10}}}},
+             // A field's shown character is compared like text, at a match's start or inside it.
+             {{u"~ab ~a~bc"}, false, u"ab", kAll, {{{0, 0}, {0, 2}}, {{0, 3}, {0, 5}}}},
+             // An object marker is no character: it breaks a match, and the search goes on past it.
+             {{u"a@b ab@ab"}, false, u"ab", kAll, {{{0, 4}, {0, 6}}, {{0, 7}, {0, 9}}}},
+             // A match running over the end of a wrapped line, and one at a line's start.
+             {{u"aaaa bbbb cccc dddd"}, true, u"b cc", kAll, {{{0, 8}, {1, 2}}}},
+             {{u"aaaa bbbb cccc dddd"}, true, u"cccc", kAll, {{{1, 0}, {1, 4}}}},
+             // Case folded and whole words at the edges of lines and paragraphs.
+             {{u"Abcd efgh ABCD", u"abcd"}, true, u"abcd", kAll | find_option::kWholeWords,
+              {{{0, 0}, {0, 4}}, {{1, 0}, {1, 4}}, {{2, 0}, {2, 4}}}},
+             {{u"Abcd efgh ABCD", u"abcd"}, true, u"abcd", kAll | find_option::kExactCase, {{{2, 0}, {2, 4}}}},
+             // A match overlapping the one before it.
+             {{u"xaaaa"}, false, u"aaa", kAll, {{{0, 1}, {0, 4}}, {{0, 2}, {0, 5}}}},
+         }) {
+        Document doc(paragraphs, narrow);
+        EXPECT_EQ(doc.Matches(text, options), expected)
+            << QString::fromStdU16String(text).toStdString() << " in " << doc.Lines();
+    }
+}
+
 TEST_F(Find, TheHistoryKeepsFourteenNewestFirstWithoutDuplicates)
 {
     Make({u"x"});
