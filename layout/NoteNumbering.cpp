@@ -142,6 +142,23 @@ void SetFootnoteTextNumber(CKivDoc* doc, int text, int number, int inPage)
     }
 }
 
+namespace {
+// The mark leads the text's first line, after what the paragraph's outline number or bullet
+// generates in front of it.
+void SetEndnoteMarkNumber(KVLine* text, int number)
+{
+    for (int i = 0; text && i < text->GetNodeCount(); ++i) {
+        KVCharNode& node = text->m_pNodes->GetAt(i);
+        if (node.kind == node_kind::kNote && node.flags == node_flag::kEndnoteMark) {
+            node.value = static_cast<DWORD>(number);
+            return;
+        }
+        if (!(node.kind == node_kind::kText && (node.flags & node_flag::kGenerated)))
+            return;
+    }
+}
+}  // namespace
+
 void RenumberEndnotes(CKivDoc* doc, KVLine* line, KVLine* stopLine, int offset, int first)
 {
     const int count = doc ? doc->GetEndnoteCount() : 0;
@@ -154,9 +171,7 @@ void RenumberEndnotes(CKivDoc* doc, KVLine* line, KVLine* stopLine, int offset, 
             if (!IsEndnoteAnchor(node))
                 continue;
             node.value = static_cast<DWORD>(next);
-            if (KVLine* text = doc->FindNoteText(4, next))
-                if (text->GetNodeCount() > 0 && text->GetNode(0)->kind == node_kind::kNote)
-                    text->m_pNodes->GetAt(0).value = static_cast<DWORD>(next);
+            SetEndnoteMarkNumber(doc->FindNoteText(4, next), next);
             ++next;
         }
         if (l == stopLine)
