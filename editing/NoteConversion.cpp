@@ -24,18 +24,6 @@
 
 namespace {
 
-// Where a note text's first line holds its number mark, -1 without one. The mark is mostly the
-// first node, but the anchor of an object placed in the note's paragraph can stand before it.
-int NumberMarkIndex(const KVLine& first)
-{
-    for (int i = 0; i < first.GetNodeCount(); ++i) {
-        const KVCharNode& node = *first.GetNode(i);
-        if (node.kind == node_kind::kNote && (node.flags & (node_flag::kFootnoteMark | node_flag::kEndnoteMark)))
-            return i;
-    }
-    return -1;
-}
-
 KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
 
 KVNote* Settings(CKivDoc* doc, bool footnote)

@@ -142,22 +142,15 @@ void SetFootnoteTextNumber(CKivDoc* doc, int text, int number, int inPage)
     }
 }
 
-namespace {
-// The mark leads the text's first line, after what the paragraph's outline number or bullet
-// generates in front of it.
-void SetEndnoteMarkNumber(KVLine* text, int number)
+int NumberMarkIndex(const KVLine& first)
 {
-    for (int i = 0; text && i < text->GetNodeCount(); ++i) {
-        KVCharNode& node = text->m_pNodes->GetAt(i);
-        if (node.kind == node_kind::kNote && node.flags == node_flag::kEndnoteMark) {
-            node.value = static_cast<DWORD>(number);
-            return;
-        }
-        if (!(node.kind == node_kind::kText && (node.flags & node_flag::kGenerated)))
-            return;
+    for (int i = 0; i < first.GetNodeCount(); ++i) {
+        const KVCharNode& node = *first.GetNode(i);
+        if (node.kind == node_kind::kNote && (node.flags & (node_flag::kFootnoteMark | node_flag::kEndnoteMark)))
+            return i;
     }
+    return -1;
 }
-}  // namespace
 
 void RenumberEndnotes(CKivDoc* doc, KVLine* line, KVLine* stopLine, int offset, int first)
 {
@@ -171,7 +164,9 @@ void RenumberEndnotes(CKivDoc* doc, KVLine* line, KVLine* stopLine, int offset, 
             if (!IsEndnoteAnchor(node))
                 continue;
             node.value = static_cast<DWORD>(next);
-            SetEndnoteMarkNumber(doc->FindNoteText(4, next), next);
+            if (KVLine* text = doc->FindNoteText(4, next))
+                if (const int at = NumberMarkIndex(*text); at >= 0)
+                    text->m_pNodes->GetAt(at).value = static_cast<DWORD>(next);
             ++next;
         }
         if (l == stopLine)

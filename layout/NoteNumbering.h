@@ -19,6 +19,11 @@ bool IsEndnoteAnchor(const KVCharNode& node);
 KVLine* GetNoteFirstLine(KVLine* line);
 KVLine* GetNextNoteFirstLine(KVLine* line);
 
+// Where a note text's first line holds its number mark, -1 without one. The mark is mostly the
+// first node, but what the paragraph's outline number or bullet generates, or the anchor of an
+// object placed in the paragraph, can stand before it.
+int NumberMarkIndex(const KVLine& first);
+
 // The document's last body line: its last line walked back over the endnote texts.
 KVLine* GetLastBodyLine(CKivDoc* doc);
 
