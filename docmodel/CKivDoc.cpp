@@ -333,6 +333,7 @@ void CKivDoc::ResetFields()
     m_checkByte = m_storedByte = 0;
     m_bRemember = TRUE;
     m_bSameFile = FALSE;
+    m_renderingWhole = 0;
 }
 
 void CKivDoc::DeleteContents()

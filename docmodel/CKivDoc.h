@@ -633,6 +633,14 @@ public:
     // Set while the clipboard's bitmap renderer draws the document's objects: the painters then
     // leave out culling, guides, marks and input decorations.
     BYTE m_renderingForExport = 0;
+    // A second state in which the document is painted whole, whatever the device shows, with
+    // its guides. Nothing in the program enters it yet; only the constructor and DeleteContents
+    // clear it.
+    BYTE m_renderingWhole = 0;
+    // Whether the painters paint every frame and cell they are handed, culling nothing.
+    bool PaintsEverything() const { return m_renderingForExport || m_renderingWhole; }
+    // A picture made for export shows no guides in place of invisible lines.
+    bool LeavesOutGuides() const { return m_renderingForExport != 0; }
     BOOL m_bSaving = FALSE;     // DoSave runs
     BOOL m_bSaveCommand = FALSE;
     // Print preview: non-zero while it is shown, with its magnifier and printable-area switches.

@@ -64,6 +64,9 @@ public:
 
     LONG m_mode = view_mode::kEdit;
     BYTE m_toolLock = 0;
+    // Set while the view renders its pages whole rather than what its window shows: table frames
+    // are then painted wherever they lie, and invisible table lines show no guides.
+    BYTE m_fullRendering = 0;
     // The input kind (0 other, 1 Traditional Chinese, 2 Japanese, 3 Korean, 4 Simplified
     // Chinese).
     LONG m_imeInputKind = 3;

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "docmodel/ActiveDocument.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVAppEnv.h"
 #include "docmodel/KVDrawContext.h"
 #include "docmodel/KVFrame.h"
+#include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVViewPort.h"
 #include "drawing/KVSimpleShapes.h"
 #include "platform/base/MulDiv.h"
 #include "platform/gdi/CDC.h"
@@ -56,6 +59,42 @@ bool IsVisible(CDC* dc, const KVDrawContext& context, RECT r)
     InflateRect(&r, kCullMargin, kCullMargin);
     context.TwipsToDeviceRect(&r, TRUE);
     return dc->RectVisible(&r) != FALSE;
+}
+
+bool ViewRendersFully(const CKivDoc* doc)
+{
+    const KVViewPort* view = doc && doc->m_kivOp ? doc->m_kivOp->m_view : nullptr;
+    return view && view->m_fullRendering;
+}
+
+// Which parts of a table the device's visible area decides on: the frame as a whole, and each
+// cell.
+struct TableCulling {
+    bool frame = true;
+    bool cells = true;
+};
+
+TableCulling CullingFor(const KVDrawContext& context, const KVFrame& frame)
+{
+    const CKivDoc* doc = context.m_document;
+    if (!doc)
+        return {};
+    // A master page's objects are painted into every page that shows the master page, so they
+    // are painted whole; so is a document painted whole for another device than the screen. (A
+    // frame without a page stands on the first body page.)
+    if (doc->IsMasterPage(frame.m_pPage) || doc->PaintsEverything())
+        return {false, false};
+    // A view rendering its pages whole takes every table frame, and still passes over the
+    // cells the device leaves out.
+    return {!ViewRendersFully(doc), true};
+}
+
+// Invisible lines show as guides while the settings ask for them, unless the view renders its
+// pages whole or the document is painted for export.
+bool ShowsGuides(const KVDrawContext* context)
+{
+    const CKivDoc* doc = context && context->m_document ? context->m_document : GetActiveKivDoc();
+    return TableGuideOption() && !(doc && (doc->LeavesOutGuides() || ViewRendersFully(doc)));
 }
 
 KVDrawLine& ScratchLine()
@@ -414,7 +453,7 @@ void DrawTableLine(CDC* dc, KVDrawContext* context, LONG x1, LONG y1, LONG x2, L
         scratch.Draw(dc);
         return;
     }
-    if (TableGuideOption())
+    if (ShowsGuides(context))
         DrawGuide(dc, a, b);
 }
 
@@ -485,14 +524,14 @@ int DrawTableFrame(CDC* dc, KVDrawContext* context, KVFrame* frame, LONG heightL
     CTable* table = GetFrameTable(frame);
     if (!table || !table->m_pFirstRow)
         return 0;
-    // A picture rendered for export is painted whole, whatever the device shows of it: painting
-    // is also what tells a cell's lines that they are shown where they were moved to.
-    const bool whole = context->m_document && context->m_document->m_renderingForExport;
-    if (!whole && !IsVisible(dc, *context, frame->m_rect))
+    // What is painted whole is painted whatever the device shows of it: painting is also what
+    // tells a cell's lines that they are shown where they were moved to.
+    const TableCulling culling = CullingFor(*context, *frame);
+    if (culling.frame && !IsVisible(dc, *context, frame->m_rect))
         return 0;
     auto paints = [&](const CTableCell* cell) {
         return cell->m_pFrame && (heightLimit == 0 || cell->GetBottom() <= heightLimit) &&
-               (whole || IsVisible(dc, *context, cell->GetRect()));
+               (!culling.cells || IsVisible(dc, *context, cell->GetRect()));
     };
     for (CTableRow* row = table->m_pFirstRow; row; row = row->m_pNext)
         for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)

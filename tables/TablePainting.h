@@ -34,6 +34,9 @@ struct KVBorderSegment {
 
 // Paints the part's cells, diagonals and borders; 1 when painted. With a limit other than 0
 // only cells whose bottom lies at or above it are painted (the title rows of a later part).
+// A frame, and each cell, the device shows nothing of is passed over; on a master page or while
+// the document is painted whole (for export, or otherwise) nothing is, and while the view renders
+// its pages whole the frame is not.
 int DrawTableFrame(CDC* dc, KVDrawContext* context, KVFrame* frame, LONG heightLimit);
 // The first part's title rows painted into the band a later part reserves for them.
 void DrawTitleRowsOfPart(CDC* dc, KVDrawContext* context, KVPage* page, CTable* part);
@@ -45,7 +48,8 @@ RECT ResolveCellBorder(RECT* result, KVDrawContext* context, int side, CTableCel
 void DrawCellDiagonals(CDC* dc, KVDrawContext* context, const KVCellDiagonalInfo* diagonals,
                        const RECT& cellRect);
 // One line between two points: twips with a draw context, device pixels without (dialog
-// previews). An invisible line shows as a light grey guide when the table-guide option is on.
+// previews). An invisible line shows as a light grey guide when the table-guide option is on,
+// unless the view renders its pages whole or the document is painted for export.
 void DrawTableLine(CDC* dc, KVDrawContext* context, LONG x1, LONG y1, LONG x2, LONG y2,
                    const KVBorderLineInfo& line);
 // A diagonal of which (1 forward, 2 reverse) as a filled band, clipped to the cell.
