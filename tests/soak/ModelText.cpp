@@ -1,22 +1,16 @@
 #include "tests/soak/ModelText.h"
 
 #include <fstream>
-#include <functional>
 #include <iterator>
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
-#include "docmodel/KVFrameList.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
-#include "docmodel/KVPage.h"
-#include "docmodel/KVPageArray.h"
 #include "mlv2txt/Mlv2txt.h"
 #include "platform/base/CString.h"
-#include "tables/CTable.h"
-#include "tables/CTableCell.h"
-#include "tables/CTableRow.h"
+#include "tests/soak/FrameWalk.h"
 
 namespace soak {
 namespace {
@@ -25,60 +19,28 @@ class Collector {
 public:
     std::vector<std::u16string> paragraphs;
 
-    void Pages(const KVPageArray* pages)
+    FrameVisit Visit()
     {
-        for (int i = 0; pages && i < pages->GetSize(); ++i)
-            if (const KVPage* page = pages->GetAt(i)) {
-                Frames(page->m_bodyList);
-                Frames(page->m_objectList);
+        return [this](const KVFrame& frame) {
+            switch (frame.m_kind) {
+            case 2: case 3: case 16: case 18: case 19: case 20:
+                Lines(frame.GetLineList());
+                break;
+            default:
+                break;
             }
+        };
     }
     // The body text, the note areas, then the other frames of each page: each flow ends its
     // last paragraph before the next begins.
     void PagesByFlow(const KVPageArray* pages)
     {
         auto notes = [](const KVFrame& f) { return f.m_kind == frame_kind::kNoteArea; };
-        for (int i = 0; pages && i < pages->GetSize(); ++i)
-            if (const KVPage* page = pages->GetAt(i))
-                Frames(page->m_bodyList);
+        WalkPageList(pages, PageList::kBody, Visit());
         End();
-        for (int i = 0; pages && i < pages->GetSize(); ++i)
-            if (const KVPage* page = pages->GetAt(i))
-                Frames(page->m_objectList, notes);
+        WalkPageList(pages, PageList::kObjects, Visit(), notes);
         End();
-        for (int i = 0; pages && i < pages->GetSize(); ++i)
-            if (const KVPage* page = pages->GetAt(i))
-                Frames(page->m_objectList, [&](const KVFrame& f) { return !notes(f); });
-    }
-    void Frames(const KVFrameList* list, const std::function<bool(const KVFrame&)>& taken = {})
-    {
-        if (!list)
-            return;
-        int n = list->GetCount();
-        for (KVFrame* f = list->GetHead(); f && n-- > 0; f = list->GetNext(f))
-            if (!taken || taken(*f))
-                Frame(*f);
-    }
-    void Frame(const KVFrame& frame)
-    {
-        switch (frame.m_kind) {
-        case 1:
-            Frames(frame.GetMemberList());
-            break;
-        case 2: case 3: case 16: case 18: case 19: case 20:
-            Lines(frame.GetLineList());
-            break;
-        case 15:
-            if (auto* table = dynamic_cast<CTable*>(frame.m_pContent))
-                for (int r = 0; r < table->GetRowCount(); ++r)
-                    if (CTableRow* row = table->GetRow(r))
-                        for (int c = 0; c < row->GetCellCount(); ++c)
-                            if (CTableCell* cell = row->GetCell(c); cell && cell->m_pFrame)
-                                Frame(*cell->m_pFrame);
-            break;
-        default:
-            break;
-        }
+        WalkPageList(pages, PageList::kObjects, Visit(), [&](const KVFrame& f) { return !notes(f); });
     }
     void Lines(const KVLineList* lines)
     {
@@ -115,10 +77,7 @@ private:
 std::vector<std::u16string> ModelParagraphs(const CKivDoc& doc)
 {
     Collector c;
-    c.Pages(doc.m_masterPages.get());
-    c.Pages(doc.m_bodyPages.get());
-    c.Frames(doc.m_bodyFrames.get());
-    c.Frames(doc.m_masterFrames.get());
+    WalkDocumentFrames(doc, c.Visit());
     c.End();
     return c.paragraphs;
 }
@@ -126,11 +85,11 @@ std::vector<std::u16string> ModelParagraphs(const CKivDoc& doc)
 std::vector<std::u16string> ModelParagraphsByFlow(const CKivDoc& doc)
 {
     Collector c;
-    c.Pages(doc.m_masterPages.get());
+    WalkPageFrames(doc.m_masterPages.get(), c.Visit());
     c.End();
     c.PagesByFlow(doc.m_bodyPages.get());
-    c.Frames(doc.m_bodyFrames.get());
-    c.Frames(doc.m_masterFrames.get());
+    WalkFrames(doc.m_bodyFrames.get(), c.Visit());
+    WalkFrames(doc.m_masterFrames.get(), c.Visit());
     c.End();
     return c.paragraphs;
 }
