@@ -37,12 +37,31 @@ KVFrame* AnchoredOwner(KVFrame* holder)
     return holder;
 }
 
+// Whether the line lies in the frame's text, or in the text of a frame anchored there, however
+// deep: entering such a frame from the line would lead a walk back into text it has passed, and
+// round again. Only a damaged file anchors a frame in its own text.
+bool FrameHoldsLine(const KVFrame* frame, const KVLine* line)
+{
+    KVFrame* holder = HolderOf(line);
+    for (int depth = 0; holder && depth < 64; ++depth) {
+        KVFrame* owner = AnchoredOwner(holder);
+        if (holder == frame || owner == frame)
+            return true;
+        KVTextPos anchor;
+        if (!anchor.SetToAnchorOf(owner))
+            return false;
+        holder = HolderOf(anchor.m_line);
+    }
+    return holder != nullptr;
+}
+
 KVFrame* AnchoredFrameOf(const KVCharNode* node, const KVLine* line)
 {
     if (!node || !node->IsObjectAnchor())
         return nullptr;
     CKivDoc* doc = GetLineDocument(line);
-    return doc ? doc->FindFrameById(node->value, HolderOf(line)) : nullptr;
+    KVFrame* frame = doc ? doc->FindFrameById(node->value, HolderOf(line)) : nullptr;
+    return frame && !FrameHoldsLine(frame, line) ? frame : nullptr;
 }
 }  // namespace
 

@@ -242,8 +242,9 @@ TEST_F(FindInRuby, AReplacementAtAGroupEdgeTakesTheEdgeOver)
 
 // Paragraphs written with marks: '[' and ']' a bookmark's begin and end, '{' and '}' a field's
 // begin and end markers, '~' before a character makes it a field's shown character, '@' a field
-// marker standing for an object; every other character is text.
-std::vector<KVCharNode> MarkedNodes(const std::u16string& text)
+// marker standing for an object, '#' the anchor of the frame numbered ownFrame (the frame the
+// text is in); every other character is text.
+std::vector<KVCharNode> MarkedNodes(const std::u16string& text, DWORD ownFrame)
 {
     std::vector<KVCharNode> nodes;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -254,6 +255,7 @@ std::vector<KVCharNode> MarkedNodes(const std::u16string& text)
         case u'}': nodes.push_back({node_kind::kField, 2, 0, 0}); break;
         case u'@': nodes.push_back({node_kind::kField, node_flag::kFieldObjectLike, 0, 0x7777}); break;
         case u'~': nodes.push_back({node_kind::kField, node_flag::kFieldTextLike, 0, text[++i]}); break;
+        case u'#': nodes.push_back({node_kind::kAnchor, 0, 0, ownFrame}); break;
         default: nodes.push_back({node_kind::kText, 0, 0, text[i]}); break;
         }
     }
@@ -276,7 +278,7 @@ struct FindMarked : Find {
                 Layout::Resize(layout.Body(1), 10 * kDefaultTextSize / 2, 40000);
             for (const auto& p : paragraphs) {
                 KVLine* line = layout.AddParagraph(u"", 0, false);
-                for (const KVCharNode& node : MarkedNodes(p))
+                for (const KVCharNode& node : MarkedNodes(p, layout.Body(1)->m_frameNumber))
                     line->EnsureNodes().Add(node);
             }
             layout.LayOut();
@@ -336,6 +338,10 @@ TEST_F(FindMarked, MatchesRunOverMarksAndLineEndsAsTheStepsDo)
              {{u"~ab ~a~bc"}, false, u"ab", kAll, {{{0, 0}, {0, 2}}, {{0, 3}, {0, 5}}}},
              // An object marker is no character: it breaks a match, and the search goes on past it.
              {{u"a@b ab@ab"}, false, u"ab", kAll, {{{0, 4}, {0, 6}}, {{0, 7}, {0, 9}}}},
+             // An anchor of the frame the text is in (only a damaged file has one) is passed over
+             // like any anchor whose frame has no text: entering that frame would find the same
+             // text again and again.
+             {{u"a#b ab#ab", u"ab"}, false, u"ab", kAll, {{{0, 4}, {0, 6}}, {{0, 7}, {0, 9}}, {{1, 0}, {1, 2}}}},
              // A match running over the end of a wrapped line, and one at a line's start.
              {{u"aaaa bbbb cccc dddd"}, true, u"b cc", kAll, {{{0, 8}, {1, 2}}}},
              {{u"aaaa bbbb cccc dddd"}, true, u"cccc", kAll, {{{1, 0}, {1, 4}}}},
