@@ -4,37 +4,8 @@
 #include <iterator>
 
 #include "docmodel/CKivDoc.h"
-#include "docmodel/KVDocWalker.h"
+#include "docmodel/FrameNumberInUse.h"
 #include "docmodel/KVFrame.h"
-
-namespace {
-class FrameNumberedWalk : public KVDocWalker {
-public:
-    explicit FrameNumberedWalk(DWORD number) : m_number(number) {}
-    bool m_found = false;
-
-protected:
-    void OnFrameBegin(KVFrame* frame) override
-    {
-        if (frame->m_frameNumber == m_number)
-            m_found = true;
-    }
-
-private:
-    DWORD m_number;
-};
-
-// Whether a frame of the document holds the number; a document that cannot be walked counts as
-// holding it.
-bool NumberHeld(CKivDoc& document, DWORD number)
-{
-    FrameNumberedWalk walk(number);
-    if (walk.Init(&document, 1, walk_flag::kDefault | walk_flag::kMasterPagesFirst) != 1)
-        return true;
-    walk.Run();
-    return walk.m_found || walk.GetState() != 2;
-}
-}  // namespace
 
 void GiveBackNoteAreaNumber(CKivDoc& document, const KVFrame& area)
 {
@@ -62,7 +33,7 @@ void TakeBackNoteAreaNumber(CKivDoc& document, KVFrame& area, KVFrame& body)
     // A kept number above the one the counter gave now was handed out again after an undo set
     // the counter back below it, and one a frame holds was handed out again since the area went
     // (a page's frames rebuilt): the entry no longer names a free number.
-    if (kept->number <= area.m_frameNumber && !NumberHeld(document, kept->number)) {
+    if (kept->number <= area.m_frameNumber && !FrameNumberInUse(&document, kept->number)) {
         if (kept->number != area.m_frameNumber && area.m_frameNumber == document.m_frameCounter)
             --document.m_frameCounter;
         area.m_frameNumber = kept->number;

@@ -52,22 +52,6 @@ private:
     DWORD m_first;
 };
 
-class FrameNumbered : public KVDocWalker {
-public:
-    explicit FrameNumbered(DWORD number) : m_number(number) {}
-    bool m_found = false;
-
-protected:
-    void OnFrameBegin(KVFrame* frame) override
-    {
-        if (frame->m_frameNumber == m_number)
-            m_found = true;
-    }
-
-private:
-    DWORD m_number;
-};
-
 // A walk that cannot be made counts as use: the entries then stay.
 bool TailInUse(CKivDoc* doc, INT_PTR first, bool paragraphs)
 {
@@ -132,13 +116,4 @@ void RestoreFrameCounter(CKivDoc* doc, DWORD before, const KVUndoManager& manage
     walk.Run();
     if (!walk.m_used && walk.GetState() == 2)
         doc->m_frameCounter = before;
-}
-
-bool FrameNumberInUse(CKivDoc* doc, DWORD number)
-{
-    FrameNumbered walk(number);
-    if (walk.Init(doc, 1, walk_flag::kDefault | walk_flag::kMasterPagesFirst) != 1)
-        return true;
-    walk.Run();
-    return walk.m_found || walk.GetState() != 2;
 }

@@ -23,7 +23,3 @@ void RestoreTableTail(CKivDoc* doc, INT_PTR before, std::vector<KVParaAtt>& take
 // no frame of the document carries a number from there on and no undone edit waits for redo
 // (a record there may hold such a frame).
 void RestoreFrameCounter(CKivDoc* doc, DWORD before, const KVUndoManager& manager);
-
-// Whether a frame of the document carries the number; a document that cannot be walked counts as
-// using it.
-bool FrameNumberInUse(CKivDoc* doc, DWORD number);

@@ -5,6 +5,7 @@
 
 #include "docmodel/BodyLayoutDeferral.h"
 #include "docmodel/CKivDoc.h"
+#include "docmodel/FrameNumberInUse.h"
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
