@@ -622,6 +622,11 @@ private:
         ++m_figures.events;
         if (!result && !AfxGetMainWnd())
             return Fail("the main window is gone after \"" + Format(e) + "\"");
+        if (!result && m_checkFramesEachStep)
+            if (CKivDoc* doc = Doc(); doc && HighestFrameNumber(*doc) > doc->m_frameCounter)
+                return Fail("after \"" + Format(e) + "\", a frame is numbered " +
+                            std::to_string(HighestFrameNumber(*doc)) + ", above the document's frame counter " +
+                            std::to_string(doc->m_frameCounter));
         return result;
     }
 
@@ -952,6 +957,9 @@ private:
     bool m_inPlace = false;
     FileStamp m_stamp;
     bool m_undoOnly = false;
+    // MELVAR_SOAK_CHECK_FRAMES=1 checks the frame numbers after every step, so that a replay
+    // stops at the step that numbered a frame above the counter, not at the document's end.
+    const bool m_checkFramesEachStep = std::getenv("MELVAR_SOAK_CHECK_FRAMES") != nullptr;
     stream_test::Streams m_start;
     ViewState m_viewState;
 };
