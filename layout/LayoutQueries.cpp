@@ -39,7 +39,10 @@ BOOL IsPageBlank(const KVPage* page)
         if (!area || (f->m_kind == frame_kind::kNoteArea && f->GetFirstLine()))
             return FALSE;
     }
-    return TRUE;
+    // A floating object on the page (in the document's anchored list, not the page's) keeps it:
+    // the page going would leave the object on no page, unseen, and out of reach of every walk
+    // that finds objects page by page.
+    return page->IsBlank(FALSE);
 }
 
 BOOL RemoveEmptyNoteArea(KVPage* page)

@@ -10,7 +10,8 @@ class KVPage;
 
 // Prepares the frame's content; its first line not placed yet, or null.
 KVLine* GetFirstUnplacedLine(KVFrame* frame);
-// The page holds nothing: no body line, no note-area line and no other object.
+// The page holds nothing: no body line, no note-area line and no other object, floating
+// objects of the document's anchored list included.
 BOOL IsPageBlank(const KVPage* page);
 // A note area of the page without lines leaves the page's objects; true when one went.
 BOOL RemoveEmptyNoteArea(KVPage* page);

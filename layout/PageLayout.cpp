@@ -33,7 +33,7 @@ BOOL KVPage::IsBlank(BOOL lookAtText) const
     CKivDoc* doc = DocumentOf(*this);
     KVFrameList* floating = doc ? doc->GetAnchoredFrameList() : nullptr;
     for (KVFrame* f = floating ? floating->GetHead() : nullptr; f; f = floating->GetNext(f))
-        if (f->m_pPage == this)
+        if (f->m_pPage == this && !f->IsPlacedInText())
             return FALSE;
     return TRUE;
 }

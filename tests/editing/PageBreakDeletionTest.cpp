@@ -131,14 +131,13 @@ TEST(PageBreakDeletion, ABreakInTheFirstLineTypedOverBringsTheTextToTheFirstPage
     EXPECT_EQ(t.doc.m_frameCounter, counter);
 }
 
-// A frame anchored to the page itself (a drawn shape, a floating table) stands on a page the
-// layout removes when the text after a deleted break comes back onto the page before: it lets
-// the frame go. The undos lay the text over that place again and make the page anew; the frame
-// stands on it again, as it did before the break was deleted. Before, it stayed without a page:
-// not shown, and saved on page 1. A frame anchored to a paragraph but with its anchor in no line
-// (a file may hold one so) has only its page to stand on, as the page anchored one; before, it
-// was left without a page even after the first mend (random use, seed 8086).
-TEST(PageBreakDeletion, AFrameAnchoredToTheRemovedPageStandsOnThePageMadeAgain)
+// A frame anchored to the page itself (a drawn shape, a floating table) stands on a page whose
+// text comes back onto the page before when a break is deleted: the page holds the frame, so the
+// layout keeps it, and the frame stays on it; the undos lay the text over it again. Before, the
+// page went and let the frame go: not shown, out of reach of its own undo, and saved on page 1.
+// A frame anchored to a paragraph but with its anchor in no line (a file may hold one so) has
+// only its page to stand on, as the page anchored one (random use, seeds 8086 and 7304).
+TEST(PageBreakDeletion, AFrameAnchoredToThePageKeepsItWhenItsTextLeaves)
 {
     for (const BYTE anchorKind : {anchor_kind::kPage, anchor_kind::kParagraph}) {
         SCOPED_TRACE(int(anchorKind));
@@ -154,6 +153,7 @@ TEST(PageBreakDeletion, AFrameAnchoredToTheRemovedPageStandsOnThePageMadeAgain)
         shape->m_rect = {1000, 2000, 3000, 4000};
         t.doc.GetAnchoredFrameList()->AddTail(shape);
         shape->SetPage(t.Page(2), 5);
+        shape->m_pageNumber = 2;  // as a file stores it
         KVCaret* caret = t.doc.GetCaret();
         caret->m_context = t.doc.m_kivOp.get();
         t.doc.GetUndoManager()->Clear();
@@ -161,8 +161,9 @@ TEST(PageBreakDeletion, AFrameAnchoredToTheRemovedPageStandsOnThePageMadeAgain)
         caret->SetAnchor(first, 0);
         caret->SetPos(second, 0, caret_mode::kBlock);
         ASSERT_EQ(caret->InsertChar(u'x', node_kind::kText, 0, TRUE, 4), 1);
-        ASSERT_EQ(t.Pages(), 1);
-        EXPECT_EQ(shape->m_pPage, nullptr) << "the page that went let the frame go";
+        EXPECT_EQ(PagesOfLines(t), (std::vector<int>{1, 1}));
+        ASSERT_EQ(t.Pages(), 2) << "the page holding the frame stays";
+        EXPECT_EQ(shape->m_pPage, t.Page(2));
 
         KVUndoManager* undo = t.doc.GetUndoManager();
         while (undo->CanUndo())

@@ -49,3 +49,30 @@ TEST(EmptyPageRemoval, ATablesCellsLetGoOfTheRemovedPage)
         }
     }
 }
+
+// A drawing floating on the last page, whose text has gone: the page stays with it, as the page's
+// own emptiness test says. Removed, it left the drawing on no page, where neither the user nor a
+// search by page (its undo, the frame-number check of an undo) finds it.
+TEST(EmptyPageRemoval, AFloatingObjectKeepsItsPage)
+{
+    for (const bool placedInText : {false, true}) {
+        Layout l(6000, 3000);
+        l.AddParagraph(u"a");
+        l.LayOut();
+        ASSERT_NE(l.doc.InsertPage(l.doc.GetPageCount(), FALSE), nullptr);
+        KVPage* second = l.Page(2);
+        KVFrame* drawing = l.doc.NewFrame(frame_kind::kArc);
+        drawing->SetRect(RECT{100, 100, 900, 900}, TRUE);
+        drawing->SetPage(second, 0);
+        if (placedInText) {
+            drawing->m_pAnchorLine = l.Body(1)->GetFirstLine();
+            drawing->m_flags[1] |= 1;
+        }
+        l.doc.GetAnchoredFrameList()->AddTail(drawing);
+
+        // An object placed in the text stands where its line is: the page goes without it.
+        EXPECT_EQ(l.doc.RemoveEmptyPagesFrom(2), placedInText ? TRUE : FALSE);
+        EXPECT_EQ(l.Pages(), placedInText ? 1 : 2);
+        EXPECT_EQ(drawing->m_pPage, placedInText ? nullptr : second);
+    }
+}
