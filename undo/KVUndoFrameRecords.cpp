@@ -121,7 +121,7 @@ void TakeSelectionOut(KVKivOp* context, KVUndoPasteFrameItem& record)
         TableEditorLetsGoOf(document, frame);
         if (frame->m_pOwner)
             frame->m_pOwner->Unlink(frame);
-        frame->DetachFromText();
+        DetachFromTextFollowingCaret(document, frame);
         frame->ReleaseImageRefs();
         entry->Keep(frame);
     }
@@ -375,14 +375,9 @@ int UndoNewFrame(KVUndoManager* manager, KVKivOp* context, CObject* record, int 
         // (with its block of cells) let go of it first.
         MoveCaretOutOf(context->m_document, frame);
         TableEditorLetsGoOf(context->m_document, frame);
-        KVLine* anchorLine = frame->m_pAnchorLine;
-        const int anchorIndex = frame->m_anchorIndex;
-        const int nodesBefore = anchorLine ? anchorLine->GetNodeCount() : 0;
         entry->page = PageNumberOf(context->m_document, frame);
         entry->previous = PreviousNumberOf(frame);
-        frame->DetachFromText();
-        if (anchorLine && anchorLine->GetNodeCount() < nodesBefore)
-            FollowRemovedNode(anchorLine, anchorIndex, context->m_document->GetCaret());
+        KVLine* anchorLine = DetachFromTextFollowingCaret(context->m_document, frame);
         if (frame->m_pOwner)
             frame->m_pOwner->Unlink(frame);
         // The line the frame was anchored in is laid out again without it: left waiting for

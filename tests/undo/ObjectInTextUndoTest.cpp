@@ -631,3 +631,35 @@ TEST_F(ObjectInTextUndo, UndoingANewObjectInTheTextKeepsTheCaretOnItsCharacter)
         SetUp();
     }
 }
+
+namespace {
+// A floating shape anchored to the first paragraph has its anchor node in the paragraph's text:
+// deleted again by a redo, the node leaves the line while the caret shows after it, and the caret
+// keeps its character. It stayed at its offset, after the paragraph end, and what was typed next
+// made a line after the end of the text that the saved file does not hold (random use, seed 7403).
+TEST_F(ObjectInTextUndo, ARedoneDeletionOfAFloatingObjectKeepsTheCaretOnItsCharacter)
+{
+    DWORD number = 0;
+    Open([&](CKivDoc& doc) { number = FloatRectangle(doc)->m_frameNumber; });
+    KVFrame* shape = m_doc->FindFrameById(number);
+    ASSERT_NE(shape, nullptr);
+    SelectOnly(shape);
+    Op()->DeleteSelectedObjects(TRUE);
+    ASSERT_TRUE(Undo().Undo(Op()));
+    shape = m_doc->FindFrameById(number);
+    ASSERT_NE(shape, nullptr);
+    KVLine* line = shape->m_pAnchorLine;
+    ASSERT_NE(line, nullptr) << "the shape is anchored in a line";
+    const int end = line->GetNodeCount() - 1;
+    ASSERT_TRUE(line->GetNode(end)->IsLineFeed());
+    ASSERT_LT(shape->m_anchorIndex, end);
+    KVCaret* caret = m_doc->GetCaret();
+    caret->SetPos(line, end, caret_mode::kCaret);
+
+    ASSERT_TRUE(Undo().Redo(Op()));
+    ASSERT_EQ(caret->m_line, line);
+    EXPECT_EQ(caret->m_offset, end - 1);
+    ASSERT_LT(caret->m_offset, line->GetNodeCount());
+    EXPECT_TRUE(line->GetNode(caret->m_offset)->IsLineFeed()) << "still before the paragraph end";
+}
+}  // namespace
