@@ -21,6 +21,7 @@
 #include "docmodel/KVTextWrap.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/KVViewArea.h"
+#include "docmodel/LineNodes.h"
 #include "docmodel/RedrawFlags.h"
 #include "docmodel/TextFlow.h"
 #include "drawing/KVDrawObj.h"
@@ -303,7 +304,11 @@ void CKivDoc::ReflowAroundSelectedFrames(KVSelectionSet* selection)
     // read after it, and an area is found again.
     const bool refitCell = holder && holder->m_kind == frame_kind::kCellText;
     const PageAreaPlace area = GetPageAreaPlace(holder, first->m_pAnchorLine);
-    RelayoutAndRedraw(from, ReflowFrom(from, to, TRUE), redraw_flag::kWholeHolder, nullptr);
+    // The reflow removes the empty lines the range begins with, `from` among them: the redraw
+    // starts at the line the reflow starts at.
+    KVLine* start = from->GetNodeCount() > 0 ? from : GetNextNonEmptyLine(from);
+    KVLine* end = ReflowFrom(from, to, TRUE);
+    RelayoutAndRedraw(start ? start : from, end, redraw_flag::kWholeHolder, nullptr);
     if (refitCell)
         ReflowFrame(holder);
     else if (KVFrame* refit = FindPageArea(this, area))
