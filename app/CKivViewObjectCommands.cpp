@@ -383,9 +383,14 @@ void CKivView::OnNewTextFrame()
     KVFrame* holder = line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
     if (!op || !holder || IsReadOnly(doc))
         return;
-    const int index = caret->m_offset + (caret->m_mode == caret_mode::kObjects ? 1 : 0);
-    if (index > line->GetNodeCount())
+    int index = caret->m_offset + (caret->m_mode == caret_mode::kObjects ? 1 : 0);
+    const int count = line->GetNodeCount();
+    if (index > count)
         return;
+    // Objects selected leave the caret where it stood, on the paragraph end as well: the frame
+    // goes in before it, not after it, where it would begin a line past the end of the text.
+    if (index == count && count > 0 && line->GetLastNode()->IsLineFeed())
+        --index;
     KVFrame* frame = doc->CreateTextFrame(holder->m_pPage, RECT{0, 0, 0, 0});
     if (!frame)
         return;

@@ -4,6 +4,9 @@
 // finds it, and its undo left it in place and gave its number back to the frame counter.
 #include <gtest/gtest.h>
 
+#include "docmodel/KVCharNode.h"
+#include "docmodel/KVFrame.h"
+#include "docmodel/KVLine.h"
 #include "docmodel/KVUndoManager.h"
 #include "tests/app/ProgramFixture.h"
 
@@ -45,6 +48,26 @@ TEST_F(NewTextFrame, IsNotMadeWhenTheMasterPagesLeftTheCaretNowhere)
     EXPECT_EQ(BodyFrames(), bodyFrames);
     EXPECT_EQ(MasterFrames(), masterFrames);
     Command(kMasterPages);
+}
+
+// Objects selected by a drag leave the caret where it stood, on the paragraph end too: the frame,
+// made after the caret's object, went in after the paragraph end and began a line past the end
+// of the text, which stayed, empty, after the frame's undo and took what was typed next, which
+// the saved file does not hold (random use, seed 7402).
+TEST_F(NewTextFrame, MadeWhileObjectsAreSelectedGoesInBeforeTheParagraphEnd)
+{
+    KVLine* line = Caret()->m_line;
+    ASSERT_NE(line, nullptr);
+    const int end = line->GetNodeCount() - 1;
+    ASSERT_TRUE(line->GetNode(end)->IsLineFeed());
+    Caret()->SetPos(line, end, caret_mode::kObjects);
+    Command(kNewTextFrame);
+    KVFrame* frame = Doc()->m_bodyFrames ? Doc()->m_bodyFrames->GetTail() : nullptr;
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->m_pAnchorLine, line);
+    EXPECT_EQ(frame->m_anchorIndex, end);
+    EXPECT_TRUE(line->GetLastNode()->IsLineFeed()) << "the paragraph still ends the line";
+    EXPECT_EQ(line->m_pOwner->GetNext(line), nullptr) << "no line after the end of the text";
 }
 
 }  // namespace
