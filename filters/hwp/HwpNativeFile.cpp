@@ -23,8 +23,9 @@ BOOL WriteNativeFile(KVContents& body, LPCTSTR path)
         body.Serialize(ar);
         ar.Close();
         contents.Close();
-        // The whole file reaches the disk once, with every stream in it.
-        const HRESULT hr = root->Commit(STGC_ONLYIFCURRENT);
+        // The whole file is written once, with every stream in it. It is the import's temporary
+        // result, opened right after and never the user's file: it need not wait for the disk.
+        const HRESULT hr = root->Commit(STGC_ONLYIFCURRENT | STGC_DANGEROUSLYCOMMITMERELYTODISKCACHE);
         if (FAILED(hr))
             AfxThrowOleException(hr);
     } catch (...) {

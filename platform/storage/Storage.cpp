@@ -760,7 +760,11 @@ private:
         }
         try {
             uint64_t generation = m_root->generation;
-            HRESULT hr = WriteCompoundFileAtomically(m_root->path, *m_node, &m_root->identity);
+            // A file only this process reads again soon (an import's temporary result) need not
+            // wait for the disk: its writer says so, and it is not flushed when let go either.
+            const StorageSync sync =
+                (flags & STGC_DANGEROUSLYCOMMITMERELYTODISKCACHE) ? StorageSync::kLater : StorageSync::kFlush;
+            HRESULT hr = WriteCompoundFileAtomically(m_root->path, *m_node, &m_root->identity, sync);
             if (FAILED(hr))
                 return hr;
             m_root->haveIdentity = true;
