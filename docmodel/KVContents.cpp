@@ -29,6 +29,7 @@
 #include "docmodel/KVStyleAttArray.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/PagePrecompressor.h"
 #include "docmodel/StreamCompressorPool.h"
 #include "platform/base/ByteIO.h"
 #include "platform/base/CArchive.h"
@@ -280,9 +281,24 @@ void KVContents::StorePages(CArchive& ar)
             [this](StreamCompressorPool::Result& r) { StoreCompressedStream(r.name, r.bytes, r.compressed); });
     } catch (...) {
         m_compressor = nullptr;
+        m_precompressor.reset();
         throw;
     }
     m_compressor = nullptr;
+    m_precompressor.reset();
+}
+
+void KVContents::PrecompressPage(KVPage& page)
+{
+    if (!m_precompressor) {
+        // With no core beside this one the offers would only serialize each page twice.
+        if (m_precompressDeclined || !StreamCompressorPool::WorkersRunBeside()) {
+            m_precompressDeclined = true;
+            return;
+        }
+        m_precompressor = std::make_unique<PagePrecompressor>();
+    }
+    m_precompressor->Offer(page);
 }
 
 void KVContents::StoreCompressedStream(const CString& name, const std::vector<BYTE>& bytes, bool compressed)
@@ -321,7 +337,11 @@ void KVContents::WriteStream(LPCTSTR name, CObject& object)
                 AfxThrowUserException();
             }
         }
-        m_compressor->Submit(CString(name), std::move(plain));
+        std::vector<BYTE> packed;
+        if (m_precompressor && m_precompressor->Take(object, plain, packed))
+            m_compressor->SubmitPacked(CString(name), std::move(packed), std::move(plain));
+        else
+            m_compressor->Submit(CString(name), std::move(plain));
         m_compressor->TakeFinished(
             [this](StreamCompressorPool::Result& r) { StoreCompressedStream(r.name, r.bytes, r.compressed); });
         return;

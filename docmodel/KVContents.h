@@ -37,7 +37,9 @@ class KVGrapAtt;
 class KVImgStack;
 class KVKivOp;
 class KVLine;
+class KVPage;
 class KVPagination;
+class PagePrecompressor;
 class KVParaAttArray;
 class KVScriptList;
 class KVStyleAttArray;
@@ -70,6 +72,11 @@ public:
     KVFrame* FindAnchoredFrame(DWORD frameNumber) const;
     // The first line of the first body page that has body text; null when none.
     KVLine* GetFirstTextLine() const;
+
+    // An importer that has moved past `page` lets its stream be compressed on a worker while it
+    // builds the rest; the next store of the pages takes those bytes for each page that still
+    // serializes as it did when offered, and ends the offers.
+    void PrecompressPage(KVPage& page);
 
     IStorage* m_root = nullptr;  // not owned
     // Each named stream written is committed at once; an importer that writes a whole new file
@@ -147,4 +154,6 @@ private:
     KVCompressedStream m_stream;
     BodyStreams m_namedStreams{*this};
     StreamCompressorPool* m_compressor = nullptr;  // while the page arrays are stored
+    std::unique_ptr<PagePrecompressor> m_precompressor;  // while an importer builds the pages
+    bool m_precompressDeclined = false;
 };

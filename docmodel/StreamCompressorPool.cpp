@@ -5,6 +5,7 @@
 
 #include <sched.h>
 
+#include "docmodel/WatchFor.h"
 #include "platform/base/LzwCodec.h"
 
 namespace {
@@ -18,9 +19,6 @@ constexpr size_t kMostPendingBytes = size_t{8} << 20;
 // Waking a sleeping thread costs about as much as compressing a page: a worker is woken when a
 // few streams wait for it, and then takes them one after another.
 constexpr size_t kStreamsPerWake = 4;
-// A thread about to sleep first watches for a while: the next stream (or the one waited for)
-// is usually a few tens of microseconds away, and a thread that stayed awake takes it at once.
-constexpr auto kWatchBeforeSleep = std::chrono::microseconds(150);
 
 // The cores this process may run on: a process held to a few cores (taskset, a container's
 // quota of cores) would otherwise start a worker for each core of the machine, and its threads
@@ -33,22 +31,6 @@ unsigned UsableCores()
         return static_cast<unsigned>(CPU_COUNT(&set));
     return std::thread::hardware_concurrency();
 }
-
-// Spins until ready() or the watch is over; tells whether ready() was seen.
-template <typename Ready>
-bool WatchFor(Ready ready)
-{
-    const auto until = std::chrono::steady_clock::now() + kWatchBeforeSleep;
-    for (unsigned n = 1;; ++n) {
-        if (ready())
-            return true;
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-        if (n % 64 == 0 && std::chrono::steady_clock::now() >= until)
-            return ready();
-    }
-}
 }  // namespace
 
 std::atomic<bool> StreamCompressorPool::s_compressOnCallingThread{false};
@@ -56,6 +38,11 @@ std::atomic<bool> StreamCompressorPool::s_compressOnCallingThread{false};
 void StreamCompressorPool::CompressOnCallingThread(bool onCallingThread)
 {
     s_compressOnCallingThread = onCallingThread;
+}
+
+bool StreamCompressorPool::WorkersRunBeside()
+{
+    return !s_compressOnCallingThread && UsableCores() > 1;
 }
 
 StreamCompressorPool::StreamCompressorPool(unsigned workers)
@@ -124,6 +111,17 @@ void StreamCompressorPool::Submit(CString name, std::vector<BYTE> plain)
     }
     if (wake)
         m_jobReady.notify_one();
+}
+
+void StreamCompressorPool::SubmitPacked(CString name, std::vector<BYTE> packed, std::vector<BYTE> spare)
+{
+    auto job = std::make_unique<Job>();
+    job->result.name = std::move(name);
+    job->result.bytes = std::move(packed);
+    job->plain = std::move(spare);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    MarkDone(*job);
+    m_order.push_back(std::move(job));
 }
 
 void StreamCompressorPool::WaitForOldest(std::unique_lock<std::mutex>& lock)

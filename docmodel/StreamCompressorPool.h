@@ -41,6 +41,9 @@ public:
     // workers: for a process held to one core (the fuzz targets), where a worker only adds the
     // start and end of a thread to each document written. The bytes stored are the same.
     static void CompressOnCallingThread(bool onCallingThread);
+    // Whether a stream compressed on a thread of its own can run beside the caller: not when
+    // pools compress on the calling thread, nor in a process held to one core.
+    static bool WorkersRunBeside();
     // Waits for the workers to end; streams not taken are dropped.
     ~StreamCompressorPool();
     StreamCompressorPool(const StreamCompressorPool&) = delete;
@@ -51,6 +54,9 @@ public:
     std::vector<BYTE> TakeBuffer();
     // Queues plain bytes for compression.
     void Submit(CString name, std::vector<BYTE> plain);
+    // Queues a stream packed already, stored in its turn among the others; `spare`, the buffer
+    // its plain bytes were made in, is kept for the next stream.
+    void SubmitPacked(CString name, std::vector<BYTE> packed, std::vector<BYTE> spare);
     // Hands the streams finished so far, in submission order, to store, and then finishes the
     // oldest ones (with the workers) while more streams or plain bytes are pending than the pool
     // keeps, so that memory stays bounded.

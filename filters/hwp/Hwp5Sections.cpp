@@ -241,6 +241,10 @@ void KVHwp5Reader::NewPage(int bodyFlag)
     page->m_pageNumber = static_cast<WORD>(pages.GetSize());
     page->m_masterNumber = 1;
     page->m_flags |= 1;
+    // The page the text leaves is compressed while the rest is read; the save stores those
+    // bytes for every page that has not changed since.
+    if (m_currentPage)
+        m_body->PrecompressPage(*m_currentPage);
     m_currentPage = page;
     SetupPageDefinition(*page->m_pageDef);
     m_columnBand = 0;

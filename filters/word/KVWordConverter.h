@@ -360,6 +360,8 @@ public:
 
     // Headers, footers, framed paragraphs.
     void ImportHeadersFooters();
+    // The file has a table of header and footer stories (they may be empty).
+    bool HasHeaderFooterStories() const;
     int ImportHeaderStory(DWORD flags, KVWordHeaderStory& story, int firstPage, int endPage,
                           const KVWordSep& sep);
     LONG ImportFramedParagraphs(LONG cp, KVLineList* outer);
@@ -376,6 +378,9 @@ public:
     LONG spaceSize = 0, lastSize = 0, largestSize = 0;
     std::unique_ptr<KVParaAtt> previousParaAtt;
     KVPage* currentPage = nullptr;
+    // A body page the text has moved past is compressed while the rest is converted, unless the
+    // headers and footers, added to every page at the end, would change them all.
+    bool precompressPages = false;
     KVFrame* currentFrame = nullptr;
     LONG widthLimit = 0;
     LONG pageBodyHeight = 0;

@@ -107,6 +107,7 @@ int KVWordConverter::ImportDocument()
     // would otherwise get it.
     if (!AddPage(FALSE, FALSE))
         return 0;
+    precompressPages = !HasHeaderFooterStories();
     if (!AddPage(TRUE, FALSE))
         return 0;
     ImportMainText();

@@ -439,6 +439,8 @@ KVPage* KVWordConverter::AddPage(BOOL bodyFlag, BOOL webFlag)
     page->m_masterNumber = 1;
     BuildPageDef(*page->m_pageDef);
     if (bodyFlag) {
+        if (precompressPages && currentPage)
+            body->PrecompressPage(*currentPage);
         currentPage = page;
         page->m_flags &= ~DWORD{1};
         CreateColumnFrames(page->m_bodyList);

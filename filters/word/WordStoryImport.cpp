@@ -115,6 +115,11 @@ int KVWordConverter::ImportHeaderStory(DWORD flags, KVWordHeaderStory& story, in
     return result;
 }
 
+bool KVWordConverter::HasHeaderFooterStories() const
+{
+    return reader->FibDWord(kFibPlcfHdd + 4) != 0;
+}
+
 void KVWordConverter::ImportHeadersFooters()
 {
     const DWORD fc = reader->FibDWord(kFibPlcfHdd);

@@ -21,6 +21,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVPaperSize.h"
+#include "docmodel/StreamCompressorPool.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/KVVectorArray.h"
@@ -73,6 +74,45 @@ protected:
 };
 
 }  // namespace
+
+// The pages an import compresses while it reads the rest are stored as a save that compresses
+// each page itself stores them, a page changed after it was left (the page break a later
+// paragraph marks at its end) too.
+TEST_F(Hwp5ImportTest, PagesCompressedWhileTheTextIsReadAreStoredAsTheSaveStoresThem)
+{
+    File f;
+    f.docInfo = StandardDocInfo(1);
+    SectionBuilder s;
+    s.SectionStart(PageDef{}, OneColumn());
+    for (int page = 0; page < 8; ++page) {
+        for (int p = 0; p < 70; ++p)
+            s.Paragraph(u"쪽 " + std::u16string(1, static_cast<char16_t>(u'0' + page)) + u"의 글 " +
+                        std::u16string(1, static_cast<char16_t>(0xAC00 + p * 7)));
+        s.Paragraph(u"다음 쪽으로", {1000}, 0x04);  // a page break before it
+    }
+    f.sections[0] = s.bytes;
+    ASSERT_TRUE(WriteFile(Path("pages.hwp"), f));
+    std::string digests[2];
+    for (const bool compressedAhead : {true, false}) {
+        StreamCompressorPool::CompressOnCallingThread(!compressedAhead);
+        const char* native = compressedAhead ? "ahead.mlv" : "at-save.mlv";
+        int imported = 0;
+        {
+            KVHwp5Reader reader;
+            imported = reader.Import(Path("pages.hwp"), Path(native));
+        }
+        StreamCompressorPool::CompressOnCallingThread(false);
+        ASSERT_EQ(imported, 1);
+        digests[compressedAhead] = RunPython(
+            "import olefile, hashlib, sys\n"
+            "o = olefile.OleFileIO(sys.argv[1])\n"
+            "for e in sorted(o.listdir()):\n"
+            "    print(\"/\".join(e), o.get_size(e), hashlib.md5(o.openstream(e).read()).hexdigest())\n",
+            Host(native));
+    }
+    EXPECT_NE(digests[1].find("PAGE8 "), std::string::npos) << digests[1];
+    EXPECT_EQ(digests[1], digests[0]);
+}
 
 TEST_F(Hwp5ImportTest, ADocumentBecomesANativeFileWithItsPagesAndText)
 {

@@ -16,6 +16,7 @@
 #include "docmodel/KVPageDef.h"
 #include "docmodel/KVPagination.h"
 #include "docmodel/KVTypesetInfo.h"
+#include "docmodel/StreamCompressorPool.h"
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
@@ -121,6 +122,38 @@ TEST_F(WordImport, ALongParagraphAddsThePagesItFills)
     EXPECT_GT(body.m_bodyPages->GetSize(), 1);
     EXPECT_LT(body.m_bodyPages->GetSize(), 200);
     EXPECT_EQ(BodyText(body).size(), 20001u);
+}
+
+// The streams of a compound file as python3-olefile reads them: a name, size and digest a line.
+std::string StreamDigests(const std::string& path)
+{
+    return Run(std::string(MELVAR_PYTHON) + " -c \"import olefile, hashlib, sys; o = olefile.OleFileIO(sys.argv[1]); "
+               "[print('/'.join(e), o.get_size(e), hashlib.md5(o.openstream(e).read()).hexdigest()) "
+               "for e in sorted(o.listdir())]\" '" + path + "'");
+}
+
+// The pages an import compresses while it converts the rest are stored as a save that
+// compresses each page itself stores them.
+TEST_F(WordImport, PagesCompressedWhileTheTextIsConvertedAreStoredAsTheSaveStoresThem)
+{
+    Document doc;
+    doc.text.clear();
+    for (int i = 0; i < 400; ++i)
+        doc.text += "Paragraph " + std::to_string(i) + " of words that wrap on the page once or twice.\r";
+    ASSERT_TRUE(doc.Build().Save(Host("pages.doc")));
+    std::string digests[2];
+    for (const bool compressedAhead : {true, false}) {
+        StreamCompressorPool::CompressOnCallingThread(!compressedAhead);
+        const std::string native = Host(compressedAhead ? "ahead.mlv" : "at-save.mlv");
+        KVWordFilter filter;
+        const int imported = filter.Import(Path("pages.doc"), CString::FromUtf8(native));
+        StreamCompressorPool::CompressOnCallingThread(false);
+        ASSERT_EQ(imported, 1);
+        EXPECT_GT(filter.GetConverter()->GetBodyPageCount(), 4);
+        digests[compressedAhead] = StreamDigests(native);
+    }
+    EXPECT_NE(digests[1].find("PAGE4 "), std::string::npos) << digests[1];
+    EXPECT_EQ(digests[1], digests[0]);
 }
 
 // Margins larger than the paper leave no room for text: the pages it would need pass the limit
