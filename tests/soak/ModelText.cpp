@@ -10,6 +10,7 @@
 #include "docmodel/KVLineList.h"
 #include "mlv2txt/Mlv2txt.h"
 #include "platform/base/CString.h"
+#include "tables/CTable.h"
 #include "tests/soak/FrameWalk.h"
 
 namespace soak {
@@ -17,19 +18,45 @@ namespace {
 
 class Collector {
 public:
+    // With a document, a cell split over table parts is one flow: its pieces' lines are read
+    // together where its first piece stands, since where the layout splits it changes when the
+    // document is laid out anew.
+    explicit Collector(const CKivDoc* joiningCellPieces = nullptr) : m_doc(const_cast<CKivDoc*>(joiningCellPieces)) {}
+
     std::vector<std::u16string> paragraphs;
 
     FrameVisit Visit()
     {
         return [this](const KVFrame& frame) {
             switch (frame.m_kind) {
-            case 2: case 3: case 16: case 18: case 19: case 20:
+            case 15:
+                m_table = dynamic_cast<CTable*>(frame.m_pContent);
+                break;
+            case 16:
+                CellLines(frame);
+                break;
+            case 2: case 3: case 18: case 19: case 20:
                 Lines(frame.GetLineList());
                 break;
             default:
                 break;
             }
         };
+    }
+    void CellLines(const KVFrame& cell)
+    {
+        if (!m_doc || !m_table || !m_table->IsCellPiece(&cell)) {
+            Lines(cell.GetLineList());
+            return;
+        }
+        if (m_table->GetPrevCellPieceFrame(m_doc, &cell))
+            return;  // read with the first piece
+        const CTable* table = m_table;
+        int pieces = 0;
+        for (const KVFrame* piece = &cell; piece && pieces < 1000; ++pieces) {
+            Lines(piece->GetLineList());
+            piece = table->GetNextCellPieceFrame(m_doc, piece);
+        }
     }
     // The body text, the note areas, then the other frames of each page: each flow ends its
     // last paragraph before the next begins.
@@ -69,6 +96,8 @@ public:
     }
 
 private:
+    CKivDoc* m_doc = nullptr;
+    CTable* m_table = nullptr;
     std::u16string m_line;
 };
 
@@ -84,7 +113,7 @@ std::vector<std::u16string> ModelParagraphs(const CKivDoc& doc)
 
 std::vector<std::u16string> ModelParagraphsByFlow(const CKivDoc& doc)
 {
-    Collector c;
+    Collector c(&doc);
     WalkPageFrames(doc.m_masterPages.get(), c.Visit());
     c.End();
     c.PagesByFlow(doc.m_bodyPages.get());

@@ -15,7 +15,8 @@ std::vector<std::u16string> ModelParagraphs(const CKivDoc& doc);
 // all pages, then the rest page by page as above. A layout may move lines to another page (a
 // document saved with lines still waiting for layout is laid out anew when it opens), and a
 // paragraph that crosses a page is then cut by the page's note text at another line; the text of
-// each flow and its paragraphs stay.
+// each flow and its paragraphs stay. A table cell split over the parts of a table on two pages is
+// one flow too, read whole where its first piece stands: the layout may split it elsewhere.
 std::vector<std::u16string> ModelParagraphsByFlow(const CKivDoc& doc);
 // The paragraphs mxConvertText writes for the file; false (with the result code in `code`)
 // when it gives no text.
