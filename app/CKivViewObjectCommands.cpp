@@ -406,6 +406,11 @@ void CKivView::OnNewTextFrame()
             undo->Clear();
     }
     op->m_tool = 1;
+    // The frame's own text is laid out first, as a drawn text frame's is: typing goes on from a
+    // placed line, which is what lets the frame grow with its text, and the anchor line then
+    // takes the frame's laid-out height.
+    if (KVLine* first = frame->GetFirstLine())
+        doc->ReflowFrom(first, nullptr, TRUE);
     doc->RelayoutAfterEdit(line, line, edit_kind::kInserted, 0, op);
     caret->SetToFrameStart(frame, FALSE);
     caret->Update();

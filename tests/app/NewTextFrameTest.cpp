@@ -35,6 +35,23 @@ TEST_F(NewTextFrame, IsMadeAtACaretInTheTextAndTakenByItsUndo)
     EXPECT_EQ(Doc()->m_frameCounter, counter);
 }
 
+// The new frame starts as small as a character and grows with what is typed into it: its text
+// was left unlaid, so typed characters went in but the frame kept its first size and showed none.
+TEST_F(NewTextFrame, GrowsWithTheTextTypedIntoIt)
+{
+    Command(kNewTextFrame);
+    KVLine* text = Caret()->m_line;
+    KVFrame* frame = text && text->m_pOwner ? text->m_pOwner->m_pOwnerFrame : nullptr;
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->m_kind, frame_kind::kTextFrame);
+    EXPECT_NE(text->m_position, KVLine::kUnplaced);
+    const LONG width = frame->m_rect.right - frame->m_rect.left;
+    TypeLatin("abcdefgh");
+    EXPECT_EQ(frame->GetFirstLine()->GetNodeCount(), 9);
+    EXPECT_NE(frame->GetFirstLine()->m_position, KVLine::kUnplaced);
+    EXPECT_GT(frame->m_rect.right - frame->m_rect.left, width);
+}
+
 TEST_F(NewTextFrame, IsNotMadeWhenTheMasterPagesLeftTheCaretNowhere)
 {
     Command(kMasterPages);
