@@ -301,14 +301,16 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case EM_GETINPUTMODE: return m_inputMode;
     case WM_CHAR: {
         // The edit types its characters itself, at once, so that a handler that called
-        // Default() sees the new text. Control keys other than Backspace keep Qt's meaning.
+        // Default() sees the new text. Control keys other than Backspace keep Qt's meaning. The
+        // characters of an input method's result are typed by the field itself, once.
         const char16_t c = static_cast<char16_t>(wParam);
         if (c == u'\b') {
             edit->backspace();
             return 0;
         }
         if (c >= 0x20) {
-            edit->insert(QString(QChar(c)));
+            if (!m_hWnd->controlTypesInputMethod)
+                edit->insert(QString(QChar(c)));
             return 0;
         }
         break;

@@ -293,12 +293,15 @@ bool TranslateEvent(HWND h, QEvent* e)
         // itself, unless its window keeps the composition messages from their default
         // processing (a number field keeps the input method out).
         const bool outer = h->defaultReached;
+        const bool outerTypes = h->controlTypesInputMethod;
         h->defaultReached = false;
+        h->controlTypesInputMethod = true;
         TranslateInputMethodEvent(h, e);
         if (!IsLive(h))
             return true;
         const bool reached = h->defaultReached;
         h->defaultReached = outer;
+        h->controlTypesInputMethod = outerTypes;
         return !reached;
     }
     case QEvent::ContextMenu:

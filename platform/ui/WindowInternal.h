@@ -51,6 +51,10 @@ struct HWND__ {
     // processing (then Qt handles the event as usual).
     const QEvent* currentEvent = nullptr;
     bool defaultReached = false;
+    // A Qt control is taking an input-method event that it types itself once the default
+    // processing lets it: the characters that processing makes of the result are not typed
+    // a second time.
+    bool controlTypesInputMethod = false;
 };
 
 namespace ui_internal {
