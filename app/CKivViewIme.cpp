@@ -250,6 +250,10 @@ void CKivView::ShowImeComposition(const WCHAR* text, int length)
         return;
     if (length > 0) {
         if (m_imeProvisionalLength == 0) {
+            // Nothing shown yet: the composition shows where the caret stands now. Begun where
+            // no caret stood (cells selected), it took no start then, and a press since may
+            // have put the caret elsewhere.
+            TakeProvisionalStart(*this, *caret);
             const CTableCell* cell = WholeCellOf(caret->m_line);
             m_imeCellHeight = cell && cell->m_pFrame ? cell->m_pFrame->GetHeight() : -1;
         }

@@ -164,4 +164,45 @@ TEST_F(ImeCompositionInTheView, ACompositionGivenUpInACellLeavesItsRowAsTall)
     EXPECT_EQ(cellFrame->GetHeight(), height);
 }
 
+// A syllable begun where no caret stood (cells selected), and shown once a press has put the
+// caret into the text, stands there once however the input method ends it: the composition's
+// start was never taken, the shown syllable was not found to replace, and the result typed it
+// a second time.
+TEST_F(ImeCompositionInTheView, ASyllableBegunWithoutACaretIsTypedOnceWhereTheCaretThenStands)
+{
+    for (const bool clearedFirst : {false, true}) {
+        SCOPED_TRACE(clearedFirst ? "the composition cleared before the result" : "the result alone");
+        KVCaret* caret = Caret();
+        if (clearedFirst)  // the second case on a paragraph of its own
+            caret->InsertTextRun(13, 1, TRUE);
+        Op()->InsertTypedText(u"xy", 2, TRUE);
+        KVLine* line = caret->m_line;
+        ASSERT_NE(line, nullptr);
+        Preedit(u'\uAC00');
+        QInputMethodEvent earlier;
+        earlier.setCommitString(QString(QChar(u'\uAC00')));
+        Send(earlier);
+
+        caret->SetPos(line, 0, caret_mode::kNone);
+        Preedit(u'\u314E');
+        Preedit(u'\uD558');
+        View()->CompleteImeComposition();  // as a press in the text does
+        caret->SetPos(line, 1, caret_mode::kCaret);
+        Preedit(u'\uD568');
+        if (clearedFirst) {
+            QInputMethodEvent cleared;
+            Send(cleared);
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(QString(QChar(u'\uD568')));
+        Send(commit);
+        std::u16string text;
+        for (int i = 0; i < line->GetNodeCount(); ++i)
+            text.push_back(static_cast<char16_t>(line->GetNode(i)->Code()));
+        EXPECT_EQ(text.substr(0, 4), std::u16string(u"x\uD568y\uAC00"));
+        EXPECT_EQ(text.size(), 5u);
+        caret->SetPos(line, line->GetNodeCount() - 1, caret_mode::kCaret);
+    }
+}
+
 }  // namespace
