@@ -99,6 +99,14 @@ void PushNoteRecord(CKivDoc* doc, KVLine* line, int offset, int kind, int number
     }
 }
 
+// The caret, put right after the new note's number mark, is shown there and scrolled to: an
+// endnote's text may stand pages after the body line the caret left.
+void ShowCaretInNoteText(KVKivOp& op, KVLine* text)
+{
+    op.m_caret->Update();
+    op.ScrollToTextPos(text, 1, scroll_place::kAnywhere, 0);
+}
+
 }  // namespace
 
 BOOL KVKivOp::CanInsertNoteHere()
@@ -147,6 +155,7 @@ int KVKivOp::InsertFootnote()
         if (doc->m_pendingLayoutPage <= 0 || GetPageIndex(page) + 1 < doc->m_pendingLayoutPage)
             doc->m_pendingLayoutPage = static_cast<SHORT>(GetPageIndex(page) + 1);
     KVLine* stopped = doc->ReflowFrom(anchorLine, nullptr, TRUE);
+    ShowCaretInNoteText(*this, text);
     doc->RedrawLines(anchorLine, stopped, 3, nullptr);
     doc->SetModifiedFlag(TRUE);
     doc->InvalidateView();
@@ -194,6 +203,7 @@ int KVKivOp::InsertEndnote()
         }
     }
     PushNoteRecord(doc, anchorLine, offset, kNoteKindEndnote, n, pageBreak);
+    m_caret->Hide();
     anchorLine->m_flags[0] |= line_flag::kHasEndnote;
     AddToNoteNumbersAfter(after, 1);
     after->m_pOwner->InsertAfter(after, text);
@@ -203,6 +213,7 @@ int KVKivOp::InsertEndnote()
     doc->ReflowParagraphsFrom(anchorLine);
     doc->ReflowFrom(text, nullptr, TRUE);
     m_caret->SetPos(text, 1, caret_mode::kCaret);
+    ShowCaretInNoteText(*this, text);
     doc->SetModifiedFlag(TRUE);
     doc->InvalidateView();
     return 1;
