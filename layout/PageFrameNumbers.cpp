@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/FrameNumberInUse.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVPage.h"
@@ -66,6 +67,13 @@ void TakeBackPageFrameNumbers(CKivDoc& document, KVPage& page)
     for (DWORD i = 0; i < count; ++i)
         if (frames[i]->m_frameNumber != before + 1 + i)
             return;
+    // Nor a number the counter handed out again since: to this page's own frames (above
+    // `before`: it would stand above the counter once their numbers go back to it), or, below, to
+    // a frame made meanwhile that holds it still. A frame read without a number (0) takes none
+    // back.
+    std::erase_if(kept, [&](DWORD n) { return n != 0 && (n > before || FrameNumberInUse(&document, n)); });
+    if (kept.empty())
+        return;
     document.m_frameCounter = before;
     for (KVFrame* f : frames) {
         if (!kept.empty()) {
