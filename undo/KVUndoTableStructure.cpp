@@ -217,6 +217,9 @@ int RedoNewTable(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, int /
         frame->m_anchorIndex = at;
         record->m_frames.pop_back();
     }
+    // The table's frames hold their numbers again: the counter passes them before the layout
+    // below makes a frame (a page, a note area), which would take one of them a second time.
+    doc->m_frameCounter = std::max(doc->m_frameCounter, record->m_frameCounterAfter);
     int count = 1;
     for (int p = at; p < line->GetNodeCount() && line->GetNode(p)->kind == node_kind::kAnchor; ++p)
         count = p - at + 1;
