@@ -9,6 +9,7 @@
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/LzwCodec.h"
+#include "tests/docmodel/PackedByOneWriter.h"
 
 namespace {
 
@@ -33,16 +34,6 @@ std::vector<BYTE> Serialized(CObject& object)
     object.Serialize(ar);
     ar.Close();
     return plain;
-}
-
-std::vector<BYTE> PackedByOneWriter(const std::vector<BYTE>& data)
-{
-    std::vector<BYTE> out;
-    LzwWriter w;
-    EXPECT_TRUE(w.Start([&](const BYTE* p, UINT n) { out.insert(out.end(), p, p + n); }, nullptr, 0));
-    w.Write(data.data(), data.size());
-    w.Finish();
-    return out;
 }
 
 // Text-like bytes, a few kilobytes as a page's stream.

@@ -7,18 +7,9 @@
 #include <string>
 
 #include "platform/base/LzwCodec.h"
+#include "tests/docmodel/PackedByOneWriter.h"
 
 namespace {
-
-std::vector<BYTE> CompressedByOneWriter(const std::vector<BYTE>& data)
-{
-    std::vector<BYTE> out;
-    LzwWriter w;
-    EXPECT_TRUE(w.Start([&](const BYTE* p, UINT n) { out.insert(out.end(), p, p + n); }, nullptr, 0));
-    w.Write(data.data(), data.size());
-    w.Finish();
-    return out;
-}
 
 // Text-like bytes.
 std::vector<BYTE> StreamBytes(size_t size, unsigned seed)
@@ -86,7 +77,7 @@ TEST(StreamCompressorPool, GivesBackEveryStreamAsOneWriterCompressesItInTheOrder
             for (size_t i = 0; i < given.size(); ++i) {
                 EXPECT_EQ(stored[i].name, NameOf(static_cast<int>(i))) << mode.name;
                 EXPECT_TRUE(stored[i].compressed);
-                EXPECT_EQ(stored[i].bytes, CompressedByOneWriter(given[i]))
+                EXPECT_EQ(stored[i].bytes, PackedByOneWriter(given[i]))
                     << mode.name << ", " << count << " streams, stream " << i;
             }
         }
