@@ -7,3 +7,6 @@ class CKivDoc;
 
 // A document that cannot be walked counts as using the number.
 bool FrameNumberInUse(CKivDoc* doc, DWORD number);
+
+// Whether any frame carries a number from `first` on (a walk that cannot be made counts as use).
+bool FrameNumberInUseFrom(CKivDoc* doc, DWORD first);

@@ -1,9 +1,9 @@
 #include "undo/AttrTableTail.h"
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/FrameNumberInUse.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVDocWalker.h"
-#include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
@@ -33,23 +33,6 @@ protected:
 private:
     INT_PTR m_first;
     bool m_paragraphs;
-};
-
-// Whether a frame carries a number from `first` on.
-class FrameNumberUse : public KVDocWalker {
-public:
-    explicit FrameNumberUse(DWORD first) : m_first(first) {}
-    bool m_used = false;
-
-protected:
-    void OnFrameBegin(KVFrame* frame) override
-    {
-        if (frame->m_frameNumber >= m_first)
-            m_used = true;
-    }
-
-private:
-    DWORD m_first;
 };
 
 // A walk that cannot be made counts as use: the entries then stay.
@@ -110,10 +93,6 @@ void RestoreFrameCounter(CKivDoc* doc, DWORD before, const KVUndoManager& manage
 {
     if (!doc || doc->m_frameCounter <= before || manager.GetRedoStack().top)
         return;
-    FrameNumberUse walk(before + 1);
-    if (walk.Init(doc, 1, walk_flag::kDefault | walk_flag::kMasterPagesFirst) != 1)
-        return;
-    walk.Run();
-    if (!walk.m_used && walk.GetState() == 2)
+    if (!FrameNumberInUseFrom(doc, before + 1))
         doc->m_frameCounter = before;
 }
