@@ -242,7 +242,13 @@ int KVKivOp::ApplyOutlineNumbering(const KVBullet* bullet, int start, BOOL typin
     KVBullet definition;
     definition.CopyFrom(*bullet);
     m_caret->Hide();
-    PushMarkOutlineUndo(this, paragraphs.front(), 0, paragraphs.back(), 0);
+    // The record reaches over the paragraphs the renumbering after them rewrites, so that the
+    // undo gives those their own marks back (a number typed with a tab keeps its tab), not
+    // marks written anew.
+    KVLine* recorded = paragraphs.back();
+    for (KVLine* p = NextParagraphToRenumber(m_document, recorded); p; p = NextParagraphToRenumber(m_document, p))
+        recorded = p;
+    PushMarkOutlineUndo(this, paragraphs.front(), 0, recorded, 0);
     KVLine* last = paragraphs.front();
     for (size_t i = 0; i < paragraphs.size(); ++i) {
         OutlineWrite how;

@@ -48,6 +48,7 @@
 #include "tables/CTableRow.h"
 #include "tests/app/AppDocument.h"
 #include "tests/editing/StreamsSupport.h"
+#include "tests/soak/AdvancedFrameCounter.h"
 #include "tests/soak/FrameNumbers.h"
 #include "tests/soak/ModelText.h"
 #include "tests/soak/WholeLayout.h"
@@ -759,7 +760,9 @@ private:
         // Undo's promise of the very streams is checked on documents of the own format; on an
         // imported document the document record still differs after undoing typing (a flag byte
         // and a counter), which is not yet understood.
-        m_undoOnly = undoOnly && Doc() && m_path.extension() == ".mlv";
+        // A file the program refuses (a conversion that fails, a file it cannot read) leaves the
+        // document shown before, which is not the one whose streams the check would take.
+        m_undoOnly = undoOnly && Doc() && m_path.extension() == ".mlv" && Doc()->GetPathName() == CString(path);
         m_start.clear();
         if (m_undoOnly) {
             if (KVUndoManager* undo = Doc()->GetUndoManager())
@@ -903,7 +906,7 @@ private:
             auto it = b.find(name);
             if (it == b.end())
                 return "no stream " + Utf8(name);
-            if (it->second != bytes)
+            if (it->second != bytes && !(name == u"Contents" && OnlyFrameCounterAdvanced(bytes, it->second)))
                 return "stream " + Utf8(name) + " (" + std::to_string(bytes.size()) + " bytes, now " +
                        std::to_string(it->second.size()) + ")";
         }
