@@ -12,9 +12,11 @@
 
 #include <unistd.h>
 
+#include "docmodel/FileNameServices.h"
 #include "filters/word/KVWordConverter.h"
 #include "filters/word/KVWordFilter.h"
 #include "platform/base/CString.h"
+#include "platform/base/FileSystem.h"
 
 namespace {
 
@@ -71,13 +73,26 @@ void ImportWordFile(benchmark::State& state)
         return;
     }
     const CString source = CString::FromUtf8(WordFile());
-    const CString native = CString::FromUtf8((Folder() / "native.mlv").string());
     int pages = 0;
     for (auto _ : state) {
-        KVWordFilter filter;
-        if (!filter.Import(source, native))
-            state.SkipWithError("import failed");
-        pages = filter.GetConverter() ? filter.GetConverter()->GetBodyPageCount() : 0;
+        // As the program imports: into a new temporary file, deleted once its document closes.
+        // Written over the file the last run wrote a few milliseconds before, the import would
+        // also pay for freeing that file's blocks, which a file system mounted with discard
+        // does at once (about a millisecond a run on the machines this was measured on).
+        CString native;
+        if (!MakeTempFileName(native)) {
+            state.SkipWithError("no temporary file");
+            break;
+        }
+        {
+            KVWordFilter filter;
+            if (!filter.Import(source, native))
+                state.SkipWithError("import failed");
+            pages = filter.GetConverter() ? filter.GetConverter()->GetBodyPageCount() : 0;
+        }
+        state.PauseTiming();
+        DeleteFile(native);
+        state.ResumeTiming();
     }
     state.counters["pages"] = pages;
 }
