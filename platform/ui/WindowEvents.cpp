@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QWheelEvent>
@@ -354,6 +355,9 @@ LRESULT DefWindowProcW(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam)
         wnd->text = reinterpret_cast<LPCTSTR>(lParam);
         if (wnd->widget && wnd->widget->isWindow())
             wnd->widget->setWindowTitle(ToQ(wnd->text));
+        // A dialog's static text shows what it is given, not only what its template said.
+        else if (auto* label = qobject_cast<QLabel*>(wnd->widget.data()))
+            label->setText(ToQ(wnd->text));
         return TRUE;
     }
     case WM_GETTEXTLENGTH: return wnd->text.GetLength();
