@@ -49,7 +49,8 @@ BOOL GetFileNameFromPath(LPCTSTR path, LPTSTR buffer, int size)
         return FALSE;
     buffer[0] = 0;
     const std::u16string text(path ? path : u"");
-    const size_t slash = text.rfind(u'\\');
+    // A path from the host's command line or a second start has the host's separators.
+    const size_t slash = text.find_last_of(u"\\/");
     const std::u16string name =
         (slash == std::u16string::npos || slash == 0) ? text : text.substr(slash + 1);
     const size_t copied = std::min(name.size(), static_cast<size_t>(size - 1));

@@ -78,3 +78,23 @@ TEST(FileNameServices, GetFileNameFromPath)
         EXPECT_EQ(CString(buffer), CString(c.name)) << CString(c.path).ToUtf8();
     }
 }
+
+// A document opened from the command line or a second start has a host path: the save prompt
+// named it with all its folders.
+TEST(FileNameServices, GetFileNameFromAHostPath)
+{
+    struct Case {
+        const char16_t* path;
+        bool ok;
+        const char16_t* name;
+    } cases[] = {
+        {u"/tmp/documents/memo.mlv", true, u"memo.mlv"},
+        {u"/home/user/문서/보고서.hwp", true, u"보고서.hwp"},
+        {u"/tmp/documents/", false, u""},
+    };
+    for (const Case& c : cases) {
+        TCHAR buffer[MAX_PATH];
+        EXPECT_EQ(GetFileNameFromPath(c.path, buffer, MAX_PATH) != FALSE, c.ok) << CString(c.path).ToUtf8();
+        EXPECT_EQ(CString(buffer), CString(c.name)) << CString(c.path).ToUtf8();
+    }
+}
