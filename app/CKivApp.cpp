@@ -210,6 +210,7 @@ BOOL CKivApp::InitInstance()
     static KVInstanceChannel channel;
     if (!s_handOver)
         channel.Listen();
+    HoldHandOvers();
 
     WCHAR temp[MAX_PATH + 1] = {};
     if (GetTempPath(MAX_PATH + 1, temp) > 0)

@@ -7,6 +7,7 @@
 #include "app/CKivApp.h"
 #include "app/CMainFrame.h"
 #include "app/LaterPages.h"
+#include "app/SingleInstance.h"
 #include "app/StartupSettingsSave.h"
 #include "docmodel/ActiveDocument.h"
 #include "docmodel/CKivDoc.h"
@@ -722,8 +723,10 @@ void CKivView::HandleFirstPaint()
         return;
     g_firstPaint = 0;
     CWnd* main = AfxGetMainWnd();
-    if (!main)
+    if (!main) {
+        ReleaseHeldHandOvers();
         return;
+    }
     if (g_startupPath[0]) {
         // The hand-over is posted, not sent: opening replaces the document this paint paints,
         // and its message boxes must not run inside a paint. The record and its text stay valid
@@ -744,6 +747,8 @@ void CKivView::HandleFirstPaint()
         main->PostMessage(WM_COMMAND, ID_FILE_NEW_FROM_FIRST_PAINT, 0);
         WriteStartupSettingsSoon();
     }
+    // What second starts handed over meanwhile comes after the start's own document.
+    ReleaseHeldHandOvers();
 }
 
 void CKivView::DrawViewModeButtons(CDC& dc, const RECT& client)

@@ -13,6 +13,7 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/HandsetScreen.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MessageLoop.h"
 #include "platform/ui/MessageBox.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
@@ -228,6 +229,11 @@ BOOL CMainFrame::OnCopyData(CWnd*, COPYDATASTRUCT* data)
         g_pCurrentDialog->SetForegroundWindow();
         return TRUE;
     }
+    // A property sheet, a message box, a menu or a step that takes messages itself is as open
+    // as a dialog: a document opened from inside it was replaced under the sheet that still
+    // edited its objects. The path is dropped as it is for a dialog.
+    if (IsInNestedMessageLoop())
+        return TRUE;
     if (!path.IsEmpty())
         if (CKivApp* app = GetKivApp())
             app->OpenChosenFile(path);

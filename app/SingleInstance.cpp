@@ -4,15 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <list>
 #include <vector>
 
+#include <QApplication>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWidget>
 
 #include "app/CKivApp.h"
 #include "app/LocalSocket.h"
@@ -20,6 +23,7 @@
 #include "platform/base/FileSystem.h"
 #include "platform/base/TempFiles.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/MessageLoop.h"
 #include "platform/ui/Messages.h"
 
 namespace {
@@ -179,6 +183,65 @@ std::string EncodeHandOverRecord(const CString& commandLine)
     return record;
 }
 
+namespace {
+// A record handed to the main window keeps its own text until later ones push it out: two second
+// starts in quick succession post two messages before the first is taken, and one shared buffer
+// made both open the second file. A message is taken at the next turn of the loop, long before
+// kInFlight more records can follow it. Records held while the program starts wait here too,
+// not yet posted, at most kInFlight of them (the oldest goes first).
+struct PendingRecord {
+    std::vector<WCHAR> text;
+    COPYDATASTRUCT data{};
+    bool posted = false;
+};
+constexpr size_t kInFlight = 16;
+std::list<PendingRecord> g_records;
+bool g_holding = false;
+
+void TrimRecords()
+{
+    size_t posted = 0, held = 0;
+    for (const PendingRecord& r : g_records)
+        ++(r.posted ? posted : held);
+    for (auto it = g_records.begin(); it != g_records.end() && (posted > kInFlight || held > kInFlight);) {
+        size_t& count = it->posted ? posted : held;
+        if (count > kInFlight) {
+            --count;
+            it = g_records.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+BOOL PostRecord(PendingRecord& record)
+{
+    CWnd* main = AfxGetMainWnd();
+    if (!main || !main->m_hWnd)
+        return FALSE;
+    record.posted = true;
+    // The running program comes to the front, as the second start would have brought it, and
+    // takes the record through its message loop, as any message of another program. Inside a
+    // dialog, box or menu the window the user is answering stays in front.
+    main->ShowWindow(SW_SHOW);
+    QWidget* answering = nullptr;
+    if (IsInNestedMessageLoop()) {
+        answering = QApplication::activeModalWidget();
+        if (!answering)
+            answering = QApplication::activePopupWidget();
+        if (!answering)
+            answering = QApplication::activeWindow();
+    }
+    if (answering) {
+        answering->raise();
+        answering->activateWindow();
+    } else {
+        main->SetForegroundWindow();
+    }
+    return main->PostMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record.data));
+}
+}  // namespace
+
 BOOL DeliverHandOverRecord(const std::string& bytes)
 {
     if (bytes.size() < kHeaderBytes)
@@ -194,31 +257,42 @@ BOOL DeliverHandOverRecord(const std::string& bytes)
         text[i] = LoadU16(in + kHeaderBytes + i * 2);
     if (text.back() != 0)
         return FALSE;
-    CWnd* main = AfxGetMainWnd();
-    if (!main || !main->m_hWnd)
-        return FALSE;
-    // The running program comes to the front, as the second start would have brought it, and
-    // takes the record through its message loop, as any message of another program.
-    main->ShowWindow(SW_SHOW);
-    main->SetForegroundWindow();
-    // Each posted record keeps its own text until later hand-overs push it out: two second
-    // starts in quick succession post two messages before the first is taken, and one shared
-    // buffer made both open the second file. A message is taken at the next turn of the loop,
-    // long before kInFlight more records can follow it.
-    struct Pending {
-        std::vector<WCHAR> text;
-        COPYDATASTRUCT data{};
-    };
-    constexpr size_t kInFlight = 16;
-    static std::list<Pending> pending;
-    Pending& record = pending.emplace_back();
+    if (!g_holding) {
+        CWnd* main = AfxGetMainWnd();
+        if (!main || !main->m_hWnd)
+            return FALSE;
+    }
+    PendingRecord& record = g_records.emplace_back();
     record.text = std::move(text);
     record.data.dwData = code;
     record.data.cbData = count;
     record.data.lpData = record.text.data();
-    if (pending.size() > kInFlight)
-        pending.pop_front();
-    return main->PostMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record.data));
+    const BOOL delivered = g_holding ? TRUE : PostRecord(record);
+    TrimRecords();
+    return delivered;
+}
+
+void HoldHandOvers() { g_holding = true; }
+
+void ReleaseHeldHandOvers()
+{
+    g_holding = false;
+    for (PendingRecord& record : g_records)
+        if (!record.posted)
+            PostRecord(record);
+    TrimRecords();
+}
+
+CString HandOverCommandLine(const CString& commandLine, const std::string& workingFolder)
+{
+    // One word naming a path that is not whole (no quotation marks, no switch, no leading slash).
+    const std::u16string line(static_cast<LPCTSTR>(commandLine));
+    if (line.empty() || workingFolder.empty() || line[0] == u'/' || line[0] == u'"' || line[0] == u'-')
+        return commandLine;
+    std::string folder = workingFolder;
+    if (folder.back() != '/')
+        folder += '/';
+    return CString::FromUtf8(folder) + commandLine;
 }
 
 BOOL ReadHandOverPath(const COPYDATASTRUCT* data, CString& path)
@@ -242,7 +316,12 @@ BOOL KVInstanceChannel::HandOver(const CString& commandLine)
     const std::string path = SocketPath();
     if (path.empty())
         return FALSE;
-    return local_socket::SendAll(path, EncodeHandOverRecord(commandLine), kConnectMilliseconds) ? TRUE : FALSE;
+    char folder[PATH_MAX];
+    const std::string here = ::getcwd(folder, sizeof folder) ? folder : "";
+    return local_socket::SendAll(path, EncodeHandOverRecord(HandOverCommandLine(commandLine, here)),
+                                 kConnectMilliseconds)
+               ? TRUE
+               : FALSE;
 }
 
 BOOL KVInstanceChannel::Listen()

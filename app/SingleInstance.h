@@ -44,8 +44,18 @@ private:
 // each), then the UTF-16 command line with its terminator.
 std::string EncodeHandOverRecord(const CString& commandLine);
 // Delivers a received record to the main window; a record that is damaged (short, too long,
-// another data code, an odd byte count, no terminator) changes nothing. TRUE when delivered.
+// another data code, an odd byte count, no terminator) changes nothing. TRUE when delivered, or
+// kept for later while hand-overs are held.
 BOOL DeliverHandOverRecord(const std::string& bytes);
+// While the program starts (until its first paint has asked for the command line's file or a new
+// document), records wait: before, one that came while the start-up notice showed reached no main
+// window and was lost, and one taken before the first paint was replaced by its new document.
+void HoldHandOvers();
+// Delivers the records that waited, in the order they came, and delivers later ones at once.
+void ReleaseHeldHandOvers();
+// What a second start hands over: its command line, a relative path made whole against the
+// folder the second start runs in, since the running program resolves it against its own.
+CString HandOverCommandLine(const CString& commandLine, const std::string& workingFolder);
 // The path a hand-over message carries: its text up to the first NUL, read only within its byte
 // count however it ends. FALSE when the message is not a hand-over (another data code).
 struct COPYDATASTRUCT;

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 #include "platform/ui/WindowInternal.h"
@@ -21,6 +22,9 @@ std::vector<ModalLoop*>& Loops()
     static std::vector<ModalLoop*> loops;
     return loops;
 }
+
+// Messages a step's own loop dispatches (DispatchMessage is called by no other loop).
+int g_dispatchDepth = 0;
 
 bool InRange(UINT message, UINT low, UINT high)
 {
@@ -104,6 +108,10 @@ LRESULT DispatchMessage(const MSG* msg)
 {
     if (!msg || !IsLive(msg->hwnd))
         return 0;
+    struct Dispatching {
+        Dispatching() { ++g_dispatchDepth; }
+        ~Dispatching() { --g_dispatchDepth; }
+    } dispatching;
     return Dispatch(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
@@ -144,3 +152,11 @@ void ui_internal::EndAllModalLoops()
 }
 
 int ModalLoopDepth() { return static_cast<int>(Loops().size()); }
+
+BOOL IsInNestedMessageLoop()
+{
+    // The main loop is Qt's own event loop once the program runs; every dialog, box and menu
+    // runs one more.
+    const int mainLoops = MainLoopRunning() ? 1 : 0;
+    return QThread::currentThread()->loopLevel() > mainLoops || PumpDepth() > 0 || g_dispatchDepth > 0;
+}

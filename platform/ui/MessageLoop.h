@@ -38,3 +38,8 @@ void PostQuitMessage(int exitCode);
 int RunModalLoop();
 void EndModalLoop(int result);
 int ModalLoopDepth();
+// TRUE while the program waits in a loop below its main one: a dialog's, a property sheet's, a
+// message box's or a menu's, or a step that takes messages itself (a pointer tracked, a long
+// search). What a message handled there does must not pull the ground from under that loop's
+// owner (a document replaced under the dialog that edits it).
+BOOL IsInNestedMessageLoop();
