@@ -16,6 +16,7 @@
 #include "tables/CTableRow.h"
 #include "docmodel/KVTableEditor.h"
 #include "tables/KVTableEditorQueries.h"
+#include "tables/KVTableEditorServices.h"
 #include "tables/KVUndoTableCells.h"
 #include "tables/TableCommandChoosers.h"
 #include "tables/TableCommandSupport.h"
@@ -64,6 +65,10 @@ int KVTableEditor::OnDeleteCells(int kind)
         return 0;
     if (!JoinTableParts(FirstPartOfCurrent(*this), nullptr))
         return 0;
+    CTable* part = FirstPartOfCurrent(*this);
+    KVFrame* tableFrame = part ? part->m_pOwnerFrame : nullptr;
+    // A table held in a cell of a table cut across pages: that table's text is laid out again.
+    CTable* outer = GetOuterSplitTable(part, 0);
     if (caretCell) {
         // The caret's cell is the block, without entering the cell-selection state.
         ClearCellSelection();
@@ -114,6 +119,17 @@ int KVTableEditor::OnDeleteCells(int kind)
     }
     SetSelectionState(0);
     RelayoutTouchedCells(1);
+    // The text around the table follows its new height: a table in the text is laid out again at
+    // its anchor, whose line kept the height of the rows that went (the text after the table
+    // stayed where it was), another one with its parts.
+    const bool rowsLeft = part && part->m_pFirstRow;
+    if (rowsLeft && tableFrame && tableFrame->IsPlacedInText()) {
+        document->RelayoutObjectAnchor(tableFrame);
+        if (outer && part && outer->m_tableId != part->m_tableId)
+            ReflowSplitTableRange(outer);
+    } else if (rowsLeft && tableFrame) {
+        TableRelayoutParts(document, tableFrame, 1);
+    }
     BuildGridLines(1);
     ClearCellSelection();
     document->SetModifiedFlag(TRUE);

@@ -16,6 +16,7 @@
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
+#include "tables/KVTableEditorServices.h"
 #include "tables/TableCommandSupport.h"
 
 using namespace table_commands;
@@ -26,6 +27,23 @@ void FinishRelayout(KVTableEditor* editor)
     editor->RelayoutTouchedCells(1);
     editor->BuildGridLines(1);
     editor->NormalizeCellSelection(0);
+}
+
+// Rows deleted or given back change the table's height: a table in the text is laid out again at
+// its anchor, whose line kept its old height (the text after the table stayed where it was, and a
+// row given back was not painted), another one with its parts; the view shows the result.
+void RelayoutAroundTable(KVTableEditor* editor)
+{
+    CKivDoc* doc = editor->GetDocument();
+    CTable* part = FirstPartOfCurrent(*editor);
+    KVFrame* frame = part && part->m_pFirstRow ? part->m_pOwnerFrame : nullptr;
+    if (!doc || !frame)
+        return;
+    if (frame->IsPlacedInText())
+        doc->RelayoutObjectAnchor(frame);
+    else
+        TableRelayoutParts(doc, frame, 1);
+    doc->InvalidateView();
 }
 }  // namespace
 
@@ -330,6 +348,7 @@ int UndoCellDelete(KVUndoManager*, KVKivOp* op, CObject* object, int)
         PutCaretInCell(*editor, editor->GetCellAt(entry->rowIndex, entry->firstCell));
     }
     FinishRelayout(editor);
+    RelayoutAroundTable(editor);
     return 1;
 }
 
@@ -350,6 +369,7 @@ int RedoCellDelete(KVUndoManager*, KVKivOp* op, CObject* object, int)
     TakeRemovedCellControls(editor->GetDocument(), *record);
     editor->SetSelectionState(0);
     editor->RelayoutTouchedCells(1);
+    RelayoutAroundTable(editor);
     editor->BuildGridLines(1);
     editor->ClearCellSelection();
     if (after)

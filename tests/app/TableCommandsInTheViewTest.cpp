@@ -7,6 +7,7 @@
 
 #include "docmodel/KVCaret.h"
 #include "platform/ui/Keyboard.h"
+#include "tables/KVUndoTableCells.h"
 #include "tables/TableCommandSupport.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/app/TableDocument.h"
@@ -272,6 +273,29 @@ TEST_F(TableInTheText, RightBeforeTheTableStepsIntoItsFirstCellAndLeftThereSteps
     Key(VK_LEFT);
     EXPECT_EQ(Caret()->m_line, body);
     EXPECT_EQ(Caret()->m_offset, 1);
+}
+
+// Rows deleted from a table in the text take their height out of the line that holds it, and
+// their undo gives it back, as their redo takes it out again: the line kept its height, and the
+// text after the table stayed where it was below an empty band.
+TEST_F(TableInTheText, DeletedRowsTakeTheirHeightOutOfTheTablesLine)
+{
+    KVLine* line = tableFrame->m_pAnchorLine;
+    ASSERT_NE(line, nullptr);
+    const LONG tableHeight = tableFrame->GetHeight();
+    const LONG lineHeight = line->m_height;
+    ASSERT_GE(lineHeight, tableHeight);
+    CaretInCell(1, 0);
+    Doc()->GetUndoManager()->Clear();
+    ASSERT_EQ(editor->OnDeleteCells(cell_delete::kRows), 1);
+    const LONG removed = tableHeight - tableFrame->GetHeight();
+    ASSERT_GT(removed, 0);
+    EXPECT_EQ(line->m_height, lineHeight - removed) << "after the deletion";
+    ASSERT_TRUE(Doc()->GetUndoManager()->Undo(Op()));
+    EXPECT_EQ(tableFrame->GetHeight(), tableHeight);
+    EXPECT_EQ(line->m_height, lineHeight) << "after its undo";
+    ASSERT_TRUE(Doc()->GetUndoManager()->Redo(Op()));
+    EXPECT_EQ(line->m_height, lineHeight - removed) << "after its redo";
 }
 
 TEST_F(TableInTheText, RightAtTheEndOfTheLastCellLeavesTheTableAfterItsAnchor)
