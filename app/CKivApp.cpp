@@ -450,6 +450,13 @@ CKivDoc* CKivApp::OpenDocumentByType(LPCTSTR path)
     }
     g_documentBusy = 0;
     g_undoSuspended = 0;
+    // Nothing opened: the caret of the document shown (its own, or the empty one that took the
+    // place of contents a failed load had let go) is drawn where it stands now; while the
+    // document was busy it could not be, and stayed drawn where it had been in the old text.
+    if (!doc)
+        if (CKivDoc* shown = GetActiveKivDoc())
+            if (KVCaret* caret = shown->GetCaret(); caret && caret->m_mode == caret_mode::kCaret)
+                caret->Update();
     if (refusal)
         AfxMessageBox(refusal, MB_OK);
     // An imported document (a text file too) comes without a layout: it is laid out whole,

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/CKivApp.h"
+#include "app/CKivView.h"
 #include "docmodel/ActiveDocument.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/DocFileLayout.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WaitCursor.h"
+#include "tables/KVPageNavigation.h"
 
 IMPLEMENT_DYNAMIC(KVDocTemplate, CSingleDocTemplate)
 
@@ -222,8 +224,13 @@ CDocument* KVDocTemplate::OpenDocumentFile(LPCTSTR path, BOOL makeVisible)
                 // place, and the views take it up as they take up any new one (their edit
                 // context, its text laid out as it is shown).
                 SetDefaultTitle(doc);
-                if (doc->OnNewDocument())
+                if (doc->OnNewDocument()) {
                     InitialUpdateFrame(frame, doc, TRUE);
+                    // Shown as a new document shows: its first page current and its caret
+                    // drawn at its start, not where it stood in the text that went.
+                    if (CKivView* view = kivDoc ? CKivView::FromDocument(kivDoc) : nullptr; view && view->GetKivOp())
+                        GotoPage(*view->GetKivOp(), 1);
+                }
             } else {
                 doc->SetModifiedFlag(FALSE);
             }
