@@ -1,7 +1,9 @@
 #include "app/CKivApp.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "app/CKivView.h"
@@ -57,6 +59,19 @@ constexpr UINT kCannotReadFile = 169;
 constexpr UINT kPasswordProtected = 20590;
 constexpr DWORD kFlagOtherFormat = 0x01;
 constexpr DWORD kFlagFromWord = 0x02;
+
+// Two paths naming the same file however they are written (relative, through "..", a link): the
+// shown document's file named another way is the one already open, which the document holds.
+bool NameTheSameFile(const CString& a, const CString& b)
+{
+    if (a == b)
+        return true;
+    namespace fs = std::filesystem;
+    std::error_code ea, eb;
+    const fs::path pa = fs::weakly_canonical(fs::path(HostPathFromHandset(a)), ea);
+    const fs::path pb = fs::weakly_canonical(fs::path(HostPathFromHandset(b)), eb);
+    return !ea && !eb && !pa.empty() && pa == pb;
+}
 
 // The program's own small atom table: names stored once, numbered from 0xC000.
 WORD AddAtom(const CString& name)
@@ -345,7 +360,7 @@ void CKivApp::OpenChosenFile(LPCTSTR path)
     if (!path || !*path)
         return;
     const CKivDoc* doc = GetActiveKivDoc();
-    if (doc && !doc->m_sourcePath.IsEmpty() && doc->m_sourcePath == CString(path)) {
+    if (doc && !doc->m_sourcePath.IsEmpty() && NameTheSameFile(doc->m_sourcePath, CString(path))) {
         CString text;
         text.LoadString(kAlreadyOpen);
         CString message;

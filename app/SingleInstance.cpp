@@ -4,10 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <list>
 #include <vector>
 
@@ -289,10 +290,9 @@ CString HandOverCommandLine(const CString& commandLine, const std::string& worki
     const std::u16string line(static_cast<LPCTSTR>(commandLine));
     if (line.empty() || workingFolder.empty() || line[0] == u'/' || line[0] == u'"' || line[0] == u'-')
         return commandLine;
-    std::string folder = workingFolder;
-    if (folder.back() != '/')
-        folder += '/';
-    return CString::FromUtf8(folder) + commandLine;
+    const std::filesystem::path whole =
+        (std::filesystem::path(workingFolder) / std::filesystem::path(commandLine.ToUtf8())).lexically_normal();
+    return CString::FromUtf8(whole.string());
 }
 
 BOOL ReadHandOverPath(const COPYDATASTRUCT* data, CString& path)

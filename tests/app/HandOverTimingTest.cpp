@@ -86,4 +86,17 @@ TEST_F(Application, ASecondStartFromAnotherFolderHandsOverItsWholePath)
     EXPECT_TRUE(RunUntil([this] { return Shows(P().second); })) << Dump();
 }
 
+// The shown document's file named another way (through "..", as a second start's relative path
+// from another folder names it) is the one already open, and the document stays: opened again it
+// could not be, since the shown document holds it, and the program said "파일을 열 수 없습니다.".
+TEST_F(Application, TheShownFileNamedAnotherWayIsTheOneAlreadyOpen)
+{
+    fs::create_directories(P().folder / "sub");
+    const size_t boxes = P().boxes.boxes.size();
+    P().app.OpenChosenFile(CString(U16(P().folder / "sub" / ".." / P().document.filename())));
+    ASSERT_EQ(P().boxes.boxes.size(), boxes + 1) << Dump();
+    EXPECT_NE(P().boxes.boxes.back().text.Find(u"이미 열려 있는 문서입니다"), -1) << Dump();
+    EXPECT_TRUE(Shows(P().document));
+}
+
 }  // namespace
