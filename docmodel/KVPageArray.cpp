@@ -91,6 +91,11 @@ KVPage* KVPageArray::GetAt(int index) const
     return index >= 0 && index < static_cast<int>(m_pages.size()) ? m_pages[static_cast<size_t>(index)] : nullptr;
 }
 
+bool KVPageArray::Holds(const KVPage* page) const
+{
+    return page && std::find(m_pages.begin(), m_pages.end(), page) != m_pages.end();
+}
+
 SIZE KVPageArray::GetPaperSize(int index) const
 {
     if (m_unread && index >= static_cast<int>(m_pages.size()) && index < GetSize())

@@ -55,6 +55,8 @@ public:
     // for one of them.
     int GetSize() const;
     KVPage* GetAt(int index) const;
+    // Whether the page is one of the array's (a page not read yet is none), reading none.
+    bool Holds(const KVPage* page) const;
     // A page's paper width and height (0, 0 past the end) without reading a page that waits:
     // its stream's page record tells them.
     SIZE GetPaperSize(int index) const;

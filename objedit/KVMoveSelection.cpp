@@ -396,7 +396,8 @@ void DragSelection(KVKivOp& op, CDC* dc, POINT drop, UINT keyFlags, BOOL undo)
             delete record;
     }
     DropSelection(op, dc, target, selection, POINT{dx, dy});
-    if (target != source && op.m_document && source->m_pageNumber <= op.m_document->GetPageCount())
+    // The drop's reflow removes the page the frames left when nothing else stood on it.
+    if (target != source && op.m_document && op.m_document->GetPageArray()->Holds(source))
         source->ReflowText();
 }
 
