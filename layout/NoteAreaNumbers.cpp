@@ -6,10 +6,64 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/FrameNumberInUse.h"
 #include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
+
+namespace {
+// Whether an area removed before (and not made again yet) gave `number` back.
+bool KeptForARemovedArea(const CKivDoc& document, DWORD number)
+{
+    return std::any_of(document.m_removedNoteAreas.begin(), document.m_removedNoteAreas.end(),
+                       [&](const KVRemovedNoteArea& r) { return r.number == number; });
+}
+
+// The note area made again for the kept entry's body while another frame held the entry's
+// number, when it holds the last number the counter gave out; null when there is none.
+KVFrame* AreaWaitingForNumber(const CKivDoc& document, const KVRemovedNoteArea& kept, const KVFrame& going)
+{
+    KVPageArray* pages = document.GetPageArray();
+    for (int i = 0; pages && i < pages->GetSize(); ++i) {
+        const KVFrameList* list = pages->GetAt(i) ? pages->GetAt(i)->m_objectList : nullptr;
+        for (KVFrame* f = list ? list->GetHead() : nullptr; f; f = list->GetNext(f))
+            if (f != &going && f->m_kind == frame_kind::kNoteArea && f->m_linkId == kept.body &&
+                f->m_frameNumber == document.m_frameCounter)
+                return f;
+    }
+    return nullptr;
+}
+
+// The area going holds a number kept for another body's area, made again while this one held it
+// (with the counter's next number instead): that area takes the number now, with the corners and
+// margins kept, and the counter steps back over the one it had. True when it did.
+bool HandNumberToWaitingArea(CKivDoc& document, const KVFrame& going)
+{
+    auto& removed = document.m_removedNoteAreas;
+    for (auto kept = removed.begin(); kept != removed.end(); ++kept) {
+        if (kept->number != going.m_frameNumber || kept->body == going.m_linkId)
+            continue;
+        KVFrame* waiting = AreaWaitingForNumber(document, *kept, going);
+        KVFrame* body = waiting && waiting->m_pPage ? waiting->m_pPage->FindFrame(kept->body) : nullptr;
+        if (!body || body->m_linkId != waiting->m_frameNumber)
+            continue;
+        waiting->m_frameNumber = kept->number;
+        body->m_linkId = kept->number;
+        std::copy(std::begin(kept->corners), std::end(kept->corners), std::begin(waiting->m_corners));
+        waiting->m_rotationCentre = kept->rotationCentre;
+        waiting->m_outerMargins = kept->margins;
+        --document.m_frameCounter;
+        removed.erase(kept);
+        return true;
+    }
+    return false;
+}
+}  // namespace
 
 void GiveBackNoteAreaNumber(CKivDoc& document, const KVFrame& area)
 {
     if (area.m_frameNumber == 0 || area.m_linkId == 0)
+        return;
+    if (HandNumberToWaitingArea(document, area))
         return;
     auto& removed = document.m_removedNoteAreas;
     std::erase_if(removed, [&](const KVRemovedNoteArea& r) { return r.body == area.m_linkId; });
@@ -19,7 +73,14 @@ void GiveBackNoteAreaNumber(CKivDoc& document, const KVFrame& area)
     std::copy(std::begin(area.m_corners), std::end(area.m_corners), std::begin(kept.corners));
     kept.rotationCentre = area.m_rotationCentre;
     kept.margins = area.m_outerMargins;
-    if (area.m_frameNumber == document.m_frameCounter)
+    if (area.m_frameNumber != document.m_frameCounter)
+        return;
+    --document.m_frameCounter;
+    // An area removed while a later one still held the last number could not step the counter
+    // back; now that the later one went, the counter steps over that number too, unless a frame
+    // took it again meanwhile.
+    while (document.m_frameCounter > 0 && KeptForARemovedArea(document, document.m_frameCounter) &&
+           !FrameNumberInUse(&document, document.m_frameCounter))
         --document.m_frameCounter;
 }
 
@@ -33,7 +94,8 @@ void TakeBackNoteAreaNumber(CKivDoc& document, KVFrame& area, KVFrame& body)
     // A kept number above the one the counter gave now was handed out again after an undo set
     // the counter back below it, and one a frame holds was handed out again since the area went
     // (a page's frames rebuilt): the entry no longer names a free number.
-    if (kept->number <= area.m_frameNumber && !FrameNumberInUse(&document, kept->number)) {
+    const bool free = !FrameNumberInUse(&document, kept->number);
+    if (kept->number <= area.m_frameNumber && free) {
         if (kept->number != area.m_frameNumber && area.m_frameNumber == document.m_frameCounter)
             --document.m_frameCounter;
         area.m_frameNumber = kept->number;
@@ -42,6 +104,10 @@ void TakeBackNoteAreaNumber(CKivDoc& document, KVFrame& area, KVFrame& body)
         std::copy(std::begin(kept->corners), std::end(kept->corners), std::begin(area.m_corners));
         area.m_rotationCentre = kept->rotationCentre;
         area.m_outerMargins = kept->margins;
+    } else if (kept->number < area.m_frameNumber && !free) {
+        // The frame holding the number may be one the layout makes for a moment (an area a
+        // footnote passes through while the text moves back): the entry waits for it to go.
+        return;
     }
     removed.erase(kept);
 }

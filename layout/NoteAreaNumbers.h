@@ -9,13 +9,18 @@ class CKivDoc;
 class KVFrame;
 
 // Before the area is deleted: its number, corners, margins and body frame are kept, and the
-// counter steps back over its number when it was the last given out.
+// counter steps back over its number when it was the last given out, and then over the numbers
+// just below that areas removed before gave back and no frame holds. Where an area made again
+// for another body waits for this area's number (below) and holds the last number given out, it
+// takes this number instead, and the counter steps back over the one it had.
 void GiveBackNoteAreaNumber(CKivDoc& document, const KVFrame& area);
 
 // An area just made and placed for the body frame, numbered from the counter: where an area of
 // that body frame was removed, it takes that one's number (the counter stepping back over the one
 // it was given), its corners, rotation centre and outer margins, and the two name each other by
-// it.
+// it. While a frame still holds that number (one the layout made for a moment after the counter
+// stepped back over it), the area keeps the number it was given and the kept entry waits for
+// that frame to go.
 void TakeBackNoteAreaNumber(CKivDoc& document, KVFrame& area, KVFrame& body);
 
 // A body frame without a number (as older files store them), given one from the counter so that

@@ -560,3 +560,87 @@ TEST(NoteAreas, AnAreaRemovedForAnHeirThatTookItsNumberGivesNothingBack)
     EXPECT_EQ(t.doc.m_frameCounter, counter) << "the heir holds the number";
     EXPECT_TRUE(t.doc.m_removedNoteAreas.empty());
 }
+
+// Two areas, holding the last two numbers the counter gave out, removed one after the other (as
+// an undo that brings footnotes back onto the pages before theirs removes the areas the notes
+// left): once both went, the counter stands where it stood before they were made, whichever went
+// first, unless a frame took the lower number again in between.
+TEST(NoteAreas, TwoAreasRemovedGiveTheCounterBackOverBothNumbers)
+{
+    struct Case {
+        const char* name;
+        bool lowerFirst;
+        bool lowerTakenAgain;
+        DWORD aboveBefore;  // where the counter ends, counted from where it stood before the areas
+    };
+    for (const Case& c : {Case{"the lower number goes first", true, false, 0},
+                          Case{"the higher number goes first", false, false, 0},
+                          Case{"the lower number is taken again before the higher goes", true, true, 1}}) {
+        SCOPED_TRACE(c.name);
+        Layout t(9000, 1500);
+        for (int i = 0; i < 12; ++i)
+            t.AddParagraph(u"line");
+        t.LayOut();
+        ASSERT_GE(t.Pages(), 2);
+        // Numbered bodies: the areas then take the counter's numbers alone.
+        for (int page : {1, 2})
+            if (t.Body(page)->m_frameNumber == 0)
+                t.Body(page)->m_frameNumber = t.doc.NextFrameNumber();
+        const DWORD before = t.doc.m_frameCounter;
+        KVFrame* areas[2] = {};
+        for (int page : {1, 2}) {
+            const RECT body = t.Body(page)->m_rect;
+            areas[page - 1] = CreateFootnoteAreaFrame(&t.doc, t.Body(page), RECT{body.left, body.bottom - 300, body.right, body.bottom});
+            ASSERT_NE(areas[page - 1], nullptr);
+            t.Page(page)->m_objectList->AddTail(areas[page - 1]);
+        }
+        ASSERT_EQ(areas[0]->m_frameNumber, before + 1);
+        ASSERT_EQ(areas[1]->m_frameNumber, before + 2);
+
+        RemoveNoteArea(&t.doc, areas[c.lowerFirst ? 0 : 1]);
+        if (c.lowerTakenAgain)
+            t.Body(1)->m_frameNumber = before + 1;
+        RemoveNoteArea(&t.doc, areas[c.lowerFirst ? 1 : 0]);
+        EXPECT_EQ(t.doc.m_frameCounter, before + c.aboveBefore);
+    }
+}
+
+// An area goes and the counter steps back over its number; the layout then makes an area for
+// another body for a moment, which takes that number, and the area made again for the first body
+// takes the next. When the passing area goes, the one made again takes the number it had and the
+// counter steps back over the one it was given.
+TEST(NoteAreas, AnAreaMadeAgainWhileItsNumberIsHeldTakesItWhenTheHolderGoes)
+{
+    Layout t(9000, 1500);
+    for (int i = 0; i < 12; ++i)
+        t.AddParagraph(u"line");
+    t.LayOut();
+    ASSERT_GE(t.Pages(), 2);
+    for (int page : {1, 2})
+        if (t.Body(page)->m_frameNumber == 0)
+            t.Body(page)->m_frameNumber = t.doc.NextFrameNumber();
+    auto makeArea = [&](int page) {
+        const RECT body = t.Body(page)->m_rect;
+        KVFrame* area = CreateFootnoteAreaFrame(&t.doc, t.Body(page), RECT{body.left, body.bottom - 300, body.right, body.bottom});
+        if (area)
+            t.Page(page)->m_objectList->AddTail(area);
+        return area;
+    };
+    KVFrame* first = makeArea(1);
+    ASSERT_NE(first, nullptr);
+    const DWORD number = first->m_frameNumber;
+    ASSERT_EQ(number, t.doc.m_frameCounter);
+    RemoveNoteArea(&t.doc, first);
+    ASSERT_EQ(t.doc.m_frameCounter, number - 1);
+
+    KVFrame* passing = makeArea(2);
+    ASSERT_NE(passing, nullptr);
+    ASSERT_EQ(passing->m_frameNumber, number);
+    KVFrame* again = makeArea(1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->m_frameNumber, number + 1) << "the number is held";
+    RemoveNoteArea(&t.doc, passing);
+    EXPECT_EQ(again->m_frameNumber, number);
+    EXPECT_EQ(t.Body(1)->m_linkId, number);
+    EXPECT_EQ(t.doc.m_frameCounter, number);
+}
