@@ -57,6 +57,14 @@ bool HandNumberToWaitingArea(CKivDoc& document, const KVFrame& going)
     }
     return false;
 }
+
+// Corner points that span no height or no width.
+bool Collapsed(const POINT (&corners)[4])
+{
+    const auto [minX, maxX] = std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+    const auto [minY, maxY] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+    return minX == maxX || minY == maxY;
+}
 }  // namespace
 
 void GiveBackNoteAreaNumber(CKivDoc& document, const KVFrame& area)
@@ -66,13 +74,25 @@ void GiveBackNoteAreaNumber(CKivDoc& document, const KVFrame& area)
     if (HandNumberToWaitingArea(document, area))
         return;
     auto& removed = document.m_removedNoteAreas;
-    std::erase_if(removed, [&](const KVRemovedNoteArea& r) { return r.body == area.m_linkId; });
-    KVRemovedNoteArea& kept = removed.emplace_back();
+    KVRemovedNoteArea kept;
     kept.body = area.m_linkId;
     kept.number = area.m_frameNumber;
     std::copy(std::begin(area.m_corners), std::end(area.m_corners), std::begin(kept.corners));
     kept.rotationCentre = area.m_rotationCentre;
     kept.margins = area.m_outerMargins;
+    // An area collapsed to no height (to take the notes pushed on from the page before) that goes
+    // before it grew has lost its corners: they never grow back from no height. Made again from a
+    // kept entry, it keeps the corners that entry gave it, so that the area made again after it
+    // has them.
+    const auto madeFrom = std::find_if(removed.begin(), removed.end(), [&](const KVRemovedNoteArea& r) {
+        return r.body == area.m_linkId && r.number == area.m_frameNumber;
+    });
+    if (madeFrom != removed.end() && Collapsed(kept.corners) && !Collapsed(madeFrom->corners)) {
+        std::copy(std::begin(madeFrom->corners), std::end(madeFrom->corners), std::begin(kept.corners));
+        kept.rotationCentre = madeFrom->rotationCentre;
+    }
+    std::erase_if(removed, [&](const KVRemovedNoteArea& r) { return r.body == area.m_linkId; });
+    removed.push_back(kept);
     if (area.m_frameNumber != document.m_frameCounter)
         return;
     --document.m_frameCounter;
@@ -104,6 +124,8 @@ void TakeBackNoteAreaNumber(CKivDoc& document, KVFrame& area, KVFrame& body)
         std::copy(std::begin(kept->corners), std::end(kept->corners), std::begin(area.m_corners));
         area.m_rotationCentre = kept->rotationCentre;
         area.m_outerMargins = kept->margins;
+        // The entry stays while the area stands, for the corners it gave (GiveBackNoteAreaNumber).
+        return;
     } else if (kept->number < area.m_frameNumber && !free) {
         // The frame holding the number may be one the layout makes for a moment (an area a
         // footnote passes through while the text moves back): the entry waits for it to go.

@@ -644,3 +644,40 @@ TEST(NoteAreas, AnAreaMadeAgainWhileItsNumberIsHeldTakesItWhenTheHolderGoes)
     EXPECT_EQ(t.Body(1)->m_linkId, number);
     EXPECT_EQ(t.doc.m_frameCounter, number);
 }
+
+// An area made again is collapsed to no height (notes pushed on from the page before come to it)
+// and goes before it grows: the area made after it still takes the corners the first one had,
+// which collapsed corners could never grow back to.
+TEST(NoteAreas, AnAreaCollapsedAndRemovedLeavesTheCornersItWasMadeAgainWith)
+{
+    Layout t(9000, 1500);
+    t.AddParagraph(u"line");
+    t.LayOut();
+    if (t.Body(1)->m_frameNumber == 0)
+        t.Body(1)->m_frameNumber = t.doc.NextFrameNumber();
+    const RECT body = t.Body(1)->m_rect;
+    const RECT place{body.left, body.bottom - 300, body.right, body.bottom};
+    auto makeArea = [&] {
+        KVFrame* area = CreateFootnoteAreaFrame(&t.doc, t.Body(1), place);
+        if (area)
+            t.Page(1)->m_objectList->AddTail(area);
+        return area;
+    };
+    auto cornersOf = [](const KVFrame* f) { return std::vector<POINT>(std::begin(f->m_corners), std::end(f->m_corners)); };
+    KVFrame* first = makeArea();
+    ASSERT_NE(first, nullptr);
+    const std::vector<POINT> corners = cornersOf(first);
+    RemoveNoteArea(&t.doc, first);
+
+    KVFrame* again = makeArea();
+    ASSERT_NE(again, nullptr);
+    RECT flat = again->m_rect;
+    flat.top = flat.bottom;
+    again->SetRect(flat, TRUE);
+    ASSERT_NE(cornersOf(again), corners) << "collapsed";
+    RemoveNoteArea(&t.doc, again);
+
+    KVFrame* last = makeArea();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(cornersOf(last), corners);
+}
