@@ -11,7 +11,7 @@
 #include "docmodel/KVPageArray.h"
 
 namespace {
-// Whether an area removed before (and not made again yet) gave `number` back.
+// Whether an entry kept for a removed area (made again or not) names `number`.
 bool KeptForARemovedArea(const CKivDoc& document, DWORD number)
 {
     return std::any_of(document.m_removedNoteAreas.begin(), document.m_removedNoteAreas.end(),
