@@ -11,11 +11,26 @@
 #include "docmodel/KVPageArray.h"
 
 namespace {
-// Whether an entry kept for a removed area (made again or not) names `number`.
-bool KeptForARemovedArea(const CKivDoc& document, DWORD number)
+// A note area of the pages being edited that holds `number`, or null.
+KVFrame* NoteAreaNumbered(const CKivDoc& document, DWORD number)
+{
+    KVPageArray* pages = document.GetPageArray();
+    for (int i = 0; pages && i < pages->GetSize(); ++i) {
+        const KVFrameList* list = pages->GetAt(i) ? pages->GetAt(i)->m_objectList : nullptr;
+        for (KVFrame* f = list ? list->GetHead() : nullptr; f; f = list->GetNext(f))
+            if (f->m_kind == frame_kind::kNoteArea && f->m_frameNumber == number)
+                return f;
+    }
+    return nullptr;
+}
+
+// Whether an area removed before gave `number` back and nothing holds it now: an entry stays
+// while the area made again from it stands, and that one holds the number.
+bool GivenBackAndFree(CKivDoc& document, DWORD number)
 {
     return std::any_of(document.m_removedNoteAreas.begin(), document.m_removedNoteAreas.end(),
-                       [&](const KVRemovedNoteArea& r) { return r.number == number; });
+                       [&](const KVRemovedNoteArea& r) { return r.number == number; }) &&
+           !NoteAreaNumbered(document, number) && !FrameNumberInUse(&document, number);
 }
 
 // The note area made again for the kept entry's body while another frame held the entry's
@@ -99,8 +114,7 @@ void GiveBackNoteAreaNumber(CKivDoc& document, const KVFrame& area)
     // An area removed while a later one still held the last number could not step the counter
     // back; now that the later one went, the counter steps over that number too, unless a frame
     // took it again meanwhile.
-    while (document.m_frameCounter > 0 && KeptForARemovedArea(document, document.m_frameCounter) &&
-           !FrameNumberInUse(&document, document.m_frameCounter))
+    while (document.m_frameCounter > 0 && GivenBackAndFree(document, document.m_frameCounter))
         --document.m_frameCounter;
 }
 
