@@ -28,12 +28,6 @@ protected:
             Key(key, Qt::NoModifier, text);
         return origin != start;
     }
-    RECT Client()
-    {
-        RECT client{};
-        View()->GetClientRect(&client);
-        return client;
-    }
 };
 
 TEST_F(CaretScrollingInTheView, TypingPastTheBottomMovesTheBarWithTheOrigin)

@@ -13,15 +13,7 @@ using namespace app_test;
 
 constexpr UINT kInsertEndnote = 4249, kInsertFootnote = 4250;
 
-class NoteInsertionCaret : public OnANewDocument {
-protected:
-    RECT Client()
-    {
-        RECT client{};
-        View()->GetClientRect(&client);
-        return client;
-    }
-};
+class NoteInsertionCaret : public OnANewDocument {};
 
 TEST_F(NoteInsertionCaret, IsShownInTheNewNoteText)
 {

@@ -210,6 +210,13 @@ protected:
         P().app.OpenFromCommandLine(CString(U16(P().document)));
     }
     CKivView* View() { return P().View(); }
+    // The view's client rectangle.
+    RECT Client()
+    {
+        RECT client{};
+        View()->GetClientRect(&client);
+        return client;
+    }
     CKivDoc* Doc() { return P().Doc(); }
     KVKivOp* Op() { return View()->GetKivOp(); }
     KVCaret* Caret() { return P().Doc()->GetCaret(); }
