@@ -134,6 +134,10 @@ public:
     void CancelCellSelection(CDC* dc);
     // Drops the block without touching its cells: rows cleared, state 0, the view repainted.
     void DropCellSelection();
+    // A piece of a cut cell joined into another piece of its cell is about to be deleted: the
+    // block, the anchor, cursor and drag cells and the re-layout list hold the piece it joined
+    // instead (the layout joins pieces while a block may stay selected, as over an undo).
+    void TakeOverJoinedPiece(const CTableCell* gone, CTableCell* into);
 
     // The selected block of cells. Kinds: 1 no table, 2 no block, 3 a block, 4 whole rows,
     // 5 whole columns, 6 the whole table.

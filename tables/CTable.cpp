@@ -248,8 +248,10 @@ void CTable::JoinCellPieces(CKivDoc* document)
                             piece = other;
                 if (!piece || !cell->JoinSplitPiece(piece))
                     break;
-                if (document)
+                if (document) {
                     doc_layout::ComposeFrameLines(*document, cell->m_pFrame);
+                    document->m_tableEditor.TakeOverJoinedPiece(piece, cell);
+                }
                 CTableRow* pieceRow = piece->m_pRow;
                 pieceRow->RemoveCell(piece);
                 delete piece;

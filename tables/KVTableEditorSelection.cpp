@@ -9,6 +9,7 @@
 #include "platform/base/Geometry.h"
 #include "platform/gdi/CDC.h"
 #include "docmodel/KVTableEditor.h"
+#include "tables/CTableCell.h"
 
 namespace {
 constexpr DWORD kInvert = 0x550009;  // DSTINVERT
@@ -104,4 +105,50 @@ void KVTableEditor::InvalidateSelection()
     if (KVKivOp* op = GetViewContext(); op && r.right > r.left && r.bottom > r.top)
         if (op->m_view)
             op->m_view->InvalidateDocRect(&r, FALSE);
+}
+
+void KVTableEditor::TakeOverJoinedPiece(const CTableCell* gone, CTableCell* into)
+{
+    if (!gone)
+        return;
+    for (CTableCell** held : {&m_anchorCell, &m_cursorCell, &m_dragCell, &m_dragStartCell})
+        if (*held == gone)
+            *held = into;
+    bool intoListed = false;
+    for (INT_PTR i = 0; i < m_relayoutCells.GetSize(); ++i)
+        intoListed = intoListed || m_relayoutCells[i] == into;
+    for (INT_PTR i = m_relayoutCells.GetSize(); i-- > 0;) {
+        if (m_relayoutCells[i] != gone)
+            continue;
+        if (into && !intoListed) {
+            m_relayoutCells[i] = into;
+            intoListed = true;
+        } else {
+            m_relayoutCells.RemoveAt(i);
+        }
+    }
+    KVFrame* goneFrame = gone->m_pFrame;
+    KVFrame* intoFrame = into ? into->m_pFrame : nullptr;
+    if (!goneFrame)
+        return;
+    bool intoSelected = false;
+    for (INT_PTR i = 0; i < m_selectedRows.GetSize() && intoFrame; ++i)
+        intoSelected = intoSelected || static_cast<KVSelectionSet*>(m_selectedRows[i])->FindNode(intoFrame);
+    for (INT_PTR i = m_selectedRows.GetSize(); i-- > 0;) {
+        auto* set = static_cast<KVSelectionSet*>(m_selectedRows[i]);
+        KVSelectionNode* node = set->FindNode(goneFrame);
+        if (!node)
+            continue;
+        if (intoFrame && !intoSelected) {
+            // The selected piece's text now lies in the piece it joined: that piece is selected.
+            node->m_object = intoFrame;
+            intoSelected = true;
+            continue;
+        }
+        set->RemoveNode(node);
+        if (set->IsEmpty()) {
+            delete set;
+            m_selectedRows.RemoveAt(i);
+        }
+    }
 }

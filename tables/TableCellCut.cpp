@@ -8,6 +8,7 @@
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
@@ -219,6 +220,7 @@ int JoinPiecesAtSeam(CKivDoc* doc, CTable* owner, CTableRow* row, CTableRow* fro
                 if (r != row)
                     into = r->FindChainPiece(cell->m_pFrame->m_linkId, doc);
             if (into && into->JoinSplitPiece(cell)) {
+                doc->m_tableEditor.TakeOverJoinedPiece(cell, into);
                 row->RemoveCell(cell);
                 delete cell;
                 composed.push_back(into);

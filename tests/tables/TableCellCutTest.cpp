@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "docmodel/KVSelectionSet.h"
+#include "docmodel/KVTableEditor.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
@@ -168,6 +170,45 @@ TEST(TableCellCut, AWholeCellDoesNotTakeUpLines)
     KVLine* line = GetFrameTable(table)->GetFirstCell()->m_pFrame->GetFirstLine();
     line->RemoveNodes(0, line->GetNodeCount());
     EXPECT_EQ(CollapseEmptyCellLines(line), nullptr);
+}
+
+// Cells stay selected over an edit whose layout joins the pieces of a cut cell again (an undo
+// keeps the block): the block holds the piece the others joined into, never a deleted one.
+TEST(TableCellCut, ASelectedBlockHoldsThePieceTheOthersJoinedInto)
+{
+    Layout l(6000, 3000);
+    KVFrame* table = AddTableParagraph(l, 1, 1, 8000, 6000, u"a");
+    CTableCell* cell = GetFrameTable(table)->GetFirstCell();
+    AddLines(cell, u'b', 29);
+    l.LayOut();
+    const std::vector<KVFrame*> parts = PartsOf(l, table);
+    ASSERT_GE(parts.size(), 2u);
+    KVTableEditor& editor = l.doc.m_tableEditor;
+    for (KVFrame* part : parts) {
+        auto* set = new KVSelectionSet;
+        set->AddTail(GetFrameTable(part)->GetFirstCell()->m_pFrame);
+        editor.m_selectedRows.Add(set);
+    }
+    editor.m_anchorCell = cell;
+    editor.m_cursorCell = GetFrameTable(parts.back())->GetFirstCell();
+    editor.AddCellToRelayoutList(editor.m_cursorCell);
+    editor.SetSelectionState(1);
+
+    Layout::Resize(l.Body(1), 6000, 20000);
+    l.Page(1)->m_pageDef->blockExtent[0] = 20000;
+    for (int pass = 0; pass < 3 && PartsOf(l, table).size() > 1; ++pass) {
+        table->m_pAnchorLine->MarkForLayout();
+        l.LayOut();
+    }
+    ASSERT_EQ(cell->GetPieceState(), cell_piece::kWhole);
+    EXPECT_EQ(editor.m_anchorCell, cell);
+    EXPECT_EQ(editor.m_cursorCell, cell);
+    ASSERT_EQ(editor.GetRelayoutList().GetSize(), 1);
+    EXPECT_EQ(editor.GetRelayoutList()[0], cell);
+    ASSERT_EQ(editor.m_selectedRows.GetSize(), 1);
+    const auto* set = static_cast<const KVSelectionSet*>(editor.m_selectedRows[0]);
+    ASSERT_EQ(set->GetCount(), 1);
+    EXPECT_EQ(set->GetHeadObject(), cell->m_pFrame);
 }
 
 }  // namespace
