@@ -1,6 +1,7 @@
 #include "tables/KVCellResizer.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/DocumentLayoutHooks.h"
@@ -27,10 +28,24 @@ DWORD FlagWord(const KVFrame* f)
 
 bool IsPlaced(const KVLine* line) { return line && line->m_position != KVLine::kUnplaced; }
 
+// Points move in 32-bit arithmetic that wraps, so that a point at the edge of the range (a
+// rotation centre mapped from a box of no width) comes back when the row moves back.
+LONG Shifted(LONG v, LONG d) { return static_cast<LONG>(static_cast<uint32_t>(v) + static_cast<uint32_t>(d)); }
+
+// A row below a moved edge moves whole: its cells' corner points and rotation centre move with
+// the rectangle. A cell's corners need not lie on its rectangle (an edge set moves the rectangle
+// alone), and put onto the moved rectangle they would not come back when the row moves back.
 void MoveFrame(KVFrame* f, LONG dy)
 {
     const RECT r = f->m_rect;
-    f->SetRect(RECT{r.left, r.top + dy, r.right, r.bottom + dy}, TRUE);
+    if (f->m_pOutlineShape) {
+        f->SetRect(RECT{r.left, r.top + dy, r.right, r.bottom + dy}, TRUE);
+        return;
+    }
+    f->m_rect = RECT{r.left, r.top + dy, r.right, r.bottom + dy};
+    for (POINT& p : f->m_corners)
+        p.y = Shifted(p.y, dy);
+    f->m_rotationCentre.y = Shifted(f->m_rotationCentre.y, dy);
 }
 }  // namespace
 
