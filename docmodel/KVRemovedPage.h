@@ -1,8 +1,9 @@
 #pragma once
 // What a page the layout removes leaves for the page the layout makes again at its place: its
 // own paper and page definition (a page may have margins and columns of its own), its master page
-// and flags, its header and footer settings and whether it held a header and a footer area (a new
-// page copies those of the page before), whether it held a text-wrap array (an empty one is
+// and flags, its header and footer settings and copies of the header and footer areas it held,
+// with their text (each page holds its own, which may read otherwise than those of the page
+// before, and a new page copies those), whether it held a text-wrap array (an empty one is
 // stored, none is not), the page numbers its body frames carried (stored with each frame; a new
 // page's frames carry none), and the settings of the page before it at the time,
 // so that a page made again after the page before was given other settings takes the new ones
@@ -10,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "docmodel/KVFrame.h"
 #include "docmodel/KVPageDef.h"
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVTypesetInfo.h"
@@ -39,8 +41,7 @@ struct KVRemovedPage {
     KVPageSettings own;
     std::unique_ptr<KVHeaderFooter> header;
     std::unique_ptr<KVHeaderFooter> footer;
-    bool heldHeaderArea = false;
-    bool heldFooterArea = false;
+    std::vector<std::unique_ptr<KVFrame>> areas;  // in the order of its object list, on no page
     bool heldRunAround = false;
     std::vector<LONG> bodyFramePageNumbers;
     KVPageSettings before;

@@ -1,6 +1,7 @@
 #include "layout/PageMadeAgain.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -56,8 +57,12 @@ void KeepRemovedPageSettings(CKivDoc& document, KVPage& page, const KVPage& befo
     kept.own = SettingsOf(page);
     kept.header.reset(std::exchange(page.m_header, new KVHeaderFooter));
     kept.footer.reset(std::exchange(page.m_footer, new KVHeaderFooter));
-    kept.heldHeaderArea = page.GetHeaderArea() != nullptr;
-    kept.heldFooterArea = page.GetFooterArea() != nullptr;
+    for (const KVFrame* f = page.m_objectList ? page.m_objectList->GetHead() : nullptr; f; f = page.m_objectList->GetNext(f))
+        if (f->m_kind == frame_kind::kHeader || f->m_kind == frame_kind::kFooter) {
+            KVFrame* copy = f->CloneWithContent();
+            copy->m_pPage = nullptr;  // the page goes
+            kept.areas.emplace_back(copy);
+        }
     kept.heldRunAround = page.m_runAround != nullptr;
     for (const KVFrame* f = page.m_bodyList ? page.m_bodyList->GetHead() : nullptr; f; f = page.m_bodyList->GetNext(f))
         kept.bodyFramePageNumbers.push_back(f->m_pageNumber);
@@ -73,18 +78,9 @@ void ReturnPageAnchoredFrames(CKivDoc& document, KVPage& page)
 }
 
 namespace {
-// The header and footer areas the new page copied from the page before, where the removed page
-// held none, go; the page's frames, all new, take their numbers from the counter again as if the
-// areas had never been made.
-void DropAreasTheRemovedPageHadNot(CKivDoc& document, KVPage& page, const KVRemovedPage& kept, DWORD counterBefore)
+// The page's frames, all new, take their numbers from the counter again from `counterBefore`.
+void Renumber(CKivDoc& document, KVPage& page, DWORD counterBefore)
 {
-    int flags = 0;
-    for (bool header : {true, false})
-        if (!(header ? kept.heldHeaderArea : kept.heldFooterArea) && (header ? page.GetHeaderArea() : page.GetFooterArea()))
-            flags |= header ? header_footer::kHeader : header_footer::kFooter;
-    if (!flags)
-        return;
-    document.RemoveHeaderFooterFromPages(page.m_pageNumber, page.m_pageNumber, flags, header_footer::kEveryPage);
     std::vector<KVFrame*> frames;
     for (const KVFrameList* list : {page.m_bodyList, page.m_objectList})
         for (KVFrame* f = list ? list->GetHead() : nullptr; f; f = list->GetNext(f)) {
@@ -95,6 +91,33 @@ void DropAreasTheRemovedPageHadNot(CKivDoc& document, KVPage& page, const KVRemo
     document.m_frameCounter = counterBefore;
     for (KVFrame* f : frames)
         f->m_frameNumber = document.NextFrameNumber();
+}
+
+// The page made again holds the removed page's own header and footer areas, with their text, in
+// place of the copies of the page before's that a new page is given; the page's frames, all new,
+// take their numbers from the counter again as if the copies had never been made.
+void GiveBackRemovedAreas(CKivDoc& document, KVPage& page, KVRemovedPage& kept, DWORD counterBefore)
+{
+    if (!page.m_objectList)
+        return;
+    const int copies = (page.GetHeaderArea() ? header_footer::kHeader : 0) | (page.GetFooterArea() ? header_footer::kFooter : 0);
+    if (!copies && kept.areas.empty())
+        return;
+    if (copies)
+        document.RemoveHeaderFooterFromPages(page.m_pageNumber, page.m_pageNumber, copies, header_footer::kEveryPage);
+    // The page goes to the areas and their lines only: an object anchored in the text the page
+    // took with it stays off the page, as it was left when the page went.
+    constexpr int kHandDownToMembers = 5;
+    for (std::unique_ptr<KVFrame>& area : kept.areas) {
+        area->m_frameNumber = document.NextFrameNumber();
+        KVFrame* frame = area.release();
+        frame->SetPage(&page, kHandDownToMembers);
+        page.m_objectList->AddFrame(frame, KVFrame::kNoOrder);
+    }
+    kept.areas.clear();
+    Renumber(document, page, counterBefore);
+    // The text-wrap list names the areas by their numbers.
+    page.RebuildRunAround();
 }
 }  // namespace
 
@@ -133,7 +156,7 @@ KVFrame* InsertPageMadeAgain(CKivDoc& document, int after)
             *mine = theirs->release();
         }
     if (kept.pageNumber)
-        DropAreasTheRemovedPageHadNot(document, *page, kept, counterBefore);
+        GiveBackRemovedAreas(document, *page, kept, counterBefore);
     TakeBackRemovedPage(document, *page);
     if (kept.pageNumber && page->m_bodyList && page->m_bodyList->GetCount() == static_cast<int>(kept.bodyFramePageNumbers.size())) {
         size_t i = 0;

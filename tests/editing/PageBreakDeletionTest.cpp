@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -402,6 +403,84 @@ TEST(PageBreakDeletion, ThePageMadeAgainHoldsTheHeaderAndFooterAreasTheRemovedOn
         EXPECT_EQ(t.Page(2)->GetHeaderArea() != nullptr, c.header);
         EXPECT_EQ(t.Page(2)->GetFooterArea() != nullptr, c.footer);
         EXPECT_EQ(t.doc.m_frameCounter, counter);
+    }
+}
+
+namespace {
+// The text of a header or footer area, its paragraph ends shown as '|'.
+std::u16string AreaText(const KVFrame* area)
+{
+    std::u16string text;
+    const KVLineList* lines = area ? area->GetLineList() : nullptr;
+    for (KVLine* l = lines ? lines->GetHead() : nullptr; l; l = lines->GetNext(l))
+        for (int i = 0; i < l->GetNodeCount(); ++i)
+            text.push_back(l->GetNode(i)->Code() == 10 ? u'|' : static_cast<char16_t>(l->GetNode(i)->Code()));
+    return text;
+}
+}  // namespace
+
+// A page's header and footer areas are its own: each page may hold other text in them than the
+// page before. The page made again where the layout removed one holds the removed page's areas
+// with their text, also one the page before has none of to copy. Before, the page made again held
+// copies of the page before's areas, and the undo back to the start saved page 2 with page 1's
+// header text (the random-use run of seed 7420, a copy of editor-counter.mlv whose page 3 had a
+// header of its own).
+TEST(PageBreakDeletion, ThePageMadeAgainHoldsTheRemovedPagesOwnHeaderAndFooterText)
+{
+    struct Case {
+        const char* what;
+        std::u16string header, footer;  // page 2's own text, empty for the copy of page 1's
+        int page1Drops;                 // areas page 1 loses after page 2 copied them
+    };
+    const Case cases[] = {
+        {"own header", u"h2", u"", 0},
+        {"own footer", u"", u"f2", 0},
+        {"both own", u"h2", u"f2", 0},
+        {"page 1 without a header", u"h2", u"", header_footer::kHeader},
+        {"page 1 without either", u"h2", u"f2", header_footer::kHeader | header_footer::kFooter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layout t(9000, 12000);
+        ASSERT_NE(t.Page(1)->CreateHeaderFooterText(header_footer::kHeader), nullptr);
+        ASSERT_NE(t.Page(1)->CreateHeaderFooterText(header_footer::kFooter), nullptr);
+        KVLine* first = t.AddParagraph(u"");
+        first->EnsureNodes().GetAt(0).flags = node_flag::kPageBreak;
+        KVLine* second = t.AddParagraph(u"ab");
+        t.LayOut();
+        ASSERT_EQ(t.Pages(), 2);
+        for (auto [area, text] : {std::pair{t.Page(2)->GetHeaderArea(), c.header},
+                                  std::pair{t.Page(2)->GetFooterArea(), c.footer}}) {
+            ASSERT_NE(area, nullptr);
+            ASSERT_NE(area->GetFirstLine(), nullptr);
+            for (size_t i = 0; i < text.size(); ++i)
+                area->GetFirstLine()->EnsureNodes().InsertAt(static_cast<int>(i), KVCharNode{node_kind::kText, 0, 0, text[i]});
+        }
+        if (c.page1Drops)
+            t.doc.RemoveHeaderFooterFromPages(1, 1, c.page1Drops, header_footer::kEveryPage);
+        const std::u16string header = AreaText(t.Page(2)->GetHeaderArea());
+        const std::u16string footer = AreaText(t.Page(2)->GetFooterArea());
+        const DWORD headerNumber = t.Page(2)->GetHeaderArea()->m_frameNumber;
+        const DWORD footerNumber = t.Page(2)->GetFooterArea()->m_frameNumber;
+        const DWORD counter = t.doc.m_frameCounter;
+        TypeOverTheBreakAndUndoAll(t, first, second);
+        if (::testing::Test::HasFatalFailure())
+            return;
+
+        ASSERT_EQ(t.Pages(), 2);
+        ASSERT_NE(t.Page(2)->GetHeaderArea(), nullptr);
+        ASSERT_NE(t.Page(2)->GetFooterArea(), nullptr);
+        EXPECT_EQ(AreaText(t.Page(2)->GetHeaderArea()), header);
+        EXPECT_EQ(AreaText(t.Page(2)->GetFooterArea()), footer);
+        EXPECT_EQ(t.Page(2)->GetHeaderArea()->m_frameNumber, headerNumber);
+        EXPECT_EQ(t.Page(2)->GetFooterArea()->m_frameNumber, footerNumber);
+        EXPECT_EQ(t.doc.m_frameCounter, counter);
+        // The text flows around the areas by the numbers the text-wrap list names them by.
+        const KVRunAroundArray* wrap = t.Page(2)->m_runAround;
+        ASSERT_NE(wrap, nullptr);
+        ASSERT_EQ(wrap->GetCount(), 2);
+        for (int i = 0; i < wrap->GetCount(); ++i)
+            EXPECT_NE(t.Page(2)->m_objectList->FindByNumber(wrap->GetAt(i).frameNumber), nullptr) << i;
     }
 }
 
