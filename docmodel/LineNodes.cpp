@@ -7,6 +7,7 @@
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameServices.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
@@ -76,6 +77,30 @@ KVLine* NewLineAfter(KVLine* line)
     return fresh;
 }
 
+// The frame an anchor node stands for: through the installed lookup, else among the frames
+// the document anchors in its text. `inDocument` is a line of the document the node came from.
+KVFrame* FrameOfAnchorNode(const KVLine* inDocument, const CKivDoc* doc, const KVCharNode& node)
+{
+    if (!node.IsObjectAnchor())
+        return nullptr;
+    if (auto find = FrameServices().findFrameByNumber)
+        return find(inDocument, node.value);
+    return doc ? doc->FindFrameById(node.value) : nullptr;
+}
+
+// The frames anchored in the line's nodes from `from` on name the line and the index their node
+// stands at; with `recordedOnly` only those that named the line already.
+void NameAnchorsFrom(KVLine* line, int from, const KVLine* inDocument, const CKivDoc* doc, bool recordedOnly)
+{
+    for (int i = std::max(from, 0); i < line->GetNodeCount(); ++i) {
+        KVFrame* frame = FrameOfAnchorNode(inDocument, doc, *line->GetNode(i));
+        if (!frame || (recordedOnly && frame->m_pAnchorLine != line))
+            continue;
+        frame->m_pAnchorLine = line;
+        frame->m_anchorIndex = static_cast<WORD>(i);
+    }
+}
+
 bool SameHolderChain(const KVFrame* a, const KVFrame* b)
 {
     return a && b && a->m_pPage && a->m_pPage == b->m_pPage;
@@ -117,7 +142,12 @@ BOOL MoveTextToLineList(KVLine* fromLine, KVLine* toLine, int fromOffset, int to
 {
     if (!fromLine || !toLine || !targetList)
         return FALSE;
-    auto cutInto = [targetList](KVLine* source, int from, int to) {
+    // The anchors in the cut text take their frames' anchor lines along: the frames leave the
+    // text with them (into an undo record, or to be deleted), and the lines they leave may be
+    // removed from the text later, which clears the anchors only of frames the document holds.
+    const CKivDoc* doc = GetLineDocument(fromLine);
+    KVLine* firstCut = targetList->GetTail();
+    auto cutInto = [&](KVLine* source, int from, int to) {
         MarkNeedsLayout(source);
         to = std::min(to, source->GetNodeCount());
         if (from >= to)
@@ -126,11 +156,17 @@ BOOL MoveTextToLineList(KVLine* fromLine, KVLine* toLine, int fromOffset, int to
         targetList->AddTail(part);
         part->EnsureNodes().CopyRange(source->m_pNodes, from, to, FALSE);
         source->m_pNodes->RemoveAt(from, to - from);
+        NameAnchorsFrom(source, from, fromLine, doc, true);
+    };
+    auto nameCutAnchors = [&] {
+        for (KVLine* l = firstCut ? targetList->GetNext(firstCut) : targetList->GetHead(); l; l = targetList->GetNext(l))
+            NameAnchorsFrom(l, 0, fromLine, doc, false);
     };
     if (fromLine == toLine) {
         MarkNeedsLayout(fromLine);
         if (fromOffset < toOffset && toOffset <= fromLine->GetNodeCount())
             cutInto(fromLine, fromOffset, toOffset);
+        nameCutAnchors();
         return TRUE;
     }
     KVLine* line = fromLine;
@@ -140,6 +176,7 @@ BOOL MoveTextToLineList(KVLine* fromLine, KVLine* toLine, int fromOffset, int to
         next = GetNextLineInFlow(line);
         if (line == toLine) {
             cutInto(line, 0, toOffset);
+            nameCutAnchors();
             return TRUE;
         }
         if (line->m_pOwner)
@@ -148,6 +185,7 @@ BOOL MoveTextToLineList(KVLine* fromLine, KVLine* toLine, int fromOffset, int to
         MarkNeedsLayout(line);
         targetList->AddTail(line);
     }
+    nameCutAnchors();
     return FALSE;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/LineNodes.h"
@@ -207,6 +209,64 @@ TEST(LineNodes, CuttingTextIntoALineListTakesWholeLinesBetween)
     EXPECT_EQ(LineText(cut.GetTail()), u"xy");
     EXPECT_EQ(LineText(a), u"a");
     EXPECT_EQ(LineText(c), u"z\n");
+}
+
+// Frames anchored in the text cut into a line list name the lines their anchors went to, even
+// a frame that named a line its anchor had left: the frames leave the text with them (into an
+// undo record), and the text's lines they named may go later without telling them. Frames
+// anchored behind the cut in a line step back; the others keep what they named.
+TEST(LineNodes, CuttingTextIntoALineListTakesTheAnchorsAlong)
+{
+    struct Where {
+        int cutLine;  // the line of the cut list, or -1 for
+        int line;     // the text's line
+        int index;
+    };
+    constexpr Where kKept{-1, 0, 3};  // frame 1 as it was: the first line, a stale index
+    struct Case {
+        const char* name;
+        int fromLine, fromOffset, toLine, toOffset;
+        Where expected[3];  // where frames 0, 1 and 2 are anchored then
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"WithinALine", 0, 1, 0, 3, {{0, 0, 0}, kKept, {-1, 2, 2}}},
+             {"BeforeTheAnchor", 2, 0, 2, 1, {{-1, 0, 1}, kKept, {-1, 2, 1}}},
+             {"AcrossLines", 0, 1, 2, 1, {{0, 0, 0}, {1, 0, 0}, {-1, 2, 1}}},
+             {"AcrossLinesToTheLastAnchor", 0, 3, 2, 3, {{-1, 0, 1}, {1, 0, 0}, {2, 0, 2}}},
+         }) {
+        Document d;
+        // a [0] b \n | [1] m \n | x y [2] \n
+        KVLine* lines[3] = {d.Add(1, TextLine(u"ab\n")), d.Add(1, TextLine(u"m\n")), d.Add(1, TextLine(u"xy\n"))};
+        const int at[3][2] = {{0, 1}, {1, 0}, {2, 2}};
+        KVFrame* frames[3];
+        for (int i = 0; i < 3; ++i) {
+            frames[i] = d.doc.NewFrame(frame_kind::kTextFrame);
+            d.doc.m_bodyFrames->AddTail(frames[i]);
+            KVLine* line = lines[at[i][0]];
+            line->EnsureNodes().InsertAt(at[i][1], KVCharNode{node_kind::kAnchor, 0, 0, frames[i]->m_frameNumber});
+            frames[i]->m_pAnchorLine = line;
+            frames[i]->m_anchorIndex = static_cast<WORD>(at[i][1]);
+        }
+        frames[1]->m_pAnchorLine = lines[kKept.line];
+        frames[1]->m_anchorIndex = kKept.index;
+
+        KVLineList cut;
+        MoveTextToLineList(lines[c.fromLine], lines[c.toLine], c.fromOffset, c.toOffset, &cut);
+        std::vector<KVLine*> cutLines;
+        for (KVLine* l = cut.GetHead(); l; l = cut.GetNext(l))
+            cutLines.push_back(l);
+        for (int i = 0; i < 3; ++i) {
+            const Where& w = c.expected[i];
+            ASSERT_LT(w.cutLine, static_cast<int>(cutLines.size())) << c.name;
+            KVLine* expected = w.cutLine >= 0 ? cutLines[w.cutLine] : lines[w.line];
+            EXPECT_EQ(frames[i]->m_pAnchorLine, expected) << c.name << " frame " << i;
+            EXPECT_EQ(frames[i]->m_anchorIndex, w.index) << c.name << " frame " << i;
+            if (i == 1 && w.cutLine < 0)
+                continue;
+            ASSERT_LT(w.index, expected->GetNodeCount()) << c.name << " frame " << i;
+            EXPECT_EQ(expected->GetNode(w.index)->value, frames[i]->m_frameNumber) << c.name << " frame " << i;
+        }
+    }
 }
 
 TEST(LineNodes, PullingBackAPageBreakLineFromTheNextColumnOfThePageStopsThere)
