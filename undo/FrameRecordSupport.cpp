@@ -187,12 +187,21 @@ bool CaretStandsIn(CKivDoc* document, const KVFrame* frame)
 void TableEditorLetsGoOf(CKivDoc* document, const KVFrame* frame)
 {
     KVTableEditor* editor = document ? &document->m_tableEditor : nullptr;
-    const CTable* table = editor ? editor->GetCurrentTable() : nullptr;
-    if (!table || !FrameLiesIn(table->m_pOwnerFrame, frame))
+    if (!editor)
         return;
-    if (editor->m_selectionState == 1)
-        editor->CancelCellSelection(nullptr);
-    editor->ForgetCurrentTable();
+    if (const CTable* table = editor->GetCurrentTable(); table && FrameLiesIn(table->m_pOwnerFrame, frame)) {
+        if (editor->m_selectionState == 1)
+            editor->CancelCellSelection(nullptr);
+        editor->ForgetCurrentTable();
+    }
+    // The two ends of the last block of cells outlive the block (ending a block takes the
+    // caret to its anchor cell), and the editor may have gone on into another table since.
+    auto goes = [frame](const CTableCell* cell) { return cell && FrameLiesIn(cell->GetTableFrame(), frame); };
+    if (goes(editor->m_anchorCell) || goes(editor->m_cursorCell)) {
+        if (editor->m_selectionState == 1)
+            editor->CancelCellSelection(nullptr);
+        editor->m_anchorCell = editor->m_cursorCell = nullptr;
+    }
 }
 
 void MoveCaretOutOf(CKivDoc* document, KVFrame* frame)

@@ -68,8 +68,9 @@ inline bool IsBehindText(const KVFrame* frame) { return (frame->m_flags[0] & 2) 
 bool FrameLiesIn(const KVFrame* inner, const KVFrame* outer);
 // Whether the caret's line lies in the text of the frame (or of a frame inside it).
 bool CaretStandsIn(CKivDoc* document, const KVFrame* frame);
-// The table editor's table (with its cell selection) lies in a frame about to leave the document:
-// the editor lets go of it, which the record keeping the frame frees with it.
+// The table editor's table (with its cell selection), or the cells its last block of cells began
+// and ended in, lie in a frame about to leave the document: the editor lets go of them, which the
+// record keeping the frame frees with it.
 void TableEditorLetsGoOf(CKivDoc* document, const KVFrame* frame);
 // A caret in the text of a frame about to leave the document goes where the frame was anchored,
 // or to the start of its page: the record that keeps the frame frees it with its lines.
