@@ -9,6 +9,7 @@
 #include "docmodel/LineNodes.h"
 #include "docmodel/TextFlow.h"
 #include "layout/KVLineComposer.h"
+#include "layout/NoteNumbering.h"
 
 void KVKivOp::ReflowToPage(int target, BOOL withinHolder)
 {
@@ -35,8 +36,10 @@ void KVKivOp::ReflowToPage(int target, BOOL withinHolder)
         }
         KVLine* next = withinHolder ? line->m_pOwner->GetNext(line) : GetNextLineInFlow(line);
         if (line->GetNodeCount() == 0) {
-            if (line == start)
+            if (line == start) {
                 start = next;
+                last = next;
+            }
             RemoveEmptyLine(line, doc->GetCaret(), FALSE);
             line = next;
             continue;
@@ -55,4 +58,10 @@ void KVKivOp::ReflowToPage(int target, BOOL withinHolder)
     }
     if (start && ((doc->m_flags & layout_flags::kOrphanProtection) || (doc->m_flags2 & 0x4)))
         doc->ApplyParagraphKeepRules(start, last ? GetNextLineInFlow(last) : nullptr);
+    // Footnotes numbered through the document: the layout of edits leaves their in-page numbers
+    // as they were, so text this walk moved across pages takes those of its new page here.
+    const KVFrame* holder = start && start->m_pOwner ? start->m_pOwner->m_pOwnerFrame : nullptr;
+    if (holder && holder->m_kind == frame_kind::kBodyText && last != start && doc->GetFootnoteCount() > 0 &&
+        doc->IsFootnoteNumberingContinuous() && doc->GetLayoutNoteNumber() == 0)
+        RenumberFootnotesOverPages(doc, start, last);
 }

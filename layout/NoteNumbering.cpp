@@ -8,6 +8,7 @@
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/TextFlow.h"
 #include "layout/NoteAreas.h"
@@ -201,6 +202,14 @@ void RenumberFootnotes(CKivDoc* doc, KVLine* line, KVLine* stopLine, int offset,
         if (l == stopLine)
             break;
     }
+}
+
+void RenumberFootnotesOverPages(CKivDoc* doc, KVLine* start, KVLine* last)
+{
+    KVPage* end = GetHolderPage(HolderOf(last));
+    KVPage* first = HolderOf(start) ? GetHolderPage(HolderOf(start)) : end;
+    if (first && first->GetFirstLine())
+        RenumberFootnotes(doc, first->GetFirstLine(), end ? end->GetLastLine() : last, 0, 0, 1);
 }
 
 namespace {

@@ -40,6 +40,9 @@ void SetFootnoteTextNumber(CKivDoc* doc, int text, int number, int inPage);
 // or when a number would pass the note count. first 0 (footnotes): start with the first anchor's.
 void RenumberEndnotes(CKivDoc* doc, KVLine* line, KVLine* stopLine, int offset, int first);
 void RenumberFootnotes(CKivDoc* doc, KVLine* line, KVLine* stopLine, int offset, int first, int inPage);
+// After a layout of body text that went from `start` on to `last`: the footnotes on the pages
+// from start's to last's are numbered again, each page's in-page numbers from 1.
+void RenumberFootnotesOverPages(CKivDoc* doc, KVLine* start, KVLine* last);
 
 class KVCharNodeArray;
 class KVFrame;

@@ -201,12 +201,8 @@ KVLine* FinishReflow(CKivDoc& doc, KVLine* start, KVLine* last, int pageCount, B
     // Footnotes numbered page by page: text that moved across pages takes the in-page numbers of
     // its new page, on every page from the start's to the last line's.
     if (holder->m_kind == frame_kind::kBodyText && doc.GetFootnoteCount() > 0 && doc.GetLayoutNoteNumber() == 0 &&
-        !doc.IsFootnoteNumberingContinuous() && last && last != start) {
-        KVPage* first = GetHolderPage(holder);
-        KVPage* end = HolderOf(last) ? GetHolderPage(HolderOf(last)) : nullptr;
-        if (first && first->GetFirstLine())
-            RenumberFootnotes(&doc, first->GetFirstLine(), end ? end->GetLastLine() : last, 0, 0, 1);
-    }
+        !doc.IsFootnoteNumberingContinuous() && last && last != start)
+        RenumberFootnotesOverPages(&doc, start, last);
     // Pages came or went: the views place their pages again and repaint.
     if (doc.GetPageCount() != pageCount)
         RepaintPageList(&doc);
