@@ -246,8 +246,19 @@ int ReplaceShown(CKivView& view, KVCaret& caret, const WCHAR* text, int length)
 void CKivView::ShowImeComposition(const WCHAR* text, int length)
 {
     KVCaret* caret = GetCaret();
-    if (!HasCaret(caret) || !text)
+    if (!text)
         return;
+    if (!HasCaret(caret)) {
+        // Nowhere to type (objects selected, no caret shown): the composition is dropped at once,
+        // as a letter typed here is. Left with the input method it went on composing unseen and
+        // went in wherever the caret stood next, short of what the engine had dropped meanwhile.
+        if (length > 0)
+            if (HIMC context = ImmGetContext(m_hWnd)) {
+                ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_CANCEL, 0);
+                ImmReleaseContext(m_hWnd, context);
+            }
+        return;
+    }
     if (length > 0) {
         if (m_imeProvisionalLength == 0) {
             // Nothing shown yet: the composition shows where the caret stands now. Begun where

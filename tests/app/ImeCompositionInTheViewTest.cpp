@@ -205,4 +205,51 @@ TEST_F(ImeCompositionInTheView, ASyllableBegunWithoutACaretIsTypedOnceWhereTheCa
     }
 }
 
+// A floating text frame's deletion undone and redone leaves no caret. Hangul typed then has
+// nowhere to go: the composition ends at once, so that nothing keeps composing unseen to go in
+// where a press next puts the caret; the engine's repeat of the dropped jamo when it is reset is
+// not typed either, and the syllable typed after the press goes in alone.
+TEST_F(ImeCompositionInTheView, HangulTypedWithoutACaretIsDroppedAtOnce)
+{
+    Op()->InsertTypedText(u"xy", 2, TRUE);
+    KVLine* line = Caret()->m_line;
+    ASSERT_NE(line, nullptr);
+    KVFrame* frame = Doc()->NewFrame(frame_kind::kTextFrame);
+    frame->SetRect(RECT{1000, 4000, 3000, 5000}, TRUE);
+    Op()->InsertFloatingObject(TRUE, frame, Doc()->m_bodyPages->GetAt(0), 0, anchor_kind::kParagraph,
+                               KVFrame::kNoOrder);
+    frame->PrepareContent();
+    Caret()->m_mode = caret_mode::kNone;
+    Op()->m_selection->RemoveAll(FALSE);
+    Op()->m_selection->AddTail(frame);
+    Command(57632);  // delete
+    Command(57643);  // undo
+    Command(57644);  // redo
+    ASSERT_EQ(Caret()->m_mode, caret_mode::kNone);
+    const std::u16string before = Text();
+
+    Preedit(u'\u314E');
+    EXPECT_EQ(View()->m_imeComposing, 0) << "the composition goes on unseen";
+    HIMC context = ImmGetContext(View()->m_hWnd);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(ImmGetCompositionStringW(context, GCS_COMPSTR, nullptr, 0), 0);
+    ImmReleaseContext(View()->m_hWnd, context);
+    QInputMethodEvent repeat;
+    repeat.setCommitString(QString(QChar(u'\u314E')));
+    Send(repeat);
+    EXPECT_EQ(Text(), before);
+
+    View()->CompleteImeComposition();  // as a press in the text does
+    line = Doc()->GetFirstTextLine();
+    Caret()->SetPos(line, 2, caret_mode::kCaret);
+    Preedit(u'\u3131');
+    Preedit(u'\uAC00');
+    QInputMethodEvent commit;
+    commit.setCommitString(QString(QChar(u'\uAC00')));
+    Send(commit);
+    std::u16string expected = before;
+    expected.insert(2, 1, u'\uAC00');
+    EXPECT_EQ(Text(), expected);
+}
+
 }  // namespace
