@@ -153,7 +153,7 @@ void ShrinkCellBackTo(CKivDoc* doc, CTableCell* cell, LONG height)
     AfterRowChange(doc, cell);
 }
 
-int RelayoutTableParts(CKivDoc* doc, KVFrame* part, int /*wrapFlag*/)
+int RelayoutTableParts(CKivDoc* doc, KVFrame* part, int wrapFlag)
 {
     if (!doc || !part || !GetFrameTable(part))
         return 0;
@@ -161,6 +161,10 @@ int RelayoutTableParts(CKivDoc* doc, KVFrame* part, int /*wrapFlag*/)
         doc_layout::RelayoutObjectAnchor(*doc, part);
         return 1;
     }
+    // A floating table the text keeps clear of: grown or shrunk, the text of its page flows
+    // around its new size.
+    if (wrapFlag && part->GetWrapMode() != 0 && part->m_pPage)
+        doc_layout::ReflowText(*part->m_pPage);
     doc->InvalidateView();
     return 1;
 }

@@ -12,6 +12,7 @@
 #include "tables/CTableCell.h"
 #include "tables/CTableRow.h"
 #include "tables/KVFrameMove.h"
+#include "tables/KVTableEditorServices.h"
 #include "docmodel/KVTableEditor.h"
 #include "tables/TableCommandSupport.h"
 #include "tables/TableParts.h"
@@ -43,6 +44,18 @@ void MoveObjectsWithCells(KVKivOp* op, const KVUndoCellInsert& record, const std
 }
 }  // namespace
 
+namespace {
+// Rows taken out or put back change the table's height: the text the page keeps clear of a
+// floating table flows around its new size.
+void ReflowAroundFloatingTable(KVTableEditor* editor)
+{
+    CTable* table = editor ? editor->GetCurrentTable() : nullptr;
+    KVFrame* frame = table ? table->m_pOwnerFrame : nullptr;
+    if (frame && !frame->IsPlacedInText())
+        TableRelayoutParts(editor->GetDocument(), frame, 1);
+}
+}  // namespace
+
 int UndoCellInsert(KVUndoManager* manager, KVKivOp* op, CObject* object, int /*flag*/)
 {
     auto* record = dynamic_cast<KVUndoCellInsert*>(object);
@@ -55,6 +68,7 @@ int UndoCellInsert(KVUndoManager* manager, KVKivOp* op, CObject* object, int /*f
     KVTableEditor* editor = EditorOf(op, record);
     if (!editor)
         return 1;
+    ReflowAroundFloatingTable(editor);
     const KVCellBlockEntry* first = record->m_block.GetCount() > 0 ? record->m_block.GetAt(0) : nullptr;
     if (record->m_selectionKind < 3) {
         if (CTableCell* cell = first ? editor->GetCellAt(first->rowIndex, first->firstCell) : nullptr)
@@ -77,6 +91,7 @@ int RedoCellInsert(KVUndoManager* manager, KVKivOp* op, CObject* object, int /*f
         return 0;
     MoveObjectsWithCells(op, *record, corners);
     if (KVTableEditor* editor = EditorOf(op, record)) {
+        ReflowAroundFloatingTable(editor);
         editor->SelectCellBlock(&record->m_inserted);
         if (CKivDoc* doc = editor->GetDocument())
             doc->InvalidateView();
