@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
+#include "platform/ui/Keyboard.h"
 #include "tests/layout/LayoutFixture.h"
 #include "tests/layout/TableLayoutSupport.h"
 
@@ -89,6 +91,28 @@ TEST(TypingBetweenTableParts, TypingBeforeTheFirstPartAndAfterTheLastIsAllowed)
             all += text;
         EXPECT_NE(all.find(u'x'), std::u16string::npos) << place.what;
     }
+}
+
+// A block extended to the end of a page whose last line holds the first part: its moving end goes
+// past every part, to the line after them on the last part's page, so that the block never ends
+// between two parts (typed over, such a block took a later part without the first).
+TEST(TypingBetweenTableParts, ABlockExtendedToThePageEndGoesPastTheParts)
+{
+    SplitTable t;
+    ASSERT_EQ(t.parts.size(), 3u);
+    KVLine* firstPartLine = t.parts.front()->m_pAnchorLine;
+    KVLine* after = t.l.doc.SkipTablePartLinesFrom(firstPartLine);
+    ASSERT_NE(after, nullptr);
+    ASSERT_GT(after->GetNodeCount(), 0);
+    EXPECT_EQ(after->GetNode(0)->Code(), u'c');
+    EXPECT_EQ(t.l.doc.SkipTablePartLinesFrom(after), after) << "a line without parts is its own answer";
+
+    t.caret->SetPos(firstPartLine, 0, caret_mode::kCaret, TRUE);
+    t.caret->MoveByKey(VK_NEXT);
+    EXPECT_EQ(t.caret->m_mode, caret_mode::kBlock);
+    EXPECT_EQ(t.caret->m_line, after);
+    EXPECT_EQ(t.caret->m_offset, 1);
+    EXPECT_FALSE(t.l.doc.IsBetweenTableParts(t.caret->m_line, t.caret->m_offset));
 }
 
 }  // namespace
