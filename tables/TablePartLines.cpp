@@ -64,14 +64,10 @@ KVLine* CKivDoc::SkipTablePartLinesFrom(KVLine* line)
 {
     // Through the flow: the later parts of a table cut across pages stand on the next holders'
     // lines, and a place after them is what the caller wants. A flow that ends in part lines
-    // gives its last line.
+    // gives none: no place there lies after them.
     KVLine* current = line;
-    while (current && IsTablePartLine(current)) {
-        KVLine* next = GetNextLineInFlow(current);
-        if (!next)
-            return current;
-        current = next;
-    }
+    while (current && IsTablePartLine(current))
+        current = GetNextLineInFlow(current);
     return current;
 }
 

@@ -1,4 +1,5 @@
 #include "tables/KVUndoTableStructure.h"
+#include "undo/FrameRecordSupport.h"
 #include "undo/TableRecordHandlers.h"
 
 #include <algorithm>
@@ -139,6 +140,10 @@ int UndoNewTable(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, int /
     std::vector<KVFrame*> parts = {frame};
     for (KVFrame* next = GetNextTablePart(doc, frame); next; next = GetNextTablePart(doc, next))
         parts.push_back(next);
+    // The table goes into the record, freed with the history: the editor keeps none of its cells
+    // (the ends of the last block of cells there outlive the block).
+    for (KVFrame* part : parts)
+        frame_records::TableEditorLetsGoOf(doc, part);
     for (size_t p = parts.size(); p-- > 1;) {
         int at = 0;
         KVLine* partLine = TableFindAnchorOfFrame(doc, parts[p], &at);
