@@ -86,8 +86,12 @@ void CKivDoc::RelayoutObjectAnchor(KVFrame* frame)
             holder = HolderOf(pos.m_line);
         }
         if (holder->m_kind == frame_kind::kNoteArea || holder->m_kind == frame_kind::kHeader ||
-            holder->m_kind == frame_kind::kFooter)
+            holder->m_kind == frame_kind::kFooter) {
+            // A page area is never placed in the text, so the walk ends with it; refitting it may
+            // lay the note areas out anew and delete this one.
             RefitPageArea(holder);
+            return;
+        }
         frame = holder;
     }
 }
