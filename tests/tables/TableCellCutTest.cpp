@@ -136,16 +136,26 @@ TEST(TableCellCut, AnEmptiedLastPieceEndsTheChainInThePieceBefore)
 
 namespace {
 
+// One cell of 30 lines in a table on pages 3000 high: cut across at least two parts.
+struct TallCellCutAcrossPages {
+    Layout l{6000, 3000};
+    KVFrame* table = AddTableParagraph(l, 1, 1, 8000, 6000, u"a");
+    CTableCell* cell = GetFrameTable(table)->GetFirstCell();
+    std::vector<KVFrame*> parts;
+    TallCellCutAcrossPages()
+    {
+        AddLines(cell, u'b', 29);
+        l.LayOut();
+        parts = PartsOf(l, table);
+    }
+};
+
 // A first piece left without text (undoing what was typed into it) takes up the text that
 // follows in the later pieces: its empty lines go and the next line with text comes to its head.
 TEST(TableCellCut, AnEmptiedPieceTakesUpTheNextLineWithText)
 {
-    Layout l(6000, 3000);
-    KVFrame* table = AddTableParagraph(l, 1, 1, 8000, 6000, u"a");
-    CTableCell* cell = GetFrameTable(table)->GetFirstCell();
-    AddLines(cell, u'b', 29);
-    l.LayOut();
-    const std::vector<KVFrame*> parts = PartsOf(l, table);
+    TallCellCutAcrossPages t;
+    auto& [l, table, cell, parts] = t;
     ASSERT_GE(parts.size(), 2u);
     KVLineList* lines = cell->m_pFrame->GetLineList();
     const CTableCell* second = GetFrameTable(parts[1])->GetFirstCell();
@@ -176,12 +186,8 @@ TEST(TableCellCut, AWholeCellDoesNotTakeUpLines)
 // keeps the block): the block holds the piece the others joined into, never a deleted one.
 TEST(TableCellCut, ASelectedBlockHoldsThePieceTheOthersJoinedInto)
 {
-    Layout l(6000, 3000);
-    KVFrame* table = AddTableParagraph(l, 1, 1, 8000, 6000, u"a");
-    CTableCell* cell = GetFrameTable(table)->GetFirstCell();
-    AddLines(cell, u'b', 29);
-    l.LayOut();
-    const std::vector<KVFrame*> parts = PartsOf(l, table);
+    TallCellCutAcrossPages t;
+    auto& [l, table, cell, parts] = t;
     ASSERT_GE(parts.size(), 2u);
     KVTableEditor& editor = l.doc.m_tableEditor;
     for (KVFrame* part : parts) {
