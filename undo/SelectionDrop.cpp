@@ -1,6 +1,8 @@
 #include "undo/SelectionDrop.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCoordinateMapping.h"
@@ -73,11 +75,20 @@ void DropSelection(KVKivOp& op, CDC* /*dc*/, KVPage* target, KVSelectionSet* set
         if (KVFrame* f = n->m_object; f && !IsPositionLocked(f) && f->m_pPage && f->m_pPage != target &&
                                       f->HasTextWrap() && f->m_pPage->m_pageNumber < target->m_pageNumber)
             earlier = f->m_pPage;
+    std::vector<KVFrame*> leaving;
+    for (KVSelectionNode* n = set->GetHeadNode(); n; n = set->GetNextNode(n))
+        if (KVFrame* f = n->m_object; f && !IsPositionLocked(f) && f->m_pPage != target)
+            leaving.push_back(f);
     InvalidateSelection(op, set);
     if (earlier) {
         for (KVSelectionNode* n = set->GetHeadNode(); n; n = set->GetNextNode(n))
             if (n->m_object && !IsPositionLocked(n->m_object))
                 n->m_object->DetachFromText();
+        // The frames go to the target page before the earlier page's text is laid out again:
+        // text their wrap pushed onto the target page comes back, and a page left blank with
+        // no object on it is removed.
+        for (KVFrame* f : leaving)
+            f->SetPage(target, 5);
         earlier->ReflowText();
     }
     bool reanchored = false;
@@ -85,12 +96,10 @@ void DropSelection(KVKivOp& op, CDC* /*dc*/, KVPage* target, KVSelectionSet* set
         KVFrame* f = n->m_object;
         if (!f || IsPositionLocked(f))
             continue;
-        bool pageChanged = false;
-        if (f->m_pPage != target) {
-            if (!earlier)
-                f->DetachFromText();
+        const bool pageChanged = std::find(leaving.begin(), leaving.end(), f) != leaving.end();
+        if (pageChanged && !earlier) {
+            f->DetachFromText();
             f->SetPage(target, 5);
-            pageChanged = true;
         }
         RECT r = f->m_rect;
         OffsetRectBy(r, dx, dy);
