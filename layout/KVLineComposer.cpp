@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/ControlNodes.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCharNodeArray.h"
@@ -440,7 +441,33 @@ void KVLineComposer::RecordFlags()
             line->m_flags[2] |= line_flag::kComposerMark;
     }
     line->m_flags[0] = f0;
-    line->m_flags[1] = holdsTable ? line_flag::kHasTable : 0;
+    line->m_flags[1] = holdsTable ? TablePartBits(next) : 0;
+}
+
+// A line holding a table: whether its first node continues a table the previous line's last
+// node anchors, and whether its last node goes on in the next line that holds nodes.
+BYTE KVLineComposer::TablePartBits(const KVLine* next) const
+{
+    auto tableAt = [&](const KVLine* l, int index) -> const KVFrame* {
+        const KVCharNode* node = l ? l->GetNode(index) : nullptr;
+        if (!node || !node->IsObjectAnchor())
+            return nullptr;
+        const KVFrame* holder = l->m_pOwner ? l->m_pOwner->m_pOwnerFrame : nullptr;
+        const KVFrame* found = doc->FindFrameById(node->value, holder);
+        return found && found->m_kind == frame_kind::kTable ? found : nullptr;
+    };
+    BYTE bits = line_flag::kHasTable;
+    const KVLine* prev = GetPrevLineInFlow(line);
+    const KVFrame* first = tableAt(line, 0);
+    if (const KVFrame* before = prev ? tableAt(prev, prev->GetNodeCount() - 1) : nullptr;
+        first && before && before != first && AreSameTableParts(before, first))
+        bits |= line_flag::kSplitTableBefore;
+    while (next && next->GetNodeCount() == 0)
+        next = GetNextLineInFlow(next);
+    const KVFrame* last = tableAt(line, NodeCount() - 1);
+    if (const KVFrame* after = next ? tableAt(next, 0) : nullptr; last && after && after != last && AreSameTableParts(last, after))
+        bits |= line_flag::kSplitTableAfter;
+    return bits;
 }
 
 bool KVLineComposer::CommitLine(bool pullAcross)

@@ -129,6 +129,7 @@ private:
     int PullFromNext(int segLength, int used, bool* restart, bool* pulled);
     void MoveCaretOffLineEnd();
     void RecordFlags();
+    BYTE TablePartBits(const KVLine* next) const;
     void PlaceAnchoredObjects();
     bool IsKeyWaitingForCaret();
     // Text frames whose width follows their text: widened to their room before the first line
