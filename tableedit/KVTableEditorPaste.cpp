@@ -39,7 +39,9 @@ void ReplaceCellLines(CKivDoc* document, KVCaret* caret, KVFrame* target, const 
         caret->m_offset = 0;
         caret->SetFrame(target);
     }
-    if (caret && caret->m_anchorLine && old && caret->m_anchorLine->m_pOwner == old)
+    // The anchor is kept up only while the caret shows a block: otherwise its line may be gone.
+    const bool block = caret && caret->m_mode == caret_mode::kBlock;
+    if (block && caret->m_anchorLine && old && caret->m_anchorLine->m_pOwner == old)
         caret->m_anchorLine = nullptr;
     if (old)
         for (KVLine* l = old->GetHead(); l; l = old->GetNext(l))

@@ -62,6 +62,8 @@ KVLineList* EmptyLinesLike(const KVLineList* old, KVFrame* frame)
 }
 
 // The caret must not stay in lines that leave their cell: it goes to the cell's new first line.
+// The anchor is a block's other end only while the caret shows a block; otherwise it is not kept
+// up (a line it named may be gone) and is not read.
 void MoveCaretOffLines(KVCaret* caret, const KVLineList* leaving, KVLine* replacement)
 {
     if (!caret || !leaving || !replacement)
@@ -72,7 +74,8 @@ void MoveCaretOffLines(KVCaret* caret, const KVLineList* leaving, KVLine* replac
         if (replacement->m_pOwner)
             caret->SetFrame(replacement->m_pOwner->m_pOwnerFrame);
     }
-    if (caret->m_anchorLine && caret->m_anchorLine->m_pOwner == leaving) {
+    const bool block = caret->m_mode == caret_mode::kBlock;
+    if (block && caret->m_anchorLine && caret->m_anchorLine->m_pOwner == leaving) {
         caret->m_anchorLine = nullptr;
         caret->m_anchorOffset = 0;
     }

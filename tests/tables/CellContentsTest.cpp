@@ -1,6 +1,7 @@
 // What a block of selected cells holds, replaced: Delete empties the cells, a paste of copied
 // cells fills them; both are one undo step that gives the saved file back.
 #include "docmodel/KVCharNode.h"
+#include "docmodel/LineNodes.h"
 #include "docmodel/ProcessFlags.h"
 #include "tables/Cloning.h"
 #include "tables/KVUndoDeleteSelection.h"
@@ -13,6 +14,24 @@ class CellContents : public TableCommandDoc {
 protected:
     void DeleteBlock() { ASSERT_EQ(Op()->DeleteSelection(TRUE, 1), 1); }
     void NoCaret() { Op()->m_caret->m_mode = caret_mode::kNone; }
+
+    // A drag from a cell's text into other cells selects the cells and leaves the caret showing
+    // nothing, with the anchor it pressed on. An anchor is kept up only while the caret shows a
+    // block: an empty line the layout removes under it is freed, and the anchor still names it.
+    // The commands that replace the cells' text must not read that line.
+    KVLine* SelectCellsLeavingAnAnchorOnAFreedLine()
+    {
+        KVLineList* body = m_doc->m_bodyPages->GetAt(0)->GetFirstFrame()->GetLineList();
+        auto* emptied = new KVLine;
+        body->AddTail(emptied);
+        KVCaret* caret = Op()->m_caret;
+        caret->SetPos(body->GetHead(), 0, caret_mode::kCaret);
+        caret->m_anchorLine = emptied;
+        Select({{0, 0, 2}});
+        NoCaret();
+        EXPECT_TRUE(RemoveEmptyLine(emptied, caret, FALSE));
+        return body->GetHead();
+    }
 };
 
 // A copied block of one row: the cells' texts side by side.
@@ -57,6 +76,16 @@ TEST_F(CellContents, DeleteEmptiesTheSelectedCellsAndUndoGivesTheFileBack)
     EXPECT_EQ(Text(Cell(1, 1)), u"\n");
 }
 
+TEST_F(CellContents, DeleteDoesNotReadTheAnchorOfACaretShowingNoBlock)
+{
+    Open(Grid(2, 2));
+    KVLine* caretLine = SelectCellsLeavingAnAnchorOnAFreedLine();
+    DeleteBlock();
+    EXPECT_EQ(Text(Cell(0, 1)), u"\n");
+    EXPECT_EQ(Op()->m_caret->m_line, caretLine);
+    ExpectUndoRestoresFile();
+}
+
 TEST_F(CellContents, WithoutUndoTheCellsAreEmptiedAllTheSame)
 {
     Open(Grid(2, 2));
@@ -95,6 +124,17 @@ TEST_F(CellContents, ACopiedBlockIsRepeatedOverALargerSelectionAndUndoGivesTheFi
     EXPECT_EQ(Undo().GetUndoStack().top->code, kUndoDeleteSelectionCode);
     ExpectUndoRestoresFile();
     EXPECT_EQ(Text(Cell(2, 3)), u"B\n");
+}
+
+TEST_F(CellContents, APasteDoesNotReadTheAnchorOfACaretShowingNoBlock)
+{
+    Open(Grid(2, 2));
+    KVLine* caretLine = SelectCellsLeavingAnAnchorOnAFreedLine();
+    auto copied = CopiedRow({u"가"});
+    ASSERT_EQ(editor->PasteIntoCells(m_doc.get(), tables_test::TableOf(copied), nullptr), 1);
+    EXPECT_EQ(Text(Cell(0, 1)), u"가\n");
+    EXPECT_EQ(Op()->m_caret->m_line, caretLine);
+    ExpectUndoRestoresFile();
 }
 
 // A paste whose undo record cannot be made still pastes, but no older step may then be applied
