@@ -14,6 +14,7 @@
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVTextAtt.h"
 #include "docmodel/KVTextAttArray.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/TextFlow.h"
 #include "layout/ManuscriptGrid.h"
 #include "platform/ui/Controls.h"
@@ -121,5 +122,9 @@ BOOL KVKivOp::SetPaperForm(UINT command)
         }
     }
     ApplyPageSetup(TRUE, paper, pagination, def, def);
+    // The form sets the page up anew, which cannot be undone: the recorded steps would act on
+    // pages whose frames the page setup made again.
+    if (KVUndoManager* undo = doc->GetUndoManager())
+        undo->Clear();
     return TRUE;
 }

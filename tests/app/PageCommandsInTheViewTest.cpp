@@ -128,6 +128,24 @@ TEST_F(PageCommandsInTheView, ManuscriptPaperTwiceSwitchesTheFormOnAndOff)
     EXPECT_EQ(Update(4619).m_check, std::optional<int>(0));
 }
 
+TEST_F(PageCommandsInTheView, APaperFormCannotBeUndoneAndEndsTheUndoHistory)
+{
+    // A page inserted and its insertion undone: one step to undo and one to redo, on pages the
+    // form then lays out anew with frames of new numbers.
+    Command(4235);
+    Command(4235);
+    ASSERT_EQ(Doc()->GetUndoManager()->Undo(Op()), 1);
+    ASSERT_TRUE(Doc()->GetUndoManager()->CanUndo());
+    ASSERT_TRUE(Doc()->GetUndoManager()->CanRedo());
+    for (UINT command : {4619u, 4620u, 4621u}) {
+        Command(command);
+        EXPECT_TRUE(Doc()->m_flags & kivdoc_flags::kFormMode) << command;
+        EXPECT_FALSE(Doc()->GetUndoManager()->CanUndo()) << command;
+        EXPECT_FALSE(Doc()->GetUndoManager()->CanRedo()) << command;
+        Command(4235);
+    }
+}
+
 TEST_F(PageCommandsInTheView, ThePaperFormDialogProposesAFormOfTheCurrentPaper)
 {
     LONG proposedWidth = 0;
