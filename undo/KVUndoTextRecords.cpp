@@ -287,6 +287,14 @@ CTableCell* CellToGiveItsHeightBack(const KVLine* line, LONG height)
 {
     return height > 0 ? WholeCellOf(HolderOf(line)) : nullptr;
 }
+// The newest undo step, when the next keys may go on with it. After an undo they may not: the
+// steps left to redo were recorded on the text before the undo, and a new edit that goes on
+// with an older step leaves them to be done on text that has changed since; pushed anew, it
+// empties the redo stack as every new edit does.
+KVUndoNode* RunningNode(KVUndoManager& manager)
+{
+    return manager.GetRedoStack().top ? nullptr : manager.GetUndoStack().top;
+}
 }  // namespace
 
 // ---- Recording ----
@@ -298,7 +306,7 @@ int RecordTyping(KVUndoManager* manager, CKivDoc* document, KVFrame* holder, KVL
     KVTextPosInfo position;
     if (!position.Set(document, holder, line, offset))
         return 0;
-    KVUndoNode* top = manager->GetUndoStack().top;
+    KVUndoNode* top = RunningNode(*manager);
     auto* running = top && top->code == undo_code::kTyping ? dynamic_cast<KVUndoChars*>(top->record) : nullptr;
     if (running && !IsParagraphEndNode(line->GetNode(offset)) && !running->m_nodes &&
         KVTextPosInfo::Compare(position, running->m_position, running->m_count) == KVTextPosInfo::kAfterRun) {
@@ -358,7 +366,7 @@ int RecordDeletedChars(KVUndoManager* manager, CKivDoc* document, KVFrame* holde
     KVTextPosInfo position;
     if (!position.Set(document, holder, line, offset))
         return 0;
-    KVUndoNode* top = manager->GetUndoStack().top;
+    KVUndoNode* top = RunningNode(*manager);
     auto* running = top && top->code == undo_code::kDeletedChars ? dynamic_cast<KVUndoChars*>(top->record) : nullptr;
     if (running && running->m_nodes) {
         const int relation = KVTextPosInfo::Compare(position, running->m_position, count);

@@ -187,3 +187,52 @@ TEST_F(Typing, KeysMoveTheCaretAndExtendTheBlockInDocumentOrder)
     EXPECT_EQ(caret->m_offset, 2) << "the anchor moved to the block's first end, the caret stays at its last";
 }
 }  // namespace
+
+namespace {
+// Keys after an undo start a step of their own: the steps left to redo were recorded on the text
+// before the undo, and the new keys, taken into an older step, left them to be redone on text
+// that had changed (a redone run of typing then went in past the document's last paragraph end).
+TEST_F(Typing, KeysAfterAnUndoAreANewStepAndLeaveNothingToRedo)
+{
+    struct Case {
+        const char* name;
+        char16_t undoneKey;   // typed after the first key and undone
+        char16_t keyAfter;    // what goes on from the first key once the undo is done
+        const char16_t* textAfter;
+    };
+    for (auto [name, undoneKey, keyAfter, textAfter] : std::initializer_list<Case>{
+             {"Backspace again", u'q', 8, u"x|"},
+             {"typing again", 8, u'c', u"xyzc|"},
+         }) {
+        Layout d{4000, 20000};
+        d.AddParagraph(u"");
+        d.LayOut();
+        KVCaret* c = d.doc.GetCaret();
+        c->m_context = d.doc.m_kivOp.get();
+        c->SetPos(d.First(), 0, caret_mode::kCaret, TRUE);
+        for (char16_t ch : std::u16string(u"xyz"))
+            c->InsertTextRun(ch, 1, TRUE);
+        KVUndoManager& undo = *d.doc.GetUndoManager();
+        // The first step: Backspace (the z) or the typing of xyz itself.
+        if (keyAfter == 8)
+            c->InsertTextRun(8, 1, TRUE);
+        c->InsertTextRun(undoneKey, 1, TRUE);
+        ASSERT_TRUE(undo.Undo(d.doc.m_kivOp.get())) << name;
+        ASSERT_TRUE(undo.CanRedo()) << name;
+        const int steps = undo.GetUndoStack().count;
+        c->InsertTextRun(keyAfter, 1, TRUE);
+        auto all = [&] {
+            std::u16string text;
+            for (const std::u16string& t : d.Texts())
+                text += t;
+            return text;
+        };
+        EXPECT_EQ(all(), textAfter) << name;
+        EXPECT_FALSE(undo.CanRedo()) << name;
+        EXPECT_EQ(undo.GetUndoStack().count, steps + 1) << name;
+        // The new key alone is taken back first.
+        ASSERT_TRUE(undo.Undo(d.doc.m_kivOp.get())) << name;
+        EXPECT_EQ(all(), keyAfter == 8 ? u"xy|" : u"xyz|") << name;
+    }
+}
+}  // namespace
