@@ -26,6 +26,7 @@
 #include "editing/CaretSupport.h"
 #include "editing/KeyStrokes.h"
 #include "editing/OutlineNumbering.h"
+#include "editing/ScopedUndoGroup.h"
 #include "editing/TypingNumbering.h"
 #include "layout/TextRedraw.h"
 #include "platform/base/CString.h"
@@ -295,6 +296,11 @@ int KVCaret::InsertChar(UINT ch, BYTE kind, BYTE flags, BOOL undo, BYTE relayout
     node.attIndex = attIndex;
     node.value = (ch & 0xFFFF) | (static_cast<DWORD>(TakeKeyRecord(1)) << 16);
     KVLine* line = m_line;
+    // An Enter that carries the paragraph's style or mark over to the new paragraph is one edit:
+    // the split and what the new paragraph takes go back together.
+    ScopedUndoGroup enterGroup;
+    if (undo && (rememberBullet || rememberedStyle >= 0))
+        enterGroup.Open(doc->GetUndoManager());
     if (!doc->InsertNode(line, m_offset, node, undo ? 1 : 0))
         return 0;
     if (undo && doc->m_textAtts && doc->m_textAtts->GetSize() > attsBefore)

@@ -20,6 +20,7 @@
 #include "docmodel/TextFlow.h"
 #include "editing/CaretSupport.h"
 #include "editing/OutlineNumbering.h"
+#include "editing/ScopedUndoGroup.h"
 #include "editing/TypingNumbering.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MessageBox.h"
@@ -49,31 +50,6 @@ bool Overlaps(const CKivDoc* doc, const KVCharNode* n)
     return n && n->IsTextCarrying() && !n->IsLineFeed() && doc->m_textAtts &&
            (doc->m_textAtts->GetAttOrDefault(n->attIndex).options & 0x04);
 }
-
-// An undo group open until the scope ends, so that the records pushed in it go back together.
-class UndoGroup {
-public:
-    UndoGroup() = default;
-    UndoGroup(const UndoGroup&) = delete;
-    UndoGroup& operator=(const UndoGroup&) = delete;
-    ~UndoGroup()
-    {
-        if (m_manager)
-            m_manager->SetGrouping(m_previous);
-    }
-    void Open(KVUndoManager* manager)
-    {
-        if (!manager || m_manager)
-            return;
-        m_manager = manager;
-        m_previous = manager->SetGrouping(1);
-    }
-    bool IsOpen() const { return m_manager != nullptr; }
-
-private:
-    KVUndoManager* m_manager = nullptr;
-    int m_previous = 0;
-};
 
 KVLine* ParagraphFirstLine(KVLine* line)
 {
@@ -274,7 +250,7 @@ int KVCaret::DeleteChar(BOOL forward, BOOL undo)
     BYTE flags = 7;
     bool deletedGenerated = false;
     bool wasBlock = false;
-    UndoGroup numberingGroup;
+    ScopedUndoGroup numberingGroup;
     for (int pass = 0; pass < 2; ++pass) {
         if (m_mode == caret_mode::kBlock) {
             if (!CheckBlockDeletable())

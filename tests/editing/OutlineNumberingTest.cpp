@@ -310,6 +310,49 @@ TEST_F(OutlineNumbering, EnterInANumberedParagraphNumbersTheNewOneAndTheRest)
     EXPECT_EQ(Marks(), (MarkList{u"1.", u"", u"2.", u"", u""}));
 }
 
+// The split and the mark the new paragraph takes are one edit: one Undo takes both back and one
+// Redo does both again, for an outline number as for a symbol bullet.
+TEST_F(OutlineNumbering, EnterInAMarkedParagraphIsOneUndoStep)
+{
+    struct Case {
+        const char* name;
+        bool symbol;
+        MarkList marked, split;
+    };
+    for (const Case& c : {Case{"outline number", false, {u"1.", u"", u"", u"", u""}, {u"1.", u"2.", u"", u"", u""}},
+                          Case{"symbol bullet", true, {u"-", u"", u"", u"", u""}, {u"-", u"-", u"", u"", u""}}}) {
+        SCOPED_TRACE(c.name);
+        At(0);
+        if (c.symbol)
+            op->InsertBullet(1);
+        else
+            op->InsertOutlineNumber(0);
+        ASSERT_EQ(Marks(), c.marked);
+        KVLine* p = Para(0);
+        caret->SetPos(p, p->GetNodeCount() - 1, caret_mode::kCaret, TRUE);
+        g_keyInputRunning = 1;
+        caret->InsertTextRun(13, 1, TRUE);
+        g_keyInputRunning = 0;
+        ASSERT_EQ(Marks(), c.split);
+        ASSERT_NE(Para(5), nullptr) << "Enter made a sixth paragraph";
+
+        KVUndoManager* undo = l.doc.GetUndoManager();
+        ASSERT_TRUE(undo->Undo(op));
+        EXPECT_EQ(Marks(), c.marked);
+        EXPECT_EQ(Para(5), nullptr) << "one Undo joins the paragraphs again";
+        ASSERT_TRUE(undo->Redo(op));
+        EXPECT_EQ(Marks(), c.split);
+        EXPECT_NE(Para(5), nullptr) << "one Redo splits them again";
+        EXPECT_FALSE(undo->CanRedo());
+
+        // Back to the unmarked five paragraphs for the next case.
+        while (undo->CanUndo())
+            ASSERT_TRUE(undo->Undo(op));
+        ASSERT_EQ(Marks(), MarkList(5));
+        undo->Clear();
+    }
+}
+
 // The outline counter lies on the first line of a paragraph, but the layout makes a paragraph's
 // later lines from the line before them; each step that sets the counter sets it on every line,
 // or a later relayout of the paragraph would give its lines another counter than the file kept.
