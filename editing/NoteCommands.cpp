@@ -263,6 +263,21 @@ int NoteAnchorOffset(const KVLine& line, int recorded, bool footnote, WORD numbe
             return i;
     return -1;
 }
+// Where the layout after an anchor's removal starts: a note pushes its anchor's line to the head
+// of the next column when the note area would leave it no room at the foot of its own; without
+// the note the line fits there again, and composing that column's last line draws it back.
+KVLine* LayoutStartWithoutNote(KVLine* line)
+{
+    if (!line->m_pOwner || line->m_pOwner->GetHead() != line)
+        return line;
+    const KVFrame* holder = line->m_pOwner->m_pOwnerFrame;
+    KVLine* prev = GetPrevLineInFlow(line);
+    const KVFrame* prevHolder = prev && prev->m_pOwner ? prev->m_pOwner->m_pOwnerFrame : nullptr;
+    if (holder && holder->m_kind == frame_kind::kBodyText && prevHolder && prevHolder != holder &&
+        prevHolder->m_kind == frame_kind::kBodyText && prev->m_position != KVLine::kUnplaced)
+        return prev;
+    return line;
+}
 }  // namespace
 
 int UndoNoteOperation(KVUndoManager* /*undo*/, KVKivOp* context, CObject* object, int /*flag*/)
@@ -324,10 +339,13 @@ int UndoNoteOperation(KVUndoManager* /*undo*/, KVKivOp* context, CObject* object
             RenumberEndnotes(doc, line, nullptr, offset, record->m_number);
         caret->m_pendingEndnote = static_cast<WORD>(record->m_number - 1);
     }
-    doc->ReflowFrom(line, nullptr, TRUE);
+    doc->ReflowFrom(LayoutStartWithoutNote(line), nullptr, TRUE);
     for (KVFrame* frame : floating)
         if (!frame->m_pAnchorLine)
             frame->AttachToText();
+    // The layout may have moved the caret's line into another column's frame.
+    caret->SyncTableEditor();
+    caret->Update();
     doc->InvalidateView();
     return 1;
 }
@@ -389,6 +407,8 @@ int RedoNoteOperation(KVUndoManager* /*undo*/, KVKivOp* context, CObject* object
     record->m_text = nullptr;
     record->m_anchor.reset();
     doc->ReflowFrom(line, nullptr, TRUE);
+    caret->SyncTableEditor();
+    caret->Update();
     doc->InvalidateView();
     return 1;
 }
