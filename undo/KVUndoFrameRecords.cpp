@@ -404,6 +404,7 @@ int RedoNewFrame(KVUndoManager* /*manager*/, KVKivOp* context, CObject* record, 
     SetSelectTool(context);
     CKivDoc* document = context->m_document;
     context->m_selection->RemoveAll(FALSE);
+    KVFrame* anchored = nullptr;
     for (std::unique_ptr<KVUndoPasteFrames>& entry : added->m_entries) {
         KVFrame* frame = entry->frame;
         if (!frame)
@@ -417,6 +418,7 @@ int RedoNewFrame(KVUndoManager* /*manager*/, KVKivOp* context, CObject* record, 
             entry->Release();
             context->InsertAnchoredObject(position.m_line, position.m_offset, frame, FALSE, KVFrame::kNoOrder);
             Select(context->m_selection, frame);
+            anchored = frame;
             continue;
         }
         if (entry->page == document->GetPageCount() + 1)
@@ -429,6 +431,12 @@ int RedoNewFrame(KVUndoManager* /*manager*/, KVKivOp* context, CObject* record, 
             Select(context->m_selection, frame);
     }
     ReflowAroundSelectedFrames(document, context->m_selection);
+    // A frame put back in the text is selected there: the caret stands at its anchor showing
+    // nothing, as it does for an object selected in the text.
+    if (KVCaret* caret = context->m_caret; caret && anchored && anchored->m_pAnchorLine) {
+        caret->SetPos(anchored->m_pAnchorLine, anchored->m_anchorIndex, caret_mode::kObjects, TRUE, TRUE);
+        caret->Update();
+    }
     added->AfterRedo(context);
     return 1;
 }

@@ -18,12 +18,15 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVParaAttArray.h"
+#include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVTextPos.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/KVUndoManager.h"
 #include "docmodel/LineNodes.h"
 #include "docmodel/TextFlow.h"
+#include "drawing/EditTools.h"
+#include "drawing/ObjectEditing.h"
 #include "layout/NoteNumbering.h"
 #include "tables/CTableCell.h"
 #include "tables/TableCellServices.h"
@@ -113,12 +116,21 @@ KVTextPos CaretPlace(const KVTextPos& at)
     return KVTextPos(line, count - 1);
 }
 
+// A step in the text shows the caret or block it leaves, and no object selected with it: an object
+// selection an earlier step of the run left (a new frame redone) ends, its marks taken away.
+void TakeTextTool(KVKivOp* context)
+{
+    if (context->m_tool != tool::kText || (context->m_selection && !context->m_selection->IsEmpty()))
+        SetTextTool(*context, context->m_view, FALSE);
+}
+
 void PlaceCaret(KVKivOp* context, const KVTextPos& place)
 {
     KVCaret* caret = context ? context->m_caret : nullptr;
     const KVTextPos at = CaretPlace(place);
     if (!caret || !at.m_line)
         return;
+    TakeTextTool(context);
     caret->SetPos(at.m_line, at.m_offset, caret_mode::kCaret, TRUE, TRUE);
     caret->Update();
     context->ScrollToTextPos(at.m_line, at.m_offset, 0, 0);
@@ -131,6 +143,7 @@ void SelectBlock(KVKivOp* context, const KVTextPos& start, const KVTextPos& end)
     const KVTextPos to = CaretPlace(end);
     if (!caret || !from.m_line || !to.m_line)
         return;
+    TakeTextTool(context);
     caret->Hide();
     caret->SetAnchor(from.m_line, from.m_offset);
     caret->SetPos(to.m_line, to.m_offset, caret_mode::kBlock, TRUE, TRUE);

@@ -15,7 +15,7 @@ using namespace app_test;
 
 constexpr UINT kMasterPages = 4244;
 constexpr UINT kNewTextFrame = 4521;
-constexpr UINT kUndo = 57643;
+constexpr UINT kUndo = 57643, kRedo = 57644;
 
 class NewTextFrame : public OnANewDocument {
 protected:
@@ -87,4 +87,30 @@ TEST_F(NewTextFrame, MadeWhileObjectsAreSelectedGoesInBeforeTheParagraphEnd)
     EXPECT_EQ(line->m_pOwner->GetNext(line), nullptr) << "no line after the end of the text";
 }
 
+// A redone step shows one of the two: the frame it put back selected with no caret, or the caret
+// in the text it typed again with nothing selected. After the redone frame a caret was drawn in
+// it beside its selection marks, and after the text typed into it was redone the marks stayed.
+TEST_F(NewTextFrame, ItsRedoAndTheRedoOfItsTextShowEitherTheSelectionOrTheCaret)
+{
+    Command(kNewTextFrame);
+    KVLine* text = Caret()->m_line;
+    KVFrame* frame = text && text->m_pOwner ? text->m_pOwner->m_pOwnerFrame : nullptr;
+    ASSERT_NE(frame, nullptr);
+    TypeLatin("abc");
+    Command(kUndo);
+    Command(kUndo);
+    ASSERT_FALSE(Doc()->FindFrameById(frame->m_frameNumber));
+
+    Command(kRedo);
+    EXPECT_EQ(Caret()->m_mode, caret_mode::kObjects);
+    EXPECT_EQ(Op()->m_selection->GetCount(), 1);
+    EXPECT_FALSE(Caret()->m_systemCaretShown) << "no caret beside the selected frame";
+
+    Command(kRedo);
+    EXPECT_EQ(Caret()->m_mode, caret_mode::kCaret);
+    EXPECT_EQ(Op()->m_selection->GetCount(), 0) << "the frame is no longer selected";
+    EXPECT_TRUE(Caret()->m_systemCaretShown);
+    ASSERT_NE(Caret()->m_line, nullptr);
+    EXPECT_EQ(Caret()->m_line->m_pOwner->m_pOwnerFrame, frame);
+}
 }  // namespace
