@@ -462,9 +462,14 @@ BOOL CKivView::RouteMouse(UINT message, WPARAM wParam, LPARAM lParam)
     if (!m_kivOp || !caret || m_mode != view_mode::kEdit || m_kivOp->m_tool != kTextTool)
         return FALSE;
     const POINT point{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
-    // A table takes the presses and drags on its edges, margin bands and cell blocks.
-    if (!RouteTablePointer(m_kivOp.get(), message, wParam, point))
+    // A table takes the presses and drags on its edges, margin bands and cell blocks. A release
+    // it takes ends the press the text handler saw as well (a drag over cells), or the next move,
+    // with no button held, would go on with that press as a drag of text.
+    if (!RouteTablePointer(m_kivOp.get(), message, wParam, point)) {
+        if (message == WM_LBUTTONUP)
+            ForgetTextPress();
         return TRUE;
+    }
     if (message == WM_LBUTTONDBLCLK) {
         m_kivOp->SelectUnitAtPointer(nullptr, point, FALSE);
         return TRUE;

@@ -193,6 +193,50 @@ TEST_F(TableCommandsInTheView, APressInACellPutsTheCaretThereAndTypingGoesIntoTh
     EXPECT_EQ(docbuild::FrameText(cell->m_pFrame), u"r0c1q\n");
 }
 
+// Cells selected by a drag stay selected when the pointer then moves over them with no button held
+// and a right press asks for their menu, which offers to cut and copy them: the text's pointer
+// handler, which had not seen the release the table took, took the move for a drag, put the
+// caret back into the cell under it with the cells still selected, and the cell menu showed Cut
+// and Copy disabled.
+TEST_F(TableCommandsInTheView, TheMenuOfCellsSelectedByADragOffersToCutAndCopyThem)
+{
+    ASSERT_TRUE(editor->SetCurrentTable(1, tableFrame));
+    CTableCell* first = Cell(0, 0);
+    CTableCell* second = Cell(0, 1);
+    editor->EndCellMode(nullptr);
+    View()->m_mode = view_mode::kEdit;
+    Op()->m_tool = 1;
+    auto at = [&](CTableCell* cell) {
+        POINT p{cell->GetLeft() + 300, cell->GetTop() + 200};
+        PagePointToDevice(*Op(), cell->m_pFrame->m_pPage, p);
+        return MAKELPARAM(p.x, p.y);
+    };
+    const LPARAM from = at(first), to = at(second);
+    View()->PostMessage(WM_MOUSEMOVE, MK_LBUTTON, to);
+    View()->PostMessage(WM_LBUTTONUP, 0, to);
+    View()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, from);
+    RunUntil([&] { return editor->m_selectionState == 1; }, 2000);
+    ASSERT_EQ(SelectedCells(), 2);
+    ASSERT_EQ(Caret()->m_mode, caret_mode::kNone);
+
+    // The pointer goes back over the first cell, no button held, and presses the right one there.
+    View()->SendMessage(WM_MOUSEMOVE, 0, from);
+    EXPECT_EQ(SelectedCells(), 2) << "a move without a button held is no drag";
+    P().menus.shown.clear();
+    View()->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, from);
+    View()->SendMessage(WM_RBUTTONUP, 0, from);
+    EXPECT_EQ(SelectedCells(), 2) << "the cells stay selected";
+    EXPECT_EQ(Caret()->m_mode, caret_mode::kNone);
+    ASSERT_FALSE(P().menus.shown.empty());
+    for (UINT id : {57634u, 57635u}) {
+        bool enabled = false;
+        for (const MenuItemView& item : P().menus.shown.back().items)
+            if (item.id == id)
+                enabled = item.enabled;
+        EXPECT_TRUE(enabled) << id;
+    }
+}
+
 TEST_F(TableCommandsInTheView, RowBandFixAndAutoSplitReachTheTableEditor)
 {
     CaretInCell(1, 1);
