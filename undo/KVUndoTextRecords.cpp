@@ -26,7 +26,6 @@
 #include "docmodel/LineNodes.h"
 #include "docmodel/TextFlow.h"
 #include "drawing/EditTools.h"
-#include "drawing/ObjectEditing.h"
 #include "layout/NoteNumbering.h"
 #include "tables/CTableCell.h"
 #include "tables/TableCellServices.h"
@@ -116,11 +115,14 @@ KVTextPos CaretPlace(const KVTextPos& at)
     return KVTextPos(line, count - 1);
 }
 
-// A step in the text shows the caret or block it leaves, and no object selected with it: an object
-// selection an earlier step of the run left (a new frame redone) ends, its marks taken away.
+// A step in the text shows the caret or block it leaves, and nothing selected with it: objects or
+// cells selected since the step was done (a new frame redone, a block of cells) are let go, their
+// marks taken away.
 void TakeTextTool(KVKivOp* context)
 {
-    if (context->m_tool != tool::kText || (context->m_selection && !context->m_selection->IsEmpty()))
+    const bool objects = context->m_selection && !context->m_selection->IsEmpty();
+    const bool cells = context->m_document && context->m_document->m_tableEditor.m_selectionState == 1;
+    if (objects || cells)
         SetTextTool(*context, context->m_view, FALSE);
 }
 
@@ -132,6 +134,7 @@ void PlaceCaret(KVKivOp* context, const KVTextPos& place)
         return;
     TakeTextTool(context);
     caret->SetPos(at.m_line, at.m_offset, caret_mode::kCaret, TRUE, TRUE);
+    caret->SyncTableEditor();
     caret->Update();
     context->ScrollToTextPos(at.m_line, at.m_offset, 0, 0);
 }
@@ -147,6 +150,7 @@ void SelectBlock(KVKivOp* context, const KVTextPos& start, const KVTextPos& end)
     caret->Hide();
     caret->SetAnchor(from.m_line, from.m_offset);
     caret->SetPos(to.m_line, to.m_offset, caret_mode::kBlock, TRUE, TRUE);
+    caret->SyncTableEditor();
     caret->RedrawBlock();
     context->ScrollToTextPos(to.m_line, to.m_offset, 0, 0);
 }

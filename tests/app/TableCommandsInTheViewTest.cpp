@@ -237,6 +237,38 @@ TEST_F(TableCommandsInTheView, TheMenuOfCellsSelectedByADragOffersToCutAndCopyTh
     }
 }
 
+// An undone or redone step of typing in a cell ends a block of cells selected since: the caret
+// shows in the cell it typed in and what is typed next goes there. The block stayed selected and
+// drawn, the caret hidden, and the next key typed into the block's first cell.
+TEST_F(TableCommandsInTheView, TypingUndoneOrRedoneInACellEndsABlockOfCellsSelectedSince)
+{
+    struct Case {
+        const char* name;
+        UINT step;
+    };
+    View()->m_mode = view_mode::kEdit;
+    for (const Case& c : {Case{"undone", 57643}, Case{"redone", 57644}}) {
+        SCOPED_TRACE(c.name);
+        CaretInCell(1, 0);
+        const std::u16string before = docbuild::FrameText(Cell(1, 0)->m_pFrame);
+        View()->SendMessage(WM_CHAR, 'q', 1);
+        ASSERT_EQ(docbuild::FrameText(Cell(1, 0)->m_pFrame), u"q" + before);
+        if (c.step == 57644)
+            Command(57643);
+        SelectCells({{0, 0, 2}});
+        ASSERT_EQ(SelectedCells(), 2);
+        Command(c.step);
+        EXPECT_EQ(editor->m_selectionState, 0) << "the block of cells ends";
+        EXPECT_EQ(Caret()->m_mode, caret_mode::kCaret);
+        EXPECT_EQ(Caret()->GetFrame(), Cell(1, 0)->m_pFrame);
+        EXPECT_TRUE(Caret()->m_systemCaretShown);
+        View()->SendMessage(WM_CHAR, 'z', 1);
+        EXPECT_EQ(docbuild::FrameText(Cell(1, 0)->m_pFrame), (c.step == 57643 ? u"z" : u"qz") + before);
+        EXPECT_EQ(docbuild::FrameText(Cell(0, 0)->m_pFrame), u"r0c0\n");
+        Doc()->GetUndoManager()->Clear();
+    }
+}
+
 TEST_F(TableCommandsInTheView, RowBandFixAndAutoSplitReachTheTableEditor)
 {
     CaretInCell(1, 1);
