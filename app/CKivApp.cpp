@@ -359,8 +359,10 @@ void CKivApp::OpenChosenFile(LPCTSTR path)
 {
     if (!path || !*path)
         return;
+    // The shown document holds the file it came from, and the file it was saved as since.
     const CKivDoc* doc = GetActiveKivDoc();
-    if (doc && !doc->m_sourcePath.IsEmpty() && NameTheSameFile(doc->m_sourcePath, CString(path))) {
+    auto holds = [&](const CString& file) { return !file.IsEmpty() && NameTheSameFile(file, CString(path)); };
+    if (doc && (holds(doc->m_sourcePath) || holds(doc->GetPathName()))) {
         CString text;
         text.LoadString(kAlreadyOpen);
         CString message;

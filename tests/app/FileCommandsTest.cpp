@@ -101,6 +101,41 @@ TEST_F(FileCommands, ANewDocumentIsSavedAsThroughTheDialogAndOpenedAgainThroughT
     EXPECT_EQ(Text(), u"round trip\n");
 }
 
+// The file a document was saved as is the shown document's file from then on: opened again (a
+// second start hands it over) it is answered as already open, and the document stays as it is.
+// The answer was that the file could not be opened, for a file just saved.
+TEST_F(FileCommands, TheFileADocumentWasSavedAsIsAlreadyOpen)
+{
+    struct Case {
+        const char* name;
+        bool fromAFile;
+        const char16_t* savedAs;
+    };
+    for (const Case& c : {Case{"a new document", false, u"저장본"}, Case{"a document opened from a file", true, u"다른 이름"}}) {
+        SCOPED_TRACE(c.name);
+        if (c.fromAFile) {
+            P().app.OpenFromCommandLine(CString(U16(P().second)));
+            ASSERT_TRUE(RunUntil([&] { return P().Doc()->GetPathName() == CString(U16(P().second)); }));
+            GiveTheViewTheKeyboard(P());
+            Command(view_command::kEditMode);
+        }
+        TypeLatin("kept");
+        SaveAsTyping(QString::fromUtf16(c.savedAs));
+        const CString saved = documents.Program(QString::fromUtf16(c.savedAs).toStdString() + ".mlv");
+        ASSERT_EQ(P().Doc()->GetPathName(), saved) << Dump();
+        const std::u16string text = Text();
+        const size_t boxes = P().boxes.boxes.size();
+        P().app.OpenChosenFile(saved);
+        ASSERT_EQ(P().boxes.boxes.size(), boxes + 1) << Dump();
+        CString expected;
+        expected.Format(u"'%s'(은)는 이미 열려 있는 문서입니다.", static_cast<LPCTSTR>(saved));
+        EXPECT_EQ(P().boxes.boxes.back().text.ToUtf8(), expected.ToUtf8());
+        EXPECT_EQ(P().Doc()->GetPathName(), saved);
+        EXPECT_EQ(Text(), text);
+        P().app.OnFileNew();
+    }
+}
+
 TEST_F(FileCommands, ClosingAChangedDocumentAsksThroughTheSavePromptAndCancelKeepsItOpen)
 {
     TypeLatin("keep");
