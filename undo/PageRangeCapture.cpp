@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/FramePages.h"
 #include "docmodel/KVBookmark.h"
+#include "docmodel/KVCellContainer.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -21,6 +23,18 @@ namespace {
 
 constexpr WORD kLineFeed = 10;
 constexpr WORD kVerticalTab = 11;
+
+bool IsLeaving(const KVPage* page, const std::vector<KVPage*>& leaving)
+{
+    return page && std::find(leaving.begin(), leaving.end(), page) != leaving.end();
+}
+
+// True when a cell of the frame's table names a page that leaves.
+bool CellNamesLeavingPage(const KVFrame* frame, const std::vector<KVPage*>& leaving)
+{
+    const KVCellContainer* cells = CellContainerOf(frame);
+    return cells && cells->AnyCellFrame([&](KVFrame* cell) { return IsLeaving(cell->m_pPage, leaving); });
+}
 
 // The last line of the nearest page before `before` that has body text.
 KVLine* LastTextLineBefore(KVPageArray& pages, int before)
@@ -127,6 +141,12 @@ void TakeCapturedPages(CKivDoc* doc, KVUndoPageRange* record)
                 }
             f = next;
         }
+    // A table that stays keeps no cell on the pages that left (the record may free them): cells
+    // that name another page than their table (a file stored them so) stand on the table's.
+    if (KVFrameList* anchored = doc->GetAnchoredFrameList())
+        for (KVFrame* f = anchored->GetHead(); f; f = anchored->GetNext(f))
+            if (CellNamesLeavingPage(f, record->m_pages))
+                GiveFramePage(f, f->m_pPage);
     record->m_mend = KVUndoPageRange::kNoMend;
     if (first > 1)
         MendTextEnd(LastTextLineBefore(*pages, first), last < pageCount, record);

@@ -3,10 +3,13 @@
 // be stored with that number, or the reopened table's cells stand on the new page in front of
 // it. Deleting that page then hands the page to the undo record while the cells still name it,
 // and the save that clears the history freed the page before the cells were written (the
-// random-use run of seed 7463, a copy of editor-counter.mlv).
+// random-use run of seed 7463, a copy of editor-counter.mlv). A file that stores the cells so
+// (as the build before wrote it) must not lead there either: the cells of a table that stays
+// leave the deleted page for their table's.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,48 +64,70 @@ struct Opened {
     ~Opened() { doc.OnCloseDocument(); }
 };
 
+// Saves as `path` a document of two tables placed in the text (the second in the first cell of
+// the first) after a page was inserted before theirs; `beforeInsertion` and `beforeSave` see each
+// cell frame at those times.
+void SaveTablesBehindAnInsertedPage(const fs::path& path, const std::function<void(KVFrame*)>& beforeInsertion,
+                                    const std::function<void(KVFrame*)>& beforeSave)
+{
+    Layout l(6000, 9000);
+    KVFrame* outer = table_layout_test::AddTableParagraph(l, 2, 2, 600);
+    CTableCell* holder = GetFrameTable(outer)->m_pFirstRow->m_pFirstCell;
+    KVFrame* inner = table_layout_test::NewTableFrame(l, 1, 1, 300, 2000, [](KVLineList* lines, int, int) {
+        lines->AddTail(table_layout_test::UnplacedTextLine(u"y"));
+    });
+    KVLine* anchorLine = table_layout_test::UnplacedTextLine(u"");
+    table_layout_test::AnchorAtStart(inner, anchorLine);
+    holder->m_pFrame->GetLineList()->AddTail(anchorLine);
+    l.AddParagraph(u"표 뒤");
+    l.LayOut();
+    ASSERT_EQ(l.Pages(), 1);
+    auto eachCell = [&](const std::function<void(KVFrame*)>& visit) {
+        for (KVFrame* table : Tables(l.doc))
+            CellContainerOf(table)->VisitCells([&](CTableCell*, KVFrame* cell) { visit(cell); });
+    };
+    eachCell(beforeInsertion);
+    ASSERT_NE(l.doc.InsertPage(1, TRUE), nullptr);
+    ASSERT_EQ(l.Pages(), 2);
+    ExpectCellsOnPage(l.doc, 2, "after the insertion");
+    eachCell(beforeSave);
+    ASSERT_TRUE(l.doc.DoSave(CString::FromUtf8(path.string())));
+    l.doc.OnCloseDocument();
+}
+
+// Opens `from`, deletes page 1 and saves as `to`, which clears the history and frees the page.
+void DeleteTheFirstPage(const fs::path& from, const fs::path& to)
+{
+    Opened o(from);
+    ASSERT_EQ(o.doc.m_bodyPages->GetSize(), 2);
+    ASSERT_EQ(o.doc.DeletePages(1, 1, TRUE), 1);
+    ASSERT_EQ(o.doc.m_bodyPages->GetSize(), 1);
+    ASSERT_TRUE(o.doc.DoSave(CString::FromUtf8(to.string())));
+    EXPECT_FALSE(o.doc.GetUndoManager()->CanUndo());
+}
+
+fs::path TestFolder(const std::string& name)
+{
+    const fs::path dir = fs::temp_directory_path() / ("table-cell-pages-" + std::to_string(::getpid()) + "-" + name);
+    fs::create_directories(dir);
+    return dir;
+}
+
 // The page number a cell carries before the page is inserted: none, as a cell made in the editor
 // has, or that of page 1, as a cell read from a file where its table stood on page 1.
 TEST(TableCellPagesSaved, APageInsertedBeforeATablesPageLeavesItsCellsOnTheTablesPage)
 {
+    Layout host(6000, 9000);  // the measuring hooks of the layout tests, for the reopened documents
     for (const LONG stored : {0, 1}) {
         SCOPED_TRACE(::testing::Message() << "cells numbered " << stored);
-        const fs::path dir = fs::temp_directory_path() /
-                             ("table-cell-pages-" + std::to_string(::getpid()) + "-" + std::to_string(stored));
-        fs::create_directories(dir);
-        Layout host(6000, 9000);  // the measuring hooks of the layout tests, for the reopened documents
-        {
-            Layout l(6000, 9000);
-            KVFrame* outer = table_layout_test::AddTableParagraph(l, 2, 2, 600);
-            // A table in the first cell of the first: its cells are cells of a cell.
-            CTableCell* holder = GetFrameTable(outer)->m_pFirstRow->m_pFirstCell;
-            KVFrame* inner = table_layout_test::NewTableFrame(l, 1, 1, 300, 2000, [](KVLineList* lines, int, int) {
-                lines->AddTail(table_layout_test::UnplacedTextLine(u"y"));
-            });
-            KVLine* anchorLine = table_layout_test::UnplacedTextLine(u"");
-            table_layout_test::AnchorAtStart(inner, anchorLine);
-            holder->m_pFrame->GetLineList()->AddTail(anchorLine);
-            l.AddParagraph(u"표 뒤");
-            l.LayOut();
-            ASSERT_EQ(l.Pages(), 1);
-            for (KVFrame* table : Tables(l.doc))
-                CellContainerOf(table)->VisitCells([stored](CTableCell*, KVFrame* cell) { cell->m_pageNumber = stored; });
-            ASSERT_NE(l.doc.InsertPage(1, TRUE), nullptr);
-            ASSERT_EQ(l.Pages(), 2);
-            ExpectCellsOnPage(l.doc, 2, "after the insertion");
-            ASSERT_TRUE(l.doc.DoSave(CString::FromUtf8((dir / "inserted.mlv").string())));
-            l.doc.OnCloseDocument();
-        }
+        const fs::path dir = TestFolder(std::to_string(stored));
+        SaveTablesBehindAnInsertedPage(
+            dir / "inserted.mlv", [stored](KVFrame* cell) { cell->m_pageNumber = stored; }, [](KVFrame*) {});
         {
             Opened o(dir / "inserted.mlv");
-            ASSERT_EQ(o.doc.m_bodyPages->GetSize(), 2);
             ExpectCellsOnPage(o.doc, 2, "reopened");
-            // The new page goes again; the save clears the history, which frees it.
-            ASSERT_EQ(o.doc.DeletePages(1, 1, TRUE), 1);
-            ASSERT_EQ(o.doc.m_bodyPages->GetSize(), 1);
-            ASSERT_TRUE(o.doc.DoSave(CString::FromUtf8((dir / "deleted.mlv").string())));
-            EXPECT_FALSE(o.doc.GetUndoManager()->CanUndo());
         }
+        DeleteTheFirstPage(dir / "inserted.mlv", dir / "deleted.mlv");
         {
             Opened o(dir / "deleted.mlv");
             ASSERT_EQ(o.doc.m_bodyPages->GetSize(), 1);
@@ -110,6 +135,31 @@ TEST(TableCellPagesSaved, APageInsertedBeforeATablesPageLeavesItsCellsOnTheTable
         }
         fs::remove_all(dir);
     }
+}
+
+// A file may store a table's cells with another page than their table's: the file written here
+// stores them with page 1 (a cell on no page is stored so) while their tables stand on page 2.
+// Deleting page 1 leaves no cell naming it.
+TEST(TableCellPagesSaved, CellsStoredOnAnotherPageThanTheirTableLeaveADeletedPageWithoutTheTable)
+{
+    Layout host(6000, 9000);
+    const fs::path dir = TestFolder("off");
+    SaveTablesBehindAnInsertedPage(
+        dir / "inserted.mlv", [](KVFrame*) {}, [](KVFrame* cell) { cell->SetPage(nullptr, 0); });
+    {
+        Opened o(dir / "inserted.mlv");
+        const std::vector<KVFrame*> tables = Tables(o.doc);
+        ASSERT_FALSE(tables.empty());
+        ASSERT_EQ(tables.front()->m_pPage, o.doc.m_bodyPages->GetAt(1));
+        ASSERT_EQ(CellContainerOf(tables.front())->GetFirstCellFrame()->m_pPage, o.doc.m_bodyPages->GetAt(0))
+            << "the file stores the cells on page 1";
+    }
+    DeleteTheFirstPage(dir / "inserted.mlv", dir / "deleted.mlv");
+    {
+        Opened o(dir / "deleted.mlv");
+        ExpectCellsOnPage(o.doc, 1, "reopened after the deletion");
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
