@@ -18,6 +18,7 @@
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/PageListChanges.h"
 #include "undo/KVUndoPageRange.h"
+#include "undo/TextAnchoredFramePages.h"
 
 namespace {
 
@@ -127,6 +128,7 @@ void TakeCapturedPages(CKivDoc* doc, KVUndoPageRange* record)
     KeepCaretOffLeavingPages(doc, record->m_pages,
                              pages->GetAt(first > 1 ? first - 2 : std::min(last, pageCount - 1)));
     TakeEnclosedBookmarks(doc, record);
+    GiveTextAnchoredFramesTheirTextsPage(doc, record->m_pages);
     pages->DeletePages(first, last - first + 1, FALSE);
     record->TakePages();
     // Floating frames on the removed pages leave with them: none may name a page that is gone.
