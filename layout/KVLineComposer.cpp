@@ -624,8 +624,14 @@ int KVLineComposer::Finish()
         if (startFirstNote && !firstNote)
             MoveNoteTextsToArea(doc, page, frame, startFirstNote);
         if (firstNote && doc->GetLayoutNoteNumber() == 0 &&
-            doc->LayoutNoteArea(frame, line, firstNote, lastNote) == 1)
+            doc->LayoutNoteArea(frame, line, firstNote, lastNote) == 1) {
+            // The area may have drawn its notes' texts back from a later page, which the end of
+            // the flow left standing while they were still on it: the flow's last line, with its
+            // notes now laid out here, lets the empty pages after it go.
+            if (!GetNextLineInFlow(line))
+                doc->RemoveEmptyPagesFrom(PageNumberOf(page) + 1);
             return compose_result::kGoOn;
+        }
     }
     if (IsBulkReflow() || holdsTable || (frame->m_flags[0] & kAlignBits))
         return compose_result::kGoOn;

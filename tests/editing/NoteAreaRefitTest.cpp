@@ -61,6 +61,7 @@ TEST(NoteAreaRefit, AnAreaThePaintingOfTheEditTakesAwayIsFoundAgain)
     KVFrame* area = t.Page(1)->GetNoteArea();
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(HolderOf(note), area);
-    EXPECT_EQ(t.Page(2)->GetNoteArea(), nullptr);
+    // The emptied area of page 2 is gone, and with it the page, which held nothing else.
+    EXPECT_EQ(t.Pages(), 1);
     EXPECT_NE(note->m_position, KVLine::kUnplaced);
 }
