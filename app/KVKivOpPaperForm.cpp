@@ -111,6 +111,9 @@ BOOL KVKivOp::SetPaperForm(UINT command)
     def.SetMargins(&paper, form.m_margins.left, form.m_margins.top, form.m_margins.right, form.m_margins.bottom);
 
     const int size = GetPaperFormCharSize(form.m_cellHeight);
+    // The block goes before the text takes its new size: taking its highlight away lays out the
+    // lines it covers, and laid out at the new size before the pages are, those lines may go.
+    ClearSelection();
     SetBodyCharSize(doc, size);
     // What is typed next at a caret in the body takes the form's size too.
     if (m_caret && m_caret->m_mode != caret_mode::kNone) {
