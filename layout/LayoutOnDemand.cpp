@@ -7,6 +7,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/LayoutSettings.h"
 #include "docmodel/LineNodes.h"
+#include "docmodel/PageListChanges.h"
 #include "docmodel/TextFlow.h"
 #include "layout/KVLineComposer.h"
 #include "layout/NoteNumbering.h"
@@ -22,7 +23,8 @@ void KVKivOp::ReflowToPage(int target, BOOL withinHolder)
         doc->m_pendingLayoutPage = 0;
         return;
     }
-    const bool limited = target != doc->GetPageCount();
+    const int pageCount = doc->GetPageCount();
+    const bool limited = target != pageCount;
     KVLine* last = start;
     for (KVLine* line = start; line;) {
         KVPage* page = line->GetPage();
@@ -64,4 +66,7 @@ void KVKivOp::ReflowToPage(int target, BOOL withinHolder)
     if (holder && holder->m_kind == frame_kind::kBodyText && last != start && doc->GetFootnoteCount() > 0 &&
         doc->IsFootnoteNumberingContinuous() && doc->GetLayoutNoteNumber() == 0)
         RenumberFootnotesOverPages(doc, start, last);
+    // Pages came or went: the views place their pages again, so the scroll range follows.
+    if (doc->GetPageCount() != pageCount)
+        RepaintPageList(doc);
 }
