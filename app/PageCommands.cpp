@@ -73,15 +73,17 @@ namespace {
 // text follows it, its own text ends with a page break too, so that a run of new pages stays a
 // run of pages. Master pages get them as well: their text flows from page to page like the
 // body's, and the layout would fill a body frame left without lines after a page break with the
-// text that follows it, or take away an empty last page.
-void PrepareNewPage(CKivDoc* doc, KVFrame* body)
+// text that follows it, or take away an empty last page. Returns how the text before the page was
+// made to end with a page break (the old last node in *old), for the undo to take back.
+int PrepareNewPage(CKivDoc* doc, KVFrame* body, KVCharNode* old)
 {
     doc->InitFrameLines(body, FALSE);
-    SetPageBreakBeforeFrame(doc, body);
+    const int mend = SetPageBreakBeforeFrame(doc, body, old);
     const int number = body->m_pPage ? GetPageIndex(body->m_pPage) + 1 : 0;
     if (KVPage* next = number > 0 ? PageAt(doc, number + 1) : nullptr)
         if (KVFrame* following = next->GetFirstFrame(); following && following->GetFirstLine())
             SetPageBreakBeforeFrame(doc, following);
+    return mend;
 }
 
 
@@ -97,12 +99,16 @@ void KeepCopiesOfAreas(CKivDoc* doc, const KVUndoHeaderFooter& record, int pageN
                     page->m_objectList->AddTail(copy);
 }
 
-void PushPageInsertUndo(CKivDoc* doc, int first, int last)
+void PushPageInsertUndo(CKivDoc* doc, int first, int last, int breakMend, const KVCharNode& breakOldNode)
 {
     KVUndoManager* undo = doc->GetUndoManager();
     if (!undo)
         return;
     KVUndoPageRange* record = CreatePageInsertUndo(undo, doc, 1, first, last);
+    if (record) {
+        record->m_breakMend = breakMend;
+        record->m_breakOldNode = breakOldNode;
+    }
     if (record && !undo->Push(kUndoPageInsert, record)) {
         delete record;
         undo->Clear();
@@ -141,7 +147,8 @@ int InsertPageAtCurrent(KVKivOp* op, BOOL before)
     KVFrame* body = doc->InsertPage(current, before);
     if (!body)
         return 0;
-    PrepareNewPage(doc, body);
+    KVCharNode breakOldNode{};
+    const int breakMend = PrepareNewPage(doc, body, &breakOldNode);
     doc->SetModifiedFlag(TRUE);
     RepaintPageList(doc);
     const int made = before ? current : current + 1;
@@ -150,7 +157,7 @@ int InsertPageAtCurrent(KVKivOp* op, BOOL before)
         if (KVFrame* area = following->GetNoteArea())
             if (KVLine* first = area->GetFirstLine())
                 op->RelayoutNoteArea(following, first->m_noteNumber);
-    PushPageInsertUndo(doc, made, made);
+    PushPageInsertUndo(doc, made, made, breakMend, breakOldNode);
     return 1;
 }
 
@@ -161,17 +168,24 @@ int AddPagesAt(KVKivOp* op, int position, int count, BOOL before)
         return 0;
     if (!CheckPageInsertable(doc, position, before, TRUE))
         return 0;
+    // Only the first page inserted changes the text before the range; the later ones go next to it.
     int made = 0;
+    int breakMend = page_break_mend::kNone;
+    KVCharNode breakOldNode{};
     for (; made < count; ++made) {
         KVFrame* body = doc->InsertPage(position, before);
         if (!body)
             break;
-        PrepareNewPage(doc, body);
+        KVCharNode old{};
+        if (const int mend = PrepareNewPage(doc, body, &old); made == 0) {
+            breakMend = mend;
+            breakOldNode = old;
+        }
     }
     if (made == 0)
         return 0;
     const int first = before ? position : position + 1;
-    PushPageInsertUndo(doc, first, first + made - 1);
+    PushPageInsertUndo(doc, first, first + made - 1, breakMend, breakOldNode);
     doc->SetModifiedFlag(TRUE);
     RepaintPageList(doc);
     return made;

@@ -18,21 +18,65 @@ constexpr WORD kLineFeed = 10;
 
 }  // namespace
 
-void SetPageBreakBeforeFrame(CKivDoc* /*document*/, KVFrame* frame)
+int SetPageBreakBeforeFrame(CKivDoc* /*document*/, KVFrame* frame, KVCharNode* old)
 {
     KVLine* first = frame ? frame->GetFirstLine() : nullptr;
     KVLine* before = first ? GetPrevLineInFlow(first) : nullptr;
     if (!before)
-        return;
+        return page_break_mend::kNone;
     const KVCharNode* last = before->GetLastNode();
+    int mend = page_break_mend::kNone;
     if (last && last->IsLineFeed()) {
+        if (last->flags != node_flag::kPageBreak) {
+            if (old)
+                *old = *last;
+            mend = page_break_mend::kNodeChanged;
+        }
         before->m_pNodes->GetAt(before->GetNodeCount() - 1).flags = node_flag::kPageBreak;
     } else {
         const WORD att = last ? last->attIndex : 0;
         before->EnsureNodes().Add(MakeCharNode(kLineFeed, att, node_kind::kText, node_flag::kPageBreak));
+        mend = page_break_mend::kNodeAppended;
     }
     before->m_flags[2] = static_cast<BYTE>((before->m_flags[2] | line_flag::kNeedsLayout) &
                                            ~line_flag::kXPositionsValid);
+    return mend;
+}
+
+int EndWithPageBreak(KVLine* line, KVCharNode* old)
+{
+    if (!line)
+        return page_break_mend::kNone;
+    line->MarkForLayout();
+    const int count = line->GetNodeCount();
+    const KVCharNode* last = count > 0 ? line->GetLastNode() : nullptr;
+    if (last && last->IsPageBreak())
+        return page_break_mend::kNone;
+    if (last && last->IsLineFeed()) {
+        *old = *last;
+        line->m_pNodes->GetAt(count - 1).flags = node_flag::kPageBreak;
+        return page_break_mend::kNodeChanged;
+    }
+    line->EnsureNodes().Add(KVCharNode{node_kind::kText, node_flag::kPageBreak, last ? last->attIndex : WORD{0},
+                                       kLineFeed});
+    line->m_flags[0] |= line_flag::kParaEnd;
+    return page_break_mend::kNodeAppended;
+}
+
+void TakeBackPageBreak(KVLine* line, int mend, const KVCharNode& old)
+{
+    if (!line || line->GetNodeCount() == 0)
+        return;
+    const int last = line->GetNodeCount() - 1;
+    if (mend == page_break_mend::kNodeChanged) {
+        line->m_pNodes->GetAt(last) = old;
+    } else if (mend == page_break_mend::kNodeAppended) {
+        line->m_pNodes->RemoveAt(last);
+        line->m_flags[0] &= static_cast<BYTE>(~line_flag::kParaEnd);
+        if (line->m_xPositions.size() > static_cast<size_t>(last))
+            line->m_xPositions.erase(line->m_xPositions.begin() + last);
+    }
+    line->m_flags[2] |= line_flag::kNeedsLayout;
 }
 
 void NotifyFrameRemoved(KVFrame* frame)

@@ -26,6 +26,7 @@
 #include "docmodel/KVSystemEnv.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/KVUndoManager.h"
+#include "docmodel/PageListChanges.h"
 #include "editing/PageOperations.h"
 #include "imaging/KVImgStack.h"
 #include "layout/NoteNumbering.h"
@@ -136,44 +137,6 @@ void CopyWholeBookmarks(CKivDoc* doc, KVClipData* clip)
                 for (KVLine* l = lines->GetHead(); l; l = lines->GetNext(l))
                     visit(l);
     }
-}
-
-// Makes the line end with a page break: a page break stays, a paragraph end becomes one,
-// anything else gets a page-break mark appended. The case is returned and the old node kept.
-int EndWithPageBreak(KVLine* line, KVCharNode* old)
-{
-    if (!line)
-        return KVUndoPageRange::kNoMend;
-    line->MarkForLayout();
-    const int count = line->GetNodeCount();
-    const KVCharNode* last = count > 0 ? line->GetLastNode() : nullptr;
-    if (last && last->IsPageBreak())
-        return KVUndoPageRange::kNoMend;
-    if (last && last->IsLineFeed()) {
-        *old = *last;
-        line->m_pNodes->GetAt(count - 1).flags = node_flag::kPageBreak;
-        return KVUndoPageRange::kNodeChanged;
-    }
-    line->EnsureNodes().Add(KVCharNode{node_kind::kText, node_flag::kPageBreak, last ? last->attIndex : WORD{0},
-                                       kLineFeed});
-    line->m_flags[0] |= line_flag::kParaEnd;
-    return KVUndoPageRange::kNodeAppended;
-}
-
-void TakeBackPageBreak(KVLine* line, int mend, const KVCharNode& old)
-{
-    if (!line || line->GetNodeCount() == 0)
-        return;
-    const int last = line->GetNodeCount() - 1;
-    if (mend == KVUndoPageRange::kNodeChanged) {
-        line->m_pNodes->GetAt(last) = old;
-    } else if (mend == KVUndoPageRange::kNodeAppended) {
-        line->m_pNodes->RemoveAt(last);
-        line->m_flags[0] &= static_cast<BYTE>(~line_flag::kParaEnd);
-        if (line->m_xPositions.size() > static_cast<size_t>(last))
-            line->m_xPositions.erase(line->m_xPositions.begin() + last);
-    }
-    line->m_flags[2] |= line_flag::kNeedsLayout;
 }
 
 // The document's footnote texts numbered `from` or above move by `by`.

@@ -133,7 +133,6 @@ int UndoPageInsert(KVUndoManager* undo, KVKivOp* context, CObject* object, int /
         return 0;
     if (!record->CapturePages(pages, record->m_first, record->m_last))
         return 0;
-    const bool atEnd = record->m_last == pages->GetSize();
     KVPage* target = record->m_first > 1 ? PageAt(pages, record->m_first - 1) : PageAt(pages, record->m_last + 1);
     MoveCaretOffRange(doc, *record, target);
     KeepCaretOffLeavingPages(doc, record->m_pages, target);
@@ -144,17 +143,16 @@ int UndoPageInsert(KVUndoManager* undo, KVKivOp* context, CObject* object, int /
     if (undo)
         if (const DWORD lowest = LowestFrameNumber(record->m_pages))
             RestoreFrameCounter(doc, lowest - 1, *undo);
-    // The page break an insertion at the end of the document put before its pages goes with them;
-    // the line is laid out again as it was without it.
-    record->m_breakAdded = false;
-    if (atEnd)
-        if (KVLine* line = LastTextLineBefore(pages, record->m_first))
-            if (line->GetNodeCount() > 0 && line->GetLastNode()->IsPageBreak()) {
-                line->m_pNodes->GetAt(line->GetNodeCount() - 1).flags = 0;
-                line->m_flags[2] |= line_flag::kNeedsLayout;
-                record->m_breakAdded = true;
-                doc->ReflowFrom(line, line, TRUE);
-            }
+    // The page break the insertion put before its pages goes with them; the text before is laid
+    // out again as it was without it.
+    record->m_breakTakenBack = false;
+    if (record->m_breakMend != KVUndoPageRange::kNoMend)
+        if (KVLine* line = LastTextLineBefore(pages, record->m_first);
+            line && line->GetNodeCount() > 0 && line->GetLastNode()->IsPageBreak()) {
+            TakeBackPageBreak(line, record->m_breakMend, record->m_breakOldNode);
+            record->m_breakTakenBack = true;
+            doc->ReflowFrom(line, line, TRUE);
+        }
     RepaintPageList(doc);
     KeepViewState(doc, context);
     doc->InvalidateView();
@@ -179,14 +177,14 @@ int RedoPageInsert(KVUndoManager* /*undo*/, KVKivOp* context, CObject* object, i
             for (KVFrame* f = list ? list->GetHead() : nullptr; f; f = list->GetNext(f))
                 if (f->m_frameNumber > doc->m_frameCounter)
                     doc->m_frameCounter = f->m_frameNumber;
-    if (record->m_breakAdded && !record->m_pages.empty())
+    if (record->m_breakTakenBack && !record->m_pages.empty())
         if (KVFrame* body = record->m_pages.front()->GetFirstFrame()) {
-            SetPageBreakBeforeFrame(doc, body);
+            record->m_breakMend = SetPageBreakBeforeFrame(doc, body, &record->m_breakOldNode);
             if (KVLine* first = body->GetFirstLine())
                 if (KVLine* before = GetPrevLineInFlow(first))
                     doc->ComposeParagraph(before, FALSE, FALSE);
         }
-    record->m_breakAdded = false;
+    record->m_breakTakenBack = false;
     record->m_pages.clear();
     RepaintPageList(doc);
     KeepViewState(doc, context);

@@ -8,6 +8,7 @@
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/PageListChanges.h"
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
 
@@ -25,7 +26,11 @@ public:
     static constexpr UINT kCode = kUndoPageDelete;
     // How the end of the text before the range was mended: not at all, its last node changed
     // (the old one kept in m_oldNode), or a paragraph mark appended.
-    enum Mend { kNoMend = 0, kNodeChanged = 1, kNodeAppended = 2 };
+    enum Mend {
+        kNoMend = page_break_mend::kNone,
+        kNodeChanged = page_break_mend::kNodeChanged,
+        kNodeAppended = page_break_mend::kNodeAppended
+    };
 
     KVUndoPageRange() = default;
     ~KVUndoPageRange() override;
@@ -51,9 +56,11 @@ public:
     int m_last = 0;
     int m_mend = kNoMend;
     KVCharNode m_oldNode;
-    // An insertion at the end of the document turned the paragraph end before it into a page
-    // break; taking the pages back makes it a paragraph end again.
-    bool m_breakAdded = false;
+    // How the insertion made the text before its pages end with a page break (the old last node
+    // kept); taking the pages back gives that text its end again, and the redo mends it anew.
+    int m_breakMend = kNoMend;
+    KVCharNode m_breakOldNode;
+    bool m_breakTakenBack = false;
 
 private:
     bool m_ownsPages = false;

@@ -43,6 +43,45 @@ TEST_F(PageCommandsInTheView, APageInsertedAfterTheCurrentOneBecomesCurrentAndUn
     EXPECT_EQ(Doc()->GetPageCount(), 2);
 }
 
+// A page put in where a paragraph goes on from one page to the next cuts it there with a page
+// break; undone, the paragraph is one again, and the redo cuts it anew.
+TEST_F(PageCommandsInTheView, APageInsertedInsideAParagraphLeavesItWholeWhenUndone)
+{
+    KVFrame* body = Doc()->GetFirstTextLine()->m_pOwner->m_pOwnerFrame;
+    KVLineList* lines = body->GetLineList();
+    auto* paragraph = new KVLine;
+    for (int p = 0; p < 12; ++p)
+        for (char16_t c : Paragraph(p, u"across"))
+            paragraph->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, c});
+    paragraph->m_position = KVLine::kUnplaced;
+    paragraph->m_flags[2] = line_flag::kNeedsLayout;
+    lines->AddHead(paragraph);
+    Doc()->ReflowFrame(body);
+    ASSERT_EQ(Doc()->GetPageCount(), 2);
+    const std::u16string text = Text();
+    ASSERT_EQ(std::count(text.begin(), text.end(), u'\n'), 1);
+    for (bool before : {true, false}) {
+        GoToPageStart(Op(), before ? 2 : 1);
+        Command(before ? 4234 : 4235);
+        ASSERT_EQ(Doc()->GetPageCount(), 3) << before;
+        EXPECT_TRUE(Text() != text) << "the paragraph is cut before the new page";
+        KVUndoManager* undo = Doc()->GetUndoManager();
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_EQ(undo->Undo(Op()), 1) << before;
+            EXPECT_EQ(Doc()->GetPageCount(), 2) << before;
+            const std::u16string now = Text();
+            EXPECT_TRUE(now == text) << before << " round " << round << ": "
+                                     << std::count(now.begin(), now.end(), u'\n') << " paragraph ends";
+            for (KVLine* l = Doc()->GetFirstTextLine(); l; l = GetNextLineInFlow(l))
+                EXPECT_FALSE(l->GetNodeCount() > 0 && l->GetLastNode()->IsPageBreak()) << before;
+            if (round == 0) {
+                ASSERT_EQ(undo->Redo(Op()), 1) << before;
+                EXPECT_EQ(Doc()->GetPageCount(), 3) << before;
+            }
+        }
+    }
+}
+
 TEST_F(PageCommandsInTheView, ThePreviousPageItemIsDisabledOnPageOneAndTheNextOnTheLastPage)
 {
     Command(4235);
