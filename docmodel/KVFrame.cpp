@@ -6,6 +6,7 @@
 #include "docmodel/CPresentFrame.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrameList.h"
+#include "docmodel/LiveFrames.h"
 #include "docmodel/KVFrameRecordInfo.h"
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVLineList.h"
@@ -56,9 +57,17 @@ KVFrameServices& FrameServices()
     return services;
 }
 
-KVFrame::KVFrame() { ResetCorners(); }
+KVFrame::KVFrame()
+{
+    RegisterLiveFrame(this);
+    ResetCorners();
+}
 
-KVFrame::~KVFrame() { DeleteOwned(); }
+KVFrame::~KVFrame()
+{
+    DeleteOwned();
+    UnregisterLiveFrame(this);
+}
 
 void KVFrame::DeleteOwned()
 {

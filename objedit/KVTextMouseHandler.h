@@ -3,6 +3,7 @@
 // the text an object is anchored in), Shift extends the block, Ctrl at the release selects the
 // paragraph, a press inside a block drags it to another place, and presses on table cells go to
 // the table editor first.
+#include "docmodel/LiveFrames.h"
 #include "platform/base/Types.h"
 
 class CDC;
@@ -15,8 +16,11 @@ struct KVTextMouseState {
     BYTE state = kIdle;
     BYTE columnSelect = 0;   // Alt was held at the press: a column block
     int textGoesOn = 1;      // the table editor's last answer; 0 when it took the event
-    KVFrame* pressed = nullptr;       // the object hit at the press
-    KVFrame* anchorHolder = nullptr;  // the holder of its anchor, for objects in the text
+    // The object hit at the press, and the holder of its anchor for objects in the text. The
+    // layout may free either while the pointer drags (an auto-scroll lays out the pages it
+    // reaches and removes a note area left empty): they read null once gone.
+    KVFrameRef pressed;
+    KVFrameRef anchorHolder;
     BYTE pairMode = 0;       // the pressed object has an anchor holder
     BYTE inObject = 0;       // the selection runs in the pressed object, not in its holder
     BYTE cellDrag = 0;       // whole selected rows or columns of a table are dragged

@@ -63,7 +63,7 @@ protected:
     // The left edge of a character: where a press puts the caret before it.
     POINT BeforeChar(KVLine* line, int offset)
     {
-        POINT p = CharPoint(line, offset);
+        CharPoint(line, offset);  // brings the character into view
         RECT r{};
         Doc()->GetCharRangeRect(LineHolder(line), line, offset, offset + 1, &r);
         POINT left{r.left + 1, (r.top + r.bottom) / 2};
