@@ -754,6 +754,13 @@ private:
             if (s.path == m_path)
                 m_inPlace = s.inPlace;
         m_stamp = Stamp(m_path);
+        // A run's copy is what the documents before saved into it: kept as this document opens
+        // it, a finding on it replays from this document alone.
+        if (!m_inPlace) {
+            std::error_code ec;
+            fs::copy_file(m_path, m_folder / ("opened" + m_path.extension().string()),
+                          fs::copy_options::overwrite_existing, ec);
+        }
         m_app.OpenFromCommandLine(CString(path));
         Pump(30);
         ++m_figures.documents;
