@@ -138,6 +138,34 @@ BOOL ExtractLineNodes(KVLine* line, int offset, int count, KVCharNodeArray* targ
     return FALSE;
 }
 
+namespace {
+bool EndsParagraph(const KVLine* line)
+{
+    const KVCharNode* last = line->GetNodeCount() > 0 ? line->GetLastNode() : nullptr;
+    return last && last->IsLineFeed();
+}
+}  // namespace
+
+void GiveJoinedParagraphOneLook(KVLine* line)
+{
+    if (!line)
+        return;
+    KVLine* first = line;
+    for (KVLine* before = GetPrevLineInFlow(first); before && !EndsParagraph(before); before = GetPrevLineInFlow(first))
+        first = before;
+    for (KVLine* l = first; l && !EndsParagraph(l);) {
+        KVLine* next = GetNextLineInFlow(l);
+        if (!next)
+            break;
+        if (next->m_paraAtt != first->m_paraAtt || next->m_styleNumber != first->m_styleNumber) {
+            next->m_paraAtt = first->m_paraAtt;
+            next->m_styleNumber = first->m_styleNumber;
+            MarkLineForLayout(next);
+        }
+        l = next;
+    }
+}
+
 BOOL MoveTextToLineList(KVLine* fromLine, KVLine* toLine, int fromOffset, int toOffset, KVLineList* targetList)
 {
     if (!fromLine || !toLine || !targetList)

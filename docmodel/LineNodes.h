@@ -23,6 +23,11 @@ BOOL ExtractLineNodes(KVLine* line, int offset, int count, KVCharNodeArray* targ
 // Cuts the text between two positions of one flow into a line list; 1 when toLine was reached.
 BOOL MoveTextToLineList(KVLine* fromLine, KVLine* toLine, int fromOffset, int toOffset,
                         KVLineList* targetList);
+// Every line of the paragraph holding the line takes the attribute index and style number of the
+// paragraph's first line (paragraphs told apart by their paragraph ends, not by the line flags):
+// a deletion across paragraph ends joins the start of one paragraph to the end of another, whose
+// lines would keep the attribute of the paragraph they came from.
+void GiveJoinedParagraphOneLook(KVLine* line);
 // Splits the nodes [offset, end) off the line into target (in front of its nodes) or a new line
 // after it; the line that received them, null for an offset outside the line.
 KVLine* SplitLineAt(KVLine* line, int offset, KVLine* target, KVCaret* caret);

@@ -81,6 +81,7 @@ BOOL CKivDoc::DeleteTextRange(KVLine* fromLine, KVLine* toLine, int fromOffset, 
     WORD firstEndnote = 0;
     RemoveNotesOfNodes(this, &noteNodes, &firstFootnote, nullptr, &firstEndnote, nullptr, nullptr);
     RenumberAfterRemoval(this, fromLine, fromOffset, firstFootnote, firstEndnote);
+    GiveJoinedParagraphOneLook(fromLine);
     SetModifiedFlag(TRUE);
     return TRUE;
 }

@@ -887,6 +887,9 @@ int KVUndoTextBlock::Capture(KVUndoManager*, CKivDoc* document, KVLine* startLin
     }
     m_lines = lines.release();
     document->PrepareLinesForLayout(HolderOf(startLine), startLine);
+    KVTextPos joined;
+    if (m_start.Resolve(document, &joined, 0))
+        GiveJoinedParagraphOneLook(joined.m_line);
     return 1;
 }
 

@@ -50,6 +50,7 @@
 #include "tests/editing/StreamsSupport.h"
 #include "tests/soak/AdvancedFrameCounter.h"
 #include "tests/soak/FrameNumbers.h"
+#include "tests/soak/ParagraphAttributes.h"
 #include "tests/soak/ModelText.h"
 #include "tests/soak/WholeLayout.h"
 
@@ -624,10 +625,14 @@ private:
         if (!result && !AfxGetMainWnd())
             return Fail("the main window is gone after \"" + Format(e) + "\"");
         if (!result && m_checkFramesEachStep)
-            if (CKivDoc* doc = Doc(); doc && HighestFrameNumber(*doc) > doc->m_frameCounter)
-                return Fail("after \"" + Format(e) + "\", a frame is numbered " +
-                            std::to_string(HighestFrameNumber(*doc)) + ", above the document's frame counter " +
-                            std::to_string(doc->m_frameCounter));
+            if (CKivDoc* doc = Doc()) {
+                if (HighestFrameNumber(*doc) > doc->m_frameCounter)
+                    return Fail("after \"" + Format(e) + "\", a frame is numbered " +
+                                std::to_string(HighestFrameNumber(*doc)) + ", above the document's frame counter " +
+                                std::to_string(doc->m_frameCounter));
+                if (std::string split = ParagraphWithDisagreeingLines(*doc); !split.empty())
+                    return Fail("after \"" + Format(e) + "\", " + split);
+            }
         return result;
     }
 
@@ -968,7 +973,9 @@ private:
     FileStamp m_stamp;
     bool m_undoOnly = false;
     // MELVAR_SOAK_CHECK_FRAMES=1 checks the frame numbers after every step, so that a replay
-    // stops at the step that numbered a frame above the counter, not at the document's end.
+    // stops at the step that numbered a frame above the counter, not at the document's end; and
+    // that every line of a paragraph holds the paragraph's attribute, which a later edit of the
+    // paragraph gives all of them without its undo taking it back.
     const bool m_checkFramesEachStep = std::getenv("MELVAR_SOAK_CHECK_FRAMES") != nullptr;
     stream_test::Streams m_start;
     ViewState m_viewState;
