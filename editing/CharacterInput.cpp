@@ -73,6 +73,12 @@ bool BreaksAtWords(const CKivDoc* doc, const KVLine* line)
 bool IsGeneratedChar(const KVCharNode* n) { return n && n->kind == node_kind::kText && (n->flags & node_flag::kGenerated); }
 
 bool IsWideCode(UINT code) { return (code & 0xFF00) != 0; }
+
+bool IsBodyTextLine(const KVLine* line)
+{
+    const KVFrame* holder = line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
+    return !holder || holder->m_kind == frame_kind::kBodyText;
+}
 }  // namespace
 
 // Counting and renumbering pass a mark by that does not start its paragraph's text, and deleting
@@ -309,7 +315,11 @@ int KVCaret::InsertChar(UINT ch, BYTE kind, BYTE flags, BOOL undo, BYTE relayout
         m_context->m_view->m_imeProvisionalEnd = m_context->m_view->m_imeProvisionalStart + 1;
     SetPos(line, m_offset + 1, kKeepMode);
 
-    if (!IsPlaced(line)) {
+    // Body text not laid out yet waits for the layout on demand, which walks the body's flow page
+    // by page. Any other holder (a table cell, a text box, a header) is laid out with its holder:
+    // a block deleted there leaves its line unplaced as well, and only the layout after the edit
+    // places it again and fits a cell's row to the text.
+    if (!IsPlaced(line) && IsBodyTextLine(line)) {
         doc->PrepareLinesForLayout(line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr, line);
         // The page waits for the layout on demand: it runs now, as the view shows that page.
         if (m_context) {

@@ -125,8 +125,16 @@ int CKivDoc::ComposeParagraph(KVLine* line, BOOL pull, BOOL pullAcross)
                     continue;
                 return compose_result::kEnd;
             }
-            if (frame->m_kind == frame_kind::kCellText && MoveOverflowToNextHolder(page, frame, line))
-                continue;
+            if (frame->m_kind == frame_kind::kCellText) {
+                if (MoveOverflowToNextHolder(page, frame, line))
+                    continue;
+                // No later piece of the cell takes the lines: below its first line, which the
+                // cell always shows, they wait unplaced for the row to grow. Left where an earlier
+                // layout put them, they read as placed, the row kept its height and the text
+                // typed there did not show.
+                if (line->m_pOwner && line->m_pOwner->GetHead() != line)
+                    PrepareLinesForLayout(frame, line);
+            }
             return compose_result::kEnd;
         }
         composer.StartParagraph();
