@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CKivView.h"
+#include "app/SelectionBeforePageSetup.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVAppEnv.h"
 #include "docmodel/KVCaret.h"
@@ -45,6 +46,12 @@ const KVPageDef& DefinitionFor(const KVPage* page, const KVPagination& paginatio
     return MatchesPageParity(&pagination, page->m_pageNumber) ? first : second;
 }
 
+bool IsInBodyText(const KVCaret& caret)
+{
+    const KVFrame* holder = caret.m_line && caret.m_line->m_pOwner ? caret.m_line->m_pOwner->m_pOwnerFrame : nullptr;
+    return holder && holder->m_kind == frame_kind::kBodyText;
+}
+
 void CopyPaper(KVPaperSize& to, const KVPaperSize& from)
 {
     to.m_width = from.m_width;
@@ -55,6 +62,23 @@ void CopyPaper(KVPaperSize& to, const KVPaperSize& from)
     to.m_margins = from.m_margins;
 }
 }  // namespace
+
+void EndSelectionBeforePageSetup(KVKivOp& op)
+{
+    KVCaret* caret = op.m_caret;
+    if (!caret)
+        return;
+    const bool body = IsInBodyText(*caret);
+    if (caret->m_mode == caret_mode::kCaret && body)
+        return;
+    if (caret->m_mode != caret_mode::kBlock || !body) {
+        op.ClearSelection();
+        return;
+    }
+    caret->RedrawBlock();
+    caret->m_columnBlock = 0;
+    caret->SetPos(caret->m_line, caret->m_offset, caret_mode::kCaret);
+}
 
 int KVKivOp::GetPageSetup(KVPagination* pagination, KVPaperSize* paper, KVPageDef* first, KVPageDef* second)
 {
@@ -134,12 +158,14 @@ void KVKivOp::ApplyPageSetup(BOOL wholeDocument, const KVPaperSize& paper, const
         ShowUnexpectedError(kUnexpectedPageSetup);
         return;
     }
+    if (m_caret && m_caret->m_mode == caret_mode::kCaret)
+        m_caret->Hide();
     if (doc->m_pagination)
         doc->m_pagination->Copy(pagination);
     KVPageArray* pages = doc->GetPageArray();
     int fromPage = m_currentPage;
     if (wholeDocument) {
-        ClearSelection();
+        EndSelectionBeforePageSetup(*this);
         if (!(doc->m_flags & kivdoc_flags::kWebLayout))
             doc->ApplyToMasterPages(paper, pagination, first, second);
         for (int i = 0; pages && i < pages->GetSize(); ++i)
@@ -158,4 +184,7 @@ void KVKivOp::ApplyPageSetup(BOOL wholeDocument, const KVPaperSize& paper, const
     if (m_view)
         m_view->InvalidateDocRect(nullptr, FALSE);
     doc->SetModifiedFlag(TRUE);
+    // The caret shows again where it stood, and typing goes on there.
+    if (m_caret && m_caret->m_mode == caret_mode::kCaret)
+        m_caret->Update();
 }

@@ -1,5 +1,6 @@
 // Writing on a paper form: manuscript, grid or letter paper switched on and off. The page takes
 // the form's paper and margins, and the body text the character size of its cells.
+#include "app/SelectionBeforePageSetup.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNodeArray.h"
@@ -72,6 +73,8 @@ BOOL KVKivOp::SetPaperForm(UINT command)
             }
             doc->InvalidateView();
             doc->SetModifiedFlag(TRUE);
+            if (m_caret && m_caret->m_mode == caret_mode::kCaret)
+                m_caret->Update();
         }
         return TRUE;
     }
@@ -111,9 +114,9 @@ BOOL KVKivOp::SetPaperForm(UINT command)
     def.SetMargins(&paper, form.m_margins.left, form.m_margins.top, form.m_margins.right, form.m_margins.bottom);
 
     const int size = GetPaperFormCharSize(form.m_cellHeight);
-    // The block goes before the text takes its new size: taking its highlight away lays out the
+    // A block ends before the text takes its new size: taking its highlight away lays out the
     // lines it covers, and laid out at the new size before the pages are, those lines may go.
-    ClearSelection();
+    EndSelectionBeforePageSetup(*this);
     SetBodyCharSize(doc, size);
     // What is typed next at a caret in the body takes the form's size too.
     if (m_caret && m_caret->m_mode != caret_mode::kNone) {
