@@ -47,6 +47,15 @@ void MoveFrame(KVFrame* f, LONG dy)
         p.y = Shifted(p.y, dy);
     f->m_rotationCentre.y = Shifted(f->m_rotationCentre.y, dy);
 }
+// How far vertical alignment put a cell's text below the top of its text area: room above the
+// text that the text does not need.
+LONG AlignmentOffset(const KVFrame* frame)
+{
+    const KVLine* first = frame->GetFirstLine();
+    if (!(frame->m_flags[0] & kAlignBits) || !IsPlaced(first))
+        return 0;
+    return std::max<LONG>(first->m_position - first->m_height - frame->m_textMargins.top, 0);
+}
 }  // namespace
 
 LONG GetCellTextBottom(CKivDoc* doc, const KVFrame* cellFrame)
@@ -145,7 +154,7 @@ LONG KVCellResizer::TextNeed(const CTableCell* cell, BOOL useMinimum) const
         const KVLine* first = frame->GetFirstLine();
         need = first ? first->m_height + first->m_extra : 0;
     } else {
-        need = GetCellTextBottom(m_document, frame);
+        need = GetCellTextBottom(m_document, frame) - AlignmentOffset(frame);
     }
     const LONG height = frame->m_rect.bottom - frame->m_rect.top;
     if (useMinimum && need < cell->m_minHeight && height >= cell->m_minHeight)

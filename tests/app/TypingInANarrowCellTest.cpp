@@ -106,3 +106,35 @@ TEST_F(TypingInANarrowCell, TheTypedTextShowsAndTheRowGrows)
 }
 
 }  // namespace
+
+namespace {
+// The cell's text is centred in its row: taken away, what was typed gives the row its height
+// back. Measured from the frame's top, the centred lines had seemed to need more than they do,
+// and the row stayed taller than its text.
+TEST_F(TypingInANarrowCell, TypedTextTakenAwayGivesTheRowItsHeightBack)
+{
+    for (const char* how : {"backspace", "block"}) {
+        SCOPED_TRACE(how);
+        OpenTheWordFile();
+        CTableCell* cell = CellHolding(u"C\n");
+        ASSERT_NE(cell, nullptr);
+        const LONG height = cell->m_pFrame->GetHeight();
+        PressIn(cell);
+        TypeKeys("tpf");
+        ASSERT_GT(cell->m_pFrame->GetHeight(), height) << "the row did not grow";
+        if (std::string(how) == "block") {
+            // A block over the typed letters, each on a line of its own before the first letter's.
+            KVLineList* lines = cell->m_pFrame->GetLineList();
+            Caret()->SetAnchor(lines->GetHead(), 0);
+            Caret()->SetPos(lines->GetTail(), 0, caret_mode::kBlock);
+            Key(Qt::Key_Delete);
+        } else {
+            for (int i = 0; i < 3; ++i)
+                Key(Qt::Key_Backspace, Qt::NoModifier, QString(QChar(8)));
+        }
+        Settle();
+        EXPECT_EQ(docbuild::FrameText(cell->m_pFrame), u"C\n");
+        EXPECT_EQ(cell->m_pFrame->GetHeight(), height);
+    }
+}
+}  // namespace
