@@ -320,7 +320,7 @@ int KVTableEditor::OnInsertCells(int direction, int position)
     const int n = count * repeat;
     std::unique_ptr<KVUndoCellInsert> record;
     if (table_commands::UndoRecording(doc))
-        record.reset(CreateCellInsertUndo(doc->GetUndoManager(), m_viewContext, kind));
+        record.reset(CreateCellInsertUndo(doc->GetUndoManager(), m_viewContext, kind, caretCell));
     ClearCellSelection();
     SetSelectionState(0);
     if (KVCaret* caret = GetCaret(); caret && TableCaretMode(caret) == caret_mode::kCaret)

@@ -13,7 +13,7 @@
 #include "tables/TableCommandSupport.h"
 #include "tables/TableParts.h"
 
-KVUndoCellInsert* CreateCellInsertUndo(KVUndoManager* manager, KVKivOp* op, int mode)
+KVUndoCellInsert* CreateCellInsertUndo(KVUndoManager* manager, KVKivOp* op, int mode, const CTableCell* caretCell)
 {
     KVTableEditor* editor = op ? GetTableEditor(op) : nullptr;
     CTable* first = editor ? table_commands::FirstPartOfCurrent(*editor) : nullptr;
@@ -34,7 +34,7 @@ KVUndoCellInsert* CreateCellInsertUndo(KVUndoManager* manager, KVKivOp* op, int 
     record->m_selectionKind = editor->GetCellSelectionKind();
     if (editor->m_selectionState == 1)
         record->m_block.BuildFromSelection(editor->m_selectedRows);
-    else if (CTableCell* cell = editor->GetCaretCell()) {
+    else if (const CTableCell* cell = caretCell ? caretCell : editor->GetCaretCell()) {
         KVCellCoord coord;
         if (editor->GetCellCoord(&coord, cell))
             record->m_block.Add(coord.m_row, coord.m_column, 1);

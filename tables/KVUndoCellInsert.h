@@ -25,5 +25,8 @@ public:
     KVCellBlockList m_inserted;
 };
 
-// The table's state before an insertion of the kind; null without a current table.
-KVUndoCellInsert* CreateCellInsertUndo(KVUndoManager* manager, KVKivOp* op, int mode);
+// The table's state before an insertion of the kind; null without a current table. Without
+// selected cells the block is the cell that held the caret: caretCell, when the command has
+// already taken the caret out of it, else the caret's cell.
+KVUndoCellInsert* CreateCellInsertUndo(KVUndoManager* manager, KVKivOp* op, int mode,
+                                       const CTableCell* caretCell = nullptr);

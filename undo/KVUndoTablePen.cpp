@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
@@ -108,6 +109,33 @@ void PutRowBack(KVTableEditor* editor, CTable* part, int index, CTableRow* row)
         part->SetFirstRow(row);
 }
 
+bool HoldsLine(const CTableCell* cell, const KVLine* line)
+{
+    KVLineList* lines = cell && cell->m_pFrame ? cell->m_pFrame->GetLineList() : nullptr;
+    for (KVLine* l = lines ? lines->GetHead() : nullptr; l; l = lines->GetNext(l))
+        if (l == line)
+            return true;
+    return false;
+}
+
+// Whether the caret's line is one of the cells' or the rows' cells' lines. The caret's pointers
+// are compared, never followed: the caret may still name a line an earlier edit freed.
+bool CaretLiesIn(KVTableEditor* editor, const std::vector<CTableCell*>& cells, const std::vector<CTableRow*>& rows)
+{
+    const KVCaret* caret = editor->GetCaret();
+    const KVLine* line = caret ? caret->m_line : nullptr;
+    if (!line)
+        return false;
+    for (const CTableCell* cell : cells)
+        if (HoldsLine(cell, line))
+            return true;
+    for (const CTableRow* row : rows)
+        for (const CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
+            if (HoldsLine(cell, line))
+                return true;
+    return false;
+}
+
 void Finish(KVTableEditor* editor, CTable* part)
 {
     if (editor->GetRelayoutList().GetSize() == 0)
@@ -130,6 +158,7 @@ int UndoPenDivide(KVUndoManager* manager, KVKivOp* op, CObject* object, int flag
     if (!now)
         return 0;
     CKivDoc* document = editor->GetDocument();
+    bool caretLeaves = false;
     if (flag == 0) {
         for (int index : record->m_createdRows)
             if (CTableRow* row = editor->GetRowAt(part, index))
@@ -139,6 +168,9 @@ int UndoPenDivide(KVUndoManager* manager, KVKivOp* op, CObject* object, int flag
                 record->m_removedCells.push_back(cell);
         for (size_t i = 0; i < record->m_removedCells.size() && i < record->m_textMoves.size(); ++i)
             ReturnCellTextToOrigin(op, editor, record->m_removedCells[i], record->m_textMoves[i]);
+        // Left in a cell taken out (text given back goes with its lines), the caret would go on
+        // naming its line, which the record frees with the cells once the history lets them go.
+        caretLeaves = CaretLiesIn(editor, record->m_removedCells, record->m_removedRows);
         for (CTableCell* cell : record->m_removedCells)
             cell->m_pRow->RemoveCell(cell);
         for (CTableRow* row : record->m_removedRows)
@@ -165,6 +197,13 @@ int UndoPenDivide(KVUndoManager* manager, KVKivOp* op, CObject* object, int flag
     if (record->m_titleRows >= 1)
         std::swap(record->m_titleRows, part->m_titleRowCount);
     Finish(editor, part);
+    if (caretLeaves) {
+        CTableCell* stays = editor->GetCellAt(record->m_firstCell.m_row, record->m_firstCell.m_column);
+        if (!stays)
+            if (CTable* first = FirstPartOfCurrent(*editor); first && first->m_pFirstRow)
+                stays = first->m_pFirstRow->m_pFirstCell;
+        PutCaretInCell(*editor, stays);
+    }
     return 1;
 }
 

@@ -168,6 +168,46 @@ TEST_F(TableInsert, ColumnsWithoutRoomAskAndYesDividesTheCellInstead)
     TableCommandChoosers().chooseDivision = nullptr;
 }
 
+// Undone, the insertion leaves the caret in a cell that stays, whichever new cell it went into:
+// left there, it named a line that the record frees with the cells once the next edit empties the
+// redo stack. With the caret in a cell when the command ran, it goes back to that cell.
+TEST_F(TableInsert, UndoTakesTheCaretOutOfTheNewCells)
+{
+    struct Case {
+        const char* what;
+        int direction, position;
+        bool block;      // the cell at (1, 1) selected, else the caret in it
+        int newRow, newColumn;
+    } cases[] = {
+        {"rows below the caret's cell", kRows, kSecond, false, 2, 0},
+        {"a column right of the caret's cell", kColumns, kSecond, false, 0, 2},
+        {"rows above a selected cell", kRows, kFirst, true, 1, 0},
+        {"a column left of a selected cell", kColumns, kFirst, true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(Grid(2, 2));
+        if (c.block)
+            Select({{1, 1, 1}});
+        else
+            table_commands::PutCaretInCell(*editor, Cell(1, 1));
+        ASSERT_EQ(editor->OnInsertCells(c.direction, c.position), 1);
+        PressInCell(Cell(c.newRow, c.newColumn));
+        ASSERT_EQ(CaretCellInTable(), Cell(c.newRow, c.newColumn));
+        ASSERT_TRUE(Undo().Undo(Op()));
+        CTableCell* at = CaretCellInTable();
+        EXPECT_NE(at, nullptr);
+        if (c.block)
+            EXPECT_EQ(editor->m_selectionState, 1) << "the block is selected again";
+        else
+            EXPECT_EQ(at, Cell(1, 1));
+        if (at)
+            ForgetHistoryAndSetCaret();
+        m_doc->OnCloseDocument();
+        m_doc.reset();
+    }
+}
+
 TEST_F(TableInsert, CancelledOrWithoutATableNothingHappens)
 {
     Open(Grid(2, 2));

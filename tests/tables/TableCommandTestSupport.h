@@ -30,6 +30,7 @@
 #include "tables/KVCellBlockList.h"
 #include "docmodel/KVTableEditor.h"
 #include "tables/KVTableEditorServices.h"
+#include "tables/TableCommandSupport.h"
 #include "tables/TableFrameContent.h"
 #include "tables/TableParts.h"
 #include "tests/docmodel/DocumentBuilderSupport.h"
@@ -272,6 +273,35 @@ public:
 
 protected:
     std::u16string Text(const CTableCell* cell) const { return docbuild::FrameText(cell ? cell->m_pFrame : nullptr); }
+
+    // The cell of the table whose text holds the caret's line; null when no cell of the table does.
+    CTableCell* CaretCellInTable() const
+    {
+        const KVLine* line = m_doc->GetCaret()->m_line;
+        for (CTableRow* row = Table()->m_pFirstRow; row; row = row->m_pNext)
+            for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext) {
+                KVLineList* lines = cell->m_pFrame ? cell->m_pFrame->GetLineList() : nullptr;
+                for (KVLine* l = lines ? lines->GetHead() : nullptr; l; l = lines->GetNext(l))
+                    if (l == line)
+                        return cell;
+            }
+        return nullptr;
+    }
+    // The caret on the head of the cell's text, out of any cell selection, as a press there puts it.
+    void PressInCell(CTableCell* cell)
+    {
+        editor->ClearCellSelection();
+        editor->SetSelectionState(0);
+        table_commands::PutCaretInCell(*editor, cell);
+    }
+    // The history let go, as the next edit or a save lets it go, and the caret set where it stands:
+    // the records free the cells they hold, so a caret left on a line of one reads freed memory.
+    void ForgetHistoryAndSetCaret()
+    {
+        Undo().Clear();
+        KVCaret* caret = m_doc->GetCaret();
+        caret->SetPos(caret->m_line, caret->m_offset, KVCaret::kKeepMode);
+    }
 
     KVTableEditorServices m_savedServices;
     fs::path m_dir;
