@@ -46,29 +46,35 @@ bool IsLineBreakNode(const KVCharNode* n) { return n && n->kind == node_kind::kT
 
 KVUndoChars::ParaLook LookOf(const KVLine* line)
 {
-    // The start-number mark where the line begins its paragraph. A paragraph end deleted at the
-    // end of a one-line paragraph joins it to the next one on the next one's line, mark and all;
-    // put back, it splits that line again, and the line made for the next paragraph would not
-    // carry the mark while the line before kept it.
+    // The start-number mark and the reserved value where the line begins its paragraph. A
+    // paragraph end deleted at the end of a one-line paragraph joins it to the next one on the
+    // next one's line, mark and all; put back, it splits that line again, and the line made for
+    // the next paragraph would not carry the mark while the line before kept it. A block put
+    // back goes in as nodes, and the lines its paragraph ends split off carry neither.
     KVUndoChars::ParaLook look{line->m_paraAtt, line->m_styleNumber,
                                static_cast<BYTE>(line->m_flags[2] & line_flag::kOutlineLevel), line->m_numbering,
-                               line->m_bulletIndex, std::nullopt};
-    if (line->IsParagraphStart())
+                               line->m_bulletIndex, std::nullopt, std::nullopt};
+    if (line->IsParagraphStart()) {
         look.restart = (line->m_flags[3] & line_flag::kNumberRestart) != 0;
+        look.reserved = line->m_reserved;
+    }
     return look;
 }
 
-// Gives the line the paragraph's look, the start-number mark where it is known and the line
-// begins the paragraph; whether it changed.
+// Gives the line the paragraph's look, the start-number mark and the reserved value where they
+// are known and the line begins the paragraph; whether it changed.
 bool GiveLook(KVLine* line, const KVUndoChars::ParaLook& look)
 {
     const BYTE flags = static_cast<BYTE>((line->m_flags[2] & ~line_flag::kOutlineLevel) | look.level);
     BYTE marks = line->m_flags[3];
     if (look.restart && line->IsParagraphStart())
         marks = static_cast<BYTE>((marks & ~line_flag::kNumberRestart) | (*look.restart ? line_flag::kNumberRestart : 0));
+    const WORD reserved = look.reserved && line->IsParagraphStart() ? *look.reserved : line->m_reserved;
     if (line->m_paraAtt == look.att && line->m_styleNumber == look.style && line->m_flags[2] == flags &&
-        line->m_numbering == look.numbering && line->m_bulletIndex == look.bullet && line->m_flags[3] == marks)
+        line->m_numbering == look.numbering && line->m_bulletIndex == look.bullet && line->m_flags[3] == marks &&
+        line->m_reserved == reserved)
         return false;
+    line->m_reserved = reserved;
     line->m_paraAtt = look.att;
     line->m_styleNumber = look.style;
     line->m_flags[2] = flags;

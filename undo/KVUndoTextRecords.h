@@ -43,9 +43,12 @@ public:
         BYTE level = 0;
         WORD numbering = 0;
         WORD bullet = 0;
-        // The start-number mark, known where the line the look was taken from begins the
-        // paragraph: the mark stands on a paragraph's first line only.
+        // The start-number mark and the line's reserved value (the anchor byte an import gives
+        // the line that anchors a table), known where the line the look was taken from begins
+        // the paragraph: both stand on a paragraph's first line, and the lines the layout adds
+        // to a paragraph carry neither.
         std::optional<bool> restart;
+        std::optional<WORD> reserved;
     };
     // For each kept paragraph end: its index among the kept nodes, the paragraph it ended and
     // the one that followed.
