@@ -93,7 +93,10 @@ int CKivDoc::MoveFootnoteToNextPage(KVPage* page, LONG noteNumber)
     if (rest && !rest->IsEmpty()) {
         RECT shrunk = area->m_rect;
         shrunk.top = shrunk.bottom - LineBottom(rest->GetTail());
-        area->SetRect(shrunk, TRUE);
+        // Text not laid out yet (the notes an undo sent back) gives the area no height. Its
+        // corner points stay as they are until the note layout fits it to that text: mapped onto
+        // a rectangle of no height they would keep none of their shape, and never grow back.
+        area->SetRect(shrunk, shrunk.top < shrunk.bottom);
     } else {
         RemoveNoteArea(this, area, target);
         CloseFrameNumberGap(*this, *next, areaNumber, counterBefore);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "editing/PageOperations.h"
@@ -160,6 +163,20 @@ TEST(MoveFootnoteToNextPage, TheNoteAndThoseAfterItMoveToTheNextPagesArea)
     EXPECT_EQ(Texts(target), (std::vector<std::u16string>{u"n1a", u"n1b", u"n2"}));
     EXPECT_EQ(d.Page(1)->GetNoteArea(), nullptr) << "an empty area is removed";
     EXPECT_EQ(d.doc.MoveFootnoteToNextPage(d.Page(1), 9), 0);
+}
+
+TEST(MoveFootnoteToNextPage, AnAreaLeftWithTextNotLaidOutKeepsItsCornerPoints)
+{
+    Footnotes d;
+    for (KVLine* l = d.area->GetLineList()->GetHead(); l; l = d.area->GetLineList()->GetNext(l))
+        l->m_position = 0;
+    ASSERT_EQ(d.doc.MoveFootnoteToNextPage(d.Page(1), 2), 1);
+    // The note layout then fits the area to the text left in it.
+    d.area->SetRect(RECT{1000, 14400, 9000, 15000}, TRUE);
+    std::vector<std::pair<LONG, LONG>> corners;
+    for (const POINT& p : d.area->m_corners)
+        corners.emplace_back(p.x, p.y);
+    EXPECT_EQ(corners, (std::vector<std::pair<LONG, LONG>>{{1000, 14400}, {9000, 14400}, {9000, 15000}, {1000, 15000}}));
 }
 
 TEST(MoveFootnoteToNextPage, TheCaretInTheTextOfAnAreaThatGoesNamesTheNextPagesArea)
