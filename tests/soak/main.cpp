@@ -6,7 +6,9 @@
 //   melvar-soak --replay FOLDER                        replays a kept finding's event list
 //                                                      (MELVAR_SOAK_KEEP=1 keeps its work folder;
 //                                                      MELVAR_SOAK_CHECK_FRAMES=1 checks the frame
-//                                                      numbers after every step)
+//                                                      numbers after every step;
+//                                                      MELVAR_SOAK_CHECK_PARAGRAPHS=1 that each
+//                                                      paragraph's lines agree)
 //
 // A run works in a child process, so that a sanitizer report, a crash or a hang leaves the
 // finding behind: DIR/seed-S/ with the event list (events.txt), the report (log.txt) and what
