@@ -6,7 +6,7 @@
 #include "docmodel/CPresentFrame.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrameList.h"
-#include "docmodel/LiveFrames.h"
+#include "docmodel/LiveObjects.h"
 #include "docmodel/KVFrameRecordInfo.h"
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVLineList.h"
@@ -59,14 +59,14 @@ KVFrameServices& FrameServices()
 
 KVFrame::KVFrame()
 {
-    RegisterLiveFrame(this);
+    RegisterLiveObject(this);
     ResetCorners();
 }
 
 KVFrame::~KVFrame()
 {
     DeleteOwned();
-    UnregisterLiveFrame(this);
+    UnregisterLiveObject(this);
 }
 
 void KVFrame::DeleteOwned()

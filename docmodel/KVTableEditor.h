@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "docmodel/KVTextPosInfo.h"
+#include "docmodel/LiveObjects.h"
 #include "platform/base/CString.h"
 #include "platform/base/Collections.h"
 #include "platform/base/Types.h"
@@ -504,10 +505,12 @@ public:
     int m_dragLowerLimit = 0;
     int m_dragUpperLimit = 0;
     KVPage* m_dragPage = nullptr;
-    CTableCell* m_dragCell = nullptr;
-    CTableCell* m_dragStartCell = nullptr;
-    CTableCell* m_anchorCell = nullptr;
-    CTableCell* m_cursorCell = nullptr;
+    // Cells kept from one event to the next; an undo may take them out of the table and the
+    // history free them later, after which they read null.
+    KVCellRef m_dragCell;
+    KVCellRef m_dragStartCell;
+    KVCellRef m_anchorCell;
+    KVCellRef m_cursorCell;
     std::unique_ptr<KVTablePenStroke> m_penStroke;
     int m_newTableWidthMode = 0;
     int m_newTableHeightMode = 0;

@@ -3,7 +3,7 @@
 // the text an object is anchored in), Shift extends the block, Ctrl at the release selects the
 // paragraph, a press inside a block drags it to another place, and presses on table cells go to
 // the table editor first.
-#include "docmodel/LiveFrames.h"
+#include "docmodel/LiveObjects.h"
 #include "platform/base/Types.h"
 
 class CDC;

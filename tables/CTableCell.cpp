@@ -8,6 +8,7 @@
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/LiveObjects.h"
 #include "docmodel/KVParaAtt.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAtt.h"
@@ -52,12 +53,13 @@ void LinkChain(CTableRow* row, CTableCell* first, CTableCell* before, CTableCell
 }
 }  // namespace
 
-CTableCell::CTableCell() = default;
+CTableCell::CTableCell() { RegisterLiveObject(this); }
 
-CTableCell::CTableCell(CTableRow* row) : m_pRow(row) {}
+CTableCell::CTableCell(CTableRow* row) : m_pRow(row) { RegisterLiveObject(this); }
 
 CTableCell::~CTableCell()
 {
+    UnregisterLiveObject(this);
     delete m_pDiagonals;
     delete m_pStringPair;
     delete m_pFrame;

@@ -604,7 +604,7 @@ void KVTableEditor::SelectWholeTable()
 {
     if (!m_currentTable)
         return;
-    CTableCell* cell = m_selectionState == 1 ? m_anchorCell : TakeCaretCell();
+    CTableCell* cell = m_selectionState == 1 ? m_anchorCell.Get() : TakeCaretCell();
     if (!cell)
         return;
     if (m_selectionState == 1) {
@@ -631,14 +631,14 @@ void KVTableEditor::ExtendCellSelection(UINT key)
     if (!m_currentTable)
         return;
     // The moves below place the caret as they go; the block keeps the caret hidden.
-    CTableCell* caretCell = m_selectionState == 1 ? m_cursorCell : TakeCaretCell();
+    CTableCell* caretCell = m_selectionState == 1 ? m_cursorCell.Get() : TakeCaretCell();
     if (!caretCell)
         return;
     if (m_selectionState != 1) {
         m_trackPhase = 0;
         BeginCellTracking(nullptr, caretCell);
     }
-    CTableCell* from = m_cursorCell ? m_cursorCell : caretCell;
+    CTableCell* from = m_cursorCell ? m_cursorCell.Get() : caretCell;
     CTableCell* target = nullptr;
     switch (key) {
     case 33: target = GoToCellInFirstRow(from); break;

@@ -111,7 +111,7 @@ void KVTableEditor::TakeOverJoinedPiece(const CTableCell* gone, CTableCell* into
 {
     if (!gone)
         return;
-    for (CTableCell** held : {&m_anchorCell, &m_cursorCell, &m_dragCell, &m_dragStartCell})
+    for (KVCellRef* held : {&m_anchorCell, &m_cursorCell, &m_dragCell, &m_dragStartCell})
         if (*held == gone)
             *held = into;
     bool intoListed = false;

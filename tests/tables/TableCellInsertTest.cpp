@@ -7,6 +7,7 @@
 #include "docmodel/KVLine.h"
 #include "tables/TableCommandChoosers.h"
 #include "tables/TableCommandSupport.h"
+#include "undo/FrameRecordSupport.h"
 
 namespace {
 using namespace table_commands_test;
@@ -206,6 +207,24 @@ TEST_F(TableInsert, UndoTakesTheCaretOutOfTheNewCells)
         m_doc->OnCloseDocument();
         m_doc.reset();
     }
+}
+
+// The two ends of the last block of cells outlive the block. When they were new cells, an undone
+// insertion takes them out and the history frees them once the next edit empties the redo stack:
+// the editor then reads them as gone, and a block deletion that asks the editor to let go of a
+// table reads no freed cell (it did, at random use).
+TEST_F(TableInsert, TheEndsOfABlockInNewCellsReadAsGoneOnceTheHistoryFreesThem)
+{
+    Open(Grid(2, 2));
+    table_commands::PutCaretInCell(*editor, Cell(1, 1));
+    ASSERT_EQ(editor->OnInsertCells(kRows, kSecond), 1);
+    editor->m_anchorCell = Cell(2, 0);
+    editor->m_cursorCell = Cell(2, 1);
+    ASSERT_TRUE(Undo().Undo(Op()));
+    ForgetHistoryAndSetCaret();
+    EXPECT_EQ(static_cast<CTableCell*>(editor->m_anchorCell), nullptr);
+    EXPECT_EQ(static_cast<CTableCell*>(editor->m_cursorCell), nullptr);
+    frame_records::TableEditorLetsGoOf(m_doc.get(), Table()->m_pOwnerFrame);
 }
 
 TEST_F(TableInsert, CancelledOrWithoutATableNothingHappens)
