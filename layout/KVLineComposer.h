@@ -5,6 +5,7 @@
 // after it is gone but what the driver hands on to the next try (FirstPass).
 #include <vector>
 
+#include "docmodel/LiveLines.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Types.h"
 
@@ -194,6 +195,8 @@ private:
     // The segments of the current band, relative to the frame: start and length.
     std::vector<std::pair<int, int>> segments;
     bool continuation = false;
-    // The line nodes were last pulled from in this pass: what does not fit goes back there.
-    KVLine* pulledSource = nullptr;
+    // The line nodes were last pulled from in this pass: what does not fit goes back there. Fitting
+    // the taller line into its holder may split a table there and remove that line, emptied of all
+    // but the anchor of a part that goes again; it then reads null.
+    KVLineRef pulledSource;
 };

@@ -348,7 +348,8 @@ int KVLineComposer::SplitAt(int m, bool pulledThisPass)
 {
     const bool cut = m < NodeCount();
     if (cut) {
-        KVLine* target = pulledThisPass && pulledSource && pulledSource != line ? pulledSource : nullptr;
+        KVLine* source = pulledThisPass ? pulledSource.Get() : nullptr;
+        KVLine* target = source != line ? source : nullptr;
         SplitLineAt(line, m, target, caret);
     }
     advances.resize(static_cast<size_t>(m) + 1, 0);
@@ -452,8 +453,9 @@ int KVLineComposer::PullFromNext(int segLength, int used, bool* restart, bool* p
     if (Total() > oldTotal) {
         const int fit = FitInHolder();
         if (fit == compose_result::kHolderFull) {
-            // The taller line no longer fits here: everything goes back where it came from.
-            SplitLineAt(line, 0, next, caret);
+            // The taller line no longer fits here: everything goes back where it came from, or to a
+            // line of its own when fitting removed that line.
+            SplitLineAt(line, 0, pulledSource, caret);
             nodes = line->m_pNodes;
             top = oldTop;
             return compose_result::kNothingMore;

@@ -29,16 +29,18 @@ void ExpectLinesInHolders(Layout& l)
         const LONG height = holder->m_rect.bottom - holder->m_rect.top;
         const LONG width = holder->m_rect.right - holder->m_rect.left;
         EXPECT_GE(line->m_position - line->m_height, 0) << count;
-        if (line->m_pOwner->GetHead() != line)
+        if (line->m_pOwner->GetHead() != line) {
             EXPECT_LE(line->m_position + line->m_extra, height) << count;
+        }
         ASSERT_TRUE(line->m_flags[2] & line_flag::kXPositionsValid) << count;
         // Spaces and the paragraph end may hang past the edge; the text may not.
         int visible = line->GetNodeCount();
         while (visible > 0 && (line->GetNode(visible - 1)->Code() == 32 || line->GetNode(visible - 1)->Code() == 10))
             --visible;
         EXPECT_LE(line->m_xPositions[visible], width) << count;
-        if (KVLine* prev = line->m_pOwner->GetPrev(line))
+        if (KVLine* prev = line->m_pOwner->GetPrev(line)) {
             EXPECT_GT(line->m_position, prev->m_position) << count;
+        }
     }
 }
 
