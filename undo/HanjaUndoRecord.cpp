@@ -7,6 +7,7 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVTextPos.h"
+#include "docmodel/KVTextPosInfo.h"
 #include "docmodel/LineHolder.h"
 #include "docmodel/LineNodes.h"
 
@@ -45,10 +46,23 @@ int Exchange(KVKivOp* context, CObject* object)
     record->m_kept = std::move(taken);
     std::swap(record->m_value, record->m_number);
     line->MarkForLayout();
-    if (KVCaret* caret = doc->GetCaret())
+    KVCaret* caret = doc->GetCaret();
+    if (caret)
         caret->SetPos(line, offset + inserted, caret_mode::kCaret);
+    // The caret is shown once the line is laid out again, from the lines as laid out: the
+    // layout may also take the place after the text to the next line.
+    KVTextPosInfo after;
+    const BOOL remembered = after.Set(doc, LineHolder(line), line, offset + inserted);
     doc->RelayoutAfterEdit(line, line, edit_kind::kEither, 7, context);
     doc->SetModifiedFlag(TRUE);
+    if (!caret)
+        return 1;
+    KVTextPos place;
+    if (remembered && after.Resolve(doc, &place, 1) && place.m_line)
+        caret->SetPos(place.m_line, place.m_offset, caret_mode::kCaret, TRUE, TRUE);
+    caret->Update();
+    if (caret->m_context && caret->m_line)
+        caret->m_context->ScrollToTextPos(caret->m_line, caret->m_offset, 0, 0);
     return 1;
 }
 }  // namespace
