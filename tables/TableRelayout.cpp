@@ -28,7 +28,8 @@ bool MayResize(const CTableCell* cell)
     return table && table->IsCellResizable(cell);
 }
 
-// After a row changed: the table laid out again at its anchor, the editor kept on it.
+// After a row changed: the table laid out again at its anchor, or the text of its page around a
+// floating table, the editor kept on it.
 void AfterRowChange(CKivDoc* doc, CTableCell* cell)
 {
     KVFrame* tableFrame = cell->GetTableFrame();
@@ -39,7 +40,7 @@ void AfterRowChange(CKivDoc* doc, CTableCell* cell)
     if (tableFrame->IsPlacedInText())
         doc_layout::RelayoutObjectAnchor(*doc, tableFrame);
     else
-        doc->InvalidateView();
+        RelayoutTableParts(doc, tableFrame, 1);
     KVTableEditor& editor = doc->m_tableEditor;
     const CTable* table = cell->GetTable();
     if (editor.GetViewContext() && table &&
