@@ -97,3 +97,28 @@ TEST(StringTable, FormatTakesItsFormatFromTheTable)
     got.Format(130u, 1202);
     EXPECT_EQ(got, expected);
 }
+
+// The questions and refusals that commands show by their string's number: a number the table
+// lacks showed the user an empty box (the vertical writing of the body text asked nothing
+// before its OK and Cancel).
+TEST(StringTable, TheMessagesCommandsShowByNumberHaveTheirTexts)
+{
+    struct Case {
+        UINT id;
+        const char16_t* text;
+    };
+    for (const auto& [id, text] : std::initializer_list<Case>{
+             {20053, u"본문의 쓰기 방향을 바꿀 경우에는 단/구역의 크기도 바뀝니다. 계속 하시겠습니까?"},
+             {20148, u"여유 공간이 부족합니다.\n현재 셀을 나누기 하시겠습니까?"},
+             {20211, u"미주 항목 삭제는 본문에서 해당하는 미주를 지우십시오."},
+             {20241, u"각주 항목 삭제는 본문에서 해당하는 각주를 지우십시오."},
+             {21514, u"선택한 범위안에는 잠겨진 셀이 있습니다. 잠긴 셀을 해제한 다음 사용하십시오."},
+             {21804, u"현재 위치에는 입력할 수 없습니다."},
+             {21805, u"연결된 도표 사이에는 입력할 수 없습니다."},
+             {21806, u"입력이 제한된 필드입니다."},
+         }) {
+        CString loaded;
+        EXPECT_TRUE(loaded.LoadString(id)) << id;
+        EXPECT_EQ(loaded.ToUtf8(), CString(text).ToUtf8()) << id;
+    }
+}
