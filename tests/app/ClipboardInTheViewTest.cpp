@@ -376,8 +376,9 @@ TEST_F(ImportedListInTheView, ANumberedParagraphCopiedIntoTheListKeepsTheListsNu
         Key(c.selectKey, Qt::ShiftModifier);
         Key(Qt::Key_C, Qt::ControlModifier, QString(QChar(3)));
         Key(Qt::Key_Down);
-        if (c.pasteAt > 1)
+        if (c.pasteAt > 1) {
             ASSERT_EQ(GetParagraphFirstLine(View()->GetCaret()->m_line), ParagraphLine(at + c.pasteAt));
+        }
         Key(Qt::Key_Home);
         Key(Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
         EXPECT_EQ(P().boxes.boxes.size(), boxes) << Dump();
@@ -602,7 +603,7 @@ TEST_F(ClipboardInTheView, AColumnBlockPastesRowByRowIntoTheLinesFromTheCaretsDo
     Type(u"abcd\refgh");
     // A copied column of "12" and "34" (and "56" for a line the text does not have).
     auto* rows = new KVLineList;
-    for (const std::u16string& text : {u"12", u"34", u"56"}) {
+    for (const std::u16string text : {u"12", u"34", u"56"}) {
         auto* row = new KVLine;
         for (char16_t c : text + u"\n")
             row->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, static_cast<WORD>(c == u'\n' ? 10 : c)});

@@ -29,8 +29,9 @@ protected:
         CString chosen = proposal;
         int format = 5;
         const BOOL ok = RunFileDialog(nullptr, kFileDialogSave, chosen, &format, nullptr, nullptr);
-        if (ok)
+        if (ok) {
             EXPECT_EQ(format, 0) << "the dialog offers the own format only";
+        }
         if (path)
             *path = chosen;
         return ok;

@@ -116,8 +116,9 @@ TEST_F(ScrollingInTheView, FarScrollingTakesTheOriginAsTheOffsetsNewBaseAndTheSt
     while (!view->m_savedOriginKept[1] && scrolled <= room + step) {
         view->OnScrollBy(0, step, TRUE);
         scrolled += step;
-        if (!view->m_savedOriginKept[1])
+        if (!view->m_savedOriginKept[1]) {
             EXPECT_EQ(view->m_pageOffset[1], -scrolled);
+        }
     }
     ASSERT_TRUE(view->m_savedOriginKept[1]);
     EXPECT_GT(scrolled, room) << "not before the offsets reach past the room";
