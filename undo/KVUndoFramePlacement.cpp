@@ -535,7 +535,7 @@ int UndoGroup(KVUndoManager* /*manager*/, KVKivOp* context, CObject* record, int
     group->m_items.clear();
     for (KVSelectionNode* n = context->m_selection->GetHeadNode(); n;
          n = context->m_selection->GetNextNode(n))
-        group->m_items.push_back({n->m_object->m_frameNumber, -1, {}});
+        group->m_items.push_back({n->m_object->m_frameNumber, -1, {}, {}});
     ReflowAroundSelectedFrames(context->m_document, context->m_selection);
     return 1;
 }

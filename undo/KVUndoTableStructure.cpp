@@ -27,8 +27,6 @@
 
 namespace {
 
-KVFrame* HolderOf(const KVLine* line) { return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr; }
-
 // The caret leaves whatever it showed: block highlight, caret, cell block.
 void StopShowingCaret(KVKivOp* op, KVTableEditor* editor)
 {

@@ -129,8 +129,9 @@ TEST_P(TableLeavingTheTextByAnUndo, TheEditorLetsGoOfTheTable)
     EXPECT_NE(t.editor.GetCurrentTable(), table);
     EXPECT_EQ(t.editor.m_selectionState, 0);
     KVCaret* caret = t.doc.GetCaret();
-    if (caret->m_line && caret->m_line->m_pOwner)
+    if (caret->m_line && caret->m_line->m_pOwner) {
         EXPECT_FALSE(frame_records::FrameLiesIn(caret->m_line->m_pOwner->m_pOwnerFrame, t.table)) << "the caret left the table";
+    }
     // A key for the table, then the history let go: the table and its cells are freed.
     t.editor.OnKey(VK_ESCAPE);
     undo->Clear();
