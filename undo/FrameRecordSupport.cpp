@@ -1,6 +1,7 @@
 #include "undo/FrameRecordSupport.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
@@ -19,6 +20,8 @@
 #include "drawing/KVDrawObj.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
+#include "tables/CTableRow.h"
+#include "tables/TableParts.h"
 #include "docmodel/KVTableEditor.h"
 
 namespace frame_records {
@@ -182,6 +185,36 @@ bool CaretStandsIn(CKivDoc* document, const KVFrame* frame)
     const KVCaret* caret = document && frame ? document->GetCaret() : nullptr;
     const KVLine* line = caret ? caret->m_line : nullptr;
     return line && line->m_pOwner && FrameLiesIn(line->m_pOwner->m_pOwnerFrame, frame);
+}
+
+namespace {
+constexpr int kMaxInnerDepth = 64;  // a damaged file's frames may hold each other
+
+void LetGoOfPagesOutside(const std::vector<const KVPage*>& held, KVFrame* frame, int depth)
+{
+    if (!frame || depth > kMaxInnerDepth)
+        return;
+    if (frame->m_pPage && std::find(held.begin(), held.end(), frame->m_pPage) == held.end())
+        frame->m_pPage = nullptr;
+    if (KVFrameList* members = frame->GetMemberList())
+        for (KVFrame* m = members->GetHead(); m; m = members->GetNext(m))
+            LetGoOfPagesOutside(held, m, depth + 1);
+    if (CTable* table = GetFrameTable(frame))
+        for (CTableRow* row = table->m_pFirstRow; row; row = row->m_pNext)
+            for (CTableCell* cell = row->m_pFirstCell; cell; cell = cell->m_pNext)
+                LetGoOfPagesOutside(held, cell->m_pFrame, depth + 1);
+}
+}  // namespace
+
+void LetGoOfRemovedPages(CKivDoc* document, KVFrame* frame)
+{
+    KVPageArray* pages = document ? document->GetPageArray() : nullptr;
+    if (!pages || !frame)
+        return;
+    std::vector<const KVPage*> held;
+    for (int i = 0; i < pages->GetSize(); ++i)
+        held.push_back(pages->GetAt(i));
+    LetGoOfPagesOutside(held, frame, 0);
 }
 
 void TableEditorLetsGoOf(CKivDoc* document, const KVFrame* frame)

@@ -76,6 +76,12 @@ void TableEditorLetsGoOf(CKivDoc* document, const KVFrame* frame);
 // or to the start of its page: the record that keeps the frame frees it with its lines.
 void MoveCaretOutOf(CKivDoc* document, KVFrame* frame);
 
+// A frame put back from a record, and the frames inside it (a group's members, a table's cells),
+// let go of any page the document no longer holds: the layout may have removed the page while
+// the record kept the frame, and the frame would go on naming it. Pages are compared, never read;
+// the layout gives the frame its page again.
+void LetGoOfRemovedPages(CKivDoc* document, KVFrame* frame);
+
 // The view of the context switches to the object selection tool before an undo runs.
 void SetSelectTool(KVKivOp* context);
 // The selected objects are repainted.

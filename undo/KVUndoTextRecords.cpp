@@ -933,6 +933,8 @@ int UndoDeleteBlock(KVUndoManager*, KVKivOp* context, CObject* object, int)
     if (record->m_objects) {
         if (KVFrameList* anchored = doc->GetAnchoredFrameList())
             restoredObjects = PutObjectsBack(*anchored, *record->m_objects, record->m_objectPlaces);
+        for (KVFrame* f : restoredObjects)
+            frame_records::LetGoOfRemovedPages(doc, f);
         delete record->m_objects;
         record->m_objects = nullptr;
     }
