@@ -166,6 +166,15 @@ void GiveJoinedParagraphOneLook(KVLine* line)
     }
 }
 
+void GiveParagraphAttribute(KVLine* first, WORD paraAtt)
+{
+    for (KVLine* l = first; l; l = EndsParagraph(l) ? nullptr : GetNextLineInFlow(l))
+        if (l->m_paraAtt != paraAtt) {
+            l->m_paraAtt = paraAtt;
+            MarkLineForLayout(l);
+        }
+}
+
 BOOL MoveTextToLineList(KVLine* fromLine, KVLine* toLine, int fromOffset, int toOffset, KVLineList* targetList)
 {
     if (!fromLine || !toLine || !targetList)

@@ -28,6 +28,11 @@ BOOL MoveTextToLineList(KVLine* fromLine, KVLine* toLine, int fromOffset, int to
 // a deletion across paragraph ends joins the start of one paragraph to the end of another, whose
 // lines would keep the attribute of the paragraph they came from.
 void GiveJoinedParagraphOneLook(KVLine* line);
+// Every line of the paragraph that starts at first, up to the line ending with a paragraph end,
+// takes the paragraph attribute; a line that changes is marked for layout. What a paragraph
+// carries goes to all of its lines, or a later edit of it gives them one and its undo does not
+// take that back.
+void GiveParagraphAttribute(KVLine* first, WORD paraAtt);
 // Splits the nodes [offset, end) off the line into target (in front of its nodes) or a new line
 // after it; the line that received them, null for an offset outside the line.
 KVLine* SplitLineAt(KVLine* line, int offset, KVLine* target, KVCaret* caret);

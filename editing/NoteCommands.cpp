@@ -19,6 +19,7 @@
 #include "docmodel/KVTextPosInfo.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/KVUndoManager.h"
+#include "docmodel/LineNodes.h"
 #include "docmodel/TextFlow.h"
 #include "editing/NoteUndoRecord.h"
 #include "layout/NoteAreas.h"
@@ -191,7 +192,7 @@ int KVKivOp::InsertEndnote()
     KVLine* text = CreateEndnoteTextLine(doc, style, n);
     if (n == 1) {
         if (KVLine* former = existed ? doc->FindNoteText(4, 1) : nullptr)
-            former->m_paraAtt = style.paraAtt;
+            GiveParagraphAttribute(former, style.paraAtt);
         text->m_paraAtt = FirstEndnoteParaAtt(doc, style);
     }
     bool pageBreak = false;

@@ -15,6 +15,7 @@
 #include "docmodel/KVStyleAttArray.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/KVUndoManager.h"
+#include "docmodel/LineNodes.h"
 #include "docmodel/TextFlow.h"
 #include "layout/NoteAreas.h"
 #include "layout/NoteNumbering.h"
@@ -206,12 +207,13 @@ BOOL KVKivOp::ConvertFootnoteToEndnote(int n)
     for (KVLine* l = moved.GetHead(); l; l = moved.GetNext(l)) {
         l->m_noteNumber = m;
         l->m_styleNumber = style;
-        l->m_paraAtt = l == moved.GetHead() ? firstPara : para;
+        l->m_paraAtt = para;
         l->m_flags[2] |= line_flag::kNeedsLayout;
     }
+    GiveParagraphAttribute(moved.GetHead(), firstPara);
     if (m == 1)
         if (KVLine* former = doc->FindNoteText(4, 1))
-            former->m_paraAtt = para;
+            GiveParagraphAttribute(former, para);
     if (area && area->m_kind == frame_kind::kNoteArea && !area->GetFirstLine())
         RemoveNoteArea(doc, area);
     LowerNumbersAbove(doc->GetFirstNoteAreaLine(), static_cast<WORD>(n));
@@ -282,7 +284,7 @@ BOOL KVKivOp::ConvertEndnoteToFootnote(int n)
             WORD para = 0;
             EndnoteStyle(doc, &para);
             if (KVLine* first = doc->FindNoteText(4, 1))
-                first->m_paraAtt = WithFirstEndnoteSpace(doc, para);
+                GiveParagraphAttribute(first, WithFirstEndnoteSpace(doc, para));
         }
     }
     const int number = static_cast<int>(mark.value & 0xFFFF);
