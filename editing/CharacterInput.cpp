@@ -452,6 +452,32 @@ int KVCaret::InputChar(UINT ch, BOOL overwrite, BOOL undo)
     return 1;
 }
 
+namespace {
+// The block's start moves forward over the separators it begins with, to stand before its first
+// word, never past the block's end. A paragraph end passed takes it on to the start of the next
+// line: left behind the paragraph end, the opening bracket would go into the line after it, and
+// the layout would carry it, with the look of the paragraph before, into the first line of the
+// next paragraph.
+void MoveBlockStartOverSeparators(KVCaret& caret)
+{
+    for (;;) {
+        KVLine* line = caret.m_anchorLine;
+        int offset = caret.m_anchorOffset;
+        while (offset < line->GetNodeCount() && !(line == caret.m_line && offset >= caret.m_offset) &&
+               line->GetNode(offset)->IsWordSeparator(FALSE))
+            ++offset;
+        caret.m_anchorOffset = static_cast<WORD>(offset);
+        KVLine* next = line != caret.m_line && offset == line->GetNodeCount() && offset > 0 &&
+                               line->GetLastNode()->IsLineFeed()
+                           ? GetNextLineInFlow(line)
+                           : nullptr;
+        if (!next)
+            return;
+        caret.SetAnchor(next, 0);
+    }
+}
+}  // namespace
+
 int KVCaret::InsertBracketPair(UINT open, UINT close)
 {
     CKivDoc* doc = DocOf(*this);
@@ -475,9 +501,7 @@ int KVCaret::InsertBracketPair(UINT open, UINT close)
         while (m_offset > 0 && !(m_line == m_anchorLine && m_offset <= m_anchorOffset) &&
                m_line->GetNode(m_offset - 1)->IsWordSeparator(FALSE))
             --m_offset;
-        while (m_anchorOffset < m_anchorLine->GetNodeCount() && !(m_line == m_anchorLine && m_anchorOffset >= m_offset) &&
-               m_anchorLine->GetNode(m_anchorOffset)->IsWordSeparator(FALSE))
-            ++m_anchorOffset;
+        MoveBlockStartOverSeparators(*this);
         node.value = close;
         doc->InsertNode(m_line, m_offset, node, 1);
         node.value = open;
