@@ -364,9 +364,16 @@ int KVCaret::DeleteChar(BOOL forward, BOOL undo)
             if (next)
                 next->MarkForLayout();
             const bool wholeOneLine = m_line->IsParagraphStart() && m_line->IsParagraphEnd() && m_offset <= 1;
+            // The joined paragraph may go on in the next holder (the next page's body): its lines
+            // there take the look too. The style goes with the attribute, as a deleted block gives
+            // both, or the lines of one paragraph would disagree.
             if (!wholeOneLine) {
-                for (KVLine* l = next; l && l->m_pOwner == m_line->m_pOwner; l = l->m_pOwner->GetNext(l)) {
-                    l->m_paraAtt = m_line->m_paraAtt;
+                for (KVLine* l = next; l; l = GetNextLineInFlow(l)) {
+                    if (l->m_paraAtt != m_line->m_paraAtt || l->m_styleNumber != m_line->m_styleNumber) {
+                        l->m_paraAtt = m_line->m_paraAtt;
+                        l->m_styleNumber = m_line->m_styleNumber;
+                        l->MarkForLayout();
+                    }
                     if (l->IsParagraphEnd())
                         break;
                 }
