@@ -376,7 +376,9 @@ void KVClipData::SpreadParaAttrs(KVLine* first, KVLine* last)
     if (!first || !last)
         return;
     // The paste began inside a paragraph: its earlier lines take the first pasted paragraph's.
-    if (KVLine* before = GetPrevLineInFlow(first); before && !before->IsParagraphEnd()) {
+    KVLine* before = GetPrevLineInFlow(first);
+    const bool beganInside = before && !before->IsParagraphEnd();
+    if (beganInside) {
         for (KVLine* l = before; l; l = GetPrevLineInFlow(l)) {
             if (l != before && l->IsParagraphEnd())
                 break;
@@ -387,7 +389,8 @@ void KVClipData::SpreadParaAttrs(KVLine* first, KVLine* last)
         }
     }
     // The paste ended inside a paragraph: the pasted lines of that paragraph take the values of
-    // the line after the paste.
+    // the line after the paste. Pasted text without a paragraph end began in that paragraph too:
+    // its lines before the paste take them as well, and the paragraph keeps its own look.
     if (!last->IsParagraphEnd())
         if (KVLine* after = GetNextLineInFlow(last))
             for (KVLine* l = last; l; l = GetPrevLineInFlow(l)) {
@@ -395,7 +398,9 @@ void KVClipData::SpreadParaAttrs(KVLine* first, KVLine* last)
                     break;
                 l->m_paraAtt = after->m_paraAtt;
                 l->m_styleNumber = after->m_styleNumber;
-                if (l == first || l->IsParagraphStart())
+                // The first pasted line's paragraph-start flag is the clip's: where the paste
+                // began inside a paragraph, that paragraph goes on before it.
+                if (l == first ? !beganInside : l->IsParagraphStart())
                     break;
             }
 }
