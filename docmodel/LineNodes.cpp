@@ -166,6 +166,32 @@ void GiveJoinedParagraphOneLook(KVLine* line)
     }
 }
 
+namespace {
+void GiveLookOf(const KVLine* from, KVLine* line)
+{
+    if (line->m_paraAtt == from->m_paraAtt && line->m_styleNumber == from->m_styleNumber)
+        return;
+    line->m_paraAtt = from->m_paraAtt;
+    line->m_styleNumber = from->m_styleNumber;
+    MarkLineForLayout(line);
+}
+}  // namespace
+
+void GiveParagraphJoinedAtLineOneLook(KVLine* line, KVLine* next, bool intoNext)
+{
+    if (!line || !next)
+        return;
+    if (intoNext) {
+        GiveLookOf(next, line);
+        return;
+    }
+    for (KVLine* l = next; l; l = GetNextLineInFlow(l)) {
+        GiveLookOf(line, l);
+        if (l->IsParagraphEnd())
+            break;
+    }
+}
+
 void GiveParagraphAttribute(KVLine* first, WORD paraAtt)
 {
     for (KVLine* l = first; l; l = EndsParagraph(l) ? nullptr : GetNextLineInFlow(l))

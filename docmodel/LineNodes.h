@@ -28,6 +28,12 @@ BOOL MoveTextToLineList(KVLine* fromLine, KVLine* toLine, int fromOffset, int to
 // a deletion across paragraph ends joins the start of one paragraph to the end of another, whose
 // lines would keep the attribute of the paragraph they came from.
 void GiveJoinedParagraphOneLook(KVLine* line);
+// A paragraph end deleted from line, whose next line in flow was next, joins the next paragraph
+// to the line's: each line of the joined one, up to its paragraph end and also where it goes on in
+// the next holder, takes the line's attribute and style. With intoNext (the line held a whole
+// paragraph of at most one character) that paragraph goes into the next one instead, and the
+// line takes the next paragraph's.
+void GiveParagraphJoinedAtLineOneLook(KVLine* line, KVLine* next, bool intoNext);
 // Every line of the paragraph that starts at first, up to the line ending with a paragraph end,
 // takes the paragraph attribute; a line that changes is marked for layout. What a paragraph
 // carries goes to all of its lines, or a later edit of it gives them one and its undo does not

@@ -15,6 +15,7 @@
 #include "docmodel/KVViewPort.h"
 #include "docmodel/LayoutSettings.h"
 #include "docmodel/LiveLines.h"
+#include "docmodel/LineNodes.h"
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/ProcessFlags.h"
 #include "docmodel/TextFlow.h"
@@ -363,21 +364,9 @@ int KVCaret::DeleteChar(BOOL forward, BOOL undo)
         if (lineFeed) {
             if (next)
                 next->MarkForLayout();
+            // A whole paragraph of at most one character goes into the next, which keeps its look.
             const bool wholeOneLine = m_line->IsParagraphStart() && m_line->IsParagraphEnd() && m_offset <= 1;
-            // The joined paragraph may go on in the next holder (the next page's body): its lines
-            // there take the look too. The style goes with the attribute, as a deleted block gives
-            // both, or the lines of one paragraph would disagree.
-            if (!wholeOneLine) {
-                for (KVLine* l = next; l; l = GetNextLineInFlow(l)) {
-                    if (l->m_paraAtt != m_line->m_paraAtt || l->m_styleNumber != m_line->m_styleNumber) {
-                        l->m_paraAtt = m_line->m_paraAtt;
-                        l->m_styleNumber = m_line->m_styleNumber;
-                        l->MarkForLayout();
-                    }
-                    if (l->IsParagraphEnd())
-                        break;
-                }
-            }
+            GiveParagraphJoinedAtLineOneLook(m_line, next, wholeOneLine);
             m_line->m_flags[0] &= static_cast<BYTE>(~line_flag::kParaEnd);
         } else if (IsKeyInputPending()) {
             flags = 5;

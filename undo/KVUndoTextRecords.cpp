@@ -478,8 +478,23 @@ int UndoInsertChars(KVUndoManager*, KVKivOp* context, CObject* object, int)
     // begins the paragraph again. It takes the paragraph's look from the first line, with the
     // start-number mark, which a split-off line does not carry.
     KVLine* restartingLine = at.m_offset == 0 && at.m_line->IsParagraphStart() ? at.m_line : nullptr;
+    // A deleted paragraph end taken again joins the paragraphs as the deletion did. The recorded
+    // place may be the end of the line before it (behind a line break).
+    KVTextPos end = at;
+    if (end.m_offset >= end.m_line->GetNodeCount())
+        if (KVLine* next = GetNextLineInFlow(end.m_line))
+            end = KVTextPos(next, 0);
+    KVLine* joinedNext = nullptr;
+    bool intoNext = false;
+    if (!restartingLine && record->m_count == 1 && end.m_offset < end.m_line->GetNodeCount() &&
+        IsParagraphEndNode(end.m_line->GetNode(end.m_offset))) {
+        joinedNext = GetNextLineInFlow(end.m_line);
+        intoNext = end.m_line->IsParagraphStart() && end.m_line->IsParagraphEnd() && end.m_offset <= 1;
+    }
     if (!ExtractLineNodes(at.m_line, at.m_offset, record->m_count, nodes.get(), TRUE))
         return 0;
+    if (joinedNext)
+        GiveParagraphJoinedAtLineOneLook(end.m_line, joinedNext, intoNext);
     if (restartingLine && restartingLine->GetNodeCount() == 0)
         if (KVLine* next = GetNextLineInFlow(restartingLine); next && next->m_pOwner == restartingLine->m_pOwner) {
             GiveLook(next, LookOf(restartingLine));
