@@ -116,8 +116,9 @@ TEST(LineNodes, RemovingTheOnlyLineUnderTheCaretReportsAndClearsTheCaret)
         EXPECT_EQ(caret->m_anchorLine, nullptr);
         ASSERT_EQ(d.boxes.boxes.size(), mode == caret_mode::kBlock ? 2u : 1u);
         EXPECT_NE(d.boxes.boxes[0].text.Str().find(u"1601"), std::u16string::npos);
-        if (mode == caret_mode::kBlock)
+        if (mode == caret_mode::kBlock) {
             EXPECT_NE(d.boxes.boxes[1].text.Str().find(u"1602"), std::u16string::npos);
+        }
     }
 }
 

@@ -193,8 +193,9 @@ TEST(InitFrameLines, ACellLineTakesTheCellAlignmentAndAtLeastTwentyTwipsOfLine)
         d.doc.InitFrameLines(cell.get(), FALSE);
         const KVParaAtt& got = d.doc.m_paraAtts->ElementAt(cell->GetFirstLine()->m_paraAtt);
         EXPECT_EQ(got.lineSpacing, expected) << int(spacingKind) << " " << spacing;
-        if (KVAppEnv* env = GetAppEnv())
+        if (KVAppEnv* env = GetAppEnv()) {
             EXPECT_EQ(got.GetAlignment(), env->cellDefaults.alignment & 0x0F);
+        }
     }
 }
 
