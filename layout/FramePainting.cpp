@@ -1,6 +1,7 @@
 #include "layout/FramePainting.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVAppEnv.h"
@@ -371,11 +372,6 @@ int CKivDoc::EnsureFrameLayout(KVFrame* frame)
 }
 
 namespace {
-// The painted bottom of a line of horizontal text (device pixels) lifted, where needed, so that
-// its glyphs end above the frame's bottom edge: the runs stand in boxes of their character
-// height, but the glyph cells reach lower (their smoothed edges a row further), and the frame's
-// dotted edge takes the row above its bottom. A line laid out against the bottom of its frame
-// would otherwise have that edge drawn through its glyphs.
 // The body frame's edge is drawn only with the body outline shown; without it nothing runs
 // through the glyphs, and the last line keeps the spacing of the lines above it.
 bool DrawsBottomEdge(const CKivDoc* doc, const KVFrame* frame)
@@ -385,8 +381,32 @@ bool DrawsBottomEdge(const CKivDoc* doc, const KVFrame* frame)
     return !RendersForExport(doc) && !IsWebLayout(doc) && doc->m_kivOp && doc->m_kivOp->m_options.Get(20);
 }
 
-LONG KeepAboveFrameBottom(CDC* dc, const KVDrawContext& context, const KVFrame* frame, const KVLine* line, LONG y)
+// The bottom of a line of horizontal text as it is painted (twips, the frame's page): half the
+// line's gap below its laid-out bottom, but with a drawn edge not past the frame's bottom.
+LONG PaintedLineBottom(CKivDoc* doc, const KVFrame* frame, const KVLine* line)
 {
+    const RECT& fr = frame->m_rect;
+    LONG y = fr.top + line->m_position;
+    if (!(doc->m_flags2 & 1))
+        y += doc->GetLineGap(line, FALSE) / 2;
+    if (y + line->m_extra > fr.bottom && DrawsBottomEdge(doc, frame))
+        y = fr.bottom - line->m_extra;
+    return y;
+}
+
+// The painted bottom of a line of horizontal text (device pixels) lifted, where needed, so that
+// its glyphs end above the frame's bottom edge: the runs stand in boxes of their character
+// height, but the glyph cells reach lower (their smoothed edges a row further), and the frame's
+// dotted edge takes the row above its bottom. A line laid out against the bottom of its frame
+// would otherwise have that edge drawn through its glyphs. The lift takes the line no higher than
+// where its glyph cells, which start at the top of its box, meet those of the line above, which
+// reach below that line's box as these do: where lines are set close it would otherwise be
+// painted into that one. *clipBottom* gets the row its glyphs must end above when even so they
+// would reach the edge (else 0).
+LONG KeepAboveFrameBottom(CDC* dc, const KVDrawContext& context, const KVFrame* frame, const KVLine* line, LONG y,
+                          LONG* clipBottom)
+{
+    *clipBottom = 0;
     if (!DrawsBottomEdge(context.m_document, frame))
         return y;
     RECT edge = frame->m_rect;
@@ -395,7 +415,21 @@ LONG KeepAboveFrameBottom(CDC* dc, const KVDrawContext& context, const KVFrame* 
     if (y <= lowest - context.TwipsToDeviceY(line->m_height))  // far above: no glyph reaches the edge
         return y;
     const LONG reach = line->m_pNodes ? MeasureGlyphOverhang(dc, context, *line->m_pNodes) : 0;
-    return std::min(y, lowest - reach);
+    LONG lifted = std::min(y, lowest - reach);
+    const KVLineList* lines = frame->GetLineList();
+    if (const KVLine* above = lines ? lines->GetPrev(line) : nullptr;
+        above && above->m_position != KVLine::kUnplaced) {
+        LONG x = frame->m_rect.left;
+        LONG aboveBottom = PaintedLineBottom(context.m_document, frame, above);
+        context.TwipsToDevicePoint(&x, &aboveBottom, TRUE);
+        const LONG aboveReach = above->m_pNodes ? MeasureGlyphOverhang(dc, context, *above->m_pNodes) : 0;
+        const LONG floor = aboveBottom + std::max<LONG>(context.TwipsToDeviceY(above->m_extra), aboveReach) +
+                           context.TwipsToDeviceY(line->m_height);
+        lifted = std::max(lifted, std::min(y, floor));
+    }
+    if (lifted + reach > lowest)
+        *clipBottom = edge.bottom - 1;
+    return lifted;
 }
 }  // namespace
 
@@ -447,22 +481,24 @@ void DrawFrameText(CDC* dc, KVDrawContext* context, KVFrame* frame)
                 SetLineSegmentBand(band.left, band.right);
                 segments = 1;
             }
-            LONG y = fr.top + line->m_position;
-            if (!(doc->m_flags2 & 1))
-                y += doc->GetLineGap(line, FALSE) / 2;
             // The half gap takes a line laid out against the frame's bottom past it: inside an
             // edge that is drawn it is lifted; a body frame without its outline keeps the last
             // line as far below the one above as the others.
-            if (y + line->m_extra > fr.bottom && DrawsBottomEdge(doc, frame))
-                y = fr.bottom - line->m_extra;
+            LONG y = PaintedLineBottom(doc, frame, line);
             LONG x = fr.left;
             context->TwipsToDevicePoint(&x, &y, TRUE);
-            y = KeepAboveFrameBottom(dc, *context, frame, line, y);
+            LONG clipBottom = 0;
+            y = KeepAboveFrameBottom(dc, *context, frame, line, y, &clipBottom);
+            const int lineSaved = clipBottom ? dc->SaveDC() : 0;
+            if (clipBottom)
+                dc->IntersectClipRect(INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, clipBottom);
             DrawLineBackgrounds(dc, context, frame, line, x, y, segments);
             BYTE needs = 0;
             DrawLineRuns(dc, context, frame, line, x, y, columnWidth, segments, &needs);
             if (needs)
                 DrawLineDecorations(dc, context, frame, line, x, y, segments, needs);
+            if (clipBottom)
+                dc->RestoreDC(lineSaved);
             KVLine* prev = GetPrevLineInFlow(line);
             if (frame->m_kind == frame_kind::kBodyText && line->m_noteNumber == 1 && prev && prev->m_noteNumber == 0) {
                 // The endnotes start here.

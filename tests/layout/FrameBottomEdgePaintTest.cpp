@@ -110,3 +110,68 @@ TEST(FrameBottomEdgePaint, WithoutTheOutlineTheLastLineKeepsTheSpacingOfTheOther
         EXPECT_LE(lastStep, most);
     }
 }
+
+// The top row of the lowest block of ink between columns left and right of the body frame:
+// blocks are rows with ink apart by at least three rows without.
+int LowestBlockTop(const Painted& p, const RECT& body, int left, int right)
+{
+    int top = -1, blank = 3;
+    for (int y = std::max<int>(0, body.top); y < std::min(p.image.height(), static_cast<int>(body.bottom) + 12); ++y) {
+        bool ink = false;
+        for (int x = left; x < right && !ink; ++x)
+            ink = IsInk(p.At(x, y), true);
+        if (ink && blank >= 3)
+            top = y;
+        blank = ink ? 0 : blank + 1;
+    }
+    return top;
+}
+
+// Lines set closer than the glyphs reach below their boxes: lifting the last one above the edge
+// must not take it into the line above it, whatever the space after its paragraph asks for
+// under it.
+TEST(FrameBottomEdgePaint, TheLastLineIsNeverLiftedIntoTheLineAboveIt)
+{
+    struct Case {
+        SHORT percent;     // line spacing
+        WORD spaceAfter;  // after each paragraph, twips
+    };
+    for (auto [percent, spaceAfter] : std::initializer_list<Case>{{120, 0}, {115, 280}, {130, 280}}) {
+        for (SHORT zoom : {74, 100, 150, 200}) {
+            SCOPED_TRACE(::testing::Message() << percent << "% " << spaceAfter << " zoom " << zoom);
+            const LONG pitch = 200 * percent / 100;
+            const LONG frameHeight = 200 + 4 * pitch + 2 * spaceAfter;
+            Painted p(4000, frameHeight, 96, zoom);
+            // The first line of a paragraph starts in the frame's right half, so that the right
+            // half holds the line above the last and the left half the last line, each with an
+            // empty line's room above it.
+            KVParaAtt att;
+            att.spacingKind = 1;
+            att.lineSpacing = percent;
+            att.spaceAfter = spaceAfter;
+            att.firstIndent = 2000;
+            const WORD index = p.Para(att);
+            std::u16string twoLines;  // ten syllables on each line
+            for (int i = 0; i < 10; ++i)
+                twoLines += u"한글";
+            for (const std::u16string& text : {std::u16string(u"한글"), twoLines, twoLines, std::u16string(u"한글")})
+                p.AddParagraph(text, index);
+            p.LayOut();
+            KVLine* last = p.Body(1)->GetLastLine();
+            ASSERT_NE(last, nullptr);
+            ASSERT_EQ(last->m_position, frameHeight) << "the last line stands against the bottom";
+            ASSERT_EQ(last->GetNodeCount(), 11) << "ten syllables and the paragraph end";
+
+            p.doc.m_kivOp->m_options.Set(20, 1);  // the body outline shown
+            p.Paint(1100, 1200);
+            const RECT body = p.PaintedRect(1, p.Body(1)->m_rect);
+            const int middle = static_cast<int>(body.left + body.right) / 2;
+            const int lastTop = LowestBlockTop(p, body, body.left + 2, middle - 2);
+            const int aboveTop = LowestBlockTop(p, body, middle + 2, body.right - 2);
+            // The same syllables stand on both lines: the step between their ink tops is the step
+            // between the painted lines, never less than a line's height.
+            const int height = static_cast<int>(200 * zoom * 96 / 144000);
+            EXPECT_GE(lastTop - aboveTop, height - 1);
+        }
+    }
+}
