@@ -843,6 +843,12 @@ int KVUndoTextBlock::Capture(KVUndoManager*, CKivDoc* document, KVLine* startLin
         if (const KVLine* next = GetNextLineInFlow(endLine))
             after = next;
     m_endPara = LookOf(after);
+    // A block from a paragraph's start that takes all the text of its first line takes that line
+    // whole, and the start-number mark with it: the mark stays with the paragraph, on the line
+    // that begins it after the deletion. Put back, the text goes in at that line's start and
+    // the line keeps the mark, as the paragraph's first line.
+    const bool fromParagraphStart = startOffset == 0 && startLine->IsParagraphStart();
+    const BYTE restartMark = startLine->m_flags[3] & line_flag::kNumberRestart;
     auto lines = std::make_unique<KVLineList>();
     if (!MoveTextToLineList(startLine, endLine, startOffset, endOffset, lines.get()))
         return 0;
@@ -909,8 +915,12 @@ int KVUndoTextBlock::Capture(KVUndoManager*, CKivDoc* document, KVLine* startLin
     m_lines = lines.release();
     document->PrepareLinesForLayout(HolderOf(startLine), startLine);
     KVTextPos joined;
-    if (m_start.Resolve(document, &joined, 0))
+    if (m_start.Resolve(document, &joined, 0)) {
+        if (fromParagraphStart && joined.m_offset == 0 && joined.m_line->IsParagraphStart())
+            joined.m_line->m_flags[3] =
+                static_cast<BYTE>((joined.m_line->m_flags[3] & ~line_flag::kNumberRestart) | restartMark);
         GiveJoinedParagraphOneLook(joined.m_line);
+    }
     return 1;
 }
 

@@ -51,6 +51,7 @@
 #include "tests/soak/AdvancedFrameCounter.h"
 #include "tests/soak/FrameNumbers.h"
 #include "tests/soak/ParagraphAttributes.h"
+#include "tests/soak/ModelDump.h"
 #include "tests/soak/ModelText.h"
 #include "tests/soak/WholeLayout.h"
 
@@ -788,6 +789,7 @@ private:
             LayOutWhole(*Doc());
             PaintWhole(*Doc());
             m_start = SaveCopy("start.mlv");
+            m_startDump = ModelDump(*Doc());
             if (const KVKivOp* op = View() ? View()->GetKivOp() : nullptr)
                 m_viewState = ViewState::Of(*op);
         }
@@ -852,8 +854,11 @@ private:
             LayOutWhole(*doc);
             PaintWhole(*doc);
             const stream_test::Streams back = SaveCopy("undone.mlv");
-            if (std::string what = StreamDifference(m_start, back); !what.empty())
+            if (std::string what = StreamDifference(m_start, back); !what.empty()) {
+                std::ofstream(m_folder / "model-opened.txt") << m_startDump;
+                std::ofstream(m_folder / "model-undone.txt") << ModelDump(*doc);
                 return Fail("undone to the start, the saved streams differ from the opened ones: " + what);
+            }
         }
         // Saved, the file reads back as the text the model holds.
         Pump(20);
@@ -978,6 +983,7 @@ private:
     // undo taking it back. A tracing aid: some edits still leave a paragraph's lines disagreeing.
     const bool m_checkParagraphsEachStep = std::getenv("MELVAR_SOAK_CHECK_PARAGRAPHS") != nullptr;
     stream_test::Streams m_start;
+    std::string m_startDump;
     ViewState m_viewState;
 };
 
