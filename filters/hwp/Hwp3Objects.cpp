@@ -249,7 +249,7 @@ KVFrame* KVHwp3Reader::BuildTable(hwp3::BoxInfo& box, const std::vector<hwp3::Ce
         return nullptr;
     table->m_pOwnerFrame = frame.get();
     table->m_flags |= 2;
-    table->m_tableId = m_nextTableId++;
+    table->m_tableId = m_body->m_tableEditor.NewTableId();
     table->SetFrameRect(HwpSaneRect(rect));
     auto* row = new CTableRow;
     row->m_pTable = table;

@@ -244,7 +244,7 @@ KVFrame* KVHwp5Reader::BuildTable(WORD rows, WORD columns, const std::vector<WOR
     if (!table)
         return nullptr;
     table->m_pOwnerFrame = frame.get();
-    table->m_tableId = m_nextTableId++;
+    table->m_tableId = m_body->m_tableEditor.NewTableId();
 
     const LONG savedHeight = m_runningHeight;
     const bool savedNested = m_readingNested;

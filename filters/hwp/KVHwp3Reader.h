@@ -215,7 +215,6 @@ public:
     // While the text of a box read as a field (a link) is read: each paragraph is the field's
     // marked text, without a left margin.
     bool m_boxFieldMode = false;
-    LONG m_nextTableId = 0;
 
 private:
     // The import of the file's bytes, once they are in memory.

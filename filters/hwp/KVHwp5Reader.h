@@ -503,7 +503,6 @@ private:
     // Controls that hold paragraphs that hold controls: at most this deep.
     int m_nesting = 0;
     KVFrame* m_trailingFrame = nullptr;  // owned until put into the text
-    LONG m_nextTableId = 0;
     // Header and footer copies stop at this many nodes in all: a short header on a huge number
     // of pages cannot make the body grow without end.
     size_t m_copiedHeaderNodes = 0;

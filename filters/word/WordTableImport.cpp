@@ -48,8 +48,6 @@ bool SamePosition(const KVWordTap& a, const KVWordTap& b)
 
 int CellCount(const KVWordTap& tap) { return std::clamp<int>(tap.itcMac, 0, KVWordTap::kMaxCells); }
 
-LONG g_tableNumber = 0;
-
 } // namespace
 
 LONG KVWordConverter::CollectTableRows(LONG cp, LONG, int depth, KVWordTable* collector)
@@ -259,7 +257,7 @@ KVFrame* KVWordConverter::BuildTable(KVWordTable& table)
     KVFrame* frame = NewFrame(frame_kind::kTable, rect, TRUE, FALSE);
     CTable* content = CreateTableContent(frame);
     frame->m_pContent = content;
-    content->m_tableId = g_tableNumber++;
+    content->m_tableId = body->m_tableEditor.NewTableId();
     content->SetFrameRect(frame->m_rect);
     LONG rowTop = rect.top;
     LONG headerRows = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include <QApplication>
@@ -14,15 +15,40 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVUndoManager.h"
 #include "objedit/ObjectEditing.h"
+#include "tables/CTable.h"
 #include "tables/TableCommandSupport.h"
+#include "tables/TableParts.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/app/TableDocument.h"
 #include "tests/dialogs/DialogTestSupport.h"
+#include "tests/RealDataFolder.h"
 #include "tests/editing/StreamsSupport.h"
 #include "tests/tables/TableCommandTestSupport.h"
 
 namespace {
 using namespace app_test;
+
+// Sends the command to the view; the new-table dialog that it opens is confirmed. False when
+// none opened.
+bool ConfirmedViewCommand(CKivView* view, UINT id)
+{
+    bool ran = false, done = false;
+    QTimer::singleShot(0, [&] {
+        if (g_pCurrentDialog && g_pCurrentDialog->m_hWnd && !done) {
+            ran = true;
+            auto* dialog = dynamic_cast<CKivDialog*>(g_pCurrentDialog);
+            CWnd* ok = g_pCurrentDialog->GetDlgItem(IDOK);
+            if (dialog && dialog->m_wndSoftKeyBar.m_hWnd && !(ok && ok->IsWindowVisible()))
+                dialog->m_wndSoftKeyBar.PressSoftKey(0);
+            else
+                dialog_test::ClickItem(g_pCurrentDialog, IDOK);
+        }
+    });
+    view->SendMessage(WM_COMMAND, id, 0);
+    done = true;
+    QCoreApplication::processEvents();
+    return ran;
+}
 
 class TableCreationUndo;
 
@@ -69,26 +95,7 @@ public:
         View()->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
         View()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
     }
-    // Sends the command; the new-table dialog that it opens is confirmed. False when none opened.
-    bool ConfirmedCommand(UINT id)
-    {
-        bool ran = false, done = false;
-        QTimer::singleShot(0, [&] {
-            if (g_pCurrentDialog && g_pCurrentDialog->m_hWnd && !done) {
-                ran = true;
-                auto* dialog = dynamic_cast<CKivDialog*>(g_pCurrentDialog);
-                CWnd* ok = g_pCurrentDialog->GetDlgItem(IDOK);
-                if (dialog && dialog->m_wndSoftKeyBar.m_hWnd && !(ok && ok->IsWindowVisible()))
-                    dialog->m_wndSoftKeyBar.PressSoftKey(0);
-                else
-                    dialog_test::ClickItem(g_pCurrentDialog, IDOK);
-            }
-        });
-        View()->SendMessage(WM_COMMAND, id, 0);
-        done = true;
-        QCoreApplication::processEvents();
-        return ran;
-    }
+    bool ConfirmedCommand(UINT id) { return ConfirmedViewCommand(View(), id); }
     // Body text caret after the first paragraph's first character.
     void CaretInText() { Doc()->GetCaret()->SetPos(Doc()->GetFirstTextLine(), 1, caret_mode::kCaret); }
 
@@ -184,5 +191,50 @@ INSTANTIATE_TEST_SUITE_P(Ways, TableCreationUndo, ::testing::ValuesIn(kWays),
                                      ch = '_';
                              return n;
                          });
+
+// The tables of an imported file carry the numbers the import gave them; a new table takes one
+// none of them has, so that its undo takes the new table out and leaves the file's. Before, a
+// converted file's table counter stood at 0 whatever its tables held, and undoing a new table
+// made in an imported HWP file took out the file's first table (random use, seed 7552).
+class TableInAnImportedFile : public Application {
+protected:
+    static Program& P() { return TheProgram(); }
+    static CKivDoc* Doc() { return P().Doc(); }
+    static CKivView* View() { return P().View(); }
+    // The table numbers, or the frame numbers, of the tables among the body's anchored frames.
+    static std::multiset<LONG> Tables(bool frameNumbers = false)
+    {
+        std::multiset<LONG> ids;
+        const KVFrameList* list = Doc()->GetAnchoredFrameList();
+        for (KVFrame* f = list ? list->GetHead() : nullptr; f; f = list->GetNext(f))
+            if (const CTable* table = f->m_kind == frame_kind::kTable ? GetFrameTable(f) : nullptr)
+                ids.insert(frameNumbers ? static_cast<LONG>(f->m_frameNumber) : table->m_tableId);
+        return ids;
+    }
+};
+
+TEST_F(TableInAnImportedFile, UndoingANewTableTakesOutTheNewTableOnly)
+{
+    for (const fs::path& file : {fs::path(MELVAR_FIXTURES) / "word" / "dark-cell-many-attributes.doc",
+                                 RealHwp5Folder() / "sample-5017.hwp"}) {
+        SCOPED_TRACE(file.filename().string());
+        ASSERT_TRUE(fs::exists(file));
+        P().app.OpenFromCommandLine(CString(U16(file)));
+        ASSERT_TRUE(RunUntil([&] { return Doc() && Doc()->GetTitle().Find(CString(U16(file.stem()))) >= 0; }, 20000));
+        RunUntil([] { return false; }, 100);
+        View()->m_mode = view_mode::kEdit;
+        Doc()->GetCaret()->SetPos(Doc()->GetFirstTextLine(), 0, caret_mode::kCaret);
+        const std::multiset<LONG> before = Tables(true);
+        ASSERT_FALSE(before.empty()) << "the file has tables";
+        ASSERT_TRUE(ConfirmedViewCommand(View(), 4400)) << "no dialog";
+        const std::multiset<LONG> made = Tables();
+        ASSERT_EQ(made.size(), before.size() + 1);
+        EXPECT_EQ(std::set<LONG>(made.begin(), made.end()).size(), made.size())
+            << "the new table took a number a table of the file has";
+        ASSERT_EQ(Doc()->GetUndoManager()->Undo(View()->GetKivOp()), 1);
+        EXPECT_EQ(Tables(true), before) << "the undo took out a table of the file";
+        Doc()->SetModifiedFlag(FALSE);
+    }
+}
 
 }  // namespace

@@ -629,6 +629,8 @@ private:
         if (doc && m_checkFramesEachStep && HighestFrameNumber(*doc) > doc->m_frameCounter)
             return Fail("after \"" + Format(e) + "\", a frame is numbered " + std::to_string(HighestFrameNumber(*doc)) +
                         ", above the document's frame counter " + std::to_string(doc->m_frameCounter));
+        if (doc && m_dumpEachStep)
+            std::ofstream(m_folder / ("model-" + std::to_string(m_figures.events) + ".txt")) << ModelDump(*doc);
         if (doc && m_checkParagraphsEachStep)
             if (std::string split = ParagraphWithDisagreeingLines(*doc); !split.empty())
                 return Fail("after \"" + Format(e) + "\", " + split);
@@ -935,6 +937,8 @@ private:
     {
         std::fprintf(stderr, "soak: FINDING after %ld events: %s\n", m_figures.events, what.c_str());
         std::ofstream(m_folder / "finding.txt") << what << "\n";
+        if (const CKivDoc* doc = Doc())
+            std::ofstream(m_folder / "model.txt") << ModelDump(*doc);
         return 1;
     }
 
@@ -982,6 +986,9 @@ private:
     // the paragraph's attribute, which a later edit of the paragraph gives all of them without its
     // undo taking it back. A tracing aid: some edits still leave a paragraph's lines disagreeing.
     const bool m_checkParagraphsEachStep = std::getenv("MELVAR_SOAK_CHECK_PARAGRAPHS") != nullptr;
+    // MELVAR_SOAK_DUMP_STEPS=1 writes the model after every step (model-N.txt, N counting the
+    // steps), for a short replay to be read step by step.
+    const bool m_dumpEachStep = std::getenv("MELVAR_SOAK_DUMP_STEPS") != nullptr;
     stream_test::Streams m_start;
     std::string m_startDump;
     ViewState m_viewState;
