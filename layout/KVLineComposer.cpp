@@ -131,7 +131,7 @@ bool KVLineComposer::Begin(CKivDoc* d, KVPage* p, KVFrame* f, KVLine* l)
     textAtts = doc->m_textAtts.get();
     if (!textAtts || !doc->m_paraAtts)
         return false;
-    paraAtt = &doc->m_paraAtts->GetAttOrDefault(l->m_paraAtt);
+    paraAtt = doc->m_paraAtts->GetAttOrDefault(l->m_paraAtt);
     rect = frame->m_rect;
     if (rect.left > rect.right || rect.top > rect.bottom) {
         if (rect.left > rect.right)
@@ -173,7 +173,7 @@ bool KVLineComposer::MeasureParagraph()
         top += doc->GetLineGap(prev, 0);
         top += WebBandAdjustment(prev);
         if (prev->IsParagraphEnd())
-            top += paraAtt->spaceBefore;
+            top += paraAtt.spaceBefore;
     } else {
         top = vertical ? frame->m_textMargins.right : frame->m_textMargins.top;
         const bool alignedFrame = (frame->m_flags[0] & kAlignBits) != 0 && (flags2 & layout_flags::kNoSpacingBelow);
@@ -181,7 +181,7 @@ bool KVLineComposer::MeasureParagraph()
         const bool continued = IsBodyText() && (flags2 & layout_flags::kParagraphKeeps) && before &&
                                !before->IsParagraphEnd();
         if (!alignedFrame && !continued && (!before || before->IsParagraphEnd()))
-            top += paraAtt->spaceBefore;
+            top += paraAtt.spaceBefore;
     }
     if (!MeasureChars(0))
         return false;
@@ -294,7 +294,7 @@ int KVLineComposer::FitInHolder()
         if (frame->m_kind == frame_kind::kCellText && !(flags2 & layout_flags::kNoSpacingBelow))
             bottom += SpacingBelow();
         bool fits = unlimited || bottom <= limit;
-        if (fits && IsBodyText() && (flags2 & layout_flags::kParagraphKeeps) && (paraAtt->spacingKind & 0x04) &&
+        if (fits && IsBodyText() && (flags2 & layout_flags::kParagraphKeeps) && (paraAtt.spacingKind & 0x04) &&
             line->GetNodeCount() > 0 && !unlimited)
             fits = top + static_cast<int>((Total() + SpacingBelow()) * 0.8) <= limit;
         // A table in the body text takes rows of its next part back into the room left, or is
@@ -483,7 +483,7 @@ bool KVLineComposer::CommitLine(bool pullAcross)
     ShrinkGrownFrame();
     if (grid)
         PlaceGridLine();
-    else if (paraAtt->GetAlignment() != 0)
+    else if (paraAtt.GetAlignment() != 0)
         AlignLine();
     PlaceAnchoredObjects();
     // One position per node boundary: the composed ones, the last repeated for any boundary past them.
@@ -562,16 +562,22 @@ void KVLineComposer::PlaceAnchoredObjects()
         const LONG x = rect.left + positions[index] + object->m_outerMargins.left;
         const LONG baseline = rect.top + line->m_position;
         LONG y = baseline - h - object->m_outerMargins.bottom;
-        if (paraAtt->objectPlacement == 2)
+        if (paraAtt.objectPlacement == 2)
             y = baseline - (height + h) / 2;
-        else if (paraAtt->objectPlacement == 3)
+        else if (paraAtt.objectPlacement == 3)
             y = baseline - height + object->m_outerMargins.top;
         if (object->m_kind == frame_kind::kTable) {
             SetTablePage(object, page);
             MoveTableFrameBy(object, x - object->m_rect.left, y - object->m_rect.top);
         }
-        else if (x != object->m_rect.left || y != object->m_rect.top)
+        else if (x != object->m_rect.left || y != object->m_rect.top) {
+            const LONG dx = x - object->m_rect.left;
+            const LONG dy = y - object->m_rect.top;
             object->SetRect(RECT{x, y, x + w, y + h}, TRUE);
+            // What stands in the object's own text goes with it: a frame anchored to one of its
+            // paragraphs is placed from its lines, and would be left where the object stood.
+            MoveAnchoredObjects(doc, object, dx, dy, FALSE);
+        }
     }
 }
 
@@ -778,7 +784,7 @@ void KVLineComposer::ShrinkGrownFrame()
     if (!frameGrown || lines->GetHead() != line || positions.empty())
         return;
     const int n = NodeCount();
-    LONG length = positions[std::min<size_t>(static_cast<size_t>(n), positions.size() - 1)] + paraAtt->rightIndent;
+    LONG length = positions[std::min<size_t>(static_cast<size_t>(n), positions.size() - 1)] + paraAtt.rightIndent;
     if (n == 1) {
         // A line of only its paragraph mark keeps room for one character.
         const KVTextAtt* att = AttOf(*Node(0));

@@ -5,6 +5,7 @@
 // after it is gone but what the driver hands on to the next try (FirstPass).
 #include <vector>
 
+#include "docmodel/KVParaAtt.h"
 #include "docmodel/LiveLines.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Types.h"
@@ -19,7 +20,6 @@ class KVLineList;
 class KVPage;
 class KVTextAttArray;
 struct KVCharNode;
-struct KVParaAtt;
 struct KVTextAtt;
 
 // Results of composing a line.
@@ -156,7 +156,9 @@ private:
     KVLineList* lines = nullptr;
     KVCharNodeArray* nodes = nullptr;
     KVTextAttArray* textAtts = nullptr;
-    const KVParaAtt* paraAtt = nullptr;
+    // A copy: composing may add entries to the attribute table (a footnote moved to the next
+    // page takes its note style), which moves the table's entries.
+    KVParaAtt paraAtt{};
     KVFormInfo* form = nullptr;
     std::vector<WORD> objectNodes;
     std::vector<WORD> spaceNodes;

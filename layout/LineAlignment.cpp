@@ -75,7 +75,7 @@ void KVLineComposer::AlignSegment(int first, int end, int segStart, int segLengt
 {
     if (segLength == 0 || first >= end)
         return;
-    const int value = paraAtt->GetAlignment();
+    const int value = paraAtt.GetAlignment();
     if (value < kRight || value > kJustifyAll)
         return;
     // Trailing nodes that take no part.

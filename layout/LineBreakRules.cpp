@@ -105,7 +105,7 @@ int KVLineComposer::ProtectWordAtBreak(int index) const
         return index;
     const bool latin = node->Code() <= 255;
     const BYTE protection = latin ? kLatinProtection : kKoreanProtection;
-    if (!(paraAtt->options & protection))
+    if (!(paraAtt.options & protection))
         return index;
     auto belongs = [&](const KVCharNode& n) {
         const KVTextAtt* att = AttOf(n);
@@ -169,7 +169,7 @@ int KVLineComposer::ApplyBreakRules(int m, int segStart, int segLength)
         m = SkipZeroWidthBeforeBreak(m);
     if (m > 1 && m < n && (doc->m_flags & layout_flags::kLineStartEndRules))
         m = ApplyLineStartEndRules(m);
-    if (m > 1 && m < n && (paraAtt->options & (kLatinProtection | kKoreanProtection)))
+    if (m > 1 && m < n && (paraAtt.options & (kLatinProtection | kKoreanProtection)))
         m = ProtectWordAtBreak(m);
     return m;
 }

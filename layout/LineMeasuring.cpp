@@ -427,7 +427,7 @@ int KVLineComposer::PullFromNext(int segLength, int used, bool* restart, bool* p
     } else {
         first = doc->MeasureNodeAt(next, 0);
     }
-    const bool wordMode = (doc->m_flags & layout_flags::kLineStartEndRules) || (paraAtt->options & 0xC0);
+    const bool wordMode = (doc->m_flags & layout_flags::kLineStartEndRules) || (paraAtt.options & 0xC0);
     int mode = 0;
     if (used == 0 || first <= room) {
         mode = wordMode ? fit_mode::kWordMode : fit_mode::kCharacters;
@@ -512,11 +512,11 @@ int KVLineComposer::BreakLines(bool pull, bool pullAcross)
             if (node.IsTextLike() && node.Code() == 9 && !grid) {
                 const int x = segStart + used;
                 const int segEnd = segStart + segLength;
-                const int stop = paraAtt->NextTabStop(x, segEnd);
+                const int stop = paraAtt.NextTabStop(x, segEnd);
                 int kind = tab_kind::kLeft;
-                for (int t = 0; t < paraAtt->GetTabCount(); ++t)
-                    if (paraAtt->tabPos[t] == stop)
-                        kind = paraAtt->tabKind[t];
+                for (int t = 0; t < paraAtt.GetTabCount(); ++t)
+                    if (paraAtt.tabPos[t] == stop)
+                        kind = paraAtt.tabKind[t];
                 const int jump = std::max(stop - x, 0);
                 int run = 0;
                 if (kind == tab_kind::kRight || kind == tab_kind::kDecimal) {

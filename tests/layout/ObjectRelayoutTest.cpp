@@ -118,3 +118,45 @@ TEST(CurrentPage, FromTheSelectionTheCaretTheRememberedPageOrThePoint)
 }
 
 }  // namespace
+
+// A text box in the text moves with its line, and what stands in its own text goes with it: a
+// frame anchored to the box's paragraph is placed from the box's lines. Before, the box moved up
+// when the text above it lost a line, and the frame anchored in it stayed where the box had stood
+// (random use, seed 7554: a line shape in a text box, after an undone typing in the box).
+TEST(RelayoutObjectAnchor, AFrameAnchoredInATextBoxMovesWithTheBox)
+{
+    Layout l(4000, 20000);
+    KVLine* above = l.AddParagraph(u"ab");
+    KVLine* line = l.AddParagraph(u"cd");
+    KVFrame* box = InlinePicture(l, line, 1, 600);
+    box->m_kind = frame_kind::kTextFrame;
+    auto* boxLines = new KVLineList;
+    boxLines->m_pOwnerFrame = box;
+    box->m_pContent = boxLines;
+    auto* boxLine = new KVLine;
+    boxLine->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, u'x'});
+    boxLine->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, 10});
+    boxLine->m_position = KVLine::kUnplaced;
+    boxLine->m_flags[2] = line_flag::kNeedsLayout;
+    boxLines->AddTail(boxLine);
+    KVFrame* shape = l.doc.NewFrame(frame_kind::kLine);
+    shape->SetRect(RECT{0, 0, 200, 400}, TRUE);
+    shape->SetPage(l.Page(1), 0);
+    shape->m_anchorKind = anchor_kind::kParagraph;
+    shape->m_anchorOffset = POINT{50, 60};
+    l.doc.m_bodyFrames->AddTail(shape);
+    boxLine->EnsureNodes().InsertAt(0, KVCharNode{node_kind::kAnchor, 0, 0, shape->m_frameNumber});
+    boxLine->m_flags[0] |= line_flag::kHasAnchors;
+    line->m_flags[0] |= line_flag::kHasAnchors;
+    // The line above takes a line break and a second line, then loses them again.
+    above->EnsureNodes().InsertAt(1, KVCharNode{node_kind::kText, 0, 0, 11});
+    l.LayOut();
+    l.doc.ReflowFrom(box->GetFirstLine(), nullptr, TRUE);
+    const LONG offset = shape->m_rect.top - box->m_rect.top;
+    const LONG boxTop = box->m_rect.top;
+    above->m_pNodes->RemoveAt(1);
+    above->MarkForLayout();
+    l.LayOut();
+    ASSERT_LT(box->m_rect.top, boxTop) << "the box rose with its line";
+    EXPECT_EQ(shape->m_rect.top - box->m_rect.top, offset);
+}

@@ -387,6 +387,13 @@ public:
         g_systemEnv.Init();
         SetAppEnv(nullptr);
         m_sources = Documents(m_folder);
+        // A kept finding may bring the run's copies as the documents before it had left them:
+        // they stand in for the fresh ones, so that the list need not replay those documents.
+        if (!m_options.keptCopies.empty()) {
+            std::error_code ec;
+            for (const auto& e : fs::directory_iterator(m_options.keptCopies, ec))
+                fs::copy_file(e.path(), m_folder / "copies" / e.path().filename(), fs::copy_options::overwrite_existing, ec);
+        }
         RandomBoxes boxes(*m_answers);
         RandomMenus menus(*m_answers);
         app_test_started = m_app.InitInstance();
