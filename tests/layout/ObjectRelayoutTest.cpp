@@ -128,17 +128,25 @@ TEST(RelayoutObjectAnchor, AFrameAnchoredInATextBoxMovesWithTheBox)
     Layout l(4000, 20000);
     KVLine* above = l.AddParagraph(u"ab");
     KVLine* line = l.AddParagraph(u"cd");
-    KVFrame* box = InlinePicture(l, line, 1, 600);
-    box->m_kind = frame_kind::kTextFrame;
-    auto* boxLines = new KVLineList;
-    boxLines->m_pOwnerFrame = box;
-    box->m_pContent = boxLines;
-    auto* boxLine = new KVLine;
-    boxLine->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, u'x'});
-    boxLine->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, 10});
+    KVFrame* box = l.doc.NewFrame(frame_kind::kTextFrame);
+    box->m_flags[1] |= 1;  // placed in the text
+    box->SetRect(RECT{0, 0, 300, 600}, TRUE);
+    box->SetPage(l.Page(1), 0);
+    l.doc.m_bodyFrames->AddTail(box);
+    line->EnsureNodes().InsertAt(1, KVCharNode{node_kind::kAnchor, 0, 0, box->m_frameNumber});
+    box->PrepareContent();
+    KVLineList* boxLines = box->GetLineList();
+    ASSERT_NE(boxLines, nullptr);
+    KVLine* boxLine = boxLines->GetHead();
+    if (!boxLine) {
+        boxLine = new KVLine;
+        boxLines->AddTail(boxLine);
+    }
+    boxLine->EnsureNodes().InsertAt(0, KVCharNode{node_kind::kText, 0, 0, u'x'});
+    if (!boxLine->GetLastNode()->IsLineFeed())
+        boxLine->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, 10});
     boxLine->m_position = KVLine::kUnplaced;
     boxLine->m_flags[2] = line_flag::kNeedsLayout;
-    boxLines->AddTail(boxLine);
     KVFrame* shape = l.doc.NewFrame(frame_kind::kLine);
     shape->SetRect(RECT{0, 0, 200, 400}, TRUE);
     shape->SetPage(l.Page(1), 0);
