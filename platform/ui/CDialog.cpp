@@ -138,6 +138,31 @@ void CDialog::TraceLayout() const
                       CString::FromUtf8(std::to_string(w->width()) + "x" + std::to_string(w->height()) + " font " +
                                         std::to_string(w->font().pixelSize()) + " cut:") +
                       (cut.IsEmpty() ? CString(u" none") : cut) + u"\n");
+    TraceControlPlaces(caption);
+}
+
+void CDialog::TraceControlPlaces(const CString& caption) const
+{
+    // Where each control lies in the top-level window, so that a driver of the program finds a
+    // control by its id or text instead of by a place worked out from one template's layout.
+    QWidget* w = GetWidget();
+    for (QObject* o : w->children()) {
+        auto* control = qobject_cast<QWidget*>(o);
+        HWND h = control ? ui_internal::HandleOfWidget(control) : nullptr;
+        if (!h || h->id == 0 || control->isWindow() || !control->isVisibleTo(w))
+            continue;
+        const QPoint at = control->mapTo(control->window(), QPoint(0, 0));
+        char16_t text[256] = {};
+        ::GetWindowTextW(h, text, 256);
+        CString shown(text);
+        shown.Replace(u"\n", u" ");
+        shown.Replace(u"\r", u" ");
+        OutputDebugString(CString(u"dialog control: [") + caption + u"] " +
+                          CString::FromUtf8(std::to_string(h->id) + " " + std::to_string(at.x()) + "," +
+                                            std::to_string(at.y()) + " " + std::to_string(control->width()) +
+                                            "x" + std::to_string(control->height()) + " ") +
+                          shown + u"\n");
+    }
 }
 
 void CDialog::FitText()

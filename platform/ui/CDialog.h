@@ -70,6 +70,8 @@ public:
     void FitText();
     // The debug print of the dialog's size, font and the controls it cuts ("none").
     void TraceLayout() const;
+    // The debug print of each control's id, place in the top-level window, size and text.
+    void TraceControlPlaces(const CString& caption) const;
 
     UINT m_nIDHelp;
     CWnd* m_pParentWnd;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <cmath>
 
 #include <QAbstractButton>
@@ -169,7 +170,7 @@ DialogUnits DialogUnitsFor(const DialogTemplate& dialogTemplate, int width, int 
 {
     if (dialogTemplate.items.empty() || width <= 0 || height <= 0)
         return DialogUnits{};
-    LONG right = 0, bottom = 0, left = LONG_MAX, top = LONG_MAX;
+    LONG right = 0, bottom = 0, left = std::numeric_limits<LONG>::max(), top = std::numeric_limits<LONG>::max();
     for (const DialogItemTemplate& item : dialogTemplate.items) {
         right = std::max(right, item.rect.right);
         bottom = std::max(bottom, item.rect.bottom);

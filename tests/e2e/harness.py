@@ -20,6 +20,7 @@ from PIL import Image
 TITLE = "채별 Orbita CE"
 NOTICE = "알림"
 BOX_TRACE = "message box: "  # the program's debug print of each box it shows
+CONTROL_TRACE = "dialog control: "  # and of each dialog control's place when it is laid out
 
 
 class CaseFailed(Exception):
@@ -317,6 +318,30 @@ class Session:
         main = getattr(self, "main", None)
         return titled[0] if titled and titled[0] != main else None
 
+    def dialog_control(self, window, text=None, ident=None, seconds=10):
+        """The box (left, top, right, bottom) on the screen of a control of the dialog WINDOW,
+        found by its text or its id as the program's debug print placed it when it laid the
+        dialog out (a case that uses it sets MELVAR_DEBUG before it launches). Of the controls
+        with that text or id the last laid out is taken: the dialog open now."""
+        def place():
+            path = os.path.join(self.work, "program.log")
+            found = None
+            for line in open(path, encoding="utf-8", errors="replace") if os.path.exists(path) else ():
+                if not line.startswith(CONTROL_TRACE + "["):
+                    continue
+                _, _, rest = line.rstrip("\n").partition("] ")
+                number, at, size, *shown = rest.split(" ", 3)
+                if (ident is None or int(number) == ident) and (text is None or shown[:1] == [text]):
+                    x, y = (int(v) for v in at.split(","))
+                    w, h = (int(v) for v in size.split("x"))
+                    found = (x, y, x + w, y + h)
+            return found
+        box = wait_until(seconds, place)
+        if not box:
+            self.fail(f"the debug print places no dialog control {text or ident!r}")
+        wx, wy, _, _ = self.geometry(window)
+        return box[0] + wx, box[1] + wy, box[2] + wx, box[3] + wy
+
     def answer_message_box(self, box, key="Return"):
         self.activate(box)
         self.key(key)
@@ -528,6 +553,35 @@ def dark_lines(gray, min_length, vertical, threshold=100):
 
 def centre(box):
     return (box[0] + box[2]) // 2, (box[1] + box[3]) // 2
+
+
+def button_mark(image, box, least=8):
+    """The box of a check box's or radio button's mark: at the left of the control's BOX, the
+    first columns in which something is drawn (a grey at least LEAST from the background's, as
+    the box's top-left corner shows it), up to the gap before its text; or None."""
+    gray = image.convert("L")
+    background = gray.getpixel((box[0], box[1]))
+
+    def drawn_at(x, y):
+        return abs(gray.getpixel((x, y)) - background) >= least
+    left = right = None
+    for x in range(box[0], box[2]):
+        drawn = any(drawn_at(x, y) for y in range(box[1], box[3]))
+        if drawn and left is None:
+            left = x
+        elif not drawn and left is not None:
+            right = x
+            break
+    if left is None or right is None:
+        return None
+    rows = [y for y in range(box[1], box[3]) if any(drawn_at(x, y) for x in range(left, right))]
+    return left, rows[0], right, rows[-1] + 1
+
+
+def mark_is_set(image, mark, least=8):
+    """Whether a radio button's or check box's MARK shows it chosen: dark at its centre."""
+    cx, cy = centre(mark)
+    return dark_pixels(image, (cx - 2, cy - 2, cx + 3, cy + 3)) >= least
 
 
 def first_dark_row(image, box, least=3):

@@ -5,9 +5,10 @@ current page's header with its text; saved, every page's header holds the text, 
 document shows it."""
 import subprocess
 
-from harness import changed_box, dark_pixels, first_dark_row
+from harness import button_mark, centre, changed_box, dark_pixels, first_dark_row, mark_is_set
 
 SHEET = "머리말/꼬리말"
+ALL_PAGES = "전체 쪽"
 HEADER = "Kop1"
 
 
@@ -35,12 +36,15 @@ def apply_header_to_every_page(s):
     page_menu_item(s, 8)  # 머리말/꼬리말
     sheet = s.wait_window(SHEET)
     x, y, w, h = s.geometry(sheet)
-    # The sheet's 전체 쪽 radio and its 확인 soft key, where the portrait template puts them on
-    # the handset's 480 x 800 screen (the radio's mark at the left of its window).
-    s.click(x + 257, y + 213)
-    shot = s.screenshot("sheet")
-    if dark_pixels(shot, (x + 254, y + 210, x + 261, y + 217)) < 8:
-        s.fail("전체 쪽 is not chosen (the radio is not where the portrait template puts it)")
+    # The sheet's 전체 쪽 radio, pressed on its mark where the dialog laid it out, and its 확인
+    # soft key, the left half of the bar at the bottom.
+    radio = s.dialog_control(sheet, text=ALL_PAGES)
+    mark = button_mark(s.screenshot("sheet-opened"), radio)
+    if not mark:
+        s.fail(f"the {ALL_PAGES} radio shows no mark in {radio}")
+    s.click(*centre(mark))
+    if not mark_is_set(s.screenshot("sheet"), mark):
+        s.fail(f"{ALL_PAGES} is not chosen after a click on its mark at {mark}")
     s.click(x + w // 4, y + h - 15)
     s.wait_gone(SHEET)
     # Without a window manager the keyboard does not come back to the program when the sheet
@@ -56,6 +60,7 @@ def run(s):
                                stdout=subprocess.PIPE).stdout.decode().split()[0])
     if pages < 2:
         s.fail(f"the document should fill more than one page, it has {pages}")
+    s.env["MELVAR_DEBUG"] = "1"  # the sheet's controls are found where its debug print puts them
     s.launch(path)
     s.activate(s.main)  # the keyboard in the main window, however slowly the window manager gives it
     s.key("Return", delay=1.0)  # view mode → edit mode; the caret at the start of page 1

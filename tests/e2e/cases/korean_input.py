@@ -6,6 +6,7 @@ saved document."""
 from harness import TITLE, dark_pixels, wait_until
 
 FIND = "찾기 / 바꾸기"
+SEARCH_FIELD = 1025  # the find dialog's 찾을 문자 field
 WORD = "gksrmf"  # 한글 on the two-set keyboard
 
 
@@ -16,6 +17,7 @@ def boxes(s):
 def run(s):
     s.start_input_method()
     path = s.make_document("korean.mlv", paragraphs=1, word="start")
+    s.env["MELVAR_DEBUG"] = "1"  # the dialog's field is found where its debug print puts it
     s.launch(path)
     s.key("Return")            # view mode -> edit mode
     s.key("ctrl+End")
@@ -25,8 +27,7 @@ def run(s):
     s.key("ctrl+Home")
     s.key("ctrl+f")
     dialog = s.wait_window(FIND)
-    x, y, w, h = s.geometry(dialog)
-    field = (x + 24, y + 60, x + 420, y + 104)  # the search field, where the portrait template puts it
+    field = s.dialog_control(dialog, ident=SEARCH_FIELD)
     empty = dark_pixels(s.screenshot("find-empty"), field)
     s.type(WORD, delay=1.0)
     if dark_pixels(s.screenshot("find-typed"), field) < empty + 20:

@@ -5,6 +5,7 @@ is saved and shows in the reopened document."""
 from harness import blobs, bounds, centre, count_colour, dark_pixels, first_dark_row
 
 SHEET = "도형 속성 지정"
+FILL_COLOUR = 589  # the line and fill page's fill colour picker
 
 
 def blue(p):
@@ -26,6 +27,7 @@ def blue_share(shot, box):
 
 def run(s):
     path = s.make_document("shape.mlv", 2, "word")
+    s.env["MELVAR_DEBUG"] = "1"  # the sheet's controls are found where its debug print puts them
     s.launch(path)
     s.activate(s.main)  # the keyboard in the main window, however slowly the window manager gives it
     s.key("Return", delay=1.0)  # view mode → edit mode
@@ -44,16 +46,17 @@ def run(s):
     s.key("Return", delay=1.0)
     sheet = s.wait_window(SHEET)
     x, y, w, h = s.geometry(sheet)
-    # The fill colour picker of the line and fill page, where the portrait template puts it.
-    s.click(x + 313, y + 415, delay=1.0)  # (on the handset's 480 x 800 screen)
+    # The fill colour picker of the line and fill page, where the page laid it out.
+    picker = s.dialog_control(sheet, ident=FILL_COLOUR)
+    s.click(*centre(picker), delay=1.0)
     palette = s.screenshot("palette")
     swatches = [bounds(g) for g in blobs(palette, lambda p: p == (0, 0, 255), (x, y, x + w, y + h))]
     swatches = [b for b in swatches if b[2] - b[0] >= 8 and b[3] - b[1] >= 8]
     if not swatches:
-        s.fail("no blue in the fill colour palette (the picker is not where the portrait template puts it)")
+        s.fail(f"no blue in the fill colour palette (a click on the picker at {picker} opened none)")
     s.click(*centre(swatches[0]), delay=1.0)
     face = s.screenshot("chosen")
-    if count_colour(face, blue, (x + 190, y + 395, x + 420, y + 435)) < 100:
+    if count_colour(face, blue, picker) < 100:
         s.fail("the fill colour picker does not show the blue chosen")
     s.click(x + w // 4, y + h - 15)
     s.wait_gone(SHEET)
