@@ -52,6 +52,15 @@ public:
     // no anchor line, as AddGroup does (for a document that lets floating frames wrap the text).
     void AddUnanchoredFrames(const KVFrameList& anchoredFrames, const KVPage* page);
 
+    // Each entry names its frame by the number `renumbered` gives for the one it held: the
+    // frames of a page made again take other numbers.
+    template <typename Renumbered>
+    void RenumberFrames(Renumbered renumbered)
+    {
+        for (KVRunAroundEntry& e : m_entries)
+            e.frameNumber = renumbered(e.frameNumber);
+    }
+
     int GetCount() const { return static_cast<int>(m_entries.size()); }
     const KVRunAroundEntry& GetAt(int index) const { return m_entries[static_cast<size_t>(index)]; }
     void RemoveAll() { m_entries.clear(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "docmodel/CKivDoc.h"
@@ -9,6 +10,7 @@
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVPage.h"
+#include "docmodel/KVRunAroundArray.h"
 
 namespace {
 std::vector<KVFrame*> FramesOf(const KVPage& page)
@@ -18,6 +20,16 @@ std::vector<KVFrame*> FramesOf(const KVPage& page)
         for (KVFrame* f = list ? list->GetHead() : nullptr; f; f = list->GetNext(f))
             frames.push_back(f);
     return frames;
+}
+
+// The page's text-wrap list names its frames by their numbers: it follows the new ones.
+void FollowNewNumbers(KVPage& page, const std::map<DWORD, DWORD>& renumbered)
+{
+    if (page.m_runAround && !renumbered.empty())
+        page.m_runAround->RenumberFrames([&](DWORD n) {
+            const auto it = renumbered.find(n);
+            return it == renumbered.end() ? n : it->second;
+        });
 }
 }  // namespace
 
@@ -75,14 +87,18 @@ void TakeBackPageFrameNumbers(CKivDoc& document, KVPage& page)
     if (kept.empty())
         return;
     document.m_frameCounter = before;
+    std::map<DWORD, DWORD> renumbered;
     for (KVFrame* f : frames) {
+        const DWORD was = f->m_frameNumber;
         if (!kept.empty()) {
             f->m_frameNumber = kept.back();
             kept.pop_back();
         } else {
             f->m_frameNumber = document.NextFrameNumber();
         }
+        renumbered[was] = f->m_frameNumber;
     }
+    FollowNewNumbers(page, renumbered);
 }
 
 void CloseFrameNumberGap(CKivDoc& document, KVPage& page, DWORD removedNumber, DWORD counterBefore)
@@ -98,11 +114,13 @@ void CloseFrameNumberGap(CKivDoc& document, KVPage& page, DWORD removedNumber, D
     if (made.size() != document.m_frameCounter - counterBefore)
         return;
     auto lower = [&](DWORD n) { return n >= removedNumber && n <= document.m_frameCounter ? n - 1 : n; };
+    std::map<DWORD, DWORD> renumbered;
     for (KVFrame* f : FramesOf(page)) {
         if (f->m_frameNumber > counterBefore)
-            f->m_frameNumber = lower(f->m_frameNumber);
+            renumbered[f->m_frameNumber] = f->m_frameNumber = lower(f->m_frameNumber);
         if (f->m_linkId > counterBefore)
             f->m_linkId = lower(f->m_linkId);
     }
+    FollowNewNumbers(page, renumbered);
     --document.m_frameCounter;
 }

@@ -484,6 +484,38 @@ TEST(PageBreakDeletion, ThePageMadeAgainHoldsTheRemovedPagesOwnHeaderAndFooterTe
     }
 }
 
+// The numbers a removed page's frames had wait for the page made again when a number given out
+// after them keeps the counter from going back; the page's frames take them back, and its
+// text-wrap list names its header and footer areas by them too. Before, the list kept the
+// numbers the new areas were first given, and the undo back to the start saved the page so
+// (the random-use run of seed 7562, a copy of editor-counter.mlv).
+TEST(PageBreakDeletion, ThePageMadeAgainNamesItsAreasInItsWrapListByTheNumbersTheyTookBack)
+{
+    Layout t(9000, 12000);
+    ASSERT_NE(t.Page(1)->CreateHeaderFooterText(header_footer::kHeader), nullptr);
+    ASSERT_NE(t.Page(1)->CreateHeaderFooterText(header_footer::kFooter), nullptr);
+    KVLine* first = t.AddParagraph(u"");
+    first->EnsureNodes().GetAt(0).flags = node_flag::kPageBreak;
+    KVLine* second = t.AddParagraph(u"ab");
+    t.LayOut();
+    ASSERT_EQ(t.Pages(), 2);
+    const DWORD headerNumber = t.Page(2)->GetHeaderArea()->m_frameNumber;
+    // A number given out after the page's, to a frame since gone.
+    t.doc.NextFrameNumber();
+    TypeOverTheBreakAndUndoAll(t, first, second);
+    if (::testing::Test::HasFatalFailure())
+        return;
+
+    ASSERT_EQ(t.Pages(), 2);
+    ASSERT_NE(t.Page(2)->GetHeaderArea(), nullptr);
+    EXPECT_EQ(t.Page(2)->GetHeaderArea()->m_frameNumber, headerNumber) << "the page took its numbers back";
+    const KVRunAroundArray* wrap = t.Page(2)->m_runAround;
+    ASSERT_NE(wrap, nullptr);
+    ASSERT_EQ(wrap->GetCount(), 2);
+    for (int i = 0; i < wrap->GetCount(); ++i)
+        EXPECT_NE(t.Page(2)->m_objectList->FindByNumber(wrap->GetAt(i).frameNumber), nullptr) << i;
+}
+
 // Delete at the start of an empty paragraph that ends page 1 with a page break takes the break,
 // and the line left empty is the last of page 1's body frame. The layout removing that line
 // draws page 2's text back where it fits, as a composed last line does. Before, the paragraph

@@ -38,6 +38,7 @@
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVSystemEnv.h"
 #include "docmodel/KVUndoManager.h"
+#include "platform/base/LzwCodec.h"
 #include "platform/base/Registry.h"
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/CWnd.h"
@@ -283,6 +284,29 @@ private:
     int m_tries = 0;
     int m_idleTicks = 0;
 };
+
+// The bytes a packed stream holds; empty when it does not unpack.
+std::vector<BYTE> UnpackedStream(const std::vector<BYTE>& packed)
+{
+    LzwReader reader;
+    size_t at = 0;
+    const bool started = reader.Start(
+        [&](BYTE* buffer, UINT capacity) {
+            const UINT n = static_cast<UINT>(std::min<size_t>(capacity, packed.size() - at));
+            std::copy_n(packed.data() + at, n, buffer);
+            at += n;
+            return n;
+        },
+        nullptr, 0);
+    std::vector<BYTE> out;
+    if (!started)
+        return out;
+    reader.LimitOutput(64u << 20);
+    BYTE chunk[4096];
+    for (size_t n; (n = reader.Read(chunk, sizeof chunk)) > 0;)
+        out.insert(out.end(), chunk, chunk + n);
+    return out;
+}
 
 // ---- the documents ------------------------------------------------------------------------
 
@@ -866,7 +890,8 @@ private:
             if (std::string what = StreamDifference(m_start, back); !what.empty()) {
                 std::ofstream(m_folder / "model-opened.txt") << m_startDump;
                 std::ofstream(m_folder / "model-undone.txt") << ModelDump(*doc);
-                return Fail("undone to the start, the saved streams differ from the opened ones: " + what);
+                return Fail("undone to the start, the saved streams differ from the opened ones: " + what +
+                            UnpackedDifference(m_start, back));
             }
         }
         // Saved, the file reads back as the text the model holds.
@@ -937,6 +962,29 @@ private:
         for (const auto& [name, bytes] : b)
             if (!a.count(name))
                 return "a new stream " + Utf8(name);
+        return {};
+    }
+
+    // Where the first stream that differs differs once unpacked (the page and frame streams are
+    // packed, and a byte changed inside moves every packed byte after it); both unpacked streams
+    // are kept beside the finding.
+    std::string UnpackedDifference(const stream_test::Streams& a, const stream_test::Streams& b) const
+    {
+        for (const auto& [name, bytes] : a) {
+            auto it = b.find(name);
+            if (name == u"Attribute" || it == b.end() || it->second == bytes)
+                continue;
+            const std::vector<BYTE> x = UnpackedStream(bytes), y = UnpackedStream(it->second);
+            if (x.empty() || y.empty())
+                return {};
+            std::ofstream(m_folder / "stream-opened.bin", std::ios::binary).write(reinterpret_cast<const char*>(x.data()), x.size());
+            std::ofstream(m_folder / "stream-undone.bin", std::ios::binary).write(reinterpret_cast<const char*>(y.data()), y.size());
+            size_t at = 0;
+            while (at < x.size() && at < y.size() && x[at] == y[at])
+                ++at;
+            return "; unpacked " + std::to_string(x.size()) + " and " + std::to_string(y.size()) +
+                   " bytes, first different at " + std::to_string(at);
+        }
         return {};
     }
 
