@@ -1,5 +1,6 @@
 #include "tests/soak/ParagraphAttributes.h"
 
+#include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
@@ -28,6 +29,22 @@ std::string ParagraphWithDisagreeingLines(const CKivDoc& doc)
                 return;
             }
         }
+    });
+    return found;
+}
+
+std::string FlowWithoutParagraphEnd(const CKivDoc& doc)
+{
+    std::string found;
+    WalkDocumentFrames(doc, [&](const KVFrame& frame) {
+        const KVLineList* lines = frame.HoldsLines() ? frame.GetLineList() : nullptr;
+        const KVLine* last = lines ? lines->GetTail() : nullptr;
+        if (!found.empty() || !last || GetNextLineInFlow(last))
+            return;
+        const KVCharNode* end = last->GetNodeCount() > 0 ? last->GetLastNode() : nullptr;
+        if (!end || !end->IsLineFeed())
+            found = "the text of frame " + std::to_string(frame.m_frameNumber) + " (kind " + std::to_string(frame.m_kind) +
+                    ") ends without a paragraph end";
     });
     return found;
 }

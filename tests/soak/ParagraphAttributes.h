@@ -11,5 +11,9 @@ namespace soak {
 
 // What the first paragraph found with lines that disagree holds; empty when none does.
 std::string ParagraphWithDisagreeingLines(const CKivDoc& doc);
+// Every flow of text (a body, a cell, a text box, a note) ends with a paragraph end: the text
+// after the last one would be no paragraph to a reader of the file. The first flow found that
+// does not; empty when every flow does.
+std::string FlowWithoutParagraphEnd(const CKivDoc& doc);
 
 }  // namespace soak

@@ -411,13 +411,17 @@ public:
         g_systemEnv.Init();
         SetAppEnv(nullptr);
         m_sources = Documents(m_folder);
-        // A kept finding may bring the run's copies as the documents before it had left them:
-        // they stand in for the fresh ones, so that the list need not replay those documents.
-        if (!m_options.keptCopies.empty()) {
-            std::error_code ec;
-            for (const auto& e : fs::directory_iterator(m_options.keptCopies, ec))
-                fs::copy_file(e.path(), m_folder / "copies" / e.path().filename(), fs::copy_options::overwrite_existing, ec);
-        }
+        // A kept finding may bring what the documents before it had left: the run's copies as
+        // they saved them, the documents they saved, the program's settings. They stand in for
+        // the fresh ones, so that the list need not replay those documents.
+        if (!m_options.keptFolder.empty())
+            for (const auto& [kept, into] : {std::pair{"copies", m_folder / "copies"}, std::pair{"documents", m_folder / "documents"},
+                                            std::pair{"config", m_folder / "work" / "config"}}) {
+                std::error_code ec;
+                fs::create_directories(into, ec);
+                for (const auto& e : fs::directory_iterator(fs::path(m_options.keptFolder) / kept, ec))
+                    fs::copy_file(e.path(), into / e.path().filename(), fs::copy_options::overwrite_existing, ec);
+            }
         RandomBoxes boxes(*m_answers);
         RandomMenus menus(*m_answers);
         app_test_started = m_app.InitInstance();
@@ -665,6 +669,9 @@ private:
         if (doc && m_checkParagraphsEachStep)
             if (std::string split = ParagraphWithDisagreeingLines(*doc); !split.empty())
                 return Fail("after \"" + Format(e) + "\", " + split);
+        if (doc && m_checkFlowEndsEachStep)
+            if (std::string open = FlowWithoutParagraphEnd(*doc); !open.empty())
+                return Fail("after \"" + Format(e) + "\", " + open);
         return result;
     }
 
@@ -1041,6 +1048,9 @@ private:
     // the paragraph's attribute, which a later edit of the paragraph gives all of them without its
     // undo taking it back. A tracing aid: some edits still leave a paragraph's lines disagreeing.
     const bool m_checkParagraphsEachStep = std::getenv("MELVAR_SOAK_CHECK_PARAGRAPHS") != nullptr;
+    // MELVAR_SOAK_CHECK_FLOW_ENDS=1 checks after every step that every flow of text ends with a
+    // paragraph end, so that a replay stops at the step that left one open.
+    const bool m_checkFlowEndsEachStep = std::getenv("MELVAR_SOAK_CHECK_FLOW_ENDS") != nullptr;
     // MELVAR_SOAK_DUMP_STEPS=1 writes the model after every step (model-N.txt, N counting the
     // steps), for a short replay to be read step by step.
     const bool m_dumpEachStep = std::getenv("MELVAR_SOAK_DUMP_STEPS") != nullptr;

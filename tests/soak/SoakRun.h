@@ -22,7 +22,7 @@ struct RunOptions {
     std::string folder;             // where the event list and the notes of this run go
     std::vector<Event> replay;      // replays these events instead of making new ones
     bool replaying = false;
-    std::string keptCopies;         // a replay's own copies of the run's documents, when it keeps them
+    std::string keptFolder;         // a replay's finding, which may keep copies/, documents/, config/
 };
 
 struct RunFigures {

@@ -169,8 +169,7 @@ int main(int argc, char** argv)
         options.folder = pattern;
         options.replay = soak::ReadEventList(events.string());
         options.replaying = true;
-        if (const fs::path copies = fs::path(replay) / "copies"; fs::is_directory(copies))
-            options.keptCopies = copies.string();
+        options.keptFolder = replay;
         const int result = Worker(options);
         // MELVAR_SOAK_KEEP=1 keeps a clean replay's folder too: the copies its documents saved
         // are where a later document of a longer list starts from.
