@@ -9,12 +9,14 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/LineNodes.h"
+#include "docmodel/LiveObjects.h"
 #include "docmodel/TextFlow.h"
 #include "tables/CTable.h"
 #include "tables/CTableCell.h"
 #include "tables/KVCellResizer.h"
 #include "docmodel/KVTableEditor.h"
 #include "tables/KVTableEditorGrid.h"
+#include "tables/KVTableEditorServices.h"
 #include "tables/TableParts.h"
 
 namespace {
@@ -32,21 +34,26 @@ bool MayResize(const CTableCell* cell)
 // floating table, the editor kept on it.
 void AfterRowChange(CKivDoc* doc, CTableCell* cell)
 {
-    KVFrame* tableFrame = cell->GetTableFrame();
-    if (!tableFrame)
+    KVFrameRef tableFrame = cell->GetTableFrame();
+    const CTable* table = cell->GetTable();
+    if (!tableFrame || !table)
         return;
+    // Laid out again, the table may take a later part back into the one before and join the
+    // pieces of a cut cell there: the cell, its part and the part's frame may be gone after.
+    const LONG tableId = table->m_tableId;
     if (cell->m_pFrame)
         doc_layout::ReflowFrame(*doc, cell->m_pFrame);
+    if (!tableFrame)
+        return;
     if (tableFrame->IsPlacedInText())
         doc_layout::RelayoutObjectAnchor(*doc, tableFrame);
     else
         RelayoutTableParts(doc, tableFrame, 1);
     KVTableEditor& editor = doc->m_tableEditor;
-    const CTable* table = cell->GetTable();
-    if (editor.GetViewContext() && table &&
-        (!editor.GetCurrentTable() || editor.GetCurrentTableId() != table->m_tableId)) {
-        if (KVFrame* first = GetFirstTablePart(doc, tableFrame); first && first->m_pPage)
-            editor.SetCurrentTable(table->m_tableId, first);
+    if (editor.GetViewContext() && (!editor.GetCurrentTable() || editor.GetCurrentTableId() != tableId)) {
+        KVFrame* part = TableFindFrameByIdOfKinds(doc, tableId, KVTableEditor::kAllLists);
+        if (KVFrame* first = part ? GetFirstTablePart(doc, part) : nullptr; first && first->m_pPage)
+            editor.SetCurrentTable(tableId, first);
     }
     if (editor.GetCurrentTable())
         editor.BuildGridLines(0);
@@ -216,11 +223,15 @@ void RelayoutCellAfterEdit(CKivDoc* doc, KVFrame* cellFrame, KVLine* edited, KVL
     const bool runsOn = state == cell_piece::kFirst || state == cell_piece::kMiddle;
     if (!start && !runsOn)
         return;
+    const KVCellRef edit = cell;
     if (runsOn)
         doc_layout::RelayoutAndRedraw(*doc, edited, end ? end : edited, redrawFlags, nullptr);  // on through the pieces
     else
         RelayoutCellParagraph(doc, cellFrame, edited, end, editKind, redrawFlags, op);
     doc->InvalidateView();
+    // The layout may have joined the cell's pieces into the one before: the view shows all anew.
+    if (!edit)
+        return;
     // A title-row cell is shown again at the top of the table's later parts.
     const CTableCell* shown = cell->IsSplitPiece() ? FirstPieceOf(doc, cell) : cell;
     doc->InvalidateTableOfCell(shown ? shown : cell);

@@ -1,8 +1,10 @@
 #include "tests/soak/ModelDump.h"
 
 #include <cstdio>
+#include <string>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
@@ -84,6 +86,18 @@ std::string ModelDump(const CKivDoc& doc)
 {
     std::string out;
     Append(out, "frame counter %lu\n", static_cast<unsigned long>(doc.m_frameCounter));
+    if (const KVCaret* caret = doc.GetCaret()) {
+        const auto place = [](const KVLine* line) {
+            const KVFrame* holder = line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
+            int index = 0;
+            for (const KVLine* l = line && line->m_pOwner ? line->m_pOwner->GetHead() : nullptr; l && l != line;
+                 l = line->m_pOwner->GetNext(l))
+                ++index;
+            return std::to_string(holder ? holder->m_frameNumber : 0) + ":" + std::to_string(index);
+        };
+        Append(out, "caret mode %u at %s/%u anchor %s/%u\n", unsigned{caret->m_mode}, place(caret->m_line).c_str(),
+               unsigned{caret->m_offset}, place(caret->m_anchorLine).c_str(), unsigned{caret->m_anchorOffset});
+    }
     DumpPages(out, "master", doc.m_masterPages.get());
     DumpPages(out, "body", doc.m_bodyPages.get());
     out += "anchored in the body\n";

@@ -664,7 +664,7 @@ private:
         if (doc && m_checkFramesEachStep && HighestFrameNumber(*doc) > doc->m_frameCounter)
             return Fail("after \"" + Format(e) + "\", a frame is numbered " + std::to_string(HighestFrameNumber(*doc)) +
                         ", above the document's frame counter " + std::to_string(doc->m_frameCounter));
-        if (doc && m_dumpEachStep)
+        if (doc && m_dumpEachStep && m_figures.events >= m_dumpFrom)
             std::ofstream(m_folder / ("model-" + std::to_string(m_figures.events) + ".txt")) << ModelDump(*doc);
         if (doc && m_checkParagraphsEachStep)
             if (std::string split = ParagraphWithDisagreeingLines(*doc); !split.empty())
@@ -1053,7 +1053,9 @@ private:
     const bool m_checkFlowEndsEachStep = std::getenv("MELVAR_SOAK_CHECK_FLOW_ENDS") != nullptr;
     // MELVAR_SOAK_DUMP_STEPS=1 writes the model after every step (model-N.txt, N counting the
     // steps), for a short replay to be read step by step.
+    // MELVAR_SOAK_DUMP_STEPS=N from the N-th step on.
     const bool m_dumpEachStep = std::getenv("MELVAR_SOAK_DUMP_STEPS") != nullptr;
+    const long m_dumpFrom = m_dumpEachStep ? std::atol(std::getenv("MELVAR_SOAK_DUMP_STEPS")) : 0;
     stream_test::Streams m_start;
     std::string m_startDump;
     ViewState m_viewState;
