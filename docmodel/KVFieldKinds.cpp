@@ -1,6 +1,7 @@
 #include "docmodel/KVFieldKinds.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "docmodel/DateTimeText.h"
 #include "docmodel/KVCharNodeArray.h"
@@ -406,7 +407,7 @@ void KVField_List::AddItemsFromString(LPCTSTR text)
             bar = copy.size();
         if (bar == start)
             break;  // an empty piece ends the list
-        m_items.emplace_back(copy.substr(start, bar - start));
+        m_items.emplace_back(std::u16string_view(copy).substr(start, bar - start));
         start = bar + 1;
     }
 }

@@ -155,6 +155,7 @@ bool SkipValue(ByteReader& r, DWORD type, bool inVector)
 std::vector<BYTE> CountedBytes(const void* bytes, size_t length)
 {
     std::vector<BYTE> out;
+    out.reserve(4 + length);
     PutU32(out, static_cast<DWORD>(length));
     const BYTE* p = static_cast<const BYTE*>(bytes);
     out.insert(out.end(), p, p + length);

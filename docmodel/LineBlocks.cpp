@@ -48,7 +48,7 @@ void SizedFreeLists::Free(void* block, std::size_t size) noexcept
 #ifdef MELVAR_LINE_BLOCKS_FROM_HEAP
 
 void* Allocate(std::size_t size) { return ::operator new(size); }
-void Free(void* block, std::size_t size) noexcept { ::operator delete(block); }
+void Free(void* block, std::size_t /*size*/) noexcept { ::operator delete(block); }
 
 #else
 

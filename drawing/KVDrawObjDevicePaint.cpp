@@ -26,11 +26,6 @@ bool TakesHeads(const KVDrawObj& obj)
            (obj.m_kind == KVDrawObj::kPoly && !obj.m_closed);
 }
 
-POINT Mid(POINT a, POINT b)
-{
-    return {(a.x + b.x) >> 1, (a.y + b.y) >> 1};
-}
-
 // A polyline in Bezier form: each edge a straight cubic segment.
 void SetPolylineBezier(KVPathData& path, const POINT* p, int n, BOOL closed)
 {

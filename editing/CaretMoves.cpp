@@ -360,8 +360,9 @@ int KVCaret::GetOffsetAtX(KVLine* line, LONG x)
         --i;
     while (i < n && IsWithinMarkText(line, i))
         ++i;
-    if (i > 0 && IsGenerated(line->GetNode(i - 1)) && i < n && !IsGenerated(line->GetNode(i)))
-        ;  // past the generated text already
+    if (i > 0 && IsGenerated(line->GetNode(i - 1)) && i < n && !IsGenerated(line->GetNode(i))) {
+        // past the generated text already
+    }
     if (doc->IsInsideCharGroup(line, i)) {
         KVTextPos pos(line, i);
         if (doc->FindCharGroupEnd(pos) && pos.m_line == line)

@@ -37,8 +37,6 @@ struct Grid {
 };
 
 // The frame rectangle (left, top, right, bottom) of a frame record.
-LONG* Rect(BYTE* record) { return reinterpret_cast<LONG*>(record + 24); }
-
 LONG RectAt(const BYTE* record, int i) { return I32(record + 24 + 4 * i); }
 void SetRectAt(BYTE* record, int i, LONG value) { StoreU32(record + 24 + 4 * i, static_cast<DWORD>(value)); }
 

@@ -40,8 +40,6 @@ bool Behind(const KVFrame* f) { return (f->m_flags[0] & 2) != 0; }
 
 LONG ViewPointerMode(const KVKivOp& op) { return op.m_view ? op.m_view->m_mode : 0; }
 
-bool Within(LONG a, LONG b, LONG tolerance) { return std::labs(a - b) <= tolerance; }
-
 // The floating frames of the page, front-most (the list's tail) first.
 std::vector<KVFrame*> FloatingFramesOf(const KVKivOp& op, const KVPage* page)
 {

@@ -79,11 +79,33 @@ ByteReader ByteReader::Sub(uint64_t count)
     return sub;
 }
 
+void ByteWriter::U16(WORD v)
+{
+    BYTE b[2];
+    StoreU16(b, v);
+    m_bytes.insert(m_bytes.end(), b, b + 2);
+}
+
+void ByteWriter::U32(DWORD v)
+{
+    BYTE b[4];
+    StoreU32(b, v);
+    m_bytes.insert(m_bytes.end(), b, b + 4);
+}
+
 void ByteWriter::U64(uint64_t v)
 {
     U32(static_cast<DWORD>(v));
     U32(static_cast<DWORD>(v >> 32));
 }
+
+void ByteWriter::Bytes(const void* src, size_t count)
+{
+    const BYTE* p = static_cast<const BYTE*>(src);
+    m_bytes.insert(m_bytes.end(), p, p + count);
+}
+
+void ByteWriter::Zeros(size_t count) { m_bytes.insert(m_bytes.end(), count, 0); }
 
 void ByteWriter::PatchU16(size_t at, WORD v)
 {

@@ -72,32 +72,21 @@ inline void StoreU32(BYTE* p, DWORD v)
 }
 
 // Appends to a growable buffer; Patch writes over bytes already written.
+// The appends of more than one byte are out of line: inlined into a writer that has just been
+// made, the buffer's growth from nothing leads the optimiser to report overflows that cannot
+// happen.
 class ByteWriter {
 public:
     void U8(BYTE v) { m_bytes.push_back(v); }
-    void U16(WORD v)
-    {
-        BYTE b[2];
-        StoreU16(b, v);
-        m_bytes.insert(m_bytes.end(), b, b + 2);
-    }
-    void U32(DWORD v)
-    {
-        BYTE b[4];
-        StoreU32(b, v);
-        m_bytes.insert(m_bytes.end(), b, b + 4);
-    }
+    void U16(WORD v);
+    void U32(DWORD v);
     void U64(uint64_t v);
     void I8(int8_t v) { U8(static_cast<BYTE>(v)); }
     void I16(SHORT v) { U16(static_cast<WORD>(v)); }
     void I32(LONG v) { U32(static_cast<DWORD>(v)); }
     void I64(int64_t v) { U64(static_cast<uint64_t>(v)); }
-    void Bytes(const void* src, size_t count)
-    {
-        const BYTE* p = static_cast<const BYTE*>(src);
-        m_bytes.insert(m_bytes.end(), p, p + count);
-    }
-    void Zeros(size_t count) { m_bytes.insert(m_bytes.end(), count, 0); }
+    void Bytes(const void* src, size_t count);
+    void Zeros(size_t count);
     void PatchU16(size_t at, WORD v);
     void PatchU32(size_t at, DWORD v);
     // Room for `count` more bytes, so that a long run of writes grows the buffer once (and a

@@ -552,7 +552,7 @@ std::u16string CString::FormatArgs(const char16_t* format, std::initializer_list
         if (width >= 0)
             directive += std::to_string(width);
         if (precision >= 0)
-            directive += "." + std::to_string(precision);
+            directive.append(".").append(std::to_string(precision));
         switch (conv) {
         case u'd':
         case u'i': {

@@ -373,7 +373,7 @@ BOOL DrawArcFigure(HDC hdc, ArcKind kind, const char* name, int left, int top, i
         return TRUE;
     const QPoint start = ToDevice(dc, xs, ys), end = ToDevice(dc, xe, ye);
     const FigureKey key{static_cast<int>(FigureKind::Arc) + static_cast<int>(kind),
-                        {r.x(), r.y(), r.width(), r.height(), start.x(), start.y(), end.x(), end.y()}};
+                        {r.x(), r.y(), r.width(), r.height(), start.x(), start.y(), end.x(), end.y()}, {}};
     const auto figure = ThreadKeptFigures().Get(key, [&] {
         QRectF box = CentreBox(r);
         QPointF s = QPointF(start) + QPointF(0.5, 0.5);
@@ -585,7 +585,8 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
     QRect r = FigureBox(dc, left, top, right, bottom);
     if (r.width() < 2 || r.height() < 2)
         return TRUE;
-    const FigureKey key{static_cast<int>(FigureKind::RoundRect), {r.x(), r.y(), r.width(), r.height(), width, height}};
+    const FigureKey key{static_cast<int>(FigureKind::RoundRect),
+                        {r.x(), r.y(), r.width(), r.height(), width, height}, {}};
     const auto figure = ThreadKeptFigures().Get(key, [&] {
         QPainterPath path;
         QRectF box = CentreBox(r);
@@ -607,7 +608,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
     QRect r = FigureBox(dc, left, top, right, bottom);
     if (r.width() < 2 || r.height() < 2)
         return TRUE;
-    const FigureKey key{static_cast<int>(FigureKind::Ellipse), {r.x(), r.y(), r.width(), r.height()}};
+    const FigureKey key{static_cast<int>(FigureKind::Ellipse), {r.x(), r.y(), r.width(), r.height()}, {}};
     const auto figure = ThreadKeptFigures().Get(key, [&] {
         QPainterPath path;
         path.addEllipse(CentreBox(r));

@@ -130,8 +130,10 @@ void CDialog::TraceLayout() const
         return;
     QWidget* w = GetWidget();
     CString cut;
-    for (UINT id : ControlsNotSeenWhole(w))
-        cut += CString::FromUtf8(" " + std::to_string(id));
+    for (UINT id : ControlsNotSeenWhole(w)) {
+        cut += u' ';
+        cut += CString::FromUtf8(std::to_string(id));
+    }
     CString caption;
     GetWindowText(caption);
     OutputDebugString(CString(u"dialog layout: [") + caption + u"] " +

@@ -61,8 +61,9 @@ TEST(KVBorder, EveryCodeGivesItsNumberOfPointsInEachOutline)
         EXPECT_EQ(shape->m_fillOutlineKinds.GetSize(), c.fill) << c.code;
         EXPECT_EQ(shape->m_shadingOutlineKinds.GetSize(), c.shading) << c.code;
         for (const CByteArray* kinds : {&shape->m_outlineKinds, &shape->m_fillOutlineKinds, &shape->m_shadingOutlineKinds}) {
-            if (kinds->GetSize() > 0)
+            if (kinds->GetSize() > 0) {
                 EXPECT_EQ((*kinds)[0], 6) << c.code << " starts a figure";
+            }
         }
     }
 }

@@ -144,8 +144,9 @@ TEST(OutlineDialogs, AFontGoesToEveryLevel)
     const KVBullet* preset = t.table.GetAt(CDlgOutlineType::kFirstPreset + 1);
     ASSERT_GT(preset->m_levelCount, 1);
     for (int i = 0; i < KVBullet::kMaxLevels; ++i)
-        if (const KVBulletLevel* level = preset->GetLevel(i))
+        if (const KVBulletLevel* level = preset->GetLevel(i)) {
             EXPECT_EQ(level->m_att.sizeWide, 300) << i;
+        }
 }
 
 TEST(OutlineDialogs, LayoutsFitTheScreens)

@@ -67,8 +67,9 @@ TEST_F(ViewOptionDialogs, MultiPageOpensWithTwoAndAcceptsOneToFifteen)
         });
         EXPECT_EQ(RunMultiPageViewDialog(nullptr, &count), accepted) << typed;
         EXPECT_EQ(boxes.boxes.size(), accepted ? 0u : 1u) << typed;
-        if (accepted)
+        if (accepted) {
             EXPECT_EQ(count, atoi(typed));
+        }
     }
 }
 

@@ -47,8 +47,9 @@ TEST(CKivDocConvertedOpening, RichOldDocumentIsRepairedLaidOutAndSavedAgain)
         for (KVLine* line = doc.GetFirstTextLine(); line; line = GetNextLineInFlow(line)) {
             const KVFrame* holder = line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
             for (int i = 0; i < line->GetNodeCount(); ++i)
-                if (line->GetNode(i)->IsObjectAnchor())
+                if (line->GetNode(i)->IsObjectAnchor()) {
                     EXPECT_NE(doc.FindFrameById(line->GetNode(i)->value, holder), nullptr) << i;
+                }
         }
         ASSERT_TRUE(doc.SaveToStorage(folder.Path("saved.mlv")));
     }

@@ -159,8 +159,9 @@ TEST(DocStorage, TheVersionCheckKeepsItsStorageOnlyWhereTheLoadWouldOpenItSo)
             EXPECT_EQ(GetStream(keep, docfile::kContents), HeaderBytes(version));
             keep->Release();
         }
-        if (version)
+        if (version) {
             EXPECT_TRUE(OpensExclusively(path)) << version;
+        }
     }
 }
 
@@ -256,8 +257,9 @@ TEST(DocStorage, DetectingAndConvertingNeverWriteTheUsersFile)
                         {u"MasterPAGE0", {3}},
                         {docfile::kAttribute, {4}},
                         {docfile::kAnchoredFrame, {5}}});
-        if (readOnly)
+        if (readOnly) {
             ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+        }
         const auto before = ReadAll(path);
         EXPECT_EQ(DetectDocumentVersion(Wide(path)), 7) << readOnly;
         EXPECT_EQ(ReadAll(path), before) << readOnly;

@@ -184,9 +184,10 @@ TEST_F(LaterPages, TheDocumentIsTheOneReadAllAtOnceWhateverLooksFirst)
         EXPECT_EQ(StoredModel(later), StoredModel(whole));
         EXPECT_FALSE(later.m_bodyPages->TakePaperSizesChanged());
         EXPECT_TRUE(boxes.boxes.empty());
-        if (c.look != kSave)
+        if (c.look != kSave) {
             EXPECT_EQ(later.m_bodyFrames->GetHead() ? later.m_bodyFrames->GetHead()->m_pPage : nullptr,
                       whole.m_bodyFrames->GetHead() ? later.m_bodyPages->GetAt(6) : nullptr);
+        }
     }
 }
 

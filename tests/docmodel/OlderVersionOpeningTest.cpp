@@ -94,8 +94,9 @@ TEST(OlderVersionOpening, ACurrentFileHandsTheStorageItsHeaderWasReadFrom)
         const std::string path = TempFile("handed.mlv");
         MakeHeaderOnlyFile(path, version);
         IStorage* other = nullptr;
-        if (heldElsewhere)
+        if (heldElsewhere) {
             ASSERT_EQ(StgOpenStorage(Wide(path), nullptr, STGM_READ | STGM_SHARE_DENY_NONE, nullptr, 0, &other), S_OK);
+        }
         std::optional<CurrentVersionKnown> marker;
         if (known)
             marker.emplace(Wide(path));

@@ -68,8 +68,9 @@ TEST(StreamCompressorPool, GivesBackEveryStreamAsOneWriterCompressesItInTheOrder
                     pool.Submit(NameOf(i), std::move(plain));
                     pool.TakeFinished(store);
                     // Compressed in Submit: taken at once.
-                    if (mode.onCallingThread)
+                    if (mode.onCallingThread) {
                         EXPECT_EQ(stored.size(), size_t(i) + 1);
+                    }
                 }
                 pool.TakeAll(store);
             }

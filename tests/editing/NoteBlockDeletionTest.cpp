@@ -141,8 +141,9 @@ TEST(NoteBlockDeletion, AFrameAnchoredInAnUndoneEndnoteLetsGoOfItsText)
     ASSERT_EQ(t.doc.GetUndoManager()->Undo(t.doc.m_kivOp.get()), 1);
     EXPECT_EQ(t.doc.FindNoteText(4, 1), nullptr);
     t.doc.GetUndoManager()->Clear();  // the record goes, and the note's lines with it
-    if (KVLine* anchor = frame->m_pAnchorLine)
+    if (KVLine* anchor = frame->m_pAnchorLine) {
         EXPECT_NE(anchor->m_noteNumber, 1) << "anchored in the body text again";
+    }
 }
 
 
@@ -246,7 +247,7 @@ TEST(NoteBlockDeletion, DeletingTheBodysLastLineBeforeTheEndnotesKeepsItsParagra
 // document record's counter, the area's number and then its corners differing).
 TEST(NoteBlockDeletion, AnAreaTheDeletionEmptiedComesBackUnderItsNumber)
 {
-    for (const auto [redoFirst, collapsedCorners] : {std::pair{false, false}, {true, false}, {false, true}}) {
+    for (const auto& [redoFirst, collapsedCorners] : {std::pair{false, false}, {true, false}, {false, true}}) {
         Layout t(9000, 12000);
         KVLine* line = t.AddParagraph(u"abcdef");
         t.AddParagraph(u"gh");

@@ -169,8 +169,9 @@ TEST(CheckPageInsertable, RefusesWhatWouldBeCutAndShowsTheMessageOnlyWhenAsked)
             Give(d, 2, holds);
             EXPECT_EQ(CheckPageInsertable(&d.doc, 2, before, show), message == 0) << message;
             EXPECT_EQ(d.Shown().size(), message && show ? 1u : 0u) << message;
-            if (message && show)
+            if (message && show) {
                 EXPECT_EQ(d.Shown()[0], Text(message));
+            }
         }
     }
     ThreePages d;

@@ -33,8 +33,9 @@ TEST(DeletePages, RefusesAFieldThatRunsIntoOrOutOfTheRange)
         AddNode(d.Add(2, TextLine(u"b\n")), node_kind::kField, kFieldEnd, 7, 0);
         d.Add(3, TextLine(u"c\n"));
         EXPECT_EQ(d.doc.DeletePages(first, last, TRUE), message == 0 ? 1 : 0) << first << " " << last;
-        if (message)
+        if (message) {
             EXPECT_EQ(d.Shown(), std::vector<std::u16string>{Text(message)});
+        }
     }
 }
 
@@ -58,8 +59,9 @@ TEST(CheckPageInsertable, TextRunningOverFromThePreviousPageRefusesInsertingBefo
         EXPECT_EQ(d.Shown(), std::vector<std::u16string>{Text(message)});
         // After the page the text does not run on.
         EXPECT_TRUE(CheckPageInsertable(&d.doc, 2, FALSE, TRUE) || endnote) << message;
-        if (!endnote)
+        if (!endnote) {
             EXPECT_FALSE(CheckPageInsertable(&d.doc, 1, FALSE, FALSE));
+        }
     }
 }
 
@@ -140,8 +142,9 @@ TEST(CheckPagesCopyable, ASplitTableMustLieWhollyInTheCopiedPages)
         SplitTable d;
         EXPECT_EQ(CheckPagesCopyable(&d.doc, first, last), allowed ? TRUE : FALSE) << first << " " << last;
         EXPECT_EQ(d.Shown().size(), allowed ? 0u : 1u);
-        if (!allowed)
+        if (!allowed) {
             EXPECT_EQ(d.Shown()[0], Text(22099));
+        }
     }
 }
 

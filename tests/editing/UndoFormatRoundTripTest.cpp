@@ -49,8 +49,9 @@ void ChangeAllAndUndo(const std::function<void(KVKivOp&)>& change, bool addsPage
     const stream_test::AttrTableSizes tables = stream_test::AttrTableSizes::Of(l.doc);
     const int pages = l.Pages();
     change(*op);
-    if (addsPages)
+    if (addsPages) {
         ASSERT_GT(l.Pages(), pages);
+    }
     KVUndoManager& undo = *l.doc.GetUndoManager();
     ASSERT_TRUE(undo.Undo(op));
     EXPECT_EQ(l.Pages(), pages);

@@ -287,8 +287,9 @@ TEST(KVImgStack, TheDerivedImageTakesTheEffectsAndTheMaskTheSettingsAskFor)
         if (derived) {
             EXPECT_EQ(DibHeader(stack.GetDIB(derived)).biBitCount, c.bits == 8 || c.stipple ? 24 : c.bits);
         }
-        if (c.transparent != kNone)
+        if (c.transparent != kNone) {
             EXPECT_NE(stack.BuildDerivedImage(id, &settings, nullptr), 0);  // no mask asked for
+        }
     }
 }
 

@@ -256,6 +256,7 @@ TEST(DrawingHelpers, APlaceholderShowsGreyEdgesThePictureIconAndItsText)
     dc.Detach();
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 200; ++x)
-            if (x >= 10 || y >= 8)
+            if (x >= 10 || y >= 8) {
                 ASSERT_EQ(small.image.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+            }
 }

@@ -110,8 +110,9 @@ TEST(WebLayout, APageBreakKeepsTheNextParagraphOnThePageClearOfObjectsHangingAbo
         EXPECT_EQ(w.doc.m_webPages->GetSize(), 1);
         EXPECT_EQ(next->GetPage(), w.page);
         (pageBreak ? broken : plain) = next->m_position;
-        if (pageBreak)
+        if (pageBreak) {
             EXPECT_EQ(broken - plain, first->GetAnchoredOverhang()) << "the band moves below the hanging object";
+        }
     }
     EXPECT_GT(broken, plain);
 }

@@ -185,8 +185,9 @@ TEST(FlatRules, ArrowheadsAndPolygons)
         EXPECT_EQ(LoadU32(record + 68), count);
         EXPECT_EQ(target.m_object->Extra().size(), 8 * count);
         EXPECT_EQ(static_cast<LONG>(LoadU32(record + 12)), 2000);  // the frame moved to the origin
-        if (count)
+        if (count) {
             EXPECT_EQ(LoadU32(target.m_object->Extra().data() + 12), 0u);  // below 0 becomes 0
+        }
     }
 }
 

@@ -547,7 +547,7 @@ struct OldCell {
     LONG top = 0, left = 0, width = 1000, height = 500;
     LONG span = 0, extraRows = 0, extraColumns = 0;
     LONG borderClass = 1;
-    std::string first, second;  // the text block when either is set
+    std::string first = {}, second = {};  // the text block when either is set
     LONG diagonal = 0;
     std::vector<WORD> text = {'x', 10};  // the cell frame's one line
 };

@@ -71,10 +71,12 @@ TEST(LegacyOpenFaults, FormsWhosePositionsDoNotFitTheirGridOpen)
         EXPECT_EQ(LoadU16(records[1].body.data() + 64), c.columns + 1) << c.what;
         EXPECT_EQ(LoadU16(records[1].body.data() + 66), c.rows + 1) << c.what;
         EXPECT_EQ(records[1].extra.size(), 4 * c.expectedPositions) << c.what;
-        if (c.columnPositions == c.columns + 1 && c.rowPositions == c.rows + 1)
+        if (c.columnPositions == c.columns + 1 && c.rowPositions == c.rows + 1) {
             EXPECT_EQ(records[1].extra, doc.formTail) << c.what;  // fitting positions stay as stored
-        if (c.columns == 20)  // the usable width of the page split into twenty cells
+        }
+        if (c.columns == 20) {  // the usable width of the page split into twenty cells
             EXPECT_EQ(static_cast<LONG>(LoadU32(records[1].extra.data() + 4 * 20)), 11906 - 2 * 1134);
+        }
         ExpectOpensWithoutMessage(folder);
     }
 }

@@ -108,8 +108,9 @@ TEST_F(DragFeedback, AFloatingFrameTiedToALineShowsABlockAtItsAnchorCharacter)
 {
     KVFrame* frame = DrawRectangle(POINT{1500, 1500}, POINT{3000, 2700});
     ASSERT_NE(frame, nullptr);
-    if (!frame->m_pAnchorLine)
+    if (!frame->m_pAnchorLine) {
         ASSERT_TRUE(frame->AttachToText());
+    }
     KVLine* line = frame->m_pAnchorLine;
     ASSERT_NE(line, nullptr);
     KVFrame* holder = line->m_pOwner->m_pOwnerFrame;

@@ -367,8 +367,9 @@ TEST(MoveGroupMembers, EveryMemberMovesAndConnectorsByExactlyTheOffset)
     // The shapes' and connectors' being-moved flags are set only while the members move.
     EXPECT_FALSE(outline->AreConnectorsPending());
     EXPECT_FALSE(outline->IsUpdateSuppressed());
-    if (auto* linker = dynamic_cast<KVLinker*>(connector->m_pContent))
+    if (auto* linker = dynamic_cast<KVLinker*>(connector->m_pContent)) {
         EXPECT_FALSE(linker->IsFrozen());
+    }
 }
 
 TEST(MoveTableFrame, OnlyTablesMoveWithTheirCells)

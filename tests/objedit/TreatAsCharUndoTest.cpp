@@ -68,8 +68,9 @@ protected:
     {
         KVFrame* frame = DrawRectangle(a, b);
         EXPECT_NE(frame, nullptr);
-        if (frame)
+        if (frame) {
             EXPECT_FALSE(frame->IsPlacedInText());
+        }
         LayOutAfresh();
         return frame;
     }

@@ -65,8 +65,9 @@ void ExpectPartsInTextOrder(Layout& l, KVFrame* table, const std::u16string& exp
         const KVLine* anchor = parts[n]->m_pAnchorLine;
         ASSERT_NE(anchor, nullptr) << n;
         EXPECT_EQ(anchor->GetNode(0)->value, parts[n]->m_frameNumber) << "part " << n << " starts its line";
-        if (n > 0)
+        if (n > 0) {
             EXPECT_NE(parts[n]->m_pPage, parts[n - 1]->m_pPage) << "part " << n << " on a page of its own";
+        }
         const CTableCell* piece = GetFrameTable(parts[n])->GetFirstCell();
         ASSERT_NE(piece, nullptr) << n;
         const int state = n == 0 ? cell_piece::kFirst : n + 1 == parts.size() ? cell_piece::kLast : cell_piece::kMiddle;

@@ -501,7 +501,7 @@ struct Object {
     WORD type = 1;
     DWORD flags = 0;
     Bytes data;
-    Bytes optional;
+    Bytes optional = {};
     LONG lineStyle = 0;  // solid
     LONG startArrow = 0, endArrow = 0;
     DWORD lineColour = 0x0000FF;
@@ -612,10 +612,12 @@ TEST_F(Hwp3ControlsTest, DrawingObjectsWithoutTextBecomeFramesOfTheirShapes)
             EXPECT_EQ(drawing->IsClosed() != 0, c.closed);
             EXPECT_EQ(drawing->IsCurved() != 0, c.curved);
         }
-        if (c.kind == frame_kind::kPolygon)
+        if (c.kind == frame_kind::kPolygon) {
             EXPECT_EQ(drawing->m_pointCount, 3);
-        if (c.kind == frame_kind::kRoundRect)
+        }
+        if (c.kind == frame_kind::kRoundRect) {
             EXPECT_EQ(drawing->GetCornerRoundness(), 45);
+        }
         // The line: style 0 is solid, 18 units are 14 twips.
         EXPECT_EQ(drawing->m_pen.style, 1);
         EXPECT_EQ(drawing->m_pen.width, 14);
@@ -672,8 +674,9 @@ TEST_F(Hwp3ControlsTest, ADrawingObjectTakesItsLineArrowsAndFill)
         EXPECT_EQ(drawing->GetStartArrowKind(), c.startArrow);
         EXPECT_EQ(drawing->GetEndArrowKind(), c.endArrow);
         EXPECT_EQ(drawing->m_brush.fillKind, c.fillKind);
-        if (c.fillMode >= 0)
+        if (c.fillMode >= 0) {
             EXPECT_EQ(drawing->m_brush.fillMode, c.fillMode);
+        }
         if (c.fillKind == KVDBrush::kPlainGradient) {
             EXPECT_EQ(drawing->m_brush.foreColor, 0x112233u);
             EXPECT_EQ(drawing->m_brush.backColor, 0x445566u);

@@ -168,10 +168,11 @@ TEST_F(Hwp3ImportTest, BytesInMemoryImportAsTheirFileDoes)
         const std::string name = NextSourceName();
         EXPECT_EQ(fromMemory.ImportBytes(bytes, Path(name.c_str()), Path("out.mlv")), fileResult) << c.what;
         EXPECT_FALSE(std::filesystem::exists(Host(name.c_str()))) << c.what;
-        if (fileResult == 1)
+        if (fileResult == 1) {
             EXPECT_EQ(stream_test::DifferingStreams(fileStreams, stream_test::StreamsOf(Host("out.mlv"))),
                       std::vector<std::u16string>{})
                 << c.what;
+        }
         std::filesystem::remove(Host("out.mlv"));
     }
 }

@@ -191,8 +191,6 @@ protected:
     SectionBuilder m_section;
 };
 
-bool operator==(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
-
 }  // namespace
 
 TEST_F(Hwp5ShapesTest, EachShapeBecomesAFrameOfItsKindHoldingItsDrawing)

@@ -509,8 +509,9 @@ TEST(WordSaveAs, TheWordFormatWritesAWordFile)
     KVContents back;
     ReadBody(back, CString::FromUtf8(native));
     EXPECT_EQ(Words(BodyText(back)), Words(u"Saved 문서 text"));
-    if (HasProgram("antiword"))
+    if (HasProgram("antiword")) {
         EXPECT_EQ(Words(CString::FromUtf8(wordimport::Run("antiword -w 0 '" + target + "'")).Str()), Words(u"Saved 문서 text"));
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -486,9 +486,10 @@ TEST(GdiShapes, RoundFiguresDrawnAgainMatchTheirFirstDrawing)
                 EXPECT_EQ(draw(figures[i], width), first[i])
                     << "figure " << i << " width " << width << " drawn again " << again;
         for (size_t i = 0; i < figures.size(); ++i)
-            if (figures[i].changedFrom >= 0)
+            if (figures[i].changedFrom >= 0) {
                 EXPECT_NE(first[i], first[static_cast<size_t>(figures[i].changedFrom)])
                     << "figure " << i << " width " << width;
+            }
     }
 }
 

@@ -315,14 +315,16 @@ TEST_F(WindowMessages, AnActivatedKeyboardLayoutIsTheOneReadUntilItIsCleared)
 {
     const QLocale::Language input = QGuiApplication::inputMethod()->locale().language();
     const bool korean = input != QLocale::Japanese && input != QLocale::Chinese;
-    if (korean)
+    if (korean) {
         EXPECT_EQ(reinterpret_cast<uintptr_t>(GetKeyboardLayout(0)) & 0xFFFF, 0x0412u) << "Korean here by default";
+    }
     const HKL japanese = reinterpret_cast<HKL>(uintptr_t{0x04110411});
     ActivateKeyboardLayout(japanese, 0);
     EXPECT_EQ(GetKeyboardLayout(0), japanese);
     EXPECT_EQ(ActivateKeyboardLayout(nullptr, 0), japanese);
-    if (korean)
+    if (korean) {
         EXPECT_EQ(reinterpret_cast<uintptr_t>(GetKeyboardLayout(0)) & 0xFFFF, 0x0412u);
+    }
 }
 
 TEST_F(WindowMessages, ErasedPreeditEndsTheCompositionWithAnEmptyString)
