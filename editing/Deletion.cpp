@@ -446,6 +446,9 @@ int KVCaret::DeleteTypedRange(KVLine* firstLine, int from, int to)
 
 namespace {
 bool IsSpaceOrTab(const KVCharNode* n) { return n && n->kind == node_kind::kText && (n->Code() == ' ' || n->Code() == 9); }
+// An object in the text is no part of a word: a word stops at it. Taken into the word's block, a
+// later part of a table cut across pages would go without the rest of its table.
+bool EndsWord(const KVCharNode* n) { return !n || IsSpaceOrTab(n) || n->IsLineFeed() || n->IsObjectAnchor(); }
 }  // namespace
 
 int KVCaret::DeletePrevWord()
@@ -459,10 +462,11 @@ int KVCaret::DeletePrevWord()
     int i = m_offset;
     while (i > 0 && IsSpaceOrTab(m_line->GetNode(i - 1)))
         --i;
-    while (i > 0 && !IsSpaceOrTab(m_line->GetNode(i - 1)) && !m_line->GetNode(i - 1)->IsLineFeed())
+    while (i > 0 && !EndsWord(m_line->GetNode(i - 1)))
         --i;
+    // An object right before the caret goes as Backspace takes it: selected first.
     if (i == m_offset)
-        return 0;
+        return m_offset > 0 && m_line->GetNode(m_offset - 1)->IsObjectAnchor() ? DeleteChar(FALSE, TRUE) : 0;
     SetAnchor(m_line, i);
     m_mode = caret_mode::kBlock;
     return DeleteChar(FALSE, TRUE);
@@ -486,10 +490,11 @@ int KVCaret::DeleteNextWord()
     int i = m_offset;
     while (i < n && IsSpaceOrTab(m_line->GetNode(i)))
         ++i;
-    while (i < n && !IsSpaceOrTab(m_line->GetNode(i)) && !m_line->GetNode(i)->IsLineFeed())
+    while (i < n && !EndsWord(m_line->GetNode(i)))
         ++i;
+    // An object right after the caret goes as Delete takes it: selected first.
     if (i == m_offset)
-        return 0;
+        return i < n && m_line->GetNode(i)->IsObjectAnchor() ? DeleteChar(TRUE, TRUE) : 0;
     SetAnchor(m_line, m_offset);
     SetPos(m_line, i, caret_mode::kBlock);
     return DeleteChar(FALSE, TRUE);
