@@ -50,6 +50,19 @@ void TypeOverTheBreakAndUndoAll(Layout& t, KVLine* first, KVLine* second)
     t.LayOut();
 }
 
+// Page 1 with a header and a footer, an empty paragraph ending it with a page break, and "ab" on
+// page 2, which copies page 1's areas: the break's line and the line after it.
+std::pair<KVLine*, KVLine*> TwoPagesWithAreas(Layout& t)
+{
+    EXPECT_NE(t.Page(1)->CreateHeaderFooterText(header_footer::kHeader), nullptr);
+    EXPECT_NE(t.Page(1)->CreateHeaderFooterText(header_footer::kFooter), nullptr);
+    KVLine* first = t.AddParagraph(u"");
+    first->EnsureNodes().GetAt(0).flags = node_flag::kPageBreak;
+    KVLine* second = t.AddParagraph(u"ab");
+    t.LayOut();
+    return {first, second};
+}
+
 }  // namespace
 
 // The random-use run's steps: Enter at the start of an empty paragraph that ends in a page break,
@@ -382,12 +395,7 @@ TEST(PageBreakDeletion, ThePageMadeAgainHoldsTheHeaderAndFooterAreasTheRemovedOn
     for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
         SCOPED_TRACE(::testing::Message() << "header " << c.header << ", footer " << c.footer);
         Layout t(9000, 12000);
-        ASSERT_NE(t.Page(1)->CreateHeaderFooterText(header_footer::kHeader), nullptr);
-        ASSERT_NE(t.Page(1)->CreateHeaderFooterText(header_footer::kFooter), nullptr);
-        KVLine* first = t.AddParagraph(u"");
-        first->EnsureNodes().GetAt(0).flags = node_flag::kPageBreak;
-        KVLine* second = t.AddParagraph(u"ab");
-        t.LayOut();
+        const auto [first, second] = TwoPagesWithAreas(t);
         ASSERT_EQ(t.Pages(), 2);
         const int dropped = (c.header ? 0 : header_footer::kHeader) | (c.footer ? 0 : header_footer::kFooter);
         if (dropped)
@@ -442,12 +450,7 @@ TEST(PageBreakDeletion, ThePageMadeAgainHoldsTheRemovedPagesOwnHeaderAndFooterTe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Layout t(9000, 12000);
-        ASSERT_NE(t.Page(1)->CreateHeaderFooterText(header_footer::kHeader), nullptr);
-        ASSERT_NE(t.Page(1)->CreateHeaderFooterText(header_footer::kFooter), nullptr);
-        KVLine* first = t.AddParagraph(u"");
-        first->EnsureNodes().GetAt(0).flags = node_flag::kPageBreak;
-        KVLine* second = t.AddParagraph(u"ab");
-        t.LayOut();
+        const auto [first, second] = TwoPagesWithAreas(t);
         ASSERT_EQ(t.Pages(), 2);
         for (auto [area, text] : {std::pair{t.Page(2)->GetHeaderArea(), c.header},
                                   std::pair{t.Page(2)->GetFooterArea(), c.footer}}) {
@@ -492,12 +495,7 @@ TEST(PageBreakDeletion, ThePageMadeAgainHoldsTheRemovedPagesOwnHeaderAndFooterTe
 TEST(PageBreakDeletion, ThePageMadeAgainNamesItsAreasInItsWrapListByTheNumbersTheyTookBack)
 {
     Layout t(9000, 12000);
-    ASSERT_NE(t.Page(1)->CreateHeaderFooterText(header_footer::kHeader), nullptr);
-    ASSERT_NE(t.Page(1)->CreateHeaderFooterText(header_footer::kFooter), nullptr);
-    KVLine* first = t.AddParagraph(u"");
-    first->EnsureNodes().GetAt(0).flags = node_flag::kPageBreak;
-    KVLine* second = t.AddParagraph(u"ab");
-    t.LayOut();
+    const auto [first, second] = TwoPagesWithAreas(t);
     ASSERT_EQ(t.Pages(), 2);
     const DWORD headerNumber = t.Page(2)->GetHeaderArea()->m_frameNumber;
     // A number given out after the page's, to a frame since gone.
