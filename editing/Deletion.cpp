@@ -401,6 +401,33 @@ int KVCaret::DeleteChar(BOOL forward, BOOL undo)
     return 1;
 }
 
+int DeleteBlockForTyping(KVCaret& caret, BOOL undo)
+{
+    CKivDoc* doc = DocOf(caret);
+    if (!doc || caret.m_mode != caret_mode::kBlock)
+        return 0;
+    KVLine* a = caret.m_anchorLine;
+    int ao = caret.m_anchorOffset;
+    KVLine* b = caret.m_line;
+    int bo = caret.m_offset;
+    OrderTextPositions(a, ao, b, bo);
+    const bool tookMarks = a && b && RangeHasGenerated(a, ao, b, bo);
+    ScopedUndoGroup numberingGroup;
+    if (tookMarks && undo && !g_undoSuspended)
+        numberingGroup.Open(doc->GetUndoManager());
+    if (!caret.DeleteBlock(undo))
+        return 0;
+    if (!tookMarks || !caret.m_line || !caret.m_context)
+        return 1;
+    KVLine* from = caret.m_line;
+    if (!from->IsParagraphStart() && from->m_pOwner && from->m_pOwner->GetPrev(from))
+        from = from->m_pOwner->GetPrev(from);
+    KVLine* end = RenumberOutlineAfterEdit(caret.m_context, from, numberingGroup.IsOpen());
+    if (end && end != GetParagraphFirstLine(from))
+        doc->RelayoutAfterEdit(from, GetParagraphLastLine(end), edit_kind::kEither, 2, caret.m_context);
+    return 1;
+}
+
 int KVCaret::DeleteTypedRange(KVLine* firstLine, int from, int to)
 {
     CKivDoc* doc = DocOf(*this);

@@ -209,12 +209,12 @@ KVLine* RenumberOutlineAfterEdit(KVKivOp* op, KVLine* from, bool record)
     CKivDoc* doc = op ? op->m_document : nullptr;
     if (!from || !doc || !doc->m_bullets)
         return from;
-    // The flow's first paragraph has none before it that numbers it: an edit that brought a
-    // numbered paragraph there (the one before it deleted, a paragraph pasted before it) numbers
-    // it too.
+    // The paragraph of the edit is numbered too when it holds a mark: a block that took whole
+    // paragraphs leaves their start with the mark of the paragraph after them, which counted
+    // from the paragraphs the block took; and the flow's first paragraph has none before it that
+    // numbers it (the one before it deleted, a paragraph pasted before it).
     KVLine* paragraph = GetParagraphFirstLine(from);
-    KVLine* first = !GetPrevLineInFlow(paragraph) && IsRenumbered(doc, paragraph) ? paragraph
-                                                                                  : NextParagraphToRenumber(doc, from);
+    KVLine* first = IsRenumbered(doc, paragraph) ? paragraph : NextParagraphToRenumber(doc, from);
     if (record && first) {
         KVLine* last = first;
         for (KVLine* p = NextParagraphToRenumber(doc, first); p; p = NextParagraphToRenumber(doc, p))

@@ -518,4 +518,94 @@ TEST_F(OutlineNumbering, ABlockWithAMarkDeletedAndUndoneGivesTheNextParagraphsTh
     EXPECT_EQ(looks(), before);
 }
 
+// Typing over a block that holds a paragraph's mark numbers the paragraphs after it again, as
+// deleting the block does: before, the next paragraphs kept the numbers they had with the mark
+// (1, none, 3) until a later edit closed the gap. Undoing the typing and the block gives every
+// paragraph its mark, attribute and counter back, and redoing both numbers them as typed.
+TEST_F(OutlineNumbering, ABlockWithAMarkTypedOverRenumbersTheNextParagraphs)
+{
+    Number(0);
+    Number(1);
+    Number(2);
+    Number(4, 7);
+    l.LayOut();
+    auto looks = [&] {
+        std::vector<std::tuple<std::u16string, WORD, WORD, WORD>> v;
+        const std::vector<std::u16string> texts = l.Texts();
+        size_t i = 0;
+        for (KVLine* p = l.First(); p; p = GetNextLineInFlow(p))
+            v.emplace_back(texts[i++], p->m_paraAtt, p->m_bulletIndex, p->m_numbering);
+        return v;
+    };
+    const auto before = looks();
+    ASSERT_EQ(Marks(), (MarkList{u"1.", u"2.", u"3.", u"", u"7."}));
+    struct Case {
+        const char* what;
+        int paragraph;   // the paragraph whose start the block begins at
+        int end;         // where the block ends in it
+        MarkList typed;  // the marks after the typing
+    };
+    // Each case ends undone, back at the numbering it started from.
+    for (const Case& c : {Case{"the first paragraph's mark", 0, 3, {u"", u"1.", u"2.", u"", u"7."}},
+                          Case{"the first paragraph's mark and some text", 0, 5, {u"", u"1.", u"2.", u"", u"7."}},
+                          Case{"the second paragraph's mark and some text", 1, 5, {u"1.", u"", u"2.", u"", u"7."}}}) {
+        SCOPED_TRACE(c.what);
+        KVLine* p = Para(c.paragraph);
+        caret->SetAnchor(p, 0);
+        caret->SetPos(p, c.end, caret_mode::kBlock);
+        ASSERT_EQ(caret->InsertChar('x', node_kind::kText, 0, TRUE, 4), 1);
+        l.LayOut();
+        EXPECT_EQ(Marks(), c.typed) << "typed";
+        KVUndoManager* undo = l.doc.GetUndoManager();
+        ASSERT_EQ(undo->Undo(op), 1);
+        ASSERT_EQ(undo->Undo(op), 1);
+        l.LayOut();
+        EXPECT_EQ(looks(), before) << "undone";
+        ASSERT_EQ(undo->Redo(op), 1);
+        ASSERT_EQ(undo->Redo(op), 1);
+        l.LayOut();
+        EXPECT_EQ(Marks(), c.typed) << "redone";
+        ASSERT_EQ(undo->Undo(op), 1);
+        ASSERT_EQ(undo->Undo(op), 1);
+        l.LayOut();
+        ASSERT_EQ(looks(), before) << "undone again";
+    }
+}
+
+// A block that takes whole numbered paragraphs leaves their start with the mark of the paragraph
+// after them: deleted or typed over, that paragraph and the ones after it count on from the
+// paragraph before the block. Before, they kept the numbers they had (1, 4, 5).
+TEST_F(OutlineNumbering, ABlockTakingWholeParagraphsNumbersTheParagraphItEndsIn)
+{
+    Number(0);
+    Number(1);
+    Number(2);
+    Number(3);
+    l.LayOut();
+    ASSERT_EQ(Marks(), (MarkList{u"1.", u"2.", u"3.", u"4.", u""}));
+    const MarkList before = Marks();
+    struct Case {
+        const char* what;
+        bool typed;  // else Delete
+    };
+    // Each case ends undone, back at the numbering it started from.
+    for (const Case& c : {Case{"deleted", false}, Case{"typed over", true}}) {
+        SCOPED_TRACE(c.what);
+        caret->SetAnchor(Para(1), 0);
+        caret->SetPos(Para(3), 0, caret_mode::kBlock);
+        if (c.typed)
+            ASSERT_EQ(caret->InsertChar('x', node_kind::kText, 0, TRUE, 4), 1);
+        else
+            ASSERT_EQ(caret->DeleteChar(TRUE, TRUE), 1);
+        l.LayOut();
+        const std::vector<std::u16string> marks = {Mark(0), Mark(1), Mark(2)};
+        EXPECT_EQ(marks, (MarkList{u"1.", u"2.", u""}));
+        KVUndoManager* undo = l.doc.GetUndoManager();
+        while (undo->CanUndo() && Marks() != before)
+            ASSERT_EQ(undo->Undo(op), 1);
+        l.LayOut();
+        ASSERT_EQ(Marks(), before) << "undone";
+    }
+}
+
 }  // namespace
