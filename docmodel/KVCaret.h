@@ -10,6 +10,7 @@
 //   editing/Deletion.cpp         Delete, Backspace, blocks, word and line deletion
 //   editing/CaretMoves.cpp       the key table and the moves
 #include "docmodel/KVTextAtt.h"
+#include "docmodel/LiveObjects.h"
 #include "platform/base/CObject.h"
 #include "platform/base/Types.h"
 
@@ -170,7 +171,9 @@ public:
     LONG m_columnX1 = 0;
     LONG m_columnX2 = 0;
     LONG m_fieldValue = 0;
-    KVFrame* m_frame = nullptr;
+    // Kept across events: an undo may take the frame out and the history free it later, when a
+    // new step clears the redo records. It reads null then.
+    KVFrameRef m_frame;
     KVLine* m_line = nullptr;
     KVLine* m_anchorLine = nullptr;
     KVTextAtt m_attribute;

@@ -122,7 +122,7 @@ void KVCaret::OrderBlock()
         m_anchorOffset = static_cast<WORD>(ao);
         m_line = b;
         m_offset = static_cast<WORD>(bo);
-        SetFrame(b->m_pOwner ? b->m_pOwner->m_pOwnerFrame : m_frame);
+        SetFrame(b->m_pOwner ? b->m_pOwner->m_pOwnerFrame : m_frame.Get());
     }
 }
 

@@ -53,7 +53,7 @@ void KVKivOp::BeginPointerSelection(CDC*, POINT point)
     caret->SetAnchor(caret->m_line, caret->m_offset);
     if (state.column)
         caret->m_columnX1 = ColumnCoordinate(*this, *frame, m_dragPoint);
-    caret->SetFromPoint(caret->m_frame ? caret->m_frame : frame, point, FALSE);
+    caret->SetFromPoint(caret->m_frame ? caret->m_frame.Get() : frame, point, FALSE);
     state.lastPoint = point;
     if (state.column && caret->m_frame)
         caret->m_columnX2 = ColumnCoordinate(*this, *caret->m_frame, point);

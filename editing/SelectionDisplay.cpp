@@ -64,7 +64,7 @@ void EndSelection(KVKivOp& op, void (*tableStep)(KVTableEditor&))
     if (!caret || !selection)
         return;
     // The caret's own frame, also while it shows nothing (mode 0).
-    SetCurrentPageOf(op, selection->IsEmpty() ? caret->m_frame : selection->GetHeadObject());
+    SetCurrentPageOf(op, selection->IsEmpty() ? caret->m_frame.Get() : selection->GetHeadObject());
     {
         DrawDC draw(op);
         if (op.m_document)
