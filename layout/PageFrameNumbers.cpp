@@ -116,8 +116,11 @@ void CloseFrameNumberGap(CKivDoc& document, KVPage& page, DWORD removedNumber, D
     auto lower = [&](DWORD n) { return n >= removedNumber && n <= document.m_frameCounter ? n - 1 : n; };
     std::map<DWORD, DWORD> renumbered;
     for (KVFrame* f : FramesOf(page)) {
-        if (f->m_frameNumber > counterBefore)
-            renumbered[f->m_frameNumber] = f->m_frameNumber = lower(f->m_frameNumber);
+        if (f->m_frameNumber > counterBefore) {
+            const DWORD was = f->m_frameNumber;
+            f->m_frameNumber = lower(was);
+            renumbered[was] = f->m_frameNumber;
+        }
         if (f->m_linkId > counterBefore)
             f->m_linkId = lower(f->m_linkId);
     }
