@@ -100,6 +100,64 @@ bool DeleteStretch(CKivDoc* doc, KVLine* a, int ao, KVLine* b, int bo, bool undo
 }
 }  // namespace
 
+namespace {
+// The table part whose anchor stands in the line at or after `from`, null when none does.
+KVFrame* TablePartAnchoredIn(CKivDoc* doc, KVLine* line, int from, int* index)
+{
+    for (int i = std::max(from, 0); i < line->GetNodeCount(); ++i) {
+        const KVCharNode* node = line->GetNode(i);
+        if (!node->IsObjectAnchor())
+            continue;
+        KVFrame* frame = doc->FindFrameById(node->value, line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr);
+        if (frame && frame->m_kind == frame_kind::kTable) {
+            *index = i;
+            return frame;
+        }
+    }
+    return nullptr;
+}
+
+// A block may not take a later part of a table cut across pages without the parts before it:
+// its rows and the lower pieces of its cut cells would go, and the cells above be left without
+// the rest of their text. The block's start (a, ao) moves past the table's last part then. False
+// when nothing of the block is left.
+bool StartPastLaterTableParts(CKivDoc* doc, KVLine*& a, int& ao, KVLine* b, int bo)
+{
+    for (KVLine* l = a; l; l = l == b ? nullptr : GetNextLineInFlow(l)) {
+        if (!(l->m_flags[1] & line_flag::kSplitTableBefore))
+            continue;
+        int index = 0;
+        KVFrame* part = TablePartAnchoredIn(doc, l, l == a ? ao : 0, &index);
+        if (!part || (l == b && index >= bo))
+            continue;
+        // Its first part in the block takes the whole table, as the block deletion does.
+        KVFrame* first = GetFirstTablePart(doc, part);
+        bool firstInBlock = false;
+        for (KVLine* m = a; first && first->m_pAnchorLine && m; m = m == l ? nullptr : GetNextLineInFlow(m))
+            if (m == first->m_pAnchorLine && (m != a || first->m_anchorIndex >= ao))
+                firstInBlock = true;
+        if (firstInBlock)
+            continue;
+        KVFrame* last = GetLastTablePart(doc, part);
+        KVLine* lastLine = last && last->m_pAnchorLine ? last->m_pAnchorLine : l;
+        int lastIndex = index;
+        if (lastLine != l)
+            TablePartAnchoredIn(doc, lastLine, 0, &lastIndex);
+        a = lastLine;
+        ao = lastIndex + 1;
+        if (lastLine == b)
+            return ao < bo;
+        bool endAfter = false;
+        for (KVLine* m = GetNextLineInFlow(lastLine); m && !endAfter; m = GetNextLineInFlow(m))
+            endAfter = m == b;
+        if (!endAfter)
+            return false;
+        l = lastLine;  // on after the table
+    }
+    return true;
+}
+}  // namespace
+
 int KVCaret::CheckBlockDeletable() const
 {
     if (m_mode != caret_mode::kBlock || (m_columnBlock && !IsColumnBlockBalanced()) || !m_anchorLine || !m_line)
@@ -178,6 +236,11 @@ int KVCaret::DeleteBlock(BOOL undo)
         }
         m_columnBlock = 0;
     } else {
+        if (!StartPastLaterTableParts(doc, a, ao, b, bo)) {
+            SetAnchor(nullptr, 0);
+            SetPos(b, bo, caret_mode::kCaret);
+            return 1;
+        }
         // The deletion lays its lines out again, which removes the block's first line when the
         // block began at its start and took it whole; the anchor follows such a removal to the
         // line that takes its place, a copy of the pointer would not.
