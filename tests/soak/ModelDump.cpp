@@ -95,8 +95,12 @@ std::string ModelDump(const CKivDoc& doc)
                 ++index;
             return std::to_string(holder ? holder->m_frameNumber : 0) + ":" + std::to_string(index);
         };
+        // The block's anchor means something only while there is a block: it may name a line
+        // long gone otherwise.
+        const bool block = caret->m_mode == caret_mode::kBlock;
         Append(out, "caret mode %u at %s/%u anchor %s/%u\n", unsigned{caret->m_mode}, place(caret->m_line).c_str(),
-               unsigned{caret->m_offset}, place(caret->m_anchorLine).c_str(), unsigned{caret->m_anchorOffset});
+               unsigned{caret->m_offset}, block ? place(caret->m_anchorLine).c_str() : "-",
+               block ? unsigned{caret->m_anchorOffset} : 0u);
     }
     DumpPages(out, "master", doc.m_masterPages.get());
     DumpPages(out, "body", doc.m_bodyPages.get());
