@@ -67,6 +67,16 @@ struct OutlineNumbering : ::testing::Test {
         At(n);
         op->InsertOutlineNumber(start);
     }
+    // Each line's text, paragraph attribute, bullet and counter.
+    std::vector<std::tuple<std::u16string, WORD, WORD, WORD>> Looks()
+    {
+        std::vector<std::tuple<std::u16string, WORD, WORD, WORD>> v;
+        const std::vector<std::u16string> texts = l.Texts();
+        size_t i = 0;
+        for (KVLine* p = l.First(); p; p = GetNextLineInFlow(p))
+            v.emplace_back(texts[i++], p->m_paraAtt, p->m_bulletIndex, p->m_numbering);
+        return v;
+    }
     std::vector<std::u16string> Marks() const
     {
         std::vector<std::u16string> marks;
@@ -491,15 +501,7 @@ TEST_F(OutlineNumbering, ABlockWithAMarkDeletedAndUndoneGivesTheNextParagraphsTh
     Number(2);
     Number(4, 7);
     l.LayOut();
-    auto looks = [&] {
-        std::vector<std::tuple<std::u16string, WORD, WORD, WORD>> v;
-        const std::vector<std::u16string> texts = l.Texts();
-        size_t i = 0;
-        for (KVLine* p = l.First(); p; p = GetNextLineInFlow(p))
-            v.emplace_back(texts[i++], p->m_paraAtt, p->m_bulletIndex, p->m_numbering);
-        return v;
-    };
-    const auto before = looks();
+    const auto before = Looks();
     KVLine* p = Para(0);
     caret->SetAnchor(p, 0);
     caret->SetPos(p, 3, caret_mode::kBlock);
@@ -509,13 +511,13 @@ TEST_F(OutlineNumbering, ABlockWithAMarkDeletedAndUndoneGivesTheNextParagraphsTh
     KVUndoManager* undo = l.doc.GetUndoManager();
     ASSERT_EQ(undo->Undo(op), 1);
     l.LayOut();
-    EXPECT_EQ(looks(), before);
+    EXPECT_EQ(Looks(), before);
     ASSERT_EQ(undo->Redo(op), 1);
     l.LayOut();
     EXPECT_EQ(Marks(), (MarkList{u"", u"1.", u"2.", u"", u"7."}));
     ASSERT_EQ(undo->Undo(op), 1);
     l.LayOut();
-    EXPECT_EQ(looks(), before);
+    EXPECT_EQ(Looks(), before);
 }
 
 // Typing over a block that holds a paragraph's mark numbers the paragraphs after it again, as
@@ -529,15 +531,7 @@ TEST_F(OutlineNumbering, ABlockWithAMarkTypedOverRenumbersTheNextParagraphs)
     Number(2);
     Number(4, 7);
     l.LayOut();
-    auto looks = [&] {
-        std::vector<std::tuple<std::u16string, WORD, WORD, WORD>> v;
-        const std::vector<std::u16string> texts = l.Texts();
-        size_t i = 0;
-        for (KVLine* p = l.First(); p; p = GetNextLineInFlow(p))
-            v.emplace_back(texts[i++], p->m_paraAtt, p->m_bulletIndex, p->m_numbering);
-        return v;
-    };
-    const auto before = looks();
+    const auto before = Looks();
     ASSERT_EQ(Marks(), (MarkList{u"1.", u"2.", u"3.", u"", u"7."}));
     struct Case {
         const char* what;
@@ -560,7 +554,7 @@ TEST_F(OutlineNumbering, ABlockWithAMarkTypedOverRenumbersTheNextParagraphs)
         ASSERT_EQ(undo->Undo(op), 1);
         ASSERT_EQ(undo->Undo(op), 1);
         l.LayOut();
-        EXPECT_EQ(looks(), before) << "undone";
+        EXPECT_EQ(Looks(), before) << "undone";
         ASSERT_EQ(undo->Redo(op), 1);
         ASSERT_EQ(undo->Redo(op), 1);
         l.LayOut();
@@ -568,7 +562,7 @@ TEST_F(OutlineNumbering, ABlockWithAMarkTypedOverRenumbersTheNextParagraphs)
         ASSERT_EQ(undo->Undo(op), 1);
         ASSERT_EQ(undo->Undo(op), 1);
         l.LayOut();
-        ASSERT_EQ(looks(), before) << "undone again";
+        ASSERT_EQ(Looks(), before) << "undone again";
     }
 }
 
