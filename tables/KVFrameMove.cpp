@@ -309,7 +309,11 @@ void PlaceLineAnchoredFrame(CKivDoc* doc, KVPage* page, KVFrame* frame)
 {
     if (!doc || !page || !frame || !frame->m_pAnchorLine)
         return;
-    if (frame->m_pPage != page)
+    // A floating table takes its cells along: left on the page their table left, they would go
+    // with that page and come back on whatever page their table stands on while they are drawn.
+    if (frame->m_kind == frame_kind::kTable)
+        SetTablePage(frame, page);
+    else if (frame->m_pPage != page)
         frame->SetPage(page, 7);
     if (frame->m_anchorKind != anchor_kind::kParagraph)
         return;

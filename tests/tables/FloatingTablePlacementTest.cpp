@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/KVCaret.h"
+#include "docmodel/KVCharNode.h"
 #include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
+#include "docmodel/KVUndoManager.h"
 #include "docmodel/LayoutSettings.h"
 #include "docmodel/TextFlow.h"
 #include "filters/hwp/KVHwp5Reader.h"
@@ -49,6 +52,50 @@ TEST(FloatingTablePlacement, AParagraphAnchoredTableFollowsItsParagraph)
     EXPECT_EQ(cell->GetLeft(), table->m_rect.left);
     EXPECT_EQ(cell->GetTop(), table->m_rect.top);
     EXPECT_EQ(GetFrameTable(table)->GetLastCell()->GetBottom(), table->m_rect.bottom);
+}
+
+// The pages the cells of the table stand on that are not the table's own.
+int CellsOffTheTablesPage(const KVFrame* table)
+{
+    int off = 0;
+    GetFrameTable(table)->VisitCells([&](CTableCell*, KVFrame* cell) { off += cell && cell->m_pPage != table->m_pPage; });
+    return off;
+}
+
+// A table anchored to its page whose anchor stands in the text goes with its line onto the line's
+// page, and its cells with it: on the page after a break at first, on page 1 when the break is
+// typed over, back on page 2 with the undo. Before, the cells stayed where the table was made;
+// once such a page went they stood on no page, and the next paint put them on whatever page the
+// table then stood on, where the undo left them (random use, seed 7560: the saved cells named
+// page 1, their table page 2).
+TEST(FloatingTablePlacement, APageAnchoredTableGoesWithItsLineToItsPageWithItsCells)
+{
+    Layout l(9000, 12000);
+    KVLine* first = l.AddParagraph(u"");
+    first->EnsureNodes().GetAt(0).flags = node_flag::kPageBreak;
+    KVFrame* table = AddTableParagraph(l, 2, 1, 400);
+    table->m_flags[1] &= static_cast<BYTE>(~3);  // floating
+    table->m_anchorKind = anchor_kind::kPage;
+    l.LayOut();
+    KVLine* second = GetNextLineInFlow(first);
+    ASSERT_EQ(table->m_pPage, l.Page(2));
+    ASSERT_EQ(CellsOffTheTablesPage(table), 0);
+
+    KVCaret* caret = l.doc.GetCaret();
+    caret->m_context = l.doc.m_kivOp.get();
+    l.doc.GetUndoManager()->Clear();
+    caret->SetAnchor(first, 0);
+    caret->SetPos(second, 0, caret_mode::kBlock);
+    ASSERT_EQ(caret->InsertChar(u'x', node_kind::kText, 0, TRUE, 4), 1);
+    EXPECT_EQ(table->m_pPage, l.Page(1));
+    EXPECT_EQ(CellsOffTheTablesPage(table), 0);
+
+    KVUndoManager* undo = l.doc.GetUndoManager();
+    while (undo->CanUndo())
+        ASSERT_EQ(undo->Undo(l.doc.m_kivOp.get()), 1);
+    l.LayOut();
+    EXPECT_EQ(table->m_pPage, l.Page(2));
+    EXPECT_EQ(CellsOffTheTablesPage(table), 0);
 }
 
 std::filesystem::path DataFile(const char* name)
