@@ -355,10 +355,10 @@ void CKivApp::OnFileOpen()
     OpenChosenFile(selected);
 }
 
-void CKivApp::OpenChosenFile(LPCTSTR path)
+CKivDoc* CKivApp::OpenChosenFile(LPCTSTR path)
 {
     if (!path || !*path)
-        return;
+        return nullptr;
     // The shown document holds the file it came from, and the file it was saved as since.
     const CKivDoc* doc = GetActiveKivDoc();
     auto holds = [&](const CString& file) { return !file.IsEmpty() && NameTheSameFile(file, CString(path)); };
@@ -368,16 +368,16 @@ void CKivApp::OpenChosenFile(LPCTSTR path)
         CString message;
         message.Format(text, path);
         AfxMessageBox(message, MB_OK);
-        return;
+        return nullptr;
     }
-    OpenFromCommandLine(path);
+    return OpenFromCommandLine(path);
 }
 
-void CKivApp::OpenFromCommandLine(LPCTSTR path)
+CKivDoc* CKivApp::OpenFromCommandLine(LPCTSTR path)
 {
     if (!path || !*path)
-        return;
-    OpenDocumentByType(path);
+        return nullptr;
+    return OpenDocumentByType(path);
 }
 
 CKivDoc* CKivApp::ImportTextFile(LPCTSTR path, UINT& refusal)

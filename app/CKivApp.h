@@ -11,8 +11,10 @@ class KVDocTemplate;
 
 // Command 33137: the view's first paint asks for a new document this way.
 inline constexpr UINT ID_FILE_NEW_FROM_FIRST_PAINT = 33137;
-// The data code of a path handed to the main frame (by a second start or the first paint).
+// The data code of a path handed to the main frame by a second start, and of the start's own
+// command-line file, which the first paint hands over.
 inline constexpr DWORD kOpenPathDataCode = 0x315D1;
+inline constexpr DWORD kStartupPathDataCode = 0x315D2;
 inline constexpr UINT kAppTitleId = 57344;
 inline constexpr UINT kTextViewTitleId = 57347;
 
@@ -38,11 +40,12 @@ public:
     void OnFileOpen();
     // Opens a file by the type its extension gives; the document, or null.
     CKivDoc* OpenDocumentByType(LPCTSTR path);
-    // Nothing for an empty path; else OpenDocumentByType.
-    void OpenFromCommandLine(LPCTSTR path);
+    // Nothing for an empty path; else OpenDocumentByType. The document opened, or null.
+    CKivDoc* OpenFromCommandLine(LPCTSTR path);
     // A file the user named (chosen in the open dialog, or handed over by a start): the file
     // the shown document came from gets message 21535 and stays as it is; any other opens.
-    void OpenChosenFile(LPCTSTR path);
+    // The document opened, or null.
+    CKivDoc* OpenChosenFile(LPCTSTR path);
 
     void EnableShellOpen();
     void RegisterFileTypes(KVDocTemplate* docTemplate);

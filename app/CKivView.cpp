@@ -743,7 +743,7 @@ void CKivView::HandleFirstPaint()
             ++n;
         std::copy_n(g_startupPath, n, path);
         path[n] = 0;
-        data.dwData = kOpenPathDataCode;
+        data.dwData = kStartupPathDataCode;
         data.cbData = static_cast<DWORD>((n + 1) * 2);
         data.lpData = path;
         WaitForStartupOpen();

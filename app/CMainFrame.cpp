@@ -234,8 +234,13 @@ BOOL CMainFrame::OnCopyData(CWnd*, COPYDATASTRUCT* data)
     // edited its objects. The path is dropped as it is for a dialog.
     if (IsInNestedMessageLoop())
         return TRUE;
-    if (!path.IsEmpty())
-        if (CKivApp* app = GetKivApp())
-            app->OpenChosenFile(path);
+    CKivApp* app = GetKivApp();
+    if (path.IsEmpty() || !app)
+        return TRUE;
+    // The start's own file not opened (damaged, refused) leaves the document made before the
+    // window had its size, laid out for another: the one a start without a file makes takes
+    // its place.
+    if (!app->OpenChosenFile(path) && data->dwData == kStartupPathDataCode)
+        app->OnFileNew();
     return TRUE;
 }

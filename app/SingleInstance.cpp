@@ -297,7 +297,7 @@ CString HandOverCommandLine(const CString& commandLine, const std::string& worki
 
 BOOL ReadHandOverPath(const COPYDATASTRUCT* data, CString& path)
 {
-    if (!data || data->dwData != kOpenPathDataCode)
+    if (!data || (data->dwData != kOpenPathDataCode && data->dwData != kStartupPathDataCode))
         return FALSE;
     path.Empty();
     if (data->lpData && data->cbData >= 2) {
