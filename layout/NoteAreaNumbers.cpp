@@ -82,12 +82,12 @@ bool Collapsed(const POINT (&corners)[4])
 }
 }  // namespace
 
-void GiveBackNoteAreaNumber(CKivDoc& document, const KVFrame& area)
+bool GiveBackNoteAreaNumber(CKivDoc& document, const KVFrame& area)
 {
     if (area.m_frameNumber == 0 || area.m_linkId == 0)
-        return;
+        return false;
     if (HandNumberToWaitingArea(document, area))
-        return;
+        return false;
     auto& removed = document.m_removedNoteAreas;
     KVRemovedNoteArea kept;
     kept.body = area.m_linkId;
@@ -109,13 +109,14 @@ void GiveBackNoteAreaNumber(CKivDoc& document, const KVFrame& area)
     std::erase_if(removed, [&](const KVRemovedNoteArea& r) { return r.body == area.m_linkId; });
     removed.push_back(kept);
     if (area.m_frameNumber != document.m_frameCounter)
-        return;
+        return true;
     --document.m_frameCounter;
     // An area removed while a later one still held the last number could not step the counter
     // back; now that the later one went, the counter steps over that number too, unless a frame
     // took it again meanwhile.
     while (document.m_frameCounter > 0 && GivenBackAndFree(document, document.m_frameCounter))
         --document.m_frameCounter;
+    return true;
 }
 
 void TakeBackNoteAreaNumber(CKivDoc& document, KVFrame& area, KVFrame& body)
@@ -154,7 +155,7 @@ void NumberBodyForNoteArea(CKivDoc& document, KVFrame& body)
     document.m_bodyNumbersForNoteAreas.push_back(body.m_frameNumber);
 }
 
-void GiveBackBodyNumber(CKivDoc& document, KVFrame& body, const KVFrame& area)
+void GiveBackBodyNumber(CKivDoc& document, KVFrame& body, DWORD givenBackAreaNumber)
 {
     auto& numbered = document.m_bodyNumbersForNoteAreas;
     const auto it = std::find(numbered.begin(), numbered.end(), body.m_frameNumber);
@@ -167,6 +168,6 @@ void GiveBackBodyNumber(CKivDoc& document, KVFrame& body, const KVFrame& area)
     // body anew from the same counter, so the two meet again.
     body.m_frameNumber = 0;
     --document.m_frameCounter;
-    if (area.m_frameNumber != 0 && area.m_frameNumber == document.m_frameCounter)
+    if (givenBackAreaNumber != 0 && givenBackAreaNumber == document.m_frameCounter)
         --document.m_frameCounter;
 }

@@ -5,6 +5,8 @@
 // The new area takes the number, corner points and margins the removed one had, and the
 // document's frame counter comes back to where it was, so that the document saves as it did
 // before the area went.
+#include "platform/base/Types.h"
+
 class CKivDoc;
 class KVFrame;
 
@@ -12,8 +14,9 @@ class KVFrame;
 // counter steps back over its number when it was the last given out, and then over the numbers
 // just below that areas removed before gave back and no frame holds. Where an area made again
 // for another body waits for this area's number (below) and holds the last number given out, it
-// takes this number instead, and the counter steps back over the one it had.
-void GiveBackNoteAreaNumber(CKivDoc& document, const KVFrame& area);
+// takes this number instead, and the counter steps back over the one it had. True when the number
+// was given back; false when it lives on (handed to the waiting area) or the area had none.
+bool GiveBackNoteAreaNumber(CKivDoc& document, const KVFrame& area);
 
 // An area just made and placed for the body frame, numbered from the counter: where an area of
 // that body frame was removed, it takes that one's number (the counter stepping back over the one
@@ -29,5 +32,6 @@ void NumberBodyForNoteArea(CKivDoc& document, KVFrame& body);
 
 // After the area is given back: a body frame numbered for it (NumberBodyForNoteArea) loses that
 // number again when it was the last the counter gave out, the counter stepping back over it and
-// then over the area's number when that came just before, as if the area had never been made.
-void GiveBackBodyNumber(CKivDoc& document, KVFrame& body, const KVFrame& area);
+// then over the area's number when that came just before and was given back (0: it lives on in
+// another area, which still holds it), as if the area had never been made.
+void GiveBackBodyNumber(CKivDoc& document, KVFrame& body, DWORD givenBackAreaNumber);

@@ -292,10 +292,10 @@ void RemoveNoteArea(CKivDoc* document, KVFrame* area, KVFrame* heir)
         document->InvalidateView();
         // An heir made for the body this area's number was kept for has taken the number back:
         // it lives on there, and nothing is given back.
-        if (!heir || heir->m_frameNumber != area->m_frameNumber)
-            GiveBackNoteAreaNumber(*document, *area);
+        const bool givenBack =
+            (!heir || heir->m_frameNumber != area->m_frameNumber) && GiveBackNoteAreaNumber(*document, *area);
         if (body)
-            GiveBackBodyNumber(*document, *body, *area);
+            GiveBackBodyNumber(*document, *body, givenBack ? area->m_frameNumber : 0);
     }
     page->m_objectList->UnlinkAndDelete(area);
     page->RebuildRunAround();

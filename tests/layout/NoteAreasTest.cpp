@@ -608,41 +608,47 @@ TEST(NoteAreas, TwoAreasRemovedGiveTheCounterBackOverBothNumbers)
 // An area goes and the counter steps back over its number; the layout then makes an area for
 // another body for a moment, which takes that number, and the area made again for the first body
 // takes the next. When the passing area goes, the one made again takes the number it had and the
-// counter steps back over the one it was given.
+// counter steps back over the one it was given. The passing area's body may have had no number
+// (as older files store them) and taken the one after the area's: it gives that back, and the
+// counter stops at the number the area made again took. Before, it stepped back over that one
+// too, so that the next frame made took it a second time (random use, seed 7603).
 TEST(NoteAreas, AnAreaMadeAgainWhileItsNumberIsHeldTakesItWhenTheHolderGoes)
 {
-    Layout t(9000, 1500);
-    for (int i = 0; i < 12; ++i)
-        t.AddParagraph(u"line");
-    t.LayOut();
-    ASSERT_GE(t.Pages(), 2);
-    for (int page : {1, 2})
-        if (t.Body(page)->m_frameNumber == 0)
-            t.Body(page)->m_frameNumber = t.doc.NextFrameNumber();
-    auto makeArea = [&](int page) {
-        const RECT body = t.Body(page)->m_rect;
-        KVFrame* area = CreateFootnoteAreaFrame(&t.doc, t.Body(page), RECT{body.left, body.bottom - 300, body.right, body.bottom});
-        if (area)
-            t.Page(page)->m_objectList->AddTail(area);
-        return area;
-    };
-    KVFrame* first = makeArea(1);
-    ASSERT_NE(first, nullptr);
-    const DWORD number = first->m_frameNumber;
-    ASSERT_EQ(number, t.doc.m_frameCounter);
-    RemoveNoteArea(&t.doc, first);
-    ASSERT_EQ(t.doc.m_frameCounter, number - 1);
+    for (const bool passingBodyNumbered : {true, false}) {
+        SCOPED_TRACE(passingBodyNumbered);
+        Layout t(9000, 1500);
+        for (int i = 0; i < 12; ++i)
+            t.AddParagraph(u"line");
+        t.LayOut();
+        ASSERT_GE(t.Pages(), 2);
+        t.Body(1)->m_frameNumber = t.doc.NextFrameNumber();
+        t.Body(2)->m_frameNumber = passingBodyNumbered ? t.doc.NextFrameNumber() : 0;
+        auto makeArea = [&](int page) {
+            const RECT body = t.Body(page)->m_rect;
+            KVFrame* area =
+                CreateFootnoteAreaFrame(&t.doc, t.Body(page), RECT{body.left, body.bottom - 300, body.right, body.bottom});
+            if (area)
+                t.Page(page)->m_objectList->AddTail(area);
+            return area;
+        };
+        KVFrame* first = makeArea(1);
+        ASSERT_NE(first, nullptr);
+        const DWORD number = first->m_frameNumber;
+        ASSERT_EQ(number, t.doc.m_frameCounter);
+        RemoveNoteArea(&t.doc, first);
+        ASSERT_EQ(t.doc.m_frameCounter, number - 1);
 
-    KVFrame* passing = makeArea(2);
-    ASSERT_NE(passing, nullptr);
-    ASSERT_EQ(passing->m_frameNumber, number);
-    KVFrame* again = makeArea(1);
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->m_frameNumber, number + 1) << "the number is held";
-    RemoveNoteArea(&t.doc, passing);
-    EXPECT_EQ(again->m_frameNumber, number);
-    EXPECT_EQ(t.Body(1)->m_linkId, number);
-    EXPECT_EQ(t.doc.m_frameCounter, number);
+        KVFrame* passing = makeArea(2);
+        ASSERT_NE(passing, nullptr);
+        ASSERT_EQ(passing->m_frameNumber, number);
+        KVFrame* again = makeArea(1);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->m_frameNumber, t.doc.m_frameCounter) << "the number is held";
+        RemoveNoteArea(&t.doc, passing);
+        EXPECT_EQ(again->m_frameNumber, number);
+        EXPECT_EQ(t.Body(1)->m_linkId, number);
+        EXPECT_EQ(t.doc.m_frameCounter, number);
+    }
 }
 
 // An area made again is collapsed to no height (notes pushed on from the page before come to it)
