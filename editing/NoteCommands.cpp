@@ -156,8 +156,10 @@ int KVKivOp::InsertFootnote()
         if (doc->m_pendingLayoutPage <= 0 || GetPageIndex(page) + 1 < doc->m_pendingLayoutPage)
             doc->m_pendingLayoutPage = static_cast<SHORT>(GetPageIndex(page) + 1);
     KVLine* stopped = doc->ReflowFrom(anchorLine, nullptr, TRUE);
-    ShowCaretInNoteText(*this, text);
+    // Redrawn before the scroll to the note: scrolling lays out the pages it passes, which may
+    // remove the line the reflow stopped at.
     doc->RedrawLines(anchorLine, stopped, 3, nullptr);
+    ShowCaretInNoteText(*this, text);
     doc->SetModifiedFlag(TRUE);
     doc->InvalidateView();
     return 1;
