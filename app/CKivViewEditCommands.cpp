@@ -412,7 +412,7 @@ void CKivView::PasteClipText(KVClipData* clip, const POINT* point)
         inNewFrame = true;
     }
     if (caret->m_mode == caret_mode::kBlock) {
-        if (!caret->DeleteBlock(TRUE)) {
+        if (!DeleteBlockForNewText(*caret, TRUE)) {
             AfxMessageBox(kNotInSelection, MB_OK | MB_ICONEXCLAMATION);
             return;
         }

@@ -209,7 +209,7 @@ int KVCaret::InsertChar(UINT ch, BYTE kind, BYTE flags, BOOL undo, BYTE relayout
             return 0;
         RedrawBlock();
         if (HasBlock()) {
-            if (!DeleteBlockForTyping(*this, undo) || !m_line)
+            if (!DeleteBlockForNewText(*this, undo) || !m_line)
                 return 0;  // nothing deleted, or the flow's whole text with its caret
             relayoutFlags |= 2;
             editMode = edit_kind::kAttributes;

@@ -464,7 +464,7 @@ int KVCaret::DeleteChar(BOOL forward, BOOL undo)
     return 1;
 }
 
-int DeleteBlockForTyping(KVCaret& caret, BOOL undo)
+int DeleteBlockForNewText(KVCaret& caret, BOOL undo)
 {
     CKivDoc* doc = DocOf(caret);
     if (!doc || caret.m_mode != caret_mode::kBlock)

@@ -27,10 +27,10 @@ KVLine* NextParagraphToRenumber(CKivDoc* document, KVLine* line);
 // last paragraph renumbered, or `from`.
 KVLine* RenumberOutlineAfterEdit(KVKivOp* op, KVLine* from, bool record);
 
-// Deletes the caret's block for what is typed over it. A block that took mark text numbers the
-// paragraphs after it again, as Delete does, in the block's own undo step; the typing stays a
-// step of its own. 0 when nothing was deleted.
-int DeleteBlockForTyping(KVCaret& caret, BOOL undo);
+// Deletes the caret's block for what is typed or pasted over it. A block that took mark text numbers the
+// paragraphs after it again, as Delete does, in the block's own undo step; the typing or the paste
+// stays a step of its own. 0 when nothing was deleted.
+int DeleteBlockForNewText(KVCaret& caret, BOOL undo);
 
 // A paragraph's mark text stands at its text start, or it is not the paragraph's mark: text
 // inserted before the mark or inside it goes behind it. The caret standing there moves behind

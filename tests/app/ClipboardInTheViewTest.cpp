@@ -253,6 +253,42 @@ TEST_F(ClipboardInTheView, TextPastedBeforeANumberGoesBehindIt)
     }
 }
 
+// Text pasted over a block that holds a paragraph's mark numbers the paragraphs after it again,
+// as typing over it does, whether the text is the program's own or another program's; the undo
+// gives them their numbers back. Before, the next paragraphs kept theirs (none, 2, 3) until a
+// later edit.
+TEST_F(ClipboardInTheView, TextPastedOverANumberedParagraphsMarkNumbersTheNextOnesAgain)
+{
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own ? "the program's own text" : "another program's text");
+        NewDocument();
+        Type(u"ab\rcd\ref");
+        NumberedParagraphs n{P().Doc()};
+        KVCaret* caret = View()->GetCaret();
+        n.NumberAll(Op(), caret, 3);
+        const std::u16string numbered = Text();
+        ASSERT_EQ(numbered, u"1. ab\n2. cd\n3. ef\n");
+        if (own) {
+            const int start = CountMarkText(n.Para(2));
+            caret->SetPos(n.Para(2), start, caret_mode::kCaret);
+            caret->SetAnchor(n.Para(2), start);
+            caret->SetPos(n.Para(2), start + 1, caret_mode::kBlock);
+            View()->OnEditCopy();
+            ASSERT_NE(g_heldClipData, nullptr);
+        } else {
+            QGuiApplication::clipboard()->setText(QString::fromUtf8("e"));
+        }
+        caret->SetAnchor(n.Para(0), 0);
+        caret->SetPos(n.Para(0), CountMarkText(n.Para(0)) + 1, caret_mode::kBlock);
+        View()->OnEditPaste();
+        EXPECT_EQ(Text(), u"eb\n1. cd\n2. ef\n");
+        KVUndoManager* undo = P().Doc()->GetUndoManager();
+        while (undo->CanUndo() && Text() != numbered)
+            ASSERT_TRUE(undo->Undo(Op()));
+        EXPECT_EQ(Text(), numbered);
+    }
+}
+
 // A numbered first paragraph cut and pasted back where it was takes its number again, and the
 // paragraphs after it theirs; undone, the numbers are those before the paste, and redone again.
 // Before, the pasted paragraph and the one after it were both numbered 1.
