@@ -206,8 +206,9 @@ public:
     // a line clears the anchors recorded in it, so a recorded line is never probed for life.
     // Moves the anchor node to (line, index); nothing when it is already there.
     BOOL ReattachAt(KVLine* line, int index);
-    // Removes the frame's anchor node when the recorded line holds it at the recorded index;
-    // the anchor is cleared either way.
+    // Removes the frame's anchor node when the recorded line holds it at the recorded index,
+    // the document's caret and remembered places on that line keeping to their text; the anchor
+    // is cleared either way.
     void DetachFromText();
     // Anchors the frame in the text under its top-left corner: a floating frame at the start of
     // that paragraph in its holder, a frame placed in the text at the character there. False

@@ -9,6 +9,8 @@
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/LineNodes.h"
+#include "docmodel/TextFlow.h"
 
 namespace {
 constexpr BYTE kAnchorNodeKind = 3;
@@ -167,6 +169,11 @@ void KVFrame::DetachFromText()
         line->m_xPositions.erase(line->m_xPositions.begin() + index);
     line->MarkForLayout();
     ShiftLaterAnchors(line, index, -1);
+    // The caret (and the places remembered with it) after the anchor keeps to its text: left
+    // where it stood, it could stand past the line's paragraph end, where typing makes a line
+    // the flow does not end.
+    if (CKivDoc* doc = GetLineDocument(line))
+        FollowRemovedNode(line, index, doc->GetCaret());
 }
 
 void KVFrame::ExcludePageAreas(RECT* rect) const

@@ -9,7 +9,6 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
-#include "docmodel/LineNodes.h"
 #include "docmodel/KVObjectLookup.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
@@ -59,17 +58,6 @@ SHORT PageNumberOf(CKivDoc* document, const KVFrame* frame)
         if (pages->GetAt(i) == frame->m_pPage)
             return static_cast<SHORT>(i + 1);
     return 0;
-}
-
-KVLine* DetachFromTextFollowingCaret(CKivDoc* document, KVFrame* frame)
-{
-    KVLine* anchorLine = frame->m_pAnchorLine;
-    const int anchorIndex = frame->m_anchorIndex;
-    const int nodesBefore = anchorLine ? anchorLine->GetNodeCount() : 0;
-    frame->DetachFromText();
-    if (anchorLine && anchorLine->GetNodeCount() < nodesBefore)
-        FollowRemovedNode(anchorLine, anchorIndex, document ? document->GetCaret() : nullptr);
-    return anchorLine;
 }
 
 DWORD PreviousNumberOf(const KVFrame* frame)

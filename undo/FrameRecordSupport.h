@@ -31,11 +31,6 @@ KVDrawObj* DrawObjectOf(KVFrame* frame);
 bool HasContext(const KVKivOp* context);
 // 1-based number of the frame's page in the page array being edited; 0 without one.
 SHORT PageNumberOf(CKivDoc* document, const KVFrame* frame);
-// Takes the frame's anchor node out of its line, the caret and the other remembered places of
-// that line following it, so that a caret after the node keeps its place in the text (left
-// where it stood, it could name a place after the paragraph end). Returns the anchor line, null
-// when the frame had none.
-KVLine* DetachFromTextFollowingCaret(CKivDoc* document, KVFrame* frame);
 // The number of the frame before this one in its frame list, 0 when it is first or in none.
 DWORD PreviousNumberOf(const KVFrame* frame);
 // The frame, linked in list, moves back after the frame numbered previous (to the head for 0)

@@ -121,7 +121,7 @@ void TakeSelectionOut(KVKivOp* context, KVUndoPasteFrameItem& record)
         TableEditorLetsGoOf(document, frame);
         if (frame->m_pOwner)
             frame->m_pOwner->Unlink(frame);
-        DetachFromTextFollowingCaret(document, frame);
+        frame->DetachFromText();
         frame->ReleaseImageRefs();
         entry->Keep(frame);
     }
@@ -377,7 +377,8 @@ int UndoNewFrame(KVUndoManager* manager, KVKivOp* context, CObject* record, int 
         TableEditorLetsGoOf(context->m_document, frame);
         entry->page = PageNumberOf(context->m_document, frame);
         entry->previous = PreviousNumberOf(frame);
-        KVLine* anchorLine = DetachFromTextFollowingCaret(context->m_document, frame);
+        KVLine* anchorLine = frame->m_pAnchorLine;
+        frame->DetachFromText();
         if (frame->m_pOwner)
             frame->m_pOwner->Unlink(frame);
         // The line the frame was anchored in is laid out again without it: left waiting for

@@ -6,6 +6,7 @@
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
 #include "docmodel/KVTextWrap.h"
 #include "tests/docmodel/FrameTestSupport.h"
 
@@ -65,7 +66,9 @@ public:
         return frame;
     }
 
-    KVPage* page = reinterpret_cast<KVPage*>(&m_pageSlot);
+    // A page of no document: what looks for the line's document finds none.
+    KVPage ownPage;
+    KVPage* page = &ownPage;
     KVFrame body;
     KVFrameList objects;
     std::map<DWORD, KVFrame*> frames;
@@ -73,7 +76,6 @@ public:
 private:
     inline static AnchorPage* s_current = nullptr;
     KVFrameServices m_saved;
-    char m_pageSlot = 0;
 };
 
 CRect Placed(const KVLine* line, const KVFrame& frame, BOOL withMargins = FALSE, BOOL below = FALSE)
