@@ -319,8 +319,13 @@ void PlaceLineAnchoredFrame(CKivDoc* doc, KVPage* page, KVFrame* frame)
         return;
     RECT placed{};
     ComputeAnchoredFrameRect(frame->m_pAnchorLine, &placed, frame, FALSE, FALSE);
+    // The place comes from the frame's offset; where the layout keeps the frame from the place
+    // the offset names (a frame keeping the lines free below its paragraph's top), the offset
+    // stays as the user set it, so that the frame goes back there once the text lets it.
+    const POINT offset = frame->m_anchorOffset;
     MoveFrameOnPage(doc, page, frame, Shift(placed.left, -frame->m_rect.left), Shift(placed.top, -frame->m_rect.top),
                     TRUE);
+    frame->m_anchorOffset = offset;
 }
 
 void MoveGroupMembers(CKivDoc* doc, KVPage* page, KVFrameList* members, LONG dx, LONG dy)

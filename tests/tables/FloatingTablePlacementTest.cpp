@@ -98,6 +98,40 @@ TEST(FloatingTablePlacement, APageAnchoredTableGoesWithItsLineToItsPageWithItsCe
     EXPECT_EQ(CellsOffTheTablesPage(table), 0);
 }
 
+// A table that keeps the lines beside it free, anchored in the first paragraph above its top (as
+// a drag may leave it), stays below the paragraph's top while Enter puts a paragraph before it,
+// and goes back above it with the undo. Before, the layout took the place it had kept it at for
+// the table's own offset, and the undo left the table at the paragraph's top (random use, seed
+// 7592, in a master page's text).
+TEST(FloatingTablePlacement, ATableKeptBelowItsParagraphsTopKeepsTheOffsetItWasGiven)
+{
+    Layout l(9000, 12000);
+    KVFrame* table = AddTableParagraph(l, 2, 1, 400);
+    table->m_flags[1] &= static_cast<BYTE>(~3);  // floating
+    table->m_anchorKind = anchor_kind::kParagraph;
+    table->SetWrapMode(2);
+    table->m_anchorOffset = POINT{300, -80};
+    l.LayOut();
+    const RECT before = table->m_rect;
+    ASSERT_EQ(before.top, l.Body(1)->m_rect.top - 80) << "the first paragraph has no line before it";
+
+    KVCaret* caret = l.doc.GetCaret();
+    caret->m_context = l.doc.m_kivOp.get();
+    l.doc.GetUndoManager()->Clear();
+    caret->SetPos(l.First(), 0, caret_mode::kCaret);
+    caret->InsertTextRun(13, 1, TRUE);
+    l.LayOut();
+    EXPECT_GT(table->m_rect.top, before.top) << "below the paragraph's top now";
+    EXPECT_EQ(table->m_anchorOffset.y, -80);
+
+    KVUndoManager* undo = l.doc.GetUndoManager();
+    while (undo->CanUndo())
+        ASSERT_EQ(undo->Undo(l.doc.m_kivOp.get()), 1);
+    l.LayOut();
+    EXPECT_EQ(table->m_rect.top, before.top);
+    EXPECT_EQ(table->m_anchorOffset.y, -80);
+}
+
 std::filesystem::path DataFile(const char* name)
 {
     return RealHwp5Folder() / name;
