@@ -567,6 +567,8 @@ void KVFindReplace::SelectMatch(KVCaret* caret)
     if (!caret)
         return;
     m_range.SetCaretToRange(caret);
+    // The search may have let the view repaint while it looked: the match is painted now.
+    caret->RedrawBlock();
     caret->Update();
     if (caret->m_context)
         caret->m_context->ScrollToTextPos(m_range.m_end.m_line, m_range.m_end.m_offset, 0, 0);

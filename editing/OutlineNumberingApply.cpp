@@ -33,6 +33,15 @@ bool IsSymbolCharsetFace(const CString& face)
     return record && record->logFont.lfCharSet == SYMBOL_CHARSET;
 }
 
+// The space or tab after the number of the paragraph before, when it has a number of the same
+// definition; null otherwise.
+const KVCharNode* PreviousSeparator(KVKivOp* op, KVLine* first, const KVBullet& bullet)
+{
+    KVLine* prev = PreviousMatchingMark(op, first, bullet);
+    const int count = prev ? CountMarkText(prev) : 0;
+    return count > 0 ? prev->GetNode(GetLineTextStart(prev) + count - 1) : nullptr;
+}
+
 struct OutlineWrite {
     int start = 0;
     bool typing = false;
@@ -70,6 +79,10 @@ int WriteOutlineNumber(KVKivOp* op, KVLine* first, const KVBullet& bullet, const
                 break;
         }
         space = doc->m_paraAtts->GetAttOrDefault(first->m_paraAtt).leftIndent < 1;
+        // The number before it is followed as it is: its text lined up after a space leaves the
+        // paragraph a left indent that a tab would pass.
+        if (const KVCharNode* before = PreviousSeparator(op, first, bullet))
+            space = before->Code() == 32;
     } else {
         const int left = doc->SetLineBullet(first, bullet, level, TRUE);
         if (left < 0)
@@ -137,12 +150,8 @@ int WriteOutlineNumber(KVKivOp* op, KVLine* first, const KVBullet& bullet, const
     if (chars.empty())
         return kNotNumbered;
     if (how.typing && space)
-        if (KVLine* prev = PreviousMatchingMark(op, first, bullet)) {
-            const int sep = GetLineTextStart(prev) + CountMarkText(prev) - 1;
-            const KVCharNode* node = prev->GetNode(sep);
-            if (node && node->Code() == 32)
-                separatorAtt = node->attIndex;
-        }
+        if (const KVCharNode* node = PreviousSeparator(op, first, bullet); node && node->Code() == 32)
+            separatorAtt = node->attIndex;
     // 6. The old mark goes; the new one, its separator, and the caret behind the mark.
     op->RemoveMarkText(first, 2);
     InsertMarkText(op, first, chars, space, separatorAtt);

@@ -90,12 +90,14 @@ void SwapCounters(CKivDoc* doc, KVTableEditor* editor, const KVUndoNewTable& r, 
         editor->m_tableIdCounter = idTo;
 }
 
-void PlaceCaret(KVKivOp* op, KVLine* line, int offset)
+// show: the text is laid out, and the caret is drawn where it now stands (the caret was hidden
+// when the table went).
+void PlaceCaret(KVKivOp* op, KVLine* line, int offset, BOOL show = FALSE)
 {
     KVCaret* caret = op ? op->m_caret : nullptr;
     if (!caret || !line)
         return;
-    TableSetCaretPos(caret, line, std::min(offset, line->GetNodeCount()), caret_mode::kCaret, TRUE, FALSE);
+    TableSetCaretPos(caret, line, std::min(offset, line->GetNodeCount()), caret_mode::kCaret, TRUE, show);
 }
 }  // namespace
 
@@ -186,7 +188,9 @@ int UndoNewTable(KVUndoManager* /*manager*/, KVKivOp* op, CObject* object, int /
         record->m_frames.push_back(part);
     doc->ReflowFrom(earliest, nullptr, TRUE);
     if (KVTextPos pos; record->m_position.Resolve(doc, &pos, 1))
-        PlaceCaret(op, pos.m_line, pos.m_offset);
+        PlaceCaret(op, pos.m_line, pos.m_offset, TRUE);
+    else
+        TableUpdateCaret(op->m_caret);
     doc->InvalidateView();
     SwapCounters(doc, editor, *record, true);
     doc->SetModifiedFlag(TRUE);

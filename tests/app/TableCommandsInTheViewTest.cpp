@@ -269,6 +269,30 @@ TEST_F(TableCommandsInTheView, TypingUndoneOrRedoneInACellEndsABlockOfCellsSelec
     }
 }
 
+// A new table undone in the view shows the caret again where the table was made, in the text
+// line: the caret stood there, hidden, until a key moved it.
+TEST_F(TableCommandsInTheView, ANewTableUndoneShowsTheCaretWhereItStood)
+{
+    View()->m_mode = view_mode::kEdit;
+    editor->EndCellMode(nullptr);
+    Op()->m_tool = 1;
+    KVLine* body = Doc()->GetFirstTextLine();
+    Caret()->SetPos(body, 2, caret_mode::kCaret);
+    editor->m_newTableRows = 2;
+    editor->m_newTableColumns = 2;
+    editor->m_newTableWidthMode = 0;
+    editor->m_newTableHeightMode = 0;
+    editor->NewTableId();
+    editor->InsertNewTable(Doc(), 0, 1);
+    ASSERT_NE(Caret()->m_line, body) << "the caret went into the new table";
+    Command(57643);
+    EXPECT_EQ(Caret()->m_mode, caret_mode::kCaret);
+    EXPECT_EQ(Caret()->m_line, Doc()->GetFirstTextLine());
+    EXPECT_EQ(Caret()->m_offset, 2);
+    EXPECT_TRUE(Caret()->m_systemCaretShown);
+    Doc()->GetUndoManager()->Clear();
+}
+
 TEST_F(TableCommandsInTheView, RowBandFixAndAutoSplitReachTheTableEditor)
 {
     CaretInCell(1, 1);

@@ -320,6 +320,48 @@ TEST_F(OutlineNumbering, EnterInANumberedParagraphNumbersTheNewOneAndTheRest)
     EXPECT_EQ(Marks(), (MarkList{u"1.", u"", u"2.", u"", u""}));
 }
 
+// The paragraph an Enter makes in a numbered list takes the separator of the number before it,
+// and its text starts where theirs does: the numbers were followed by a space and the text lined
+// up after it, the new one by a tab that put its text further right.
+TEST_F(OutlineNumbering, EnterInANumberedListLinesTheNewTextUpWithTheTextBeforeIt)
+{
+    struct Case {
+        const char* name;
+        int paragraph;  // where Enter splits: at the end of the last numbered one, or in the first
+        bool atEnd;
+    };
+    for (const Case& c : {Case{"after the last", 2, true}, Case{"inside the first", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        caret->SetAnchor(Para(0), 0);
+        caret->SetPos(Para(2), 2, caret_mode::kBlock);
+        op->InsertOutlineNumber(0);
+        ASSERT_EQ(Marks(), (MarkList{u"1.", u"2.", u"3.", u"", u""}));
+        KVLine* p = Para(c.paragraph);
+        caret->SetPos(p, c.atEnd ? p->GetNodeCount() - 1 : GetLineTextStart(p) + CountMarkText(p) + 2,
+                      caret_mode::kCaret, TRUE);
+        g_keyInputRunning = 1;
+        caret->InsertTextRun(13, 1, TRUE);
+        g_keyInputRunning = 0;
+        ASSERT_EQ(Marks(), (MarkList{u"1.", u"2.", u"3.", u"4.", u""}));
+        auto separator = [&](int n) {
+            KVLine* q = Para(n);
+            return q->GetNode(GetLineTextStart(q) + CountMarkText(q) - 1)->Code();
+        };
+        auto textX = [&](int n) {
+            KVLine* q = Para(n);
+            return l.doc.GetCharX(q, GetLineTextStart(q) + CountMarkText(q));
+        };
+        for (int n = 1; n < 4; ++n) {
+            EXPECT_EQ(separator(n), separator(0)) << "paragraph " << n;
+            EXPECT_EQ(textX(n), textX(0)) << "paragraph " << n;
+        }
+        KVUndoManager* undo = l.doc.GetUndoManager();
+        while (undo->CanUndo())
+            ASSERT_TRUE(undo->Undo(op));
+        ASSERT_EQ(Marks(), (MarkList{u"", u"", u"", u"", u""}));
+    }
+}
+
 // The split and the mark the new paragraph takes are one edit: one Undo takes both back and one
 // Redo does both again, for an outline number as for a symbol bullet.
 TEST_F(OutlineNumbering, EnterInAMarkedParagraphIsOneUndoStep)
