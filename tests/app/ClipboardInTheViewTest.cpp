@@ -213,6 +213,21 @@ struct NumberedParagraphs {
             ASSERT_EQ(op->InsertOutlineNumber(0), 1);
         }
     }
+    // `text`, which stands right after paragraph n's mark, put on the clipboard: copied there by
+    // the program itself (`own`), or set there as another program sets it.
+    void PutOnClipboard(CKivView* view, bool own, int n, const std::u16string& text) const
+    {
+        if (!own) {
+            QGuiApplication::clipboard()->setText(QString::fromStdU16String(text));
+            return;
+        }
+        KVCaret* caret = view->GetCaret();
+        const int start = CountMarkText(Para(n));
+        caret->SetPos(Para(n), start, caret_mode::kCaret);
+        caret->SetAnchor(Para(n), start);
+        caret->SetPos(Para(n), start + static_cast<int>(text.size()), caret_mode::kBlock);
+        view->OnEditCopy();
+    }
 };
 
 // Text pasted at the start of a numbered paragraph, before its mark, goes behind the mark as a
@@ -230,16 +245,8 @@ TEST_F(ClipboardInTheView, TextPastedBeforeANumberGoesBehindIt)
         n.NumberAll(Op(), caret, 2);
         const std::u16string numbered = Text();
         ASSERT_EQ(numbered, u"1. xy ab\n2. cd\n");
-        if (own) {
-            const int start = CountMarkText(n.Para(0));
-            caret->SetPos(n.Para(0), start, caret_mode::kCaret);
-            caret->SetAnchor(n.Para(0), start);
-            caret->SetPos(n.Para(0), start + 2, caret_mode::kBlock);
-            View()->OnEditCopy();
-            ASSERT_NE(g_heldClipData, nullptr);
-        } else {
-            QGuiApplication::clipboard()->setText(QString::fromUtf8("xy"));
-        }
+        n.PutOnClipboard(View(), own, 0, u"xy");
+        ASSERT_TRUE(!own || g_heldClipData);
         caret->SetPos(n.Para(0), 0, caret_mode::kCaret);
         View()->OnEditPaste();
         EXPECT_EQ(Text(), u"1. xyxy ab\n2. cd\n");
@@ -268,16 +275,8 @@ TEST_F(ClipboardInTheView, TextPastedOverANumberedParagraphsMarkNumbersTheNextOn
         n.NumberAll(Op(), caret, 3);
         const std::u16string numbered = Text();
         ASSERT_EQ(numbered, u"1. ab\n2. cd\n3. ef\n");
-        if (own) {
-            const int start = CountMarkText(n.Para(2));
-            caret->SetPos(n.Para(2), start, caret_mode::kCaret);
-            caret->SetAnchor(n.Para(2), start);
-            caret->SetPos(n.Para(2), start + 1, caret_mode::kBlock);
-            View()->OnEditCopy();
-            ASSERT_NE(g_heldClipData, nullptr);
-        } else {
-            QGuiApplication::clipboard()->setText(QString::fromUtf8("e"));
-        }
+        n.PutOnClipboard(View(), own, 2, u"e");
+        ASSERT_TRUE(!own || g_heldClipData);
         caret->SetAnchor(n.Para(0), 0);
         caret->SetPos(n.Para(0), CountMarkText(n.Para(0)) + 1, caret_mode::kBlock);
         View()->OnEditPaste();
