@@ -412,6 +412,9 @@ void CKivView::PasteClipText(KVClipData* clip, const POINT* point)
         inNewFrame = true;
     }
     if (caret->m_mode == caret_mode::kBlock) {
+        // Refused where typing over it is (a block across a note's text): the caret says why.
+        if (!caret->CheckBlockDeletable())
+            return;
         if (!DeleteBlockForNewText(*caret, TRUE)) {
             AfxMessageBox(kNotInSelection, MB_OK | MB_ICONEXCLAMATION);
             return;

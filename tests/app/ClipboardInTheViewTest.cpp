@@ -613,6 +613,33 @@ TEST_F(ClipboardInTheView, SelectAllWithTheSelectToolSelectsThePagesFreeObjects)
     EXPECT_EQ(Op()->m_selection->GetCount(), 2);
 }
 
+// A paste over a block is refused where typing over it is: a block from the body into an
+// endnote's text would take the body's last paragraph end and the note's text with its mark.
+// The paste went ahead, took the body's only line and left the caret on a line the deletion's
+// record held.
+TEST_F(ClipboardInTheView, PasteOverABlockFromTheBodyIntoAnEndnotesTextIsRefusedAsTypingIs)
+{
+    Type(u"body");
+    ASSERT_EQ(Op()->InsertEndnote(), 1);
+    Type(u"note");
+    KVCaret* caret = View()->GetCaret();
+    KVLine* note = caret->m_line;
+    ASSERT_NE(note->m_noteNumber, 0);
+    caret->SetPos(note, 3, caret_mode::kBlock);
+    caret->SetAnchor(note, 1);
+    View()->OnEditCopy();
+    ASSERT_NE(g_heldClipData, nullptr);
+    const std::u16string before = Text();
+    const size_t boxes = P().boxes.boxes.size();
+    caret->SetPos(note, 0, caret_mode::kBlock);
+    caret->SetAnchor(P().Doc()->GetFirstTextLine(), 0);
+    View()->OnEditPaste();
+    EXPECT_EQ(P().boxes.boxes.size(), boxes + 1);
+    EXPECT_EQ(Text(), before);
+    ASSERT_NE(caret->m_line, nullptr);
+    EXPECT_EQ(caret->m_line->m_pOwner, note->m_pOwner) << "the caret stays in the text";
+}
+
 TEST_F(ClipboardInTheView, ClipDataHandedOverByItsDocumentStillRendersAndPastes)
 {
     Type(u"kept text");
