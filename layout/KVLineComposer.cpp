@@ -233,6 +233,12 @@ void KVLineComposer::ReadSegments()
 {
     segments.clear();
     if (holdsTable || (wrapState == 0 && !ownAnchors)) {
+        // A table is not wrapped round a frame that keeps the text away: its line takes the
+        // whole band only where no such frame reaches into it, and goes further down otherwise.
+        if (holdsTable && (wrapState != 0 || ownAnchors) && !BandIsFree()) {
+            segmentCount = 0;
+            return;
+        }
         segments.emplace_back(start, extent);
         SetLineSegmentBand(FrameOrigin() + start, FrameOrigin() + start + extent);
     } else {
@@ -247,6 +253,16 @@ void KVLineComposer::ReadSegments()
         }
     }
     segmentCount = static_cast<int>(segments.size());
+}
+
+bool KVLineComposer::BandIsFree() const
+{
+    RECT band{};
+    ComputeBand(&band);
+    LONG s = 0;
+    LONG len = 0;
+    return GetLineSegments(IsBodyText() ? page->m_runAround : nullptr, frame, line, band) == 1 &&
+           GetLineSegment(0, &s, &len) && s == FrameOrigin() + start && len == extent;
 }
 
 int KVLineComposer::FitInHolder()

@@ -121,6 +121,8 @@ private:
     bool ComputeBand(RECT* band) const;
     int SpacingBelow() const;
     void ReadSegments();
+    // Whether no frame that keeps the text away reaches into the line's whole band.
+    bool BandIsFree() const;
     int Total() const;
     int ApplyBreakRules(int m, int segStart, int segLength);
     int SplitAt(int m, bool pulledThisPass);

@@ -237,4 +237,38 @@ TEST_F(TableInAnImportedFile, UndoingANewTableTakesOutTheNewTableOnly)
     }
 }
 
+// A new table made in the paragraph that a floating table wrapping the text is anchored in goes
+// below the floating table, as the paragraph's text did: it was drawn over it.
+TEST_F(TableInAnImportedFile, ANewTableBesideAFloatingTableGoesBelowIt)
+{
+    const fs::path file = RealHwp5Folder() / "table.hwp";
+    ASSERT_TRUE(fs::exists(file));
+    P().app.OpenFromCommandLine(CString(U16(file)));
+    ASSERT_TRUE(RunUntil([&] { return Doc() && Doc()->GetTitle().Find(CString(U16(file.stem()))) >= 0; }, 20000));
+    RunUntil([] { return false; }, 100);
+    View()->m_mode = view_mode::kEdit;
+    std::vector<RECT> floating;
+    const KVFrameList* list = Doc()->GetAnchoredFrameList();
+    for (KVFrame* f = list ? list->GetHead() : nullptr; f; f = list->GetNext(f))
+        if (f->m_kind == frame_kind::kTable && !f->IsPlacedInText() && f->GetWrapMode() != 0)
+            floating.push_back(f->m_rect);
+    ASSERT_FALSE(floating.empty()) << "the file has a floating table the text wraps around";
+    const std::multiset<LONG> before = Tables(true);
+    Doc()->GetCaret()->SetPos(Doc()->GetFirstTextLine(), 0, caret_mode::kCaret);
+    ASSERT_TRUE(ConfirmedViewCommand(View(), 4400)) << "no dialog";
+    const KVFrame* made = nullptr;
+    for (KVFrame* f = list->GetHead(); f; f = list->GetNext(f))
+        if (f->m_kind == frame_kind::kTable && !before.count(static_cast<LONG>(f->m_frameNumber)))
+            made = f;
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(made->IsPlacedInText());
+    for (const RECT& r : floating) {
+        RECT overlap{};
+        EXPECT_FALSE(IntersectRect(&overlap, &made->m_rect, &r))
+            << "the new table at " << made->m_rect.top << ".." << made->m_rect.bottom << " overlaps the floating one at "
+            << r.top << ".." << r.bottom;
+    }
+    Doc()->SetModifiedFlag(FALSE);
+}
+
 }  // namespace
