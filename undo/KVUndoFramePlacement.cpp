@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <tuple>
+#include <vector>
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCoordinateMapping.h"
@@ -112,6 +114,33 @@ void AnchorAgain(CKivDoc* document, KVFrame* frame, const KVUndoAnchorPlace& pla
         return;
     }
     frame->AttachToText();
+}
+
+// A frame whose anchor goes back to a kept place, and that place.
+struct AnchorReturn {
+    KVFrame* frame;
+    KVUndoAnchorPlace place;
+};
+
+// The frames' anchors go back to their kept places. The places were all kept in one state of the
+// text, so the anchors are first all taken out and then put in from the first place on: put back
+// one at a time, each anchor taken out or put in shifted the places after it, and the next one
+// went in a node off, even behind its paragraph's end. Those without a kept place go last, under
+// their rectangles.
+void AnchorAllAgain(CKivDoc* document, std::vector<AnchorReturn> returns)
+{
+    for (AnchorReturn& r : returns)
+        r.frame->DetachFromText();
+    std::stable_sort(returns.begin(), returns.end(), [](const AnchorReturn& x, const AnchorReturn& y) {
+        const auto key = [](const KVUndoAnchorPlace& p) {
+            return std::make_tuple(!p.anchored, p.anchor.paragraphIndex, p.anchor.charOffset);
+        };
+        return key(x.place) < key(y.place);
+    });
+    for (AnchorReturn& r : returns) {
+        AnchorAgain(document, r.frame, r.place);
+        r.frame->UpdateAnchorOffset();
+    }
 }
 
 // Whether the frame's anchor node stands at the kept place already (or none was kept).
@@ -295,18 +324,21 @@ int UndoMoveFrames(KVUndoManager* /*manager*/, KVKivOp* context, CObject* record
                 KeepAnchorPlace(frame, now[i]);
         DropSelection(context, nullptr, GetDocPage(move->m_pageBefore, context->m_document),
                       context->m_selection, offset);
+        // When one anchor has to go back, all of them go back together: those that stand at
+        // their places now may stand there only while the others are away.
+        std::vector<AnchorReturn> returns;
         bool reanchored = false;
         for (size_t i = 0; i < move->m_items.size(); ++i) {
             KVUndoFrameListItem& item = move->m_items[i];
             KVFrame* frame = FindFrame(context->m_document, item.number);
-            if (frame && !frame->IsPlacedInText() && !StandsAt(context->m_document, *frame, item.anchorPlace)) {
-                frame->DetachFromText();
-                AnchorAgain(context->m_document, frame, item.anchorPlace);
-                frame->UpdateAnchorOffset();
-                reanchored = true;
+            if (frame && !frame->IsPlacedInText() && item.anchorPlace.anchored) {
+                returns.push_back({frame, item.anchorPlace});
+                reanchored = reanchored || !StandsAt(context->m_document, *frame, item.anchorPlace);
             }
             item.anchorPlace = now[i];
         }
+        if (reanchored)
+            AnchorAllAgain(context->m_document, std::move(returns));
         if (reanchored)
             ReflowAroundSelectedFrames(context->m_document, context->m_selection);
         if (move->m_pageBefore != move->m_pageAfter && context->m_selection->HasWrapObject())
@@ -325,6 +357,7 @@ int UndoDragFrames(KVUndoManager* manager, KVKivOp* context, CObject* record, in
     SetSelectTool(context);
     CKivDoc* document = context->m_document;
     context->m_selection->RemoveAll(FALSE);
+    std::vector<AnchorReturn> returns;
     for (std::unique_ptr<KVUndoDragItem>& item : drag->m_items) {
         KVFrame* frame = FindFrame(document, item->number);
         if (!frame)
@@ -353,12 +386,11 @@ int UndoDragFrames(KVUndoManager* manager, KVKivOp* context, CObject* record, in
             continue;
         if (frame->HoldsLines())
             document->ReflowFrame(frame);
-        if (!frame->IsPlacedInText()) {
-            AnchorAgain(document, frame, item->anchorPlace);
-            frame->UpdateAnchorOffset();
-        }
+        if (!frame->IsPlacedInText())
+            returns.push_back({frame, item->anchorPlace});
         item->anchorPlace = now.anchorPlace;
     }
+    AnchorAllAgain(document, std::move(returns));
     if (KVFrame* first = context->m_selection->GetHeadObject(); first && first->IsPlacedInText())
         RelayoutObjectAnchor(document, first);
     ReflowAroundSelectedFrames(document, context->m_selection);

@@ -1,8 +1,10 @@
 #include "undo/KVUndoFramePlacement.h"
 
 #include <memory>
+#include <vector>
 
 #include "FrameUndoFixture.h"
+#include "docmodel/KVLine.h"
 #include "docmodel/KVObjectLookup.h"
 #include "docmodel/KVUndoManager.h"
 #include "drawing/DrawGeometry.h"
@@ -28,6 +30,54 @@ TEST_F(Placement, TenNudgesUndoneAtOnceMoveTheFrameBackByTheirTotal)
     EXPECT_EQ(frame->m_rect.left, 1000);
     ASSERT_EQ(undo.Redo(&op), 1);
     EXPECT_EQ(frame->m_rect.left, 1150);
+}
+
+// Frames moved together whose anchors stood side by side in a line go back to their places in
+// the order they stood there, whatever order the selection lists them in. Put back one by one,
+// each anchor taken out and put in again shifted the places of the others, and the last one
+// went in behind the paragraph end.
+TEST_F(Placement, FramesMovedTogetherTakeTheirAnchorsBackSideBySide)
+{
+    enum class Move { kNudge, kDrag };
+    for (const Move move : {Move::kNudge, Move::kDrag}) {
+        SCOPED_TRACE(move == Move::kNudge ? "nudged" : "dragged");
+        KVLine* line = doc.GetFirstTextLine();
+        ASSERT_EQ(line->GetNodeCount(), 1);  // the paragraph end
+        KVFrame* a = AddFrame(frame_kind::kRectangle, RECT{1000, 1000, 2000, 2000});
+        KVFrame* b = AddFrame(frame_kind::kEllipse, RECT{3000, 1000, 4000, 2000});
+        KVFrame* c = AddFrame(frame_kind::kRectangle, RECT{5000, 1000, 6000, 2000});
+        for (KVFrame* f : {a, b, c})
+            ASSERT_TRUE(f->ReattachAt(line, line->GetNodeCount() - 1));
+        const auto anchors = [&] {
+            std::vector<DWORD> numbers;
+            for (int i = 0; i < line->GetNodeCount(); ++i)
+                numbers.push_back(line->GetNode(i)->IsObjectAnchor() ? line->GetNode(i)->value : 0);
+            return numbers;
+        };
+        const std::vector<DWORD> before = anchors();
+        ASSERT_EQ(before, (std::vector<DWORD>{a->m_frameNumber, b->m_frameNumber, c->m_frameNumber, 0}));
+        SelectOnly({b, c, a});
+        std::unique_ptr<KVUndoFrameList> nudge;
+        std::unique_ptr<KVUndoDragFrames> drag;
+        if (move == Move::kNudge)
+            nudge.reset(CreateFrameMoveUndo(nullptr, &selection, 1, 1, 0, 0));
+        else
+            drag.reset(CreateDragUndo(nullptr, &selection));
+        ASSERT_TRUE(nudge || drag);
+        // The move took the first frame's anchor out of the line, into the text of a frame it
+        // went over.
+        KVFrame* box = AddFrame(frame_kind::kTextFrame, RECT{1000, 3000, 6000, 4000});
+        doc.InitFrameLines(box, FALSE);
+        ASSERT_NE(box->GetFirstLine(), nullptr);
+        ASSERT_TRUE(a->ReattachAt(box->GetFirstLine(), 0));
+        ASSERT_EQ(move == Move::kNudge ? UndoMoveFrames(nullptr, &op, nudge.get(), 0) : UndoDragFrames(nullptr, &op, drag.get(), 0), 1);
+        EXPECT_EQ(anchors(), before);
+        selection.RemoveAll(FALSE);
+        for (KVFrame* f : {a, b, c, box}) {
+            f->DetachFromText();
+            doc.m_bodyFrames->UnlinkAndDelete(f);
+        }
+    }
 }
 
 TEST_F(Placement, BringToFrontOfAFrameBehindTheTextIsUndoneToItsPlaceAndBehindTheText)
