@@ -777,6 +777,7 @@ void KVLineComposer::WidenAutoWidthFrame()
     const LONG edge = vertical ? rect.bottom : rect.right;
     if (reach < edge)
         return;
+    lengthBeforeGrowth = vertical ? rect.bottom - rect.top : rect.right - rect.left;
     SetFrameLength(reach - (vertical ? rect.top : rect.left));
     frameGrown = 1;
 }
@@ -808,6 +809,11 @@ void KVLineComposer::ShrinkGrownFrame()
             length += std::max(att->sizeLatin, att->sizeWide);
     }
     length += vertical ? frame->m_textMargins.bottom : frame->m_textMargins.right;
+    // A first line that no longer holds all the text (a paragraph or a line broken off it) does
+    // not narrow the frame below the width it had: the text after it was laid out in that width
+    // and would otherwise wrap in the first line's own, one character's for an empty line.
+    if (GetNextNonEmptyLine(line))
+        length = std::max(length, lengthBeforeGrowth);
     const LONG current = vertical ? rect.bottom - rect.top : rect.right - rect.left;
     if (length >= current)
         return;

@@ -136,8 +136,9 @@ private:
     void PlaceAnchoredObjects();
     bool IsKeyWaitingForCaret();
     // Text frames whose width follows their text: widened to their room before the first line
-    // is measured, then fitted back to that line once it is committed. A text frame narrower
-    // than its first character grows to hold it.
+    // is measured, then fitted back to that line once it is committed (while more text follows
+    // it, never narrower than the frame was). A text frame narrower than its first character
+    // grows to hold it.
     void WidenAutoWidthFrame();
     void GrowFrameToFirstNode();
     void ShrinkGrownFrame();
@@ -195,6 +196,7 @@ private:
     int cell = 0;
     int half = 0;
     BYTE frameGrown = 0;
+    LONG lengthBeforeGrowth = 0;  // the auto-width frame's width (height in vertical writing) before it grew
     BYTE grid = 0;
     // The segments of the current band, relative to the frame: start and length.
     std::vector<std::pair<int, int>> segments;

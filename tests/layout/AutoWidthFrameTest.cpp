@@ -80,6 +80,28 @@ TEST(AutoWidthFrame, GrowsAndShrinksWithTheTextOfItsLine)
     }
 }
 
+TEST(AutoWidthFrame, ABreakInItsOnlyLineLeavesItsWidthToTheTextAfter)
+{
+    // A paragraph end or a line break typed into a one-line frame (as Enter and Shift+Enter
+    // leave it, still one line waiting to be laid out): the first line is then shorter than the
+    // frame, and the text after it must go on fitting the frame's width.
+    struct Case {
+        int at;
+        char16_t code;
+    };
+    for (auto [at, code] : {Case{0, 10}, Case{2, 10}, Case{4, 10}, Case{0, 11}, Case{3, 11}}) {
+        AutoWidth a;
+        KVLine* line = a.SetText(u"abcd");
+        ASSERT_EQ(a.Width(), 4 * a.Latin());
+        line->EnsureNodes().InsertAt(at, KVCharNode{node_kind::kText, 0, 0, code});
+        line->m_flags[2] |= line_flag::kNeedsLayout;
+        a.doc.ReflowFrame(a.frame);
+        EXPECT_EQ(a.Width(), 4 * a.Latin()) << at << " " << int{code};
+        EXPECT_EQ(a.frame->m_rect.left, kLeft) << at << " " << int{code};
+        EXPECT_EQ(a.LineCount(), 2) << at << " " << int{code} << ": nothing wraps";
+    }
+}
+
 TEST(AutoWidthFrame, InVerticalWritingItsBottomFollowsTheText)
 {
     AutoWidth a;
