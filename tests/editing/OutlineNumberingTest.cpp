@@ -644,4 +644,74 @@ TEST_F(OutlineNumbering, ABlockTakingWholeParagraphsNumbersTheParagraphItEndsIn)
     }
 }
 
+// A mark command undone gives every paragraph back as it was, the numbered paragraphs after it
+// too: their attribute of their own (as a file holds it) stays theirs, not the one a renumbering
+// writes from the numbering's levels. Before, the undo numbered on from the paragraphs it put
+// back and wrote the list after them anew, or left them the renumbering's attribute.
+struct MarkCommand {
+    const char* name;
+    bool secondNumbered;  // the second paragraph heads the list before the command
+    void (*run)(OutlineNumbering&);
+};
+
+void PrintTo(const MarkCommand& c, std::ostream* out) { *out << c.name; }
+
+struct UndoneMarkCommand : OutlineNumbering, ::testing::WithParamInterface<MarkCommand> {};
+
+TEST_P(UndoneMarkCommand, GivesTheNumberedParagraphsAfterItTheirOwnAttribute)
+{
+    At(0);
+    op->InsertBullet(1);
+    if (GetParam().secondNumbered)
+        Number(1);
+    Number(2);
+    Number(3);
+    // The list's paragraphs are indented further than their numbering's levels put them.
+    for (int n : {2, 3}) {
+        KVLine* p = Para(n);
+        KVParaAtt own = l.doc.m_paraAtts->GetAttOrDefault(p->m_paraAtt);
+        own.leftIndent = static_cast<SHORT>(own.leftIndent + 700);
+        p->m_paraAtt = l.Para(own);
+    }
+    l.LayOut();
+    const auto before = Looks();
+    GetParam().run(*this);
+    l.LayOut();
+    const auto after = Looks();
+    ASSERT_NE(after, before);
+    KVUndoManager* undo = l.doc.GetUndoManager();
+    ASSERT_TRUE(undo->Undo(op));
+    l.LayOut();
+    EXPECT_EQ(Looks(), before) << "undone";
+    ASSERT_TRUE(undo->Redo(op));
+    l.LayOut();
+    EXPECT_EQ(Looks(), after) << "redone";
+    ASSERT_TRUE(undo->Undo(op));
+    l.LayOut();
+    EXPECT_EQ(Looks(), before) << "undone again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, UndoneMarkCommand,
+    ::testing::Values(MarkCommand{"an Enter in a bulleted paragraph", false,
+                                  [](OutlineNumbering& t) {
+                                      KVLine* p = t.Para(0);
+                                      t.caret->SetPos(p, p->GetNodeCount() - 1, caret_mode::kCaret, TRUE);
+                                      g_keyInputRunning = 1;
+                                      t.caret->InsertTextRun(13, 1, TRUE);
+                                      g_keyInputRunning = 0;
+                                  }},
+                      MarkCommand{"a bullet put on before the list", false,
+                                  [](OutlineNumbering& t) {
+                                      t.At(1);
+                                      t.op->InsertBullet(1);
+                                  }},
+                      MarkCommand{"a number put on before the list", false, [](OutlineNumbering& t) { t.Number(1); }},
+                      MarkCommand{"a number taken off before the list", true,
+                                  [](OutlineNumbering& t) {
+                                      t.At(1);
+                                      t.op->DeleteOutlineNumber();
+                                  }}));
+
+
 }  // namespace
