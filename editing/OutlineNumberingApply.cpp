@@ -16,6 +16,7 @@
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
 #include "editing/OutlineNumbering.h"
+#include "editing/OutlineNumberingScope.h"
 #include "editing/OutlineNumberingSupport.h"
 #include "platform/ui/MessageBox.h"
 #include "editing/KVUndoMarkOutline.h"
@@ -178,6 +179,8 @@ KVLine* NextParagraphToRenumber(CKivDoc* document, KVLine* line)
         return nullptr;
     for (KVLine* p = GetNextLineInFlow(ParagraphEnd(GetParagraphFirstLine(line))); p;
          p = GetNextLineInFlow(ParagraphEnd(p))) {
+        if (!InOneNumberedText(p, line))
+            return nullptr;
         if (CountMarkText(p) == 0 || !IsOutline(document->GetParagraphBullet(p, FALSE)))
             continue;
         if ((p->m_flags[3] & outline_line::kRestart) || p->GetNodeCount() == 0)

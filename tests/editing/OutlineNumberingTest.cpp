@@ -11,6 +11,7 @@
 #include "docmodel/KVBullet.h"
 #include "docmodel/KVBulletArray.h"
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVPageArray.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
 #include "editing/OutlineNumbering.h"
@@ -713,5 +714,61 @@ INSTANTIATE_TEST_SUITE_P(
                                       t.op->DeleteOutlineNumber();
                                   }}));
 
+
+// The body's text numbers on from one page to the next; each master page's text is a text of
+// its own, numbered by itself, although the master pages' text continues from one to the next
+// as the body's does. A list on the first master page neither counts the second one's list on
+// nor renumbers it: before, an Enter on the first master page renumbered the second one's list,
+// and the undo numbered it again with an attribute of its own.
+struct OverPages {
+    const char* name;
+    bool masterPages;
+    MarkList numbered, entered;
+};
+
+void PrintTo(const OverPages& c, std::ostream* out) { *out << c.name; }
+
+struct OutlineNumberingOverPages : OutlineNumbering, ::testing::WithParamInterface<OverPages> {
+    void SetUp() override
+    {
+        OutlineNumbering::SetUp();
+        // "alpha" and "beta" on the first page, the rest on the second.
+        Para(1)->EnsureNodes().GetAt(Para(1)->GetNodeCount() - 1).flags |= node_flag::kPageBreak;
+        if (GetParam().masterPages) {
+            // The page the fixture built becomes the first master page, which is being edited.
+            std::swap(l.doc.m_bodyPages, l.doc.m_masterPages);
+            l.doc.m_flags |= kivdoc_flags::kEditingMaster;
+        }
+        l.LayOut();
+    }
+    KVPage* PageOf(int n) const { return Para(n)->GetPage(); }
+};
+
+TEST_P(OutlineNumberingOverPages, NumbersOnFromPageToPageInTheBodyOnly)
+{
+    ASSERT_NE(PageOf(2), PageOf(1));
+    ASSERT_EQ(PageOf(2)->m_owner, l.doc.GetPageArray());
+    Number(0);
+    Number(2);
+    Number(3);
+    EXPECT_EQ(Marks(), GetParam().numbered);
+    const auto before = Looks();
+    KVLine* p = Para(0);
+    caret->SetPos(p, p->GetNodeCount() - 1, caret_mode::kCaret, TRUE);
+    g_keyInputRunning = 1;
+    caret->InsertTextRun(13, 1, TRUE);
+    g_keyInputRunning = 0;
+    l.LayOut();
+    EXPECT_EQ(Marks(), GetParam().entered);
+    ASSERT_TRUE(l.doc.GetUndoManager()->Undo(op));
+    l.LayOut();
+    EXPECT_EQ(Looks(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, OutlineNumberingOverPages,
+                         ::testing::Values(OverPages{"body pages", false, {u"1.", u"", u"2.", u"3.", u""},
+                                                     {u"1.", u"2.", u"", u"3.", u"4."}},
+                                           OverPages{"master pages", true, {u"1.", u"", u"1.", u"2.", u""},
+                                                     {u"1.", u"2.", u"", u"1.", u"2."}}));
 
 }  // namespace
