@@ -13,6 +13,7 @@
 #include "docmodel/TextFlow.h"
 #include "editing/OutlineNumbering.h"
 #include "editing/OutlineNumberingSupport.h"
+#include "editing/KVUndoMarkOutline.h"
 
 namespace {
 bool InCaretOrBlock(const KVCaret* caret)
@@ -132,7 +133,12 @@ int KVKivOp::ApplyBullet(const KVBullet* bullet, BOOL useLevelPositions, BOOL ty
     KVBullet definition;
     definition.CopyFrom(*bullet);
     m_caret->Hide();
-    PushCaretOrBlockUndo(this);
+    // Unless typing, the outline numbers after the paragraphs are written again; the record keeps
+    // their marks too.
+    if (typing)
+        PushCaretOrBlockUndo(this);
+    else
+        PushMarkOutlineUndo(this, paragraphs.front(), 0, LastParagraphToRenumber(m_document, paragraphs.back()), 0);
     for (KVLine* p : paragraphs)
         WriteBullet(this, p, definition, useLevelPositions, typing, !block);
     KVLine* last = paragraphs.back();

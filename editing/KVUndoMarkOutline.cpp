@@ -35,7 +35,9 @@ KVLine* NextParagraph(KVLine* first)
 }
 
 // Puts the saved state back and keeps the live one in its place, so that the opposite handler
-// can do the same.
+// can do the same. The record holds every paragraph its command rewrote, the ones renumbered
+// after it too, so nothing is numbered anew here: a renumbering would write paragraphs the
+// command left alone, and with an attribute from the numbering's levels, not their own.
 int Exchange(KVKivOp* context, CObject* object)
 {
     auto* record = dynamic_cast<KVUndoMarkOutline*>(object);
@@ -66,8 +68,7 @@ int Exchange(KVKivOp* context, CObject* object)
         last = paragraph;
         paragraph = NextParagraph(paragraph);
     }
-    KVLine* renumbered = context->RenumberOutlineFrom(last);
-    doc->RelayoutAfterEdit(first, GetParagraphLastLine(renumbered ? renumbered : last), edit_kind::kEither, 2, context);
+    doc->RelayoutAfterEdit(first, GetParagraphLastLine(last), edit_kind::kEither, 2, context);
     doc->SetModifiedFlag(TRUE);
     return 1;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The undo record of bullets and outline numbers written, removed or moved to another level
 // (8517): per paragraph of the changed range its mark text, paragraph attribute, bullet index,
-// counter, level and restart bit. Undo and redo exchange them with the live ones and number the
-// paragraphs after the range again.
+// counter, level and restart bit. The range reaches over every paragraph the change rewrites,
+// those it renumbers after it too; undo and redo exchange them with the live ones.
 #include <vector>
 
 #include "docmodel/KVCharNode.h"

@@ -18,8 +18,12 @@ int GetOutlineCounter(KVLine* line, int level, int ownLevel);
 BOOL ComputeOutlineNumber(KVLine* line, KVBullet* bullet, int start, CString* text, int* first = nullptr);
 
 // The next paragraph after the one of `line` whose outline number a renumbering from there
-// rewrites (it has outline mark text); null at a restart or the flow's end.
+// rewrites (it has outline mark text); null at a restart or the end of the numbered text.
 KVLine* NextParagraphToRenumber(CKivDoc* document, KVLine* line);
+// The last paragraph a renumbering after the one of `line` rewrites, or `line` when it rewrites
+// none: a mark record made before a command reaches this far, so that its undo gives each of
+// those paragraphs its own number and attribute back.
+KVLine* LastParagraphToRenumber(CKivDoc* document, KVLine* line);
 
 // Numbers the paragraphs after the one of `from` again, after an edit that added or took away
 // mark text; with `record`, the paragraphs it rewrites are kept first in a mark record, pushed in

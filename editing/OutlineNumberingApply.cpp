@@ -16,6 +16,7 @@
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
 #include "editing/OutlineNumbering.h"
+#include "editing/OutlineNumberingScope.h"
 #include "editing/OutlineNumberingSupport.h"
 #include "platform/ui/MessageBox.h"
 #include "editing/KVUndoMarkOutline.h"
@@ -178,6 +179,8 @@ KVLine* NextParagraphToRenumber(CKivDoc* document, KVLine* line)
         return nullptr;
     for (KVLine* p = GetNextLineInFlow(ParagraphEnd(GetParagraphFirstLine(line))); p;
          p = GetNextLineInFlow(ParagraphEnd(p))) {
+        if (!InOneNumberedText(p, line))
+            return nullptr;
         if (CountMarkText(p) == 0 || !IsOutline(document->GetParagraphBullet(p, FALSE)))
             continue;
         if ((p->m_flags[3] & outline_line::kRestart) || p->GetNodeCount() == 0)
@@ -185,6 +188,14 @@ KVLine* NextParagraphToRenumber(CKivDoc* document, KVLine* line)
         return p;
     }
     return nullptr;
+}
+
+KVLine* LastParagraphToRenumber(CKivDoc* document, KVLine* line)
+{
+    KVLine* last = line;
+    for (KVLine* p = NextParagraphToRenumber(document, line); p; p = NextParagraphToRenumber(document, p))
+        last = p;
+    return last;
 }
 
 namespace {
@@ -224,12 +235,8 @@ KVLine* RenumberOutlineAfterEdit(KVKivOp* op, KVLine* from, bool record)
     // numbers it (the one before it deleted, a paragraph pasted before it).
     KVLine* paragraph = GetParagraphFirstLine(from);
     KVLine* first = IsRenumbered(doc, paragraph) ? paragraph : NextParagraphToRenumber(doc, from);
-    if (record && first) {
-        KVLine* last = first;
-        for (KVLine* p = NextParagraphToRenumber(doc, first); p; p = NextParagraphToRenumber(doc, p))
-            last = p;
-        PushMarkOutlineUndo(op, first, 0, last, 0);
-    }
+    if (record && first)
+        PushMarkOutlineUndo(op, first, 0, LastParagraphToRenumber(doc, first), 0);
     return RenumberParagraphsFrom(op, first, paragraph);
 }
 
@@ -254,10 +261,7 @@ int KVKivOp::ApplyOutlineNumbering(const KVBullet* bullet, int start, BOOL typin
     // The record reaches over the paragraphs the renumbering after them rewrites, so that the
     // undo gives those their own marks back (a number typed with a tab keeps its tab), not
     // marks written anew.
-    KVLine* recorded = paragraphs.back();
-    for (KVLine* p = NextParagraphToRenumber(m_document, recorded); p; p = NextParagraphToRenumber(m_document, p))
-        recorded = p;
-    PushMarkOutlineUndo(this, paragraphs.front(), 0, recorded, 0);
+    PushMarkOutlineUndo(this, paragraphs.front(), 0, LastParagraphToRenumber(m_document, paragraphs.back()), 0);
     KVLine* last = paragraphs.front();
     for (size_t i = 0; i < paragraphs.size(); ++i) {
         OutlineWrite how;
@@ -292,7 +296,8 @@ int KVKivOp::DeleteOutlineNumber()
     if (paragraphs.empty())
         return 0;
     m_caret->Hide();
-    PushCaretOrBlockUndo(this);
+    // The paragraphs after them close the gap; the record keeps their marks too.
+    PushMarkOutlineUndo(this, paragraphs.front(), 0, LastParagraphToRenumber(m_document, paragraphs.back()), 0);
     KVLine* last = nullptr;
     for (KVLine* p : paragraphs) {
         if (!IsOutline(m_document->GetParagraphBullet(p, FALSE)))

@@ -5,6 +5,7 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "editing/OutlineNumbering.h"
+#include "editing/OutlineNumberingScope.h"
 
 bool IsSymbolLikeBullet(const KVBullet* bullet)
 {
@@ -50,7 +51,7 @@ int GetOutlineCounter(KVLine* line, int level, int ownLevel)
         return 1;
     KVLine* self = GetParagraphFirstLine(line);
     CKivDoc* doc = self->GetDocument();
-    for (KVLine* p = GetPrevParagraphStart(self); p; p = GetPrevParagraphStart(p)) {
+    for (KVLine* p = GetPrevParagraphStart(self); p && InOneNumberedText(p, self); p = GetPrevParagraphStart(p)) {
         if (!SameOutline(doc, p, self))
             continue;
         const int h = GetLineLevel(p);
@@ -61,7 +62,7 @@ int GetOutlineCounter(KVLine* line, int level, int ownLevel)
         return p->m_numbering + (level == ownLevel ? 1 : 0);
     }
     // No earlier paragraph at this level or above: a deeper one may show the level's number.
-    for (KVLine* p = GetPrevParagraphStart(self); p; p = GetPrevParagraphStart(p)) {
+    for (KVLine* p = GetPrevParagraphStart(self); p && InOneNumberedText(p, self); p = GetPrevParagraphStart(p)) {
         KVBullet* bullet = SameOutline(doc, p, self);
         const KVBulletLevel* item = bullet ? bullet->GetLevel(level) : nullptr;
         if (!item || GetLineLevel(p) <= level || item->m_format != 0)

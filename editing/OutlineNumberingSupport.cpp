@@ -13,6 +13,7 @@
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/TextFlow.h"
 #include "editing/OutlineNumbering.h"
+#include "editing/OutlineNumberingScope.h"
 #include "editing/KVUndoMarkOutline.h"
 
 namespace {
@@ -89,6 +90,8 @@ const KVTextAtt* MarkTextAttr(KVKivOp* op, KVLine* first)
 KVLine* PreviousMatchingMark(KVKivOp* op, KVLine* first, const KVBullet& bullet)
 {
     KVLine* prev = GetPrevParagraphStart(first);
+    if (prev && !InOneNumberedText(prev, first))
+        return nullptr;
     KVBullet* other = prev ? op->m_document->GetParagraphBullet(prev, FALSE) : nullptr;
     if (!other || !other->GetLevel(0) || !bullet.GetLevel(0))
         return nullptr;

@@ -17,8 +17,8 @@ std::vector<KVLine*> CollectMarkParagraphs(KVKivOp* op, bool skipEmpty);
 KVTextAtt ParagraphTextAttr(KVKivOp* op, KVLine* first);
 // The attribute of the first generated character of a paragraph that starts with mark text.
 const KVTextAtt* MarkTextAttr(KVKivOp* op, KVLine* first);
-// The previous paragraph when it starts with mark text of a definition whose first level equals
-// the first level of bullet.
+// The previous paragraph of the same numbered text when it starts with mark text of a definition
+// whose first level equals the first level of bullet.
 KVLine* PreviousMatchingMark(KVKivOp* op, KVLine* first, const KVBullet& bullet);
 // Both sizes become the larger size of other when they differ from it.
 void FollowMarkSize(KVTextAtt& att, const KVTextAtt& other);

@@ -11,6 +11,7 @@
 #include "docmodel/KVBullet.h"
 #include "docmodel/KVBulletArray.h"
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVPageArray.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVTextAttArray.h"
 #include "editing/OutlineNumbering.h"
@@ -643,5 +644,131 @@ TEST_F(OutlineNumbering, ABlockTakingWholeParagraphsNumbersTheParagraphItEndsIn)
         ASSERT_EQ(Marks(), before) << "undone";
     }
 }
+
+// A mark command undone gives every paragraph back as it was, the numbered paragraphs after it
+// too: their attribute of their own (as a file holds it) stays theirs, not the one a renumbering
+// writes from the numbering's levels. Before, the undo numbered on from the paragraphs it put
+// back and wrote the list after them anew, or left them the renumbering's attribute.
+struct MarkCommand {
+    const char* name;
+    bool secondNumbered;  // the second paragraph heads the list before the command
+    void (*run)(OutlineNumbering&);
+};
+
+void PrintTo(const MarkCommand& c, std::ostream* out) { *out << c.name; }
+
+struct UndoneMarkCommand : OutlineNumbering, ::testing::WithParamInterface<MarkCommand> {};
+
+TEST_P(UndoneMarkCommand, GivesTheNumberedParagraphsAfterItTheirOwnAttribute)
+{
+    At(0);
+    op->InsertBullet(1);
+    if (GetParam().secondNumbered)
+        Number(1);
+    Number(2);
+    Number(3);
+    // The list's paragraphs are indented further than their numbering's levels put them.
+    for (int n : {2, 3}) {
+        KVLine* p = Para(n);
+        KVParaAtt own = l.doc.m_paraAtts->GetAttOrDefault(p->m_paraAtt);
+        own.leftIndent = static_cast<SHORT>(own.leftIndent + 700);
+        p->m_paraAtt = l.Para(own);
+    }
+    l.LayOut();
+    const auto before = Looks();
+    GetParam().run(*this);
+    l.LayOut();
+    const auto after = Looks();
+    ASSERT_NE(after, before);
+    KVUndoManager* undo = l.doc.GetUndoManager();
+    ASSERT_TRUE(undo->Undo(op));
+    l.LayOut();
+    EXPECT_EQ(Looks(), before) << "undone";
+    ASSERT_TRUE(undo->Redo(op));
+    l.LayOut();
+    EXPECT_EQ(Looks(), after) << "redone";
+    ASSERT_TRUE(undo->Undo(op));
+    l.LayOut();
+    EXPECT_EQ(Looks(), before) << "undone again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, UndoneMarkCommand,
+    ::testing::Values(MarkCommand{"an Enter in a bulleted paragraph", false,
+                                  [](OutlineNumbering& t) {
+                                      KVLine* p = t.Para(0);
+                                      t.caret->SetPos(p, p->GetNodeCount() - 1, caret_mode::kCaret, TRUE);
+                                      g_keyInputRunning = 1;
+                                      t.caret->InsertTextRun(13, 1, TRUE);
+                                      g_keyInputRunning = 0;
+                                  }},
+                      MarkCommand{"a bullet put on before the list", false,
+                                  [](OutlineNumbering& t) {
+                                      t.At(1);
+                                      t.op->InsertBullet(1);
+                                  }},
+                      MarkCommand{"a number put on before the list", false, [](OutlineNumbering& t) { t.Number(1); }},
+                      MarkCommand{"a number taken off before the list", true,
+                                  [](OutlineNumbering& t) {
+                                      t.At(1);
+                                      t.op->DeleteOutlineNumber();
+                                  }}));
+
+
+// The body's text numbers on from one page to the next; each master page's text is a text of
+// its own, numbered by itself, although the master pages' text continues from one to the next
+// as the body's does. A list on the first master page neither counts the second one's list on
+// nor renumbers it: before, an Enter on the first master page renumbered the second one's list,
+// and the undo numbered it again with an attribute of its own.
+struct OverPages {
+    const char* name;
+    bool masterPages;
+    MarkList numbered, entered;
+};
+
+void PrintTo(const OverPages& c, std::ostream* out) { *out << c.name; }
+
+struct OutlineNumberingOverPages : OutlineNumbering, ::testing::WithParamInterface<OverPages> {
+    void SetUp() override
+    {
+        OutlineNumbering::SetUp();
+        // "alpha" and "beta" on the first page, the rest on the second.
+        Para(1)->EnsureNodes().GetAt(Para(1)->GetNodeCount() - 1).flags |= node_flag::kPageBreak;
+        if (GetParam().masterPages) {
+            // The page the fixture built becomes the first master page, which is being edited.
+            std::swap(l.doc.m_bodyPages, l.doc.m_masterPages);
+            l.doc.m_flags |= kivdoc_flags::kEditingMaster;
+        }
+        l.LayOut();
+    }
+    KVPage* PageOf(int n) const { return Para(n)->GetPage(); }
+};
+
+TEST_P(OutlineNumberingOverPages, NumbersOnFromPageToPageInTheBodyOnly)
+{
+    ASSERT_NE(PageOf(2), PageOf(1));
+    ASSERT_EQ(PageOf(2)->m_owner, l.doc.GetPageArray());
+    Number(0);
+    Number(2);
+    Number(3);
+    EXPECT_EQ(Marks(), GetParam().numbered);
+    const auto before = Looks();
+    KVLine* p = Para(0);
+    caret->SetPos(p, p->GetNodeCount() - 1, caret_mode::kCaret, TRUE);
+    g_keyInputRunning = 1;
+    caret->InsertTextRun(13, 1, TRUE);
+    g_keyInputRunning = 0;
+    l.LayOut();
+    EXPECT_EQ(Marks(), GetParam().entered);
+    ASSERT_TRUE(l.doc.GetUndoManager()->Undo(op));
+    l.LayOut();
+    EXPECT_EQ(Looks(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, OutlineNumberingOverPages,
+                         ::testing::Values(OverPages{"body pages", false, {u"1.", u"", u"2.", u"3.", u""},
+                                                     {u"1.", u"2.", u"", u"3.", u"4."}},
+                                           OverPages{"master pages", true, {u"1.", u"", u"1.", u"2.", u""},
+                                                     {u"1.", u"2.", u"", u"1.", u"2."}}));
 
 }  // namespace
