@@ -20,6 +20,7 @@
 #include "docmodel/ProcessFlags.h"
 #include "docmodel/TextFlow.h"
 #include "editing/BlockWalk.h"
+#include "editing/DefaultFormatLayout.h"
 #include "editing/ParaAttChanges.h"
 #include "platform/ui/WaitCursor.h"
 #include "tables/CellSelectionTargets.h"
@@ -170,14 +171,20 @@ int KVKivOp::ApplyParaAttr(const KVParaAttChange* change, int mode)
     } else if (m_caret->m_mode == caret_mode::kCaret || m_caret->m_mode == caret_mode::kBlock) {
         ApplyParaAttrToBlock(*change, mode);
     } else {
-        if (ParaAtts()->GetSize() > 0)
+        bool paragraphDefaultChanged = false;
+        bool characterDefaultChanged = false;
+        if (ParaAtts()->GetSize() > 0) {
+            paragraphDefaultChanged = !ParaAtts()->GetAt(0).StoredEquals(change->att);
             ParaAtts()->SetAt(0, change->att);
+        }
         if (TextAtts() && TextAtts()->GetSize() > 0) {
             KVTextAtt att = TextAtts()->GetAt(0);
             att.letterSpacing = change->letterSpacing;
             att.wordSpacing = change->wordSpacing;
+            characterDefaultChanged = !TextAtts()->GetAt(0).StoredEquals(att);
             TextAtts()->SetAt(0, att);
         }
+        RelayoutDefaultFormatText(doc, paragraphDefaultChanged, characterDefaultChanged);
     }
     doc->SetModifiedFlag(TRUE);
     return 1;

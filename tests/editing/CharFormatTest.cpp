@@ -8,6 +8,7 @@
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextAttArray.h"
 #include "docmodel/KVUndoManager.h"
+#include "docmodel/LineNodes.h"
 #include "editing/CharAttrChange.h"
 #include "editing/ParaAttChanges.h"
 #include "platform/ui/Controls.h"
@@ -338,5 +339,44 @@ TEST_F(ParaFormat, WithoutCaretTheDefaultsChange)
     caret->m_mode = caret_mode::kNone;
     op->SetHorizontalAlign(2);
     EXPECT_EQ(l.doc.m_paraAtts->GetAt(0).GetAlignment(), 2);
+}
+
+// The text of the default paragraph entry stands where a layout from the changed entry puts it,
+// as it does when the saved document is opened again, not where the old entry had put it.
+TEST(DefaultParaFormat, WithoutCaretTheTextOfTheDefaultsIsLaidOutAgain)
+{
+    struct Case {
+        const char* what;
+        void (*apply)(KVKivOp&);
+    } cases[] = {
+        {"line spacing 200 percent", [](KVKivOp& o) { o.ApplyLineSpacing(200, 1, 0); }},
+        {"line pitch 600", [](KVKivOp& o) { o.ApplyLineSpacing(600, 2, 0); }},
+        {"space after 400", [](KVKivOp& o) { o.SetParaSpacing(400, 0); }},
+    };
+    for (const Case& c : cases) {
+        Layout l{4000, 20000};
+        for (const char16_t* text : {u"abc", u"def", u"ghi"})
+            l.AddParagraph(text);
+        l.LayOut();
+        auto positions = [&] {
+            std::vector<LONG> out;
+            for (KVLine* line = l.First(); line; line = GetNextLineInFlow(line))
+                out.push_back(line->m_position);
+            return out;
+        };
+        const std::vector<LONG> before = positions();
+        KVKivOp* op = l.doc.m_kivOp.get();
+        l.doc.GetCaret()->m_context = op;
+        l.doc.GetCaret()->m_mode = caret_mode::kNone;
+        c.apply(*op);
+        const std::vector<LONG> shown = positions();
+        EXPECT_NE(shown, before) << c.what;
+        for (KVLine* line = l.First(); line; line = GetNextLineInFlow(line)) {
+            EXPECT_FALSE(line->m_flags[2] & line_flag::kNeedsLayout) << c.what;
+            MarkLineForLayout(line);
+        }
+        l.LayOut();
+        EXPECT_EQ(shown, positions()) << c.what;
+    }
 }
 }  // namespace
