@@ -135,6 +135,17 @@ void DetachFrom(KVFrame* area, KVLine* from, KVLineList& into)
     }
 }
 
+// Lines an edit emptied at the head of the area go before it is laid out, as a reflow from there
+// would remove them: the layout holds on to the area's first line, which must be one that stays.
+// As a reflow, it keeps them when no text follows them in the flow.
+void DropEmptiedHeadLines(CKivDoc* doc, KVFrame* area)
+{
+    for (KVLine* l = area->GetFirstLine(); l && l->GetNodeCount() == 0 && GetNextNonEmptyLine(l);
+         l = area->GetFirstLine())
+        if (!RemoveEmptyLine(l, doc->GetCaret(), FALSE))
+            return;
+}
+
 void GiveLinesToHead(KVFrame* area, KVLineList& lines)
 {
     KVLineList* target = area->GetLineList();
@@ -198,7 +209,11 @@ int CKivDoc::LayoutNoteArea(KVFrame* B, KVLine* L, LONG /*first*/, LONG a)
     v = vertical ? v - w : v + w;
 
     KVFrame* Q = GetLinkedNoteArea(page, B);
-    if (!Q) {
+    if (Q)
+        DropEmptiedHeadLines(this, Q);
+    // An area left without lines takes its notes' texts back from the next one, as a missing area
+    // would.
+    if (!Q || !Q->GetFirstLine()) {
         KVFrame* source = NextNoteArea(B);
         if (!source)
             return 0;
@@ -228,7 +243,7 @@ int CKivDoc::LayoutNoteArea(KVFrame* B, KVLine* L, LONG /*first*/, LONG a)
             page->RebuildRunAround();
             overflow = Q->GetLineList()->GetNext(H);
         } else {
-            overflow = P;
+            overflow = Q->GetFirstLine();
         }
     }
     KVFrame* current = B;

@@ -687,3 +687,49 @@ TEST(NoteAreas, AnAreaCollapsedAndRemovedLeavesTheCornersItWasMadeAgainWith)
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(cornersOf(last), corners);
 }
+
+// A note's text runs on into the next page's area and an edit (an undo of typing there) empties
+// its lines on the anchor's page: laid out again, the note takes its text back from the next
+// page, and the emptied lines go without the layout reading them once gone.
+TEST(NoteAreas, AnAreaWhoseLinesAnEditEmptiedTakesItsNoteBackFromTheNextPage)
+{
+    Layout t(9000, 3000);
+    KVLine* first = t.AddParagraph(u"one");
+    KVLine* second = t.AddParagraph(u"two");
+    t.LayOut();
+    CaretAt(t, first, 1);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    for (int i = 0; i < 40 && second->GetPage() == t.Page(1); ++i) {
+        InsertFiller(first);
+        t.LayOut();
+    }
+    ASSERT_NE(second->GetPage(), t.Page(1));
+    CaretAt(t, second, 1);
+    ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+    KVFrame* here = GetLinkedNoteArea(t.Page(1), t.Body(1));
+    KVFrame* next = GetLinkedNoteArea(second->GetPage(), second->m_pOwner->m_pOwnerFrame);
+    ASSERT_NE(here, nullptr);
+    ASSERT_NE(next, nullptr);
+    ASSERT_EQ(here->GetLineList()->GetCount(), 1);
+
+    // The first note's text goes on to the head of the next area; its lines left here are empty.
+    KVLine* text = here->GetFirstLine();
+    here->GetLineList()->Unlink(text);
+    next->GetLineList()->AddHead(text);
+    for (int i = 0; i < 2; ++i) {
+        auto* emptied = new KVLine;
+        emptied->m_noteNumber = 1;
+        emptied->m_height = text->m_height;
+        emptied->m_position = text->m_position + i * text->m_height;
+        here->GetLineList()->AddTail(emptied);
+    }
+    CaretAt(t, first, 1);
+
+    first->m_flags[2] |= line_flag::kNeedsLayout;
+    t.LayOut();
+    EXPECT_EQ(PageOfFootnote(t, 1), t.Page(1));
+    EXPECT_EQ(PageOfFootnote(t, 2), second->GetPage());
+    for (KVLine* l = t.doc.GetFirstNoteAreaLine(); l; l = GetNextLineInFlow(l))
+        EXPECT_GT(l->GetNodeCount(), 0) << "note " << l->m_noteNumber;
+    EXPECT_TRUE(t.boxes.boxes.empty());
+}
