@@ -130,6 +130,12 @@ private:
     void TakeMeasuredHeights();
     void TakeObjectHeight(const KVFrame& object, int h);
     int PullFromNext(int segLength, int used, bool* restart, bool* pulled);
+    int CountHangingHead(const KVLine* next) const;
+    int PullHangingHead(bool* restart, bool* pulled);
+    // The first count nodes of the next line moved up to this one and measured (restart: break
+    // the line again).
+    int TakeHeadNodes(KVLine* next, int count, bool* restart, bool* pulled);
+    bool StartAtFirstSegment();
     void MoveCaretOffLineEnd();
     void RecordFlags();
     BYTE TablePartBits(const KVLine* next) const;

@@ -84,6 +84,14 @@ bool KVLineComposer::MeasureChars(int fromIndex)
     } else {
         for (int i = 0; i < fromIndex; ++i)
             sum += advances[i] + spacings[i];
+        // Nodes taken up behind a line that already overflows hang past its edge: as when the
+        // line is measured whole, they take neither room nor height.
+        if (sum > extent) {
+            for (int j = fromIndex; j <= n; ++j)
+                advances[j] = spacings[j] = heights[j] = 0;
+            TakeMeasuredHeights();
+            return true;
+        }
     }
     const KVTextAtt* att = nullptr;
     int attIndex = -1;
@@ -435,9 +443,34 @@ int KVLineComposer::PullFromNext(int segLength, int used, bool* restart, bool* p
                !head.IsWordSeparator(FALSE)) {
         mode = fit_mode::kRestOfWord;
     } else {
-        return compose_result::kNothingMore;
+        return TakeHeadNodes(next, CountHangingHead(next), restart, pulled);
     }
     const int count = CountFittingNodes(next, positions.empty() ? start : positions.back(), room, 0, mode);
+    return TakeHeadNodes(next, count > 0 ? count : CountHangingHead(next), restart, pulled);
+}
+
+// Where the head of the next line does not fit, only the nodes there that may stand past the
+// edge come up: a paragraph end, a line break, spaces. Laid out in one piece the paragraph keeps
+// them on this line, hanging, and so must a line that gets them from the line after: left at
+// the head of the next line they stayed there until the paragraph was laid out anew (a syllable
+// composed where a narrow line had left its paragraph end alone on the next line).
+int KVLineComposer::CountHangingHead(const KVLine* next) const
+{
+    return doc->CountHangingNodes(frame, next->m_pNodes, 0, TRUE);
+}
+
+// A line whose last nodes already hang past the edge takes up what would hang after them.
+int KVLineComposer::PullHangingHead(bool* restart, bool* pulled)
+{
+    *restart = false;
+    KVLine* next = GetNextNonEmptyLine(line);
+    if (!next || doc->GetTablePartBetweenLines(line, next))
+        return compose_result::kNothingMore;
+    return TakeHeadNodes(next, CountHangingHead(next), restart, pulled);
+}
+
+int KVLineComposer::TakeHeadNodes(KVLine* next, int count, bool* restart, bool* pulled)
+{
     if (count <= 0)
         return compose_result::kNothingMore;
     const int oldCount = NodeCount();
@@ -467,6 +500,15 @@ int KVLineComposer::PullFromNext(int segLength, int used, bool* restart, bool* p
     }
     *restart = true;
     return compose_result::kNothingMore;
+}
+
+// Nodes taken up, the line is broken again from its first segment with room.
+bool KVLineComposer::StartAtFirstSegment()
+{
+    segment = 0;
+    while (segment < segmentCount && segments[segment].second <= 0)
+        ++segment;
+    return segment < segmentCount;
 }
 
 int KVLineComposer::BreakLines(bool pull, bool pullAcross)
@@ -575,7 +617,18 @@ int KVLineComposer::BreakLines(bool pull, bool pullAcross)
                 if (IsBodyText())
                     HandleBreakNode(*before);
             }
-            return compose_result::kNothingMore;
+            // Every node kept, the last ones hanging past the edge: what would hang after them
+            // comes up from the next line.
+            if (m < n || !before || IsTextBreak(*before) || !pull || (!pullAcross && lines->GetTail() == line))
+                return compose_result::kNothingMore;
+            bool restart = false;
+            const int r = PullHangingHead(&restart, &pulled);
+            segment = std::min(segment, segmentCount - 1);
+            if (!restart)
+                return r;
+            if (!StartAtFirstSegment())
+                return compose_result::kFailed;
+            continue;
         }
         positions[n] = segStart + used;
         if (Node(0)->IsTextLike() && Node(0)->Code() == 12)
@@ -590,10 +643,7 @@ int KVLineComposer::BreakLines(bool pull, bool pullAcross)
         segment = std::min(segment, segmentCount - 1);
         if (!restart)
             return r;
-        segment = 0;
-        while (segment < segmentCount && segments[segment].second <= 0)
-            ++segment;
-        if (segment >= segmentCount)
+        if (!StartAtFirstSegment())
             return compose_result::kFailed;
     }
     return compose_result::kNothingMore;

@@ -166,6 +166,53 @@ TEST(LineBreaking, LineBreakSplitsAndTheNextLineKeepsItsLeadingSpaces)
     EXPECT_EQ(second->m_xPositions[2], 200);
 }
 
+// A line with less room than one character keeps that character, and the paragraph end, line
+// break or spaces after it hang past the edge with it; so do spaces after a line already full.
+// Typing can leave them on the next line (a syllable composed after a line break in a paragraph
+// whose hanging indent leaves its continuation lines 100 twips): composed again, the line takes
+// them up, as it keeps them when the paragraph is laid out in one piece, so that a later layout
+// does not move them.
+TEST(LineBreaking, WhatHangsAfterAnOverflowingCharacterComesUpFromTheNextLine)
+{
+    struct Case {
+        const char* name;
+        LONG width;
+        SHORT leftIndent;
+        std::vector<std::u16string> pieces;  // the paragraph's lines as typing left them
+        std::vector<std::u16string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"paragraph end", 2000, 1900, {u"\uAC00\uB098\u000B", u"\uB2E4", u"\n"}, {u"\uAC00\uB098\u000B", u"\uB2E4|"}},
+        {"spaces and the paragraph end", 2000, 1900, {u"\uAC00\uB098\u000B", u"\uB2E4", u"  \n"},
+         {u"\uAC00\uB098\u000B", u"\uB2E4  |"}},
+        {"a second line break", 2000, 1900, {u"\uAC00\uB098\u000B", u"\uB2E4", u"\u000B\uB77C\n"},
+         {u"\uAC00\uB098\u000B", u"\uB2E4\u000B", u"\uB77C|"}},
+        {"a holder narrower than a syllable", 150, 0, {u"\uAC00", u"\n"}, {u"\uAC00|"}},
+        {"spaces after a full line", 500, 0, {u"abcde", u"  f\n"}, {u"abcde  ", u"f|"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KVParaAtt att;
+        att.leftIndent = c.leftIndent;
+        att.firstIndent = static_cast<SHORT>(-c.leftIndent);
+        Layout split(c.width, 20000);
+        std::u16string whole;
+        for (const std::u16string& piece : c.pieces) {
+            split.AddParagraph(piece, split.Para(att), false);
+            whole += piece;
+        }
+        split.LayOut();
+        EXPECT_EQ(split.Texts(), c.lines);
+        split.LayOut();
+        EXPECT_EQ(split.Texts(), c.lines);
+
+        Layout joined(c.width, 20000);
+        joined.AddParagraph(whole, joined.Para(att), false);
+        joined.LayOut();
+        EXPECT_EQ(joined.Texts(), c.lines);
+    }
+}
+
 TEST(LineComposer, DeletingAWordPullsTheNextWordUpOnlyWhenItFits)
 {
     Layout l(900, 20000);
