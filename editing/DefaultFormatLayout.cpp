@@ -1,13 +1,12 @@
 #include "editing/DefaultFormatLayout.h"
 
-#include <set>
-
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVDocWalker.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/LineNodes.h"
+#include "editing/WaitingFrameLayout.h"
 
 namespace {
 
@@ -42,34 +41,6 @@ private:
     bool m_characters;
 };
 
-// The first frame, other than the body text and its note areas (laid out with the body), whose
-// text holds a line marked for layout, passing over those laid out already: a text too long for
-// its frame keeps a line waiting. Asked again after each layout, since laying a frame out may
-// free another (the part of a table it joins).
-class MarkedFrameFinder : public KVDocWalker {
-public:
-    explicit MarkedFrameFinder(const std::set<const KVFrame*>& done) : m_done(done) {}
-    KVFrame* found = nullptr;
-
-protected:
-    void OnFrameBegin(KVFrame* frame) override
-    {
-        if (found || !frame || !frame->HoldsLines() || frame->m_kind == frame_kind::kBodyText ||
-            frame->m_kind == frame_kind::kNoteArea || m_done.count(frame))
-            return;
-        const KVLineList* lines = frame->GetLineList();
-        int count = lines ? lines->GetCount() : 0;
-        for (const KVLine* l = lines ? lines->GetHead() : nullptr; l && count-- > 0; l = lines->GetNext(l))
-            if (l->m_flags[2] & line_flag::kNeedsLayout) {
-                found = frame;
-                return;
-            }
-    }
-
-private:
-    const std::set<const KVFrame*>& m_done;
-};
-
 constexpr DWORD kWholeDocument = walk_flag::kDefault | walk_flag::kMasterPagesFirst;
 
 }  // namespace
@@ -83,16 +54,6 @@ void RelayoutDefaultFormatText(CKivDoc* doc, bool paragraphDefaultChanged, bool 
         marker.Run();
     if (KVLine* first = doc->GetFirstTextLine())
         doc->ReflowFrom(first, nullptr, TRUE);
-    // Only compared, never read: a frame a layout freed is not met again.
-    std::set<const KVFrame*> done;
-    for (;;) {
-        MarkedFrameFinder finder(done);
-        if (finder.Init(doc, 1, kWholeDocument) == 1)
-            finder.Run();
-        if (!finder.found)
-            break;
-        done.insert(finder.found);
-        doc->ReflowFrame(finder.found);
-    }
+    ReflowWaitingFrames(*doc, WaitingLines::kMarked);
     doc->InvalidateView();
 }

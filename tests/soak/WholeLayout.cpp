@@ -1,66 +1,17 @@
 #include "tests/soak/WholeLayout.h"
 
-#include <set>
-
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVDrawContext.h"
-#include "docmodel/KVDocWalker.h"
-#include "docmodel/KVFrame.h"
 #include "docmodel/KVLine.h"
-#include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPageArray.h"
 #include "docmodel/KVViewOptions.h"
 #include "docmodel/LayoutSettings.h"
+#include "editing/WaitingFrameLayout.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Gdi.h"
 
 namespace soak {
-namespace {
-
-bool Waits(const KVLine* line)
-{
-    return line->m_position == KVLine::kUnplaced || (line->m_flags[2] & line_flag::kNeedsLayout);
-}
-
-// The first frame other than the body text and its note areas (laid out with the body) whose
-// text holds a line waiting for layout, passing over those already laid out (a text too long
-// for its frame keeps a line unplaced). Asked again after each layout: laying a frame out may
-// join the parts of a table and free another part's frame.
-class WaitingFrame : public KVDocWalker {
-public:
-    explicit WaitingFrame(const std::set<const KVFrame*>& done) : m_done(done) {}
-    KVFrame* found = nullptr;
-
-protected:
-    void OnFrameBegin(KVFrame* frame) override
-    {
-        if (found || !frame || !frame->HoldsLines() || frame->m_kind == frame_kind::kBodyText ||
-            frame->m_kind == frame_kind::kNoteArea || m_done.count(frame))
-            return;
-        frame->PrepareContent();
-        const KVLineList* lines = frame->GetLineList();
-        int count = lines ? lines->GetCount() : 0;
-        for (const KVLine* l = lines ? lines->GetHead() : nullptr; l && count-- > 0; l = lines->GetNext(l))
-            if (Waits(l)) {
-                found = frame;
-                return;
-            }
-    }
-
-private:
-    const std::set<const KVFrame*>& m_done;
-};
-
-KVFrame* FrameWaiting(CKivDoc& doc, const std::set<const KVFrame*>& done)
-{
-    WaitingFrame walker(done);
-    if (walker.Init(&doc, 1, walk_flag::kDefault | walk_flag::kMasterPagesFirst) == 1)
-        walker.Run();
-    return walker.found;
-}
-
-}  // namespace
 
 void LayOutWhole(CKivDoc& doc)
 {
@@ -76,13 +27,7 @@ void LayOutWhole(CKivDoc& doc)
     // out again only as far as it sees a change: the body is laid out whole again after the
     // frames, and again while a frame still waits (a few rounds at most).
     for (int round = 0; round < 3; ++round) {
-        // Only compared, never read: a frame the layout freed is not met again.
-        std::set<const KVFrame*> done;
-        while (KVFrame* frame = FrameWaiting(doc, done)) {
-            done.insert(frame);
-            doc.ReflowFrame(frame);
-        }
-        if (done.empty())
+        if (ReflowWaitingFrames(doc, WaitingLines::kMarkedOrUnplaced) == 0)
             return;
         doc.ReflowFrom(doc.GetFirstTextLine(), nullptr, TRUE);
     }

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <ctime>
 
 #include <chrono>
 #include <cstdio>
@@ -37,7 +38,12 @@ namespace fs = std::filesystem;
 extern "C" void __sanitizer_print_stack_trace();
 
 namespace {
-constexpr int64_t kHangMs = 10000;
+// A step that computes this long is a hang. What counts is the time the main thread runs, not
+// the time on the clock: a save waits for the disk to take its data, and on a machine whose disk
+// is busy (a build beside the run) that wait alone can pass the limit.
+constexpr int64_t kHangCpuMs = 10000;
+// A step that waits this long on the clock, computing or not, hangs as well (a wait that never ends).
+constexpr int64_t kHangWallMs = 120000;
 pthread_t g_mainThread;
 
 // Where the main thread hangs, written by the sanitizer's unwinder.
@@ -46,26 +52,52 @@ void PrintStack(int)
     __sanitizer_print_stack_trace();
 }
 
-// A step that runs longer than the limit is a hang: noted, and the process ends.
+int64_t ThreadCpuMs(clockid_t clock)
+{
+    timespec t{};
+    ::clock_gettime(clock, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+[[noreturn]] void ReportHang(const std::string& folder, long step, const char* what, int64_t limitMs)
+{
+    std::ofstream(folder + "/finding.txt") << "hang: step " << step << " ran over " << limitMs / 1000 << " s" << what
+                                           << "\n";
+    std::fprintf(stderr, "soak: FINDING: step %ld ran over %lld s%s (a hang)\n", step,
+                 static_cast<long long>(limitMs / 1000), what);
+    std::fflush(stderr);
+    ::pthread_kill(g_mainThread, SIGUSR2);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    std::_Exit(3);
+}
+
 void StartWatchdog(const std::string& folder)
 {
     g_mainThread = ::pthread_self();
+    clockid_t mainCpu{};
+    if (::pthread_getcpuclockid(g_mainThread, &mainCpu) != 0)
+        mainCpu = CLOCK_MONOTONIC;  // no thread clock: the clock's time stands for it
     std::signal(SIGUSR2, PrintStack);
-    std::thread([folder] {
+    std::thread([folder, mainCpu] {
+        long watched = -1;
+        int64_t cpuAtStart = 0;
         for (;;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
             int64_t started = 0;
             const long step = soak::RunningStep(started);
-            if (step >= 0 && soak::NowMs() - started > kHangMs) {
-                std::ofstream(folder + "/finding.txt") << "hang: step " << step << " ran over " << kHangMs / 1000
-                                                       << " s\n";
-                std::fprintf(stderr, "soak: FINDING: step %ld ran over %lld s (a hang)\n", step,
-                             static_cast<long long>(kHangMs / 1000));
-                std::fflush(stderr);
-                ::pthread_kill(g_mainThread, SIGUSR2);
-                std::this_thread::sleep_for(std::chrono::seconds(2));
-                std::_Exit(3);
+            if (step < 0) {
+                watched = -1;
+                continue;
             }
+            const int64_t cpu = ThreadCpuMs(mainCpu);
+            if (step != watched) {
+                watched = step;
+                cpuAtStart = cpu;
+            }
+            if (cpu - cpuAtStart > kHangCpuMs)
+                ReportHang(folder, step, " of computing", kHangCpuMs);
+            if (soak::NowMs() - started > kHangWallMs)
+                ReportHang(folder, step, " on the clock", kHangWallMs);
         }
     }).detach();
 }
