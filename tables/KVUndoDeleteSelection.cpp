@@ -5,6 +5,7 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVCharNode.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
@@ -40,17 +41,21 @@ bool ForEachBlockCell(KVTableEditor* editor, const KVCellBlockList* block, Visit
     return true;
 }
 
-// One empty line that keeps the paragraph of the old text's end: a copy of its last node (the
-// paragraph mark with its character attribute) and its paragraph attribute and style.
-KVLineList* EmptyLinesLike(const KVLineList* old, KVFrame* frame)
+// One empty line in place of the old text, installed as the frame's text. It keeps the
+// paragraph of the old text's end: a copy of its closing paragraph mark (with its character
+// attribute) and its line's paragraph attribute and style. A text without that mark, as stored
+// files may hold it (a cell without lines, or one whose last line holds no node), gets the empty
+// paragraph of a new cell in the document's default attributes instead: the cell's text must
+// end with a paragraph end all the same.
+KVLineList* InstallEmptyParagraph(KVFrame* frame, const KVLineList* old, CKivDoc* document)
 {
     auto* lines = new KVLineList;
     lines->m_pOwnerFrame = frame;
     auto* line = new KVLine(lines);
     const KVLine* last = old ? old->GetTail() : nullptr;
-    if (const KVCharNode* mark = last ? last->GetLastNode() : nullptr)
+    const KVCharNode* mark = last ? last->GetLastNode() : nullptr;
+    if (mark && mark->IsLineFeed()) {
         line->EnsureNodes().Add(*mark);
-    if (last) {
         line->m_paraAtt = last->m_paraAtt;
         line->m_styleNumber = last->m_styleNumber;
     }
@@ -58,6 +63,13 @@ KVLineList* EmptyLinesLike(const KVLineList* old, KVFrame* frame)
     line->m_flags[0] |= line_flag::kParaStart | line_flag::kParaEnd;
     line->MarkForLayout();
     lines->AddTail(line);
+    frame->m_pContent = lines;
+    if (line->GetNodeCount() == 0) {
+        if (document)
+            document->InitFrameLines(frame, FALSE);
+        else
+            line->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, 10});
+    }
     return lines;
 }
 
@@ -138,6 +150,7 @@ std::unique_ptr<KVKeptCellText> TakeCellLines(KVKivOp* op, KVTableEditor* editor
         return nullptr;
     auto kept = std::make_unique<KVKeptCellText>(static_cast<size_t>(block->GetCount()));
     KVCaret* caret = op ? op->m_caret : nullptr;
+    CKivDoc* document = op && op->m_document ? op->m_document : editor->GetDocument();
     const bool found = ForEachBlockCell(editor, block, [&](int row, int, CTableCell* cell) {
         KVFrame* frame = cell->m_pFrame;
         if (!frame)
@@ -148,11 +161,10 @@ std::unique_ptr<KVKeptCellText> TakeCellLines(KVKivOp* op, KVTableEditor* editor
         if (old)
             for (KVLine* l = old->GetHead(); l; l = old->GetNext(l))
                 l->ReleaseAnchoredFrames();
-        KVLineList* fresh = EmptyLinesLike(old, frame);
-        MoveCaretOffLines(caret, old, fresh->GetHead());
         if (old)
             old->m_pOwnerFrame = nullptr;
-        frame->m_pContent = fresh;
+        KVLineList* fresh = InstallEmptyParagraph(frame, old, document);
+        MoveCaretOffLines(caret, old, fresh->GetHead());
         (*kept)[static_cast<size_t>(row)].emplace_back(old);
     });
     return found ? std::move(kept) : nullptr;

@@ -48,6 +48,17 @@ bool SamePosition(const KVWordTap& a, const KVWordTap& b)
 
 int CellCount(const KVWordTap& tap) { return std::clamp<int>(tap.itcMac, 0, KVWordTap::kMaxCells); }
 
+// A cell's text ends with a paragraph end like every flow of text: a cell without text holds one
+// empty paragraph.
+void GiveEmptyCellItsParagraph(KVLineList* lines)
+{
+    if (!lines || !lines->IsEmpty())
+        return;
+    auto* empty = new KVLine;
+    empty->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, 10});
+    lines->AddTail(empty);
+}
+
 } // namespace
 
 LONG KVWordConverter::CollectTableRows(LONG cp, LONG, int depth, KVWordTable* collector)
@@ -302,11 +313,7 @@ KVFrame* KVWordConverter::BuildTable(KVWordTable& table)
                                         FALSE, TRUE);
         filler->m_pFrame = fillerFrame;
         fillerFrame->m_pCell = filler;
-        if (KVLineList* lines = fillerFrame->GetLineList()) {
-            auto* empty = new KVLine;
-            empty->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, 10});
-            lines->AddTail(empty);
-        }
+        GiveEmptyCellItsParagraph(fillerFrame->GetLineList());
         filler->m_borders.Line(KVCellBorders::kLeft) = last->m_borders.Line(KVCellBorders::kRight);
         for (KVCellBorders::Side side : {KVCellBorders::kTop, KVCellBorders::kRight, KVCellBorders::kBottom}) {
             KVBorderLineInfo& line = filler->m_borders.Line(side);
@@ -482,13 +489,14 @@ int KVWordConverter::FinishTableCells(CTable* table, KVWordTable& rows)
             if (!frame)
                 return 0;
             frame->m_flags[0] = static_cast<BYTE>((frame->m_flags[0] & ~0x0C) | ((tap.rgtc[c].vertAlign & 3) << 2));
+            KVLineList* target = frame->GetLineList();
+            if (!target) {
+                frame->m_pContent = KVFrame::CreateContent(frame, frame->m_kind);
+                target = frame->GetLineList();
+            }
+            // A row may end before the marks of all its cells: the cells after them get no text.
             if (static_cast<size_t>(c) < wordRow.cells.size()) {
                 auto* lines = static_cast<WordCellLines*>(wordRow.cells[static_cast<size_t>(c)].get());
-                KVLineList* target = frame->GetLineList();
-                if (!target) {
-                    frame->m_pContent = KVFrame::CreateContent(frame, frame->m_kind);
-                    target = frame->GetLineList();
-                }
                 while (KVLine* line = lines->lines->GetHead()) {
                     lines->lines->Unlink(line);
                     const KVCharNode* first = line->GetNode(0);
@@ -505,12 +513,8 @@ int KVWordConverter::FinishTableCells(CTable* table, KVWordTable& rows)
                     else
                         delete line;
                 }
-                if (target && target->IsEmpty()) {
-                    auto* empty = new KVLine;
-                    empty->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, 10});
-                    target->AddTail(empty);
-                }
             }
+            GiveEmptyCellItsParagraph(target);
             frame->m_textMargins = RECT{tap.Padding(c, KVWordTap::kLeft) ? tap.Padding(c, KVWordTap::kLeft) : (tablePlacement ? 0 : 99),
                                         tap.Padding(c, KVWordTap::kTop),
                                         tap.Padding(c, KVWordTap::kRight) ? tap.Padding(c, KVWordTap::kRight) : (tablePlacement ? 0 : 99),

@@ -76,6 +76,44 @@ TEST_F(CellContents, DeleteEmptiesTheSelectedCellsAndUndoGivesTheFileBack)
     EXPECT_EQ(Text(Cell(1, 1)), u"\n");
 }
 
+// Cells whose text has no paragraph end to keep, as stored files hold them: one without lines
+// (as the Word import left a cell the file gave no text) and one whose only line holds no node
+// (as Delete then left such a cell). Delete gives each an empty paragraph all the same, and undo
+// gives every cell back as it was.
+TEST_F(CellContents, DeleteGivesACellWithoutAParagraphEndAnEmptyParagraph)
+{
+    struct Case {
+        const char* shape;
+        void (*make)(KVLineList*);
+    };
+    const Case cases[] = {
+        {"no line", [](KVLineList* lines) { lines->DeleteAll(); }},
+        {"one line without nodes",
+         [](KVLineList* lines) {
+             lines->DeleteAll();
+             lines->AddTail(new KVLine);
+         }},
+        {"text", [](KVLineList*) {}},
+    };
+    Open(Grid(2, std::size(cases)));
+    for (int index = 0; index < static_cast<int>(std::size(cases)); ++index)
+        cases[index].make(Cell(0, index)->m_pFrame->GetLineList());
+    Rebase();
+    Select({{0, 0, static_cast<int>(std::size(cases))}});
+    NoCaret();
+    DeleteBlock();
+    for (int index = 0; index < static_cast<int>(std::size(cases)); ++index) {
+        SCOPED_TRACE(cases[index].shape);
+        const KVFrame* frame = Cell(0, index)->m_pFrame;
+        EXPECT_EQ(Text(Cell(0, index)), u"\n");
+        const KVLine* line = frame->GetFirstLine();
+        EXPECT_TRUE(line && line == frame->GetLastLine() && line->GetNodeCount() == 1 &&
+                    line->GetLastNode()->IsLineFeed())
+            << "one line holding only a paragraph end";
+    }
+    ExpectUndoRestoresFile();
+}
+
 TEST_F(CellContents, DeleteDoesNotReadTheAnchorOfACaretShowingNoBlock)
 {
     Open(Grid(2, 2));

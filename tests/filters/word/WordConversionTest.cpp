@@ -634,6 +634,44 @@ TEST_F(WordConversion, ARowEndingJustShortOfTheTableGetsAFillerCell)
     EXPECT_EQ(filler->m_borders.Line(KVCellBorders::kTop).lineColor, KVBorderLineInfo::kNoColor);
 }
 
+// A cell's text ends with a paragraph end like every flow of text, also when the file gives the
+// cell no text at all (a row with fewer cell marks than cells) and in the filler closing a row.
+TEST_F(WordConversion, EveryCellOfABuiltTableEndsWithAParagraphEnd)
+{
+    struct Case {
+        const char* shape;
+        std::unique_ptr<KVWordTable> (*make)();
+    };
+    const Case cases[] = {
+        {"a row without cell texts", [] { return TwoCellTable(-400, 2000); }},
+        {"a row closed by a filler cell",
+         [] {
+             auto table = TwoCellTable(-400, 2000);
+             auto shorter = std::make_unique<KVWordTableRow>();
+             shorter->tap.CopyFrom(table->rows[0]->tap);
+             shorter->tap.rgdxaCenter[2] = 1997;
+             table->rows.push_back(std::move(shorter));
+             return table;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        auto table = c.make();
+        KVFrame* frame = m_converter.BuildTable(*table);
+        ASSERT_NE(frame, nullptr);
+        int cells = 0;
+        static_cast<CTable*>(frame->m_pContent)->VisitCells([&](CTableCell*, KVFrame* cellFrame) {
+            ++cells;
+            ASSERT_NE(cellFrame, nullptr);
+            const KVLine* last = cellFrame->GetLastLine();
+            ASSERT_NE(last, nullptr) << "cell " << cells << " holds no line";
+            ASSERT_GT(last->GetNodeCount(), 0) << "cell " << cells;
+            EXPECT_TRUE(last->GetLastNode()->IsLineFeed()) << "cell " << cells;
+        });
+        EXPECT_GE(cells, 2);
+    }
+}
+
 TEST_F(WordConversion, FloatingTablesFromThePage)
 {
     g_pWordSep->xaPage = 12240;

@@ -240,6 +240,28 @@ TEST_F(WordImport, DarkCellsAddingManyLightAttributesImport)
     EXPECT_GT(body.m_textAtts->GetSize(), 0);
 }
 
+// The same file's first row has a cell the file gives no text: the cell gets an empty
+// paragraph, its text ending with a paragraph end as every cell's does.
+TEST_F(WordImport, ACellTheFileGivesNoTextHoldsAnEmptyParagraph)
+{
+    KVContents body;
+    ASSERT_TRUE(Import(MELVAR_FIXTURES "/word/dark-cell-many-attributes.doc", body));
+    int cells = 0;
+    for (KVFrame* f = body.m_bodyFrames->GetHead(); f; f = body.m_bodyFrames->GetNext(f)) {
+        if (f->m_kind != 15)
+            continue;
+        static_cast<CTable*>(f->m_pContent)->VisitCells([&](CTableCell*, KVFrame* cellFrame) {
+            ++cells;
+            ASSERT_NE(cellFrame, nullptr);
+            const KVLine* last = cellFrame->GetLastLine();
+            ASSERT_NE(last, nullptr) << "cell frame " << cellFrame->m_frameNumber << " holds no line";
+            ASSERT_GT(last->GetNodeCount(), 0) << "cell frame " << cellFrame->m_frameNumber;
+            EXPECT_TRUE(last->GetLastNode()->IsLineFeed()) << "cell frame " << cellFrame->m_frameNumber;
+        });
+    }
+    EXPECT_GE(cells, 6);
+}
+
 // A piece table whose only piece begins a billion characters on, so that the text before it
 // seemed to lie in that piece (a file the fuzz target found): refused, never walked.
 TEST_F(WordImport, PiecesBeginningPastTheFirstCharacterAreRefused)
