@@ -10,6 +10,7 @@
 #include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "docmodel/KVPage.h"
 #include "docmodel/KVParaAttArray.h"
 #include "docmodel/KVSelectionSet.h"
 #include "docmodel/KVTextAttArray.h"
@@ -74,6 +75,10 @@ BOOL KVCaret::Revalidate()
 {
     CKivDoc* doc = DocumentOf(*this);
     if (!m_line || !m_context || !doc || !m_line->m_pOwner)
+        return FALSE;
+    // Switching page sets (the master pages and the body) leaves the caret hidden on the line it
+    // stood on: that text is not the one the view edits, and the caret stays hidden.
+    if (const KVPage* page = GetHolderPage(m_line->m_pOwner->m_pOwnerFrame); page && page->m_owner != doc->GetPageArray())
         return FALSE;
     int limit = m_line->GetNodeCount();
     if (m_line->IsParagraphEnd() && limit > 0)

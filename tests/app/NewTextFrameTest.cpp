@@ -15,6 +15,7 @@ using namespace app_test;
 
 constexpr UINT kMasterPages = 4244;
 constexpr UINT kNewTextFrame = 4521;
+constexpr UINT kTextTool = 5002;
 constexpr UINT kUndo = 57643, kRedo = 57644;
 
 class NewTextFrame : public OnANewDocument {
@@ -52,19 +53,26 @@ TEST_F(NewTextFrame, GrowsWithTheTextTypedIntoIt)
     EXPECT_GT(frame->m_rect.right - frame->m_rect.left, width);
 }
 
+// The text tool shows the caret again where it stood, which on the master pages was the body line
+// of the page set not shown: it stays nowhere there (random use, seed 7812).
 TEST_F(NewTextFrame, IsNotMadeWhenTheMasterPagesLeftTheCaretNowhere)
 {
-    Command(kMasterPages);
-    ASSERT_TRUE(Doc()->m_flags & kivdoc_flags::kEditingMaster);
-    ASSERT_EQ(Caret()->m_mode, caret_mode::kNone);
-    ASSERT_NE(Caret()->m_line, nullptr);
-    const DWORD counter = Doc()->m_frameCounter;
-    const INT_PTR bodyFrames = BodyFrames(), masterFrames = MasterFrames();
-    Command(kNewTextFrame);
-    EXPECT_EQ(Doc()->m_frameCounter, counter);
-    EXPECT_EQ(BodyFrames(), bodyFrames);
-    EXPECT_EQ(MasterFrames(), masterFrames);
-    Command(kMasterPages);
+    for (const bool textToolChosen : {false, true}) {
+        SCOPED_TRACE(textToolChosen ? "the text tool chosen on the master pages" : "straight after the switch");
+        Command(kMasterPages);
+        ASSERT_TRUE(Doc()->m_flags & kivdoc_flags::kEditingMaster);
+        if (textToolChosen)
+            Command(kTextTool);
+        ASSERT_EQ(Caret()->m_mode, caret_mode::kNone);
+        ASSERT_NE(Caret()->m_line, nullptr);
+        const DWORD counter = Doc()->m_frameCounter;
+        const INT_PTR bodyFrames = BodyFrames(), masterFrames = MasterFrames();
+        Command(kNewTextFrame);
+        EXPECT_EQ(Doc()->m_frameCounter, counter);
+        EXPECT_EQ(BodyFrames(), bodyFrames);
+        EXPECT_EQ(MasterFrames(), masterFrames);
+        Command(kMasterPages);
+    }
 }
 
 // Objects selected by a drag leave the caret where it stood, on the paragraph end too: the frame,
