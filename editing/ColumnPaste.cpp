@@ -36,6 +36,19 @@ void PushRowRecord(CKivDoc* doc, KVLine* startLine, int start, KVLine* endLine, 
     }
 }
 
+// A row that goes in nowhere takes the frames anchored in it along: left in the document they
+// would name a line that is gone.
+void DeleteAnchoredIn(CKivDoc* doc, const KVLine* row)
+{
+    KVFrameList* anchored = doc->GetAnchoredFrameList();
+    for (KVFrame* f = anchored ? anchored->GetHead() : nullptr; f;) {
+        KVFrame* next = anchored->GetNext(f);
+        if (f->m_pAnchorLine == row)
+            anchored->UnlinkAndDelete(f);
+        f = next;
+    }
+}
+
 // Frames anchored in the row follow its nodes into the target line.
 void MoveAnchors(CKivDoc* doc, const KVLine* row, KVLine* target, int shift)
 {
@@ -72,6 +85,7 @@ KVLine* PasteColumnRows(KVKivOp& op, KVClipData& clip, KVLine* line, int offset,
             --take;
         if (target->GetNodeCount() == 0 || !target->m_pNodes) {
             // A target without characters takes nothing of its row.
+            DeleteAnchoredIn(doc, row);
             delete row;
             target = GetNextLineInFlow(target);
             continue;

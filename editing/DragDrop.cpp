@@ -41,6 +41,20 @@ void DeleteEmptyLines(KVLineList*& lines)
     }
 }
 
+// The frames anchored in the dropped text leave the clip data for the document's anchored frames:
+// the clip data goes with the drop, and an anchor whose frame went with it would name nothing.
+void JoinAnchoredFrames(CKivDoc* doc, KVClipData* clip)
+{
+    KVFrameList* frames = clip->m_pInlineObjects.get();
+    KVFrameList* anchored = doc->GetAnchoredFrameList();
+    if (!frames || !anchored)
+        return;
+    while (KVFrame* f = frames->GetHead()) {
+        frames->Unlink(f);
+        anchored->AddFrame(f, KVFrame::kNoOrder);
+    }
+}
+
 // Pushes the record of text put in between two places (8229), begun before the paste changed
 // the document, or clears the history.
 void PushTextBlockRecord(CKivDoc* doc, std::unique_ptr<KVUndoPasteBlock> record, const KVTextPosInfo& start,
@@ -275,6 +289,7 @@ int KVKivOp::DropClipData(KVClipData* clip, BOOL text, BOOL copy, CObject* moveR
         if (bodyDrop)
             clip->PasteNoteLines(doc);
         clip->m_bodyList = 0;
+        JoinAnchoredFrames(doc, clip);
         if (columns) {
             result = DropColumnRows(*this, clip, line, offset, bodyDrop, record.get());
             if (undo && moveRecord)

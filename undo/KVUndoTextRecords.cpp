@@ -8,6 +8,7 @@
 #include "docmodel/FrameNumberInUse.h"
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVCaret.h"
+#include "docmodel/KVCellContainer.h"
 #include "docmodel/KVCharNode.h"
 #include "docmodel/KVCharNodeArray.h"
 #include "docmodel/KVFrame.h"
@@ -673,6 +674,20 @@ std::vector<KVFrame*> PutObjectsBack(KVFrameList& anchored, KVFrameList& objects
     return restored;
 }
 
+void NameAnchorsOfLine(const std::vector<KVFrame*>& frames, KVLine* l)
+{
+    for (int i = 0; i < l->GetNodeCount(); ++i) {
+        const KVCharNode* node = l->GetNode(i);
+        if (!node->IsObjectAnchor())
+            continue;
+        for (KVFrame* f : frames)
+            if (f->m_frameNumber == node->value) {
+                f->m_pAnchorLine = l;
+                f->m_anchorIndex = static_cast<WORD>(i);
+            }
+    }
+}
+
 // The frames put back name the lines their anchors were restored in: from `line` up to `after`
 // (the line that followed the restored text; null for the flow's end).
 void NameRestoredAnchorLines(const std::vector<KVFrame*>& frames, KVLine* line, const KVLine* after)
@@ -680,16 +695,32 @@ void NameRestoredAnchorLines(const std::vector<KVFrame*>& frames, KVLine* line, 
     if (frames.empty())
         return;
     for (KVLine* l = line; l && l != after; l = GetNextLineInFlow(l))
-        for (int i = 0; i < l->GetNodeCount(); ++i) {
-            const KVCharNode* node = l->GetNode(i);
-            if (!node->IsObjectAnchor())
-                continue;
-            for (KVFrame* f : frames)
-                if (f->m_frameNumber == node->value) {
-                    f->m_pAnchorLine = l;
-                    f->m_anchorIndex = static_cast<WORD>(i);
-                }
-        }
+        NameAnchorsOfLine(frames, l);
+}
+
+// Frames anchored in the text of a frame put back came back with it, in its very lines: those
+// lines (a text frame's, a table's cells', a group's members') name them again.
+void NameAnchorsInFrameTexts(const std::vector<KVFrame*>& frames, KVFrame* frame, int depth = 0)
+{
+    if (!frame || depth > KVFrameList::kMaxGroupDepth)
+        return;
+    auto lines = [&frames](KVLineList* list) {
+        for (KVLine* l = list ? list->GetHead() : nullptr; l; l = list->GetNext(l))
+            NameAnchorsOfLine(frames, l);
+    };
+    if (frame->HoldsLines()) {
+        lines(frame->GetLineList());
+    } else if (frame->m_kind == frame_kind::kGroup) {
+        if (KVFrameList* members = frame->GetMemberList())
+            for (KVFrame* m = members->GetHead(); m; m = members->GetNext(m))
+                NameAnchorsInFrameTexts(frames, m, depth + 1);
+    } else if (frame->m_kind == frame_kind::kTable) {
+        if (const KVCellContainer* table = CellContainerOf(frame))
+            table->VisitCells([&](CTableCell*, KVFrame* cell) {
+                if (cell)
+                    lines(cell->GetLineList());
+            });
+    }
 }
 }  // namespace
 
@@ -981,6 +1012,8 @@ int UndoDeleteBlock(KVUndoManager*, KVKivOp* context, CObject* object, int)
     delete record->m_lines;
     record->m_lines = nullptr;
     NameRestoredAnchorLines(restoredObjects, start.m_line, after);
+    for (KVFrame* f : restoredObjects)
+        NameAnchorsInFrameTexts(restoredObjects, f);
     // The note texts go back as the very lines the record kept; objects anchored in them are
     // named by those lines once they stand in the text again.
     std::vector<KVLine*> noteLines;
