@@ -213,6 +213,8 @@ void CKivView::OnInitialUpdate()
     EnsureMemoryDC();
     delete g_heldClipData;
     g_heldClipData = nullptr;
+    // The column Up and Down keep was taken in the document shown before.
+    CaretGoalColumn() = -1;
     CKivDoc* doc = GetDocument();
     if (!doc)
         return;
