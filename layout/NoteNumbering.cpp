@@ -212,6 +212,30 @@ void RenumberFootnotesOverPages(CKivDoc* doc, KVLine* start, KVLine* last)
         RenumberFootnotes(doc, first->GetFirstLine(), end ? end->GetLastLine() : last, 0, 0, 1);
 }
 
+std::vector<WORD> FootnoteInPageNumbersFrom(KVLine* line, int offset)
+{
+    std::vector<WORD> numbers;
+    for (KVLine* l = line; l && IsBodyLine(l); l = GetNextLineInFlow(l))
+        for (int i = l == line ? std::max(offset, 0) : 0; i < l->GetNodeCount(); ++i)
+            if (const KVCharNode& node = *l->GetNode(i); IsFootnoteAnchor(node))
+                numbers.push_back(HighWord(node.value));
+    return numbers;
+}
+
+void GiveFootnoteInPageNumbers(CKivDoc* doc, KVLine* line, int offset, const std::vector<WORD>& inPage)
+{
+    size_t next = 0;
+    for (KVLine* l = line; l && IsBodyLine(l) && next < inPage.size(); l = GetNextLineInFlow(l))
+        for (int i = l == line ? std::max(offset, 0) : 0; i < l->GetNodeCount() && next < inPage.size(); ++i) {
+            KVCharNode& node = l->m_pNodes->GetAt(i);
+            if (!IsFootnoteAnchor(node))
+                continue;
+            const WORD number = LowWord(node.value);
+            node.value = number | (static_cast<DWORD>(inPage[next++]) << 16);
+            SetFootnoteTextNumber(doc, number, number, HighWord(node.value));
+        }
+}
+
 namespace {
 
 void LowerLaterNumbers(KVLine* from, WORD number)

@@ -2,6 +2,8 @@
 // The numbers of footnotes and endnotes: the lines of a note's text, the number a new note gets
 // from the anchors before it, and the renumbering of the anchors, marks and text lines after an
 // insertion, a removal or a move across pages.
+#include <vector>
+
 #include "docmodel/KVLineList.h"
 #include "platform/base/Types.h"
 
@@ -43,6 +45,12 @@ void RenumberFootnotes(CKivDoc* doc, KVLine* line, KVLine* stopLine, int offset,
 // After a layout of body text that went from `start` on to `last`: the footnotes on the pages
 // from start's to last's are numbered again, each page's in-page numbers from 1.
 void RenumberFootnotesOverPages(CKivDoc* doc, KVLine* start, KVLine* last);
+
+// The in-page numbers of the footnote anchors of the body text from (line, offset) on, in order.
+std::vector<WORD> FootnoteInPageNumbersFrom(KVLine* line, int offset);
+// Gives the footnote anchors from (line, offset) on, one after another, the listed in-page
+// numbers, and their texts' marks with them; their numbers stay. Anchors past the list keep theirs.
+void GiveFootnoteInPageNumbers(CKivDoc* doc, KVLine* line, int offset, const std::vector<WORD>& inPage);
 
 class KVCharNodeArray;
 class KVFrame;

@@ -914,6 +914,10 @@ int KVUndoTextBlock::Capture(KVUndoManager*, CKivDoc* document, KVLine* startLin
         WORD firstEndnote = 0;
         const std::vector<NoteArea> areasBefore = NoteAreasOf(document);
         m_counterBeforeNoteAreas = document->m_frameCounter;
+        KVTextPos after;
+        m_laterFootnotesInPage = m_start.Resolve(document, &after, 0) && after.m_line
+                                     ? FootnoteInPageNumbersFrom(after.m_line, after.m_offset)
+                                     : std::vector<WORD>{};
         RemoveNotesOfNodes(document, &noteNodes, &firstFootnote, nullptr, &firstEndnote, &footnotes.frame,
                            &endnotes.frame);
         const std::vector<NoteArea> areasAfter = NoteAreasOf(document);
@@ -1006,6 +1010,17 @@ int UndoDeleteBlock(KVUndoManager*, KVKivOp* context, CObject* object, int)
     KVLine* ignored = nullptr;
     const int footnote = record->m_footnotes ? FindPrevFootnoteNumber(doc, start.m_line, start.m_offset, &inPage, &ignored) : 0;
     const int endnote = record->m_endnotes ? FindPrevEndnoteNumber(doc, start.m_line, start.m_offset, &ignored) : 0;
+    // The footnotes from the block's place on take back the in-page numbers they had: the block's
+    // own keep theirs in its lines until the renumbering below.
+    std::vector<WORD> footnotesInPage;
+    if (record->m_footnotes) {
+        for (KVLine* l = record->m_lines->GetHead(); l; l = record->m_lines->GetNext(l))
+            for (int i = 0; i < l->GetNodeCount(); ++i)
+                if (IsFootnoteAnchor(*l->GetNode(i)))
+                    footnotesInPage.push_back(static_cast<WORD>(l->GetNode(i)->value >> 16));
+        footnotesInPage.insert(footnotesInPage.end(), record->m_laterFootnotesInPage.begin(),
+                               record->m_laterFootnotesInPage.end());
+    }
     int count = 0;
     std::vector<KVUndoChars::ParaEntry> paragraphs;
     KVLine* after = SpliceLines(doc, start, *record->m_lines, record->m_endPara, &count, paragraphs);
@@ -1025,6 +1040,7 @@ int UndoDeleteBlock(KVUndoManager*, KVKivOp* context, CObject* object, int)
         InsertPastedFootnoteTexts(doc, start.m_line, footnote, NoteCount(record->m_footnotes), record->m_footnotes);
         RestoreRemadeNoteAreas(doc, record->m_noteAreas, counterBefore, record->m_counterBeforeNoteAreas);
         RenumberFootnotes(doc, start.m_line, nullptr, start.m_offset, footnote, inPage);
+        GiveFootnoteInPageNumbers(doc, start.m_line, start.m_offset, footnotesInPage);
         delete record->m_footnotes;
         record->m_footnotes = nullptr;
     }
@@ -1072,6 +1088,7 @@ int RedoDeleteBlock(KVUndoManager* manager, KVKivOp* context, CObject* object, i
     record->m_footnoteMark = fresh.m_footnoteMark;
     record->m_endPara = fresh.m_endPara;
     record->m_noteAreas = fresh.m_noteAreas;
+    record->m_laterFootnotesInPage = std::move(fresh.m_laterFootnotesInPage);
     record->m_start = fresh.m_start;
     fresh.m_lines = nullptr;
     fresh.m_objects = nullptr;

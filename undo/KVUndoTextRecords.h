@@ -115,6 +115,11 @@ public:
     // (the areas', and those of pages the deletion's layout removed after them) are the ones the
     // undo may find free again.
     DWORD m_counterBeforeNoteAreas = 0;
+    // The in-page numbers of the footnotes after the block, in order, from before its footnotes
+    // went. The undo numbers the footnotes before its layout has put the text back on its pages,
+    // so the pages they count on are not yet theirs; and footnotes numbered through the document
+    // keep the in-page numbers they had when the layout moves them. Each takes its own back.
+    std::vector<WORD> m_laterFootnotesInPage;
 };
 
 // The attribute indexes a range had before a format change.
