@@ -15,15 +15,16 @@ namespace {
 // Nesting beyond this (a table in a cell of a table in a cell ...) is not followed further.
 constexpr int kMaxNesting = 64;
 
-// The page of the text a frame goes with: a frame placed in the text goes with the text that
-// holds its anchor, a cell with its table (through the tables they stand in), anything else with
-// the page it stands on.
+// The page of the text a frame goes with: a frame anchored in the text (placed in it, or
+// floating beside the line that holds its anchor, as the layout places it) goes with the text
+// that holds its anchor, a cell with its table (through the tables they stand in), anything else
+// with the page it stands on.
 KVPage* PageOfItsText(const KVFrame* frame, int depth)
 {
     if (depth < kMaxNesting) {
         if (const KVFrame* table = frame->m_pCell ? frame->m_pCell->GetTableFrame() : nullptr)
             return PageOfItsText(table, depth + 1);
-        if (const KVLine* line = frame->IsPlacedInText() ? frame->m_pAnchorLine : nullptr)
+        if (const KVLine* line = frame->m_pAnchorLine)
             if (const KVFrame* holder = line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr)
                 return PageOfItsText(holder, depth + 1);
     }
@@ -41,7 +42,7 @@ void GiveTextAnchoredFramesTheirTextsPage(CKivDoc* doc, const std::vector<KVPage
 {
     KVFrameList* anchored = doc ? doc->GetAnchoredFrameList() : nullptr;
     for (KVFrame* f = anchored ? anchored->GetHead() : nullptr; f; f = anchored->GetNext(f)) {
-        if (!f->IsPlacedInText())
+        if (!f->IsPlacedInText() && !f->m_pAnchorLine)
             continue;
         KVPage* page = PageOfItsText(f, 0);
         if (page && page != f->m_pPage && (IsAmong(page, pages) || IsAmong(f->m_pPage, pages)))
