@@ -95,4 +95,22 @@ TEST(UndonePageInsertion, TakesTheCopiesOfTheObjectsInItsAreasAndGivesThemBackOn
     EXPECT_EQ(t.doc.m_frameCounter, counterAfter);
 }
 
+// Once the history lets the undone page go, no frame of the document names a line of it.
+TEST(UndonePageInsertion, LeavesNoFrameAnchoredInTheTextOfThePageTheHistoryFrees)
+{
+    PageBeforeAnAreaWithAnObject t;
+    ASSERT_NE(t.object, nullptr);
+    ASSERT_NE(t.doc.InsertPage(1, TRUE), nullptr);
+    KVUndoPageRange* record = CreatePageInsertUndo(t.doc.GetUndoManager(), &t.doc, 1, 1, 1);
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(t.doc.GetUndoManager()->Push(kUndoPageInsert, record), 1);
+    ASSERT_EQ(t.doc.GetUndoManager()->Undo(t.doc.m_kivOp.get()), 1);
+    t.doc.GetUndoManager()->Clear();
+    for (const KVFrame* f : Frames(t.Anchored())) {
+        const KVFrame* holder = HolderOf(f);
+        ASSERT_NE(holder, nullptr) << "frame " << f->m_frameNumber;
+        EXPECT_EQ(holder->m_pPage, t.Page(1)) << "frame " << f->m_frameNumber;
+    }
+}
+
 }  // namespace
