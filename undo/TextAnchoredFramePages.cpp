@@ -31,6 +31,16 @@ KVPage* PageOfItsText(const KVFrame* frame, int depth)
     return frame->m_pPage;
 }
 
+// The frame a frame stands in: a cell's table, else the frame whose text holds its anchor; null
+// for neither.
+const KVFrame* NextOutward(const KVFrame* frame)
+{
+    if (const KVFrame* table = frame->m_pCell ? frame->m_pCell->GetTableFrame() : nullptr)
+        return table;
+    const KVLine* line = frame->m_pAnchorLine;
+    return line && line->m_pOwner ? line->m_pOwner->m_pOwnerFrame : nullptr;
+}
+
 bool IsAmong(const KVPage* page, const std::vector<KVPage*>& pages)
 {
     return page && std::find(pages.begin(), pages.end(), page) != pages.end();
@@ -48,4 +58,15 @@ void GiveTextAnchoredFramesTheirTextsPage(CKivDoc* doc, const std::vector<KVPage
         if (page && page != f->m_pPage && (IsAmong(page, pages) || IsAmong(f->m_pPage, pages)))
             GiveFramePage(f, page);
     }
+}
+
+bool IsAnchoredInTextOf(const KVFrame* frame, const KVFrame* holder)
+{
+    const KVFrame* f = frame;
+    for (int depth = 0; f && holder && depth < kMaxNesting; ++depth) {
+        f = NextOutward(f);
+        if (f == holder)
+            return true;
+    }
+    return false;
 }

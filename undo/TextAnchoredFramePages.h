@@ -8,8 +8,13 @@
 #include <vector>
 
 class CKivDoc;
+class KVFrame;
 class KVPage;
 
 // Every frame of the anchored-frame list anchored in the text of one of the pages, or standing
 // on one of them while its text is on another, stands (with its cells) on the page of its text.
 void GiveTextAnchoredFramesTheirTextsPage(CKivDoc* document, const std::vector<KVPage*>& pages);
+
+// Whether the frame's anchor lies in the holder's text, directly or through the frames and tables
+// it stands in.
+bool IsAnchoredInTextOf(const KVFrame* frame, const KVFrame* holder);

@@ -1,8 +1,12 @@
+// Headers and footers that leave the document for an undo record take the objects anchored in
+// their text with them, and bring them back.
+//
 // A page inserted takes copies of the header and footer of the page it goes before, and with them
 // copies of the objects anchored in their text, which join the document's anchored frames. The
 // undo of the insertion took the page away but left those copies behind, anchored in a header
 // that had left the document, and gave their numbers back to the frame counter: the next frame
-// made would have taken a number still in use (random use, seed 7811).
+// made would have taken a number still in use (random use, seed 7811). The header and footer
+// record did the same with the areas it replaced and those it took back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +17,7 @@
 #include "docmodel/KVUndoManager.h"
 #include "layout/HeaderFooterAreas.h"
 #include "tests/layout/LayoutFixture.h"
+#include "undo/KVUndoHeaderFooter.h"
 #include "undo/KVUndoPageRange.h"
 
 namespace {
@@ -62,6 +67,15 @@ struct PageBeforeAnAreaWithAnObject : Layout {
         counterBefore = doc.m_frameCounter;
     }
     KVFrameList* Anchored() { return doc.GetAnchoredFrameList(); }
+    // A frame floating in a paragraph of the holder, at `down` below its top.
+    KVFrame* AnchorIn(KVFrame* holder, LONG down = 20)
+    {
+        KVFrame* frame = doc.NewFrame(frame_kind::kTextFrame);
+        const RECT& r = holder->m_rect;
+        frame->SetRect(RECT{r.left + 1000, r.top + down, r.left + 1600, r.top + down + 380}, TRUE);
+        doc.m_kivOp->InsertFloatingObject(TRUE, frame, holder->m_pPage, 0, anchor_kind::kParagraph, KVFrame::kNoOrder);
+        return frame;
+    }
 };
 
 TEST(UndonePageInsertion, TakesTheCopiesOfTheObjectsInItsAreasAndGivesThemBackOnRedo)
@@ -111,6 +125,43 @@ TEST(UndonePageInsertion, LeavesNoFrameAnchoredInTheTextOfThePageTheHistoryFrees
         ASSERT_NE(holder, nullptr) << "frame " << f->m_frameNumber;
         EXPECT_EQ(holder->m_pPage, t.Page(1)) << "frame " << f->m_frameNumber;
     }
+}
+
+// The header command replaces the page's header: the old one goes into the record with the
+// object in its text, a new one comes with an object of its own, and undo and redo exchange them
+// with their objects, each object back in its place among the anchored frames.
+TEST(UndoneHeaderFooter, ExchangesTheObjectsInTheTextOfTheAreasWithTheAreas)
+{
+    PageBeforeAnAreaWithAnObject t;
+    ASSERT_NE(t.object, nullptr);
+    KVFrame* old = t.Page(1)->GetHeaderArea();
+    KVFrame* inTheBody = t.AnchorIn(t.Body(1), 100);
+    ASSERT_EQ(HolderOf(inTheBody), t.Body(1));
+    const std::vector<KVFrame*> before = Frames(t.Anchored());
+    ASSERT_EQ(before, (std::vector<KVFrame*>{t.object, inTheBody}));
+
+    KVUndoHeaderFooter* record =
+        CreateHeaderFooterUndo(t.doc.GetUndoManager(), &t.doc, 1, 1, header_footer::kHeader, -1);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(Frames(t.Anchored()), std::vector<KVFrame*>{inTheBody}) << "the object goes with its header";
+    ASSERT_EQ(t.doc.GetUndoManager()->Push(kUndoHeaderFooter, record), 1);
+    t.doc.m_kivOp->EditHeaderFooter(t.Page(1), header_footer::kHeader);
+    KVFrame* made = t.Page(1)->GetHeaderArea();
+    ASSERT_TRUE(made && made != old);
+    KVFrame* newer = t.AnchorIn(made);
+    ASSERT_EQ(HolderOf(newer), made);
+    const std::vector<KVFrame*> after = Frames(t.Anchored());
+
+    ASSERT_EQ(t.doc.GetUndoManager()->Undo(t.doc.m_kivOp.get()), 1);
+    EXPECT_EQ(t.Page(1)->GetHeaderArea(), old);
+    EXPECT_EQ(Frames(t.Anchored()), before);
+    EXPECT_EQ(HolderOf(t.object), old);
+    EXPECT_GE(t.doc.m_frameCounter, HighestNumber(Frames(t.Anchored())));
+
+    ASSERT_EQ(t.doc.GetUndoManager()->Redo(t.doc.m_kivOp.get()), 1);
+    EXPECT_EQ(t.Page(1)->GetHeaderArea(), made);
+    EXPECT_EQ(Frames(t.Anchored()), after);
+    EXPECT_GE(t.doc.m_frameCounter, newer->m_frameNumber);
 }
 
 }  // namespace
