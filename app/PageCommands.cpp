@@ -306,9 +306,9 @@ int RemoveHeaderFooterOfPages(KVKivOp* op, int first, int last, int parts, BYTE 
     if (first > last)
         return 0;
     CWaitCursor wait;
-    // The caret leaves an area that goes.
+    // The caret leaves an area that goes, and a frame in its text, which goes with it.
     if (KVCaret* caret = op->m_caret; caret && caret->m_line && caret->m_line->m_pOwner) {
-        const KVFrame* holder = caret->m_line->m_pOwner->m_pOwnerFrame;
+        const KVFrame* holder = OutermostTextHolder(caret->m_line->m_pOwner->m_pOwnerFrame);
         if (holder && (holder->m_kind == frame_kind::kHeader || holder->m_kind == frame_kind::kFooter))
             if (KVLine* line = holder->m_pPage ? holder->m_pPage->GetFirstLine() : nullptr)
                 caret->SetPos(line, 0, caret_mode::kCaret);

@@ -259,9 +259,9 @@ int UndoHeaderFooter(KVUndoManager* undo, KVKivOp* context, CObject* object, int
         return 0;
     const int parts = (record->m_headers.empty() ? 0 : header_footer::kHeader) |
                       (record->m_footers.empty() ? 0 : header_footer::kFooter);
-    // The caret leaves an area that is about to go.
+    // The caret leaves an area that is about to go, and a frame in its text, which goes with it.
     if (KVCaret* caret = context->m_caret; caret && caret->m_line && caret->m_line->m_pOwner) {
-        const KVFrame* holder = caret->m_line->m_pOwner->m_pOwnerFrame;
+        const KVFrame* holder = OutermostTextHolder(caret->m_line->m_pOwner->m_pOwnerFrame);
         if (holder && (holder->m_kind == frame_kind::kHeader || holder->m_kind == frame_kind::kFooter)) {
             KVPage* page = holder->m_pPage;
             KVLine* first = page ? page->GetFirstLine() : nullptr;

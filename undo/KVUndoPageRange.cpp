@@ -145,12 +145,13 @@ int UndoPageInsert(KVUndoManager* undo, KVKivOp* context, CObject* object, int /
         return 0;
     if (!record->CapturePages(pages, record->m_first, record->m_last))
         return 0;
+    // The copies of the objects in the text of the areas the new pages copied from their
+    // neighbour went into the anchored frames; they leave with the areas, standing on the pages
+    // first, so that a caret in one leaves with the caret on the pages.
+    TakeFramesOfCapturedPages(doc, record);
     KVPage* target = record->m_first > 1 ? PageAt(pages, record->m_first - 1) : PageAt(pages, record->m_last + 1);
     MoveCaretOffRange(doc, *record, target);
     KeepCaretOffLeavingPages(doc, record->m_pages, target);
-    // The copies of the objects in the text of the areas the new pages copied from their
-    // neighbour went into the anchored frames; they leave with the areas.
-    TakeFramesOfCapturedPages(doc, record);
     const int count = record->m_last - record->m_first + 1;
     pages->DeletePages(record->m_first, count, FALSE);
     record->TakePages();

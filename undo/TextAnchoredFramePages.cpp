@@ -70,3 +70,15 @@ bool IsAnchoredInTextOf(const KVFrame* frame, const KVFrame* holder)
     }
     return false;
 }
+
+const KVFrame* OutermostTextHolder(const KVFrame* frame)
+{
+    const KVFrame* outermost = frame;
+    for (int depth = 0; outermost && depth < kMaxNesting; ++depth) {
+        const KVFrame* next = NextOutward(outermost);
+        if (!next)
+            break;
+        outermost = next;
+    }
+    return outermost;
+}

@@ -18,3 +18,6 @@ void GiveTextAnchoredFramesTheirTextsPage(CKivDoc* document, const std::vector<K
 // Whether the frame's anchor lies in the holder's text, directly or through the frames and tables
 // it stands in.
 bool IsAnchoredInTextOf(const KVFrame* frame, const KVFrame* holder);
+// The frame whose text holds the frame, through the frames and tables it is anchored in; the
+// frame itself when it is anchored in no text.
+const KVFrame* OutermostTextHolder(const KVFrame* frame);

@@ -67,6 +67,15 @@ struct PageBeforeAnAreaWithAnObject : Layout {
         counterBefore = doc.m_frameCounter;
     }
     KVFrameList* Anchored() { return doc.GetAnchoredFrameList(); }
+    // A paragraph end for the caret to stand in, in the frame's text.
+    static KVLine* GiveText(KVFrame* frame)
+    {
+        auto* text = new KVLine;
+        text->EnsureNodes().Add(KVCharNode{node_kind::kText, 0, 0, 10});
+        text->m_flags[0] = static_cast<BYTE>(line_flag::kParaStart | line_flag::kParaEnd);
+        frame->GetLineList()->AddTail(text);
+        return text;
+    }
     // A frame floating in a paragraph of the holder, at `down` below its top.
     KVFrame* AnchorIn(KVFrame* holder, LONG down = 20)
     {
@@ -127,6 +136,31 @@ TEST(UndonePageInsertion, LeavesNoFrameAnchoredInTheTextOfThePageTheHistoryFrees
     }
 }
 
+// A caret in the text of the copied object leaves it with the page: the copy still named the
+// page of the header it was copied from, and the caret stayed in a frame the history then freed.
+TEST(UndonePageInsertion, TakesTheCaretOutOfTheCopiedObjectItTakesAway)
+{
+    PageBeforeAnAreaWithAnObject t;
+    ASSERT_NE(t.object, nullptr);
+    ASSERT_NE(t.object->GetLineList(), nullptr);
+    t.GiveText(t.object);
+    ASSERT_NE(t.doc.InsertPage(1, TRUE), nullptr);
+    KVUndoPageRange* record = CreatePageInsertUndo(t.doc.GetUndoManager(), &t.doc, 1, 1, 1);
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(t.doc.GetUndoManager()->Push(kUndoPageInsert, record), 1);
+    const KVFrame* copy = t.Anchored()->GetTail();
+    ASSERT_TRUE(copy && copy != t.object && copy->GetFirstLine());
+    const KVLine* copiedText = copy->GetFirstLine();
+    KVCaret* caret = t.doc.GetCaret();
+    caret->SetPos(copy->GetFirstLine(), 0, caret_mode::kCaret);
+
+    ASSERT_EQ(t.doc.GetUndoManager()->Undo(t.doc.m_kivOp.get()), 1);
+    t.doc.GetUndoManager()->Clear();
+    ASSERT_NE(caret->m_line, copiedText) << "the caret stayed in the text the history freed";
+    ASSERT_NE(caret->m_line, nullptr);
+    EXPECT_EQ(caret->m_line->GetPage(), t.Page(1));
+}
+
 // The header command replaces the page's header: the old one goes into the record with the
 // object in its text, a new one comes with an object of its own, and undo and redo exchange them
 // with their objects, each object back in its place among the anchored frames.
@@ -162,6 +196,30 @@ TEST(UndoneHeaderFooter, ExchangesTheObjectsInTheTextOfTheAreasWithTheAreas)
     EXPECT_EQ(t.Page(1)->GetHeaderArea(), made);
     EXPECT_EQ(Frames(t.Anchored()), after);
     EXPECT_GE(t.doc.m_frameCounter, newer->m_frameNumber);
+}
+
+// The undo takes the new header back into the record with the object in its text: a caret in
+// that object's text leaves it as it leaves the header.
+TEST(UndoneHeaderFooter, TakesTheCaretOutOfAnObjectInTheAreaItTakesAway)
+{
+    PageBeforeAnAreaWithAnObject t;
+    ASSERT_NE(t.object, nullptr);
+    KVUndoHeaderFooter* record =
+        CreateHeaderFooterUndo(t.doc.GetUndoManager(), &t.doc, 1, 1, header_footer::kHeader, -1);
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(t.doc.GetUndoManager()->Push(kUndoHeaderFooter, record), 1);
+    t.doc.m_kivOp->EditHeaderFooter(t.Page(1), header_footer::kHeader);
+    KVFrame* newer = t.AnchorIn(t.Page(1)->GetHeaderArea());
+    ASSERT_NE(newer->GetLineList(), nullptr);
+    const KVLine* text = t.GiveText(newer);
+    KVCaret* caret = t.doc.GetCaret();
+    caret->SetPos(newer->GetFirstLine(), 0, caret_mode::kCaret);
+
+    ASSERT_EQ(t.doc.GetUndoManager()->Undo(t.doc.m_kivOp.get()), 1);
+    t.doc.GetUndoManager()->Clear();
+    ASSERT_NE(caret->m_line, text) << "the caret stayed in the text the history freed";
+    ASSERT_NE(caret->m_line, nullptr);
+    EXPECT_EQ(caret->m_line->GetPage(), t.Page(1));
 }
 
 }  // namespace
