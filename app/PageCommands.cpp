@@ -1,6 +1,7 @@
 #include "app/PageCommands.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVBookmark.h"
@@ -26,6 +27,7 @@
 #include "tables/KVPageNavigation.h"
 #include "undo/KVUndoHeaderFooter.h"
 #include "undo/KVUndoPageRange.h"
+#include "undo/TextAnchoredFramePages.h"
 
 namespace {
 
@@ -87,16 +89,34 @@ int PrepareNewPage(CKivDoc* doc, KVFrame* body, KVCharNode* old)
 }
 
 
-void KeepCopiesOfAreas(CKivDoc* doc, const KVUndoHeaderFooter& record, int pageNumber)
+// Copies of the page's areas of the parts, header first, not yet on the page; the frames
+// anchored in their text are copied into the document's anchored frames.
+std::vector<KVFrame*> CopiesOfAreas(CKivDoc* doc, KVPage* page, int parts)
 {
-    KVPage* page = PageAt(doc, pageNumber);
+    std::vector<KVFrame*> copies;
     if (!page || !page->m_objectList)
-        return;
-    for (const auto* items : {&record.m_headers, &record.m_footers})
-        for (const KVHeaderFooterItem& item : *items)
-            if (item.pageNumber == pageNumber && item.frame)
-                if (KVFrame* copy = doc->CloneFrameForPaste(item.frame, nullptr, nullptr))
-                    page->m_objectList->AddTail(copy);
+        return copies;
+    for (const bool header : {true, false})
+        if (parts & (header ? header_footer::kHeader : header_footer::kFooter))
+            if (KVFrame* area = header ? page->GetHeaderArea() : page->GetFooterArea())
+                if (KVFrame* copy = doc->CloneFrameForPaste(area, nullptr, nullptr))
+                    copies.push_back(copy);
+    return copies;
+}
+
+// A copy that does not go on the page goes with the copies of the frames in its text.
+void DiscardCopy(CKivDoc* doc, KVFrame* copy)
+{
+    if (KVFrameList* anchored = doc->GetAnchoredFrameList())
+        for (KVFrame* f = anchored->GetHead(); f;) {
+            KVFrame* next = anchored->GetNext(f);
+            if (IsAnchoredInTextOf(f, copy)) {
+                anchored->Unlink(f);
+                delete f;
+            }
+            f = next;
+        }
+    delete copy;
 }
 
 void PushPageInsertUndo(CKivDoc* doc, int first, int last, int breakMend, const KVCharNode& breakOldNode)
@@ -234,20 +254,29 @@ int ApplyHeaderFooterToPages(KVKivOp* op, int first, int last, int parts, BYTE f
     if (!start)
         return 0;
     CWaitCursor wait;
-    if (KVUndoManager* undo = doc->GetUndoManager())
+    if (KVUndoManager* undo = doc->GetUndoManager()) {
+        // The current page keeps copies of its areas, so that their text stays and goes to the
+        // other pages with the new settings. They are made while the areas and the frames in
+        // their text are still in the document, before the record takes them away.
+        const int current = op->GetCurPageNumber(FALSE);
+        KVPage* currentPage = PageAt(doc, current);
+        std::vector<KVFrame*> copies;
+        if (current >= first && current <= last && PagePassesParity(pagination, current, filter))
+            copies = CopiesOfAreas(doc, currentPage, parts);
         if (KVUndoHeaderFooter* record = CreateHeaderFooterUndo(undo, doc, first, last, parts, filter)) {
             record->KeepViewState(*op);
-            // The current page keeps copies of its areas, so that their text stays and goes to
-            // the other pages with the new settings.
-            const int current = op->GetCurPageNumber(FALSE);
-            if (current >= first && current <= last && PagePassesParity(pagination, current, filter))
-                KeepCopiesOfAreas(doc, *record, current);
+            for (KVFrame* copy : copies)
+                currentPage->m_objectList->AddTail(copy);
             if (!undo->Push(kUndoHeaderFooter, record)) {
                 // The old areas came out with the record: they go with it.
                 delete record;
                 undo->Clear();
             }
+        } else {
+            for (KVFrame* copy : copies)
+                DiscardCopy(doc, copy);
         }
+    }
     KVPage* source = PageAt(doc, start);
     if (parts & header_footer::kHeader)
         CopySettings(source->m_header, header);
@@ -277,9 +306,9 @@ int RemoveHeaderFooterOfPages(KVKivOp* op, int first, int last, int parts, BYTE 
     if (first > last)
         return 0;
     CWaitCursor wait;
-    // The caret leaves an area that goes.
+    // The caret leaves an area that goes, and a frame in its text, which goes with it.
     if (KVCaret* caret = op->m_caret; caret && caret->m_line && caret->m_line->m_pOwner) {
-        const KVFrame* holder = caret->m_line->m_pOwner->m_pOwnerFrame;
+        const KVFrame* holder = OutermostTextHolder(caret->m_line->m_pOwner->m_pOwnerFrame);
         if (holder && (holder->m_kind == frame_kind::kHeader || holder->m_kind == frame_kind::kFooter))
             if (KVLine* line = holder->m_pPage ? holder->m_pPage->GetFirstLine() : nullptr)
                 caret->SetPos(line, 0, caret_mode::kCaret);

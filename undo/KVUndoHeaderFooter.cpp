@@ -20,6 +20,7 @@
 #include "docmodel/KVTypesetInfo.h"
 #include "layout/HeaderFooterAreas.h"
 #include "undo/AttrTableTail.h"
+#include "undo/TextAnchoredFramePages.h"
 
 namespace {
 
@@ -34,8 +35,43 @@ bool Passes(CKivDoc* doc, int page, int filter)
     return filter < 0 || PagePassesParity(doc->m_pagination.get(), page, static_cast<BYTE>(filter));
 }
 
+// The frames anchored in the area's text leave the document's anchored frames with it: left
+// there, they would stand beside the area that replaces it, anchored in a text out of the
+// document, holding numbers the counter may give out again.
+void TakeObjects(CKivDoc* doc, const KVFrame* area, std::vector<KVAreaObject>& into)
+{
+    KVFrameList* anchored = doc->GetAnchoredFrameList();
+    for (KVFrame* f = anchored ? anchored->GetHead() : nullptr; f;) {
+        KVFrame* next = anchored->GetNext(f);
+        if (IsAnchoredInTextOf(f, area)) {
+            const KVFrame* before = anchored->GetPrev(f);
+            into.push_back({f, before ? before->m_frameNumber : 0});
+            anchored->Unlink(f);
+        }
+        f = next;
+    }
+}
+
+// The frames go back into the anchored frames after the frames they followed.
+void PutObjectsBack(CKivDoc* doc, std::vector<KVAreaObject>& objects)
+{
+    KVFrameList* anchored = doc->GetAnchoredFrameList();
+    if (!anchored)
+        return;
+    for (KVAreaObject& object : objects) {
+        KVFrame* before = object.previousFrame ? anchored->FindByNumber(object.previousFrame) : nullptr;
+        if (before)
+            anchored->InsertAfter(before, object.frame);
+        else if (object.previousFrame)
+            anchored->AddTail(object.frame);
+        else
+            anchored->AddHead(object.frame);
+    }
+    objects.clear();
+}
+
 // The page's area of the part taken out of the page into an item, with a copy of its settings.
-KVHeaderFooterItem TakeArea(KVPage* page, int number, bool header)
+KVHeaderFooterItem TakeArea(CKivDoc* doc, KVPage* page, int number, bool header)
 {
     KVHeaderFooterItem item;
     item.pageNumber = static_cast<SHORT>(number);
@@ -49,6 +85,7 @@ KVHeaderFooterItem TakeArea(KVPage* page, int number, bool header)
             item.previousFrame = before->m_frameNumber;
         page->m_objectList->Unlink(area);
         item.frame = area;
+        TakeObjects(doc, area, item.objects);
         if (!header)
             page->AlignNoteAreasToFooter(page->m_pageDef && page->m_pageDef->vertical ? 0 : page->m_paper->m_height);
     }
@@ -62,14 +99,14 @@ void Capture(CKivDoc* doc, int first, int last, int parts, int filter, KVUndoHea
         if (!page || !page->m_paper || !Passes(doc, n, filter))
             continue;
         if (parts & header_footer::kFooter)
-            into.m_footers.push_back(TakeArea(page, n, false));
+            into.m_footers.push_back(TakeArea(doc, page, n, false));
         if (parts & header_footer::kHeader)
-            into.m_headers.push_back(TakeArea(page, n, true));
+            into.m_headers.push_back(TakeArea(doc, page, n, true));
         page->RebuildRunAround();
     }
 }
 
-void PutBack(KVPage* page, KVHeaderFooterItem& item, bool header)
+void PutBack(CKivDoc* doc, KVPage* page, KVHeaderFooterItem& item, bool header)
 {
     KVHeaderFooter*& settings = header ? page->m_header : page->m_footer;
     if (item.settings) {
@@ -81,6 +118,7 @@ void PutBack(KVPage* page, KVHeaderFooterItem& item, bool header)
     if (!area || !page->m_objectList)
         return;
     item.frame = nullptr;
+    PutObjectsBack(doc, item.objects);
     KVFrame* before = item.previousFrame ? page->m_objectList->FindByNumber(item.previousFrame) : nullptr;
     if (before)
         page->m_objectList->InsertAfter(before, area);
@@ -103,8 +141,11 @@ void PutBack(KVPage* page, KVHeaderFooterItem& item, bool header)
 
 void DeleteItems(std::vector<KVHeaderFooterItem>& items)
 {
-    for (KVHeaderFooterItem& item : items)
+    for (KVHeaderFooterItem& item : items) {
+        for (KVAreaObject& object : item.objects)
+            delete object.frame;
         delete item.frame;
+    }
     items.clear();
 }
 
@@ -185,17 +226,27 @@ KVUndoHeaderFooter* CreateHeaderFooterUndo(KVUndoManager* /*undo*/, CKivDoc* doc
 }
 
 namespace {
-// The smallest and the largest frame number of the items' areas (0 when there are none).
+std::vector<const KVFrame*> AreaAndObjects(const KVHeaderFooterItem& item)
+{
+    std::vector<const KVFrame*> frames{item.frame};
+    for (const KVAreaObject& object : item.objects)
+        frames.push_back(object.frame);
+    return frames;
+}
+
+// The smallest and the largest frame number of the items' areas and the frames anchored in them
+// (0 when there are none).
 std::pair<DWORD, DWORD> FrameNumberSpan(const KVUndoHeaderFooter& record)
 {
     DWORD lowest = 0, highest = 0;
     for (const auto* items : {&record.m_headers, &record.m_footers})
         for (const KVHeaderFooterItem& item : *items)
-            if (item.frame && item.frame->m_frameNumber) {
-                const DWORD n = item.frame->m_frameNumber;
-                lowest = lowest ? std::min(lowest, n) : n;
-                highest = std::max(highest, n);
-            }
+            for (const KVFrame* f : AreaAndObjects(item))
+                if (f && f->m_frameNumber) {
+                    const DWORD n = f->m_frameNumber;
+                    lowest = lowest ? std::min(lowest, n) : n;
+                    highest = std::max(highest, n);
+                }
     return {lowest, highest};
 }
 }  // namespace
@@ -208,9 +259,9 @@ int UndoHeaderFooter(KVUndoManager* undo, KVKivOp* context, CObject* object, int
         return 0;
     const int parts = (record->m_headers.empty() ? 0 : header_footer::kHeader) |
                       (record->m_footers.empty() ? 0 : header_footer::kFooter);
-    // The caret leaves an area that is about to go.
+    // The caret leaves an area that is about to go, and a frame in its text, which goes with it.
     if (KVCaret* caret = context->m_caret; caret && caret->m_line && caret->m_line->m_pOwner) {
-        const KVFrame* holder = caret->m_line->m_pOwner->m_pOwnerFrame;
+        const KVFrame* holder = OutermostTextHolder(caret->m_line->m_pOwner->m_pOwnerFrame);
         if (holder && (holder->m_kind == frame_kind::kHeader || holder->m_kind == frame_kind::kFooter)) {
             KVPage* page = holder->m_pPage;
             KVLine* first = page ? page->GetFirstLine() : nullptr;
@@ -226,12 +277,12 @@ int UndoHeaderFooter(KVUndoManager* undo, KVKivOp* context, CObject* object, int
     const DWORD highestBack = FrameNumberSpan(*record).second;
     for (KVHeaderFooterItem& item : record->m_headers)
         if (KVPage* page = PageAt(doc, item.pageNumber)) {
-            PutBack(page, item, true);
+            PutBack(doc, page, item, true);
             page->RebuildRunAround();
         }
     for (KVHeaderFooterItem& item : record->m_footers)
         if (KVPage* page = PageAt(doc, item.pageNumber)) {
-            PutBack(page, item, false);
+            PutBack(doc, page, item, false);
             page->RebuildRunAround();
         }
     for (int n = record->m_first; n <= record->m_last; ++n)

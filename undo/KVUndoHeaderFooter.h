@@ -17,11 +17,18 @@ class KVUndoManager;
 
 inline constexpr UINT kUndoHeaderFooter = 8495;
 
+// A frame anchored in the text of an area, out of the document's anchored frames with it.
+struct KVAreaObject {
+    KVFrame* frame = nullptr;   // owned while out of the document
+    DWORD previousFrame = 0;    // the frame it followed in the anchored frames, 0 none
+};
+
 struct KVHeaderFooterItem {
     SHORT pageNumber = 0;
     KVFrame* frame = nullptr;             // owned while out of the page
     DWORD previousFrame = 0;              // the frame it followed in the page's list, 0 none
     std::unique_ptr<KVHeaderFooter> settings;
+    std::vector<KVAreaObject> objects;    // in the order of the anchored frames
 };
 
 class KVUndoHeaderFooter : public CObject {
@@ -51,7 +58,8 @@ public:
 };
 
 // Takes the header (parts bit 0) and footer (bit 1) areas of the pages first..last that pass the
-// filter out of their pages into a new record; null for a page number out of range.
+// filter out of their pages into a new record, with the frames anchored in their text; null for a
+// page number out of range.
 KVUndoHeaderFooter* CreateHeaderFooterUndo(KVUndoManager* undo, CKivDoc* doc, int firstPage, int lastPage, int parts,
                                            int filter);
 // Exchanges the areas on the pages with those of the record (undo and redo alike); 1 when done.

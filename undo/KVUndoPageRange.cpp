@@ -104,15 +104,27 @@ KVUndoPageRange* CreatePageInsertUndo(KVUndoManager* /*undo*/, CKivDoc* doc, int
 }
 
 namespace {
-// The smallest frame number of the frames of the pages (body and page objects); 0 when none.
-DWORD LowestFrameNumber(const std::vector<KVPage*>& pages)
+// Calls visit for the frames that leave and come back with the record's pages: those of the
+// pages (body and page objects) and the anchored frames that went with them.
+template <typename Visit>
+void ForEachFrameOfPages(const KVUndoPageRange& record, Visit visit)
 {
-    DWORD lowest = 0;
-    for (const KVPage* page : pages)
+    for (const KVPage* page : record.m_pages)
         for (const KVFrameList* list : {page->m_bodyList, page->m_objectList})
             for (KVFrame* f = list ? list->GetHead() : nullptr; f; f = list->GetNext(f))
-                if (f->m_frameNumber && (!lowest || f->m_frameNumber < lowest))
-                    lowest = f->m_frameNumber;
+                visit(f);
+    for (KVFrame* f = record.m_floatingFrames.GetHead(); f; f = record.m_floatingFrames.GetNext(f))
+        visit(f);
+}
+
+// The smallest frame number of the frames that went with the pages; 0 when none.
+DWORD LowestFrameNumber(const KVUndoPageRange& record)
+{
+    DWORD lowest = 0;
+    ForEachFrameOfPages(record, [&](const KVFrame* f) {
+        if (f->m_frameNumber && (!lowest || f->m_frameNumber < lowest))
+            lowest = f->m_frameNumber;
+    });
     return lowest;
 }
 
@@ -133,6 +145,10 @@ int UndoPageInsert(KVUndoManager* undo, KVKivOp* context, CObject* object, int /
         return 0;
     if (!record->CapturePages(pages, record->m_first, record->m_last))
         return 0;
+    // The copies of the objects in the text of the areas the new pages copied from their
+    // neighbour went into the anchored frames; they leave with the areas, standing on the pages
+    // first, so that a caret in one leaves with the caret on the pages.
+    TakeFramesOfCapturedPages(doc, record);
     KVPage* target = record->m_first > 1 ? PageAt(pages, record->m_first - 1) : PageAt(pages, record->m_last + 1);
     MoveCaretOffRange(doc, *record, target);
     KeepCaretOffLeavingPages(doc, record->m_pages, target);
@@ -141,7 +157,7 @@ int UndoPageInsert(KVUndoManager* undo, KVKivOp* context, CObject* object, int /
     record->TakePages();
     // The numbers the new pages' frames took are free again, as they were before the insertion.
     if (undo)
-        if (const DWORD lowest = LowestFrameNumber(record->m_pages))
+        if (const DWORD lowest = LowestFrameNumber(*record))
             RestoreFrameCounter(doc, lowest - 1, *undo);
     // The page break the insertion put before its pages goes with them; the text before is laid
     // out again as it was without it.
@@ -172,11 +188,11 @@ int RedoPageInsert(KVUndoManager* /*undo*/, KVKivOp* context, CObject* object, i
     record->ReleasePages();
     // The pages' frames take their numbers again: the counter goes past them as after the
     // insertion.
-    for (const KVPage* page : record->m_pages)
-        for (const KVFrameList* list : {page->m_bodyList, page->m_objectList})
-            for (KVFrame* f = list ? list->GetHead() : nullptr; f; f = list->GetNext(f))
-                if (f->m_frameNumber > doc->m_frameCounter)
-                    doc->m_frameCounter = f->m_frameNumber;
+    ForEachFrameOfPages(*record, [doc](const KVFrame* f) {
+        if (f->m_frameNumber > doc->m_frameCounter)
+            doc->m_frameCounter = f->m_frameNumber;
+    });
+    ReturnFramesOfCapturedPages(doc, record);
     if (record->m_breakTakenBack && !record->m_pages.empty())
         if (KVFrame* body = record->m_pages.front()->GetFirstFrame()) {
             record->m_breakMend = SetPageBreakBeforeFrame(doc, body, &record->m_breakOldNode);

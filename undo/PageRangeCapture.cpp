@@ -117,6 +117,46 @@ void TakeEnclosedBookmarks(CKivDoc* doc, KVUndoPageRange* record)
 }
 }  // namespace
 
+void TakeFramesOfCapturedPages(CKivDoc* doc, KVUndoPageRange* record)
+{
+    KVFrameList* anchored = doc ? doc->GetAnchoredFrameList() : nullptr;
+    if (!anchored || !record)
+        return;
+    GiveTextAnchoredFramesTheirTextsPage(doc, record->m_pages);
+    // Floating frames on the pages leave with them: none may name a page that is gone.
+    for (KVFrame* f = anchored->GetHead(); f;) {
+        KVFrame* next = anchored->GetNext(f);
+        if (IsLeaving(f->m_pPage, record->m_pages)) {
+            anchored->Unlink(f);
+            record->m_floatingFrames.AddTail(f);
+        }
+        f = next;
+    }
+    // A table that stays keeps no cell on the pages that leave (the record may free them): cells
+    // that name another page than their table (a file stored them so) stand on the table's.
+    for (KVFrame* f = anchored->GetHead(); f; f = anchored->GetNext(f))
+        if (CellNamesLeavingPage(f, record->m_pages))
+            GiveFramePage(f, f->m_pPage);
+}
+
+void ReturnFramesOfCapturedPages(CKivDoc* doc, KVUndoPageRange* record)
+{
+    KVFrameList* anchored = doc ? doc->GetAnchoredFrameList() : nullptr;
+    if (!anchored || !record)
+        return;
+    // They go back where their order numbers put them, so that they stand where they stood in
+    // the z-order.
+    std::vector<KVFrame*> frames;
+    while (KVFrame* f = record->m_floatingFrames.GetHead()) {
+        record->m_floatingFrames.Unlink(f);
+        frames.push_back(f);
+    }
+    std::stable_sort(frames.begin(), frames.end(),
+                     [](const KVFrame* a, const KVFrame* b) { return a->m_order < b->m_order; });
+    for (KVFrame* f : frames)
+        anchored->AddFrame(f, f->m_order);
+}
+
 void TakeCapturedPages(CKivDoc* doc, KVUndoPageRange* record)
 {
     KVPageArray* pages = doc ? doc->GetPageArray() : nullptr;
@@ -128,27 +168,9 @@ void TakeCapturedPages(CKivDoc* doc, KVUndoPageRange* record)
     KeepCaretOffLeavingPages(doc, record->m_pages,
                              pages->GetAt(first > 1 ? first - 2 : std::min(last, pageCount - 1)));
     TakeEnclosedBookmarks(doc, record);
-    GiveTextAnchoredFramesTheirTextsPage(doc, record->m_pages);
+    TakeFramesOfCapturedPages(doc, record);
     pages->DeletePages(first, last - first + 1, FALSE);
     record->TakePages();
-    // Floating frames on the removed pages leave with them: none may name a page that is gone.
-    if (KVFrameList* anchored = doc->GetAnchoredFrameList())
-        for (KVFrame* f = anchored->GetHead(); f;) {
-            KVFrame* next = anchored->GetNext(f);
-            for (KVPage* page : record->m_pages)
-                if (f->m_pPage == page) {
-                    anchored->Unlink(f);
-                    record->m_floatingFrames.AddTail(f);
-                    break;
-                }
-            f = next;
-        }
-    // A table that stays keeps no cell on the pages that left (the record may free them): cells
-    // that name another page than their table (a file stored them so) stand on the table's.
-    if (KVFrameList* anchored = doc->GetAnchoredFrameList())
-        for (KVFrame* f = anchored->GetHead(); f; f = anchored->GetNext(f))
-            if (CellNamesLeavingPage(f, record->m_pages))
-                GiveFramePage(f, f->m_pPage);
     record->m_mend = KVUndoPageRange::kNoMend;
     if (first > 1)
         MendTextEnd(LastTextLineBefore(*pages, first), last < pageCount, record);
@@ -167,20 +189,8 @@ BOOL RestoreCapturedPages(CKivDoc* doc, KVUndoPageRange* record)
         doc->ForEachFrameInList(page->m_bodyList, NotifyFrameRestored);
         doc->ForEachFrameInList(page->m_objectList, NotifyFrameRestored);
     }
-    // The floating frames go back into the anchored-frame list where their order numbers put
-    // them, so that they stand where they stood in the z-order.
     doc->ForEachFrameInList(&record->m_floatingFrames, NotifyFrameRestored);
-    if (KVFrameList* anchored = doc->GetAnchoredFrameList()) {
-        std::vector<KVFrame*> frames;
-        while (KVFrame* f = record->m_floatingFrames.GetHead()) {
-            record->m_floatingFrames.Unlink(f);
-            frames.push_back(f);
-        }
-        std::stable_sort(frames.begin(), frames.end(),
-                         [](const KVFrame* a, const KVFrame* b) { return a->m_order < b->m_order; });
-        for (KVFrame* f : frames)
-            anchored->AddFrame(f, f->m_order);
-    }
+    ReturnFramesOfCapturedPages(doc, record);
     // The text before the range ends as it did.
     KVLine* line = record->m_first > 1 ? LastTextLineBefore(*pages, record->m_first) : nullptr;
     if (line && line->GetNodeCount() > 0) {

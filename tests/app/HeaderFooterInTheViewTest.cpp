@@ -8,6 +8,8 @@
 #include "docmodel/KVCaret.h"
 #include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVFrame.h"
+#include "docmodel/KVFrameList.h"
+#include "docmodel/KVKivOp.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
@@ -120,6 +122,47 @@ TEST_F(HeaderFooterInTheView, AClickEntersAnAreaAndAnotherLeavesIt)
     EXPECT_EQ(Caret()->GetFrame(), body);
     TypeLatin("body");
     EXPECT_EQ(AreaText(Page(1)->GetHeaderArea()), u"head");
+}
+
+// The sheet answered again over a header holding an object: the header's copy takes a copy of
+// the object, the header replaced takes its object into the undo record, and the undo gives both
+// back with the counter at or above every frame's number. The old object stayed beside its copy,
+// anchored in a header out of the document, and after the undo the copy did, numbered above the
+// counter (random use, seed 7811, the sibling of its undone page insertion).
+TEST_F(HeaderFooterInTheView, TheSheetAnsweredAgainAndUndoneTakesTheObjectsInTheHeaderAlong)
+{
+    ApplyToEveryPage(header_footer::kHeader);
+    KVFrame* header = Page(1)->GetHeaderArea();
+    ASSERT_NE(header, nullptr);
+    KVFrameList* anchored = Doc()->GetAnchoredFrameList();
+    ASSERT_NE(anchored, nullptr);
+    KVFrame* object = Doc()->NewFrame(frame_kind::kTextFrame);
+    const RECT& r = header->m_rect;
+    object->SetRect(RECT{r.left + 300, r.top + 20, r.left + 900, r.top + 300}, TRUE);
+    Op()->InsertFloatingObject(TRUE, object, Page(1), 0, anchor_kind::kParagraph, KVFrame::kNoOrder);
+    auto holderOf = [](const KVFrame* f) -> const KVFrame* {
+        return f->m_pAnchorLine && f->m_pAnchorLine->m_pOwner ? f->m_pAnchorLine->m_pOwner->m_pOwnerFrame : nullptr;
+    };
+    ASSERT_EQ(holderOf(object), header);
+    const INT_PTR frames = anchored->GetCount();
+
+    ApplyToEveryPage(header_footer::kHeader);
+    KVFrame* made = Page(1)->GetHeaderArea();
+    ASSERT_TRUE(made && made != header);
+    EXPECT_EQ(anchored->GetCount(), frames);
+    EXPECT_EQ(anchored->FindByNumber(object->m_frameNumber), nullptr) << "the object went with its header";
+    const KVFrame* copy = anchored->GetTail();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(holderOf(copy), made) << "the new header holds a copy of the object";
+    const DWORD copyNumber = copy->m_frameNumber;
+
+    Command(57643);  // undo
+    EXPECT_EQ(Page(1)->GetHeaderArea(), header);
+    EXPECT_EQ(anchored->GetCount(), frames);
+    EXPECT_EQ(anchored->FindByNumber(object->m_frameNumber), object);
+    EXPECT_EQ(anchored->FindByNumber(copyNumber), nullptr) << "the copy went with the new header";
+    for (KVFrame* f = anchored->GetHead(); f; f = anchored->GetNext(f))
+        EXPECT_LE(f->m_frameNumber, Doc()->m_frameCounter) << "frame " << f->m_frameNumber;
 }
 
 }  // namespace
