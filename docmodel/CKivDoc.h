@@ -497,6 +497,10 @@ public:
     KVLine* ComposeUntilStable(KVLine* line);
     BOOL RemoveEmptyPagesFrom(int pageNumber);
     void DetachFramesOfPage(KVPage* page);
+    // The keep rules over the lines from firstLine up to endLine. Lines they move are composed
+    // again, which may remove any line from the moved ones on, firstLine and endLine among them:
+    // the caller keeps neither across the call. Returns a line still there, where the reflow
+    // ended (endLine when nothing took it in), or null at the end of the flow.
     KVLine* ApplyParagraphKeepRules(KVLine* firstLine, KVLine* endLine);
     BOOL ApplyVerticalAlignment(KVFrame* frame, BOOL moveObjects);
     BOOL ResetVerticalAlignment(KVFrame* frame, BOOL moveObjects);

@@ -15,6 +15,7 @@
 #include "docmodel/LayoutSettings.h"
 #include "docmodel/LineNodes.h"
 #include "docmodel/LineStrips.h"
+#include "docmodel/LiveLines.h"
 #include "docmodel/TextFlow.h"
 #include "drawing/OutlineShapeOps.h"
 #include "layout/LayoutQueries.h"
@@ -39,13 +40,36 @@ KVLine* CKivDoc::ApplyParagraphKeepRules(KVLine* firstLine, KVLine* endLine)
     if ((m_flags & kivdoc_flags::kWebLayout) || !firstLine || !m_paraAtts)
         return endLine;
     const bool perParagraph = (m_flags2 & layout_flags::kParagraphKeeps) != 0;
-    // Moves the lines from line on to holder, composes them again and says where to go on.
-    auto moveAndCompose = [&](KVLine* line, KVFrame* holder) -> KVLine* {
+    // Moved lines laid out in a wider holder take in the text of the lines after them, and the
+    // lines left empty go: the end of the walk may be one of them. Taken in, it was laid out by
+    // that composition, and the reflow ended where the composition stopped.
+    const KVLineRef walkEnd = endLine;
+    KVLine* reached = endLine;
+    // Moves the lines from line on to holder and composes them again; false when the walk ends
+    // there: the document-wide rules leave the rest to that composition, and an end of the walk
+    // it took in was laid out by it.
+    auto moveAndCompose = [&](KVLine* line, KVFrame* holder) -> bool {
         MoveLinesToHolder(line, holder, TRUE);
         KVLine* stable = ComposeUntilStable(line);
-        return stable;
+        if (!perParagraph || walkEnd.IsGone()) {
+            reached = stable;
+            return false;
+        }
+        return true;
     };
-    for (KVLine* b = firstLine; b && b != endLine;) {
+    // After a move the walk goes on after the moved line's paragraph, unless the end of the walk
+    // lies within it.
+    auto nextAfterParagraph = [&](KVLine* moved) -> KVLine* {
+        KVLine* last = GetParagraphLastLine(moved);
+        for (KVLine* l = moved; l; l = GetNextLineInFlow(l)) {
+            if (l == walkEnd.Get())
+                return l;
+            if (l == last)
+                break;
+        }
+        return last ? GetNextLineInFlow(last) : nullptr;
+    };
+    for (KVLine* b = firstLine; b && b != walkEnd.Get();) {
         KVFrame* h = HolderOf(b);
         KVLine* next = GetNextLineInFlow(b);
         const BYTE keeps = m_paraAtts->GetAttOrDefault(b->m_paraAtt).spacingKind;
@@ -55,54 +79,55 @@ KVLine* CKivDoc::ApplyParagraphKeepRules(KVLine* firstLine, KVLine* endLine)
             b = next;
             continue;
         }
+        // The line that moves with what follows it in its holder, and where to; none: nothing.
+        KVLine* mover = nullptr;
+        KVFrame* target = nullptr;
         if (start && !end) {
             // A first line alone at the bottom of its holder goes to the next.
             if (next && HolderOf(next) != h && !IsHolderFirst(b) && (!perParagraph || (keeps & kProtectLines))) {
-                KVLine* stable = moveAndCompose(b, HolderOf(next));
-                if (!perParagraph)
-                    return stable;
-                b = GetNextLineInFlow(GetParagraphLastLine(b));
-                continue;
+                mover = b;
+                target = HolderOf(next);
             }
         } else if (end && !start && !EndsWithBreakNode(b)) {
             KVLine* first = GetParagraphFirstLine(b);
             KVLine* p = GetPrevLineInFlow(b);
             if (perParagraph && (keeps & kKeepTogether)) {
                 if (first && HolderOf(first) != h && !IsHolderFirst(first)) {
-                    moveAndCompose(first, h);
-                    b = GetNextLineInFlow(GetParagraphLastLine(first));
-                    continue;
+                    mover = first;
+                    target = h;
                 }
             } else if (perParagraph && (keeps & kKeepWithNext)) {
                 if (next && first && !IsHolderFirst(first) && HolderOf(first) != HolderOf(next)) {
-                    moveAndCompose(first, HolderOf(next));
-                    b = GetNextLineInFlow(GetParagraphLastLine(first));
-                    continue;
+                    mover = first;
+                    target = HolderOf(next);
                 }
             } else if (IsHolderFirst(b) && p && HolderOf(p) != h && !IsHolderFirst(p) &&
                        (!perParagraph || (keeps & kProtectLines))) {
                 // A last line alone at the top of a holder takes the line before it along.
-                KVLine* mover = p;
+                KVLine* along = p;
                 if (first == GetPrevLineInFlow(p) || !perParagraph)
-                    mover = first;
-                if (mover && HolderOf(mover) == HolderOf(p) && !IsHolderFirst(mover)) {
-                    KVLine* stable = moveAndCompose(mover, h);
-                    if (!perParagraph)
-                        return stable;
-                    b = GetNextLineInFlow(GetParagraphLastLine(mover));
-                    continue;
+                    along = first;
+                if (along && HolderOf(along) == HolderOf(p) && !IsHolderFirst(along)) {
+                    mover = along;
+                    target = h;
                 }
             }
         } else if (start && end && perParagraph && (keeps & kKeepWithNext) && !EndsWithBreakNode(b)) {
             if (!IsHolderFirst(b) && next && HolderOf(next) != h) {
-                moveAndCompose(b, HolderOf(next));
-                b = GetNextLineInFlow(b);
-                continue;
+                mover = b;
+                target = HolderOf(next);
             }
         }
-        b = next;
+        if (!mover) {
+            b = next;
+            continue;
+        }
+        // The document-wide rules leave the rest to the composition after their move.
+        if (!moveAndCompose(mover, target))
+            return reached;
+        b = nextAfterParagraph(mover);
     }
-    return endLine;
+    return reached;
 }
 
 void CKivDoc::FitAutoSizeFrame(KVPage* page, KVFrame* frame, BOOL reanchor)

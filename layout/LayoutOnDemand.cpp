@@ -1,4 +1,6 @@
 // Laying the document out page by page, only as far as a page that is about to be shown.
+#include <algorithm>
+
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVKivOp.h"
@@ -10,6 +12,7 @@
 #include "docmodel/PageListChanges.h"
 #include "docmodel/TextFlow.h"
 #include "layout/KVLineComposer.h"
+#include "layout/LayoutQueries.h"
 #include "layout/NoteNumbering.h"
 
 void KVKivOp::ReflowToPage(int target, BOOL withinHolder)
@@ -58,14 +61,23 @@ void KVKivOp::ReflowToPage(int target, BOOL withinHolder)
         if (!line)
             doc->m_pendingLayoutPage = 0;
     }
-    if (start && ((doc->m_flags & layout_flags::kOrphanProtection) || (doc->m_flags2 & 0x4)))
-        doc->ApplyParagraphKeepRules(start, last ? GetNextLineInFlow(last) : nullptr);
+    // The keep rules compose the lines they move again, which may remove the walk's first and
+    // last lines: the renumbering below takes the pages they stood on, which stay (the rules move
+    // lines only on to later holders), and the page the rules' layout reached.
+    const KVFrame* holder = start && start->m_pOwner ? start->m_pOwner->m_pOwnerFrame : nullptr;
+    const bool bodyText = holder && holder->m_kind == frame_kind::kBodyText;
+    const bool walked = last != start;
+    const int firstPage = GetLinePageNumber(start);
+    int lastPage = GetLinePageNumber(last);
+    if (start && ((doc->m_flags & layout_flags::kOrphanProtection) || (doc->m_flags2 & 0x4))) {
+        KVLine* reached = doc->ApplyParagraphKeepRules(start, last ? GetNextLineInFlow(last) : nullptr);
+        lastPage = reached ? std::max(lastPage, GetLinePageNumber(reached)) : doc->GetPageCount();
+    }
     // Footnotes numbered through the document: the layout of edits leaves their in-page numbers
     // as they were, so text this walk moved across pages takes those of its new page here.
-    const KVFrame* holder = start && start->m_pOwner ? start->m_pOwner->m_pOwnerFrame : nullptr;
-    if (holder && holder->m_kind == frame_kind::kBodyText && last != start && doc->GetFootnoteCount() > 0 &&
-        doc->IsFootnoteNumberingContinuous() && doc->GetLayoutNoteNumber() == 0)
-        RenumberFootnotesOverPages(doc, start, last);
+    if (bodyText && walked && doc->GetFootnoteCount() > 0 && doc->IsFootnoteNumberingContinuous() &&
+        doc->GetLayoutNoteNumber() == 0)
+        RenumberFootnotesOverPages(doc, firstPage, lastPage);
     // Pages came or went: the views place their pages again, so the scroll range follows.
     if (doc->GetPageCount() != pageCount)
         RepaintPageList(doc);

@@ -8,6 +8,7 @@
 #include "docmodel/KVPage.h"
 #include "docmodel/KVPaperSize.h"
 #include "docmodel/KVRunAroundArray.h"
+#include "docmodel/TextFlow.h"
 
 namespace {
 bool s_extended = false;  // a self-sizing frame was stretched to the page edge
@@ -77,4 +78,10 @@ BOOL ExtendAutoSizeFrame(KVPage* page, KVFrame* frame)
     frame->SetRect(r, TRUE);
     s_extended = true;
     return TRUE;
+}
+
+int GetLinePageNumber(const KVLine* line)
+{
+    const KVPage* page = line ? line->GetPage() : nullptr;
+    return page ? GetPageIndex(page) + 1 : 0;
 }

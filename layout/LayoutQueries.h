@@ -15,5 +15,7 @@ KVLine* GetFirstUnplacedLine(KVFrame* frame);
 BOOL IsPageBlank(const KVPage* page);
 // A note area of the page without lines leaves the page's objects; true when one went.
 BOOL RemoveEmptyNoteArea(KVPage* page);
+// The number (from 1) of the page a line lies on; 0 for none.
+int GetLinePageNumber(const KVLine* line);
 // Stretches a self-sizing frame to the page edge so that its text can be laid out.
 BOOL ExtendAutoSizeFrame(KVPage* page, KVFrame* frame);

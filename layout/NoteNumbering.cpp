@@ -9,6 +9,7 @@
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
 #include "docmodel/KVPage.h"
+#include "docmodel/KVPageArray.h"
 #include "docmodel/KVTypesetInfo.h"
 #include "docmodel/TextFlow.h"
 #include "layout/NoteAreas.h"
@@ -204,12 +205,17 @@ void RenumberFootnotes(CKivDoc* doc, KVLine* line, KVLine* stopLine, int offset,
     }
 }
 
-void RenumberFootnotesOverPages(CKivDoc* doc, KVLine* start, KVLine* last)
+void RenumberFootnotesOverPages(CKivDoc* doc, int firstPage, int lastPage)
 {
-    KVPage* end = GetHolderPage(HolderOf(last));
-    KVPage* first = HolderOf(start) ? GetHolderPage(HolderOf(start)) : end;
-    if (first && first->GetFirstLine())
-        RenumberFootnotes(doc, first->GetFirstLine(), end ? end->GetLastLine() : last, 0, 0, 1);
+    KVPageArray* pages = doc ? doc->GetPageArray() : nullptr;
+    if (!pages)
+        return;
+    lastPage = std::min(lastPage, pages->GetSize());
+    KVLine* from = nullptr;
+    for (int n = std::max(firstPage, 1); n <= lastPage && !from; ++n)
+        from = GetPageFirstLine(GetDocPage(n, doc));
+    if (from)
+        RenumberFootnotes(doc, from, GetPageLastLine(GetDocPage(lastPage, doc)), 0, 0, 1);
 }
 
 std::vector<WORD> FootnoteInPageNumbersFrom(KVLine* line, int offset)

@@ -42,9 +42,10 @@ void SetFootnoteTextNumber(CKivDoc* doc, int text, int number, int inPage);
 // or when a number would pass the note count. first 0 (footnotes): start with the first anchor's.
 void RenumberEndnotes(CKivDoc* doc, KVLine* line, KVLine* stopLine, int offset, int first);
 void RenumberFootnotes(CKivDoc* doc, KVLine* line, KVLine* stopLine, int offset, int first, int inPage);
-// After a layout of body text that went from `start` on to `last`: the footnotes on the pages
-// from start's to last's are numbered again, each page's in-page numbers from 1.
-void RenumberFootnotesOverPages(CKivDoc* doc, KVLine* start, KVLine* last);
+// After a layout of body text over the pages firstPage to lastPage (numbers from 1): their
+// footnotes are numbered again, each page's in-page numbers from 1. Pages, not lines, since the
+// layout may have removed the lines it started and ended at.
+void RenumberFootnotesOverPages(CKivDoc* doc, int firstPage, int lastPage);
 
 // The in-page numbers of the footnote anchors of the body text from (line, offset) on, in order.
 std::vector<WORD> FootnoteInPageNumbersFrom(KVLine* line, int offset);

@@ -16,6 +16,7 @@
 #include "docmodel/KVViewPort.h"
 #include "docmodel/LayoutSettings.h"
 #include "docmodel/LineNodes.h"
+#include "docmodel/LiveLines.h"
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/PageListChanges.h"
 #include "docmodel/ProcessFlags.h"
@@ -191,7 +192,33 @@ KVLine* RunReflow(CKivDoc& doc, KVLine* line, KVLine* stopLine, bool fromParagra
     return last;
 }
 
-// After a reflow: keep rules for body text, fitting for self-sizing and aligned frames.
+// After body text was reflowed from start to last: the keep rules, and the footnotes numbered page
+// by page over the pages it went through. The keep rules compose the lines they move again, which
+// may remove start and last: what follows takes the pages they stood on, which stay (the rules
+// move lines only on to later holders), and the line the rules' layout ended at. The line the
+// reflow ended at; null at the end of the flow.
+KVLine* FinishBodyReflow(CKivDoc& doc, KVLine* start, KVLine* last)
+{
+    bool pastStart = last != start;
+    const int firstPage = GetLinePageNumber(start ? start : last);
+    int lastPage = GetLinePageNumber(last);
+    if ((doc.m_flags & layout_flags::kOrphanProtection) || (doc.m_flags2 & layout_flags::kParagraphKeeps)) {
+        const KVLineRef walkLast = last;
+        KVLine* end = last ? GetNextLineInFlow(last) : nullptr;
+        KVLine* kept = doc.ApplyParagraphKeepRules(start, end);
+        pastStart = pastStart || kept || walkLast.IsGone();
+        // Nothing kept: the rules' layout ran to the end of the flow, or the walk had ended there.
+        last = kept ? kept : walkLast.Get();
+        lastPage = last ? std::max(lastPage, GetLinePageNumber(last)) : doc.GetPageCount();
+    }
+    if (pastStart && doc.GetFootnoteCount() > 0 && doc.GetLayoutNoteNumber() == 0 &&
+        !doc.IsFootnoteNumberingContinuous())
+        RenumberFootnotesOverPages(&doc, firstPage, lastPage);
+    return last;
+}
+
+// After a reflow: keep rules and note numbers for body text, fitting for self-sizing and aligned
+// frames.
 KVLine* FinishReflow(CKivDoc& doc, KVLine* start, KVLine* last, int pageCount, BOOL reanchor, bool fromParagraphs)
 {
     KVFrame* holder = HolderOf(start);
@@ -199,18 +226,15 @@ KVLine* FinishReflow(CKivDoc& doc, KVLine* start, KVLine* last, int pageCount, B
         holder = HolderOf(last);
     if (!holder)
         return last;
-    if (holder->m_kind == frame_kind::kBodyText &&
-        ((doc.m_flags & layout_flags::kOrphanProtection) || (doc.m_flags2 & layout_flags::kParagraphKeeps))) {
-        KVLine* end = last ? GetNextLineInFlow(last) : nullptr;
-        KVLine* kept = doc.ApplyParagraphKeepRules(start, end);
-        if (kept)
-            last = kept;
+    if (holder->m_kind == frame_kind::kBodyText) {
+        // A body frame is neither self-sizing nor aligned, and may go with its page.
+        last = FinishBodyReflow(doc, start, last);
+        if (doc.GetPageCount() != pageCount)
+            RepaintPageList(&doc);
+        if ((doc.m_flags & kivdoc_flags::kWebLayout) && !g_documentBusy)
+            UpdateWebExtent(doc);
+        return last;
     }
-    // Footnotes numbered page by page: text that moved across pages takes the in-page numbers of
-    // its new page, on every page from the start's to the last line's.
-    if (holder->m_kind == frame_kind::kBodyText && doc.GetFootnoteCount() > 0 && doc.GetLayoutNoteNumber() == 0 &&
-        !doc.IsFootnoteNumberingContinuous() && last && last != start)
-        RenumberFootnotesOverPages(&doc, start, last);
     // Pages came or went: the views place their pages again and repaint.
     if (doc.GetPageCount() != pageCount)
         RepaintPageList(&doc);

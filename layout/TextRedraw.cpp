@@ -303,7 +303,15 @@ void CKivDoc::RelayoutAndRedraw(KVLine* first, KVLine* last, BYTE flags, KVViewP
                 flags |= redraw_flag::kWholeHolder;
             }
     }
+    // The keep rules may carry the lines before `from` on into a wider holder, where they take
+    // its text in and it goes: the text changed from those lines on, further than the reflow
+    // tells, and the view is shown anew.
+    const KVLineRef fromKept = from;
     KVLine* end = first == last || !last ? ReflowParagraphsFrom(first) : ReflowFrom(first, last, TRUE);
+    if (fromKept.IsGone()) {
+        InvalidateView();
+        return;
+    }
     if (!IsPlaced(from))
         return;
     if (from->m_position - from->m_height < oldTop)
