@@ -60,11 +60,11 @@ void KVKivOp::ReflowToPage(int target, BOOL withinHolder)
     }
     if (start && ((doc->m_flags & layout_flags::kOrphanProtection) || (doc->m_flags2 & 0x4)))
         doc->ApplyParagraphKeepRules(start, last ? GetNextLineInFlow(last) : nullptr);
-    // Footnotes numbered through the document: the layout of edits leaves their in-page numbers
-    // as they were, so text this walk moved across pages takes those of its new page here.
+    // Text this walk moved across pages takes the in-page numbers of its new page, however the
+    // footnotes are numbered: shown when they restart on every page, stored in either case.
     const KVFrame* holder = start && start->m_pOwner ? start->m_pOwner->m_pOwnerFrame : nullptr;
     if (holder && holder->m_kind == frame_kind::kBodyText && last != start && doc->GetFootnoteCount() > 0 &&
-        doc->IsFootnoteNumberingContinuous() && doc->GetLayoutNoteNumber() == 0)
+        doc->GetLayoutNoteNumber() == 0)
         RenumberFootnotesOverPages(doc, start, last);
     // Pages came or went: the views place their pages again, so the scroll range follows.
     if (doc->GetPageCount() != pageCount)

@@ -206,10 +206,12 @@ KVLine* FinishReflow(CKivDoc& doc, KVLine* start, KVLine* last, int pageCount, B
         if (kept)
             last = kept;
     }
-    // Footnotes numbered page by page: text that moved across pages takes the in-page numbers of
-    // its new page, on every page from the start's to the last line's.
+    // Text that moved across pages takes the in-page numbers of its new page, on every page from
+    // the start's to the last line's. Footnotes numbered through the document store them too, and
+    // an edit numbers its notes before the layout places them (an undone deletion puts its
+    // paragraphs back on one page first): left as they were, they would be saved so.
     if (holder->m_kind == frame_kind::kBodyText && doc.GetFootnoteCount() > 0 && doc.GetLayoutNoteNumber() == 0 &&
-        !doc.IsFootnoteNumberingContinuous() && last && last != start)
+        last && last != start)
         RenumberFootnotesOverPages(&doc, start, last);
     // Pages came or went: the views place their pages again and repaint.
     if (doc.GetPageCount() != pageCount)
