@@ -73,10 +73,9 @@ void KVKivOp::ReflowToPage(int target, BOOL withinHolder)
         KVLine* reached = doc->ApplyParagraphKeepRules(start, last ? GetNextLineInFlow(last) : nullptr);
         lastPage = reached ? std::max(lastPage, GetLinePageNumber(reached)) : doc->GetPageCount();
     }
-    // Footnotes numbered through the document: the layout of edits leaves their in-page numbers
-    // as they were, so text this walk moved across pages takes those of its new page here.
-    if (bodyText && walked && doc->GetFootnoteCount() > 0 && doc->IsFootnoteNumberingContinuous() &&
-        doc->GetLayoutNoteNumber() == 0)
+    // Text this walk moved across pages takes the in-page numbers of its new page, however the
+    // footnotes are numbered: shown when they restart on every page, stored in either case.
+    if (bodyText && walked && doc->GetFootnoteCount() > 0 && doc->GetLayoutNoteNumber() == 0)
         RenumberFootnotesOverPages(doc, firstPage, lastPage);
     // Pages came or went: the views place their pages again, so the scroll range follows.
     if (doc->GetPageCount() != pageCount)

@@ -17,6 +17,7 @@
 #include "docmodel/MessageBoxes.h"
 #include "docmodel/TextFlow.h"
 #include "layout/LayoutQueries.h"
+#include "layout/NoteAreaNumbers.h"
 #include "layout/NoteAreas.h"
 #include "layout/NoteNumbering.h"
 #include "layout/PageMadeAgain.h"
@@ -256,8 +257,10 @@ int CKivDoc::LayoutNoteArea(KVFrame* B, KVLine* L, LONG /*first*/, LONG a)
             for (KVLine* l = detached.GetHead(); l; l = detached.GetNext(l))
                 l->m_flags[2] |= line_flag::kNeedsLayout;
             KVFrame* target = NextNoteArea(current);
+            bool madeNow = false;
             if (!target) {
                 KVFrame* next = NextBodyHolder(this, current);
+                madeNow = next && !GetLinkedNoteArea(next->m_pPage, next);
                 target = next ? EnsureNoteArea(this, next) : nullptr;
             }
             if (!target) {
@@ -273,6 +276,8 @@ int CKivDoc::LayoutNoteArea(KVFrame* B, KVLine* L, LONG /*first*/, LONG a)
             else
                 r.top = r.bottom;
             target->SetRect(r, TRUE);
+            if (madeNow)
+                KeepTakenBackCorners(*this, *target);
             target->m_pPage->RebuildRunAround();
             if (KVFrame* body = target->m_linkId ? target->m_pPage->FindFrame(target->m_linkId) : nullptr)
                 MarkForLayout(GetNextLineInFlow(L), body->GetLastLine());

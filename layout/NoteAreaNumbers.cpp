@@ -149,6 +149,18 @@ void TakeBackNoteAreaNumber(CKivDoc& document, KVFrame& area, KVFrame& body)
     removed.erase(kept);
 }
 
+void KeepTakenBackCorners(const CKivDoc& document, KVFrame& area)
+{
+    const auto& removed = document.m_removedNoteAreas;
+    const auto kept = std::find_if(removed.begin(), removed.end(), [&](const KVRemovedNoteArea& r) {
+        return r.body == area.m_linkId && r.number == area.m_frameNumber;
+    });
+    if (kept == removed.end())
+        return;
+    std::copy(std::begin(kept->corners), std::end(kept->corners), std::begin(area.m_corners));
+    area.m_rotationCentre = kept->rotationCentre;
+}
+
 void NumberBodyForNoteArea(CKivDoc& document, KVFrame& body)
 {
     body.m_frameNumber = document.NextFrameNumber();

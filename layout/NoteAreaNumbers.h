@@ -26,6 +26,12 @@ bool GiveBackNoteAreaNumber(CKivDoc& document, const KVFrame& area);
 // that frame to go.
 void TakeBackNoteAreaNumber(CKivDoc& document, KVFrame& area, KVFrame& body);
 
+// An area just made again from a removed one's entry (TakeBackNoteAreaNumber) that the layout
+// then sets to no height, to take the notes pushed on from the page before: it keeps the corners
+// the entry gave it, which setting the rectangle would lay on one line, so that it stands as the
+// removed area did.
+void KeepTakenBackCorners(const CKivDoc& document, KVFrame& area);
+
 // A body frame without a number (as older files store them), given one from the counter so that
 // a note area made for it can name it.
 void NumberBodyForNoteArea(CKivDoc& document, KVFrame& body);

@@ -211,8 +211,11 @@ KVLine* FinishBodyReflow(CKivDoc& doc, KVLine* start, KVLine* last)
         last = kept ? kept : walkLast.Get();
         lastPage = last ? std::max(lastPage, GetLinePageNumber(last)) : doc.GetPageCount();
     }
-    if (pastStart && doc.GetFootnoteCount() > 0 && doc.GetLayoutNoteNumber() == 0 &&
-        !doc.IsFootnoteNumberingContinuous())
+    // Text that moved across pages takes the in-page numbers of its new page, on every page from
+    // the start's to the last line's. Footnotes numbered through the document store them too, and
+    // an edit numbers its notes before the layout places them (an undone deletion puts its
+    // paragraphs back on one page first): left as they were, they would be saved so.
+    if (pastStart && doc.GetFootnoteCount() > 0 && doc.GetLayoutNoteNumber() == 0)
         RenumberFootnotesOverPages(&doc, firstPage, lastPage);
     return last;
 }

@@ -541,3 +541,78 @@ TEST(NoteBlockDeletion, AnAreaTakingBackItsNumberAfterAPageWentLeavesNoFrameAbov
     EXPECT_EQ(t.doc.m_frameCounter, counter);
     EXPECT_EQ(NoteText(t.doc, 1), u"note");
 }
+
+// Page 1 holds a paragraph with footnote 1 that ends in a page break, page 2 a paragraph with
+// footnote 2; each note stands first on its page (in-page number 1). The block from page 1's
+// start to page 2's start goes, and with it page 2. Undone, both paragraphs stand on page 1 for a
+// moment, where the notes are numbered again (footnote 2 the second of its page), and the layout
+// sends the second on to page 2 made again: its note takes in-page number 1 again there, and the
+// area made again for it the corner points the removed one had, however the notes are numbered
+// (undone to the start, the random-use run of seed 7831 saved footnote 2 as the second of page 2
+// and its area's corners on one line, in a document numbered through).
+TEST(NoteBlockDeletion, AnUndoneDeletionOfAPageGivesTheNoteOfThePageMadeAgainItsInPageNumberAndCorners)
+{
+    for (const BYTE placement : {BYTE{1}, BYTE{0}}) {
+        SCOPED_TRACE(placement ? "numbered through the document" : "numbered page by page");
+        Layout t(9000, 12000);
+        t.doc.m_typesetInfo->m_footnote->m_placement = placement;
+        KVPageArray* pages = t.doc.GetPageArray();
+        auto page = [&](int n) { return pages->GetAt(n - 1); };
+        page(1)->GetFirstFrame()->m_frameNumber = t.doc.NextFrameNumber();
+        editing_test::PagedText paged(*page(1));
+        // A line break ends the note's line: its paragraph end and page break stand on a line
+        // of their own, and the area of page 1 is laid out with the note's line, before the
+        // page break is met.
+        KVLine* first = paged.Add(u"ab\u000b", true);
+        KVLine* second = paged.Add(u"cd", false);
+        t.doc.ReflowFrom(first, nullptr, TRUE);
+        ASSERT_EQ(pages->GetSize(), 2);
+        KVCaret* caret = t.doc.GetCaret();
+        caret->m_context = t.doc.m_kivOp.get();
+        caret->SetPos(first, 0, caret_mode::kCaret);
+        ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+        caret->SetPos(second, 0, caret_mode::kCaret);
+        ASSERT_EQ(t.doc.m_kivOp->InsertFootnote(), 1);
+        t.doc.ReflowFrom(t.doc.GetFirstTextLine(), nullptr, TRUE);
+        // (number, in-page number) of each anchor and of its text's mark, in text order.
+        auto numbers = [&] {
+            std::vector<std::pair<DWORD, DWORD>> found;
+            for (KVLine* l = t.doc.GetFirstTextLine(); l; l = GetNextLineInFlow(l))
+                for (int i = 0; i < l->GetNodeCount(); ++i)
+                    if (IsFootnoteAnchor(*l->GetNode(i))) {
+                        const DWORD value = l->GetNode(i)->value;
+                        const KVLine* text = t.doc.FindNoteText(1, value & 0xFFFF);
+                        const int at = text ? NumberMarkIndex(*text) : -1;
+                        found.emplace_back(value, at >= 0 ? text->GetNode(at)->value : 0);
+                    }
+            return found;
+        };
+        const std::vector<std::pair<DWORD, DWORD>> before{{0x10001, 0x10001}, {0x10002, 0x10002}};
+        ASSERT_EQ(numbers(), before);
+        ASSERT_NE(page(2)->GetNoteArea(), nullptr);
+        auto corners = [](const KVFrame* area) {
+            std::vector<std::pair<LONG, LONG>> points;
+            for (const POINT& p : area->m_corners)
+                points.emplace_back(p.x, p.y);
+            return points;
+        };
+        const auto cornersBefore = corners(page(2)->GetNoteArea());
+        const DWORD areaNumber = page(2)->GetNoteArea()->m_frameNumber;
+        t.doc.GetUndoManager()->Clear();
+
+        caret->SetAnchor(first, 0);
+        caret->SetPos(second, 0, caret_mode::kBlock);
+        ASSERT_EQ(t.doc.m_kivOp->DeleteSelection(TRUE, 1), 1);
+        t.doc.ReflowFrom(t.doc.GetFirstTextLine(), nullptr, TRUE);
+        ASSERT_EQ(pages->GetSize(), 1) << "page 2's text came to page 1";
+
+        ASSERT_EQ(t.doc.GetUndoManager()->Undo(t.doc.m_kivOp.get()), 1);
+        t.doc.ReflowFrom(t.doc.GetFirstTextLine(), nullptr, TRUE);
+        ASSERT_EQ(pages->GetSize(), 2);
+        EXPECT_EQ(numbers(), before);
+        const KVFrame* again = page(2)->GetNoteArea();
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->m_frameNumber, areaNumber);
+        EXPECT_EQ(corners(again), cornersBefore);
+    }
+}

@@ -57,9 +57,9 @@ KVLine* Filler(const std::u16string& text)
 
 // A paragraph, one with footnote 1 on page 1, and paragraphs put in after it until the one with
 // footnote 2 stands first on page 2; the last of those paragraphs.
-KVLine* TwoNotesOnTwoPages(Layout& t, KVLine** first, KVLine** second)
+KVLine* TwoNotesOnTwoPages(Layout& t, KVLine** first, KVLine** second, BYTE placement = 1)
 {
-    t.doc.m_typesetInfo->m_footnote->m_placement = 1;  // numbered through the document
+    t.doc.m_typesetInfo->m_footnote->m_placement = placement;  // 1: numbered through the document
     t.AddParagraph(u"zero");
     *first = t.AddParagraph(u"one");
     *second = t.AddParagraph(u"two");
@@ -109,21 +109,25 @@ TEST(FootnoteInPageNumbers, AnUndoneBlockDeletionGivesTheNotesAfterItTheNumbersO
     EXPECT_EQ(Footnotes(t), before);
 }
 
+// However the notes are numbered: the in-page numbers show when they restart on every page.
 TEST(FootnoteInPageNumbers, TheLayoutOnDemandGivesTheNotesItMovesTheNumbersOfTheirPages)
 {
-    Layout t(9000, 1500);
-    KVLine* first = nullptr;
-    KVLine* second = nullptr;
-    TwoNotesOnTwoPages(t, &first, &second);
-    ASSERT_NE(second->GetPage(), first->GetPage());
-    // Numbered while footnote 2 still stood on page 1; the text from page 1 on waits for layout.
-    RenumberFootnotes(&t.doc, t.First(), nullptr, 0, 1, 1);
-    RenumberFootnotes(&t.doc, second, nullptr, 0, 2, 2);
-    for (KVLine* l = t.First(); l; l = GetNextLineInFlow(l))
-        l->MarkForLayout();
-    t.doc.m_pendingLayoutPage = 1;
+    for (const BYTE placement : {BYTE{1}, BYTE{0}}) {
+        SCOPED_TRACE(placement ? "numbered through the document" : "numbered page by page");
+        Layout t(9000, 1500);
+        KVLine* first = nullptr;
+        KVLine* second = nullptr;
+        TwoNotesOnTwoPages(t, &first, &second, placement);
+        ASSERT_NE(second->GetPage(), first->GetPage());
+        // Numbered while footnote 2 still stood on page 1; the text from page 1 on waits for layout.
+        RenumberFootnotes(&t.doc, t.First(), nullptr, 0, 1, 1);
+        RenumberFootnotes(&t.doc, second, nullptr, 0, 2, 2);
+        for (KVLine* l = t.First(); l; l = GetNextLineInFlow(l))
+            l->MarkForLayout();
+        t.doc.m_pendingLayoutPage = 1;
 
-    t.doc.m_kivOp->ReflowToPage(t.Pages(), FALSE);
-    EXPECT_EQ(t.doc.m_pendingLayoutPage, 0);
-    EXPECT_EQ(Footnotes(t), (std::vector<std::tuple<int, int, int>>{{1, 1, 1}, {2, 1, 1}}));
+        t.doc.m_kivOp->ReflowToPage(t.Pages(), FALSE);
+        EXPECT_EQ(t.doc.m_pendingLayoutPage, 0);
+        EXPECT_EQ(Footnotes(t), (std::vector<std::tuple<int, int, int>>{{1, 1, 1}, {2, 1, 1}}));
+    }
 }
