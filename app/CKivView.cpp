@@ -12,7 +12,6 @@
 #include "docmodel/ActiveDocument.h"
 #include "docmodel/CKivDoc.h"
 #include "docmodel/KVCaret.h"
-#include "docmodel/KVClipData.h"
 #include "docmodel/KVCoordinateMapping.h"
 #include "docmodel/KVDrawContext.h"
 #include "docmodel/KVFrame.h"
@@ -211,8 +210,6 @@ void CKivView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
     EnsureMemoryDC();
-    delete g_heldClipData;
-    g_heldClipData = nullptr;
     // The column Up and Down keep was taken in the document shown before.
     CaretGoalColumn() = -1;
     CKivDoc* doc = GetDocument();

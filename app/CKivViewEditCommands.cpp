@@ -183,7 +183,6 @@ KVClipData* CopyObjectsOrCells(CKivView* view, KVFrameList* inlineObjects, KVFie
         delete clip;
         return nullptr;
     }
-    TakeFramesOffPages(objects);
     if (sourcePage)
         clip->m_sourcePage = sourcePage->m_pageNumber;
     if (!holdsText) {
@@ -200,8 +199,6 @@ void FinishTextCopy(KVClipData* clip, CKivDoc* doc)
 {
     if (clip->m_pInlineObjects && clip->m_pInlineObjects->IsEmpty())
         clip->m_pInlineObjects.reset();
-    else if (clip->m_pInlineObjects)
-        TakeFramesOffPages(clip->m_pInlineObjects.get());
     if (clip->m_fields && clip->m_fields->GetSize() == 1) {
         delete clip->m_fields;
         clip->m_fields = nullptr;
@@ -277,6 +274,9 @@ void CKivView::OnEditCopy()
         CloseClipboard();
         return;
     }
+    // The copy outlives the pages of its document: it stands on none, its cells and members
+    // neither.
+    clip->StandFramesOn(nullptr);
     clip->m_layoutFlagA = doc->m_flags2 & 0x40;
     clip->m_layoutFlagB = doc->m_flags2 & 0x01;
     clip->m_source = doc;
@@ -446,6 +446,9 @@ void CKivView::PasteClipText(KVClipData* clip, const POINT* point)
     clip->m_bodyList = withNotes ? 1 : 0;
     const BOOL continuesParagraph = !(offset == 0 && (line->IsParagraphStart() || !GetPrevLineInFlow(line) ||
                                                        GetPrevLineInFlow(line)->IsParagraphEnd()));
+    // The frames anchored in the pasted text stand on the page it goes on before anything lays
+    // them out; copied in another document, they stand on none.
+    clip->StandFramesOn(line->GetPage());
     clip->PasteText(doc, clip->m_bodyLines, continuesParagraph, FALSE);
     // What is still mark text after the paste took it in begins numbered paragraphs.
     const bool carriesMarks = HoldsMarkText(*clip->m_bodyLines);

@@ -170,7 +170,11 @@ void PasteFrames(CKivView* view, KVClipData* clip, const POINT* point)
     KVPage* page = op ? TargetPage(op, point) : nullptr;
     if (!doc || !page || !clip || !clip->m_objects || clip->m_objects->IsEmpty())
         return;
+    // Everything pasted, its cells and members and the frames anchored in its text, stands on the
+    // page it goes on before anything lays it out: the copy stands on none, and may come from a
+    // document whose pages are gone.
     clip->m_objects->SetPage(page, nullptr, 5);
+    clip->StandFramesOn(page);
     KVUndoPasteBlock begun;
     begun.Begin(doc, nullptr, 0);
     // The objects and the frames anchored in their texts take the document's numbers.
@@ -194,8 +198,10 @@ void PasteTableIntoCells(CKivView* view, KVClipData* clip, const POINT* point)
     KVFrame* first = clip && clip->m_objects ? clip->m_objects->GetHead() : nullptr;
     if (!doc || !editor || !first || first->m_kind != frame_kind::kTable)
         return;
-    if (page)
+    if (page) {
         clip->m_objects->SetPage(page, nullptr, 5);
+        clip->StandFramesOn(page);
+    }
     first->PrepareContent();
     if (!editor->PasteIntoCells(doc, GetFrameTable(first), clip))
         return;

@@ -339,7 +339,9 @@ void CKivDoc::ResetFields()
 void CKivDoc::DeleteContents()
 {
     // The root storage is not touched here: whoever replaces the contents releases or keeps
-    // it, so that a storage is never forgotten while still open.
+    // it, so that a storage is never forgotten while still open. What was copied from the
+    // contents stays on the clipboard for the next ones, made independent of these first.
+    HandClipDataOver(this);
     DestroyContents();
     CreateContents();
     ResetFields();

@@ -19,6 +19,21 @@ void GivePageInside(KVFrame* frame, KVPage* page, int depth)
             GivePageInside(m, page, depth + 1);
     }
 }
+
+void VisitWithin(KVFrame* frame, const std::function<void(KVFrame*)>& visit, int depth)
+{
+    visit(frame);
+    if (depth >= kMaxGroupNesting)
+        return;
+    if (KVFrameList* members = frame->GetMemberList())
+        for (KVFrame* m = members->GetHead(); m; m = members->GetNext(m))
+            VisitWithin(m, visit, depth + 1);
+    if (const KVCellContainer* cells = CellContainerOf(frame))
+        cells->VisitCells([&](CTableCell*, KVFrame* cellFrame) {
+            if (cellFrame && cellFrame != frame)
+                VisitWithin(cellFrame, visit, depth + 1);
+        });
+}
 }  // namespace
 
 void GiveFramePage(KVFrame* frame, KVPage* page)
@@ -27,11 +42,23 @@ void GiveFramePage(KVFrame* frame, KVPage* page)
         GivePageInside(frame, page, 0);
 }
 
-void TakeFramesOffPages(KVFrameList* frames)
+void VisitFramesWithin(KVFrame* frame, const std::function<void(KVFrame*)>& visit)
 {
-    if (!frames)
-        return;
-    frames->SetPage(nullptr, nullptr, 5);
-    for (KVFrame* f = frames->GetHead(); f; f = frames->GetNext(f))
-        GiveFramePage(f, nullptr);
+    if (frame)
+        VisitWithin(frame, visit, 0);
+}
+
+void GiveCopiedFramePage(KVFrame* frame, KVPage* page)
+{
+    VisitFramesWithin(frame, [page](KVFrame* inner) {
+        inner->SetPage(page, 0);
+        if (KVFrameList* members = inner->GetMemberList())
+            members->SetPage(page, inner, 0);
+    });
+}
+
+void GiveCopiedFramesPage(KVFrameList* frames, KVPage* page)
+{
+    for (KVFrame* f = frames ? frames->GetHead() : nullptr; f; f = frames->GetNext(f))
+        GiveCopiedFramePage(f, page);
 }

@@ -4,7 +4,9 @@
 #include "docmodel/KVClipData.h"
 
 #include "docmodel/CKivDoc.h"
+#include "docmodel/FramePages.h"
 #include "docmodel/KVCharNode.h"
+#include "docmodel/KVFieldArray.h"
 #include "docmodel/KVFrame.h"
 #include "docmodel/KVFrameList.h"
 #include "docmodel/KVLine.h"
@@ -50,15 +52,58 @@ int KVClipData::PutOnClipboard(CKivDoc* source)
     return 1;
 }
 
+void KVClipData::VisitFrames(const std::function<void(KVFrame*)>& visit) const
+{
+    for (KVFrameList* list : {m_objects, m_pInlineObjects.get()})
+        for (KVFrame* f = list ? list->GetHead() : nullptr; f; f = list->GetNext(f))
+            VisitFramesWithin(f, visit);
+}
+
+void KVClipData::StandFramesOn(KVPage* page)
+{
+    for (KVFrameList* list : {m_objects, m_pInlineObjects.get()})
+        if (list) {
+            list->SetPage(page, nullptr, 0);
+            GiveCopiedFramesPage(list, page);
+        }
+}
+
+void KVClipData::ForgetDocumentPlaces()
+{
+    StandFramesOn(nullptr);
+    VisitFrames([](KVFrame* f) { f->m_pAnchorLine = nullptr; });
+}
+
+namespace {
+// The clip data keeps nothing that belongs to its document: its fields belong to none, and its
+// bookmarks forget where they stood (a paste takes a bookmark by its name).
+void ForgetSource(KVClipData& clip)
+{
+    if (clip.m_fields)
+        clip.m_fields->SetOwner(nullptr);
+    for (int i = 0; clip.m_pBookmarks && i < clip.m_pBookmarks->GetSize(); ++i)
+        if (KVBookmark* bookmark = clip.m_pBookmarks->GetAt(i))
+            bookmark->m_begin = bookmark->m_end = KVTextPos();
+    clip.m_source = nullptr;
+}
+}  // namespace
+
 void HandClipDataOver(CKivDoc* document)
 {
+    if (!document)
+        return;
+    // The page copy holds pages of its own and is never on the clipboard.
+    if (KVClipData* pages = g_systemEnv.m_pageClipData.get(); pages && pages->m_sourceSerial == document->m_serial)
+        ForgetSource(*pages);
     KVClipData* held = g_heldClipData;
-    if (!document || !held || !held->m_sourceBound || held->m_sourceSerial != document->m_serial)
+    if (!held || !held->m_sourceBound || held->m_sourceSerial != document->m_serial)
         return;
     held->PutOnClipboard(document);
+    // From now on the data names nothing of the document: it may go, or show other contents.
+    held->ForgetDocumentPlaces();
+    ForgetSource(*held);
     held->m_sourceBound = 0;
     held->m_sourceSerial = -1;
-    held->m_source = nullptr;
 }
 
 bool KVClipData::HoldsOleObject(const KVFrameList* list)

@@ -9,6 +9,7 @@
 //   editing/ClipboardCopy.cpp   making copied lines and frames self-contained
 //   editing/ClipDataBitmap.cpp  the copied objects as a picture for other programs
 //   editing/Paste.cpp           adapting pasted lines and frames to the target document
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -33,6 +34,7 @@ class KVImgStack;
 class KVKivOp;
 class KVLine;
 class KVLineList;
+class KVPage;
 class KVPageArray;
 class KVParaAttArray;
 class KVStyleAttArray;
@@ -79,6 +81,17 @@ public:
     // Makes the clip data independent of a document about to be saved or closed; 0 when the
     // clipboard could not be opened.
     int PutOnClipboard(CKivDoc* source);
+    // Every frame the clip data holds: its objects and the frames anchored in its lines or in
+    // theirs, with what each holds itself (members, cell frames), each once. Nothing is looked up
+    // in a document: the frames anchored in copied text are in the clip data's own list.
+    void VisitFrames(const std::function<void(KVFrame*)>& visit) const;
+    // They all take the page; null takes them off every page (a copy on the clipboard stands on
+    // none: the pages of its document may go while it lives).
+    void StandFramesOn(KVPage* page);
+    // Painting or measuring the copies through their document looks their numbers up there,
+    // where the originals have the same numbers, and leaves them the originals' pages and anchor
+    // lines: the copies stand on no page and in no line again.
+    void ForgetDocumentPlaces();
 
     // ---- Copying (editing/ClipboardCopy.cpp) ----
     void CopyBlock(KVKivOp* context, KVLineList* lines);

@@ -59,6 +59,7 @@ public:
     LONG GetNumber() const { return m_number; }
     void SetNumber(LONG number) { m_number = number; }
     CKivDoc* GetOwner() const { return m_pOwner; }
+    void SetOwner(CKivDoc* owner) { m_pOwner = owner; }
     bool HasResult() const { return !m_result.empty(); }
     DWORD GetResultLength() const { return static_cast<DWORD>(m_result.size()); }
 

@@ -63,6 +63,14 @@ KVField* KVFieldArray::FindByNumber(LONG number) const
     return nullptr;
 }
 
+void KVFieldArray::SetOwner(CKivDoc* owner)
+{
+    m_pOwner = owner;
+    for (KVField* field : m_fields)
+        if (field)
+            field->SetOwner(owner);
+}
+
 KVField* KVFieldArray::CreateField(DWORD kind) const { return CreateFieldOfKind(kind, m_pOwner); }
 
 void KVFieldArray::Serialize(CArchive& ar)

@@ -40,6 +40,8 @@ public:
     void Add(KVField* field) { m_fields.push_back(field); }
     void RemoveAll();
     CKivDoc* GetOwner() const { return m_pOwner; }
+    // The table and every field in it belong to the document (null: to none).
+    void SetOwner(CKivDoc* owner);
 
 private:
     std::vector<KVField*> m_fields;

@@ -502,6 +502,11 @@ BOOL RenderClipDataFormat(KVClipData* clip, UINT format, UINT privateFormat)
 {
     if (!clip || format == 0)
         return FALSE;
+    // The data stays as the copy made it, whatever the rendering found in the document.
+    struct Restore {
+        KVClipData* clip;
+        ~Restore() { clip->ForgetDocumentPlaces(); }
+    } restore{clip};
     HLOCAL block = nullptr;
     if (format == privateFormat) {
         std::vector<BYTE> bytes;

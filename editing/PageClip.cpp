@@ -211,14 +211,15 @@ void CopyPageToClipData(CKivDoc* doc, int firstPage, int lastPage)
     doc->m_tableEditor.m_tableIdCounter = tableIds;
     // The clip outlives the document: the objects copied with the text stand on the copies of
     // their pages, not on the document's, and so do their cells and members (a floating object,
-    // given its copy already, had them still on the page it was copied from).
+    // given its copy already, had them still on the page it was copied from); one standing on no
+    // copied page stands on none, its paste gives it the page of its line. The copies keep the
+    // numbers of the document's frames: nothing is looked up by them.
     if (KVFrameList* objects = clip->m_pInlineObjects.get())
         for (KVFrame* f = objects->GetHead(); f; f = objects->GetNext(f)) {
             KVPage* page = f->m_pPage;
             if (auto it = copies.find(page); it != copies.end())
                 page = it->second;
-            if (page && page->m_owner == clipPages)
-                GiveFramePage(f, page);
+            GiveCopiedFramePage(f, page && page->m_owner == clipPages ? page : nullptr);
         }
     clipPages->RenumberPages(1);
     clip->m_pageCount = clipPages->GetSize();
@@ -340,8 +341,7 @@ int PastePageFromClipData(CKivDoc* doc, int a, BOOL before)
                 }
                 f = next;
             }
-            for (KVFrame* f = floating.GetHead(); f; f = floating.GetNext(f))
-                GiveFramePage(f, page);
+            GiveCopiedFramesPage(&floating, page);
             clip.PasteInlineObjects(doc, &floating);
             while (KVFrame* f = floating.GetHead()) {
                 floating.Unlink(f);
@@ -353,7 +353,7 @@ int PastePageFromClipData(CKivDoc* doc, int a, BOOL before)
     for (KVFrame* f = target.GetHead(); f; f = target.GetNext(f))
         if (f->m_pAnchorLine)
             if (KVPage* page = f->m_pAnchorLine->GetPage())
-                GiveFramePage(f, page);
+                GiveCopiedFramePage(f, page);
 
     // The pages join the document.
     std::vector<KVPage*> pasted;

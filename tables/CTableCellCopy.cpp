@@ -8,6 +8,7 @@
 #include "docmodel/KVFrameServices.h"
 #include "docmodel/KVLine.h"
 #include "docmodel/KVLineList.h"
+#include "imaging/KVImgObj.h"
 #include "tables/Cloning.h"
 #include "tables/CTableCell.h"
 
@@ -49,7 +50,15 @@ KVFrame* CTableCell::CreateFrame(CKivDoc* document, KVPage* page, const RECT* re
                std::max(rect->left, rect->right), std::max(rect->top, rect->bottom)};
 
     const bool newNumbers = !source || !clip || clip->m_mode == KVClipData::kPasteMode;
-    KVFrame* frame = source && IsPictureLike(source) ? source->Clone() : new KVFrame;
+    // A cell showing a picture copied into clip data takes its picture into the clip data's
+    // images, holding no reference on the document's: the copy may outlive the document.
+    const bool intoClip = source && clip && clip->KeepsNumbers();
+    const auto* picture = source ? dynamic_cast<const KVImgObj*>(source) : nullptr;
+    KVFrame* frame = picture && intoClip                ? picture->CloneWithoutReference()
+                     : source && IsPictureLike(source) ? source->Clone()
+                                                       : new KVFrame;
+    if (picture && intoClip)
+        RegisterClipPicture(document, frame, clip);
     frame->m_kind = frame_kind::kCellText;
 
     if (newNumbers) {

@@ -7,6 +7,8 @@
 #include "docmodel/CKivDoc.h"
 #include "docmodel/CPresentFrame.h"
 #include "docmodel/CPresentPage.h"
+#include "docmodel/DocFileLayout.h"
+#include "docmodel/FramePages.h"
 #include "docmodel/KVBookmark.h"
 #include "docmodel/KVBookmarkMarks.h"
 #include "docmodel/KVCharNode.h"
@@ -97,18 +99,24 @@ void SetLines(KVFrame* clone, KVLineList* lines)
     clone->m_pContent = lines;
 }
 
-// The clone of a picture frame copied into clip data takes its image into the clip data's list.
-void RegisterPicture(KVFrame* clone, KVClipData* clip)
+}  // namespace
+
+void RegisterClipPicture(CKivDoc* source, KVFrame* clone, KVClipData* clip)
 {
     auto* picture = dynamic_cast<KVImgObj*>(clone);
     if (!picture || !clip || !clip->m_pImageStack)
         return;
     KVImgStack* own = picture->GetImageStack();
     KVImgItem* item = own && picture->m_imageId ? own->FindItem(picture->m_imageId) : nullptr;
+    // A picture of a file still unread is read now, while its document has the file open: the
+    // copy must carry the data, its document may go before the paste.
+    if (item && item->IsUnread() && source && own == source->m_imageStack.get())
+        source->LoadImageFromStorage(docfile::kImageStack, source->m_imageStack.List(), picture->m_imageId);
     picture->m_imageId = item ? clip->m_pImageStack->AddItem(item, picture->IsEmbedded(), TRUE) : 0;
     picture->SetImageStack(clip->m_pImageStack);
 }
 
+namespace {
 // A picture clone that stays beside its source holds its own reference on the image.
 void RetainPicture(KVFrame* clone)
 {
@@ -191,13 +199,16 @@ KVPage* CopyPageData(const KVPage* page)
 // the page they were copied from, which may go with its clip or its document.
 void SetPageLists(KVPage* page, KVFrameList* body, KVFrameList* objects)
 {
+    // Their tables' cells too, which were copied naming the page of the cells they copy.
     if (body) {
         page->SetBodyFrameList(body);
         body->SetPage(page, page, 4);
+        GiveCopiedFramesPage(body, page);
     }
     if (objects) {
         page->SetObjectFrameList(objects);
         objects->SetPage(page, page, 4);
+        GiveCopiedFramesPage(objects, page);
     }
     if (page->m_runAround || (objects && !objects->IsEmpty())) {
         if (!page->m_runAround)
@@ -398,7 +409,7 @@ void CloneContent(CKivDoc& doc, KVFrame* source, KVFrame* clone, KVClipData* cli
         clone->m_pContent = CopyGraphicContent(source);
     }
     if (clip && mode != KVClipData::kPasteMode && IsPictureFrame(source))
-        RegisterPicture(clone, clip);
+        RegisterClipPicture(&doc, clone, clip);
 }
 
 }  // namespace

@@ -20,6 +20,9 @@ class KVPageArray;
 
 using KVFrameNumberPairs = std::vector<std::pair<DWORD, DWORD>>;
 
+// The clone of a picture frame copied into clip data takes its image into the clip data's image
+// list, read first from the source document's file when it was not read yet.
+void RegisterClipPicture(CKivDoc* source, KVFrame* clone, KVClipData* clip);
 // Completes a clone made by the frame's own clone operation: presentation settings under the
 // clone's number, a copy of the caption shape and of the content by kind.
 void CopyFrameExtras(KVFrame* clone, const KVFrame* source);

@@ -660,6 +660,33 @@ TEST_F(ClipboardInTheView, ClipDataHandedOverByItsDocumentStillRendersAndPastes)
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdU16String(), u"kept");
 }
 
+// Text copied in one document pastes into the next one, made anew or opened, and stays on the
+// clipboard for other programs: the program's own data went when the next document showed, and
+// the clipboard was left with the promise of a text that no longer came.
+TEST_F(ClipboardInTheView, CopiedTextPastesIntoTheNextDocument)
+{
+    for (const bool opened : {false, true}) {
+        SCOPED_TRACE(opened ? "a document opened" : "a new document");
+        NewDocument();
+        Type(u"carried text");
+        View()->OnEditSelectAll();
+        View()->OnEditCopy();
+        ASSERT_NE(g_heldClipData, nullptr);
+        if (opened) {
+            P().Doc()->SetModifiedFlag(FALSE);
+            P().app.OpenFromCommandLine(CString(U16(P().second)));
+            ASSERT_EQ(P().Doc()->GetPathName(), CString(U16(P().second)));
+        } else {
+            NewDocument();
+        }
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("carried text"));
+        View()->GetCaret()->SetPos(P().Doc()->GetFirstTextLine(), 0, caret_mode::kCaret);
+        View()->OnEditPaste();
+        EXPECT_EQ(Text().substr(0, 12), u"carried text");
+        P().Doc()->SetModifiedFlag(FALSE);
+    }
+}
+
 TEST_F(ClipboardInTheView, AColumnBlockPastesRowByRowIntoTheLinesFromTheCaretsDown)
 {
     Type(u"abcd\refgh");
