@@ -401,29 +401,34 @@ TEST_F(ClipboardAcrossDocuments, WhatIsCopiedInOneDocumentPastesIntoTheNextOnIts
             EXPECT_EQ(g_heldClipData->m_source, nullptr);
             EXPECT_EQ(g_heldClipData->m_sourceBound, 0);
             EXPECT_TRUE(PasteLayoutFlagsDiffer(*g_heldClipData, *Doc()));
-            if (g_heldClipData->m_fields)
+            if (g_heldClipData->m_fields) {
                 EXPECT_EQ(g_heldClipData->m_fields->GetOwner(), nullptr);
+            }
             VisitClip(g_heldClipData, [](KVFrame* f) {
                 EXPECT_EQ(f->m_pPage, nullptr) << "kind " << int(f->m_kind) << " names a page";
                 EXPECT_EQ(f->m_pAnchorLine, nullptr) << "kind " << int(f->m_kind) << " names a line";
-                if (auto* picture = dynamic_cast<KVImgObj*>(f))
+                if (auto* picture = dynamic_cast<KVImgObj*>(f)) {
                     EXPECT_EQ(picture->GetImageStack(), g_heldClipData->m_pImageStack) << "a picture of the document";
+                }
             });
 
             const std::vector<DWORD> before = FrameNumbers();
             const std::u16string textBefore = BodyText();
             Paste(how);
             const std::vector<KVFrame*> pasted = PastedFrames(before);
-            if (!IsText(what) || how != Pasted::kIntoText)
+            if (!IsText(what) || how != Pasted::kIntoText) {
                 ASSERT_FALSE(pasted.empty());
+            }
             // Each pasted object stands on a page of this document with all inside it.
             for (KVFrame* f : pasted)
                 VisitInside(f, [&](KVFrame* inner) {
                     EXPECT_TRUE(IsPageOf(Doc(), inner->m_pPage))
                         << "kind " << int(inner->m_kind) << " stands on " << inner->m_pPage;
-                    if (inner->HoldsLines())
-                        for (KVLine* l = inner->GetFirstLine(); l; l = inner->GetLineList()->GetNext(l))
+                    if (inner->HoldsLines()) {
+                        for (KVLine* l = inner->GetFirstLine(); l; l = inner->GetLineList()->GetNext(l)) {
                             EXPECT_TRUE(IsPageOf(Doc(), l->GetPage()));
+                        }
+                    }
                 });
             ExpectPastedContent(what);
             // Laid out and painted, undone and redone.

@@ -132,8 +132,9 @@ TEST(UndoneBlockNestedAnchors, AFrameAnchoredInTheTextOfAnObjectPutBackNamesItsL
             ASSERT_TRUE(redo ? l.doc.GetUndoManager()->Redo(op) : l.doc.GetUndoManager()->Undo(op));
             l.LayOut();
             EXPECT_EQ(Misplaced(l), u"") << "every frame names the line of its anchor";
-            if (!redo)
+            if (!redo) {
                 EXPECT_EQ(l.doc.GetAnchoredFrameList()->GetCount(), frames);
+            }
         }
     }
 }
