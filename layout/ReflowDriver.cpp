@@ -211,11 +211,12 @@ KVLine* FinishBodyReflow(CKivDoc& doc, KVLine* start, KVLine* last)
         last = kept ? kept : walkLast.Get();
         lastPage = last ? std::max(lastPage, GetLinePageNumber(last)) : doc.GetPageCount();
     }
-    // Text that moved across pages takes the in-page numbers of its new page, on every page from
-    // the start's to the last line's. Footnotes numbered through the document store them too, and
-    // an edit numbers its notes before the layout places them (an undone deletion puts its
-    // paragraphs back on one page first): left as they were, they would be saved so.
-    if (pastStart && doc.GetFootnoteCount() > 0 && doc.GetLayoutNoteNumber() == 0)
+    // Footnotes numbered page by page: text that moved across pages takes the in-page numbers of
+    // its new page, on every page from the start's to the last line's. Numbered through the
+    // document, the numbers they store are left as the edit gave them (an undone edit gives back
+    // the ones it took).
+    if (pastStart && doc.GetFootnoteCount() > 0 && doc.GetLayoutNoteNumber() == 0 &&
+        !doc.IsFootnoteNumberingContinuous())
         RenumberFootnotesOverPages(&doc, firstPage, lastPage);
     return last;
 }
