@@ -271,7 +271,15 @@ void CKivView::ShowImeComposition(const WCHAR* text, int length)
         // Only what stands in the text is shown: counted as shown, characters typing refused
         // would make the composition's end delete others in their place (a note's number mark
         // that a block over it kept).
+        const bool overBlock = caret->m_mode == caret_mode::kBlock;
         const int shown = ReplaceShown(*this, *caret, text, length);
+        if (overBlock && shown > 0) {
+            // Typed over a block, the characters stand where the block's deletion left the
+            // caret, not where the composition took its start: at the block's start when the
+            // caret stood at its end, at a column's left edge. The caret stands after them.
+            TakeProvisionalStart(*this, *caret);
+            m_imeProvisionalStart = std::max(0, m_imeProvisionalEnd - shown);
+        }
         if (shown == 0) {
             m_imeProvisionalLength = 0;
             m_imeProvisionalEnd = m_imeProvisionalStart;

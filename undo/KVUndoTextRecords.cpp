@@ -155,6 +155,9 @@ void SelectBlock(KVKivOp* context, const KVTextPos& start, const KVTextPos& end)
         return;
     TakeTextTool(context);
     caret->Hide();
+    // The text put back is running text from start to end: a column block the caret held
+    // before (an Alt-drag) would make the next edit of the block take the column's span.
+    caret->m_columnBlock = 0;
     caret->SetAnchor(from.m_line, from.m_offset);
     caret->SetPos(to.m_line, to.m_offset, caret_mode::kBlock, TRUE, TRUE);
     caret->SyncTableEditor();
