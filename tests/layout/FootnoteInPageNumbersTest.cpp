@@ -12,26 +12,13 @@
 #include "docmodel/KVUndoManager.h"
 #include "layout/NoteNumbering.h"
 #include "tests/EditingUndoHandlersEnvironment.h"
+#include "tests/layout/FootnoteNumbers.h"
 #include "tests/layout/LayoutFixture.h"
 
+using layout_test::Footnotes;
 using layout_test::Layout;
 
 namespace {
-
-// Each footnote as (number, in-page number of its anchor, in-page number of its text's mark).
-std::vector<std::tuple<int, int, int>> Footnotes(Layout& t)
-{
-    std::vector<std::tuple<int, int, int>> found;
-    for (KVLine* l = t.First(); l; l = GetNextLineInFlow(l))
-        for (int i = 0; i < l->GetNodeCount(); ++i)
-            if (IsFootnoteAnchor(*l->GetNode(i))) {
-                const DWORD value = l->GetNode(i)->value;
-                const KVLine* text = t.doc.FindNoteText(1, value & 0xFFFF);
-                const int at = text ? NumberMarkIndex(*text) : -1;
-                found.emplace_back(value & 0xFFFF, value >> 16, at >= 0 ? text->GetNode(at)->value >> 16 : -1);
-            }
-    return found;
-}
 
 // The page of the body line holding footnote anchor `number` (the edits may make the lines anew).
 KVPage* PageOfNote(Layout& t, int number)

@@ -10,10 +10,12 @@
 
 #include "docmodel/KVTypesetInfo.h"
 #include "layout/NoteNumbering.h"
+#include "tests/layout/FootnoteNumbers.h"
 #include "tests/layout/LayoutFixture.h"
 
 namespace {
 
+using layout_test::Footnotes;
 using layout_test::Layout;
 
 enum class Keeps { kWholeDocument, kParagraphProtect };
@@ -61,21 +63,6 @@ void BuildSplitParagraph(Layout& t, const WiderHolderCase& c)
         t.doc.m_flags |= layout_flags::kOrphanProtection;
     else
         t.doc.m_flags2 |= layout_flags::kParagraphKeeps;
-}
-
-// Each footnote as (number, in-page number of its anchor, in-page number of its text's mark).
-std::vector<std::tuple<int, int, int>> Footnotes(Layout& t)
-{
-    std::vector<std::tuple<int, int, int>> found;
-    for (KVLine* l = t.First(); l; l = GetNextLineInFlow(l))
-        for (int i = 0; i < l->GetNodeCount(); ++i)
-            if (IsFootnoteAnchor(*l->GetNode(i))) {
-                const DWORD value = l->GetNode(i)->value;
-                const KVLine* text = t.doc.FindNoteText(1, value & 0xFFFF);
-                const int at = text ? NumberMarkIndex(*text) : -1;
-                found.emplace_back(value & 0xFFFF, value >> 16, at >= 0 ? text->GetNode(at)->value >> 16 : -1);
-            }
-    return found;
 }
 
 // The text characters of a line, its paragraph end as '|'.
